@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds the program and starts it on a demo installation.
+# Usage: demo.sh [DIR]   (default ./demo)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+build="$root/build/release"
+"$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DGM_TESTS=OFF -DGM_BENCH=OFF
+demo=${1:-./demo}
+mkdir -p "$demo"
+cd "$demo"
+exec "$build/src/app/gm"

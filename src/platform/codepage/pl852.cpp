@@ -1,0 +1,107 @@
+#include "platform/codepage/pl852.h"
+
+#include <array>
+
+namespace gm::codepage {
+namespace {
+
+// Polish letters of PL852 and the base letter each follows.
+struct PolishLetter {
+  unsigned char code;
+  char base;
+};
+constexpr PolishLetter kUpper[] = {{0xA4, 'A'}, {0x8F, 'C'}, {0xA8, 'E'}, {0x9D, 'L'}, {0xE3, 'N'},
+                                   {0xE0, 'O'}, {0x97, 'S'}, {0x8D, 'Z'}, {0xBD, 'Z'}};
+constexpr PolishLetter kLower[] = {{0xA5, 'a'}, {0x86, 'c'}, {0xA9, 'e'}, {0x88, 'l'}, {0xE4, 'n'},
+                                   {0xA2, 'o'}, {0x98, 's'}, {0xAB, 'z'}, {0xBE, 'z'}};
+
+struct Tables {
+  std::array<std::uint8_t, 256> weight{};
+  std::array<char, 256> upper{};
+  std::array<char, 256> lower{};
+  std::array<std::uint8_t, 256> letterCase{};  // 0 none, 1 upper, 2 lower
+};
+
+const PolishLetter* polish(unsigned char c) {
+  for (const auto& p : kUpper)
+    if (p.code == c) return &p;
+  for (const auto& p : kLower)
+    if (p.code == c) return &p;
+  return nullptr;
+}
+
+Tables build() {
+  Tables t;
+  // Order of the bytes: walk 0..255, skipping Polish letters; after each base
+  // letter insert the Polish letters that follow it (Ź before Ż, as listed).
+  int next = 0;
+  for (int c = 0; c < 256; ++c) {
+    if (polish(static_cast<unsigned char>(c))) continue;
+    t.weight[c] = static_cast<std::uint8_t>(next++);
+    for (const auto* list : {kUpper, kLower})
+      for (int i = 0; i < 9; ++i)
+        if (list[i].base == c) t.weight[list[i].code] = static_cast<std::uint8_t>(next++);
+  }
+  for (int c = 0; c < 256; ++c) t.upper[c] = t.lower[c] = static_cast<char>(c);
+  for (int c = 'a'; c <= 'z'; ++c) {
+    t.upper[c] = static_cast<char>(c - 32);
+    t.lower[c - 32] = static_cast<char>(c);
+    t.letterCase[c] = 2;
+    t.letterCase[c - 32] = 1;
+  }
+  for (int i = 0; i < 9; ++i) {
+    t.upper[kLower[i].code] = static_cast<char>(kUpper[i].code);
+    t.lower[kUpper[i].code] = static_cast<char>(kLower[i].code);
+    t.letterCase[kUpper[i].code] = 1;
+    t.letterCase[kLower[i].code] = 2;
+  }
+  return t;
+}
+
+const Tables& tables() {
+  static const Tables t = build();
+  return t;
+}
+
+}  // namespace
+
+std::uint8_t weight(unsigned char c) { return tables().weight[c]; }
+
+int compareN(const char* a, const char* b, std::size_t n) {
+  const auto& w = tables().weight;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char ca = static_cast<unsigned char>(a[i]);
+    const unsigned char cb = static_cast<unsigned char>(b[i]);
+    if (ca != cb) return w[ca] < w[cb] ? -1 : 1;
+  }
+  return 0;
+}
+
+int compare(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  if (int r = compareN(a.data(), b.data(), n)) return r;
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+char toUpper(char c) { return tables().upper[static_cast<unsigned char>(c)]; }
+char toLower(char c) { return tables().lower[static_cast<unsigned char>(c)]; }
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  const auto& u = tables().upper;
+  for (char& c : out) c = u[static_cast<unsigned char>(c)];
+  return out;
+}
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  const auto& l = tables().lower;
+  for (char& c : out) c = l[static_cast<unsigned char>(c)];
+  return out;
+}
+
+bool isAlpha(char c) { return tables().letterCase[static_cast<unsigned char>(c)] != 0; }
+bool isUpperLetter(char c) { return tables().letterCase[static_cast<unsigned char>(c)] == 1; }
+bool isLowerLetter(char c) { return tables().letterCase[static_cast<unsigned char>(c)] == 2; }
+
+}  // namespace gm::codepage
