@@ -53,6 +53,17 @@ class FieldSource {
 
 using ErrorHandler = std::function<ErrorAnswer(Error&)>;
 
+// How lower layers put a message or a question to the user. The screen kit
+// implements it with modal dialogs; tests and the headless console attach
+// their own. ";" in a text is a line break.
+class DialogPort {
+ public:
+  virtual ~DialogPort() = default;
+  // Shows the text with the option buttons; returns the 1-based option
+  // chosen, or 0 for Esc. With no options it is a message with "OK".
+  virtual int alert(std::string_view text, const std::vector<std::string>& options) = 0;
+};
+
 struct CallFrame {
   std::string routine;
   int line = 0;
@@ -75,6 +86,11 @@ class Context {
   void setErrorHandler(ErrorHandler handler) { handler_ = std::move(handler); }
   const ErrorHandler& errorHandler() const { return handler_; }
 
+  // The dialog port; nullptr until the session attaches one (dialogs then
+  // answer 0, as if Esc was pressed).
+  void setDialogPort(DialogPort* port) { dialogs_ = port; }
+  DialogPort* dialogPort() const { return dialogs_; }
+
   void setFieldSource(FieldSource* source) { fields_ = source; }
   FieldSource* fieldSource() const { return fields_; }
 
@@ -86,6 +102,7 @@ class Context {
   std::vector<CallFrame> callStack_;
   ErrorHandler handler_;
   FieldSource* fields_ = nullptr;
+  DialogPort* dialogs_ = nullptr;
   std::unordered_map<std::string, std::shared_ptr<const Expression>> expressions_;
 };
 
