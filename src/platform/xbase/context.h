@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -94,6 +95,22 @@ class Context {
   void setFieldSource(FieldSource* source) { fields_ = source; }
   FieldSource* fieldSource() const { return fields_; }
 
+  // Session state that higher layers keep per context (the work areas, the
+  // console ...): one object of each type, made on first use as T(Context&)
+  // and destroyed with the context, before the memory variables.
+  template <typename T>
+  T& extension() {
+    std::shared_ptr<void>& slot = extensions_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>(*this);
+    return *static_cast<T*>(slot.get());
+  }
+  // The extension of that type if it was made, else nullptr.
+  template <typename T>
+  T* findExtension() const {
+    auto it = extensions_.find(std::type_index(typeid(T)));
+    return it == extensions_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
   // Compiled expressions by text (see expression.h).
   std::unordered_map<std::string, std::shared_ptr<const Expression>>& expressionCache() { return expressions_; }
 
@@ -104,6 +121,8 @@ class Context {
   FieldSource* fields_ = nullptr;
   DialogPort* dialogs_ = nullptr;
   std::unordered_map<std::string, std::shared_ptr<const Expression>> expressions_;
+  // Last, so that extensions end first and may still use the rest.
+  std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;
 };
 
 // The context of this thread. A default context exists for each thread until
