@@ -1,4 +1,5 @@
 #include "platform/xbase/standard.h"
+#include "platform/xbase/utility.h"
 
 namespace gm::xbase {
 
@@ -9,6 +10,7 @@ void registerStandardFunctions(FunctionTable& table) {
   registerConversionFunctions(table);
   registerArrayFunctions(table);
   registerTypeFunctions(table);
+  registerUtilityFunctions(table);
 }
 
 }  // namespace gm::xbase

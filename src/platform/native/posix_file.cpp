@@ -1,0 +1,115 @@
+#include "platform/native/posix_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/native/os_error.h"
+
+namespace gm::native {
+namespace {
+
+int lastOsCode() { return osCodeFromErrno(errno); }
+
+int writeAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return lastOsCode();
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return kOsOk;
+}
+
+// Removes a temporary file unless it was kept.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+  ~TemporaryFile() {
+    if (!kept_) ::unlink(path_.c_str());
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  const std::string& path() const { return path_; }
+  void keep() { kept_ = true; }
+
+ private:
+  std::string path_;
+  bool kept_ = false;
+};
+
+}  // namespace
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+  if (this != &other) {
+    reset();
+    fd_ = other.release();
+  }
+  return *this;
+}
+
+int UniqueFd::release() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+int UniqueFd::reset() {
+  if (fd_ < 0) return kOsOk;
+  const int result = ::close(release());
+  return result == 0 ? kOsOk : lastOsCode();
+}
+
+DirectoryLock::DirectoryLock(const std::filesystem::path& dir)
+    : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  if (!fd_.valid()) {
+    status_ = lastOsCode();
+    return;
+  }
+  while (::flock(fd_.get(), LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      status_ = lastOsCode();
+      return;
+    }
+  }
+}
+
+int readWholeFile(const std::filesystem::path& file, std::string& out) {
+  UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return lastOsCode();
+  out.clear();
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n == 0) return kOsOk;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return lastOsCode();
+    }
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+int replaceFileAtomically(const std::filesystem::path& file, std::string_view content) {
+  std::string pattern = file.string() + ".XXXXXX";
+  UniqueFd fd(::mkostemp(pattern.data(), O_CLOEXEC));
+  if (!fd.valid()) return lastOsCode();
+  TemporaryFile temporary(pattern);
+  if (int code = writeAll(fd.get(), content)) return code;
+  if (::fsync(fd.get()) != 0) return lastOsCode();
+  if (int code = fd.reset()) return code;
+  if (::rename(temporary.path().c_str(), file.c_str()) != 0) return lastOsCode();
+  temporary.keep();
+  // The new file is in place; flushing its directory entry is best effort,
+  // as some file systems refuse fsync() on a directory.
+  UniqueFd dir(::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.valid()) ::fsync(dir.get());
+  return kOsOk;
+}
+
+}  // namespace gm::native

@@ -1,0 +1,24 @@
+// The expression parser: text to evaluation tree, by recursive descent over
+// the tokens of expr_lexer.h. Called by the expression compiler
+// (expression.cpp) only.
+//
+// Resolves block parameters to locals at compile time; everything else
+// (fields, memory variables, functions) is looked up when evaluated.
+// Nesting deeper than a fixed bound is a syntax error, so that evaluation
+// and destruction of any tree stay within the stack. Throws SyntaxFault.
+#pragma once
+
+#include <string_view>
+
+#include "platform/xbase/expr_nodes.h"
+
+namespace gm::xbase::expr {
+
+struct ParsedExpression {
+  NodePtr root;
+  bool blockLiteral = false;  // the whole text is one block literal
+};
+
+ParsedExpression parse(std::string_view text);
+
+}  // namespace gm::xbase::expr

@@ -1,0 +1,72 @@
+#include "platform/xbase/rounding.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/xbase/function_args.h"
+#include "platform/xbase/functions.h"
+#include "platform/xbase/numbers.h"
+
+namespace gm::xbase {
+namespace {
+
+constexpr int kMaxRoundingDecimals = 16;
+constexpr int kRoundingIntegerPlaces = 29;
+constexpr int kComparisonIntegerPlaces = 20;
+
+// The number as text with that many integer places and decimals, read back
+// (asterisks read as 0).
+double throughText(double x, int integerPlaces, int decimals) {
+  const int width = integerPlaces + (decimals > 0 ? decimals + 1 : 0);
+  return parseNumber(formatNumber(x, width, decimals)).value;
+}
+
+Value comparison(Args& args, std::string_view name, bool (*compare)(double, double, int)) {
+  if (!args[0].isNumber() || !args[1].isNumber()) return argumentFailure(name, args);
+  return Value(compare(args[0].num(), args[1].num(), intArg(args[2], kDefaultComparisonDecimals)));
+}
+
+}  // namespace
+
+double xround(double x, int decimals) {
+  if (decimals < 0) return roundHalfAway(x, decimals);
+  const int d = std::min(decimals, kMaxRoundingDecimals);
+  const double m = std::pow(10.0, d);
+  const double sign = x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
+  double y = x * m + sign * 0.5;
+  const double f = y - std::trunc(y);
+  y = std::trunc(y);
+  const double nearWhole = roundHalfAway(f, 5);  // binary error just below a whole unit
+  if (nearWhole >= 1) y += 1;
+  if (nearWhole <= -1) y -= 1;
+  return throughText(y / m, kRoundingIntegerPlaces - d, d);
+}
+
+double tolerantValue(double x, int decimals) {
+  return throughText(x, kComparisonIntegerPlaces, std::max(decimals, 0));
+}
+
+bool tolerantEqual(double a, double b, int decimals) {
+  return tolerantValue(a, decimals) == tolerantValue(b, decimals);
+}
+
+bool tolerantGreater(double a, double b, int decimals) {
+  return tolerantValue(a, decimals) > tolerantValue(b, decimals);
+}
+
+bool tolerantGreaterOrEqual(double a, double b, int decimals) {
+  return tolerantValue(a, decimals) >= tolerantValue(b, decimals);
+}
+
+void registerRoundingFunctions(FunctionTable& table) {
+  table.add("XROUND", [](Args& args) -> Value {
+    if (!args[0].isNumber()) return argumentFailure("XROUND", args);
+    const int decimals = intArg(args[1], 0);
+    return Value::number(xround(args[0].num(), decimals), 0, std::clamp(decimals, 0, kMaxRoundingDecimals));
+  }, Reach::Expressions);
+  table.add("EQ", [](Args& args) { return comparison(args, "EQ", tolerantEqual); }, Reach::Expressions);
+  table.add("GT", [](Args& args) { return comparison(args, "GT", tolerantGreater); }, Reach::Expressions);
+  table.add("GE", [](Args& args) { return comparison(args, "GE", tolerantGreaterOrEqual); }, Reach::Expressions);
+}
+
+}  // namespace gm::xbase

@@ -1,0 +1,57 @@
+#include "platform/xbase/rounding.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/xbase/context.h"
+#include "platform/xbase/functions.h"
+
+namespace gm::xbase {
+namespace {
+
+TEST(Rounding, XroundSurvivesBinaryError) {
+  struct Case {
+    double x;
+    int decimals;
+    double expected;
+  };
+  const Case cases[] = {
+      {2.675, 2, 2.68},        {-2.675, 2, -2.68},  {1.005, 2, 1.01},    {0.285, 2, 0.29},
+      {1.0049, 2, 1.0},        {0.5, 0, 1.0},       {-0.5, 0, -1.0},     {2.4999, 0, 2.0},
+      {1234.5678, -2, 1200.0}, {-1250.0, -2, -1300}, {0.0, 2, 0.0},      {19.99 * 3, 2, 59.97},
+      {0.123456789, 40, 0.1234567890000000},  // decimals beyond 16 count as 16
+      {1e30, 2, 0.0},  // wider than the 27 integer places: the asterisks read as 0
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(xround(c.x, c.decimals), c.expected) << c.x << " at " << c.decimals;
+}
+
+TEST(Rounding, TolerantComparisonsLookAtTheRoundedText) {
+  EXPECT_TRUE(tolerantEqual(0.1 + 0.2, 0.3));
+  EXPECT_TRUE(tolerantEqual(1.004, 1.0));
+  EXPECT_FALSE(tolerantEqual(1.01, 1.0));
+  EXPECT_TRUE(tolerantEqual(1.005, 1.01));  // half away from zero on the decimal text
+  EXPECT_TRUE(tolerantGreater(1.006, 1.0));
+  EXPECT_FALSE(tolerantGreater(1.004, 1.0));
+  EXPECT_TRUE(tolerantGreaterOrEqual(1.004, 1.0));
+  EXPECT_FALSE(tolerantGreaterOrEqual(0.994, 1.0));
+  EXPECT_TRUE(tolerantEqual(1.4, 1.0, 0));
+  EXPECT_TRUE(tolerantEqual(1.4, 1.0, -3));  // fewer than 0 decimals compare whole numbers
+  EXPECT_FALSE(tolerantEqual(1.5, 1.0, 0));
+  EXPECT_TRUE(tolerantEqual(1e21, 0.0));  // too wide for 20 places: compares as 0
+  EXPECT_FALSE(tolerantEqual(1e19, 0.0));
+}
+
+TEST(Rounding, RegisteredFunctionsWrapTheHelpers) {
+  Context ctx;
+  ContextScope scope(ctx);
+  const Value r = functions().call("XROUND", {Value(2.675), Value(2)});
+  EXPECT_DOUBLE_EQ(r.num(), 2.68);
+  EXPECT_EQ(r.number().decimals, 2);
+  EXPECT_TRUE(functions().call("EQ", {Value(1.004), Value(1.0)}).logical());  // 2 decimals by default
+  EXPECT_FALSE(functions().call("EQ", {Value(1.004), Value(1.0), Value(3)}).logical());
+  EXPECT_TRUE(functions().call("GE", {Value(2), Value(1)}).logical());
+  EXPECT_EQ(functions().find("GT")->reach, Reach::Expressions);
+  EXPECT_THROW(functions().call("EQ", {Value("1"), Value(1)}), RuntimeError);
+}
+
+}  // namespace
+}  // namespace gm::xbase
