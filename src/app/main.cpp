@@ -1,11 +1,18 @@
-// The program gm: the warehouse module. Prepares the runtime and ends; the
+// The program gm: the warehouse module. Prepares the runtime - the session
+// context and every layer's functions in the function table - and ends; the
 // entry routine with its run modes is attached here when it exists.
+#include "library/session/module_identity.h"
+#include "platform/native/file_functions.h"
+#include "platform/native/native_functions.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 
 int main() {
   gm::xbase::Context session;
   gm::xbase::ContextScope current(session);
-  gm::xbase::functions();
+  gm::xbase::FunctionTable& table = gm::xbase::functions();
+  gm::native::registerNativeFunctions(table);
+  gm::native::registerFileFunctions(table);
+  gm::session::registerModuleIdentityFunctions(table);
   return 0;
 }
