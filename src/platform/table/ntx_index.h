@@ -58,10 +58,13 @@ class NtxIndex {
   // stays open with `share`.
   static NtxIndex create(const std::string& path, const IndexDefinition& definition,
                          std::vector<IndexEntry> entries, native::File::Share share);
-  // Opens an existing index file and checks its header.
+  // Opens an existing index file and checks its header. The file does not
+  // record the key type: definition().keyType is 'C' until setKeyType().
   static NtxIndex open(const std::string& path, native::File::Access access, native::File::Share share);
 
   const IndexDefinition& definition() const;
+  // The key type learnt from the key expression's value (describeKey).
+  void setKeyType(char keyType);
   const std::string& path() const;
 
   // Cursor. After a move that finds nothing the cursor is at the end

@@ -1,0 +1,136 @@
+#include "platform/console/get.h"
+
+#include "platform/codepage/pl852.h"
+#include "platform/console/edit_format.h"
+#include "platform/console/keys.h"
+#include "platform/console/window.h"
+
+namespace gm::console {
+
+GetBinding bindTo(xbase::Value& variable) {
+  return GetBinding{[&variable] { return variable; }, [&variable](const xbase::Value& v) { variable = v; }};
+}
+
+Get::Get(int row, int col, GetBinding binding, std::string name, std::string picture)
+    : row_(row),
+      col_(col),
+      binding_(std::move(binding)),
+      name_(codepage::upper(name)),
+      picture_(xbase::parsePicture(picture)) {}
+
+void Get::setPicture(std::string_view picture) { picture_ = xbase::parsePicture(picture); }
+
+GetColors Get::colors(const ColorSpec& spec) const {
+  return colors_ ? *colors_ : GetColors{spec.unselected, spec.enhanced};
+}
+
+void Get::setFocus() {
+  original_ = value();
+  reset();
+  exit_ = GetExit::None;
+  offset_ = 0;
+  clearOnType_ = picture_.has('K') || original_.isNumber();
+}
+
+void Get::killFocus() {
+  buffer_.reset();
+  clearOnType_ = false;
+}
+
+void Get::reset() {
+  const xbase::Value current = value();
+  if (isEditable(current)) buffer_ = makeEditBuffer(current, picture_);
+  changed_ = false;
+}
+
+bool Get::badInput() const { return hasFocus() && !readEditBuffer(*buffer_, value(), picture_); }
+
+bool Get::assign() {
+  if (!hasFocus()) return true;
+  const auto typed = readEditBuffer(*buffer_, value(), picture_);
+  if (!typed) return false;
+  setValue(*typed);
+  return true;
+}
+
+void Get::undo() {
+  setValue(original_);
+  reset();
+}
+
+bool Get::applyEditKey(int key, bool insert) {
+  if (!hasFocus()) return false;
+  EditBuffer& b = *buffer_;
+  const std::string before = b.text();
+  const bool typing = key >= 32 && key <= 255;
+  if (typing && original_.isNumber() && (key == '.' || key == ',')) {
+    // The decimal point: the integer part is laid out again and the cursor
+    // goes behind the point.
+    clearOnType_ = false;
+    const std::size_t point = b.mask().find('.');
+    if (point == std::string::npos) return true;
+    if (const auto typed = readEditBuffer(b, value(), picture_)) {
+      const int pos = b.pos();
+      b = makeEditBuffer(*typed, picture_);
+      b.moveTo(pos > static_cast<int>(point) ? pos : static_cast<int>(point) + 1);
+    }
+  } else if (typing) {
+    if (clearOnType_) b.clearAll();
+    clearOnType_ = false;
+    b.type(static_cast<unsigned char>(key), insert);
+  } else {
+    switch (key) {
+      case key::Home: b.home(); break;
+      case key::End: b.end(); break;
+      case key::Left: b.left(); break;
+      case key::Right: b.right(); break;
+      case key::CtrlLeft: b.wordLeft(); break;
+      case key::CtrlRight: b.wordRight(); break;
+      case key::Backspace: b.backspace(); break;
+      case key::Del: b.deleteAtCursor(); break;
+      case key::CtrlBackspace: b.deleteWordLeft(); break;
+      case key::CtrlDel: b.deleteWordRight(); break;
+      case key::CtrlY: b.clearToEnd(); break;
+      case key::CtrlU: undo(); return true;
+      default: return false;
+    }
+    clearOnType_ = false;
+  }
+  if (b.text() != before) changed_ = true;
+  return true;
+}
+
+int Get::width() const {
+  if (picture_.displayWidth > 0) return picture_.displayWidth;
+  if (hasFocus()) return buffer_->size();
+  const auto shown = xbase::transform(value(), picture_);
+  return shown ? static_cast<int>(shown->size()) : 0;
+}
+
+int Get::scrollOffset() const {
+  const int shown = picture_.displayWidth;
+  if (shown <= 0 || !hasFocus()) return 0;
+  const int pos = buffer_->pos();
+  if (pos < offset_) offset_ = pos;
+  if (pos >= offset_ + shown) offset_ = pos - shown + 1;
+  return offset_;
+}
+
+void Get::display(const Window& window, const ColorSpec& spec) const {
+  const GetColors c = colors(spec);
+  if (hasFocus()) {
+    std::string text = buffer_->text().substr(static_cast<std::size_t>(scrollOffset()));
+    if (picture_.displayWidth > 0) text.resize(static_cast<std::size_t>(picture_.displayWidth), ' ');
+    window.write(row_, col_, text, c.selected);
+    placeCursor(window);
+    return;
+  }
+  const auto shown = xbase::transform(value(), picture_);
+  if (shown) window.write(row_, col_, *shown, c.unselected);
+}
+
+void Get::placeCursor(const Window& window) const {
+  if (hasFocus()) window.setCursor(row_, col_ + buffer_->pos() - scrollOffset());
+}
+
+}  // namespace gm::console

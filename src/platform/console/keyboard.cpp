@@ -1,0 +1,96 @@
+#include "platform/console/keyboard.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/console/keys.h"
+
+namespace gm::console {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+}
+
+void Keyboard::putText(std::string_view text) {
+  for (char c : text) put(static_cast<unsigned char>(c));
+}
+
+void Keyboard::clear() {
+  queue_.clear();
+  backend_.discardTypedAhead();
+}
+
+std::optional<InputEvent> Keyboard::take(Backend::Timeout timeout) {
+  if (!queue_.empty()) {
+    InputEvent event = queue_.front();
+    queue_.pop_front();
+    return event;
+  }
+  if (!timeout || timeout->count() > 0) backend_.present(screen_);
+  return backend_.poll(timeout);
+}
+
+int Keyboard::accept(const InputEvent& event) {
+  last_ = event;
+  if (key::isMouse(event.code) && event.mouseRow >= 0) {
+    mouseRow_ = event.mouseRow;
+    mouseCol_ = event.mouseCol;
+  }
+  return event.code;
+}
+
+int Keyboard::nextKey() {
+  if (queue_.empty()) {
+    if (auto event = backend_.poll(std::chrono::milliseconds(0))) queue_.push_back(*event);
+  }
+  return queue_.empty() ? 0 : queue_.front().code;
+}
+
+int Keyboard::poll() {
+  auto event = take(std::chrono::milliseconds(0));
+  return event ? accept(*event) : 0;
+}
+
+int Keyboard::wait(double seconds) {
+  if (seconds <= 0) {
+    auto event = take(std::nullopt);
+    return event ? accept(*event) : 0;
+  }
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  auto event = take(std::max(left, std::chrono::milliseconds(0)));
+  return event ? accept(*event) : 0;
+}
+
+int Keyboard::waitKey(double seconds) {
+  const bool limited = seconds > 0;
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  while (true) {
+    double left = 0;
+    if (limited) {
+      left = std::chrono::duration<double>(deadline - Clock::now()).count();
+      if (left <= 0) return 0;
+    }
+    const int code = wait(left);
+    if (code == 0) return 0;
+    KeyHandler handler = binding(code);
+    if (!handler) return code;
+    handler(code);
+  }
+}
+
+KeyHandler Keyboard::binding(int code) const {
+  const auto it = bindings_.find(code);
+  return it == bindings_.end() ? KeyHandler{} : it->second;
+}
+
+KeyHandler Keyboard::bind(int code, KeyHandler handler) {
+  KeyHandler previous = binding(code);
+  if (handler)
+    bindings_[code] = std::move(handler);
+  else
+    bindings_.erase(code);
+  return previous;
+}
+
+}  // namespace gm::console

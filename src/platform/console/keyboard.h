@@ -1,0 +1,99 @@
+// The keyboard of the console: the type-ahead queue (KEYBOARD, CLEAR
+// TYPEAHEAD), the last key and its Shift/Ctrl/Alt state and mouse cell
+// (LASTKEY, GETKEYSTATE, MROW/MCOL), waits (INKEY) and the set keys
+// (SETKEY): a routine bound to a key code for the session, or for a scope
+// with `ScopedKeyBinding`.
+//
+// Queued keys come before the back end's events. `waitKey` is the wait of
+// forms, menus and lists: a key with a bound routine runs the routine and
+// the wait goes on, so handlers never see such keys; `wait` returns every
+// key as it is. Before blocking, the screen is presented.
+//
+// Owned by the Console; the back end and screen must outlive it. One thread.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/console/backend.h"
+#include "platform/console/input_event.h"
+#include "platform/console/keys.h"
+
+namespace gm::console {
+
+class Screen;
+
+// A routine bound to a key; it gets the key code that called it.
+using KeyHandler = std::function<void(int key)>;
+
+class Keyboard {
+ public:
+  Keyboard(Backend& backend, const Screen& screen) : backend_(backend), screen_(screen) {}
+
+  void put(const InputEvent& event) { queue_.push_back(event); }
+  void put(int code) { queue_.push_back(InputEvent::key(code)); }
+  // Each PL852 byte of the text as a key.
+  void putText(std::string_view text);
+  // Empties the queue and drops what the user typed ahead.
+  void clear();
+
+  // The key waiting next, without taking it and without waiting; 0 when none.
+  int nextKey();
+  // INKEY(): the next key without waiting; 0 when none.
+  int poll();
+  // INKEY(seconds): waits at most that long (0: without limit); 0 on time-out.
+  int wait(double seconds);
+  // The wait state of forms and menus: like wait(), but keys with a bound
+  // routine run it and are not returned.
+  int waitKey(double seconds = 0);
+  // Takes the next waiting key without waiting, as INKEY() does; true when
+  // it was Esc. A long loop calls this to let the user stop it.
+  bool escapePending() { return poll() == key::Esc; }
+
+  int lastKey() const { return last_.code; }
+  const InputEvent& lastEvent() const { return last_; }
+  // Sets the last key (as if it had been read), e.g. to end with Esc.
+  void setLastKey(int code) { last_ = InputEvent::key(code); }
+  // Shift, Ctrl and Alt of the last event (GETKEYSTATE).
+  bool shiftDown() const { return last_.modifiers & kShift; }
+  bool ctrlDown() const { return last_.modifiers & kCtrl; }
+  bool altDown() const { return last_.modifiers & kAlt; }
+  int mouseRow() const { return mouseRow_; }
+  int mouseCol() const { return mouseCol_; }
+
+  // The routine bound to a key (empty when none).
+  KeyHandler binding(int code) const;
+  // Binds a routine; an empty one removes the binding. Returns the previous.
+  KeyHandler bind(int code, KeyHandler handler);
+
+ private:
+  std::optional<InputEvent> take(Backend::Timeout timeout);
+  int accept(const InputEvent& event);
+
+  Backend& backend_;
+  const Screen& screen_;
+  std::deque<InputEvent> queue_;
+  InputEvent last_{};
+  int mouseRow_ = 0;
+  int mouseCol_ = 0;
+  std::unordered_map<int, KeyHandler> bindings_;
+};
+
+// Binds a key for the life of the scope and then puts back what was bound.
+class ScopedKeyBinding {
+ public:
+  ScopedKeyBinding(Keyboard& keyboard, int code, KeyHandler handler)
+      : keyboard_(keyboard), code_(code), previous_(keyboard.bind(code, std::move(handler))) {}
+  ~ScopedKeyBinding() { keyboard_.bind(code_, std::move(previous_)); }
+  ScopedKeyBinding(const ScopedKeyBinding&) = delete;
+  ScopedKeyBinding& operator=(const ScopedKeyBinding&) = delete;
+
+ private:
+  Keyboard& keyboard_;
+  int code_;
+  KeyHandler previous_;
+};
+
+}  // namespace gm::console

@@ -1,0 +1,146 @@
+#include "platform/table/dbf_file.h"
+
+#include <ctime>
+#include <vector>
+
+#include "platform/table/little_endian.h"
+#include "platform/table/table_error.h"
+
+namespace gm::table {
+namespace {
+
+using xbase::GenCode;
+
+[[noreturn]] void throwOpen(GenCode code, std::string_view description, const std::string& path) {
+  throw xbase::RuntimeError(tableError(code, description, path));
+}
+
+}  // namespace
+
+xbase::Date today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return xbase::Date::fromYmd(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+void DbfFile::create(const std::string& path, const FieldList& fields) {
+  const RecordLayout layout(fields);
+  DbfHeader header;
+  header.version = layout.hasMemo() ? kVersionWithMemo : kVersionPlain;
+  header.lastUpdate = today();
+  header.headerLength = static_cast<std::uint16_t>(layout.headerLength());
+  header.recordLength = static_cast<std::uint16_t>(layout.recordLength());
+  std::string bytes = encodeHeader(header, fields);
+  bytes.push_back(static_cast<char>(kEndOfFile));
+  native::File file;
+  checkOpen(native::File::create(path, native::File::Share::Exclusive, false, file), GenCode::Create, path);
+  checkOpen(file.writeAt(0, bytes.data(), bytes.size()), GenCode::Create, path);
+}
+
+void DbfFile::open(const std::string& path, native::File::Access access, native::File::Share share) {
+  checkOpen(native::File::open(path, access, share, file_), GenCode::Open, path);
+  shared_ = share == native::File::Share::Shared;
+  readOnly_ = access == native::File::Access::ReadOnly;
+  unsigned char prefix[kHeaderPrefixSize];
+  std::uint64_t size = 0;
+  checkOpen(file_.size(size), GenCode::Open, path);
+  if (size < kHeaderPrefixSize || !file_.readExactAt(0, prefix, sizeof prefix).ok()) {
+    throwOpen(GenCode::Corruption, "damaged table header (file too short)", path);
+  }
+  const DbfHeader header = decodeHeaderPrefix(prefix);
+  if (header.version != kVersionPlain && header.version != kVersionWithMemo) {
+    throwOpen(GenCode::Corruption, "not a dBASE III table (version byte)", path);
+  }
+  if (header.headerLength < kHeaderPrefixSize + kFieldDescriptorSize + 1 || header.headerLength > size) {
+    throwOpen(GenCode::Corruption, "damaged table header (header length)", path);
+  }
+  std::string descriptors(header.headerLength - kHeaderPrefixSize, '\0');
+  checkOpen(file_.readExactAt(kHeaderPrefixSize, descriptors.data(), descriptors.size()), GenCode::Open, path);
+  FieldList fields;
+  if (std::string problem = decodeFields(descriptors, fields); !problem.empty()) {
+    throwOpen(GenCode::Corruption, "damaged table header: " + problem, path);
+  }
+  layout_ = RecordLayout(std::move(fields));
+  if (layout_.recordLength() != header.recordLength) {
+    throwOpen(GenCode::Corruption, "damaged table header: fields do not make up the record length", path);
+  }
+  version_ = header.version;
+  headerLength_ = header.headerLength;
+  if (!countFits(header.recordCount, size)) {
+    throwOpen(GenCode::Corruption, "record count beyond the size of the file", path);
+  }
+  count_ = header.recordCount;
+  dateWritten_ = header.lastUpdate;
+}
+
+bool DbfFile::countFits(std::uint32_t count, std::uint64_t fileSize) const {
+  return headerLength_ + std::uint64_t{count} * static_cast<std::uint64_t>(layout_.recordLength()) <= fileSize;
+}
+
+std::uint32_t DbfFile::refreshRecordCount() {
+  unsigned char bytes[4];
+  check(file_.readExactAt(4, bytes, 4), GenCode::Read, path());
+  const std::uint32_t count = getLe32(bytes);
+  if (count != count_) {
+    std::uint64_t size = 0;
+    check(file_.size(size), GenCode::Read, path());
+    if (!countFits(count, size)) {
+      failWith(tableError(GenCode::Corruption, "record count beyond the size of the file", path()));
+    }
+    count_ = count;
+  }
+  return count_;
+}
+
+void DbfFile::readRecords(std::uint32_t first, std::uint32_t count, char* out) const {
+  const std::size_t length = std::size_t{count} * static_cast<std::size_t>(layout_.recordLength());
+  check(file_.readExactAt(recordOffset(first), out, length), GenCode::Read, path());
+}
+
+void DbfFile::writeRecord(std::uint32_t recno, const char* data) {
+  check(file_.writeAt(recordOffset(recno), data, static_cast<std::size_t>(layout_.recordLength())),
+        GenCode::Write, path());
+  touchUpdateDate();
+}
+
+std::uint32_t DbfFile::appendRecord(const char* data) {
+  const std::uint32_t recno = count_ + 1;
+  const auto length = static_cast<std::size_t>(layout_.recordLength());
+  std::vector<char> bytes(data, data + length);
+  bytes.push_back(static_cast<char>(kEndOfFile));
+  check(file_.writeAt(recordOffset(recno), bytes.data(), bytes.size()), GenCode::Write, path());
+  writeCount(recno);
+  return recno;
+}
+
+void DbfFile::writeCount(std::uint32_t count) {
+  // Date and count in one write: bytes 1..7 of the header.
+  unsigned char bytes[7];
+  const xbase::Date date = today();
+  encodeUpdateDate(date, bytes);
+  putLe32(bytes + 3, count);
+  check(file_.writeAt(1, bytes, sizeof bytes), GenCode::Write, path());
+  count_ = count;
+  dateWritten_ = date;
+}
+
+void DbfFile::truncateRecords(std::uint32_t count) {
+  const unsigned char eof = kEndOfFile;
+  check(file_.writeAt(recordOffset(count + 1), &eof, 1), GenCode::Write, path());
+  check(file_.truncate(recordOffset(count + 1) + 1), GenCode::Write, path());
+  writeCount(count);
+}
+
+void DbfFile::touchUpdateDate() {
+  const xbase::Date date = today();
+  if (date == dateWritten_) return;
+  unsigned char bytes[3];
+  encodeUpdateDate(date, bytes);
+  check(file_.writeAt(1, bytes, sizeof bytes), GenCode::Write, path());
+  dateWritten_ = date;
+}
+
+void DbfFile::sync() { check(file_.sync(), GenCode::Write, path()); }
+
+}  // namespace gm::table

@@ -1,0 +1,77 @@
+// One open DBF file: its structure, record count and whole-record reads
+// and writes at the offsets of the dBASE III+ layout (doc/dbf_format.md).
+//
+// Records are read and written whole, each with one pread/pwrite, so no
+// other process ever sees half a record. The record count is cached; the
+// owner re-reads it with refreshRecordCount() by its own rule (the Table
+// does so when it reaches the end). appendRecord() must be called under the
+// append lock in a shared open (RecordLocks takes it): it writes the record
+// and the end-of-file marker first and the header's count after.
+//
+// Owned by a Table; moved, never copied. Errors are raised (table_error.h);
+// create() and open() throw as the pieces of an open do. Not thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/native/file.h"
+#include "platform/table/dbf_structure.h"
+
+namespace gm::table {
+
+class DbfFile {
+ public:
+  // Writes a new table with no records (replacing a file of that name; an
+  // open of it elsewhere makes this fail with code 32). The field list must
+  // be valid (fieldListProblem) and normalized.
+  static void create(const std::string& path, const FieldList& fields);
+
+  void open(const std::string& path, native::File::Access access, native::File::Share share);
+  void close() { file_.close(); }
+
+  const std::string& path() const { return file_.path(); }
+  native::File& file() { return file_; }
+  const RecordLayout& layout() const { return layout_; }
+  std::uint8_t version() const { return version_; }
+  bool shared() const { return shared_; }
+  bool readOnly() const { return readOnly_; }
+
+  std::uint32_t recordCount() const { return count_; }
+  // Re-reads the record count from the header (another process may have
+  // appended) and returns it.
+  std::uint32_t refreshRecordCount();
+
+  // `count` records from `first` (1..recordCount()), recordLength bytes each.
+  void readRecords(std::uint32_t first, std::uint32_t count, char* out) const;
+  void writeRecord(std::uint32_t recno, const char* data);
+  // Writes the record as number recordCount()+1 and then the header's
+  // count; returns the new record's number.
+  std::uint32_t appendRecord(const char* data);
+  // Cuts the table to `count` records (pack and zap; exclusive use only).
+  void truncateRecords(std::uint32_t count);
+  // Writes today's date into the header once per day of work.
+  void touchUpdateDate();
+  void sync();
+
+ private:
+  std::uint64_t recordOffset(std::uint32_t recno) const {
+    return headerLength_ + std::uint64_t{recno - 1} * static_cast<std::uint64_t>(layout_.recordLength());
+  }
+  void writeCount(std::uint32_t count);
+  bool countFits(std::uint32_t count, std::uint64_t fileSize) const;
+
+  native::File file_;
+  RecordLayout layout_;
+  std::uint8_t version_ = kVersionPlain;
+  std::uint32_t headerLength_ = 0;
+  std::uint32_t count_ = 0;
+  xbase::Date dateWritten_;
+  bool shared_ = false;
+  bool readOnly_ = false;
+};
+
+// Today's date by the local clock.
+xbase::Date today();
+
+}  // namespace gm::table

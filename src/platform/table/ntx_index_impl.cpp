@@ -1,0 +1,139 @@
+#include "platform/table/ntx_index_impl.h"
+
+#include <array>
+
+#include "platform/table/ntx_error.h"
+#include "platform/table/table_error.h"
+
+namespace gm::table {
+
+IndexDefinition definitionOf(const NtxHeader& header) {
+  IndexDefinition d;
+  d.keyExpression = header.keyExpression;
+  d.forExpression = header.forExpression;
+  d.keyLength = header.geometry.keyLength;
+  d.keyDecimals = header.keyDecimals;
+  d.unique = header.unique;
+  d.descending = header.descending;
+  return d;
+}
+
+native::IoStatus takeIndexLock(std::optional<native::ScopedRangeLock>& lock, native::File& file, bool shared,
+                               native::File::LockKind kind) {
+  if (!shared) return {};
+  lock.emplace(file, kNtxLockOffset, 1, kind);
+  return lock->status();
+}
+
+NtxIndex::Impl::Impl(std::string path, native::File file, const NtxHeader& header, native::File::Access access,
+                     native::File::Share share)
+    : path_(std::move(path)),
+      file_(std::move(file)),
+      header_(header),
+      definition_(definitionOf(header)),
+      writable_(access == native::File::Access::ReadWrite),
+      shared_(share != native::File::Share::Exclusive),
+      store_(file_, path_, header_.geometry),
+      tree_(store_, KeyOrder(header_.descending)) {
+  tree_.setRoot(header_.root);
+  store_.setFreeHead(header_.nextFree);
+}
+
+NtxIndex::Impl::Operation::Operation(Impl& impl, native::File::LockKind kind) : impl_(impl), kind_(kind) {
+  check(takeIndexLock(lock_, impl.file_, impl.shared_, kind), xbase::GenCode::Lock, impl.path_);
+  impl.refreshHeader();
+  if (kind == native::File::LockKind::Write) {
+    std::uint64_t size = 0;
+    check(impl.file_.size(size), xbase::GenCode::Read, impl.path_);
+    impl.store_.setFileEnd(size);
+  }
+}
+
+NtxIndex::Impl::Operation::~Operation() {
+  if (kind_ == native::File::LockKind::Write && !finished_) {
+    impl_.store_.drop();
+    impl_.headerStale_ = true;
+    impl_.pathValid_ = false;
+  }
+}
+
+void NtxIndex::Impl::Operation::finish(bool changed) {
+  if (changed) impl_.commitChange();
+  finished_ = true;
+}
+
+void NtxIndex::Impl::refreshHeader() {
+  if (!shared_ && !headerStale_) return;
+  std::array<unsigned char, ntx_header::kCheckedSize> bytes;
+  std::size_t got = 0;
+  check(file_.readAt(0, bytes.data(), bytes.size(), got), xbase::GenCode::Read, path_);
+  if (got < bytes.size()) failCorrupt(path_, "the header is cut short");
+  NtxHeader fresh = header_;
+  if (const char* problem = decodeHeaderState(bytes.data(), fresh)) failCorrupt(path_, problem);
+  if (headerStale_ || fresh.version != header_.version || fresh.root != header_.root ||
+      fresh.nextFree != header_.nextFree) {
+    store_.drop();
+    pathValid_ = false;
+  }
+  header_ = std::move(fresh);
+  tree_.setRoot(header_.root);
+  store_.setFreeHead(header_.nextFree);
+  headerStale_ = false;
+}
+
+// Pages first, then the header state that makes them reachable.
+void NtxIndex::Impl::commitChange() {
+  store_.flush();
+  header_.version = static_cast<std::uint16_t>(header_.version + 1);
+  header_.root = tree_.root();
+  header_.nextFree = store_.freeHead();
+  std::array<unsigned char, ntx_header::kStateSize> state;
+  encodeHeaderState(header_, state.data());
+  check(file_.writeAt(0, state.data(), state.size()), xbase::GenCode::Write, path_);
+  pathValid_ = false;
+}
+
+void NtxIndex::Impl::requireWritable(std::string_view key) const {
+  if (!writable_) {
+    xbase::Error e = tableError(xbase::GenCode::ReadOnly, "Index " + path_ + " is open read-only", path_);
+    e.subCode = kNtxSubCodeReadOnly;
+    failWith(std::move(e));
+  }
+  if (key.size() != static_cast<std::size_t>(definition_.keyLength))
+    failWith(tableError(xbase::GenCode::Arg, "Key of the wrong length for index " + path_, path_));
+}
+
+bool NtxIndex::Impl::land(bool found) {
+  if (!found) {
+    toEnd();
+    return false;
+  }
+  IndexEntry e = tree_.entry(cursorPath_);
+  key_ = std::move(e.key);
+  recno_ = e.recno;
+  eof_ = bof_ = false;
+  pathValid_ = true;
+  return true;
+}
+
+void NtxIndex::Impl::toEnd() {
+  cursorPath_.clear();
+  pathValid_ = false;
+  key_.clear();
+  recno_ = 0;
+  eof_ = true;
+  bof_ = tree_.empty();
+}
+
+// Finds the cursor's entry again after the tree changed; true when it is
+// still there. Otherwise the path points at the entry after it, or is
+// empty when there is none.
+bool NtxIndex::Impl::refind() {
+  const bool positioned = tree_.seek(cursorPath_, {key_, recno_});
+  pathValid_ = true;
+  if (!positioned) return false;
+  const IndexEntry e = tree_.entry(cursorPath_);
+  return e.recno == recno_ && e.key == key_;
+}
+
+}  // namespace gm::table

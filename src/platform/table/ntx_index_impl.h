@@ -1,0 +1,86 @@
+// The state behind NtxIndex: the open file, its header, the page store and
+// tree, the cursor, and the per-operation discipline that keeps them true
+// to a file other processes change.
+//
+// Every operation runs inside an Operation: it takes the read or write lock
+// of byte kNtxLockOffset (not for an exclusive open, which no other process
+// can share), re-reads the header state, and when the version word, root or
+// free list moved drops the cached pages and marks the cursor path stale; a
+// stale cursor finds its entry again by (key, recno), or the entry after it
+// when it is gone. A change writes its pages, then the header state with the
+// version bumped, inside the write lock; a change that fails half-way drops
+// the cache so that nothing unwritten is trusted.
+//
+// Private to ntx_index*.cpp. Not thread-safe.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/native/file.h"
+#include "platform/table/ntx_index.h"
+#include "platform/table/ntx_layout.h"
+#include "platform/table/ntx_page_store.h"
+#include "platform/table/ntx_tree.h"
+
+namespace gm::table {
+
+class NtxIndex::Impl {
+ public:
+  Impl(std::string path, native::File file, const NtxHeader& header, native::File::Access access,
+       native::File::Share share);
+
+  std::string path_;
+  native::File file_;
+  NtxHeader header_;
+  IndexDefinition definition_;
+  bool writable_;
+  bool shared_;
+  bool headerStale_ = false;
+  NtxPageStore store_;
+  NtxTree tree_;
+
+  // The cursor: its entry, and the path to it while that is known good.
+  TreePath cursorPath_;
+  bool pathValid_ = false;
+  std::string key_;
+  std::uint32_t recno_ = 0;
+  bool eof_ = true;
+  bool bof_ = true;
+
+  class Operation;
+
+  void refreshHeader();
+  void commitChange();
+  void requireWritable(std::string_view key) const;
+  bool land(bool found);
+  void toEnd();
+  bool refind();
+  bool matches(std::string_view key) const { return tree_.order().compareKeys(key_, key) == 0; }
+};
+
+class NtxIndex::Impl::Operation {
+ public:
+  Operation(Impl& impl, native::File::LockKind kind);
+  ~Operation();
+  Operation(const Operation&) = delete;
+  Operation& operator=(const Operation&) = delete;
+  // Ends a change: writes it when `changed`.
+  void finish(bool changed);
+
+ private:
+  Impl& impl_;
+  native::File::LockKind kind_;
+  std::optional<native::ScopedRangeLock> lock_;
+  bool finished_ = false;
+};
+
+// Takes the index lock (waiting for it) into `lock` unless `shared` is
+// false; returns the outcome.
+native::IoStatus takeIndexLock(std::optional<native::ScopedRangeLock>& lock, native::File& file, bool shared,
+                               native::File::LockKind kind);
+
+// The definition an index header describes (key type 'C').
+IndexDefinition definitionOf(const NtxHeader& header);
+
+}  // namespace gm::table

@@ -1,0 +1,112 @@
+#include "platform/table/ntx_page.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "platform/table/little_endian.h"
+
+namespace gm::table {
+namespace {
+
+// Page layout: count word at 0, then maxItems + 1 item offsets, then items.
+constexpr std::size_t kOffsetTable = 2;
+constexpr std::size_t kRecnoInItem = 4;
+constexpr std::size_t kKeyInItem = 8;
+
+}  // namespace
+
+NtxPage::NtxPage(const PageGeometry& geometry, std::uint32_t offset)
+    : offset_(offset),
+      itemSize_(geometry.itemSize),
+      maxItems_(geometry.maxItems),
+      itemsStart_(geometry.itemsStart()),
+      items_(static_cast<std::size_t>(itemSize_), 0) {}
+
+const char* NtxPage::decode(const unsigned char* image) {
+  const int count = getLe16(image);
+  if (count > maxItems_) return "key count beyond the page";
+  std::array<std::uint16_t, kNtxPageSize / 2> offsets{};
+  for (int i = 0; i <= count; ++i) {
+    offsets[i] = getLe16(image + kOffsetTable + 2 * i);
+    if (offsets[i] < itemsStart_ || offsets[i] + static_cast<std::size_t>(itemSize_) > kNtxPageSize)
+      return "item offset outside the page";
+  }
+  items_.resize(static_cast<std::size_t>(count + 1) * itemSize_);
+  for (int i = 0; i <= count; ++i) std::memcpy(item(i), image + offsets[i], itemSize_);
+  std::sort(offsets.begin(), offsets.begin() + count + 1);
+  for (int i = 0; i < count; ++i)
+    if (offsets[i + 1] - offsets[i] < itemSize_) return "items overlap";
+  const bool leaf = isLeaf();
+  for (int i = 0; i <= count; ++i) {
+    const std::uint32_t c = child(i);
+    if ((c == 0) != leaf) return "a page mixes leaf and branch items";
+    if (c % kNtxPageSize != 0) return "child offset is not a page of the file";
+  }
+  for (int i = 0; i < count; ++i)
+    if (recno(i) == 0) return "key without a record number";
+  dirty_ = false;
+  return nullptr;
+}
+
+void NtxPage::encode(unsigned char* image) const {
+  std::memset(image, 0, kNtxPageSize);
+  const int n = count();
+  putLe16(image, static_cast<std::uint16_t>(n));
+  for (int i = 0; i <= maxItems_; ++i)
+    putLe16(image + kOffsetTable + 2 * i, static_cast<std::uint16_t>(itemsStart_ + static_cast<std::size_t>(i) * itemSize_));
+  std::memcpy(image + itemsStart_, items_.data(), items_.size());
+  unsigned char* trailing = image + itemsStart_ + static_cast<std::size_t>(n) * itemSize_;
+  std::memset(trailing + kRecnoInItem, 0, itemSize_ - kRecnoInItem);
+}
+
+std::uint32_t NtxPage::child(int i) const { return getLe32(item(i)); }
+std::uint32_t NtxPage::recno(int i) const { return getLe32(item(i) + kRecnoInItem); }
+
+std::string_view NtxPage::key(int i) const {
+  return {reinterpret_cast<const char*>(item(i) + kKeyInItem), static_cast<std::size_t>(itemSize_) - kKeyInItem};
+}
+
+void NtxPage::setChild(int i, std::uint32_t child) {
+  putLe32(item(i), child);
+  dirty_ = true;
+}
+
+void NtxPage::setEntry(int i, std::uint32_t recno, std::string_view key) {
+  unsigned char* p = item(i);
+  putLe32(p + kRecnoInItem, recno);
+  const std::size_t keyLength = itemSize_ - kKeyInItem;
+  const std::size_t n = std::min(key.size(), keyLength);
+  std::copy_n(key.data(), n, p + kKeyInItem);
+  std::memset(p + kKeyInItem + n, 0, keyLength - n);
+  dirty_ = true;
+}
+
+void NtxPage::insert(int i, std::uint32_t child, std::uint32_t recno, std::string_view key) {
+  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(i) * itemSize_, itemSize_, 0);
+  setChild(i, child);
+  setEntry(i, recno, key);
+}
+
+void NtxPage::assign(const NtxPage& from, int first, int last) {
+  items_.assign(from.item(first), from.item(last));
+  dirty_ = true;
+}
+
+void NtxPage::append(const NtxPage& from, int first, int last) {
+  items_.insert(items_.end(), from.item(first), from.item(last));
+  dirty_ = true;
+}
+
+void NtxPage::erase(int first, int last) {
+  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(first) * itemSize_,
+               items_.begin() + static_cast<std::ptrdiff_t>(last) * itemSize_);
+  dirty_ = true;
+}
+
+void NtxPage::clear() {
+  items_.assign(static_cast<std::size_t>(itemSize_), 0);
+  dirty_ = true;
+}
+
+}  // namespace gm::table

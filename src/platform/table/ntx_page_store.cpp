@@ -1,0 +1,105 @@
+#include "platform/table/ntx_page_store.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "platform/table/ntx_error.h"
+#include "platform/table/table_error.h"
+
+namespace gm::table {
+
+NtxPageStore::NtxPageStore(native::File& file, const std::string& path, const PageGeometry& geometry,
+                           std::size_t capacity)
+    : file_(file), path_(path), geometry_(geometry), capacity_(capacity) {}
+
+std::shared_ptr<NtxPage> NtxPageStore::page(std::uint32_t offset) {
+  if (auto hit = byOffset_.find(offset); hit != byOffset_.end()) {
+    lru_.splice(lru_.begin(), lru_, hit->second);
+    return *hit->second;
+  }
+  if (offset < kNtxPageSize || offset % kNtxPageSize != 0)
+    failCorrupt(path_, "page offset " + std::to_string(offset) + " is not a page of the file");
+  std::array<unsigned char, kNtxPageSize> image;
+  std::size_t got = 0;
+  check(file_.readAt(offset, image.data(), image.size(), got), xbase::GenCode::Read, path_);
+  if (got < image.size()) failCorrupt(path_, "page offset " + std::to_string(offset) + " lies outside the file");
+  auto page = std::make_shared<NtxPage>(geometry_, offset);
+  if (const char* problem = page->decode(image.data()))
+    failCorrupt(path_, std::string(problem) + " (page at offset " + std::to_string(offset) + ")");
+  return remember(std::move(page));
+}
+
+std::shared_ptr<NtxPage> NtxPageStore::remember(std::shared_ptr<NtxPage> page) {
+  evictIfFull();
+  lru_.push_front(page);
+  byOffset_[page->offset()] = lru_.begin();
+  return page;
+}
+
+void NtxPageStore::evictIfFull() {
+  if (lru_.size() < capacity_) return;
+  for (auto it = lru_.end(); it != lru_.begin();) {
+    --it;
+    if (it->use_count() == 1 && !(*it)->dirty()) {
+      byOffset_.erase((*it)->offset());
+      lru_.erase(it);
+      return;
+    }
+  }
+}
+
+void NtxPageStore::setFileEnd(std::uint64_t size) {
+  fileEnd_ = std::max<std::uint64_t>((size + kNtxPageSize - 1) / kNtxPageSize * kNtxPageSize, kNtxPageSize);
+}
+
+std::shared_ptr<NtxPage> NtxPageStore::allocate() {
+  if (freeHead_ != 0) {
+    std::shared_ptr<NtxPage> reused = page(freeHead_);
+    if (reused->count() != 0) failCorrupt(path_, "the free list holds a page in use");
+    freeHead_ = reused->child(0);
+    reused->clear();
+    allocated_.insert(reused->offset());
+    return reused;
+  }
+  if (fileEnd_ + kNtxPageSize > UINT32_MAX) {
+    xbase::Error e = tableError(xbase::GenCode::Limit, "Index file " + path_ + " is full", path_);
+    failWith(std::move(e));
+  }
+  auto fresh = std::make_shared<NtxPage>(geometry_, static_cast<std::uint32_t>(fileEnd_));
+  fresh->clear();
+  fileEnd_ += kNtxPageSize;
+  allocated_.insert(fresh->offset());
+  return remember(std::move(fresh));
+}
+
+void NtxPageStore::release(NtxPage& page) {
+  page.clear();
+  page.setChild(0, freeHead_);
+  freeHead_ = page.offset();
+}
+
+void NtxPageStore::flush() {
+  std::vector<NtxPage*> changed;
+  for (const auto& page : lru_)
+    if (page->dirty()) changed.push_back(page.get());
+  std::sort(changed.begin(), changed.end(), [this](const NtxPage* a, const NtxPage* b) {
+    const bool newA = allocated_.count(a->offset()) != 0, newB = allocated_.count(b->offset()) != 0;
+    return newA != newB ? newA : a->offset() < b->offset();
+  });
+  std::array<unsigned char, kNtxPageSize> image;
+  for (NtxPage* page : changed) {
+    page->encode(image.data());
+    check(file_.writeAt(page->offset(), image.data(), image.size()), xbase::GenCode::Write, path_);
+    page->setClean();
+  }
+  allocated_.clear();
+}
+
+void NtxPageStore::drop() {
+  allocated_.clear();
+  byOffset_.clear();
+  lru_.clear();
+}
+
+}  // namespace gm::table

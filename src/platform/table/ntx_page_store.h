@@ -1,0 +1,74 @@
+// The pages of one open NTX file: a small LRU cache of decoded pages over
+// the file, page allocation from the free list or the end of the file, and
+// write-back of changed pages.
+//
+// Used by NtxTree (through NtxIndex, which owns both). The cache is only as
+// good as the caller's knowledge that no other process changed the file:
+// NtxIndex drops it when the header version moved. Pages are handed out as
+// shared pointers; a page someone holds or that has unwritten changes is
+// never evicted, so the cache may briefly hold more than its capacity.
+// Errors raise through xbase::raise(): a page that cannot be one is
+// GenCode::Corruption, a failed read or write GenCode::Read / Write.
+// Not thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/native/file.h"
+#include "platform/table/ntx_page.h"
+
+namespace gm::table {
+
+class NtxPageStore {
+ public:
+  static constexpr std::size_t kDefaultCapacity = 64;
+
+  // `file` and `path` must outlive the store.
+  NtxPageStore(native::File& file, const std::string& path, const PageGeometry& geometry,
+               std::size_t capacity = kDefaultCapacity);
+
+  const PageGeometry& geometry() const { return geometry_; }
+  const std::string& path() const { return path_; }
+
+  std::shared_ptr<NtxPage> page(std::uint32_t offset);
+
+  // Changes: setFileEnd() first (the file size at the start of the change),
+  // then allocate/release, then flush().
+  void setFileEnd(std::uint64_t size);
+  std::uint32_t freeHead() const { return freeHead_; }
+  void setFreeHead(std::uint32_t offset) { freeHead_ = offset; }
+  // An empty page: the head of the free list, or a new page at the end.
+  std::shared_ptr<NtxPage> allocate();
+  // Empties the page and puts it at the head of the free list (a free page
+  // has no keys and the next free page as its first child).
+  void release(NtxPage& page);
+  // Writes every changed page: first the pages allocated by this change,
+  // which the tree on disk does not reach yet, then the pages it does, each
+  // group in file order - so a write that fails on a new page (a full
+  // disk) leaves the tree on disk as it was.
+  void flush();
+  // Forgets every cached page, changes included.
+  void drop();
+
+ private:
+  using Lru = std::list<std::shared_ptr<NtxPage>>;
+  std::shared_ptr<NtxPage> remember(std::shared_ptr<NtxPage> page);
+  void evictIfFull();
+
+  native::File& file_;
+  const std::string& path_;
+  PageGeometry geometry_;
+  std::size_t capacity_;
+  Lru lru_;  // most recently used first
+  std::unordered_map<std::uint32_t, Lru::iterator> byOffset_;
+  std::unordered_set<std::uint32_t> allocated_;  // by the change in progress
+  std::uint32_t freeHead_ = 0;
+  std::uint64_t fileEnd_ = 0;
+};
+
+}  // namespace gm::table

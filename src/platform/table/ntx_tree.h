@@ -1,0 +1,89 @@
+// The B-tree of an NTX file: cursor moves over a path of pages from the root
+// to an entry, and insertion and removal with page split, borrow and merge.
+//
+// Entries live in every page, as in a classic B-tree: a page's key i sits
+// between the subtrees of its children i and i + 1. A path holds one frame
+// per level; the last frame's index is the current key, the others' the
+// child taken. Every page other than the root keeps at least halfPage keys.
+//
+// Used by NtxIndex, which owns the store and holds the index lock around
+// every call: reads under the read lock, insert/remove under the write lock
+// followed by store.flush(). A descent that meets a page twice or goes
+// deeper than any real tree raises GenCode::Corruption (a cycle).
+// Not thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/table/ntx_index.h"
+#include "platform/table/ntx_order.h"
+#include "platform/table/ntx_page_store.h"
+
+namespace gm::table {
+
+struct TreeFrame {
+  std::uint32_t page = 0;
+  int index = 0;
+};
+using TreePath = std::vector<TreeFrame>;
+
+// Where a seek lands: the first entry whose key, on key.size() bytes, is not
+// below `key` (in the order's direction) and, among entries of that key, whose
+// record number is not below `recno`; with `pastEqual` the first entry
+// whose key is above `key` instead.
+struct SeekTarget {
+  std::string_view key;
+  std::uint32_t recno = 0;
+  bool pastEqual = false;
+};
+
+class NtxTree {
+ public:
+  NtxTree(NtxPageStore& store, KeyOrder order) : store_(store), order_(order) {}
+
+  std::uint32_t root() const { return root_; }
+  void setRoot(std::uint32_t root) { root_ = root; }
+  const KeyOrder& order() const { return order_; }
+
+  // Moves; false when there is no such entry (the path is then spent).
+  bool first(TreePath& path);
+  bool last(TreePath& path);
+  bool next(TreePath& path);
+  bool prev(TreePath& path);
+  bool seek(TreePath& path, const SeekTarget& target);
+  IndexEntry entry(const TreePath& path);
+  bool empty();
+
+  // Adds the entry; false when it is there already, or when `unique` and
+  // an entry of the same key is.
+  bool insert(std::string_view key, std::uint32_t recno, bool unique);
+  // Removes the entry; false when it is not there.
+  bool remove(std::string_view key, std::uint32_t recno);
+
+ private:
+  std::shared_ptr<NtxPage> descendInto(const TreePath& path, std::uint32_t offset);
+  std::shared_ptr<NtxPage> sibling(const TreePath& path, std::uint32_t offset, const NtxPage& page);
+  void descendLeftmost(TreePath& path, std::uint32_t offset);
+  void descendRightmost(TreePath& path, std::uint32_t offset);
+  void descendTo(TreePath& path, const SeekTarget& target);
+  bool climbForward(TreePath& path);
+  bool climbBack(TreePath& path);
+  bool atOrAfter(const NtxPage& page, int i, const SeekTarget& target) const;
+  bool holds(const TreePath& path, std::string_view key, std::uint32_t recno);
+
+  void splitUpward(const TreePath& path);
+  void rebalanceUpward(const TreePath& path);
+  void merge(NtxPage& parent, int separator, NtxPage& left, NtxPage& right);
+  static void borrowFromLeft(NtxPage& parent, int child, NtxPage& left, NtxPage& page);
+  static void borrowFromRight(NtxPage& parent, int child, NtxPage& page, NtxPage& right);
+
+  NtxPageStore& store_;
+  KeyOrder order_;
+  std::uint32_t root_ = 0;
+};
+
+}  // namespace gm::table

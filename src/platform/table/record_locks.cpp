@@ -1,0 +1,81 @@
+#include "platform/table/record_locks.h"
+
+#include "platform/native/os_error.h"
+#include "platform/table/table_error.h"
+
+namespace gm::table {
+
+using Target = LockEvent::Target;
+using Action = LockEvent::Action;
+
+void RecordLocks::report(Target target, Action action, bool ok, std::uint32_t recno) const {
+  if (!observer_) return;
+  LockEvent event;
+  event.target = target;
+  event.action = action;
+  event.succeeded = ok;
+  event.area = area_;
+  event.table = dbf_.path();
+  event.recno = recno;
+  observer_->onLockEvent(event);
+}
+
+bool RecordLocks::tryRecordByte(std::uint32_t recno) {
+  const native::IoStatus s = dbf_.file().tryLock(kLockBase + recno, 1, native::File::LockKind::Write);
+  if (!s.ok() && s.osCode != native::kOsLockViolation) check(s, xbase::GenCode::Lock, dbf_.path());
+  if (s.ok()) records_.insert(recno);
+  return s.ok();
+}
+
+bool RecordLocks::lockRecord(std::uint32_t recno) {
+  if (holdsRecord(recno)) return true;
+  const bool ok = tryRecordByte(recno);
+  report(Target::Record, Action::Lock, ok, recno);
+  return ok;
+}
+
+void RecordLocks::unlockRecord(std::uint32_t recno) {
+  if (file_ || records_.erase(recno) == 0) return;
+  check(dbf_.file().unlock(kLockBase + recno, 1), xbase::GenCode::Lock, dbf_.path());
+  report(Target::Record, Action::Unlock, true, recno);
+}
+
+bool RecordLocks::lockFile() {
+  if (holdsFile()) return true;
+  const native::IoStatus s =
+      dbf_.file().tryLock(kFileLockOffset, kFileLockLength, native::File::LockKind::Write);
+  if (!s.ok() && s.osCode != native::kOsLockViolation) check(s, xbase::GenCode::Lock, dbf_.path());
+  report(Target::File, Action::Lock, s.ok(), 0);
+  if (!s.ok()) return false;
+  // The file lock's range holds every record byte: the record locks merged
+  // into it and end with it.
+  for (std::uint32_t recno : records_) report(Target::Record, Action::Unlock, true, recno);
+  records_.clear();
+  file_ = true;
+  return true;
+}
+
+void RecordLocks::unlockAll() {
+  if (file_) {
+    check(dbf_.file().unlock(kFileLockOffset, kFileLockLength), xbase::GenCode::Lock, dbf_.path());
+    file_ = false;
+    report(Target::File, Action::Unlock, true, 0);
+  }
+  while (!records_.empty()) unlockRecord(*records_.begin());
+}
+
+std::uint32_t RecordLocks::append(const char* record) {
+  if (!dbf_.shared()) return dbf_.appendRecord(record);
+  native::ScopedRangeLock appendLock(dbf_.file(), kAppendLockOffset, 1, native::File::LockKind::Write);
+  check(appendLock.status(), xbase::GenCode::AppendLock, dbf_.path());
+  const std::uint32_t recno = dbf_.refreshRecordCount() + 1;
+  if (!file_ && !tryRecordByte(recno)) {
+    report(Target::Append, Action::Lock, false, 0);
+    return 0;
+  }
+  dbf_.appendRecord(record);
+  report(Target::Append, Action::Lock, true, recno);
+  return recno;
+}
+
+}  // namespace gm::table

@@ -1,0 +1,70 @@
+// Locks of one open table between processes, at the byte offsets classic
+// xBase engines use on POSIX, so that they and we exclude each other:
+//   record n:  byte 1,000,000,000 + n, length 1;
+//   the file:  bytes from 1,000,000,001, length 1,000,000,000;
+//   append:    byte 1,000,000,000, length 1, held while a record is added
+//              and the header's count written.
+// All are write locks taken as open-file-description locks (native::File),
+// so they belong to this open of the table: another area of this process
+// holding the same table conflicts like another process.
+//
+// Record and file locks are tried once and fail at once (the caller's retry
+// loop waits); the append lock is waited for (it is held for two writes).
+// A held file lock covers every record: lockRecord then succeeds without a
+// lock of its own. Every attempt is reported to the observer (lock_observer.h).
+// An exclusive open needs no locks: everything succeeds without locking.
+//
+// Owned by a Table together with its DbfFile; not thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "platform/table/dbf_file.h"
+#include "platform/table/lock_observer.h"
+
+namespace gm::table {
+
+inline constexpr std::uint64_t kLockBase = 1'000'000'000;
+inline constexpr std::uint64_t kAppendLockOffset = kLockBase;
+inline constexpr std::uint64_t kFileLockOffset = kLockBase + 1;
+inline constexpr std::uint64_t kFileLockLength = 1'000'000'000;
+
+class RecordLocks {
+ public:
+  RecordLocks(DbfFile& dbf, int area) : dbf_(dbf), area_(area) {}
+  RecordLocks(const RecordLocks&) = delete;
+  RecordLocks& operator=(const RecordLocks&) = delete;
+
+  void setObserver(LockObserver* observer) { observer_ = observer; }
+
+  // Adds a record lock; true when the record is locked by this table now.
+  bool lockRecord(std::uint32_t recno);
+  void unlockRecord(std::uint32_t recno);
+  // Locks the whole file; record locks held before are taken into it.
+  bool lockFile();
+  // Releases the file lock and every record lock.
+  void unlockAll();
+
+  bool holdsFile() const { return file_ || !dbf_.shared(); }
+  bool holdsRecord(std::uint32_t recno) const { return holdsFile() || records_.count(recno) != 0; }
+  std::vector<std::uint32_t> lockedRecords() const { return {records_.begin(), records_.end()}; }
+
+  // Appends the record under the append lock, the new record locked (kept
+  // locked); returns its number, or 0 when the new record could not be
+  // locked (another process holds the file lock).
+  std::uint32_t append(const char* record);
+
+ private:
+  void report(LockEvent::Target target, LockEvent::Action action, bool ok, std::uint32_t recno) const;
+  bool tryRecordByte(std::uint32_t recno);
+
+  DbfFile& dbf_;
+  int area_;
+  LockObserver* observer_ = nullptr;
+  std::set<std::uint32_t> records_;
+  bool file_ = false;
+};
+
+}  // namespace gm::table

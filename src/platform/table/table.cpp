@@ -1,0 +1,205 @@
+#include "platform/table/table.h"
+
+#include <exception>
+
+#include "platform/native/file_names.h"
+#include "platform/table/field_codec.h"
+#include "platform/table/table_error.h"
+#include "platform/table/work_areas.h"
+
+namespace gm::table {
+
+using xbase::GenCode;
+
+Table::Table(WorkAreas& areas, int area, const OpenOptions& options)
+    : areas_(areas),
+      area_(area),
+      alias_(options.alias),
+      locks_(dbf_, area),
+      orders_([this](const xbase::Expression& e) { return evaluate(e); }) {
+  const auto access = options.readOnly ? native::File::Access::ReadOnly : native::File::Access::ReadWrite;
+  const auto share = options.exclusive ? native::File::Share::Exclusive : native::File::Share::Shared;
+  dbf_.open(options.path, access, share);
+  if (dbf_.layout().hasMemo() || dbf_.version() == kVersionWithMemo) {
+    memo_.open(native::resolveCaseInsensitive(native::withExtension(options.path, ".DBT")), access, share);
+  }
+  blank_.assign(static_cast<std::size_t>(dbf_.layout().recordLength()), ' ');
+  record_ = blank_;
+  recno_ = dbf_.recordCount() + 1;
+  locks_.setObserver(areas.lockObserver());
+}
+
+Table::~Table() {
+  try {
+    close();
+  } catch (...) {
+    // Closing during unwinding or after a failed close: the error was
+    // reported to the handler already, or will be by the failure in flight.
+  }
+}
+
+void Table::close() {
+  if (!dbf_.file().isOpen()) return;
+  std::exception_ptr failure;
+  const auto attempt = [&failure](auto&& action) {
+    try {
+      action();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  };
+  attempt([this] { flush(); });
+  attempt([this] { locks_.unlockAll(); });
+  attempt([this] { orders_.closeAll(); });
+  memo_.close();
+  dbf_.close();
+  if (failure) std::rethrow_exception(failure);
+}
+
+xbase::Value Table::evaluate(const xbase::Expression& expression) {
+  AreaSelection selection(areas_, area_);
+  return expression.eval();
+}
+
+xbase::Value Table::evaluateOnBlank(const xbase::Expression& expression) {
+  record_.swap(blank_);
+  struct SwapBack {
+    Table& table;
+    ~SwapBack() { table.record_.swap(table.blank_); }
+  } swapBack{*this};
+  return evaluate(expression);
+}
+
+// --- fields -------------------------------------------------------------
+
+namespace {
+
+void checkIndex(const RecordLayout& layout, int index, const std::string& path) {
+  if (index < 0 || index >= layout.fieldCount()) {
+    failWith(tableError(GenCode::Bound, "no field number " + std::to_string(index + 1), path));
+  }
+}
+
+}  // namespace
+
+xbase::Value Table::field(int index) {
+  checkIndex(layout(), index, path());
+  const FieldDef& f = layout().field(index);
+  const std::string_view bytes(record_.data() + layout().offset(index), static_cast<std::size_t>(f.width));
+  if (f.type != 'M') return decodeField(f, bytes);
+  const std::optional<std::uint32_t> block = decodeMemoBlock(bytes);
+  if (!block) {
+    failWith(tableError(GenCode::Corruption,
+                        "damaged memo pointer in field " + f.name + " of record " + std::to_string(recno_), path()));
+  }
+  return xbase::Value::memo(memo_.read(*block));
+}
+
+void Table::setField(int index, const xbase::Value& value) {
+  checkIndex(layout(), index, path());
+  if (eof_) return;
+  checkWritable();
+  saveKeys();
+  const FieldDef& f = layout().field(index);
+  char* out = record_.data() + layout().offset(index);
+  bool stored = false;
+  if (f.type == 'M' && value.isText()) {
+    const std::optional<std::uint32_t> old = decodeMemoBlock(std::string_view(out, 10));
+    encodeMemoBlock(memo_.write(value.str(), old.value_or(0)), out);
+    stored = true;
+  } else if (f.type != 'M') {
+    stored = encodeField(f, value, out);
+  }
+  if (!stored) {
+    xbase::Error e = tableError(GenCode::DataType, "data type error", path());
+    e.operation = f.name;
+    e.args = {value};
+    failWith(std::move(e));
+  }
+  dirty_ = true;
+}
+
+void Table::setDeleted(bool deleted) {
+  if (eof_) return;
+  checkWritable();
+  record_[0] = deleted ? '*' : ' ';
+  dirty_ = true;
+}
+
+void Table::checkWritable() {
+  if (readOnly()) failWith(tableError(GenCode::ReadOnly, "table opened read-only", path()));
+  if (!locks_.holdsRecord(recno_)) {
+    failWith(tableError(GenCode::Unlocked, "record " + std::to_string(recno_) + " is not locked", path()));
+  }
+}
+
+// --- buffer -------------------------------------------------------------
+
+void Table::saveKeys() {
+  if (keysSaved_) return;
+  savedKeys_ = orders_.keys();
+  keysSaved_ = true;
+}
+
+void Table::flush() {
+  if (!dirty_) return;
+  dbf_.writeRecord(recno_, record_.data());
+  dirty_ = false;
+  if (!keysSaved_) return;
+  keysSaved_ = false;
+  orders_.update(savedKeys_, orders_.keys(), recno_);
+  orderSynced_ = false;
+}
+
+void Table::commit() {
+  flush();
+  dbf_.sync();
+  if (memo_.isOpen()) memo_.sync();
+}
+
+std::uint32_t Table::recordCount() { return dbf_.refreshRecordCount(); }
+
+// --- locks and append ---------------------------------------------------
+
+void Table::reloadIfCurrent(std::uint32_t recno) {
+  if (recno != recno_ || eof_ || dirty_) return;
+  dbf_.readRecords(recno_, 1, record_.data());
+}
+
+bool Table::lockRecord(std::uint32_t recno) {
+  if (!locks_.lockRecord(recno)) return false;
+  reloadIfCurrent(recno);
+  return true;
+}
+
+bool Table::lockFile() {
+  if (!locks_.lockFile()) return false;
+  reloadIfCurrent(recno_);
+  return true;
+}
+
+void Table::unlockRecord(std::uint32_t recno) {
+  if (recno == recno_) flush();
+  locks_.unlockRecord(recno);
+}
+
+void Table::unlockAll() {
+  flush();
+  locks_.unlockAll();
+}
+
+bool Table::appendBlank() {
+  if (readOnly()) failWith(tableError(GenCode::ReadOnly, "table opened read-only", path()));
+  flush();
+  const std::uint32_t recno = locks_.append(blank_.data());
+  if (recno == 0) return false;
+  recno_ = recno;
+  record_ = blank_;
+  eof_ = bof_ = found_ = false;
+  orderSynced_ = false;
+  orders_.insert(orders_.keys(), recno);
+  afterLoad();
+  return true;
+}
+
+}  // namespace gm::table

@@ -1,0 +1,212 @@
+// An open table in a work area: its DBF file, memo file, orders, record
+// buffer, position, filter, relations and locks.
+//
+// Made and owned by WorkAreas (work_areas.h), which also gives the session
+// switches it reads (SET DELETED, SET SOFTSEEK) and makes its area current
+// while its key, FOR and filter expressions run.
+//
+// Record buffer: the current record is held in memory; changes go to disk
+// (one write of the whole record) when the cursor moves, on commit, unlock
+// and close, and the orders are brought up to date then. A record is read
+// again from disk when it is locked, so the locker works on the latest data.
+//
+// Other processes' appends: the record count is read from the header again
+// whenever the cursor reaches the end (a step past the last known record,
+// go to the last record, a seek or go-to beyond it) and under the append
+// lock, so an appended record becomes visible at the next move to the end
+// without a header read per record.
+//
+// Writes need the right to write: a read-only open refuses them (ReadOnly
+// error); a shared open needs the record or file lock (Unlocked error);
+// writes with the cursor past the end are ignored, as in xBase.
+//
+// Not thread-safe: one session's thread uses it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/table/cursor.h"
+#include "platform/table/dbf_file.h"
+#include "platform/table/memo_file.h"
+#include "platform/table/order_set.h"
+#include "platform/table/record_locks.h"
+#include "platform/xbase/expression.h"
+
+namespace gm::table {
+
+class WorkAreas;
+
+struct OpenOptions {
+  std::string path;        // the DBF file; ".DBF" is added when the name has no extension
+  std::string alias;       // empty: the file's name without extension
+  bool exclusive = false;  // otherwise shared
+  bool readOnly = false;
+};
+
+// INDEX ON key TO path [FOR ...] [WHILE ...] [NEXT n] [REST] [DESCENDING] [UNIQUE].
+struct OrderSpec {
+  std::string path;  // ".NTX" is added when the name has no extension
+  std::string key;
+  std::string forCondition;    // empty: every record
+  std::string whileCondition;  // empty: no WHILE
+  std::uint32_t next = 0;      // NEXT n; 0: no limit
+  bool rest = false;           // from the current record
+  bool descending = false;
+  bool unique = false;
+};
+
+class Table final : public Cursor {
+ public:
+  // Opens the table (and its memo file); throws RuntimeError with the open
+  // error (see table_error.h).
+  Table(WorkAreas& areas, int area, const OpenOptions& options);
+  ~Table() override;
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  // Writes the buffer, releases the locks, closes orders and files.
+  void close();
+
+  int area() const { return area_; }
+  const std::string& alias() const { return alias_; }
+  const std::string& path() const { return dbf_.path(); }
+  bool shared() const { return dbf_.shared(); }
+  bool readOnly() const { return dbf_.readOnly(); }
+  const RecordLayout& layout() const { return dbf_.layout(); }
+
+  // Fields (index 0-based, see RecordLayout::find).
+  xbase::Value field(int index);
+  void setField(int index, const xbase::Value& value);
+  bool deleted() const { return record_[0] == '*'; }
+  void deleteRecord() { setDeleted(true); }
+  void recall() { setDeleted(false); }
+
+  // Position. recordCount() reads the count from the header again.
+  std::uint32_t recordCount();
+  std::uint32_t recno() const override { return recno_; }
+  bool bof() const { return bof_; }
+  bool eof() const { return eof_; }
+  bool found() const { return found_; }
+  void goTo(std::uint32_t recno);
+  void skip(long count = 1);
+  // Cursor (first = GO TOP, last = GO BOTTOM, next/previous = SKIP 1/-1).
+  void first() override;
+  void last() override;
+  bool seek(const xbase::Value& key, bool soft, bool last) override;
+  // SEEK with SET SOFTSEEK of the session.
+  bool seek(const xbase::Value& key);
+  void next() override { step(+1); }
+  void previous() override { step(-1); }
+  bool valid() const override { return !eof_; }
+  CursorStatus status() const override { return {bof_, eof_, found_}; }
+
+  // Filter: a condition that hides the records for which it is false.
+  void setFilter(std::string_view text);  // empty text: no filter
+  const std::string& filterText() const { return filterText_; }
+
+  // Relations: after every move the child area follows - by seeking the
+  // key's value in its controlling order, or, without one, by going to the
+  // record number the key gives.
+  void addRelation(int childArea, std::string_view keyText);
+  void clearRelations() { relations_.clear(); }
+  void dropRelationsTo(int childArea);
+
+  // Locks (record_locks.h); the unlocks write the buffer first.
+  bool lockRecord(std::uint32_t recno);
+  bool lockFile();
+  void unlockRecord(std::uint32_t recno);
+  void unlockAll();
+  std::vector<std::uint32_t> lockedRecords() const { return locks_.lockedRecords(); }
+  bool holdsFileLock() const { return locks_.holdsFile(); }
+  void setLockObserver(LockObserver* observer) { locks_.setObserver(observer); }
+
+  // Appends a blank record and makes it current (locked in a shared open;
+  // other locks are kept). False when the new record could not be locked.
+  bool appendBlank();
+  // Writes the buffer and asks the system to put the files on disk.
+  void commit();
+  // Writes the buffer (and moves its index entries) now.
+  void flush();
+
+  // Orders (order numbers are 1-based; 0 is the natural order).
+  int openOrder(const std::string& path);
+  void closeOrders();
+  int orderCount() const { return orders_.count(); }
+  int order() const { return orders_.controlling(); }
+  void setOrder(int number);
+  const IndexDefinition& orderDefinition(int number);
+  const std::string& orderPath(int number);
+  // The controlling order's key expression on the current record (NIL past
+  // the end or without an order).
+  xbase::Value keyValue();
+  // Builds an index file from a scan (one pass, then NtxIndex::create), adds
+  // it to the orders as the controlling one and goes to the first record.
+  int createOrder(const OrderSpec& spec);
+  // Builds the index file only.
+  void buildOrder(const OrderSpec& spec);
+  // Exclusive use only: rebuild every open order; drop deleted records;
+  // drop every record.
+  void reindex();
+  void pack();
+  void zap();
+
+  // Evaluates an expression with this table's area current.
+  xbase::Value evaluate(const xbase::Expression& expression);
+  // Evaluates it on a blank record (the record past the end), as index
+  // keys are described; the current record is left as it was.
+  xbase::Value evaluateOnBlank(const xbase::Expression& expression);
+
+ private:
+  struct Relation {
+    int childArea = 0;
+    xbase::ExpressionRef key;
+  };
+
+  void setDeleted(bool deleted);
+  void checkWritable();
+  void saveKeys();
+  void loadRecord(std::uint32_t recno);
+  void toPhantom(bool bofToo);
+  void afterLoad();
+  void follow(const xbase::Value& key);
+  void step(int direction);
+  bool visible();
+  bool settle(std::uint32_t recno, int direction);
+  std::uint32_t orderStart(int direction);
+  std::uint32_t orderStep(int direction);
+  std::uint32_t stepUnsynced(Order& order, int direction);
+  void reloadIfCurrent(std::uint32_t recno);
+  void requireExclusive(const char* operation);
+  // Makes each record current in turn, read in large chunks, without
+  // filters or relations; the caller moves to a record afterwards.
+  void scanAll(const std::function<void(std::uint32_t recno)>& visit);
+  std::vector<IndexEntry> scanEntries(const OrderSpec& spec, IndexDefinition& definition);
+  NtxIndex buildIndexFile(const OrderSpec& spec);
+  void rebuildOrders();
+
+  WorkAreas& areas_;
+  int area_;
+  std::string alias_;
+  DbfFile dbf_;
+  MemoFile memo_;
+  RecordLocks locks_;
+  OrderSet orders_;
+  std::string record_;
+  std::string blank_;
+  std::uint32_t recno_ = 0;
+  bool bof_ = false, eof_ = true, found_ = false;
+  bool dirty_ = false;
+  bool keysSaved_ = false;
+  bool orderSynced_ = false;
+  KeyList savedKeys_;
+  xbase::ExpressionRef filter_;
+  std::string filterText_;
+  std::vector<Relation> relations_;
+};
+
+}  // namespace gm::table

@@ -1,0 +1,88 @@
+#include "platform/console/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/console/console.h"
+#include "platform/console/console_functions.h"
+#include "platform/console/headless_backend.h"
+#include "platform/xbase/functions.h"
+
+namespace gm::console {
+namespace {
+
+class KeyboardTest : public testing::Test {
+ protected:
+  KeyboardTest() : console_(std::make_unique<HeadlessBackend>()) {}
+  HeadlessBackend& script() { return static_cast<HeadlessBackend&>(console_.backend()); }
+  Keyboard& keyboard() { return console_.keyboard(); }
+  Console console_;
+};
+
+TEST_F(KeyboardTest, QueuedKeysComeBeforeTheBackendAndWaitsEndWhenTheScriptRunsDry) {
+  script().push(key::Down);
+  keyboard().putText("ab");
+  keyboard().put(key::F1);
+  EXPECT_EQ(keyboard().nextKey(), 'a');
+  std::vector<int> codes;
+  for (int i = 0; i < 4; ++i) codes.push_back(keyboard().wait(0));
+  EXPECT_EQ(codes, (std::vector<int>{'a', 'b', key::F1, key::Down}));
+  EXPECT_EQ(keyboard().lastKey(), key::Down);
+  EXPECT_EQ(keyboard().poll(), 0);
+  EXPECT_EQ(keyboard().wait(2.5), 0);       // a timed wait on a dry script times out
+  EXPECT_EQ(keyboard().wait(0), key::Esc);  // an endless one gets Esc
+  keyboard().put('x');
+  keyboard().clear();
+  EXPECT_EQ(keyboard().nextKey(), 0);
+}
+
+TEST_F(KeyboardTest, EscapePendingTakesOneKeyWithoutWaiting) {
+  script().push('a');
+  script().push(key::Esc);
+  EXPECT_FALSE(keyboard().escapePending());
+  EXPECT_TRUE(keyboard().escapePending());
+  EXPECT_FALSE(keyboard().escapePending());
+}
+
+TEST_F(KeyboardTest, BoundKeysRunTheirRoutineInsteadOfBeingReturned) {
+  std::vector<int> called;
+  keyboard().bind(key::F10, [&](int code) { called.push_back(code); });
+  {
+    ScopedKeyBinding scoped(keyboard(), key::F1, [&](int code) { called.push_back(code * 100); });
+    script().push(key::F1);
+    script().push(key::F10);
+    script().push('q');
+    EXPECT_EQ(keyboard().waitKey(), 'q');
+    EXPECT_EQ(called, (std::vector<int>{key::F1 * 100, key::F10}));
+    EXPECT_EQ(keyboard().wait(0), key::Esc);
+  }
+  EXPECT_FALSE(keyboard().binding(key::F1));
+  EXPECT_TRUE(keyboard().binding(key::F10));
+  script().push(key::F1);
+  EXPECT_EQ(keyboard().waitKey(), key::F1);
+  keyboard().bind(key::F10, {});
+  EXPECT_FALSE(keyboard().binding(key::F10));
+}
+
+TEST_F(KeyboardTest, GetKeyStateReadsTheLastKeyEvent) {
+  xbase::FunctionTable table;
+  registerConsoleFunctions(table);
+  auto state = [&](int vk) { return table.call("GETKEYSTATE", {xbase::Value(vk)}).num(); };
+  EXPECT_EQ(state(0x10), 0);  // no console current yet
+  ConsoleScope scope(console_);
+  script().push(InputEvent::key(key::Right, kShift | kCtrl));
+  script().push(InputEvent::mouse(key::LeftDown, 4, 7, kAlt));
+  keyboard().wait(0);
+  EXPECT_EQ(state(0x10), -128);
+  EXPECT_EQ(state(0x11), -128);
+  EXPECT_EQ(state(0x12), 0);
+  keyboard().wait(0);
+  EXPECT_EQ(state(0x10), 0);
+  EXPECT_EQ(state(0x12), -128);
+  EXPECT_EQ(keyboard().mouseRow(), 4);
+  EXPECT_EQ(keyboard().mouseCol(), 7);
+}
+
+}  // namespace
+}  // namespace gm::console

@@ -1,0 +1,169 @@
+// Orders of a table: creation by one scan, maintenance on append, replace,
+// delete and recall, seeks and skips against a sorted reference.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+
+#include "platform/codepage/pl852.h"
+#include "platform/codepage/unicode.h"
+#include "table_fixture.h"
+
+namespace gm::table {
+namespace {
+
+using testing::TableTest;
+using xbase::Value;
+
+struct Row {
+  std::string name;
+  double qty = 0;
+  std::uint32_t recno = 0;
+};
+
+class TableOrders : public TableTest {
+ protected:
+  // A table of random names with Polish letters in both cases (PL852),
+  // many duplicates, and its rows in record order.
+  Table& makeNames(int count) {
+    Table& t = create("names", {{"NAZWA", 'C', 6, 0}, {"ILE", 'N', 8, 2}});
+    const std::vector<std::string> letters = {"a", "A", "ą", "Ą", "c", "ć", "Ć", "l", "ł", "Ł", "z", "ż", "Ż", "ź", "o", "ó"};
+    std::mt19937 random(7);
+    for (int i = 0; i < count; ++i) {
+      std::string name;
+      const int length = 1 + static_cast<int>(random() % 4);
+      for (int k = 0; k < length; ++k) name += codepage::pl852(letters[random() % letters.size()]);
+      const double qty = static_cast<double>(static_cast<int>(random() % 2000) - 1000) / 4;
+      add(t, {Value(name), Value(qty)});
+      rows_.push_back({name + std::string(6 - name.size(), ' '), qty, static_cast<std::uint32_t>(i + 1)});
+    }
+    return t;
+  }
+  std::vector<std::uint32_t> sortedBy(const std::function<bool(const Row&, const Row&)>& less) const {
+    std::vector<Row> rows = rows_;
+    std::stable_sort(rows.begin(), rows.end(), less);
+    std::vector<std::uint32_t> out;
+    for (const Row& r : rows) out.push_back(r.recno);
+    return out;
+  }
+  static std::vector<std::uint32_t> walk(Table& t, bool backwards = false) {
+    std::vector<std::uint32_t> out;
+    if (backwards) {
+      for (t.last(); !t.bof() && t.valid(); t.previous()) out.insert(out.begin(), t.recno());
+    } else {
+      for (t.first(); t.valid(); t.next()) out.push_back(t.recno());
+    }
+    return out;
+  }
+  static bool byName(const Row& a, const Row& b) { return codepage::compare(a.name, b.name) < 0; }
+  std::string nameOf(std::uint32_t recno) const { return rows_[recno - 1].name; }
+
+  std::vector<Row> rows_;
+};
+
+TEST_F(TableOrders, SkipBothWaysFollowsTheCollationWithPolishKeys) {
+  Table& t = makeNames(500);
+  t.createOrder({file("byname"), "NAZWA"});
+  EXPECT_EQ(walk(t), sortedBy(byName));
+  EXPECT_EQ(walk(t, true), sortedBy(byName));
+  t.createOrder({file("byqty"), "ILE", "", "", 0, false, true});  // descending
+  EXPECT_EQ(walk(t), sortedBy([](const Row& a, const Row& b) { return a.qty > b.qty; }));
+  t.setOrder(0);
+  EXPECT_EQ(walk(t).size(), 500u);
+  EXPECT_EQ(walk(t).front(), 1u);
+}
+
+TEST_F(TableOrders, SeekExactSoftPartialAndLast) {
+  Table& t = makeNames(300);
+  t.createOrder({file("byname"), "NAZWA"});
+  const std::vector<std::uint32_t> order = sortedBy(byName);
+  const std::string target = nameOf(order[150]);
+  const auto firstWith = std::find_if(order.begin(), order.end(), [&](std::uint32_t r) { return nameOf(r) == target; });
+  const auto lastWith = std::find_if(order.rbegin(), order.rend(), [&](std::uint32_t r) { return nameOf(r) == target; });
+
+  EXPECT_TRUE(t.seek(Value(target)));
+  EXPECT_EQ(t.recno(), *firstWith);
+  EXPECT_TRUE(t.seek(Value(target), false, true));
+  EXPECT_EQ(t.recno(), *lastWith);
+  // A partial key finds the first name beginning with it.
+  const std::string prefix = target.substr(0, 1);
+  EXPECT_TRUE(t.seek(Value(prefix)));
+  EXPECT_EQ(t.recno(), *std::find_if(order.begin(), order.end(), [&](std::uint32_t r) { return nameOf(r)[0] == prefix[0]; }));
+  // A missing key: past the end, or on the next key with SOFTSEEK.
+  const std::string missing = target.substr(0, target.find(' ')) + "\x7F";
+  EXPECT_FALSE(t.seek(Value(missing)));
+  EXPECT_TRUE(t.eof());
+  areas().setSoftSeek(true);
+  EXPECT_FALSE(t.seek(Value(missing)));
+  const auto next = std::find_if(order.begin(), order.end(), [&](std::uint32_t r) { return codepage::compare(nameOf(r), missing) > 0; });
+  if (next == order.end()) {
+    EXPECT_TRUE(t.eof());
+  } else {
+    EXPECT_EQ(t.recno(), *next);
+    EXPECT_FALSE(t.found());
+  }
+}
+
+TEST_F(TableOrders, OpenOrdersFollowAppendReplaceAndForCondition) {
+  Table& t = makeNames(50);
+  t.createOrder({file("byname"), "UPPER(NAZWA)"});
+  t.createOrder({file("positive"), "ILE", "ILE > 0"});
+  // A unique order keeps the first record of each key.
+  t.createOrder({file("unique"), "LEFT(NAZWA, 1)", "", "", 0, false, false, true});
+  std::map<char, std::uint32_t> firstOfInitial;
+  for (const Row& r : rows_) firstOfInitial.emplace(r.name[0], r.recno);
+  std::vector<std::uint32_t> unique;
+  for (std::uint32_t r : walk(t)) unique.push_back(r);
+  ASSERT_EQ(unique.size(), firstOfInitial.size());
+  for (std::uint32_t r : unique) EXPECT_EQ(firstOfInitial[rows_[r - 1].name[0]], r);
+  t.closeOrders();
+  t.openOrder(file("byname"));
+  t.openOrder(file("positive"));
+  // Change keys: move records in and out of the FOR condition, append new ones.
+  for (std::uint32_t r = 1; r <= 50; r += 3) {
+    t.goTo(r);
+    t.setField(1, Value(-rows_[r - 1].qty));
+    rows_[r - 1].qty = -rows_[r - 1].qty;
+    if (r % 2 != 0) {
+      t.setField(0, Value(codepage::pl852("ŻÓŁW")));
+      rows_[r - 1].name = codepage::pl852("ŻÓŁW  ");
+    }
+  }
+  add(t, {Value("aaa"), Value(5)});
+  rows_.push_back({"aaa   ", 5, 51});
+  t.goTo(2);
+  t.deleteRecord();  // not a key change
+  t.recall();
+
+  t.setOrder(1);
+  EXPECT_EQ(walk(t), sortedBy([](const Row& a, const Row& b) {
+              return codepage::compare(codepage::upper(a.name), codepage::upper(b.name)) < 0;
+            }));
+  t.setOrder(2);
+  std::vector<std::uint32_t> positive;
+  for (std::uint32_t r : sortedBy([](const Row& a, const Row& b) { return a.qty < b.qty; })) {
+    if (rows_[r - 1].qty > 0) positive.push_back(r);
+  }
+  EXPECT_EQ(walk(t), positive);
+  t.setOrder(1);
+  t.goTo(51);
+  EXPECT_EQ(t.keyValue().str(), "AAA   ");
+}
+
+TEST_F(TableOrders, ScopedBuildTakesRecordsFromTheCurrentOneWhileTheConditionHolds) {
+  Table& t = create("scope", {{"N", 'N', 4, 0}});
+  for (int i = 1; i <= 20; ++i) add(t, {Value(i)});
+  t.goTo(5);
+  t.buildOrder({file("part"), "N", "N % 2 = 0", "N < 15", 0, false, false, false});
+  EXPECT_EQ(t.recno(), 5u);
+  t.goTo(3);
+  t.createOrder({file("next"), "N", "", "", 4, false, true, false});
+  EXPECT_EQ(walk(t), (std::vector<std::uint32_t>{6, 5, 4, 3}));
+  t.closeOrders();
+  t.openOrder(file("PART.ntx"));
+  EXPECT_EQ(walk(t), (std::vector<std::uint32_t>{6, 8, 10, 12, 14}));
+}
+
+}  // namespace
+}  // namespace gm::table

@@ -1,0 +1,217 @@
+// Sharing between real processes (fork): exclusive opens, record, file and
+// append locks, appends seen by readers, and a write that cannot be done.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <set>
+
+#include "platform/native/os_error.h"
+#include "support/child_process.h"
+#include "table_fixture.h"
+
+namespace gm::table {
+namespace {
+
+using gm::testing::ChildProcess;
+using gm::testing::Signal;
+using testing::TableTest;
+using xbase::Value;
+
+const FieldList kFields = {{"KOD", 'C', 8, 0}, {"ILE", 'N', 6, 0}};
+
+// A session of its own in a child process: its own context and areas, with
+// the table opened afresh (a child must not use the parent's open files:
+// they share the parent's locks).
+struct ChildSession {
+  xbase::Context ctx;
+  xbase::ContextScope scope{ctx};
+  WorkAreas& areas = ctx.extension<WorkAreas>();
+  Table* open(const std::string& path, bool exclusive, const std::string& order = {}) {
+    if (!areas.use({path, "", exclusive, false})) return nullptr;
+    Table* t = areas.currentTable();
+    if (!order.empty()) t->openOrder(order);
+    return t;
+  }
+};
+
+class TableProcesses : public TableTest {
+ protected:
+  void SetUp() override {
+    Table& t = create("shared", kFields);
+    for (int i = 1; i <= 5; ++i) add(t, {Value("R" + std::to_string(i)), Value(i)});
+    t.createOrder({file("shared"), "KOD"});
+    areas().closeAll();
+  }
+  std::string table() const { return file("shared.dbf"); }
+};
+
+TEST_F(TableProcesses, ExclusiveOpenMakesOtherOpensFailWithCode32) {
+  Signal opened, release;
+  ChildProcess child([&] {
+    ChildSession session;
+    if (!session.open(table(), true)) return false;
+    opened.post();
+    return release.wait();
+  });
+  ASSERT_TRUE(opened.wait());
+  try {
+    open("shared", false);
+    ADD_FAILURE() << "opened a table held exclusively";
+  } catch (const xbase::RuntimeError& e) {
+    EXPECT_EQ(e.error().genCode, xbase::GenCode::Open);
+    EXPECT_EQ(e.error().osCode, 32);
+    EXPECT_TRUE(e.error().canDefault);
+  }
+  // The session's handler defaults it: the open reports failure (and the
+  // waiting open would try again).
+  int asked = 0;
+  ctx_.setErrorHandler([&](xbase::Error& e) {
+    ++asked;
+    EXPECT_EQ(e.osCode, 32);
+    return xbase::ErrorAnswer{xbase::ErrorAnswer::Action::Default, {}};
+  });
+  EXPECT_FALSE(areas().use({table(), "", false, false}));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(areas().currentTable(), nullptr);
+  release.post();
+  EXPECT_TRUE(child.wait());
+  EXPECT_TRUE(areas().use({table(), "", false, false}));
+}
+
+TEST_F(TableProcesses, RecordAndFileLocksExcludeEachOther) {
+  Signal recordHeld, parentDone, fileHeld, parentChecked;
+  ChildProcess child([&] {
+    ChildSession session;
+    Table* t = session.open(table(), false);
+    if (!t || !t->lockRecord(2)) return false;
+    recordHeld.post();
+    if (!parentDone.wait()) return false;
+    t->unlockAll();
+    if (!t->lockFile()) return false;
+    fileHeld.post();
+    return parentChecked.wait();
+  });
+  Table& t = open("shared", false);
+  ASSERT_TRUE(recordHeld.wait());
+  EXPECT_FALSE(t.lockRecord(2));
+  EXPECT_TRUE(t.lockRecord(3));
+  EXPECT_TRUE(t.lockRecord(4));  // several at once
+  EXPECT_FALSE(t.lockFile());
+  t.unlockAll();
+  parentDone.post();
+  ASSERT_TRUE(fileHeld.wait());
+  EXPECT_FALSE(t.lockRecord(5));
+  EXPECT_FALSE(t.appendBlank()) << "the new record cannot be locked under another's file lock";
+  EXPECT_EQ(t.recordCount(), 5u);
+  parentChecked.post();
+  EXPECT_TRUE(child.wait());
+  EXPECT_TRUE(t.lockFile());
+}
+
+TEST_F(TableProcesses, ConcurrentAppendsLoseNoRecord) {
+  constexpr int kEach = 300;
+  Signal start;
+  const auto appender = [&](char prefix) {
+    return [&, prefix] {
+      ChildSession session;
+      Table* t = session.open(table(), false, file("shared"));
+      if (!t || !start.wait()) return false;
+      for (int i = 0; i < kEach; ++i) {
+        if (!t->appendBlank()) return false;
+        t->setField(0, Value(std::string(1, prefix) + std::to_string(1000 + i)));
+        t->setField(1, Value(i));
+        t->unlockAll();
+      }
+      session.areas.closeAll();
+      return true;
+    };
+  };
+  ChildProcess first(appender('A'));
+  ChildProcess second(appender('B'));
+  start.post();
+  start.post();
+  EXPECT_TRUE(first.wait());
+  EXPECT_TRUE(second.wait());
+
+  Table& t = open("shared", false);
+  EXPECT_EQ(t.recordCount(), 5u + 2 * kEach);
+  std::set<std::string> natural;
+  for (t.first(); t.valid(); t.next()) natural.insert(t.field(0).str());
+  EXPECT_EQ(natural.size(), 5u + 2 * kEach);
+  t.openOrder(file("shared"));
+  std::vector<std::string> ordered = column(t, 0);
+  EXPECT_EQ(ordered.size(), 5u + 2 * kEach);
+  EXPECT_TRUE(std::is_sorted(ordered.begin(), ordered.end()));
+}
+
+TEST_F(TableProcesses, ReaderSeesAnotherProcesssAppendAtTheEnd) {
+  Table& t = open("shared", false);
+  t.last();
+  ASSERT_EQ(t.recno(), 5u);
+  ChildProcess child([&] {
+    ChildSession session;
+    Table* other = session.open(table(), false);
+    if (!other || !other->appendBlank()) return false;
+    other->setField(0, Value("NEW"));
+    other->unlockAll();
+    return true;
+  });
+  ASSERT_TRUE(child.wait());
+  t.next();
+  ASSERT_FALSE(t.eof());
+  EXPECT_EQ(t.recno(), 6u);
+  EXPECT_EQ(t.field(0).str(), "NEW     ");
+}
+
+TEST_F(TableProcesses, AFailedWriteIsAnErrorAndLeavesWholeRecords) {
+  ChildProcess child([&] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ChildSession session;
+    Table* t = session.open(table(), true);
+    try {
+      for (int i = 0; i < 1000; ++i) {
+        t->appendBlank();
+        t->setField(0, Value("X"));
+      }
+    } catch (const xbase::RuntimeError& e) {
+      return e.error().genCode == xbase::GenCode::Write && e.error().osCode != native::kOsOk;
+    }
+    return false;
+  });
+  EXPECT_TRUE(child.wait());
+  Table& t = open("shared");
+  const std::uint32_t count = t.recordCount();
+  EXPECT_GT(count, 5u);
+  for (t.first(); t.valid(); t.next()) EXPECT_NE(t.field(0).str()[0], ' ');
+}
+
+class RecordingObserver : public LockObserver {
+ public:
+  void onLockEvent(const LockEvent& e) override {
+    events.push_back(std::to_string(static_cast<int>(e.target)) + (e.action == LockEvent::Action::Lock ? "L" : "U") +
+                     (e.succeeded ? "+" : "-") + std::to_string(e.recno));
+  }
+  std::vector<std::string> events;
+};
+
+TEST_F(TableProcesses, EveryLockAttemptIsReported) {
+  RecordingObserver observer;
+  areas().setLockObserver(&observer);
+  Table& t = open("shared", false);
+  t.lockRecord(2);
+  t.lockRecord(2);  // held already: nothing to report
+  t.lockFile();     // takes the record lock into it
+  t.unlockAll();
+  t.appendBlank();
+  t.unlockRecord(6);
+  // Target: 0 record, 1 file, 2 append.
+  EXPECT_EQ(observer.events, (std::vector<std::string>{"0L+2", "1L+0", "0U+2", "1U+0", "2L+6", "0U+6"}));
+  areas().setLockObserver(nullptr);
+}
+
+}  // namespace
+}  // namespace gm::table
