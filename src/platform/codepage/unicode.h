@@ -31,6 +31,9 @@ std::optional<unsigned char> fromUnicode(CodePage page, char32_t codePoint);
 // Text of one code page in another; a character the target lacks becomes '?'.
 std::string recode(std::string_view text, CodePage from, CodePage to);
 
+// Appends the UTF-8 form of a code point.
+void appendUtf8(std::string& out, char32_t codePoint);
+
 // PL852 text as UTF-8.
 std::string utf8FromPl852(std::string_view pl852Text);
 

@@ -14,23 +14,6 @@ constexpr char32_t kControlGlyphs[32] = {
 };
 constexpr char32_t kHouse = 0x2302;  // 0x7F
 
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 }  // namespace
 
@@ -40,6 +23,6 @@ char32_t screenGlyph(unsigned char byte) {
   return codepage::toUnicode(codepage::CodePage::Pl852, byte);
 }
 
-void appendGlyphUtf8(std::string& out, unsigned char byte) { appendUtf8(out, screenGlyph(byte)); }
+void appendGlyphUtf8(std::string& out, unsigned char byte) { codepage::appendUtf8(out, screenGlyph(byte)); }
 
 }  // namespace gm::console
