@@ -5,7 +5,6 @@ namespace {
 
 constexpr char kReplacement = '?';
 
-
 // Decodes the UTF-8 sequence starting at text[pos] and advances pos past it.
 // A malformed sequence (stray continuation byte, truncation, overlong form,
 // surrogate, beyond U+10FFFF) yields nullopt and advances past its lead byte

@@ -14,7 +14,6 @@ constexpr char32_t kControlGlyphs[32] = {
 };
 constexpr char32_t kHouse = 0x2302;  // 0x7F
 
-
 }  // namespace
 
 char32_t screenGlyph(unsigned char byte) {
