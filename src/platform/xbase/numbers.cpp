@@ -68,7 +68,10 @@ std::string decimalText(double x, int decimals) {
   const bool nonZero = integer != "0" || fraction.find_first_not_of('0') != std::string::npos;
   std::string out = (x < 0 && nonZero) ? "-" : "";
   out += integer;
-  if (decimals > 0) out += '.' + fraction;
+  if (decimals > 0) {
+    out += '.';
+    out += fraction;
+  }
   return out;
 }
 
