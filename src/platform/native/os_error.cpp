@@ -19,6 +19,7 @@ int osCodeFromErrno(int err) {
     case ENOMEM: return kOsNotEnoughMemory;
     case EWOULDBLOCK: return kOsLockViolation;
     case ENOSPC:
+    case EFBIG:
     case EDQUOT: return kOsDiskFull;
     case EEXIST: return kOsFileExists;
     case EINVAL: return kOsInvalidParameter;

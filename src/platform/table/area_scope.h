@@ -25,7 +25,7 @@ class SavedAreaState {
       path_ = t->path();
       alias_ = t->alias();
       order_ = t->order();
-      recno_ = t->recno();
+      recno_ = t->eof() ? 0 : t->recno();  // 0: past the end again
     }
   }
   ~SavedAreaState() noexcept(false) {

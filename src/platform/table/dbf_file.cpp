@@ -117,7 +117,7 @@ std::uint32_t DbfFile::appendRecord(const char* data) {
 void DbfFile::writeCount(std::uint32_t count) {
   // Date and count in one write: bytes 1..7 of the header.
   unsigned char bytes[7];
-  const xbase::Date date = today();
+  const xbase::Date date = currentDate();
   encodeUpdateDate(date, bytes);
   putLe32(bytes + 3, count);
   check(file_.writeAt(1, bytes, sizeof bytes), GenCode::Write, path());
@@ -132,8 +132,17 @@ void DbfFile::truncateRecords(std::uint32_t count) {
   writeCount(count);
 }
 
+xbase::Date DbfFile::currentDate() {
+  const std::int64_t now = std::time(nullptr);
+  if (dateNow_.empty() || now - dateCheckedAt_ >= 60) {
+    dateNow_ = today();
+    dateCheckedAt_ = now;
+  }
+  return dateNow_;
+}
+
 void DbfFile::touchUpdateDate() {
-  const xbase::Date date = today();
+  const xbase::Date date = currentDate();
   if (date == dateWritten_) return;
   unsigned char bytes[3];
   encodeUpdateDate(date, bytes);

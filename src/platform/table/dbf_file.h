@@ -50,7 +50,8 @@ class DbfFile {
   std::uint32_t appendRecord(const char* data);
   // Cuts the table to `count` records (pack and zap; exclusive use only).
   void truncateRecords(std::uint32_t count);
-  // Writes today's date into the header once per day of work.
+  // Writes today's date into the header once per day of work (the clock is
+  // read at most once a minute).
   void touchUpdateDate();
   void sync();
 
@@ -59,6 +60,7 @@ class DbfFile {
     return headerLength_ + std::uint64_t{recno - 1} * static_cast<std::uint64_t>(layout_.recordLength());
   }
   void writeCount(std::uint32_t count);
+  xbase::Date currentDate();
   bool countFits(std::uint32_t count, std::uint64_t fileSize) const;
 
   native::File file_;
@@ -67,6 +69,8 @@ class DbfFile {
   std::uint32_t headerLength_ = 0;
   std::uint32_t count_ = 0;
   xbase::Date dateWritten_;
+  xbase::Date dateNow_;
+  std::int64_t dateCheckedAt_ = 0;
   bool shared_ = false;
   bool readOnly_ = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/table/field_codec.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -50,16 +51,6 @@ bool encodeField(const FieldDef& field, const xbase::Value& value, char* out) {
       return true;
     }
     default: return false;
-  }
-}
-
-xbase::Value blankValue(const FieldDef& field) {
-  switch (field.type) {
-    case 'N': return xbase::Value::number(0, field.width, field.decimals);
-    case 'D': return xbase::Value(xbase::Date());
-    case 'L': return xbase::Value(false);
-    case 'M': return xbase::Value::memo("");
-    default: return xbase::Value(std::string(static_cast<std::size_t>(field.width), ' '));
   }
 }
 

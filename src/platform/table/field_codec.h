@@ -27,9 +27,6 @@ xbase::Value decodeField(const FieldDef& field, std::string_view bytes);
 // NIL is never accepted).
 bool encodeField(const FieldDef& field, const xbase::Value& value, char* out);
 
-// The blank value of a field's type: "" padded, 0, empty date, .F., "".
-xbase::Value blankValue(const FieldDef& field);
-
 // The block number in a memo field (0 for an empty memo), or nullopt when
 // the bytes are not a block number.
 std::optional<std::uint32_t> decodeMemoBlock(std::string_view bytes);

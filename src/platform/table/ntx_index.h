@@ -76,9 +76,12 @@ class NtxIndex {
   // order: not above). Returns whether that entry's key begins with `key`.
   // With `last`, on the last entry that begins with `key` instead.
   bool seek(std::string_view key, bool last = false);
-  // Moves one entry forward (+1) or back (-1); false at either end.
+  // Moves one entry forward (+1) or back (-1); false at either end: back
+  // from the first entry stays there with bof() true, forward from the last
+  // goes to the end, back from the end goes to the last entry.
   bool skip(int direction);
-  // Positions on the entry (key, recno); false when there is none.
+  // Positions on the entry (key, recno); false, at the end, when there is
+  // none.
   bool find(std::string_view key, std::uint32_t recno);
   bool eof() const;
   bool bof() const;

@@ -40,12 +40,6 @@ KeyList OrderSet::keys() {
   return out;
 }
 
-void OrderSet::insert(const KeyList& keys, std::uint32_t recno) {
-  for (std::size_t i = 0; i < orders_.size(); ++i) {
-    if (keys[i]) orders_[i].index.insert(*keys[i], recno);
-  }
-}
-
 void OrderSet::update(const KeyList& before, const KeyList& after, std::uint32_t recno) {
   for (std::size_t i = 0; i < orders_.size(); ++i) {
     if (before[i] == after[i]) continue;

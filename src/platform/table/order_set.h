@@ -4,9 +4,9 @@
 //
 // Keys are computed by an evaluator the owner gives (the Table, which makes
 // its area current while an expression runs). Maintenance follows the
-// record's life: an appended record's keys are inserted; a changed record's
-// entries move only in the orders whose key (or FOR result) changed; a
-// record that the FOR condition excludes has no entry.
+// record's life: a changed (or new) record's entries move only in the orders
+// whose key (or FOR result) changed; a record that the FOR condition
+// excludes has no entry.
 //
 // Owned by a Table; not thread-safe.
 #pragma once
@@ -54,8 +54,8 @@ class OrderSet {
   // honouring its FOR condition.
   std::optional<std::string> keyOf(Order& order, bool anyway = false);
   KeyList keys();
-  void insert(const KeyList& keys, std::uint32_t recno);
-  // Moves the record's entries where `before` and `after` differ.
+  // Moves the record's entries where `before` and `after` differ (a new
+  // record has no entries before).
   void update(const KeyList& before, const KeyList& after, std::uint32_t recno);
 
  private:

@@ -197,7 +197,11 @@ bool Table::appendBlank() {
   record_ = blank_;
   eof_ = bof_ = found_ = false;
   orderSynced_ = false;
-  orders_.insert(orders_.keys(), recno);
+  // The new record gets its index entries when the buffer is written, with
+  // the values given to it by then.
+  dirty_ = true;
+  savedKeys_.assign(static_cast<std::size_t>(orders_.count()), std::nullopt);
+  keysSaved_ = true;
   afterLoad();
   return true;
 }

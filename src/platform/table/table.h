@@ -25,9 +25,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/table/cursor.h"
@@ -50,6 +50,8 @@ struct OpenOptions {
 
 // INDEX ON key TO path [FOR ...] [WHILE ...] [NEXT n] [REST] [DESCENDING] [UNIQUE].
 struct OrderSpec {
+  OrderSpec(std::string file, std::string keyText, std::string forText = {})
+      : path(std::move(file)), key(std::move(keyText)), forCondition(std::move(forText)) {}
   std::string path;  // ".NTX" is added when the name has no extension
   std::string key;
   std::string forCondition;    // empty: every record
@@ -126,7 +128,8 @@ class Table final : public Cursor {
   void setLockObserver(LockObserver* observer) { locks_.setObserver(observer); }
 
   // Appends a blank record and makes it current (locked in a shared open;
-  // other locks are kept). False when the new record could not be locked.
+  // other locks are kept); its index entries are made when the buffer is
+  // written. False when the new record could not be locked.
   bool appendBlank();
   // Writes the buffer and asks the system to put the files on disk.
   void commit();

@@ -1,6 +1,8 @@
 // The orders of a Table: opening index files, choosing the controlling
 // order, building new index files from one scan, and rebuilding them.
 #include <cstring>
+#include <future>
+#include <optional>
 
 #include "platform/table/ntx_key.h"
 #include "platform/table/table.h"
@@ -152,14 +154,29 @@ void Table::rebuildOrders() {
       if (keys[i]) entries[i].push_back({std::move(*keys[i]), recno});
     }
   });
+  // Each file is sorted and written by a thread of its own: the files are
+  // independent and writing them is most of a rebuild. A failure there is
+  // raised here, in the session's thread, so its handler sees it.
+  std::vector<std::future<NtxIndex>> builds;
   for (int number = 1; number <= orders_.count(); ++number) {
     NtxIndex& index = orders_.at(number).index;
-    const IndexDefinition definition = index.definition();
-    const std::string path = index.path();
+    IndexDefinition definition = index.definition();
+    std::string path = index.path();
     index.close();
-    index = NtxIndex::create(path, definition, std::move(entries[static_cast<std::size_t>(number - 1)]),
-                             native::File::Share::Exclusive);
+    builds.push_back(std::async(std::launch::async, [definition = std::move(definition), path = std::move(path),
+                                                     list = std::move(entries[static_cast<std::size_t>(number - 1)])]() mutable {
+      return NtxIndex::create(path, definition, std::move(list), native::File::Share::Exclusive);
+    }));
   }
+  std::optional<xbase::Error> failure;
+  for (int number = 1; number <= orders_.count(); ++number) {
+    try {
+      orders_.at(number).index = builds[static_cast<std::size_t>(number - 1)].get();
+    } catch (const xbase::RuntimeError& e) {
+      if (!failure) failure = e.error();
+    }
+  }
+  if (failure) failWith(*failure);
 }
 
 void Table::reindex() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 
 #include "ntx_test_support.h"
@@ -72,11 +73,14 @@ TEST_P(NtxRandomChanges, TreeStaysValidAndEqualToTheReference) {
       ASSERT_TRUE(walk.ordered && walk.sameDepthLeaves && walk.halfFullPages) << "after step " << step;
     }
   }
-  // Everything removed: the free list feeds the next inserts.
+  // Everything removed: the free list feeds the next inserts, the file
+  // does not grow.
   for (const IndexEntry& e : ref) index.remove(e.key, e.recno);
   EXPECT_FALSE(index.goTop());
-  index.insert(std::string(static_cast<std::size_t>(c.keyLength), 'Q'), 1);
-  EXPECT_EQ(walkNtx(path).entries.size(), 1u);
+  const auto size = std::filesystem::file_size(path);
+  for (std::uint32_t i = 1; i <= 50; ++i) index.insert(randomKey(random, c.keyLength), i);
+  EXPECT_EQ(walkNtx(path).entries.size(), 50u);
+  EXPECT_EQ(std::filesystem::file_size(path), size);
 }
 
 INSTANTIATE_TEST_SUITE_P(PageSizes, NtxRandomChanges,

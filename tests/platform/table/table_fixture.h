@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -47,6 +48,12 @@ class TableTest : public ::testing::Test {
     return out;
   }
   std::string file(const std::string& name) const { return dir_.file(name); }
+  // An order of the test directory with the spec's further options set.
+  OrderSpec order(const std::string& name, const std::string& key, const std::function<void(OrderSpec&)>& options) const {
+    OrderSpec spec(file(name), key);
+    options(spec);
+    return spec;
+  }
 
   gm::testing::TempDir dir_;
   xbase::Context ctx_;

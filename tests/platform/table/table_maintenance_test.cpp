@@ -21,7 +21,7 @@ class TableMaintenance : public TableTest {
       add(t, {Value("K" + std::string(i < 10 ? "0" : "") + std::to_string(i)), Value(i), Value::memo("memo " + std::to_string(i))});
       if (i % 3 == 0) t.deleteRecord();
     }
-    t.createOrder({file("stock"), "ILE", "", "", 0, false, true});
+    t.createOrder(order("stock", "ILE", [](OrderSpec& s) { s.descending = true; }));
     return t;
   }
   static std::vector<int> quantities(Table& t) {

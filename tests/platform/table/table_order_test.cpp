@@ -67,7 +67,7 @@ TEST_F(TableOrders, SkipBothWaysFollowsTheCollationWithPolishKeys) {
   t.createOrder({file("byname"), "NAZWA"});
   EXPECT_EQ(walk(t), sortedBy(byName));
   EXPECT_EQ(walk(t, true), sortedBy(byName));
-  t.createOrder({file("byqty"), "ILE", "", "", 0, false, true});  // descending
+  t.createOrder(order("byqty", "ILE", [](OrderSpec& s) { s.descending = true; }));
   EXPECT_EQ(walk(t), sortedBy([](const Row& a, const Row& b) { return a.qty > b.qty; }));
   t.setOrder(0);
   EXPECT_EQ(walk(t).size(), 500u);
@@ -110,7 +110,7 @@ TEST_F(TableOrders, OpenOrdersFollowAppendReplaceAndForCondition) {
   t.createOrder({file("byname"), "UPPER(NAZWA)"});
   t.createOrder({file("positive"), "ILE", "ILE > 0"});
   // A unique order keeps the first record of each key.
-  t.createOrder({file("unique"), "LEFT(NAZWA, 1)", "", "", 0, false, false, true});
+  t.createOrder(order("unique", "LEFT(NAZWA, 1)", [](OrderSpec& s) { s.unique = true; }));
   std::map<char, std::uint32_t> firstOfInitial;
   for (const Row& r : rows_) firstOfInitial.emplace(r.name[0], r.recno);
   std::vector<std::uint32_t> unique;
@@ -155,10 +155,16 @@ TEST_F(TableOrders, ScopedBuildTakesRecordsFromTheCurrentOneWhileTheConditionHol
   Table& t = create("scope", {{"N", 'N', 4, 0}});
   for (int i = 1; i <= 20; ++i) add(t, {Value(i)});
   t.goTo(5);
-  t.buildOrder({file("part"), "N", "N % 2 = 0", "N < 15", 0, false, false, false});
+  t.buildOrder(order("part", "N", [](OrderSpec& s) {
+    s.forCondition = "N % 2 = 0";
+    s.whileCondition = "N < 15";
+  }));
   EXPECT_EQ(t.recno(), 5u);
   t.goTo(3);
-  t.createOrder({file("next"), "N", "", "", 4, false, true, false});
+  t.createOrder(order("next", "N", [](OrderSpec& s) {
+    s.next = 4;
+    s.descending = true;
+  }));
   EXPECT_EQ(walk(t), (std::vector<std::uint32_t>{6, 5, 4, 3}));
   t.closeOrders();
   t.openOrder(file("PART.ntx"));

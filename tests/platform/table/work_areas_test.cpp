@@ -84,7 +84,7 @@ TEST_F(WorkAreasTest, FilterAndDeletedSwitchHideRecordsInEveryMove) {
   EXPECT_EQ(items().recno(), 3u);
   items().skip(1);
   EXPECT_EQ(items().recno(), 4u);
-  items().createOrder({file("desc"), "ILE", "", "", 0, false, true});
+  items().createOrder(order("desc", "ILE", [](OrderSpec& s) { s.descending = true; }));
   EXPECT_EQ(visible(), (std::vector<std::uint32_t>{10, 8, 6, 4}));
   items().setFilter("ILE > 100");
   items().first();
@@ -112,7 +112,7 @@ TEST_F(WorkAreasTest, RelationsMakeTheChildFollowBySeekOrRecordNumber) {
 }
 
 TEST_F(WorkAreasTest, SavedStateRestoresAreaOrderAndRecord) {
-  items().createOrder({file("byile"), "ILE", "", "", 0, false, true});
+  items().createOrder(order("byile", "ILE", [](OrderSpec& s) { s.descending = true; }));
   items().goTo(6);
   {
     SavedAreaState saved(areas());

@@ -1,0 +1,233 @@
+// Throughput of the table engine on a stock-card-like table with two NTX
+// orders: append (both orders open), random seeks, an indexed skip pass, a
+// natural-order pass, replaces under record locks, reindex and pack. Shared
+// opens where a multi-user program works shared; reindex and pack need the
+// table exclusively.
+//
+// Usage: table_bench [--keep DIR] [N]   (N defaults to 200,000)
+// --keep writes the table and its two index files into DIR and leaves them.
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/codepage/unicode.h"
+#include "platform/table/work_areas.h"
+#include "platform/xbase/context.h"
+
+namespace {
+
+using gm::table::FieldList;
+using gm::table::OpenOptions;
+using gm::table::Table;
+using gm::table::WorkAreas;
+using gm::xbase::Value;
+
+const FieldList kStockCard = {
+    {"UNIT", 'C', 1, 0},   {"MAG", 'C', 3, 0},    {"SWW", 'C', 20, 0},  {"NAZWA", 'C', 40, 0}, {"STAN", 'N', 14, 3},
+    {"CENA", 'N', 14, 4},  {"WART", 'N', 14, 2},  {"DATA", 'D', 8, 0},  {"AKT", 'L', 1, 0},
+};
+enum Field { kUnit, kMag, kSww, kNazwa, kStan, kCena, kWart, kData, kAkt };
+
+class Stopwatch {
+ public:
+  void report(const char* operation, std::uint64_t records) const {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    std::printf("%-28s %10llu records %8.3f s %12.0f records/s\n", operation,
+                static_cast<unsigned long long>(records), seconds, static_cast<double>(records) / seconds);
+    std::fflush(stdout);
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+struct Row {
+  std::string unit, mag, sww;
+};
+
+std::string name(std::mt19937& random) {
+  static const std::vector<std::string> words = {
+      gm::codepage::pl852("Śruba"),  gm::codepage::pl852("nakrętka"), gm::codepage::pl852("ŁOŻYSKO"),
+      gm::codepage::pl852("żarówka"), gm::codepage::pl852("Ćwiek"),    gm::codepage::pl852("zawór"),
+      gm::codepage::pl852("KÓŁKO"),  gm::codepage::pl852("uszczelka"), gm::codepage::pl852("źródło"),
+  };
+  std::string text = words[random() % words.size()] + " " + words[random() % words.size()] + " " +
+                     std::to_string(random() % 100000);
+  return text;
+}
+
+class Bench {
+ public:
+  Bench(std::string dir, std::uint32_t n) : dir_(std::move(dir)), n_(n) {}
+
+  void run() {
+    gm::xbase::Context context;
+    gm::xbase::ContextScope scope(context);
+    areas_ = &context.extension<WorkAreas>();
+    append();
+    seeks();
+    indexedPass();
+    naturalPass();
+    replaces();
+    reindex();
+    pack();
+    areas_->closeAll();
+  }
+
+ private:
+  Table& open(bool exclusive) {
+    areas_->closeAll();
+    areas_->select(1);
+    OpenOptions options;
+    options.path = path("STOCK.DBF");
+    options.exclusive = exclusive;
+    if (!areas_->use(options)) std::abort();
+    Table& t = areas_->requireCurrent();
+    t.openOrder(path("STOCK1.NTX"));
+    t.openOrder(path("STOCK2.NTX"));
+    t.setOrder(1);
+    return t;
+  }
+  std::string path(const char* file) const { return dir_ + "/" + file; }
+
+  void append() {
+    WorkAreas::createTable(path("STOCK.DBF"), kStockCard);
+    areas_->select(1);
+    if (!areas_->use({path("STOCK.DBF"), "", true, false})) std::abort();
+    Table& empty = areas_->requireCurrent();
+    empty.createOrder({path("STOCK1.NTX"), "UNIT+MAG+SWW"});
+    empty.createOrder({path("STOCK2.NTX"), "UPPER(NAZWA)+SWW"});
+    Table& t = open(false);
+    std::mt19937 random(42);
+    rows_.reserve(n_);
+    const gm::xbase::Date date = gm::xbase::Date::fromYmd(2024, 1, 1);
+    Stopwatch watch;
+    for (std::uint32_t i = 0; i < n_; ++i) {
+      Row row{std::to_string(random() % 2), std::to_string(100 + random() % 9),
+              "SWW" + std::to_string(10'000'000 + random() % 90'000'000) + "-" + std::to_string(i)};
+      if (!t.appendBlank()) std::abort();
+      t.setField(kUnit, Value(row.unit));
+      t.setField(kMag, Value(row.mag));
+      t.setField(kSww, Value(row.sww));
+      t.setField(kNazwa, Value(name(random)));
+      t.setField(kStan, Value(static_cast<double>(random() % 100000) / 1000));
+      t.setField(kCena, Value(static_cast<double>(random() % 1000000) / 10000));
+      t.setField(kWart, Value(static_cast<double>(random() % 10000000) / 100));
+      t.setField(kData, Value(date.plusDays(static_cast<std::int64_t>(random() % 1000))));
+      t.setField(kAkt, Value(random() % 2 == 0));
+      t.unlockAll();
+      rows_.push_back(std::move(row));
+    }
+    watch.report("append (2 orders, shared)", n_);
+  }
+
+  void seeks() {
+    Table& t = open(false);
+    std::mt19937 random(7);
+    std::uint32_t found = 0;
+    Stopwatch watch;
+    for (std::uint32_t i = 0; i < n_; ++i) {
+      const Row& row = rows_[random() % rows_.size()];
+      found += t.seek(Value(row.unit + row.mag + row.sww)) ? 1 : 0;
+    }
+    watch.report("seek (shared)", n_);
+    if (found != n_) std::fprintf(stderr, "seek found only %u of %u\n", found, n_);
+  }
+
+  void indexedPass() {
+    Table& t = areas_->requireCurrent();
+    std::uint64_t count = 0;
+    Stopwatch watch;
+    for (t.first(); t.valid(); t.next()) ++count;
+    watch.report("skip in order (shared)", count);
+  }
+
+  void naturalPass() {
+    Table& t = areas_->requireCurrent();
+    t.setOrder(0);
+    double sum = 0;
+    std::uint64_t count = 0;
+    Stopwatch watch;
+    for (t.first(); t.valid(); t.next(), ++count) sum += t.field(kStan).num();
+    watch.report("natural pass, sum (shared)", count);
+    if (sum < 0) std::abort();
+  }
+
+  void replaces() {
+    Table& t = areas_->requireCurrent();
+    std::mt19937 random(9);
+    Stopwatch watch;
+    for (std::uint32_t i = 0; i < n_; ++i) {
+      const std::uint32_t recno = 1 + static_cast<std::uint32_t>(random() % n_);
+      t.goTo(recno);
+      if (!t.lockRecord(recno)) std::abort();
+      t.setField(kStan, Value(static_cast<double>(i % 1000)));
+      t.unlockRecord(recno);
+    }
+    watch.report("replace under lock (shared)", n_);
+  }
+
+  void reindex() {
+    Table& t = open(true);
+    Stopwatch watch;
+    t.reindex();
+    watch.report("reindex 2 orders (excl.)", n_);
+  }
+
+  void pack() {
+    Table& t = areas_->requireCurrent();
+    t.setOrder(0);
+    for (std::uint32_t recno = 10; recno <= n_; recno += 10) {
+      t.goTo(recno);
+      t.deleteRecord();
+    }
+    Stopwatch watch;
+    t.pack();
+    watch.report("pack + reindex (excl.)", n_);
+  }
+
+  std::string dir_;
+  std::uint32_t n_;
+  WorkAreas* areas_ = nullptr;
+  std::vector<Row> rows_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string keep;
+  std::uint32_t n = 200'000;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--keep" && i + 1 < argc) {
+      keep = argv[++i];
+    } else if (arg.find_first_not_of("0123456789") == std::string::npos && !arg.empty()) {
+      n = static_cast<std::uint32_t>(std::stoul(arg));
+    } else {
+      std::fprintf(stderr, "usage: table_bench [--keep DIR] [N]\n");
+      return 2;
+    }
+  }
+  std::string dir = keep;
+  if (dir.empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "table_bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return 1;
+    dir = pattern;
+  } else {
+    std::filesystem::create_directories(dir);
+  }
+  std::printf("table_bench: N = %u in %s\n", n, dir.c_str());
+  try {
+    Bench(dir, n).run();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "table_bench: %s\n", e.what());
+    return 1;
+  }
+  if (keep.empty()) std::filesystem::remove_all(dir);
+  return 0;
+}
