@@ -2,6 +2,8 @@
 // context and every layer's functions in the function table - and ends; the
 // entry routine with its run modes is attached here when it exists.
 #include "library/session/module_identity.h"
+#include "library/session/work_area_utilities.h"
+#include "platform/console/console_functions.h"
 #include "platform/native/file_functions.h"
 #include "platform/native/native_functions.h"
 #include "platform/xbase/context.h"
@@ -13,6 +15,8 @@ int main() {
   gm::xbase::FunctionTable& table = gm::xbase::functions();
   gm::native::registerNativeFunctions(table);
   gm::native::registerFileFunctions(table);
+  gm::console::registerConsoleFunctions(table);
   gm::session::registerModuleIdentityFunctions(table);
+  gm::session::registerWorkAreaUtilityFunctions(table);
   return 0;
 }
