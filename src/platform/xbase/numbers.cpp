@@ -61,12 +61,13 @@ std::string decimalText(double x, int decimals) {
   if (digits.size() < point) digits.append(point - digits.size(), '0');
   std::string integer = digits.substr(0, point);
   integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size()));
-  if (integer.empty()) integer = "0";
+  if (integer.empty()) integer.push_back('0');
   std::string fraction = digits.substr(point);
   if (decimals > 0) fraction.resize(static_cast<std::size_t>(decimals), '0');
 
   const bool nonZero = integer != "0" || fraction.find_first_not_of('0') != std::string::npos;
-  std::string out = (x < 0 && nonZero) ? "-" : "";
+  std::string out;
+  if (x < 0 && nonZero) out.push_back('-');
   out += integer;
   if (decimals > 0) {
     out += '.';

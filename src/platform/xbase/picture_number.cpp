@@ -87,7 +87,7 @@ std::string transformNumber(const Number& number, const Picture& p) {
     if (!out.empty() && isDigit(out[0]))
       for (char& c : out)
         if (isDigit(c)) c = '*';
-    if (out.empty()) out = " ";
+    if (out.empty()) out.push_back(' ');
     out[0] = '(';
     out += ')';
     keepFirst = 1;
