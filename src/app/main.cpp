@@ -1,8 +1,7 @@
 // The program gm: the warehouse module. Prepares the runtime - the session
 // context and every layer's functions in the function table - and ends; the
 // entry routine with its run modes is attached here when it exists.
-#include "library/session/module_identity.h"
-#include "library/session/work_area_utilities.h"
+#include "library/session/session_functions.h"
 #include "platform/console/console_functions.h"
 #include "platform/native/file_functions.h"
 #include "platform/native/native_functions.h"
@@ -16,7 +15,6 @@ int main() {
   gm::native::registerNativeFunctions(table);
   gm::native::registerFileFunctions(table);
   gm::console::registerConsoleFunctions(table);
-  gm::session::registerModuleIdentityFunctions(table);
-  gm::session::registerWorkAreaUtilityFunctions(table);
+  gm::session::registerSessionFunctions(table);
   return 0;
 }

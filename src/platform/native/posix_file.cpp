@@ -1,6 +1,7 @@
 #include "platform/native/posix_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -100,6 +101,12 @@ int replaceFileAtomically(const std::filesystem::path& file, std::string_view co
   UniqueFd fd(::mkostemp(pattern.data(), O_CLOEXEC));
   if (!fd.valid()) return lastOsCode();
   TemporaryFile temporary(pattern);
+  // mkstemp makes the file private to its owner; the replacement keeps the
+  // permissions of the file it replaces (a new file: readable by all, as
+  // files made with the default mask are), so a shared file stays shared.
+  struct stat old {};
+  const mode_t mode = ::stat(file.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+  if (::fchmod(fd.get(), mode) != 0) return lastOsCode();
   if (int code = writeAll(fd.get(), content)) return code;
   if (::fsync(fd.get()) != 0) return lastOsCode();
   if (int code = fd.reset()) return code;

@@ -1,0 +1,21 @@
+#include "library/session/session_functions.h"
+
+#include "library/session/ini_file.h"
+#include "library/session/ini_section_file.h"
+#include "library/session/module_identity.h"
+#include "library/session/parameter_store.h"
+#include "library/session/report_printer_choice.h"
+#include "library/session/work_area_utilities.h"
+
+namespace gm::session {
+
+void registerSessionFunctions(xbase::FunctionTable& table) {
+  registerIniFileFunctions(table);
+  registerIniSectionFileFunctions(table);
+  registerModuleIdentityFunctions(table);
+  registerParameterStoreFunctions(table);
+  registerReportPrinterFunctions(table);
+  registerWorkAreaUtilityFunctions(table);
+}
+
+}  // namespace gm::session
