@@ -1,6 +1,8 @@
 // The program gm: the warehouse module. Prepares the runtime - the session
-// context and every layer's functions in the function table - and ends; the
-// entry routine with its run modes is attached here when it exists.
+// context, every layer's functions in the function table and the session's
+// error handler - and ends; the entry routine with its run modes is attached
+// here when it exists.
+#include "library/session/error_handler.h"
 #include "library/session/session_functions.h"
 #include "platform/console/console_functions.h"
 #include "platform/native/file_functions.h"
@@ -16,5 +18,6 @@ int main() {
   gm::native::registerFileFunctions(table);
   gm::console::registerConsoleFunctions(table);
   gm::session::registerSessionFunctions(table);
+  gm::session::installErrorHandler();
   return 0;
 }

@@ -1,0 +1,28 @@
+// Short-hands for writing field lists of descriptors as data:
+// {charField("NAME", 20), numField("KURS", 11, 4), dateField("DATA") ...},
+// and default expressions built from the current record's fields.
+// Used by the system tables and by the suite's catalogue sections.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "library/catalogue/table_descriptor.h"
+
+namespace gm::catalogue {
+
+FieldPattern charField(std::string name, FieldSize width, xbase::BlockRef defaultValue = nullptr);
+FieldPattern numField(std::string name, FieldSize width, FieldSize decimals = 0, xbase::BlockRef defaultValue = nullptr);
+FieldPattern dateField(std::string name, xbase::BlockRef defaultValue = nullptr);
+FieldPattern logicalField(std::string name, xbase::BlockRef defaultValue = nullptr);
+FieldPattern memoField(std::string name);
+
+// A default that is a constant.
+xbase::BlockRef constantDefault(xbase::Value value);
+// A default that copies another field of the current record (none when the
+// table has no such field).
+xbase::BlockRef fieldDefault(std::string field);
+// The field's value in the current area, or none when there is no such field.
+xbase::Value currentFieldValue(std::string_view field);
+
+}  // namespace gm::catalogue

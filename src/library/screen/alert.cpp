@@ -1,0 +1,200 @@
+#include "library/screen/alert.h"
+
+#include <algorithm>
+
+#include "library/screen/form_objects.h"
+#include "library/screen/form_reader.h"
+#include "library/screen/frame.h"
+#include "library/screen/multiple_choice.h"
+#include "platform/codepage/pl852.h"
+#include "platform/codepage/unicode.h"
+#include "platform/console/choice_list.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
+#include "platform/xbase/functions.h"
+
+namespace gm::screen {
+
+namespace {
+
+using console::Console;
+using console::Rect;
+using xbase::Value;
+namespace key = console::key;
+
+constexpr int kButtonGap = 2;
+
+int buttonsWidth(const std::vector<DialogItem>& buttons) {
+  int width = 0;
+  for (const DialogItem& b : buttons) width += static_cast<int>(b.text.size()) + kButtonGap;
+  return std::max(width - kButtonGap, 0);
+}
+
+// The position in `items` of the caller's index, or of the first enabled item.
+int positionOf(const std::vector<DialogItem>& items, int callerIndex) {
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].callerIndex == callerIndex && items[i].enabled) return static_cast<int>(i);
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].enabled) return static_cast<int>(i);
+  return -1;
+}
+
+// The next enabled item from `from` in `step` direction, wrapping.
+int stepEnabled(const std::vector<DialogItem>& items, int from, int step) {
+  const int count = static_cast<int>(items.size());
+  for (int i = 1; i <= count; ++i) {
+    const int at = ((from + step * i) % count + count) % count;
+    if (items[static_cast<std::size_t>(at)].enabled) return at;
+  }
+  return from;
+}
+
+int firstWithLetter(const std::vector<DialogItem>& items, int code) {
+  if (code < 32 || code > 255) return -1;
+  const char letter = codepage::toUpper(static_cast<char>(code));
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].enabled && !items[i].text.empty() && codepage::toUpper(items[i].text.front()) == letter)
+      return static_cast<int>(i);
+  return -1;
+}
+
+DialogOptions optionsFromArgs(const xbase::Args& a) {
+  DialogOptions options;
+  options.header = std::string(a[2].strOr(""));
+  options.row = static_cast<int>(a[6].numOr(-1));
+  options.col = static_cast<int>(a[7].numOr(-1));
+  options.trim = a[9].logicalOr(true);
+  options.alignment = static_cast<Alignment>(std::clamp(static_cast<int>(a[10].numOr(0)), 0, 2));
+  options.title = std::string(a[11].strOr(""));
+  options.help = std::string(a[5].strOr(""));
+  return options;
+}
+
+Value myAlert(xbase::Args& a) {
+  Console* console = console::currentConsole();
+  if (console == nullptr) return 0;
+  const std::string_view text = a[0].strOr("");
+  const DialogOptions options = optionsFromArgs(a);
+  if (a[1].isNumber()) return timedMessage(*console, text, a[1].num(), options);
+  if (a[1].isNil()) return buttonDialog(*console, text, {{messageButton(), true, 1}}, 1, options);
+  if (a[1].isArray() && !a[1].array().empty() && fieldOf(a[1].array().front()) != nullptr)
+    return formDialog(*console, text, fieldsOf(a[1]), options);
+  const std::vector<DialogItem> items = dialogItems(a[1]);
+  if (a[4].isText() && a.size() > 4) {
+    std::string selection = a[4].str();
+    const int chosen = multipleChoice(*console, text, choiceItems(a[1]), selection, a[3].strOr(""), options);
+    if (chosen > 0) a.ref(4) = Value(selection);
+    return chosen;
+  }
+  if (a[4].isNumber()) return listDialog(*console, text, items, static_cast<int>(a[4].num()), options);
+  return buttonDialog(*console, text, items, static_cast<int>(a[3].numOr(1)), options);
+}
+
+}  // namespace
+
+std::string messageButton() { return codepage::pl852("Naciśnij ENTER lub ESC"); }
+
+int buttonDialog(Console& console, std::string_view text, const std::vector<DialogItem>& buttons, int initial,
+                 const DialogOptions& options) {
+  int current = positionOf(buttons, initial);
+  if (current < 0) return 0;
+  DialogWindow dialog(console, dialogLines(text, options.trim), 1, buttonsWidth(buttons), options);
+  const console::Window win = dialog.window();
+  const console::ColorSpec& colours = console.colors();
+  std::vector<int> columns;
+  for (int col = dialog.itemArea().left; const DialogItem& b : buttons) {
+    columns.push_back(col);
+    col += static_cast<int>(b.text.size()) + kButtonGap;
+  }
+  const int row = dialog.itemArea().top;
+  while (true) {
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+      win.write(row, columns[i], buttons[i].text,
+                static_cast<int>(i) == current ? colours.enhanced
+                : buttons[i].enabled          ? colours.standard
+                                              : colours.unselected);
+    const int code = console.keyboard().waitKey();
+    switch (code) {
+      case key::Esc: return 0;
+      case key::Enter: return buttons[static_cast<std::size_t>(current)].callerIndex;
+      case key::Left: case key::Up: current = stepEnabled(buttons, current, -1); continue;
+      case key::Right: case key::Down: current = stepEnabled(buttons, current, 1); continue;
+      case key::Home: current = stepEnabled(buttons, -1, 1); continue;
+      case key::End: current = stepEnabled(buttons, 0, -1); continue;
+      case key::LeftDown: case key::LeftDouble: {
+        const int mouseRow = console.keyboard().mouseRow() - win.area().top;
+        const int mouseCol = console.keyboard().mouseCol() - win.area().left;
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+          if (mouseRow == row && buttons[i].enabled && mouseCol >= columns[i] &&
+              mouseCol < columns[i] + static_cast<int>(buttons[i].text.size()))
+            return buttons[i].callerIndex;
+        continue;
+      }
+      default: break;
+    }
+    if (const int hot = firstWithLetter(buttons, code); hot >= 0) return buttons[static_cast<std::size_t>(hot)].callerIndex;
+  }
+}
+
+int timedMessage(Console& console, std::string_view text, double seconds, const DialogOptions& options) {
+  const DialogWindow dialog(console, dialogLines(text, options.trim), 0, 0, options);
+  console.keyboard().wait(seconds);
+  return 0;
+}
+
+int listDialog(Console& console, std::string_view text, const std::vector<DialogItem>& items, int initial,
+               const DialogOptions& options) {
+  const int start = positionOf(items, initial);
+  if (start < 0) return 0;
+  int width = 0;
+  std::vector<console::ChoiceItem> choices;
+  for (const DialogItem& item : items) {
+    width = std::max(width, static_cast<int>(item.text.size()));
+    choices.push_back({item.text, item.enabled});
+  }
+  const int count = static_cast<int>(items.size());
+  DialogWindow dialog(console, dialogLines(text, options.trim), count, width, options);
+  const Rect area = dialog.itemArea();
+  const Rect onScreen = dialog.window().toScreen(area);
+  console::ChoiceOptions choice;
+  choice.initial = start + 1;
+  if (count > area.height()) {
+    choice.onHighlight = [&](int item) {
+      drawScrollBar(console, onScreen.top, onScreen.right + 1, onScreen.bottom, count, item, 0);
+    };
+  }
+  const int chosen = console::chooseFromList(console, area, choices, choice);
+  return chosen > 0 ? items[static_cast<std::size_t>(chosen - 1)].callerIndex : 0;
+}
+
+int formDialog(Console& console, std::string_view text, std::vector<FormField*> fields, const DialogOptions& options) {
+  const bool placed = std::any_of(fields.begin(), fields.end(),
+                                  [](const FormField* f) { return f->get->row() > 0 || f->get->col() > 0; });
+  if (!placed)
+    for (int row = 0; FormField* field : fields) field->get->moveTo(row++, 0);
+  const auto extent = [](const FormField* f) {
+    return f->get->col() + static_cast<int>(f->prompt.size() + f->description.size()) + f->get->width();
+  };
+  int rows = 0;
+  int width = 0;
+  for (const FormField* field : fields) {
+    rows = std::max(rows, field->get->row() + 1);
+    width = std::max(width, extent(field));
+  }
+  DialogWindow dialog(console, dialogLines(text, options.trim), rows, width, options);
+  const Rect area = dialog.itemArea();
+  std::erase_if(fields, [&](const FormField* f) { return f->get->row() >= area.height() || extent(f) > area.width(); });
+  const FormResult result = readForm(console, fields, FormOptions{area.top, area.left, true});
+  return result.escaped ? 0 : 1;
+}
+
+int ScreenDialogPort::alert(std::string_view text, const std::vector<std::string>& options) {
+  std::vector<DialogItem> buttons;
+  for (const std::string& option : options) buttons.push_back({option, true, static_cast<int>(buttons.size()) + 1});
+  if (buttons.empty()) buttons.push_back({messageButton(), true, 1});
+  return buttonDialog(console_, text, buttons, 1, DialogOptions{});
+}
+
+void registerAlertFunctions(xbase::FunctionTable& table) { table.add("MYALERT", myAlert, xbase::Reach::Program); }
+
+}  // namespace gm::screen

@@ -1,0 +1,92 @@
+#include "library/screen/field_checks.h"
+
+#include <algorithm>
+
+#include "library/screen/alert.h"
+#include "library/screen/colour_roles.h"
+#include "platform/codepage/unicode.h"
+#include "platform/xbase/functions.h"
+
+namespace gm::screen {
+
+namespace {
+
+using console::Console;
+using xbase::Value;
+
+constexpr std::string_view kAlwaysForbidden = "@?\"'";
+
+bool fail(Console& console, std::string_view message) {
+  console.beep();
+  buttonDialog(console, message, {{messageButton(), true, 1}}, 1, DialogOptions{});
+  return false;
+}
+
+std::size_t labelWidth(const ValueList& list) {
+  std::size_t width = 0;
+  for (const std::string& label : list.labels) width = std::max(width, label.size());
+  return width > 0 ? width - 1 : 0;
+}
+
+int positionOf(const ValueList& list, const Value& value) {
+  for (std::size_t i = 0; i < list.values.size(); ++i)
+    if (list.values[i].sameAs(value)) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+}  // namespace
+
+bool checkFilled(Console& console, const Value& value, std::string_view message) {
+  if (!xbase::functions().call("EMPTY", {value}).logical()) return true;
+  return fail(console, message.empty() ? codepage::pl852("Pole musi być wypełnione!") : std::string(message));
+}
+
+bool checkCharacters(Console& console, std::string_view text, std::string_view forbidden) {
+  const auto first = text.find_first_not_of(' ');
+  text = first == std::string_view::npos ? std::string_view() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+  const std::string all = std::string(forbidden) + std::string(kAlwaysForbidden);
+  const auto bad = text.find_first_of(all);
+  if (bad == std::string_view::npos) return true;
+  return fail(console, "Niedozwolony znak: \"" + std::string(1, text[bad]) + "\"");
+}
+
+bool notInList(Console& console) { return fail(console, codepage::pl852("Wartość spoza listy")); }
+
+std::string valueLabel(const ValueList& list, const Value& value) {
+  const int position = positionOf(list, value);
+  std::string label = position > 0 ? list.labels[static_cast<std::size_t>(position - 1)].substr(1) : std::string();
+  label.resize(labelWidth(list), ' ');
+  return label;
+}
+
+bool checkValueListed(Console& console, FormField& field, const ValueList& list, bool show) {
+  console::Get& get = *field.get;
+  const auto showLabel = [&] {
+    if (!show) return;
+    console.window().write(get.row(), get.col() + get.width() + 1, valueLabel(list, get.value()),
+                           roleAttr(role::Highlighted, "w+/n"));
+  };
+  const int position = positionOf(list, get.value());
+  if (position > 0 && get.exit() != console::GetExit::None) {
+    showLabel();
+    return true;
+  }
+  std::vector<DialogItem> items;
+  for (const std::string& label : list.labels) items.push_back({label, true, static_cast<int>(items.size()) + 1});
+  const int chosen = listDialog(console, list.title, items, std::max(position, 1), DialogOptions{});
+  if (chosen > 0) {
+    get.setValue(list.values[static_cast<std::size_t>(chosen - 1)]);
+    if (get.hasFocus()) get.reset();
+  }
+  showLabel();
+  return chosen > 0;
+}
+
+void registerFieldCheckFunctions(xbase::FunctionTable& table) {
+  table.add("NOTINLIST", [](xbase::Args&) {
+    if (Console* console = console::currentConsole()) notInList(*console);
+    return Value(false);
+  }, xbase::Reach::Program);
+}
+
+}  // namespace gm::screen

@@ -1,0 +1,244 @@
+#include "library/screen/form_reader.h"
+
+#include <algorithm>
+
+#include "library/screen/colour_roles.h"
+#include "library/screen/field_key_help.h"
+#include "library/screen/frame.h"
+#include "library/screen/help_texts.h"
+#include "platform/console/keys.h"
+#include "platform/console/read_loop.h"
+
+namespace gm::screen {
+
+namespace {
+
+using console::Console;
+using console::Get;
+using console::GetExit;
+using console::ReadState;
+using console::Rect;
+using console::Screen;
+namespace key = console::key;
+
+// The reads in progress, innermost last, and the last read's result.
+struct ReaderStack {
+  explicit ReaderStack(xbase::Context&) {}
+  std::vector<ReadState*> reads;
+  std::vector<const std::vector<FormField*>*> forms;
+  bool lastUpdated = false;
+};
+
+ReaderStack& readers() { return xbase::context().extension<ReaderStack>(); }
+
+bool isEditingKey(int code) {
+  switch (code) {
+    case key::Left: case key::Right: case key::Home: case key::End: case key::CtrlLeft: case key::CtrlRight:
+    case key::Backspace: case key::CtrlBackspace: case key::Del: case key::CtrlDel: case key::CtrlY: case key::CtrlU:
+      return true;
+    default: return code >= 32 && code <= 255;
+  }
+}
+
+bool pressesOnSpace(ButtonKind kind) {
+  return kind == ButtonKind::CheckBox || kind == ButtonKind::DropDown || kind == ButtonKind::Radio;
+}
+
+class FormKeys {
+ public:
+  FormKeys(Console& console, const std::vector<FormField*>& fields, std::vector<TopicHelp>& help, bool check)
+      : console_(console), fields_(fields), help_(help), check_(check) {}
+
+  bool operator()(ReadState& state, Get&, int code) {
+    const std::size_t index = static_cast<std::size_t>(state.activeIndex() - 1);
+    FormField& field = *fields_[index];
+    if (code == key::F1 || code == key::shiftF(1)) {
+      if (code == key::F1) help_[index].showText(console_);
+      else help_[index].edit(console_);
+      return true;
+    }
+    if (endsForm(state, code) && validateAll(state)) return true;
+    if (field.button) return buttonKey(state, field, code);
+    return plainKey(field, code);
+  }
+
+ private:
+  // PgUp and PgDn end the form from any field, Enter from the last one.
+  bool endsForm(const ReadState& state, int code) const {
+    if (!check_) return false;
+    const FormField& field = *fields_[static_cast<std::size_t>(state.activeIndex() - 1)];
+    const bool button = field.button.has_value();
+    if (code == key::PgUp || code == key::PgDn || (code == key::Enter && button && *field.button == ButtonKind::Ok))
+      return true;
+    return code == key::Enter && !button && state.activeIndex() == static_cast<int>(fields_.size());
+  }
+
+  // Every other field's check before the form ends; the first that fails
+  // becomes current. Returns true when it took the key.
+  bool validateAll(ReadState& state) {
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      if (static_cast<int>(i) + 1 == state.activeIndex()) continue;
+      FormField& other = *fields_[i];
+      const bool skipped = other.button && *other.button != ButtonKind::Combo;
+      if (skipped || (other.when && !other.when(other)) || other.get->acceptsExit()) continue;
+      state.jumpTo(static_cast<int>(i) + 1);
+      return true;
+    }
+    return false;
+  }
+
+  bool plainKey(FormField& field, int code) {
+    Get& get = *field.get;
+    if (field.valueRoutine && (code == key::Tab || code == key::altF(1) || code == key::ctrlF(1))) {
+      if (get.changed()) get.assign();
+      field.valueRoutine(field, code == key::ctrlF(1));
+      get.reset();
+      return true;
+    }
+    if (!field.validKey || !isEditingKey(code)) return false;
+    const xbase::Value before = get.value();
+    get.applyEditKey(code, console_.editSettings().insert);
+    get.assign();
+    if (!field.validKey(field)) {
+      get.setValue(before);
+      get.reset();
+      console_.beep();
+    }
+    return true;
+  }
+
+  bool buttonKey(ReadState& state, FormField& field, int code) {
+    Get& get = *field.get;
+    const ButtonKind kind = *field.button;
+    const auto act = [&] {
+      if (field.action) field.action(field);
+      get.reset();
+    };
+    switch (code) {
+      case key::Up: case key::ShiftTab: case key::Left: get.setExit(GetExit::Up); return true;
+      case key::Down: case key::Right: get.setExit(GetExit::Down); return true;
+      case key::CtrlHome: get.setExit(GetExit::Top); return true;
+      case key::CtrlEnd: get.setExit(GetExit::Bottom); return true;
+      case key::PgUp: case key::PgDn: get.setExit(GetExit::Write); return true;
+      case key::Esc:
+        if (console_.editSettings().escape) get.setExit(GetExit::Escape);
+        return true;
+      default: break;
+    }
+    if (code == key::Tab) {
+      if (kind == ButtonKind::DropDown) act();
+      else get.setExit(GetExit::Down);
+      return true;
+    }
+    if (code != key::Enter && code != key::Space) {
+      console_.beep();
+      return true;
+    }
+    switch (kind) {
+      case ButtonKind::Cancel: act(); state.kill(); break;
+      case ButtonKind::Ok: act(); get.setExit(GetExit::Write); break;
+      case ButtonKind::Action: act(); break;
+      default:
+        if (code == key::Enter || !pressesOnSpace(kind)) {
+          get.setExit(GetExit::Enter);
+          break;
+        }
+        act();
+        get.acceptsExit();
+        break;
+    }
+    return true;
+  }
+
+  Console& console_;
+  const std::vector<FormField*>& fields_;
+  std::vector<TopicHelp>& help_;
+  bool check_;
+};
+
+// Moves the fields by the offsets and their prompts while the read runs,
+// and shows each field's help line as it is entered.
+class FieldPlacement {
+ public:
+  FieldPlacement(Console& console, const std::vector<FormField*>& fields, std::vector<TopicHelp>& help,
+                 const FormOptions& options)
+      : fields_(fields) {
+    const console::Window window = console.window();
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      FormField* field = fields_[i];
+      Get& get = *field->get;
+      get.setWhen([field, &console, topic = &help[i]](Get&) {
+        const bool allowed = !field->when || field->when(*field);
+        if (allowed) topic->showLine(console);
+        return allowed;
+      });
+      const int row = get.row() + options.rowOffset;
+      const int col = get.col() + options.colOffset;
+      window.write(row, col, field->prompt, console.colors().standard);
+      get.moveTo(row, col + static_cast<int>(field->prompt.size()));
+      moves_.push_back({options.rowOffset, options.colOffset + static_cast<int>(field->prompt.size())});
+      if (field->button == ButtonKind::Label) get.setColors({console.colors().standard, console.colors().standard});
+      get.display(window, console.colors());
+      window.write(row, get.col() + get.width(), field->description, console.colors().standard);
+    }
+  }
+  ~FieldPlacement() {
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      Get& get = *fields_[i]->get;
+      get.setWhen({});
+      get.moveTo(get.row() - moves_[i].first, get.col() - moves_[i].second);
+    }
+  }
+  FieldPlacement(const FieldPlacement&) = delete;
+  FieldPlacement& operator=(const FieldPlacement&) = delete;
+
+ private:
+  const std::vector<FormField*>& fields_;
+  std::vector<std::pair<int, int>> moves_;
+};
+
+}  // namespace
+
+FormResult readForm(Console& console, const std::vector<FormField*>& fields, const FormOptions& options) {
+  storeKeyHelpTexts();
+  std::vector<TopicHelp> help;
+  for (const FormField* field : fields) help.emplace_back(field->helpName.empty() ? field->get->name() : field->helpName);
+  const console::ScreenRegionGuard bottomRow(console.screen(), Rect{kBottomRow, 0, kBottomRow, Screen::kCols - 1});
+  const FieldPlacement placement(console, fields, help, options);
+  std::vector<Get*> gets;
+  for (FormField* field : fields) gets.push_back(field->get.get());
+  FormKeys formKeys(console, fields, help, options.check);
+  // The read's state is known from its first key on; a nested read ends
+  // before the outer one sees its next key.
+  const console::ReadKeyHook hook = [&](ReadState& state, Get& get, int code) {
+    if (readers().reads.empty() || readers().reads.back() != &state) {
+      readers().reads.push_back(&state);
+      readers().forms.push_back(&fields);
+    }
+    return formKeys(state, get, code);
+  };
+  const std::size_t depth = readers().reads.size();
+  const console::ReadResult result = console::readGets(console, std::span<Get* const>(gets), hook);
+  readers().reads.resize(depth);
+  readers().forms.resize(depth);
+  readers().lastUpdated = result.updated;
+  return FormResult{result.updated, result.exit == GetExit::Escape};
+}
+
+void killRead() {
+  if (!readers().reads.empty()) readers().reads.back()->kill();
+}
+
+bool lastReadUpdated() {
+  ReaderStack& stack = readers();
+  return stack.reads.empty() ? stack.lastUpdated : stack.reads.back()->updated();
+}
+
+FormField* activeField() {
+  ReaderStack& stack = readers();
+  if (stack.reads.empty()) return nullptr;
+  const int index = stack.reads.back()->activeIndex();
+  return index > 0 ? (*stack.forms.back())[static_cast<std::size_t>(index - 1)] : nullptr;
+}
+
+}  // namespace gm::screen

@@ -1,0 +1,177 @@
+#include "library/screen/frame.h"
+
+#include <algorithm>
+#include <string>
+
+#include "library/screen/colour_roles.h"
+#include "library/screen/screen_state.h"
+#include "platform/codepage/unicode.h"
+#include "platform/xbase/functions.h"
+
+namespace gm::screen {
+
+namespace {
+
+using console::Console;
+using console::Rect;
+using console::Screen;
+using xbase::Value;
+
+constexpr unsigned char kUpMark = 0xAE;
+constexpr unsigned char kDownMark = 0xAF;
+constexpr unsigned char kTrack = 0xB0;
+constexpr unsigned char kThumb = 0xDB;
+constexpr int kFirstWorkRow = 3;
+constexpr int kLastWorkRow = 23;
+
+std::string companyName() {
+  const Value* company = xbase::context().memvars.find("S");
+  return company != nullptr && company->isText() ? company->str() : std::string();
+}
+
+std::string centred(std::string_view text, int width) {
+  if (width <= 0) return {};
+  std::string out(static_cast<std::size_t>(width), ' ');
+  const std::string_view shown = text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(width)));
+  out.replace(static_cast<std::size_t>((width - static_cast<int>(shown.size())) / 2), shown.size(), shown);
+  return out;
+}
+
+std::string singleBlanks(std::string text) {
+  for (auto pos = text.find("  "); pos != std::string::npos; pos = text.find("  ", pos)) text.erase(pos, 1);
+  return text;
+}
+
+// Row 0 with `left` before the centred title and the company name after it.
+void drawTitleRow(Console& console, std::string_view left, std::string_view title) {
+  const console::Attr attr = roleAttr(role::Message);
+  const std::string company = companyName();
+  const int titleWidth = kHeaderWidth - static_cast<int>(left.size()) - static_cast<int>(company.size());
+  Screen& screen = console.screen();
+  screen.fill(Rect{0, 0, 0, Screen::kCols - 1}, ' ', attr);
+  screen.write(0, 0, std::string(left) + centred(title, titleWidth) + " " + company, attr);
+}
+
+Rect rectFromArgs(const xbase::Args& args) {
+  return Rect{static_cast<int>(args[0].numOr(0)), static_cast<int>(args[1].numOr(0)),
+              static_cast<int>(args[2].numOr(Screen::kRows - 1)), static_cast<int>(args[3].numOr(Screen::kCols - 1))};
+}
+
+// Saved cells as text: three bytes a cell (character, foreground, background).
+std::string encodeCells(const console::SavedRegion& region) {
+  std::string out;
+  for (const console::Cell& cell : region.cells) {
+    out += static_cast<char>(cell.ch);
+    out += static_cast<char>(cell.attr.fg);
+    out += static_cast<char>(cell.attr.bg);
+  }
+  return out;
+}
+
+Value saveScreen(xbase::Args& args) {
+  Console* console = console::currentConsole();
+  if (console == nullptr) return Value();
+  const console::SavedRegion region = console->screen().save(rectFromArgs(args));
+  return Value::makeArray({region.rect.top, region.rect.left, region.rect.bottom, region.rect.right,
+                           encodeCells(region)});
+}
+
+Value restoreScreen(xbase::Args& args) {
+  Console* console = console::currentConsole();
+  if (console == nullptr || !args[0].isArray() || args[0].array().size() != 5) return false;
+  const xbase::ValueList& saved = args[0].array();
+  for (int i = 0; i < 4; ++i)
+    if (!saved[i].isNumber()) return false;
+  if (!saved[4].isText()) return false;
+  console::SavedRegion region;
+  region.rect = Rect{static_cast<int>(saved[0].num()), static_cast<int>(saved[1].num()),
+                     static_cast<int>(saved[2].num()), static_cast<int>(saved[3].num())};
+  const std::string& bytes = saved[4].str();
+  if (region.rect.empty() || bytes.size() != static_cast<std::size_t>(region.rect.height() * region.rect.width() * 3))
+    return false;
+  for (std::size_t i = 0; i < bytes.size(); i += 3)
+    region.cells.push_back({static_cast<unsigned char>(bytes[i]),
+                            {static_cast<std::uint8_t>(bytes[i + 1]), static_cast<std::uint8_t>(bytes[i + 2])}});
+  console->screen().restore(region);
+  return true;
+}
+
+}  // namespace
+
+void drawHeader(Console& console, std::string_view title, std::string_view status) {
+  ScreenState& state = screenState();
+  const FrameHeader& header = state.header;
+  const std::string left = header.moduleLabel + " " + std::string(status.empty() ? header.statusText : status);
+  drawTitleRow(console, left, title);
+  std::string branch = header.branchName.empty() ? std::string() : codepage::pl852(" Oddział:") + header.branchName;
+  std::string dataSet = codepage::pl852("Zestaw danych:") + singleBlanks(header.dataSetName);
+  const int pad = Screen::kCols - static_cast<int>(dataSet.size()) - static_cast<int>(branch.size());
+  const console::Attr attr = roleAttr(role::Message);
+  console.screen().fill(Rect{1, 0, 1, Screen::kCols - 1}, ' ', attr);
+  console.screen().write(1, 0, dataSet + std::string(static_cast<std::size_t>(std::max(pad, 0)), ' ') + branch, attr);
+  state.menuRow = 2;
+}
+
+void drawFrame(Console& console, std::string_view title, std::string_view status) {
+  console.screen().box(Rect{kFirstWorkRow, 0, kLastWorkRow, Screen::kCols - 1}, std::string(console::kSingleFrame) + " ",
+                       roleAttr(role::Normal));
+  drawHeader(console, title, status);
+}
+
+void drawScrollBar(Console& console, int top, int column, int bottom, int count, int current, int offset) {
+  Screen& screen = console.screen();
+  const console::CursorGuard cursor(screen);
+  const console::Attr attr = console.colors().standard;
+  const int height = bottom - top + 1;
+  if (count <= height) {
+    screen.fill(Rect{top, column, bottom, column}, ' ', attr);
+    return;
+  }
+  const auto mark = [](bool on, unsigned char glyph) { return std::string(1, static_cast<char>(on ? glyph : '*')); };
+  screen.write(top, column, mark(current > offset + 1, kUpMark), attr);
+  screen.write(bottom, column, mark(count > bottom - top - offset + current, kDownMark), attr);
+  screen.fill(Rect{top + 1, column, bottom - 1, column}, kTrack, attr);
+  const int thumb = top + 1 + static_cast<int>(static_cast<double>(current) / count * (height - 3));
+  screen.write(thumb, column, std::string(1, static_cast<char>(kThumb)), attr);
+}
+
+void registerFrameFunctions(xbase::FunctionTable& table) {
+  using xbase::Reach;
+  const auto withConsole = [](auto draw) {
+    return [draw](xbase::Args& args) {
+      if (Console* console = console::currentConsole()) draw(*console, args);
+      return Value();
+    };
+  };
+  table.add("RAMA", withConsole([](Console& c, xbase::Args& a) { drawFrame(c, a[0].strOr(""), a[1].strOr("")); }),
+            Reach::Program);
+  table.add("RAMA0", withConsole([](Console& c, xbase::Args& a) { drawHeader(c, a[0].strOr(""), a[1].strOr("")); }),
+            Reach::Program);
+  table.add("RAMA1", withConsole([](Console& c, xbase::Args& a) {
+              drawTitleRow(c, " ", a[0].strOr(""));
+              c.screen().fill(Rect{1, 0, 1, Screen::kCols - 1}, ' ', roleAttr(role::Message));
+              screenState().menuRow = 2;
+            }), Reach::Program);
+  table.add("MW_LINIA", [](xbase::Args&) { return Value(screenState().menuRow); }, Reach::Program);
+  table.add("DISPMEMO", withConsole([](Console& c, xbase::Args&) {
+              const console::CursorGuard cursor(c.screen());
+              const std::string company = companyName();
+              c.screen().write(0, Screen::kCols - 1 - static_cast<int>(company.size()), company,
+                               roleAttr(role::Message, "w/n"));
+            }), Reach::Program);
+  table.add("SSCREEN", saveScreen, Reach::Program);
+  table.add("RSCREEN", restoreScreen, Reach::Program);
+  table.add("CURSOR", withConsole([](Console& c, xbase::Args& a) {
+              const int shape = static_cast<int>(a[0].numOr(1));
+              c.screen().setCursorShape(shape == 0   ? console::CursorShape::None
+                                        : shape == 1 ? console::CursorShape::Normal
+                                                     : console::CursorShape::Insert);
+            }), Reach::Program);
+  table.add("VSCROLLBAR", withConsole([](Console& c, xbase::Args& a) {
+              drawScrollBar(c, static_cast<int>(a[0].numOr(0)), static_cast<int>(a[1].numOr(0)),
+                            static_cast<int>(a[2].numOr(0)), static_cast<int>(a[3].numOr(0)),
+                            static_cast<int>(a[4].numOr(0)), static_cast<int>(a[5].numOr(0)));
+            }), Reach::Program);
+}
+
+}  // namespace gm::screen

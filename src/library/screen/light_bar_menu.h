@@ -1,0 +1,36 @@
+// The light-bar menus of the main window: VACHOICE, a framed vertical menu,
+// and HACHOICE, the one-row horizontal menu of the registers. Both run one
+// menu loop: Up/Left and Down/Right move with wrap (disabled entries are
+// passed over), Home/PgUp and End/PgDn go to the ends, a letter makes the
+// first entry starting with it current, a click makes the clicked entry
+// current and a double click chooses it, Enter chooses, Esc gives 0. After
+// the choice the menu stays drawn in its inactive colours (C_R, C_I).
+//
+// Items are texts or {text, enabled}; other elements (a hidden entry) are
+// skipped but keep their place: results are the caller's 1-based index.
+// Each VACHOICE call moves one key of the replay buffer (SETKBUFFER) into
+// the keyboard first. Needs the current console.
+#pragma once
+
+#include <string_view>
+
+#include "platform/console/console.h"
+#include "platform/xbase/value.h"
+
+namespace gm::xbase {
+class FunctionTable;
+}
+
+namespace gm::screen {
+
+// `helpCodes`: an array of help topics by the caller's index (or NIL); the
+// current entry's help line is shown and F1 shows its text.
+int verticalMenu(console::Console& console, int row, int col, const xbase::Value& items, int initial,
+                 std::string_view title, const xbase::Value& helpCodes = {});
+int horizontalMenu(console::Console& console, int row, int col, int gap, const xbase::Value& items, int initial,
+                   const xbase::Value& helpCodes = {});
+
+// VACHOICE, HACHOICE, SETKBUFFER.
+void registerMenuFunctions(xbase::FunctionTable& table);
+
+}  // namespace gm::screen

@@ -1,0 +1,60 @@
+#include "library/screen/pick_list_functions.h"
+
+#include <array>
+
+#include "library/screen/pick_list.h"
+#include "platform/table/work_areas.h"
+#include "platform/xbase/functions.h"
+
+namespace gm::screen {
+
+namespace {
+
+using xbase::Value;
+
+constexpr std::array<std::string_view, 16> kParameterNames = {
+    "X_WP", "X_KP", "X_WK", "X_KK", "S_F", "E_F", "NT", "FUN_U",
+    "PR",   "F_RAM", "NAGL", "MEN", "FL_SZ", "LEN_S", "X_KI", "X_LIN"};
+constexpr std::size_t kTabBlock = 17;
+
+int number(const Value& v, int fallback) { return static_cast<int>(v.numOr(fallback)); }
+
+Value pickFromArea(xbase::Args& a) {
+  console::Console* console = console::currentConsole();
+  table::Table* table = xbase::context().extension<table::WorkAreas>().currentTable();
+  if (console == nullptr || table == nullptr) return 0;
+  xbase::MemvarStore& memvars = xbase::context().memvars;
+  const xbase::MemvarStore::Frame frame(memvars);
+  for (std::size_t i = 0; i < kParameterNames.size(); ++i) memvars.declarePrivate(kParameterNames[i], a[i]);
+  const std::string painter = "DS_" + std::string(a[6].strOr(""));
+  PickListOptions options;
+  options.rect = console::Rect{number(a[0], 0), number(a[1], 0), number(a[2], 0), number(a[3], 0)};
+  options.paint = [&painter](int row, char mode, bool highlighted) {
+    xbase::functions().call(painter, {row, std::string(1, mode), highlighted, Value()});
+  };
+  options.startRow = number(a[8], 0);
+  options.framed = a[9].logicalOr(true);
+  options.heading = std::string(a[10].strOr(""));
+  options.menuPrompt = a[11].logicalOr(false);
+  options.search = a[12].logicalOr(false);
+  options.searchLength = number(a[13], 0);
+  options.searchColumn = number(a[14], 0);
+  options.linesPerRecord = std::max(number(a[15], 1), 1);
+  options.help = std::string(a[16].strOr(""));
+  if (const Value* lead = memvars.find("ZM_SS"); lead != nullptr && lead->isText()) options.searchLead = lead->str();
+  if (const Value* upper = memvars.find("UPPER"); upper != nullptr && upper->isLogical()) options.searchAsTyped = true;
+  const std::string tabHook = "TAB_" + std::string(a[6].strOr(""));
+  const Value tabBlock = a[kTabBlock];
+  if (memvars.exists("PODTAB")) options.tab = [tabHook] { xbase::functions().call(tabHook, xbase::ValueList{}); };
+  else if (tabBlock.isBlock()) options.tab = [tabBlock] { xbase::evalBlock(tabBlock); };
+  PickScope scope(*table, a[4], a[5].strOr(""));
+  return pickList(*console, scope, options);
+}
+
+}  // namespace
+
+void registerPickListFunctions(xbase::FunctionTable& table) {
+  table.add("EWIDTAB", pickFromArea, xbase::Reach::Program);
+}
+
+}  // namespace gm::screen

@@ -1,0 +1,43 @@
+// The screen kit's session state, kept per context: the eight colour slots
+// the colour roles are built from, the menu row, the header texts of the
+// frame, the progress spinner and the keystroke replay buffer of menus.
+//
+// Reached through screenState() (a context extension, made on first use);
+// the console itself is reached through console::currentConsole(). One
+// thread per context, as the context is.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/xbase/context.h"
+
+namespace gm::screen {
+
+inline constexpr int kColourSlots = 8;
+using ColourSlots = std::array<std::string, kColourSlots>;
+
+// Slots 1..8: normal, highlighted, current field, other fields, messages,
+// help, active menu, inactive menu.
+inline const ColourSlots kDefaultColourSlots = {"N+/W*", "B+/W*", "W+/N", "N/BG*", "B+/W", "B/GR*", "N/W", "B+/W"};
+
+// What the header rows of the frame show; the session start fills them.
+struct FrameHeader {
+  std::string moduleLabel = "MAGAZYN";
+  std::string statusText;   // used when a frame is drawn without a status
+  std::string dataSetName;  // row 1, after "Zestaw danych:"
+  std::string branchName;   // row 1, after " Oddział:" (nothing when empty)
+};
+
+struct ScreenState {
+  explicit ScreenState(xbase::Context&) {}
+  ColourSlots colourSlots = kDefaultColourSlots;
+  FrameHeader header;
+  int menuRow = 2;
+  int spinnerStep = 0;
+  std::string replayKeys;  // SETKBUFFER: one key per vertical menu
+};
+
+inline ScreenState& screenState() { return xbase::context().extension<ScreenState>(); }
+
+}  // namespace gm::screen

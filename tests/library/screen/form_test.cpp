@@ -1,0 +1,126 @@
+// Forms of fields and buttons read by the field reader, with checks.
+#include "library/screen/buttons.h"
+#include "library/screen/field_checks.h"
+#include "library/screen/form_reader.h"
+#include "platform/console/keys.h"
+#include "screen_fixture.h"
+
+namespace gm::screen {
+namespace {
+
+namespace key = console::key;
+using console::bindTo;
+using xbase::Value;
+
+class FormTest : public test::ScreenTest {
+ protected:
+  FormTest() {
+    name.get->setValid([this](console::Get& g) { return checkFilled(console(), g.value()); });
+    name.prompt = "Nazwa: ";
+    quantity.prompt = pl("Ilość: ");
+    fields = {&name, &quantity, box.get(), ok.get(), cancel.get()};
+  }
+  bool read() { return readForm(console(), fields, FormOptions{2, 3, true}).updated; }
+
+  Value nameValue = std::string(8, ' ');
+  Value quantityValue = Value::number(0, 5, 0);
+  Value boxValue = false;
+  int boxChecks = 0;
+  int okPressed = 0;
+  FormField name{std::make_unique<console::Get>(0, 0, bindTo(nameValue), "NAZWA")};
+  FormField quantity{std::make_unique<console::Get>(1, 0, bindTo(quantityValue), "ILOSC", "99999")};
+  std::unique_ptr<FormField> box = makeCheckBox(bindTo(boxValue), 2, 0);
+  std::unique_ptr<FormField> ok = makeOkButton([this](FormField&) { ++okPressed; }, 4, 0);
+  std::unique_ptr<FormField> cancel = makeCancelButton({}, 4, 6);
+  std::vector<FormField*> fields;
+};
+
+TEST_F(FormTest, FieldsAndButtonsAreReadInTurn) {
+  box->get->setValid([this](console::Get&) { return ++boxChecks > 0; });
+  script().pushText("Stal");
+  keys({key::Enter, '1', '2', key::Enter, key::Space, key::Enter, key::Enter});
+  EXPECT_TRUE(read());
+  EXPECT_EQ(nameValue.str(), "Stal    ");
+  EXPECT_EQ(quantityValue.num(), 12);
+  EXPECT_TRUE(boxValue.logical());
+  EXPECT_EQ(boxChecks, 2);  // at once on Space, and on leaving
+  EXPECT_EQ(okPressed, 1);
+  EXPECT_EQ(row(2), "   Nazwa: Stal");
+  EXPECT_EQ(row(3), "   Ilość:    12");
+  EXPECT_EQ(row(4), "   [X]");
+  EXPECT_EQ(row(6), "   [OK]  [Przerwij]");
+  EXPECT_EQ(name.get->row(), 0);  // positions are given back
+  EXPECT_EQ(name.get->col(), 0);
+}
+
+TEST_F(FormTest, EnterOnACheckBoxMovesOnWithoutToggling) {
+  script().pushText("A");
+  keys({key::Enter, key::Enter, key::Enter, key::Right, key::Enter});
+  EXPECT_TRUE(read());
+  EXPECT_FALSE(boxValue.logical());
+  EXPECT_EQ(okPressed, 0);  // Cancel ended the form
+  EXPECT_EQ(console().keyboard().lastKey(), key::Enter);
+}
+
+TEST_F(FormTest, EndingTheFormChecksEveryFieldAndStopsOnTheFirstFailure) {
+  keys({key::Down, key::PgDn, key::Enter});  // the empty name fails: its message
+  script().pushText("X");
+  keys({key::PgDn});
+  EXPECT_TRUE(read());
+  EXPECT_EQ(nameValue.str(), "X       ");
+  EXPECT_EQ(script().beeps(), 1);
+}
+
+TEST_F(FormTest, AFailedValueIsNeverAcceptedByEnterAgain) {
+  keys({key::Enter, key::Enter, key::Enter, key::Enter, key::Esc});  // each Enter fails and is told so
+  EXPECT_FALSE(read());
+  EXPECT_EQ(script().beeps(), 2);
+}
+
+TEST_F(FormTest, UpOnTheFirstFieldStaysAndEscLeaves) {
+  script().pushText("Ab");
+  keys({key::Up, key::End, 'c', key::PgDn});  // the field is entered again
+  EXPECT_TRUE(read());
+  EXPECT_EQ(nameValue.str(), "Abc     ");
+  script().pushText("Xy");
+  keys({key::Esc});
+  EXPECT_FALSE(read());
+  EXPECT_EQ(nameValue.str(), "Abc     ");
+}
+
+TEST_F(FormTest, ValidKeyRejectsAKey) {
+  name.validKey = [](FormField& f) { return f.get->value().str().find('9') == std::string::npos; };
+  script().pushText("A9B");
+  keys({key::Esc});
+  readForm(console(), {&name}, {});
+  EXPECT_EQ(nameValue.str(), std::string(8, ' '));  // Esc undid the field
+  EXPECT_EQ(script().beeps(), 1);
+}
+
+TEST_F(FormTest, DropDownNearTheBottomRowOpensAboveItsField) {
+  Value unit = "kg";
+  FormField* list = nullptr;
+  auto dropDown = makeDropDown({{"sztuka", "kilogram", "metr"}, {"szt", "kg", "m"}, 1}, bindTo(unit), 22, 10);
+  list = dropDown.get();
+  std::vector<std::string> seen;
+  console().keyboard().bind(key::f(12), [&](int) {
+    for (int r = 0; r < 25; ++r) seen.push_back(row(r));
+  });
+  keys({key::Space, key::f(12), key::Down, key::Enter, key::PgDn});
+  readForm(console(), {list}, {});
+  EXPECT_EQ(unit.str(), "m");
+  EXPECT_EQ(row(22), std::string(10, ' ') + "[metr    ]v");
+  ASSERT_EQ(seen.size(), 25u);
+  EXPECT_NE(seen[16].find("sztuka"), std::string::npos);
+  EXPECT_NE(seen[18].find("metr"), std::string::npos);
+  EXPECT_NE(seen[21].find("╚"), std::string::npos);
+}
+
+TEST_F(FormTest, LabelsOfAValueListDropTheirCodeAndArePadded) {
+  const ValueList list{"Rodzaj", {"Ttowar", pl("Uusługa")}, {"T", "U"}};
+  EXPECT_EQ(valueLabel(list, "T"), "towar ");
+  EXPECT_EQ(valueLabel(list, "X"), "      ");
+}
+
+}  // namespace
+}  // namespace gm::screen

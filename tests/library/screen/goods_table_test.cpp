@@ -1,0 +1,178 @@
+// Screens over a table of goods on disk: the pick list (scopes, paging,
+// the frame that follows the records, incremental search, mouse choice)
+// and the field checks that look into the table.
+#include "library/screen/pick_list.h"
+#include "library/screen/table_checks.h"
+#include "platform/console/keys.h"
+#include "platform/table/work_areas.h"
+#include "platform/xbase/expression.h"
+#include "platform/xbase/functions.h"
+#include "screen_fixture.h"
+#include "support/temp_dir.h"
+
+namespace gm::screen {
+namespace {
+
+namespace key = console::key;
+using xbase::Value;
+
+class GoodsTableTest : public test::ScreenTest {
+ protected:
+  GoodsTableTest() : areas(xbase::context().extension<table::WorkAreas>()) {
+    const std::string path = dir.file("TOWARY.DBF");
+    table::WorkAreas::createTable(path, {{"KOD", 'C', 4, 0}, {"NAZWA", 'C', 10, 0}});
+    areas.use({path, "", false, false});
+    table::Table& t = *areas.currentTable();
+    for (const char* code : {"A1", "A2", "B1", "B2", "B3", "C1", "C2", "C3", "C4", "C5", "C6", "D1"}) {
+      t.appendBlank();
+      t.setField(0, code);
+      t.setField(1, std::string("Towar ") + code);
+    }
+    t.flush();
+    t.createOrder({dir.file("TOWKOD"), "KOD"});
+    options.rect = console::Rect{5, 10, 9, 30};
+    options.paint = [this](int row, char, bool) {
+      console().window().write(row, options.rect.left + 1, table().field(0).str() + table().field(1).str(),
+                               console().colors().standard);
+    };
+    console().keyboard().bind(key::f(12), [this](int) {
+      seen.clear();
+      for (int r = 0; r < 25; ++r) seen.push_back(row(r));
+    });
+  }
+  table::Table& table() { return *areas.currentTable(); }
+  std::string current() { return table().field(0).str(); }
+  int pick(const Value& scopeKey = Value(), std::string_view condition = "") {
+    PickScope scope(table(), scopeKey, condition);
+    return pickList(console(), scope, options);
+  }
+  static Value prefix(std::string_view text) { return Value(xbase::compileBlock("{|| '" + std::string(text) + "'}")); }
+
+  gm::testing::TempDir dir;
+  table::WorkAreas& areas;
+  PickListOptions options;
+  std::vector<std::string> seen;
+};
+
+TEST_F(GoodsTableTest, EmptyScopeSaysSoAndDrawsNothing) {
+  keys({'x'});
+  EXPECT_EQ(pick(prefix("Z")), 0);
+  EXPECT_EQ(row(5), "");
+  EXPECT_EQ(script().beeps(), 1);
+}
+
+TEST_F(GoodsTableTest, FramedListShrinksToItsRecords) {
+  options.rect = console::Rect{5, 10, 14, 30};
+  keys({key::f(12), key::Down, key::Enter});
+  EXPECT_EQ(pick(prefix("B")), 1);
+  EXPECT_EQ(current(), "B2  ");
+  ASSERT_EQ(seen.size(), 25u);
+  EXPECT_EQ(seen[4].substr(0, 12), std::string(9, ' ') + "┌");
+  EXPECT_EQ(seen[5], std::string(9, ' ') + "│>B1  Towar B1        │");
+  EXPECT_EQ(seen[7], std::string(9, ' ') + "│ B3  Towar B3        │");
+  EXPECT_EQ(seen[8].substr(0, 12), std::string(9, ' ') + "└");
+  EXPECT_EQ(row(5), "");  // the screen is put back
+}
+
+TEST_F(GoodsTableTest, KeysPageThroughTheScope) {
+  struct Case {
+    std::vector<int> keys;
+    const char* chosen;
+  };
+  const Case cases[] = {
+      {{key::Enter}, "A1  "},
+      {{key::End, key::Enter}, "D1  "},
+      {{key::PgDn, key::Enter}, "B3  "},                 // to the page's last row
+      {{key::PgDn, key::PgDn, key::Enter}, "C4  "},      // a page on, one record of overlap
+      {{key::End, key::PgUp, key::PgUp, key::Enter}, "B2  "},
+      {{key::Up, 'x', key::Enter}, "A1  "},              // "Początek zbioru."
+  };
+  for (const Case& c : cases) {
+    table().first();
+    for (int k : c.keys) script().push(k);
+    EXPECT_EQ(pick(), 1);
+    EXPECT_EQ(current(), c.chosen);
+  }
+  keys({key::Esc});
+  EXPECT_EQ(pick(), 0);
+}
+
+TEST_F(GoodsTableTest, IncrementalSearchSeeksAsTheTextGrows) {
+  options.search = true;
+  options.searchLength = 4;
+  options.searchColumn = 10;
+  keys({'c', '3', key::f(12), key::Enter});
+  EXPECT_EQ(pick(), 1);
+  EXPECT_EQ(current(), "C3  ");
+  EXPECT_NE(seen[10].find("└─C3  ─"), std::string::npos);  // on the frame's bottom edge
+
+  table().first();
+  keys({'b', '9', key::f(12), key::Enter});  // no "B9": a beep, the text loses the "9"
+  EXPECT_EQ(pick(), 1);
+  EXPECT_EQ(current(), "B1  ");
+  EXPECT_NE(seen[10].find("└─B   ─"), std::string::npos);
+  EXPECT_EQ(script().beeps(), 1);
+
+  table().first();
+  keys({'\xA5', key::Enter});  // above 228: ignored
+  EXPECT_EQ(pick(), 1);
+  EXPECT_EQ(current(), "A1  ");
+}
+
+TEST_F(GoodsTableTest, DoubleClickChoosesAndAClickOnTheMarkOnlyMoves) {
+  script().push(console::InputEvent::mouse(key::LeftDown, 9, 31));  // the more-below mark
+  script().push(console::InputEvent::mouse(key::LeftDouble, 7, 15));
+  EXPECT_EQ(pick(), 1);
+  EXPECT_EQ(current(), "B1  ");
+}
+
+TEST_F(GoodsTableTest, RepeatedValuesAreFoundByOrderOrByKeyBlock) {
+  const Value byCode = Value(xbase::compileBlock("{|| KOD}"));
+  for (const Value& finder : {Value(1), byCode}) {
+    table().first();
+    table().skip(2);  // B1
+    EXPECT_TRUE(checkUnique(console(), table(), "B1  ", false, finder));  // the record keeps its own key
+    keys({key::Enter});
+    EXPECT_FALSE(checkUnique(console(), table(), "B1  ", true, finder));  // a new record may not
+    keys({key::Enter});
+    EXPECT_FALSE(checkUnique(console(), table(), "C1  ", false, finder));
+    EXPECT_TRUE(checkUnique(console(), table(), "E1  ", true, finder));
+    EXPECT_EQ(current(), "B1  ");
+  }
+}
+
+TEST_F(GoodsTableTest, ValueMustExistAndStaysCurrent) {
+  table().first();
+  EXPECT_TRUE(checkExists(console(), table(), "C2  ", 1, Value()));
+  EXPECT_EQ(current(), "C2  ");
+  std::string shown;
+  console().keyboard().bind(key::f(12), [&](int) {
+    for (int r = 0; r < 25; ++r) shown += row(r);
+  });
+  keys({key::f(12), key::Enter});
+  EXPECT_FALSE(checkExists(console(), table(), " X9 ", 1, Value()));
+  EXPECT_NE(shown.find("Brak X9"), std::string::npos);
+  EXPECT_EQ(current(), "C2  ");
+}
+
+TEST_F(GoodsTableTest, EwidtabPaintsThroughTheRowHookOfItsSuffix) {
+  xbase::functions().add("DS_TOW", [this](xbase::Args& a) {
+    const int row = static_cast<int>(a[0].num());
+    const int left = static_cast<int>(xbase::context().memvars.find("X_KP")->num());
+    console().screen().write(row, left + 1, table().field(1).str(), console().colors().standard);
+    return Value();
+  }, xbase::Reach::Program);
+  keys({key::f(12), 'c', '4', key::Enter});
+  EXPECT_EQ(call("EWIDTAB", {5, 10, 14, 30, prefix("C"), ".T.", "TOW", "", 0, true, "Nazwa", false, true, 3, 10, 1})
+                .num(),
+            1);
+  EXPECT_EQ(current(), "C4  ");
+  ASSERT_EQ(seen.size(), 25u);
+  EXPECT_EQ(seen[5], std::string(10, ' ') + "Nazwa");
+  EXPECT_EQ(seen[6], std::string(9, ' ') + "│>Towar C1" + std::string(11, ' ') + "│");
+  EXPECT_EQ(seen[11], std::string(9, ' ') + "│ Towar C6" + std::string(11, ' ') + "│");
+  EXPECT_FALSE(xbase::context().memvars.exists("X_KP"));  // the list's variables are gone
+}
+
+}  // namespace
+}  // namespace gm::screen
