@@ -64,7 +64,7 @@ void fill(BenchSession& session, const std::string& file, int records) {
   for (int i = 0; i < records; ++i) {
     t.appendBlank();
     t.setField(0, Value(std::to_string(i % 7)));
-    t.setField(1, Value("SWW" + std::to_string((i * 7919) % records)));
+    t.setField(1, Value("SWW" + std::to_string((i * 7919LL) % records)));
     t.setField(2, Value((i % 1000) / 10.0));
     t.setField(3, Value((i % 97) * 1.25));
   }

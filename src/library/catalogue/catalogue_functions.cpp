@@ -5,6 +5,7 @@
 #include "library/catalogue/directory_lock.h"
 #include "library/catalogue/file_resources.h"
 #include "library/catalogue/free_areas.h"
+#include "library/catalogue/key_functions.h"
 #include "library/catalogue/open_api.h"
 #include "library/catalogue/paths.h"
 #include "library/catalogue/system_tables.h"
@@ -24,6 +25,7 @@ void registerCatalogueLibraryFunctions(xbase::FunctionTable& table) {
   registerPathFunctions(table);
   registerTextFileFunctions(table);
   registerFileResourceFunctions(table);
+  registerKeyFunctions(table);
 }
 
 }  // namespace gm::catalogue

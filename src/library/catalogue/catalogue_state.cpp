@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "library/catalogue/suite_tables.h"
+#include "library/catalogue/warehouse_tables.h"
+
 namespace gm::catalogue {
 
 bool sectionNeedsSwitch(std::string_view name) { return name == "QK_FAKTURY" || name == "QK_UMOWY"; }
@@ -9,6 +12,11 @@ bool sectionNeedsSwitch(std::string_view name) { return name == "QK_FAKTURY" || 
 std::string ClassDirectories::directoryOf(std::string_view dataClass) const {
   auto it = map_.find(dataClass);
   return it == map_.end() ? std::string() : it->second;
+}
+
+CatalogueState::CatalogueState(xbase::Context&) {
+  registerWarehouseSections(*this);
+  registerSuiteSections(*this);
 }
 
 void CatalogueState::setSection(std::string_view name, Section section) {

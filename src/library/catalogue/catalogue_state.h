@@ -54,7 +54,9 @@ class CatalogueState {
  public:
   static constexpr int kAreaLimit = 512;
 
-  explicit CatalogueState(xbase::Context&) {}
+  // A session's catalogue knows the warehouse and suite sections from the
+  // start.
+  explicit CatalogueState(xbase::Context&);
 
   // The sections by name (one of kSectionOrder); a later call replaces it.
   void setSection(std::string_view name, Section section);

@@ -44,16 +44,12 @@ class OpenRun {
     if (int holder = areas_.areaOf(job_.descriptor.alias)) areas_.close(holder);
     areas_.select(job_.area());
     if (!job_.mode.skipDirectoryCheck && !directoryFree()) return refuse();
-    bool created = false;
-    if (!native::fileExists(job_.tablePath) && !job_.descriptor.fields.empty() && job_.mode.create) {
-      if (!job_.mode.noQuestions && !job_.mode.noMessages &&
-          ask(polish("Stworzyć brakujący zbiór ") + job_.tableName, {"Tak", "Nie"}) != 1) {
-        // Refused: the open below fails on the missing file.
-      } else {
-        createTable();
-        created = true;
-      }
-    }
+    // A refused creation goes on to the open, which fails on the missing file.
+    const bool created = !native::fileExists(job_.tablePath) && !job_.descriptor.fields.empty() &&
+                         job_.mode.create &&
+                         (job_.mode.noQuestions || job_.mode.noMessages ||
+                          ask(polish("Stworzyć brakujący zbiór ") + job_.tableName, {"Tak", "Nie"}) == 1);
+    if (created) createTable();
     openWaiting(areas_, job_, job_.mode.exclusive);
     const bool compared = !job_.mode.skipCheck &&
                           (state_.checkedFile(job_.area()) != job_.tableName || job_.mode.rebuild || job_.mode.strict);
@@ -185,12 +181,6 @@ bool dbfOpen(std::optional<TableDescriptor> descriptor, std::string_view modeTex
     errorExit(areas, job, OpenFailure("", failure.error()));
   }
   return false;
-}
-
-bool dbfOpenAll(const std::vector<TableDescriptor>& descriptors, std::string_view mode) {
-  for (const TableDescriptor& descriptor : descriptors)
-    if (!dbfOpen(descriptor, mode)) return false;
-  return true;
 }
 
 void registerDbfOpenFunctions(xbase::FunctionTable& table) {

@@ -16,7 +16,6 @@
 
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "library/catalogue/table_descriptor.h"
 
@@ -28,8 +27,6 @@ namespace gm::catalogue {
 
 // None as the descriptor is the unknown table.
 bool dbfOpen(std::optional<TableDescriptor> descriptor, std::string_view mode);
-// Opens them in order; false at the first failure.
-bool dbfOpenAll(const std::vector<TableDescriptor>& descriptors, std::string_view mode);
 
 // DBFOPEN, DBFOPENALL, ERRRETFILE, ERASECHECKED.
 void registerDbfOpenFunctions(xbase::FunctionTable& table);

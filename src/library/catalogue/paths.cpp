@@ -49,12 +49,11 @@ std::string pathNotSlash(std::string_view path) {
 bool pathExists(std::string_view path) {
   std::string whole = trimmed(path);
   if (whole.empty()) return true;
-  std::string drive = hasDrive(whole) ? whole.substr(0, 2) : std::string();
-  std::string directory = whole.substr(drive.size());
-  if (whole.size() > 1 && !directory.empty() && directory.back() == '\\') directory.pop_back();
-  if (directory.empty()) directory = ".";
-  drive += directory;
-  return isDirectory(drive);
+  std::string target = hasDrive(whole) ? whole.substr(0, 2) : std::string();
+  std::string_view directory = std::string_view(whole).substr(target.size());
+  if (whole.size() > 1 && directory.ends_with('\\')) directory.remove_suffix(1);
+  target.append(directory.empty() ? std::string_view(".") : directory);
+  return isDirectory(target);
 }
 
 bool pathPrepare(std::string_view path) {

@@ -9,6 +9,7 @@
 #include "library/catalogue/status_line.h"
 #include "library/catalogue/text_utilities.h"
 #include "platform/console/console.h"
+#include "platform/table/table_paths.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
 
@@ -36,8 +37,11 @@ class ScreenGuard {
 
 table::Table* currentTable() { return xbase::context().extension<table::WorkAreas>().currentTable(); }
 
+// The index file's Linux path, with ".NTX" when the name has no extension.
+std::string indexPath(const TemporaryIndex& index) { return table::tableFilePath(hostPath(trimmed(index.file)), ".NTX"); }
+
 table::OrderSpec orderSpec(const TemporaryIndex& index) {
-  table::OrderSpec spec(hostPath(trimmed(index.file)), index.key, index.forCondition);
+  table::OrderSpec spec(indexPath(index), index.key, index.forCondition);
   spec.whileCondition = index.whileCondition;
   spec.next = index.next;
   spec.rest = index.rest;
@@ -60,7 +64,7 @@ bool build(const TemporaryIndex& index, Build&& step) {
   if (!table) return false;
   ScreenGuard screen;
   try {
-    eraseOldIndex(trimmed(index.file), hostPath(trimmed(index.file)), "");
+    eraseOldIndex(trimmed(index.file), indexPath(index), "");
   } catch (const OpenFailure& failure) {
     ask(failure.message(), {});
     return false;

@@ -1,9 +1,11 @@
 #include "library/screen/alert.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "library/screen/form_objects.h"
 #include "library/screen/form_reader.h"
+#include "library/screen/colour_roles.h"
 #include "library/screen/frame.h"
 #include "library/screen/multiple_choice.h"
 #include "platform/codepage/pl852.h"
@@ -30,34 +32,6 @@ int buttonsWidth(const std::vector<DialogItem>& buttons) {
   return std::max(width - kButtonGap, 0);
 }
 
-// The position in `items` of the caller's index, or of the first enabled item.
-int positionOf(const std::vector<DialogItem>& items, int callerIndex) {
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (items[i].callerIndex == callerIndex && items[i].enabled) return static_cast<int>(i);
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (items[i].enabled) return static_cast<int>(i);
-  return -1;
-}
-
-// The next enabled item from `from` in `step` direction, wrapping.
-int stepEnabled(const std::vector<DialogItem>& items, int from, int step) {
-  const int count = static_cast<int>(items.size());
-  for (int i = 1; i <= count; ++i) {
-    const int at = ((from + step * i) % count + count) % count;
-    if (items[static_cast<std::size_t>(at)].enabled) return at;
-  }
-  return from;
-}
-
-int firstWithLetter(const std::vector<DialogItem>& items, int code) {
-  if (code < 32 || code > 255) return -1;
-  const char letter = codepage::toUpper(static_cast<char>(code));
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (items[i].enabled && !items[i].text.empty() && codepage::toUpper(items[i].text.front()) == letter)
-      return static_cast<int>(i);
-  return -1;
-}
-
 DialogOptions optionsFromArgs(const xbase::Args& a) {
   DialogOptions options;
   options.header = std::string(a[2].strOr(""));
@@ -68,6 +42,40 @@ DialogOptions optionsFromArgs(const xbase::Args& a) {
   options.title = std::string(a[11].strOr(""));
   options.help = std::string(a[5].strOr(""));
   return options;
+}
+
+// The windows of DLGALERTPROLOG, newest last, closed by DLGALERTEPILOG.
+struct OpenDialogs {
+  explicit OpenDialogs(xbase::Context&) {}
+  std::vector<std::unique_ptr<console::Overlay>> windows;
+};
+
+Value dialogPrologue(xbase::Args& a) {
+  Console* console = console::currentConsole();
+  if (console == nullptr) return false;
+  const int height = std::max(static_cast<int>(a[2].numOr(1)), 1);
+  const int width = std::max(static_cast<int>(a[3].numOr(1)), 1);
+  const int top = a[0].isNumber() && a[0].num() >= 0 ? static_cast<int>(a[0].num()) : (console::Screen::kRows - height) / 2;
+  const int left = a[1].isNumber() && a[1].num() >= 0 ? static_cast<int>(a[1].num()) : (console::Screen::kCols - width) / 2;
+  const console::ColorSpec colours = a[4].isText() ? console::parseColorString(a[4].str()) : roleColours(role::Message);
+  std::string title(a[6].strOr(""));
+  if (title.empty()) title = "Win ARVO";
+  auto& windows = xbase::context().extension<OpenDialogs>().windows;
+  windows.push_back(std::make_unique<console::Overlay>(*console, Rect{top, left, top + height - 1, left + width - 1},
+                                                       colours.standard,
+                                                       console::Overlay::Options{a[5].logicalOr(true), title}));
+  console->colors() = colours;
+  return true;
+}
+
+Value dialogEpilogue(xbase::Args&) {
+  Console* console = console::currentConsole();
+  auto& windows = xbase::context().extension<OpenDialogs>().windows;
+  if (console == nullptr || windows.empty()) return false;
+  const int lastKey = console->keyboard().lastKey();
+  windows.pop_back();
+  console->keyboard().setLastKey(lastKey);
+  return true;
 }
 
 Value myAlert(xbase::Args& a) {
@@ -94,9 +102,17 @@ Value myAlert(xbase::Args& a) {
 
 std::string messageButton() { return codepage::pl852("Naciśnij ENTER lub ESC"); }
 
+void showMessage(Console& console, std::string_view text) {
+  buttonDialog(console, text, {{messageButton(), true, 1}}, 1, DialogOptions{});
+}
+
+void showMessage(std::string_view text) {
+  if (Console* console = console::currentConsole()) showMessage(*console, text);
+}
+
 int buttonDialog(Console& console, std::string_view text, const std::vector<DialogItem>& buttons, int initial,
                  const DialogOptions& options) {
-  int current = positionOf(buttons, initial);
+  int current = itemPosition(buttons, initial);
   if (current < 0) return 0;
   DialogWindow dialog(console, dialogLines(text, options.trim), 1, buttonsWidth(buttons), options);
   const console::Window win = dialog.window();
@@ -117,10 +133,10 @@ int buttonDialog(Console& console, std::string_view text, const std::vector<Dial
     switch (code) {
       case key::Esc: return 0;
       case key::Enter: return buttons[static_cast<std::size_t>(current)].callerIndex;
-      case key::Left: case key::Up: current = stepEnabled(buttons, current, -1); continue;
-      case key::Right: case key::Down: current = stepEnabled(buttons, current, 1); continue;
-      case key::Home: current = stepEnabled(buttons, -1, 1); continue;
-      case key::End: current = stepEnabled(buttons, 0, -1); continue;
+      case key::Left: case key::Up: current = nextEnabledItem(buttons, current, -1); continue;
+      case key::Right: case key::Down: current = nextEnabledItem(buttons, current, 1); continue;
+      case key::Home: current = nextEnabledItem(buttons, -1, 1); continue;
+      case key::End: current = nextEnabledItem(buttons, 0, -1); continue;
       case key::LeftDown: case key::LeftDouble: {
         const int mouseRow = console.keyboard().mouseRow() - win.area().top;
         const int mouseCol = console.keyboard().mouseCol() - win.area().left;
@@ -132,7 +148,7 @@ int buttonDialog(Console& console, std::string_view text, const std::vector<Dial
       }
       default: break;
     }
-    if (const int hot = firstWithLetter(buttons, code); hot >= 0) return buttons[static_cast<std::size_t>(hot)].callerIndex;
+    if (const int hot = itemWithLetter(buttons, code); hot >= 0) return buttons[static_cast<std::size_t>(hot)].callerIndex;
   }
 }
 
@@ -144,7 +160,7 @@ int timedMessage(Console& console, std::string_view text, double seconds, const 
 
 int listDialog(Console& console, std::string_view text, const std::vector<DialogItem>& items, int initial,
                const DialogOptions& options) {
-  const int start = positionOf(items, initial);
+  const int start = itemPosition(items, initial);
   if (start < 0) return 0;
   int width = 0;
   std::vector<console::ChoiceItem> choices;
@@ -195,6 +211,10 @@ int ScreenDialogPort::alert(std::string_view text, const std::vector<std::string
   return buttonDialog(console_, text, buttons, 1, DialogOptions{});
 }
 
-void registerAlertFunctions(xbase::FunctionTable& table) { table.add("MYALERT", myAlert, xbase::Reach::Program); }
+void registerAlertFunctions(xbase::FunctionTable& table) {
+  table.add("MYALERT", myAlert, xbase::Reach::Program);
+  table.add("DLGALERTPROLOG", dialogPrologue, xbase::Reach::Program);
+  table.add("DLGALERTEPILOG", dialogEpilogue, xbase::Reach::Program);
+}
 
 }  // namespace gm::screen

@@ -26,6 +26,11 @@ namespace gm::screen {
 // The button of a plain message.
 std::string messageButton();
 
+// The text with the single button "Naciśnij ENTER lub ESC".
+void showMessage(console::Console& console, std::string_view text);
+// The same on the current console (nothing without one).
+void showMessage(std::string_view text);
+
 // Buttons in one row; Left/Right (and Up/Down) move with wrap, Home/End,
 // a letter chooses the first button starting with it, Enter chooses.
 int buttonDialog(console::Console& console, std::string_view text, const std::vector<DialogItem>& buttons,
@@ -53,7 +58,9 @@ class ScreenDialogPort final : public xbase::DialogPort {
   console::Console& console_;
 };
 
-// MYALERT and SETKBUFFER-free helpers of the dialogs.
+// MYALERT; DLGALERTPROLOG(row, col, height, width, colour, title bar, title)
+// and DLGALERTEPILOG(), which open and close a dialog window of the
+// caller's (windows stack; the last key survives the close).
 void registerAlertFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::screen

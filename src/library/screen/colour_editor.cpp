@@ -141,8 +141,7 @@ void editColours(Console& console, int onlySlot) {
                                     {{"Tak", true, 1}, {"Nie", true, 2}}, 1, DialogOptions{});
     if (answer == 0 && onlySlot == 0) continue;
     if (answer == 1 && !writeColourFile(std::string(kColourFile), state.colourSlots)) {
-      buttonDialog(console, codepage::pl852("Błąd zapisu zbioru COLOR.CFG;;Definicje kolorów nie zostały zapisane !"),
-                   {{messageButton(), true, 1}}, 1, DialogOptions{});
+      showMessage(console, codepage::pl852("Błąd zapisu zbioru COLOR.CFG;;Definicje kolorów nie zostały zapisane !"));
       state.colourSlots = kept;
     }
     break;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <vector>
 
+#include "library/screen/kit_support.h"
 #include "platform/console/console.h"
 #include "platform/xbase/functions.h"
 
@@ -10,18 +11,13 @@ namespace gm::screen {
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 std::vector<std::string_view> splitParts(std::string_view line) {
   std::vector<std::string_view> parts;
   std::size_t start = 0;
   while (true) {
     const auto comma = line.find(',', start);
-    parts.push_back(trim(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
+    const auto part = line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    parts.push_back(trimmed(part, " \t\r\n"));
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }

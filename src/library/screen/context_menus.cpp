@@ -29,21 +29,16 @@ struct ContextMenus {
 
 std::vector<ContextMenu>& registry() { return xbase::context().extension<ContextMenus>().menus; }
 
-void complain(std::string_view message) {
-  if (console::Console* console = console::currentConsole())
-    buttonDialog(*console, message, {{messageButton(), true, 1}}, 1, DialogOptions{});
-}
-
 Value addContextMenu(xbase::Args& a) {
   const bool rectOk = a[0].isArray() && a[0].array().size() == 4;
   if (!rectOk) {
-    complain(codepage::pl852("Błędny pierwszy parametr."));
+    showMessage(codepage::pl852("Błędny pierwszy parametr."));
     return Value();
   }
   const bool menuOk = a[1].isArray() && a[1].array().size() >= 2 && a[1].array()[0].isArray() &&
                       a[1].array()[1].isArray();
   if (!menuOk) {
-    complain(codepage::pl852("Błędny drugi parametr."));
+    showMessage(codepage::pl852("Błędny drugi parametr."));
     return Value();
   }
   const xbase::ValueList& r = a[0].array();
@@ -59,31 +54,31 @@ Value addContextMenu(xbase::Args& a) {
   return Value();
 }
 
-Value scanContext(xbase::Args& a) {
-  console::Console* console = console::currentConsole();
-  if (console == nullptr) return Value();
-  const int row = static_cast<int>(a[0].numOr(0));
-  const int col = static_cast<int>(a[1].numOr(0));
+}  // namespace
+
+int offerContextMenu(console::Console& console, int row, int col) {
   for (const ContextMenu& menu : registry()) {
     if (!menu.rect.contains(row, col)) continue;
     DialogOptions options;
     options.row = row;
     options.col = col;
     const ContextMenu chosenMenu = menu;  // a block may change the registry
-    const int chosen = listDialog(*console, "", dialogItems(Value::makeArray(chosenMenu.labels)), 1, options);
+    const int chosen = listDialog(console, "", dialogItems(Value::makeArray(chosenMenu.labels)), 1, options);
     if (chosen > 0 && chosen <= static_cast<int>(chosenMenu.blocks.size()))
       xbase::evalBlock(chosenMenu.blocks[static_cast<std::size_t>(chosen - 1)]);
-    return Value(chosen);
+    return chosen;
   }
-  return Value(0);
+  return 0;
 }
-
-}  // namespace
 
 void registerContextMenuFunctions(xbase::FunctionTable& table) {
   using xbase::Reach;
   table.add("ADDCONTEXTMENU", addContextMenu, Reach::Program);
-  table.add("SCANCONTEXT", scanContext, Reach::Program);
+  table.add("SCANCONTEXT", [](xbase::Args& a) {
+    console::Console* console = console::currentConsole();
+    if (console == nullptr) return Value(0);
+    return Value(offerContextMenu(*console, static_cast<int>(a[0].numOr(0)), static_cast<int>(a[1].numOr(0))));
+  }, Reach::Program);
   table.add("CLEARCONTEXT", [](xbase::Args&) {
     registry().clear();
     return Value();

@@ -9,11 +9,17 @@
 // current console to offer a menu.
 #pragma once
 
+#include "platform/console/console.h"
+
 namespace gm::xbase {
 class FunctionTable;
 }
 
 namespace gm::screen {
+
+// The menu of the first rectangle holding the point, run as SCANCONTEXT
+// does; the 1-based label chosen, 0 for none.
+int offerContextMenu(console::Console& console, int row, int col);
 
 void registerContextMenuFunctions(xbase::FunctionTable& table);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "library/screen/colour_roles.h"
+#include "platform/codepage/pl852.h"
+#include "library/screen/kit_support.h"
 #include "platform/console/keys.h"
 
 namespace gm::screen {
@@ -15,12 +17,6 @@ using console::Screen;
 constexpr std::string_view kDefaultTitle = "Win ARVO";
 constexpr int kMargin = 2;
 constexpr Rect kBottomRow{Screen::kRows - 1, 0, Screen::kRows - 1, Screen::kCols - 1};
-
-std::string_view trimmed(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 // The top-left of the inside of a window of that size: given, or centred.
 int place(int given, int size, int screenSize) {
@@ -53,6 +49,31 @@ std::vector<DialogItem> dialogItems(const xbase::Value& array) {
     items.push_back(std::move(item));
   }
   return items;
+}
+
+int itemPosition(const std::vector<DialogItem>& items, int callerIndex) {
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].callerIndex == callerIndex && items[i].enabled) return static_cast<int>(i);
+  const int first = nextEnabledItem(items, -1, 1);
+  return first >= 0 && items[static_cast<std::size_t>(first)].enabled ? first : -1;
+}
+
+int nextEnabledItem(const std::vector<DialogItem>& items, int from, int direction) {
+  const int count = static_cast<int>(items.size());
+  for (int i = 1; i <= count; ++i) {
+    const int at = ((from + direction * i) % count + count) % count;
+    if (items[static_cast<std::size_t>(at)].enabled) return at;
+  }
+  return from;
+}
+
+int itemWithLetter(const std::vector<DialogItem>& items, int code) {
+  if (code < 32 || code > 255) return -1;
+  const char letter = codepage::toUpper(static_cast<char>(code));
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].enabled && !items[i].text.empty() && codepage::toUpper(items[i].text.front()) == letter)
+      return static_cast<int>(i);
+  return -1;
 }
 
 std::vector<std::string> dialogLines(std::string_view text, bool trim) {

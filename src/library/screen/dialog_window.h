@@ -51,6 +51,15 @@ struct DialogItem {
 // are skipped but keep their place in the caller's numbering.
 std::vector<DialogItem> dialogItems(const xbase::Value& array);
 
+// Moving over items (positions are 0-based in the vector): the item of the
+// caller's index, or else the first enabled one (-1 when none is enabled);
+// the next enabled item from `from` in `direction`, wrapping (`from` may be
+// -1 or the size to start at an end); the first enabled item whose label
+// starts with the typed character, case ignored (-1 when none).
+int itemPosition(const std::vector<DialogItem>& items, int callerIndex);
+int nextEnabledItem(const std::vector<DialogItem>& items, int from, int direction);
+int itemWithLetter(const std::vector<DialogItem>& items, int code);
+
 // The dialog's text as lines: split at ";", trimmed when asked, wrapped.
 std::vector<std::string> dialogLines(std::string_view text, bool trim);
 

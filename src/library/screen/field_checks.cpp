@@ -16,12 +16,6 @@ using xbase::Value;
 
 constexpr std::string_view kAlwaysForbidden = "@?\"'";
 
-bool fail(Console& console, std::string_view message) {
-  console.beep();
-  buttonDialog(console, message, {{messageButton(), true, 1}}, 1, DialogOptions{});
-  return false;
-}
-
 std::size_t labelWidth(const ValueList& list) {
   std::size_t width = 0;
   for (const std::string& label : list.labels) width = std::max(width, label.size());
@@ -36,9 +30,15 @@ int positionOf(const ValueList& list, const Value& value) {
 
 }  // namespace
 
+bool refuse(Console& console, std::string_view message) {
+  console.beep();
+  showMessage(console, message);
+  return false;
+}
+
 bool checkFilled(Console& console, const Value& value, std::string_view message) {
   if (!xbase::functions().call("EMPTY", {value}).logical()) return true;
-  return fail(console, message.empty() ? codepage::pl852("Pole musi być wypełnione!") : std::string(message));
+  return refuse(console, message.empty() ? codepage::pl852("Pole musi być wypełnione!") : std::string(message));
 }
 
 bool checkCharacters(Console& console, std::string_view text, std::string_view forbidden) {
@@ -47,10 +47,10 @@ bool checkCharacters(Console& console, std::string_view text, std::string_view f
   const std::string all = std::string(forbidden) + std::string(kAlwaysForbidden);
   const auto bad = text.find_first_of(all);
   if (bad == std::string_view::npos) return true;
-  return fail(console, "Niedozwolony znak: \"" + std::string(1, text[bad]) + "\"");
+  return refuse(console, "Niedozwolony znak: \"" + std::string(1, text[bad]) + "\"");
 }
 
-bool notInList(Console& console) { return fail(console, codepage::pl852("Wartość spoza listy")); }
+bool notInList(Console& console) { return refuse(console, codepage::pl852("Wartość spoza listy")); }
 
 std::string valueLabel(const ValueList& list, const Value& value) {
   const int position = positionOf(list, value);

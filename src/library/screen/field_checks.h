@@ -20,6 +20,9 @@ class FunctionTable;
 
 namespace gm::screen {
 
+// A failed check: a beep and the message; false.
+bool refuse(console::Console& console, std::string_view message);
+
 // NKONTRW: the value must not be empty.
 bool checkFilled(console::Console& console, const xbase::Value& value, std::string_view message = {});
 // NKONTRS: the trimmed text holds none of `forbidden`, "@", "?", '"' and "'".

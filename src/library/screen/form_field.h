@@ -40,6 +40,8 @@ struct FormField {
   // What pressing the button does.
   std::function<void(FormField&)> action;
   xbase::Value current;  // a button's or list's current value
+  // The xBase field object holding this field, when it was made by one.
+  std::weak_ptr<xbase::Object> owner;
 };
 
 }  // namespace gm::screen

@@ -1,6 +1,7 @@
 #include "library/screen/form_objects.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "library/screen/buttons.h"
 #include "library/screen/field_checks.h"
@@ -25,10 +26,6 @@ Value callBlock(const Value& block, xbase::ValueList args = {}) {
   return block.isBlock() ? block.block()->call(std::span<Value>(args)) : Value();
 }
 
-console::GetBinding blockBinding(const Value& block) {
-  return console::GetBinding{[block] { return callBlock(block); }, [block](const Value& v) { callBlock(block, {v}); }};
-}
-
 // The variable name as a field keeps it: upper case, after "->", before "[", 10 characters.
 std::string fieldName(std::string_view name) {
   if (const auto arrow = name.find("->"); arrow != std::string_view::npos) name.remove_prefix(arrow + 2);
@@ -37,7 +34,15 @@ std::string fieldName(std::string_view name) {
 }
 
 std::shared_ptr<FieldObject> wrap(std::unique_ptr<FormField> field) {
-  return std::make_shared<FieldObject>(std::move(field));
+  auto object = std::make_shared<FieldObject>(std::move(field));
+  object->field().owner = object;
+  return object;
+}
+
+Value ownerOf(const FormField* field) {
+  if (field == nullptr) return Value();
+  xbase::ObjectRef owner = field->owner.lock();
+  return owner ? Value(std::move(owner)) : Value();
 }
 
 // Pre and post blocks get (field object, flag); an absent block allows.
@@ -120,6 +125,10 @@ FormField* argumentField(const xbase::Args& a) {
 
 }  // namespace
 
+console::GetBinding blockBinding(const Value& block) {
+  return console::GetBinding{[block] { return callBlock(block); }, [block](const Value& v) { callBlock(block, {v}); }};
+}
+
 FormField* fieldOf(const Value& value) {
   if (!value.isObject()) return nullptr;
   auto* object = dynamic_cast<FieldObject*>(value.object().get());
@@ -161,6 +170,34 @@ void registerFormFunctions(xbase::FunctionTable& table) {
   table.add("READKILL", kill, Reach::Program);
   table.add("__KILLREAD", kill, Reach::Program);
   table.add("UPDATED", [](xbase::Args&) { return Value(lastReadUpdated()); }, Reach::Program);
+  table.add("GETACTIVE", [](xbase::Args&) { return ownerOf(activeField()); }, Reach::Program);
+  table.add("GETFROMLIST", [](xbase::Args& a) { return ownerOf(readField(static_cast<int>(a[0].numOr(0)))); },
+            Reach::Program);
+  table.add("SETNEXTPOS", [](xbase::Args& a) {
+    jumpToField(static_cast<int>(a[0].numOr(0)));
+    return Value();
+  }, Reach::Program);
+  const auto editSwitch = [](bool console::EditSettings::*setting) {
+    return [setting](xbase::Args& a) {
+      Console* console = console::currentConsole();
+      if (console == nullptr) return Value(false);
+      bool& value = console->editSettings().*setting;
+      const bool previous = value;
+      if (a[0].isLogical()) value = a[0].logical();
+      return Value(previous);
+    };
+  };
+  table.add("READEXIT", editSwitch(&console::EditSettings::exitAtEdges), Reach::Program);
+  table.add("READINSERT", editSwitch(&console::EditSettings::insert), Reach::Program);
+  table.add("ZAOKVALID", [](xbase::Args& a) {
+    FormField* field = fieldOf(a[0]);
+    if (field == nullptr || field->get->value().numOr(0) <= 0) return Value(false);
+    const double power = std::pow(10.0, std::ceil(std::log10(field->get->value().num()) - 1e-9));
+    field->get->setValue(power);
+    if (field->get->hasFocus()) field->get->reset();
+    if (Console* console = console::currentConsole()) field->get->display(console->window(), console->colors());
+    return Value(true);
+  }, Reach::Program);
   table.add("RANGECHECK", [](xbase::Args& a) {
     const FormField* field = fieldOf(a[0]);
     if (field == nullptr || !field->get->changed()) return Value(true);

@@ -30,13 +30,19 @@ class FieldObject final : public xbase::Object, public std::enable_shared_from_t
   std::unique_ptr<FormField> field_;
 };
 
+// A variable reached through an xBase value block: called without
+// arguments it gives the value, with one it assigns it.
+console::GetBinding blockBinding(const xbase::Value& block);
+
 // The field of a field object, or nullptr.
 FormField* fieldOf(const xbase::Value& value);
 // The fields of an array of field objects (other elements skipped).
 std::vector<FormField*> fieldsOf(const xbase::Value& array);
 
-// NORMALGET, ALERTGET, GETCARGOPREPARE, BUTTONNEW, BUTTONOK, BUTTONCANCEL,
-// READMODAL, READKILL, __KILLREAD, UPDATED, RANGECHECK, NKONTRW, NKONTRS.
+// NORMALGET, GETNEW, ALERTGET, GETCARGOPREPARE, BUTTONNEW, BUTTONOK,
+// BUTTONCANCEL, READMODAL, READKILL, __KILLREAD, UPDATED, GETACTIVE,
+// GETFROMLIST, SETNEXTPOS,
+// READEXIT, READINSERT, RANGECHECK, ZAOKVALID, NKONTRW, NKONTRS.
 void registerFormFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::screen

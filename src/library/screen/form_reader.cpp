@@ -57,6 +57,7 @@ class FormKeys {
       else help_[index].edit(console_);
       return true;
     }
+    if (code == key::LeftDown || code == key::LeftDouble) return click(state, field);
     if (endsForm(state, code) && validateAll(state)) return true;
     if (field.button) return buttonKey(state, field, code);
     return plainKey(field, code);
@@ -71,6 +72,21 @@ class FormKeys {
     if (code == key::PgUp || code == key::PgDn || (code == key::Enter && button && *field.button == ButtonKind::Ok))
       return true;
     return code == key::Enter && !button && state.activeIndex() == static_cast<int>(fields_.size());
+  }
+
+  // A click on another field jumps there; on the current button it presses it.
+  bool click(ReadState& state, FormField& current) {
+    const console::Window window = console_.window();
+    const int row = console_.keyboard().mouseRow() - window.area().top;
+    const int col = console_.keyboard().mouseCol() - window.area().left;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      const Get& get = *fields_[i]->get;
+      if (row != get.row() || col < get.col() || col >= get.col() + get.width()) continue;
+      if (fields_[i] != &current) state.jumpTo(static_cast<int>(i) + 1);
+      else if (current.button) buttonKey(state, current, key::Space);
+      return true;
+    }
+    return true;
   }
 
   // Every other field's check before the form ends; the first that fails
@@ -156,21 +172,69 @@ class FormKeys {
   bool check_;
 };
 
+std::string pictureText(const xbase::Picture& picture) {
+  if (picture.functions.empty()) return picture.mask;
+  std::string functions = picture.functions;
+  if (const auto s = functions.find('S'); s != std::string::npos && picture.displayWidth > 0)
+    functions.insert(s + 1, std::to_string(picture.displayWidth));
+  return "@" + functions + " " + picture.mask;
+}
+
+// A numeric field whose picture groups thousands is edited without the
+// commas: they are taken out and as many "▒" cells put in front, so the
+// field keeps its width; the picture comes back when the next field is
+// entered or the read ends.
+class ThousandsEditing {
+ public:
+  explicit ThousandsEditing(Console& console) : console_(console) {}
+  ~ThousandsEditing() { restore(); }
+  ThousandsEditing(const ThousandsEditing&) = delete;
+  ThousandsEditing& operator=(const ThousandsEditing&) = delete;
+
+  void enter(Get& get) {
+    restore();
+    const xbase::Picture& picture = get.picture();
+    const auto commas = std::count(picture.mask.begin(), picture.mask.end(), ',');
+    if (commas == 0 || !get.value().isNumber()) return;
+    saved_ = pictureText(picture);
+    xbase::Picture editing = picture;
+    std::erase(editing.mask, ',');
+    editing.mask.insert(0, static_cast<std::size_t>(commas), '\xB1');
+    get.setPicture(pictureText(editing));
+    field_ = &get;
+  }
+
+  void restore() {
+    if (field_ == nullptr) return;
+    field_->setPicture(saved_);
+    field_->display(console_.window(), console_.colors());
+    field_ = nullptr;
+  }
+
+ private:
+  Console& console_;
+  Get* field_ = nullptr;
+  std::string saved_;
+};
+
 // Moves the fields by the offsets and their prompts while the read runs,
 // and shows each field's help line as it is entered.
 class FieldPlacement {
  public:
   FieldPlacement(Console& console, const std::vector<FormField*>& fields, std::vector<TopicHelp>& help,
                  const FormOptions& options)
-      : fields_(fields) {
+      : fields_(fields), thousands_(console) {
     const console::Window window = console.window();
     for (std::size_t i = 0; i < fields_.size(); ++i) {
       FormField* field = fields_[i];
       Get& get = *field->get;
-      get.setWhen([field, &console, topic = &help[i]](Get&) {
+      get.setWhen([this, field, &console, topic = &help[i]](Get& entered) {
+        thousands_.restore();
         const bool allowed = !field->when || field->when(*field);
-        if (allowed) topic->showLine(console);
-        return allowed;
+        if (!allowed) return false;
+        topic->showLine(console);
+        if (!field->button) thousands_.enter(entered);
+        return true;
       });
       const int row = get.row() + options.rowOffset;
       const int col = get.col() + options.colOffset;
@@ -183,6 +247,7 @@ class FieldPlacement {
     }
   }
   ~FieldPlacement() {
+    thousands_.restore();
     for (std::size_t i = 0; i < fields_.size(); ++i) {
       Get& get = *fields_[i]->get;
       get.setWhen({});
@@ -195,6 +260,7 @@ class FieldPlacement {
  private:
   const std::vector<FormField*>& fields_;
   std::vector<std::pair<int, int>> moves_;
+  ThousandsEditing thousands_;
 };
 
 }  // namespace
@@ -229,9 +295,19 @@ void killRead() {
   if (!readers().reads.empty()) readers().reads.back()->kill();
 }
 
+void jumpToField(int n) {
+  if (!readers().reads.empty()) readers().reads.back()->jumpTo(n);
+}
+
 bool lastReadUpdated() {
   ReaderStack& stack = readers();
   return stack.reads.empty() ? stack.lastUpdated : stack.reads.back()->updated();
+}
+
+FormField* readField(int n) {
+  ReaderStack& stack = readers();
+  if (stack.forms.empty() || n < 1 || n > static_cast<int>(stack.forms.back()->size())) return nullptr;
+  return (*stack.forms.back())[static_cast<std::size_t>(n - 1)];
 }
 
 FormField* activeField() {

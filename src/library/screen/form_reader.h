@@ -5,7 +5,8 @@
 // valid-key check runs after every editing key; Tab or Alt+F1 runs the
 // field's lookup, Ctrl+F1 its default. Buttons take Space (and a click) to
 // act, Enter to go on, PgUp/PgDn to end the form; OK ends it as PgDn does,
-// Cancel as Esc does. With the check flag, ending the form validates every
+// Cancel as Esc does. A click on a field or button goes there (a click on
+// the current button presses it). With the check flag, ending the form validates every
 // field first and stops on the first that fails.
 //
 // Reads nest: a key handler or a check may open a dialog with its own form.
@@ -36,7 +37,11 @@ FormResult readForm(console::Console& console, const std::vector<FormField*>& fi
 // The innermost running read: end it as Esc does; whether it assigned any
 // field; its active field (nullptr outside a read).
 void killRead();
+// Leaves the current field of the innermost read for field n (1-based).
+void jumpToField(int n);
 bool lastReadUpdated();
 FormField* activeField();
+// Field n (1-based) of the innermost read, or nullptr.
+FormField* readField(int n);
 
 }  // namespace gm::screen

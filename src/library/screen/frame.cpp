@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include <unistd.h>
+
 #include "library/screen/colour_roles.h"
+#include "library/screen/kit_support.h"
 #include "library/screen/screen_state.h"
 #include "platform/codepage/unicode.h"
 #include "platform/xbase/functions.h"
@@ -50,6 +53,15 @@ void drawTitleRow(Console& console, std::string_view left, std::string_view titl
   Screen& screen = console.screen();
   screen.fill(Rect{0, 0, 0, Screen::kCols - 1}, ' ', attr);
   screen.write(0, 0, std::string(left) + centred(title, titleWidth) + " " + company, attr);
+}
+
+// The free memory in kilobytes and "k", right-aligned to `width`.
+std::string freeMemoryText(std::size_t width) {
+  const long pages = sysconf(_SC_AVPHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  std::string text = std::to_string(pages > 0 && pageSize > 0 ? static_cast<long long>(pages) * pageSize / 1024 : 0) + "k";
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
 }
 
 Rect rectFromArgs(const xbase::Args& args) {
@@ -137,37 +149,33 @@ void drawScrollBar(Console& console, int top, int column, int bottom, int count,
 
 void registerFrameFunctions(xbase::FunctionTable& table) {
   using xbase::Reach;
-  const auto withConsole = [](auto draw) {
-    return [draw](xbase::Args& args) {
-      if (Console* console = console::currentConsole()) draw(*console, args);
-      return Value();
-    };
-  };
-  table.add("RAMA", withConsole([](Console& c, xbase::Args& a) { drawFrame(c, a[0].strOr(""), a[1].strOr("")); }),
+  table.add("RAMA", onConsole([](Console& c, xbase::Args& a) { drawFrame(c, a[0].strOr(""), a[1].strOr("")); }),
             Reach::Program);
-  table.add("RAMA0", withConsole([](Console& c, xbase::Args& a) { drawHeader(c, a[0].strOr(""), a[1].strOr("")); }),
+  table.add("RAMA0", onConsole([](Console& c, xbase::Args& a) { drawHeader(c, a[0].strOr(""), a[1].strOr("")); }),
             Reach::Program);
-  table.add("RAMA1", withConsole([](Console& c, xbase::Args& a) {
+  table.add("RAMA1", onConsole([](Console& c, xbase::Args& a) {
               drawTitleRow(c, " ", a[0].strOr(""));
               c.screen().fill(Rect{1, 0, 1, Screen::kCols - 1}, ' ', roleAttr(role::Message));
               screenState().menuRow = 2;
             }), Reach::Program);
   table.add("MW_LINIA", [](xbase::Args&) { return Value(screenState().menuRow); }, Reach::Program);
-  table.add("DISPMEMO", withConsole([](Console& c, xbase::Args&) {
+  table.add("DISPMEMO", onConsole([](Console& c, xbase::Args&) {
               const console::CursorGuard cursor(c.screen());
-              const std::string company = companyName();
+              std::string company = companyName();
+              if (const Value* memory = xbase::context().memvars.find("MEMMEMO"); memory && memory->logicalOr(false))
+                company = freeMemoryText(company.size());
               c.screen().write(0, Screen::kCols - 1 - static_cast<int>(company.size()), company,
                                roleAttr(role::Message, "w/n"));
             }), Reach::Program);
   table.add("SSCREEN", saveScreen, Reach::Program);
   table.add("RSCREEN", restoreScreen, Reach::Program);
-  table.add("CURSOR", withConsole([](Console& c, xbase::Args& a) {
+  table.add("CURSOR", onConsole([](Console& c, xbase::Args& a) {
               const int shape = static_cast<int>(a[0].numOr(1));
               c.screen().setCursorShape(shape == 0   ? console::CursorShape::None
                                         : shape == 1 ? console::CursorShape::Normal
                                                      : console::CursorShape::Insert);
             }), Reach::Program);
-  table.add("VSCROLLBAR", withConsole([](Console& c, xbase::Args& a) {
+  table.add("VSCROLLBAR", onConsole([](Console& c, xbase::Args& a) {
               drawScrollBar(c, static_cast<int>(a[0].numOr(0)), static_cast<int>(a[1].numOr(0)),
                             static_cast<int>(a[2].numOr(0)), static_cast<int>(a[3].numOr(0)),
                             static_cast<int>(a[4].numOr(0)), static_cast<int>(a[5].numOr(0)));

@@ -6,7 +6,8 @@
 //
 // Draws on the main screen of the current console in the colour roles of
 // colour_roles.h. Header texts come from screenState().header and the public
-// company name S.
+// company name S (DISPMEMO shows the free memory instead while the public
+// MEMMEMO is true).
 #pragma once
 
 #include <string_view>

@@ -35,10 +35,6 @@ constexpr int kTextField = 3;
 constexpr int kLineWidth = 80;
 constexpr int kEditorRows = 16;
 
-void message(Console& console, std::string_view text) {
-  buttonDialog(console, text, {{messageButton(), true, 1}}, 1, DialogOptions{});
-}
-
 int ask(Console& console, std::string_view question, std::string_view first, std::string_view second) {
   return buttonDialog(console, question, {{std::string(first), true, 1}, {std::string(second), true, 2}}, 1,
                       DialogOptions{});
@@ -106,9 +102,9 @@ bool mayEditHelp() {
 
 void editHelp(Console& console, std::string_view topic) {
   if (!mayEditHelp()) return;
-  if (topic.empty()) return message(console, "Brak nazwy dla pozycji helpa");
+  if (topic.empty()) return showMessage(console, "Brak nazwy dla pozycji helpa");
   table::Table* help = helpTable();
-  if (help == nullptr) return message(console, codepage::pl852("Zbiór HELP'a nie jest dostępny"));
+  if (help == nullptr) return showMessage(console, codepage::pl852("Zbiór HELP'a nie jest dostępny"));
   const int module = helpState().module;
   const std::uint32_t position = help->recno();
   const bool ownExists = seekExact(*help, topic, module);

@@ -6,6 +6,7 @@
 #include "library/screen/colour_roles.h"
 #include "library/screen/frame.h"
 #include "library/screen/help_editor.h"
+#include "library/screen/kit_support.h"
 #include "platform/codepage/pl852.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/memo_editor.h"
@@ -38,12 +39,6 @@ std::string topicKey(std::string_view topic) {
   key = codepage::upper(key);
   key.resize(kTopicLength, ' ');
   return key;
-}
-
-std::string trimmed(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
 }
 
 // Opens the help table into a free work area with its index, building the
@@ -104,7 +99,7 @@ std::optional<HelpRecord> helpItem(std::string_view topic) {
       return std::nullopt;
     }
     const Value text = help->field(kTextField);
-    record = HelpRecord{trimmed(help->field(kLineField).str()),
+    record = HelpRecord{std::string(trimmed(help->field(kLineField).str())),
                         text.isText() && !text.str().empty() ? help->recno() : 0};
   }
   help->goTo(position);

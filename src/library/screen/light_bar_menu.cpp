@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "library/screen/colour_roles.h"
+#include "library/screen/context_menus.h"
 #include "library/screen/dialog_window.h"
 #include "library/screen/frame.h"
 #include "library/screen/help_texts.h"
+#include "library/screen/kit_support.h"
 #include "library/screen/screen_state.h"
-#include "platform/codepage/pl852.h"
 #include "platform/console/keys.h"
 #include "platform/xbase/functions.h"
 
@@ -23,22 +24,41 @@ using console::Screen;
 using xbase::Value;
 namespace key = console::key;
 
-struct MenuEntry {
-  DialogItem item;
-  int row = 0;
-  int col = 0;
-  TopicHelp help;
-};
+// The entries of a menu: their items and, by position, where each is drawn
+// and its help topic.
+struct Menu {
+  std::vector<DialogItem> items;
+  std::vector<console::Rect> places;  // one row each
+  std::vector<TopicHelp> help;
 
-// Each entry's help topic from the caller's list of help codes (by the
-// caller's index).
-void attachHelp(std::vector<MenuEntry>& entries, const Value& helpCodes) {
-  if (!helpCodes.isArray()) return;
-  const xbase::ValueList& codes = helpCodes.array();
-  for (MenuEntry& e : entries)
-    if (e.item.callerIndex <= static_cast<int>(codes.size()) && codes[e.item.callerIndex - 1].isText())
-      e.help = TopicHelp(codes[e.item.callerIndex - 1].str());
-}
+  void add(DialogItem item, int row, int col) {
+    places.push_back(Rect{row, col, row, col + static_cast<int>(item.text.size()) - 1});
+    items.push_back(std::move(item));
+    help.emplace_back();
+  }
+  // Each entry's help topic from the caller's help codes (by the caller's index).
+  void attachHelp(const Value& helpCodes) {
+    if (!helpCodes.isArray()) return;
+    const xbase::ValueList& codes = helpCodes.array();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const int index = items[i].callerIndex;
+      if (index <= static_cast<int>(codes.size()) && codes[static_cast<std::size_t>(index - 1)].isText())
+        help[i] = TopicHelp(codes[static_cast<std::size_t>(index - 1)].str());
+    }
+  }
+  // The enabled entry under a screen cell, or -1.
+  int at(int row, int col) const {
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (items[i].enabled && places[i].contains(row, col)) return static_cast<int>(i);
+    return -1;
+  }
+  // The position of the entry with the caller's index, -1 when none.
+  int positionOfChoice(int callerIndex) const {
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (items[i].callerIndex == callerIndex) return static_cast<int>(i);
+    return -1;
+  }
+};
 
 struct MenuLook {
   Attr current;
@@ -51,88 +71,63 @@ MenuLook lookOf(std::string_view otherRole, std::string_view currentRole) {
   return {roleAttr(currentRole), other.standard, other.unselected};
 }
 
-void drawEntry(Console& console, const MenuEntry& entry, Attr attr) {
-  console.screen().write(entry.row, entry.col, entry.item.text, attr);
+void drawEntry(Console& console, const Menu& menu, int i, Attr attr) {
+  const Rect& place = menu.places[static_cast<std::size_t>(i)];
+  console.screen().write(place.top, place.left, menu.items[static_cast<std::size_t>(i)].text, attr);
 }
 
-void drawEntries(Console& console, const std::vector<MenuEntry>& entries, int current, const MenuLook& look) {
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    drawEntry(console, entries[i],
-              static_cast<int>(i) == current ? look.current
-              : entries[i].item.enabled     ? look.other
-                                            : look.disabled);
-}
-
-int step(const std::vector<MenuEntry>& entries, int from, int direction) {
-  const int count = static_cast<int>(entries.size());
-  for (int i = 1; i <= count; ++i) {
-    const int at = ((from + direction * i) % count + count) % count;
-    if (entries[static_cast<std::size_t>(at)].item.enabled) return at;
-  }
-  return from;
-}
-
-int entryAt(const std::vector<MenuEntry>& entries, int row, int col) {
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const MenuEntry& e = entries[i];
-    if (e.item.enabled && row == e.row && col >= e.col && col < e.col + static_cast<int>(e.item.text.size()))
-      return static_cast<int>(i);
-  }
-  return -1;
-}
-
-int withLetter(const std::vector<MenuEntry>& entries, int code) {
-  if (code < 32 || code > 255) return -1;
-  const char letter = codepage::toUpper(static_cast<char>(code));
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    if (entries[i].item.enabled && codepage::toUpper(entries[i].item.text.front()) == letter) return static_cast<int>(i);
-  return -1;
+void drawEntries(Console& console, const Menu& menu, int current, const MenuLook& look) {
+  for (int i = 0; i < static_cast<int>(menu.items.size()); ++i)
+    drawEntry(console, menu, i,
+              i == current                                     ? look.current
+              : menu.items[static_cast<std::size_t>(i)].enabled ? look.other
+                                                               : look.disabled);
 }
 
 // The shared loop; returns the caller's index of the chosen entry or 0.
-int runMenu(Console& console, std::vector<MenuEntry>& entries, int current) {
+int runMenu(Console& console, Menu& menu, int current) {
   const console::ScreenRegionGuard bottom(console.screen(), Rect{kBottomRow, 0, kBottomRow, Screen::kCols - 1});
   const console::CursorGuard cursor(console.screen());
   console.screen().setCursorShape(console::CursorShape::None);
   const MenuLook active = lookOf(role::MenuActive, role::CurrentInput);
+  const auto chosen = [&] { return menu.items[static_cast<std::size_t>(current)].callerIndex; };
   while (true) {
-    MenuEntry& entry = entries[static_cast<std::size_t>(current)];
-    entry.help.showLine(console);
-    drawEntry(console, entry, active.current);
+    TopicHelp& help = menu.help[static_cast<std::size_t>(current)];
+    help.showLine(console);
+    drawEntry(console, menu, current, active.current);
     const int code = console.keyboard().waitKey();
-    if (code != key::MouseMove) drawEntry(console, entries[static_cast<std::size_t>(current)], active.other);
+    if (code != key::MouseMove) drawEntry(console, menu, current, active.other);
     const int mouseRow = console.keyboard().mouseRow();
     const int mouseCol = console.keyboard().mouseCol();
     switch (code) {
       case key::Esc: case key::RightDouble: return 0;
-      case key::Enter: return entries[static_cast<std::size_t>(current)].item.callerIndex;
-      case key::F1: entry.help.showText(console); continue;
-      case key::shiftF(1): entry.help.edit(console); continue;
-      case key::Up: case key::Left: case key::WheelForward: current = step(entries, current, -1); continue;
-      case key::Down: case key::Right: case key::WheelBackward: current = step(entries, current, 1); continue;
-      case key::Home: case key::PgUp: current = step(entries, -1, 1); continue;
-      case key::End: case key::PgDn: current = step(entries, 0, -1); continue;
+      case key::Enter: return chosen();
+      case key::F1: help.showText(console); continue;
+      case key::shiftF(1): help.edit(console); continue;
+      case key::Up: case key::Left: case key::WheelForward: current = nextEnabledItem(menu.items, current, -1); continue;
+      case key::Down: case key::Right: case key::WheelBackward: current = nextEnabledItem(menu.items, current, 1); continue;
+      case key::Home: case key::PgUp: current = nextEnabledItem(menu.items, -1, 1); continue;
+      case key::End: case key::PgDn: current = nextEnabledItem(menu.items, 0, -1); continue;
+      case key::RightDown: offerContextMenu(console, mouseRow, mouseCol); continue;
       case key::LeftDown: case key::LeftDouble: {
-        const int hit = entryAt(entries, mouseRow, mouseCol);
+        const int hit = menu.at(mouseRow, mouseCol);
         if (hit < 0) continue;
         current = hit;
-        if (code == key::LeftDouble) return entries[static_cast<std::size_t>(current)].item.callerIndex;
+        if (code == key::LeftDouble) return chosen();
         continue;
       }
       default: break;
     }
-    if (const int hot = withLetter(entries, code); hot >= 0) current = hot;
+    if (const int hot = itemWithLetter(menu.items, code); hot >= 0) current = hot;
   }
 }
 
-int initialPosition(const std::vector<MenuEntry>& entries, int initial) {
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    if (entries[i].item.callerIndex == initial && entries[i].item.enabled) return static_cast<int>(i);
-  return step(entries, -1, 1);
-}
-
-bool anyEnabled(const std::vector<MenuEntry>& entries) {
-  return std::any_of(entries.begin(), entries.end(), [](const MenuEntry& e) { return e.item.enabled; });
+// Runs the menu and leaves it drawn in the inactive colours.
+int runAndLeaveInactive(Console& console, Menu& menu, int current) {
+  const int chosen = runMenu(console, menu, current);
+  if (const int position = menu.positionOfChoice(chosen); position >= 0) current = position;
+  drawEntries(console, menu, current, lookOf(role::MenuInactive, role::Input));
+  return chosen;
 }
 
 void replayOneKey(Console& console) {
@@ -146,61 +141,52 @@ void replayOneKey(Console& console) {
 
 int verticalMenu(Console& console, int row, int col, const Value& items, int initial, std::string_view title,
                  const Value& helpCodes) {
-  std::vector<MenuEntry> entries;
-  int width = 0;
-  for (DialogItem& item : dialogItems(items)) {
-    width = std::max(width, static_cast<int>(item.text.size()));
-    entries.push_back({std::move(item), row + 1 + static_cast<int>(entries.size()), col + 2, TopicHelp()});
+  std::vector<DialogItem> listed = dialogItems(items);
+  std::size_t width = 0;
+  for (const DialogItem& item : listed) width = std::max(width, item.text.size());
+  Menu menu;
+  for (DialogItem& item : listed) {
+    item.text.resize(width, ' ');
+    menu.add(std::move(item), row + 1 + static_cast<int>(menu.items.size()), col + 2);
   }
-  if (!anyEnabled(entries)) return 0;
-  attachHelp(entries, helpCodes);
-  for (MenuEntry& e : entries) e.item.text.resize(static_cast<std::size_t>(width), ' ');
-  const Rect frame{row, col, row + static_cast<int>(entries.size()) + 1, col + width + 3};
+  const int current = itemPosition(menu.items, initial);
+  if (current < 0) return 0;
+  menu.attachHelp(helpCodes);
+  const Rect frame{row, col, row + static_cast<int>(menu.items.size()) + 1, col + static_cast<int>(width) + 3};
   const auto drawFrame = [&](std::string_view lines, Attr attr) {
     console.screen().box(frame, lines, attr);
-    std::string shown(title.substr(0, title.find_last_not_of(' ') + 1));
-    shown.erase(0, std::min(shown.find_first_not_of(' '), shown.size()));
+    const std::string_view shown = trimmed(title);
     if (shown.empty()) return;
-    shown = " " + shown.substr(0, static_cast<std::size_t>(std::max(frame.width() - 4, 0))) + " ";
-    console.screen().write(row, col + (frame.width() - static_cast<int>(shown.size())) / 2, shown, attr);
+    const std::string edge = " " + std::string(shown.substr(0, static_cast<std::size_t>(std::max(frame.width() - 4, 0)))) + " ";
+    console.screen().write(row, col + (frame.width() - static_cast<int>(edge.size())) / 2, edge, attr);
   };
-  int current = initialPosition(entries, initial);
   const MenuLook active = lookOf(role::MenuActive, role::CurrentInput);
   console.screen().fill(frame, ' ', active.other);
   drawFrame(console::kDoubleFrame, active.other);
-  drawEntries(console, entries, current, active);
+  drawEntries(console, menu, current, active);
   replayOneKey(console);
-  const int chosen = runMenu(console, entries, current);
-  const MenuLook inactive = lookOf(role::MenuInactive, role::Input);
-  drawFrame(console::kSingleFrame, inactive.other);
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    if (entries[i].item.callerIndex == chosen) current = static_cast<int>(i);
-  drawEntries(console, entries, current, inactive);
+  const int chosen = runAndLeaveInactive(console, menu, current);
+  drawFrame(console::kSingleFrame, lookOf(role::MenuInactive, role::Input).other);
   return chosen;
 }
 
 int horizontalMenu(Console& console, int row, int col, int gap, const Value& items, int initial,
                    const Value& helpCodes) {
-  std::vector<MenuEntry> entries;
+  Menu menu;
   int at = col;
   for (DialogItem& item : dialogItems(items)) {
     const int width = static_cast<int>(item.text.size());
     if (at + width > Screen::kCols) break;
-    entries.push_back({std::move(item), row, at, TopicHelp()});
+    menu.add(std::move(item), row, at);
     at += width + std::max(gap, 0);
   }
-  if (!anyEnabled(entries)) return 0;
-  attachHelp(entries, helpCodes);
-  int current = initialPosition(entries, initial);
+  const int current = itemPosition(menu.items, initial);
+  if (current < 0) return 0;
+  menu.attachHelp(helpCodes);
   const MenuLook active = lookOf(role::MenuActive, role::CurrentInput);
-  const MenuEntry& last = entries.back();
-  console.screen().fill(Rect{row, col, row, last.col + static_cast<int>(last.item.text.size()) - 1}, ' ', active.other);
-  drawEntries(console, entries, current, active);
-  const int chosen = runMenu(console, entries, current);
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    if (entries[i].item.callerIndex == chosen) current = static_cast<int>(i);
-  drawEntries(console, entries, current, lookOf(role::MenuInactive, role::Input));
-  return chosen;
+  console.screen().fill(Rect{row, col, row, menu.places.back().right}, ' ', active.other);
+  drawEntries(console, menu, current, active);
+  return runAndLeaveInactive(console, menu, current);
 }
 
 void registerMenuFunctions(xbase::FunctionTable& table) {

@@ -3,7 +3,9 @@
 // menu loop: Up/Left and Down/Right move with wrap (disabled entries are
 // passed over), Home/PgUp and End/PgDn go to the ends, a letter makes the
 // first entry starting with it current, a click makes the clicked entry
-// current and a double click chooses it, Enter chooses, Esc gives 0. After
+// current and a double click chooses it, a secondary click offers the
+// context menu of the point (context_menus.h), Enter chooses, Esc gives 0;
+// F1 shows the entry's help text and Shift+F1 edits it. After
 // the choice the menu stays drawn in its inactive colours (C_R, C_I).
 //
 // Items are texts or {text, enabled}; other elements (a hidden entry) are

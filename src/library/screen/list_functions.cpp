@@ -31,14 +31,6 @@ DropDownList dropDownOf(const Value& v) {
   return list;
 }
 
-console::GetBinding blockBinding(const Value& block) {
-  return console::GetBinding{[block] { return block.isBlock() ? xbase::evalBlock(block) : Value(); },
-                             [block](const Value& v) {
-                               Value argument = v;
-                               if (block.isBlock()) xbase::evalBlock(block, std::span<Value>(&argument, 1));
-                             }};
-}
-
 ValueList valueListOf(const xbase::Args& a) {
   ValueList list;
   list.title = std::string(a[0].strOr(""));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "library/screen/colour_roles.h"
+#include "library/screen/kit_support.h"
 #include "library/screen/frame.h"
 #include "platform/xbase/functions.h"
 
@@ -108,37 +109,31 @@ void warningBand(Console& console, int row, std::string_view text, std::optional
 
 void registerMessageFunctions(xbase::FunctionTable& table) {
   using xbase::Reach;
-  const auto withConsole = [](auto act) {
-    return [act](xbase::Args& args) {
-      if (Console* console = console::currentConsole()) act(*console, args);
-      return Value();
-    };
-  };
   const auto optionalNumber = [](const Value& v) { return v.isNumber() ? std::optional<double>(v.num()) : std::nullopt; };
-  table.add("KOMENT", withConsole([optionalNumber](Console& c, xbase::Args& a) {
+  table.add("KOMENT", onConsole([optionalNumber](Console& c, xbase::Args& a) {
               const auto column = optionalNumber(a[4]);
               comment(c, a[0].strOr(""), optionalNumber(a[1]), a[2].logicalOr(false),
                       static_cast<int>(a[3].numOr(kBottomRow)),
                       column ? std::optional<int>(static_cast<int>(*column)) : std::nullopt);
             }), Reach::Program);
-  table.add("CMT", withConsole([](Console& c, xbase::Args& a) {
+  table.add("CMT", onConsole([](Console& c, xbase::Args& a) {
               const console::CursorGuard cursor(c.screen());
               const std::string_view text = a[0].strOr("");
               clearRow(c, kBottomRow);
               c.screen().write(kBottomRow, std::max((Screen::kCols - static_cast<int>(text.size())) / 2, 0), text,
                                roleAttr(role::Message, "w/n"));
             }), Reach::Program);
-  table.add("UWAGA", withConsole([](Console& c, xbase::Args& a) { warn(c, a[0].strOr("")); }), Reach::Program);
-  table.add("PRZERWA", withConsole([](Console& c, xbase::Args&) { pause(c); }), Reach::Program);
-  table.add("KOMUWAGA", withConsole([optionalNumber](Console& c, xbase::Args& a) {
+  table.add("UWAGA", onConsole([](Console& c, xbase::Args& a) { warn(c, a[0].strOr("")); }), Reach::Program);
+  table.add("PRZERWA", onConsole([](Console& c, xbase::Args&) { pause(c); }), Reach::Program);
+  table.add("KOMUWAGA", onConsole([optionalNumber](Console& c, xbase::Args& a) {
               const bool rowGiven = a[0].isNumber();
               const Value& text = rowGiven ? a[1] : a[0];
               const Value& seconds = rowGiven ? a[2] : a[1];
               warningBand(c, rowGiven ? static_cast<int>(a[0].num()) : kBottomRow, text.strOr(""),
                           optionalNumber(seconds));
             }), Reach::Program);
-  table.add("BELL", withConsole([](Console& c, xbase::Args&) { bell(c); }), Reach::Program);
-  table.add("BLAD", withConsole([](Console& c, xbase::Args&) {
+  table.add("BELL", onConsole([](Console& c, xbase::Args&) { bell(c); }), Reach::Program);
+  table.add("BLAD", onConsole([](Console& c, xbase::Args&) {
               bell(c);
               pause(c);
               xbase::MemvarStore& memvars = xbase::context().memvars;

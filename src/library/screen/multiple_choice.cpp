@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "library/screen/kit_support.h"
 #include "library/screen/messages.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/console.h"
@@ -21,12 +22,6 @@ namespace key = console::key;
 constexpr char kChosenMark = '>';
 constexpr char kFixedMark = '\xFE';
 constexpr char kAllMark = '\xAF';
-
-std::string_view trimmed(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 std::string storedSelection(bool all, const std::vector<ChoiceEntry>& entries, const std::vector<bool>& marks) {
   std::string out = all ? std::string(kAllValue) : std::string();

@@ -128,7 +128,7 @@ class PickList {
     if (perPage_ > 1)
       console_.screen().write(row, rect_.left, on ? ">" : " ", roleAttr(on ? role::Highlighted : role::Normal));
     const console::ColorSpec saved = console_.colors();
-    if (on) console_.colors() = roleColours(role::Highlighted);
+    if (on) console_.colors() = options_.highlightColours.value_or(roleColours(role::Highlighted));
     options_.paint(row, 'Z', on);
     console_.colors() = saved;
   }
@@ -235,7 +235,7 @@ class PickList {
   }
 
   void seekTyped(std::uint32_t origin) {
-    const std::string target = scope_.prefix() + typed_;
+    const std::string target = options_.searchPrefix.value_or(scope_.prefix()) + typed_;
     const auto keyMatches = [&] {
       const xbase::Value key = table_.keyValue();
       return key.isText() && key.str().substr(0, target.size()) == target;

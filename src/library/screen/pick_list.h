@@ -14,6 +14,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "library/screen/pick_scope.h"
@@ -38,6 +39,10 @@ struct PickListOptions {
   int linesPerRecord = 1;
   std::function<void()> tab;   // Tab and Alt+F1
   std::string help;            // help topic: its line on the bottom row, F1 its text
+  // The text typed search text follows (the scope's prefix when not given).
+  std::optional<std::string> searchPrefix;
+  // Colours of the highlighted row (C_1 when not given).
+  std::optional<console::ColorSpec> highlightColours;
 };
 
 // 1 when a record was chosen, 0 when the list was left or the scope is

@@ -1,8 +1,10 @@
 #include "library/screen/pick_list_functions.h"
 
 #include <array>
+#include <optional>
 
 #include "library/screen/pick_list.h"
+#include "platform/console/overlay.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
 
@@ -48,6 +50,9 @@ Value pickFromArea(xbase::Args& a) {
   if (memvars.exists("PODTAB")) options.tab = [tabHook] { xbase::functions().call(tabHook, xbase::ValueList{}); };
   else if (tabBlock.isBlock()) options.tab = [tabBlock] { xbase::evalBlock(tabBlock); };
   PickScope scope(*table, a[4], a[5].strOr(""));
+  std::optional<console::Overlay> window;
+  if (a[18].logicalOr(false))
+    window.emplace(*console, options.rect, console->colors().standard, console::Overlay::Options{false, {}});
   return pickList(*console, scope, options);
 }
 

@@ -23,17 +23,23 @@ std::string keyText(const xbase::Value& key) { return key.isText() ? key.str() :
 
 PickScope::PickScope(table::Table& table, const xbase::Value& scopeKey, std::string_view condition)
     : table_(table), scopeKey_(scopeKey), condition_(compileCondition(table, condition)) {
-  if (scopeKey.isBlock()) prefix_ = keyText(xbase::evalBlock(scopeKey));
+  if (scopeKey.isBlock()) {
+    byPrefix_ = true;
+    prefix_ = keyText(xbase::evalBlock(scopeKey));
+  }
 }
+
+PickScope::PickScope(table::Table& table, std::string prefix)
+    : table_(table), byPrefix_(true), prefix_(std::move(prefix)) {}
 
 bool PickScope::inScope() {
   if (table_.eof()) return false;
-  if (scopeKey_.isBlock()) return keyText(table_.keyValue()).starts_with(prefix_);
+  if (byPrefix_) return keyText(table_.keyValue()).starts_with(prefix_);
   return !condition_ || table_.evaluate(*condition_).logicalOr(false);
 }
 
 bool PickScope::first() {
-  if (scopeKey_.isBlock()) {
+  if (byPrefix_) {
     table_.seek(xbase::Value(prefix_), false, false);
   } else if (scopeKey_.isText() && !scopeKey_.str().empty()) {
     table_.seek(xbase::evaluate(scopeKey_.str()), true, false);
@@ -44,7 +50,7 @@ bool PickScope::first() {
 }
 
 bool PickScope::last() {
-  if (scopeKey_.isBlock()) {
+  if (byPrefix_) {
     table_.seek(xbase::Value(prefix_), false, true);
     return inScope();
   }

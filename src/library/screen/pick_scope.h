@@ -20,6 +20,8 @@ namespace gm::screen {
 class PickScope {
  public:
   PickScope(table::Table& table, const xbase::Value& scopeKey, std::string_view condition);
+  // The records whose order key begins with the prefix.
+  PickScope(table::Table& table, std::string prefix);
 
   table::Table& table() const { return table_; }
   // The prefix every key in scope begins with ("" when there is none).
@@ -36,6 +38,7 @@ class PickScope {
  private:
   table::Table& table_;
   xbase::Value scopeKey_;
+  bool byPrefix_ = false;
   std::string prefix_;
   xbase::ExpressionRef condition_;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "library/screen/colour_roles.h"
+#include "library/screen/kit_support.h"
 #include "library/screen/screen_state.h"
 #include "platform/xbase/functions.h"
 
@@ -77,26 +78,20 @@ void drawProgressWindow(Console& console, std::string_view title, const std::vec
 
 void registerProgressFunctions(xbase::FunctionTable& table) {
   using xbase::Reach;
-  const auto withConsole = [](auto draw) {
-    return [draw](xbase::Args& args) {
-      if (Console* console = console::currentConsole()) draw(*console, args);
-      return Value();
-    };
-  };
-  table.add("ODOMETER0", withConsole([](Console& c, xbase::Args& a) {
+  table.add("ODOMETER0", onConsole([](Console& c, xbase::Args& a) {
               drawProgressWindow(c, a[0].strOr(""), {}, true);
             }), Reach::Program);
-  table.add("ODOMETER1", withConsole([](Console& c, xbase::Args& a) {
+  table.add("ODOMETER1", onConsole([](Console& c, xbase::Args& a) {
               drawProgressWindow(c, a[0].strOr(""), {{a[1].strOr(""), a[2].numOr(0), a[3].numOr(0)}},
                                  a[4].logicalOr(false));
             }), Reach::Program);
-  table.add("ODOMETER2", withConsole([](Console& c, xbase::Args& a) {
+  table.add("ODOMETER2", onConsole([](Console& c, xbase::Args& a) {
               drawProgressWindow(c, a[0].strOr(""),
                                  {{a[1].strOr(""), a[2].numOr(0), a[3].numOr(0)},
                                   {a[4].strOr(""), a[5].numOr(0), a[6].numOr(0)}},
                                  a[7].logicalOr(false));
             }), Reach::Program);
-  table.add("ODOMETERYY", withConsole([](Console& c, xbase::Args& a) {
+  table.add("ODOMETERYY", onConsole([](Console& c, xbase::Args& a) {
               const int row = static_cast<int>(a[0].numOr(0));
               const std::string label(a[3].isText() ? a[3].str() : std::string("Przetwarzanie"));
               c.screen().write(row, 0, label + " ", roleAttr(role::Normal));

@@ -11,12 +11,14 @@
 #include "library/screen/help_texts.h"
 #include "library/screen/light_bar_menu.h"
 #include "library/screen/list_functions.h"
+#include "library/screen/lookup_list.h"
 #include "library/screen/messages.h"
 #include "library/screen/multiple_choice.h"
 #include "library/screen/pick_list_functions.h"
 #include "library/screen/progress.h"
 #include "library/screen/screen_utilities.h"
 #include "library/screen/table_checks.h"
+#include "library/screen/table_drop_down.h"
 
 namespace gm::screen {
 
@@ -34,10 +36,12 @@ void registerScreenFunctions(xbase::FunctionTable& table) {
   registerFormFunctions(table);
   registerListFunctions(table);
   registerPickListFunctions(table);
+  registerLookupFunctions(table);
   registerHelpFunctions(table);
   registerHelpEditorFunctions(table);
   registerScreenUtilityFunctions(table);
   registerTableCheckFunctions(table);
+  registerTableDropDownFunctions(table);
 }
 
 }  // namespace gm::screen

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "library/screen/alert.h"
+#include "library/screen/form_objects.h"
 #include "platform/codepage/pl852.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/console.h"
@@ -28,11 +29,6 @@ std::string provinceName(std::size_t i) {
   std::string name = codepage::pl852(kProvinces[i]);
   name.resize(kProvinceWidth, ' ');
   return name;
-}
-
-void report(std::string_view message) {
-  if (console::Console* console = console::currentConsole())
-    buttonDialog(*console, message, {{messageButton(), true, 1}}, 1, DialogOptions{});
 }
 
 Value provinceOther(const Value& given) {
@@ -95,7 +91,7 @@ Value restSetKey(xbase::Args& a) {
 
 std::string expressionType(std::string_view text, bool reportErrors) {
   const auto complain = [&](std::string_view message) {
-    if (reportErrors) report(message);
+    if (reportErrors) showMessage(message);
     return std::string("U");
   };
   if (text.find_first_not_of(' ') == std::string_view::npos) return complain(codepage::pl852("Wyrażenie puste !"));
@@ -112,7 +108,7 @@ void registerScreenUtilityFunctions(xbase::FunctionTable& table) {
   using xbase::Reach;
   table.add("XTYPE", [](xbase::Args& a) {
     if (!a[0].isText()) {
-      if (a[1].logicalOr(false)) report(codepage::pl852("Błąd typu wyrażenia !"));
+      if (a[1].logicalOr(false)) showMessage(codepage::pl852("Błąd typu wyrażenia !"));
       return Value("U");
     }
     return Value(expressionType(a[0].str(), a[1].logicalOr(false)));
@@ -138,6 +134,25 @@ void registerScreenUtilityFunctions(xbase::FunctionTable& table) {
     return Value::makeArray(std::move(codes));
   }, Reach::Program);
   table.add("JAKIEWOJ", [](xbase::Args& a) { return provinceOther(a[0]); }, Reach::Program);
+  table.add("PODAJWOJEW", [](xbase::Args& a) {
+    console::Console* console = console::currentConsole();
+    FormField* field = fieldOf(a[0]);
+    if (console == nullptr || field == nullptr) return Value(0);
+    std::vector<DialogItem> names;
+    int start = 1;
+    for (std::size_t i = 0; i < kProvinces.size(); ++i) {
+      names.push_back({provinceName(i), true, static_cast<int>(i) + 1});
+      if (field->get->value().isText() && codepage::upper(field->get->value().str()) == names.back().text)
+        start = static_cast<int>(i) + 1;
+    }
+    const int chosen = listDialog(*console, codepage::pl852("Podpowiedź dla pola Województwo:"), names, start,
+                                  DialogOptions{});
+    if (chosen > 0) {
+      field->get->setValue(names[static_cast<std::size_t>(chosen - 1)].text);
+      if (field->get->hasFocus()) field->get->reset();
+    }
+    return Value(chosen);
+  }, Reach::Program);
   for (const char* name : {"MSGEXCLAMATION", "MSGSTOP", "MSGOKCANCEL", "MSGYESNO", "HMGALERT"})
     table.add(name, [](xbase::Args&) { return Value(); }, Reach::Program);
 }

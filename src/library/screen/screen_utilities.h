@@ -2,6 +2,7 @@
 // value, "U" when it cannot be had, optionally saying why), the power-of-ten
 // roundings ZAOK2GET, ZAOKVAL, GET2ZAOK, the key-binding save and restore
 // SAVESETKEY/RESTSETKEY, the Polish provinces GETWOJ, GETWOJR, JAKIEWOJ,
+// PODAJWOJEW (a choice of the names put into a field),
 // and the message-box functions of the alternative windowing mode
 // (MSGEXCLAMATION, MSGSTOP, MSGOKCANCEL, MSGYESNO, HMGALERT), which do
 // nothing here.

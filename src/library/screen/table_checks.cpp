@@ -2,10 +2,11 @@
 
 #include <optional>
 
-#include "library/screen/alert.h"
+#include "library/screen/field_checks.h"
 #include "library/screen/form_objects.h"
 #include "library/screen/form_reader.h"
 #include "platform/codepage/unicode.h"
+#include "library/screen/kit_support.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/expression.h"
 #include "platform/xbase/functions.h"
@@ -17,25 +18,6 @@ namespace {
 
 using console::Console;
 using xbase::Value;
-
-bool fail(Console& console, std::string_view message) {
-  console.beep();
-  buttonDialog(console, message, {{messageButton(), true, 1}}, 1, DialogOptions{});
-  return false;
-}
-
-// Puts the controlling order back when the scope ends.
-class OrderGuard {
- public:
-  explicit OrderGuard(table::Table& table) : table_(table), order_(table.order()) {}
-  ~OrderGuard() { table_.setOrder(order_); }
-  OrderGuard(const OrderGuard&) = delete;
-  OrderGuard& operator=(const OrderGuard&) = delete;
-
- private:
-  table::Table& table_;
-  int order_;
-};
 
 // Whether the order key of the current record holds the value, as a seek
 // finds it (a text key beginning with the text).
@@ -86,7 +68,7 @@ bool checkUnique(Console& console, table::Table& table, const Value& value, bool
     repeated = matches.first && (adding || *matches.first != current || matches.second);
   }
   table.goTo(current);
-  return repeated ? fail(console, codepage::pl852("Powtórzenie wartości pola!")) : true;
+  return repeated ? refuse(console, codepage::pl852("Powtórzenie wartości pola!")) : true;
 }
 
 bool checkExists(Console& console, table::Table& table, const Value& value, const Value& finder, const Value& message) {
@@ -101,15 +83,15 @@ bool checkExists(Console& console, table::Table& table, const Value& value, cons
     return true;
   }
   table.goTo(current);
-  if (message.isText()) return fail(console, message.str());
+  if (message.isText()) return refuse(console, message.str());
   if (message.isBlock()) {
     Value argument = value;
-    return fail(console, xbase::evalBlock(message, std::span<Value>(&argument, 1)).strOr(""));
+    return refuse(console, xbase::evalBlock(message, std::span<Value>(&argument, 1)).strOr(""));
   }
   std::string shown = value.isText() ? value.str() : std::string();
   shown.erase(shown.find_last_not_of(' ') + 1);
   shown.erase(0, std::min(shown.find_first_not_of(' '), shown.size()));
-  return fail(console, "Brak " + shown);
+  return refuse(console, "Brak " + shown);
 }
 
 void registerTableCheckFunctions(xbase::FunctionTable& table) {

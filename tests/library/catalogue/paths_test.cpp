@@ -68,6 +68,15 @@ TEST_F(PathsTest, DirectoriesAreTestedCreatedAndProbed) {
   EXPECT_FALSE(pathPrepare("\\DATA\\F\\X\\"));
 }
 
+TEST_F(PathsTest, DirectoryEntryIsSlashedPaddedAndCheckedWhenAsked) {
+  DirectoryEntryCheck entry = checkDirectoryEntry("\\DATA", 10, true);
+  EXPECT_EQ(entry.text, "\\DATA\\    ");
+  EXPECT_TRUE(entry.accepted);
+  EXPECT_FALSE(checkDirectoryEntry("\\NOPE", 10, true).accepted);
+  EXPECT_EQ(dialogs_.shown.back(), polish("Brak dostępu do katalogu: ") + "\\NOPE\\");
+  EXPECT_TRUE(checkDirectoryEntry("\\NOPE", 10, false).accepted);
+}
+
 TEST_F(PathsTest, ModuleMemoryFileNames) {
   catalogueState().classDirectories.set("05_PAR", "\\DANE\\");
   EXPECT_EQ(call("PATHMEM", {Value("05_PAR")}).str(), "\\DANE\\GMMEM.MEM");

@@ -122,5 +122,54 @@ TEST_F(FormObjectsTest, ValueListCheckOffersTheLabelsForAnUnlistedValue) {
   EXPECT_EQ(call("RETVALVALID", {"", labels, values, "T"}).str(), "towar ");
 }
 
+TEST_F(FormObjectsTest, ReaderSwitchesJumpsAndFieldHelpers) {
+  EXPECT_FALSE(call("READEXIT", {true}).logical());
+  EXPECT_TRUE(console().editSettings().exitAtEdges);
+  call("READEXIT", {false});
+
+  xbase::context().memvars.declarePublic("NSKOK", Value::number(0, 5, 0));
+  bool activeIsSelf = false;
+  const Value jump = Value(std::make_shared<NativeBlock>([&](std::span<Value> args) {
+    activeIsSelf = call("GETACTIVE").sameAs(args[0]) && call("GETFROMLIST", {1}).sameAs(args[0]);
+    call("SETNEXTPOS", {3});
+    return Value(true);
+  }));
+  const Value fields = Value::makeArray({field("CNAZWA", "", jump, 0), field("NCENA", "99999.99", Value(), 1),
+                                         field("NSKOK", "99999", Value(), 2)});
+  keys({key::Enter, '7', key::Enter});  // the first field's check jumps over the second
+  call("READMODAL", {fields});
+  EXPECT_EQ(memvar("NSKOK").num(), 7);
+  EXPECT_EQ(memvar("NCENA").num(), 0);
+  EXPECT_TRUE(activeIsSelf);
+
+  xbase::context().memvars.assign("NSKOK", 250);
+  EXPECT_TRUE(call("ZAOKVALID", {fields.array()[2]}).logical());
+  EXPECT_EQ(memvar("NSKOK").num(), 1000);
+  xbase::context().memvars.assign("NSKOK", 0);
+  EXPECT_FALSE(call("ZAOKVALID", {fields.array()[2]}).logical());
+}
+
+TEST_F(FormObjectsTest, ProvinceChoiceFillsTheField) {
+  xbase::context().memvars.declarePublic("WOJ", std::string(20, ' '));
+  const Value f = field("WOJ", "", Value(), 0);
+  keys({key::Down, key::Enter});
+  EXPECT_EQ(call("PODAJWOJEW", {f}).num(), 2);
+  EXPECT_EQ(memvar("WOJ").str(), "KUJAWSKO-POMORSKIE  ");
+}
+
+TEST_F(FormObjectsTest, CallersDialogWindowsStackAndKeepTheLastKey) {
+  console().screen().write(10, 10, "pod spodem", {7, 0});
+  EXPECT_TRUE(call("DLGALERTPROLOG", {8, 5, 5, 30, Value(), true, "Okno"}).logical());
+  EXPECT_EQ(console().overlayDepth(), 1u);
+  EXPECT_NE(row(7).find(" Okno "), std::string::npos);
+  EXPECT_EQ(row(10), std::string(4, ' ') + "║" + std::string(30, ' ') + "║");
+  console().keyboard().setLastKey(key::Esc);
+  EXPECT_TRUE(call("DLGALERTEPILOG").logical());
+  EXPECT_EQ(console().overlayDepth(), 0u);
+  EXPECT_EQ(row(10), std::string(10, ' ') + "pod spodem");
+  EXPECT_EQ(console().keyboard().lastKey(), key::Esc);
+  EXPECT_FALSE(call("DLGALERTEPILOG").logical());
+}
+
 }  // namespace
 }  // namespace gm::screen

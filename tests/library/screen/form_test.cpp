@@ -122,5 +122,30 @@ TEST_F(FormTest, LabelsOfAValueListDropTheirCodeAndArePadded) {
   EXPECT_EQ(valueLabel(list, "X"), "      ");
 }
 
+TEST_F(FormTest, ThousandsAreEditedWithoutCommasAndShownWithThemAgain) {
+  Value amount = Value::number(1234.5, 10, 2);
+  FormField field(std::make_unique<console::Get>(0, 0, bindTo(amount), "KWOTA", "999,999.99"));
+  std::string editing;
+  console().keyboard().bind(key::f(12), [&](int) { editing = row(0); });
+  script().pushText("12345.6");
+  keys({key::f(12), key::Enter});
+  readForm(console(), {&field});
+  EXPECT_DOUBLE_EQ(amount.num(), 12345.6);
+  EXPECT_EQ(editing, "▒ 12345.60");
+  EXPECT_EQ(row(0), " 12,345.60");
+  EXPECT_EQ(field.get->picture().mask, "999,999.99");
+}
+
+TEST_F(FormTest, ClicksJumpToFieldsAndPressButtons) {
+  script().pushText("A");
+  script().push(console::InputEvent::mouse(key::LeftDown, 4, 3));  // the check box (row 2 + 2, column 0 + 3)
+  script().push(console::InputEvent::mouse(key::LeftDown, 4, 4));  // pressed
+  script().push(console::InputEvent::mouse(key::LeftDown, 6, 4));  // to OK
+  script().push(console::InputEvent::mouse(key::LeftDown, 6, 4));  // pressed
+  EXPECT_TRUE(read());
+  EXPECT_TRUE(boxValue.logical());
+  EXPECT_EQ(okPressed, 1);
+}
+
 }  // namespace
 }  // namespace gm::screen

@@ -1,8 +1,10 @@
 // Screens over a table of goods on disk: the pick list (scopes, paging,
 // the frame that follows the records, incremental search, mouse choice)
 // and the field checks that look into the table.
+#include "library/screen/lookup_list.h"
 #include "library/screen/pick_list.h"
 #include "library/screen/table_checks.h"
+#include "library/screen/table_drop_down.h"
 #include "platform/console/keys.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/expression.h"
@@ -168,10 +170,65 @@ TEST_F(GoodsTableTest, EwidtabPaintsThroughTheRowHookOfItsSuffix) {
             1);
   EXPECT_EQ(current(), "C4  ");
   ASSERT_EQ(seen.size(), 25u);
-  EXPECT_EQ(seen[5], std::string(10, ' ') + "Nazwa");
-  EXPECT_EQ(seen[6], std::string(9, ' ') + "│>Towar C1" + std::string(11, ' ') + "│");
-  EXPECT_EQ(seen[11], std::string(9, ' ') + "│ Towar C6" + std::string(11, ' ') + "│");
+  EXPECT_EQ(seen[3].substr(0, 12), std::string(9, ' ') + "┌");  // above the heading
+  EXPECT_EQ(seen[4], std::string(9, ' ') + "│Nazwa" + std::string(16, ' ') + "│");
+  EXPECT_EQ(seen[5], std::string(9, ' ') + "│>Towar C1" + std::string(12, ' ') + "│");
+  EXPECT_EQ(seen[10], std::string(9, ' ') + "│ Towar C6" + std::string(12, ' ') + "│");  // six records
   EXPECT_FALSE(xbase::context().memvars.exists("X_KP"));  // the list's variables are gone
+}
+
+TEST_F(GoodsTableTest, LookupListsTheRecordsOfAKeyInADialog) {
+  const auto lookup = [this](const char* key, int searchWidth = 0) {
+    return call("MYDBLIST", {Value(xbase::compileBlock("{|| KOD + NAZWA}")), "Kod Nazwa", 1, key, "Towary", Value(),
+                             Value(), searchWidth, 2});
+  };
+  table().first();
+  keys({key::f(12), key::Down, key::Enter});
+  EXPECT_EQ(lookup("C").num(), 1);
+  EXPECT_EQ(current(), "C2  ");
+  bool titled = false;
+  bool headed = false;
+  for (const std::string& r : seen) {
+    titled = titled || r.find(" Towary ") != std::string::npos;
+    headed = headed || r.find("Kod Nazwa") != std::string::npos;
+  }
+  EXPECT_TRUE(titled);
+  EXPECT_TRUE(headed);
+  EXPECT_EQ(lookup("D").num(), 2);  // one record: no list
+  EXPECT_EQ(current(), "D1  ");
+  table().first();
+  EXPECT_EQ(lookup("X").num(), 3);
+  EXPECT_EQ(current(), "A1  ");
+  keys({key::Down, key::Esc});
+  EXPECT_EQ(lookup("C").num(), 0);
+  EXPECT_EQ(current(), "A1  ");
+  keys({'5', key::Enter});
+  EXPECT_EQ(lookup("C", 4).num(), 1);
+  EXPECT_EQ(current(), "C5  ");
+  keys({key::Enter});
+  EXPECT_EQ(call("MYDBCHOOSE", {Value(xbase::compileBlock("{|| NAZWA}")), "", 1, "B"}).num(), 3);  // B1 is record 3
+}
+
+TEST_F(GoodsTableTest, TableDropDownShowsAndChoosesARecordsKey) {
+  Value code = "C3  ";
+  const TableDropDown list{console::bindTo(code), Value(xbase::compileBlock("{|| KOD}")),
+                           Value(xbase::compileBlock("{|| NAZWA}")), 1, 1, ""};
+  table().first();
+  EXPECT_EQ(tableDropDownDisplay(table(), list), "[Towar C3  ]v");
+  code = "Z9";
+  EXPECT_EQ(tableDropDownDisplay(table(), list), "[Towar A1  ]v");  // the range's first; the value stays
+  EXPECT_EQ(code.str(), "Z9");
+  EXPECT_EQ(current(), "A1  ");
+
+  code = "C3  ";
+  FormField field(std::make_unique<console::Get>(20, 10, console::bindTo(code), "KOD"));
+  keys({key::f(12), key::Down, key::Enter});
+  editTableDropDown(console(), table(), list, field);
+  EXPECT_EQ(code.str(), "C4  ");
+  EXPECT_EQ(current(), "A1  ");
+  bool above = false;
+  for (int r = 0; r < 20; ++r) above = above || seen[static_cast<std::size_t>(r)].find("Towar C3") != std::string::npos;
+  EXPECT_TRUE(above);  // near the bottom row the list opens above the field
 }
 
 }  // namespace

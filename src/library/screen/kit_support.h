@@ -1,0 +1,46 @@
+// Small helpers shared by the screen kit's files: trimming, the wrapper
+// that turns a console action into a registered xBase function, and the
+// scope guard that puts a table's controlling order back.
+//
+// Header only; used from the session's thread.
+#pragma once
+
+#include <string_view>
+
+#include "platform/console/console.h"
+#include "platform/table/table.h"
+#include "platform/xbase/functions.h"
+
+namespace gm::screen {
+
+// The text without the given characters at either end.
+inline std::string_view trimmed(std::string_view text, std::string_view blanks = " ") {
+  const auto first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// A function that runs `action(console, args)` on the current console (and
+// nothing without one) and returns NIL.
+template <typename Action>
+xbase::NativeFunction onConsole(Action action) {
+  return [action](xbase::Args& args) {
+    if (console::Console* console = console::currentConsole()) action(*console, args);
+    return xbase::Value();
+  };
+}
+
+// Puts the table's controlling order back when the scope ends.
+class OrderGuard {
+ public:
+  explicit OrderGuard(table::Table& table) : table_(table), order_(table.order()) {}
+  ~OrderGuard() { table_.setOrder(order_); }
+  OrderGuard(const OrderGuard&) = delete;
+  OrderGuard& operator=(const OrderGuard&) = delete;
+
+ private:
+  table::Table& table_;
+  int order_;
+};
+
+}  // namespace gm::screen
