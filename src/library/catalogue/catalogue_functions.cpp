@@ -6,6 +6,7 @@
 #include "library/catalogue/file_resources.h"
 #include "library/catalogue/free_areas.h"
 #include "library/catalogue/key_functions.h"
+#include "library/catalogue/lock_registry_functions.h"
 #include "library/catalogue/open_api.h"
 #include "library/catalogue/paths.h"
 #include "library/catalogue/system_tables.h"
@@ -26,6 +27,7 @@ void registerCatalogueLibraryFunctions(xbase::FunctionTable& table) {
   registerTextFileFunctions(table);
   registerFileResourceFunctions(table);
   registerKeyFunctions(table);
+  registerLockingFunctions(table);
 }
 
 }  // namespace gm::catalogue

@@ -39,6 +39,11 @@ struct FormField {
   std::optional<ButtonKind> button;
   // What pressing the button does.
   std::function<void(FormField&)> action;
+  // A combo field's edit (combo_field.h): runs on Tab to open its list and
+  // before the field is left by a move (the exit state already set); false
+  // keeps the field.
+  std::function<bool(FormField&)> comboEdit;
+  std::string comboPicture;  // the picture of a combo field's code part
   xbase::Value current;  // a button's or list's current value
   // The xBase field object holding this field, when it was made by one.
   std::weak_ptr<xbase::Object> owner;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "library/screen/buttons.h"
+#include "library/screen/combo_field.h"
 #include "library/screen/field_checks.h"
 #include "library/screen/form_reader.h"
 #include "platform/codepage/pl852.h"
@@ -95,9 +96,14 @@ Value buttonNew(xbase::Args& a) {
     return caption.isText() ? "[" + caption.str() + "]" : std::string("[UNKNOWN]");
   };
   const auto kind = static_cast<ButtonKind>(std::clamp(static_cast<int>(a[5].numOr(0)), 0, 7));
-  auto object = wrap(makeButton(kind, display, {}, static_cast<int>(a[3].numOr(0)), static_cast<int>(a[4].numOr(0))));
+  const int row = static_cast<int>(a[3].numOr(0));
+  const int col = static_cast<int>(a[4].numOr(0));
+  auto object = wrap(kind == ButtonKind::Combo ? makeComboField(display, {}, std::string(a[10].strOr("")), row, col)
+                                               : makeButton(kind, display, {}, row, col));
   FieldObject* self = object.get();
-  if (const Value action = a[1]; action.isBlock())
+  if (const Value action = a[1]; action.isBlock() && kind == ButtonKind::Combo)
+    object->field().comboEdit = [self, action](FormField&) { return callBlock(action, {self->self()}).logicalOr(true); };
+  else if (action.isBlock())
     object->field().action = [self, action](FormField&) { callBlock(action, {self->self()}); };
   object->field().helpName = std::string(a[2].strOr(""));
   object->field().current = a[8];

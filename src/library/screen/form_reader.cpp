@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "library/screen/colour_roles.h"
+#include "library/screen/combo_field.h"
 #include "library/screen/field_key_help.h"
 #include "library/screen/frame.h"
 #include "library/screen/help_texts.h"
+#include "platform/codepage/pl852.h"
 #include "platform/console/keys.h"
 #include "platform/console/read_loop.h"
 
@@ -123,9 +125,43 @@ class FormKeys {
     return true;
   }
 
+  // A combo field: moves out ask its edit first (a refusal keeps the
+  // field), Tab and a secondary click open its list, other keys edit the
+  // code part.
+  bool comboKey(FormField& field, int code) {
+    Get& get = *field.get;
+    const auto leave = [&](GetExit exit) {
+      get.setExit(exit);
+      if (field.comboEdit && !field.comboEdit(field)) get.setExit(GetExit::None);
+      return true;
+    };
+    switch (code) {
+      case key::Up: case key::ShiftTab: return leave(GetExit::Up);
+      case key::Down: return leave(GetExit::Down);
+      case key::CtrlHome: return leave(GetExit::Top);
+      case key::CtrlEnd: return leave(GetExit::Bottom);
+      case key::Enter: return leave(GetExit::Enter);
+      case key::PgUp: case key::PgDn: return leave(GetExit::Write);
+      case key::Tab: case key::RightDown:
+        get.setExit(GetExit::None);
+        if (field.comboEdit) field.comboEdit(field);
+        return true;
+      case key::Esc:
+        if (console_.editSettings().escape) {
+          refreshComboText(field);
+          get.setExit(GetExit::Escape);
+        }
+        return true;
+      default: break;
+    }
+    if (!applyComboKey(field, code, console_.editSettings().insert) && !console::key::isMouse(code)) console_.beep();
+    return true;
+  }
+
   bool buttonKey(ReadState& state, FormField& field, int code) {
     Get& get = *field.get;
     const ButtonKind kind = *field.button;
+    if (kind == ButtonKind::Combo) return comboKey(field, code);
     const auto act = [&] {
       if (field.action) field.action(field);
       get.reset();
@@ -233,6 +269,7 @@ class FieldPlacement {
         const bool allowed = !field->when || field->when(*field);
         if (!allowed) return false;
         topic->showLine(console);
+        if (field->button == ButtonKind::Combo) refreshComboText(*field);
         if (!field->button) thousands_.enter(entered);
         return true;
       });
@@ -308,6 +345,15 @@ FormField* readField(int n) {
   ReaderStack& stack = readers();
   if (stack.forms.empty() || n < 1 || n > static_cast<int>(stack.forms.back()->size())) return nullptr;
   return (*stack.forms.back())[static_cast<std::size_t>(n - 1)];
+}
+
+FormField* readFieldNamed(std::string_view name) {
+  ReaderStack& stack = readers();
+  if (stack.forms.empty() || name.empty()) return nullptr;
+  const std::string wanted = codepage::upper(name);
+  for (FormField* field : *stack.forms.back())
+    if (field->get->name() == wanted) return field;
+  return nullptr;
 }
 
 FormField* activeField() {

@@ -6,7 +6,9 @@
 // field's lookup, Ctrl+F1 its default. Buttons take Space (and a click) to
 // act, Enter to go on, PgUp/PgDn to end the form; OK ends it as PgDn does,
 // Cancel as Esc does. A click on a field or button goes there (a click on
-// the current button presses it). With the check flag, ending the form validates every
+// the current button presses it). Combo fields (combo_field.h) edit their
+// code part; Tab or a secondary click opens their list, and every move out
+// of one asks its edit first. With the check flag, ending the form validates every
 // field first and stops on the first that fails.
 //
 // Reads nest: a key handler or a check may open a dialog with its own form.
@@ -14,6 +16,7 @@
 // current console; the fields must outlive the read.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "library/screen/form_field.h"
@@ -43,5 +46,8 @@ bool lastReadUpdated();
 FormField* activeField();
 // Field n (1-based) of the innermost read, or nullptr.
 FormField* readField(int n);
+// The field of the innermost read whose variable has the name (upper
+// case), or nullptr.
+FormField* readFieldNamed(std::string_view name);
 
 }  // namespace gm::screen

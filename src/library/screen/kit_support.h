@@ -1,6 +1,6 @@
 // Small helpers shared by the screen kit's files: trimming, the wrapper
 // that turns a console action into a registered xBase function, and the
-// scope guard that puts a table's controlling order back.
+// scope guards that put a table's controlling order and record back.
 //
 // Header only; used from the session's thread.
 #pragma once
@@ -41,6 +41,19 @@ class OrderGuard {
  private:
   table::Table& table_;
   int order_;
+};
+
+// Puts the record back when the scope ends.
+class RecordGuard {
+ public:
+  explicit RecordGuard(table::Table& table) : table_(table), recno_(table.recno()) {}
+  ~RecordGuard() { table_.goTo(recno_); }
+  RecordGuard(const RecordGuard&) = delete;
+  RecordGuard& operator=(const RecordGuard&) = delete;
+
+ private:
+  table::Table& table_;
+  std::uint32_t recno_;
 };
 
 }  // namespace gm::screen

@@ -3,6 +3,7 @@
 #include "library/screen/alert.h"
 #include "library/screen/colour_editor.h"
 #include "library/screen/colour_roles.h"
+#include "library/screen/combo_lists.h"
 #include "library/screen/context_menus.h"
 #include "library/screen/field_checks.h"
 #include "library/screen/form_objects.h"
@@ -42,6 +43,7 @@ void registerScreenFunctions(xbase::FunctionTable& table) {
   registerScreenUtilityFunctions(table);
   registerTableCheckFunctions(table);
   registerTableDropDownFunctions(table);
+  registerComboFunctions(table);
 }
 
 }  // namespace gm::screen

@@ -20,19 +20,6 @@ constexpr int kLastRow = 24;
 
 std::string textOf(const Value& block) { return block.isBlock() ? std::string(xbase::evalBlock(block).strOr("")) : ""; }
 
-// Puts the record back when the scope ends.
-class RecordGuard {
- public:
-  explicit RecordGuard(table::Table& table) : table_(table), recno_(table.recno()) {}
-  ~RecordGuard() { table_.goTo(recno_); }
-  RecordGuard(const RecordGuard&) = delete;
-  RecordGuard& operator=(const RecordGuard&) = delete;
-
- private:
-  table::Table& table_;
-  std::uint32_t recno_;
-};
-
 // The table on the variable's record, or on the first of the range; false
 // when the range is empty.
 bool onVariablesRecord(table::Table& table, const TableDropDown& list) {
@@ -52,27 +39,24 @@ std::string tableDropDownDisplay(table::Table& table, const TableDropDown& list)
   return "[" + (onVariablesRecord(table, list) ? textOf(list.textBlock) : std::string()) + "]v";
 }
 
-void editTableDropDown(console::Console& console, table::Table& table, const TableDropDown& list, FormField& field) {
-  const OrderGuard order(table);
-  const std::uint32_t start = table.recno();
-  const bool placed = onVariablesRecord(table, list);
-  if (list.listOrder > 0) table.setOrder(list.listOrder);
-  PickScope range(table, list.prefix);
+bool pickNearField(console::Console& console, PickScope& range, FormField& field,
+                   const std::function<std::string()>& rowText) {
+  table::Table& table = range.table();
   const std::uint32_t current = table.recno();
   int rows = 0;
   int width = 1;
   if (range.first()) {
     do {
       ++rows;
-      width = std::max(width, static_cast<int>(textOf(list.textBlock).size()));
+      width = std::max(width, static_cast<int>(rowText().size()));
     } while (rows < kMaxRows && range.step(1));
   }
+  table.goTo(current);
   if (rows == 0) {
     console.beep();
-    table.goTo(start);
-    return;
+    return false;
   }
-  table.goTo(placed ? current : start);
+  if (!range.inScope()) range.first();
   const console::Window window = console.window();
   const int fieldRow = window.area().top + field.get->row();
   DialogOptions options;
@@ -86,16 +70,27 @@ void editTableDropDown(console::Console& console, table::Table& table, const Tab
   pick.framed = false;
   pick.startRow = rows / 2;
   pick.paint = [&](int row, char, bool) {
-    std::string text = textOf(list.textBlock);
+    std::string text = rowText();
     text.resize(static_cast<std::size_t>(width), ' ');
     console.screen().write(row, pick.rect.left + 1, text, console.colors().standard);
   };
-  if (pickList(console, range, pick) == 1) {
+  return pickList(console, range, pick) == 1;
+}
+
+void editTableDropDown(console::Console& console, table::Table& table, const TableDropDown& list, FormField& field) {
+  const OrderGuard order(table);
+  const RecordGuard record(table);
+  if (!onVariablesRecord(table, list)) {
+    console.beep();
+    return;
+  }
+  if (list.listOrder > 0) table.setOrder(list.listOrder);
+  PickScope range(table, list.prefix);
+  if (pickNearField(console, range, field, [&] { return textOf(list.textBlock); })) {
     const Value key = xbase::evalBlock(list.keyBlock);
     list.variable.set(key);
     field.current = key;
   }
-  table.goTo(start);
 }
 
 void registerTableDropDownFunctions(xbase::FunctionTable& table) {

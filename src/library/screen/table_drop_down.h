@@ -10,10 +10,12 @@
 // are put back. Needs the current work area and, to open, the console.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "library/screen/form_field.h"
 #include "platform/console/console.h"
+#include "library/screen/pick_scope.h"
 #include "platform/table/table.h"
 
 namespace gm::xbase {
@@ -30,6 +32,13 @@ struct TableDropDown {
   int listOrder = 0;       // order of the list (and of the fallback)
   std::string prefix;
 };
+
+// The records of `range` (the table on the record to highlight) in a list
+// of at most 10 rows below the field (above it near the bottom row), each
+// row showing `rowText()`; true when one was chosen (it is then current).
+// An empty range beeps.
+bool pickNearField(console::Console& console, PickScope& range, FormField& field,
+                   const std::function<std::string()>& rowText);
 
 std::string tableDropDownDisplay(table::Table& table, const TableDropDown& list);
 void editTableDropDown(console::Console& console, table::Table& table, const TableDropDown& list, FormField& field);

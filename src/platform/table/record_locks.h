@@ -56,6 +56,13 @@ class RecordLocks {
   // locked (another process holds the file lock).
   std::uint32_t append(const char* record);
 
+ // An exclusive open holds the whole table as a file lock does: it is
+  // reported as a file lock taken when the table opens and released when it
+  // closes.
+  void reportExclusiveUse(bool opened) const {
+    report(LockEvent::Target::File, opened ? LockEvent::Action::Lock : LockEvent::Action::Unlock, true, 0);
+  }
+
  private:
   void report(LockEvent::Target target, LockEvent::Action action, bool ok, std::uint32_t recno) const;
   bool tryRecordByte(std::uint32_t recno);

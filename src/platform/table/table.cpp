@@ -27,6 +27,7 @@ Table::Table(WorkAreas& areas, int area, const OpenOptions& options)
   record_ = blank_;
   recno_ = dbf_.recordCount() + 1;
   locks_.setObserver(areas.lockObserver());
+  if (options.exclusive) locks_.reportExclusiveUse(true);
 }
 
 Table::~Table() {
@@ -50,6 +51,7 @@ void Table::close() {
   };
   attempt([this] { flush(); });
   attempt([this] { locks_.unlockAll(); });
+  if (!dbf_.shared()) attempt([this] { locks_.reportExclusiveUse(false); });
   attempt([this] { orders_.closeAll(); });
   memo_.close();
   dbf_.close();

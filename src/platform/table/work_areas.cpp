@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/native/file_names.h"
+#include "platform/native/os_error.h"
 #include "platform/table/memo_file.h"
 #include "platform/table/table_error.h"
 #include "platform/table/table_paths.h"
@@ -63,6 +64,7 @@ bool WorkAreas::use(const OpenOptions& options) {
       break;
     } catch (const xbase::RuntimeError& failure) {
       xbase::Error error = failure.error();
+      if (error.osCode == native::kOsSharingViolation) reportSharingConflict(area, tableFilePath(options.path, ".DBF"));
       error.canDefault = error.canRetry = true;
       error.tries = tries;
       if (xbase::raise(std::move(error)).action != xbase::ErrorAnswer::Action::Retry) return false;
@@ -70,6 +72,16 @@ bool WorkAreas::use(const OpenOptions& options) {
   }
   table(area)->first();
   return true;
+}
+
+void WorkAreas::reportSharingConflict(int area, const std::string& path) const {
+  if (!observer_) return;
+  LockEvent event;
+  event.target = LockEvent::Target::File;
+  event.succeeded = false;
+  event.area = area;
+  event.table = path;
+  observer_->onLockEvent(event);
 }
 
 void WorkAreas::close(int area) {

@@ -7,6 +7,10 @@
 // Also holds the session's table switches: SET DELETED (hide deleted
 // records), SET SOFTSEEK, and the lock observer every table reports to.
 //
+// Lock observer: besides the locks of the tables, an exclusive open and its
+// close are reported as a file lock taken and released, and an open refused
+// for sharing as a file lock that failed.
+//
 // Opening: use() opens into the current area, closing what it held. An open
 // that fails raises the open error through the session's handler once (a
 // conflict with another process's open carries operating-system code 32 and
@@ -78,6 +82,9 @@ class WorkAreas final : public xbase::FieldSource {
 
  private:
   void openInto(int area, const OpenOptions& options);
+  // An open refused because another process holds the table is reported to
+  // the lock observer as a file lock that could not be had.
+  void reportSharingConflict(int area, const std::string& path) const;
   Table& slotTable(Slot slot) const;
 
   xbase::Context& context_;

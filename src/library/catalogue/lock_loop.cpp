@@ -1,0 +1,114 @@
+#include "library/catalogue/lock_loop.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "library/catalogue/dialogs.h"
+#include "library/catalogue/lock_registry.h"
+#include "library/catalogue/status_line.h"
+#include "library/catalogue/text_utilities.h"
+#include "platform/console/console.h"
+#include "platform/table/work_areas.h"
+#include "platform/xbase/functions.h"
+
+namespace gm::catalogue {
+namespace {
+
+using xbase::Args;
+using xbase::Value;
+
+constexpr double kStep = 0.5;
+constexpr double kDefaultBudget = 5;
+// The tone between tries: 200 Hz for 5.1 clock ticks of 1/18.2 s. A
+// terminal cannot sound it, so its length remains as the pause.
+constexpr double kToneSeconds = 5.1 / 18.2;
+
+double budgetOf(const char* variable) {
+  const Value* budget = xbase::context().memvars.find(variable);
+  return budget && budget->isNumber() ? budget->num() : kDefaultBudget;
+}
+
+bool escapeWaiting() {
+  console::Console* c = console::currentConsole();
+  return c && c->keyboard().escapePending();
+}
+
+void soundTone() {
+  std::this_thread::sleep_for(std::chrono::duration<double>(kToneSeconds));
+}
+
+std::string countdown(std::string_view waiting, double budget) {
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", budget);
+  return std::string(waiting) + " (" + seconds + " s., ESC-rezygnacja)";
+}
+
+table::Table& currentTable() { return xbase::context().extension<table::WorkAreas>().requireCurrent(); }
+
+}  // namespace
+
+bool retryWithCountdown(double budget, const WaitTexts& texts, bool ask, const std::function<bool()>& attempt) {
+  BottomRowGuard bottomRow;
+  LockWaitScope waiting;
+  LockRegistry& registry = lockRegistry();
+  registry.clearConflictMessage();
+  double left = budget;
+  while (true) {
+    if (attempt()) return true;
+    if (left <= 0 || escapeWaiting()) return false;
+    const std::string conflict = registry.conflictMessage();
+    showStatus(countdown(texts.waiting, left));
+    soundTone();
+    left -= kStep;
+    if (left <= 0 && ask) {
+      showStatus("");
+      const std::string question = polish("UWAGA!;") + (conflict.empty() ? std::string(texts.final) : conflict);
+      if (catalogue::ask(question, {polish("Ponowić dostęp"), polish("Rezygnacja")}) == 1) left = budget;
+    }
+  }
+}
+
+bool lockCurrentRecord(bool ask, bool refuseDeleted, bool keepOthers) {
+  table::Table& table = currentTable();
+  if (refuseDeleted && table.deleted()) {
+    if (ask) catalogue::ask(polish("UWAGA !;Rekord skasowany."), {});
+    return false;
+  }
+  if (!keepOthers) table.unlockAll();
+  const std::string waiting = polish("Proszę czekać na dostęp do rekordu z ") + table.alias();
+  const std::string final = polish("Rekord chwilowo niedostępny");
+  const std::uint32_t recno = table.recno();
+  return retryWithCountdown(budgetOf("PRNTR"), {waiting, final}, ask, [&] { return table.lockRecord(recno); });
+}
+
+bool lockCurrentTable(bool ask) {
+  table::Table& table = currentTable();
+  const std::string waiting = polish("Proszę czekać na dostęp do zbioru");
+  const std::string final = polish("Zbiór chwilowo niedostępny");
+  return retryWithCountdown(budgetOf("PRNTF"), {waiting, final}, ask, [&] { return table.lockFile(); });
+}
+
+bool appendLockedRecord(bool ask, bool keepOthers) {
+  table::Table& table = currentTable();
+  const std::uint32_t before = table.eof() ? 0 : table.recno();
+  if (!keepOthers) table.unlockAll();
+  const std::string waiting = polish("Proszę czekać na dostęp do rekordu");
+  const std::string final = polish("Zapisanie danych chwilowo niemożliwe");
+  if (retryWithCountdown(budgetOf("PRNTR"), {waiting, final}, ask, [&] { return table.appendBlank(); })) return true;
+  table.goTo(before);
+  return false;
+}
+
+void registerLockLoopFunctions(xbase::FunctionTable& table) {
+  using xbase::Reach;
+  table.add("LOCKREC", [](Args& a) {
+    return Value(lockCurrentRecord(a[0].logicalOr(false), a[1].logicalOr(false), a[2].logicalOr(false)));
+  }, Reach::Program);
+  table.add("LOCKFILE", [](Args& a) { return Value(lockCurrentTable(a[0].logicalOr(false))); }, Reach::Program);
+  table.add("ADDREC", [](Args& a) {
+    return Value(appendLockedRecord(a[0].logicalOr(false), a[1].logicalOr(false)));
+  }, Reach::Program);
+}
+
+}  // namespace gm::catalogue

@@ -1,0 +1,120 @@
+// The lock registry of the session: the shared table "LOCKS.DBF" (catalogue
+// number 500, alias LOCKS) in which every process records the record and
+// table locks it holds, so that a process that cannot get a lock can say who
+// holds it.
+//
+// While the registry is open it is the work areas' lock observer (the
+// "recording table driver"): every successful lock of a table outside the
+// unrecorded areas adds a row naming this process and user, every unlock
+// removes it, and a failed lock looks up the holder and makes the conflict
+// message - kept for the waiting loop's final question while a waiting loop
+// runs (LockWaitScope), shown at once otherwise. Rows are written under
+// their own record lock and written out at once (no sync to disk). A
+// process removes only its own rows, and those of processes that no longer
+// run on this host (when the registry opens, and when a conflict names one).
+//
+// Kept per context (context().extension<LockRegistry>()); not thread-safe.
+// The work areas point at it while it is open: close it (CLOSELOCKS, the
+// end of work) before the context ends.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/table/lock_observer.h"
+#include "platform/xbase/context.h"
+
+namespace gm::table {
+class Table;
+class WorkAreas;
+}  // namespace gm::table
+
+namespace gm::catalogue {
+
+inline constexpr int kLockRegistryNumber = 500;
+
+// Who holds the locks this process takes: the operating-system process id
+// and the user identifier (padded or cut to 8 when recorded). The session
+// sets it after login.
+struct LockHolder {
+  long processId = 0;
+  std::string userId;
+};
+
+class LockRegistry final : public table::LockObserver {
+ public:
+  explicit LockRegistry(xbase::Context& context) : context_(context) {}
+  LockRegistry(const LockRegistry&) = delete;
+  LockRegistry& operator=(const LockRegistry&) = delete;
+
+  void setHolder(LockHolder holder) { holder_ = std::move(holder); }
+  const LockHolder& holder() const { return holder_; }
+
+  // OPENLOCKS: creates "LOCKS.DBF" when missing, opens it in `mode` and
+  // becomes the lock observer; removes the rows of ended processes. True
+  // when open (also when it already was); on failure the message is shown
+  // and the registry stays closed.
+  bool open(std::string_view mode);
+  // CLOSELOCKS: removes this process's rows, closes the table and puts the
+  // previous observer back.
+  void close();
+  bool isOpen() const { return open_; }
+
+  // SETONLOCK: the recording switch; returns the previous one.
+  bool setRecording(bool on);
+  bool recording() const { return recording_; }
+
+  const std::string& conflictMessage() const { return message_; }
+  void clearConflictMessage() { message_.clear(); }
+
+  // BSETLOCKS: a lock (recno 0: of the table) taken, or failed. These and
+  // lockReleased do nothing for the unrecorded areas, while the registry
+  // is closed and while recording is off.
+  void lockTaken(int area, std::string_view table, long recno);
+  // Makes the conflict message for a failed lock and stores or shows it;
+  // returns it (empty when the registry names no holder).
+  std::string lockFailed(int area, std::string_view table, long recno);
+  // BUNSETLOCKS: a lock released; with `all`, every row of this user and
+  // process (the registry stays open).
+  void lockReleased(int area, std::string_view table, long recno, bool all);
+
+  // Removes the rows of processes that no longer run on this host.
+  void removeRowsOfEndedProcesses();
+
+  // LockObserver.
+  void onLockEvent(const table::LockEvent& event) override;
+
+ private:
+  friend class LockWaitScope;
+  bool records(int area) const;
+  // Whether another process of that id no longer runs on this host.
+  bool hasEnded(long processId) const;
+  table::Table* registryTable() const;
+  table::WorkAreas& areas() const;
+
+  xbase::Context& context_;
+  LockHolder holder_;
+  bool open_ = false;
+  bool recording_ = true;
+  int waitingLoops_ = 0;
+  std::string message_;
+  table::LockObserver* previousObserver_ = nullptr;
+};
+
+// The registry of the current context.
+LockRegistry& lockRegistry();
+
+// Marks the time of a waiting loop: conflicts found meanwhile are kept as
+// the conflict message rather than shown.
+class LockWaitScope {
+ public:
+  LockWaitScope() : registry_(lockRegistry()) { ++registry_.waitingLoops_; }
+  ~LockWaitScope() { --registry_.waitingLoops_; }
+  LockWaitScope(const LockWaitScope&) = delete;
+  LockWaitScope& operator=(const LockWaitScope&) = delete;
+
+ private:
+  LockRegistry& registry_;
+};
+
+}  // namespace gm::catalogue

@@ -1,0 +1,62 @@
+// The rows of the lock registry table (LOCKS.DBF) and their keys: adding a
+// row under its own record lock, removing the rows that begin with a key in
+// one of the three orders, and finding the holder of a lock.
+//
+// Used by LockRegistry (lock_registry.h) on the registry's open table,
+// opened with its three orders: 1 TABLE+RECORD+USER_ID, 2 PROC_ID+TABLE+
+// RECORD+USER_ID, 3 USER_ID+PROC_ID+TABLE+RECORD, numbers as 12-character
+// right-aligned text. Each row is written out and its lock released at
+// once; nothing is synced to disk. Deleted rows are shown while these run.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/table/work_areas.h"
+
+namespace gm::catalogue {
+
+enum class RegistryOrder { ByTable = 1, ByProcess = 2, ByUser = 3 };
+
+// Key parts: a number as 12-character right-aligned text; the table file
+// padded or cut to 128; the user identifier padded or cut to 8.
+std::string numberKey(long number);
+std::string tableKey(std::string_view table);
+std::string userKey(std::string_view user);
+
+struct RegistryRow {
+  long processId = 0;
+  std::string table;
+  long recno = 0;  // 0: a table lock
+  std::string userId;
+  friend bool operator==(const RegistryRow&, const RegistryRow&) = default;
+};
+
+class RegistryRows {
+ public:
+  RegistryRows(table::WorkAreas& areas, table::Table& registry) : areas_(areas), registry_(registry) {}
+
+  // Reuses a deleted row at the top of order 3 when it can be locked, else
+  // appends one; false when neither could be had.
+  bool add(const RegistryRow& row);
+  // Removes (locks, blanks, deletes) every row whose key in the order
+  // begins with `prefix`.
+  void remove(RegistryOrder order, std::string_view prefix);
+  // The user identifier of the row for the table and record, else of any
+  // row of the table (order 1), with its process id; none when no row.
+  std::optional<RegistryRow> holderOf(std::string_view table, long recno);
+  // The process ids of the rows.
+  std::set<long> processes();
+
+ private:
+  bool takeTopDeletedRow();
+  RegistryRow rowAt();
+  bool seek(RegistryOrder order, std::string_view key);
+
+  table::WorkAreas& areas_;
+  table::Table& registry_;
+};
+
+}  // namespace gm::catalogue
