@@ -85,7 +85,7 @@ class FormKeys {
       const Get& get = *fields_[i]->get;
       if (row != get.row() || col < get.col() || col >= get.col() + get.width()) continue;
       if (fields_[i] != &current) state.jumpTo(static_cast<int>(i) + 1);
-      else if (current.button) buttonKey(state, current, key::Space);
+      else if (current.button && *current.button != ButtonKind::Combo) buttonKey(state, current, key::Space);
       return true;
     }
     return true;

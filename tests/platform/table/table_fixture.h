@@ -48,7 +48,7 @@ class TableTest : public ::testing::Test {
     return out;
   }
   std::string file(const std::string& name) const { return dir_.file(name); }
-  // An order of the test directory with the spec's further options set.
+  // An order of the test directory with further INDEX ON options set.
   OrderSpec order(const std::string& name, const std::string& key, const std::function<void(OrderSpec&)>& options) const {
     OrderSpec spec(file(name), key);
     options(spec);
