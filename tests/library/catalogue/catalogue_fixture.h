@@ -15,23 +15,11 @@
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
 #include "support/temp_dir.h"
+#include "support/scripted_dialogs.h"
 
 namespace gm::catalogue::testing {
 
-class AnsweringDialogs : public xbase::DialogPort {
- public:
-  int alert(std::string_view text, const std::vector<std::string>& options) override {
-    shown.emplace_back(text);
-    offered.push_back(options);
-    if (answers.empty()) return 1;
-    const int answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-  std::vector<std::string> shown;
-  std::vector<std::vector<std::string>> offered;
-  std::deque<int> answers;
-};
+using AnsweringDialogs = gm::testing::ScriptedDialogs;
 
 class CatalogueTest : public ::testing::Test {
  protected:

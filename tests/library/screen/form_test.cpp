@@ -147,5 +147,15 @@ TEST_F(FormTest, ClicksJumpToFieldsAndPressButtons) {
   EXPECT_EQ(okPressed, 1);
 }
 
+TEST_F(FormTest, AJumpStopsOnAFieldPassedOverWhoseCheckFails) {
+  quantity.get->setValid([](console::Get& g) { return g.value().numOr(0) > 0; });
+  script().pushText("A");
+  script().push(console::InputEvent::mouse(key::LeftDown, 4, 3));  // to the check box, over the quantity
+  keys({'5', key::PgDn});
+  EXPECT_TRUE(read());
+  EXPECT_DOUBLE_EQ(quantityValue.num(), 5);
+  EXPECT_FALSE(boxValue.logical());
+}
+
 }  // namespace
 }  // namespace gm::screen

@@ -18,20 +18,14 @@
 #include "platform/xbase/functions.h"
 #include "platform/xbase/mem_file.h"
 #include "support/temp_dir.h"
+#include "support/scripted_dialogs.h"
 
 namespace gm::session {
 namespace {
 
 using xbase::Value;
 
-class RecordingDialogs : public xbase::DialogPort {
- public:
-  int alert(std::string_view text, const std::vector<std::string>&) override {
-    shown.emplace_back(text);
-    return 1;
-  }
-  std::vector<std::string> shown;
-};
+using RecordingDialogs = gm::testing::ScriptedDialogs;
 
 class ScriptedChooser : public DataSetChooser {
  public:

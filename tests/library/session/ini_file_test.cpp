@@ -9,20 +9,14 @@
 #include "platform/xbase/functions.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
+#include "support/scripted_dialogs.h"
 
 namespace gm::session {
 namespace {
 
 using Strings = std::vector<std::string>;
 
-class RecordingDialogs : public xbase::DialogPort {
- public:
-  int alert(std::string_view text, const std::vector<std::string>&) override {
-    shown.emplace_back(text);
-    return 1;
-  }
-  std::vector<std::string> shown;
-};
+using RecordingDialogs = gm::testing::ScriptedDialogs;
 
 class IniFileTest : public ::testing::Test {
  protected:

@@ -10,18 +10,12 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "support/temp_dir.h"
+#include "support/scripted_dialogs.h"
 
 namespace gm::session {
 namespace {
 
-class RecordingDialogs : public xbase::DialogPort {
- public:
-  int alert(std::string_view text, const std::vector<std::string>&) override {
-    shown.emplace_back(text);
-    return 1;
-  }
-  std::vector<std::string> shown;
-};
+using RecordingDialogs = gm::testing::ScriptedDialogs;
 
 class IniSectionFileTest : public ::testing::Test {
  protected:

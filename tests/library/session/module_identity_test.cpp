@@ -4,18 +4,12 @@
 
 #include "platform/codepage/unicode.h"
 #include "platform/xbase/functions.h"
+#include "support/scripted_dialogs.h"
 
 namespace gm::session {
 namespace {
 
-class RecordingDialogs : public xbase::DialogPort {
- public:
-  int alert(std::string_view text, const std::vector<std::string>&) override {
-    shown = std::string(text);
-    return 1;
-  }
-  std::string shown;
-};
+using RecordingDialogs = gm::testing::ScriptedDialogs;
 
 TEST(ModuleIdentity, GettersSetWhenGivenTextAndInformationBoxHasThreePaddedLines) {
   xbase::Context ctx;
@@ -36,7 +30,7 @@ TEST(ModuleIdentity, GettersSetWhenGivenTextAndInformationBoxHasThreePaddedLines
   const std::string expected = codepage::pl852("Moduł: MAGAZYN                                    ;") +
                                codepage::pl852("   Wersja modułu:    850.011 23.11.21 12:32       ;") +
                                "Wersja bibliotek: 850.016 24.12.10 08:07          ;";
-  EXPECT_EQ(dialogs.shown, expected);
+  EXPECT_EQ(dialogs.shown, std::vector<std::string>{expected});
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST_F(ParameterStoreTest, DefinitionsFileIsWrittenFromTheBuiltInTableAndRecreat
   std::filesystem::remove(file("WPARDEF.INI"));
   store().initDefinitions();
   EXPECT_TRUE(contains("WPARDEF.INI", "[PRNRAP]\r\nPOZIOM=UH\r\n"));
-  EXPECT_TRUE(dialogs_.alerts.empty());
+  EXPECT_TRUE(dialogs_.shown.empty());
 }
 
 TEST_F(ParameterStoreTest, OwnDefinitionsAreKeptAndMissingBuiltInsAdded) {
@@ -114,9 +114,9 @@ TEST_F(ParameterStoreTest, UnknownNamesAreRefusedAndBuiltInOnesDefinedOnSave) {
   EXPECT_FALSE(store().setValue("nope", xbase::Value(1)));
   EXPECT_TRUE(store().value("NOPE").isNil());
   EXPECT_EQ(content("WPARVAL.INI"), values);
-  ASSERT_EQ(dialogs_.alerts.size(), 2u);
-  EXPECT_EQ(dialogs_.alerts[0], codepage::pl852("Próba zapisu niezdefiniowanego parametru: NOPE"));
-  EXPECT_EQ(dialogs_.alerts[1], codepage::pl852("Próba ustawienia niezdefiniowanego parametru: nope"));
+  ASSERT_EQ(dialogs_.shown.size(), 2u);
+  EXPECT_EQ(dialogs_.shown[0], codepage::pl852("Próba zapisu niezdefiniowanego parametru: NOPE"));
+  EXPECT_EQ(dialogs_.shown[1], codepage::pl852("Próba ustawienia niezdefiniowanego parametru: nope"));
 }
 
 TEST_F(ParameterStoreTest, UserPrintersLiveInTheSettingsStore) {
@@ -164,14 +164,14 @@ TEST_F(ParameterStoreTest, DamagedFilesGiveAMessageAndTheDefaults) {
   EXPECT_EQ(store().find("X1")->type, 'C');
   ASSERT_TRUE(store().value("MAIL").isArray());
   EXPECT_TRUE(store().value("MAIL").array().empty());
-  EXPECT_EQ(dialogs_.alerts.size(), 2u);
+  EXPECT_EQ(dialogs_.shown.size(), 2u);
 
   std::filesystem::remove(file("WPARVAL.INI"));
   std::filesystem::create_directory(file("WPARVAL.INI"));
-  dialogs_.alerts.clear();
+  dialogs_.shown.clear();
   store().readValues("JAN", "");
-  ASSERT_EQ(dialogs_.alerts.size(), 1u);
-  EXPECT_NE(dialogs_.alerts[0].find("WPARVAL.INI"), std::string::npos);
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_NE(dialogs_.shown[0].find("WPARVAL.INI"), std::string::npos);
   EXPECT_TRUE(store().value("MAIL").array().empty());
   EXPECT_FALSE(store().updateValue("MAIL", "JAN", texts({"x"})));
 }

@@ -71,7 +71,7 @@ TEST_F(NativeFunctionsTest, RegistryFunctionsByName) {
 
   args = {Value(42)};  // not a path
   EXPECT_FALSE(call("WIN_REGKEYEXIST", args).logical());
-  EXPECT_TRUE(dialogs_.alerts.empty());
+  EXPECT_TRUE(dialogs_.shown.empty());
 }
 
 TEST_F(NativeFunctionsTest, ProcessFunctions) {

@@ -12,6 +12,7 @@
 
 #include "platform/xbase/context.h"
 #include "support/temp_dir.h"
+#include "support/scripted_dialogs.h"
 
 namespace gm::native {
 
@@ -37,18 +38,14 @@ class SettingsDirScope {
   std::optional<std::string> saved_;
 };
 
-class RecordingDialogs : public xbase::DialogPort {
- public:
-  int alert(std::string_view text, const std::vector<std::string>&) override {
-    alerts.emplace_back(text);
-    return 0;
-  }
-  std::vector<std::string> alerts;
-};
+using RecordingDialogs = gm::testing::ScriptedDialogs;
 
 class RegistryTest : public ::testing::Test {
  protected:
-  RegistryTest() { context_.setDialogPort(&dialogs_); }
+  RegistryTest() {
+    dialogs_.whenEmpty = 0;
+    context_.setDialogPort(&dialogs_);
+  }
 
   gm::testing::TempDir dir_;
   SettingsDirScope settings_{dir_.file("registry")};

@@ -46,12 +46,12 @@ TEST_F(RegistryTest, ValuesRoundTripWithTheirKinds) {
   for (const auto& [name, value] : rows) EXPECT_TRUE(registry::write(kKey + name, value)) << name;
   for (const auto& [name, value] : rows) expectSameValue(registry::read(kKey + name), value);
   EXPECT_EQ(registry::countValues(kKey), 6);
-  EXPECT_TRUE(dialogs_.alerts.empty());
+  EXPECT_TRUE(dialogs_.shown.empty());
 
   EXPECT_TRUE(registry::read(kKey + "Missing").isNil());
   expectSameValue(registry::read(kKey + "Missing", Value(7)), Value(7));
   EXPECT_FALSE(registry::write(kKey + "List", Value::makeArray({Value(1)})));
-  EXPECT_EQ(dialogs_.alerts.size(), 1u);
+  EXPECT_EQ(dialogs_.shown.size(), 1u);
 }
 
 TEST_F(RegistryTest, NamesIgnoreCaseAndKeepTheirFirstSpelling) {
@@ -119,13 +119,13 @@ TEST_F(RegistryTest, ClearKeyRemovesTheWholeTree) {
   EXPECT_FALSE(registry::keyExists(kKey + "Session"));
   EXPECT_TRUE(registry::keyEmpty(kKey + "Session\\USERS"));
   expectSameValue(registry::read(kKey + "Other"), Value("kept"));
-  EXPECT_TRUE(dialogs_.alerts.empty());
+  EXPECT_TRUE(dialogs_.shown.empty());
 
   // Deleting what is not there fails, as does deleting a hive's root.
   EXPECT_FALSE(registry::clearKey(kKey + "Session"));
   EXPECT_FALSE(registry::deleteValue(kKey + "Nothing"));
   EXPECT_FALSE(registry::clearKey("HKCU\\"));
-  EXPECT_EQ(dialogs_.alerts.size(), 3u);
+  EXPECT_EQ(dialogs_.shown.size(), 3u);
 }
 
 TEST_F(RegistryTest, FailedWriteShowsTheAlert) {
@@ -136,7 +136,7 @@ TEST_F(RegistryTest, FailedWriteShowsTheAlert) {
   const std::string alert = pl852(
       "Wystąpił błąd podczas próby zapisu do rejestru.;Proszę sprawdzić i ewentualnie skorygować uprawnienia;"
       "użytkownika do klucza:;HKCU\\Software\\RUVIZIZ\\");
-  EXPECT_EQ(dialogs_.alerts, (std::vector<std::string>{alert, alert}));
+  EXPECT_EQ(dialogs_.shown, (std::vector<std::string>{alert, alert}));
 
   // Without a dialog port the failure is only reported.
   context_.setDialogPort(nullptr);

@@ -7,22 +7,18 @@
 
 #include "platform/xbase/context.h"
 #include "support/temp_dir.h"
+#include "support/scripted_dialogs.h"
 
 namespace gm::warehouse {
 
-class RecordingDialogs : public xbase::DialogPort {
- public:
-  int alert(std::string_view text, const std::vector<std::string>&) override {
-    shown.emplace_back(text);
-    return answer;
-  }
-  std::vector<std::string> shown;
-  int answer = 0;
-};
+using RecordingDialogs = gm::testing::ScriptedDialogs;
 
 class ModuleSession {
  public:
-  ModuleSession() { context.setDialogPort(&dialogs); }
+  ModuleSession() {
+    dialogs.whenEmpty = 0;
+    context.setDialogPort(&dialogs);
+  }
 
   xbase::Value& variable(std::string_view name) { return *context.memvars.find(name); }
   bool exists(std::string_view name) const { return context.memvars.exists(name); }
