@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "library/screen/form_objects.h"
 #include "library/screen/form_reader.h"
@@ -78,6 +79,18 @@ Value dialogEpilogue(xbase::Args&) {
   return true;
 }
 
+// A help argument that is an array gives the topic of each item (by the
+// caller's index).
+std::vector<std::string> itemTopics(const std::vector<DialogItem>& items, const Value& help) {
+  std::vector<std::string> topics;
+  if (!help.isArray()) return topics;
+  for (const DialogItem& item : items) {
+    const auto i = static_cast<std::size_t>(item.callerIndex);
+    topics.emplace_back(i >= 1 && i <= help.array().size() ? help.array()[i - 1].strOr("") : "");
+  }
+  return topics;
+}
+
 Value myAlert(xbase::Args& a) {
   Console* console = console::currentConsole();
   if (console == nullptr) return 0;
@@ -94,7 +107,11 @@ Value myAlert(xbase::Args& a) {
     if (chosen > 0) a.ref(4) = Value(selection);
     return chosen;
   }
-  if (a[4].isNumber()) return listDialog(*console, text, items, static_cast<int>(a[4].num()), options);
+  if (a[4].isNumber()) {
+    DialogOptions listOptions = options;
+    listOptions.itemHelp = itemTopics(items, a[5]);
+    return listDialog(*console, text, items, static_cast<int>(a[4].num()), listOptions);
+  }
   return buttonDialog(*console, text, items, static_cast<int>(a[3].numOr(1)), options);
 }
 
@@ -172,13 +189,27 @@ int listDialog(Console& console, std::string_view text, const std::vector<Dialog
   DialogWindow dialog(console, dialogLines(text, options.trim), count, width, options);
   const Rect area = dialog.itemArea();
   const Rect onScreen = dialog.window().toScreen(area);
+  // With help topics per item, F1 and Shift+F1 reach the highlighted
+  // item's topic instead of the dialog's.
+  const bool itemHelp = !options.itemHelp.empty();
+  std::vector<TopicHelp> topics;
+  for (std::size_t i = 0; i < items.size(); ++i) topics.emplace_back(i < options.itemHelp.size() ? options.itemHelp[i] : "");
+  std::size_t highlighted = static_cast<std::size_t>(start);
+  std::optional<console::ScopedKeyBinding> showKey;
+  std::optional<console::ScopedKeyBinding> editKey;
+  if (itemHelp) {
+    showKey.emplace(console.keyboard(), key::F1, [&](int) { topics[highlighted].showText(console); });
+    editKey.emplace(console.keyboard(), key::shiftF(1), [&](int) { topics[highlighted].edit(console); });
+  }
   console::ChoiceOptions choice;
   choice.initial = start + 1;
-  if (count > area.height()) {
-    choice.onHighlight = [&](int item) {
-      drawScrollBar(console, onScreen.top, onScreen.right + 1, onScreen.bottom, count, item, 0);
-    };
-  }
+  // The list opens with its initial item in the middle, or as near the top
+  // as the items before it allow.
+  choice.initialRow = std::min(count / 2, start);
+  choice.onHighlight = [&](int item) {
+    highlighted = static_cast<std::size_t>(item - 1);
+    if (count > area.height()) drawScrollBar(console, onScreen.top, onScreen.right + 1, onScreen.bottom, count, item, 0);
+  };
   const int chosen = console::chooseFromList(console, area, choices, choice);
   return chosen > 0 ? items[static_cast<std::size_t>(chosen - 1)].callerIndex : 0;
 }

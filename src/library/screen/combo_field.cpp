@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "library/screen/field_clipboard.h"
 #include "platform/console/edit_buffer.h"
 #include "platform/console/keys.h"
 #include "platform/xbase/picture.h"
@@ -93,10 +94,7 @@ bool applyComboKey(FormField& field, int code, bool insert) {
   if (!edit(typed, code, insert)) return false;
   parts.code = typed.text();
   setComboText(field, joinComboText(parts));
-  // The cursor goes back where the key left it.
-  const int target = typed.pos();
-  get.applyEditKey(key::Home, insert);
-  for (int moved = 0; get.buffer().pos() < target && moved < target; ++moved) get.applyEditKey(key::Right, insert);
+  moveCursorTo(get, typed.pos());  // back where the key left it
   return true;
 }
 

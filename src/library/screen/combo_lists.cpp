@@ -126,10 +126,11 @@ bool editCombo(console::Console& console, FormField& field, ComboSource& source,
                const ComboRules& rules) {
   const GetExit exit = field.get->exit();
   const std::string typed(trimmed(splitComboText(comboText(field)).code));
-  if (exit < GetExit::Up || exit > GetExit::Write) {
+  if (exit == GetExit::None) {
     if (const auto chosen = source.choose(console, field, typed)) take(field, source, variable, *chosen, rules.mustExist);
     return true;
   }
+  if (exit > GetExit::Write) return true;  // escaped or passed over
   if (!typed.empty()) {
     if (const auto found = source.valueOfCode(typed)) {
       take(field, source, variable, *found, rules.mustExist);

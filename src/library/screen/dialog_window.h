@@ -36,6 +36,8 @@ struct DialogOptions {
   bool trim = true;
   Alignment alignment = Alignment::Centred;
   std::string help;        // help topic: F1 shows its text while the dialog is open
+  // Choice lists: the help topic of each item, by position ("": none).
+  std::vector<std::string> itemHelp;
 };
 
 // A button or list item: its label, whether it may be chosen, and its

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "library/catalogue/paths.h"
 #include "library/screen/alert.h"
 #include "library/screen/colour_roles.h"
+#include "library/screen/form_reader.h"
 #include "platform/codepage/unicode.h"
 #include "platform/xbase/functions.h"
 
@@ -82,10 +84,25 @@ bool checkValueListed(Console& console, FormField& field, const ValueList& list,
   return chosen > 0;
 }
 
+bool checkDirectoryField(FormField& field, bool check) {
+  console::Get& get = *field.get;
+  const std::string text(get.value().strOr(""));
+  const catalogue::DirectoryEntryCheck result = catalogue::checkDirectoryEntry(text, text.size(), check);
+  get.setValue(Value(result.text));
+  if (get.hasFocus()) get.reset();
+  if (Console* console = console::currentConsole()) get.display(console->window(), console->colors());
+  return result.accepted;
+}
+
 void registerFieldCheckFunctions(xbase::FunctionTable& table) {
   table.add("NOTINLIST", [](xbase::Args&) {
     if (Console* console = console::currentConsole()) notInList(*console);
     return Value(false);
+  }, xbase::Reach::Program);
+  table.add("SPR_SC", [](xbase::Args& a) {
+    FormField* field = activeField();
+    if (field == nullptr) return Value(true);
+    return Value(checkDirectoryField(*field, !xbase::functions().call("EMPTY", {a[0]}).logical()));
   }, xbase::Reach::Program);
 }
 

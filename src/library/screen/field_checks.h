@@ -45,7 +45,13 @@ std::string valueLabel(const ValueList& list, const xbase::Value& value);
 // column right of the field in C_1.
 bool checkValueListed(console::Console& console, FormField& field, const ValueList& list, bool show);
 
-// NOTINLIST and the text-level checks for xBase callers.
+// SPR_SC: the directory entry field's check (library/catalogue/paths.h)
+// on the field: its text is put through PATHSLASH, padded to its width and
+// shown; with `check`, an inaccessible directory is refused with its message.
+bool checkDirectoryField(FormField& field, bool check);
+
+// NOTINLIST, SPR_SC (on the active field) and the text-level checks for
+// xBase callers.
 void registerFieldCheckFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::screen

@@ -7,6 +7,7 @@
 #include "library/screen/combo_field.h"
 #include "library/screen/field_checks.h"
 #include "library/screen/form_reader.h"
+#include "library/screen/screen_state.h"
 #include "platform/codepage/pl852.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/console.h"
@@ -162,9 +163,14 @@ void registerFormFunctions(xbase::FunctionTable& table) {
   table.add("BUTTONNEW", buttonNew, Reach::Program);
   table.add("BUTTONOK", [](xbase::Args& a) { return fixedButton(a, ButtonKind::Ok); }, Reach::Program);
   table.add("BUTTONCANCEL", [](xbase::Args& a) { return fixedButton(a, ButtonKind::Cancel); }, Reach::Program);
+  table.add("__SETFORMAT", [](xbase::Args& a) {
+    screenState().formatBlock = a[0].isBlock() ? a[0] : Value();
+    return Value();
+  }, Reach::Program);
   table.add("READMODAL", [](xbase::Args& a) {
     Console* console = console::currentConsole();
     if (console == nullptr) return Value(false);
+    if (const Value format = screenState().formatBlock; format.isBlock()) callBlock(format);
     const FormOptions options{static_cast<int>(a[1].numOr(0)), static_cast<int>(a[2].numOr(0)),
                               !xbase::functions().call("EMPTY", {a[4]}).logical()};
     return Value(readForm(*console, fieldsOf(a[0]), options).updated);

@@ -1,9 +1,12 @@
 #include "library/screen/form_reader.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "library/screen/colour_roles.h"
 #include "library/screen/combo_field.h"
+#include "library/screen/field_clipboard.h"
 #include "library/screen/field_key_help.h"
 #include "library/screen/frame.h"
 #include "library/screen/help_texts.h"
@@ -28,6 +31,7 @@ struct ReaderStack {
   explicit ReaderStack(xbase::Context&) {}
   std::vector<ReadState*> reads;
   std::vector<const std::vector<FormField*>*> forms;
+  std::vector<std::function<void(int)>> jumps;
   bool lastUpdated = false;
 };
 
@@ -54,6 +58,8 @@ class FormKeys {
   bool operator()(ReadState& state, Get&, int code) {
     const std::size_t index = static_cast<std::size_t>(state.activeIndex() - 1);
     FormField& field = *fields_[index];
+    if (std::exchange(selected_, index) != index) selection_.clear();
+    if (!field.button && clipboardKey(*field.get, code)) return true;
     if (code == key::F1 || code == key::shiftF(1)) {
       if (code == key::F1) help_[index].showText(console_);
       else help_[index].edit(console_);
@@ -63,6 +69,22 @@ class FormKeys {
     if (endsForm(state, code) && validateAll(state)) return true;
     if (field.button) return buttonKey(state, field, code);
     return plainKey(field, code);
+  }
+
+  // Leaves the current field for field `target`; with the check flag the
+  // fields passed over are checked, and the first that fails is taken
+  // instead.
+  void jump(ReadState& state, int target) {
+    const int from = state.activeIndex();
+    if (check_ && from > 0) {
+      const int step = target < from ? -1 : 1;
+      for (int i = from + step; i != target && i >= 1 && i <= static_cast<int>(fields_.size()); i += step) {
+        if (!fails(i)) continue;
+        target = i;
+        break;
+      }
+    }
+    state.jumpTo(target);
   }
 
  private:
@@ -84,8 +106,9 @@ class FormKeys {
     for (std::size_t i = 0; i < fields_.size(); ++i) {
       const Get& get = *fields_[i]->get;
       if (row != get.row() || col < get.col() || col >= get.col() + get.width()) continue;
-      if (fields_[i] != &current) state.jumpTo(static_cast<int>(i) + 1);
+      if (fields_[i] != &current) jump(state, static_cast<int>(i) + 1);
       else if (current.button && *current.button != ButtonKind::Combo) buttonKey(state, current, key::Space);
+      else moveCursorTo(*current.get, col - get.col());
       return true;
     }
     return true;
@@ -94,14 +117,52 @@ class FormKeys {
   // Every other field's check before the form ends; the first that fails
   // becomes current. Returns true when it took the key.
   bool validateAll(ReadState& state) {
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-      if (static_cast<int>(i) + 1 == state.activeIndex()) continue;
-      FormField& other = *fields_[i];
-      const bool skipped = other.button && *other.button != ButtonKind::Combo;
-      if (skipped || (other.when && !other.when(other)) || other.get->acceptsExit()) continue;
-      state.jumpTo(static_cast<int>(i) + 1);
+    for (int i = 1; i <= static_cast<int>(fields_.size()); ++i) {
+      if (i == state.activeIndex() || !fails(i)) continue;
+      state.jumpTo(i);
       return true;
     }
+    return false;
+  }
+
+  // Field n's check fails (buttons other than combos, fields whose
+  // pre-validation refuses them and fields without a check pass).
+  bool fails(int n) {
+    FormField& other = *fields_[static_cast<std::size_t>(n - 1)];
+    const bool skipped = other.button && *other.button != ButtonKind::Combo;
+    return !skipped && (!other.when || other.when(other)) && !other.get->acceptsExit();
+  }
+
+  // Selection and clipboard keys of a plain field; true when taken. Any
+  // other key but a mouse move or release ends the selection unless Shift
+  // is held.
+  bool clipboardKey(Get& get, int code) {
+    const console::Keyboard& keyboard = console_.keyboard();
+    const bool ctrl = keyboard.ctrlDown();
+    if (code == key::RightDown) {
+      selection_.offerMenu(console_, get);
+      return true;
+    }
+    if (ctrl && code == key::PgDn) {
+      selection_.copy(get);
+      return true;
+    }
+    if (ctrl && code == key::Ins) {
+      selection_.clear();
+      pasteClipboard(get);
+      return true;
+    }
+    const bool move = code == key::Left || code == key::Right || code == key::Home || code == key::End;
+    if (keyboard.shiftDown() && move) {
+      selection_.extend(get, code);
+      return true;
+    }
+    if ((code == key::Del || code == key::Backspace) && !selection_.empty()) {
+      selection_.erase(get);
+      return true;
+    }
+    if (code != key::MouseMove && code != key::MoveLeftDown && code != key::LeftUp && !keyboard.shiftDown())
+      selection_.clear();
     return false;
   }
 
@@ -206,6 +267,8 @@ class FormKeys {
   const std::vector<FormField*>& fields_;
   std::vector<TopicHelp>& help_;
   bool check_;
+  FieldSelection selection_;
+  std::size_t selected_ = 0;  // the field the selection belongs to
 };
 
 std::string pictureText(const xbase::Picture& picture) {
@@ -317,6 +380,7 @@ FormResult readForm(Console& console, const std::vector<FormField*>& fields, con
     if (readers().reads.empty() || readers().reads.back() != &state) {
       readers().reads.push_back(&state);
       readers().forms.push_back(&fields);
+      readers().jumps.push_back([&formKeys, &state](int n) { formKeys.jump(state, n); });
     }
     return formKeys(state, get, code);
   };
@@ -324,6 +388,7 @@ FormResult readForm(Console& console, const std::vector<FormField*>& fields, con
   const console::ReadResult result = console::readGets(console, std::span<Get* const>(gets), hook);
   readers().reads.resize(depth);
   readers().forms.resize(depth);
+  readers().jumps.resize(depth);
   readers().lastUpdated = result.updated;
   return FormResult{result.updated, result.exit == GetExit::Escape};
 }
@@ -333,7 +398,7 @@ void killRead() {
 }
 
 void jumpToField(int n) {
-  if (!readers().reads.empty()) readers().reads.back()->jumpTo(n);
+  if (!readers().jumps.empty()) readers().jumps.back()(n);
 }
 
 bool lastReadUpdated() {

@@ -3,13 +3,16 @@
 // (the positions are given back when the read ends, so a form can be read
 // again). Plain fields are edited by the console's field editor; the
 // valid-key check runs after every editing key; Tab or Alt+F1 runs the
-// field's lookup, Ctrl+F1 its default. Buttons take Space (and a click) to
-// act, Enter to go on, PgUp/PgDn to end the form; OK ends it as PgDn does,
-// Cancel as Esc does. A click on a field or button goes there (a click on
-// the current button presses it). Combo fields (combo_field.h) edit their
+// field's lookup, Ctrl+F1 its default; the selection and clipboard keys and
+// the secondary-click menu are field_clipboard.h's. Buttons take Space (and
+// a click) to act, Enter to go on, PgUp/PgDn to end the form; OK ends it as
+// PgDn does, Cancel as Esc does. Combo fields (combo_field.h) edit their
 // code part; Tab or a secondary click opens their list, and every move out
-// of one asks its edit first. With the check flag, ending the form validates every
-// field first and stops on the first that fails.
+// of one asks its edit first. A click on another field or button goes
+// there; on the current button it presses it, on the current field it
+// moves the cursor. With the check flag, ending the form validates every
+// field first and stops on the first that fails, and a jump (a click,
+// SETNEXTPOS) stops on the first field passed over whose check fails.
 //
 // Reads nest: a key handler or a check may open a dialog with its own form.
 // READKILL, UPDATED and GETACTIVE reach the innermost read. Needs the

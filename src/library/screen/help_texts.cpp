@@ -10,6 +10,7 @@
 #include "platform/codepage/pl852.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/memo_editor.h"
+#include "platform/console/overlay.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/numbers.h"
@@ -168,12 +169,14 @@ bool showHelpText(Console& console, const std::optional<HelpRecord>& record) {
   const int top = kBottomRow - height - 3;
   console.screen().fill(Rect{kBottomRow, 0, kBottomRow, Screen::kCols - 1}, ' ', roleAttr(role::Message));
   console.screen().write(kBottomRow, 0, codepage::pl852("Strzałki - przewijanie, Esc - wyjście"), roleAttr(role::Message));
+  // The box is a window of its own, so that it shows over a dialog too.
+  const console::Overlay box(console, Rect{top, 0, kBottomRow - 1, Screen::kCols - 1}, colours.standard, {false, {}});
   console.screen().box(Rect{top, 0, kBottomRow - 1, Screen::kCols - 1}, std::string(console::kSingleFrame) + " ",
                        colours.standard);
   const std::string title = "P O M O C";
   console.screen().write(top + 1, (Screen::kCols - static_cast<int>(title.size())) / 2, title, colours.standard);
   console.colors() = colours;
-  console::editMemo(console, Rect{top + 2, 1, kBottomRow - 2, Screen::kCols - 2}, text, console::MemoMode::View);
+  console::editMemo(console, Rect{2, 1, kBottomRow - 2 - top, Screen::kCols - 2}, text, console::MemoMode::View);
   console.colors() = saved;
   return true;
 }

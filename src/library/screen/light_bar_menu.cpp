@@ -1,6 +1,8 @@
 #include "library/screen/light_bar_menu.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "library/screen/colour_roles.h"
@@ -84,8 +86,35 @@ void drawEntries(Console& console, const Menu& menu, int current, const MenuLook
                                                                : look.disabled);
 }
 
+// A primary click on a register page shown under the menu moves the page's
+// record highlight through the routines bound to Down and Up: one record
+// on the more-below and more-above mark cells (right of the page's last
+// and first rows), elsewhere by the clicked row's distance from the
+// highlighted record (the page's PR and X_LIN). False outside the page.
+bool clickOnPage(Console& console, const Rect& page, int row, int col) {
+  const auto move = [&](int code, int times) {
+    if (const console::KeyHandler routine = console.keyboard().binding(code))
+      for (int i = 0; i < times; ++i) routine(code);
+  };
+  if (col == page.right + 1 && (row == page.bottom || row == page.top)) {
+    move(row == page.bottom ? key::Down : key::Up, 1);
+    return true;
+  }
+  if (!page.contains(row, col)) return false;
+  const auto memvar = [](std::string_view name, double fallback) {
+    const Value* value = xbase::context().memvars.find(name);
+    return value != nullptr ? value->numOr(fallback) : fallback;
+  };
+  const int lines = std::max(static_cast<int>(memvar("X_LIN", 1)), 1);
+  const int highlighted = static_cast<int>(memvar("PR", 0));
+  const int line = row - page.top + 1;
+  const int distance = static_cast<int>(std::floor(static_cast<double>(line - lines * highlighted - 1) / lines));
+  move(distance < 0 ? key::Up : key::Down, std::abs(distance));
+  return true;
+}
+
 // The shared loop; returns the caller's index of the chosen entry or 0.
-int runMenu(Console& console, Menu& menu, int current) {
+int runMenu(Console& console, Menu& menu, int current, const std::optional<Rect>& page) {
   const console::ScreenRegionGuard bottom(console.screen(), Rect{kBottomRow, 0, kBottomRow, Screen::kCols - 1});
   const console::CursorGuard cursor(console.screen());
   console.screen().setCursorShape(console::CursorShape::None);
@@ -110,6 +139,7 @@ int runMenu(Console& console, Menu& menu, int current) {
       case key::End: case key::PgDn: current = nextEnabledItem(menu.items, 0, -1); continue;
       case key::RightDown: offerContextMenu(console, mouseRow, mouseCol); continue;
       case key::LeftDown: case key::LeftDouble: {
+        if (code == key::LeftDown && page && clickOnPage(console, *page, mouseRow, mouseCol)) continue;
         const int hit = menu.at(mouseRow, mouseCol);
         if (hit < 0) continue;
         current = hit;
@@ -123,8 +153,8 @@ int runMenu(Console& console, Menu& menu, int current) {
 }
 
 // Runs the menu and leaves it drawn in the inactive colours.
-int runAndLeaveInactive(Console& console, Menu& menu, int current) {
-  const int chosen = runMenu(console, menu, current);
+int runAndLeaveInactive(Console& console, Menu& menu, int current, const std::optional<Rect>& page = {}) {
+  const int chosen = runMenu(console, menu, current, page);
   if (const int position = menu.positionOfChoice(chosen); position >= 0) current = position;
   drawEntries(console, menu, current, lookOf(role::MenuInactive, role::Input));
   return chosen;
@@ -171,7 +201,7 @@ int verticalMenu(Console& console, int row, int col, const Value& items, int ini
 }
 
 int horizontalMenu(Console& console, int row, int col, int gap, const Value& items, int initial,
-                   const Value& helpCodes) {
+                   const Value& helpCodes, const std::optional<Rect>& page) {
   Menu menu;
   int at = col;
   for (DialogItem& item : dialogItems(items)) {
@@ -186,7 +216,7 @@ int horizontalMenu(Console& console, int row, int col, int gap, const Value& ite
   const MenuLook active = lookOf(role::MenuActive, role::CurrentInput);
   console.screen().fill(Rect{row, col, row, menu.places.back().right}, ' ', active.other);
   drawEntries(console, menu, current, active);
-  return runAndLeaveInactive(console, menu, current);
+  return runAndLeaveInactive(console, menu, current, page);
 }
 
 void registerMenuFunctions(xbase::FunctionTable& table) {
@@ -200,8 +230,14 @@ void registerMenuFunctions(xbase::FunctionTable& table) {
   table.add("HACHOICE", [](xbase::Args& a) -> Value {
     Console* console = console::currentConsole();
     if (console == nullptr) return 0;
+    std::optional<Rect> page;
+    if (a[7].isArray() && a[7].array().size() == 4) {
+      const xbase::ValueList& r = a[7].array();
+      page = Rect{static_cast<int>(r[0].numOr(0)), static_cast<int>(r[1].numOr(0)), static_cast<int>(r[2].numOr(0)),
+                  static_cast<int>(r[3].numOr(0))};
+    }
     return horizontalMenu(*console, static_cast<int>(a[0].numOr(0)), static_cast<int>(a[1].numOr(0)),
-                          static_cast<int>(a[2].numOr(1)), a[3], static_cast<int>(a[5].numOr(1)), a[6]);
+                          static_cast<int>(a[2].numOr(1)), a[3], static_cast<int>(a[5].numOr(1)), a[6], page);
   }, Reach::Program);
   table.add("SETKBUFFER", [](xbase::Args& a) {
     screenState().replayKeys = std::string(a[0].strOr(""));

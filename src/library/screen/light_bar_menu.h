@@ -14,6 +14,7 @@
 // the keyboard first. Needs the current console.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "platform/console/console.h"
@@ -29,8 +30,11 @@ namespace gm::screen {
 // current entry's help line is shown and F1 shows its text.
 int verticalMenu(console::Console& console, int row, int col, const xbase::Value& items, int initial,
                  std::string_view title, const xbase::Value& helpCodes = {});
+// `page`: the register page under the menu (top, left, bottom, right); a
+// click on it moves the page's record highlight through the routines bound
+// to Down and Up (by the page's PR and X_LIN variables) instead of the menu.
 int horizontalMenu(console::Console& console, int row, int col, int gap, const xbase::Value& items, int initial,
-                   const xbase::Value& helpCodes = {});
+                   const xbase::Value& helpCodes = {}, const std::optional<console::Rect>& page = {});
 
 // VACHOICE, HACHOICE, SETKBUFFER.
 void registerMenuFunctions(xbase::FunctionTable& table);

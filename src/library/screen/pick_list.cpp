@@ -265,13 +265,13 @@ class PickList {
       highlight(true);
       const int code = console_.keyboard().waitKey();
       highlight(false);
-      if (options_.search) {
+      if (options_.search && !options_.keyFunction) {
         const int result = search(code, origin);
         if (result != 2) return finish(result);
       }
       switch (code) {
-        case key::Enter: return finish(1);
-        case key::Esc: return finish(0);
+        case key::Enter: if (!options_.keyFunction) return finish(1); break;
+        case key::Esc: if (!options_.keyFunction) return finish(0); break;
         case key::RightDouble: return finish(1);
         case key::Home: goHome(); break;
         case key::End: goEnd(); break;
@@ -291,6 +291,8 @@ class PickList {
           if (code == key::altF(1) && options_.tab) options_.tab();
           break;
       }
+      if (options_.keyFunction)
+        if (const int result = options_.keyFunction(row_); result != 2) return finish(result);
     }
   }
 

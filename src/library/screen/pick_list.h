@@ -5,7 +5,8 @@
 // Enter (or a double click) chooses the highlighted record, which stays
 // current; Esc leaves. With incremental search the typed text (after the
 // scope's prefix) is sought in the order as it grows and is shown on the
-// row below the list.
+// row below the list. A key function called after every key may take the
+// place of the search, Enter and Esc.
 //
 // Rows are painted by the caller's painter (the "Ds_" hook of registers):
 // painter(row, mode, highlighted) with mode 'S' when a page is painted and
@@ -38,6 +39,10 @@ struct PickListOptions {
   bool searchAsTyped = false;  // characters are not upper-cased
   int linesPerRecord = 1;
   std::function<void()> tab;   // Tab and Alt+F1
+  // Called after every key with the highlighted row (0-based): 2 goes on,
+  // any other value ends the list with it. It takes the place of the
+  // incremental search and of Enter and Esc.
+  std::function<int(int row)> keyFunction;
   std::string help;            // help topic: its line on the bottom row, F1 its text
   // The text typed search text follows (the scope's prefix when not given).
   std::optional<std::string> searchPrefix;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "library/screen/pick_list.h"
+#include "platform/codepage/pl852.h"
 #include "platform/console/overlay.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
@@ -49,6 +50,12 @@ Value pickFromArea(xbase::Args& a) {
   const Value tabBlock = a[kTabBlock];
   if (memvars.exists("PODTAB")) options.tab = [tabHook] { xbase::functions().call(tabHook, xbase::ValueList{}); };
   else if (tabBlock.isBlock()) options.tab = [tabBlock] { xbase::evalBlock(tabBlock); };
+  // A key function of another name takes the place of the incremental search.
+  if (const std::string keyFunction(a[7].strOr("")); !keyFunction.empty() && codepage::upper(keyFunction) != "SZUKLIT")
+    options.keyFunction = [keyFunction](int row) {
+      xbase::context().memvars.assign("PR", row);
+      return static_cast<int>(xbase::functions().call(keyFunction, {row}).numOr(0));
+    };
   PickScope scope(*table, a[4], a[5].strOr(""));
   std::optional<console::Overlay> window;
   if (a[18].logicalOr(false))

@@ -6,6 +6,7 @@
 #include "library/screen/combo_lists.h"
 #include "library/screen/context_menus.h"
 #include "library/screen/field_checks.h"
+#include "library/screen/field_clipboard.h"
 #include "library/screen/form_objects.h"
 #include "library/screen/frame.h"
 #include "library/screen/help_editor.h"
@@ -34,6 +35,7 @@ void registerScreenFunctions(xbase::FunctionTable& table) {
   registerContextMenuFunctions(table);
   registerProgressFunctions(table);
   registerFieldCheckFunctions(table);
+  registerClipboardFunctions(table);
   registerFormFunctions(table);
   registerListFunctions(table);
   registerPickListFunctions(table);

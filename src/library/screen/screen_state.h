@@ -1,6 +1,7 @@
 // The screen kit's session state, kept per context: the eight colour slots
 // the colour roles are built from, the menu row, the header texts of the
-// frame, the progress spinner and the keystroke replay buffer of menus.
+// frame, the progress spinner, the keystroke replay buffer of menus and the
+// format block of reads.
 //
 // Reached through screenState() (a context extension, made on first use);
 // the console itself is reached through console::currentConsole(). One
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "platform/xbase/context.h"
+#include "platform/xbase/value.h"
 
 namespace gm::screen {
 
@@ -36,6 +38,7 @@ struct ScreenState {
   int menuRow = 2;
   int spinnerStep = 0;
   std::string replayKeys;  // SETKBUFFER: one key per vertical menu
+  xbase::Value formatBlock;  // __SETFORMAT: run as every READMODAL starts
 };
 
 inline ScreenState& screenState() { return xbase::context().extension<ScreenState>(); }

@@ -19,6 +19,7 @@ class ChoiceList {
     if (std::none_of(items_.begin(), items_.end(), [](const ChoiceItem& i) { return i.enabled; })) return 0;
     current_ = std::clamp(options.initial - 1, 0, count() - 1);
     if (!items_[current_].enabled) current_ = enabledFrom(current_, 1) >= 0 ? enabledFrom(current_, 1) : enabledFrom(current_, -1);
+    if (options.initialRow >= 0) top_ = std::clamp(current_ - options.initialRow, 0, std::max(0, count() - rows()));
     while (true) {
       scrollToCurrent();
       draw();

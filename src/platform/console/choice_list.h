@@ -26,6 +26,9 @@ struct ChoiceItem {
 
 struct ChoiceOptions {
   int initial = 1;  // 1-based item the bar starts on
+  // Row of the area (0-based) on which the initial item is first shown; -1
+  // shows the list from its first item.
+  int initialRow = -1;
   // Called whenever the bar lands on an item (1-based), e.g. to show help.
   std::function<void(int item)> onHighlight;
 };

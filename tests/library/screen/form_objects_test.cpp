@@ -93,6 +93,37 @@ TEST_F(FormObjectsTest, ForbiddenCharactersAreRefused) {
   EXPECT_TRUE(call("NKONTRS", {f, "#"}).logical());
 }
 
+TEST_F(FormObjectsTest, DirectoryFieldCheckEndsTheNameWithABackslash) {
+  xbase::context().memvars.declarePublic("CKATALOG", "NIEMA_KAT ");
+  const auto directoryCheck = [](bool check) {
+    return Value(std::make_shared<NativeBlock>([check](std::span<Value>) {
+      return xbase::functions().call("SPR_SC", {check});
+    }));
+  };
+  std::string shown;
+  console().keyboard().bind(key::f(12), [&](int) { shown = row(0); });
+  keys({key::Enter, key::f(12), key::Esc});  // not accessible: the field is kept
+  EXPECT_FALSE(call("READMODAL", {Value::makeArray({field("CKATALOG", "", directoryCheck(true), 0)})}).logical());
+  EXPECT_EQ(shown, " Pole: NIEMA_KAT\\");
+  EXPECT_EQ(memvar("CKATALOG").str(), "NIEMA_KAT ");  // Esc put the value back
+  xbase::context().memvars.assign("CKATALOG", Value("DANE      "));
+  keys({key::Enter});  // without the check any name passes
+  call("READMODAL", {Value::makeArray({field("CKATALOG", "", directoryCheck(false), 0)})});
+  EXPECT_EQ(memvar("CKATALOG").str(), "DANE\\     ");
+  EXPECT_EQ(row(0), " Pole: DANE\\");
+}
+
+TEST_F(FormObjectsTest, TheFormatBlockRunsAsEveryReadStarts) {
+  call("__SETFORMAT", {block("{|| LAKT := !LAKT}")});
+  keys({key::Enter});
+  call("READMODAL", {Value::makeArray({field("CNAZWA", "", Value(), 0)})});
+  EXPECT_TRUE(memvar("LAKT").logical());
+  call("__SETFORMAT", {Value()});
+  keys({key::Enter});
+  call("READMODAL", {Value::makeArray({field("CNAZWA", "", Value(), 0)})});
+  EXPECT_TRUE(memvar("LAKT").logical());
+}
+
 TEST_F(FormObjectsTest, DropDownListsFromArrays) {
   xbase::context().memvars.declarePublic("JM", "xx");
   const Value list = call("DDARNEW", {1});

@@ -1,6 +1,7 @@
 // Forms of fields and buttons read by the field reader, with checks.
 #include "library/screen/buttons.h"
 #include "library/screen/field_checks.h"
+#include "library/screen/field_clipboard.h"
 #include "library/screen/form_reader.h"
 #include "platform/console/keys.h"
 #include "screen_fixture.h"
@@ -155,6 +156,44 @@ TEST_F(FormTest, AJumpStopsOnAFieldPassedOverWhoseCheckFails) {
   EXPECT_TRUE(read());
   EXPECT_DOUBLE_EQ(quantityValue.num(), 5);
   EXPECT_FALSE(boxValue.logical());
+}
+
+TEST_F(FormTest, AClickInTheFieldMovesTheCursorThere) {
+  nameValue = "Abcdef  ";
+  script().push(console::InputEvent::mouse(key::LeftDown, 2, 13));  // column 3 + "Nazwa: " + 3
+  keys({'X', key::PgDn});
+  EXPECT_TRUE(read());
+  EXPECT_EQ(nameValue.str(), "AbcXef  ");
+}
+
+TEST_F(FormTest, ASelectionIsCopiedDeletedAndPastedElsewhere) {
+  nameValue = "Abcdef  ";
+  using console::InputEvent;
+  script().push(InputEvent::key(key::Right, console::kShift));
+  script().push(InputEvent::key(key::Right, console::kShift));
+  script().push(InputEvent::key(key::PgDn, console::kCtrl));  // Ctrl+C
+  keys({key::Del, key::End});
+  script().push(InputEvent::key(key::Ins, console::kCtrl));  // Ctrl+V
+  keys({key::PgDn});
+  EXPECT_TRUE(read());
+  EXPECT_EQ(nameValue.str(), "cdefAb  ");
+  EXPECT_EQ(clipboard().text, "Ab");
+}
+
+TEST_F(FormTest, TheSecondaryClickMenuPastesWhenNothingIsSelected) {
+  nameValue = "Abcdef  ";
+  clipboard().text = "Z";
+  std::vector<std::string> seen;
+  console().keyboard().bind(key::f(12), [&](int) {
+    for (int r = 0; r < 25; ++r) seen.push_back(row(r));
+  });
+  script().push(console::InputEvent::mouse(key::RightDown, 2, 12));
+  keys({key::f(12), key::Enter, key::PgDn});  // only "Wklej" may be chosen
+  EXPECT_TRUE(read());
+  EXPECT_EQ(nameValue.str(), "ZAbcdef ");
+  bool offered = false;
+  for (const std::string& r : seen) offered = offered || r.find("Wytnij") != std::string::npos;
+  EXPECT_TRUE(offered);
 }
 
 }  // namespace

@@ -177,6 +177,21 @@ TEST_F(GoodsTableTest, EwidtabPaintsThroughTheRowHookOfItsSuffix) {
   EXPECT_FALSE(xbase::context().memvars.exists("X_KP"));  // the list's variables are gone
 }
 
+TEST_F(GoodsTableTest, EwidtabKeyFunctionDecidesAfterEveryKey) {
+  xbase::functions().add("DS_TOW", [](xbase::Args&) { return Value(); }, xbase::Reach::Program);
+  std::vector<int> rows;
+  xbase::functions().add("KLAW_TOW", [&rows, this](xbase::Args& a) {
+    rows.push_back(static_cast<int>(a[0].num()));
+    return Value(console().keyboard().lastKey() == key::f(2) ? 7 : 2);
+  }, xbase::Reach::Program);
+  keys({key::Down, key::Enter, 'x', key::f(2)});  // Enter no longer chooses
+  EXPECT_EQ(call("EWIDTAB", {5, 10, 14, 30, prefix("C"), ".T.", "TOW", "KLAW_TOW", 0, true, "", false, true, 3, 10, 1})
+                .num(),
+            7);
+  EXPECT_EQ(rows, (std::vector<int>{1, 1, 1, 1}));
+  EXPECT_EQ(current(), "C2  ");
+}
+
 TEST_F(GoodsTableTest, LookupListsTheRecordsOfAKeyInADialog) {
   const auto lookup = [this](const char* key, int searchWidth = 0) {
     return call("MYDBLIST", {Value(xbase::compileBlock("{|| KOD + NAZWA}")), "Kod Nazwa", 1, key, "Towary", Value(),

@@ -168,5 +168,18 @@ TEST_F(HelpTest, EditingNeedsTheRightAndCreatesChangesAndDeletesTopics) {
   EXPECT_TRUE(script().scriptEmpty());
 }
 
+TEST_F(HelpTest, ChoiceListItemsHaveTheirOwnHelpTexts) {
+  std::vector<std::string> seen;
+  console().keyboard().bind(key::f(12), [&](int) {
+    for (int r = 0; r < 25; ++r) seen.push_back(row(r));
+  });
+  keys({key::Down, key::F1, key::f(12), key::Esc, key::Enter});
+  EXPECT_EQ(call("MYALERT", {"", Value::makeArray({"A", "B"}), Value(), Value(), 1,
+                             Value::makeArray({"BEZTEKSTU", "KARTA"})}).num(), 2);
+  bool shown = false;
+  for (const std::string& r : seen) shown = shown || r.find("Pierwsza linia") != std::string::npos;
+  EXPECT_TRUE(shown);
+}
+
 }  // namespace
 }  // namespace gm::screen

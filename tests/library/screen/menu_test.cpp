@@ -48,6 +48,34 @@ TEST_F(ScreenTest, VerticalMenuStaysDrawnInItsInactiveLook) {
   EXPECT_EQ(console().screen().at(7, 12).attr, roleAttr(role::Input));
 }
 
+TEST_F(ScreenTest, ClicksOnTheRegisterPageMoveItsRecordHighlight) {
+  int moved = 0;  // records down (+) and up (-)
+  console().keyboard().bind(key::Down, [&](int) { ++moved; });
+  console().keyboard().bind(key::Up, [&](int) { --moved; });
+  xbase::context().memvars.declarePublic("PR", 1);
+  xbase::context().memvars.declarePublic("X_LIN", 1);
+  struct Case {
+    int row;
+    int col;
+    int moved;
+  };
+  const Case cases[] = {
+      {10, 41, 1},   // the more-below mark
+      {5, 41, -1},   // the more-above mark
+      {9, 10, 3},    // line 5, the highlight on line 2
+      {5, 10, -1},   // the first line
+      {6, 10, 0},    // the highlighted line
+  };
+  for (const Case& c : cases) {
+    moved = 0;
+    script().push(console::InputEvent::mouse(key::LeftDown, c.row, c.col));
+    keys({key::Enter});
+    EXPECT_EQ(call("HACHOICE", {2, 1, 2, items({"Dopisz", "Popraw"}), Value(), 2, Value(),
+                                items({5, 0, 10, 40})}).num(), 2);
+    EXPECT_EQ(moved, c.moved) << c.row << "," << c.col;
+  }
+}
+
 TEST_F(ScreenTest, HorizontalMenuSkipsHiddenEntriesAndWraps) {
   const Value menu = items({"Dopisz", 0, "Popraw", "Usun", 0});
   keys({key::Left, key::Enter});

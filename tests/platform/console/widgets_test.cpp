@@ -131,6 +131,23 @@ TEST(ChoiceList, SkipsDisabledItemsAndSearchesByFirstLetter) {
   EXPECT_EQ(chooseFromList(hc.console(), Rect{1, 1, 3, 8}, {{"x", false}}), 0);
 }
 
+TEST(ChoiceList, ShowsTheInitialItemOnTheRowAsked) {
+  test::HeadlessConsole hc;
+  std::vector<ChoiceItem> items;
+  for (char c = 'A'; c <= 'H'; ++c) items.push_back({std::string(1, c), true});
+  ChoiceOptions options;
+  options.initial = 6;
+  options.initialRow = 1;
+  hc.keys({key::Enter});
+  EXPECT_EQ(chooseFromList(hc.console(), Rect{1, 1, 3, 1}, items, options), 6);
+  EXPECT_EQ(hc.row(1, 1, 1) + hc.row(2, 1, 1) + hc.row(3, 1, 1), "EFG");
+  // Near the end the list cannot scroll further than its last page.
+  options.initial = 8;
+  hc.keys({key::Enter});
+  EXPECT_EQ(chooseFromList(hc.console(), Rect{1, 1, 3, 1}, items, options), 8);
+  EXPECT_EQ(hc.row(1, 1, 1) + hc.row(2, 1, 1) + hc.row(3, 1, 1), "FGH");
+}
+
 TEST(MemoEditor, WrapsScrollsAndEdits) {
   test::HeadlessConsole hc;
   const Rect area{0, 0, 2, 9};  // three rows of ten columns
