@@ -11,7 +11,9 @@
 // current console for the menu. One thread.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/console/console.h"
 #include "platform/console/get.h"
@@ -38,6 +40,11 @@ void pasteClipboard(console::Get& get);
 class FieldSelection {
  public:
   bool empty() const { return anchor_ < 0 || anchor_ == end_; }
+  // The selected places [begin, end), or nullopt.
+  std::optional<std::pair<int, int>> places() const {
+    if (empty()) return std::nullopt;
+    return std::make_pair(begin(), end());
+  }
   void clear() { anchor_ = end_ = -1; }
   // Applies a cursor move that extends the selection.
   void extend(console::Get& get, int code);

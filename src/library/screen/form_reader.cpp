@@ -133,10 +133,17 @@ class FormKeys {
     return !skipped && (!other.when || other.when(other)) && !other.get->acceptsExit();
   }
 
-  // Selection and clipboard keys of a plain field; true when taken. Any
-  // other key but a mouse move or release ends the selection unless Shift
-  // is held.
+  // Selection and clipboard keys of a plain field; true when taken. The
+  // field then shows the selection as it stands.
   bool clipboardKey(Get& get, int code) {
+    const bool taken = applyClipboardKey(get, code);
+    get.setSelection(selection_.places());
+    return taken;
+  }
+
+  // Any key but a mouse move or release ends the selection unless Shift is
+  // held.
+  bool applyClipboardKey(Get& get, int code) {
     const console::Keyboard& keyboard = console_.keyboard();
     const bool ctrl = keyboard.ctrlDown();
     if (code == key::RightDown) {

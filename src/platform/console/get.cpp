@@ -1,5 +1,7 @@
 #include "platform/console/get.h"
 
+#include <algorithm>
+
 #include "platform/codepage/pl852.h"
 #include "platform/console/edit_format.h"
 #include "platform/console/keys.h"
@@ -35,6 +37,7 @@ void Get::setFocus() {
 void Get::killFocus() {
   buffer_.reset();
   clearOnType_ = false;
+  selection_.reset();
 }
 
 void Get::reset() {
@@ -119,9 +122,17 @@ int Get::scrollOffset() const {
 void Get::display(const Window& window, const ColorSpec& spec) const {
   const GetColors c = colors(spec);
   if (hasFocus()) {
-    std::string text = buffer_->text().substr(static_cast<std::size_t>(scrollOffset()));
+    const int offset = scrollOffset();
+    std::string text = buffer_->text().substr(static_cast<std::size_t>(offset));
     if (picture_.displayWidth > 0) text.resize(static_cast<std::size_t>(picture_.displayWidth), ' ');
     window.write(row_, col_, text, c.selected);
+    if (selection_) {
+      const int from = std::max(selection_->first - offset, 0);
+      const int to = std::min(selection_->second - offset, static_cast<int>(text.size()));
+      if (from < to)
+        window.write(row_, col_ + from, text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)),
+                     c.unselected);
+    }
     placeCursor(window);
     return;
   }

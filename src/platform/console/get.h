@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <string>
 
 #include "platform/console/color.h"
@@ -97,6 +98,9 @@ class Get {
 
   // Columns the field takes on screen.
   int width() const;
+  // Buffer places [begin, end) marked as selected while the field has the
+  // focus; shown in the field's other colour. nullopt: no selection.
+  void setSelection(std::optional<std::pair<int, int>> places) { selection_ = places; }
   void display(const Window& window, const ColorSpec& spec) const;
   // Puts the window's cursor on the edit position.
   void placeCursor(const Window& window) const;
@@ -118,6 +122,7 @@ class Get {
   bool changed_ = false;
   bool clearOnType_ = false;
   mutable int offset_ = 0;  // first buffer place shown under @S
+  std::optional<std::pair<int, int>> selection_;
 };
 
 }  // namespace gm::console

@@ -180,6 +180,21 @@ TEST_F(FormTest, ASelectionIsCopiedDeletedAndPastedElsewhere) {
   EXPECT_EQ(clipboard().text, "Ab");
 }
 
+TEST_F(FormTest, TheSelectionIsShownInTheFieldsOtherColour) {
+  nameValue = "Abcdef  ";
+  std::vector<console::Attr> seen;
+  console().keyboard().bind(key::f(12), [&](int) {
+    for (int col = 10; col <= 12; ++col) seen.push_back(console().screen().at(2, col).attr);
+  });
+  script().push(console::InputEvent::key(key::Right, console::kShift));
+  script().push(console::InputEvent::key(key::Right, console::kShift));
+  keys({key::f(12), key::PgDn});
+  EXPECT_FALSE(read());  // nothing was changed
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], seen[1]);
+  EXPECT_NE(seen[1], seen[2]);
+}
+
 TEST_F(FormTest, TheSecondaryClickMenuPastesWhenNothingIsSelected) {
   nameValue = "Abcdef  ";
   clipboard().text = "Z";
