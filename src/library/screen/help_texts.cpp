@@ -1,8 +1,8 @@
 #include "library/screen/help_texts.h"
 
 #include <algorithm>
-#include <filesystem>
 
+#include "library/catalogue/open_api.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/frame.h"
 #include "library/screen/help_editor.h"
@@ -18,6 +18,8 @@
 namespace gm::screen {
 
 namespace {
+
+constexpr int kHelpTableNumber = 1;
 
 using console::Console;
 using console::Rect;
@@ -42,27 +44,14 @@ std::string topicKey(std::string_view topic) {
   return key;
 }
 
-// Opens the help table into a free work area with its index, building the
-// index when it is missing. Stands in for the catalogue's open by number.
+// Opens the help table (catalogue number 1) shared and without messages,
+// into its own work area; the caller's area stays current.
 table::Table* openHelpTable(HelpState& state) {
   table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
-  if (!std::filesystem::exists(state.tablePath)) return nullptr;
   const table::AreaSelection keep(areas, areas.current());
-  areas.select(0);
-  const int area = areas.current();
-  try {
-    if (!areas.use({state.tablePath, "ARVOHELP", false, false})) return nullptr;
-    table::Table& help = *areas.table(area);
-    const std::string index = std::filesystem::path(state.tablePath).replace_extension(".NTX").string();
-    if (std::filesystem::exists(index)) help.openOrder(index);
-    else help.createOrder({index, "POLE+STR(SYSTEM,2,0)"});
-    help.setOrder(1);
-  } catch (const xbase::RuntimeError&) {
-    areas.close(area);
-    return nullptr;
-  }
-  state.area = area;
-  return areas.table(area);
+  if (!catalogue::openTable(kHelpTableNumber, "EH")) return nullptr;
+  state.area = areas.current();
+  return areas.currentTable();
 }
 
 }  // namespace

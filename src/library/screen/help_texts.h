@@ -40,7 +40,6 @@ struct HelpState {
   explicit HelpState(xbase::Context&) {}
   int module = 0;                            // the session's suite module number
   bool available = true;                     // SETHELPING
-  std::string tablePath = "ARVOHELP.DBF";    // where the help table is opened from
   std::map<std::string, std::string> named;  // HLPPUT
   int area = 0;                              // the help table's work area once open
   bool keyTextsStored = false;               // the form keys' texts (field_key_help.h)

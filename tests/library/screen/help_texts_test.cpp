@@ -1,5 +1,8 @@
 // Help topics from the help table: per-module and general records, lines
 // that refer to another topic, included texts and the help box.
+#include <filesystem>
+
+#include "library/catalogue/catalogue_state.h"
 #include "library/screen/form_reader.h"
 #include "library/screen/help_editor.h"
 #include "library/screen/help_texts.h"
@@ -18,6 +21,10 @@ using xbase::Value;
 class HelpTest : public test::ScreenTest {
  protected:
   HelpTest() {
+    // The help table lives in the installation directory, here the root of
+    // the Windows-form paths.
+    catalogue::catalogueState().pathRoot = dir.path();
+    xbase::context().memvars.declarePublic("DIRINST", Value("\\"));
     const std::string path = dir.file("ARVOHELP.DBF");
     table::WorkAreas::createTable(path, {{"POLE", 'C', 10, 0}, {"SYSTEM", 'N', 2, 0}, {"LINIA", 'C', 80, 0},
                                          {"TEKST", 'M', 10, 0}});
@@ -38,7 +45,6 @@ class HelpTest : public test::ScreenTest {
     add("KLAW", 0, "Klawisze", "Klawisze pola:\r\n$KLAWISZEGETA");
     add("BEZTEKSTU", 0, "Tylko linia", "");
     areas.close(areas.current());
-    helpState().tablePath = path;
     helpState().module = 5;
   }
   gm::testing::TempDir dir;
@@ -100,7 +106,7 @@ TEST_F(HelpTest, HelpBoxShowsTheTextAndPutsTheScreenBack) {
 }
 
 TEST_F(HelpTest, MissingTableTurnsHelpOffForTheSession) {
-  helpState().tablePath = dir.file("BRAK.DBF");
+  std::filesystem::remove(dir.file("ARVOHELP.DBF"));
   EXPECT_FALSE(helpItem("KARTA").has_value());
   EXPECT_FALSE(call("SETHELPING").logical());
 }
