@@ -67,6 +67,10 @@ void DbfFile::open(const std::string& path, native::File::Access access, native:
   }
   version_ = header.version;
   headerLength_ = header.headerLength;
+  // Another process may append while this one opens: its record is in the
+  // file before the header counts it, so the size taken after the count
+  // was read always holds the counted records.
+  checkOpen(file_.size(size), GenCode::Open, path);
   if (!countFits(header.recordCount, size)) {
     throwOpen(GenCode::Corruption, "record count beyond the size of the file", path);
   }
