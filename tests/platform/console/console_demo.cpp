@@ -142,7 +142,9 @@ int main(int argc, char** argv) {
   int choice = 1;
   while (true) {
     screen.box(con::Rect{2, 2, 9, 15}, con::kSingleFrame, console.colors().standard);
-    choice = con::chooseFromList(console, con::Rect{3, 3, 8, 14}, menu, {.initial = choice});
+    con::ChoiceOptions options;
+    options.initial = choice;
+    choice = con::chooseFromList(console, con::Rect{3, 3, 8, 14}, menu, options);
     switch (choice) {
       case 1: formDemo(console); break;
       case 2: browseDemo(console); break;
