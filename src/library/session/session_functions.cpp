@@ -9,7 +9,11 @@
 #include "library/session/module_identity.h"
 #include "library/session/parameter_files.h"
 #include "library/session/parameter_store.h"
+#include "library/session/password_change.h"
+#include "library/session/password_policy.h"
 #include "library/session/report_printer_choice.h"
+#include "library/session/session_start.h"
+#include "library/session/session_user.h"
 #include "library/session/trace_memory.h"
 #include "library/session/trapped_execution.h"
 #include "library/session/work_area_utilities.h"
@@ -26,7 +30,11 @@ void registerSessionFunctions(xbase::FunctionTable& table) {
   registerModuleIdentityFunctions(table);
   registerParameterFileFunctions(table);
   registerParameterStoreFunctions(table);
+  registerPasswordChangeFunctions(table);
+  registerPasswordPolicyFunctions(table);
   registerReportPrinterFunctions(table);
+  registerSessionStartFunctions(table);
+  registerSessionUserFunctions(table);
   registerTraceMemoryFunctions(table);
   registerTrappedExecutionFunctions(table);
   registerWorkAreaUtilityFunctions(table);

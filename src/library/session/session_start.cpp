@@ -1,0 +1,146 @@
+#include "library/session/session_start.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <ctime>
+
+#include "library/catalogue/host_path.h"
+#include "library/catalogue/lock_registry.h"
+#include "library/catalogue/system_tables.h"
+#include "library/session/data_set.h"
+#include "library/session/error_session.h"
+#include "library/session/logged_in_users.h"
+#include "library/session/module_identity.h"
+#include "library/session/parameter_store.h"
+#include "library/session/password_policy.h"
+#include "library/session/session_user.h"
+#include "platform/codepage/unicode.h"
+#include "platform/console/console.h"
+#include "platform/xbase/functions.h"
+
+namespace gm::session {
+
+namespace {
+
+std::string timeText(const char* format) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, format, &local);
+  return buffer;
+}
+
+// The settings every session starts with.
+void applySessionSettings() {
+  xbase::Settings& settings = xbase::context().settings;
+  settings.exact = false;
+  settings.dateFormat = "yyyy.mm.dd";
+  settings.epoch = 1940;
+  if (console::Console* console = console::currentConsole()) {
+    console->editSettings().confirm = true;
+    console->editSettings().insert = false;
+  }
+  ParameterStore& store = ParameterStore::current();
+  store.site.installDirectory = installDirectory();
+  store.initDefinitions();
+  loadPasswordPolicy(false);
+}
+
+// What the rest of the session learns of the logged-in user.
+void announceUser(int moduleNumber) {
+  const SessionUserRecord& user = UserSession::current().user;
+  ErrorSession& errors = errorSession();
+  errors.user = SessionUser{static_cast<int>(std::strtol(user.number.c_str(), nullptr, 10)), user.identifier,
+                            user.name, std::to_string(UserSession::current().level()), user.passwordCheck};
+  errors.releaseLockRows = [] { catalogue::lockRegistry().close(); };
+  errors.loggedInUsers = [] {
+    std::vector<SessionUser> users;
+    for (const LoggedInUser& user : loggedInUsers())
+      users.push_back({static_cast<int>(std::strtol(user.number.c_str(), nullptr, 10)), user.identifier, user.name, {}, 0});
+    return users;
+  };
+  catalogue::lockRegistry().setHolder({static_cast<long>(::getpid()), user.identifier});
+  DataSetState::current().site.moduleNumber = moduleNumber;
+  DataSetState::current().site.userNumber = user.number;
+  ParameterStore::current().initValues(user.identifier);
+}
+
+}  // namespace
+
+bool isKeystrokeArgument(std::string_view text) {
+  if (text.size() < 5) return false;
+  std::string head(text.substr(0, 5));
+  for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return head == "KEYB=";
+}
+
+SessionRun& SessionRun::current() { return xbase::context().extension<SessionRun>(); }
+
+std::string installDirectory() {
+  const xbase::Value* variable = xbase::context().memvars.find(catalogue::kInstallDirectoryVariable);
+  if (variable && variable->isText() && !variable->str().empty()) return catalogue::hostPath(variable->str());
+  return catalogue::hostPath(catalogue::kInstallDirectory);
+}
+
+StartOutcome startSession(const StartRequest& request) {
+  SessionRun& run = SessionRun::current();
+  if (run.startCalled) return StartOutcome::NotAgain;
+  run.startCalled = true;
+  UserSession::current().moduleNumber = request.moduleNumber;
+  applySessionSettings();
+  if (!run.prompts) return StartOutcome::LoginFailed;
+  LoginRequest login;
+  login.moduleNumber = request.moduleNumber;
+  login.skipRightsTest = !request.rightsTest;
+  LoginOutcome outcome = LoginOutcome::Failed;
+  if (run.handOver) {
+    LoginRequest handedOver = login;
+    handedOver.identifier = run.handOver->identifier;
+    handedOver.password = run.handOver->password;
+    run.handOver.reset();
+    outcome = logIn(handedOver, *run.prompts);
+  }
+  if (outcome != LoginOutcome::LoggedIn) outcome = logIn(login, *run.prompts);
+  switch (outcome) {
+    case LoginOutcome::LoggedIn: break;
+    case LoginOutcome::Failed: return StartOutcome::LoginFailed;
+    case LoginOutcome::TooManyAttempts: return StartOutcome::TooManyAttempts;
+  }
+  announceUser(request.moduleNumber);
+  if (isKeystrokeArgument(request.keystrokeArgument))
+    if (console::Console* console = console::currentConsole())
+      console->keyboard().putText(request.keystrokeArgument.substr(5));
+  if (request.writeSessionLog) {
+    run.log.emplace(SessionLogSite{installDirectory(), run.programFile, moduleIdentity().longName,
+                                   static_cast<long>(::getpid()), timeText("%Y.%m.%d %H:%M:%S")});
+    run.log->start(UserSession::current().user.identifier, timeText("%Y%m"));
+  }
+  return StartOutcome::Started;
+}
+
+bool endOfWork(bool ask) {
+  if (ask) {
+    xbase::DialogPort* port = xbase::context().dialogPort();
+    const std::string question = codepage::pl852("Koniec pracy modułu ") + moduleIdentity().longName + " ?";
+    if (!port || port->alert(question, {"Tak", "Nie"}) != 1) return false;
+  }
+  catalogue::lockRegistry().close();
+  SessionRun& run = SessionRun::current();
+  if (run.log) run.log->end(UserSession::current().user.identifier, timeText("%Y.%m.%d %H:%M:%S"));
+  run.log.reset();
+  return true;
+}
+
+void registerSessionStartFunctions(xbase::FunctionTable& table) {
+  table.add("STARTER", [](xbase::Args& args) {
+    StartRequest request;
+    request.moduleNumber = static_cast<int>(args[0].numOr(5));
+    request.keystrokeArgument = std::string(args[2].strOr(""));
+    return xbase::Value(startSession(request) == StartOutcome::Started);
+  }, xbase::Reach::Program);
+  table.add("KONIECPRACY", [](xbase::Args&) { return xbase::Value(endOfWork()); }, xbase::Reach::Program);
+}
+
+}  // namespace gm::session

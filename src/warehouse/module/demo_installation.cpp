@@ -1,0 +1,143 @@
+#include "warehouse/module/demo_installation.h"
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "library/catalogue/catalogue_state.h"
+#include "library/catalogue/open_api.h"
+#include "library/session/data_set.h"
+#include "library/session/data_set_tables.h"
+#include "library/session/session_user.h"
+#include "library/session/users_table.h"
+#include "platform/table/table.h"
+#include "platform/table/work_areas.h"
+#include "platform/xbase/mem_file.h"
+#include "warehouse/module/module_parameters.h"
+
+namespace gm::warehouse {
+
+namespace {
+
+using xbase::Value;
+using Row = std::vector<std::pair<const char*, Value>>;
+
+constexpr int kModule = 5;
+constexpr int kDepartmentCodes = 24;
+constexpr const char* kSetDirectory = "\\DANE\\F01\\";
+// Every directory class the module's tables and parameter files use; the
+// demo keeps them all in the set's one directory.
+constexpr const char* kClasses[] = {"00_MAG", "04_BA0", "05_BA1", "05_BA2", "05_DO1", "08_KJO", "08_KOP", "08_KPR", "09_MAG"};
+// The tables of the module's catalogue sections (but the work lists 87 and
+// 88, which their reports make with a structure of their own).
+constexpr int kWarehouseTables[] = {70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85,
+                                    86, 89, 90, 18, 48, 54, 57, 108, 247};
+
+std::string generatedPassword() {
+  static constexpr char kAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789";
+  std::random_device device;
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
+  std::string password;
+  for (int i = 0; i < 10; ++i) password += kAlphabet[pick(device)];
+  return password;
+}
+
+bool addRow(int number, const Row& fields) {
+  if (!catalogue::openTable(number, "APE")) return false;
+  table::Table& t = *xbase::context().extension<table::WorkAreas>().table(number);
+  const bool appended = t.appendBlank();
+  if (appended) {
+    for (const auto& [name, value] : fields) t.setField(t.layout().find(name), value);
+    t.commit();
+  }
+  catalogue::closeTable(number);
+  return appended;
+}
+
+std::string levels(int level) {
+  std::string text(20, '6');
+  text[kModule - 1] = static_cast<char>('0' + level);
+  return text;
+}
+
+void writeMemFile(const std::filesystem::path& file, const char* prefix, std::vector<xbase::MemVariable> extra = {}) {
+  std::vector<xbase::MemVariable> variables;
+  for (const ParameterDefault& p : moduleParameterDefaults())
+    if (p.name.rfind(prefix, 0) == 0) variables.push_back({p.name, p.value});
+  for (auto& e : extra) {
+    std::erase_if(variables, [&](const xbase::MemVariable& v) { return v.name == e.name; });
+    variables.push_back(std::move(e));
+  }
+  std::ofstream(file, std::ios::binary) << xbase::encodeMemFile(variables);
+}
+
+std::string currentMonth() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[8];
+  std::strftime(text, sizeof text, "%y%m", &local);
+  return text;
+}
+
+bool writeDataSet() {
+  bool ok = addRow(23, {{"SETGROUP", Value("DEMO")}, {"NAME", Value("ODDZIAL DEMO")}, {"GROUP", Value(1)},
+                        {"NAZWA1", Value("FIRMA DEMONSTRACYJNA")}});
+  ok = ok && addRow(20, {{"SET", Value(1)}, {"NAME", Value("Magazyn demonstracyjny")}, {"SYSTEMS", Value("5")},
+                         {"SETGROUP", Value("DEMO")}});
+  int number = 0;
+  for (const char* type : kClasses) {
+    ++number;
+    ok = ok && addRow(22, {{"CLASS", Value(number)}, {"NAME", Value(type)}, {"TYPE", Value(type)},
+                           {"PATH", Value(kSetDirectory)}});
+    ok = ok && addRow(21, {{"SET", Value(1)}, {"CLASS", Value(number)}, {"TYPE", Value(type)}});
+  }
+  return ok;
+}
+
+}  // namespace
+
+bool holdsInstallation(const std::string& root) {
+  return std::filesystem::exists(std::filesystem::path(root) / "QD" / "INSTAL" / "UZYTK.DBF");
+}
+
+std::optional<DemoInstallation> makeDemoInstallation(const std::string& root) {
+  if (holdsInstallation(root)) return std::nullopt;
+  const std::filesystem::path base = std::filesystem::absolute(root);
+  std::filesystem::create_directories(base / "QD" / "INSTAL");
+  std::filesystem::create_directories(base / "QD" / "GM");  // the module's own directory
+  std::filesystem::create_directories(base / "DANE" / "F01");
+  catalogue::catalogueState().pathRoot = base.string();
+
+  DemoInstallation made;
+  made.users = {{"ADMIN", generatedPassword(), 0}, {"OPERATOR", generatedPassword(), 3}};
+  for (std::size_t i = 0; i < made.users.size(); ++i) {
+    const DemoUser& user = made.users[i];
+    const std::string number = session::userNumberText(std::to_string(i));
+    if (!addRow(3, {{"NR_UZYTK", Value(number)}, {"IDENT", Value(user.identifier)},
+                    {"NAZWISKO", Value(i == 0 ? "Administrator" : "Operator magazynu")},
+                    {"HASLO", Value(session::passwordCheck(user.password, number))}, {"UPR", Value(levels(user.level))},
+                    {"SETS", Value("1")}, {"GROUPS", Value("1")}, {"AKTYWNY", Value(true)}}))
+      return std::nullopt;
+  }
+  if (!writeDataSet()) return std::nullopt;
+  writeMemFile(base / "DANE" / "F01" / "GMMEM.MEM", "MEM");
+  writeMemFile(base / "DANE" / "F01" / "kcmem.mem", "MKC", {{"MKCMC", Value(currentMonth())}});
+  writeMemFile(base / "DANE" / "F01" / "klmem.mem", "MKL");
+
+  if (!catalogue::openTable(kDepartmentCodes, "APE")) return std::nullopt;
+  catalogue::closeTable(kDepartmentCodes);
+  if (!catalogue::openTables({20, 21, 22, 23}, "")) return std::nullopt;
+  auto reading = session::readDataSet(1, 1, nullptr);
+  for (int number : {20, 21, 22, 23}) catalogue::closeTable(number);
+  if (!reading) return std::nullopt;
+  session::DataSetState::current().makeCurrent(reading->record);
+  for (int number : kWarehouseTables) {
+    if (catalogue::openTable(number, "APE")) catalogue::closeTable(number);
+    else made.tablesNotCreated.push_back(number);
+  }
+  return made;
+}
+
+}  // namespace gm::warehouse

@@ -1,0 +1,37 @@
+// The demo installation: an installation directory ("QD/INSTAL" under the
+// chosen root) with its users - the administrator ADMIN and the ordinary
+// user OPERATOR, each with a password generated here and given back once -
+// one department with one data set for the module ("DANE/F01"), the
+// module's parameter files, and the warehouse tables created by the
+// catalogue itself.
+//
+// Runs in the current context (it points the catalogue's path root at the
+// chosen directory); nothing is asked (the dialog port may be absent).
+// Refuses a directory that already holds an installation. One thread.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gm::warehouse {
+
+struct DemoUser {
+  std::string identifier;
+  std::string password;  // shown once at creation; only its check number is stored
+  int level = 0;
+};
+
+struct DemoInstallation {
+  std::vector<DemoUser> users;
+  std::vector<int> tablesNotCreated;  // catalogue numbers the catalogue refused
+};
+
+// Creates the installation under `root`; none when `root` already holds one
+// or the users table cannot be written.
+std::optional<DemoInstallation> makeDemoInstallation(const std::string& root);
+
+// Whether `root` holds an installation (its users table).
+bool holdsInstallation(const std::string& root);
+
+}  // namespace gm::warehouse

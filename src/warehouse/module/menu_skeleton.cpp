@@ -1,0 +1,108 @@
+#include "warehouse/module/menu_skeleton.h"
+
+#include <algorithm>
+
+#include "library/catalogue/text_utilities.h"
+#include "library/screen/colour_roles.h"
+#include "library/screen/frame.h"
+#include "library/screen/light_bar_menu.h"
+#include "library/session/data_set.h"
+#include "library/session/module_identity.h"
+#include "library/session/session_user.h"
+#include "platform/codepage/unicode.h"
+
+namespace gm::warehouse {
+
+namespace {
+
+using catalogue::trimmed;
+
+std::string centred(std::string_view text, int width) {
+  std::string line = trimmed(text).substr(0, static_cast<std::size_t>(width));
+  const int before = (width - static_cast<int>(line.size())) / 2;
+  line.insert(0, static_cast<std::size_t>(before), ' ');
+  line.resize(static_cast<std::size_t>(width), ' ');
+  return line;
+}
+
+}  // namespace
+
+void menuPosition(int& top, int& left, int mode) {
+  if (mode == -1) {
+    top = 3;
+    left = 2;
+    return;
+  }
+  top += 1 + mode;
+  left += 10;
+}
+
+void clampMenuPosition(int& top, int& left, const std::vector<std::string>& texts) {
+  std::size_t longest = 0;
+  for (const std::string& text : texts) longest = std::max(longest, text.size());
+  top = std::min(top, console::Screen::kRows - 1 - (static_cast<int>(texts.size()) + 3));
+  left = std::min(left, console::Screen::kCols - 1 - (static_cast<int>(longest) + 3));
+}
+
+void drawInformationBox(console::Console& console) {
+  constexpr int kWidth = 35;
+  const session::DataSetRecord& set = session::DataSetState::current().record();
+  const session::UserSession& user = session::UserSession::current();
+  const std::vector<std::string> lines = {
+      set.text(7), set.text(8), set.text(9),
+      codepage::pl852("Moduł: ") + session::moduleIdentity().shortName,
+      trimmed(user.user.name) + " (" + user.user.number + ")",
+      codepage::pl852("Poziom uprawnień: ") + std::to_string(user.level())};
+  const int bottom = console::Screen::kRows - 1 - 2;
+  const int right = console::Screen::kCols - 1 - 4;
+  const console::Rect box{bottom - static_cast<int>(lines.size()) - 1, right - kWidth - 1, bottom, right};
+  const console::Attr attr = screen::roleAttr("C_I", "N/W");
+  console::Screen& screen = console.screen();
+  screen.fill(box, ' ', attr);
+  screen.box(box, console::kSingleFrame, attr);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    screen.write(box.top + 1 + static_cast<int>(i), box.left + 1, centred(lines[i], kWidth), attr);
+}
+
+int runMenu(console::Console& console, const MenuDefinition& menu, MenuCall call) {
+  if (!session::UserSession::current().loggedIn()) return 0;
+  const console::SavedRegion saved = console.screen().save(console::Screen::kFull);
+  int top = call.top;
+  int left = call.left;
+  menuPosition(top, left, call.positionMode == -1 ? -1 : 0);
+  int chosen = 1;
+  for (;;) {
+    std::vector<MenuItem> items = menu.build();
+    xbase::ValueList texts;
+    xbase::ValueList helps;
+    std::vector<std::string> shown;
+    for (const MenuItem& item : items) {
+      texts.push_back(item.hidden ? xbase::Value() : xbase::Value(item.text));
+      helps.push_back(xbase::Value(item.helpKey));
+      shown.push_back(item.hidden ? std::string() : item.text);
+    }
+    console.screen().restore(saved);
+    if (!menu.title.empty()) screen::drawFrame(console, menu.title, session::moduleIdentity().statusText);
+    if (call.showInformation) drawInformationBox(console);
+    int row = top;
+    int col = left;
+    clampMenuPosition(row, col, shown);
+    chosen = screen::verticalMenu(console, row, col, xbase::Value::makeArray(std::move(texts)), chosen, "",
+                                  xbase::Value::makeArray(std::move(helps)));
+    if (chosen <= 0) chosen = 1;
+    MenuItem& item = items[static_cast<std::size_t>(chosen - 1)];
+    bool exit = false;
+    if (item.action) item.action(exit, item.text, chosen);
+    if (exit) {
+      console.screen().restore(saved);
+      return chosen;
+    }
+  }
+}
+
+MenuItem backItem() {
+  return {"0 " + codepage::pl852("Powrót"), codepage::pl852("__POWRÓT"),
+          [](bool& exit, std::string&, int) { exit = true; }, false};
+}
+
+}  // namespace gm::warehouse

@@ -1,0 +1,143 @@
+#include "warehouse/module/module_menus.h"
+
+#include <cstdio>
+
+#include "library/session/data_set_choice.h"
+#include "library/session/module_identity.h"
+#include "library/session/password_change.h"
+#include "library/session/session_start.h"
+#include "library/session/session_user.h"
+#include "platform/codepage/unicode.h"
+#include "platform/xbase/context.h"
+#include "platform/xbase/functions.h"
+#include "warehouse/module/display_widths.h"
+#include "warehouse/module/program_end.h"
+
+namespace gm::warehouse {
+
+namespace {
+
+using Action = std::function<void(bool&, std::string&, int)>;
+
+const char* const kModuleVersion = "850.011";
+
+bool withoutRights() {
+  const session::UserSession& session = session::UserSession::current();
+  return !session.right(5) && !session.isAdministrator();
+}
+
+void say(const std::string& text) {
+  if (xbase::DialogPort* port = xbase::context().dialogPort()) port->alert(text, {});
+}
+
+MenuItem item(const char* utf8Text, const char* utf8Help, Action action, bool hideWithoutRights) {
+  return {codepage::pl852(utf8Text), codepage::pl852(utf8Help), std::move(action), hideWithoutRights && withoutRights()};
+}
+
+Action notAvailable() {
+  return [](bool&, std::string&, int) { showNotAvailable(); };
+}
+
+Action endOfWorkQuestion() {
+  return [](bool& exit, std::string&, int) { exit = session::endOfWork(); };
+}
+
+Action passwordChange() {
+  return [](bool&, std::string&, int) {
+    if (session::LoginPrompts* prompts = session::SessionRun::current().prompts) session::changePassword(*prompts);
+  };
+}
+
+Action dataSetChoice() {
+  return [](bool&, std::string&, int) { chooseWarehouseDataSet(false); };
+}
+
+std::string withVersion(const std::string& title) { return title + " " + versionText(); }
+
+Action submenu(console::Console& console, MenuDefinition definition) {
+  return [&console, definition = std::move(definition)](bool&, std::string&, int) {
+    runMenu(console, definition, {false, 0, 3, 2});
+  };
+}
+
+MenuDefinition administrationMenu() {
+  return {codepage::pl852("ADMINISTRACJA SYSTEMU"), [] {
+            return std::vector<MenuItem>{
+                backItem(),
+                item("1 Parametry drukarki", "_A_DRUKAR", notAvailable(), true),
+                item("2 Ustawianie kolorów", "_A_KOLORY", notAvailable(), true),
+                item("3 Definiowanie klawiszy", "_A_KLAWISZ", notAvailable(), true),
+                item("4 Ustawianie hasła", "_A_HASŁO", passwordChange(), true),
+                item("5 Parametry dodatkowe", "_A_DOSTĘP", notAvailable(), true),
+                item("I Informacja o module", "__INFO",
+                     [](bool&, std::string&, int) { say(session::moduleInformation(session::moduleIdentity())); }, false)};
+          }};
+}
+
+MenuDefinition cardReportsMenu() {
+  return {{}, [] {
+            return std::vector<MenuItem>{backItem(), item("1 Kartoteka Magazynowa", "", notAvailable(), true),
+                                         item("2 Kartoteka Produktów", "", notAvailable(), true)};
+          }};
+}
+
+}  // namespace
+
+std::string versionText() {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(static_cast<int>(std::stod(kModuleVersion))) / 100);
+  return text;
+}
+
+void showNotAvailable() { say(codepage::pl852("Funkcja niedostępna w tej wersji programu.")); }
+
+bool chooseWarehouseDataSet(bool useRememberedChoice) {
+  if (!session::chooseDataSet({"00_MAG", useRememberedChoice, false})) return false;
+  if (!computeDisplayWidthsFromPatternTable()) throw ProgramEnd{1};
+  return true;
+}
+
+int mainMenu(console::Console& console, MenuCall call) {
+  const MenuDefinition menu{withVersion(codepage::pl852("GOSPODARKA MATERIAŁOWA")), [] {
+    return std::vector<MenuItem>{
+        item("0 Zakończenie pracy modułu", "__KONIEC", endOfWorkQuestion(), false),
+        item("1 Bilans Otwarcia", "M_BO", notAvailable(), true),
+        item("2 Obsługa Kartotek", "M_OK", notAvailable(), true),
+        item("3 Obsługa Dokumentów", "M_OD", notAvailable(), true),
+        item("4 Przetwarzanie", "M_PRZE", notAvailable(), true),
+        item("5 Wybór oddziału/zestawu danych", "__SYSCHOOS", dataSetChoice(), true),
+        item("A Administracja", "__ADMINIST", notAvailable(), true)};
+  }};
+  return runMenu(console, menu, call);
+}
+
+int reportMenu(console::Console& console, MenuCall call) {
+  const MenuDefinition menu{withVersion(session::moduleIdentity().longName), [&console] {
+    return std::vector<MenuItem>{
+        item("0 Zakończenie pracy modułu", "__KONIEC", endOfWorkQuestion(), false),
+        item("1 Zestawienia z kartotek", "Z_KART", submenu(console, cardReportsMenu()), true),
+        item("2 Wydruki z obrotów", "Z_OBR", notAvailable(), true),
+        item("3 Wybór oddziału/zestawu danych", "__SYSCHOOS", dataSetChoice(), true),
+        item("J Jednolity Plik Kontrolny", "", notAvailable(), false),
+        item("A Administracja systemu", "__ADMINIST", submenu(console, administrationMenu()), true)};
+  }};
+  return runMenu(console, menu, call);
+}
+
+int jpkMenu(console::Console& console, MenuCall call) {
+  const MenuDefinition menu{withVersion(session::moduleIdentity().longName), [&console] {
+    return std::vector<MenuItem>{
+        item("0 Zakończenie pracy modułu", "__KONIEC", endOfWorkQuestion(), false),
+        item("J Jednolity Plik Kontrolny", "", notAvailable(), false),
+        item("W Wybór oddziału/zestawu danych", "__SYSCHOOS", dataSetChoice(), true),
+        item("A Administracja systemu", "__ADMINIST", submenu(console, administrationMenu()), true)};
+  }};
+  return runMenu(console, menu, call);
+}
+
+void registerModuleMenuFunctions(xbase::FunctionTable& table) {
+  table.add("WYBZEST", [](xbase::Args& args) { return xbase::Value(chooseWarehouseDataSet(args[0].logicalOr(false))); },
+            xbase::Reach::Program);
+}
+
+}  // namespace gm::warehouse

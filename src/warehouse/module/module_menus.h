@@ -1,0 +1,40 @@
+// The menus of the module's run modes: the main menu GMX of the full
+// module, the report-only menu WYMENI with its card-reports submenu WK, the
+// JPK-only menu WYJPK and the small administration submenu ADMINI. Items
+// the user's rights do not allow are hidden (the administrator " 0" sees
+// all); items whose functions are not in this version say so in one
+// message. WYBZEST, the switch of the data set.
+//
+// Need the console and a logged-in session; one thread.
+#pragma once
+
+#include <string>
+
+#include "platform/console/console.h"
+#include "warehouse/module/menu_skeleton.h"
+
+namespace gm::xbase {
+class FunctionTable;
+}
+
+namespace gm::warehouse {
+
+// WERSJA: the version shown in titles ("8.50").
+std::string versionText();
+
+// The message of a function not in this version.
+void showNotAvailable();
+
+// WYBZEST: the data-set choice for class "00_MAG" and the display widths;
+// false when no set was chosen. A pattern table without a required field
+// ends the program (ProgramEnd).
+bool chooseWarehouseDataSet(bool useRememberedChoice);
+
+int mainMenu(console::Console& console, MenuCall call);    // GMX
+int reportMenu(console::Console& console, MenuCall call);  // WYMENI
+int jpkMenu(console::Console& console, MenuCall call);     // WYJPK
+
+// WYBZEST.
+void registerModuleMenuFunctions(xbase::FunctionTable& table);
+
+}  // namespace gm::warehouse

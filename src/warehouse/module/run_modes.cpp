@@ -1,0 +1,224 @@
+#include "warehouse/module/run_modes.h"
+
+#include <cctype>
+
+#include "library/screen/alert.h"
+#include "library/screen/colour_roles.h"
+#include "library/screen/frame.h"
+#include "library/screen/screen_state.h"
+#include "library/session/data_set.h"
+#include "library/session/module_identity.h"
+#include "library/session/session_start.h"
+#include "platform/table/work_areas.h"
+#include "platform/xbase/context.h"
+#include "warehouse/module/data_set_list.h"
+#include "warehouse/module/login_prompts.h"
+#include "warehouse/module/module_menus.h"
+#include "warehouse/module/module_parameters.h"
+#include "warehouse/module/program_end.h"
+#include "warehouse/module/session_hot_keys.h"
+#include "warehouse/module/warehouse_access.h"
+
+namespace gm::warehouse {
+
+namespace {
+
+constexpr int kModuleNumber = 5;
+constexpr int kFailure = 1;
+
+RunMode modeOf(const std::string& first) {
+  if (first.empty()) return RunMode::Full;
+  switch (std::toupper(static_cast<unsigned char>(first[0]))) {
+    case 'B': return RunMode::OpeningBalance;
+    case 'K': return RunMode::Cards;
+    case 'W': return RunMode::Reports;
+    case 'J': return RunMode::Jpk;
+    case 'A': return RunMode::Administration;
+    case 'M': return RunMode::Approval;
+    default: return RunMode::Unknown;
+  }
+}
+
+// The session's screen parts for the life of the run.
+class ScreenSession {
+ public:
+  ScreenSession(console::Console& console, const std::string& programFile)
+      : dialogs_(console), chooser_(console), prompts_(console) {
+    xbase::Context& context = xbase::context();
+    previousPort_ = context.dialogPort();
+    context.setDialogPort(&dialogs_);
+    session::DataSetState::current().chooser = &chooser_;
+    session::SessionRun::current().prompts = &prompts_;
+    session::SessionRun::current().programFile = programFile;
+  }
+  ~ScreenSession() {
+    session::SessionRun::current().prompts = nullptr;
+    session::DataSetState::current().chooser = nullptr;
+    xbase::context().setDialogPort(previousPort_);
+  }
+  ScreenSession(const ScreenSession&) = delete;
+  ScreenSession& operator=(const ScreenSession&) = delete;
+
+ private:
+  screen::ScreenDialogPort dialogs_;
+  ScreenDataSetChooser chooser_;
+  ScreenLoginPrompts prompts_;
+  xbase::DialogPort* previousPort_ = nullptr;
+};
+
+void setIdentity(RunMode mode) {
+  session::ModuleIdentity& identity = session::moduleIdentity();
+  identity.shortName = "GM";
+  identity.longName = mode == RunMode::Reports ? "RAPORTY:MAGAZYN" : mode == RunMode::Jpk ? "JPK:MAGAZYN" : "MAGAZYN";
+  identity.frameTitle = "MAGAZYN";
+  identity.version = "850.011";
+  identity.buildStamp = "23.11.21 12:32";
+}
+
+void prepareScreenAndParameters() {
+  screen::ScreenState& state = screen::screenState();
+  state.colourSlots = screen::readColourFile("COLOR.CFG", state.colourSlots);
+  screen::buildColourRoles(state.colourSlots);
+  declareModuleParameters();
+  registerModuleParameterFamilies();
+}
+
+void refreshStatusText() {
+  const xbase::Value* month = xbase::context().memvars.find("MKCMC");
+  const std::string text(month ? month->strOr("") : "");
+  session::moduleIdentity().statusText = "M-C " + text.substr(0, 2) + "." + (text.size() > 2 ? text.substr(2) : "");
+}
+
+void clearScreen(console::Console& console) {
+  console.screen().fill(console::Screen::kFull, ' ', screen::roleAttr("C_S"));
+}
+
+// The end after the login attempts are used up.
+int intruderEnd(console::Console& console) {
+  xbase::context().extension<table::WorkAreas>().closeAll();
+  clearScreen(console);
+  console.screen().write(0, 0, session::intruderMessage(), screen::roleAttr("C_S"));
+  session::SessionRun::current().closingMessage = session::intruderMessage();
+  console.beep();
+  console.refresh();
+  return kFailure;
+}
+
+// The status of a session start that did not start a session.
+int endWithoutSession(console::Console& console, session::StartOutcome outcome) {
+  if (outcome == session::StartOutcome::TooManyAttempts) return intruderEnd(console);
+  clearScreen(console);
+  console.refresh();
+  return outcome == session::StartOutcome::NotAgain ? 0 : kFailure;
+}
+
+using MenuRoutine = int (*)(console::Console&, MenuCall);
+
+// The start loop of the full module and of modes W and J: the session
+// start succeeds once, so leaving the menu or cancelling the data-set
+// choice ends the program on the next pass. Only the full module builds the
+// warehouse access lists.
+int startLoop(console::Console& console, const std::string& keystrokes, MenuRoutine menu) {
+  const bool fullModule = menu == mainMenu;
+  for (;;) {
+    const session::StartOutcome outcome = session::startSession({kModuleNumber, keystrokes, true, false});
+    if (outcome != session::StartOutcome::Started) return endWithoutSession(console, outcome);
+    if (!chooseWarehouseDataSet(true)) continue;
+    refreshStatusText();
+    screen::drawFrame(console, session::moduleIdentity().frameTitle, session::moduleIdentity().statusText);
+    prefixAmountPictures();
+    if (fullModule) buildWarehouseAccess();
+    menu(console, {true, -1, 0, 0});
+  }
+}
+
+// Modes whose entries are not in this version: the user logs in and is
+// told so.
+int unavailableEntry(console::Console& console, const std::string& keystrokes) {
+  const session::StartOutcome outcome = session::startSession({kModuleNumber, keystrokes, true, false});
+  if (outcome != session::StartOutcome::Started) return endWithoutSession(console, outcome);
+  showNotAvailable();
+  session::endOfWork(false);
+  return 0;
+}
+
+// Mode M: settings and the login with the rights test, no session log;
+// the approval itself is not in this version, which the status reports.
+int approvalEntry(console::Console& console) {
+  const session::StartOutcome outcome = session::startSession({kModuleNumber, {}, false, true});
+  if (outcome != session::StartOutcome::Started) return endWithoutSession(console, outcome);
+  if (!chooseWarehouseDataSet(true)) return kFailure;
+  refreshStatusText();
+  showNotAvailable();
+  session::endOfWork(false);
+  return kFailure;
+}
+
+int dispatch(console::Console& console, const EntryArguments& arguments) {
+  xbase::MemvarStore& memvars = xbase::context().memvars;
+  memvars.declarePublic("WERSJA", xbase::Value(versionText()));
+  auto setMode = [&memvars](const std::string& letter) { memvars.assign("WYBOR", xbase::Value(letter)); };
+  switch (arguments.mode) {
+    case RunMode::Full:
+      return startLoop(console, arguments.keystrokeArgument, mainMenu);
+    case RunMode::Reports:
+      setMode(arguments.first);
+      return startLoop(console, {}, reportMenu);
+    case RunMode::Jpk:
+      setMode(arguments.first);
+      return startLoop(console, {}, jpkMenu);
+    case RunMode::OpeningBalance:
+      setMode("b");
+      return unavailableEntry(console, {});
+    case RunMode::Cards:
+      setMode("k");
+      return unavailableEntry(console, arguments.keystrokeArgument);
+    case RunMode::Administration:
+      setMode("a");
+      return unavailableEntry(console, {});
+    case RunMode::Approval:
+      setMode("m");
+      return approvalEntry(console);
+    case RunMode::Unknown: break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+EntryArguments readEntryArguments(const std::vector<std::string>& arguments) {
+  std::vector<std::string> p = arguments;
+  p.resize(3);
+  EntryArguments read;
+  if (session::isKeystrokeArgument(p[0])) {
+    read.keystrokeArgument = p[0];
+    p.erase(p.begin());
+  } else if (session::isKeystrokeArgument(p[1])) {
+    read.keystrokeArgument = p[1];
+    p.erase(p.begin() + 1);
+  } else {
+    read.keystrokeArgument = p[2];
+  }
+  p.resize(3);
+  read.first = p[0];
+  read.second = p[1];
+  read.mode = modeOf(read.first);
+  return read;
+}
+
+int runEntry(console::Console& console, const EntryArguments& arguments, const std::string& programFile) {
+  if (arguments.mode == RunMode::Unknown) return 0;
+  xbase::MemvarStore::Frame frame(xbase::context().memvars);
+  xbase::context().memvars.declarePrivate("WYBOR", xbase::Value(""));
+  ScreenSession screen(console, programFile);
+  SessionHotKeys hotKeys(console);
+  setIdentity(arguments.mode);
+  prepareScreenAndParameters();
+  try {
+    return dispatch(console, arguments);
+  } catch (const ProgramEnd& end) {
+    return end.exitStatus;
+  }
+}
+
+}  // namespace gm::warehouse

@@ -1,0 +1,140 @@
+#include "entry_session.h"
+
+#include <stdexcept>
+
+#include "library/catalogue/catalogue_functions.h"
+#include "library/catalogue/catalogue_state.h"
+#include "library/catalogue/open_api.h"
+#include "library/screen/screen_functions.h"
+#include "library/session/session_functions.h"
+#include "library/session/session_start.h"
+#include "library/session/session_user.h"
+#include "platform/console/console_functions.h"
+#include "platform/native/file_functions.h"
+#include "platform/native/native_functions.h"
+#include "platform/table/table.h"
+#include "platform/table/work_areas.h"
+#include "platform/xbase/functions.h"
+#include "warehouse/module/demo_installation.h"
+#include "warehouse/module/login_prompts.h"
+#include "warehouse/module/module_functions.h"
+#include "warehouse/module/module_menus.h"
+#include "warehouse/module/run_modes.h"
+#include "warehouse/module/session_hot_keys.h"
+#include "warehouse/module/warehouse_access.h"
+
+namespace gm::e2e {
+
+namespace {
+
+void registerProgramFunctions() {
+  static const bool registered = [] {
+    xbase::FunctionTable& table = xbase::functions();
+    native::registerNativeFunctions(table);
+    native::registerFileFunctions(table);
+    console::registerConsoleFunctions(table);
+    catalogue::registerCatalogueLibraryFunctions(table);
+    screen::registerScreenFunctions(table);
+    session::registerSessionFunctions(table);
+    warehouse::registerModuleFunctions(table);
+    warehouse::registerModuleMenuFunctions(table);
+    warehouse::registerLoginPromptFunctions(table);
+    warehouse::registerWarehouseAccessFunctions(table);
+    warehouse::registerHotKeyFunctions(table);
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace
+
+CurrentDirectory::CurrentDirectory(const std::string& path) : saved_(std::filesystem::current_path()) {
+  std::filesystem::current_path(path);
+}
+CurrentDirectory::~CurrentDirectory() { std::filesystem::current_path(saved_); }
+
+Installation::Installation() {
+  registerProgramFunctions();
+  xbase::Context context;
+  xbase::ContextScope scope(context);
+  const auto made = warehouse::makeDemoInstallation(directory_.path());
+  if (!made) throw std::runtime_error("the demo installation was not made");
+  for (const auto& user : made->users) passwords_.emplace_back(user.identifier, user.password);
+}
+
+std::string Installation::password(const std::string& identifier) const {
+  for (const auto& [id, password] : passwords_)
+    if (id == identifier) return password;
+  return {};
+}
+
+void Installation::addUser(const std::string& number, const std::string& identifier, int level,
+                           const std::string& password, bool active) {
+  xbase::Context context;
+  xbase::ContextScope scope(context);
+  catalogue::catalogueState().pathRoot = root();
+  if (!catalogue::openTable(3, "")) throw std::runtime_error("the users table did not open");
+  table::Table& users = *context.extension<table::WorkAreas>().table(3);
+  users.appendBlank();
+  std::string levels(20, '6');
+  levels[4] = static_cast<char>('0' + level);
+  const std::pair<const char*, xbase::Value> fields[] = {
+      {"NR_UZYTK", xbase::Value(number)}, {"IDENT", xbase::Value(identifier)}, {"NAZWISKO", xbase::Value(identifier)},
+      {"HASLO", xbase::Value(session::passwordCheck(password, number))}, {"UPR", xbase::Value(levels)},
+      {"SETS", xbase::Value("1")}, {"GROUPS", xbase::Value("1")}, {"AKTYWNY", xbase::Value(active)}};
+  for (const auto& [name, value] : fields) users.setField(users.layout().find(name), value);
+  users.commit();
+  catalogue::closeTable(3);
+  passwords_.emplace_back(identifier, password);
+}
+
+ProgramRun::ProgramRun(const Installation& installation)
+    : console_(std::make_unique<console::HeadlessBackend>()),
+      script_(static_cast<console::HeadlessBackend&>(console_.backend())) {
+  catalogue::catalogueState().pathRoot = installation.root();
+  console_.keyboard().bind(kSnapshotKey, [this](int) {
+    std::string text;
+    for (int row = 0; row < console::Screen::kRows; ++row) {
+      std::string line = console_.screen().rowUtf8(row);
+      text += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+    }
+    snapshots_.push_back(text);
+    if (snapshotAction_) snapshotAction_();
+  });
+}
+
+ProgramRun::~ProgramRun() = default;
+
+void ProgramRun::handOver(const std::string& identifier, const std::string& password) {
+  session::SessionRun::current().handOver = session::HandOver{identifier, password};
+}
+
+void ProgramRun::bindKey(int code, std::function<void()> action) {
+  console_.keyboard().bind(code, [action = std::move(action)](int) { action(); });
+}
+
+void ProgramRun::type(const std::string& text) { script_.pushText(text); }
+void ProgramRun::key(int code) { script_.push(code); }
+
+void ProgramRun::login(const std::string& identifier, const std::string& password) {
+  type(identifier);
+  key(console::key::Enter);
+  if (!password.empty()) {
+    type(password);
+    key(console::key::Enter);
+  }
+}
+
+int ProgramRun::run(const std::vector<std::string>& arguments) {
+  return warehouse::runEntry(console_, warehouse::readEntryArguments(arguments), "gm");
+}
+
+std::string ProgramRun::screenText() const {
+  std::string text;
+  for (int row = 0; row < console::Screen::kRows; ++row) text += console_.screen().rowUtf8(row) + "\n";
+  return text;
+}
+
+bool holds(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }
+
+}  // namespace gm::e2e

@@ -1,0 +1,87 @@
+// A whole program run for the end-to-end tests: a demo installation in a
+// temporary directory (the current directory while the test runs), users
+// added at chosen access levels, and the entry run on a headless console
+// with scripted keys. F12 is bound to take a snapshot of the screen, so a
+// script can record what a menu or message showed at that moment.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/console/console.h"
+#include "platform/console/headless_backend.h"
+#include "platform/console/keys.h"
+#include "platform/xbase/context.h"
+#include "support/temp_dir.h"
+
+namespace gm::e2e {
+
+inline constexpr int kSnapshotKey = console::key::f(12);
+
+// Keeps the process in a directory for the scope's life.
+class CurrentDirectory {
+ public:
+  explicit CurrentDirectory(const std::string& path);
+  ~CurrentDirectory();
+  CurrentDirectory(const CurrentDirectory&) = delete;
+  CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+
+ private:
+  std::filesystem::path saved_;
+};
+
+// The installation of a test; users are added through a context of its own.
+class Installation {
+ public:
+  Installation();
+  const std::string& root() const { return directory_.path(); }
+  std::string password(const std::string& identifier) const;
+  // Adds a user with the access level for the module and a password (empty:
+  // none); `active` false makes an inactive user.
+  void addUser(const std::string& number, const std::string& identifier, int level, const std::string& password,
+               bool active = true);
+
+ private:
+  testing::TempDir directory_;
+  CurrentDirectory cwd_{directory_.path()};
+  std::vector<std::pair<std::string, std::string>> passwords_;
+};
+
+// One run of the program in its own context and console.
+class ProgramRun {
+ public:
+  explicit ProgramRun(const Installation& installation);
+  ~ProgramRun();
+
+  void type(const std::string& text);  // characters, then nothing else
+  void key(int code);
+  void login(const std::string& identifier, const std::string& password);
+  int run(const std::vector<std::string>& arguments);
+
+  // The rows (UTF-8, trailing blanks removed) of every snapshot taken.
+  const std::vector<std::string>& snapshots() const { return snapshots_; }
+  std::string screenText() const;
+  // A launcher's hand-over of identifier and password.
+  void handOver(const std::string& identifier, const std::string& password);
+  // Binds another key to an action of the script.
+  void bindKey(int code, std::function<void()> action);
+  // Runs at every snapshot after it is taken.
+  void onSnapshot(std::function<void()> action) { snapshotAction_ = std::move(action); }
+
+ private:
+  xbase::Context context_;
+  xbase::ContextScope contextScope_{context_};
+  console::Console console_;
+  console::ConsoleScope consoleScope_{console_};
+  console::HeadlessBackend& script_;
+  std::vector<std::string> snapshots_;
+  std::function<void()> snapshotAction_;
+};
+
+// Whether the text holds the UTF-8 fragment.
+bool holds(const std::string& text, const std::string& fragment);
+
+}  // namespace gm::e2e

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "entry_session.h"
+#include "platform/console/keys.h"
+#include "support/child_process.h"
+
+namespace gm::e2e {
+namespace {
+
+using console::key::Enter;
+using console::key::Esc;
+
+std::string fileText(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string monthlyLog(const Installation& installation) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char month[8];
+  std::strftime(month, sizeof month, "%Y%m", &local);
+  return fileText(std::filesystem::path(installation.root()) / "QD/INSTAL/LOGS" / (std::string("RejLog") + month + ".ini"));
+}
+
+// Ends the session from a menu: Esc is its first item, Enter answers "Tak".
+void endOfWork(ProgramRun& run) {
+  run.key(Esc);
+  run.key(Enter);
+}
+
+class EntryTest : public ::testing::Test {
+ protected:
+  Installation installation_;
+};
+
+TEST_F(EntryTest, MainMenuOffersTheItemsTheLevelAllows) {
+  installation_.addUser(" 2", "LEVEL1", 1, "jeden1");
+  installation_.addUser(" 3", "LEVEL5", 5, "piec5");
+  installation_.addUser(" 4", "LEVEL6", 6, "szesc6");
+  const struct {
+    const char* identifier;
+    bool seesAll;
+  } cases[] = {{"LEVEL1", true}, {"LEVEL5", true}, {"LEVEL6", false}, {"ADMIN", true}};
+  for (const auto& c : cases) {
+    ProgramRun run(installation_);
+    run.login(c.identifier, installation_.password(c.identifier));
+    run.key(kSnapshotKey);
+    endOfWork(run);
+    EXPECT_EQ(run.run({}), 0) << c.identifier;
+    ASSERT_EQ(run.snapshots().size(), 1u) << c.identifier;
+    const std::string& menu = run.snapshots()[0];
+    EXPECT_TRUE(holds(menu, "GOSPODARKA MATERIAŁOWA 8.50")) << c.identifier;
+    EXPECT_TRUE(holds(menu, "0 Zakończenie pracy modułu")) << c.identifier;
+    for (const char* item : {"1 Bilans Otwarcia", "3 Obsługa Dokumentów", "5 Wybór oddziału/zestawu danych", "A Administracja"})
+      EXPECT_EQ(holds(menu, item), c.seesAll) << c.identifier << ": " << item;
+    EXPECT_TRUE(holds(menu, "Poziom uprawnień:")) << c.identifier;
+  }
+}
+
+TEST_F(EntryTest, ItemsNotInThisVersionSaySo) {
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  run.type("2");
+  run.key(Enter);
+  run.key(kSnapshotKey);
+  run.key(Enter);
+  endOfWork(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 1u);
+  EXPECT_TRUE(holds(run.snapshots()[0], "Funkcja niedostępna w tej wersji programu."));
+}
+
+TEST_F(EntryTest, FiveRefusedPasswordsEndTheProgram) {
+  ProgramRun run(installation_);
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    run.login("OPERATOR", "wrong");
+    run.key(Enter);  // "Nie": not another user, try again
+  }
+  EXPECT_NE(run.run({}), 0);
+  EXPECT_TRUE(holds(run.screenText(), "U W A G A !!! - Próba uruchomienia programu przez osobę nieupoważnioną")) << run.screenText();
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(installation_.root()) / "QD/INSTAL/RejStart.ini"));
+}
+
+TEST_F(EntryTest, InactiveUserIsRefusedWithAMessage) {
+  installation_.addUser(" 5", "GONE", 3, "", false);
+  ProgramRun run(installation_);
+  run.login("GONE", "");
+  run.key(kSnapshotKey);
+  run.key(Enter);
+  run.key(Esc);  // the identifier dialog again: give up
+  EXPECT_NE(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 1u);
+  EXPECT_TRUE(holds(run.snapshots()[0], "nie jest aktywny"));
+}
+
+TEST_F(EntryTest, SecondLoginOfTheSameUserIsRefusedWhileTheFirstWorks) {
+  testing::Signal firstInMenu;
+  testing::Signal secondDone;
+  testing::ChildProcess first([&] {
+    ProgramRun run(installation_);
+    run.login("OPERATOR", installation_.password("OPERATOR"));
+    run.key(kSnapshotKey);
+    endOfWork(run);
+    run.onSnapshot([&] {
+      firstInMenu.post();
+      secondDone.wait(30000);
+    });
+    return run.run({}) == 0 && run.snapshots().size() == 1;
+  });
+  ASSERT_TRUE(firstInMenu.wait(30000));
+
+  ProgramRun second(installation_);
+  second.login("OPERATOR", installation_.password("OPERATOR"));
+  second.key(kSnapshotKey);
+  second.key(Enter);
+  second.key(Esc);
+  EXPECT_NE(second.run({}), 0);
+  secondDone.post();
+  EXPECT_TRUE(first.wait());
+  ASSERT_EQ(second.snapshots().size(), 1u);
+  EXPECT_TRUE(holds(second.snapshots()[0], "Prawdopodobnie użytkownik już pracuje."));
+}
+
+TEST_F(EntryTest, ModeWShowsTheReportMenu) {
+  ProgramRun run(installation_);
+  run.login("OPERATOR", installation_.password("OPERATOR"));
+  run.key(kSnapshotKey);
+  endOfWork(run);
+  EXPECT_EQ(run.run({"w"}), 0);
+  ASSERT_EQ(run.snapshots().size(), 1u);
+  const std::string& menu = run.snapshots()[0];
+  EXPECT_TRUE(holds(menu, "RAPORTY:MAGAZYN 8.50")) << menu;
+  EXPECT_TRUE(holds(menu, "1 Zestawienia z kartotek"));
+  EXPECT_TRUE(holds(menu, "J Jednolity Plik Kontrolny"));
+  EXPECT_FALSE(holds(menu, "1 Bilans Otwarcia"));
+}
+
+TEST_F(EntryTest, AnUnknownModeLetterEndsAtOnceWithoutAScreen) {
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  EXPECT_EQ(run.run({"x"}), 0);
+  EXPECT_EQ(run.screenText().find_first_not_of(" \n"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(installation_.root()) / "LAST_ID.CFG"));
+}
+
+TEST_F(EntryTest, EndOfWorkWritesTheLogoutAndClearsTheRunningSession) {
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  endOfWork(run);
+  EXPECT_EQ(run.run({}), 0);
+  const std::string running = fileText(std::filesystem::path(installation_.root()) / "QD/INSTAL/RejStart.ini");
+  EXPECT_FALSE(holds(running, "=ADMIN"));
+  const std::string log = monthlyLog(installation_);
+  EXPECT_TRUE(holds(log, "[ADMIN]"));
+  EXPECT_TRUE(holds(log, "*MAGAZYN*"));
+  EXPECT_TRUE(holds(log, "=Login-"));
+  EXPECT_TRUE(holds(log, "-Logout-"));
+  EXPECT_EQ(fileText(std::filesystem::path(installation_.root()) / "LAST_ID.CFG"), "ADMIN");
+}
+
+TEST_F(EntryTest, KeystrokeArgumentIsReplayedAfterTheLogin) {
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  EXPECT_EQ(run.run({"keyb=0\r\r"}), 0);  // item 0 and "Tak", typed by the replay
+  EXPECT_TRUE(holds(monthlyLog(installation_), "-Logout-"));
+}
+
+TEST_F(EntryTest, ApprovalModeWithoutRightsFailsAndApprovesNothing) {
+  installation_.addUser(" 4", "LEVEL6", 6, "szesc6");
+  ProgramRun refused(installation_);
+  refused.login("LEVEL6", "szesc6");
+  refused.key(kSnapshotKey);
+  refused.key(Enter);
+  refused.key(Esc);
+  EXPECT_NE(refused.run({"m", "5"}), 0);
+  ASSERT_EQ(refused.snapshots().size(), 1u);
+  EXPECT_TRUE(holds(refused.snapshots()[0], "BRAK UPRAWNIEŃ"));
+
+  ProgramRun allowed(installation_);
+  allowed.login("OPERATOR", installation_.password("OPERATOR"));
+  allowed.key(kSnapshotKey);
+  allowed.key(Enter);
+  EXPECT_NE(allowed.run({"M", "5"}), 0);
+  ASSERT_EQ(allowed.snapshots().size(), 1u);
+  EXPECT_TRUE(holds(allowed.snapshots()[0], "Funkcja niedostępna w tej wersji programu.")) << allowed.snapshots()[0];
+}
+
+TEST_F(EntryTest, HandOverIsAcceptedOnlyWithTheRealPassword) {
+  ProgramRun accepted(installation_);
+  accepted.handOver("OPERATOR", installation_.password("OPERATOR"));
+  accepted.key(kSnapshotKey);
+  endOfWork(accepted);
+  EXPECT_EQ(accepted.run({}), 0);
+  ASSERT_EQ(accepted.snapshots().size(), 1u);
+  EXPECT_TRUE(holds(accepted.snapshots()[0], "GOSPODARKA MATERIAŁOWA 8.50"));
+
+  ProgramRun refused(installation_);
+  refused.handOver("ADMIN", "594");  // a value anyone could read is not the secret
+  refused.key(kSnapshotKey);
+  refused.key(Esc);
+  EXPECT_NE(refused.run({}), 0);
+  ASSERT_EQ(refused.snapshots().size(), 1u);
+  EXPECT_TRUE(holds(refused.snapshots()[0], "Podaj identyfikator użytkownika"));
+}
+
+TEST_F(EntryTest, HotKeysWorkOnlyAfterTheLogin) {
+  ProgramRun run(installation_);
+  run.key(15);  // Ctrl+O in the identifier dialog: nothing
+  run.key(kSnapshotKey);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  run.key(15);  // Ctrl+O: the logged-in users
+  run.key(kSnapshotKey);
+  run.key(Enter);
+  run.key(17);  // Ctrl+Q: the location report
+  run.key(console::key::shiftF(10));
+  run.type("wrong");
+  run.key(Enter);
+  run.key(kSnapshotKey);
+  run.key(Enter);  // "Nie": ask again
+  run.type(installation_.password("ADMIN"));
+  run.key(Enter);
+  run.key(kSnapshotKey);
+  endOfWork(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 4u);
+  EXPECT_FALSE(holds(run.snapshots()[0], "Lista zalogowanych"));
+  EXPECT_TRUE(holds(run.snapshots()[1], "Lista zalogowanych użytkowników -  1"));
+  EXPECT_TRUE(holds(run.snapshots()[1], " 0 ADMIN Administrator MAGAZYN"));
+  EXPECT_TRUE(holds(run.snapshots()[2], "Podałeś błędne dane !"));
+  EXPECT_TRUE(holds(run.snapshots()[3], "GOSPODARKA MATERIAŁOWA 8.50"));  // the menu is back
+  const std::string report = fileText(std::filesystem::path(installation_.root()) / "Gdzie.TXT");
+  EXPECT_TRUE(holds(report, "Module: GM/MAGAZYN/MAGAZYN/M-C ")) << report;
+  EXPECT_TRUE(holds(report, "cursorPos: "));
+  EXPECT_TRUE(holds(report, "\r\n"));
+}
+
+}  // namespace
+}  // namespace gm::e2e
