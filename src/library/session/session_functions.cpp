@@ -12,6 +12,7 @@
 #include "library/session/password_change.h"
 #include "library/session/password_policy.h"
 #include "library/session/report_printer_choice.h"
+#include "library/session/session_registry.h"
 #include "library/session/session_start.h"
 #include "library/session/session_user.h"
 #include "library/session/trace_memory.h"
@@ -33,6 +34,7 @@ void registerSessionFunctions(xbase::FunctionTable& table) {
   registerPasswordChangeFunctions(table);
   registerPasswordPolicyFunctions(table);
   registerReportPrinterFunctions(table);
+  registerSessionRegistryFunctions(table);
   registerSessionStartFunctions(table);
   registerSessionUserFunctions(table);
   registerTraceMemoryFunctions(table);

@@ -7,6 +7,7 @@
 
 #include "library/catalogue/host_path.h"
 #include "library/catalogue/lock_registry.h"
+#include "library/session/session_registry.h"
 #include "library/catalogue/system_tables.h"
 #include "library/session/data_set.h"
 #include "library/session/error_session.h"
@@ -55,6 +56,7 @@ void announceUser(int moduleNumber) {
   errors.user = SessionUser{static_cast<int>(std::strtol(user.number.c_str(), nullptr, 10)), user.identifier,
                             user.name, std::to_string(UserSession::current().level()), user.passwordCheck};
   errors.releaseLockRows = [] { catalogue::lockRegistry().close(); };
+  errors.signOutUser = [identifier = user.identifier, moduleNumber] { clearLoggedUser(identifier, moduleNumber); };
   errors.loggedInUsers = [] {
     std::vector<SessionUser> users;
     for (const LoggedInUser& user : loggedInUsers())
@@ -108,6 +110,8 @@ StartOutcome startSession(const StartRequest& request) {
     case LoginOutcome::Failed: return StartOutcome::LoginFailed;
     case LoginOutcome::TooManyAttempts: return StartOutcome::TooManyAttempts;
   }
+  // The login holds only with its logged-in entry written.
+  if (!addLoggedUser(UserSession::current().user.identifier, request.moduleNumber)) return StartOutcome::LoginFailed;
   announceUser(request.moduleNumber);
   if (isKeystrokeArgument(request.keystrokeArgument))
     if (console::Console* console = console::currentConsole())
@@ -126,6 +130,7 @@ bool endOfWork(bool ask) {
     const std::string question = codepage::pl852("Koniec pracy modułu ") + moduleIdentity().longName + " ?";
     if (!port || port->alert(question, {"Tak", "Nie"}) != 1) return false;
   }
+  clearLoggedUser(UserSession::current().user.identifier, UserSession::current().moduleNumber);
   catalogue::lockRegistry().close();
   SessionRun& run = SessionRun::current();
   if (run.log) run.log->end(UserSession::current().user.identifier, timeText("%Y.%m.%d %H:%M:%S"));

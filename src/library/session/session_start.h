@@ -42,6 +42,7 @@ struct SessionRun {
   LoginPrompts* prompts = nullptr;  // set by the caller before the start
   std::string programFile;          // the program's full file name
   std::optional<HandOver> handOver; // from a launcher: tried before the ordinary login
+  std::string launcherInstance;      // names the session's registry key; empty without a launcher
   std::string closingMessage;       // PL852; shown by the program after the screen is closed
   bool startCalled = false;
   std::optional<SessionLog> log;

@@ -21,6 +21,7 @@
 #include "library/session/error_session.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
+#include "support/settings_dir_scope.h"
 #include "support/temp_dir.h"
 
 namespace gm::session::testing {
@@ -54,7 +55,6 @@ class ErrorHandlerTest : public ::testing::Test {
     context_.setDialogPort(&dialogs_);
     catalogue::catalogueState().pathRoot = root_.path();
     std::filesystem::create_directories(root_.file("QD/INSTAL"));
-    ::setenv("GM_SETTINGS_DIR", root_.file("registry").c_str(), 1);
     errorSession().terminate = [this](int status) { exitStatus_ = status; };
     installErrorHandler();
   }
@@ -63,6 +63,7 @@ class ErrorHandlerTest : public ::testing::Test {
   std::string logFile() const { return root_.file("QD/INSTAL/ERRORLOG.DBF"); }
 
   gm::testing::TempDir root_;
+  gm::testing::SettingsDirScope settings_{root_.file("registry")};
   xbase::Context context_;
   xbase::ContextScope scope_{context_};
   QueuedDialogs dialogs_;

@@ -13,30 +13,12 @@
 #include "platform/xbase/context.h"
 #include "support/temp_dir.h"
 #include "support/scripted_dialogs.h"
+#include "support/settings_dir_scope.h"
 
 namespace gm::native {
 
-// Sets GM_SETTINGS_DIR for a scope and restores the previous value after.
-class SettingsDirScope {
- public:
-  explicit SettingsDirScope(const std::string& dir) {
-    if (const char* old = std::getenv(kVariable)) saved_ = old;
-    ::setenv(kVariable, dir.c_str(), 1);
-  }
-  ~SettingsDirScope() {
-    if (saved_) {
-      ::setenv(kVariable, saved_->c_str(), 1);
-    } else {
-      ::unsetenv(kVariable);
-    }
-  }
-  SettingsDirScope(const SettingsDirScope&) = delete;
-  SettingsDirScope& operator=(const SettingsDirScope&) = delete;
+using gm::testing::SettingsDirScope;
 
- private:
-  static constexpr const char* kVariable = "GM_SETTINGS_DIR";
-  std::optional<std::string> saved_;
-};
 
 using RecordingDialogs = gm::testing::ScriptedDialogs;
 
