@@ -10,9 +10,6 @@
 
 namespace gm::catalogue {
 
-// The seconds since local midnight, as a whole number.
-long secondsSinceMidnight();
-
 struct TemporaryFile {
   std::string stem;     // Linux path without the extension ("/data/$41234")
   native::File file;    // the created file, open; close it to let others use it

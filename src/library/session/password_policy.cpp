@@ -1,5 +1,7 @@
 #include "library/session/password_policy.h"
 
+#include "platform/xbase/clock.h"
+
 #include <algorithm>
 #include <ctime>
 
@@ -65,12 +67,6 @@ PasswordPolicy PasswordPolicy::fromValue(const Value& value) {
   return policy;
 }
 
-Date today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return Date::fromYmd(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-}
 
 void loadPasswordPolicy(bool administrator) {
   PasswordPolicyState::current().policy =

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/date.h"
 #include "platform/xbase/value.h"
@@ -55,7 +56,7 @@ bool passwordStillValid(std::string_view password, std::string_view userNumber, 
 // WRITEPASSWD: the history entry of a password set today.
 bool recordPassword(std::string_view password, std::string_view userNumber, xbase::Date today);
 
-xbase::Date today();
+using xbase::today;
 
 void registerPasswordPolicyFunctions(xbase::FunctionTable& table);
 

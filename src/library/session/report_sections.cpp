@@ -1,5 +1,7 @@
 #include "library/session/report_sections.h"
 
+#include "platform/xbase/clock.h"
+
 #include <sys/utsname.h>
 
 #include <chrono>
@@ -55,12 +57,8 @@ std::string argumentText(const Value& value, const SecretMask& mask) {
 }  // namespace
 
 Moment currentMoment() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-  localtime_r(&now, &local);
-  char time[9];
-  std::snprintf(time, sizeof time, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
-  return {xbase::Date::fromYmd(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday), time};
+  const xbase::LocalNow now = xbase::localNow();
+  return {now.date, now.clockText()};
 }
 
 std::string informationSection(const ErrorSession& session) {

@@ -1,10 +1,9 @@
 #include "library/session/session_registry.h"
 
-#include <ctime>
-
 #include "library/session/session_start.h"
 #include "platform/codepage/unicode.h"
 #include "platform/native/registry.h"
+#include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 
@@ -26,14 +25,6 @@ std::string userKey(std::string_view identifier) {
 // A path ending in "\" names the key's default value.
 std::string suiteKey(std::string_view name) { return kSuiteRoot + std::string(name) + "\\"; }
 
-std::string clockNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%H:%M:%S", &local);
-  return text;
-}
 
 void showRemovalFailure(const char* detail) {
   if (xbase::DialogPort* dialogs = xbase::context().dialogPort())
@@ -51,7 +42,7 @@ bool removeWhenEmpty(const std::string& key) {
 }  // namespace
 
 bool addLoggedUser(std::string_view identifier, int module) {
-  const std::string time = clockNow();
+  const std::string time = xbase::localNow().clockText();
   return registry::write(userKey(identifier) + std::to_string(module) + "-" + time, xbase::Value(time));
 }
 

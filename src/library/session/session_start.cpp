@@ -8,6 +8,7 @@
 #include "library/catalogue/host_path.h"
 #include "library/catalogue/lock_registry.h"
 #include "library/session/session_registry.h"
+#include "platform/xbase/clock.h"
 #include "library/catalogue/system_tables.h"
 #include "library/session/data_set.h"
 #include "library/session/error_session.h"
@@ -23,15 +24,6 @@
 namespace gm::session {
 
 namespace {
-
-std::string timeText(const char* format) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, format, &local);
-  return buffer;
-}
 
 // The settings every session starts with.
 void applySessionSettings() {
@@ -118,8 +110,8 @@ StartOutcome startSession(const StartRequest& request) {
       console->keyboard().putText(request.keystrokeArgument.substr(5));
   if (request.writeSessionLog) {
     run.log.emplace(SessionLogSite{installDirectory(), run.programFile, moduleIdentity().longName,
-                                   static_cast<long>(::getpid()), timeText("%Y.%m.%d %H:%M:%S")});
-    run.log->start(UserSession::current().user.identifier, timeText("%Y%m"));
+                                   static_cast<long>(::getpid()), xbase::localTimeText("%Y.%m.%d %H:%M:%S")});
+    run.log->start(UserSession::current().user.identifier, xbase::localTimeText("%Y%m"));
   }
   return StartOutcome::Started;
 }
@@ -133,7 +125,7 @@ bool endOfWork(bool ask) {
   clearLoggedUser(UserSession::current().user.identifier, UserSession::current().moduleNumber);
   catalogue::lockRegistry().close();
   SessionRun& run = SessionRun::current();
-  if (run.log) run.log->end(UserSession::current().user.identifier, timeText("%Y.%m.%d %H:%M:%S"));
+  if (run.log) run.log->end(UserSession::current().user.identifier, xbase::localTimeText("%Y.%m.%d %H:%M:%S"));
   run.log.reset();
   return true;
 }

@@ -1,5 +1,7 @@
 #include "platform/table/dbf_file.h"
 
+#include "platform/xbase/clock.h"
+
 #include <ctime>
 #include <vector>
 
@@ -17,18 +19,12 @@ using xbase::GenCode;
 
 }  // namespace
 
-xbase::Date today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return xbase::Date::fromYmd(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-}
 
 void DbfFile::create(const std::string& path, const FieldList& fields) {
   const RecordLayout layout(fields);
   DbfHeader header;
   header.version = layout.hasMemo() ? kVersionWithMemo : kVersionPlain;
-  header.lastUpdate = today();
+  header.lastUpdate = xbase::today();
   header.headerLength = static_cast<std::uint16_t>(layout.headerLength());
   header.recordLength = static_cast<std::uint16_t>(layout.recordLength());
   std::string bytes = encodeHeader(header, fields);
@@ -139,7 +135,7 @@ void DbfFile::truncateRecords(std::uint32_t count) {
 xbase::Date DbfFile::currentDate() {
   const std::int64_t now = std::time(nullptr);
   if (dateNow_.empty() || now - dateCheckedAt_ >= 60) {
-    dateNow_ = today();
+    dateNow_ = xbase::today();
     dateCheckedAt_ = now;
   }
   return dateNow_;

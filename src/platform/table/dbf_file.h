@@ -75,7 +75,5 @@ class DbfFile {
   bool readOnly_ = false;
 };
 
-// Today's date by the local clock.
-xbase::Date today();
 
 }  // namespace gm::table

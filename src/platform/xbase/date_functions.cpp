@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/function_args.h"
 #include "platform/xbase/standard.h"
@@ -13,26 +14,6 @@
 namespace gm::xbase {
 namespace {
 
-// The local wall clock, to the hundredth of a second.
-struct LocalNow {
-  Date date;
-  int hour = 0, minute = 0, second = 0, hundredths = 0;
-};
-
-LocalNow localNow() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm parts{};
-  localtime_r(&seconds, &parts);
-  const auto sinceSecond = now - std::chrono::system_clock::from_time_t(seconds);
-  LocalNow out;
-  out.date = Date::fromYmd(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday);
-  out.hour = parts.tm_hour;
-  out.minute = parts.tm_min;
-  out.second = std::min(parts.tm_sec, 59);  // a leap second reads as :59
-  out.hundredths = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() / 10);
-  return out;
-}
 
 Value date(Args&) { return localNow().date; }
 

@@ -1,5 +1,7 @@
 #include "warehouse/module/login_prompts.h"
 
+#include "platform/xbase/clock.h"
+
 #include <algorithm>
 #include <ctime>
 
@@ -14,15 +16,6 @@
 namespace gm::warehouse {
 
 namespace {
-
-std::string today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buffer[16];
-  std::strftime(buffer, sizeof buffer, "%Y.%m.%d", &local);
-  return buffer;
-}
 
 std::string withoutBlanks(std::string text) {
   std::erase(text, ' ');
@@ -61,7 +54,7 @@ std::optional<std::string> ScreenLoginPrompts::askIdentifier(const std::string& 
   xbase::Value id(proposal + std::string(proposal.size() < 8 ? 8 - proposal.size() : 0, ' '));
   screen::FormField field(std::make_unique<console::Get>(0, 0, console::bindTo(id), "id", "@K!"));
   field.helpName = "_PASSIDENT";
-  const std::string text = codepage::pl852("Podaj identyfikator użytkownika;─────────────────────────;Aktualna data: ") + today();
+  const std::string text = codepage::pl852("Podaj identyfikator użytkownika;─────────────────────────;Aktualna data: ") + xbase::localTimeText("%Y.%m.%d");
   if (screen::formDialog(console_, text, {&field}, {}) == 0) return std::nullopt;
   std::string typed(id.strOr(""));
   while (!typed.empty() && typed.back() == ' ') typed.pop_back();

@@ -9,6 +9,7 @@
 #include "platform/codepage/unicode.h"
 #include "platform/table/dbf_file.h"
 #include "platform/table/table_error.h"
+#include "platform/xbase/clock.h"
 #include "table_fixture.h"
 
 namespace gm::table {
@@ -68,7 +69,7 @@ TEST_F(DbfRoundTrip, HeaderAndRecordBytesFollowTheLayout) {
   t.commit();
   const std::string bytes = readBytes(file("raw.DBF"));
   const auto u = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const Date today = table::today();
+  const Date today = xbase::today();
   EXPECT_EQ(u(0), 0x03);
   EXPECT_EQ(u(1), today.year() - 1900);
   EXPECT_EQ(u(2), today.month());
