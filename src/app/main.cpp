@@ -4,12 +4,20 @@
 // directory, which holds the installation ("QD/INSTAL" below it).
 //
 //   gm [mode] [warehouse] [KEYB=keys]   the run modes (run_modes.h)
-//   gm --make-demo DIR                  creates a demo installation in DIR
-//                                       and prints its users' passwords once
+//   gm --make-demo DIR [--products N] [--positions M] [--warehouses K]
+//                                       creates a demo installation in DIR
+//                                       and prints its users' passwords once;
+//                                       with N products (and M approved
+//                                       document positions over K warehouses,
+//                                       default 1) it also holds demo data
 // A launcher may hand over its logged-in user (hand_over.h).
+#include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "library/catalogue/catalogue_functions.h"
@@ -35,8 +43,50 @@
 
 namespace {
 
-int makeDemo(const std::string& directory) {
-  const auto made = gm::warehouse::makeDemoInstallation(directory);
+// The demo's directory and data size from the arguments after --make-demo;
+// none (with a message) on an unknown option or a value that is not a
+// number in range.
+std::optional<std::pair<std::string, gm::warehouse::DemoDataSize>> readDemoArguments(
+    const std::vector<std::string>& arguments) {
+  std::string directory = "./demo";
+  gm::warehouse::DemoDataSize size;
+  long warehouses = size.warehouses;
+  const std::pair<const char*, long*> options[] = {
+      {"--products", &size.products}, {"--positions", &size.positions}, {"--warehouses", &warehouses}};
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument.rfind("--", 0) != 0) {
+      directory = argument;
+      continue;
+    }
+    const std::string text = i + 1 < arguments.size() ? arguments[++i] : std::string();
+    long value = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto option =
+        std::ranges::find(options, argument, [](const auto& entry) { return std::string_view(entry.first); });
+    if (error != std::errc() || end != text.data() + text.size() || value < 0 || option == std::end(options)) {
+      std::cerr << "gm: " << argument << " " << text << ": expected --products N, --positions M or --warehouses K\n";
+      return std::nullopt;
+    }
+    *option->second = value;
+  }
+  if (warehouses < 1 || warehouses > 999) {
+    std::cerr << "gm: --warehouses takes 1 to 999\n";
+    return std::nullopt;
+  }
+  if (size.positions > 0 && size.products == 0) {
+    std::cerr << "gm: --positions needs --products\n";
+    return std::nullopt;
+  }
+  size.warehouses = static_cast<int>(warehouses);
+  return std::pair{directory, size};
+}
+
+int makeDemo(const std::vector<std::string>& arguments) {
+  const auto demo = readDemoArguments(arguments);
+  if (!demo) return 2;
+  const auto& [directory, size] = *demo;
+  const auto made = gm::warehouse::makeDemoInstallation(directory, size);
   if (!made) {
     std::cerr << "gm: " << directory << " already holds an installation or cannot be written\n";
     return 1;
@@ -44,6 +94,13 @@ int makeDemo(const std::string& directory) {
   std::cout << "Demo installation created in " << directory << ". Passwords (shown only now):\n";
   for (const auto& user : made->users) std::cout << "  " << user.identifier << "  " << user.password << "\n";
   for (int number : made->tablesNotCreated) std::cerr << "gm: table " << number << " was not created\n";
+  if (size.products == 0) return 0;
+  if (!made->data) {
+    std::cerr << "gm: the demo data were not written\n";
+    return 1;
+  }
+  std::cout << "Demo data: " << made->data->products << " products, " << made->data->cards << " stock cards, "
+            << made->data->documents << " documents, " << made->data->positions << " positions\n";
   return 0;
 }
 
@@ -74,7 +131,7 @@ int main(int argc, char** argv) {
 
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (!arguments.empty() && arguments[0] == "--make-demo")
-    return makeDemo(arguments.size() > 1 ? arguments[1] : "./demo");
+    return makeDemo(arguments);
   const gm::warehouse::EntryArguments entry = gm::warehouse::readEntryArguments(arguments);
   if (entry.mode == gm::warehouse::RunMode::Unknown) return 0;
   gm::catalogue::catalogueState().pathRoot = std::filesystem::current_path().string();

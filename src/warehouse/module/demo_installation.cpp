@@ -72,13 +72,23 @@ void writeMemFile(const std::filesystem::path& file, const char* prefix, std::ve
   std::ofstream(file, std::ios::binary) << xbase::encodeMemFile(variables);
 }
 
-std::string currentMonth() {
+std::tm localNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
+  return local;
+}
+
+std::string currentMonth() {
+  const std::tm local = localNow();
   char text[8];
   std::strftime(text, sizeof text, "%y%m", &local);
   return text;
+}
+
+xbase::Date today() {
+  const std::tm local = localNow();
+  return xbase::Date::fromYmd(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
 bool writeDataSet() {
@@ -102,7 +112,7 @@ bool holdsInstallation(const std::string& root) {
   return std::filesystem::exists(std::filesystem::path(root) / "QD" / "INSTAL" / "UZYTK.DBF");
 }
 
-std::optional<DemoInstallation> makeDemoInstallation(const std::string& root) {
+std::optional<DemoInstallation> makeDemoInstallation(const std::string& root, const DemoDataSize& size) {
   if (holdsInstallation(root)) return std::nullopt;
   const std::filesystem::path base = std::filesystem::absolute(root);
   std::filesystem::create_directories(base / "QD" / "INSTAL");
@@ -137,6 +147,8 @@ std::optional<DemoInstallation> makeDemoInstallation(const std::string& root) {
     if (catalogue::openTable(number, "APE")) catalogue::closeTable(number);
     else made.tablesNotCreated.push_back(number);
   }
+  if (size.products > 0)
+    made.data = writeDemoData(size, today(), session::userNumberText("0"));
   return made;
 }
 

@@ -3,7 +3,8 @@
 // user OPERATOR, each with a password generated here and given back once -
 // one department with one data set for the module ("DANE/F01"), the
 // module's parameter files, and the warehouse tables created by the
-// catalogue itself.
+// catalogue itself; on request the demo data of a chosen size (demo_data.h)
+// in the data set.
 //
 // Runs in the current context (it points the catalogue's path root at the
 // chosen directory); nothing is asked (the dialog port may be absent).
@@ -13,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "warehouse/module/demo_data.h"
 
 namespace gm::warehouse {
 
@@ -25,11 +28,13 @@ struct DemoUser {
 struct DemoInstallation {
   std::vector<DemoUser> users;
   std::vector<int> tablesNotCreated;  // catalogue numbers the catalogue refused
+  std::optional<DemoDataWritten> data;  // none when not asked for or not written
 };
 
-// Creates the installation under `root`; none when `root` already holds one
-// or the users table cannot be written.
-std::optional<DemoInstallation> makeDemoInstallation(const std::string& root);
+// Creates the installation under `root`, with the data of `size` when it
+// asks for products; none when `root` already holds one or the users table
+// cannot be written.
+std::optional<DemoInstallation> makeDemoInstallation(const std::string& root, const DemoDataSize& size = {});
 
 // Whether `root` holds an installation (its users table).
 bool holdsInstallation(const std::string& root);

@@ -1,0 +1,276 @@
+#include "warehouse/module/demo_data.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "platform/codepage/unicode.h"
+#include "warehouse/module/bulk_table.h"
+
+namespace gm::warehouse {
+
+namespace {
+
+using xbase::Date;
+using xbase::Value;
+
+constexpr int kProducts = 71;
+constexpr int kCards = 72;
+constexpr int kHeaders = 76;
+constexpr int kPositions = 77;
+
+constexpr std::uint64_t kSeed = 0x5EED2026ULL;
+constexpr long kDays = 365;
+constexpr long kMostPositionsPerDocument = 9;
+constexpr long kReceiptPercent = 55;
+constexpr long kIssueTries = 4;
+// Products received lately, per warehouse: the issues draw from them.
+constexpr long kRecentProducts = 1024;
+constexpr int kMostWarehouses = 999;
+
+struct ProductKind {
+  const char* name;  // UTF-8
+  const char* unit;
+  long mostReceived;
+};
+
+constexpr ProductKind kKinds[] = {
+    {"Śruba sześciokątna M8", "szt", 500},  {"Wkręt do drewna 4x40", "szt", 1000}, {"Łożysko kulkowe 6204", "szt", 50},
+    {"Złączka kątowa", "szt", 200},         {"Uszczelka gumowa", "szt", 300},      {"Przewód miedziany 2,5", "m", 400},
+    {"Żarówka LED 9W", "szt", 100},         {"Farba emulsyjna biała", "l", 60},    {"Klej montażowy", "szt", 80},
+    {"Taśma izolacyjna", "szt", 150},       {"Rękawice robocze", "para", 120},     {"Półka stalowa", "szt", 20},
+    {"Gwoździe budowlane", "kg", 90},       {"Cement portlandzki", "kg", 900},     {"Kątownik ślusarski", "szt", 30}};
+
+constexpr const char* kContractors[] = {"Hurtownia Łódź", "Stal-Pol Kraków", "Żuraw Gdańsk",
+                                        "Świtała i Syn",  "Bud-Mat Poznań",  "Elektro Kęty"};
+
+std::uint64_t mixed(std::uint64_t x) {
+  x += 0x9E3779B97F4A7C15ULL;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+  return x ^ (x >> 31);
+}
+
+// A deterministic stream of draws.
+class Draw {
+ public:
+  explicit Draw(std::uint64_t seed) : state_(seed) {}
+  long below(long bound) { return static_cast<long>(mixed(state_++) % static_cast<std::uint64_t>(bound)); }
+
+ private:
+  std::uint64_t state_;
+};
+
+// A product's kind and price follow from its number alone.
+std::uint64_t productHash(std::uint64_t salt, long product) {
+  return mixed(salt ^ static_cast<std::uint64_t>(product));
+}
+const ProductKind& kindOf(long product) { return kKinds[productHash(kSeed, product) % std::size(kKinds)]; }
+long priceCents(long product) { return 100 + static_cast<long>(productHash(~kSeed, product) % 49900); }
+long salePriceCents(long product) { return priceCents(product) * 13 / 10; }
+Value money(long long cents) { return Value(static_cast<double>(cents) / 100.0); }
+
+std::string digits(long number, int width) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%0*ld", width, number);
+  return text;
+}
+
+std::string productIndex(long product, int width) { return digits(product + 1, width); }
+std::string warehouseCode(int warehouse) { return digits(warehouse + 1, 3); }
+// A position's number, right-aligned in the four places of POZYCJA.
+std::string itemNumber(long item) {
+  const std::string number = std::to_string(item);
+  return std::string(number.size() < 4 ? 4 - number.size() : 0, ' ') + number;
+}
+std::string postedMonth(Date day) { return digits(day.year() % 100, 2) + digits(day.month(), 2); }
+
+// The system's texts of the generator, in PL852.
+struct Vocabulary {
+  std::vector<std::string> names;
+  std::vector<std::string> contractors;
+  Vocabulary() {
+    for (const ProductKind& kind : kKinds) names.push_back(codepage::pl852(kind.name));
+    for (const char* contractor : kContractors) contractors.push_back(codepage::pl852(contractor));
+  }
+};
+
+struct Line {
+  long product;
+  long quantity;
+};
+
+// The stock of every card (product x warehouse) as the documents move it,
+// and the products each warehouse received lately.
+class Stock {
+ public:
+  explicit Stock(const DemoDataSize& size)
+      : size_(size),
+        quantities_(static_cast<std::size_t>(size.products * size.warehouses)),
+        recent_(static_cast<std::size_t>(kRecentProducts * size.warehouses), -1) {}
+
+  long& of(long product, int warehouse) {
+    return quantities_[static_cast<std::size_t>(product * size_.warehouses + warehouse)];
+  }
+
+  void receive(Draw& draw, int warehouse, long count, std::vector<Line>& lines) {
+    for (long i = 0; i < count; ++i) {
+      const long product = draw.below(size_.products);
+      const long quantity = 1 + draw.below(kindOf(product).mostReceived);
+      of(product, warehouse) += quantity;
+      recentSlot(draw, warehouse) = product;
+      lines.push_back({product, quantity});
+    }
+  }
+
+  void issue(Draw& draw, int warehouse, long count, std::vector<Line>& lines) {
+    for (long i = 0; i < count; ++i) {
+      for (long attempt = 0; attempt < kIssueTries; ++attempt) {
+        const long product = recentSlot(draw, warehouse);
+        if (product < 0 || of(product, warehouse) == 0) continue;
+        const long quantity = 1 + draw.below(of(product, warehouse));
+        of(product, warehouse) -= quantity;
+        lines.push_back({product, quantity});
+        break;
+      }
+    }
+  }
+
+ private:
+  long& recentSlot(Draw& draw, int warehouse) {
+    return recent_[static_cast<std::size_t>(warehouse * kRecentProducts + draw.below(kRecentProducts))];
+  }
+
+  DemoDataSize size_;
+  std::vector<long> quantities_;
+  std::vector<long> recent_;
+};
+
+// The approved documents' tables and the numbering of each warehouse's
+// receipts and issues by year.
+class DocumentWriter {
+  // Where SWW stands among the positions' fields.
+  static constexpr int kProductField = 7;
+
+ public:
+  DocumentWriter(int warehouses, const std::string& approver)
+      : approver_(approver),
+        headers_(kHeaders, {"WYR", "MAGAZYN", "RODZDOK", "PRZYROZ", "NRDOK", "DATAD", "OPIS", "ODBIORCA", "WARTFAKT"}),
+        positions_(kPositions, {"WYR", "MAGAZYN", "RODZDOK", "PRZYROZ", "NRDOK", "POZYCJA", "DATAD", "SWW", "ILOSC",
+                                "CENA", "CENA1", "JEDNW", "PRZEL_JM", "DATA_AKT"},
+                   {"DATAKS", "NR_UZYTK"}),
+        indexWidth_(positions_.valid() ? positions_.width(kProductField) : 0),
+        serials_(static_cast<std::size_t>(warehouses) * 2, 0),
+        years_(static_cast<std::size_t>(warehouses) * 2, 0) {}
+
+  bool valid() const { return headers_.valid() && positions_.valid(); }
+  int indexWidth() const { return indexWidth_; }
+
+  void write(int warehouse, bool receipt, Date day, const std::string& contractor, const std::vector<Line>& lines) {
+    const std::size_t counter = static_cast<std::size_t>(warehouse) * 2 + (receipt ? 0 : 1);
+    if (years_[counter] != day.year()) serials_[counter] = 0;
+    years_[counter] = day.year();
+    const std::string number = digits(day.year() % 100, 2) + "/" + digits(++serials_[counter], 7);
+    const std::string code = warehouseCode(warehouse);
+    const char* kind = receipt ? "PZ" : "WZ";
+    const char* sign = receipt ? "+" : "-";
+    long long total = 0;
+    for (const Line& line : lines) total += static_cast<long long>(line.quantity) * priceCents(line.product);
+    const std::string receiver = receipt ? std::string() : contractor;
+    headers_.append({"M", code, kind, sign, number, day, contractor, receiver, money(total)});
+    const std::string month = postedMonth(day);
+    long item = 0;
+    for (const Line& line : lines) {
+      const long price = priceCents(line.product);
+      positions_.append({"M", code, kind, sign, number, itemNumber(++item), day,
+                         productIndex(line.product, indexWidth_), line.quantity, money(price),
+                         money(salePriceCents(line.product)), kindOf(line.product).unit, 1, day, month, approver_});
+    }
+  }
+
+  bool finish() { return headers_.finish() && positions_.finish(); }
+
+ private:
+  std::string approver_;
+  BulkTable headers_;
+  BulkTable positions_;
+  int indexWidth_;
+  std::vector<long> serials_;
+  std::vector<int> years_;
+};
+
+bool writeDocuments(const DemoDataSize& size, Date today, const std::string& approver, Stock& stock,
+                    DemoDataWritten& written, int& indexWidth) {
+  DocumentWriter documents(size.warehouses, approver);
+  if (!documents.valid()) return false;
+  indexWidth = documents.indexWidth();
+  long limit = 1;
+  for (int i = 0; i < std::min(indexWidth, 18); ++i) limit *= 10;
+  if (size.products >= limit) return false;
+  const Vocabulary vocabulary;
+  const long first = today.julian() - (kDays - 1);
+  Draw draw(kSeed);
+  std::vector<Line> lines;
+  while (written.positions < size.positions) {
+    const long dayOfYear = written.positions * (kDays - 1) / size.positions;
+    const Date day = Date::fromJulian(static_cast<std::int32_t>(first + dayOfYear));
+    const int warehouse = static_cast<int>(draw.below(size.warehouses));
+    const long count = std::min(1 + draw.below(kMostPositionsPerDocument), size.positions - written.positions);
+    bool receipt = draw.below(100) < kReceiptPercent;
+    lines.clear();
+    if (!receipt) stock.issue(draw, warehouse, count, lines);
+    if (lines.empty()) {
+      receipt = true;
+      stock.receive(draw, warehouse, count, lines);
+    }
+    const long contractor = draw.below(std::ssize(vocabulary.contractors));
+    documents.write(warehouse, receipt, day, vocabulary.contractors[static_cast<std::size_t>(contractor)], lines);
+    ++written.documents;
+    written.positions += std::ssize(lines);
+  }
+  return documents.finish();
+}
+
+bool writeProductsAndCards(const DemoDataSize& size, Date today, int indexWidth, Stock& stock,
+                           DemoDataWritten& written) {
+  BulkTable products(kProducts, {"SWW", "NAZWA", "JEDNMIARY", "TOWAR", "CENAAKT", "CENAZA", "CENAD", "STANAKT",
+                                 "AKTYWNY", "DATAPOCZ"});
+  BulkTable cards(kCards, {"WYR", "MAGAZYN", "SWW", "JEDNMIARY", "STANAKT", "CENAAKT", "WARTAKT", "DATAPOCZ"});
+  if (!products.valid() || !cards.valid()) return false;
+  const Vocabulary vocabulary;
+  const Date first = Date::fromJulian(static_cast<std::int32_t>(today.julian() - (kDays - 1)));
+  for (long product = 0; product < size.products; ++product) {
+    const std::string index = productIndex(product, indexWidth);
+    const ProductKind& kind = kindOf(product);
+    const long price = priceCents(product);
+    long total = 0;
+    for (int warehouse = 0; warehouse < size.warehouses; ++warehouse) {
+      const long quantity = stock.of(product, warehouse);
+      total += quantity;
+      cards.append({"M", warehouseCode(warehouse), index, kind.unit, quantity, money(price),
+                    money(static_cast<long long>(quantity) * price), first});
+      ++written.cards;
+    }
+    const std::string name = vocabulary.names[static_cast<std::size_t>(&kind - kKinds)] + " " + digits(product + 1, 1);
+    products.append(
+        {index, name, kind.unit, "T", money(price), money(price), money(salePriceCents(product)), total, true, first});
+    ++written.products;
+  }
+  return products.finish() && cards.finish();
+}
+
+}  // namespace
+
+std::optional<DemoDataWritten> writeDemoData(const DemoDataSize& size, Date today, const std::string& approver) {
+  if (size.products < 0 || size.positions < 0 || (size.positions > 0 && size.products == 0)) return std::nullopt;
+  if (size.warehouses < 1 || size.warehouses > kMostWarehouses) return std::nullopt;
+  Stock stock(size);
+  DemoDataWritten written;
+  int indexWidth = 0;
+  if (!writeDocuments(size, today, approver, stock, written, indexWidth)) return std::nullopt;
+  if (!writeProductsAndCards(size, today, indexWidth, stock, written)) return std::nullopt;
+  return written;
+}
+
+}  // namespace gm::warehouse

@@ -1,0 +1,41 @@
+// The demo data of a chosen size, for demonstrations, tests and benchmarks:
+// products (table 71) with a stock card per product and warehouse (72), and
+// approved receipts (PZ) and issues (WZ) of the last twelve months (headers
+// 76, positions 77). Every card's stock equals its positions' receipts minus
+// issues, its value the stock times the product's price; product stock is
+// the sum over its cards. The same size and day give the same data (a fixed
+// seed).
+//
+// Written through the table engine with the tables open exclusively and
+// their orders built once at the end; memory grows with the products and
+// warehouses, not with the positions. Called by makeDemoInstallation with
+// the demo data set current and its tables created and empty. One thread.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/xbase/date.h"
+
+namespace gm::warehouse {
+
+struct DemoDataSize {
+  long products = 0;
+  long positions = 0;
+  int warehouses = 1;
+};
+
+struct DemoDataWritten {
+  long products = 0;
+  long cards = 0;
+  long documents = 0;
+  long positions = 0;
+};
+
+// Writes the data dated up to `today`, approved by the user of number
+// `approver`; none when a table cannot be opened or lacks a field, or the
+// size is out of range (positions without products, more products than the
+// product index's digits can number, warehouses outside 1..999).
+std::optional<DemoDataWritten> writeDemoData(const DemoDataSize& size, xbase::Date today, const std::string& approver);
+
+}  // namespace gm::warehouse

@@ -1,0 +1,199 @@
+// The demo data of a chosen size: the counts asked for, every card's stock
+// equal to its positions' receipts minus issues (and values and product
+// totals consistent), every order of the filled tables complete and
+// seekable, the same data from the same size, the sizes refused, and an
+// independent reader (perl XBase) agreeing with our product table and order.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "library/catalogue/catalogue_functions.h"
+#include "library/catalogue/open_api.h"
+#include "platform/table/table.h"
+#include "platform/table/work_areas.h"
+#include "platform/xbase/context.h"
+#include "platform/xbase/functions.h"
+#include "support/temp_dir.h"
+#include "warehouse/module/demo_installation.h"
+
+namespace gm::warehouse {
+namespace {
+
+using xbase::Value;
+
+constexpr DemoDataSize kSize{300, 2000, 2};
+
+// One installation with demo data for the whole suite, in a context of its own.
+struct Demo {
+  testing::TempDir directory;
+  xbase::Context context;
+  std::optional<DemoInstallation> made;
+};
+
+std::string text(table::Table& t, const char* name) { return t.field(t.layout().find(name)).str(); }
+double number(table::Table& t, const char* name) { return t.field(t.layout().find(name)).num(); }
+std::string dataFile(const std::string& root, const std::string& name) { return root + "/DANE/F01/" + name; }
+
+class DemoData : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    catalogue::registerCatalogueLibraryFunctions(xbase::functions());
+    demo_ = new Demo;
+    xbase::ContextScope scope(demo_->context);
+    demo_->made = makeDemoInstallation(demo_->directory.path(), kSize);
+  }
+  static void TearDownTestSuite() {
+    delete demo_;
+    demo_ = nullptr;
+  }
+
+  void SetUp() override { ASSERT_TRUE(demo_->made && demo_->made->data); }
+
+  // The table of a catalogue number opened with its orders, closed by the fixture.
+  table::Table& open(int number) {
+    EXPECT_TRUE(catalogue::openTable(number, "E")) << number;
+    opened_.push_back(number);
+    return *xbase::context().extension<table::WorkAreas>().table(number);
+  }
+  void TearDown() override {
+    for (int number : opened_) catalogue::closeTable(number);
+  }
+
+  static Demo* demo_;
+  xbase::ContextScope scope_{demo_->context};
+  std::vector<int> opened_;
+};
+
+Demo* DemoData::demo_ = nullptr;
+
+TEST_F(DemoData, WritesTheCountsAskedFor) {
+  const DemoDataWritten& written = *demo_->made->data;
+  EXPECT_EQ(written.products, kSize.products);
+  EXPECT_EQ(written.cards, kSize.products * kSize.warehouses);
+  EXPECT_EQ(written.positions, kSize.positions);
+  EXPECT_GT(written.documents, kSize.positions / 9);
+  EXPECT_EQ(open(71).recordCount(), static_cast<std::uint32_t>(written.products));
+  EXPECT_EQ(open(72).recordCount(), static_cast<std::uint32_t>(written.cards));
+  EXPECT_EQ(open(76).recordCount(), static_cast<std::uint32_t>(written.documents));
+  EXPECT_EQ(open(77).recordCount(), static_cast<std::uint32_t>(written.positions));
+}
+
+TEST_F(DemoData, CardStockIsReceiptsMinusIssuesAndValuesAgree) {
+  table::Table& positions = open(77);
+  std::map<std::string, double> moved;
+  std::map<std::string, int> kinds;
+  for (std::uint32_t r = 1; r <= positions.recordCount(); ++r) {
+    positions.goTo(r);
+    const bool receipt = text(positions, "PRZYROZ") == "+";
+    EXPECT_EQ(text(positions, "RODZDOK"), receipt ? "PZ" : "WZ");
+    moved[text(positions, "MAGAZYN") + text(positions, "SWW")] += (receipt ? 1 : -1) * number(positions, "ILOSC");
+    ++kinds[text(positions, "RODZDOK")];
+  }
+  EXPECT_GT(kinds["WZ"], kSize.positions / 5);
+  EXPECT_GT(kinds["PZ"], kSize.positions / 5);
+
+  table::Table& cards = open(72);
+  std::map<std::string, double> productStock;
+  for (std::uint32_t r = 1; r <= cards.recordCount(); ++r) {
+    cards.goTo(r);
+    const double stock = number(cards, "STANAKT");
+    EXPECT_GE(stock, 0);
+    EXPECT_DOUBLE_EQ(stock, moved[text(cards, "MAGAZYN") + text(cards, "SWW")]) << r;
+    EXPECT_NEAR(number(cards, "WARTAKT"), std::round(stock * number(cards, "CENAAKT") * 100) / 100, 0.001) << r;
+    productStock[text(cards, "SWW")] += stock;
+  }
+  table::Table& products = open(71);
+  for (std::uint32_t r = 1; r <= products.recordCount(); ++r) {
+    products.goTo(r);
+    EXPECT_DOUBLE_EQ(number(products, "STANAKT"), productStock[text(products, "SWW")]) << r;
+  }
+}
+
+TEST_F(DemoData, EveryOrderHoldsEveryRecordAndFindsItsKeys) {
+  for (int number : {71, 72, 76, 77}) {
+    table::Table& t = open(number);
+    ASSERT_GT(t.orderCount(), 0) << number;
+    for (int order = 1; order <= t.orderCount(); ++order) {
+      t.setOrder(order);
+      std::uint32_t entries = 0;
+      for (t.first(); t.valid(); t.next()) ++entries;
+      const bool conditional = !t.orderDefinition(order).forExpression.empty();
+      if (conditional) EXPECT_LE(entries, t.recordCount()) << number << " order " << order;
+      else EXPECT_EQ(entries, t.recordCount()) << number << " order " << order;
+      std::uint32_t seeks = 0;
+      for (t.first(); t.valid() && seeks < 7; t.skip(static_cast<long>(entries / 7 + 1)), ++seeks) {
+        const Value key = t.keyValue();
+        const std::uint32_t record = t.recno();
+        EXPECT_TRUE(t.seek(key)) << number << " order " << order << " record " << record;
+        EXPECT_EQ(t.keyValue().str(), key.str());
+      }
+    }
+  }
+}
+
+TEST_F(DemoData, TheSameSizeGivesTheSameData) {
+  testing::TempDir again;
+  xbase::Context context;
+  {
+    xbase::ContextScope scope(context);
+    ASSERT_TRUE(makeDemoInstallation(again.path(), kSize));
+  }
+  auto bytes = [](const std::string& file) {
+    std::ostringstream content;
+    content << std::ifstream(file, std::ios::binary).rdbuf();
+    return content.str();
+  };
+  for (const char* file : {"KC.DBF", "KM.DBF", "OBRN.DBF", "OBRP.DBF", "OBRP.NTX"})
+    EXPECT_EQ(bytes(dataFile(again.path(), file)), bytes(dataFile(demo_->directory.path(), file))) << file;
+}
+
+TEST_F(DemoData, RefusesSizesOutOfRange) {
+  const DemoDataSize refused[] = {{0, 10, 1}, {10, 10, 0}, {10, 10, 1000}, {-1, 0, 1}, {1000000, 0, 1}};
+  for (const DemoDataSize& size : refused)
+    EXPECT_FALSE(writeDemoData(size, xbase::Date::fromYmd(2026, 1, 1), "0"))
+        << size.products << " " << size.positions << " " << size.warehouses;
+  EXPECT_EQ(open(77).recordCount(), static_cast<std::uint32_t>(kSize.positions));
+}
+
+// Prints the record count, then "K:" and the record number of each entry of
+// the order in key order.
+const char* kReader = R"PERL(
+use strict;
+use XBase;
+use XBase::Index;
+my $t = XBase->new($ARGV[0]) or die XBase->errstr;
+print "N:", $t->last_record + 1, "\n";
+my $index = XBase::Index->new($ARGV[1], type => 'C') or die XBase::Index->errstr;
+$index->prepare_select;
+while (my ($key, $recno) = $index->fetch) { print "K:$recno\n"; }
+)PERL";
+
+TEST_F(DemoData, AnIndependentReaderReadsTheProductsAndTheirOrder) {
+  if (std::system("perl -MXBase -MXBase::Index -e 1 >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "perl module XBase is not installed";
+  table::Table& products = open(71);
+  std::ostringstream expected;
+  expected << "N:" << products.recordCount() << "\n";
+  products.setOrder(1);
+  for (products.first(); products.valid(); products.next()) expected << "K:" << products.recno() << "\n";
+
+  testing::TempDir scratch;
+  const std::string script = scratch.file("reader.pl");
+  std::ofstream(script) << kReader;
+  const std::string command = "perl '" + script + "' '" + products.path() + "' '" + products.orderPath(1) + "' 2>&1";
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+  ASSERT_TRUE(pipe);
+  std::string out;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) out.append(buffer, n);
+  EXPECT_EQ(out, expected.str());
+}
+
+}  // namespace
+}  // namespace gm::warehouse
