@@ -3,14 +3,13 @@
 // it is missing), and the upgrades of tables written by older versions.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "library/catalogue/host_path.h"
 #include "library/catalogue/open_api.h"
 #include "library/catalogue/structure_check.h"
 #include "library/catalogue/table_pattern.h"
+#include "support/perl_xbase.h"
 #include "warehouse_fixture.h"
 
 namespace gm::catalogue {
@@ -44,25 +43,11 @@ for my $ntx (@ARGV[1 .. $#ARGV]) {
 }
 )PERL";
 
-bool perlXBaseAvailable() { return std::system("perl -MXBase -MXBase::Index -e 1 >/dev/null 2>&1") == 0; }
-
-std::string run(const std::string& command) {
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return "popen failed";
-  std::string out;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
-}
-
 constexpr int kWarehouseTables[] = {18, 48, 54, 57, 70, 71, 72, 73, 74, 75, 76,  77, 78,
                                     79, 80, 81, 82, 83, 84, 85, 86, 89, 90, 108, 247};
 
 TEST_F(WarehouseTablesTest, CreatesEveryWarehouseTableInAnEmptyDataSet) {
-  if (!perlXBaseAvailable()) GTEST_SKIP() << "perl module XBase is not installed";
-  const std::string script = root_.file("reader.pl");
-  std::ofstream(script) << kReader;
+  if (!gm::testing::perlXBaseAvailable()) GTEST_SKIP() << "perl module XBase is not installed";
   for (int number : kWarehouseTables) {
     SCOPED_TRACE(number);
     ASSERT_TRUE(openTable(number, "AP")) << (dialogs_.shown.empty() ? "" : dialogs_.shown.back());
@@ -73,11 +58,11 @@ TEST_F(WarehouseTablesTest, CreatesEveryWarehouseTableInAnEmptyDataSet) {
     ASSERT_TRUE(problem.empty()) << problem;
 
     std::ostringstream expected;
-    std::string command = "perl '" + script + "' '" + hostFile(*d.directory, d.file) + "'";
+    std::vector<std::string> files{hostFile(*d.directory, d.file)};
     for (const table::FieldDef& f : expectedFields)
       expected << "F:" << f.name << ' ' << f.type << ' ' << f.width << ' ' << f.decimals << '\n';
     for (const IndexEntry& index : d.indexes) {
-      command += " '" + hostFile(*d.directory, index.file) + "'";
+      files.push_back(hostFile(*d.directory, index.file));
       expected << "K:" << index.key << '|' << index.forCondition << '\n';
       for (const std::string* text : {&index.key, &index.forCondition})
         for (const std::string& name : fieldsNamedIn(*text))
@@ -85,7 +70,7 @@ TEST_F(WarehouseTablesTest, CreatesEveryWarehouseTableInAnEmptyDataSet) {
                                   [&](const table::FieldDef& f) { return f.name == name; }))
               << name << " missing for " << index.file;
     }
-    EXPECT_EQ(run(command + " 2>&1"), expected.str());
+    EXPECT_EQ(gm::testing::runPerl(kReader, files), expected.str());
   }
 }
 

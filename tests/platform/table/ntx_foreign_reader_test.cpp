@@ -3,12 +3,13 @@
 // order, for character keys and for numeric keys with negatives.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <random>
+#include <sstream>
 
 #include "ntx_test_support.h"
 #include "platform/table/ntx_index.h"
 #include "platform/table/ntx_key.h"
+#include "support/perl_xbase.h"
 #include "support/temp_dir.h"
 
 namespace gm::table {
@@ -21,27 +22,20 @@ using namespace testing;
 // (numbers decoded for type N).
 std::vector<std::pair<std::uint32_t, std::string>> perlWalk(const std::string& path, char type) {
   const std::string script =
-      "my $i = XBase::ntx->new($ARGV[0], type => $ARGV[1]) or die XBase::Index->errstr;"
+      "use XBase::Index; my $i = XBase::ntx->new($ARGV[0], type => $ARGV[1]) or die XBase::Index->errstr;"
       "$i->prepare_select; while (my ($k, $v) = $i->fetch) { print \"$v|$k\\n\"; }";
-  const std::string command = "perl -MXBase::Index -e '" + script + "' '" + path + "' " + type;
   std::vector<std::pair<std::uint32_t, std::string>> rows;
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return rows;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe)) {
-    std::string text(line);
-    if (!text.empty() && text.back() == '\n') text.pop_back();
+  std::istringstream lines(gm::testing::runPerl(script, {path, std::string(1, type)}));
+  for (std::string text; std::getline(lines, text);) {
     const std::size_t bar = text.find('|');
     rows.emplace_back(static_cast<std::uint32_t>(std::stoul(text.substr(0, bar))), text.substr(bar + 1));
   }
-  ::pclose(pipe);
   return rows;
 }
 
-bool perlReaderInstalled() { return std::system("perl -MXBase::Index -e 1 2>/dev/null") == 0; }
 
 TEST(NtxForeignReader, CharacterKeysInOurOrder) {
-  if (!perlReaderInstalled()) GTEST_SKIP() << "XBase::Index not installed";
+  if (!gm::testing::perlXBaseAvailable()) GTEST_SKIP() << "XBase::Index not installed";
   gm::testing::TempDir dir;
   std::mt19937 random(21);
   const std::vector<IndexEntry> entries = randomEntries(random, 1500, 10);
@@ -60,7 +54,7 @@ TEST(NtxForeignReader, CharacterKeysInOurOrder) {
 }
 
 TEST(NtxForeignReader, NumericKeysDecodeToOurNumbersInOrder) {
-  if (!perlReaderInstalled()) GTEST_SKIP() << "XBase::Index not installed";
+  if (!gm::testing::perlXBaseAvailable()) GTEST_SKIP() << "XBase::Index not installed";
   gm::testing::TempDir dir;
   IndexDefinition d;
   d.keyExpression = "AMOUNT";

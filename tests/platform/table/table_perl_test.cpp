@@ -6,10 +6,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "platform/codepage/unicode.h"
+#include "support/perl_xbase.h"
 #include "table_fixture.h"
 
 namespace gm::table {
@@ -42,19 +42,6 @@ $index->prepare_select;
 while (my ($key, $recno) = $index->fetch) { print "K:$recno\n"; }
 )PERL";
 
-bool perlXBaseAvailable() { return std::system("perl -MXBase -MXBase::Index -e 1 >/dev/null 2>&1") == 0; }
-
-std::string runReader(const std::string& script, const std::string& dbf, const std::string& ntx) {
-  const std::string command = "perl '" + script + "' '" + dbf + "' '" + ntx + "' 2>&1";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return "popen failed";
-  std::string out;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
-}
-
 std::string rtrim(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
@@ -63,7 +50,7 @@ std::string rtrim(std::string text) {
 class PerlReader : public TableTest {};
 
 TEST_F(PerlReader, ReadsOurTableMemosAndOrder) {
-  if (!perlXBaseAvailable()) GTEST_SKIP() << "perl module XBase is not installed";
+  if (!gm::testing::perlXBaseAvailable()) GTEST_SKIP() << "perl module XBase is not installed";
   Table& t = create("stock", {{"NAZWA", 'C', 12, 0}, {"OPIS", 'C', 300, 0}, {"STAN", 'N', 10, 3},
                               {"DATA", 'D', 8, 0}, {"AKT", 'L', 1, 0}, {"UWAGI", 'M', 10, 0}});
   const std::vector<std::string> names = {"żółw", "Łódź", "ala", "Ćma", "zebra", "ąb", "Alfa", "łza", "ćwierć"};
@@ -89,9 +76,7 @@ TEST_F(PerlReader, ReadsOurTableMemosAndOrder) {
   t.setOrder(1);
   for (t.first(); t.valid(); t.next()) expected << "K:" << t.recno() << '\n';
 
-  const std::string script = file("reader.pl");
-  std::ofstream(script) << kReader;
-  EXPECT_EQ(runReader(script, t.path(), t.orderPath(1)), expected.str());
+  EXPECT_EQ(gm::testing::runPerl(kReader, {t.path(), t.orderPath(1)}), expected.str());
 }
 
 }  // namespace

@@ -6,11 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <sstream>
 
 #include "library/catalogue/catalogue_functions.h"
@@ -19,6 +17,7 @@
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "support/perl_xbase.h"
 #include "support/temp_dir.h"
 #include "warehouse/module/demo_installation.h"
 
@@ -175,24 +174,14 @@ while (my ($key, $recno) = $index->fetch) { print "K:$recno\n"; }
 )PERL";
 
 TEST_F(DemoData, AnIndependentReaderReadsTheProductsAndTheirOrder) {
-  if (std::system("perl -MXBase -MXBase::Index -e 1 >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "perl module XBase is not installed";
+  if (!gm::testing::perlXBaseAvailable()) GTEST_SKIP() << "perl module XBase is not installed";
   table::Table& products = open(71);
   std::ostringstream expected;
   expected << "N:" << products.recordCount() << "\n";
   products.setOrder(1);
   for (products.first(); products.valid(); products.next()) expected << "K:" << products.recno() << "\n";
 
-  testing::TempDir scratch;
-  const std::string script = scratch.file("reader.pl");
-  std::ofstream(script) << kReader;
-  const std::string command = "perl '" + script + "' '" + products.path() + "' '" + products.orderPath(1) + "' 2>&1";
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  ASSERT_TRUE(pipe);
-  std::string out;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) out.append(buffer, n);
-  EXPECT_EQ(out, expected.str());
+  EXPECT_EQ(gm::testing::runPerl(kReader, {products.path(), products.orderPath(1)}), expected.str());
 }
 
 }  // namespace
