@@ -1,5 +1,7 @@
 #include "library/catalogue/table_descriptor.h"
 
+#include "platform/xbase/native_block.h"
+
 #include "platform/codepage/pl852.h"
 
 namespace gm::catalogue {
@@ -7,17 +9,6 @@ namespace {
 
 using xbase::Value;
 using xbase::ValueList;
-
-class NativeBlock final : public xbase::Block {
- public:
-  explicit NativeBlock(std::function<Value()> compute) : compute_(std::move(compute)) {}
-  Value call(std::span<Value>) const override { return compute_(); }
-  const std::string& text() const override { return text_; }
-
- private:
-  std::function<Value()> compute_;
-  std::string text_;
-};
 
 Value optionalText(const std::optional<std::string>& text) { return text ? Value(*text) : Value(); }
 
@@ -80,7 +71,7 @@ FieldPattern fieldFrom(const Value& value) {
 }  // namespace
 
 xbase::BlockRef nativeBlock(std::function<Value()> compute) {
-  return std::make_shared<NativeBlock>(std::move(compute));
+  return xbase::nativeBlock([compute = std::move(compute)](std::span<Value>) { return compute(); });
 }
 
 Value toValue(const TableDescriptor& d) {

@@ -7,6 +7,7 @@
 #include "platform/xbase/expression.h"
 #include "screen_fixture.h"
 #include "support/temp_dir.h"
+#include "platform/xbase/native_block.h"
 
 namespace gm::screen {
 namespace {
@@ -16,21 +17,9 @@ using xbase::Value;
 
 Value block(std::string_view text) { return Value(xbase::compileBlock(text)); }
 
-// A block of the program (the combo functions are not reachable from
-// expression text).
-class NativeBlock final : public xbase::Block {
- public:
-  explicit NativeBlock(std::function<Value(std::span<Value>)> body) : body_(std::move(body)) {}
-  Value call(std::span<Value> args) const override { return body_(args); }
-  const std::string& text() const override { return empty_; }
-
- private:
-  std::function<Value(std::span<Value>)> body_;
-  std::string empty_;
-};
 // A block calling `function` with the block's first argument (if any) and then `args`.
 Value calling(std::string function, xbase::ValueList args, bool passFirst) {
-  return Value(std::make_shared<NativeBlock>([function, args, passFirst](std::span<Value> given) {
+  return Value(xbase::nativeBlock([function, args, passFirst](std::span<Value> given) {
     xbase::ValueList all;
     if (passFirst) all.push_back(given.empty() ? Value() : given[0]);
     all.insert(all.end(), args.begin(), args.end());

@@ -3,6 +3,7 @@
 #include "platform/console/keys.h"
 #include "platform/xbase/expression.h"
 #include "screen_fixture.h"
+#include "platform/xbase/native_block.h"
 
 namespace gm::screen {
 namespace {
@@ -13,20 +14,9 @@ using xbase::Value;
 
 Value block(std::string_view text) { return Value(xbase::compileBlock(text)); }
 
-// A block of the program (not of expression text).
-class NativeBlock final : public xbase::Block {
- public:
-  explicit NativeBlock(std::function<Value(std::span<Value>)> body) : body_(std::move(body)) {}
-  Value call(std::span<Value> args) const override { return body_(args); }
-  const std::string& text() const override { return empty_; }
-
- private:
-  std::function<Value(std::span<Value>)> body_;
-  std::string empty_;
-};
 // A block calling a function of the program with the block's arguments.
 Value calling(std::string function) {
-  return Value(std::make_shared<NativeBlock>([function](std::span<Value> args) {
+  return Value(xbase::nativeBlock([function](std::span<Value> args) {
     return xbase::functions().call(function, args);
   }));
 }
@@ -96,7 +86,7 @@ TEST_F(FormObjectsTest, ForbiddenCharactersAreRefused) {
 TEST_F(FormObjectsTest, DirectoryFieldCheckEndsTheNameWithABackslash) {
   xbase::context().memvars.declarePublic("CKATALOG", "NIEMA_KAT ");
   const auto directoryCheck = [](bool check) {
-    return Value(std::make_shared<NativeBlock>([check](std::span<Value>) {
+    return Value(xbase::nativeBlock([check](std::span<Value>) {
       return xbase::functions().call("SPR_SC", {check});
     }));
   };
@@ -141,7 +131,7 @@ TEST_F(FormObjectsTest, ValueListCheckOffersTheLabelsForAnUnlistedValue) {
   const Value labels = Value::makeArray({"Ttowar", "Uusluga"});
   const Value values = Value::makeArray({"T", "U"});
   xbase::context().memvars.declarePublic("RODZ", "X");
-  const Value check = Value(std::make_shared<NativeBlock>([&](std::span<Value>) {
+  const Value check = Value(xbase::nativeBlock([&](std::span<Value>) {
     return xbase::functions().call("ISVALVALID", {"Rodzaj", labels, values, true});
   }));
   const Value fields = Value::makeArray({call("ALERTGET", {block("{|x| IIF(x == NIL, RODZ, RODZ := x)}"), "RODZ", "!",
@@ -160,7 +150,7 @@ TEST_F(FormObjectsTest, ReaderSwitchesJumpsAndFieldHelpers) {
 
   xbase::context().memvars.declarePublic("NSKOK", Value::number(0, 5, 0));
   bool activeIsSelf = false;
-  const Value jump = Value(std::make_shared<NativeBlock>([&](std::span<Value> args) {
+  const Value jump = Value(xbase::nativeBlock([&](std::span<Value> args) {
     activeIsSelf = call("GETACTIVE").sameAs(args[0]) && call("GETFROMLIST", {1}).sameAs(args[0]);
     call("SETNEXTPOS", {3});
     return Value(true);

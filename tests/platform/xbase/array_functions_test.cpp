@@ -5,23 +5,12 @@
 
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "platform/xbase/native_block.h"
 
 namespace gm::xbase {
 namespace {
 
-// A code block written in C++, so that these tests need no compiler.
-class NativeBlock final : public Block {
- public:
-  explicit NativeBlock(std::function<Value(std::span<Value>)> body) : body_(std::move(body)) {}
-  Value call(std::span<Value> args) const override { return body_(args); }
-  const std::string& text() const override { return text_; }
-
- private:
-  std::function<Value(std::span<Value>)> body_;
-  std::string text_;
-};
-
-Value block(std::function<Value(std::span<Value>)> body) { return Value(std::make_shared<NativeBlock>(std::move(body))); }
+Value block(std::function<Value(std::span<Value>)> body) { return Value(nativeBlock(std::move(body))); }
 
 Value numbers(std::initializer_list<double> items) {
   ValueList list;

@@ -6,20 +6,10 @@
 
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "platform/xbase/native_block.h"
 
 namespace gm::xbase {
 namespace {
-
-class LambdaBlock final : public Block {
- public:
-  explicit LambdaBlock(std::function<Value(std::span<Value>)> f) : f_(std::move(f)) {}
-  Value call(std::span<Value> args) const override { return f_(args); }
-  const std::string& text() const override { return text_; }
-
- private:
-  std::function<Value(std::span<Value>)> f_;
-  std::string text_;
-};
 
 class DictionaryTest : public ::testing::Test {
  protected:
@@ -58,8 +48,8 @@ TEST_F(DictionaryTest, ChangeRemoveScanKeyAndEval) {
   dictPut(pairs, Value("A"), Value(1));
   dictPut(pairs, Value("B"), Value(2));
   dictPut(pairs, Value("C"), Value(3));
-  const LambdaBlock aboveOne([](std::span<Value> a) { return Value(a[0].num() > 1); });
-  EXPECT_EQ(dictScanKey(pairs, aboveOne).str(), "B");
+  const BlockRef aboveOne = nativeBlock([](std::span<Value> a) { return Value(a[0].num() > 1); });
+  EXPECT_EQ(dictScanKey(pairs, *aboveOne).str(), "B");
 
   EXPECT_EQ(dictKey(dictChange(pairs, Value("B"), Value("BB"), Value(20))).str(), "B");
   EXPECT_TRUE(dictChange(pairs, Value("Z"), Value("Y"), Value(0)).isNil());
@@ -67,11 +57,11 @@ TEST_F(DictionaryTest, ChangeRemoveScanKeyAndEval) {
   EXPECT_TRUE(dictRemove(pairs, Value("A")).isNil());
 
   std::string seen;
-  const LambdaBlock visit([&seen](std::span<Value> a) {
+  const BlockRef visit = nativeBlock([&seen](std::span<Value> a) {
     seen += a[1].str() + "=" + std::to_string(static_cast<int>(a[0].num())) + ";";
     return Value();
   });
-  dictEval(pairs, visit);
+  dictEval(pairs, *visit);
   EXPECT_EQ(seen, "BB=20;C=3;");
   EXPECT_TRUE(dictKey(Value("not a pair")).isNil());
 }
