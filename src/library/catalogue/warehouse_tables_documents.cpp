@@ -63,7 +63,21 @@ TableDescriptor headerTable(WarehouseFile file, const std::string& stem, Receive
                         {withDefaults(std::move(minimum), {{"ODBIORCA", receiverDefault(rule)}}), {"DATAD", "UWAGI"}});
 }
 
+// Positions of the approved (and archived) set carry the month they were
+// posted into, the approving user and the accounting mark; working
+// positions the error letter of their last failed approval.
+std::vector<std::string_view> itemLayoutFields(bool approvedSet) {
+  std::vector<std::string_view> fields{"ILOSC", "DODAT", "KONTOMAT", "ZLOZONY", "NRTECH"};
+  if (approvedSet) {
+    fields.insert(fields.end(), {"DATAKS", "NR_UZYTK", "FK"});
+  } else {
+    fields.push_back("BLEDY");
+  }
+  return fields;
+}
+
 TableDescriptor itemTable(WarehouseFile file, const std::string& stem) {
+  const bool approvedSet = stem == "OBR";
   return warehouseTable(
       std::move(file), itemIndexes(stem),
       {withDefaults(fieldsFromText("NRKOL C6, DATA_AKT D8, WSK_REZ C1, CENA N17.2, CENA1 N17.2, UWAGIP C20, JEDNW C6, "
@@ -72,7 +86,7 @@ TableDescriptor itemTable(WarehouseFile file, const std::string& stem) {
                                    "LOKALIZ C6, NRSER C10, PARTIA C10, KCKONTO4 C13, UPPOS N6.2, UPPOSKW N17.2, "
                                    "NOWE1 C15, NRFAKTURY C14, WAGA N12.3"),
                     {{"POZYCJA", itemNumberDefault()}}),
-       {"ILOSC", "DODAT", "KONTOMAT", "ZLOZONY", "NRTECH"},
+       itemLayoutFields(approvedSet),
        true});
 }
 

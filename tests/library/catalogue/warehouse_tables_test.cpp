@@ -133,6 +133,17 @@ TEST_F(WarehouseTablesTest, ThreeCharacterItemNumbersMoveRight) {
   EXPECT_EQ(items, (std::vector<std::string>{" 123", "  12", "   1"}));
 }
 
+TEST_F(WarehouseTablesTest, PositionsCarryTheFieldsOfTheirSet) {
+  for (int number : {77, 79, 82}) ASSERT_TRUE(openTable(number, "AP")) << number;
+  for (int approved : {77, 82}) {
+    for (const char* name : {"DATAKS", "DATA_AKT", "NR_UZYTK", "FK"}) EXPECT_TRUE(fieldOf(approved, name)) << name;
+    EXPECT_FALSE(fieldOf(approved, "BLEDY"));
+  }
+  EXPECT_TRUE(fieldOf(79, "BLEDY"));
+  EXPECT_FALSE(fieldOf(79, "DATAKS"));
+  EXPECT_EQ(fieldOf(77, "DATAKS")->width, 4);
+}
+
 TEST_F(WarehouseTablesTest, ReceiverDefaultsFollowTheDocumentSet) {
   const table::FieldList old{{"WYR", 'C', 1, 0}, {"RODZDOK", 'C', 2, 0}, {"OPIS", 'C', 40, 0}};
   const std::vector<std::vector<Value>> rows{{Value("M"), Value("WZ"), Value("KLIENT SP Z O O")},
