@@ -2,12 +2,11 @@
 
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "entry_session.h"
 #include "platform/console/keys.h"
 #include "support/child_process.h"
+#include "support/file_contents.h"
 
 namespace gm::e2e {
 namespace {
@@ -15,12 +14,7 @@ namespace {
 using console::key::Enter;
 using console::key::Esc;
 
-std::string fileText(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string fileText(const std::filesystem::path& path) { return gm::testing::readFile(path.string()); }
 
 std::string monthlyLog(const Installation& installation) {
   const std::time_t now = std::time(nullptr);

@@ -2,7 +2,6 @@
 // report, the dialog, ERRORS.TXT, the masking of secrets and the exit.
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "error_fixture.h"
 #include "library/session/module_identity.h"
@@ -10,6 +9,7 @@
 #include "platform/codepage/unicode.h"
 #include "platform/native/registry.h"
 #include "platform/xbase/expression.h"
+#include "support/file_contents.h"
 
 namespace gm::session {
 namespace {
@@ -143,18 +143,16 @@ TEST_F(ErrorLogTest, PasswordsKeysAndTheCheckNumberNeverReachTheLogOrTheFile) {
   raiseInRoutines(error);
   std::filesystem::current_path(cwd);
 
-  std::ifstream file(root_.file("ERRORS.TXT"), std::ios::binary);
-  std::stringstream written;
-  written << file.rdbuf();
+  const std::string written = gm::testing::readFile(root_.file("ERRORS.TXT"));
   const LogRecord log = logRecords().at(0);
-  for (const std::string& text : {log.memo, log.operation, written.str(), dialogs_.shown.back()}) {
+  for (const std::string& text : {log.memo, log.operation, written, dialogs_.shown.back()}) {
     for (const char* secret : {"Tajne#77", "918273645", "tok-ABCDEF", "Character: k3y"})
       EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in " << text;
   }
   EXPECT_NE(log.memo.find("         4 Character: plain\r\n"), std::string::npos);
   EXPECT_NE(log.memo.find("         3 Character: *****\r\n"), std::string::npos);
-  EXPECT_NE(written.str().find(pl852("Opis błędu wysłany do: ")), std::string::npos);
-  EXPECT_NE(written.str().find("CallStack:"), std::string::npos);
+  EXPECT_NE(written.find(pl852("Opis błędu wysłany do: ")), std::string::npos);
+  EXPECT_NE(written.find("CallStack:"), std::string::npos);
 }
 
 TEST_F(ErrorLogTest, WithoutTheLogTableTheDialogIsStillShownAndTheProgramEnds) {

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "support/child_process.h"
+#include "support/file_contents.h"
 #include "support/temp_dir.h"
 #include "support/scripted_dialogs.h"
 
@@ -21,12 +20,8 @@ using RecordingDialogs = gm::testing::ScriptedDialogs;
 class IniFileTest : public ::testing::Test {
  protected:
   IniFileTest() { ctx_.setDialogPort(&dialogs_); }
-  void put(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
-  std::string content() const {
-    std::ostringstream out;
-    out << std::ifstream(path_, std::ios::binary).rdbuf();
-    return out.str();
-  }
+  void put(const std::string& text) { gm::testing::writeFile(path_, text); }
+  std::string content() const { return gm::testing::readFile(path_); }
 
   gm::testing::TempDir dir_;
   std::string path_ = dir_.file("TEST.INI");

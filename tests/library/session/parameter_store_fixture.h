@@ -7,11 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "library/session/parameter_store.h"
 #include "platform/native/registry_fixture.h"
+#include "support/file_contents.h"
 
 namespace gm::session {
 
@@ -24,12 +23,8 @@ class ParameterStoreTest : public ::testing::Test {
   }
   ParameterStore& store() { return ParameterStore::current(); }
   std::string file(const std::string& name) const { return install_ + "/" + name; }
-  void put(const std::string& name, const std::string& text) { std::ofstream(file(name), std::ios::binary) << text; }
-  std::string content(const std::string& name) const {
-    std::ostringstream out;
-    out << std::ifstream(file(name), std::ios::binary).rdbuf();
-    return out.str();
-  }
+  void put(const std::string& name, const std::string& text) { gm::testing::writeFile(file(name), text); }
+  std::string content(const std::string& name) const { return gm::testing::readFile(file(name)); }
   bool contains(const std::string& name, const std::string& text) const {
     return content(name).find(text) != std::string::npos;
   }

@@ -2,21 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "platform/xbase/context.h"
+#include "support/file_contents.h"
 #include "support/temp_dir.h"
 
 namespace gm::session {
 namespace {
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using gm::testing::readFile;
 
 TEST(SessionLogTest, TwoSessionsOfOneUserEndIndependently) {
   xbase::Context context;
@@ -28,12 +22,12 @@ TEST(SessionLogTest, TwoSessionsOfOneUserEndIndependently) {
   ASSERT_TRUE(second.start("JAN", "202411"));
   ASSERT_TRUE(first.end("JAN", "2024.11.05 10:00:00"));
 
-  const std::string running = fileText(install.file(kRunningSessionsFile));
+  const std::string running = readFile(install.file(kRunningSessionsFile));
   EXPECT_EQ(running.find("100-2024.11.05 08:00:00"), std::string::npos);
   EXPECT_NE(running.find("[/opt/gm*RAPORTY:MAGAZYN]"), std::string::npos);
   EXPECT_NE(running.find("200-2024.11.05 09:00:00=JAN"), std::string::npos);
 
-  const std::string month = fileText(monthlyLogFile(install.path(), "202411"));
+  const std::string month = readFile(monthlyLogFile(install.path(), "202411"));
   EXPECT_NE(month.find("[JAN]"), std::string::npos);
   EXPECT_NE(month.find("/opt/gm*MAGAZYN*100=Login-2024.11.05 08:00:00-Logout-2024.11.05 10:00:00"), std::string::npos);
   EXPECT_NE(month.find("/opt/gm*RAPORTY:MAGAZYN*200=Login-2024.11.05 09:00:00"), std::string::npos);

@@ -1,7 +1,5 @@
 #include "platform/native/file_functions.h"
 
-#include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +7,7 @@
 #include "platform/native/os_error.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "support/file_contents.h"
 #include "support/temp_dir.h"
 
 namespace gm::native {
@@ -17,12 +16,7 @@ namespace {
 using xbase::Value;
 using xbase::ValueList;
 
-std::string contentOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using gm::testing::readFile;
 
 class FileFunctionsTest : public ::testing::Test {
  protected:
@@ -110,7 +104,7 @@ TEST_F(FileFunctionsTest, ZaplinWritesConvertedLines) {
   EXPECT_TRUE(call("ZAPLIN", {h, Value("Za\xA5"), Value(1)}).logical());  // PL852 to Windows-1250
   EXPECT_TRUE(call("ZAPLIN", {h, Value(""), Value(99)}).logical());   // no such row: unchanged
   call("FCLOSE", {h});
-  EXPECT_EQ(contentOf(path), "Za\xA5\r\nZa\xB9\r\n\r\n");
+  EXPECT_EQ(readFile(path), "Za\xA5\r\nZa\xB9\r\n\r\n");
   EXPECT_FALSE(call("ZAPLIN", {h, Value("x")}).logical());  // closed handle
 }
 

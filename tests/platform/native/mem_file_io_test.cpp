@@ -1,13 +1,12 @@
 #include "platform/native/mem_file_io.h"
 
-#include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "platform/native/file_names.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/error.h"
+#include "support/file_contents.h"
 #include "support/temp_dir.h"
 
 namespace gm::native {
@@ -19,13 +18,6 @@ using xbase::Value;
 
 class MemFileIoTest : public ::testing::Test {
  protected:
-  std::string readRaw(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  void writeRaw(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
   testing::TempDir dir;
   xbase::Context ctx;
@@ -54,10 +46,10 @@ TEST_F(MemFileIoTest, DamagedOrMissingFilesChangeNothing) {
   vars.declarePublic("MKCMC", Value("2405"));
   const std::string path = dir.file("kcmem.mem");
   ASSERT_TRUE(saveMemFile(path));
-  const std::string good = readRaw(path);
+  const std::string good = gm::testing::readFile(path);
   vars.assign("MKCWAL0", Value("EUR"));
   for (const std::string& bad : {good.substr(0, good.size() - 1), good.substr(0, 40), good.substr(0, 32 + 5)}) {
-    writeRaw(path, bad);
+    gm::testing::writeFile(path, bad);
     try {
       restoreMemFile(path, RestoreMode::ReleaseFirst);
       ADD_FAILURE() << "accepted " << bad.size() << " bytes";

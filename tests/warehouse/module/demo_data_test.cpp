@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -17,6 +16,7 @@
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "support/file_contents.h"
 #include "support/perl_xbase.h"
 #include "support/temp_dir.h"
 #include "warehouse/module/demo_installation.h"
@@ -143,11 +143,7 @@ TEST_F(DemoData, TheSameSizeGivesTheSameData) {
     xbase::ContextScope scope(context);
     ASSERT_TRUE(makeDemoInstallation(again.path(), kSize));
   }
-  auto bytes = [](const std::string& file) {
-    std::ostringstream content;
-    content << std::ifstream(file, std::ios::binary).rdbuf();
-    return content.str();
-  };
+  const auto bytes = gm::testing::readFile;
   for (const char* file : {"KC.DBF", "KM.DBF", "OBRN.DBF", "OBRP.DBF", "OBRP.NTX"})
     EXPECT_EQ(bytes(dataFile(again.path(), file)), bytes(dataFile(demo_->directory.path(), file))) << file;
 }

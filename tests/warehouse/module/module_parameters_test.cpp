@@ -1,9 +1,9 @@
+#include "support/file_contents.h"
 #include "warehouse/module/module_parameters.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "library/session/module_identity.h"
 #include "library/session/parameter_files.h"
@@ -21,11 +21,7 @@ void writeBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string readBytes(const std::string& path) {
-  std::ostringstream out;
-  out << std::ifstream(path, std::ios::binary).rdbuf();
-  return out.str();
-}
+using gm::testing::readFile;
 
 class ModuleParameters : public ::testing::Test, public ModuleSession {
  protected:
@@ -136,7 +132,7 @@ TEST_F(ModuleParameters, SavedFamilyIsAClassicMemoryFileAndRestoresInAnotherSess
   session::registerParameterFileFunctions(table);
   ASSERT_TRUE(table.call("VARSAVE", xbase::ValueList{Value(directory.file("kcmem.mem")), Value("MKC*")}).logical());
 
-  const std::string bytes = readBytes(directory.file("kcmem.mem"));
+  const std::string bytes = readFile(directory.file("kcmem.mem"));
   ASSERT_GT(bytes.size(), 32u);
   EXPECT_EQ(bytes.back(), '\x1A');
   EXPECT_EQ(bytes.substr(0, 11), std::string("MKCAKTKC\0\0\0", 11));  // names in order, NUL-padded
