@@ -4,10 +4,18 @@
 // opens where a multi-user program works shared; reindex and pack need the
 // table exclusively.
 //
+// Per operation it prints records per second and system calls per record:
+// the calls are counted at the seam of the boundary to the operating system
+// (native/io_seam.h), which every file call of the engine passes, so the
+// second figure does not depend on the machine (`strace -f -c` of a run
+// agrees with the sum).
+//
 // Usage: table_bench [--keep DIR] [N]   (N defaults to 200,000)
 // --keep writes the table and its two index files into DIR and leaves them.
 #include <stdlib.h>
 
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +24,7 @@
 #include <vector>
 
 #include "platform/codepage/unicode.h"
+#include "platform/native/io_seam.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
 
@@ -33,17 +42,57 @@ const FieldList kStockCard = {
 };
 enum Field { kUnit, kMag, kSww, kNazwa, kStan, kCena, kWart, kData, kAkt };
 
+using gm::native::IoCall;
+
+// Counts the system calls of the engine by kind.
+class CallCounter final : public gm::native::IoSeam {
+ public:
+  int before(const gm::native::IoRequest& request, std::size_t&) override {
+    counts_[static_cast<std::size_t>(request.call)].fetch_add(1, std::memory_order_relaxed);
+    return 0;
+  }
+  std::array<std::uint64_t, gm::native::kIoCallKinds> snapshot() const {
+    std::array<std::uint64_t, gm::native::kIoCallKinds> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = counts_[i].load(std::memory_order_relaxed);
+    return out;
+  }
+
+ private:
+  std::array<std::atomic<std::uint64_t>, gm::native::kIoCallKinds> counts_{};
+};
+
+CallCounter counter;
+
+const char* const kCallNames[gm::native::kIoCallKinds] = {"open",  "create", "close", "read", "write",
+                                                          "stat",  "truncate", "sync", "lock", "rename",
+                                                          "remove", "link",  "list"};
+
 class Stopwatch {
  public:
   void report(const char* operation, std::uint64_t records) const {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    std::printf("%-28s %10llu records %8.3f s %12.0f records/s\n", operation,
-                static_cast<unsigned long long>(records), seconds, static_cast<double>(records) / seconds);
+    const auto calls = counter.snapshot();
+    std::uint64_t total = 0;
+    std::string kinds;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      const std::uint64_t n = calls[i] - calls_[i];
+      total += n;
+      if (n * 100 >= records) kinds += " " + std::string(kCallNames[i]) + " " + perRecord(n, records);
+    }
+    std::printf("%-28s %8llu records %7.3f s %10.0f records/s %6s calls/record (%s )\n", operation,
+                static_cast<unsigned long long>(records), seconds, static_cast<double>(records) / seconds,
+                perRecord(total, records).c_str(), kinds.c_str());
     std::fflush(stdout);
   }
 
  private:
+  static std::string perRecord(std::uint64_t calls, std::uint64_t records) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(calls) / static_cast<double>(records));
+    return text;
+  }
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::array<std::uint64_t, gm::native::kIoCallKinds> calls_ = counter.snapshot();
 };
 
 struct Row {
@@ -222,6 +271,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
   }
   std::printf("table_bench: N = %u in %s\n", n, dir.c_str());
+  gm::native::ScopedIoSeam counting(counter);
   try {
     Bench(dir, n).run();
   } catch (const std::exception& e) {

@@ -7,7 +7,8 @@
 // already in Linux form (begins with "/") is kept as it is. Reads the
 // current context's catalogue state. Each component that does not exist as
 // spelt is matched without regard to case against its directory's entries
-// (names in data are upper case; the disk may not be).
+// (native::resolveCaseInsensitive: names in data are upper case; the disk
+// may not be).
 #pragma once
 
 #include <string>

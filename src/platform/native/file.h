@@ -50,9 +50,16 @@ class File {
   // error (kOsFileExists), so two processes can never both create one name;
   // otherwise an existing file is truncated once the share lock is held.
   static IoStatus create(const std::string& path, Share share, bool mustNotExist, File& out);
+  // Creates a file of a fresh name in the directory of `beside` ("$", six
+  // letters and digits, then `extension`), opened exclusively, with the
+  // permissions of `beside` when that exists: the new contents of a file
+  // are written there and renamed over it.
+  static IoStatus createTemporary(const std::string& beside, const std::string& extension, File& out);
 
   bool isOpen() const { return fd_ >= 0; }
   const std::string& path() const { return path_; }
+  // Records the file's new name after a rename.
+  void renamed(std::string path);
 
   // Reads up to n bytes at the offset; `got` receives the count (less only
   // at the end of the file).
@@ -62,6 +69,8 @@ class File {
   // Writes all n bytes; a short write is an error, never a success.
   IoStatus writeAt(std::uint64_t offset, const void* data, std::size_t n);
   IoStatus size(std::uint64_t& out) const;
+  // Whether the file still has a name (it was not removed since the open).
+  IoStatus linked(bool& out) const;
   IoStatus truncate(std::uint64_t length);
   IoStatus sync();
 
@@ -71,6 +80,9 @@ class File {
   // Takes a byte-range lock, waiting for it (for short critical sections).
   IoStatus lock(std::uint64_t offset, std::uint64_t length, LockKind kind);
   IoStatus unlock(std::uint64_t offset, std::uint64_t length);
+  // Whether another open file holds a lock that a write lock of the range
+  // would conflict with (the lock is not taken).
+  IoStatus lockedElsewhere(std::uint64_t offset, std::uint64_t length, bool& locked) const;
 
   void close();
 

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/native/file_names.h"
+#include "platform/native/io_seam.h"
 #include "platform/native/os_error.h"
 
 namespace gm::native {
@@ -15,8 +17,13 @@ namespace {
 
 int lastOsCode() { return osCodeFromErrno(errno); }
 
-int writeAll(int fd, std::string_view data) {
+int writeAll(int fd, std::string_view data, const std::string& path) {
   while (!data.empty()) {
+    std::size_t allowed = data.size();
+    if (const int err = seamCheck({IoCall::Write, path, {}, 0, data.size()}, allowed)) {
+      if (allowed > 0 && allowed < data.size()) ::write(fd, data.data(), allowed);
+      return osCodeFromErrno(err);
+    }
     const ssize_t n = ::write(fd, data.data(), data.size());
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -107,15 +114,13 @@ int replaceFileAtomically(const std::filesystem::path& file, std::string_view co
   struct stat old {};
   const mode_t mode = ::stat(file.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
   if (::fchmod(fd.get(), mode) != 0) return lastOsCode();
-  if (int code = writeAll(fd.get(), content)) return code;
+  if (int code = writeAll(fd.get(), content, temporary.path())) return code;
+  if (const int err = seamCheck({IoCall::Sync, temporary.path()})) return osCodeFromErrno(err);
   if (::fsync(fd.get()) != 0) return lastOsCode();
   if (int code = fd.reset()) return code;
-  if (::rename(temporary.path().c_str(), file.c_str()) != 0) return lastOsCode();
+  if (IoStatus moved = renameEntry(temporary.path(), file.string()); !moved.ok()) return moved.osCode;
   temporary.keep();
-  // The new file is in place; flushing its directory entry is best effort,
-  // as some file systems refuse fsync() on a directory.
-  UniqueFd dir(::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.valid()) ::fsync(dir.get());
+  syncDirectoryOf(file.string());
   return kOsOk;
 }
 

@@ -1,12 +1,13 @@
 #include "platform/table/dbf_file.h"
 
-#include "platform/xbase/clock.h"
-
+#include <algorithm>
 #include <ctime>
 #include <vector>
 
 #include "platform/table/little_endian.h"
+#include "platform/table/record_locks.h"
 #include "platform/table/table_error.h"
+#include "platform/xbase/clock.h"
 
 namespace gm::table {
 namespace {
@@ -18,7 +19,6 @@ using xbase::GenCode;
 }
 
 }  // namespace
-
 
 void DbfFile::create(const std::string& path, const FieldList& fields) {
   const RecordLayout layout(fields);
@@ -35,7 +35,14 @@ void DbfFile::create(const std::string& path, const FieldList& fields) {
 }
 
 void DbfFile::open(const std::string& path, native::File::Access access, native::File::Share share) {
-  checkOpen(native::File::open(path, access, share, file_), GenCode::Open, path);
+  native::File file;
+  checkOpen(native::File::open(path, access, share, file), GenCode::Open, path);
+  adopt(std::move(file), access, share);
+}
+
+void DbfFile::adopt(native::File file, native::File::Access access, native::File::Share share) {
+  file_ = std::move(file);
+  const std::string& path = file_.path();
   shared_ = share == native::File::Share::Shared;
   readOnly_ = access == native::File::Access::ReadOnly;
   unsigned char prefix[kHeaderPrefixSize];
@@ -51,10 +58,11 @@ void DbfFile::open(const std::string& path, native::File::Access access, native:
   if (header.headerLength < kHeaderPrefixSize + kFieldDescriptorSize + 1 || header.headerLength > size) {
     throwOpen(GenCode::Corruption, "damaged table header (header length)", path);
   }
-  std::string descriptors(header.headerLength - kHeaderPrefixSize, '\0');
-  checkOpen(file_.readExactAt(kHeaderPrefixSize, descriptors.data(), descriptors.size()), GenCode::Open, path);
+  header_.assign(header.headerLength, '\0');
+  checkOpen(file_.readExactAt(0, header_.data(), header_.size()), GenCode::Open, path);
   FieldList fields;
-  if (std::string problem = decodeFields(descriptors, fields); !problem.empty()) {
+  if (std::string problem = decodeFields(std::string_view(header_).substr(kHeaderPrefixSize), fields);
+      !problem.empty()) {
     throwOpen(GenCode::Corruption, "damaged table header: " + problem, path);
   }
   layout_ = RecordLayout(std::move(fields));
@@ -63,6 +71,8 @@ void DbfFile::open(const std::string& path, native::File::Access access, native:
   }
   version_ = header.version;
   headerLength_ = header.headerLength;
+  ahead_.setShape(static_cast<std::size_t>(layout_.recordLength()), shared_);
+  lastRead_ = 0;
   // Another process may append while this one opens: its record is in the
   // file before the header counts it, so the size taken after the count
   // was read always holds the counted records.
@@ -72,6 +82,31 @@ void DbfFile::open(const std::string& path, native::File::Access access, native:
   }
   count_ = header.recordCount;
   dateWritten_ = header.lastUpdate;
+  if (!readOnly_ && size > recordOffset(count_ + 1) + 1) cutInterruptedAppend(size);
+}
+
+// A record written by an append whose count never followed (the process
+// was killed in between) is cut, unless an append is at work right now.
+void DbfFile::cutInterruptedAppend(std::uint64_t size) {
+  if (shared_) {
+    const native::IoStatus held = file_.tryLock(kAppendLockOffset, 1, native::File::LockKind::Write);
+    if (!held.ok()) return;
+    noteLockTaken();
+  }
+  try {
+    unsigned char bytes[4];
+    checkOpen(file_.readExactAt(4, bytes, 4), GenCode::Open, path());
+    checkOpen(file_.size(size), GenCode::Open, path());
+    const std::uint32_t count = getLe32(bytes);
+    if (countFits(count, size)) {
+      count_ = count;
+      if (size > recordOffset(count + 1) + 1) cutAfter(count);
+    }
+  } catch (...) {
+    if (shared_) file_.unlock(kAppendLockOffset, 1);
+    throw;
+  }
+  if (shared_) file_.unlock(kAppendLockOffset, 1);
 }
 
 bool DbfFile::countFits(std::uint32_t count, std::uint64_t fileSize) const {
@@ -88,6 +123,7 @@ std::uint32_t DbfFile::refreshRecordCount() {
     if (!countFits(count, size)) {
       failWith(tableError(GenCode::Corruption, "record count beyond the size of the file", path()));
     }
+    if (count < count_) ahead_.clear();
     count_ = count;
   }
   return count_;
@@ -98,9 +134,24 @@ void DbfFile::readRecords(std::uint32_t first, std::uint32_t count, char* out) c
   check(file_.readExactAt(recordOffset(first), out, length), GenCode::Read, path());
 }
 
+void DbfFile::readRecordAhead(std::uint32_t recno, char* out) {
+  const bool following = recno == lastRead_ + 1;
+  lastRead_ = recno;
+  if (ahead_.serve(recno, out)) return;
+  if (!following) {
+    readRecords(recno, 1, out);
+    return;
+  }
+  const std::uint32_t count = std::min(ahead_.capacity(), count_ - recno + 1);
+  readRecords(recno, count, ahead_.buffer(count));
+  ahead_.kept(recno, count);
+  ahead_.serve(recno, out);
+}
+
 void DbfFile::writeRecord(std::uint32_t recno, const char* data) {
   check(file_.writeAt(recordOffset(recno), data, static_cast<std::size_t>(layout_.recordLength())),
         GenCode::Write, path());
+  ahead_.noteWrite(recno, data);
   touchUpdateDate();
 }
 
@@ -109,9 +160,33 @@ std::uint32_t DbfFile::appendRecord(const char* data) {
   const auto length = static_cast<std::size_t>(layout_.recordLength());
   std::vector<char> bytes(data, data + length);
   bytes.push_back(static_cast<char>(kEndOfFile));
-  check(file_.writeAt(recordOffset(recno), bytes.data(), bytes.size()), GenCode::Write, path());
-  writeCount(recno);
+  try {
+    check(file_.writeAt(recordOffset(recno), bytes.data(), bytes.size()), GenCode::Write, path());
+    writeCount(recno);
+  } catch (...) {
+    // A full disk: the file ends where it ended before (cutting frees what
+    // the failed write took, so the marker fits again).
+    try {
+      cutAfter(recno - 1);
+    } catch (const xbase::RuntimeError&) {
+      // The append's own error is the one to report.
+    }
+    throw;
+  }
   return recno;
+}
+
+void DbfFile::withdrawLast(std::uint32_t recno) {
+  cutAfter(recno - 1);
+  writeCount(recno - 1);
+}
+
+void DbfFile::cutAfter(std::uint32_t count) {
+  ahead_.clear();
+  const std::uint64_t end = recordOffset(count + 1);
+  check(file_.truncate(end), GenCode::Write, path());
+  const unsigned char eof = kEndOfFile;
+  check(file_.writeAt(end, &eof, 1), GenCode::Write, path());
 }
 
 void DbfFile::writeCount(std::uint32_t count) {
@@ -123,13 +198,6 @@ void DbfFile::writeCount(std::uint32_t count) {
   check(file_.writeAt(1, bytes, sizeof bytes), GenCode::Write, path());
   count_ = count;
   dateWritten_ = date;
-}
-
-void DbfFile::truncateRecords(std::uint32_t count) {
-  const unsigned char eof = kEndOfFile;
-  check(file_.writeAt(recordOffset(count + 1), &eof, 1), GenCode::Write, path());
-  check(file_.truncate(recordOffset(count + 1) + 1), GenCode::Write, path());
-  writeCount(count);
 }
 
 xbase::Date DbfFile::currentDate() {

@@ -6,10 +6,18 @@
 // owner re-reads it with refreshRecordCount() by its own rule (the Table
 // does so when it reaches the end). appendRecord() must be called under the
 // append lock in a shared open (RecordLocks takes it): it writes the record
-// and the end-of-file marker first and the header's count after.
+// and the end-of-file marker first and the header's count after, and when
+// either write fails it puts the end of the file back as it was, so a
+// failed append leaves no trace.
+//
+// A process killed between the two writes of an append leaves the file
+// longer than its count says; an open for writing cuts such a tail (under
+// the append lock, which a live appender holds) - the count is what the
+// file holds.
 //
 // Owned by a Table; moved, never copied. Errors are raised (table_error.h);
-// create() and open() throw as the pieces of an open do. Not thread-safe.
+// create(), open() and adopt() throw as the pieces of an open do. Not
+// thread-safe.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +25,7 @@
 
 #include "platform/native/file.h"
 #include "platform/table/dbf_structure.h"
+#include "platform/table/record_read_ahead.h"
 
 namespace gm::table {
 
@@ -28,6 +37,8 @@ class DbfFile {
   static void create(const std::string& path, const FieldList& fields);
 
   void open(const std::string& path, native::File::Access access, native::File::Share share);
+  // Takes an open file as the table (a rewritten table swapped in).
+  void adopt(native::File file, native::File::Access access, native::File::Share share);
   void close() { file_.close(); }
 
   const std::string& path() const { return file_.path(); }
@@ -36,6 +47,9 @@ class DbfFile {
   std::uint8_t version() const { return version_; }
   bool shared() const { return shared_; }
   bool readOnly() const { return readOnly_; }
+  // The header as stored: prefix, descriptors and whatever follows them up
+  // to the header length.
+  const std::string& headerBytes() const { return header_; }
 
   std::uint32_t recordCount() const { return count_; }
   // Re-reads the record count from the header (another process may have
@@ -44,12 +58,16 @@ class DbfFile {
 
   // `count` records from `first` (1..recordCount()), recordLength bytes each.
   void readRecords(std::uint32_t first, std::uint32_t count, char* out) const;
+  // One record, read together with the records after it when the last read
+  // was of the record before it (a natural-order pass; record_read_ahead.h).
+  void readRecordAhead(std::uint32_t recno, char* out);
   void writeRecord(std::uint32_t recno, const char* data);
   // Writes the record as number recordCount()+1 and then the header's
   // count; returns the new record's number.
   std::uint32_t appendRecord(const char* data);
-  // Cuts the table to `count` records (pack and zap; exclusive use only).
-  void truncateRecords(std::uint32_t count);
+  // Takes back the last record (recordCount() must be `recno`) after its
+  // append could not be completed.
+  void withdrawLast(std::uint32_t recno);
   // Writes today's date into the header once per day of work (the clock is
   // read at most once a minute).
   void touchUpdateDate();
@@ -60,20 +78,25 @@ class DbfFile {
     return headerLength_ + std::uint64_t{recno - 1} * static_cast<std::uint64_t>(layout_.recordLength());
   }
   void writeCount(std::uint32_t count);
+  // Puts the end-of-file marker after record `count` and cuts the rest.
+  void cutAfter(std::uint32_t count);
+  void cutInterruptedAppend(std::uint64_t size);
   xbase::Date currentDate();
   bool countFits(std::uint32_t count, std::uint64_t fileSize) const;
 
   native::File file_;
   RecordLayout layout_;
+  std::string header_;
   std::uint8_t version_ = kVersionPlain;
   std::uint32_t headerLength_ = 0;
   std::uint32_t count_ = 0;
+  std::uint32_t lastRead_ = 0;
+  RecordReadAhead ahead_;
   xbase::Date dateWritten_;
   xbase::Date dateNow_;
   std::int64_t dateCheckedAt_ = 0;
   bool shared_ = false;
   bool readOnly_ = false;
 };
-
 
 }  // namespace gm::table

@@ -39,20 +39,42 @@ std::array<unsigned char, MemoFile::kBlockSize> headerBlock(std::uint32_t nextFr
 void MemoFile::create(const std::string& path) {
   native::File file;
   checkOpen(native::File::create(path, native::File::Share::Exclusive, false, file), GenCode::Create, path);
+  writeEmpty(file);
+}
+
+void MemoFile::writeEmpty(native::File& file) {
   const auto header = headerBlock(1);
-  checkOpen(file.writeAt(0, header.data(), header.size()), GenCode::Create, path);
+  checkOpen(file.writeAt(0, header.data(), header.size()), GenCode::Create, file.path());
 }
 
 void MemoFile::open(const std::string& path, native::File::Access access, native::File::Share share) {
-  checkOpen(native::File::open(path, access, share, file_), GenCode::Open, path);
+  native::File file;
+  checkOpen(native::File::open(path, access, share, file), GenCode::Open, path);
+  adopt(std::move(file), share);
+}
+
+void MemoFile::adopt(native::File file, native::File::Share share) {
+  file_ = std::move(file);
   shared_ = share == native::File::Share::Shared;
   std::uint64_t size = 0;
-  checkOpen(file_.size(size), GenCode::Open, path);
+  checkOpen(file_.size(size), GenCode::Open, path());
   unsigned char header[4];
-  if (size < kBlockSize || !file_.readExactAt(0, header, 4).ok() || getLe32(header) == 0) {
+  const char* problem = size < kBlockSize || !file_.readExactAt(0, header, 4).ok()
+                            ? "damaged memo file header"
+                            : nextFreeProblem(getLe32(header), size);
+  if (problem) {
+    const std::string name = path();
     file_.close();
-    throw xbase::RuntimeError(tableError(GenCode::Corruption, "damaged memo file header", path));
+    throw xbase::RuntimeError(tableError(GenCode::Corruption, problem, name));
   }
+}
+
+const char* MemoFile::nextFreeProblem(std::uint32_t nextFree, std::uint64_t size) {
+  if (nextFree == 0) return "damaged memo file header";
+  const std::uint64_t start = std::uint64_t{nextFree} * kBlockSize;
+  if (start < size) return "damaged memo file: the next free block lies inside the memos";
+  if (start - size > kMaxMemoLength) return "damaged memo file: the next free block lies far past the end of the file";
+  return nullptr;
 }
 
 std::uint32_t MemoFile::readNextFree() {
@@ -94,6 +116,9 @@ std::uint32_t MemoFile::appendBlocks(std::string_view stored) {
     check(lock->status(), GenCode::Write, path());
   }
   const std::uint32_t block = readNextFree();
+  std::uint64_t size = 0;
+  check(file_.size(size), GenCode::Read, path());
+  if (const char* problem = nextFreeProblem(block, size)) failWith(tableError(GenCode::Corruption, problem, path()));
   check(file_.writeAt(std::uint64_t{block} * kBlockSize, stored.data(), stored.size()), GenCode::Write, path());
   writeNextFree(block + blocksFor(stored.size()));
   return block;
@@ -108,11 +133,6 @@ std::uint32_t MemoFile::write(std::string_view text, std::uint32_t oldBlock) {
     return oldBlock;
   }
   return appendBlocks(stored);
-}
-
-void MemoFile::zap() {
-  check(file_.truncate(kBlockSize), GenCode::Write, path());
-  writeNextFree(1);
 }
 
 void MemoFile::sync() { check(file_.sync(), GenCode::Write, path()); }

@@ -10,6 +10,11 @@
 // take the same blocks. Memo text cannot hold the byte 0x1A: a reader stops
 // at the first one.
 //
+// The next free block must lie at the end of the memos: a word that points
+// inside them (a new memo would overwrite another) or further past the end
+// of the file than the longest memo (a new memo would make a huge sparse
+// file) is damage, found at the open and before every new memo.
+//
 // Owned by the Table of its DBF; errors (damaged pointer, missing end
 // marker, failed write) are raised with the file name. Not thread-safe.
 #pragma once
@@ -33,6 +38,10 @@ class MemoFile {
   static void create(const std::string& path);
   // Opens and checks an existing memo file (throws like create).
   void open(const std::string& path, native::File::Access access, native::File::Share share);
+  // Writes the header of an empty memo file into a new file.
+  static void writeEmpty(native::File& file);
+  // Takes an open memo file (a new one swapped in) and checks it.
+  void adopt(native::File file, native::File::Share share);
   bool isOpen() const { return file_.isOpen(); }
   const std::string& path() const { return file_.path(); }
 
@@ -41,13 +50,13 @@ class MemoFile {
   // Stores the text as the new value of a memo that was at `oldBlock` (0:
   // none) and returns its block (0 for the empty text).
   std::uint32_t write(std::string_view text, std::uint32_t oldBlock);
-  // Drops every memo: the file keeps only its header.
-  void zap();
   void sync();
   void close() { file_.close(); }
 
  private:
   std::uint32_t readNextFree();
+  // The problem with a next-free word for a file of that size, or null.
+  static const char* nextFreeProblem(std::uint32_t nextFree, std::uint64_t size);
   void writeNextFree(std::uint32_t block);
   std::uint32_t appendBlocks(std::string_view stored);
   native::File file_;

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/native/file_names.h"
 #include "platform/table/ntx_build.h"
 #include "platform/table/ntx_error.h"
 #include "platform/table/ntx_index_impl.h"
@@ -47,11 +48,10 @@ NtxIndex::~NtxIndex() = default;
 NtxIndex::NtxIndex(NtxIndex&&) noexcept = default;
 NtxIndex& NtxIndex::operator=(NtxIndex&&) noexcept = default;
 
-NtxIndex NtxIndex::create(const std::string& path, const IndexDefinition& definition,
-                          std::vector<IndexEntry> entries, File::Share share) {
+NtxIndex NtxIndex::build(File file, const IndexDefinition& definition, std::vector<IndexEntry> entries,
+                         File::Share share) {
+  const std::string path = file.path();
   checkDefinition(path, definition, entries);
-  File file;
-  check(File::create(path, share, false, file), xbase::GenCode::Create, path);
   NtxHeader header = headerFor(definition);
   {
     std::optional<native::ScopedRangeLock> lock;
@@ -67,6 +67,32 @@ NtxIndex NtxIndex::create(const std::string& path, const IndexDefinition& defini
   auto impl = std::make_unique<Impl>(path, std::move(file), header, File::Access::ReadWrite, share);
   impl->definition_.keyType = definition.keyType;
   return NtxIndex(std::move(impl));
+}
+
+NtxIndex NtxIndex::create(const std::string& path, const IndexDefinition& definition,
+                          std::vector<IndexEntry> entries, File::Share share) {
+  checkDefinition(path, definition, entries);
+  File old;
+  if (native::exactFileExists(path)) check(File::open(path, File::Access::ReadWrite, File::Share::Exclusive, old), xbase::GenCode::Create, path);
+  File file;
+  check(File::createTemporary(path, ".TMP", file), xbase::GenCode::Create, path);
+  const std::string temporary = file.path();
+  try {
+    NtxIndex index = build(std::move(file), definition, std::move(entries), File::Share::Exclusive);
+    index.sync();
+    check(native::renameEntry(temporary, path), xbase::GenCode::Create, path);
+    index.renamed(path);
+    old.close();
+    if (share != File::Share::Exclusive) {
+      const std::string name = index.path();
+      index.close();
+      return open(name, File::Access::ReadWrite, share);
+    }
+    return index;
+  } catch (...) {
+    native::removeEntry(temporary);
+    throw;
+  }
 }
 
 // The pieces of an open throw at once (see table_error.h).
@@ -160,7 +186,15 @@ void NtxIndex::remove(std::string_view key, std::uint32_t recno) {
   op.finish(impl_->tree_.remove(key, recno));
 }
 
+void NtxIndex::sync() { check(impl_->file_.sync(), xbase::GenCode::Write, impl_->path_); }
+
+void NtxIndex::renamed(const std::string& path) {
+  impl_->path_ = path;
+  impl_->file_.renamed(path);
+}
+
 void NtxIndex::close() {
+  if (impl_->lease_) impl_->lease_->release();
   impl_->store_.drop();
   impl_->file_.close();
 }

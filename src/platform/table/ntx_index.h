@@ -52,10 +52,18 @@ class NtxIndex {
   NtxIndex(NtxIndex&&) noexcept;
   NtxIndex& operator=(NtxIndex&&) noexcept;
 
-  // Writes a new index file (replacing any file of that name) holding the
-  // entries, built bottom-up from the sorted entries (not one insert per
-  // entry); a unique order keeps the first record of equal keys. The file
-  // stays open with `share`.
+  // Writes the index holding the entries into `file` (new, empty, open for
+  // reading and writing, named by its path), built bottom-up from the
+  // sorted entries (not one insert per entry); a unique order keeps the
+  // first record of equal keys. The index keeps the file; `share` tells how
+  // it was opened.
+  static NtxIndex build(native::File file, const IndexDefinition& definition, std::vector<IndexEntry> entries,
+                        native::File::Share share);
+  // A new index file at `path`: built (as build()) under a temporary name,
+  // put on disk and renamed over a file of that name, which is held
+  // exclusively meanwhile (an open of it elsewhere makes this fail with
+  // code 32), so a process killed meanwhile leaves the old file whole. The
+  // file stays open with `share`.
   static NtxIndex create(const std::string& path, const IndexDefinition& definition,
                          std::vector<IndexEntry> entries, native::File::Share share);
   // Opens an existing index file and checks its header. The file does not
@@ -92,6 +100,11 @@ class NtxIndex {
   // nothing; remove of an absent entry does nothing.
   void insert(std::string_view key, std::uint32_t recno);
   void remove(std::string_view key, std::uint32_t recno);
+
+  // Puts the file on disk.
+  void sync();
+  // Records the file's new name after a rename.
+  void renamed(const std::string& path);
 
   // Writes cached changes and releases the file.
   void close();

@@ -37,16 +37,25 @@ NtxIndex::Impl::Impl(std::string path, native::File file, const NtxHeader& heade
       tree_(store_, KeyOrder(header_.descending)) {
   tree_.setRoot(header_.root);
   store_.setFreeHead(header_.nextFree);
+  if (shared_) lease_.emplace(file_, kNtxLockOffset);
 }
 
 NtxIndex::Impl::Operation::Operation(Impl& impl, native::File::LockKind kind) : impl_(impl), kind_(kind) {
+  if (impl.shared_ && kind == native::File::LockKind::Read) {
+    lease_.emplace(*impl.lease_);
+    check(lease_->status(), xbase::GenCode::Lock, impl.path_);
+    if (lease_->fresh()) impl.refreshHeader();
+    return;
+  }
+  if (impl.shared_) {
+    // A write lock waits for every reader: this process's own leases of
+    // the file go first.
+    impl.lease_->release();
+    native::releaseIdleLeases();
+  }
   check(takeIndexLock(lock_, impl.file_, impl.shared_, kind), xbase::GenCode::Lock, impl.path_);
   impl.refreshHeader();
-  if (kind == native::File::LockKind::Write) {
-    std::uint64_t size = 0;
-    check(impl.file_.size(size), xbase::GenCode::Read, impl.path_);
-    impl.store_.setFileEnd(size);
-  }
+  impl.store_.startChange();
 }
 
 NtxIndex::Impl::Operation::~Operation() {

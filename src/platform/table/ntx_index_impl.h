@@ -7,9 +7,12 @@
 // can share), re-reads the header state, and when the version word, root or
 // free list moved drops the cached pages and marks the cursor path stale; a
 // stale cursor finds its entry again by (key, recno), or the entry after it
-// when it is gone. A change writes its pages, then the header state with the
-// version bumped, inside the write lock; a change that fails half-way drops
-// the cache so that nothing unwritten is trusted.
+// when it is gone. Reads of a shared open hold the read lock as a lease
+// (native/read_lease.h) across a run of operations: while it holds, nobody
+// changed the file, and the header is not read again. A change gives the
+// lease up first, writes its pages, then the header state with the version
+// bumped, inside the write lock; a change that fails half-way drops the
+// cache so that nothing unwritten is trusted.
 //
 // Private to ntx_index*.cpp. Not thread-safe.
 #pragma once
@@ -18,6 +21,7 @@
 #include <string>
 
 #include "platform/native/file.h"
+#include "platform/native/read_lease.h"
 #include "platform/table/ntx_index.h"
 #include "platform/table/ntx_layout.h"
 #include "platform/table/ntx_page_store.h"
@@ -39,6 +43,7 @@ class NtxIndex::Impl {
   bool headerStale_ = false;
   NtxPageStore store_;
   NtxTree tree_;
+  std::optional<native::ReadLease> lease_;  // shared opens
 
   // The cursor: its entry, and the path to it while that is known good.
   TreePath cursorPath_;
@@ -71,6 +76,7 @@ class NtxIndex::Impl::Operation {
  private:
   Impl& impl_;
   native::File::LockKind kind_;
+  std::optional<native::ReadLease::Hold> lease_;
   std::optional<native::ScopedRangeLock> lock_;
   bool finished_ = false;
 };

@@ -49,10 +49,6 @@ void NtxPageStore::evictIfFull() {
   }
 }
 
-void NtxPageStore::setFileEnd(std::uint64_t size) {
-  fileEnd_ = std::max<std::uint64_t>((size + kNtxPageSize - 1) / kNtxPageSize * kNtxPageSize, kNtxPageSize);
-}
-
 std::shared_ptr<NtxPage> NtxPageStore::allocate() {
   if (freeHead_ != 0) {
     std::shared_ptr<NtxPage> reused = page(freeHead_);
@@ -61,6 +57,12 @@ std::shared_ptr<NtxPage> NtxPageStore::allocate() {
     reused->clear();
     allocated_.insert(reused->offset());
     return reused;
+  }
+  if (!fileEndKnown_) {
+    std::uint64_t size = 0;
+    check(file_.size(size), xbase::GenCode::Read, path_);
+    fileEnd_ = std::max<std::uint64_t>((size + kNtxPageSize - 1) / kNtxPageSize * kNtxPageSize, kNtxPageSize);
+    fileEndKnown_ = true;
   }
   if (fileEnd_ + kNtxPageSize > UINT32_MAX) {
     xbase::Error e = tableError(xbase::GenCode::Limit, "Index file " + path_ + " is full", path_);
@@ -87,11 +89,19 @@ void NtxPageStore::flush() {
     const bool newA = allocated_.count(a->offset()) != 0, newB = allocated_.count(b->offset()) != 0;
     return newA != newB ? newA : a->offset() < b->offset();
   });
-  std::array<unsigned char, kNtxPageSize> image;
-  for (NtxPage* page : changed) {
-    page->encode(image.data());
-    check(file_.writeAt(page->offset(), image.data(), image.size()), xbase::GenCode::Write, path_);
-    page->setClean();
+  // Runs of neighbouring pages (a split's new pages at the end of the
+  // file) go out in one write.
+  std::vector<unsigned char> run;
+  for (std::size_t i = 0; i < changed.size();) {
+    std::size_t end = i + 1;
+    while (end < changed.size() && changed[end]->offset() == changed[end - 1]->offset() + kNtxPageSize &&
+           (allocated_.count(changed[end]->offset()) != 0) == (allocated_.count(changed[i]->offset()) != 0))
+      ++end;
+    run.resize((end - i) * kNtxPageSize);
+    for (std::size_t j = i; j < end; ++j) changed[j]->encode(run.data() + (j - i) * kNtxPageSize);
+    check(file_.writeAt(changed[i]->offset(), run.data(), run.size()), xbase::GenCode::Write, path_);
+    for (std::size_t j = i; j < end; ++j) changed[j]->setClean();
+    i = end;
   }
   allocated_.clear();
 }

@@ -26,7 +26,7 @@ namespace gm::table {
 
 class NtxPageStore {
  public:
-  static constexpr std::size_t kDefaultCapacity = 64;
+  static constexpr std::size_t kDefaultCapacity = 512;
 
   // `file` and `path` must outlive the store.
   NtxPageStore(native::File& file, const std::string& path, const PageGeometry& geometry,
@@ -37,9 +37,9 @@ class NtxPageStore {
 
   std::shared_ptr<NtxPage> page(std::uint32_t offset);
 
-  // Changes: setFileEnd() first (the file size at the start of the change),
-  // then allocate/release, then flush().
-  void setFileEnd(std::uint64_t size);
+  // Changes: startChange() first, then allocate/release, then flush(). The
+  // file's size is asked only when a change needs a page from its end.
+  void startChange() { fileEndKnown_ = false; }
   std::uint32_t freeHead() const { return freeHead_; }
   void setFreeHead(std::uint32_t offset) { freeHead_ = offset; }
   // An empty page: the head of the free list, or a new page at the end.
@@ -49,8 +49,8 @@ class NtxPageStore {
   void release(NtxPage& page);
   // Writes every changed page: first the pages allocated by this change,
   // which the tree on disk does not reach yet, then the pages it does, each
-  // group in file order - so a write that fails on a new page (a full
-  // disk) leaves the tree on disk as it was.
+  // group in file order, neighbouring pages in one write - so a write that
+  // fails on a new page (a full disk) leaves the tree on disk as it was.
   void flush();
   // Forgets every cached page, changes included.
   void drop();
@@ -69,6 +69,7 @@ class NtxPageStore {
   std::unordered_set<std::uint32_t> allocated_;  // by the change in progress
   std::uint32_t freeHead_ = 0;
   std::uint64_t fileEnd_ = 0;
+  bool fileEndKnown_ = false;
 };
 
 }  // namespace gm::table

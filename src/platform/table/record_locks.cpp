@@ -1,5 +1,7 @@
 #include "platform/table/record_locks.h"
 
+#include <optional>
+
 #include "platform/native/os_error.h"
 #include "platform/table/table_error.h"
 
@@ -23,8 +25,10 @@ void RecordLocks::report(Target target, Action action, bool ok, std::uint32_t re
 bool RecordLocks::tryRecordByte(std::uint32_t recno) {
   const native::IoStatus s = dbf_.file().tryLock(kLockBase + recno, 1, native::File::LockKind::Write);
   if (!s.ok() && s.osCode != native::kOsLockViolation) check(s, xbase::GenCode::Lock, dbf_.path());
-  if (s.ok()) records_.insert(recno);
-  return s.ok();
+  if (!s.ok()) return false;
+  records_.insert(recno);
+  noteLockTaken();
+  return true;
 }
 
 bool RecordLocks::lockRecord(std::uint32_t recno) {
@@ -47,6 +51,7 @@ bool RecordLocks::lockFile() {
   if (!s.ok() && s.osCode != native::kOsLockViolation) check(s, xbase::GenCode::Lock, dbf_.path());
   report(Target::File, Action::Lock, s.ok(), 0);
   if (!s.ok()) return false;
+  noteLockTaken();
   // The file lock's range holds every record byte: the record locks merged
   // into it and end with it.
   for (std::uint32_t recno : records_) report(Target::Record, Action::Unlock, true, recno);
@@ -64,10 +69,34 @@ void RecordLocks::unlockAll() {
   while (!records_.empty()) unlockRecord(*records_.begin());
 }
 
+namespace {
+
+// Holds the append lock for a scope in a shared open.
+class AppendLock {
+ public:
+  explicit AppendLock(DbfFile& dbf) {
+    if (!dbf.shared()) return;
+    lock_.emplace(dbf.file(), kAppendLockOffset, 1, native::File::LockKind::Write);
+    check(lock_->status(), xbase::GenCode::AppendLock, dbf.path());
+    noteLockTaken();
+  }
+
+ private:
+  std::optional<native::ScopedRangeLock> lock_;
+};
+
+}  // namespace
+
+bool RecordLocks::withdrawAppend(std::uint32_t recno) {
+  AppendLock appendLock(dbf_);
+  if (dbf_.refreshRecordCount() != recno) return false;
+  dbf_.withdrawLast(recno);
+  return true;
+}
+
 std::uint32_t RecordLocks::append(const char* record) {
   if (!dbf_.shared()) return dbf_.appendRecord(record);
-  native::ScopedRangeLock appendLock(dbf_.file(), kAppendLockOffset, 1, native::File::LockKind::Write);
-  check(appendLock.status(), xbase::GenCode::AppendLock, dbf_.path());
+  AppendLock appendLock(dbf_);
   const std::uint32_t recno = dbf_.refreshRecordCount() + 1;
   if (!file_ && !tryRecordByte(recno)) {
     report(Target::Append, Action::Lock, false, 0);

@@ -13,6 +13,7 @@
 // A held file lock covers every record: lockRecord then succeeds without a
 // lock of its own. Every attempt is reported to the observer (lock_observer.h).
 // An exclusive open needs no locks: everything succeeds without locking.
+// Every lock taken counts in lockEpoch() (record_read_ahead.h).
 //
 // Owned by a Table together with its DbfFile; not thread-safe.
 #pragma once
@@ -55,6 +56,10 @@ class RecordLocks {
   // locked); returns its number, or 0 when the new record could not be
   // locked (another process holds the file lock).
   std::uint32_t append(const char* record);
+  // Takes back the record an append just added when it is still the last
+  // one (under the append lock); false when another process has appended
+  // since, so the record must stay.
+  bool withdrawAppend(std::uint32_t recno);
 
  // An exclusive open holds the whole table as a file lock does: it is
   // reported as a file lock taken when the table opens and released when it

@@ -1,10 +1,12 @@
 #include "platform/table/table.h"
 
 #include <exception>
+#include <utility>
 
 #include "platform/native/file_names.h"
 #include "platform/table/field_codec.h"
 #include "platform/table/table_error.h"
+#include "platform/table/table_rewrite.h"
 #include "platform/table/work_areas.h"
 
 namespace gm::table {
@@ -19,6 +21,7 @@ Table::Table(WorkAreas& areas, int area, const OpenOptions& options)
       orders_([this](const xbase::Expression& e) { return evaluate(e); }) {
   const auto access = options.readOnly ? native::File::Access::ReadOnly : native::File::Access::ReadWrite;
   const auto share = options.exclusive ? native::File::Share::Exclusive : native::File::Share::Shared;
+  recoverTableFiles(options.path);
   dbf_.open(options.path, access, share);
   if (dbf_.layout().hasMemo() || dbf_.version() == kVersionWithMemo) {
     memo_.open(native::resolveCaseInsensitive(native::withExtension(options.path, ".DBT")), access, share);
@@ -67,8 +70,12 @@ xbase::Value Table::evaluateOnBlank(const xbase::Expression& expression) {
   record_.swap(blank_);
   struct SwapBack {
     Table& table;
-    ~SwapBack() { table.record_.swap(table.blank_); }
-  } swapBack{*this};
+    bool unread;
+    ~SwapBack() {
+      table.record_.swap(table.blank_);
+      table.unread_ = unread;
+    }
+  } swapBack{*this, std::exchange(unread_, false)};
   return evaluate(expression);
 }
 
@@ -86,6 +93,7 @@ void checkIndex(const RecordLayout& layout, int index, const std::string& path) 
 
 xbase::Value Table::field(int index) {
   checkIndex(layout(), index, path());
+  ensureRead();
   const FieldDef& f = layout().field(index);
   const std::string_view bytes(record_.data() + layout().offset(index), static_cast<std::size_t>(f.width));
   if (f.type != 'M') return decodeField(f, bytes);
@@ -101,6 +109,7 @@ void Table::setField(int index, const xbase::Value& value) {
   checkIndex(layout(), index, path());
   if (eof_) return;
   checkWritable();
+  ensureRead();
   saveKeys();
   const FieldDef& f = layout().field(index);
   char* out = record_.data() + layout().offset(index);
@@ -121,9 +130,21 @@ void Table::setField(int index, const xbase::Value& value) {
   dirty_ = true;
 }
 
+bool Table::deleted() {
+  ensureRead();
+  return record_[0] == '*';
+}
+
+void Table::ensureRead() {
+  if (!unread_) return;
+  dbf_.readRecords(recno_, 1, record_.data());
+  unread_ = false;
+}
+
 void Table::setDeleted(bool deleted) {
   if (eof_) return;
   checkWritable();
+  ensureRead();
   record_[0] = deleted ? '*' : ' ';
   dirty_ = true;
 }
@@ -166,6 +187,7 @@ std::uint32_t Table::recordCount() { return dbf_.refreshRecordCount(); }
 void Table::reloadIfCurrent(std::uint32_t recno) {
   if (recno != recno_ || eof_ || dirty_) return;
   dbf_.readRecords(recno_, 1, record_.data());
+  unread_ = false;
 }
 
 bool Table::lockRecord(std::uint32_t recno) {
@@ -197,6 +219,7 @@ bool Table::appendBlank() {
   if (recno == 0) return false;
   recno_ = recno;
   record_ = blank_;
+  unread_ = false;
   eof_ = bof_ = found_ = false;
   orderSynced_ = false;
   // The new record gets its index entries when the buffer is written, with

@@ -40,6 +40,8 @@
 namespace gm::table {
 
 class WorkAreas;
+class DbfCopy;
+class TableRewrite;
 
 struct OpenOptions {
   std::string path;        // the DBF file; ".DBF" is added when the name has no extension
@@ -84,7 +86,7 @@ class Table final : public Cursor {
   // Fields (index 0-based, see RecordLayout::find).
   xbase::Value field(int index);
   void setField(int index, const xbase::Value& value);
-  bool deleted() const { return record_[0] == '*'; }
+  bool deleted();
   void deleteRecord() { setDeleted(true); }
   void recall() { setDeleted(false); }
 
@@ -94,6 +96,8 @@ class Table final : public Cursor {
   bool bof() const { return bof_; }
   bool eof() const { return eof_; }
   bool found() const { return found_; }
+  // GO TO: the record is read when it is first used (a lock right after
+  // reads it anyway).
   void goTo(std::uint32_t recno);
   void skip(long count = 1);
   // Cursor (first = GO TOP, last = GO BOTTOM, next/previous = SKIP 1/-1).
@@ -153,7 +157,9 @@ class Table final : public Cursor {
   // Builds the index file only.
   void buildOrder(const OrderSpec& spec);
   // Exclusive use only: rebuild every open order; drop deleted records;
-  // drop every record.
+  // drop every record. Each writes new files and swaps them in at once, so
+  // a process killed meanwhile leaves the table and its indexes as they
+  // were, or as they are after (table_rewrite.h).
   void reindex();
   void pack();
   void zap();
@@ -173,7 +179,9 @@ class Table final : public Cursor {
   void setDeleted(bool deleted);
   void checkWritable();
   void saveKeys();
-  void loadRecord(std::uint32_t recno);
+  void loadRecord(std::uint32_t recno, bool lazily = false);
+  // Reads the current record when goTo() left it unread.
+  void ensureRead();
   void toPhantom(bool bofToo);
   void afterLoad();
   void follow(const xbase::Value& key);
@@ -190,7 +198,13 @@ class Table final : public Cursor {
   void scanAll(const std::function<void(std::uint32_t recno)>& visit);
   std::vector<IndexEntry> scanEntries(const OrderSpec& spec, IndexDefinition& definition);
   NtxIndex buildIndexFile(const OrderSpec& spec);
-  void rebuildOrders();
+  // Every record's keys in each order from one scan; with `copy`, deleted
+  // records are left out and the others copied, numbered anew.
+  std::vector<std::vector<IndexEntry>> scanKeys(DbfCopy* copy);
+  // Each order's new file, built into the rewrite from its entries.
+  std::vector<NtxIndex> buildOrderFiles(TableRewrite& rewrite, std::vector<std::vector<IndexEntry>> entries);
+  // Takes the files a rewrite swapped in (a closed file: that one stays).
+  void adoptFiles(native::File table, native::File memo, std::vector<NtxIndex> orders);
 
   WorkAreas& areas_;
   int area_;
@@ -204,6 +218,7 @@ class Table final : public Cursor {
   std::uint32_t recno_ = 0;
   bool bof_ = false, eof_ = true, found_ = false;
   bool dirty_ = false;
+  bool unread_ = false;
   bool keysSaved_ = false;
   bool orderSynced_ = false;
   KeyList savedKeys_;

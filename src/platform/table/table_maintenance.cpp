@@ -1,6 +1,11 @@
-// Whole-table maintenance of a Table (exclusive use): pack and zap.
+// Whole-table maintenance of a Table (exclusive use): pack, zap and
+// reindex. Each writes the table's new files beside the old ones and swaps
+// them in at once (table_rewrite.h): a process killed at any moment leaves
+// the old table with its old indexes, or the new table with its new ones.
+#include "platform/table/dbf_copy.h"
 #include "platform/table/table.h"
 #include "platform/table/table_error.h"
+#include "platform/table/table_rewrite.h"
 
 namespace gm::table {
 
@@ -14,23 +19,65 @@ void Table::requireExclusive(const char* operation) {
 
 void Table::pack() {
   requireExclusive("PACK");
-  std::uint32_t kept = 0;
-  scanAll([&](std::uint32_t recno) {
-    if (deleted()) return;
-    if (++kept != recno) dbf_.writeRecord(kept, record_.data());
-  });
-  dbf_.truncateRecords(kept);
-  rebuildOrders();
+  flush();
+  TableRewrite rewrite(path());
+  DbfCopy copy(rewrite.create(path()), dbf_.headerBytes(), record_.size());
+  std::vector<NtxIndex> orders = buildOrderFiles(rewrite, scanKeys(&copy));
+  native::File table = copy.finish();
+  rewrite.commit();
+  adoptFiles(std::move(table), native::File(), std::move(orders));
   first();
 }
 
 void Table::zap() {
   requireExclusive("ZAP");
   flush();
-  dbf_.truncateRecords(0);
-  if (memo_.isOpen()) memo_.zap();
-  rebuildOrders();
+  TableRewrite rewrite(path());
+  DbfCopy copy(rewrite.create(path()), dbf_.headerBytes(), record_.size());
+  native::File memo;
+  if (memo_.isOpen()) {
+    memo = rewrite.create(memo_.path());
+    MemoFile::writeEmpty(memo);
+    check(memo.sync(), xbase::GenCode::Write, memo.path());
+  }
+  std::vector<NtxIndex> orders = buildOrderFiles(rewrite, std::vector<std::vector<IndexEntry>>(orders_.count()));
+  native::File table = copy.finish();
+  rewrite.commit();
+  adoptFiles(std::move(table), std::move(memo), std::move(orders));
   first();
+}
+
+void Table::reindex() {
+  requireExclusive("REINDEX");
+  flush();
+  TableRewrite rewrite(path());
+  std::vector<NtxIndex> orders = buildOrderFiles(rewrite, scanKeys(nullptr));
+  rewrite.commit();
+  adoptFiles(native::File(), native::File(), std::move(orders));
+  first();
+}
+
+// The swapped-in files carry the old names now; the old files close.
+void Table::adoptFiles(native::File table, native::File memo, std::vector<NtxIndex> orders) {
+  const auto access = native::File::Access::ReadWrite;
+  const auto share = native::File::Share::Exclusive;
+  if (table.isOpen()) {
+    table.renamed(path());
+    dbf_.adopt(std::move(table), access, share);
+  }
+  if (memo.isOpen()) {
+    memo.renamed(memo_.path());
+    memo_.adopt(std::move(memo), share);
+  }
+  for (int number = 1; number <= orders_.count(); ++number) {
+    NtxIndex& index = orders[static_cast<std::size_t>(number - 1)];
+    NtxIndex& old = orders_.at(number).index;
+    index.renamed(old.path());
+    old.close();
+    old = std::move(index);
+  }
+  recno_ = 0;
+  orderSynced_ = false;
 }
 
 }  // namespace gm::table

@@ -12,13 +12,21 @@ namespace gm::table {
 
 using xbase::GenCode;
 
-void Table::loadRecord(std::uint32_t recno) {
+void Table::loadRecord(std::uint32_t recno, bool lazily) {
   if (recno > dbf_.recordCount()) dbf_.refreshRecordCount();
   if (recno == 0 || recno > dbf_.recordCount()) {
     toPhantom(false);
     return;
   }
-  dbf_.readRecords(recno, 1, record_.data());
+  unread_ = lazily && relations_.empty();
+  if (!unread_) {
+    // Natural-order passes read ahead; ordered ones jump about the file.
+    if (orders_.active()) {
+      dbf_.readRecords(recno, 1, record_.data());
+    } else {
+      dbf_.readRecordAhead(recno, record_.data());
+    }
+  }
   recno_ = recno;
   eof_ = false;
   afterLoad();
@@ -27,6 +35,7 @@ void Table::loadRecord(std::uint32_t recno) {
 void Table::toPhantom(bool bofToo) {
   recno_ = dbf_.recordCount() + 1;
   record_ = blank_;
+  unread_ = false;
   eof_ = true;
   bof_ = bofToo;
   orderSynced_ = false;
@@ -154,7 +163,7 @@ void Table::skip(long count) {
 void Table::goTo(std::uint32_t recno) {
   flush();
   bof_ = found_ = false;
-  loadRecord(recno);
+  loadRecord(recno, true);
   orderSynced_ = false;
 }
 

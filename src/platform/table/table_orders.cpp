@@ -4,10 +4,12 @@
 #include <future>
 #include <optional>
 
+#include "platform/table/dbf_copy.h"
 #include "platform/table/ntx_key.h"
 #include "platform/table/table.h"
 #include "platform/table/table_error.h"
 #include "platform/table/table_paths.h"
+#include "platform/table/table_rewrite.h"
 #include "platform/xbase/operators.h"
 
 namespace gm::table {
@@ -73,6 +75,7 @@ void Table::scanAll(const std::function<void(std::uint32_t recno)>& visit) {
     dbf_.readRecords(start, n, chunk.data());
     for (std::uint32_t i = 0; i < n; ++i) {
       std::memcpy(record_.data(), chunk.data() + i * length, length);
+      unread_ = false;
       recno_ = start + i;
       eof_ = false;
       visit(recno_);
@@ -121,15 +124,15 @@ std::vector<IndexEntry> Table::scanEntries(const OrderSpec& spec, IndexDefinitio
 NtxIndex Table::buildIndexFile(const OrderSpec& spec) {
   IndexDefinition definition;
   std::vector<IndexEntry> entries = scanEntries(spec, definition);
-  // Exclusive while it is written: an index another process has open is
-  // never replaced under it.
+  // An index another process has open is never replaced under it (the
+  // create fails with code 32).
   NtxIndex index = NtxIndex::create(tableFilePath(spec.path, ".NTX"), definition, std::move(entries),
-                                    native::File::Share::Exclusive);
-  if (!shared()) return index;
+                                    shared() ? native::File::Share::Shared : native::File::Share::Exclusive);
+  if (!readOnly()) return index;
   const std::string path = index.path();
   index.close();
-  return NtxIndex::open(path, readOnly() ? native::File::Access::ReadOnly : native::File::Access::ReadWrite,
-                        native::File::Share::Shared);
+  return NtxIndex::open(path, native::File::Access::ReadOnly, shared() ? native::File::Share::Shared
+                                                                       : native::File::Share::Exclusive);
 }
 
 void Table::buildOrder(const OrderSpec& spec) {
@@ -145,44 +148,50 @@ int Table::createOrder(const OrderSpec& spec) {
   return number;
 }
 
-void Table::rebuildOrders() {
+std::vector<std::vector<IndexEntry>> Table::scanKeys(DbfCopy* copy) {
   std::vector<std::vector<IndexEntry>> entries(static_cast<std::size_t>(orders_.count()));
   for (auto& list : entries) list.reserve(dbf_.recordCount());
-  scanAll([&](std::uint32_t recno) {
+  scanAll([&](std::uint32_t) {
+    if (copy) {
+      if (deleted()) return;
+      copy->add(record_.data());
+      recno_ = copy->count();  // the number the record gets, for keys that use it
+    }
     KeyList keys = orders_.keys();
     for (std::size_t i = 0; i < keys.size(); ++i) {
-      if (keys[i]) entries[i].push_back({std::move(*keys[i]), recno});
+      if (keys[i]) entries[i].push_back({std::move(*keys[i]), recno_});
     }
   });
+  return entries;
+}
+
+std::vector<NtxIndex> Table::buildOrderFiles(TableRewrite& rewrite, std::vector<std::vector<IndexEntry>> entries) {
   // Each file is sorted and written by a thread of its own: the files are
   // independent and writing them is most of a rebuild. A failure there is
   // raised here, in the session's thread, so its handler sees it.
   std::vector<std::future<NtxIndex>> builds;
   for (int number = 1; number <= orders_.count(); ++number) {
     NtxIndex& index = orders_.at(number).index;
-    IndexDefinition definition = index.definition();
-    std::string path = index.path();
-    index.close();
-    builds.push_back(std::async(std::launch::async, [definition = std::move(definition), path = std::move(path),
-                                                     list = std::move(entries[static_cast<std::size_t>(number - 1)])]() mutable {
-      return NtxIndex::create(path, definition, std::move(list), native::File::Share::Exclusive);
-    }));
+    builds.push_back(std::async(std::launch::async,
+                                [definition = index.definition(), file = rewrite.create(index.path()),
+                                 list = std::move(entries[static_cast<std::size_t>(number - 1)])]() mutable {
+                                  NtxIndex built = NtxIndex::build(std::move(file), definition, std::move(list),
+                                                                   native::File::Share::Exclusive);
+                                  built.sync();
+                                  return built;
+                                }));
   }
+  std::vector<NtxIndex> built;
   std::optional<xbase::Error> failure;
-  for (int number = 1; number <= orders_.count(); ++number) {
+  for (auto& build : builds) {
     try {
-      orders_.at(number).index = builds[static_cast<std::size_t>(number - 1)].get();
+      built.push_back(build.get());
     } catch (const xbase::RuntimeError& e) {
       if (!failure) failure = e.error();
     }
   }
   if (failure) failWith(*failure);
-}
-
-void Table::reindex() {
-  requireExclusive("REINDEX");
-  rebuildOrders();
-  first();
+  return built;
 }
 
 }  // namespace gm::table
