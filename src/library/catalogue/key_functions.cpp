@@ -65,10 +65,11 @@ std::string digitsOf(std::string_view text) {
 }
 
 void registerKeyFunctions(xbase::FunctionTable& table) {
-  constexpr auto expressions = xbase::Reach::Expressions;
+  // Keys read from index files call them: they have no effect besides their value.
+  constexpr auto pure = xbase::Reach::Pure;
   table.add(
-      "CYFRY", [](Args& args) { return Value(digitsOf(args[0].strOr(""))); }, expressions);
-  table.add("RK1DOBR", reportKey, expressions);
+      "CYFRY", [](Args& args) { return Value(digitsOf(args[0].strOr(""))); }, pure);
+  table.add("RK1DOBR", reportKey, pure);
   table.add(
       "GETDRDMALIST", [](Args&) { return Value(kindList(true)); }, xbase::Reach::Program);
   table.add(

@@ -217,7 +217,8 @@ std::string sss(double number) {
 }
 
 void registerSystemTableFunctions(xbase::FunctionTable& table) {
-  table.add("SSS", [](xbase::Args& args) { return Value(sss(args[0].numOr(0))); }, xbase::Reach::Expressions);
+  // Keys read from index files call it: it has no effect besides its value.
+  table.add("SSS", [](xbase::Args& args) { return Value(sss(args[0].numOr(0))); }, xbase::Reach::Pure);
 }
 
 }  // namespace gm::catalogue

@@ -153,13 +153,13 @@ bool NtxIndex::skip(int direction) {
   if (direction > 0) {
     if (d.eof_) return false;
     // When the entry is gone, the one after it is the next.
-    if (!d.pathValid_ && !d.refind()) return d.land(!d.cursorPath_.empty());
-    return d.land(d.tree_.next(d.cursorPath_));
+    if (!d.pathValid_ && !d.refind()) return d.land(!d.cursorPath_.empty(), +1);
+    return d.land(d.tree_.next(d.cursorPath_), +1);
   }
   if (d.eof_) return d.land(d.tree_.last(d.cursorPath_));
   if (!d.pathValid_ && !d.refind() && d.cursorPath_.empty()) return d.land(d.tree_.last(d.cursorPath_));
   const TreePath here = d.cursorPath_;
-  if (d.tree_.prev(d.cursorPath_)) return d.land(true);
+  if (d.tree_.prev(d.cursorPath_)) return d.land(true, -1);
   d.cursorPath_ = here;
   d.land(true);
   d.bof_ = true;

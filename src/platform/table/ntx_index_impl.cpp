@@ -68,6 +68,7 @@ NtxIndex::Impl::Operation::~Operation() {
 
 void NtxIndex::Impl::Operation::finish(bool changed) {
   if (changed) impl_.commitChange();
+  impl_.store_.endChange();
   finished_ = true;
 }
 
@@ -112,12 +113,14 @@ void NtxIndex::Impl::requireWritable(std::string_view key) const {
     failWith(tableError(xbase::GenCode::Arg, "Key of the wrong length for index " + path_, path_));
 }
 
-bool NtxIndex::Impl::land(bool found) {
+bool NtxIndex::Impl::land(bool found, int direction) {
   if (!found) {
     toEnd();
     return false;
   }
   IndexEntry e = tree_.entry(cursorPath_);
+  if (direction != 0 && !eof_ && tree_.order().compareEntries(e.key, e.recno, key_, recno_) * direction <= 0)
+    failCorrupt(path_, "the tree reaches a page twice");
   key_ = std::move(e.key);
   recno_ = e.recno;
   eof_ = bof_ = false;

@@ -58,7 +58,12 @@ class NtxIndex::Impl {
   void refreshHeader();
   void commitChange();
   void requireWritable(std::string_view key) const;
-  bool land(bool found);
+  // Takes the entry the path reaches as the cursor's (or goes to the end
+  // when not `found`). A step (`direction` ±1) must move past the entry
+  // the cursor was on in the order's direction: anything else means the
+  // tree reaches one page twice (a shared subtree), and is damage - so no
+  // walk of a damaged file takes more steps than it has entries.
+  bool land(bool found, int direction = 0);
   void toEnd();
   bool refind();
   bool matches(std::string_view key) const { return tree_.order().compareKeys(key_, key) == 0; }

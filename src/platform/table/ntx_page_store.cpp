@@ -16,6 +16,7 @@ NtxPageStore::NtxPageStore(native::File& file, const std::string& path, const Pa
 std::shared_ptr<NtxPage> NtxPageStore::page(std::uint32_t offset) {
   if (auto hit = byOffset_.find(offset); hit != byOffset_.end()) {
     lru_.splice(lru_.begin(), lru_, hit->second);
+    if (changing_) touched_.push_back(*hit->second);
     return *hit->second;
   }
   if (offset < kNtxPageSize || offset % kNtxPageSize != 0)
@@ -32,6 +33,7 @@ std::shared_ptr<NtxPage> NtxPageStore::page(std::uint32_t offset) {
 
 std::shared_ptr<NtxPage> NtxPageStore::remember(std::shared_ptr<NtxPage> page) {
   evictIfFull();
+  if (changing_) touched_.push_back(page);
   lru_.push_front(page);
   byOffset_[page->offset()] = lru_.begin();
   return page;
@@ -83,8 +85,10 @@ void NtxPageStore::release(NtxPage& page) {
 
 void NtxPageStore::flush() {
   std::vector<NtxPage*> changed;
-  for (const auto& page : lru_)
+  for (const auto& page : touched_)
     if (page->dirty()) changed.push_back(page.get());
+  std::sort(changed.begin(), changed.end());
+  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
   std::sort(changed.begin(), changed.end(), [this](const NtxPage* a, const NtxPage* b) {
     const bool newA = allocated_.count(a->offset()) != 0, newB = allocated_.count(b->offset()) != 0;
     return newA != newB ? newA : a->offset() < b->offset();
@@ -104,10 +108,14 @@ void NtxPageStore::flush() {
     i = end;
   }
   allocated_.clear();
+  touched_.clear();
+  changing_ = false;
 }
 
 void NtxPageStore::drop() {
   allocated_.clear();
+  touched_.clear();
+  changing_ = false;
   byOffset_.clear();
   lru_.clear();
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/native/file.h"
 #include "platform/table/ntx_page.h"
@@ -26,7 +27,7 @@ namespace gm::table {
 
 class NtxPageStore {
  public:
-  static constexpr std::size_t kDefaultCapacity = 512;
+  static constexpr std::size_t kDefaultCapacity = 2048;
 
   // `file` and `path` must outlive the store.
   NtxPageStore(native::File& file, const std::string& path, const PageGeometry& geometry,
@@ -39,7 +40,15 @@ class NtxPageStore {
 
   // Changes: startChange() first, then allocate/release, then flush(). The
   // file's size is asked only when a change needs a page from its end.
-  void startChange() { fileEndKnown_ = false; }
+  void startChange() {
+    fileEndKnown_ = false;
+    changing_ = true;
+  }
+  // Ends a change that changed nothing (flush() ends the others).
+  void endChange() {
+    touched_.clear();
+    changing_ = false;
+  }
   std::uint32_t freeHead() const { return freeHead_; }
   void setFreeHead(std::uint32_t offset) { freeHead_ = offset; }
   // An empty page: the head of the free list, or a new page at the end.
@@ -67,6 +76,8 @@ class NtxPageStore {
   Lru lru_;  // most recently used first
   std::unordered_map<std::uint32_t, Lru::iterator> byOffset_;
   std::unordered_set<std::uint32_t> allocated_;  // by the change in progress
+  std::vector<std::shared_ptr<NtxPage>> touched_;  // pages handed out during the change
+  bool changing_ = false;
   std::uint32_t freeHead_ = 0;
   std::uint64_t fileEnd_ = 0;
   bool fileEndKnown_ = false;

@@ -8,8 +8,9 @@ namespace gm::table {
 
 int OrderSet::add(NtxIndex index) {
   const IndexDefinition& definition = index.definition();
-  Order order{std::move(index), xbase::compile(definition.keyExpression), nullptr};
-  if (!definition.forExpression.empty()) order.condition = xbase::compile(definition.forExpression);
+  // Texts read from a file: compiled pure, so a hostile index cannot assign.
+  Order order{std::move(index), xbase::compilePure(definition.keyExpression), nullptr};
+  if (!definition.forExpression.empty()) order.condition = xbase::compilePure(definition.forExpression);
   orders_.push_back(std::move(order));
   if (controlling_ == 0) controlling_ = count();
   return count();
@@ -40,11 +41,28 @@ KeyList OrderSet::keys() {
   return out;
 }
 
-void OrderSet::update(const KeyList& before, const KeyList& after, std::uint32_t recno) {
+void OrderSet::addEntries(const KeyList& before, const KeyList& after, std::uint32_t recno) {
   for (std::size_t i = 0; i < orders_.size(); ++i) {
-    if (before[i] == after[i]) continue;
-    if (before[i]) orders_[i].index.remove(*before[i], recno);
-    if (after[i]) orders_[i].index.insert(*after[i], recno);
+    if (before[i] == after[i] || !after[i]) continue;
+    try {
+      orders_[i].index.insert(*after[i], recno);
+    } catch (...) {
+      for (std::size_t done = 0; done < i; ++done) {
+        if (before[done] == after[done] || !after[done]) continue;
+        try {
+          orders_[done].index.remove(*after[done], recno);
+        } catch (const xbase::RuntimeError&) {
+          // Left behind, the entry does not match its record and is passed over.
+        }
+      }
+      throw;
+    }
+  }
+}
+
+void OrderSet::removeEntries(const KeyList& before, const KeyList& after, std::uint32_t recno) {
+  for (std::size_t i = 0; i < orders_.size(); ++i) {
+    if (before[i] != after[i] && before[i]) orders_[i].index.remove(*before[i], recno);
   }
 }
 

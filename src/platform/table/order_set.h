@@ -6,7 +6,11 @@
 // its area current while an expression runs). Maintenance follows the
 // record's life: a changed (or new) record's entries move only in the orders
 // whose key (or FOR result) changed; a record that the FOR condition
-// excludes has no entry.
+// excludes has no entry. A change is made in two halves around the write of
+// the record: the new entries first, the old ones' removal after, so a
+// record is never missing from an order; in between (or after a process
+// was killed there) an order may hold an entry that does not match its
+// record, which navigation passes over (Table).
 //
 // Owned by a Table; not thread-safe.
 #pragma once
@@ -37,8 +41,9 @@ class OrderSet {
   using Evaluator = std::function<xbase::Value(const xbase::Expression&)>;
   explicit OrderSet(Evaluator evaluate) : evaluate_(std::move(evaluate)) {}
 
-  // Compiles the index's key and FOR texts and adds it; it becomes the
-  // controlling order when there was none. Returns its number (1-based).
+  // Compiles the index's key and FOR texts (in the pure mode: they are read
+  // from its file) and adds it; it becomes the controlling order when there
+  // was none. Returns its number (1-based).
   int add(NtxIndex index);
   void closeAll();
 
@@ -54,9 +59,12 @@ class OrderSet {
   // honouring its FOR condition.
   std::optional<std::string> keyOf(Order& order, bool anyway = false);
   KeyList keys();
-  // Moves the record's entries where `before` and `after` differ (a new
-  // record has no entries before).
-  void update(const KeyList& before, const KeyList& after, std::uint32_t recno);
+  // Inserts the record's `after` entries in the orders where `before` and
+  // `after` differ (a new record has no entries before). When one fails,
+  // the ones made are taken back and the error raised.
+  void addEntries(const KeyList& before, const KeyList& after, std::uint32_t recno);
+  // Removes the record's `before` entries where the two differ.
+  void removeEntries(const KeyList& before, const KeyList& after, std::uint32_t recno);
 
  private:
   Evaluator evaluate_;

@@ -102,7 +102,13 @@ std::uint32_t RecordLocks::append(const char* record) {
     report(Target::Append, Action::Lock, false, 0);
     return 0;
   }
-  dbf_.appendRecord(record);
+  try {
+    dbf_.appendRecord(record);
+  } catch (...) {
+    // Nobody was told of the lock: it goes without a word.
+    if (!file_ && records_.erase(recno) != 0) dbf_.file().unlock(kLockBase + recno, 1);
+    throw;
+  }
   report(Target::Append, Action::Lock, true, recno);
   return recno;
 }

@@ -164,14 +164,61 @@ void Table::saveKeys() {
   keysSaved_ = true;
 }
 
+// The writes of a change are ordered so that a record is never missing
+// from an order, even when the process is killed between them: the new
+// entries, then the record, then the removal of the old entries. A failed
+// write (a full disk) takes the change back as a whole: the entries made
+// are removed, an appended record is withdrawn, a changed one read again.
 void Table::flush() {
   if (!dirty_) return;
-  dbf_.writeRecord(recno_, record_.data());
-  dirty_ = false;
+  const KeyList after = keysSaved_ ? orders_.keys() : KeyList{};
+  try {
+    if (keysSaved_) orders_.addEntries(savedKeys_, after, recno_);
+    try {
+      dbf_.writeRecord(recno_, record_.data());
+    } catch (...) {
+      if (keysSaved_) removeQuietly(after, savedKeys_);
+      throw;
+    }
+  } catch (...) {
+    abandonChange();
+    throw;
+  }
+  dirty_ = appended_ = false;
   if (!keysSaved_) return;
   keysSaved_ = false;
-  orders_.update(savedKeys_, orders_.keys(), recno_);
   orderSynced_ = false;
+  orders_.removeEntries(savedKeys_, after, recno_);
+}
+
+void Table::removeQuietly(const KeyList& entries, const KeyList& others) {
+  try {
+    orders_.removeEntries(entries, others, recno_);
+  } catch (const xbase::RuntimeError&) {
+    // Left behind, an entry that does not match its record is passed over.
+  }
+}
+
+void Table::abandonChange() {
+  dirty_ = keysSaved_ = false;
+  orderSynced_ = false;
+  try {
+    if (!appended_) {
+      dbf_.readRecords(recno_, 1, record_.data());
+      return;
+    }
+    appended_ = false;
+    // Another process appended after it: the record stays, deleted.
+    if (!locks_.withdrawAppend(recno_)) {
+      record_ = blank_;
+      record_[0] = '*';
+      dbf_.writeRecord(recno_, record_.data());
+    }
+    locks_.unlockRecord(recno_);
+    toPhantom(false);
+  } catch (const xbase::RuntimeError&) {
+    // The failure that made the change go back is the one to report.
+  }
 }
 
 void Table::commit() {
@@ -224,7 +271,7 @@ bool Table::appendBlank() {
   orderSynced_ = false;
   // The new record gets its index entries when the buffer is written, with
   // the values given to it by then.
-  dirty_ = true;
+  dirty_ = appended_ = true;
   savedKeys_.assign(static_cast<std::size_t>(orders_.count()), std::nullopt);
   keysSaved_ = true;
   afterLoad();

@@ -179,6 +179,8 @@ class Table final : public Cursor {
   void setDeleted(bool deleted);
   void checkWritable();
   void saveKeys();
+  void removeQuietly(const KeyList& entries, const KeyList& others);
+  void abandonChange();
   void loadRecord(std::uint32_t recno, bool lazily = false);
   // Reads the current record when goTo() left it unread.
   void ensureRead();
@@ -198,6 +200,10 @@ class Table final : public Cursor {
   void scanAll(const std::function<void(std::uint32_t recno)>& visit);
   std::vector<IndexEntry> scanEntries(const OrderSpec& spec, IndexDefinition& definition);
   NtxIndex buildIndexFile(const OrderSpec& spec);
+  void checkLastRecord(Order& order);
+  // The key in the order (nullopt: its FOR condition leaves it out) of the
+  // record of that number and those bytes; the buffer is left as it was.
+  std::optional<std::string> keyOfRecord(Order& order, std::uint32_t recno, std::string record);
   // Every record's keys in each order from one scan; with `copy`, deleted
   // records are left out and the others copied, numbered anew.
   std::vector<std::vector<IndexEntry>> scanKeys(DbfCopy* copy);
@@ -218,6 +224,7 @@ class Table final : public Cursor {
   std::uint32_t recno_ = 0;
   bool bof_ = false, eof_ = true, found_ = false;
   bool dirty_ = false;
+  bool appended_ = false;  // the buffer holds a record appended and not yet written
   bool unread_ = false;
   bool keysSaved_ = false;
   bool orderSynced_ = false;

@@ -62,13 +62,22 @@ bool Table::visible() {
 }
 
 // Loads records from `recno` on, stepping in `direction`, until one is
-// visible; false (nothing loaded for good) when the order runs out.
+// visible; false (nothing loaded for good) when the order runs out. An
+// order's entry past the last record, or one whose key is not its
+// record's, is left over from a change that another process has not
+// finished (or never will: it was killed) and is passed over.
 bool Table::settle(std::uint32_t recno, int direction) {
   while (recno != 0) {
+    Order* order = orders_.active();
+    orderSynced_ = order != nullptr;
+    if (order && recno > dbf_.recordCount() && recno > dbf_.refreshRecordCount()) {
+      recno = orderStep(direction);
+      continue;
+    }
     loadRecord(recno);
     if (eof_) return false;
-    orderSynced_ = orders_.active() != nullptr;
-    if (visible()) return true;
+    orderSynced_ = order != nullptr;
+    if (visible() && (!order || orders_.keyOf(*order, true) == order->index.key())) return true;
     recno = orderStep(direction);
   }
   return false;

@@ -35,9 +35,54 @@ int Table::openOrder(const std::string& path) {
   NtxIndex index = NtxIndex::open(tableFilePath(path, ".NTX"), access, share);
   // The file does not record the key's type: it is the key expression's.
   IndexDefinition described;
-  describeKey(evaluateOnBlank(*xbase::compile(index.definition().keyExpression)), described);
+  describeKey(evaluateOnBlank(*xbase::compilePure(index.definition().keyExpression)), described);
   index.setKeyType(described.keyType);
-  return orders_.add(std::move(index));
+  const int number = orders_.add(std::move(index));
+  checkLastRecord(orders_.at(number));
+  return number;
+}
+
+// A process killed between appending a record and writing it leaves a
+// blank last record without index entries: found when an order is opened,
+// and mended (or, without the right to write, reported) - unless the record
+// is locked, that is an append still at work. (Only a blank record is
+// looked at: an order built for part of the table lacks other records on
+// purpose.)
+void Table::checkLastRecord(Order& order) {
+  const std::uint32_t last = dbf_.recordCount();
+  if (last == 0) return;
+  std::string record(record_.size(), ' ');
+  dbf_.readRecords(last, 1, record.data());
+  if (record != blank_) return;
+  bool locked = false;
+  if (shared()) check(dbf_.file().lockedElsewhere(kLockBase + last, 1, locked), GenCode::Lock, path());
+  if (locked) return;
+  const std::optional<std::string> key = keyOfRecord(order, last, std::move(record));
+  if (!key || order.index.find(*key, last)) return;
+  if (readOnly()) {
+    failWith(tableError(GenCode::Corruption,
+                        "the index " + order.index.path() + " lacks the last record (an append was cut short)", path()));
+  }
+  order.index.insert(*key, last);
+}
+
+std::optional<std::string> Table::keyOfRecord(Order& order, std::uint32_t recno, std::string record) {
+  record_.swap(record);
+  struct Restore {
+    Table& table;
+    std::string& record;
+    std::uint32_t recno;
+    bool eof, unread;
+    ~Restore() {
+      table.record_.swap(record);
+      table.recno_ = recno;
+      table.eof_ = eof;
+      table.unread_ = unread;
+    }
+  } restore{*this, record, recno_, eof_, unread_};
+  recno_ = recno;
+  eof_ = unread_ = false;
+  return orders_.keyOf(order);
 }
 
 void Table::closeOrders() {
@@ -92,8 +137,10 @@ std::vector<IndexEntry> Table::scanEntries(const OrderSpec& spec, IndexDefinitio
   definition.forExpression = spec.forCondition;
   definition.unique = spec.unique;
   definition.descending = spec.descending;
-  const xbase::ExpressionRef key = xbase::compile(spec.key);
-  const xbase::ExpressionRef condition = spec.forCondition.empty() ? nullptr : xbase::compile(spec.forCondition);
+  // The key and FOR texts go into the file, which is read back in the pure
+  // mode: they are held to it from the start.
+  const xbase::ExpressionRef key = xbase::compilePure(spec.key);
+  const xbase::ExpressionRef condition = spec.forCondition.empty() ? nullptr : xbase::compilePure(spec.forCondition);
   const xbase::ExpressionRef whileCondition =
       spec.whileCondition.empty() ? nullptr : xbase::compile(spec.whileCondition);
 

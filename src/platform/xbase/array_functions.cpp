@@ -38,9 +38,13 @@ Value filled(std::span<const int> dimensions) {
 // ARRAY(n1[, n2 ...]): nested arrays of NIL.
 Value array(Args& a) {
   std::vector<int> dimensions;
+  long long elements = 1;
   for (const Value& v : a.all()) {
     if (!v.isNumber() || intArg(v, -1) < 0 || intArg(v, 0) > kMaxArrayLength) return argumentFailure("ARRAY", a, 1131);
     dimensions.push_back(intArg(v, 0));
+    // Each level holds an array per element of the one above it.
+    elements *= std::max(dimensions.back(), 1);
+    if (elements > kMaxArrayElements) return argumentFailure("ARRAY", a, 1131);
   }
   if (dimensions.empty()) return Value();
   return filled(dimensions);
@@ -204,16 +208,16 @@ Value asort(Args& a) {
 }  // namespace
 
 void registerArrayFunctions(FunctionTable& table) {
-  table.add("ARRAY", array, Reach::Expressions);
+  table.add("ARRAY", array, Reach::Pure);
   table.add("AADD", aadd, Reach::Expressions);
   table.add("ASIZE", asize, Reach::Expressions);
-  table.add("ACLONE", aclone, Reach::Expressions);
-  table.add("ASCAN", ascan, Reach::Expressions);
+  table.add("ACLONE", aclone, Reach::Pure);
+  table.add("ASCAN", ascan, Reach::Pure);
   table.add("AEVAL", aeval, Reach::Expressions);
   table.add("AFILL", afill, Reach::Expressions);
   table.add("AINS", ains, Reach::Expressions);
   table.add("ADEL", adel, Reach::Expressions);
-  table.add("ATAIL", atail, Reach::Expressions);
+  table.add("ATAIL", atail, Reach::Pure);
   table.add("ASORT", asort, Reach::Expressions);
 }
 

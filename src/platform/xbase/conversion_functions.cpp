@@ -24,7 +24,9 @@ std::optional<std::string> strText(const Args& a) {
   return formatNumber(n.value, width, decimals);
 }
 
-bool tooWide(const Args& a) { return intArg(a[1], 0) > kMaxTextLength; }
+// A width or a count of decimals that no text may have (their sum could not
+// even be counted) is the overflow error.
+bool tooWide(const Args& a) { return intArg(a[1], 0) > kMaxTextLength || intArg(a[2], 0) > kMaxTextLength; }
 
 Value str(Args& a) {
   if (tooWide(a)) return overflowFailure("STR", a);
@@ -87,13 +89,13 @@ Value descend(Args& a) {
 }  // namespace
 
 void registerConversionFunctions(FunctionTable& table) {
-  table.add("STR", str, Reach::Expressions);
-  table.add("STRZERO", strzero, Reach::Expressions);
-  table.add("VAL", val, Reach::Expressions);
-  table.add("TRANSFORM", transformFn, Reach::Expressions);
-  table.add("CHR", chr, Reach::Expressions);
-  table.add("ASC", asc, Reach::Expressions);
-  table.add("DESCEND", descend, Reach::Expressions);
+  table.add("STR", str, Reach::Pure);
+  table.add("STRZERO", strzero, Reach::Pure);
+  table.add("VAL", val, Reach::Pure);
+  table.add("TRANSFORM", transformFn, Reach::Pure);
+  table.add("CHR", chr, Reach::Pure);
+  table.add("ASC", asc, Reach::Pure);
+  table.add("DESCEND", descend, Reach::Pure);
 }
 
 }  // namespace gm::xbase

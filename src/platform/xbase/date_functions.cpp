@@ -67,17 +67,17 @@ Value ctod(Args& a) {
 }  // namespace
 
 void registerDateFunctions(FunctionTable& table) {
-  table.add("DATE", date, Reach::Expressions);
-  table.add("TIME", time, Reach::Expressions);
-  table.add("SECONDS", seconds, Reach::Expressions);
-  table.add("YEAR", [](Args& a) { return datePart(a, kYear); }, Reach::Expressions);
-  table.add("MONTH", [](Args& a) { return datePart(a, kMonth); }, Reach::Expressions);
-  table.add("DAY", [](Args& a) { return datePart(a, kDay); }, Reach::Expressions);
-  table.add("DOW", [](Args& a) { return datePart(a, kDayOfWeek); }, Reach::Expressions);
-  table.add("DTOS", dtos, Reach::Expressions);
-  table.add("STOD", stod, Reach::Expressions);
-  table.add("DTOC", dtoc, Reach::Expressions);
-  table.add("CTOD", ctod, Reach::Expressions);
+  table.add("DATE", date, Reach::Pure);
+  table.add("TIME", time, Reach::Pure);
+  table.add("SECONDS", seconds, Reach::Pure);
+  table.add("YEAR", [](Args& a) { return datePart(a, kYear); }, Reach::Pure);
+  table.add("MONTH", [](Args& a) { return datePart(a, kMonth); }, Reach::Pure);
+  table.add("DAY", [](Args& a) { return datePart(a, kDay); }, Reach::Pure);
+  table.add("DOW", [](Args& a) { return datePart(a, kDayOfWeek); }, Reach::Pure);
+  table.add("DTOS", dtos, Reach::Pure);
+  table.add("STOD", stod, Reach::Pure);
+  table.add("DTOC", dtoc, Reach::Pure);
+  table.add("CTOD", ctod, Reach::Pure);
 }
 
 }  // namespace gm::xbase

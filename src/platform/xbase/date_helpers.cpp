@@ -30,12 +30,12 @@ std::string dateText(const Value& v, std::string_view format) {
 
 void registerDateHelperFunctions(FunctionTable& table) {
   table.add("BEGINMONTH", [](Args& args) { return dateFunction(args, "BEGINMONTH", beginMonth); },
-            Reach::Expressions);
+            Reach::Pure);
   table.add("BEGINKWART", [](Args& args) { return dateFunction(args, "BEGINKWART", beginQuarter); },
-            Reach::Expressions);
+            Reach::Pure);
   table.add("DATALL", [](Args& args) {
     return Value(dateText(args[0], args[1].isText() ? std::string_view(args[1].str()) : kDatallFormat));
-  }, Reach::Expressions);
+  }, Reach::Pure);
 }
 
 }  // namespace gm::xbase

@@ -59,26 +59,29 @@ class CallBase : public Node {
   CallArgs args_;
 };
 
-// The entry found for a name, when expressions may call it.
-const FunctionTable::Entry* callable(std::string_view name) {
+// The entry found for a name, when expressions (or pure ones) may call it.
+const FunctionTable::Entry* callable(std::string_view name, bool pure = false) {
   const FunctionTable::Entry* entry = functions().find(name);
-  return entry && entry->reach == Reach::Expressions ? entry : nullptr;
+  if (!entry) return nullptr;
+  return entry->reach == Reach::Pure || (!pure && entry->reach == Reach::Expressions) ? entry : nullptr;
 }
 
 // NAME(args): the function is looked up once, on its first call (the table
 // does not change after start-up and its entries stay in place).
 class NamedCall final : public CallBase {
  public:
-  NamedCall(std::string name, CallArgs args) : CallBase(std::move(args)), name_(std::move(name)) {}
+  NamedCall(std::string name, CallArgs args, bool pure)
+      : CallBase(std::move(args)), name_(std::move(name)), pure_(pure) {}
 
  private:
   Value invoke(std::span<Value> values, const EnvRef&) const override {
-    if (!entry_) entry_ = callable(name_);
+    if (!entry_) entry_ = callable(name_, pure_);
     if (!entry_) return undefinedFunction(name_);
     return callEntry(*entry_, values);
   }
 
   std::string name_;
+  bool pure_;
   mutable const FunctionTable::Entry* entry_ = nullptr;
 };
 
@@ -112,8 +115,8 @@ class EvalCall final : public CallBase {
 
 }  // namespace
 
-NodePtr makeCall(std::string name, CallArgs args) {
-  return std::make_unique<NamedCall>(std::move(name), std::move(args));
+NodePtr makeCall(std::string name, CallArgs args, bool pure) {
+  return std::make_unique<NamedCall>(std::move(name), std::move(args), pure);
 }
 NodePtr makeCall(NodePtr name, CallArgs args) { return std::make_unique<MacroCall>(std::move(name), std::move(args)); }
 NodePtr makeEvalCall(CallArgs args) { return std::make_unique<EvalCall>(std::move(args)); }

@@ -40,6 +40,6 @@ struct Compiled {
   CompiledRef expression;
   std::optional<Error> error;  // the syntax error when expression is null
 };
-Compiled compileCached(std::string_view text);
+Compiled compileCached(std::string_view text, bool pure = false);
 
 }  // namespace gm::xbase::expr

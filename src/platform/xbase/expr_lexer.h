@@ -17,6 +17,7 @@ namespace gm::xbase::expr {
 
 struct SyntaxFault {
   int position;
+  bool notPure = false;  // allowed only outside the pure mode
 };
 
 enum class Tok {

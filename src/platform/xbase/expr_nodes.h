@@ -88,7 +88,8 @@ struct CallArg {
   TargetPtr reference;  // @name instead of node: passed and written back after the call
 };
 using CallArgs = std::vector<CallArg>;
-NodePtr makeCall(std::string name, CallArgs args);
+// With `pure`, the call reaches only functions of Reach::Pure.
+NodePtr makeCall(std::string name, CallArgs args, bool pure = false);
 NodePtr makeCall(NodePtr name, CallArgs args);
 NodePtr makeEvalCall(CallArgs args);  // EVAL(block, args...)
 

@@ -44,7 +44,7 @@ const OperatorEntry<Fn>* findOperator(const OperatorEntry<Fn> (&table)[N], Tok k
 
 class Parser {
  public:
-  explicit Parser(std::string_view text) : text_(text), tokens_(tokenize(text)) {}
+  Parser(std::string_view text, bool pure) : text_(text), tokens_(tokenize(text)), pure_(pure) {}
 
   // The text is one expression or a list of them (the last one's value).
   ParsedExpression run() {
@@ -104,6 +104,10 @@ class Parser {
     return next();
   }
   [[noreturn]] void fault(int position) const { throw SyntaxFault{position}; }
+  // What the pure mode does not allow.
+  void impure(int position) const {
+    if (pure_) throw SyntaxFault{position, true};
+  }
 
   NodePtr expression() {
     Nesting nesting(*this);
@@ -112,6 +116,7 @@ class Parser {
     const auto* assignment = findOperator(kAssignments, peek().kind);
     if (!assignment) return left;
     const int position = next().position;
+    impure(position);
     TargetPtr target = asTarget(left);
     if (!target) fault(position);
     return makeAssign(std::move(target), expression(), assignment->fn);
@@ -179,6 +184,7 @@ class Parser {
     Nesting nesting(*this);
     nesting.deeper();
     const int position = next().position;
+    if (kind == Tok::Increment || kind == Tok::Decrement) impure(position);
     switch (kind) {
       case Tok::Minus: return makeNegate(unary());
       case Tok::Plus: return makeUnaryPlus(unary());
@@ -200,6 +206,7 @@ class Parser {
     }
     if (peek().kind == Tok::Increment || peek().kind == Tok::Decrement) {
       const Token& op = next();
+      impure(op.position);
       const int delta = op.kind == Tok::Increment ? 1 : -1;
       return makeIncrement(targetOf(std::move(node), op.position), delta, true);
     }
@@ -225,6 +232,7 @@ class Parser {
       case Tok::Name: return named(t);
       case Tok::MacroName: return macroNamed(t);
       case Tok::MacroParen: {
+        impure(t.position);
         NodePtr text = expression();
         expect(Tok::RParen);
         return makeMacro(std::move(text));
@@ -280,6 +288,7 @@ class Parser {
   }
 
   NodePtr macroText(const Token& t) {
+    impure(t.position);
     std::vector<MacroPart> parts;
     for (const MacroPiece& piece : t.pieces) {
       if (piece.variable) parts.push_back({std::string(), variable(upperName(piece.text))});
@@ -314,9 +323,10 @@ class Parser {
       if (parts.size() != 3) fault(position);
       return makeIif(std::move(parts[0]), std::move(parts[1]), std::move(parts[2]));
     }
+    if (name == "EVAL") impure(position);
     CallArgs args = arguments(Tok::RParen, true);
     if (name == "EVAL") return makeEvalCall(std::move(args));
-    return makeCall(std::move(name), std::move(args));
+    return makeCall(std::move(name), std::move(args), pure_);
   }
 
   // Arguments up to `closing`; an empty one is NIL, @name (where allowed)
@@ -330,6 +340,7 @@ class Parser {
         arg.node = makeLiteral(Value());
       } else if (allowReferences && peek().kind == Tok::At) {
         const int position = next().position;
+        impure(position);
         arg.reference = targetOf(postfix(), position);
       } else {
         arg.node = expression();
@@ -380,10 +391,11 @@ class Parser {
   int depth_ = 0;
   std::vector<std::vector<std::string>> scopes_;
   const Node* outermostBlock_ = nullptr;  // the block literal that starts the text
+  bool pure_;
 };
 
 }  // namespace
 
-ParsedExpression parse(std::string_view text) { return Parser(text).run(); }
+ParsedExpression parse(std::string_view text, bool pure) { return Parser(text, pure).run(); }
 
 }  // namespace gm::xbase::expr

@@ -6,6 +6,10 @@
 // (fields, memory variables, functions) is looked up when evaluated.
 // Nesting deeper than a fixed bound is a syntax error, so that evaluation
 // and destruction of any tree stay within the stack. Throws SyntaxFault.
+//
+// In the pure mode (text read from files) an assignment of any kind, ++ and
+// --, the macro operator, @ references and EVAL are faults (notPure), and
+// calls reach only the functions of Reach::Pure.
 #pragma once
 
 #include <string_view>
@@ -19,6 +23,6 @@ struct ParsedExpression {
   bool blockLiteral = false;  // the whole text is one block literal
 };
 
-ParsedExpression parse(std::string_view text);
+ParsedExpression parse(std::string_view text, bool pure = false);
 
 }  // namespace gm::xbase::expr

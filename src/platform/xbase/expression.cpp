@@ -12,25 +12,30 @@ namespace {
 constexpr std::size_t kMaxTextLength = 64 * 1024;
 constexpr std::size_t kMaxCachedExpressions = 10000;
 
-Compiled compileText(std::string_view text) {
+// Pure compilations are cached apart, under the text after this mark.
+constexpr char kPureMark = '\x01';
+
+Compiled compileText(std::string_view text, bool pure) {
   if (text.size() > kMaxTextLength) return {nullptr, syntaxError(text, static_cast<int>(kMaxTextLength))};
   try {
-    ParsedExpression parsed = parse(text);
+    ParsedExpression parsed = parse(text, pure);
     return {std::make_shared<CompiledExpression>(std::string(text), std::move(parsed.root), parsed.blockLiteral),
             std::nullopt};
   } catch (const SyntaxFault& fault) {
-    return {nullptr, syntaxError(text, fault.position)};
+    Error error = syntaxError(text, fault.position);
+    if (fault.notPure) error.description = "Not allowed in an expression read from a file";
+    return {nullptr, std::move(error)};
   }
 }
 
 }  // namespace
 
-Compiled compileCached(std::string_view text) {
+Compiled compileCached(std::string_view text, bool pure) {
   auto& cache = context().expressionCache();
-  std::string key(text);
+  std::string key = pure ? kPureMark + std::string(text) : std::string(text);
   if (auto it = cache.find(key); it != cache.end())
     if (auto compiled = std::dynamic_pointer_cast<const CompiledExpression>(it->second)) return {compiled, std::nullopt};
-  Compiled compiled = compileText(text);
+  Compiled compiled = compileText(text, pure);
   if (compiled.expression) {
     if (cache.size() >= kMaxCachedExpressions) cache.clear();
     cache[std::move(key)] = compiled.expression;
@@ -40,16 +45,23 @@ Compiled compileCached(std::string_view text) {
 
 }  // namespace expr
 
-ExpressionRef compile(std::string_view text) {
-  expr::Compiled compiled = expr::compileCached(text);
+namespace {
+
+ExpressionRef compiledOrThrow(expr::Compiled compiled) {
   if (!compiled.expression) throw RuntimeError(std::move(*compiled.error));
   return compiled.expression;
 }
 
-CompileResult tryCompile(std::string_view text) {
-  expr::Compiled compiled = expr::compileCached(text);
+CompileResult resultOf(expr::Compiled compiled) {
   return CompileResult{std::move(compiled.expression), std::move(compiled.error)};
 }
+
+}  // namespace
+
+ExpressionRef compile(std::string_view text) { return compiledOrThrow(expr::compileCached(text)); }
+ExpressionRef compilePure(std::string_view text) { return compiledOrThrow(expr::compileCached(text, true)); }
+CompileResult tryCompile(std::string_view text) { return resultOf(expr::compileCached(text)); }
+CompileResult tryCompilePure(std::string_view text) { return resultOf(expr::compileCached(text, true)); }
 
 Value evaluate(std::string_view text) {
   expr::Compiled compiled = expr::compileCached(text);

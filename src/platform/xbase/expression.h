@@ -14,6 +14,14 @@
 //
 // Malformed text is a compile error (GenCode::Syntax) carrying the 0-based
 // position of the fault; evaluation errors go through raise() (error.h).
+//
+// The pure mode is for text read from files (index keys and FOR
+// conditions, stored conditions and defaults): such text may read fields,
+// variables and call the functions of Reach::Pure, but assigns nothing -
+// no :=, +=, ++ or --, no @ reference, no macro (whose text could assign),
+// no EVAL - so a hostile file cannot change the session. Every
+// expression, pure or not, is bounded in what it can build: ARRAY() in the
+// number of elements, the text functions and + in the length of a text.
 #pragma once
 
 #include <memory>
@@ -45,6 +53,10 @@ struct CompileResult {
   std::optional<Error> error;
 };
 CompileResult tryCompile(std::string_view text);
+
+// The same in the pure mode.
+ExpressionRef compilePure(std::string_view text);
+CompileResult tryCompilePure(std::string_view text);
 
 // Compiles and evaluates text (the macro operator).
 Value evaluate(std::string_view text);

@@ -3,8 +3,8 @@
 // what the functions build, and tolerant reads of optional numeric
 // arguments.
 //
-// Used only by the *_functions.cpp files. Reads the current context through
-// raise() (error.h); no state of its own.
+// Used by the *_functions.cpp files and the operators. Reads the current
+// context through raise() (error.h); no state of its own.
 #pragma once
 
 #include <string_view>
@@ -17,11 +17,13 @@ namespace gm::xbase {
 // returns what the error handler substitutes (raise() throws otherwise).
 Value argumentFailure(std::string_view function, const Args& args, int subCode = 0);
 
-// The longest text and the longest array the functions build; larger
-// requests (SPACE(1e9) in a typed condition) fail with an error instead of
-// exhausting memory.
+// The longest text and the longest array the functions build, and the most
+// elements ARRAY() makes in all its dimensions; larger requests
+// (SPACE(1e9) in a typed condition, ARRAY(1000, 1000, 1000) in an index
+// header) fail with an error instead of exhausting memory and time.
 inline constexpr long long kMaxTextLength = 16LL * 1024 * 1024;
 inline constexpr long long kMaxArrayLength = 16LL * 1024 * 1024;
+inline constexpr long long kMaxArrayElements = 1024LL * 1024;
 
 // Raises the string overflow error of `function` (a text beyond
 // kMaxTextLength) and returns what the handler substitutes.

@@ -8,8 +8,11 @@
 //
 // A function marked `Reach::Expressions` may be called from expression text
 // (index keys, conditions, filters, stored settings); such a function must
-// not touch files, processes or the environment. `Reach::Program` functions
-// are called by name from the program only.
+// not touch files, processes or the environment. `Reach::Pure` functions
+// have no effect at all besides their result (they change no variable,
+// array or setting): only they may be called from text compiled in the pure
+// mode (expression.h), such as the keys read from an index file.
+// `Reach::Program` functions are called by name from the program only.
 #pragma once
 
 #include <functional>
@@ -41,7 +44,7 @@ class Args {
 
 using NativeFunction = std::function<Value(Args&)>;
 
-enum class Reach { Expressions, Program };
+enum class Reach { Pure, Expressions, Program };
 
 class FunctionTable {
  public:

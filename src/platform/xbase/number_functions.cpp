@@ -67,12 +67,12 @@ Value minFn(Args& a) { return extreme(a, "MIN", 1092, false); }
 }  // namespace
 
 void registerNumberFunctions(FunctionTable& table) {
-  table.add("ROUND", roundFn, Reach::Expressions);
-  table.add("INT", intFn, Reach::Expressions);
-  table.add("ABS", absFn, Reach::Expressions);
-  table.add("MOD", mod, Reach::Expressions);
-  table.add("MAX", maxFn, Reach::Expressions);
-  table.add("MIN", minFn, Reach::Expressions);
+  table.add("ROUND", roundFn, Reach::Pure);
+  table.add("INT", intFn, Reach::Pure);
+  table.add("ABS", absFn, Reach::Pure);
+  table.add("MOD", mod, Reach::Pure);
+  table.add("MAX", maxFn, Reach::Pure);
+  table.add("MIN", minFn, Reach::Pure);
 }
 
 }  // namespace gm::xbase

@@ -88,7 +88,7 @@ int defaultWidth(double x, int decimals) {
 
 std::string formatNumber(double x, int width, int decimals) {
   if (width <= 0) return {};
-  if (decimals > 0 && decimals + 2 > width) return std::string(width, '*');  // not even "0." fits
+  if (decimals > 0 && decimals > width - 2) return std::string(width, '*');  // not even "0." fits
   const std::string text = decimalText(x, decimals);
   if (text.empty() || text.size() > static_cast<std::size_t>(width)) return std::string(width, '*');
   return std::string(width - text.size(), ' ') + text;

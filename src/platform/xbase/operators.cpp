@@ -10,6 +10,7 @@
 #include "platform/codepage/pl852.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/error.h"
+#include "platform/xbase/function_args.h"
 
 namespace gm::xbase {
 namespace {
@@ -20,6 +21,18 @@ Value argumentFailure(const char* operation, int subCode, const Value& a, const 
   return raiseForValue(argumentError(operation, {a, b}, subCode));
 }
 
+// A text that would grow past the longest any function builds.
+bool overflows(const Value& a, const Value& b) {
+  return a.str().size() + b.str().size() > static_cast<std::size_t>(kMaxTextLength);
+}
+
+Value textOverflow(const char* operation, const Value& a, const Value& b) {
+  Error e = makeError(GenCode::StrOverflow, "String overflow", operation);
+  e.subCode = 1209;
+  e.args = {a, b};
+  return raiseForValue(std::move(e));
+}
+
 Value zeroDivisor(const char* operation, const Value& a, const Value& b) {
   Error e = makeError(GenCode::ZeroDiv, "Zero divisor", operation);
   e.subCode = 1340;
@@ -27,7 +40,13 @@ Value zeroDivisor(const char* operation, const Value& a, const Value& b) {
   return raiseForValue(std::move(e));
 }
 
-Value computed(double value, int decimals) { return Value::number(value, 0, decimals); }
+// The decimals a result carries stay within what a field can hold, so that
+// repeated products cannot count them past the int range.
+constexpr int kMaxResultDecimals = 255;
+
+Value computed(double value, int decimals) {
+  return Value::number(value, 0, std::min(decimals, kMaxResultDecimals));
+}
 
 bool isWhole(double v) { return std::isfinite(v) && v == std::trunc(v); }
 bool isInteger(const Number& n) { return n.decimals == 0 && isWhole(n.value); }
@@ -108,6 +127,7 @@ Value opPlus(const Value& a, const Value& b) {
   if (a.isNumber() && b.isNumber())
     return computed(a.num() + b.num(), std::max(a.number().decimals, b.number().decimals));
   if (a.isText() && b.isText()) {
+    if (overflows(a, b)) return textOverflow("+", a, b);
     std::string joined;
     joined.reserve(a.str().size() + b.str().size());
     joined.append(a.str()).append(b.str());
@@ -124,6 +144,7 @@ Value opMinus(const Value& a, const Value& b) {
   if (a.isDate() && b.isDate()) return computed(a.date().julian() - b.date().julian(), 0);
   if (a.isDate() && b.isNumber()) return Value(a.date().plusDays(-dayCount(b.num())));
   if (a.isText() && b.isText()) {
+    if (overflows(a, b)) return textOverflow("-", a, b);
     // The left text's trailing blanks move to the end of the result.
     const std::string_view kept = trimRight(a.str());
     std::string joined;

@@ -63,10 +63,10 @@ void registerRoundingFunctions(FunctionTable& table) {
     if (!args[0].isNumber()) return argumentFailure("XROUND", args);
     const int decimals = intArg(args[1], 0);
     return Value::number(xround(args[0].num(), decimals), 0, std::clamp(decimals, 0, kMaxRoundingDecimals));
-  }, Reach::Expressions);
-  table.add("EQ", [](Args& args) { return comparison(args, "EQ", tolerantEqual); }, Reach::Expressions);
-  table.add("GT", [](Args& args) { return comparison(args, "GT", tolerantGreater); }, Reach::Expressions);
-  table.add("GE", [](Args& args) { return comparison(args, "GE", tolerantGreaterOrEqual); }, Reach::Expressions);
+  }, Reach::Pure);
+  table.add("EQ", [](Args& args) { return comparison(args, "EQ", tolerantEqual); }, Reach::Pure);
+  table.add("GT", [](Args& args) { return comparison(args, "GT", tolerantGreater); }, Reach::Pure);
+  table.add("GE", [](Args& args) { return comparison(args, "GE", tolerantGreaterOrEqual); }, Reach::Pure);
 }
 
 }  // namespace gm::xbase

@@ -197,29 +197,29 @@ bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 void registerStringFunctions(FunctionTable& table) {
-  table.add("SUBSTR", substr, Reach::Expressions);
-  table.add("LEFT", left, Reach::Expressions);
-  table.add("RIGHT", right, Reach::Expressions);
-  table.add("UPPER", upper, Reach::Expressions);
-  table.add("LOWER", lower, Reach::Expressions);
-  table.add("TRIM", rtrim, Reach::Expressions);
-  table.add("RTRIM", rtrim, Reach::Expressions);
-  table.add("LTRIM", ltrim, Reach::Expressions);
-  table.add("ALLTRIM", alltrim, Reach::Expressions);
-  table.add("PADR", padr, Reach::Expressions);
-  table.add("PADL", padl, Reach::Expressions);
-  table.add("PADC", padc, Reach::Expressions);
-  table.add("SPACE", space, Reach::Expressions);
-  table.add("REPLICATE", replicate, Reach::Expressions);
-  table.add("LEN", len, Reach::Expressions);
-  table.add("AT", at, Reach::Expressions);
-  table.add("RAT", rat, Reach::Expressions);
-  table.add("STRTRAN", strtran, Reach::Expressions);
-  table.add("STUFF", stuff, Reach::Expressions);
-  table.add("ISDIGIT", firstCharacterIs<isAsciiDigit>, Reach::Expressions);
-  table.add("ISALPHA", firstCharacterIs<codepage::isAlpha>, Reach::Expressions);
-  table.add("ISUPPER", firstCharacterIs<codepage::isUpperLetter>, Reach::Expressions);
-  table.add("ISLOWER", firstCharacterIs<codepage::isLowerLetter>, Reach::Expressions);
+  table.add("SUBSTR", substr, Reach::Pure);
+  table.add("LEFT", left, Reach::Pure);
+  table.add("RIGHT", right, Reach::Pure);
+  table.add("UPPER", upper, Reach::Pure);
+  table.add("LOWER", lower, Reach::Pure);
+  table.add("TRIM", rtrim, Reach::Pure);
+  table.add("RTRIM", rtrim, Reach::Pure);
+  table.add("LTRIM", ltrim, Reach::Pure);
+  table.add("ALLTRIM", alltrim, Reach::Pure);
+  table.add("PADR", padr, Reach::Pure);
+  table.add("PADL", padl, Reach::Pure);
+  table.add("PADC", padc, Reach::Pure);
+  table.add("SPACE", space, Reach::Pure);
+  table.add("REPLICATE", replicate, Reach::Pure);
+  table.add("LEN", len, Reach::Pure);
+  table.add("AT", at, Reach::Pure);
+  table.add("RAT", rat, Reach::Pure);
+  table.add("STRTRAN", strtran, Reach::Pure);
+  table.add("STUFF", stuff, Reach::Pure);
+  table.add("ISDIGIT", firstCharacterIs<isAsciiDigit>, Reach::Pure);
+  table.add("ISALPHA", firstCharacterIs<codepage::isAlpha>, Reach::Pure);
+  table.add("ISUPPER", firstCharacterIs<codepage::isUpperLetter>, Reach::Pure);
+  table.add("ISLOWER", firstCharacterIs<codepage::isLowerLetter>, Reach::Pure);
 }
 
 }  // namespace gm::xbase

@@ -62,9 +62,9 @@ Value emptyFn(Args& a) {
 }  // namespace
 
 void registerTypeFunctions(FunctionTable& table) {
-  table.add("VALTYPE", valtype, Reach::Expressions);
+  table.add("VALTYPE", valtype, Reach::Pure);
   table.add("TYPE", type, Reach::Expressions);
-  table.add("EMPTY", emptyFn, Reach::Expressions);
+  table.add("EMPTY", emptyFn, Reach::Pure);
 }
 
 }  // namespace gm::xbase

@@ -64,6 +64,8 @@ const std::vector<Damage>& damages() {
        [](File& f, std::uint32_t root) { writeLe(f, itemOffset(f, root, 1), 900 * 1024, 4); }},
       {"child is the root (a cycle)",
        [](File& f, std::uint32_t root) { writeLe(f, itemOffset(f, root, 1), root, 4); }},
+      {"two branches share a subtree",
+       [](File& f, std::uint32_t root) { writeLe(f, itemOffset(f, root, 1), readU32(f, itemOffset(f, root, 0)), 4); }},
       {"leaf with a child",
        [](File& f, std::uint32_t) { writeLe(f, itemOffset(f, kNtxPageSize, 3), 2 * kNtxPageSize, 4); }},
       {"key without a record",

@@ -49,7 +49,7 @@ TEST(Rounding, RegisteredFunctionsWrapTheHelpers) {
   EXPECT_TRUE(functions().call("EQ", {Value(1.004), Value(1.0)}).logical());  // 2 decimals by default
   EXPECT_FALSE(functions().call("EQ", {Value(1.004), Value(1.0), Value(3)}).logical());
   EXPECT_TRUE(functions().call("GE", {Value(2), Value(1)}).logical());
-  EXPECT_EQ(functions().find("GT")->reach, Reach::Expressions);
+  EXPECT_EQ(functions().find("GT")->reach, Reach::Pure);
   EXPECT_THROW(functions().call("EQ", {Value("1"), Value(1)}), RuntimeError);
 }
 
