@@ -32,6 +32,7 @@ bool ChildProcess::wait() {
   while (::waitpid(pid_, &status, 0) < 0) {
   }
   waited_ = true;
+  exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
   succeeded_ = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return succeeded_;
 }

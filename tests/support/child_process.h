@@ -18,11 +18,14 @@ class ChildProcess {
 
   // Waits for the child; true when it ended with status 0.
   bool wait();
+  // After wait(): the child's exit code, or minus the signal that ended it.
+  int exitCode() const { return exitCode_; }
 
  private:
   pid_t pid_ = -1;
   bool waited_ = false;
   bool succeeded_ = false;
+  int exitCode_ = 0;
 };
 
 // A one-way signal between processes through a pipe: one side waits until

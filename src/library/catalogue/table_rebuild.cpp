@@ -1,6 +1,5 @@
 #include "library/catalogue/table_rebuild.h"
 
-#include <filesystem>
 #include <vector>
 
 #include "library/catalogue/open_failure.h"
@@ -8,11 +7,10 @@
 #include "library/catalogue/temporary_names.h"
 #include "platform/native/file_names.h"
 #include "platform/native/os_error.h"
+#include "platform/table/table_rewrite.h"
 
 namespace gm::catalogue {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Detaches the lock observer and shows every deleted record as hidden for
 // the copy; both are put back at the end.
@@ -36,13 +34,8 @@ class CopySession {
   bool hideDeleted_;
 };
 
-struct Move {
-  std::string from, to;
-};
-
 void eraseFiles(std::initializer_list<std::string> paths) {
-  std::error_code ec;
-  for (const std::string& path : paths) fs::remove(path, ec);
+  for (const std::string& path : paths) native::removeFile(path);
 }
 
 void copyRecords(table::WorkAreas& areas, table::Table& source, int targetArea, const StructureChange& change,
@@ -66,22 +59,19 @@ void copyRecords(table::WorkAreas& areas, table::Table& source, int targetArea, 
   target.commit();
 }
 
-// Applies the moves in order; on a failure undoes the done ones in reverse
-// and returns the failure's status.
-native::IoStatus applyMoves(const std::vector<Move>& moves) {
-  for (std::size_t i = 0; i < moves.size(); ++i) {
-    std::error_code ec;
-    fs::rename(moves[i].from, moves[i].to, ec);
-    if (!ec) continue;
-    native::IoStatus failure{native::osCodeFromErrno(ec.value()), moves[i].from};
-    for (std::size_t j = i; j-- > 0;) {
-      fs::rename(moves[j].to, moves[j].from, ec);
-      if (ec) break;
-    }
-    return failure;
+// Holds the new files exclusively until they have the old names and this
+// session reopens the table, so nobody opens them half-way.
+class HeldFiles {
+ public:
+  void hold(const std::string& path) {
+    native::File file;
+    if (native::File::open(path, native::File::Access::ReadOnly, native::File::Share::Exclusive, file).ok())
+      files_.push_back(std::move(file));
   }
-  return {};
-}
+
+ private:
+  std::vector<native::File> files_;
+};
 
 }  // namespace
 
@@ -97,7 +87,6 @@ void rebuildByCopying(table::WorkAreas& areas, const OpenJob& job, const Structu
   temporary.file.close();
   const std::string stem = temporary.stem;
   const std::string newTable = stem + ".DBF", newMemo = stem + ".DBT";
-  const std::string oldTableBackup = stem + ".$$F", oldMemoBackup = stem + ".$$T";
 
   int targetArea = 0;
   try {
@@ -115,21 +104,31 @@ void rebuildByCopying(table::WorkAreas& areas, const OpenJob& job, const Structu
     throw OpenFailure(prefix, failure.error());
   }
 
-  std::vector<Move> moves{{tablePath, oldTableBackup}};
-  const bool hadMemo = native::fileExists(memoPath);
-  if (hadMemo) moves.push_back({memoPath, oldMemoBackup});
-  moves.push_back({newTable, tablePath});
-  if (native::fileExists(newMemo)) moves.push_back({newMemo, hadMemo ? memoPath : native::withExtension(tablePath, ".DBT")});
-  const native::IoStatus moved = applyMoves(moves);
-  areas.close(job.area());
-  if (!moved.ok()) {
-    eraseFiles({newTable, newMemo});
+  // The new files and the old ones' removals go in at once; the indexes
+  // go as well, so that the next open builds them for the new record
+  // numbers even if this process is killed before it does.
+  table::TableRewrite rewrite(tablePath);
+  HeldFiles held;
+  held.hold(newTable);
+  rewrite.add(newTable, tablePath);
+  if (native::exactFileExists(newMemo)) {
+    held.hold(newMemo);
+    rewrite.add(newMemo, memoPath);
+  } else if (native::exactFileExists(memoPath)) {
+    rewrite.remove(memoPath);
+  }
+  for (const IndexEntry& index : job.descriptor.indexes)
+    if (const std::string path = job.indexPath(index); native::exactFileExists(path)) rewrite.remove(path);
+  try {
+    rewrite.commit();
+  } catch (const xbase::RuntimeError& failure) {
+    areas.close(job.area());
     xbase::Error error;
     error.description = polish("Błąd zarządzania zbiorami roboczymi");
-    error.osCode = moved.osCode;
+    error.osCode = failure.error().osCode;
     throw OpenFailure(prefix, error);
   }
-  eraseFiles({oldTableBackup, oldMemoBackup});
+  areas.close(job.area());
 }
 
 }  // namespace gm::catalogue

@@ -97,7 +97,8 @@ IoStatus File::create(const std::string& path, Share share, bool mustNotExist, F
 
 IoStatus File::createTemporary(const std::string& beside, const std::string& extension, File& out) {
   static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  thread_local std::mt19937 random(std::random_device{}());
+  // Drawn afresh each time: forked processes share no generator state.
+  std::random_device random;
   const std::size_t slash = beside.find_last_of('/');
   const std::string directory = slash == std::string::npos ? std::string() : beside.substr(0, slash + 1);
   IoStatus status;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/native/file_names.h"
 #include "platform/native/os_error.h"
 #include "support/child_process.h"
@@ -97,6 +99,16 @@ TEST(FileNames, FoundWithoutRegardToCase) {
   EXPECT_EQ(withExtension("ROB1.DBF", ".NTX"), "ROB1.NTX");
   EXPECT_TRUE(removeFile(dir.file("rob1.dbf")));
   EXPECT_FALSE(fileExists(dir.file("ROB1.dbf")));
+}
+
+TEST(FileNames, EveryComponentIsMatchedAndTheUnmatchedRestKept) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.file("Dane/Firma1"));
+  createFile(dir.file("Dane/Firma1/kc.DBF"));
+  EXPECT_EQ(resolveCaseInsensitive(dir.file("DANE/FIRMA1/KC.DBF")), dir.file("Dane/Firma1/kc.DBF"));
+  EXPECT_EQ(resolveCaseInsensitive(dir.file("dane/./FIRMA1/../Firma1/NEW.NTX")), dir.file("Dane/./Firma1/../Firma1/NEW.NTX"));
+  EXPECT_EQ(resolveCaseInsensitive(dir.file("DANE/FIRMA2/KC.DBF")), dir.file("Dane/FIRMA2/KC.DBF"));
+  EXPECT_EQ(resolveCaseInsensitive(dir.file("DANE/FIRMA1/")), dir.file("Dane/Firma1/"));
 }
 
 }  // namespace

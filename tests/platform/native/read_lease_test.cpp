@@ -1,0 +1,80 @@
+// Read leases: held across operations without a system call, given up by
+// the reaper when the owner goes idle, so another process's write lock
+// waits only a moment; a forked child gets leases of its own.
+#include "platform/native/read_lease.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "support/child_process.h"
+#include "support/fault_seam.h"
+#include "support/file_contents.h"
+#include "support/temp_dir.h"
+
+namespace gm::native {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::uint64_t kByte = 1'000'000'000;
+
+TEST(ReadLease, RunsOfOperationsLockOnceAndAnIdleOwnerLetsAWriterIn) {
+  gm::testing::TempDir dir;
+  gm::testing::writeFile(dir.file("f"), "x");
+  File file;
+  ASSERT_TRUE(File::open(dir.file("f"), File::Access::ReadWrite, File::Share::Shared, file).ok());
+  ReadLease lease(file, kByte);
+  gm::testing::FaultSeam counting;
+  {
+    ScopedIoSeam seam(counting);
+    int fresh = 0;
+    for (int i = 0; i < 100; ++i) {
+      ReadLease::Hold hold(lease);
+      ASSERT_TRUE(hold.status().ok());
+      fresh += hold.fresh() ? 1 : 0;
+    }
+    EXPECT_EQ(fresh, 1);
+    EXPECT_EQ(counting.calls(), 1u);
+  }
+  // The owner now idles holding the lease; a writer elsewhere gets in.
+  gm::testing::ChildProcess writer([&] {
+    File other;
+    if (!File::open(dir.file("f"), File::Access::ReadWrite, File::Share::Shared, other).ok()) return false;
+    const auto start = Clock::now();
+    if (!other.lock(kByte, 1, File::LockKind::Write).ok()) return false;
+    return Clock::now() - start < std::chrono::seconds(2);
+  });
+  EXPECT_TRUE(writer.wait());
+  // The next operation takes the lock again and says so.
+  ReadLease::Hold hold(lease);
+  EXPECT_TRUE(hold.fresh());
+}
+
+TEST(ReadLease, AForkedChildLeasesAndReleasesOnItsOwn) {
+  gm::testing::TempDir dir;
+  gm::testing::writeFile(dir.file("f"), "x");
+  File file;
+  ASSERT_TRUE(File::open(dir.file("f"), File::Access::ReadWrite, File::Share::Shared, file).ok());
+  ReadLease lease(file, kByte);
+  { ReadLease::Hold hold(lease); }  // the parent's reaper is running
+  lease.release();
+  gm::testing::ChildProcess child([&] {
+    File own;
+    if (!File::open(dir.file("f"), File::Access::ReadWrite, File::Share::Shared, own).ok()) return false;
+    ReadLease childLease(own, kByte);
+    { ReadLease::Hold hold(childLease); }
+    // Without a reaper in the child, this lease would block the parent.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    return true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const auto start = Clock::now();
+  EXPECT_TRUE(file.lock(kByte, 1, File::LockKind::Write).ok());
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500));
+  file.unlock(kByte, 1);
+  EXPECT_TRUE(child.wait());
+}
+
+}  // namespace
+}  // namespace gm::native

@@ -1,0 +1,63 @@
+#include "support/fault_seam.h"
+
+#include <signal.h>
+
+#include <cerrno>
+
+namespace gm::testing {
+
+void FaultSeam::failCall(native::IoCall call, int n, int error, std::string pathPart, bool andLater) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  rules_.push_back({call, n - 1, error, std::move(pathPart), andLater});
+}
+
+void FaultSeam::fillDiskAfter(std::uint64_t bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  diskLimited_ = true;
+  diskLeft_ = bytes;
+}
+
+void FaultSeam::killAt(std::uint64_t n) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  killAt_ = calls_ + n;
+}
+
+std::uint64_t FaultSeam::calls() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return calls_;
+}
+
+void FaultSeam::reset() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  rules_.clear();
+  calls_ = killAt_ = 0;
+  diskLimited_ = false;
+}
+
+int FaultSeam::before(const native::IoRequest& request, std::size_t& allowed) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (++calls_ == killAt_) ::raise(SIGKILL);
+  for (Rule& rule : rules_) {
+    if (rule.call != request.call || request.path.find(rule.pathPart) == std::string_view::npos) continue;
+    if (rule.remaining > 0) {
+      --rule.remaining;
+      continue;
+    }
+    if (rule.remaining == 0 || rule.andLater) {
+      rule.remaining = -1;
+      return rule.error;
+    }
+  }
+  if (request.call == native::IoCall::Write && diskLimited_) {
+    if (request.length <= diskLeft_) {
+      diskLeft_ -= request.length;
+      return 0;
+    }
+    allowed = static_cast<std::size_t>(diskLeft_);
+    diskLeft_ = 0;
+    return ENOSPC;
+  }
+  return 0;
+}
+
+}  // namespace gm::testing
