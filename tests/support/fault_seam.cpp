@@ -38,7 +38,9 @@ int FaultSeam::before(const native::IoRequest& request, std::size_t& allowed) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (++calls_ == killAt_) ::raise(SIGKILL);
   for (Rule& rule : rules_) {
-    if (rule.call != request.call || request.path.find(rule.pathPart) == std::string_view::npos) continue;
+    const bool named = request.path.find(rule.pathPart) != std::string_view::npos ||
+                       request.target.find(rule.pathPart) != std::string_view::npos;
+    if (rule.call != request.call || !named) continue;
     if (rule.remaining > 0) {
       --rule.remaining;
       continue;

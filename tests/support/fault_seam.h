@@ -18,8 +18,9 @@ namespace gm::testing {
 
 class FaultSeam final : public native::IoSeam {
  public:
-  // The n-th call (1-based, counted from now) of that kind whose path holds
-  // `pathPart` fails with `error`; with `andLater` every later one as well.
+  // The n-th call (1-based, counted from now) of that kind whose path (or
+  // new name) holds `pathPart` fails with `error`; with `andLater` every
+  // later one as well.
   void failCall(native::IoCall call, int n, int error, std::string pathPart = {}, bool andLater = false);
   // Once `bytes` more bytes have been written, writes fail with ENOSPC (the
   // one that crosses the line writes its first part).
