@@ -119,8 +119,12 @@ std::uint32_t MemoFile::appendBlocks(std::string_view stored) {
   std::uint64_t size = 0;
   check(file_.size(size), GenCode::Read, path());
   if (const char* problem = nextFreeProblem(block, size)) failWith(tableError(GenCode::Corruption, problem, path()));
-  check(file_.writeAt(std::uint64_t{block} * kBlockSize, stored.data(), stored.size()), GenCode::Write, path());
+  // The blocks are taken before they are written: a process killed in
+  // between, or a write that fails half-way (a full disk), leaves unused
+  // blocks, never memo bytes past the next free block (where the next
+  // memo would overwrite them, and which look like damage).
   writeNextFree(block + blocksFor(stored.size()));
+  check(file_.writeAt(std::uint64_t{block} * kBlockSize, stored.data(), stored.size()), GenCode::Write, path());
   return block;
 }
 

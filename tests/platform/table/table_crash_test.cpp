@@ -1,0 +1,130 @@
+// A process killed at random moments of append, replace, pack, zap and
+// reindex: after every kill the table opens, its size holds exactly its
+// records, and each order reaches every record it should exactly once (the
+// journal of a swap completed, a cut append mended, stale entries passed
+// over). The kills fall at chosen system calls (the fault seam), so every
+// run covers the same moments.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <random>
+
+#include "platform/native/io_seam.h"
+#include "support/child_process.h"
+#include "support/fault_seam.h"
+#include "table_consistency.h"
+#include "table_fixture.h"
+
+namespace gm::table {
+namespace {
+
+using gm::testing::FaultSeam;
+using testing::TableTest;
+using xbase::Value;
+
+constexpr int kKillsPerOperation = 10;
+
+class TableCrash : public TableTest {
+ protected:
+  using Operation = std::function<void(WorkAreas&)>;
+
+  // 60 records with memos; an order on KOD and one on ILE for even ILE.
+  void build() {
+    std::filesystem::remove_all(dir_.path());
+    std::filesystem::create_directories(dir_.path());
+    Table& t = create("crash", {{"KOD", 'C', 8, 0}, {"ILE", 'N', 6, 0}, {"OPIS", 'M', 10, 0}});
+    for (int i = 1; i <= 60; ++i) add(t, {Value("K" + std::to_string(1000 - i)), Value(i), Value("memo " + std::to_string(i))});
+    t.buildOrder({file("A"), "KOD"});
+    t.buildOrder({file("B"), "STR(ILE,6)", "ILE % 2 = 0"});
+    areas().closeAll();
+  }
+  std::vector<std::string> orders() const { return {file("A.NTX"), file("B.NTX")}; }
+
+  // The table opened in a child's own session, with both orders.
+  static Table& openIn(WorkAreas& areas, const std::string& path, bool exclusive, const std::vector<std::string>& orders) {
+    if (!areas.use({path, "", exclusive, false})) throw std::runtime_error("no open");
+    Table& t = areas.requireCurrent();
+    for (const std::string& order : orders) t.openOrder(order);
+    return t;
+  }
+
+  // Kills a child running the operation at kKillsPerOperation moments
+  // spread over its system calls, and checks the table after each.
+  void killDuring(const Operation& operation) {
+    build();
+    std::uint64_t calls = 0;
+    {
+      FaultSeam counting;
+      native::ScopedIoSeam seam(counting);
+      operation(areas());
+      areas().closeAll();
+      calls = counting.calls();
+    }
+    std::mt19937 random(static_cast<unsigned>(calls));
+    for (int k = 0; k < kKillsPerOperation; ++k) {
+      const std::uint64_t n = 1 + (k * calls + random() % calls) / kKillsPerOperation;
+      SCOPED_TRACE(n);
+      build();
+      gm::testing::ChildProcess child([&] {
+        xbase::Context context;
+        xbase::ContextScope scope(context);
+        FaultSeam killer;
+        killer.killAt(n);
+        native::ScopedIoSeam seam(killer);
+        operation(context.extension<WorkAreas>());
+        return true;
+      });
+      child.wait();
+      EXPECT_EQ(testing::tableProblem(areas(), file("crash.DBF"), orders()), "");
+    }
+  }
+};
+
+TEST_F(TableCrash, Append) {
+  killDuring([this](WorkAreas& areas) {
+    Table& t = openIn(areas, file("crash.DBF"), false, orders());
+    for (int i = 0; i < 20; ++i) {
+      t.appendBlank();
+      t.setField(0, Value("N" + std::to_string(i)));
+      t.setField(1, Value(100 + i));
+      t.setField(2, Value("new memo " + std::to_string(i)));
+      t.unlockAll();
+    }
+  });
+}
+
+TEST_F(TableCrash, Replace) {
+  killDuring([this](WorkAreas& areas) {
+    Table& t = openIn(areas, file("crash.DBF"), false, orders());
+    for (std::uint32_t recno = 3; recno <= 60; recno += 3) {
+      t.goTo(recno);
+      t.lockRecord(recno);
+      t.setField(0, Value("R" + std::to_string(recno)));
+      t.setField(1, Value(static_cast<int>(recno) + 1));
+      t.unlockAll();
+    }
+  });
+}
+
+TEST_F(TableCrash, Pack) {
+  killDuring([this](WorkAreas& areas) {
+    Table& t = openIn(areas, file("crash.DBF"), true, orders());
+    for (std::uint32_t recno = 2; recno <= 60; recno += 3) {
+      t.goTo(recno);
+      t.deleteRecord();
+    }
+    t.pack();
+  });
+}
+
+TEST_F(TableCrash, Zap) {
+  killDuring([this](WorkAreas& areas) { openIn(areas, file("crash.DBF"), true, orders()).zap(); });
+}
+
+TEST_F(TableCrash, Reindex) {
+  killDuring([this](WorkAreas& areas) { openIn(areas, file("crash.DBF"), true, orders()).reindex(); });
+}
+
+}  // namespace
+}  // namespace gm::table
