@@ -1,7 +1,9 @@
 #include "support/fault_seam.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace gm::testing {
@@ -50,12 +52,25 @@ int FaultSeam::before(const native::IoRequest& request, std::size_t& allowed) {
       return rule.error;
     }
   }
+  if (request.call == native::IoCall::Truncate && diskLimited_) {
+    // What a cut frees is room again.
+    struct stat st {};
+    const std::string path(request.path);
+    if (::stat(path.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) > request.offset)
+      diskLeft_ += static_cast<std::uint64_t>(st.st_size) - request.offset;
+  }
   if (request.call == native::IoCall::Write && diskLimited_) {
-    if (request.length <= diskLeft_) {
-      diskLeft_ -= request.length;
+    // Bytes over ones the file has take no room; the rest do.
+    struct stat st {};
+    const std::string path(request.path);
+    const std::uint64_t size = ::stat(path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    const std::uint64_t end = request.offset + request.length;
+    const std::uint64_t growth = end > size ? end - std::max(size, request.offset) : 0;
+    if (growth <= diskLeft_) {
+      diskLeft_ -= growth;
       return 0;
     }
-    allowed = static_cast<std::size_t>(diskLeft_);
+    allowed = static_cast<std::size_t>(request.length - growth + diskLeft_);
     diskLeft_ = 0;
     return ENOSPC;
   }

@@ -22,8 +22,9 @@ class FaultSeam final : public native::IoSeam {
   // new name) holds `pathPart` fails with `error`; with `andLater` every
   // later one as well.
   void failCall(native::IoCall call, int n, int error, std::string pathPart = {}, bool andLater = false);
-  // Once `bytes` more bytes have been written, writes fail with ENOSPC (the
-  // one that crosses the line writes its first part).
+  // The disk has room for `bytes` more bytes: writes over bytes a file has
+  // succeed, and a write that needs more room than is left writes what
+  // fits and fails with ENOSPC.
   void fillDiskAfter(std::uint64_t bytes);
   // The process is killed (SIGKILL) just before its n-th call from now.
   void killAt(std::uint64_t n);

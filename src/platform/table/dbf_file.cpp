@@ -181,12 +181,14 @@ void DbfFile::withdrawLast(std::uint32_t recno) {
   writeCount(recno - 1);
 }
 
+// The marker goes over a byte the file has (it never grows, so this works
+// on a full disk), then the rest is cut.
 void DbfFile::cutAfter(std::uint32_t count) {
   ahead_.clear();
   const std::uint64_t end = recordOffset(count + 1);
-  check(file_.truncate(end), GenCode::Write, path());
   const unsigned char eof = kEndOfFile;
   check(file_.writeAt(end, &eof, 1), GenCode::Write, path());
+  check(file_.truncate(end + 1), GenCode::Write, path());
 }
 
 void DbfFile::writeCount(std::uint32_t count) {

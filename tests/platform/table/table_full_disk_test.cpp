@@ -1,0 +1,157 @@
+// A full disk never leaves a table and its indexes out of step: a failed
+// append is undone and a failed replace taken back, each with the disk-full
+// error. Tried with the fault seam at many fill levels, on a real small
+// tmpfs where this machine lets a test mount one, and with a file size
+// limit (RLIMIT_FSIZE).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+
+#include "platform/native/io_seam.h"
+#include "platform/native/os_error.h"
+#include "support/child_process.h"
+#include "support/fault_seam.h"
+#include "table_consistency.h"
+#include "table_fixture.h"
+
+namespace gm::table {
+namespace {
+
+using testing::TableTest;
+using xbase::Value;
+
+constexpr int kCannotMount = 77;
+
+// Appends and replaces on the table in `dir` until writes have failed a few
+// times; every failure must be the disk-full error. Returns what is wrong.
+std::string fillUp(WorkAreas& areas, const std::string& dir, int appends) {
+  WorkAreas::createTable(dir + "/FULL.DBF", {{"KOD", 'C', 20, 0}, {"ILE", 'N', 8, 0}, {"OPIS", 'M', 10, 0}});
+  if (!areas.use({dir + "/FULL.DBF", "", false, false})) return "no open";
+  Table& t = areas.requireCurrent();
+  t.createOrder({dir + "/F1", "KOD"});
+  t.createOrder({dir + "/F2", "STR(ILE,8)+KOD", "ILE % 3 <> 0"});
+  int failures = 0;
+  // Runs a step; a failure must be the disk-full error.
+  std::string wrong;
+  const auto attempt = [&](const std::function<void()>& step) {
+    try {
+      step();
+    } catch (const xbase::RuntimeError& e) {
+      ++failures;
+      if (e.error().osCode != native::kOsDiskFull) wrong = "not the disk-full error: " + e.error().description;
+    }
+  };
+  for (int i = 0; i < appends && failures < 5 && wrong.empty(); ++i) {
+    attempt([&] {
+      if (!t.appendBlank()) throw std::runtime_error("append refused");
+      t.setField(0, Value("K" + std::to_string(i * 7919 % 100000)));
+      t.setField(1, Value(i));
+      t.setField(2, Value(std::string(300, 'm')));
+      t.unlockAll();
+      t.goTo(static_cast<std::uint32_t>(i / 2 + 1));
+      if (t.lockRecord(t.recno())) {
+        t.setField(0, Value("R" + std::to_string(i)));
+        t.unlockAll();
+      }
+    });
+    // After a failed step the program lets go of its locks, which writes
+    // what the buffer holds - and may fail again.
+    attempt([&] { t.unlockAll(); });
+  }
+  attempt([&] { areas.closeAll(); });
+  if (!wrong.empty()) return wrong;
+  if (failures == 0) return "the disk never filled";
+  return testing::tableProblem(areas, dir + "/FULL.DBF", {dir + "/F1.NTX", dir + "/F2.NTX"});
+}
+
+class TableFullDisk : public TableTest {};
+
+TEST_F(TableFullDisk, InjectedAtManyFillLevels) {
+  for (std::uint64_t room = 2000; room < 60000; room += 3917) {
+    SCOPED_TRACE(room);
+    std::filesystem::remove_all(dir_.path());
+    std::filesystem::create_directories(dir_.path());
+    gm::testing::FaultSeam faults;
+    faults.fillDiskAfter(room);
+    std::string problem;
+    {
+      native::ScopedIoSeam seam(faults);
+      try {
+        problem = fillUp(areas(), dir_.path(), 400);
+      } catch (const xbase::RuntimeError& e) {
+        problem = "index build failed: " + e.error().description;  // room too small for the set-up
+      }
+    }
+    if (problem.rfind("index build failed", 0) == 0) continue;
+    EXPECT_EQ(problem, "");
+    areas().closeAll();
+  }
+}
+
+// A small tmpfs of the test's own, in a mount namespace of its own (and a
+// user namespace when the test does not run as root).
+bool mountSmallTmpfs(const std::string& dir) {
+  const uid_t uid = ::getuid();
+  const gid_t gid = ::getgid();
+  if (::unshare(CLONE_NEWNS | (uid == 0 ? 0 : CLONE_NEWUSER)) != 0) return false;
+  if (uid != 0) {
+    const auto put = [](const char* file, const std::string& text) {
+      const int fd = ::open(file, O_WRONLY);
+      const bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+      if (fd >= 0) ::close(fd);
+      return ok;
+    };
+    put("/proc/self/setgroups", "deny");
+    if (!put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+        !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+      return false;
+  }
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+  return ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=96k") == 0;
+}
+
+TEST_F(TableFullDisk, OnASmallTmpfs) {
+  const std::string dir = dir_.file("tmpfs");
+  std::filesystem::create_directories(dir);
+  gm::testing::ChildProcess child([&] {
+    if (!mountSmallTmpfs(dir)) ::_exit(kCannotMount);
+    xbase::Context context;
+    xbase::ContextScope scope(context);
+    const std::string problem = fillUp(context.extension<WorkAreas>(), dir, 5000);
+    if (!problem.empty()) std::fprintf(stderr, "tmpfs: %s\n", problem.c_str());
+    return problem.empty();
+  });
+  child.wait();
+  if (child.exitCode() == kCannotMount) GTEST_SKIP() << "this machine does not let the test mount a tmpfs";
+  EXPECT_EQ(child.exitCode(), 0);
+}
+
+TEST_F(TableFullDisk, WithAFileSizeLimit) {
+  gm::testing::ChildProcess child([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 40 * 1024;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    xbase::Context context;
+    xbase::ContextScope scope(context);
+    const std::string problem = fillUp(context.extension<WorkAreas>(), dir_.path(), 5000);
+    if (!problem.empty()) std::fprintf(stderr, "file size limit: %s\n", problem.c_str());
+    return problem.empty();
+  });
+  EXPECT_TRUE(child.wait());
+}
+
+}  // namespace
+}  // namespace gm::table
