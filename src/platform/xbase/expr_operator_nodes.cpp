@@ -1,5 +1,6 @@
 // Literals, operators, IIF, lists and array literals.
 #include "platform/xbase/expr_nodes.h"
+#include "platform/xbase/function_args.h"
 #include "platform/xbase/operators.h"
 
 namespace gm::xbase::expr {
@@ -42,7 +43,8 @@ class Plus final : public Binary {
   Value eval(const EnvRef& env) const override {
     Value a = left_->eval(env);
     Value b = right_->eval(env);
-    if (a.isChar() && b.isText()) {
+    // (opPlus raises the overflow of a text grown too long.)
+    if (a.isChar() && b.isText() && a.str().size() + b.str().size() <= static_cast<std::size_t>(kMaxTextLength)) {
       a.str() += b.str();
       return a;
     }
