@@ -86,14 +86,24 @@ class TableRebuildTest : public CatalogueTest {
   }
 
   bool upgrade() { return dbfOpen(upgraded(), "P"); }
+
+  // The old table afresh, not yet checked by this session.
+  void restart() {
+    std::filesystem::remove_all(root_.file("DATA"));
+    std::filesystem::create_directory(root_.file("DATA"));
+    SetUp();
+    catalogueState().forgetChecked();
+  }
 };
 
 TEST_F(TableRebuildTest, AFullDiskLeavesTheOldTableOrTheNewOneWithoutItsIndex) {
   // The disk fills during the copy (the table stays as it was) or during
   // the index build that follows it (the new table stands, its index is
   // built at the next open).
-  for (const std::uint64_t room : {0, 200, 1000, 2000}) {
+  bool sawOld = false, sawNew = false;
+  for (const std::uint64_t room : {0, 300, 1500}) {
     SCOPED_TRACE(room);
+    restart();
     FaultSeam faults;
     faults.fillDiskAfter(room);
     {
@@ -105,8 +115,12 @@ TEST_F(TableRebuildTest, AFullDiskLeavesTheOldTableOrTheNewOneWithoutItsIndex) {
                                                        : polish("Błąd tworzenia indeksów zbioru \\DATA\\KC.DBF;");
     EXPECT_EQ(dialogs_.shown.back().rfind(expectedMessage, 0), 0u) << dialogs_.shown.back();
     EXPECT_TRUE(found == "old" || found == "new") << found;
+    sawOld = sawOld || found == "old";
+    sawNew = sawNew || found == "new";
     EXPECT_EQ(strayFiles(), 0u);
   }
+  EXPECT_TRUE(sawOld && sawNew);
+  catalogueState().forgetChecked();
   EXPECT_TRUE(upgrade());
   areas().close(kArea);
   EXPECT_EQ(state(), "new");
@@ -165,10 +179,7 @@ TEST_F(TableRebuildTest, AProcessKilledAtAnyMomentLeavesTheOldTableOrTheNewOne) 
   for (std::uint64_t k = 1; k <= kKills; ++k) {
     const std::uint64_t n = k * calls / kKills;
     SCOPED_TRACE(n);
-    std::filesystem::remove_all(root_.file("DATA"));
-    std::filesystem::create_directory(root_.file("DATA"));
-    SetUp();
-    catalogueState().forgetChecked();
+    restart();
     gm::testing::ChildProcess child([&] {
       FaultSeam killer;
       killer.killAt(n);
