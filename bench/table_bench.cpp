@@ -4,7 +4,8 @@
 // opens where a multi-user program works shared; reindex and pack need the
 // table exclusively.
 //
-// Per operation it prints records per second and system calls per record:
+// Per operation it prints the time (and the CPU time of all threads),
+// records per second and system calls per record:
 // the calls are counted at the seam of the boundary to the operating system
 // (native/io_seam.h), which every file call of the engine passes, so the
 // second figure does not depend on the machine (`strace -f -c` of a run
@@ -13,6 +14,7 @@
 // Usage: table_bench [--keep DIR] [N]   (N defaults to 200,000)
 // --keep writes the table and its two index files into DIR and leaves them.
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <array>
 #include <atomic>
@@ -67,10 +69,19 @@ const char* const kCallNames[gm::native::kIoCallKinds] = {"open",  "create", "cl
                                                           "stat",  "truncate", "sync", "lock", "rename",
                                                           "remove", "link",  "list"};
 
+// CPU seconds of the process (all threads), user and system.
+double cpuSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 class Stopwatch {
  public:
   void report(const char* operation, std::uint64_t records) const {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const double cpu = cpuSeconds() - cpu_;
     const auto calls = counter.snapshot();
     std::uint64_t total = 0;
     std::string kinds;
@@ -79,8 +90,8 @@ class Stopwatch {
       total += n;
       if (n * 100 >= records) kinds += " " + std::string(kCallNames[i]) + " " + perRecord(n, records);
     }
-    std::printf("%-28s %8llu records %7.3f s %10.0f records/s %6s calls/record (%s )\n", operation,
-                static_cast<unsigned long long>(records), seconds, static_cast<double>(records) / seconds,
+    std::printf("%-28s %8llu records %7.3f s (cpu %6.3f s) %10.0f records/s %6s calls/record (%s )\n", operation,
+                static_cast<unsigned long long>(records), seconds, cpu, static_cast<double>(records) / seconds,
                 perRecord(total, records).c_str(), kinds.c_str());
     std::fflush(stdout);
   }
@@ -92,6 +103,7 @@ class Stopwatch {
     return text;
   }
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  double cpu_ = cpuSeconds();
   std::array<std::uint64_t, gm::native::kIoCallKinds> calls_ = counter.snapshot();
 };
 

@@ -10,42 +10,61 @@
 namespace gm::table {
 namespace {
 
-// Keys are sorted as collation weights (inverted for a descending order),
-// so plain byte comparison gives the order; the first eight weights ride
-// in the sort item to spare most comparisons a trip to the key buffer.
+// Keys are sorted by their collation weights (inverted for a descending
+// order), then by record number. The weights of a key's first sixteen
+// bytes ride in the sort item as two big-endian words, so most comparisons
+// never look at the key itself; the rest of a long key is weighed when two
+// heads are equal.
 struct SortItem {
-  std::uint64_t prefix;
-  std::uint32_t recno;
-  std::uint32_t index;
+  std::uint64_t head, next;
+  std::uint32_t index, recno;
 };
 
 class WeightedKeys {
  public:
-  WeightedKeys(const std::vector<IndexEntry>& entries, int keyLength, bool descending)
-      : keyLength_(static_cast<std::size_t>(keyLength)), weights_(entries.size() * keyLength_) {
-    unsigned char* out = weights_.data();
-    for (const IndexEntry& e : entries)
-      for (std::size_t i = 0; i < keyLength_; ++i) {
-        const std::uint8_t w = codepage::weight(static_cast<unsigned char>(e.key[i]));
-        *out++ = descending ? static_cast<unsigned char>(255 - w) : w;
-      }
+  WeightedKeys(const EntryBuffer& entries, bool descending)
+      : entries_(entries), keyLength_(static_cast<std::size_t>(entries.keyLength())) {
+    for (int b = 0; b < 256; ++b) {
+      const std::uint8_t w = codepage::weight(static_cast<unsigned char>(b));
+      table_[b] = descending ? static_cast<std::uint8_t>(255 - w) : w;
+    }
   }
 
-  SortItem item(std::uint32_t index, std::uint32_t recno) const {
-    std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i) prefix = (prefix << 8) | (i < keyLength_ ? at(index)[i] : 0);
-    return {prefix, recno, index};
+  SortItem item(std::uint32_t index) const {
+    const std::string_view key = entries_.key(index);
+    return {word(key, 0), word(key, 8), index, entries_.recno(index)};
   }
-
-  // <0, 0, >0 over the weights after the prefix.
+  // <0, 0, >0 over the keys' bytes after the first sixteen.
   int compareRest(const SortItem& a, const SortItem& b) const {
-    return keyLength_ > 8 ? std::memcmp(at(a.index) + 8, at(b.index) + 8, keyLength_ - 8) : 0;
+    const std::string_view x = entries_.key(a.index), y = entries_.key(b.index);
+    for (std::size_t i = 16; i < keyLength_; ++i) {
+      const int d = weight(x[i]) - weight(y[i]);
+      if (d != 0) return d;
+    }
+    return 0;
+  }
+  bool less(const SortItem& a, const SortItem& b) const {
+    if (a.head != b.head) return a.head < b.head;
+    if (a.next != b.next) return a.next < b.next;
+    if (const int c = compareRest(a, b)) return c < 0;
+    return a.recno < b.recno;
+  }
+  bool sameKey(const SortItem& a, const SortItem& b) const {
+    return a.head == b.head && a.next == b.next && compareRest(a, b) == 0;
   }
 
  private:
-  const unsigned char* at(std::uint32_t index) const { return weights_.data() + index * keyLength_; }
+  int weight(char c) const { return table_[static_cast<unsigned char>(c)]; }
+  // The weights of eight bytes from `from` on, big-endian, zeros past the key.
+  std::uint64_t word(std::string_view key, std::size_t from) const {
+    std::uint64_t w = 0;
+    for (std::size_t i = from; i < from + 8; ++i) w = (w << 8) | (i < keyLength_ ? table_[static_cast<unsigned char>(key[i])] : 0);
+    return w;
+  }
+
+  const EntryBuffer& entries_;
   std::size_t keyLength_;
-  std::vector<unsigned char> weights_;
+  std::uint8_t table_[256];
 };
 
 // Pages go out in offset order through a buffer of consecutive pages.
@@ -149,25 +168,24 @@ class TreeWriter {
 
 }  // namespace
 
-std::vector<std::uint32_t> sortEntries(const std::vector<IndexEntry>& entries, int keyLength, bool descending,
-                                       bool unique) {
-  const WeightedKeys weights(entries, keyLength, descending);
+EntryBuffer::EntryBuffer(int keyLength, const std::vector<IndexEntry>& entries) : EntryBuffer(keyLength) {
+  reserve(entries.size());
+  for (const IndexEntry& e : entries) add(e.key, e.recno);
+}
+
+std::vector<std::uint32_t> sortEntries(const EntryBuffer& entries, bool descending, bool unique) {
+  const WeightedKeys weights(entries, descending);
   std::vector<SortItem> items;
   items.reserve(entries.size());
-  for (std::uint32_t i = 0; i < entries.size(); ++i) items.push_back(weights.item(i, entries[i].recno));
-  std::sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    if (const int c = weights.compareRest(a, b)) return c < 0;
-    return a.recno < b.recno;
-  });
+  for (std::uint32_t i = 0; i < entries.size(); ++i) items.push_back(weights.item(i));
+  std::sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) { return weights.less(a, b); });
   std::vector<std::uint32_t> order;
   order.reserve(items.size());
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i > 0) {
       const SortItem& a = items[i - 1];
       const SortItem& b = items[i];
-      const bool sameKey = a.prefix == b.prefix && weights.compareRest(a, b) == 0;
-      if (sameKey && (unique || a.recno == b.recno)) continue;
+      if (weights.sameKey(a, b) && (unique || a.recno == b.recno)) continue;
     }
     order.push_back(items[i].index);
   }
@@ -175,9 +193,9 @@ std::vector<std::uint32_t> sortEntries(const std::vector<IndexEntry>& entries, i
 }
 
 std::uint32_t writeTree(native::File& file, const std::string& path, const PageGeometry& geometry,
-                        const std::vector<IndexEntry>& entries, const std::vector<std::uint32_t>& order) {
+                        const EntryBuffer& entries, const std::vector<std::uint32_t>& order) {
   TreeWriter writer(file, path, geometry, order.size());
-  for (std::uint32_t index : order) writer.add(entries[index].key, entries[index].recno);
+  for (std::uint32_t index : order) writer.add(entries.key(index), entries.recno(index));
   return writer.finish();
 }
 

@@ -1,15 +1,18 @@
-// Bulk build of an NTX tree: the entries sorted in the index order, then
-// written bottom-up as full pages in one sequential pass (every page other
-// than the root keeps at least half a page of keys, as after inserts).
+// Bulk build of an NTX tree: the entries of an order collected in one flat
+// buffer (no allocation per entry), sorted in the index order, then written
+// bottom-up as full pages in one sequential pass of large writes (every
+// page other than the root keeps at least half a page of keys, as after
+// inserts).
 //
-// Used by NtxIndex::create, which holds the file (and its write lock) and
-// writes the header afterwards. Memory: the entries plus about 20 bytes and
-// one key length per entry while sorting. Write failures raise
-// GenCode::Write through xbase::raise(). Not thread-safe.
+// Used by NtxIndex::build, which holds the file (and its write lock) and
+// writes the header afterwards, and by the table's scans that collect the
+// entries. Memory while sorting: about three times the buffer. Write
+// failures raise GenCode::Write through xbase::raise(). Not thread-safe.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/native/file.h"
@@ -18,16 +21,41 @@
 
 namespace gm::table {
 
+// Entries of one order: each the key's bytes and the record number.
+class EntryBuffer {
+ public:
+  explicit EntryBuffer(int keyLength = 0) : keyLength_(static_cast<std::size_t>(keyLength)) {}
+  // The same entries from a list (every key must hold keyLength bytes).
+  EntryBuffer(int keyLength, const std::vector<IndexEntry>& entries);
+
+  int keyLength() const { return static_cast<int>(keyLength_); }
+  std::size_t size() const { return recnos_.size(); }
+  void reserve(std::size_t count) {
+    keys_.reserve(count * keyLength_);
+    recnos_.reserve(count);
+  }
+  // `key` must hold keyLength() bytes.
+  void add(std::string_view key, std::uint32_t recno) {
+    keys_.insert(keys_.end(), key.begin(), key.end());
+    recnos_.push_back(recno);
+  }
+  std::string_view key(std::size_t i) const { return {keys_.data() + i * keyLength_, keyLength_}; }
+  std::uint32_t recno(std::size_t i) const { return recnos_[i]; }
+
+ private:
+  std::size_t keyLength_;
+  std::vector<char> keys_;
+  std::vector<std::uint32_t> recnos_;
+};
+
 // Positions into `entries` in index order: keys by the PL852 collation
 // (reversed when descending), equal keys by record number; repeated
 // entries once, and with `unique` only the first entry of each key.
-// Every key must hold keyLength bytes.
-std::vector<std::uint32_t> sortEntries(const std::vector<IndexEntry>& entries, int keyLength, bool descending,
-                                       bool unique);
+std::vector<std::uint32_t> sortEntries(const EntryBuffer& entries, bool descending, bool unique);
 
 // Writes the tree of the entries taken in `order` to the pages from offset
 // kNtxPageSize on and returns the root page's offset.
 std::uint32_t writeTree(native::File& file, const std::string& path, const PageGeometry& geometry,
-                        const std::vector<IndexEntry>& entries, const std::vector<std::uint32_t>& order);
+                        const EntryBuffer& entries, const std::vector<std::uint32_t>& order);
 
 }  // namespace gm::table

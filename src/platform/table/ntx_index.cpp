@@ -14,7 +14,7 @@ namespace {
 
 using native::File;
 
-void checkDefinition(const std::string& path, const IndexDefinition& d, const std::vector<IndexEntry>& entries) {
+void checkDefinition(const std::string& path, const IndexDefinition& d, const EntryBuffer& entries) {
   auto fail = [&](xbase::GenCode code, const std::string& what) {
     failWith(tableError(code, "Cannot create index " + path + ": " + what, path));
   };
@@ -23,9 +23,9 @@ void checkDefinition(const std::string& path, const IndexDefinition& d, const st
     fail(xbase::GenCode::Arg, "key decimals out of range");
   if (d.keyExpression.empty() || d.keyExpression.size() > kNtxExpressionSize || d.forExpression.size() > kNtxExpressionSize)
     fail(xbase::GenCode::Limit, "key or FOR expression empty or too long");
-  for (const IndexEntry& e : entries)
-    if (e.key.size() != static_cast<std::size_t>(d.keyLength) || e.recno == 0)
-      fail(xbase::GenCode::Arg, "an entry of the wrong key length or without a record");
+  if (entries.keyLength() != d.keyLength) fail(xbase::GenCode::Arg, "entries of the wrong key length");
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries.recno(i) == 0) fail(xbase::GenCode::Arg, "an entry without a record");
 }
 
 NtxHeader headerFor(const IndexDefinition& d) {
@@ -48,7 +48,7 @@ NtxIndex::~NtxIndex() = default;
 NtxIndex::NtxIndex(NtxIndex&&) noexcept = default;
 NtxIndex& NtxIndex::operator=(NtxIndex&&) noexcept = default;
 
-NtxIndex NtxIndex::build(File file, const IndexDefinition& definition, std::vector<IndexEntry> entries,
+NtxIndex NtxIndex::build(File file, const IndexDefinition& definition, const EntryBuffer& entries,
                          File::Share share) {
   const std::string path = file.path();
   checkDefinition(path, definition, entries);
@@ -57,8 +57,7 @@ NtxIndex NtxIndex::build(File file, const IndexDefinition& definition, std::vect
     std::optional<native::ScopedRangeLock> lock;
     check(takeIndexLock(lock, file, share != File::Share::Exclusive, File::LockKind::Write), xbase::GenCode::Lock,
           path);
-    const std::vector<std::uint32_t> order =
-        sortEntries(entries, definition.keyLength, definition.descending, definition.unique);
+    const std::vector<std::uint32_t> order = sortEntries(entries, definition.descending, definition.unique);
     header.root = writeTree(file, path, header.geometry, entries, order);
     std::array<unsigned char, kNtxPageSize> page;
     encodeHeader(header, page.data());
@@ -70,7 +69,15 @@ NtxIndex NtxIndex::build(File file, const IndexDefinition& definition, std::vect
 }
 
 NtxIndex NtxIndex::create(const std::string& path, const IndexDefinition& definition,
-                          std::vector<IndexEntry> entries, File::Share share) {
+                          const std::vector<IndexEntry>& entries, File::Share share) {
+  for (const IndexEntry& e : entries)
+    if (e.key.size() != static_cast<std::size_t>(definition.keyLength))
+      failWith(tableError(xbase::GenCode::Arg, "Cannot create index " + path + ": an entry of the wrong key length", path));
+  return create(path, definition, EntryBuffer(definition.keyLength, entries), share);
+}
+
+NtxIndex NtxIndex::create(const std::string& path, const IndexDefinition& definition, const EntryBuffer& entries,
+                          File::Share share) {
   checkDefinition(path, definition, entries);
   File old;
   if (native::exactFileExists(path)) check(File::open(path, File::Access::ReadWrite, File::Share::Exclusive, old), xbase::GenCode::Create, path);
@@ -78,8 +85,7 @@ NtxIndex NtxIndex::create(const std::string& path, const IndexDefinition& defini
   check(File::createTemporary(path, ".TMP", file), xbase::GenCode::Create, path);
   const std::string temporary = file.path();
   try {
-    NtxIndex index = build(std::move(file), definition, std::move(entries), File::Share::Exclusive);
-    index.sync();
+    NtxIndex index = build(std::move(file), definition, entries, File::Share::Exclusive);
     check(native::renameEntry(temporary, path), xbase::GenCode::Create, path);
     index.renamed(path);
     old.close();
@@ -185,8 +191,6 @@ void NtxIndex::remove(std::string_view key, std::uint32_t recno) {
   Impl::Operation op(*impl_, File::LockKind::Write);
   op.finish(impl_->tree_.remove(key, recno));
 }
-
-void NtxIndex::sync() { check(impl_->file_.sync(), xbase::GenCode::Write, impl_->path_); }
 
 void NtxIndex::renamed(const std::string& path) {
   impl_->path_ = path;

@@ -46,6 +46,8 @@ struct IndexEntry {
   std::uint32_t recno = 0;
 };
 
+class EntryBuffer;  // ntx_build.h: entries in one flat buffer
+
 class NtxIndex {
  public:
   ~NtxIndex();
@@ -57,15 +59,18 @@ class NtxIndex {
   // sorted entries (not one insert per entry); a unique order keeps the
   // first record of equal keys. The index keeps the file; `share` tells how
   // it was opened.
-  static NtxIndex build(native::File file, const IndexDefinition& definition, std::vector<IndexEntry> entries,
+  static NtxIndex build(native::File file, const IndexDefinition& definition, const EntryBuffer& entries,
                         native::File::Share share);
-  // A new index file at `path`: built (as build()) under a temporary name,
-  // put on disk and renamed over a file of that name, which is held
-  // exclusively meanwhile (an open of it elsewhere makes this fail with
-  // code 32), so a process killed meanwhile leaves the old file whole. The
-  // file stays open with `share`.
+  // A new index file at `path`: built (as build()) under a temporary name
+  // and renamed over a file of that name, which is held exclusively
+  // meanwhile (an open of it elsewhere makes this fail with code 32), so a
+  // process killed meanwhile leaves the old file whole. (It is not forced
+  // to disk first: an index is made from its table again, and one the
+  // power cut short is found damaged.) The file stays open with `share`.
+  static NtxIndex create(const std::string& path, const IndexDefinition& definition, const EntryBuffer& entries,
+                         native::File::Share share);
   static NtxIndex create(const std::string& path, const IndexDefinition& definition,
-                         std::vector<IndexEntry> entries, native::File::Share share);
+                         const std::vector<IndexEntry>& entries, native::File::Share share);
   // Opens an existing index file and checks its header. The file does not
   // record the key type: definition().keyType is 'C' until setKeyType().
   static NtxIndex open(const std::string& path, native::File::Access access, native::File::Share share);
@@ -101,8 +106,6 @@ class NtxIndex {
   void insert(std::string_view key, std::uint32_t recno);
   void remove(std::string_view key, std::uint32_t recno);
 
-  // Puts the file on disk.
-  void sync();
   // Records the file's new name after a rename.
   void renamed(const std::string& path);
 

@@ -33,6 +33,7 @@
 #include "platform/table/cursor.h"
 #include "platform/table/dbf_file.h"
 #include "platform/table/memo_file.h"
+#include "platform/table/ntx_build.h"
 #include "platform/table/order_set.h"
 #include "platform/table/record_locks.h"
 #include "platform/xbase/expression.h"
@@ -198,7 +199,7 @@ class Table final : public Cursor {
   // Makes each record current in turn, read in large chunks, without
   // filters or relations; the caller moves to a record afterwards.
   void scanAll(const std::function<void(std::uint32_t recno)>& visit);
-  std::vector<IndexEntry> scanEntries(const OrderSpec& spec, IndexDefinition& definition);
+  EntryBuffer scanEntries(const OrderSpec& spec, IndexDefinition& definition);
   NtxIndex buildIndexFile(const OrderSpec& spec);
   void checkLastRecord(Order& order);
   // The key in the order (nullopt: its FOR condition leaves it out) of the
@@ -206,9 +207,9 @@ class Table final : public Cursor {
   std::optional<std::string> keyOfRecord(Order& order, std::uint32_t recno, std::string record);
   // Every record's keys in each order from one scan; with `copy`, deleted
   // records are left out and the others copied, numbered anew.
-  std::vector<std::vector<IndexEntry>> scanKeys(DbfCopy* copy);
+  std::vector<EntryBuffer> scanKeys(DbfCopy* copy);
   // Each order's new file, built into the rewrite from its entries.
-  std::vector<NtxIndex> buildOrderFiles(TableRewrite& rewrite, std::vector<std::vector<IndexEntry>> entries);
+  std::vector<NtxIndex> buildOrderFiles(TableRewrite& rewrite, std::vector<EntryBuffer> entries);
   // Takes the files a rewrite swapped in (a closed file: that one stays).
   void adoptFiles(native::File table, native::File memo, std::vector<NtxIndex> orders);
 

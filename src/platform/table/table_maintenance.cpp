@@ -40,7 +40,10 @@ void Table::zap() {
     MemoFile::writeEmpty(memo);
     check(memo.sync(), xbase::GenCode::Write, memo.path());
   }
-  std::vector<NtxIndex> orders = buildOrderFiles(rewrite, std::vector<std::vector<IndexEntry>>(orders_.count()));
+  std::vector<EntryBuffer> none;
+  for (int number = 1; number <= orders_.count(); ++number)
+    none.emplace_back(orders_.at(number).index.definition().keyLength);
+  std::vector<NtxIndex> orders = buildOrderFiles(rewrite, std::move(none));
   native::File table = copy.finish();
   rewrite.commit();
   adoptFiles(std::move(table), std::move(memo), std::move(orders));

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/table/dbf_copy.h"
+#include "platform/table/ntx_build.h"
 #include "platform/table/ntx_key.h"
 #include "platform/table/table.h"
 #include "platform/table/table_error.h"
@@ -132,7 +133,7 @@ void Table::scanAll(const std::function<void(std::uint32_t recno)>& visit) {
 // The entries of a new order: every record in one scan of the file, or,
 // with a scope (WHILE, NEXT, REST), the records from the current one on
 // in the controlling order, as the filter and the deleted switch show them.
-std::vector<IndexEntry> Table::scanEntries(const OrderSpec& spec, IndexDefinition& definition) {
+EntryBuffer Table::scanEntries(const OrderSpec& spec, IndexDefinition& definition) {
   definition.keyExpression = spec.key;
   definition.forExpression = spec.forCondition;
   definition.unique = spec.unique;
@@ -150,10 +151,10 @@ std::vector<IndexEntry> Table::scanEntries(const OrderSpec& spec, IndexDefinitio
   describeKey(evaluateOnBlank(*key), definition);
   if (definition.keyLength <= 0) failWith(tableError(GenCode::Arg, "empty index key", path()));
 
-  std::vector<IndexEntry> entries;
+  EntryBuffer entries(definition.keyLength);
   const auto take = [&](std::uint32_t recno) {
     if (condition && !xbase::truth(evaluate(*condition), "FOR")) return;
-    entries.push_back({makeKey(evaluate(*key), definition), recno});
+    entries.add(makeKey(evaluate(*key), definition), recno);
   };
   if (!spec.rest && spec.next == 0 && !whileCondition) {
     entries.reserve(dbf_.recordCount());
@@ -170,10 +171,10 @@ std::vector<IndexEntry> Table::scanEntries(const OrderSpec& spec, IndexDefinitio
 
 NtxIndex Table::buildIndexFile(const OrderSpec& spec) {
   IndexDefinition definition;
-  std::vector<IndexEntry> entries = scanEntries(spec, definition);
+  const EntryBuffer entries = scanEntries(spec, definition);
   // An index another process has open is never replaced under it (the
   // create fails with code 32).
-  NtxIndex index = NtxIndex::create(tableFilePath(spec.path, ".NTX"), definition, std::move(entries),
+  NtxIndex index = NtxIndex::create(tableFilePath(spec.path, ".NTX"), definition, entries,
                                     shared() ? native::File::Share::Shared : native::File::Share::Exclusive);
   if (!readOnly()) return index;
   const std::string path = index.path();
@@ -195,37 +196,39 @@ int Table::createOrder(const OrderSpec& spec) {
   return number;
 }
 
-std::vector<std::vector<IndexEntry>> Table::scanKeys(DbfCopy* copy) {
-  std::vector<std::vector<IndexEntry>> entries(static_cast<std::size_t>(orders_.count()));
-  for (auto& list : entries) list.reserve(dbf_.recordCount());
+std::vector<EntryBuffer> Table::scanKeys(DbfCopy* copy) {
+  std::vector<EntryBuffer> entries;
+  for (int number = 1; number <= orders_.count(); ++number) {
+    entries.emplace_back(orders_.at(number).index.definition().keyLength);
+    if (!copy) entries.back().reserve(dbf_.recordCount());
+  }
   scanAll([&](std::uint32_t) {
     if (copy) {
       if (deleted()) return;
       copy->add(record_.data());
       recno_ = copy->count();  // the number the record gets, for keys that use it
     }
-    KeyList keys = orders_.keys();
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      if (keys[i]) entries[i].push_back({std::move(*keys[i]), recno_});
-    }
+    for (int number = 1; number <= orders_.count(); ++number)
+      if (const std::optional<std::string> key = orders_.keyOf(orders_.at(number)))
+        entries[static_cast<std::size_t>(number - 1)].add(*key, recno_);
   });
   return entries;
 }
 
-std::vector<NtxIndex> Table::buildOrderFiles(TableRewrite& rewrite, std::vector<std::vector<IndexEntry>> entries) {
+std::vector<NtxIndex> Table::buildOrderFiles(TableRewrite& rewrite, std::vector<EntryBuffer> entries) {
   // Each file is sorted and written by a thread of its own: the files are
   // independent and writing them is most of a rebuild. A failure there is
-  // raised here, in the session's thread, so its handler sees it.
+  // raised here, in the session's thread, so its handler sees it. Index
+  // files are not forced to disk before the swap: they are made from the
+  // table again, and a file the power cut short is found damaged.
   std::vector<std::future<NtxIndex>> builds;
   for (int number = 1; number <= orders_.count(); ++number) {
     NtxIndex& index = orders_.at(number).index;
     builds.push_back(std::async(std::launch::async,
                                 [definition = index.definition(), file = rewrite.create(index.path()),
                                  list = std::move(entries[static_cast<std::size_t>(number - 1)])]() mutable {
-                                  NtxIndex built = NtxIndex::build(std::move(file), definition, std::move(list),
-                                                                   native::File::Share::Exclusive);
-                                  built.sync();
-                                  return built;
+                                  return NtxIndex::build(std::move(file), definition, list,
+                                                         native::File::Share::Exclusive);
                                 }));
   }
   std::vector<NtxIndex> built;

@@ -48,7 +48,7 @@ TEST_P(NtxOrders, BuildEqualsInsertsAndTheReference) {
   const std::vector<IndexEntry> expected = referenceOrder(entries, c.descending, c.unique);
 
   NtxIndex built = NtxIndex::create(dir.file("built.ntx"), d, entries, File::Share::Shared);
-  NtxIndex inserted = NtxIndex::create(dir.file("inserted.ntx"), d, {}, File::Share::Shared);
+  NtxIndex inserted = NtxIndex::create(dir.file("inserted.ntx"), d, std::vector<IndexEntry>{}, File::Share::Shared);
   for (const IndexEntry& e : entries) inserted.insert(e.key, e.recno);
 
   for (const std::string name : {"built.ntx", "inserted.ntx"}) {
@@ -131,7 +131,7 @@ TEST(NtxIndex, FindPositionsOnTheEntryOrAtTheEnd) {
 
 TEST(NtxIndex, EndsOfTheCursor) {
   gm::testing::TempDir dir;
-  NtxIndex index = NtxIndex::create(dir.file("e.ntx"), characterDefinition(2), {}, File::Share::Shared);
+  NtxIndex index = NtxIndex::create(dir.file("e.ntx"), characterDefinition(2), std::vector<IndexEntry>{}, File::Share::Shared);
   EXPECT_FALSE(index.goTop());
   EXPECT_TRUE(index.eof() && index.bof());
   EXPECT_FALSE(index.skip(-1));
