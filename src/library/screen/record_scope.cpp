@@ -51,16 +51,17 @@ std::string RecordScope::prefix() const {
   return value.isText() ? value.str() : std::string();
 }
 
+bool RecordScope::keyBeginsWith(table::Cursor& records, const xbase::Value& wanted) {
+  if (wanted.isNil() || (wanted.isText() && wanted.str().empty())) return true;
+  if (!records.valid() || records.deleted()) return false;
+  const xbase::SettingSaver<bool> exactOff(xbase::context().settings.exact, false);
+  const xbase::Value key = records.key();
+  return !key.isNil() && key.kind() == wanted.kind() && xbase::opEqual(key, wanted);
+}
+
 bool RecordScope::inScope() {
   if (!records_.valid()) return false;
-  if (byPrefix_) {
-    const xbase::Value wanted = prefixValue();
-    if (wanted.isNil() || (wanted.isText() && wanted.str().empty())) return true;
-    if (records_.deleted()) return false;
-    const xbase::SettingSaver<bool> exactOff(xbase::context().settings.exact, false);
-    const xbase::Value key = records_.key();
-    return !key.isNil() && key.kind() == wanted.kind() && xbase::opEqual(key, wanted);
-  }
+  if (byPrefix_) return keyBeginsWith(records_, prefixValue());
   return !condition_ || records_.evaluate(*condition_).logicalOr(false);
 }
 

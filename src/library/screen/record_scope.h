@@ -34,6 +34,10 @@ class RecordScope final : public table::Cursor {
   RecordScope(table::Cursor& records, std::string prefix);
 
   table::Cursor& records() const { return records_; }
+  // ISINSCOPE's test: the record's order key begins with the value (exact
+  // comparison off) and the record is not deleted; an empty value always
+  // holds.
+  static bool keyBeginsWith(table::Cursor& records, const xbase::Value& wanted);
   // The prefix every key in scope begins with ("" for the other kinds).
   std::string prefix() const;
   // Whether the scope ends where the order ends (no condition to test).

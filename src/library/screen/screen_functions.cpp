@@ -13,11 +13,14 @@
 #include "library/screen/help_texts.h"
 #include "library/screen/light_bar_menu.h"
 #include "library/screen/list_functions.h"
+#include "library/screen/lookup_keys.h"
 #include "library/screen/lookup_list.h"
 #include "library/screen/messages.h"
 #include "library/screen/multiple_choice.h"
 #include "library/screen/pick_list_functions.h"
 #include "library/screen/progress.h"
+#include "library/screen/register_functions.h"
+#include "library/screen/register_group.h"
 #include "library/screen/screen_utilities.h"
 #include "library/screen/table_checks.h"
 #include "library/screen/table_drop_down.h"
@@ -39,6 +42,9 @@ void registerScreenFunctions(xbase::FunctionTable& table) {
   registerFormFunctions(table);
   registerListFunctions(table);
   registerPickListFunctions(table);
+  registerRegisterFunctions(table);
+  registerGroupFunctions(table);
+  registerLookupKeyFunctions(table);
   registerLookupFunctions(table);
   registerHelpFunctions(table);
   registerHelpEditorFunctions(table);

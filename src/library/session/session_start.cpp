@@ -72,11 +72,7 @@ bool isKeystrokeArgument(std::string_view text) {
 
 SessionRun& SessionRun::current() { return xbase::context().extension<SessionRun>(); }
 
-std::string installDirectory() {
-  const xbase::Value* variable = xbase::context().memvars.find(catalogue::kInstallDirectoryVariable);
-  if (variable && variable->isText() && !variable->str().empty()) return catalogue::hostPath(variable->str());
-  return catalogue::hostPath(catalogue::kInstallDirectory);
-}
+std::string installDirectory() { return catalogue::installDirectory(); }
 
 StartOutcome startSession(const StartRequest& request) {
   SessionRun& run = SessionRun::current();
