@@ -175,13 +175,20 @@ Value RegisterRun::hook(Hook slot, Value a, Value b, Value c) {
     name = names->array()[index].str();
   RegisterSession& session = registerSession();
   xbase::ValueList args{std::move(a), std::move(b), std::move(c), session.cargo};
-  const Value result = xbase::functions().call(name, args);
+  const Value result = xbase::functions().call(name, std::span<Value>(args));
   session.cargo = args[3];
   return result;
 }
 
 void RegisterRun::globalHook(std::string_view name, xbase::ValueList args) {
-  xbase::functions().call(name, args);
+  xbase::functions().call(name, std::span<Value>(args));
+}
+
+void RegisterRun::startHook(std::string_view name) {
+  RegisterSession& session = registerSession();
+  xbase::ValueList args{session.cargo};
+  xbase::functions().call(name, std::span<Value>(args));
+  session.cargo = args[0];
 }
 
 void RegisterRun::bindNavigation() {
@@ -234,10 +241,7 @@ void RegisterRun::run() {
   setNumber("MW_K", entry::Search);
   setNumber("MW_ODST", 1);
   setNumber("MW_POCZ", 0);
-  RegisterSession& session = registerSession();
-  xbase::ValueList cargo{session.cargo};
-  globalHook("STARTEWID", cargo);
-  session.cargo = cargo[0];
+  startHook("STARTEWID");
   startInGroup(*this);
   restart();
   hook(Hook::MenuState, "M");

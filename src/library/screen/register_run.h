@@ -64,6 +64,8 @@ class RegisterRun {
   xbase::Value hook(Hook slot, xbase::Value a = {}, xbase::Value b = {}, xbase::Value c = {});
   // A global hook of fixed name with the register context as argument.
   void globalHook(std::string_view name, xbase::ValueList args);
+  // A global hook called with the register context by reference.
+  void startHook(std::string_view name);
 
   // The page (register_page.cpp).
   void restart();                                  // USTZERO

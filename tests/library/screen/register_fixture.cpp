@@ -85,6 +85,14 @@ Value search(Args&) {
   return Value();
 }
 
+// STARTEWID gives every register a context of its own, "context 1", "context 2" ...
+Value startRegister(Args& a) {
+  note("STARTEWID");
+  static int started = 0;
+  if (a.size() > 0) a.ref(0) = Value("context " + std::to_string(++started));
+  return Value();
+}
+
 xbase::NativeFunction noted(std::string name) {
   return [name](Args& a) {
     note(a.size() > 0 && a[0].isText() ? name + " " + a[0].str() : name);
@@ -102,7 +110,8 @@ void registerHooks() {
   table.add("RP_XX", write, Reach::Program);
   table.add("KAS_XX", allowDelete, Reach::Program);
   table.add("SZUKXX", search, Reach::Program);
-  for (const char* name : {"NAGXX", "STR_XX", "GRUPXX", "STARTEWID", "STARTFUN", "ENDFUN", "FUNSPEC", "PGDN_UP",
+  table.add("STARTEWID", startRegister, Reach::Program);
+  for (const char* name : {"NAGXX", "STR_XX", "GRUPXX", "STARTFUN", "ENDFUN", "FUNSPEC", "PGDN_UP",
                            "SZUK_EW", "TABKLAW", "LOCALSET", "LOCALUNSET"})
     table.add(name, noted(name), Reach::Program);
   table.add("USER_RIGHT", [](Args& a) {
@@ -122,6 +131,7 @@ RegisterTest::RegisterTest() {
   }();
   (void)registered;
   active = this;
+  console().editSettings().confirm = true;  // as the session sets it
   const std::string path = dir.file("TOWARY.DBF");
   table::WorkAreas::createTable(path, {{"KOD", 'C', 4, 0}, {"NAZWA", 'C', 10, 0}});
   areas().select(kArea);
@@ -136,6 +146,7 @@ RegisterTest::RegisterTest() {
     }
   t.unlockAll();
   t.createOrder({dir.file("TOWKOD"), "KOD"});
+  t.first();
   call.top = kTop;
   call.left = 1;
   call.bottom = kBottom;
@@ -149,6 +160,13 @@ RegisterTest::RegisterTest() {
 RegisterTest::~RegisterTest() {
   areas().closeAll();
   active = nullptr;
+}
+
+void RegisterTest::openGoods() {
+  areas().select(kArea);
+  areas().use({dir.file("TOWARY.DBF"), "TW", false, false});
+  goods().openOrder(dir.file("TOWKOD.NTX"));
+  goods().first();
 }
 
 std::string RegisterTest::code() {

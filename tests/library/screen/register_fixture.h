@@ -43,6 +43,10 @@ class RegisterTest : public ScreenTest {
 
  protected:
   table::Table& goods() { return *areas().table(kArea); }
+  // Closes the goods table (before a child process is forked, so that it
+  // shares no open file with this one) and opens it again with its order.
+  void closeGoods() { areas().close(kArea); }
+  void openGoods();
   // The current record's code, trimmed.
   std::string code();
   // The screen text of a page row (0-based), trimmed at the right.
