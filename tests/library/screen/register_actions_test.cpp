@@ -276,6 +276,42 @@ TEST_F(RegisterActionsTest, ARegisterOpenedFromAHookGivesTheOuterOneItsStateBack
   EXPECT_TRUE(seen[0].context.isText());
 }
 
+TEST_F(RegisterActionsTest, TheChangeRegisterRecordsEveryWrite) {
+  xbase::context().memvars.declarePublic("DIRINST", Value(dir.path() + "/"));
+  table::WorkAreas::createTable(dir.file("REJZMIA.dbf"),
+                                {{"NAZWAZB", 'C', 8, 0}, {"SYMBOL", 'C', 20, 0}, {"MAG", 'C', 3, 0},
+                                 {"POZYCJA", 'C', 5, 0}, {"DATA_ZM", 'D', 8, 0},  {"GODZ_ZM", 'C', 8, 0},
+                                 {"UZYTKC", 'C', 2, 0},  {"POLE", 'C', 20, 0},    {"INFO", 'C', 40, 0},
+                                 {"PRZED", 'C', 40, 0},  {"PO", 'C', 40, 0},      {"NRREK", 'N', 8, 0}});
+  ASSERT_TRUE(changes::changeRegister().initialise());
+  beforeForm = [&] { xbase::context().memvars.assign("R_NAZWA", Value("Zmieniony")); };
+  choose('a');
+  keys({key::Enter, key::Enter});
+  run();
+  beforeForm = nullptr;
+  choose('d');
+  typeRecord("Z001", "Nowy");
+  keys({key::Esc});
+  run();
+  goods().first();
+  choose('k');
+  keys({key::Up, key::Enter});
+  run();
+  std::vector<std::string> fields;
+  {
+    const table::AreaSelection in(areas(), 300);
+    ASSERT_TRUE(areas().use({dir.file("REJZMIA.dbf"), "READ", false, true}));
+    table::Table& rows = *areas().currentTable();
+    for (rows.first(); !rows.eof(); rows.skip()) {
+      const std::string field = rows.field(7).str();
+      fields.push_back(field.substr(0, field.find_last_not_of(' ') + 1) + " " +
+                       std::to_string(static_cast<int>(rows.field(11).num())));
+    }
+    areas().close(300);
+  }
+  EXPECT_EQ(fields, (std::vector<std::string>{"NAZWA 1", "DOPISANO 31", "SKASOWANO 1"}));
+}
+
 TEST_F(RegisterActionsTest, AMissingHookIsAnErrorForTheSessionsHandler) {
   xbase::FunctionTable& functions = xbase::functions();
   for (const char* name : {"DS_", "US_", "GT_", "STR_", "NAG"})
