@@ -11,8 +11,6 @@ namespace gm::screen {
 
 namespace {
 
-namespace key = console::key;
-
 void callLookupHook(int) {
   const std::vector<xbase::CallFrame>& stack = xbase::context().callStack();
   const FormField* field = activeField();
@@ -24,9 +22,9 @@ void callLookupHook(int) {
 
 }  // namespace
 
-xbase::Value bindLookupKeys(console::Keyboard& keyboard) {
+xbase::Value bindLookupKeys(console::Keyboard& keyboard, const std::vector<int>& keys) {
   xbase::ValueList saved;
-  for (const int code : {key::Tab, key::ctrlF(1), key::altF(1)}) saved.push_back(savedBinding(code, keyboard.bind(code, callLookupHook)));
+  for (const int code : keys) saved.push_back(savedBinding(code, keyboard.bind(code, callLookupHook)));
   return xbase::Value::makeArray(std::move(saved));
 }
 

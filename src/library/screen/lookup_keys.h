@@ -8,7 +8,10 @@
 // Needs the console; one thread.
 #pragma once
 
+#include <vector>
+
 #include "platform/console/keyboard.h"
+#include "platform/console/keys.h"
 #include "platform/xbase/value.h"
 
 namespace gm::xbase {
@@ -17,12 +20,16 @@ class FunctionTable;
 
 namespace gm::screen {
 
-// Binds the three keys; the previous bindings as {{key, binding}, ...}.
-xbase::Value bindLookupKeys(console::Keyboard& keyboard);
+inline const std::vector<int> kLookupKeys = {console::key::Tab, console::key::ctrlF(1), console::key::altF(1)};
+
+// Binds the keys (the three by default) to TABKLAW; the previous bindings
+// as {{key, binding}, ...}.
+xbase::Value bindLookupKeys(console::Keyboard& keyboard, const std::vector<int>& keys = kLookupKeys);
 
 class LookupKeys {
  public:
-  explicit LookupKeys(console::Keyboard& keyboard) : keyboard_(keyboard), saved_(bindLookupKeys(keyboard)) {}
+  explicit LookupKeys(console::Keyboard& keyboard, const std::vector<int>& keys = kLookupKeys)
+      : keyboard_(keyboard), saved_(bindLookupKeys(keyboard, keys)) {}
   ~LookupKeys();
   LookupKeys(const LookupKeys&) = delete;
   LookupKeys& operator=(const LookupKeys&) = delete;
