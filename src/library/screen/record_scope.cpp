@@ -61,13 +61,14 @@ bool RecordScope::keyBeginsWith(table::Cursor& records, const xbase::Value& want
 
 bool RecordScope::inScope() {
   if (!records_.valid()) return false;
+  if (filter_ && !filter_()) return false;
   if (byPrefix_) return keyBeginsWith(records_, prefixValue());
   return !condition_ || records_.evaluate(*condition_).logicalOr(false);
 }
 
 bool RecordScope::home() {
   bof_ = false;
-  if (byPrefix_) {
+  if (byPrefix_ && !prefix().empty()) {
     records_.seek(prefixValue(), false, false);
   } else if (soughtKey(scopeKey_)) {
     const xbase::CompileResult start = xbase::tryCompile(scopeKey_.str());
@@ -102,13 +103,23 @@ int RecordScope::steps(int direction, int count) {
 }
 
 bool RecordScope::toLast() {
-  if (byPrefix_ && !prefix().empty()) {
-    records_.seek(prefixValue(), false, true);
-  } else if (runsToOrderEnd()) {
-    records_.last();
-  } else {
+  bof_ = false;
+  if (condition_) {
     if (!inScope() && !(home() && inScope())) return false;
     forwardToLast(0);
+    return valid();
+  }
+  // The end of the order (or of the prefix's keys), then back over the
+  // records the filter leaves out.
+  const bool prefixed = byPrefix_ && !prefix().empty();
+  if (prefixed) records_.seek(prefixValue(), false, true);
+  else records_.last();
+  while (records_.valid() && !inScope()) {
+    records_.previous();
+    if (records_.status().bof || (prefixed && !keyBeginsWith(records_, prefixValue()))) {
+      records_.goTo(0);
+      break;
+    }
   }
   settle();
   return valid();
@@ -116,11 +127,11 @@ bool RecordScope::toLast() {
 
 int RecordScope::forwardToLast(int limit) {
   const std::uint32_t from = records_.recno();
-  if ((byPrefix_ && !prefix().empty()) || runsToOrderEnd()) {
+  if (!condition_) {
     // The last record is found directly; count back to the start, up to the limit.
-    toLast();
-    if (!valid()) {
+    if (!toLast()) {
       records_.goTo(from);
+      settle();
       return 0;
     }
     const std::uint32_t last = records_.recno();

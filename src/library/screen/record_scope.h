@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,7 +42,11 @@ class RecordScope final : public table::Cursor {
   // The prefix every key in scope begins with ("" for the other kinds).
   std::string prefix() const;
   // Whether the scope ends where the order ends (no condition to test).
-  bool runsToOrderEnd() const { return !byPrefix_ && !condition_; }
+  bool runsToOrderEnd() const { return !byPrefix_ && !condition_ && !filter_; }
+
+  // A further condition a record of the scope must meet (a browse's
+  // condition block); empty for none.
+  void setFilter(std::function<bool()> filter) { filter_ = std::move(filter); }
 
   // The record under the cursor belongs to the scope.
   bool inScope();
@@ -85,6 +90,7 @@ class RecordScope final : public table::Cursor {
   xbase::Value scopeKey_;
   bool byPrefix_ = false;
   xbase::ExpressionRef condition_;
+  std::function<bool()> filter_;
   bool outside_ = false;
   bool bof_ = false;
 };

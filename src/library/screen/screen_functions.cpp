@@ -1,6 +1,7 @@
 #include "library/screen/screen_functions.h"
 
 #include "library/screen/alert.h"
+#include "library/screen/browse_functions.h"
 #include "library/screen/colour_editor.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/combo_lists.h"
@@ -45,6 +46,7 @@ void registerScreenFunctions(xbase::FunctionTable& table) {
   registerRegisterFunctions(table);
   registerGroupFunctions(table);
   registerLookupKeyFunctions(table);
+  registerBrowseFunctions(table);
   registerLookupFunctions(table);
   registerHelpFunctions(table);
   registerHelpEditorFunctions(table);

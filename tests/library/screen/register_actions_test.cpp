@@ -215,7 +215,7 @@ TEST_F(RegisterActionsTest, RezygnacjaAndARefusedCheckDeleteNothing) {
 }
 
 TEST_F(RegisterActionsTest, DeletingTheOnlyRecordEmptiesThePageAndTheNextAddReusesIt) {
-  call.scopeKey = Value(xbase::compileBlock("{|| 'C010'}"));
+  params.scopeKey = Value(xbase::compileBlock("{|| 'C010'}"));
   std::vector<double> hasRecords;
   onCall = [&](const std::string& note) {
     if (note.starts_with("ENDFUN")) hasRecords.push_back(memvar("IL_REK").num());
@@ -224,7 +224,7 @@ TEST_F(RegisterActionsTest, DeletingTheOnlyRecordEmptiesThePageAndTheNextAddReus
   keys({key::Up, key::Enter});
   run();
   EXPECT_EQ(hasRecords, std::vector<double>{0});
-  call.scopeKey = Value();
+  params.scopeKey = Value();
   choose('d');
   typeRecord("Z001", "Nowy");
   keys({key::Esc});
@@ -237,7 +237,7 @@ TEST_F(RegisterActionsTest, WithRecalFalseAnAddAppendsEvenWhenADeletedRecordWait
   choose('k');
   keys({key::Up, key::Enter});
   run();
-  call.reuseDeleted = Value(false);
+  params.reuseDeleted = Value(false);
   choose('d');
   typeRecord("Z001", "Nowy");
   keys({key::Esc});
@@ -259,7 +259,7 @@ TEST_F(RegisterActionsTest, ARegisterOpenedFromAHookGivesTheOuterOneItsStateBack
     if (note != "GRUPXX" || nested) return;
     nested = true;
     capture();
-    RegisterCall inner = call;
+    RegisterCall inner = params;
     inner.scopeKey = Value("'B'");
     runRegister(console(), inner);
     capture();
@@ -321,7 +321,7 @@ TEST_F(RegisterActionsTest, AMissingHookIsAnErrorForTheSessionsHandler) {
     handled.push_back(e);
     return xbase::ErrorAnswer{};
   });
-  call.suffix = "ZZ";
+  params.suffix = "ZZ";
   choose('d');
   typeRecord("Z001", "Nowy");
   EXPECT_THROW(run(), xbase::RuntimeError);

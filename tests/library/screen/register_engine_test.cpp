@@ -90,7 +90,7 @@ TEST_F(RegisterEngineTest, DownOnTheLastRowScrollsByOneAndShowsTheMoreAboveMark)
 }
 
 TEST_F(RegisterEngineTest, OneRecordFormMovesOneRecordAndJumpsFifteen) {
-  call.bottom = kTop;
+  params.bottom = kTop;
   struct Case {
     std::vector<int> keys;
     std::string current;
@@ -116,7 +116,7 @@ TEST_F(RegisterEngineTest, OneRecordFormMovesOneRecordAndJumpsFifteen) {
 }
 
 TEST_F(RegisterEngineTest, ATextScopeKeyStartsAtTheSoughtKeyAndRunsToTheEndOfTheTable) {
-  call.scopeKey = Value("'B'");
+  params.scopeKey = Value("'B'");
   run({key::End});
   EXPECT_EQ(code(), "C010");
   goods().first();
@@ -125,7 +125,7 @@ TEST_F(RegisterEngineTest, ATextScopeKeyStartsAtTheSoughtKeyAndRunsToTheEndOfThe
 }
 
 TEST_F(RegisterEngineTest, ABlockScopeKeyLimitsThePageToItsKeys) {
-  call.scopeKey = prefixBlock("B");
+  params.scopeKey = prefixBlock("B");
   run({key::End, key::Down});
   EXPECT_EQ(code(), "B010");
   EXPECT_EQ(pageRow(0).substr(2, 4), "B001");
@@ -134,8 +134,8 @@ TEST_F(RegisterEngineTest, ABlockScopeKeyLimitsThePageToItsKeys) {
 }
 
 TEST_F(RegisterEngineTest, AConditionEndsTheScope) {
-  call.scopeKey = Value("'B'");
-  call.condition = Value("KOD < 'B005'");
+  params.scopeKey = Value("'B'");
+  params.condition = Value("KOD < 'B005'");
   run({key::End});
   EXPECT_EQ(code(), "B004");
   EXPECT_EQ(pageRow(3).substr(2, 4), "B004");
@@ -143,7 +143,7 @@ TEST_F(RegisterEngineTest, AConditionEndsTheScope) {
 }
 
 TEST_F(RegisterEngineTest, AnEmptyScopeShowsABlankPageAndOffersOnlyAdding) {
-  call.scopeKey = prefixBlock("Z");
+  params.scopeKey = prefixBlock("Z");
   run({'a', key::Enter, 'k', key::Enter, 'd', key::Enter, key::Esc, key::Esc});
   EXPECT_EQ(pageRow(0), "");
   EXPECT_FALSE(callsOf("NAGXX").empty());

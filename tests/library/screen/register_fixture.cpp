@@ -147,13 +147,13 @@ RegisterTest::RegisterTest() {
   t.unlockAll();
   t.createOrder({dir.file("TOWKOD"), "KOD"});
   t.first();
-  call.top = kTop;
-  call.left = 1;
-  call.bottom = kBottom;
-  call.right = 40;
-  call.area = Value("TW");
-  call.condition = Value(".T.");
-  call.suffix = "XX";
+  params.top = kTop;
+  params.left = 1;
+  params.bottom = kBottom;
+  params.right = 40;
+  params.area = Value("TW");
+  params.condition = Value(".T.");
+  params.suffix = "XX";
   xbase::context().memvars.declarePublic("PRNTR", Value(1));
 }
 
@@ -180,7 +180,7 @@ void RegisterTest::run(std::initializer_list<int> codes) {
   const xbase::Routine routine("TEST_REGISTER");
   memvars().declarePrivate("R_KOD", Value(""));
   memvars().declarePrivate("R_NAZWA", Value(""));
-  runRegister(console(), call);
+  runRegister(console(), params);
 }
 
 void RegisterTest::type(std::string_view text) { script().pushText(text); }

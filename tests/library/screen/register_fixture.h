@@ -63,7 +63,7 @@ class RegisterTest : public ScreenTest {
 
  public:  // read and set by the hooks as well as by the tests
   gm::testing::TempDir dir;
-  RegisterCall call;
+  RegisterCall params;
   std::vector<std::string> calls;
   int accessLevel = 1;
   int refuseChecks = 0;
