@@ -1,7 +1,9 @@
 #include "library/screen/browse_functions.h"
 
 #include "library/screen/array_list.h"
+#include "library/screen/form_objects.h"
 #include "library/screen/kit_support.h"
+#include "library/screen/search_dialog.h"
 #include "library/screen/table_list.h"
 #include "platform/codepage/unicode.h"
 #include "platform/table/work_areas.h"
@@ -82,12 +84,48 @@ Value browseArrayRows(Args& a) {
   return result.chosen;
 }
 
+std::vector<std::string> texts(const Value& array) {
+  std::vector<std::string> list;
+  if (array.isArray())
+    for (const Value& item : array.array()) list.emplace_back(item.strOr(""));
+  return list;
+}
+
+// SZUKAJ_OG(fields, descriptors, sort orders, sort keys, columns, lookup
+// flag, report mode, top, left, bottom, right, work area, @description,
+// extra condition, before block, @sort order, copy mode).
+Value searchFromArgs(Args& a) {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return false;
+  SearchDialogCall call;
+  call.fields = fieldsOf(a[0]);
+  call.descriptors = searchDescriptors(a[1]);
+  call.sortLabels = texts(a[2]);
+  call.sortKeys = texts(a[3]);
+  call.columns = listColumns(a[4]);
+  call.reportMode = a[6].logicalOr(false);
+  call.reportModeGivenFalse = a[6].isLogical() && !a[6].logical();
+  if (a[7].isNumber() && a[8].isNumber() && a[9].isNumber() && a[10].isNumber())
+    call.resultRect = console::Rect{static_cast<int>(a[7].num()), static_cast<int>(a[8].num()),
+                                    static_cast<int>(a[9].num()), static_cast<int>(a[10].num())};
+  call.area = a[11];
+  call.extraCondition = std::string(a[13].strOr(""));
+  call.beforeBlock = a[14];
+  call.sortOrder = static_cast<int>(a[15].numOr(1));
+  call.copyMode = a[16].logicalOr(false);
+  const SearchDialogResult result = searchDialog(*console, call);
+  if (a.size() > 12 && call.reportMode) a.ref(12) = result.description;
+  if (a.size() > 15) a.ref(15) = result.sortOrder;
+  return result.confirmed;
+}
+
 }  // namespace
 
 void registerBrowseFunctions(xbase::FunctionTable& table) {
   table.add("ARVOBROWSE", browseTable, Reach::Program);
   table.add("MYLISTCHOOSE", chooseRecords, Reach::Program);
   table.add("ARVOABROWSE", browseArrayRows, Reach::Program);
+  table.add("SZUKAJ_OG", searchFromArgs, Reach::Program);
   table.add("UST_WSP", [](Args& a) {
     int width = 0;
     bool cut = false;

@@ -60,6 +60,11 @@ struct OrderSpec {
   bool rest = false;           // from the current record
   bool descending = false;
   bool unique = false;
+  // Conditions given as code instead of text (values a user typed stay
+  // values this way): when set they decide in place of forCondition and
+  // whileCondition, whose texts are then only what the index file records.
+  std::function<bool()> forTest;
+  std::function<bool()> whileTest;
 };
 
 class Table final : public Cursor {
