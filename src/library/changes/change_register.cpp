@@ -112,6 +112,26 @@ std::string rowText(const Value& value) {
   return {};
 }
 
+namespace {
+
+bool openInMode(int area, std::string_view mode) {
+  if (area <= 0) return false;
+  catalogue::TableDescriptor descriptor = catalogue::adHocTable(
+      area, "RZ", std::string(catalogue::kInstallDirectoryVariable), kChangeTable, std::nullopt, std::nullopt, {},
+      changeTableFields());
+  descriptor.defaultDirectory = catalogue::kInstallDirectory;
+  return catalogue::dbfOpen(catalogue::prepare(std::move(descriptor)), mode);
+}
+
+}  // namespace
+
+bool openChangeTable(int area) { return openInMode(area, "EP") && areas().table(area) != nullptr; }
+
+bool createChangeTable() {
+  const table::SavedAreaState caller(areas());
+  return openInMode(areas().firstFree(), "EPAC") && native::fileExists(changeTablePath());
+}
+
 bool ChangeRegister::initialise() {
   active_ = native::fileExists(changeTablePath());
   for (std::size_t i = 0; i < kListFiles.size(); ++i) lists_[i] = active_ ? readList(kListFiles[i]) : std::string();
@@ -169,11 +189,7 @@ void ChangeRegister::append(const ChangeList& changes, const RowKey& key) {
   table::WorkAreas& workAreas = areas();
   const table::SavedAreaState caller(workAreas);
   const int area = workAreas.firstFree();
-  catalogue::TableDescriptor descriptor = catalogue::adHocTable(
-      area, "RZ", std::string(catalogue::kInstallDirectoryVariable), kChangeTable, std::nullopt, std::nullopt, {},
-      changeTableFields());
-  descriptor.defaultDirectory = catalogue::kInstallDirectory;
-  if (area == 0 || !catalogue::dbfOpen(catalogue::prepare(std::move(descriptor)), "EP")) {
+  if (!openChangeTable(area)) {
     reportFailure(codepage::pl852("Nie można otworzyć rejestru zmian ") + kChangeTable);
     return;
   }

@@ -104,6 +104,13 @@ ChangeRegister& changeRegister();
 // The change table's file in the installation directory (Linux path).
 std::string changeTablePath();
 
+// Opens the change table in the work area under the alias RZ, upgrading it
+// to its field list, without messages; false when it cannot be opened.
+bool openChangeTable(int area);
+// Creates the empty change table, which switches the register on for the
+// sessions that start afterwards; false when it cannot be made.
+bool createChangeTable();
+
 // A value as the rows hold it: text as it is, numbers as 15 characters
 // with 4 decimals, dates as date text, logicals "T" or "N", else empty.
 std::string rowText(const xbase::Value& value);

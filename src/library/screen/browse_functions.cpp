@@ -1,6 +1,7 @@
 #include "library/screen/browse_functions.h"
 
 #include "library/screen/array_list.h"
+#include "library/screen/change_viewer.h"
 #include "library/screen/form_objects.h"
 #include "library/screen/kit_support.h"
 #include "library/screen/search_dialog.h"
@@ -126,6 +127,10 @@ void registerBrowseFunctions(xbase::FunctionTable& table) {
   table.add("MYLISTCHOOSE", chooseRecords, Reach::Program);
   table.add("ARVOABROWSE", browseArrayRows, Reach::Program);
   table.add("SZUKAJ_OG", searchFromArgs, Reach::Program);
+  table.add("POKAZZMIA", [](Args&) {
+    if (console::Console* console = console::currentConsole()) showChangeRegister(*console);
+    return Value();
+  }, Reach::Program);
   table.add("UST_WSP", [](Args& a) {
     int width = 0;
     bool cut = false;

@@ -278,11 +278,7 @@ TEST_F(RegisterActionsTest, ARegisterOpenedFromAHookGivesTheOuterOneItsStateBack
 
 TEST_F(RegisterActionsTest, TheChangeRegisterRecordsEveryWrite) {
   xbase::context().memvars.declarePublic("DIRINST", Value(dir.path() + "/"));
-  table::WorkAreas::createTable(dir.file("REJZMIA.dbf"),
-                                {{"NAZWAZB", 'C', 8, 0}, {"SYMBOL", 'C', 20, 0}, {"MAG", 'C', 3, 0},
-                                 {"POZYCJA", 'C', 5, 0}, {"DATA_ZM", 'D', 8, 0},  {"GODZ_ZM", 'C', 8, 0},
-                                 {"UZYTKC", 'C', 2, 0},  {"POLE", 'C', 20, 0},    {"INFO", 'C', 40, 0},
-                                 {"PRZED", 'C', 40, 0},  {"PO", 'C', 40, 0},      {"NRREK", 'N', 8, 0}});
+  ASSERT_TRUE(changes::createChangeTable());
   ASSERT_TRUE(changes::changeRegister().initialise());
   beforeForm = [&] { xbase::context().memvars.assign("R_NAZWA", Value("Zmieniony")); };
   choose('a');

@@ -114,10 +114,15 @@ void registerHooks() {
   for (const char* name : {"NAGXX", "STR_XX", "GRUPXX", "STARTFUN", "ENDFUN", "FUNSPEC", "PGDN_UP",
                            "SZUK_EW", "TABKLAW", "LOCALSET", "LOCALUNSET"})
     table.add(name, noted(name), Reach::Program);
-  table.add("USER_RIGHT", [](Args& a) {
+}
+
+// USER_RIGHT for a user of the test's access level. Registered by every
+// test, since other tests of this program answer it their own way.
+void registerRights() {
+  xbase::functions().add("USER_RIGHT", [](Args& a) {
     const int level = RegisterTest::active->accessLevel;
     return Value(level < 6 && level <= static_cast<int>(a[0].numOr(0)));
-  }, Reach::Program);
+  }, xbase::Reach::Program);
 }
 
 }  // namespace
@@ -130,6 +135,7 @@ RegisterTest::RegisterTest() {
     return true;
   }();
   (void)registered;
+  registerRights();
   active = this;
   console().editSettings().confirm = true;  // as the session sets it
   const std::string path = dir.file("TOWARY.DBF");

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "library/catalogue/catalogue_state.h"
+#include "library/changes/change_register.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
 #include "support/temp_dir.h"
@@ -49,11 +50,7 @@ class ParameterFilesTest : public ::testing::Test {
 TEST_F(ParameterFilesTest, ASavedFileIsRecordedOnlyWhenTheChangeRegisterExists) {
   ASSERT_TRUE(saveVariables("\\INSTAL\\GMMEM.MEM", "MEM*"));
   EXPECT_FALSE(std::filesystem::exists(root_.file("INSTAL/REJZMIA.dbf")));
-  table::WorkAreas::createTable(root_.file("INSTAL/REJZMIA.dbf"),
-                                {{"NAZWAZB", 'C', 8, 0}, {"SYMBOL", 'C', 20, 0}, {"MAG", 'C', 3, 0},
-                                 {"POZYCJA", 'C', 5, 0}, {"DATA_ZM", 'D', 8, 0},  {"GODZ_ZM", 'C', 8, 0},
-                                 {"UZYTKC", 'C', 2, 0},  {"POLE", 'C', 20, 0},    {"INFO", 'C', 40, 0},
-                                 {"PRZED", 'C', 40, 0},  {"PO", 'C', 40, 0},      {"NRREK", 'N', 8, 0}});
+  ASSERT_TRUE(changes::createChangeTable());
   ASSERT_TRUE(saveVariables("\\INSTAL\\GMMEM.MEM", "MEM*"));
   EXPECT_EQ(changeRows(), std::vector<std::string>{"Zapisano parametry  |GMMEM"});
 }
