@@ -123,31 +123,32 @@ gm::screen::RegisterCall pageCall(Value scopeKey, Value condition) {
 
 Value conditionScope() { return Value("MAG = 'M01'"); }
 
-void BM_RegisterPageDown(benchmark::State& state) {
+// A page under the scope condition, painted whole: PgDn from the bottom
+// row (0), PgUp from the top row (1).
+void BM_RegisterPage(benchmark::State& state) {
   BenchSession& s = session();
   const gm::xbase::Routine routine("BENCH");
   gm::screen::RegisterRun run(s.console(), pageCall(Value("'M01'"), conditionScope()));
   run.restart();
-  run.pageDown();  // to the bottom row: from here every PgDn paints a page
-  for (auto _ : state) run.pageDown();
+  const bool up = state.range(0) == 1;
+  if (up) {
+    run.end();
+    run.pageUp();
+  } else {
+    run.pageDown();
+  }
+  for (auto _ : state) up ? run.pageUp() : run.pageDown();
 }
-BENCHMARK(BM_RegisterPageDown)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RegisterPage)->Arg(0)->Arg(1)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
-void BM_RegisterPageUp(benchmark::State& state) {
+// End from the start of the scope: a condition scope walked in strides
+// (0), a key prefix scope found by one seek (1).
+void BM_RegisterEnd(benchmark::State& state) {
   BenchSession& s = session();
   const gm::xbase::Routine routine("BENCH");
-  gm::screen::RegisterRun run(s.console(), pageCall(Value("'M01'"), conditionScope()));
-  run.restart();
-  run.end();
-  run.pageUp();  // to the top row: from here every PgUp paints a page
-  for (auto _ : state) run.pageUp();
-}
-BENCHMARK(BM_RegisterPageUp)->Iterations(2000)->Unit(benchmark::kMicrosecond);
-
-void BM_RegisterEndOfConditionScope(benchmark::State& state) {
-  BenchSession& s = session();
-  const gm::xbase::Routine routine("BENCH");
-  gm::screen::RegisterRun run(s.console(), pageCall(Value("'M01'"), conditionScope()));
+  const bool prefix = state.range(0) == 1;
+  gm::screen::RegisterRun run(s.console(), prefix ? pageCall(Value(gm::xbase::compileBlock("{|| 'M01'}")), Value(".T."))
+                                                  : pageCall(Value("'M01'"), conditionScope()));
   run.restart();
   for (auto _ : state) {
     run.end();
@@ -156,21 +157,8 @@ void BM_RegisterEndOfConditionScope(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_RegisterEndOfConditionScope)->Iterations(5)->Unit(benchmark::kMillisecond);
-
-void BM_RegisterEndOfPrefixScope(benchmark::State& state) {
-  BenchSession& s = session();
-  const gm::xbase::Routine routine("BENCH");
-  gm::screen::RegisterRun run(s.console(), pageCall(Value(gm::xbase::compileBlock("{|| 'M01'}")), Value(".T.")));
-  run.restart();
-  for (auto _ : state) {
-    run.end();
-    state.PauseTiming();
-    run.home();
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_RegisterEndOfPrefixScope)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RegisterEnd)->Arg(0)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterEnd)->Arg(1)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 // Each key typed into the browse's search: a seek and a page painted.
 void BM_BrowseIncrementalSearch(benchmark::State& state) {

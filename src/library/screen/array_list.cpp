@@ -14,9 +14,6 @@ namespace {
 using xbase::Value;
 namespace key = console::key;
 
-constexpr int kFirstSearchCharacter = 32;
-constexpr int kLastSearchCharacter = 228;
-
 class ArrayList {
  public:
   ArrayList(console::Console& console, const Value& rows, const ArrayListOptions& options)

@@ -13,12 +13,7 @@
 
 namespace gm::screen {
 
-struct ArrayListOptions {
-  std::optional<console::Rect> rect;
-  std::vector<ListColumn> columns;
-  SearchSpec search;
-  ListTitles titles;
-  Alignment alignment = Alignment::Centred;
+struct ArrayListOptions : ListOptions {
   xbase::Value keyHandlers;  // {{key, block}, ...}
 };
 

@@ -19,23 +19,26 @@ using xbase::Args;
 using xbase::Reach;
 using xbase::Value;
 
-// The window's frame when all four coordinates are numbers.
-std::optional<console::Rect> givenRect(Args& a) {
-  for (std::size_t i = 0; i < 4; ++i)
+// The window's frame when the four coordinates from `first` on are numbers.
+std::optional<console::Rect> givenRect(Args& a, std::size_t first = 0) {
+  for (std::size_t i = first; i < first + 4; ++i)
     if (!a[i].isNumber()) return std::nullopt;
-  return console::Rect{static_cast<int>(a[0].num()), static_cast<int>(a[1].num()), static_cast<int>(a[2].num()),
-                       static_cast<int>(a[3].num())};
+  return console::Rect{static_cast<int>(a[first].num()), static_cast<int>(a[first + 1].num()),
+                       static_cast<int>(a[first + 2].num()), static_cast<int>(a[first + 3].num())};
 }
 
 Alignment alignmentOf(const Value& value) { return static_cast<Alignment>(static_cast<int>(value.numOr(0)) % 3); }
 
-TableListOptions tableListOptions(Args& a) {
-  TableListOptions options;
+// The rectangle, columns, search and titles of the first seven
+// arguments, and the alignment of the argument given.
+template <typename Options>
+Options listOptions(Args& a, std::size_t alignment) {
+  Options options;
   options.rect = givenRect(a);
   options.columns = listColumns(a[4]);
   options.search = searchSpec(a[5]);
   options.titles = listTitles(a[6]);
-  options.alignment = alignmentOf(a[7]);
+  options.alignment = alignmentOf(a[alignment]);
   return options;
 }
 
@@ -45,7 +48,7 @@ Value browseTable(Args& a) {
   console::Console* console = console::currentConsole();
   table::Table* table = currentTable();
   if (console == nullptr || table == nullptr) return 0;
-  TableListOptions options = tableListOptions(a);
+  TableListOptions options = listOptions<TableListOptions>(a, 7);
   options.condition = a[9];
   return static_cast<double>(browseRecords(*console, *table, options));
 }
@@ -55,7 +58,7 @@ Value chooseRecords(Args& a) {
   table::Table* table = currentTable();
   if (console == nullptr || table == nullptr) return Value::makeArray();
   const OrderGuard order(*table);
-  TableListOptions options = tableListOptions(a);
+  TableListOptions options = listOptions<TableListOptions>(a, 7);
   options.noSearch = a[9].logicalOr(false);
   if (options.titles.footer.empty())
     for (const std::string_view line : {"Spacja zaznacz/ odwołaj", "+      zaznacz wszystko", "-      odwołaj wszystko",
@@ -69,12 +72,7 @@ Value chooseRecords(Args& a) {
 Value browseArrayRows(Args& a) {
   console::Console* console = console::currentConsole();
   if (console == nullptr) return 0;
-  ArrayListOptions options;
-  options.rect = givenRect(a);
-  options.columns = listColumns(a[4]);
-  options.search = searchSpec(a[5]);
-  options.titles = listTitles(a[6]);
-  options.alignment = alignmentOf(a[8]);
+  ArrayListOptions options = listOptions<ArrayListOptions>(a, 8);
   options.keyHandlers = a[10];
   const ArrayListResult result = browseArray(*console, a[7], options);
   if (a[5].isArray()) {
@@ -106,9 +104,7 @@ Value searchFromArgs(Args& a) {
   call.columns = listColumns(a[4]);
   call.reportMode = a[6].logicalOr(false);
   call.reportModeGivenFalse = a[6].isLogical() && !a[6].logical();
-  if (a[7].isNumber() && a[8].isNumber() && a[9].isNumber() && a[10].isNumber())
-    call.resultRect = console::Rect{static_cast<int>(a[7].num()), static_cast<int>(a[8].num()),
-                                    static_cast<int>(a[9].num()), static_cast<int>(a[10].num())};
+  call.resultRect = givenRect(a, 7);
   call.area = a[11];
   call.extraCondition = std::string(a[13].strOr(""));
   call.beforeBlock = a[14];

@@ -26,6 +26,10 @@
 namespace gm::screen {
 
 inline constexpr int kListMaxWidth = 78;
+// The characters the incremental search of the lists takes: the blank and
+// every PL852 letter.
+inline constexpr int kFirstSearchCharacter = 32;
+inline constexpr int kLastSearchCharacter = 228;
 inline constexpr int kListMaxRows = 25 - 7;
 
 struct ListColumn {
@@ -47,6 +51,15 @@ struct SearchSpec {
   xbase::Value start;          // text to seek first, or .T. for the last record
   int column = 0;              // 1-based search column; 0: no incremental search
   xbase::Value scopePrefix;    // text or a block giving it
+};
+
+// What every list window is given.
+struct ListOptions {
+  std::optional<console::Rect> rect;  // the window's frame; none: centred for the columns
+  std::vector<ListColumn> columns;
+  SearchSpec search;
+  ListTitles titles;
+  Alignment alignment = Alignment::Centred;
 };
 
 std::vector<ListColumn> listColumns(const xbase::Value& columns);

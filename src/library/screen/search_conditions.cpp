@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "library/screen/kit_support.h"
+#include "platform/xbase/name_mask.h"
 #include "platform/xbase/operators.h"
 
 namespace gm::screen {
@@ -21,7 +22,7 @@ bool emptyValue(const Value& v) {
   return false;
 }
 
-bool hasWildcard(const Value& v) { return v.isText() && v.str().find_first_of("?*") != std::string::npos; }
+bool hasWildcard(const Value& v) { return v.isText() && xbase::hasWildcard(v.str()); }
 
 std::string rightTrimmed(const std::string& text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
 
@@ -65,7 +66,7 @@ Test fieldTest(const SearchDescriptor& d, const Value& value, const Value* upper
   if (hasWildcard(value)) {
     return [read, pattern = rightTrimmed(value.str())] {
       const Value v = read();
-      return v.isText() && wildcardMatch(pattern, rightTrimmed(v.str()));
+      return v.isText() && xbase::matchesMask(rightTrimmed(v.str()), pattern);
     };
   }
   if (emptyValue(value) && !value.isLogical()) return {};
@@ -116,26 +117,6 @@ Value searchValue(const SearchDescriptor& d, const SearchInput& input) {
     value = xbase::evalBlock(d.transform, std::span<Value>(&argument, 1));
   }
   return value;
-}
-
-bool wildcardMatch(std::string_view pattern, std::string_view text) {
-  std::size_t p = 0, t = 0, star = std::string_view::npos, resume = 0;
-  while (t < text.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t])) {
-      ++p;
-      ++t;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      resume = t;
-    } else if (star != std::string_view::npos) {
-      p = star + 1;
-      t = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
 }
 
 SearchPlan planSearch(const std::vector<SearchDescriptor>& descriptors, const std::vector<Value>& values,

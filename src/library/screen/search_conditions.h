@@ -10,7 +10,7 @@
 // "*"; weight 999999 forces it; a field without an index order weighs 0),
 // where to seek and while which key the records run, and the condition the
 // other fields put on each record: a range, a wildcard match of the
-// trimmed field, equality of logicals, dates and numbers, texts compared
+// trimmed field ("?" one character, "*" any run; letters in any case), equality of logicals, dates and numbers, texts compared
 // as prefixes; empty values ask nothing. A filter block takes the place of
 // its field's condition; the caller's extra condition is added.
 //
@@ -69,8 +69,5 @@ SearchPlan planSearch(const std::vector<SearchDescriptor>& descriptors, const st
 // A dialog field's value as the search uses it (see SearchInput), with the
 // descriptor's transform block applied.
 xbase::Value searchValue(const SearchDescriptor& descriptor, const SearchInput& input);
-
-// The match of "?" (one character) and "*" (any run) against the text.
-bool wildcardMatch(std::string_view pattern, std::string_view text);
 
 }  // namespace gm::screen

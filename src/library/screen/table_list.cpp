@@ -19,9 +19,6 @@ namespace {
 using xbase::Value;
 namespace key = console::key;
 
-constexpr int kFirstSearchCharacter = 32;
-constexpr int kLastSearchCharacter = 228;
-
 // The browse grid's rows: the records of a scope.
 class ScopeSource final : public console::BrowseSource {
  public:

@@ -33,12 +33,7 @@ namespace gm::screen {
 
 inline constexpr std::size_t kMarkLimit = 4096;
 
-struct TableListOptions {
-  std::optional<console::Rect> rect;  // the window's frame; none: centred for the columns
-  std::vector<ListColumn> columns;
-  SearchSpec search;
-  ListTitles titles;
-  Alignment alignment = Alignment::Centred;
+struct TableListOptions : ListOptions {
   xbase::Value condition;  // a block that must give .T. for a record to be listed
   bool noSearch = false;   // marking: a typed character ends the list, keeping the marks
 };

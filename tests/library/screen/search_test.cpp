@@ -101,17 +101,6 @@ TEST_F(SearchTest, AQuoteOrADollarInAValueIsJustAValue) {
   EXPECT_TRUE(found({text("", 4), text("", 4), text("\") .OR. .T.", 10)}).empty());
 }
 
-TEST(WildcardTest, QuestionMarkAndStar) {
-  struct Case {
-    const char* pattern;
-    const char* text;
-    bool match;
-  };
-  for (const Case& c : std::vector<Case>{{"A?C", "ABC", true}, {"A*", "A", true}, {"*B*", "ABC", true},
-                                          {"A?C", "AC", false}, {"*X", "ABC", false}, {"", "", true}})
-    EXPECT_EQ(wildcardMatch(c.pattern, c.text), c.match) << c.pattern << " " << c.text;
-}
-
 class SearchDialogTest : public SearchTest {
  protected:
   SearchDialogTest() {
