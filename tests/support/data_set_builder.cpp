@@ -51,20 +51,6 @@ struct RateCode {
   }
 };
 
-struct CounterRecord {
-  std::string unit, warehouse, kind, sign, flag, number;
-
-  template <class Self, class Field>
-  static void fields(Self& r, Field&& f) {
-    f("WYR", r.unit);
-    f("MAGAZYN", r.warehouse);
-    f("RODZDOK", r.kind);
-    f("PRZYROZ", r.sign);
-    f("WSK", r.flag);
-    f("NUMER", r.number);
-  }
-};
-
 struct Currency {
   std::string code, name, shortName;
 
@@ -164,7 +150,7 @@ DataSetBuilder& DataSetBuilder::document(documents::DocumentSet set, const docum
 DataSetBuilder& DataSetBuilder::counter(std::string_view key, std::string_view number) {
   const documents::CounterKey k = documents::CounterKey::fromText(key);
   append(documents::kCountersTable,
-         CounterRecord{k.unit, k.warehouse, k.kind, std::string(1, k.sign), "N", std::string(number)});
+         documents::NumberCounter{k.unit, k.warehouse, k.kind, std::string(1, k.sign), "N", std::string(number)});
   return *this;
 }
 

@@ -1,5 +1,9 @@
 #include "warehouse/documents/numbering.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/lock_loop.h"
@@ -24,25 +28,6 @@ constexpr int kCounterOrder = 1;
 constexpr int kHeaderKeyOrder = 1;
 constexpr std::string_view kCounterFlag = "N";
 
-struct Counter {
-  std::string unit, warehouse, kind, sign, flag, number;
-
-  template <class Self, class Field>
-  static void fields(Self& r, Field&& f) {
-    f("WYR", r.unit);
-    f("MAGAZYN", r.warehouse);
-    f("RODZDOK", r.kind);
-    f("PRZYROZ", r.sign);
-    f("WSK", r.flag);
-    f("NUMER", r.number);
-  }
-
-  std::string key() const {
-    return padded(unit, kUnitWidth) + padded(warehouse, kWarehouseWidth) + padded(kind, kKindWidth) +
-           padded(sign, kSignWidth) + padded(flag, 1);
-  }
-};
-
 table::WorkAreas& areas() { return xbase::context().extension<table::WorkAreas>(); }
 
 std::string textOf(std::string_view name) {
@@ -64,7 +49,9 @@ std::string firstNumberOf(std::string_view kind) {
   return firstNumber(xbase::today().year());
 }
 
-// The whole table held by the lock loop while the object lives.
+// The whole table held while the object lives. A draw holds the table for
+// a moment only, so a short wait is waited out quietly with a few quick
+// tries before the lock loop shows its countdown.
 class TableLock {
  public:
   explicit TableLock(table::Table& table) : table_(table) { take(); }
@@ -73,8 +60,7 @@ class TableLock {
   TableLock& operator=(const TableLock&) = delete;
 
   bool take() {
-    table::AreaSelection in(areas(), table_.area());
-    held_ = catalogue::lockCurrentTable(true);
+    held_ = quickTries() || lockLoop();
     return held_;
   }
   void release() {
@@ -84,6 +70,23 @@ class TableLock {
   bool held() const { return held_; }
 
  private:
+  static constexpr int kQuickTries = 24;
+  static constexpr std::chrono::microseconds kFirstPause{100}, kLongestPause{5000};
+
+  bool quickTries() {
+    std::chrono::microseconds pause = kFirstPause;
+    for (int i = 0; i < kQuickTries; ++i) {
+      if (table_.lockFile()) return true;
+      std::this_thread::sleep_for(pause);
+      pause = std::min(pause * 2, kLongestPause);
+    }
+    return false;
+  }
+  bool lockLoop() {
+    table::AreaSelection in(areas(), table_.area());
+    return catalogue::lockCurrentTable(true);
+  }
+
   table::Table& table_;
   bool held_ = false;
 };
@@ -107,13 +110,14 @@ std::string askOnOverflow(std::string_view number, const std::optional<std::stri
 }
 
 // A counter record made for the key: a deleted record reused, else a new one.
-std::optional<std::uint32_t> makeCounter(table::Table& table, catalogue::TableRecords<Counter>& counters,
+std::optional<std::uint32_t> makeCounter(table::Table& table, catalogue::TableRecords<NumberCounter>& counters,
                                          const CounterKey& key) {
   table::AreaSelection in(areas(), table.area());
   table.setOrder(kCounterOrder);
   if (!catalogue::reuseOrAppendRecord(true, true)) return std::nullopt;
   const std::uint32_t recno = table.recno();
-  counters.write(recno, {key.unit, key.warehouse, key.kind, std::string(1, key.sign), std::string(kCounterFlag), {}});
+  counters.write(recno,
+                 {key.unit, key.warehouse, key.kind, std::string(1, key.sign), std::string(kCounterFlag), {}});
   return recno;
 }
 
@@ -140,12 +144,17 @@ bool headerExists(DocumentSet set, const std::string& key) {
 DocumentSet editedSet() { return textOf("RODZ_DOK") == "O" ? DocumentSet::Approved : DocumentSet::Working; }
 
 // The counter of the key's record, whose lock the caller takes.
-std::optional<catalogue::Held<Counter>> findCounter(catalogue::TableRecords<Counter>& counters,
+std::optional<catalogue::Held<NumberCounter>> findCounter(catalogue::TableRecords<NumberCounter>& counters,
                                                     const CounterKey& key) {
   return counters.seek(kCounterOrder, key.text() + std::string(kCounterFlag));
 }
 
 }  // namespace
+
+std::string NumberCounter::key() const {
+  return padded(unit, kUnitWidth) + padded(warehouse, kWarehouseWidth) + padded(kind, kKindWidth) +
+         padded(sign, kSignWidth) + padded(flag, 1);
+}
 
 std::string CounterKey::text() const {
   return padded(unit, kUnitWidth) + padded(warehouse, kWarehouseWidth) + padded(kind, kKindWidth) + sign;
@@ -178,13 +187,13 @@ std::string drawNumber(const CounterKey& counter) {
   table::SavedAreaState saved(areas());
   catalogue::TableUse use(kCountersTable, "");
   if (!use) return noNumber();
-  catalogue::TableRecords<Counter> counters(*use);
+  catalogue::TableRecords<NumberCounter> counters(*use);
   TableLock lock(*use);
   if (!lock.held()) return noNumber();
   const DocumentSet edited = editedSet();
   const std::string key = counter.text() + std::string(kCounterFlag);
   for (;;) {
-    std::optional<catalogue::Held<Counter>> found = findCounter(counters, counter);
+    std::optional<catalogue::Held<NumberCounter>> found = findCounter(counters, counter);
     std::string current, candidate;
     std::uint32_t recno = 0;
     if (!found) {
@@ -214,10 +223,11 @@ std::string drawNumber(const CounterKey& counter) {
         return noNumber();
       }
     }
-    Counter record = counters.read(recno);
+    NumberCounter record = counters.read(recno);
     record.number = candidate;
     counters.write(recno, record);
     if (!numberFree(counter, candidate, edited)) continue;
+    lock.release();
     use->commit();
     return paddedNumber(candidate);
   }
@@ -249,12 +259,12 @@ void giveNumberBack(const CounterKey& counter, std::string_view number) {
   table::SavedAreaState saved(areas());
   catalogue::TableUse use(kCountersTable, "");
   if (!use) return;
-  catalogue::TableRecords<Counter> counters(*use);
+  catalogue::TableRecords<NumberCounter> counters(*use);
   const auto found = findCounter(counters, counter);
   if (!found || found->record.number != paddedNumber(number)) return;
   // Another user may have drawn a number since the test: it is made again
   // under the lock, which reads the record afresh.
-  std::optional<Counter> locked = counters.lock(found->recno);
+  std::optional<NumberCounter> locked = counters.lock(found->recno);
   if (!locked) return;
   if (locked->number == paddedNumber(number)) {
     const NumberStep back = stepNumber(number, -1);
@@ -272,9 +282,9 @@ void moveCounter(const CounterKey& counter, std::string_view proposed, std::stri
   table::SavedAreaState saved(areas());
   catalogue::TableUse use(kCountersTable, "");
   if (!use) return;
-  catalogue::TableRecords<Counter> counters(*use);
+  catalogue::TableRecords<NumberCounter> counters(*use);
   const std::string limit = paddedNumber(proposed);
-  auto notPast = [&](const Counter& c) { return codepage::compare(c.number, limit) <= 0; };
+  auto notPast = [&](const NumberCounter& c) { return codepage::compare(c.number, limit) <= 0; };
   const auto found = findCounter(counters, counter);
   if (!found) {
     const auto made = counters.append({counter.unit, counter.warehouse, counter.kind, std::string(1, counter.sign),
@@ -285,7 +295,7 @@ void moveCounter(const CounterKey& counter, std::string_view proposed, std::stri
     return;
   }
   if (!notPast(found->record)) return;
-  std::optional<Counter> locked = counters.lock(found->recno);
+  std::optional<NumberCounter> locked = counters.lock(found->recno);
   if (!locked) return;
   if (notPast(*locked)) {
     locked->number = std::string(typed);

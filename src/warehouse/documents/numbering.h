@@ -3,8 +3,8 @@
 // holding in NUMER the last number issued.
 //
 // Drawing (NOWY_NR) holds the whole counters table locked from the seek of
-// the counter to the commit of the new number, so two workstations never
-// draw one number; it skips numbers that headers of either set already
+// the counter until the new number is written (it is put on disk right
+// after), so two workstations never draw one number; it skips numbers that headers of either set already
 // use, and never holds the lock across a question: on an overflow it lets
 // the table go, asks, takes it again and starts over if another user moved
 // the counter meanwhile. Giving a number back (ZWR_NR) and moving the
@@ -43,6 +43,26 @@ struct CounterKey {
   std::string text() const;
   // From such a text (the sign is its seventh character).
   static CounterKey fromText(std::string_view text);
+};
+
+// A record of the counters table.
+struct NumberCounter {
+  std::string unit, warehouse, kind, sign;
+  std::string flag;    // WSK: "N"
+  std::string number;  // NUMER: the last number issued
+
+  // WYR + MAGAZYN + RODZDOK + PRZYROZ + WSK, padded: the key of order 1.
+  std::string key() const;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("WYR", r.unit);
+    f("MAGAZYN", r.warehouse);
+    f("RODZDOK", r.kind);
+    f("PRZYROZ", r.sign);
+    f("WSK", r.flag);
+    f("NUMER", r.number);
+  }
 };
 
 // UST_KLNR: the counter of R_WYR, R_MAGAZYN, TYP_DOK and the counter sign
