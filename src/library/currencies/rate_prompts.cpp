@@ -98,13 +98,16 @@ class ConsoleRatePrompts final : public RatePrompts {
     fields.push_back(field(2, result, "WYNIK", "9999999.99999999", "Po przeliczeniu: "));
     FormField& shown = *fields[2];
     shown.when = [](FormField&) { return false; };
-    auto recompute = [&](console::Get&) {
+    auto perUnit = [&] {
       const double per = unit.numOr(0);
       result = xbase::Value(per == 0 ? 0.0 : xbase::xround(rate.numOr(0) / per, kRateDecimals));
+    };
+    perUnit();
+    const console::Get::Check recompute = [&](console::Get&) {
+      perUnit();
       shown.get->display(console->window(), console->colors());
       return true;
     };
-    recompute(*shown.get);
     fields[0]->get->setValid(recompute);
     fields[1]->get->setValid(recompute);
     if (lookup)
