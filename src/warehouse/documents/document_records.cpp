@@ -6,9 +6,13 @@ namespace gm::documents {
 
 using catalogue::padded;
 
-std::string DocumentKey::text() const {
+std::string kindKey(std::string_view unit, std::string_view warehouse, std::string_view kind, std::string_view sign) {
   return padded(unit, kUnitWidth) + padded(warehouse, kWarehouseWidth) + padded(kind, kKindWidth) +
-         padded(sign, kSignWidth) + padded(number, kNumberWidth) + padded(counterUnit, kUnitWidth) +
+         padded(sign, kSignWidth);
+}
+
+std::string DocumentKey::text() const {
+  return kindKey(unit, warehouse, kind, sign) + padded(number, kNumberWidth) + padded(counterUnit, kUnitWidth) +
          padded(counterWarehouse, kWarehouseWidth);
 }
 

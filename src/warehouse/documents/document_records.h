@@ -22,6 +22,10 @@ namespace gm::documents {
 inline constexpr std::size_t kUnitWidth = 1, kWarehouseWidth = 3, kKindWidth = 2, kSignWidth = 1;
 inline constexpr std::size_t kNumberWidth = 10, kPositionWidth = 4;
 
+// Unit, warehouse, kind and sign padded to their widths: how the document
+// key, the counters' key and the lookups of a number begin.
+std::string kindKey(std::string_view unit, std::string_view warehouse, std::string_view kind, std::string_view sign);
+
 struct DocumentKey {
   std::string unit = "M";
   std::string warehouse;

@@ -151,14 +151,9 @@ std::optional<catalogue::Held<NumberCounter>> findCounter(catalogue::TableRecord
 
 }  // namespace
 
-std::string NumberCounter::key() const {
-  return padded(unit, kUnitWidth) + padded(warehouse, kWarehouseWidth) + padded(kind, kKindWidth) +
-         padded(sign, kSignWidth) + padded(flag, 1);
-}
+std::string NumberCounter::key() const { return kindKey(unit, warehouse, kind, sign) + padded(flag, 1); }
 
-std::string CounterKey::text() const {
-  return padded(unit, kUnitWidth) + padded(warehouse, kWarehouseWidth) + padded(kind, kKindWidth) + sign;
-}
+std::string CounterKey::text() const { return kindKey(unit, warehouse, kind, std::string_view(&sign, 1)); }
 
 CounterKey CounterKey::fromText(std::string_view text) {
   const std::string key = padded(text, kUnitWidth + kWarehouseWidth + kKindWidth + kSignWidth);
@@ -236,10 +231,10 @@ std::string drawNumber(const CounterKey& counter) {
 bool numberFree(const CounterKey& counter, std::string_view number, DocumentSet edited) {
   const DocumentSet first = edited == DocumentSet::Working ? DocumentSet::Working : DocumentSet::Approved;
   const DocumentSet second = otherSet(first);
-  const std::string head = padded(counter.unit, kUnitWidth) + padded(counter.warehouse, kWarehouseWidth) +
-                           padded(counter.kind, kKindWidth);
   const std::string tail = paddedNumber(number);
-  auto used = [&](DocumentSet set, char sign) { return headerExists(set, head + sign + tail); };
+  auto used = [&](DocumentSet set, char sign) {
+    return headerExists(set, kindKey(counter.unit, counter.warehouse, counter.kind, std::string_view(&sign, 1)) + tail);
+  };
   const bool transfer = counter.kind == kindCode(DocumentKind::MM);
   const bool repricing = counter.kind == kindCode(DocumentKind::PC);
   if (counter.kind == kindCode(DocumentKind::IW)) return !used(second, counter.sign);

@@ -57,14 +57,17 @@ class CardLedgerTest : public ::testing::Test {
     set.stockCard(c);
   }
 
-  void lot(const char* index, const char* number, double stock, double price) {
+  static Lot lotOf(const char* index, const char* number, double stock, double price) {
     Lot l;
     l.warehouse = kWarehouse;
     l.index = index;
     l.number = number;
     l.stock = stock;
     l.purchasePrice = price;
-    set.lot(l);
+    return l;
+  }
+  void lot(const char* index, const char* number, double stock, double price) {
+    set.lot(lotOf(index, number, stock, price));
   }
 
   std::vector<ProductCard> products() { return set.records<ProductCard>(kProductsTable); }
@@ -217,11 +220,7 @@ class LotLedgerTest : public CardLedgerTest {
   LotLedgerTest() { set.parameter("MKCKMCENA", xbase::Value("R")); }
 
   Lot receipt(double quantity, double price) {
-    Lot l;
-    l.warehouse = kWarehouse;
-    l.index = "A1";
-    l.stock = quantity;
-    l.purchasePrice = price;
+    Lot l = lotOf("A1", "", quantity, price);
     l.documentKind = "PZ";
     l.documentNumber = "24/0000001";
     return l;
