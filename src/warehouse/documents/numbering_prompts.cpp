@@ -14,19 +14,19 @@
 namespace gm::documents {
 namespace {
 
-// The box of rows 21 to 23 with the prompt and the field.
-constexpr int kTop = 21, kBottom = 23, kLeft = 20, kRight = 59;
+// The box of rows 21 to 23 (its frame included) with the prompt and the field.
+constexpr int kRow = 22, kLeft = 20, kRight = 59;
 
 class ConsolePrompts final : public NumberingPrompts {
  public:
   std::optional<std::string> startingNumber(std::string_view proposal) override {
     console::Console* console = console::currentConsole();
     if (!console) return std::nullopt;
-    const std::string prompt = catalogue::polish("Nowy numer początkowy:");
-    console::Overlay box(*console, {kTop, kLeft, kBottom, kRight}, screen::roleAttr("C_K"), {});
+    const std::string prompt = catalogue::polish("Nowy numer początkowy: ");
+    console::Overlay box(*console, {kRow, kLeft, kRow, kRight}, screen::roleAttr("C_K"), {});
     xbase::Value number(paddedNumber(proposal));
-    const int col = kLeft + static_cast<int>(prompt.size()) + 1;
-    screen::FormField field(std::make_unique<console::Get>(kTop + 1, col, console::bindTo(number), "NRDOK"));
+    // In the box's own row and columns, one column in.
+    screen::FormField field(std::make_unique<console::Get>(0, 1, console::bindTo(number), "NRDOK"));
     field.prompt = prompt;
     field.get->setValid([](console::Get& get) {
       const std::optional<std::string> refusal = numberRefusal(get.value().strOr(""));

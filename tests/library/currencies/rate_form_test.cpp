@@ -113,5 +113,13 @@ TEST_F(RateFormTest, TheRateDialogDividesByTheUnit) {
   EXPECT_DOUBLE_EQ(args[0].num(), 7.0);
 }
 
+TEST_F(RateFormTest, ThePrintCurrencyIsShownBelowTheMenuRow) {
+  xbase::functions().call("WALWYDRUKU", xbase::ValueList{Value("EUR")});
+  xbase::functions().call("DISPWALWYDRUKU", xbase::ValueList{});
+  const std::string row = console_.screen().rowUtf8(3);
+  EXPECT_EQ(row.substr(67, 11), "Waluta: EUR");
+  EXPECT_EQ(row.substr(78), "  ");
+}
+
 }  // namespace
 }  // namespace gm::currencies

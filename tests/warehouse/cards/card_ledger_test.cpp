@@ -12,7 +12,9 @@
 #include "support/child_process.h"
 #include "support/data_set_builder.h"
 #include "warehouse/cards/card_ledger.h"
+#include "platform/xbase/functions.h"
 #include "warehouse/cards/price_change_log.h"
+#include "warehouse/cards/stock_formulas.h"
 
 namespace gm::cards {
 namespace {
@@ -241,6 +243,34 @@ TEST_F(LotLedgerTest, ReceiptsMakeAndTopUpLots) {
   EXPECT_DOUBLE_EQ(all[0].stock, 9);
   EXPECT_EQ(all[0].unit, "M");
   EXPECT_EQ(all[2].documentNumber, "24/0000001");
+}
+
+TEST_F(LotLedgerTest, YearCodesThatAreQuotesOrBackslashesAreStoredAndSought) {
+  product("A1");
+  card("A1", 0, 0, 0);
+  withLedger(true, [&](CardLedger& ledger) {
+    EXPECT_EQ(ledger.receive(receipt(1, 2), "", Date::fromYmd(1981, 6, 15)).number, "'6O  1");
+    EXPECT_EQ(ledger.receive(receipt(1, 2), "", Date::fromYmd(2034, 9, 1)).number, "\\9A  1");
+  });
+  const xbase::Value next = xbase::functions().call(
+      "USTALNRKOL", xbase::ValueList{xbase::Value("M  1A1"), xbase::Value(Date::fromYmd(1981, 6, 15))});
+  EXPECT_EQ(next.str(), "'6O  2");
+}
+
+TEST_F(CardLedgerTest, ACardWithStockHeldForProductionIsListedButHasNothingToIssue) {
+  StockCard c;
+  c.warehouse = kWarehouse;
+  c.index = "A1";
+  c.stock = 10;
+  c.reserved.production = 10;
+  set.stockCard(c);
+  catalogue::TableUse cards(kStockCardsTable, "");
+  for (int order : {3, 4}) {
+    cards->setOrder(order);
+    cards->first();
+    EXPECT_TRUE(cards->valid()) << "order " << order;
+  }
+  EXPECT_DOUBLE_EQ(availableToIssue(set.records<StockCard>(kStockCardsTable).at(0)), 0);
 }
 
 TEST_F(LotLedgerTest, AnIssueAcrossTheFifteenthAndSixteenthTakesTheOlderLot) {
