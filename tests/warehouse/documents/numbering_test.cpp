@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <fstream>
 #include <set>
 
@@ -217,6 +219,43 @@ TEST_F(NumberingTest, GivingBackAndMovingTheCounter) {
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(all[1].key(), "M  2PZ+N");
   EXPECT_EQ(all[1].number, "24/0000042");
+}
+
+// Another workstation holds the counter while this one tests it, then draws
+// the next number and lets go: the test made again under the lock sees it.
+TEST_F(NumberingTest, GivingBackAndMovingAreTestedAgainUnderTheLock) {
+  set.counter("M  1PZ+", "24/0000007");
+  set.parameter("PRNTR", xbase::Value(10.0));
+  auto drawElsewhere = [&](testing::Signal& holding) {
+    return [&holding] {
+      catalogue::TableUse counters(kCountersTable, "");
+      if (!counters || !counters->lockRecord(1)) return false;
+      holding.post();
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      counters->goTo(1);
+      counters->setField(counters->layout().find("NUMER"), xbase::Value("24/0000008"));
+      counters->unlockAll();
+      return true;
+    };
+  };
+  {
+    testing::Signal holding;
+    testing::ChildProcess other(drawElsewhere(holding));
+    ASSERT_TRUE(holding.wait());
+    giveNumberBack(kReceipts, "24/0000007");
+    EXPECT_TRUE(other.wait());
+  }
+  EXPECT_EQ(counterNumber(), "24/0000008") << "the number drawn meanwhile is not undone";
+  giveNumberBack(kReceipts, "24/0000008");
+  ASSERT_EQ(counterNumber(), "24/0000007");
+  {
+    testing::Signal holding;
+    testing::ChildProcess other(drawElsewhere(holding));
+    ASSERT_TRUE(holding.wait());
+    moveCounter(kReceipts, "24/0000007", "24/0000005");
+    EXPECT_TRUE(other.wait());
+  }
+  EXPECT_EQ(counterNumber(), "24/0000008");
 }
 
 TEST_F(NumberingTest, TheFunctionsByNameUseTheSessionsCounter) {
