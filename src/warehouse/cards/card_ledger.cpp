@@ -98,7 +98,7 @@ PostingFailure CardLedger::post(const CardPosting& posting, std::string_view war
     product = *locked;
     productRecord = held->recno;
   } else {
-    product = newProductCard(store_.indexText(index), posting.price, settings_.today);
+    product = newProductCard(store_.indexText(index), posting.price, settings_.today, settings_.newProductFlags);
   }
   product = postToProductCard(std::move(product), posting, totals, settings_.rules);
   const std::vector<LevelChange> changes =

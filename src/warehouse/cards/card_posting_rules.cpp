@@ -141,9 +141,10 @@ ProductCard postToProductCard(ProductCard product, const CardPosting& p, const C
   return product;
 }
 
-ProductCard newProductCard(std::string index, double price, xbase::Date today) {
+ProductCard newProductCard(std::string index, double price, xbase::Date today, std::string levelFlags) {
   ProductCard product;
   product.index = std::move(index);
+  product.levelFlags = std::move(levelFlags);
   product.price = price;
   product.created = today;
   product.goods = "T";

@@ -93,7 +93,8 @@ double averagePrice(const CardTotals& totals, int priceDecimals);
 ProductCard postToProductCard(ProductCard product, const CardPosting& posting, const CardTotals& totals,
                               const PostingRules& rules);
 
-// A product card made by its first approved receipt.
-ProductCard newProductCard(std::string index, double price, xbase::Date today);
+// A product card made by its first approved receipt, with the level flags
+// new products take (MEMZMCEN).
+ProductCard newProductCard(std::string index, double price, xbase::Date today, std::string levelFlags = {});
 
 }  // namespace gm::cards

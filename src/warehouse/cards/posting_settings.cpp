@@ -67,6 +67,7 @@ std::optional<PostingSettings> postingSettingsFromSession() {
   s.lotSalePrice.markup = letterAt(margins, 1, ' ') == 'N';
   const xbase::Value* rounding = variable("MEMZAOK");
   s.lotSalePrice.roundTo = rounding ? rounding->numOr(0) : 0;
+  s.newProductFlags = text("MEMZMCEN");
   s.user = session::UserSession::current().user.number;
   s.today = xbase::today();
   return s;

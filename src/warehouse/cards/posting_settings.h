@@ -4,7 +4,8 @@
 // (MKCMC), the movement dates and reservation switches (MEMWRUCH,
 // MEMREZDOK, MKCREZPZ), the price-level rules (MKCMAR n, MKCPOBC n,
 // MKCCENA n, MEMCEZKP, MEMCENAZKP, MKCCZAK), the lot sale price by margin
-// (MEMNALICZ, MEMRODZM, MEMZAOK), the session user's number and today.
+// (MEMNALICZ, MEMRODZM, MEMZAOK), the level flags of new products
+// (MEMZMCEN), the session user's number and today.
 //
 // Reads the current context; one thread.
 #pragma once
@@ -29,6 +30,7 @@ struct PostingSettings {
   PostingRules rules;
   LevelSettings levels;
   LotSalePricing lotSalePrice;
+  std::string newProductFlags;  // MEMZMCEN: the level flags of a product made by posting
   std::string user;  // the session user's number (LASTUZ)
   xbase::Date today;
 };

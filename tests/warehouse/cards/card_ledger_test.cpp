@@ -159,6 +159,7 @@ TEST_F(CardLedgerTest, AFirstReceiptMakesTheProductCard) {
   EXPECT_DOUBLE_EQ(p.price, 7.5);
   EXPECT_DOUBLE_EQ(p.stock, 2);
   EXPECT_EQ(p.created, xbase::today());
+  EXPECT_EQ(p.levelFlags, "0000000000") << "new products take MEMZMCEN";
 }
 
 class LevelTest : public CardLedgerTest {
