@@ -11,6 +11,7 @@
 //
 // Usage: numbering_bench [--draws N] [--processes P] [--products M]
 // Run it under `strace -f -c` for the system calls per draw.
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include "library/catalogue/open_api.h"
 #include "library/catalogue/table_records.h"
 #include "support/data_set_builder.h"
+#include "support/temp_dir.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/price_levels.h"
 #include "warehouse/documents/numbering.h"
@@ -128,6 +130,9 @@ int valueOf(int argc, char** argv, const std::string& option, int fallback) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Everything the run writes, the data set's template included, stays here.
+  const gm::testing::TempDir scratch;
+  ::setenv("GM_TEST_TMP", scratch.path().c_str(), 1);
   gm::testing::DataSetBuilder set;
   const bool drawn = drawInChildren(set, valueOf(argc, argv, "--processes", 4), valueOf(argc, argv, "--draws", 1000));
   const bool levels = recomputeLevels(set, valueOf(argc, argv, "--products", 100000));

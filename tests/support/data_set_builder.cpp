@@ -1,5 +1,8 @@
 #include "support/data_set_builder.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -62,17 +65,45 @@ struct Currency {
   }
 };
 
-// The demo installation is made once per test program and copied for each
-// data set, which is then chosen as the demo's own start chooses it.
+namespace fs = std::filesystem;
+
+fs::path testDirectory() {
+  const char* base = std::getenv("GM_TEST_TMP");
+  return base && *base ? fs::path(base) : fs::temp_directory_path();
+}
+
+// The demo installation every data set is copied from. It is kept beside
+// the tests' temporary directories under a name made of the test program
+// and its build time, so that the test processes of one program make it
+// once (a rebuilt program makes a new one and drops the old); it is made
+// in a directory of its own and renamed into place, so no process copies a
+// half-made one.
 const std::string& installationTemplate() {
-  static const TempDir made;
-  static const bool written = [] {
-    xbase::Context context;
-    xbase::ContextScope scope(context);
-    return warehouse::makeDemoInstallation(made.path()).has_value();
+  static const std::string path = [] {
+    const fs::path program = fs::read_symlink("/proc/self/exe");
+    const std::string prefix = "data-set-" + program.filename().string() + "-";
+    const fs::path ready =
+        testDirectory() /
+        (prefix + std::to_string(static_cast<unsigned long long>(fs::last_write_time(program).time_since_epoch().count())));
+    if (fs::exists(ready / "QD")) return ready.string();
+    fs::create_directories(testDirectory());
+    const fs::path building = ready.string() + ".making-" + std::to_string(::getpid());
+    {
+      xbase::Context context;
+      xbase::ContextScope scope(context);
+      if (!warehouse::makeDemoInstallation(building.string())) throw std::runtime_error("no demo installation");
+    }
+    std::error_code raced;
+    fs::rename(building, ready, raced);
+    if (raced) fs::remove_all(building);
+    for (const fs::directory_entry& old : fs::directory_iterator(testDirectory())) {
+      const std::string name = old.path().filename().string();
+      if (name.starts_with(prefix) && old.path() != ready && name.find(".making-") == std::string::npos)
+        fs::remove_all(old.path(), raced);
+    }
+    return ready.string();
   }();
-  if (!written) throw std::runtime_error("no demo installation");
-  return made.path();
+  return path;
 }
 
 void chooseTheDataSet(const std::string& root) {
@@ -90,7 +121,7 @@ void chooseTheDataSet(const std::string& root) {
 DataSetBuilder::DataSetBuilder() {
   registerFunctions();
   dialogs_.whenEmpty = 0;
-  std::filesystem::copy(installationTemplate(), directory_.path(), std::filesystem::copy_options::recursive);
+  fs::copy(installationTemplate(), directory_.path(), fs::copy_options::recursive);
   chooseTheDataSet(directory_.path());
   context_.setDialogPort(&dialogs_);
   warehouse::declareModuleParameters();

@@ -1,7 +1,7 @@
 // The data set every business test starts from: a demo installation in a
 // temporary directory (made by the same writer as `gm --make-demo`, with
 // its users, one data set and every warehouse table created empty - made
-// once per test program and copied for each builder), a
+// once per build of a test program and copied for each builder), a
 // session context in which that data set is current, the module parameters
 // at their defaults with the display widths and roundings of the pattern
 // table, and a dialog port that records what is shown and answers Esc.

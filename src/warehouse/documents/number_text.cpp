@@ -30,17 +30,31 @@ NumberParts split(std::string_view n) {
 
 bool allNines(const std::string& run) { return run.find_first_not_of('9') == std::string::npos; }
 
-std::string zeros(std::size_t count) { return std::string(count, '0'); }
+// `head`, a run of `width` places holding 1, and the suffix.
+std::string restarted(std::string_view head, std::size_t width, std::string_view suffix) {
+  std::string number(head);
+  number.append(width - 1, '0').append(1, '1').append(suffix);
+  return number;
+}
+
+// `head`, 1 followed by `zeros` zeros, and the suffix: the run grown by a place.
+std::string grown(std::string_view head, std::size_t zeros, std::string_view suffix) {
+  std::string number(head);
+  number.append(1, '1').append(zeros, '0').append(suffix);
+  return number;
+}
 
 std::optional<std::string> overflowProposal(std::string_view n, NumberParts parts) {
   const std::size_t width = parts.run.size();
   if (catalogue::trimmed(n).size() < kShortNumber) {
     if (catalogue::trimmed(parts.suffix) != parts.suffix) parts.suffix = catalogue::trimmed(parts.suffix);
     else parts.prefix = catalogue::trimmed(parts.prefix);
-    return parts.prefix + "1" + zeros(width) + parts.suffix;
+    return grown(parts.prefix, width, parts.suffix);
   }
-  if (!parts.prefix.empty()) return parts.prefix.substr(0, parts.prefix.size() - 1) + "0" + zeros(width - 1) + "1" + parts.suffix;
-  if (width > kWidestPlainRun) return "A" + zeros(width - 2) + "1" + parts.suffix;
+  // The run widens into the prefix's last place, or behind a new "A".
+  if (!parts.prefix.empty())
+    return restarted(std::string_view(parts.prefix).substr(0, parts.prefix.size() - 1), width + 1, parts.suffix);
+  if (width > kWidestPlainRun) return restarted("A", width - 1, parts.suffix);
   return std::nullopt;
 }
 
