@@ -11,6 +11,8 @@ namespace {
 using documents::DocumentKind;
 using xbase::xround;
 
+constexpr char kYes = 'T';
+
 bool isBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
 bool setsLastReceipt(const CardPosting& p, bool movementDates) {
@@ -99,7 +101,7 @@ StockCard postToStockCard(StockCard card, const CardPosting& p, const PostingRul
       }
     }
   } else {
-    card.laterTurnover = "T";
+    card.laterTurnover.assign(1, kYes);
   }
   if (setsLastReceipt(p, rules.movementDates)) card.lastReceipt = p.documentDate;
   if (setsLastIssue(p, rules.movementDates, true)) card.lastIssue = p.documentDate;
@@ -147,7 +149,7 @@ ProductCard newProductCard(std::string index, double price, xbase::Date today, s
   product.levelFlags = std::move(levelFlags);
   product.price = price;
   product.created = today;
-  product.goods = "T";
+  product.goods.assign(1, kYes);
   return product;
 }
 
