@@ -11,7 +11,8 @@ RateCodes::RateCodes() : table_(kRateCodesTable, "") {
 }
 
 std::optional<double> RateCodes::percent(char kind, std::string_view code) {
-  const std::string key = std::string(1, kind) + catalogue::rightTrimmed(code);
+  std::string key(1, kind);
+  key.append(catalogue::rightTrimmed(code));
   if (auto known = known_.find(key); known != known_.end()) return known->second;
   std::optional<double> found;
   if (table_ && codeField_ >= 0 && percentField_ >= 0) {
