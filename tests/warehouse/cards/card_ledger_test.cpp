@@ -38,13 +38,14 @@ class CardLedgerTest : public ::testing::Test {
     set.parameter("PRNTR", xbase::Value(0.5));
   }
 
-  void product(const char* index, std::array<double, kPriceLevels> levels = {}, const char* flags = "0000000000") {
+  void product(const char* index, std::array<double, kPriceLevels> levels = {}, const char* flags = "0000000000",
+               const char* retailMargin = "20") {
     ProductCard p;
     p.index = index;
     p.name = "Produkt";
     p.levels = levels;
     p.levelFlags = flags;
-    p.retailMargin = "20";
+    p.retailMargin = retailMargin;
     p.vatCode = "23";
     set.product(p);
   }
@@ -168,14 +169,19 @@ class LevelTest : public CardLedgerTest {
     set.parameter("MKCMAR2", xbase::Value("DM")).parameter("MKCCENA2", xbase::Value("HURT"));
     set.rateCode("D20", 20).rateCode("V23", 23);
   }
+
+  // A receipt of one unit at 100 on the product's card.
+  void receiveOneAt100() {
+    card("A1", 0, 0, 0);
+    withLedger(false, [](CardLedger& ledger) {
+      EXPECT_EQ(ledger.post(posting(DocumentKind::PZ, 1, 100), kWarehouse, "A1"), PostingFailure::None);
+    });
+  }
 };
 
 TEST_F(LevelTest, ARefusedLevelIsKeptAndLogged) {
   product("A1", {0, 130, 0, 0, 0}, "0100000000");
-  card("A1", 0, 0, 0);
-  withLedger(false, [](CardLedger& ledger) {
-    EXPECT_EQ(ledger.post(posting(DocumentKind::PZ, 1, 100), kWarehouse, "A1"), PostingFailure::None);
-  });
+  receiveOneAt100();
   EXPECT_DOUBLE_EQ(products().at(0).levels[1], 130);
   const auto log = priceLog();
   ASSERT_EQ(log.size(), 1u);
@@ -189,10 +195,7 @@ TEST_F(LevelTest, ARefusedLevelIsKeptAndLogged) {
 TEST_F(LevelTest, AnAcceptedLevelIsWritten) {
   set.parameter("MKCMAR2", xbase::Value("DN"));
   product("A1", {0, 110, 0, 0, 0}, "0100000000");
-  card("A1", 0, 0, 0);
-  withLedger(false, [](CardLedger& ledger) {
-    EXPECT_EQ(ledger.post(posting(DocumentKind::PZ, 1, 100), kWarehouse, "A1"), PostingFailure::None);
-  });
+  receiveOneAt100();
   EXPECT_DOUBLE_EQ(products().at(0).levels[1], 120);
   EXPECT_EQ(products().at(0).levelsChanged, xbase::today());
   EXPECT_TRUE(priceLog().empty());
@@ -200,16 +203,8 @@ TEST_F(LevelTest, AnAcceptedLevelIsWritten) {
 
 TEST_F(LevelTest, AMarginOfAHundredPercentWritesNoPrice) {
   set.rateCode("D99", 100);
-  ProductCard p;
-  p.index = "A1";
-  p.retailMargin = "99";
-  p.levels = {0, 130, 0, 0, 0};
-  p.levelFlags = "0100001000";
-  set.product(p);
-  card("A1", 0, 0, 0);
-  withLedger(false, [](CardLedger& ledger) {
-    EXPECT_EQ(ledger.post(posting(DocumentKind::PZ, 1, 100), kWarehouse, "A1"), PostingFailure::None);
-  });
+  product("A1", {0, 130, 0, 0, 0}, "0100001000", "99");
+  receiveOneAt100();
   EXPECT_DOUBLE_EQ(products().at(0).levels[1], 130);
   const auto log = priceLog();
   ASSERT_EQ(log.size(), 1u);
