@@ -130,12 +130,12 @@ void Table::setField(int index, const xbase::Value& value) {
   dirty_ = true;
 }
 
-bool Table::deleted() {
+bool Table::deleted() const {
   ensureRead();
   return record_[0] == '*';
 }
 
-void Table::ensureRead() {
+void Table::ensureRead() const {
   if (!unread_) return;
   dbf_.readRecords(recno_, 1, record_.data());
   unread_ = false;

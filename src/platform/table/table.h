@@ -63,6 +63,11 @@ struct OrderSpec {
   bool rest = false;           // from the current record
   bool descending = false;
   bool unique = false;
+  // Conditions given as code instead of text (values a user typed stay
+  // values this way): when set they decide in place of forCondition and
+  // whileCondition, whose texts are then only what the index file records.
+  std::function<bool()> forTest;
+  std::function<bool()> whileTest;
 };
 
 class Table final : public Cursor {
@@ -87,7 +92,7 @@ class Table final : public Cursor {
   // Fields (index 0-based, see RecordLayout::find).
   xbase::Value field(int index);
   void setField(int index, const xbase::Value& value);
-  bool deleted();
+  bool deleted() const override;
   void deleteRecord() { setDeleted(true); }
   void recall() { setDeleted(false); }
 
@@ -99,7 +104,7 @@ class Table final : public Cursor {
   bool found() const { return found_; }
   // GO TO: the record is read when it is first used (a lock right after
   // reads it anyway).
-  void goTo(std::uint32_t recno);
+  void goTo(std::uint32_t recno) override;
   void skip(long count = 1);
   // Cursor (first = GO TOP, last = GO BOTTOM, next/previous = SKIP 1/-1).
   void first() override;
@@ -152,6 +157,7 @@ class Table final : public Cursor {
   // The controlling order's key expression on the current record (NIL past
   // the end or without an order).
   xbase::Value keyValue();
+  xbase::Value key() override { return keyValue(); }
   // Builds an index file from a scan (one pass, then NtxIndex::create), adds
   // it to the orders as the controlling one and goes to the first record.
   int createOrder(const OrderSpec& spec);
@@ -166,7 +172,7 @@ class Table final : public Cursor {
   void zap();
 
   // Evaluates an expression with this table's area current.
-  xbase::Value evaluate(const xbase::Expression& expression);
+  xbase::Value evaluate(const xbase::Expression& expression) override;
   // Evaluates it on a blank record (the record past the end), as index
   // keys are described; the current record is left as it was.
   xbase::Value evaluateOnBlank(const xbase::Expression& expression);
@@ -183,14 +189,16 @@ class Table final : public Cursor {
   void removeQuietly(const KeyList& entries, const KeyList& others);
   void abandonChange();
   void loadRecord(std::uint32_t recno, bool lazily = false);
-  // Reads the current record when goTo() left it unread.
-  void ensureRead();
+  // Reads the current record when goTo() left it unread (the buffer is
+  // filled in late, so readers of the record stay const).
+  void ensureRead() const;
   void toPhantom(bool bofToo);
   void afterLoad();
   void follow(const xbase::Value& key);
   void step(int direction);
   bool visible();
   bool settle(std::uint32_t recno, int direction);
+  bool leftOver(Order& order);
   std::uint32_t orderStart(int direction);
   std::uint32_t orderStep(int direction);
   std::uint32_t stepUnsynced(Order& order, int direction);
@@ -220,13 +228,13 @@ class Table final : public Cursor {
   MemoFile memo_;
   RecordLocks locks_;
   OrderSet orders_;
-  std::string record_;
+  mutable std::string record_;
   std::string blank_;
   std::uint32_t recno_ = 0;
   bool bof_ = false, eof_ = true, found_ = false;
   bool dirty_ = false;
   bool appended_ = false;  // the buffer holds a record appended and not yet written
-  bool unread_ = false;
+  mutable bool unread_ = false;
   bool keysSaved_ = false;
   bool orderSynced_ = false;
   KeyList savedKeys_;

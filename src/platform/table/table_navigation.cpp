@@ -63,9 +63,10 @@ bool Table::visible() {
 
 // Loads records from `recno` on, stepping in `direction`, until one is
 // visible; false (nothing loaded for good) when the order runs out. An
-// order's entry past the last record, or one whose key is not its
-// record's, is left over from a change that another process has not
-// finished (or never will: it was killed) and is passed over.
+// order's entry past the last record, or one that is not its record's
+// while the record has its own, is left over from a change that another
+// process has not finished (or never will: it was killed) and is passed
+// over.
 bool Table::settle(std::uint32_t recno, int direction) {
   while (recno != 0) {
     Order* order = orders_.active();
@@ -77,10 +78,25 @@ bool Table::settle(std::uint32_t recno, int direction) {
     loadRecord(recno);
     if (eof_) return false;
     orderSynced_ = order != nullptr;
-    if (visible() && (!order || orders_.keyOf(*order, true) == order->index.key())) return true;
+    if (visible() && (!order || !leftOver(*order))) return true;
     recno = orderStep(direction);
   }
   return false;
+}
+
+// Whether the order's entry under its cursor (of the current record) is a
+// leftover: the record's key in the order is another one and the record
+// has that entry, or the record is not in the order at all. A record
+// without an entry of its own key was changed behind the index's back: it
+// is shown as the entry finds it, as always, for the caller to notice.
+bool Table::leftOver(Order& order) {
+  const std::optional<std::string> key = orders_.keyOf(order);
+  if (key && *key == order.index.key()) return false;
+  if (!key) return true;
+  const std::string stale = order.index.key();
+  const bool own = order.index.find(*key, recno_);
+  order.index.find(stale, recno_);  // back to where the walk stands
+  return own;
 }
 
 std::uint32_t Table::orderStart(int direction) {

@@ -141,9 +141,14 @@ EntryBuffer Table::scanEntries(const OrderSpec& spec, IndexDefinition& definitio
   // The key and FOR texts go into the file, which is read back in the pure
   // mode: they are held to it from the start.
   const xbase::ExpressionRef key = xbase::compilePure(spec.key);
-  const xbase::ExpressionRef condition = spec.forCondition.empty() ? nullptr : xbase::compilePure(spec.forCondition);
+  const xbase::ExpressionRef condition =
+      spec.forCondition.empty() || spec.forTest ? nullptr : xbase::compilePure(spec.forCondition);
   const xbase::ExpressionRef whileCondition =
-      spec.whileCondition.empty() ? nullptr : xbase::compile(spec.whileCondition);
+      spec.whileCondition.empty() || spec.whileTest ? nullptr : xbase::compile(spec.whileCondition);
+  const auto passes = [&](const xbase::ExpressionRef& text, const std::function<bool()>& test, const char* what) {
+    if (test) return test();
+    return !text || xbase::truth(evaluate(*text), what);
+  };
 
   flush();
   const std::uint32_t start = recno_;
@@ -153,17 +158,17 @@ EntryBuffer Table::scanEntries(const OrderSpec& spec, IndexDefinition& definitio
 
   EntryBuffer entries(definition.keyLength);
   const auto take = [&](std::uint32_t recno) {
-    if (condition && !xbase::truth(evaluate(*condition), "FOR")) return;
+    if (!passes(condition, spec.forTest, "FOR")) return;
     entries.add(makeKey(evaluate(*key), definition), recno);
   };
-  if (!spec.rest && spec.next == 0 && !whileCondition) {
+  if (!spec.rest && spec.next == 0 && !whileCondition && !spec.whileTest) {
     entries.reserve(dbf_.recordCount());
     scanAll(take);
     return entries;
   }
   goTo(start);
   for (std::uint32_t n = 0; !eof_ && (spec.next == 0 || n < spec.next); ++n, next()) {
-    if (whileCondition && !xbase::truth(evaluate(*whileCondition), "WHILE")) break;
+    if (!passes(whileCondition, spec.whileTest, "WHILE")) break;
     take(recno_);
   }
   return entries;
