@@ -5,6 +5,7 @@
 #include "library/catalogue/catalogue_functions.h"
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/open_api.h"
+#include "library/output/output_functions.h"
 #include "library/screen/screen_functions.h"
 #include "library/session/session_functions.h"
 #include "library/session/session_start.h"
@@ -36,6 +37,7 @@ void registerProgramFunctions() {
     catalogue::registerCatalogueLibraryFunctions(table);
     screen::registerScreenFunctions(table);
     session::registerSessionFunctions(table);
+    output::registerOutputFunctions(table);
     warehouse::registerModuleFunctions(table);
     warehouse::registerModuleMenuFunctions(table);
     warehouse::registerLoginPromptFunctions(table);

@@ -1,0 +1,110 @@
+#include "library/output/preview_cursor.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/xbase/numbers.h"
+
+namespace gm::output {
+namespace {
+
+constexpr std::string_view kFieldPrefix = "FIELD->";
+constexpr int kMaxKeyWidth = 60;
+
+std::string trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), text.begin(),
+                    [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b)); });
+}
+
+std::string valueText(const xbase::Value& value) {
+  if (value.isText()) return value.str();
+  if (value.isNumber()) return xbase::formatNumber(value.number());
+  if (value.isDate()) return xbase::toDtos(value.date());
+  return {};
+}
+
+}  // namespace
+
+KeyPart KeyPart::of(table::Table& table) {
+  KeyPart part;
+  const table::RecordLayout& layout = table.layout();
+  std::string text;
+  if (table.order() > 0) {
+    const std::string& key = table.orderDefinition(table.order()).keyExpression;
+    text = trimmed(std::string_view(key).substr(0, key.find('+')));
+    if (startsWithIgnoringCase(text, kFieldPrefix)) text = trimmed(std::string_view(text).substr(kFieldPrefix.size()));
+    part.ordered = true;
+  } else if (layout.fieldCount() > 0) {
+    text = layout.field(0).name;
+  }
+  part.label = text;
+  if (text.empty()) return part;
+  part.expression = xbase::compile(text);
+  if (const int field = layout.find(text); field >= 0) {
+    part.label = layout.field(field).name;
+    part.width = layout.field(field).width;
+  } else {
+    part.width = static_cast<int>(valueText(table.evaluateOnBlank(*part.expression)).size());
+  }
+  part.width = std::clamp(part.width, 1, kMaxKeyWidth);
+  return part;
+}
+
+std::string KeyPart::text(table::Table& table) const {
+  return expression ? valueText(table.evaluate(*expression)) : std::string();
+}
+
+void PreviewCursor::goTo(std::uint32_t position) {
+  if (table_) table_->goTo(position);
+}
+
+void PreviewCursor::top() {
+  if (!table_) return;
+  table_->first();
+  settleForward();
+}
+
+void PreviewCursor::bottom() {
+  if (!table_) return;
+  table_->last();
+  if (valid() && !kept() && !back()) table_->goTo(0);
+}
+
+void PreviewCursor::settleForward() {
+  while (valid() && !kept()) table_->next();
+}
+
+bool PreviewCursor::forward() {
+  if (!valid()) return false;
+  table_->next();
+  settleForward();
+  return valid();
+}
+
+bool PreviewCursor::back() {
+  if (!table_) return false;
+  const std::uint32_t start = position();
+  for (;;) {
+    table_->previous();
+    if (table_->bof() || !valid()) {
+      table_->goTo(start);
+      return false;
+    }
+    if (kept()) return true;
+  }
+}
+
+int PreviewCursor::steps(int direction, int count) {
+  int moved = 0;
+  while (moved < count && (direction > 0 ? forward() : back())) ++moved;
+  return moved;
+}
+
+}  // namespace gm::output
