@@ -26,6 +26,7 @@ struct ActiveReport {
   explicit ActiveReport(xbase::Context&) {}
   const ReportHooks* hooks = nullptr;
   bool noPageNumber = false;
+  bool refused = false;  // the user refused the paper at a page break
 };
 
 ActiveReport& activeReport() { return xbase::context().extension<ActiveReport>(); }
@@ -35,10 +36,12 @@ class ActiveReportScope {
   ActiveReportScope(const ReportHooks& hooks, bool noPageNumber) : saved_(activeReport()) {
     activeReport().hooks = &hooks;
     activeReport().noPageNumber = noPageNumber;
+    activeReport().refused = false;
   }
   ~ActiveReportScope() {
     activeReport().hooks = saved_.hooks;
     activeReport().noPageNumber = saved_.noPageNumber;
+    activeReport().refused = saved_.refused;
   }
   ActiveReportScope(const ActiveReportScope&) = delete;
   ActiveReportScope& operator=(const ActiveReportScope&) = delete;
@@ -124,8 +127,11 @@ void printRecords(const ReportRequest& request, const Value& scope, std::string_
   hooks.pageHeader(Value(), Value(), Value());
   RecordScope records(scope);
   bool stopped = false;
+  // A refusal of paper at a page break a hook asked for stops the loop as
+  // one at the driver's own check does.
+  const auto stopsHere = [&] { return activeReport().refused || path.failed(); };
   while (records.inScope()) {
-    if (userStops() || path.failed()) {
+    if (userStops() || stopsHere()) {
       stopped = true;
       break;
     }
@@ -141,7 +147,7 @@ void printRecords(const ReportRequest& request, const Value& scope, std::string_
       records.next();
     }
   }
-  const bool complete = !stopped && !path.failed() && checkPage();
+  const bool complete = !stopped && !stopsHere() && checkPage();
   if (complete) {
     if (!reportCargo().isNil()) hooks.end();
     callIfDefined("KONWYDR");
@@ -163,8 +169,11 @@ bool checkPage(int extraLines, std::optional<int> line) {
   }
   ReportVariables::setPage(ReportVariables::page() + 1);
   ReportVariables::setLine(1);
-  if (!askForPaper()) return false;
-  const ActiveReport& active = activeReport();
+  ActiveReport& active = activeReport();
+  if (!askForPaper()) {
+    active.refused = true;
+    return false;
+  }
   showPrintStatus(!active.noPageNumber);
   const Value numbers[] = {Value(static_cast<double>(ReportVariables::records())), Value(ReportVariables::page()),
                            Value(ReportVariables::line())};
