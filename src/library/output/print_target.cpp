@@ -55,7 +55,7 @@ std::optional<std::string> askPrintFileName() {
   if (!console) return std::nullopt;
   xbase::Value typed("WYDRUK  ");
   for (;;) {
-    screen::FormField field(std::make_unique<console::Get>(0, 0, console::bindTo(typed), "NAZWAZB", "@! NNNNNNNN"));
+    screen::FormField field(std::make_unique<console::Get>(0, 0, console::bindTo(typed), "NAZWAZB", "@K! NNNNNNNN"));
     if (screen::formDialog(*console, pl("Podaj nazwę zbioru do którego;chcesz skierować wydruk:"), {&field}, {}) == 0) {
       return std::nullopt;
     }
