@@ -79,7 +79,7 @@ bool askSearch(console::Console& console, SearchSettings& settings) {
   Value text(settings.text + std::string(kSearchLength - std::min<std::size_t>(kSearchLength, settings.text.size()), ' '));
   Value forward(settings.forward);
   Value matchCase(settings.matchCase);
-  screen::FormField textField(std::make_unique<console::Get>(0, 0, console::bindTo(text), "LANCUCH"));
+  screen::FormField textField(std::make_unique<console::Get>(0, 0, console::bindTo(text), "LANCUCH", "@K"));
   textField.prompt = pl("Łańcuch ");
   std::unique_ptr<screen::FormField> forwardBox = screen::makeCheckBox(console::bindTo(forward), 1, 0);
   forwardBox->description = pl(" w przód");
@@ -109,7 +109,7 @@ bool findLine(FileLinesSource& source, const SearchSettings& settings) {
   return false;
 }
 
-void showKeysHint() { catalogue::showStatus("Strzałki,PgUp,PgDn,Home,End, F2-szukaj, F3-ponów, Esc-wyjście"); }
+void showKeysHint() { catalogue::showStatus(pl("Strzałki,PgUp,PgDn,Home,End, F2-szukaj, F3-ponów, Esc-wyjście")); }
 
 }  // namespace
 

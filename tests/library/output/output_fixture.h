@@ -18,7 +18,9 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "library/output/output_functions.h"
@@ -52,6 +54,31 @@ class CurrentFolder {
 
  private:
   std::filesystem::path saved_;
+};
+
+// Functions a test adds to the process's function table (hooks capturing
+// the test); when the test ends each name gets back what it had, or a
+// function that does nothing, so no later test calls into a finished one.
+class ScopedFunctions {
+ public:
+  ScopedFunctions() = default;
+  ~ScopedFunctions() {
+    for (auto& [name, previous] : saved_) {
+      xbase::functions().add(name, previous ? previous->function : [](xbase::Args&) { return xbase::Value(); },
+                             xbase::Reach::Program);
+    }
+  }
+  ScopedFunctions(const ScopedFunctions&) = delete;
+  ScopedFunctions& operator=(const ScopedFunctions&) = delete;
+
+  void add(const std::string& name, xbase::NativeFunction function) {
+    const xbase::FunctionTable::Entry* previous = xbase::functions().find(name);
+    saved_.emplace_back(name, previous ? std::optional<xbase::FunctionTable::Entry>(*previous) : std::nullopt);
+    xbase::functions().add(name, std::move(function), xbase::Reach::Program);
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<xbase::FunctionTable::Entry>>> saved_;
 };
 
 struct ReportRow {
@@ -135,6 +162,7 @@ class OutputTest : public ::testing::Test {
   }
 
   testing::ScriptedDialogs dialogs;
+  ScopedFunctions hooks;
 
  private:
   testing::TempDir dir_;

@@ -14,16 +14,15 @@ constexpr int kSnapshot = console::key::f(12);
 class PreviewTest : public test::OutputTest {
  protected:
   PreviewTest() {
-    xbase::FunctionTable& table = xbase::functions();
-    table.add("ENAGP1", [this](xbase::Args&) {
+    hooks.add("ENAGP1", [this](xbase::Args&) {
       console().screen().write(4, 1, "KOD  NAZWA", console().colors().standard);
       return xbase::Value();
-    }, xbase::Reach::Program);
-    table.add("ELINP1", [this](xbase::Args& args) {
+    });
+    hooks.add("ELINP1", [this](xbase::Args& args) {
       const std::string line = reportTable().field(0).str() + " " + reportTable().field(1).str();
       console().screen().write(static_cast<int>(args[0].num()), 1, line, console().colors().standard);
       return xbase::Value();
-    }, xbase::Reach::Program);
+    });
     console().keyboard().bind(kSnapshot, [this](int) {
       std::vector<std::string> rows;
       for (int r = 0; r < console::Screen::kRows; ++r) rows.push_back(row(r));

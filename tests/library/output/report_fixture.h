@@ -35,7 +35,6 @@ class ReportTest : public OutputTest {
   static ColumnLayout layout() { return ColumnLayout({{4, false}, {20, false}, {10, true}}); }
 
   void registerHooks() {
-    xbase::FunctionTable& table = xbase::functions();
     const auto counted = [this](const char* name, std::function<void(xbase::Args&)> body) {
       return [this, name, body](xbase::Args& args) {
         ++calls[name];
@@ -43,16 +42,16 @@ class ReportTest : public OutputTest {
         return xbase::Value();
       };
     };
-    table.add("WGLOT1", counted("WGLO", [this](xbase::Args& args) {
+    hooks.add("WGLOT1", counted("WGLO", [this](xbase::Args& args) {
       sums.emplace(layout(), std::vector<SumColumn>{{2, "9999999.99"}});
       if (cargoOnSetUp) args.ref(0) = xbase::Value(true);
-    }), xbase::Reach::Program);
-    table.add("WNAGT1", counted("WNAG", [this](xbase::Args& args) {
+    }));
+    hooks.add("WNAGT1", counted("WNAG", [this](xbase::Args& args) {
       headerArguments.push_back({args[0], args[1], args[2]});
       writeStandardHeader(40, {"ZESTAWIENIE TESTOWE", "", ""});
       writeLine(layout().format({xbase::Value("KOD"), xbase::Value("NAZWA"), xbase::Value("WARTOSC")}, "|"));
-    }), xbase::Reach::Program);
-    table.add("WLINT1", counted("WLIN", [this](xbase::Args&) {
+    }));
+    hooks.add("WLINT1", counted("WLIN", [this](xbase::Args&) {
       table::Table& t = reportTable();
       if (PageSums::needsPageBreak(ReportVariables::line(), 1, OutputPath::current().printer().pageLength)) {
         writeSums();
@@ -61,17 +60,17 @@ class ReportTest : public OutputTest {
       writeLine(layout().format({t.field(0), t.field(1), t.field(2)}, "|"));
       sums->add(0, t.field(2).num());
       if (escAtRecord && ReportVariables::records() == *escAtRecord) console().keyboard().put(console::key::Esc);
-    }), xbase::Reach::Program);
-    table.add("WKONT1", counted("WKON", [this](xbase::Args&) {
+    }));
+    hooks.add("WKONT1", counted("WKON", [this](xbase::Args&) {
       writeSums();
       OutputPath::current().moveTo(ReportVariables::line(), 0);
       OutputPath::current().write("Pozycji: " + std::to_string(ReportVariables::records()));
       ReportVariables::setLine(ReportVariables::line() + 1);
-    }), xbase::Reach::Program);
+    }));
     for (const char* hook : {"STARTWYDR", "KONWYDR", "ENDWYDR"}) {
-      table.add(hook, counted(hook, [this, hook](xbase::Args&) {
+      hooks.add(hook, counted(hook, [this, hook](xbase::Args&) {
         if (std::string(hook) == "STARTWYDR" && cancelAtStart) xbase::context().memvars.assign("TWYB", xbase::Value("R"));
-      }), xbase::Reach::Program);
+      }));
     }
   }
 
