@@ -129,7 +129,8 @@ void printRecords(const ReportRequest& request, const Value& scope, std::string_
   bool stopped = false;
   // A refusal of paper at a page break a hook asked for stops the loop as
   // one at the driver's own check does.
-  const auto stopsHere = [&] { return activeReport().refused || path.failed(); };
+  const ActiveReport& state = activeReport();
+  const auto stopsHere = [&] { return state.refused || path.failed(); };
   while (records.inScope()) {
     if (userStops() || stopsHere()) {
       stopped = true;

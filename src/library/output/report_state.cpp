@@ -1,6 +1,6 @@
 #include "library/output/report_state.h"
 
-#include <vector>
+#include <algorithm>
 
 #include "platform/xbase/context.h"
 
@@ -84,24 +84,28 @@ CargoScope::CargoScope() : saved_(reportCargo()) {}
 CargoScope::~CargoScope() { reportCargo() = std::move(saved_); }
 
 ReportHooks::ReportHooks(std::string_view suffix)
-    : setUp_(hook("WGLO", suffix)),
+    : cargo_(reportCargo()),
+      setUp_(hook("WGLO", suffix)),
       pageHeader_(hook("WNAG", suffix)),
       line_(hook("WLIN", suffix)),
       end_(hook("WKON", suffix)),
       screenHeader_(hook("ENAG", suffix)),
       screenLine_(hook("ELIN", suffix)) {}
 
-void ReportHooks::call(const xbase::FunctionTable::Entry* hook, std::span<const Value> values) {
+void ReportHooks::call(const xbase::FunctionTable::Entry* hook, std::span<const Value> values) const {
   if (!hook) return;
-  std::vector<Value> args(values.begin(), values.end());
-  const Value passed = reportCargo();
-  args.push_back(passed);
-  xbase::Args callArgs(args);
+  constexpr std::size_t kMostValues = 3;
+  std::array<Value, kMostValues + 1> args;
+  std::copy(values.begin(), values.end(), args.begin());
+  const std::size_t cargo = values.size();
+  const Value passed = cargo_;
+  args[cargo] = passed;
+  xbase::Args callArgs(std::span<Value>(args.data(), cargo + 1));
   hook->function(callArgs);
   // The hook's own assignment to its cargo parameter wins over the value
   // it found; SETCARGODR inside the hook counts when it left the
   // parameter alone.
-  if (!args.back().sameAs(passed)) reportCargo() = std::move(args.back());
+  if (!args[cargo].sameAs(passed)) cargo_ = std::move(args[cargo]);
 }
 
 void ReportHooks::setUp() const { call(setUp_, {}); }

@@ -18,6 +18,7 @@
 // All of it lives in the current context; the session's thread.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -91,8 +92,9 @@ class ReportHooks {
 
  private:
   // Calls the hook with the values and the cargo last, by reference.
-  static void call(const xbase::FunctionTable::Entry* hook, std::span<const xbase::Value> values);
+  void call(const xbase::FunctionTable::Entry* hook, std::span<const xbase::Value> values) const;
 
+  xbase::Value& cargo_;
   const xbase::FunctionTable::Entry* setUp_;
   const xbase::FunctionTable::Entry* pageHeader_;
   const xbase::FunctionTable::Entry* line_;
