@@ -12,6 +12,7 @@
 #include "library/output/printer_list.h"
 #include "library/output/printer_session.h"
 #include "library/output/report_options.h"
+#include "library/output/report_state.h"
 #include "library/output/report_table.h"
 #include "library/output/screen_preview.h"
 #include "library/session/session_user.h"
@@ -30,8 +31,6 @@ struct Entry {
   std::string text;
   int code = 0;
 };
-
-bool isDefined(const char* name) { return xbase::context().memvars.exists(name); }
 
 std::string notAvailableText() { return pl("Funkcja niedostępna w tej wersji programu."); }
 
@@ -133,12 +132,12 @@ ChooserRequest ChooserRequest::fromPrivates() {
   ChooserRequest request;
   request.report.suffix = suffixFromPrivates();
   request.report.switches = ReportSwitches::fromPrivates();
-  request.hideScreen = isDefined("CZY_EKR");
-  request.hidePrinter = isDefined("CZY_DRUK");
-  request.hideFile = isDefined("CZY_ZB");
-  request.hideXml = isDefined("CZY_XML");
-  request.hideSpreadsheet = isDefined("CZY_EXCEL");
-  request.hidePrintFiles = isDefined("CZY_PRN");
+  request.hideScreen = variableDefined("CZY_EKR");
+  request.hidePrinter = variableDefined("CZY_DRUK");
+  request.hideFile = variableDefined("CZY_ZB");
+  request.hideXml = variableDefined("CZY_XML");
+  request.hideSpreadsheet = variableDefined("CZY_EXCEL");
+  request.hidePrintFiles = variableDefined("CZY_PRN");
   return request;
 }
 

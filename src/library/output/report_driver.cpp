@@ -50,13 +50,6 @@ class ActiveReportScope {
   ActiveReport saved_;
 };
 
-bool isDefined(const char* name) { return xbase::context().memvars.exists(name); }
-
-Value privateValue(const char* name) {
-  const Value* value = xbase::context().memvars.find(name);
-  return value ? *value : Value();
-}
-
 // Whether the user, asked after Esc, stops the printout.
 bool userStops() {
   console::Console* console = console::currentConsole();
@@ -80,23 +73,23 @@ bool startPrintout(bool noPageNumber) {
 
 ReportSwitches ReportSwitches::fromPrivates() {
   ReportSwitches switches;
-  const Value beforeLoop = privateValue("POCZWYDR");
-  const Value skip = privateValue("SKIPWYDR");
+  const Value beforeLoop = variableValue("POCZWYDR");
+  const Value skip = variableValue("SKIPWYDR");
   switches.beforeLoop = beforeLoop.isText() ? beforeLoop.str() : std::string();
   switches.skip = skip.isText() ? skip.str() : std::string();
-  switches.ownPrint = privateValue("CZYM_DRUK");
-  switches.ownPreview = privateValue("CZYM_PRZEG");
-  switches.noEndLine = isDefined("NIEDRUKKOM");
-  switches.noPageNumber = isDefined("CZYNRSTR");
-  switches.ownSearch = isDefined("SZUKEKR");
-  switches.ownGroup = isDefined("GR");
+  switches.ownPrint = variableValue("CZYM_DRUK");
+  switches.ownPreview = variableValue("CZYM_PRZEG");
+  switches.noEndLine = variableDefined("NIEDRUKKOM");
+  switches.noPageNumber = variableDefined("CZYNRSTR");
+  switches.ownSearch = variableDefined("SZUKEKR");
+  switches.ownGroup = variableDefined("GR");
   return switches;
 }
 
 std::string suffixFromPrivates() {
-  const Value zbs = privateValue("ZBS");
+  const Value zbs = variableValue("ZBS");
   if (zbs.isText()) return zbs.str();
-  const Value nt = privateValue("NT");
+  const Value nt = variableValue("NT");
   return nt.isText() ? nt.str() : std::string();
 }
 

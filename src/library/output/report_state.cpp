@@ -49,8 +49,8 @@ void ReportVariables::declarePreview(std::string_view suffix) {
 }
 
 int ReportVariables::number(const char* name, int fallback) {
-  const Value* value = memvars().find(name);
-  return value && value->isNumber() ? static_cast<int>(value->num()) : fallback;
+  const Value value = variableValue(name);
+  return value.isNumber() ? static_cast<int>(value.num()) : fallback;
 }
 
 void ReportVariables::setNumber(const char* name, double value) { memvars().assign(name, Value(value)); }
@@ -70,6 +70,13 @@ bool ReportVariables::onScreen() {
 bool ReportVariables::cancelled() {
   const Value* cancel = memvars().find(var::kCancel);
   return cancel && cancel->isText() && (cancel->str().empty() || cancel->str() == "R");
+}
+
+bool variableDefined(const char* name) { return memvars().exists(name); }
+
+Value variableValue(const char* name) {
+  const Value* value = memvars().find(name);
+  return value ? *value : Value();
 }
 
 Value& reportCargo() { return xbase::context().extension<DriverCargo>().cargo; }

@@ -60,6 +60,11 @@ class ReportVariables {
   static void setNumber(const char* name, double value);
 };
 
+// Whether a variable of that name is visible (the caller's switches count
+// only by whether they exist), and its value (NIL when there is none).
+bool variableDefined(const char* name);
+xbase::Value variableValue(const char* name);
+
 // The cargo of the running report.
 xbase::Value& reportCargo();
 // SETCARGODR: sets the cargo; returns the previous one.

@@ -72,6 +72,9 @@ class Preview {
   int rowOf(int slot) const { return geometry_.firstRow + slot * geometry_.rowsPerRecord; }
   console::Rect area() const { return {geometry_.firstRow, 1, geometry_.lastRow, 78}; }
 
+  // Moves to the record above the screen's first; false, the position
+  // kept, after "Początek zbioru." when there is none.
+  bool toRecordAboveTop();
   void nextScreen();
   void previousScreen();
   void firstScreen();
@@ -136,14 +139,17 @@ void Preview::nextScreen() {
   drawFrom();
 }
 
-void Preview::previousScreen() {
+bool Preview::toRecordAboveTop() {
   const std::uint32_t position = cursor_.position();
   cursor_.goTo(top_);
-  if (!cursor_.back()) {
-    cursor_.goTo(position);
-    ask(pl("Początek zbioru."));
-    return;
-  }
+  if (cursor_.back()) return true;
+  cursor_.goTo(position);
+  ask(pl("Początek zbioru."));
+  return false;
+}
+
+void Preview::previousScreen() {
+  if (!toRecordAboveTop()) return;
   cursor_.steps(-1, geometry_.perScreen - 2);
   drawFrom();
 }
@@ -181,13 +187,7 @@ void Preview::scrollDown() {
 }
 
 void Preview::scrollUp() {
-  const std::uint32_t position = cursor_.position();
-  cursor_.goTo(top_);
-  if (!cursor_.back()) {
-    cursor_.goTo(position);
-    ask(pl("Początek zbioru."));
-    return;
-  }
+  if (!toRecordAboveTop()) return;
   console_.screen().scroll(area(), -geometry_.rowsPerRecord, screen::roleAttr(screen::role::Normal));
   hooks_.screenLine(rowOf(0));
   top_ = cursor_.position();

@@ -10,16 +10,11 @@ namespace gm::output {
 namespace {
 
 namespace key = console::key;
-constexpr int kSnapshot = console::key::f(12);
 
 class ChooserTest : public test::ReportTest {
  protected:
   ChooserTest() {
     makeReportTable({{"A01", "Pierwszy", 1}, {"A02", "Drugi", 2}, {"A03", "Trzeci", 3}});
-    console().keyboard().bind(kSnapshot, [this](int) {
-      snapshot.clear();
-      for (int r = 0; r < console::Screen::kRows; ++r) snapshot += row(r) + "\n";
-    });
   }
   ChooserRequest request() const {
     ChooserRequest r;
@@ -27,7 +22,8 @@ class ChooserTest : public test::ReportTest {
     r.identity = "ZestawienieTEST";
     return r;
   }
-  bool shown(const std::string& entry) const { return snapshot.find(entry) != std::string::npos; }
+  // Whether the last snapshot shows the entry.
+  bool shown(const std::string& entry) const { return !rowWith(snapshots.size() - 1, entry).empty(); }
   // Two text printers; the first is the default.
   void twoPrinters() {
     writeDrivers();
@@ -38,8 +34,6 @@ class ChooserTest : public test::ReportTest {
     PrinterList::current().printers.push_back(other);
     PrinterList::current().installed.push_back("OTHERQ");
   }
-
-  std::string snapshot;
 };
 
 TEST_F(ChooserTest, EntriesFollowTheCallerAndTheFolder) {

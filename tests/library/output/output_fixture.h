@@ -15,7 +15,6 @@
 
 #include <unistd.h>
 
-#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -36,25 +35,13 @@
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "support/current_directory.h"
 #include "support/file_contents.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_dir_scope.h"
 #include "support/temp_dir.h"
 
 namespace gm::output::test {
-
-class CurrentFolder {
- public:
-  explicit CurrentFolder(const std::string& path) : saved_(std::filesystem::current_path()) {
-    std::filesystem::current_path(path);
-  }
-  ~CurrentFolder() { std::filesystem::current_path(saved_); }
-  CurrentFolder(const CurrentFolder&) = delete;
-  CurrentFolder& operator=(const CurrentFolder&) = delete;
-
- private:
-  std::filesystem::path saved_;
-};
 
 // Functions a test adds to the process's function table (hooks capturing
 // the test); when the test ends each name gets back what it had, or a
@@ -104,6 +91,22 @@ class OutputTest : public ::testing::Test {
     user.moduleNumber = 5;
     user.user.name = "Jan Kowalski";
     PrinterList::current().loaded = true;
+    console_.keyboard().bind(kSnapshot, [this](int) {
+      std::vector<std::string> rows;
+      for (int r = 0; r < console::Screen::kRows; ++r) rows.push_back(row(r));
+      snapshots.push_back(rows);
+    });
+  }
+
+  // The key that records the screen into `snapshots` when a list, menu or
+  // form reads it.
+  static constexpr int kSnapshot = console::key::f(12);
+  // The row of a snapshot holding the text, or "".
+  std::string rowWith(std::size_t snapshot, const std::string& text) const {
+    for (const std::string& line : snapshots.at(snapshot)) {
+      if (line.find(text) != std::string::npos) return line;
+    }
+    return {};
   }
 
   console::Console& console() { return console_; }
@@ -163,10 +166,11 @@ class OutputTest : public ::testing::Test {
 
   testing::ScriptedDialogs dialogs;
   ScopedFunctions hooks;
+  std::vector<std::vector<std::string>> snapshots;
 
  private:
   testing::TempDir dir_;
-  CurrentFolder folder_{dir_.path()};
+  testing::CurrentDirectory folder_{dir_.path()};
   testing::SettingsDirScope settings_{dir_.file("registry")};
   xbase::Context context_;
   xbase::ContextScope contextScope_{context_};

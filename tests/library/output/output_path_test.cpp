@@ -5,6 +5,7 @@
 #include "library/output/printer_session.h"
 #include "library/output/print_target.h"
 #include "output_fixture.h"
+#include "recording_page_printer.h"
 #include "support/fake_cups.h"
 
 namespace gm::output {
@@ -115,6 +116,27 @@ TEST_F(OutputPathTest, PrinterThatCannotBeOpenedOrHasNoBackEndIsRefused) {
   PrinterList::current().printers.clear();
   EXPECT_FALSE(openPrinter("x"));
   EXPECT_EQ(dialogs.shown.back(), "Brak drukarki.");
+}
+
+TEST_F(OutputPathTest, PagePrinterBackEndGivesItsPageAndTakesTokensAsCalls) {
+  RecordingPagePrinter* printer = nullptr;
+  path().setBackend(PrinterKind::Page, [&](const PrinterRecord&, std::string_view, std::string&) {
+    auto made = std::make_unique<RecordingPagePrinter>();
+    printer = made.get();
+    return made;
+  });
+  textPrinter();
+  path().printer().kind = PrinterKind::Page;
+  ASSERT_TRUE(openPrinter("x"));
+  EXPECT_EQ(path().printer().pageLength, 65);  // the object's last row and column
+  EXPECT_EQ(path().printer().pageWidth, 79);
+  path().console().setTarget(ConsoleDevice::Target::Printer);
+  path().write("ab");
+  path().code(11);
+  path().write("cd");
+  path().code(12);
+  EXPECT_EQ(printer->calls, (std::vector<std::string>{"TextOut(ab)", "Bold(800)", "TextOut(cd)", "Bold(0)"}));
+  EXPECT_TRUE(closePrinter());
 }
 
 TEST_F(OutputPathTest, FailedJobIsReportedAtTheClose) {

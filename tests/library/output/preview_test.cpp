@@ -9,7 +9,6 @@ namespace gm::output {
 namespace {
 
 namespace key = console::key;
-constexpr int kSnapshot = console::key::f(12);
 
 class PreviewTest : public test::OutputTest {
  protected:
@@ -22,11 +21,6 @@ class PreviewTest : public test::OutputTest {
       const std::string line = reportTable().field(0).str() + " " + reportTable().field(1).str();
       console().screen().write(static_cast<int>(args[0].num()), 1, line, console().colors().standard);
       return xbase::Value();
-    });
-    console().keyboard().bind(kSnapshot, [this](int) {
-      std::vector<std::string> rows;
-      for (int r = 0; r < console::Screen::kRows; ++r) rows.push_back(row(r));
-      snapshots.push_back(rows);
     });
   }
 
@@ -42,8 +36,6 @@ class PreviewTest : public test::OutputTest {
     const std::string& text = snapshots.at(snapshot).at(static_cast<std::size_t>(row));
     return text.size() > 4 ? text.substr(1, 3) : "";
   }
-
-  std::vector<std::vector<std::string>> snapshots;
 };
 
 TEST_F(PreviewTest, PagesRepeatTheLastRecordAndMarkWhatLiesBeyond) {
@@ -103,9 +95,7 @@ TEST_F(PreviewTest, SearchOnAKeyThatBeginsWithAFunction) {
   type("TOWAR A04");
   keys({key::Enter, kSnapshot, key::Esc});
   preview();
-  bool asked = false;
-  for (const std::string& line : snapshots[0]) asked = asked || line.find("Podaj wartość klucza UPPER(NAZWA)") != std::string::npos;
-  EXPECT_TRUE(asked);
+  EXPECT_NE(rowWith(0, "Podaj wartość klucza UPPER(NAZWA)"), "");
   EXPECT_EQ(codeAt(1, 5), "A04");
 }
 

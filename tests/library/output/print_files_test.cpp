@@ -10,27 +10,8 @@ namespace gm::output {
 namespace {
 
 namespace key = console::key;
-constexpr int kSnapshot = console::key::f(12);
 
-class PrintFilesTest : public test::OutputTest {
- protected:
-  PrintFilesTest() {
-    console().keyboard().bind(kSnapshot, [this](int) {
-      std::vector<std::string> rows;
-      for (int r = 0; r < console::Screen::kRows; ++r) rows.push_back(row(r));
-      snapshots.push_back(rows);
-    });
-  }
-  // The snapshot row holding the text, or "".
-  std::string rowWith(std::size_t snapshot, const std::string& text) const {
-    for (const std::string& line : snapshots.at(snapshot)) {
-      if (line.find(text) != std::string::npos) return line;
-    }
-    return {};
-  }
-
-  std::vector<std::vector<std::string>> snapshots;
-};
+using PrintFilesTest = test::OutputTest;
 
 TEST(PrintFileSize, UnitsOfTheList) {
   EXPECT_EQ(printFileSize(1024), "     1kB");
