@@ -59,8 +59,9 @@ class Session {
     table::Table& t = *areas.currentTable();
     for (int i = 0; i < kLines; ++i) {
       t.appendBlank();
-      t.setField(0, Value("K" + std::to_string(i)));
-      t.setField(1, Value("Towar numer " + std::to_string(i)));
+      const std::string number = std::to_string(i);
+      t.setField(0, Value(std::string("K").append(number)));
+      t.setField(1, Value(std::string("Towar numer ").append(number)));
       t.setField(2, Value::number(i * 1.25, 12, 2));
     }
     t.flush();

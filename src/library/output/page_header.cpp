@@ -72,7 +72,12 @@ int writeStandardHeader(int minimumWidth, const std::array<std::string, 3>& titl
     const std::vector<std::string> lines = titleLines(titles);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const std::string name = i < 3 ? trimmed(dataSet.text(kFirstNameLine + static_cast<int>(i))) : std::string();
-      writeLine("|" + centred(lines[i], width - kFrame) + "|" + centred(name, kNameColumn) + "|");
+      std::string line(1, '|');
+      line += centred(lines[i], width - kFrame);
+      line += '|';
+      line += centred(name, kNameColumn);
+      line += '|';
+      writeLine(line);
     }
   }
   writeLine(std::string(static_cast<std::size_t>(width), '-'));

@@ -3,8 +3,6 @@
 // the closing hooks and line - and the same report stopped with Esc, which
 // prints neither totals nor the closing line of a complete printout. Also
 // the driver's cancel, empty-cargo and refused-paper paths.
-#include <regex>
-
 #include "library/output/print_target.h"
 #include "report_fixture.h"
 
@@ -32,8 +30,10 @@ class GoldenReport : public test::ReportTest {
     EXPECT_TRUE(directOutputToFile("GOLDEN.PRN", false));
     printReport({"Zestawienie", "T1", {}});
     EXPECT_TRUE(endOutputToFile());
-    return std::regex_replace(testing::readFile(file("GOLDEN.PRN")), std::regex("GODZ:\\d\\d:\\d\\d:\\d\\d"),
-                              "GODZ:hh:mm:ss");
+    std::string printed = testing::readFile(file("GOLDEN.PRN"));
+    const std::size_t time = printed.find("GODZ:");
+    if (time != std::string::npos) printed.replace(time + 5, 8, "hh:mm:ss");
+    return printed;
   }
 
   std::string header(int page) const {
