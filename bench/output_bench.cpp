@@ -1,9 +1,10 @@
 // The output path's speed: a 100,000-line report (one line per record of a
 // work area, the standard page header on each page of 66 lines) printed
-// into a print file through the report driver and hooks called by name,
-// and paging through that print file in the viewer (PgDn on a headless
-// console). Lines per second and time per page; the session is a context
-// with a headless console, as in the program.
+// into a print file through the report driver and hooks called by name;
+// the same lines through the output path alone; and paging through the
+// print file in the viewer (PgDn on a headless console). Lines per second
+// and time per page; the session is a context with a headless console, as
+// in the program.
 //
 // Usage: output_bench [benchmark options]
 #include <benchmark/benchmark.h>
@@ -112,6 +113,30 @@ void ReportToPrintFile(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size("BENCH.PRN"));
 }
 BENCHMARK(ReportToPrintFile)->Unit(benchmark::kMillisecond);
+
+// The output path alone: the same lines written into a print file without
+// the report driver and the table (what the lines cost apart from reading
+// the records).
+void OutputPathLines(benchmark::State& state) {
+  session();
+  const output::ColumnLayout layout({{10, false}, {40, false}, {12, true}});
+  const xbase::ValueList values{Value("K12345"), Value("Towar numer 12345"), Value::number(1234.5, 12, 2)};
+  output::OutputPath& path = output::OutputPath::current();
+  for (auto _ : state) {
+    std::filesystem::remove("LINES.PRN");
+    output::directOutputToFile("LINES.PRN", true);
+    path.console().setTarget(output::ConsoleDevice::Target::Printer);
+    path.setPosition(0, 0);
+    for (int line = 1; line <= kLines; ++line) {
+      path.moveTo(line % 66, 0);
+      path.write(layout.format(values, "|"));
+    }
+    path.console().setTarget(output::ConsoleDevice::Target::Screen);
+    output::endOutputToFile();
+  }
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(OutputPathLines)->Unit(benchmark::kMillisecond);
 
 void ViewerPageDown(benchmark::State& state) {
   Session& s = session();
