@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/xbase/context.h"
+#include "platform/xbase/date.h"
 #include "platform/xbase/numbers.h"
 
 namespace gm::output {
@@ -47,11 +49,13 @@ KeyPart KeyPart::of(table::Table& table) {
   part.label = text;
   if (text.empty()) return part;
   part.expression = xbase::compile(text);
+  const xbase::Value blank = table.evaluateOnBlank(*part.expression);
+  part.type = blank.isNumber() ? 'N' : blank.isDate() ? 'D' : 'C';
   if (const int field = layout.find(text); field >= 0) {
     part.label = layout.field(field).name;
     part.width = layout.field(field).width;
   } else {
-    part.width = static_cast<int>(valueText(table.evaluateOnBlank(*part.expression)).size());
+    part.width = static_cast<int>(valueText(blank).size());
   }
   part.width = std::clamp(part.width, 1, kMaxKeyWidth);
   return part;
@@ -59,6 +63,15 @@ KeyPart KeyPart::of(table::Table& table) {
 
 std::string KeyPart::text(table::Table& table) const {
   return expression ? valueText(table.evaluate(*expression)) : std::string();
+}
+
+xbase::Value KeyPart::seekValue(const std::string& typed) const {
+  if (type == 'N') return xbase::Value(xbase::parseNumber(trimmed(typed)));
+  if (type == 'D') {
+    const xbase::Settings& settings = xbase::context().settings;
+    return xbase::Value(xbase::parseDate(typed, settings.dateFormat, settings.epoch));
+  }
+  return xbase::Value(typed);
 }
 
 void PreviewCursor::goTo(std::uint32_t position) {

@@ -27,10 +27,13 @@ struct KeyPart {
   int width = 0;
   xbase::ExpressionRef expression;  // the part's value on the current record
   bool ordered = false;             // a seek in the order finds it
+  char type = 'C';                  // of the part's value: C, N or D
 
   static KeyPart of(table::Table& table);
   // The part's value on the current record as text.
   std::string text(table::Table& table) const;
+  // The typed text as a value of the part's type, to seek in the order.
+  xbase::Value seekValue(const std::string& typed) const;
 };
 
 class PreviewCursor {

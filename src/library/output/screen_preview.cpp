@@ -210,7 +210,7 @@ void Preview::search() {
   const std::uint32_t start = cursor_.position();
   bool found = false;
   if (part.ordered) {
-    table->seek(Value(*value));
+    table->seek(part.seekValue(*value));
     cursor_.settleForward();
     found = cursor_.valid();
   } else {

@@ -28,6 +28,8 @@ std::string_view TextFileLines::bytes(std::uint64_t offset, std::size_t n) {
     std::size_t got = 0;
     if (native::IoStatus s = file_.readAt(windowStart_, window_.data(), length, got); !s.ok() && status_.ok()) status_ = s;
     window_.resize(got);
+    // A read that came short (an error, or a file cut meanwhile) gives less.
+    if (offset > windowStart_ + window_.size()) return {};
     if (offset + n > windowStart_ + window_.size()) n = static_cast<std::size_t>(windowStart_ + window_.size() - offset);
   }
   return std::string_view(window_).substr(static_cast<std::size_t>(offset - windowStart_), n);

@@ -99,6 +99,19 @@ TEST_F(PreviewTest, SearchOnAKeyThatBeginsWithAFunction) {
   EXPECT_EQ(codeAt(1, 5), "A04");
 }
 
+TEST_F(PreviewTest, SearchOnANumericKeySeeksTheNumber) {
+  std::vector<test::ReportRow> rows;
+  for (int i = 1; i <= 30; ++i) rows.push_back({"N" + std::to_string(100 + i), "Towar", static_cast<double>(i)});
+  makeReportTable(rows);
+  reportTable().createOrder({file("RAPWAR"), "WARTOSC"});
+  keys({'S', key::Enter});
+  type("25");
+  keys({key::Enter, kSnapshot, key::Esc});
+  preview();
+  EXPECT_EQ(codeAt(0, 5), "N12");  // N125, the record of value 25
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
 TEST_F(PreviewTest, GroupShowsOnlyItsRecordsAndLeavesTheFilterAlone) {
   std::vector<test::ReportRow> rows;
   makeCodes("A", 20, rows);
