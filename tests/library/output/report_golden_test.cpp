@@ -4,6 +4,7 @@
 // prints neither totals nor the closing line of a complete printout. Also
 // the driver's cancel, empty-cargo and refused-paper paths.
 #include "library/output/print_target.h"
+#include "library/output/report_options.h"
 #include "report_fixture.h"
 
 namespace gm::output {
@@ -129,6 +130,25 @@ TEST_F(GoldenReport, EmptyCargoSkipsTheEndHookButNotKonwydr) {
   EXPECT_NE(print().find("KONIEC ZESTAWIENIA"), std::string::npos);
   EXPECT_EQ(calls["WKON"], 0);
   EXPECT_EQ(calls["KONWYDR"], 1);
+}
+
+TEST_F(GoldenReport, FilterDescriptionJoinsTheTitlesOnTheFirstPage) {
+  ReportOptions::current().filterDescription = {"Magazyn: 01", "Okres: 2024", "Grupa: A"};
+  const std::string printed = print();
+  const std::string expected =
+      "|ZESTAWIENIE TESTOWE|" + std::string(11, ' ') + "FIRMA TESTOWA" + std::string(11, ' ') + "|\r\n" +
+      "|    Magazyn: 01    |" + std::string(11, ' ') + "ul. Prosta 1" + std::string(12, ' ') + "|\r\n" +
+      "|    Okres: 2024    |" + std::string(10, ' ') + "00-001 Warszawa" + std::string(10, ' ') + "|\r\n" +
+      "|     Grupa: A      |" + std::string(35, ' ') + "|\r\n" + std::string(57, '-');
+  EXPECT_NE(printed.find(expected), std::string::npos) << printed.substr(0, 600);
+}
+
+TEST_F(GoldenReport, ScopeLimitsTheRecordsToTheKeyPrefix) {
+  ASSERT_TRUE(directOutputToFile("SCOPE.PRN", false));
+  printRecords({"Zestawienie", "T1", {}}, xbase::Value("A1"), "Zestawienie");
+  ASSERT_TRUE(endOutputToFile());
+  EXPECT_EQ(calls["WLIN"], 1);
+  EXPECT_NE(testing::readFile(file("SCOPE.PRN")).find("A10 |Kabel"), std::string::npos);
 }
 
 TEST_F(GoldenReport, StartHookCancelsTheReport) {
