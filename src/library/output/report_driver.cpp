@@ -1,5 +1,6 @@
 #include "library/output/report_driver.h"
 
+#include <functional>
 #include <utility>
 
 #include "library/catalogue/status_line.h"
@@ -93,17 +94,26 @@ std::string suffixFromPrivates() {
   return nt.isText() ? nt.str() : std::string();
 }
 
-void printReport(const ReportRequest& request) {
-  xbase::Routine routine("WYDRUK0");
-  ReportVariables::declarePrinted(request.suffix);
+void runReport(const ReportRequest& request, bool preview, const std::function<void()>& standard) {
+  xbase::Routine routine(preview ? "EKRAN0" : "WYDRUK0");
+  if (preview) {
+    ReportVariables::declarePreview(request.suffix);
+  } else {
+    ReportVariables::declarePrinted(request.suffix);
+  }
   goToFirstRecord();
   if (startHookCancels()) return;
-  if (!request.switches.ownPrint.isNil()) {
-    runReportRoutine(request.switches.ownPrint, request.name);
+  const Value& own = preview ? request.switches.ownPreview : request.switches.ownPrint;
+  if (!own.isNil()) {
+    runReportRoutine(own, request.name);
   } else {
-    printRecords(request, Value(), request.name);
+    standard();
   }
   callIfDefined("ENDWYDR");
+}
+
+void printReport(const ReportRequest& request) {
+  runReport(request, false, [&request] { printRecords(request, Value(), request.name); });
 }
 
 void printRecords(const ReportRequest& request, const Value& scope, std::string_view documentName) {

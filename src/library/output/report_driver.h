@@ -26,6 +26,7 @@
 // The session's thread, with the console current.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,11 @@ struct ReportRequest {
 // The suffix a classic caller gives: its `ZBS` when that is text, else its
 // register suffix `NT`, else empty.
 std::string suffixFromPrivates();
+
+// What WYDRUK0 and EKRAN0 share: the driver's (or the preview's) variables
+// declared, the first record, STARTWYDR (which may cancel), the caller's
+// own routine or else `standard`, then ENDWYDR.
+void runReport(const ReportRequest& request, bool preview, const std::function<void()>& standard);
 
 // WYDRUK0: printed output of the current work area (printer, print file,
 // PDF or export alike: the output path is prepared by the caller).

@@ -278,16 +278,7 @@ void Preview::run() {
 }  // namespace
 
 void previewReport(const ReportRequest& request) {
-  xbase::Routine routine("EKRAN0");
-  ReportVariables::declarePreview(request.suffix);
-  goToFirstRecord();
-  if (startHookCancels()) return;
-  if (!request.switches.ownPreview.isNil()) {
-    runReportRoutine(request.switches.ownPreview, request.name);
-  } else {
-    browsePreview(request);
-  }
-  callIfDefined("ENDWYDR");
+  runReport(request, true, [&request] { browsePreview(request); });
 }
 
 void browsePreview(const ReportRequest& request) {
