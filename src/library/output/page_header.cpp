@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "library/catalogue/text_utilities.h"
 #include "library/output/output_path.h"
 #include "library/output/report_options.h"
 #include "library/output/report_state.h"
@@ -23,12 +24,6 @@ void writeLine(const std::string& text) {
   path.moveTo(line, 0);
   path.write(text);
   ReportVariables::setLine(line + 1);
-}
-
-std::string trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
 std::vector<std::string> titleLines(const std::array<std::string, 3>& titles) {
@@ -71,7 +66,7 @@ int writeStandardHeader(int minimumWidth, const std::array<std::string, 3>& titl
     const session::DataSetRecord& dataSet = session::DataSetState::current().record();
     const std::vector<std::string> lines = titleLines(titles);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      const std::string name = i < 3 ? trimmed(dataSet.text(kFirstNameLine + static_cast<int>(i))) : std::string();
+      const std::string name = i < 3 ? catalogue::trimmed(dataSet.text(kFirstNameLine + static_cast<int>(i))) : std::string();
       std::string line(1, '|');
       line += centred(lines[i], width - kFrame);
       line += '|';

@@ -1,8 +1,8 @@
 #include "library/output/preview_cursor.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "library/catalogue/text_utilities.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/date.h"
 #include "platform/xbase/numbers.h"
@@ -12,18 +12,6 @@ namespace {
 
 constexpr std::string_view kFieldPrefix = "FIELD->";
 constexpr int kMaxKeyWidth = 60;
-
-std::string trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(),
-                    [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b)); });
-}
 
 std::string valueText(const xbase::Value& value) {
   if (value.isText()) return value.str();
@@ -40,8 +28,8 @@ KeyPart KeyPart::of(table::Table& table) {
   std::string text;
   if (table.order() > 0) {
     const std::string& key = table.orderDefinition(table.order()).keyExpression;
-    text = trimmed(std::string_view(key).substr(0, key.find('+')));
-    if (startsWithIgnoringCase(text, kFieldPrefix)) text = trimmed(std::string_view(text).substr(kFieldPrefix.size()));
+    text = catalogue::trimmed(std::string_view(key).substr(0, key.find('+')));
+    if (catalogue::equalIgnoringCase(std::string_view(text).substr(0, kFieldPrefix.size()), kFieldPrefix)) text = catalogue::trimmed(std::string_view(text).substr(kFieldPrefix.size()));
     part.ordered = true;
   } else if (layout.fieldCount() > 0) {
     text = layout.field(0).name;
@@ -66,7 +54,7 @@ std::string KeyPart::text(table::Table& table) const {
 }
 
 xbase::Value KeyPart::seekValue(const std::string& typed) const {
-  if (type == 'N') return xbase::Value(xbase::parseNumber(trimmed(typed)));
+  if (type == 'N') return xbase::Value(xbase::parseNumber(catalogue::trimmed(typed)));
   if (type == 'D') {
     const xbase::Settings& settings = xbase::context().settings;
     return xbase::Value(xbase::parseDate(typed, settings.dateFormat, settings.epoch));

@@ -2,10 +2,12 @@
 
 #include <memory>
 
+#include "library/catalogue/text_utilities.h"
 #include "library/output/output_dialogs.h"
 #include "library/output/output_path.h"
 #include "library/screen/alert.h"
 #include "library/session/error_texts.h"
+#include "platform/codepage/pl852.h"
 #include "platform/console/console.h"
 #include "platform/console/get.h"
 #include "platform/native/file_names.h"
@@ -17,12 +19,6 @@ namespace {
 using Mode = native::PrintFileWriter::Mode;
 
 constexpr std::size_t kMaxExtension = 3;
-
-std::string trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
 
 std::string accessFailure(const std::string& name, int osCode) {
   return pl("Brak dostępu do zbioru: ") + name + ";" + session::dosErrorText(osCode);
@@ -43,8 +39,7 @@ bool openPrintFile(const std::string& path, const std::string& name, Mode mode, 
 }  // namespace
 
 std::string printFileName(std::string_view typed) {
-  std::string name = trimmed(typed);
-  for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  std::string name = codepage::upper(catalogue::trimmed(typed));
   const std::size_t dot = name.find_last_of('.');
   if (dot == std::string::npos || name.size() - dot - 1 > kMaxExtension) name += ".PRN";
   return name;
@@ -59,7 +54,7 @@ std::optional<std::string> askPrintFileName() {
     if (screen::formDialog(*console, pl("Podaj nazwę zbioru do którego;chcesz skierować wydruk:"), {&field}, {}) == 0) {
       return std::nullopt;
     }
-    if (trimmed(typed.strOr("")).empty()) {
+    if (catalogue::trimmed(typed.strOr("")).empty()) {
       ask(pl("Zbiór wyjściowy musi zostać podany !"));
       continue;
     }

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "library/catalogue/text_utilities.h"
 #include "library/output/output_dialogs.h"
 #include "library/output/output_path.h"
 #include "library/session/parameter_store.h"
 #include "library/session/report_printer_choice.h"
 #include "library/session/session_user.h"
+#include "platform/codepage/pl852.h"
 #include "platform/native/file_names.h"
 #include "platform/native/printer_channel.h"
 
@@ -15,13 +17,8 @@ namespace {
 
 constexpr char kDefaultMark = '\xFE';
 
-std::string trimmedUpper(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  std::string upper(text);
-  for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-  return upper;
-}
+// Printer names compare without case and outer blanks.
+std::string upperName(std::string_view text) { return codepage::upper(catalogue::trimmed(text)); }
 
 // A page-printer record of an installed queue.
 PrinterRecord recordOfQueue(const std::string& queue) {
@@ -98,10 +95,10 @@ void ensurePrinterList() {
 bool isInstalled(const PrinterRecord& record) {
   if (record.kind == PrinterKind::Pdf) return true;
   if (!record.target.empty() && record.target.front() == '/') return native::fileExists(record.target);
-  const std::string name = trimmedUpper(record.target);
+  const std::string name = upperName(record.target);
   const std::vector<std::string>& installed = PrinterList::current().installed;
   return std::any_of(installed.begin(), installed.end(),
-                     [&](const std::string& queue) { return trimmedUpper(queue) == name; });
+                     [&](const std::string& queue) { return upperName(queue) == name; });
 }
 
 void useRecord(const PrinterRecord& record) {

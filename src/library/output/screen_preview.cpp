@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "library/catalogue/text_utilities.h"
 #include "library/output/output_dialogs.h"
 #include "library/output/preview_cursor.h"
 #include "library/output/report_state.h"
@@ -52,9 +53,7 @@ std::optional<std::string> askValue(console::Console& console, const std::string
   Value typed(std::string(static_cast<std::size_t>(width), ' '));
   screen::FormField field(std::make_unique<console::Get>(0, 0, console::bindTo(typed), "WARTOSC", "@!"));
   if (screen::formDialog(console, prompt, {&field}, {}) == 0) return std::nullopt;
-  std::string text(typed.strOr(""));
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
+  return catalogue::rightTrimmed(typed.strOr(""));
 }
 
 class Preview {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "library/catalogue/status_line.h"
+#include "library/catalogue/text_utilities.h"
 #include "library/output/output_dialogs.h"
 #include "library/output/text_file_lines.h"
 #include "library/screen/alert.h"
@@ -12,6 +13,7 @@
 #include "library/screen/colour_roles.h"
 #include "library/screen/screen_state.h"
 #include "library/session/error_texts.h"
+#include "platform/codepage/pl852.h"
 #include "platform/console/browse.h"
 #include "platform/console/console.h"
 #include "platform/console/get.h"
@@ -63,17 +65,6 @@ struct SearchSettings {
   bool matchCase = false;
 };
 
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-  return text;
-}
-
-std::string trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 // The "Szukanie" dialog; false for Esc.
 bool askSearch(console::Console& console, SearchSettings& settings) {
   Value text(settings.text + std::string(kSearchLength - std::min<std::size_t>(kSearchLength, settings.text.size()), ' '));
@@ -88,7 +79,7 @@ bool askSearch(console::Console& console, SearchSettings& settings) {
   screen::DialogOptions options;
   options.title = "Szukanie";
   if (screen::formDialog(console, "", {&textField, forwardBox.get(), caseBox.get()}, options) == 0) return false;
-  settings.text = trimmed(text.strOr(""));
+  settings.text = catalogue::trimmed(text.strOr(""));
   settings.forward = forward.logicalOr(true);
   settings.matchCase = matchCase.logicalOr(false);
   return true;
@@ -98,11 +89,11 @@ bool askSearch(console::Console& console, SearchSettings& settings) {
 // where it was, when none does.
 bool findLine(FileLinesSource& source, const SearchSettings& settings) {
   const std::uint64_t start = source.offset();
-  const std::string wanted = settings.matchCase ? settings.text : upper(settings.text);
+  const std::string wanted = settings.matchCase ? settings.text : codepage::upper(settings.text);
   long passed = 0;
   while (source.skip(settings.forward ? 1 : -1) != 0) {
     catalogue::showStatus("Przeszukano: " + std::to_string(++passed));
-    const std::string line = settings.matchCase ? source.text() : upper(source.text());
+    const std::string line = settings.matchCase ? source.text() : codepage::upper(source.text());
     if (line.find(wanted) != std::string::npos) return true;
   }
   source.setOffset(start);
