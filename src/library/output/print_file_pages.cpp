@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "library/catalogue/status_line.h"
+#include "library/output/escape_watch.h"
 #include "library/output/output_dialogs.h"
 #include "library/output/output_path.h"
 #include "library/output/print_file_list.h"
@@ -39,11 +40,6 @@ bool askRange(const std::string& name, int& from, int& to) {
   return true;
 }
 
-bool userStops() {
-  console::Console* console = console::currentConsole();
-  return console && console->keyboard().escapePending();
-}
-
 // Writes the pages of the range, line by line; false when the user stopped.
 bool writePages(TextFileLines& lines, int from, int to) {
   OutputPath& path = OutputPath::current();
@@ -51,10 +47,11 @@ bool writePages(TextFileLines& lines, int from, int to) {
   bool started = false;     // the first non-blank line was met
   bool printing = false;    // something was written to this document
   int shownPage = 0;
+  EscapeWatch escape;
   for (std::uint64_t offset = 0; offset < lines.size();) {
     const TextFileLines::Line line = lines.lineAt(offset, kLongestLine);
     offset = line.next;
-    if (userStops()) return false;
+    if (escape.escapePressed()) return false;
     if (!started && line.text.find_first_not_of(' ') != std::string::npos) {
       started = true;
       path.setPosition(1, 0);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "library/catalogue/status_line.h"
+#include "library/output/escape_watch.h"
 #include "library/output/output_dialogs.h"
 #include "library/output/output_path.h"
 #include "library/output/printer_session.h"
@@ -52,11 +53,8 @@ class ActiveReportScope {
 };
 
 // Whether the user, asked after Esc, stops the printout.
-bool userStops() {
-  console::Console* console = console::currentConsole();
-  if (!console || console->keyboard().nextKey() != console::key::Esc) return false;
-  console->keyboard().poll();
-  return ask(pl("Wciśnięto klawisz ESC;Przerwać wydruk ?"), {"Nie", "Tak"}) == 2;
+bool userStops(EscapeWatch& escape) {
+  return escape.escapePressed() && ask(pl("Wciśnięto klawisz ESC;Przerwać wydruk ?"), {"Nie", "Tak"}) == 2;
 }
 
 // POCZDR: paper first, then the device is the printer from row 0.
@@ -129,13 +127,14 @@ void printRecords(const ReportRequest& request, const Value& scope, std::string_
   hooks.setUp();
   hooks.pageHeader(Value(), Value(), Value());
   RecordScope records(scope);
+  EscapeWatch escape;
   bool stopped = false;
   // A refusal of paper at a page break a hook asked for stops the loop as
   // one at the driver's own check does.
   const ActiveReport& state = activeReport();
   const auto stopsHere = [&] { return state.refused || path.failed(); };
   while (records.inScope()) {
-    if (userStops() || stopsHere()) {
+    if (userStops(escape) || stopsHere()) {
       stopped = true;
       break;
     }
