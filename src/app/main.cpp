@@ -22,6 +22,7 @@
 
 #include "library/catalogue/catalogue_functions.h"
 #include "library/catalogue/catalogue_state.h"
+#include "library/currencies/currency_functions.h"
 #include "library/output/output_functions.h"
 #include "library/screen/screen_functions.h"
 #include "library/session/error_handler.h"
@@ -34,6 +35,8 @@
 #include "platform/native/native_functions.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/card_functions.h"
+#include "warehouse/documents/document_functions.h"
 #include "warehouse/module/demo_installation.h"
 #include "warehouse/module/login_prompts.h"
 #include "warehouse/module/module_functions.h"
@@ -129,6 +132,9 @@ int main(int argc, char** argv) {
   gm::warehouse::registerLoginPromptFunctions(table);
   gm::warehouse::registerWarehouseAccessFunctions(table);
   gm::warehouse::registerHotKeyFunctions(table);
+  gm::currencies::registerCurrencyFunctions(table);
+  gm::cards::registerCardFunctions(table);
+  gm::documents::registerDocumentFunctions(table);
   gm::session::installErrorHandler();
 
   const std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -4,6 +4,7 @@
 
 #include "library/catalogue/catalogue_functions.h"
 #include "library/catalogue/catalogue_state.h"
+#include "library/currencies/currency_functions.h"
 #include "library/catalogue/open_api.h"
 #include "library/output/output_functions.h"
 #include "library/screen/screen_functions.h"
@@ -16,6 +17,8 @@
 #include "platform/table/table.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/card_functions.h"
+#include "warehouse/documents/document_functions.h"
 #include "warehouse/module/demo_installation.h"
 #include "warehouse/module/login_prompts.h"
 #include "warehouse/module/module_functions.h"
@@ -43,6 +46,9 @@ void registerProgramFunctions() {
     warehouse::registerLoginPromptFunctions(table);
     warehouse::registerWarehouseAccessFunctions(table);
     warehouse::registerHotKeyFunctions(table);
+    currencies::registerCurrencyFunctions(table);
+    cards::registerCardFunctions(table);
+    documents::registerDocumentFunctions(table);
     return true;
   }();
   (void)registered;
