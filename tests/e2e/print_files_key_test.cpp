@@ -7,6 +7,7 @@
 
 #include "entry_session.h"
 #include "support/file_contents.h"
+#include "support/settings_dir_scope.h"
 
 namespace gm::e2e {
 namespace {
@@ -17,6 +18,9 @@ constexpr int kCtrlP = 16;
 
 TEST(PrintFilesKey, ShowsThePrintFilesAfterTheLogin) {
   Installation installation;
+  // A settings store of its own: other programs' tests log in and out in
+  // the shared one meanwhile.
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
   testing::writeFile((std::filesystem::path(installation.root()) / "RAP1.PRN").string(), "DATA 24.11.05\r\nlinia 2\r\n");
   ProgramRun run(installation);
   run.key(kCtrlP);  // in the identifier dialog: nothing
