@@ -92,7 +92,9 @@ NtxIndex NtxIndex::create(const std::string& path, const IndexDefinition& defini
     if (share != File::Share::Exclusive) {
       const std::string name = index.path();
       index.close();
-      return open(name, File::Access::ReadWrite, share);
+      NtxIndex reopened = open(name, File::Access::ReadWrite, share);
+      reopened.setKeyType(definition.keyType);  // the file does not record it
+      return reopened;
     }
     return index;
   } catch (...) {

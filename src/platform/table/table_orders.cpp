@@ -184,8 +184,11 @@ NtxIndex Table::buildIndexFile(const OrderSpec& spec) {
   if (!readOnly()) return index;
   const std::string path = index.path();
   index.close();
-  return NtxIndex::open(path, native::File::Access::ReadOnly, shared() ? native::File::Share::Shared
-                                                                       : native::File::Share::Exclusive);
+  NtxIndex reopened = NtxIndex::open(path, native::File::Access::ReadOnly,
+                                     shared() ? native::File::Share::Shared : native::File::Share::Exclusive);
+  // The file does not record the key's type: the scan found it.
+  reopened.setKeyType(definition.keyType);
+  return reopened;
 }
 
 void Table::buildOrder(const OrderSpec& spec) {
