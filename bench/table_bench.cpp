@@ -88,7 +88,11 @@ class Stopwatch {
     for (std::size_t i = 0; i < calls.size(); ++i) {
       const std::uint64_t n = calls[i] - calls_[i];
       total += n;
-      if (n * 100 >= records) kinds += " " + std::string(kCallNames[i]) + " " + perRecord(n, records);
+      if (n * 100 < records) continue;
+      kinds += ' ';
+      kinds += kCallNames[i];
+      kinds += ' ';
+      kinds += perRecord(n, records);
     }
     std::printf("%-28s %8llu records %7.3f s (cpu %6.3f s) %10.0f records/s %6s calls/record (%s )\n", operation,
                 static_cast<unsigned long long>(records), seconds, cpu, static_cast<double>(records) / seconds,
