@@ -19,12 +19,23 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr std::uint64_t kByte = 1'000'000'000;
 
-TEST(ReadLease, RunsOfOperationsLockOnceAndAnIdleOwnerLetsAWriterIn) {
-  gm::testing::TempDir dir;
-  gm::testing::writeFile(dir.file("f"), "x");
-  File file;
-  ASSERT_TRUE(File::open(dir.file("f"), File::Access::ReadWrite, File::Share::Shared, file).ok());
-  ReadLease lease(file, kByte);
+// A one-byte file opened shared, as every process of a test opens it.
+class ReadLeaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gm::testing::writeFile(dir_.file("f"), "x");
+    ASSERT_TRUE(openShared(file_));
+  }
+  bool openShared(File& file) {
+    return File::open(dir_.file("f"), File::Access::ReadWrite, File::Share::Shared, file).ok();
+  }
+
+  gm::testing::TempDir dir_;
+  File file_;
+};
+
+TEST_F(ReadLeaseTest, RunsOfOperationsLockOnceAndAnIdleOwnerLetsAWriterIn) {
+  ReadLease lease(file_, kByte);
   gm::testing::FaultSeam counting;
   {
     ScopedIoSeam seam(counting);
@@ -40,7 +51,7 @@ TEST(ReadLease, RunsOfOperationsLockOnceAndAnIdleOwnerLetsAWriterIn) {
   // The owner now idles holding the lease; a writer elsewhere gets in.
   gm::testing::ChildProcess writer([&] {
     File other;
-    if (!File::open(dir.file("f"), File::Access::ReadWrite, File::Share::Shared, other).ok()) return false;
+    if (!openShared(other)) return false;
     const auto start = Clock::now();
     if (!other.lock(kByte, 1, File::LockKind::Write).ok()) return false;
     return Clock::now() - start < std::chrono::seconds(2);
@@ -51,17 +62,13 @@ TEST(ReadLease, RunsOfOperationsLockOnceAndAnIdleOwnerLetsAWriterIn) {
   EXPECT_TRUE(hold.fresh());
 }
 
-TEST(ReadLease, AForkedChildLeasesAndReleasesOnItsOwn) {
-  gm::testing::TempDir dir;
-  gm::testing::writeFile(dir.file("f"), "x");
-  File file;
-  ASSERT_TRUE(File::open(dir.file("f"), File::Access::ReadWrite, File::Share::Shared, file).ok());
-  ReadLease lease(file, kByte);
+TEST_F(ReadLeaseTest, AForkedChildLeasesAndReleasesOnItsOwn) {
+  ReadLease lease(file_, kByte);
   { ReadLease::Hold hold(lease); }  // the parent's reaper is running
   lease.release();
   gm::testing::ChildProcess child([&] {
     File own;
-    if (!File::open(dir.file("f"), File::Access::ReadWrite, File::Share::Shared, own).ok()) return false;
+    if (!openShared(own)) return false;
     ReadLease childLease(own, kByte);
     { ReadLease::Hold hold(childLease); }
     // Without a reaper in the child, this lease would block the parent.
@@ -70,9 +77,9 @@ TEST(ReadLease, AForkedChildLeasesAndReleasesOnItsOwn) {
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   const auto start = Clock::now();
-  EXPECT_TRUE(file.lock(kByte, 1, File::LockKind::Write).ok());
+  EXPECT_TRUE(file_.lock(kByte, 1, File::LockKind::Write).ok());
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500));
-  file.unlock(kByte, 1);
+  file_.unlock(kByte, 1);
   EXPECT_TRUE(child.wait());
 }
 
