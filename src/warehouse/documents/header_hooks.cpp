@@ -112,8 +112,14 @@ Value prepare(Args& a) {
   return Value();
 }
 
+// The menu's rights asked again, for an action reached past the menu.
+bool allowed(DocumentAction action) {
+  return actionAllowed(action) || refuse(polish("Próba wejścia do funkcji przez osobę nieupoważnioną!!!"));
+}
+
 Value check(Args& a) {
   heldPositions().release();
+  if (!allowed(adding(a[0]) ? DocumentAction::AddHeader : DocumentAction::UpdateHeader)) return false;
   if (const std::optional<std::string> refusal = duplicateRefusal(false, !adding(a[0]))) return refuse(*refusal);
   if (adding(a[0])) return true;
   const DocumentHeader before = currentRecord<DocumentHeader>(headers());
@@ -161,6 +167,7 @@ Value write(Args& a) {
 }
 
 Value allowDelete(Args&) {
+  if (!allowed(DocumentAction::DeleteHeader)) return false;
   const DocumentHeader header = currentRecord<DocumentHeader>(headers());
   table::Table* positions = positionTable(SetSide::Browsed);
   const std::vector<StoredPosition> stored =

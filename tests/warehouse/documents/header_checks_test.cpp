@@ -6,8 +6,8 @@
 
 #include "library/catalogue/open_api.h"
 #include "library/catalogue/text_utilities.h"
-#include "library/session/session_user.h"
 #include "support/data_set_builder.h"
+#include "user_level.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/header_checks.h"
@@ -40,13 +40,6 @@ class HeaderChecksTest : public ::testing::Test {
 
   std::string lastShown() { return set.dialogs().shown.empty() ? "" : set.dialogs().shown.back(); }
 
-  void userLevel(char level) {
-    session::UserSession& user = session::UserSession::current();
-    user.user.levels = std::string(25, level);
-    user.user.stage = session::kLoggedInStage;
-    user.moduleNumber = 1;
-  }
-
   DataSetBuilder set;
 };
 
@@ -76,11 +69,11 @@ TEST_F(HeaderChecksTest, NumbersTakenInTheWorkingOrTheApprovedSet) {
 
 TEST_F(HeaderChecksTest, AllWarehousesOnlyForLevelTwo) {
   set.parameter("T_MAGAZYN", Value("   "));
-  userLevel('2');
+  logInWithLevel('2');
   set.dialogs().answers = {1};
   EXPECT_TRUE(checkChosenWarehouse("T_MAGAZYN"));
   EXPECT_EQ(lastShown(), polish("Czy wszystkie magazyny? "));
-  userLevel('5');
+  logInWithLevel('5');
   EXPECT_FALSE(checkChosenWarehouse("T_MAGAZYN"));
   EXPECT_EQ(lastShown(), polish("Wybierz magazyn"));
   setValue("T_MAGAZYN", Value("7"));
