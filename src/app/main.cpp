@@ -13,6 +13,7 @@
 // A launcher may hand over its logged-in user (hand_over.h).
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -148,6 +149,9 @@ int main(int argc, char** argv) {
   {
     gm::console::Console console(gm::console::makeBackend(gm::console::BackendKind::Terminal));
     gm::console::ConsoleScope scope(console);
+    // Esc, then s, c or a, then a function key or Tab: that key with Shift,
+    // Ctrl or Alt, for terminals that deliver no modifiers with them.
+    console.keyboard().setModifierPrefix(std::chrono::milliseconds(400));
     status = gm::warehouse::runEntry(console, entry, programFile());
   }
   // A last word survives the terminal's restore.

@@ -71,12 +71,54 @@ int Keyboard::waitKey(double seconds) {
       left = std::chrono::duration<double>(deadline - Clock::now()).count();
       if (left <= 0) return 0;
     }
-    const int code = wait(left);
+    int code = wait(left);
     if (code == 0) return 0;
+    if (code == key::Esc && prefixWindow_) code = completePrefix();
     KeyHandler handler = binding(code);
     if (!handler) return code;
     handler(code);
   }
+}
+
+namespace {
+
+// The key with the modifier of the prefix letter, or 0 when the key takes
+// no modifier this way.
+int modifiedKey(int code, std::uint8_t modifier) {
+  if (code == key::Tab)
+    return modifier == kShift ? key::ShiftTab : modifier == kCtrl ? key::CtrlTab : key::AltTab;
+  for (int n = 1; n <= 12; ++n)
+    if (code == key::f(n)) return modifier == kShift ? key::shiftF(n) : modifier == kCtrl ? key::ctrlF(n) : key::altF(n);
+  return 0;
+}
+
+std::uint8_t prefixModifier(int code) {
+  switch (code) {
+    case 's': case 'S': return kShift;
+    case 'c': case 'C': return kCtrl;
+    case 'a': case 'A': return kAlt;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+int Keyboard::completePrefix() {
+  const std::optional<InputEvent> second = take(*prefixWindow_);
+  if (!second) return key::Esc;
+  const std::uint8_t modifier = prefixModifier(second->code);
+  if (modifier == 0) {
+    queue_.push_front(*second);
+    return key::Esc;
+  }
+  const std::optional<InputEvent> third = take(*prefixWindow_);
+  const int code = third ? modifiedKey(third->code, modifier) : 0;
+  if (code == 0) {
+    if (third) queue_.push_front(*third);
+    queue_.push_front(*second);
+    return key::Esc;
+  }
+  return accept(InputEvent::key(code, modifier));
 }
 
 KeyHandler Keyboard::binding(int code) const {

@@ -12,6 +12,7 @@
 // Owned by the Console; the back end and screen must outlive it. One thread.
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <string_view>
@@ -66,6 +67,15 @@ class Keyboard {
   int mouseRow() const { return mouseRow_; }
   int mouseCol() const { return mouseCol_; }
 
+  // The prefix alternative of modified function keys, for terminals that
+  // deliver no Shift, Ctrl or Alt with them (the Linux text console): while
+  // it is on, waitKey turns Esc followed within `window` by "s", "c" or "a"
+  // and then, again within `window`, a function key or Tab into that key
+  // with Shift, Ctrl or Alt. Any other key after the Esc comes as typed,
+  // after the Esc; a lone Esc comes once the window has passed.
+  void setModifierPrefix(std::optional<std::chrono::milliseconds> window) { prefixWindow_ = window; }
+  std::optional<std::chrono::milliseconds> modifierPrefix() const { return prefixWindow_; }
+
   // The routine bound to a key (empty when none).
   KeyHandler binding(int code) const;
   // Binds a routine; an empty one removes the binding. Returns the previous.
@@ -74,6 +84,7 @@ class Keyboard {
  private:
   std::optional<InputEvent> take(Backend::Timeout timeout);
   int accept(const InputEvent& event);
+  int completePrefix();
 
   Backend& backend_;
   const Screen& screen_;
@@ -82,6 +93,7 @@ class Keyboard {
   int mouseRow_ = 0;
   int mouseCol_ = 0;
   std::unordered_map<int, KeyHandler> bindings_;
+  std::optional<std::chrono::milliseconds> prefixWindow_;
 };
 
 // Binds a key for the life of the scope and then puts back what was bound.

@@ -2,11 +2,12 @@
 
 #include <cstdio>
 
+#include "warehouse/cards/warehouse_month.h"
+
 namespace gm::cards {
 namespace {
 
 constexpr int kYearBase = 1942;
-constexpr int kCenturyShiftBefore = 1980;
 constexpr int kFirstLowerDay = 16;
 
 char monthCode(int month) { return month <= 9 ? static_cast<char>('0' + month) : static_cast<char>('A' + month - 10); }
@@ -26,7 +27,7 @@ std::string twoDigits(int n) {
 std::optional<std::string> lotDateCode(xbase::Date date) {
   if (date.empty()) return std::nullopt;
   const xbase::Ymd ymd = xbase::toYmd(date);
-  const int year = ymd.year < kCenturyShiftBefore ? ymd.year + 100 : ymd.year;
+  const int year = yearInWindow(ymd.year, kDocumentDateFirstYear);
   const int code = year - kYearBase;
   if (code < 1 || code > 255) return std::nullopt;
   return std::string{static_cast<char>(static_cast<unsigned char>(code)), monthCode(ymd.month), dayCode(ymd.day)};

@@ -5,7 +5,6 @@
 namespace gm::cards {
 namespace {
 
-constexpr int kLastTwentiethCenturyYear = 70;
 constexpr int kLastMonth = 13;
 
 std::string yymm(int year, int month) {
@@ -16,9 +15,13 @@ std::string yymm(int year, int month) {
 
 }  // namespace
 
-int warehouseMonthYear(int twoDigitYear) {
-  return twoDigitYear > kLastTwentiethCenturyYear ? 1900 + twoDigitYear : 2000 + twoDigitYear;
+int yearInWindow(int year, int firstYear) {
+  if (year >= 100) return year < firstYear ? year + 100 : year;
+  const int candidate = firstYear - firstYear % 100 + year;
+  return candidate < firstYear ? candidate + 100 : candidate;
 }
+
+int warehouseMonthYear(int twoDigitYear) { return yearInWindow(twoDigitYear, kWarehouseMonthFirstYear); }
 
 std::string WarehouseMonth::text() const { return yymm(year, month); }
 

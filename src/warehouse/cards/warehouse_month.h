@@ -1,10 +1,12 @@
 // The warehouse month (parameter MKCMC, "YYMM") and the month a posting
 // goes into.
 //
-// Two century rules live side by side: the warehouse month reads a
-// two-digit year as 19YY above 70 and 20YY otherwise (warehouseMonthYear),
-// while dates and lot codes use the date window starting 1940. They agree
-// until 2040.
+// One century rule serves the module (yearInWindow): a two-digit year is
+// placed in the hundred years from a first year, and a four-digit year
+// before that first year counts a hundred years later. The warehouse month
+// and the posting months read from 1971 (19YY above 70, else 20YY); the
+// document dates of the date check and the lot codes from 1980 (a date of
+// 1979 counts as 2079). Typed dates use the date window starting 1940.
 //
 // Month 00 means the opening balance is still open; after month 12 comes
 // month 13 of the same year, a month with no turnover, until the year
@@ -20,6 +22,12 @@
 #include "platform/xbase/date.h"
 
 namespace gm::cards {
+
+inline constexpr int kWarehouseMonthFirstYear = 1971;
+inline constexpr int kDocumentDateFirstYear = 1980;
+
+// The year read by the century rule from `firstYear`.
+int yearInWindow(int year, int firstYear);
 
 // The four-digit year of a warehouse month's two-digit year.
 int warehouseMonthYear(int twoDigitYear);

@@ -3,6 +3,8 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/documents/document_sets.h"
+#include "warehouse/documents/header_checks.h"
+#include "warehouse/documents/header_hooks.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/numbering.h"
 
@@ -25,6 +27,8 @@ void registerDocumentFunctions(xbase::FunctionTable& table) {
   }, Reach::Program);
   registerDocumentSetFunctions(table);
   registerNumberingFunctions(table);
+  registerHeaderChecks(table);
+  registerHeaderHooks(table);
 }
 
 }  // namespace gm::documents

@@ -65,6 +65,27 @@ TEST_F(KeyboardTest, BoundKeysRunTheirRoutineInsteadOfBeingReturned) {
   EXPECT_FALSE(keyboard().binding(key::F10));
 }
 
+TEST_F(KeyboardTest, EscPrefixGivesFunctionKeysAndTabTheirModifier) {
+  const auto typed = [&](std::initializer_list<int> keys, std::size_t count) {
+    for (int code : keys) script().push(code);
+    std::vector<int> codes;
+    for (std::size_t i = 0; i < count; ++i) codes.push_back(keyboard().waitKey(0.05));
+    return codes;
+  };
+  EXPECT_EQ(typed({key::Esc, 's', key::f(3)}, 3), (std::vector<int>{key::Esc, 's', key::f(3)}));  // off
+  keyboard().setModifierPrefix(std::chrono::milliseconds(20));
+  EXPECT_EQ(typed({key::Esc, 's', key::f(3)}, 1), (std::vector<int>{key::shiftF(3)}));
+  EXPECT_EQ(typed({key::Esc, 'C', key::f(1)}, 1), (std::vector<int>{key::ctrlF(1)}));
+  EXPECT_EQ(typed({key::Esc, 'a', key::f(12)}, 1), (std::vector<int>{key::altF(12)}));
+  EXPECT_EQ(typed({key::Esc, 'c', key::Tab}, 1), (std::vector<int>{key::CtrlTab}));
+  EXPECT_EQ(keyboard().lastKey(), key::CtrlTab);
+  EXPECT_EQ(typed({key::Esc, 'x'}, 2), (std::vector<int>{key::Esc, 'x'}));
+  EXPECT_EQ(typed({key::Esc, 'a', 'q'}, 3), (std::vector<int>{key::Esc, 'a', 'q'}));
+  EXPECT_EQ(typed({key::Esc}, 1), (std::vector<int>{key::Esc}));  // alone, once the window passed
+  keyboard().setModifierPrefix(std::nullopt);
+  EXPECT_FALSE(keyboard().modifierPrefix());
+}
+
 TEST_F(KeyboardTest, GetKeyStateReadsTheLastKeyEvent) {
   xbase::FunctionTable table;
   registerConsoleFunctions(table);

@@ -25,6 +25,18 @@ TEST(WarehouseMonth, ReadsTheTwoDigitYearAbove70As19) {
   for (const char* bad : {"2414", "24", "24A1", ""}) EXPECT_FALSE(readWarehouseMonth(bad)) << bad;
 }
 
+TEST(WarehouseMonth, OneCenturyRuleWithTheFirstYearOfEachUse) {
+  struct Case {
+    int year, firstYear, read;
+  };
+  for (const Case& c : {Case{99, kWarehouseMonthFirstYear, 1999}, Case{71, kWarehouseMonthFirstYear, 1971},
+                        Case{70, kWarehouseMonthFirstYear, 2070}, Case{0, kWarehouseMonthFirstYear, 2000},
+                        Case{1979, kDocumentDateFirstYear, 2079}, Case{1980, kDocumentDateFirstYear, 1980},
+                        Case{2085, kDocumentDateFirstYear, 2085}, Case{79, kDocumentDateFirstYear, 2079},
+                        Case{80, kDocumentDateFirstYear, 1980}})
+    EXPECT_EQ(yearInWindow(c.year, c.firstYear), c.read) << c.year << " from " << c.firstYear;
+}
+
 TEST(WarehouseMonth, PostingMonthOfADocument) {
   struct Case {
     const char* month;

@@ -1,0 +1,64 @@
+#include "warehouse/documents/entry_form.h"
+
+#include "platform/console/console.h"
+#include "platform/xbase/context.h"
+#include "platform/xbase/memvars.h"
+
+namespace gm::documents {
+
+console::GetBinding bindBuffer(std::string name) {
+  return console::GetBinding{
+      [name] {
+        const xbase::Value* value = xbase::context().memvars.find(name);
+        return value != nullptr ? *value : xbase::Value();
+      },
+      [name](const xbase::Value& value) { xbase::context().memvars.assign(name, value); }};
+}
+
+EntryForm& EntryForm::field(int row, int col, std::string_view buffer, std::string_view picture,
+                            std::string_view prompt) {
+  auto made = std::make_unique<screen::FormField>(std::make_unique<console::Get>(
+      row, col, bindBuffer(std::string(buffer)), xbase::upperName(std::string(buffer)), std::string(picture)));
+  made->prompt = std::string(prompt);
+  fields_.push_back(std::move(made));
+  conditions_.emplace_back();
+  return *this;
+}
+
+EntryForm& EntryForm::when(std::function<bool()> condition) {
+  conditions_.back() = std::move(condition);
+  return *this;
+}
+
+EntryForm& EntryForm::valid(std::function<bool()> check) {
+  fields_.back()->get->setValid([check = std::move(check)](console::Get&) { return check(); });
+  return *this;
+}
+
+EntryForm& EntryForm::startAt(std::string_view buffer) {
+  start_ = xbase::upperName(std::string(buffer));
+  return *this;
+}
+
+screen::FormResult EntryForm::read() {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr || fields_.empty()) return {};
+  // Until the start field is entered, the fields before it pass (unless
+  // the start field itself cannot be entered now).
+  bool passing = false;
+  for (std::size_t i = 0; i < fields_.size(); ++i)
+    if (!start_.empty() && fields_[i]->get->name() == start_) passing = !conditions_[i] || conditions_[i]();
+  std::vector<screen::FormField*> fields;
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    screen::FormField& field = *fields_[i];
+    field.when = [this, i, &passing](screen::FormField& entered) {
+      if (conditions_[i] && !conditions_[i]()) return false;
+      if (passing && entered.get->name() == start_) passing = false;
+      return !passing;
+    };
+    fields.push_back(&field);
+  }
+  return screen::readForm(*console, fields);
+}
+
+}  // namespace gm::documents

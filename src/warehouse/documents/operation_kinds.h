@@ -1,0 +1,17 @@
+// The default operation kind of a new header or position (PODP_ROP), from
+// the operation kinds table (catalogue 108, order 2: kind + sign + code):
+// the first entry of the document's kind and sign marked default (WSK "T");
+// without one, the first entry of the kind and sign - for a position the
+// operation of the last saved position (ZAPROP) when the table still has
+// it. A header fills R_RODZOPN, R_KONTOPRZEN and R_KONTO4N, a position
+// R_RODZOP, R_KONTOPRZEC and R_KONTO4. Nothing when the table has no entry.
+// One thread.
+#pragma once
+
+namespace gm::documents {
+
+inline constexpr int kOperationKindsTable = 108;
+
+void proposeOperationKind(bool forHeader);
+
+}  // namespace gm::documents

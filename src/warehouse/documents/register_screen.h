@@ -1,0 +1,45 @@
+// The screen of the document registers: the frames of the header register
+// (the side panel left, the list of headers right) and of the positions
+// register (the heading, the list, the totals and the form), text written
+// at a place in a colour role, and the screen positions every hook of
+// these registers shares.
+//
+// Draws on the current console; does nothing without one. One thread.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace gm::documents {
+
+namespace layout {
+inline constexpr int kFrameTop = 3, kFrameBottom = 23;
+inline constexpr int kPanelLeft = 1, kPanelWidth = 35;  // the header register's side panel
+inline constexpr int kListBoxLeft = 37, kListBoxTop = 7;
+inline constexpr int kListHeaderRow = 8;
+inline constexpr int kHeaderPageTop = 9, kHeaderPageBottom = 22, kHeaderPageLeft = 38, kHeaderPageRight = 78;
+inline constexpr int kPositionPageTop = 7, kPositionPageBottom = 12, kPositionPageLeft = 0,
+                     kPositionPageRight = 78;
+inline constexpr int kPositionHeadingRow = 4, kPositionListHeaderRow = 6, kPositionTotalsRow = 13;
+inline constexpr int kPositionFormTop = 14, kPositionFormBottom = 22;
+inline constexpr int kMessageRow = 24;
+}  // namespace layout
+
+// Text at the place in the colour role (PL852), cut at the screen's edge.
+void put(int row, int col, std::string_view text, std::string_view role = "C_S");
+// Blanks from the column over `width` cells of the row.
+void blank(int row, int col, int width);
+// The text cut or padded to the width.
+std::string fit(std::string_view text, std::size_t width);
+
+// RYS_OKNO: the header register's frame with the separators of the panel
+// (row 20 across only for the six basic kinds and IN).
+void drawHeaderFrame(bool basicKind);
+// The positions register's frame: the box and the separators on rows 6 and 13.
+void drawPositionFrame();
+// CZ_POL: the side panel cleared inside its frame.
+void clearPanel();
+// The frame title and the status text of the header rows.
+void drawTitle(std::string_view title, std::string_view status);
+
+}  // namespace gm::documents

@@ -1,0 +1,106 @@
+// The header form's validators and the reservations on the stock cards, on
+// a data set: the counter-warehouse of a transfer, numbers taken in either
+// set, the warehouse choice by the user's level, and reservations made on
+// existing and new cards.
+#include <gtest/gtest.h>
+
+#include "library/catalogue/open_api.h"
+#include "library/catalogue/text_utilities.h"
+#include "support/data_set_builder.h"
+#include "user_level.h"
+#include "warehouse/cards/card_store.h"
+#include "warehouse/documents/document_sets.h"
+#include "warehouse/documents/header_checks.h"
+#include "warehouse/documents/reservation_ledger.h"
+#include "warehouse/documents/session_values.h"
+
+namespace gm::documents {
+namespace {
+
+using catalogue::polish;
+using testing::DataSetBuilder;
+using xbase::Value;
+
+class HeaderChecksTest : public ::testing::Test {
+ protected:
+  HeaderChecksTest() {
+    set.parameter("RODZ_DOK", Value("D"));
+    set.parameter("TYP_DOK", Value("MM"));
+    for (const char* name : {"R_WYR", "R_WYR1"}) set.parameter(name, Value("M"));
+    set.parameter("R_MAGAZYN", Value("  1")).parameter("R_MAG1", Value("  2")).parameter("R_PRZYROZ", Value(" "));
+    set.parameter("R_NRDOK", Value("MM/001    "));
+  }
+
+  void header(DocumentSet where, const char* sign, const char* number) {
+    DocumentHeader h;
+    h.key = {"M", "  1", "MM", sign, number, "M", "  2"};
+    h.date = xbase::Date::fromYmd(2026, 5, 5);
+    set.document(where, h);
+  }
+
+  std::string lastShown() { return set.dialogs().shown.empty() ? "" : set.dialogs().shown.back(); }
+
+  DataSetBuilder set;
+};
+
+TEST_F(HeaderChecksTest, TransferWarehousesMustDifferAndBeFilled) {
+  EXPECT_TRUE(checkWarehouseField("R_MAG1"));
+  setValue("R_MAG1", Value("1"));
+  EXPECT_FALSE(checkWarehouseField("R_MAG1"));
+  EXPECT_EQ(lastShown(), polish("Magazyn przeciwstawny musi być różny od podstawowego!"));
+  setValue("R_MAGAZYN", Value("   "));
+  EXPECT_FALSE(checkWarehouseField("R_MAGAZYN"));
+  EXPECT_EQ(lastShown(), polish("Nr Magazynu musi być wypełniony"));
+}
+
+TEST_F(HeaderChecksTest, NumbersTakenInTheWorkingOrTheApprovedSet) {
+  header(DocumentSet::Working, " ", "MM/001");
+  header(DocumentSet::Approved, "-", "MM/002");
+  ASSERT_TRUE(openDocumentTables("MM", true));
+  EXPECT_FALSE(checkNumber());
+  EXPECT_EQ(lastShown(), polish("Taki nr dokumentu już jest wprowadzony"));
+  setValue("R_NRDOK", Value("MM/002    "));
+  EXPECT_FALSE(checkNumber());
+  EXPECT_EQ(lastShown(), polish("Taki nr dokumentu już jest zatwierdzony"));
+  setValue("R_NRDOK", Value("MM/003    "));
+  EXPECT_TRUE(checkNumber());
+  catalogue::closeAnyTables();
+}
+
+TEST_F(HeaderChecksTest, AllWarehousesOnlyForLevelTwo) {
+  set.parameter("T_MAGAZYN", Value("   "));
+  logInWithLevel('2');
+  set.dialogs().answers = {1};
+  EXPECT_TRUE(checkChosenWarehouse("T_MAGAZYN"));
+  EXPECT_EQ(lastShown(), polish("Czy wszystkie magazyny? "));
+  logInWithLevel('5');
+  EXPECT_FALSE(checkChosenWarehouse("T_MAGAZYN"));
+  EXPECT_EQ(lastShown(), polish("Wybierz magazyn"));
+  setValue("T_MAGAZYN", Value("7"));
+  EXPECT_TRUE(checkChosenWarehouse("T_MAGAZYN"));
+  EXPECT_EQ(textValue("T_MAGAZYN"), "  7");
+}
+
+TEST_F(HeaderChecksTest, ReservationsAreWrittenOnTheCardsAndMakeAReceiptsCard) {
+  cards::StockCard card;
+  card.warehouse = "  1";
+  card.index = "A1";
+  card.stock = 12;
+  card.reserved.issues = 5;
+  set.stockCard(card);
+  const std::string index = set.records<cards::StockCard>(cards::kStockCardsTable).at(0).index;
+  EXPECT_TRUE(changeReservations({{"  1", index, ReservationField::Issues, 10},
+                                  {"  1", "B2", ReservationField::Receipts, 4},
+                                  {"  1", "C3", ReservationField::Issues, 3}}));
+  const auto cards = set.records<cards::StockCard>(cards::kStockCardsTable);
+  ASSERT_EQ(cards.size(), 2u) << "no card is made for an issue's reservation";
+  EXPECT_DOUBLE_EQ(cards[0].reserved.issues, 15);
+  EXPECT_EQ(catalogue::trimmed(cards[1].index), "B2");
+  EXPECT_DOUBLE_EQ(cards[1].reserved.receipts, 4);
+  EXPECT_TRUE(changeReservations({{"  1", index, ReservationField::Issues, -20}}));
+  EXPECT_DOUBLE_EQ(set.records<cards::StockCard>(cards::kStockCardsTable).at(0).reserved.issues, 0);
+  catalogue::closeAnyTables();
+}
+
+}  // namespace
+}  // namespace gm::documents
