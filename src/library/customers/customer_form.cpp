@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/dialogs.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/currencies/currency_service.h"
 #include "library/customers/customer_card.h"
@@ -255,10 +256,17 @@ class CardForm {
     };
   }
 
+  // The warning comes once for each address typed, not again as the card
+  // is saved.
   void emailField(FormField& email) {
-    email.get->setValid([this](console::Get& get) {
+    auto warned = std::make_shared<std::string>();
+    email.get->setValid([this, warned](console::Get& get) {
       if (fieldRequired("TELEX") && !screen::checkFilled(console_, get.value())) return false;
-      if (!emailAddressValid(get.value().strOr(""))) screen::showMessage(console_, polish("Błędny adres mailowy"));
+      const std::string address(get.value().strOr(""));
+      if (!emailAddressValid(address) && address != *warned) {
+        *warned = address;
+        catalogue::ask(polish("Błędny adres mailowy"), {});
+      }
       return true;
     });
   }

@@ -42,7 +42,12 @@ CustomerTest::CustomerTest() : console_(std::make_unique<console::HeadlessBacken
 
 CustomerTest::~CustomerTest() { set.context().setDialogPort(&set.dialogs()); }
 
-void CustomerTest::customer(Customer record) { set.append(kCustomersTable, record); }
+void CustomerTest::customer(std::string symbol, const std::function<void(Customer&)>& fill) {
+  Customer record;
+  record.symbol = std::move(symbol);
+  if (fill) fill(record);
+  set.append(kCustomersTable, record);
+}
 
 void CustomerTest::keys(std::initializer_list<int> codes) {
   for (const int code : codes) script().push(code);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -27,8 +28,8 @@ class CustomerTest : public ::testing::Test {
   CustomerTest();
   ~CustomerTest() override;
 
-  // A customer record (symbol and name padded by the table).
-  void customer(Customer record);
+  // A customer of the symbol with the fields `fill` sets (padded by the table).
+  void customer(std::string symbol, const std::function<void(Customer&)>& fill = {});
   // Every customer in record order.
   std::vector<Customer> customers() { return set.records<Customer>(kCustomersTable); }
 
