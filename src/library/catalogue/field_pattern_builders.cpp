@@ -39,9 +39,10 @@ xbase::BlockRef fieldDefault(std::string field) {
   return nativeBlock([field] { return currentFieldValue(field); });
 }
 
-xbase::BlockRef calledDefault(std::string function, std::vector<std::string> arguments, std::size_t element) {
-  return nativeBlock([function, arguments, element] {
-    if (xbase::functions().find(function) == nullptr) return xbase::Value();
+xbase::BlockRef calledDefault(std::string function, std::vector<std::string> arguments, xbase::Value blank,
+                              std::size_t element) {
+  return nativeBlock([function, arguments, blank, element] {
+    if (xbase::functions().find(function) == nullptr) return blank;
     xbase::ValueList values;
     for (const std::string& argument : arguments) {
       xbase::Value field = currentFieldValue(argument);
@@ -49,7 +50,7 @@ xbase::BlockRef calledDefault(std::string function, std::vector<std::string> arg
     }
     const xbase::Value result = xbase::functions().call(function, std::move(values));
     if (element == 0) return result;
-    return result.isArray() && result.array().size() >= element ? result.array()[element - 1] : xbase::Value();
+    return result.isArray() && result.array().size() >= element ? result.array()[element - 1] : blank;
   });
 }
 
