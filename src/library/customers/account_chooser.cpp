@@ -163,7 +163,7 @@ std::optional<std::string> chooseAccount(console::Console& console, std::string_
       continue;
     }
     if (chosen != 1) return std::nullopt;
-    return textOf(chart, "KONTO");
+    return catalogue::rightTrimmed(textOf(chart, "KONTO"));
   }
 }
 
