@@ -9,6 +9,7 @@
 #include "library/customers/customer_addition.h"
 #include "library/customers/customer_checks.h"
 #include "library/customers/customer_hot_keys.h"
+#include "library/customers/customer_list_report.h"
 #include "library/customers/customer_memo.h"
 #include "library/customers/customer_numbers.h"
 #include "library/customers/customer_record.h"
@@ -90,6 +91,7 @@ void registerCustomerFunctions(xbase::FunctionTable& table) {
   registerCustomerAdditionFunctions(table);
   registerSettlementHelperFunctions(table);
   registerAccountChooserFunctions(table);
+  registerCustomerListReport(table);
   table.add("SLOWNIE", words, Reach::Expressions);
   table.add("DEKLIZLGR", zlotyWords, Reach::Expressions);
   table.add("FORM_SLOWNIE", amountLine, Reach::Program);

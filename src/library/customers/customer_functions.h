@@ -9,6 +9,7 @@
 //   settlement helpers           SOFTSEEK, HARDSEEK, KONWERTID, INITDRDLIST,
 //                                EMPTYDRDLIST, SETRKKURS, WALUTAKASY
 //   the account chooser          STARTFK, ENDFK, KSOKONTO
+//   the customer list report     WNAGKL, WLINKL, ENAGKL, ELINKL
 // SLOWNIE, DEKLIZLGR, SEEKACCOUNT, POPRNIP and KONWERTID touch nothing
 // outside their arguments and may be called from expression text (forms,
 // default values of upgraded fields).

@@ -30,7 +30,7 @@ namespace gm::customers {
 
 struct CustomerRegisterCall {
   xbase::Value hotKeys;       // {{key, action block, label[, right]}, ...} added to the register's
-  xbase::Value printBlock;    // not used: printing of the customer lists is not in this version
+  xbase::Value printBlock;    // not used: "Wydrukuj" prints the customer list (customer_list_report.h)
   xbase::Value previewBlock;  // likewise
   bool windowed = false;      // the register runs in the session's thread either way
 };
