@@ -4,6 +4,7 @@
 
 #include "library/catalogue/catalogue_state.h"
 #include "library/customers/customer_tables.h"
+#include "library/output/output_functions.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/screen_functions.h"
 #include "library/session/session_user.h"
@@ -22,6 +23,7 @@ constexpr const char* kUnnamedClasses[] = {"04_BA1", "06_DO1", "06_BA6", "06_KAS
 CustomerTest::CustomerTest() : console_(std::make_unique<console::HeadlessBackend>()) {
   static const bool registered = [] {
     screen::registerScreenFunctions(xbase::functions());
+    output::registerOutputFunctions(xbase::functions());
     return true;
   }();
   (void)registered;

@@ -1,5 +1,6 @@
 // A session for the customer register's tests: the test data set with the
-// customer tables made (customer_tables.h) and every class the customer
+// customer tables made (customer_tables.h), the output library's functions
+// registered, and every class the customer
 // and settlement tables use pointed at the data set's directory, a user of
 // rights level 1 logged in to the warehouse module, a headless console
 // with the real dialogs, and helpers to add records, script keys and take

@@ -7,12 +7,10 @@
 #include "customer_fixture.h"
 #include "library/catalogue/open_api.h"
 #include "library/customers/customer_list_report.h"
-#include "library/output/output_functions.h"
 #include "library/output/print_target.h"
 #include "library/output/report_driver.h"
 #include "platform/codepage/unicode.h"
 #include "platform/table/work_areas.h"
-#include "platform/xbase/functions.h"
 #include "support/current_directory.h"
 #include "support/file_contents.h"
 
@@ -30,14 +28,6 @@ struct CustomerKind {
 
 class CustomerListTest : public test::CustomerTest {
  protected:
-  CustomerListTest() {
-    static const bool registered = [] {
-      output::registerOutputFunctions(xbase::functions());
-      return true;
-    }();
-    (void)registered;
-  }
-
   // The list of every customer in symbol order, as printed into a file.
   std::string printed() {
     const testing::CurrentDirectory here(set.root());

@@ -245,6 +245,16 @@ TEST_F(CustomerRegisterTest, TheLowerPageSwitchesWithCtrlF2) {
   EXPECT_NE(snapshots()[1].find("Radom"), std::string::npos);
 }
 
+TEST_F(CustomerRegisterTest, ThePrintActionPreviewsTheCustomerList) {
+  customer("A", [](Customer& c) { c.postalCode = "00-001"; c.town = "WARSZAWA"; c.street = "Prosta 1"; });
+  choose('w');
+  keys({key::Enter, key::Enter, kSnapshot, key::Esc, key::Esc, key::Esc});  // past "no printers", "Ekran"
+  ASSERT_TRUE(run());
+  ASSERT_EQ(snapshots().size(), 1u);
+  EXPECT_NE(snapshots()[0].find("Symbol          Adres"), std::string::npos) << snapshots()[0];
+  EXPECT_NE(snapshots()[0].find("A               00-001 WARSZAWA Prosta 1"), std::string::npos) << snapshots()[0];
+}
+
 TEST_F(CustomerRegisterTest, TheRegisterStartsOnTheRememberedCustomer) {
   customer("A");
   customer("B");
