@@ -12,6 +12,7 @@
 #include "library/session/trace_memory.h"
 #include "platform/console/keys.h"
 #include "platform/xbase/clock.h"
+#include "support/current_directory.h"
 #include "warehouse/documents/document_sets.h"
 
 namespace gm::customers {
@@ -247,6 +248,7 @@ TEST_F(CustomerRegisterTest, TheLowerPageSwitchesWithCtrlF2) {
 
 TEST_F(CustomerRegisterTest, ThePrintActionPreviewsTheCustomerList) {
   customer("A", [](Customer& c) { c.postalCode = "00-001"; c.town = "WARSZAWA"; c.street = "Prosta 1"; });
+  const testing::CurrentDirectory here(set.root());  // where the chooser keeps its settings
   choose('w');
   keys({key::Enter, key::Enter, kSnapshot, key::Esc, key::Esc, key::Esc});  // past "no printers", "Ekran"
   ASSERT_TRUE(run());
