@@ -24,6 +24,7 @@
 #include "library/catalogue/catalogue_functions.h"
 #include "library/catalogue/catalogue_state.h"
 #include "library/currencies/currency_functions.h"
+#include "library/customers/customer_functions.h"
 #include "library/output/output_functions.h"
 #include "library/screen/screen_functions.h"
 #include "library/session/error_handler.h"
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
   gm::warehouse::registerWarehouseAccessFunctions(table);
   gm::warehouse::registerHotKeyFunctions(table);
   gm::currencies::registerCurrencyFunctions(table);
+  gm::customers::registerCustomerFunctions(table);
   gm::cards::registerCardFunctions(table);
   gm::documents::registerDocumentFunctions(table);
   gm::session::installErrorHandler();

@@ -5,6 +5,7 @@
 #include "library/catalogue/catalogue_functions.h"
 #include "library/catalogue/catalogue_state.h"
 #include "library/currencies/currency_functions.h"
+#include "library/customers/customer_functions.h"
 #include "library/catalogue/open_api.h"
 #include "library/output/output_functions.h"
 #include "library/screen/screen_functions.h"
@@ -47,6 +48,7 @@ void registerProgramFunctions() {
     warehouse::registerWarehouseAccessFunctions(table);
     warehouse::registerHotKeyFunctions(table);
     currencies::registerCurrencyFunctions(table);
+    customers::registerCustomerFunctions(table);
     cards::registerCardFunctions(table);
     documents::registerDocumentFunctions(table);
     return true;

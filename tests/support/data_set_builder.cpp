@@ -10,6 +10,7 @@
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/open_api.h"
 #include "library/currencies/currency_functions.h"
+#include "library/customers/customer_functions.h"
 #include "library/currencies/rate_table.h"
 #include "library/session/data_set.h"
 #include "library/session/data_set_tables.h"
@@ -38,6 +39,7 @@ void registerFunctions() {
     cards::registerCardFunctions(table);
     documents::registerDocumentFunctions(table);
     currencies::registerCurrencyFunctions(table);
+    customers::registerCustomerFunctions(table);
     return true;
   }();
   (void)registered;

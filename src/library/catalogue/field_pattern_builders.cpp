@@ -1,5 +1,7 @@
 #include "library/catalogue/field_pattern_builders.h"
 
+#include "platform/xbase/functions.h"
+
 #include "platform/xbase/context.h"
 
 namespace gm::catalogue {
@@ -35,6 +37,21 @@ xbase::Value currentFieldValue(std::string_view field) {
 
 xbase::BlockRef fieldDefault(std::string field) {
   return nativeBlock([field] { return currentFieldValue(field); });
+}
+
+xbase::BlockRef calledDefault(std::string function, std::vector<std::string> arguments, xbase::Value blank,
+                              std::size_t element) {
+  return nativeBlock([function, arguments, blank, element] {
+    if (xbase::functions().find(function) == nullptr) return blank;
+    xbase::ValueList values;
+    for (const std::string& argument : arguments) {
+      xbase::Value field = currentFieldValue(argument);
+      values.push_back(field.isNil() ? xbase::Value(argument) : std::move(field));
+    }
+    const xbase::Value result = xbase::functions().call(function, std::move(values));
+    if (element == 0) return result;
+    return result.isArray() && result.array().size() >= element ? result.array()[element - 1] : blank;
+  });
 }
 
 }  // namespace gm::catalogue

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "library/catalogue/table_descriptor.h"
 
@@ -22,6 +23,15 @@ xbase::BlockRef constantDefault(xbase::Value value);
 // A default that copies another field of the current record (none when the
 // table has no such field).
 xbase::BlockRef fieldDefault(std::string field);
+// A default computed by a function of the suite called by name (the
+// customers library's KONWERTID, SEEKACCOUNT, SETRKKURS): its arguments
+// are the current record's fields named (an argument that is no field of
+// the record is passed as the text itself); with `element` > 0 the result
+// is that element of the array the function gives. `blank` (the field's
+// empty value) while the function is not registered or gives no such
+// element, so that a table widened without it keeps empty fields.
+xbase::BlockRef calledDefault(std::string function, std::vector<std::string> arguments, xbase::Value blank,
+                              std::size_t element = 0);
 // The field's value in the current area, or none when there is no such field.
 xbase::Value currentFieldValue(std::string_view field);
 

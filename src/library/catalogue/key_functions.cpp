@@ -14,10 +14,12 @@ struct PaymentKinds {
   std::vector<PaymentKind> kinds;
 };
 
-std::string kindList(bool expense) {
+// The codes of the kinds the test admits, each followed by a point.
+template <class Test>
+std::string kindList(Test admits) {
   std::string list;
   for (const PaymentKind& kind : xbase::context().extension<PaymentKinds>().kinds)
-    if (kind.expense == expense) list += kind.code + ".";
+    if (admits(kind)) list += kind.code + ".";
   return list;
 }
 
@@ -71,9 +73,14 @@ void registerKeyFunctions(xbase::FunctionTable& table) {
       "CYFRY", [](Args& args) { return Value(digitsOf(args[0].strOr(""))); }, pure);
   table.add("RK1DOBR", reportKey, pure);
   table.add(
-      "GETDRDMALIST", [](Args&) { return Value(kindList(true)); }, xbase::Reach::Program);
+      "GETDRDMALIST", [](Args&) { return Value(kindList([](const PaymentKind& k) { return k.expense; })); },
+      xbase::Reach::Program);
   table.add(
-      "GETDRDWNLIST", [](Args&) { return Value(kindList(false)); }, xbase::Reach::Program);
+      "GETDRDWNLIST", [](Args&) { return Value(kindList([](const PaymentKind& k) { return !k.expense; })); },
+      xbase::Reach::Program);
+  table.add(
+      "GETDRDLIST", [](Args&) { return Value(kindList([](const PaymentKind&) { return true; })); },
+      xbase::Reach::Program);
 }
 
 }  // namespace gm::catalogue

@@ -1,8 +1,9 @@
 // Functions that index keys and FOR conditions of the suite's tables call,
 // with the behaviour those keys need: CYFRY (the digits of a text), RK1DOBR
 // (the cash-report key of a payment document), and GETDRDMALIST /
-// GETDRDWNLIST (the user-defined payment-document kinds, each code followed
-// by a point). The kinds are read from their dictionary by the payments
+// GETDRDWNLIST / GETDRDLIST (the user-defined payment-document kinds of the
+// expense side, of the other side and all of them, each code followed by a
+// point). The kinds are read from their dictionary by the payments
 // code, which hands them over with setPaymentKinds; until then both lists
 // are empty.
 //
@@ -37,7 +38,7 @@ std::string checkedKindCodes(std::string_view list);
 // CYFRY: the digits of the text in order, blanks up to the text's length.
 std::string digitsOf(std::string_view text);
 
-// CYFRY, RK1DOBR, GETDRDMALIST, GETDRDWNLIST.
+// CYFRY, RK1DOBR, GETDRDMALIST, GETDRDWNLIST, GETDRDLIST.
 void registerKeyFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::catalogue

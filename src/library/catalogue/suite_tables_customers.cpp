@@ -93,7 +93,8 @@ std::optional<TableDescriptor> customerTable(int number) {
                   "EXPORT C1, CENAM N2, FAKELOD D8, FAKELDO D8, DOAKCW L1, ZWAKCW C1, NAZWA1 C45, NAZWA2 C45, "
                   "NAZWA3 C45, KONC1 C10, KONC2 C10, KONC3 C10, KONC4 C10, SRTRAN C3, MKASOWA L1, DATZGO D8, "
                   "NRDOWOS C10, OSWUWAGI C14, JPK_TP L1"),
-              {{"DOROZRACH", logicalDefault(true)},
+              {{"NRRACHBANK", calledDefault("SEEKACCOUNT", {"KONTO"}, xbase::Value(""), 1)},
+               {"DOROZRACH", logicalDefault(true)},
                {"KRAJ", textDefault("POLSKA")},
                {"WALUTA", customerCurrencyDefault()},
                {"DNDLUGK", fieldDefault("DNDLUG")},

@@ -89,7 +89,10 @@ std::optional<TableDescriptor> paymentTable(int number) {
               {{"WALUTA", textDefault("ZLS")},
                {"KURS", numberDefault(0.0001)},
                {"DOKIDZAL", textDefault("     ")},
-               {"DOKIDMPP", textDefault("     ")}}));
+               {"NDOKID", calledDefault("KONWERTID", {"DOKID"}, xbase::Value(0.0))},
+               {"NDOKIDZAL", calledDefault("KONWERTID", {"     "}, xbase::Value(0.0))},
+               {"DOKIDMPP", textDefault("     ")},
+               {"NDOKIDMPP", calledDefault("KONWERTID", {"     "}, xbase::Value(0.0))}}));
       return d;
     }
     case 66: {
@@ -110,9 +113,13 @@ std::optional<TableDescriptor> paymentTable(int number) {
                {"KURSDO", numberDefault(0.0001)},
                {"DOKIDNOTY", textDefault("     ")},
                {"ROZNICAKUR", numberDefault(0)},
+               {"NDOKIDOD", calledDefault("KONWERTID", {"DOKIDOD"}, xbase::Value(0.0))},
+               {"NDOKIDDO", calledDefault("KONWERTID", {"DOKIDDO"}, xbase::Value(0.0))},
+               {"NDOKIDNOTY", calledDefault("KONWERTID", {"DOKIDNOTY"}, xbase::Value(0.0))},
                {"KURS_ROZOD", fieldDefault("KURSOD")},
                {"KURS_ROZDO", fieldDefault("KURSDO")},
-               {"DOKIDZAPL", textDefault("     ")}}));
+               {"DOKIDZAPL", textDefault("     ")},
+               {"NDOKIDZAPL", calledDefault("KONWERTID", {"     "}, xbase::Value(0.0))}}));
       return d;
     }
     case 67: {
@@ -130,7 +137,7 @@ std::optional<TableDescriptor> paymentTable(int number) {
                   "IDENT C6, ODDATY D8, DODATY D8, BILANS N17.2, WINIEN N17.2, MA N17.2, BILANSS N17.2, "
                   "WINIENS N17.2, MAS N17.2, UZ_ZAMYK C2, UZ_KSIE C2, DATA_K D8, DZIENNIK C3, KURS_WYPL N16.8, "
                   "UZ_ZMIANA C2, DAT_ZMIANA D8, ORYG_NR C10"),
-              {{"ORYG_NR", reportNumberDefault()}}));
+              {{"KURS_WYPL", calledDefault("SETRKKURS", {}, xbase::Value(0.0))}, {"ORYG_NR", reportNumberDefault()}}));
       return d;
     }
     case 245: {

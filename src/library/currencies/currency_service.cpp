@@ -113,6 +113,11 @@ std::string currencyName(std::string_view code) {
   return name.isText() ? catalogue::rightTrimmed(name.str()) : std::string(code);
 }
 
+std::string currencyFullName(std::string_view code) {
+  const xbase::Value name = currencyField(code, "NAZWA");
+  return name.isText() ? catalogue::trimmed(name.str()) : std::string(code);
+}
+
 double euroRate(std::string_view code) { return currencyField(code, "P_EURO").numOr(0); }
 
 CurrencyList currencyList(const std::optional<std::string>& current, bool withoutTable) {

@@ -38,6 +38,8 @@ std::optional<ExchangeRate> recordInForce(std::string_view currency, xbase::Date
 
 // NAZWAWALUTY: the currency's short name, or the code when unknown.
 std::string currencyName(std::string_view code);
+// The currency's name (NAZWA, trimmed), or the code when unknown.
+std::string currencyFullName(std::string_view code);
 // GETEUROP: the currency's euro conversion rate, or 0.
 double euroRate(std::string_view code);
 

@@ -52,4 +52,11 @@ bool restoreMemFile(std::string_view file, xbase::RestoreMode mode, const xbase:
   return true;
 }
 
+std::optional<std::vector<xbase::MemVariable>> readMemFile(std::string_view file) {
+  const std::string path = resolveCaseInsensitive(memFileName(file));
+  std::string bytes;
+  if (readWholeFile(path, bytes) != kOsOk) return std::nullopt;
+  return xbase::decodeMemFile(bytes, path);
+}
+
 }  // namespace gm::native

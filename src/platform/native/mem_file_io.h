@@ -14,7 +14,9 @@
 // only.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "platform/xbase/mem_file.h"
@@ -28,5 +30,10 @@ bool saveMemFile(std::string_view file, const xbase::NameFilter& filter = {});
 
 bool restoreMemFile(std::string_view file, xbase::RestoreMode mode = xbase::RestoreMode::Additive,
                     const xbase::NameFilter& filter = {});
+
+// The variables a file holds, apart from the session's (another module's
+// parameter file read for a few of its values); none, quietly, when the
+// file is missing or cannot be read. A damaged file raises as a restore does.
+std::optional<std::vector<xbase::MemVariable>> readMemFile(std::string_view file);
 
 }  // namespace gm::native

@@ -1,0 +1,32 @@
+// The hot keys of the customer register, on the current customer:
+//   F2 "Opis klienta"  the customer's description memo (customer_memo.h)
+//   Ctrl+F2            the other lower page of the card
+//   Alt+F11 "Internet" the web address on the desktop (customer_addresses.h)
+//   Ctrl+F10           the whole e-mail address
+//   Ctrl+F11           dashes removed from every customer's NIP (KRESKINIP;
+//                      rights level 1, as a change of the whole table needs)
+// and the keys whose functions belong to other parts of the suite - the
+// consent dialog (Shift+F11), the name-fragment search (Shift+F12), the
+// public-register checks (Ctrl+F12, Alt+F12, Alt+R, Alt+P, Alt+W), mail
+// (Alt+F10) and the address label (F11): each runs its function by name
+// when the session has it and says "Funkcja niedostępna w tej wersji
+// programu." otherwise.
+//
+// Also the right-click menus of the card's web and e-mail fields. Needs the
+// console; one thread.
+#pragma once
+
+#include "platform/table/table.h"
+
+namespace gm::customers {
+
+// Adds the register's hot keys to the register group's.
+void addCustomerHotKeys();
+// The right-click menus of the web and e-mail fields.
+void addCustomerContextMenus();
+
+// KRESKINIP: after the question, every customer's NIP without dashes
+// (records that cannot be locked are skipped); false when not asked for.
+bool removeTaxNumberDashes(table::Table& customers);
+
+}  // namespace gm::customers
