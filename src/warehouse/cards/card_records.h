@@ -25,6 +25,7 @@ struct PeriodSums {
   double openingQuantity = 0, openingValue = 0;
   double receiptQuantity = 0, receiptValue = 0;
   double issueQuantity = 0, issueValue = 0;
+  friend bool operator==(const PeriodSums&, const PeriodSums&) = default;
 };
 
 // What a card's stock is held for: sales invoices (REZFA), working issue
@@ -34,6 +35,7 @@ struct PeriodSums {
 struct Reservations {
   double invoices = 0, issues = 0, other = 0, production = 0, contracts = 0;
   double deliveries = 0, receipts = 0;
+  friend bool operator==(const Reservations&, const Reservations&) = default;
 };
 
 struct StockCard {
@@ -50,6 +52,7 @@ struct StockCard {
   double minimum = 0, maximum = 0;
   std::string lastUser;
   xbase::Date changed;
+  friend bool operator==(const StockCard&, const StockCard&) = default;
 
   template <class Self, class Field>
   static void fields(Self& r, Field&& f) {
@@ -76,6 +79,7 @@ struct StockCard {
 // Opening stock, receipts and issues of a period, in quantities.
 struct PeriodQuantities {
   double opening = 0, receipts = 0, issues = 0;
+  friend bool operator==(const PeriodQuantities&, const PeriodQuantities&) = default;
 };
 
 // The five price levels in their order 1, 2, 3, 4 and 6.
@@ -98,6 +102,7 @@ struct ProductCard {
   xbase::Date created, lastReceipt, lastIssue;   // DATAPOCZ, DATAPRZY, DATAROZ
   std::string lastUser;
   xbase::Date changed;
+  friend bool operator==(const ProductCard&, const ProductCard&) = default;
 
   template <class Self, class Field>
   static void fields(Self& r, Field&& f) {
@@ -129,6 +134,7 @@ struct Lot {
   std::string serial, batch, location, orderInfo, invoice;  // NRSER, PARTIA, LOKALIZ, NOWE1, NRFAKTURY
   std::string lastUser;
   xbase::Date changed;
+  friend bool operator==(const Lot&, const Lot&) = default;
 
   template <class Self, class Field>
   static void fields(Self& r, Field&& f) {

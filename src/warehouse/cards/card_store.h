@@ -3,10 +3,13 @@
 // through the catalogue unless they are open (and closed again at the end
 // when this store opened them), with their field maps built once.
 //
-// Finds a stock card by warehouse and index (order 1), the stock cards of
-// a product (order 2), a product card (order 1) and the lots of a card
-// (order 1) in byte order of their numbers. Writing goes through the
-// TableRecords of each table (locks kept until the caller releases them).
+// Everything a posting reads and changes goes through the changes of the
+// unit of work under way (catalogue/table_changes.h): finding a stock card
+// by warehouse and index (order 1), the stock cards of a product (order 2),
+// a product card (order 1) and the lots of a card (order 1, in byte order
+// of their numbers) sees the unit's own changes and appends; nothing is
+// written until the unit commits (changes() with the other tables of the
+// unit, catalogue/change_set.h). Locks are kept until releaseLocks().
 //
 // Acts on the current context's work areas and gives the caller's area
 // back when it ends; one thread.
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/table_changes.h"
 #include "library/catalogue/table_records.h"
 #include "warehouse/cards/card_records.h"
 
@@ -38,9 +42,9 @@ class CardStore {
   bool valid() const { return valid_; }
   bool hasLots() const { return lots_.has_value(); }
 
-  catalogue::TableRecords<ProductCard>& products() { return *products_; }
-  catalogue::TableRecords<StockCard>& stockCards() { return *stockCards_; }
-  catalogue::TableRecords<Lot>& lots() { return *lots_; }
+  catalogue::TableChanges<ProductCard>& products() { return *productChanges_; }
+  catalogue::TableChanges<StockCard>& stockCards() { return *stockCardChanges_; }
+  catalogue::TableChanges<Lot>& lots() { return *lotChanges_; }
 
   std::optional<catalogue::Held<StockCard>> findStockCard(std::string_view warehouse, std::string_view index);
   std::vector<StockCard> stockCardsOf(std::string_view index);
@@ -52,6 +56,15 @@ class CardStore {
   std::string indexText(std::string_view index) const;
   std::string warehouseText(std::string_view warehouse) const;
 
+  // The directory of the stock cards, where the change journal of postings
+  // is kept (every posting writes a stock card).
+  std::string journalDirectory() const;
+
+  // The store's tables for a commit, and the end of the unit (changes
+  // forgotten, locks released).
+  std::vector<catalogue::TableChangesBase*> changes();
+  void releaseLocks();
+
  private:
   catalogue::TableUse productsUse_;
   catalogue::TableUse stockCardsUse_;
@@ -59,6 +72,9 @@ class CardStore {
   std::optional<catalogue::TableRecords<ProductCard>> products_;
   std::optional<catalogue::TableRecords<StockCard>> stockCards_;
   std::optional<catalogue::TableRecords<Lot>> lots_;
+  std::optional<catalogue::TableChanges<ProductCard>> productChanges_;
+  std::optional<catalogue::TableChanges<StockCard>> stockCardChanges_;
+  std::optional<catalogue::TableChanges<Lot>> lotChanges_;
   bool valid_ = false;
 };
 
