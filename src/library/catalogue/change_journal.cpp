@@ -48,8 +48,13 @@ ChangeJournal::ChangeJournal(const std::string& directory) : directory_(director
   if (!claimSlot()) problem_ = "no free slot in " + directory_ + "/ZMIANY.JRN";
 }
 
-ChangeJournal::~ChangeJournal() {
-  if (slot_ >= 0) releaseByte(marks_, kOwnerByte + static_cast<std::uint64_t>(slot_));
+ChangeJournal::~ChangeJournal() { abandon(); }
+
+void ChangeJournal::abandon() {
+  if (slot_ < 0) return;
+  releaseByte(marks_, kOwnerByte + static_cast<std::uint64_t>(slot_));
+  slot_ = -1;
+  entry_.close();
 }
 
 std::string ChangeJournal::slotPath(int slot) const {

@@ -68,6 +68,11 @@ class ChangeJournal {
   // when it is done, false when it stays pending.
   bool finishOwn();
 
+  // Lets the slot go with its entry pending (after finishOwn() failed), so
+  // that the next journal on the directory finishes it; this journal is no
+  // longer valid.
+  void abandon();
+
   // Runs before each record is written by a unit or a replay: a seam for
   // tests that make writes fail.
   void setWriteProbe(std::function<void()> probe) { probe_ = std::move(probe); }

@@ -101,10 +101,18 @@ PostingFailure CardLedger::post(const CardPosting& posting, std::string_view war
     productRecord = makeProduct(index, posting.price);
     product = store_.products().read(productRecord);
   }
+  const double stockBefore = product.stock;
   product = postToProductCard(std::move(product), posting, totals, settings_.rules);
-  const std::vector<LevelChange> changes =
-      levelChanges(product, posting, settings_.levels, rateCodes_.ratesOf(product));
+  const ProductRates rates = rateCodes_.ratesOf(product);
+  const std::vector<LevelChange> changes = levelChanges(product, posting, settings_.levels, rates);
   product = withLevelChanges(std::move(product), changes, settings_.today);
+  if (posting.followedPurchasePrice) {
+    double price = *posting.followedPurchasePrice;
+    if (posting.followedPriceGross) price = price * (100 + rates.vat) / 100;
+    product.levels[0] = followedPurchasePrice(settings_.levels.purchaseMethod, product.levels[0], stockBefore,
+                                              posting.quantity, price, settings_.rules.roundings.price);
+  }
+  if (posting.currencyPriceLevel) product.levels[static_cast<std::size_t>(*posting.currencyPriceLevel)] = posting.currencyPrice;
   if (auto field = store_.products().records().map().overflow(product)) return overflowOf(*field, true);
 
   store_.stockCards().update(found->recno, after);

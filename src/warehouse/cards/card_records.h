@@ -92,6 +92,7 @@ struct ProductCard {
   std::string withdrawn;                // WYCOFANY
   std::string unitOfMeasure;            // JEDNMIARY
   std::string vatCode;                  // K_VAT
+  bool packaging = false;               // WSK_OP: a returnable package
   std::string retailMargin, wholesaleMargin, minimumMargin;  // K_MAD, K_MAH, K_MAM
   double stock = 0, openingStock = 0;
   PeriodQuantities month, year;
@@ -108,6 +109,7 @@ struct ProductCard {
   static void fields(Self& r, Field&& f) {
     f("SWW", r.index); f("NAZWA", r.name); f("NAZWA1", r.secondName); f("TOWAR", r.goods);
     f("WYCOFANY", r.withdrawn); f("JEDNMIARY", r.unitOfMeasure); f("K_VAT", r.vatCode);
+    f("WSK_OP", r.packaging);
     f("K_MAD", r.retailMargin); f("K_MAH", r.wholesaleMargin); f("K_MAM", r.minimumMargin);
     f("STANAKT", r.stock); f("STANPOCZ", r.openingStock);
     f("STANM_IL", r.month.opening); f("PRZYM_IL", r.month.receipts); f("ROZM_IL", r.month.issues);
