@@ -28,7 +28,7 @@ class ScriptedApprovalPort final : public documents::ApprovalPort {
     positions.push_back(std::string(document) + "|" + std::string(position));
   }
   void closeBox() override {}
-  bool stopRequested() override { return stopAfter >= 0 && --stopAfter < 0; }
+  bool stopRequested() override { return ++positionsSeen == stopAfter; }
   bool report(std::string_view text, bool offerErrorList) override {
     reports.emplace_back(text);
     listOffered = offerErrorList;
@@ -41,7 +41,8 @@ class ScriptedApprovalPort final : public documents::ApprovalPort {
 
   std::deque<int> answers;
   int whenEmpty = 0;
-  int stopAfter = -1;  // positions approved before Esc is "pressed"
+  int stopAfter = -1;  // Esc is "pressed" after that many positions
+  int positionsSeen = 0;
   bool wantErrorList = false;
   std::vector<std::string> asked, notices, boxes, positions, reports;
   std::vector<std::vector<std::string>> offered;

@@ -39,13 +39,13 @@ std::string counted(int n) {
 // One run: its context, counts and report.
 class Run {
  public:
-  Run(ApprovalPort& port, ApprovalSettings settings, char mode)
+  Run(ApprovalPort& port, ApprovalSettings settings, char mode, const std::string& reportDirectory)
       : tables_(settings),
         context_{settings, port, tables_, mode, true, true,
                  WarehouseDateRules({settings.posting.rules.month, settings.laterMonths, settings.earlierMonths,
                                      settings.closedMonths, std::nullopt, false},
                                     settings.stocktakingDates)} {
-    if (settings.report) report_.emplace(".", session::UserSession::current().user.number);
+    if (settings.report) report_.emplace(reportDirectory, session::UserSession::current().user.number);
   }
 
   bool valid() const { return tables_.valid(); }
@@ -229,7 +229,7 @@ ApprovalOutcome runApproval(ApprovalPort& port, const ApprovalRequest& request) 
   if (!settings) return none;
   table::SavedAreaState areas(xbase::context().extension<table::WorkAreas>());
   const bool single = request.mode == 'D' || request.mode == 'P';
-  Run run(port, *settings, request.mode);
+  Run run(port, *settings, request.mode, request.reportDirectory);
   if (!run.valid()) return none;
   ApprovalContext& context = run.context();
   if (single) {
@@ -266,12 +266,13 @@ ApprovalOutcome runApproval(ApprovalPort& port, const ApprovalRequest& request) 
   return outcome;
 }
 
-std::vector<ListFailure> approveDocumentList(ApprovalPort& port, const std::vector<DocumentKey>& keys) {
+std::vector<ListFailure> approveDocumentList(ApprovalPort& port, const std::vector<DocumentKey>& keys,
+                                             const std::string& reportDirectory) {
   std::vector<ListFailure> failures;
   std::optional<ApprovalSettings> settings = approvalSettingsFromSession();
   if (!settings) return failures;
   table::SavedAreaState areas(xbase::context().extension<table::WorkAreas>());
-  Run run(port, *settings, 'Z');
+  Run run(port, *settings, 'Z', reportDirectory);
   if (!run.valid()) return failures;
   run.line(polish("Raport z blokowania dokumentów wg listy") + dateAndTime());
   for (const DocumentKey& key : keys) {

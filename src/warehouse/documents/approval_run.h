@@ -38,6 +38,7 @@ struct ApprovalRequest {
   std::string warehouse;        // "Z"
   DocumentKey document;         // "D"
   std::uint32_t position = 0;   // "P": the working position's record number
+  std::string reportDirectory = ".";  // where the text report goes
 };
 
 struct ApprovalOutcome {
@@ -61,6 +62,7 @@ struct ListFailure {
 };
 
 // TABKS: the documents of the keys; the failures.
-std::vector<ListFailure> approveDocumentList(ApprovalPort& port, const std::vector<DocumentKey>& keys);
+std::vector<ListFailure> approveDocumentList(ApprovalPort& port, const std::vector<DocumentKey>& keys,
+                                             const std::string& reportDirectory = ".");
 
 }  // namespace gm::documents

@@ -89,6 +89,15 @@ class ApprovalTest : public ::testing::Test {
     request.mode = 'D';
     request.document = k;
     request.ask = ask;
+    request.reportDirectory = set.root();
+    return runApproval(port, request);
+  }
+  ApprovalOutcome approvePosition(const DocumentKey& k, const char* position) {
+    ApprovalRequest request;
+    request.mode = 'P';
+    request.document = k;
+    request.position = recnoOf(k, position);
+    request.reportDirectory = set.root();
     return runApproval(port, request);
   }
   ApprovalOutcome approveWarehouse(const char* warehouse = "  1", bool ask = true) {
@@ -96,7 +105,17 @@ class ApprovalTest : public ::testing::Test {
     request.mode = 'Z';
     request.warehouse = warehouse;
     request.ask = ask;
+    request.reportDirectory = set.root();
     return runApproval(port, request);
+  }
+  // The record of a working position.
+  std::uint32_t recnoOf(const DocumentKey& k, const char* position) {
+    const auto all = set.records<DocumentPosition>(tablesOf(DocumentSet::Working).positions);
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (all[i].key.text() == k.text() && all[i].position == positionNumber(std::atoi(position)))
+        return static_cast<std::uint32_t>(i + 1);
+    ADD_FAILURE() << "no position " << position;
+    return 0;
   }
 
   std::vector<DocumentHeader> headers(DocumentSet s) { return live(set.records<DocumentHeader>(tablesOf(s).headers)); }
