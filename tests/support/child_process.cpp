@@ -1,6 +1,7 @@
 #include "support/child_process.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +35,11 @@ bool ChildProcess::wait() {
   waited_ = true;
   succeeded_ = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return succeeded_;
+}
+
+void ChildProcess::kill() {
+  if (!waited_) ::kill(pid_, SIGKILL);
+  wait();
 }
 
 Signal::Signal() {

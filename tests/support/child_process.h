@@ -18,6 +18,8 @@ class ChildProcess {
 
   // Waits for the child; true when it ended with status 0.
   bool wait();
+  // Ends the child at once (SIGKILL) and waits for it.
+  void kill();
 
  private:
   pid_t pid_ = -1;

@@ -12,7 +12,7 @@
 
 namespace gm::testing {
 
-class ScriptedApprovalPort final : public documents::ApprovalPort {
+class ScriptedApprovalPort : public documents::ApprovalPort {
  public:
   int ask(std::string_view text, const std::vector<std::string>& buttons, int) override {
     asked.emplace_back(text);

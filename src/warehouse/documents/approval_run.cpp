@@ -232,6 +232,7 @@ ApprovalOutcome runApproval(ApprovalPort& port, const ApprovalRequest& request) 
   Run run(port, *settings, request.mode, request.reportDirectory);
   if (!run.valid()) return none;
   ApprovalContext& context = run.context();
+  context.tables.journal().setWriteProbe(request.writeProbe);
   if (single) {
     context.followPurchasePrices = followPurchasePrices(port, *settings, request.document.kind);
     port.openBox(polish("  ZATWIERDZENIE ") + (request.mode == 'D' ? polish("DOKUMENTU  ") : polish("POZYCJI  ")));

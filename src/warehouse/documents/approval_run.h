@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ struct ApprovalRequest {
   DocumentKey document;         // "D"
   std::uint32_t position = 0;   // "P": the working position's record number
   std::string reportDirectory = ".";  // where the text report goes
+  // Runs before each record the run writes: a seam for tests that make
+  // writes fail (catalogue/change_journal.h).
+  std::function<void()> writeProbe;
 };
 
 struct ApprovalOutcome {
