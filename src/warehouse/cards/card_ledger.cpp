@@ -69,7 +69,8 @@ CardLedger::CardLedger(CardStore& store, PostingSettings settings)
       settings_(std::move(settings)),
       log_(static_cast<int>(store.products().records().width("SWW"))) {}
 
-PostingFailure CardLedger::post(const CardPosting& posting, std::string_view warehouse, std::string_view index) {
+PostingFailure CardLedger::post(const CardPosting& posting, std::string_view warehouse, std::string_view index,
+                                const ProductPriceUpdate& prices) {
   const auto found = store_.findStockCard(warehouse, index);
   if (!found) {
     std::string key = store_.warehouseText(warehouse) + store_.indexText(index);
@@ -106,13 +107,13 @@ PostingFailure CardLedger::post(const CardPosting& posting, std::string_view war
   const ProductRates rates = rateCodes_.ratesOf(product);
   const std::vector<LevelChange> changes = levelChanges(product, posting, settings_.levels, rates);
   product = withLevelChanges(std::move(product), changes, settings_.today);
-  if (posting.followedPurchasePrice) {
-    double price = *posting.followedPurchasePrice;
-    if (posting.followedPriceGross) price = price * (100 + rates.vat) / 100;
+  if (prices.purchasePrice) {
+    double price = *prices.purchasePrice;
+    if (prices.gross) price = price * (100 + rates.vat) / 100;
     product.levels[0] = followedPurchasePrice(settings_.levels.purchaseMethod, product.levels[0], stockBefore,
                                               posting.quantity, price, settings_.rules.roundings.price);
   }
-  if (posting.currencyPriceLevel) product.levels[static_cast<std::size_t>(*posting.currencyPriceLevel)] = posting.currencyPrice;
+  if (prices.currencyLevel) product.levels[static_cast<std::size_t>(*prices.currencyLevel)] = prices.currencyPrice;
   if (auto field = store_.products().records().map().overflow(product)) return overflowOf(*field, true);
 
   store_.stockCards().update(found->recno, after);

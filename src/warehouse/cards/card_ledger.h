@@ -70,6 +70,19 @@ struct LotReceiptResult {
   std::string number;  // the lot received into
 };
 
+// What a receipt does to the product card's purchase and currency price
+// levels besides the level rules.
+struct ProductPriceUpdate {
+  // Level 1 following the receipt (purchase-price methods "O" and "S"): the
+  // receipt's price in the level's currency, the product's VAT added when
+  // `gross`.
+  std::optional<double> purchasePrice;
+  bool gross = false;
+  // A PZ's currency price stored into a level (0-based; MKCCENW).
+  std::optional<int> currencyLevel;
+  double currencyPrice = 0;
+};
+
 class CardLedger {
  public:
   // `store` must be valid (and hold the lots for the lot methods).
@@ -77,7 +90,8 @@ class CardLedger {
 
   // The stock card of `warehouse` and `index` and its product card after
   // one step (the product card is made when missing).
-  PostingFailure post(const CardPosting& posting, std::string_view warehouse, std::string_view index);
+  PostingFailure post(const CardPosting& posting, std::string_view warehouse, std::string_view index,
+                      const ProductPriceUpdate& prices = {});
 
   // A receipt under lot valuation: added to the lot the position names when
   // the card has it with the same purchase price, else a new lot numbered

@@ -66,14 +66,6 @@ struct CardPosting {
   bool receipt = false;    // a receipt in effect (a "+" with a positive quantity, or another sign with a negative)
   bool reserving = false;  // the position holds a reservation on the card
   std::string location;    // the position's storage location
-  // Level 1 following this receipt (purchase-price methods "O" and "S"):
-  // the receipt's price in the level's currency, the VAT of the product
-  // added when `followedPriceGross`.
-  std::optional<double> followedPurchasePrice;
-  bool followedPriceGross = false;
-  // A PZ's currency price stored into a price level (0-based), MKCCENW.
-  std::optional<int> currencyPriceLevel;
-  double currencyPrice = 0;
 
   double stockChange() const { return direction * quantity; }
   bool repricing() const { return kind == documents::DocumentKind::PC; }

@@ -149,6 +149,11 @@ cards::CardPosting PositionPosting::cardPosting(const DocumentPosition& approved
   p.receipt = v_.repricing() ? quantity > 0 : v_.receipt;
   p.reserving = v_.position.reserving == "T";
   p.location = approved.location;
+  return p;
+}
+
+cards::ProductPriceUpdate PositionPosting::productPrices(const DocumentPosition& approved, double quantity) const {
+  cards::ProductPriceUpdate update;
   const ApprovalSettings& s = run_.settings;
   if (run_.followPurchasePrices && (s.purchaseMethod == 'S' || s.purchaseMethod == 'O') &&
       cards::kindListed(v_.kind, s.purchaseKinds) && quantity > 0 && (approvedSign_ == '+' || approvedSign_ == ' ')) {
@@ -159,8 +164,8 @@ cards::CardPosting PositionPosting::cardPosting(const DocumentPosition& approved
             ? std::optional<double>(approved.price)
             : currencies::convert(from, approved.price, to, approved.date, currencies::RateKind::Average);
     if (price) {
-      p.followedPurchasePrice = *price;
-      p.followedPriceGross = s.purchaseGross;
+      update.purchasePrice = *price;
+      update.gross = s.purchaseGross;
     } else {
       run_.notice(catalogue::polish("Dokument ") + approved.key.number +
                   catalogue::polish(" nie zaktualizowł ceny zakupu;dla indeksu ") + approved.index +
@@ -168,10 +173,10 @@ cards::CardPosting PositionPosting::cardPosting(const DocumentPosition& approved
     }
   }
   if (const int level = levelOfCurrencyPrice(s.currencyPriceLevel); level >= 0 && v_.kind == DocumentKind::PZ) {
-    p.currencyPriceLevel = level;
-    p.currencyPrice = v_.position.currencyPrice;
+    update.currencyLevel = level;
+    update.currencyPrice = v_.position.currencyPrice;
   }
-  return p;
+  return update;
 }
 
 void PositionPosting::writeApproved(const DocumentPosition& approved) {
@@ -185,8 +190,8 @@ void PositionPosting::writeApproved(const DocumentPosition& approved) {
 bool PositionPosting::book(DocumentPosition approved, double quantity, int direction, std::string_view warehouse) {
   approved.quantity = quantity;
   writeApproved(approved);
-  const cards::PostingFailure failure =
-      run_.tables.ledger().post(cardPosting(approved, quantity, direction), warehouse, approved.index);
+  const cards::PostingFailure failure = run_.tables.ledger().post(
+      cardPosting(approved, quantity, direction), warehouse, approved.index, productPrices(approved, quantity));
   if (failure != cards::PostingFailure::None) {
     v_.letters.add(cards::approvalLetter(failure));
     return false;

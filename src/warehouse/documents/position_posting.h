@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "warehouse/cards/card_ledger.h"
 #include "warehouse/cards/card_posting_rules.h"
 #include "warehouse/documents/approval_context.h"
 #include "warehouse/documents/position_values.h"
@@ -40,6 +41,7 @@ class PositionPosting {
   bool repriceOverLot(const DocumentPosition& taken, double quantity, double lotPrice);
   void writeReceivingLines();
   cards::CardPosting cardPosting(const DocumentPosition& approved, double quantity, int direction) const;
+  cards::ProductPriceUpdate productPrices(const DocumentPosition& approved, double quantity) const;
   DocumentPosition approvedLine() const;
   DocumentPosition newIndexLine() const;
   DocumentPosition receivingLine(const DocumentPosition& issued, double quantity) const;

@@ -56,11 +56,7 @@ void ScreenApprovalPort::closeBox() {
   console_.refresh();
 }
 
-bool ScreenApprovalPort::stopRequested() {
-  if (!console_.keyboard().escapePending()) return false;
-  console_.keyboard().nextKey();
-  return true;
-}
+bool ScreenApprovalPort::stopRequested() { return console_.keyboard().escapePending(); }
 
 bool ScreenApprovalPort::report(std::string_view text, bool offerErrorList) {
   if (!offerErrorList) {
