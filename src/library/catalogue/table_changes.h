@@ -105,28 +105,45 @@ class TableChanges final : public TableChangesBase {
     held->removed = true;
   }
 
-  // The records whose key in `order` begins with `key`, as the unit sees
-  // them, in that order, followed by the unit's appended records that
-  // `belongs` admits.
-  template <class Belongs>
-  std::vector<Held<Record>> every(int order, const std::string& key, Belongs belongs) {
+  // The live records of the table (as stored, without the unit's changes)
+  // whose key in `order` begins with `key`, in that order; with `first`
+  // only the first of them.
+  std::vector<Held<Record>> stored(int order, const std::string& key, bool first = false) {
     std::vector<Held<Record>> found;
     table::Table& t = records_.table();
     t.setOrder(order);
-    if (t.seek(xbase::Value(key), false, false)) {
-      for (; t.valid() && t.keyValue().strOr("").starts_with(key); t.next()) {
-        if (t.deleted()) continue;
-        if (const Locked* held = find(t.recno())) {
-          if (!held->removed) found.push_back({held->recno, held->after});
-        } else {
-          found.push_back({t.recno(), records_.map().read(t)});
-        }
-      }
+    if (!t.seek(xbase::Value(key), false, false)) return found;
+    for (; t.valid() && t.keyValue().strOr("").starts_with(key); t.next()) {
+      if (t.deleted()) continue;
+      found.push_back({t.recno(), records_.map().read(t)});
+      if (first) break;
+    }
+    return found;
+  }
+
+  // Stored records as the unit sees them - changed, or left out when
+  // removed - followed by the unit's appended records that `belongs`
+  // admits.
+  template <class Belongs>
+  std::vector<Held<Record>> seen(const std::vector<Held<Record>>& storedRecords, Belongs belongs) const {
+    std::vector<Held<Record>> found;
+    for (const Held<Record>& record : storedRecords) {
+      const Locked* held = find(record.recno);
+      if (!held) found.push_back(record);
+      else if (!held->removed) found.push_back({held->recno, held->after});
     }
     for (std::size_t i = 0; i < appended_.size(); ++i)
       if (!dropped(i) && belongs(appended_[i]))
         found.push_back({kFirstAppended + static_cast<std::uint32_t>(i), appended_[i]});
     return found;
+  }
+
+  // The records whose key in `order` begins with `key`, as the unit sees
+  // them, in that order, followed by the unit's appended records that
+  // `belongs` admits.
+  template <class Belongs>
+  std::vector<Held<Record>> every(int order, const std::string& key, Belongs belongs) {
+    return seen(stored(order, key), belongs);
   }
 
   // The first of every().
@@ -142,10 +159,9 @@ class TableChanges final : public TableChangesBase {
         if (!held->removed) return Held<Record>{held->recno, held->after};
       }
     }
-    for (std::size_t i = 0; i < appended_.size(); ++i)
-      if (!dropped(i) && belongs(appended_[i]))
-        return Held<Record>{kFirstAppended + static_cast<std::uint32_t>(i), appended_[i]};
-    return std::nullopt;
+    const std::vector<Held<Record>> appended = seen({}, belongs);
+    if (appended.empty()) return std::nullopt;
+    return appended.front();
   }
 
   bool empty() const override {
@@ -214,6 +230,7 @@ class TableChanges final : public TableChangesBase {
       if (held.recno == recno) return &held;
     return nullptr;
   }
+  const Locked* find(std::uint32_t recno) const { return const_cast<TableChanges*>(this)->find(recno); }
   bool dropped(std::size_t index) const {
     return std::find(droppedAppends_.begin(), droppedAppends_.end(), index) != droppedAppends_.end();
   }

@@ -41,31 +41,37 @@ std::string CardStore::warehouseText(std::string_view warehouse) const {
 std::optional<catalogue::Held<StockCard>> CardStore::findStockCard(std::string_view warehouse,
                                                                     std::string_view index) {
   const std::string w = warehouseText(warehouse), i = indexText(index);
-  return stockCardChanges_->seek(kByWarehouseAndIndex, w + i, [&](const StockCard& card) {
-    return card.unit == kWarehouseUnit && card.warehouse == w && card.index == i;
-  });
+  const auto seen = stockCardChanges_->seen(
+      readOnce(reads_.stockCard, w + i, *stockCardChanges_, kByWarehouseAndIndex, true),
+      [&](const StockCard& card) { return card.warehouse == w && card.index == i; });
+  if (seen.empty()) return std::nullopt;
+  return seen.front();
 }
 
 std::vector<StockCard> CardStore::stockCardsOf(std::string_view index) {
   const std::string i = indexText(index);
   std::vector<StockCard> cards;
-  for (auto& held : stockCardChanges_->every(kByIndexAndWarehouse, i, [&](const StockCard& c) { return c.index == i; }))
+  for (auto& held : stockCardChanges_->seen(readOnce(reads_.cardsOfProduct, i, *stockCardChanges_, kByIndexAndWarehouse, false),
+                                            [&](const StockCard& c) { return c.index == i; }))
     cards.push_back(std::move(held.record));
   return cards;
 }
 
 std::optional<catalogue::Held<ProductCard>> CardStore::findProduct(std::string_view index) {
   const std::string i = catalogue::padded(index, products_->width("SWW"));
-  return productChanges_->seek(kByIndex, i, [&](const ProductCard& p) { return p.index == i; });
+  const auto seen = productChanges_->seen(readOnce(reads_.product, i, *productChanges_, kByIndex, true),
+                                          [&](const ProductCard& p) { return p.index == i; });
+  if (seen.empty()) return std::nullopt;
+  return seen.front();
 }
 
 std::vector<catalogue::Held<Lot>> CardStore::lotsOf(std::string_view warehouse, std::string_view index) {
   const std::string unit = catalogue::padded(kWarehouseUnit, lots_->width("WYR"));
   const std::string w = catalogue::padded(warehouse, lots_->width("MAGAZYN"));
   const std::string i = catalogue::padded(index, lots_->width("SWW"));
-  std::vector<catalogue::Held<Lot>> found = lotChanges_->every(kByCardAndLot, unit + w + i, [&](const Lot& lot) {
-    return lot.unit == unit && lot.warehouse == w && lot.index == i;
-  });
+  std::vector<catalogue::Held<Lot>> found =
+      lotChanges_->seen(readOnce(reads_.lotsOfCard, unit + w + i, *lotChanges_, kByCardAndLot, false),
+                        [&](const Lot& lot) { return lot.unit == unit && lot.warehouse == w && lot.index == i; });
   std::ranges::stable_sort(found, [](const auto& a, const auto& b) {
     return compareLots(a.record.number, b.record.number) < 0;
   });
@@ -86,6 +92,7 @@ std::vector<catalogue::TableChangesBase*> CardStore::changes() {
 
 void CardStore::releaseLocks() {
   for (catalogue::TableChangesBase* table : changes()) table->releaseLocks();
+  reads_ = {};
 }
 
 }  // namespace gm::cards

@@ -11,10 +11,17 @@
 // written until the unit commits (changes() with the other tables of the
 // unit, catalogue/change_set.h). Locks are kept until releaseLocks().
 //
+// Each of those is read from its table once per unit: the steps of a
+// position ask for the same card several times. The records it changes are
+// locked (and read again under the lock) before they are changed, and the
+// lots of a card change only under its stock card's lock, which the unit
+// holds while it reads them.
+//
 // Acts on the current context's work areas and gives the caller's area
 // back when it ends; one thread.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,7 +82,23 @@ class CardStore {
   std::optional<catalogue::TableChanges<ProductCard>> productChanges_;
   std::optional<catalogue::TableChanges<StockCard>> stockCardChanges_;
   std::optional<catalogue::TableChanges<Lot>> lotChanges_;
+  // What the unit read from the tables, by key.
+  struct UnitReads {
+    std::map<std::string, std::vector<catalogue::Held<StockCard>>, std::less<>> stockCard, cardsOfProduct;
+    std::map<std::string, std::vector<catalogue::Held<ProductCard>>, std::less<>> product;
+    std::map<std::string, std::vector<catalogue::Held<Lot>>, std::less<>> lotsOfCard;
+  };
+  template <class Record>
+  static const std::vector<catalogue::Held<Record>>& readOnce(
+      std::map<std::string, std::vector<catalogue::Held<Record>>, std::less<>>& reads, const std::string& key,
+      catalogue::TableChanges<Record>& changes, int order, bool first) {
+    auto found = reads.find(key);
+    if (found == reads.end()) found = reads.emplace(key, changes.stored(order, key, first)).first;
+    return found->second;
+  }
+
   bool valid_ = false;
+  UnitReads reads_;
 };
 
 }  // namespace gm::cards

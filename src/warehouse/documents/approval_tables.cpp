@@ -52,6 +52,13 @@ std::vector<catalogue::Held<DocumentPosition>> ApprovalTables::positionsOf(Docum
                                 [&](const DocumentPosition& p) { return p.key.text() == text; });
 }
 
+bool ApprovalTables::hasPositions(DocumentSet which, const DocumentKey& key) {
+  const std::string text = key.text();
+  return positions(which)
+      .seek(kByKeyAndPosition, text, [&](const DocumentPosition& p) { return p.key.text() == text; })
+      .has_value();
+}
+
 std::vector<catalogue::TableChangesBase*> ApprovalTables::changes() {
   std::vector<catalogue::TableChangesBase*> tables = cards_->changes();
   for (Set* s : {working_.get(), approved_.get()}) {
@@ -62,7 +69,11 @@ std::vector<catalogue::TableChangesBase*> ApprovalTables::changes() {
 }
 
 void ApprovalTables::releaseLocks() {
-  for (catalogue::TableChangesBase* table : changes()) table->releaseLocks();
+  cards_->releaseLocks();
+  for (Set* s : {working_.get(), approved_.get()}) {
+    s->headerChanges->releaseLocks();
+    s->positionChanges->releaseLocks();
+  }
 }
 
 }  // namespace gm::documents

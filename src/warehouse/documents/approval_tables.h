@@ -47,6 +47,8 @@ class ApprovalTables {
   std::optional<catalogue::Held<DocumentHeader>> findHeader(DocumentSet set, const DocumentKey& key);
   // The positions of the document in the set, in position order.
   std::vector<catalogue::Held<DocumentPosition>> positionsOf(DocumentSet set, const DocumentKey& key);
+  // Whether the document has a position in the set.
+  bool hasPositions(DocumentSet set, const DocumentKey& key);
 
   // Every table of the unit, for its commit; the end of the unit.
   std::vector<catalogue::TableChangesBase*> changes();

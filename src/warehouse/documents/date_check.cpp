@@ -98,7 +98,7 @@ DateRules WarehouseDateRules::of(std::string_view warehouse) {
   DateRules rules = base_;
   auto blocked = blocked_.find(warehouse);
   if (blocked == blocked_.end()) {
-    const std::optional<WarehouseRecord> record = findWarehouse("M" + std::string(warehouse));
+    const std::optional<WarehouseRecord> record = findWarehouse(std::string("M").append(warehouse));
     blocked = blocked_.emplace(std::string(warehouse), record && record->blocked).first;
   }
   rules.warehouseBlocked = blocked->second;

@@ -148,7 +148,7 @@ void PositionAttempt::dropEmptyLots(const PositionValues& v) {
 int PositionAttempt::removeFromWorkingSet(PositionValues& v) {
   t_.positions(DocumentSet::Working).remove(recno_);
   dropEmptyLots(v);
-  if (!t_.positionsOf(DocumentSet::Working, v.position.key).empty()) return 0;
+  if (t_.hasPositions(DocumentSet::Working, v.position.key)) return 0;
   t_.headers(DocumentSet::Working).remove(v.headerRecno);
   return v.kind != DocumentKind::MM || v.sign() == ' ' ? 1 : 0;
 }

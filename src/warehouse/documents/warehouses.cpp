@@ -12,8 +12,8 @@ namespace {
 constexpr int kByCode = 1;
 
 bool namesUser(std::string_view users, std::string_view number) {
-  const std::string list = " " + std::string(users) + " ";
-  return list.find(" " + catalogue::trimmed(number) + " ") != std::string::npos;
+  const std::string list = std::string(" ").append(users).append(" ");
+  return list.find(std::string(" ").append(catalogue::trimmed(number)).append(" ")) != std::string::npos;
 }
 
 }  // namespace
