@@ -96,6 +96,11 @@ bool ChangeJournal::claimSlot() {
       return false;
     }
     slot_ = slot;
+    // Every mark present, so that one read takes them all; extending the
+    // file keeps the marks others wrote meanwhile (the new bytes are not
+    // "pending").
+    std::uint64_t size = 0;
+    if (marks_.size(size).ok() && size < kSlots) marks_.truncate(kSlots);
     bool usable = true;
     if (pendingMark(slot, readMarks())) {
       try {
