@@ -122,6 +122,67 @@ PostingFailure CardLedger::post(const CardPosting& posting, std::string_view war
   return PostingFailure::None;
 }
 
+PostingFailure CardLedger::reverse(const CardReversal& reversal, std::string_view warehouse, std::string_view index,
+                                   std::optional<double> purchasePrice) {
+  std::optional<catalogue::Held<StockCard>> found = store_.findStockCard(warehouse, index);
+  std::uint32_t cardRecord = 0;
+  if (found) {
+    cardRecord = found->recno;
+  } else {
+    const catalogue::TableRecords<StockCard>& records = store_.stockCards().records();
+    StockCard card;
+    card.unit = catalogue::padded(kWarehouseUnit, records.width("WYR"));
+    card.warehouse = catalogue::padded(warehouse, records.width("MAGAZYN"));
+    card.index = catalogue::padded(index, records.width("SWW"));
+    card.price = reversal.price;
+    card.openingDate = settings_.today;
+    cardRecord = store_.stockCards().append(card);
+  }
+  const std::optional<StockCard> card = store_.stockCards().lock(cardRecord);
+  if (!card) return PostingFailure::CardLocked;
+  std::optional<CardTotals> lots;
+  if (settings_.rules.valuation == Valuation::Lots && store_.hasLots()) {
+    lots = CardTotals{};
+    for (const auto& lot : store_.lotsOf(warehouse, index)) {
+      lots->stock += lot.record.stock;
+      lots->value += lot.record.stock * lot.record.purchasePrice;
+    }
+  }
+  const StockCard after = reverseOnStockCard(*card, reversal, settings_.rules, lots);
+  if (auto field = store_.stockCards().records().map().overflow(after)) return overflowOf(*field, false);
+  std::vector<StockCard> cards = store_.stockCardsOf(index);
+  for (StockCard& other : cards)
+    if (other.warehouse == after.warehouse) other = after;
+  const auto held = store_.findProduct(index);
+  const std::uint32_t productRecord = held ? held->recno : makeProduct(index, reversal.price);
+  const std::optional<ProductCard> product = store_.products().lock(productRecord);
+  if (!product) return PostingFailure::CardLocked;
+  const ProductCard reversed = reverseOnProductCard(*product, reversal, totalsOf(cards), settings_.rules, purchasePrice);
+  if (auto field = store_.products().records().map().overflow(reversed)) return overflowOf(*field, true);
+  store_.stockCards().update(cardRecord, after);
+  store_.products().update(productRecord, reversed);
+  return PostingFailure::None;
+}
+
+PostingFailure CardLedger::takeOut(std::string_view warehouse, std::string_view index, std::string_view lotNumber,
+                                   double price, double quantity) {
+  const int decimals = settings_.rules.roundings.quantity;
+  const std::vector<catalogue::Held<Lot>> lots = store_.lotsOf(warehouse, index);
+  for (const auto& held : lots) {
+    const Lot& lot = held.record;
+    if (lot.number != lotNumber || !xbase::tolerantEqual(lot.purchasePrice, price) ||
+        xbase::tolerantGreater(quantity, lot.stock, decimals))
+      continue;
+    std::optional<Lot> locked = store_.lots().lock(held.recno);
+    if (!locked) return PostingFailure::CardLocked;
+    locked->stock = xbase::xround(locked->stock - quantity, decimals);
+    if (locked->stock == 0 && lots.size() > 1) store_.lots().remove(held.recno);
+    else store_.lots().update(held.recno, *locked);
+    return PostingFailure::None;
+  }
+  return PostingFailure::LotsShort;
+}
+
 std::uint32_t CardLedger::makeProduct(std::string_view index, double price) {
   ++unitProducts_;
   const std::string padded = catalogue::padded(index, store_.products().records().width("SWW"));

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "warehouse/cards/card_posting_rules.h"
+#include "warehouse/cards/card_reversal_rules.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/posting_settings.h"
 #include "warehouse/cards/price_change_log.h"
@@ -106,6 +107,19 @@ class CardLedger {
                            std::optional<std::string> namedLot);
   // Takes a planned quantity out of its lot.
   void take(const TakenLot& taken);
+
+  // Reverses an approved position on the stock card of `warehouse` and
+  // `index` and its product card (each made when missing); under lot
+  // valuation after its lot side (receive() back into a lot, takeOut()).
+  // `purchasePrice`: see reverseOnProductCard.
+  PostingFailure reverse(const CardReversal& reversal, std::string_view warehouse, std::string_view index,
+                         std::optional<double> purchasePrice = std::nullopt);
+  // KASKMPO: the first lot of the card with the number and price holding
+  // at least the quantity loses it; an emptied lot goes unless it is the
+  // card's last. LotsShort when there is none, CardLocked when it cannot be
+  // locked.
+  PostingFailure takeOut(std::string_view warehouse, std::string_view index, std::string_view lotNumber, double price,
+                         double quantity);
 
   // A product card made for the index with the posting price (DOSPR: the
   // card a first receipt needs); its number in the unit.

@@ -135,20 +135,20 @@ DocumentPosition PositionPosting::receivingLine(const DocumentPosition& issued, 
   return line;
 }
 
-cards::CardPosting PositionPosting::cardPosting(const DocumentPosition& approved, double quantity,
-                                                int direction) const {
+cards::CardPosting cardPostingOf(const PositionValues& v, const DocumentPosition& line, char sign, double quantity,
+                                 int direction) {
   cards::CardPosting p;
-  p.kind = v_.kind;
-  p.sign = approvedSign_;
+  p.kind = v.kind;
+  p.sign = sign;
   p.direction = direction;
   p.quantity = quantity;
-  p.price = approved.price;
-  p.documentDate = approved.date;
+  p.price = line.price;
+  p.documentDate = line.date;
   // A repricing's new side is a receipt into its card (so that an average
   // price follows it), its old side not.
-  p.receipt = v_.repricing() ? quantity > 0 : v_.receipt;
-  p.reserving = v_.position.reserving == "T";
-  p.location = approved.location;
+  p.receipt = v.repricing() ? quantity > 0 : v.receipt;
+  p.reserving = v.position.reserving == "T";
+  p.location = line.location;
   return p;
 }
 
@@ -190,8 +190,9 @@ void PositionPosting::writeApproved(const DocumentPosition& approved) {
 bool PositionPosting::book(DocumentPosition approved, double quantity, int direction, std::string_view warehouse) {
   approved.quantity = quantity;
   writeApproved(approved);
-  const cards::PostingFailure failure = run_.tables.ledger().post(
-      cardPosting(approved, quantity, direction), warehouse, approved.index, productPrices(approved, quantity));
+  const cards::PostingFailure failure =
+      run_.tables.ledger().post(cardPostingOf(v_, approved, approvedSign_, quantity, direction), warehouse,
+                                approved.index, productPrices(approved, quantity));
   if (failure != cards::PostingFailure::None) {
     v_.letters.add(cards::approvalLetter(failure));
     return false;

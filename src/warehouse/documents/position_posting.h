@@ -23,6 +23,11 @@
 
 namespace gm::documents {
 
+// The card side of one posting step of a position: `line` posted with
+// `sign`, the signed `quantity` and the `direction` of its stock change.
+cards::CardPosting cardPostingOf(const PositionValues& v, const DocumentPosition& line, char sign, double quantity,
+                                 int direction);
+
 class PositionPosting {
  public:
   // `receivingNumber`: the number of a two-sided transfer's receiving side.
@@ -40,7 +45,6 @@ class PositionPosting {
   bool issueOverLots();
   bool repriceOverLot(const DocumentPosition& taken, double quantity, double lotPrice);
   void writeReceivingLines();
-  cards::CardPosting cardPosting(const DocumentPosition& approved, double quantity, int direction) const;
   cards::ProductPriceUpdate productPrices(const DocumentPosition& approved, double quantity) const;
   DocumentPosition approvedLine() const;
   DocumentPosition newIndexLine() const;
