@@ -60,7 +60,7 @@ bool writeData(const std::string& root, const Size& size, bool lots) {
     gm::warehouse::BulkTable products(71, {"SWW", "NAZWA", "TOWAR", "CENAAKT", "STANAKT", "ZMCEN"});
     gm::warehouse::BulkTable cards(72, {"WYR", "MAGAZYN", "SWW", "STANAKT", "WARTAKT", "CENAAKT", "STANM_IL"});
     if (!warehouses.valid() || !products.valid() || !cards.valid()) return false;
-    for (int w = 1; w <= kWarehouses; ++w) warehouses.append({Value(std::string("M").append(warehouseCode(w)))});
+    for (int w = 1; w <= kWarehouses; ++w) warehouses.append({Value(std::string("M ").append(std::to_string(w)))});
     for (int p = 0; p < size.products; ++p) {
       products.append({Value(productIndex(p)), Value("Towar"), Value("T"), Value(5.0),
                        Value(1000.0 * kWarehouses), Value("0000000000")});

@@ -75,7 +75,7 @@ class ApprovalModeTest : public ::testing::Test {
 
 TEST_F(ApprovalModeTest, TheExitStatusSaysWhetherEverythingWasApproved) {
   inDataSet([] {
-    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  5", "", false});
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M 5", "", false});
     cards::ProductCard product;
     product.index = "A1";
     product.goods = "T";

@@ -75,7 +75,7 @@ void StocktakingDates::rebuild(const cards::WarehouseMonth& month) {
     const WarehouseRecord w = records.read(recno);
     if (w.code.empty()) continue;
     const std::string unit = w.code.substr(0, 1);
-    const std::string warehouse = w.code.substr(1);
+    const std::string warehouse = warehouseNumberOf(w.code);
     xbase::Date latest = yearStart;
     if (approved)
       for (const auto& header : approved->every(kByKey, kindKey(unit, warehouse, "IW", "").substr(0, kUnitWidth + kWarehouseWidth + kKindWidth)))
@@ -98,7 +98,7 @@ DateRules WarehouseDateRules::of(std::string_view warehouse) {
   DateRules rules = base_;
   auto blocked = blocked_.find(warehouse);
   if (blocked == blocked_.end()) {
-    const std::optional<WarehouseRecord> record = findWarehouse(std::string("M").append(warehouse));
+    const std::optional<WarehouseRecord> record = findWarehouse("M", warehouse);
     blocked = blocked_.emplace(std::string(warehouse), record && record->blocked).first;
   }
   rules.warehouseBlocked = blocked->second;

@@ -2,6 +2,7 @@
 
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/documents/approval_functions.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/numbering.h"
@@ -25,6 +26,7 @@ void registerDocumentFunctions(xbase::FunctionTable& table) {
   }, Reach::Program);
   registerDocumentSetFunctions(table);
   registerNumberingFunctions(table);
+  registerApprovalFunctions(table);
 }
 
 }  // namespace gm::documents
