@@ -279,3 +279,24 @@ TEST_F(ApprovalTest, AListRunGivesTheFailingPositionsOnly) {
 
 }  // namespace
 }  // namespace gm::documents
+
+namespace gm::documents {
+namespace {
+
+TEST_F(ApprovalTest, APurchasePriceFollowsReceiptsByTheStockWeightedAverage) {
+  set.parameter("MKCCZAK", xbase::Value("S"));
+  cards::ProductCard p;
+  p.index = "A1";
+  p.stock = 10;
+  p.levels[0] = 4;
+  p.levelFlags = "0000000000";
+  set.product(p);
+  card("  1", "A1", 10, 40, 4);
+  working(key("PZ", "+", "24/0000001"), {line("A1", 10, 6)});
+  ASSERT_TRUE(approveDocument(key("PZ", "+", "24/0000001"), false).succeeded());
+  EXPECT_DOUBLE_EQ(products().at(0).levels[0], 5);
+  EXPECT_DOUBLE_EQ(products().at(0).stock, 20);
+}
+
+}  // namespace
+}  // namespace gm::documents
