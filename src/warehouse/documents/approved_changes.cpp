@@ -103,21 +103,7 @@ std::optional<std::string> reverseLot(ChangeRun& run, const DocumentPosition& p,
       return polish(kNoAccess);
     return std::nullopt;
   }
-  cards::Lot lot;
-  lot.warehouse = p.key.warehouse;
-  lot.index = p.index;
-  lot.stock = quantity;
-  lot.purchasePrice = p.price;
-  lot.salePrice = p.salePrice;
-  lot.documentKind = p.key.kind;
-  lot.documentNumber = p.key.number;
-  lot.position = p.position;
-  lot.entryUnit = p.entryUnit;
-  lot.unitFactor = p.unitFactor;
-  lot.validUntil = p.validUntil;
-  lot.serial = p.serial;
-  lot.batch = p.batch;
-  lot.location = p.location;
+  const cards::Lot lot = lotFromLine(p, p.key.warehouse, quantity);
   if (ledger.receive(lot, p.lot, p.date).failure != cards::PostingFailure::None) return polish(kNoAccess);
   return std::nullopt;
 }
@@ -230,15 +216,7 @@ bool addApprovedPosition(ApprovalPort& port, DocumentPosition position) {
   if (!cardChecks(run.context(), v, positionSide(v)) || !monthEndCheck(run.context(), v)) return false;
   cards::CardLedger& ledger = t.ledger();
   if (lots && v.receipt) {
-    cards::Lot lot;
-    lot.warehouse = v.warehouse;
-    lot.index = v.index;
-    lot.stock = quantity;
-    lot.purchasePrice = position.price;
-    lot.salePrice = position.salePrice;
-    lot.documentKind = position.key.kind;
-    lot.documentNumber = position.key.number;
-    lot.position = position.position;
+    const cards::Lot lot = lotFromLine(position, v.warehouse, quantity);
     const cards::LotReceiptResult received = ledger.receive(lot, position.lot, position.date);
     if (received.failure != cards::PostingFailure::None) return run.refuse(polish(kNoAccess));
     position.lot = received.number;

@@ -135,6 +135,27 @@ DocumentPosition PositionPosting::receivingLine(const DocumentPosition& issued, 
   return line;
 }
 
+cards::Lot lotFromLine(const DocumentPosition& line, std::string_view warehouse, double stock) {
+  cards::Lot lot;
+  lot.warehouse = std::string(warehouse);
+  lot.index = line.index;
+  lot.documentKind = line.key.kind;
+  lot.documentNumber = line.key.number;
+  lot.position = line.position;
+  lot.stock = stock;
+  lot.purchasePrice = line.price;
+  lot.salePrice = line.salePrice;
+  lot.entryUnit = line.entryUnit;
+  lot.unitFactor = line.unitFactor;
+  lot.validUntil = line.validUntil;
+  lot.location = line.location;
+  lot.serial = line.serial;
+  lot.batch = line.batch;
+  lot.orderInfo = line.orderInfo;
+  lot.invoice = line.invoice;
+  return lot;
+}
+
 cards::CardPosting cardPostingOf(const PositionValues& v, const DocumentPosition& line, char sign, double quantity,
                                  int direction) {
   cards::CardPosting p;
@@ -202,26 +223,10 @@ bool PositionPosting::book(DocumentPosition approved, double quantity, int direc
 }
 
 std::optional<std::string> PositionPosting::receiveIntoLot(const DocumentPosition& line, double stock) {
-  cards::Lot lot;
-  lot.warehouse = v_.warehouse;
-  lot.index = line.index;
+  cards::Lot lot = lotFromLine(line, v_.warehouse, stock);
   const bool fromSupplier = v_.kind == DocumentKind::PZ || v_.kind == DocumentKind::ZW || v_.kind == DocumentKind::PW ||
                             (v_.kind == DocumentKind::IN && v_.sign() == '+');
   if (fromSupplier) lot.supplier = v_.header.contractor.substr(0, std::min(kSupplierWidth, v_.header.contractor.size()));
-  lot.documentKind = line.key.kind;
-  lot.documentNumber = line.key.number;
-  lot.position = line.position;
-  lot.stock = stock;
-  lot.purchasePrice = line.price;
-  lot.salePrice = line.salePrice;
-  lot.entryUnit = line.entryUnit;
-  lot.unitFactor = line.unitFactor;
-  lot.validUntil = line.validUntil;
-  lot.location = line.location;
-  lot.serial = line.serial;
-  lot.batch = line.batch;
-  lot.orderInfo = line.orderInfo;
-  lot.invoice = line.invoice;
   const cards::LotReceiptResult received = run_.tables.ledger().receive(lot, v_.position.lot, line.date);
   if (received.failure != cards::PostingFailure::None) {
     v_.letters.add(cards::approvalLetter(received.failure));

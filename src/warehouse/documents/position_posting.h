@@ -28,6 +28,10 @@ namespace gm::documents {
 cards::CardPosting cardPostingOf(const PositionValues& v, const DocumentPosition& line, char sign, double quantity,
                                  int direction);
 
+// The lot a position line receives into (DOPKMP, DOPKMPO): its card, its
+// stock, the line's prices, document and delivery attributes.
+cards::Lot lotFromLine(const DocumentPosition& line, std::string_view warehouse, double stock);
+
 class PositionPosting {
  public:
   // `receivingNumber`: the number of a two-sided transfer's receiving side.
