@@ -15,6 +15,7 @@
 #include "warehouse/documents/approval_letters.h"
 #include "warehouse/documents/approval_run.h"
 #include "warehouse/documents/approval_settings.h"
+#include "warehouse/documents/approved_changes.h"
 #include "warehouse/documents/date_check.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/screen_approval_port.h"
@@ -47,17 +48,23 @@ std::unique_ptr<ApprovalPort> sessionPort() {
   return std::make_unique<UnattendedApprovalPort>();
 }
 
-// The document register's current position (alias DOP) and its key.
-struct CurrentPosition {
+// The document register's current record of a set (aliases DO and DOP).
+template <class Record>
+struct Current {
   std::uint32_t recno = 0;
-  DocumentPosition position;
+  Record record;
 };
 
-std::optional<CurrentPosition> currentPosition() {
-  table::Table* positions = catalogue::openedTable(tablesOf(DocumentSet::Working).positions);
-  if (!positions || positions->eof()) return std::nullopt;
-  catalogue::RecordMap<DocumentPosition> map(positions->layout());
-  return CurrentPosition{positions->recno(), map.read(*positions)};
+template <class Record>
+std::optional<Current<Record>> current(int tableNumber) {
+  table::Table* table = catalogue::openedTable(tableNumber);
+  if (!table || table->eof() || table->deleted()) return std::nullopt;
+  catalogue::RecordMap<Record> map(table->layout());
+  return Current<Record>{table->recno(), map.read(*table)};
+}
+
+std::optional<Current<DocumentPosition>> currentPosition(DocumentSet set = DocumentSet::Working) {
+  return current<DocumentPosition>(tablesOf(set).positions);
 }
 
 // KSIE (mode, ask).
@@ -74,11 +81,11 @@ Value approvalByName(Args& a) {
   ApprovalRequest request;
   request.mode = mode[0];
   request.ask = a[1].logicalOr(true);
-  const std::optional<CurrentPosition> current = currentPosition();
+  const std::optional<Current<DocumentPosition>> current = currentPosition();
   if (current) {
-    request.document = current->position.key;
+    request.document = current->record.key;
     request.position = current->recno;
-    request.warehouse = current->position.key.warehouse;
+    request.warehouse = current->record.key.warehouse;
   }
   if (mode == "Z" && !text("T_MAGAZYN").empty()) request.warehouse = text("T_MAGAZYN");
   if (mode != "Z" && !current) return Value(false);
@@ -142,6 +149,25 @@ Value dateCheckByName(Args& a) {
   return Value(true);
 }
 
+// KASUJ_DP: the approved set's current position reversed and deleted.
+Value deleteApprovedPositionByName(Args&) {
+  const std::unique_ptr<ApprovalPort> port = sessionPort();
+  const auto position = currentPosition(DocumentSet::Approved);
+  if (!position) {
+    port->ask(polish("Brak pozycji do kasowania"), {}, 1);
+    return Value(false);
+  }
+  return Value(deleteApprovedPosition(*port, position->recno));
+}
+
+// KASUJ_DN: the approved set's current document reversed and deleted.
+Value deleteApprovedDocumentByName(Args&) {
+  const auto header = current<DocumentHeader>(tablesOf(DocumentSet::Approved).headers);
+  if (!header) return Value(false);
+  const std::unique_ptr<ApprovalPort> port = sessionPort();
+  return Value(deleteApprovedDocument(*port, header->record.key));
+}
+
 }  // namespace
 
 void registerApprovalFunctions(xbase::FunctionTable& table) {
@@ -160,6 +186,8 @@ void registerApprovalFunctions(xbase::FunctionTable& table) {
   }, Reach::Program);
   table.add("DAJDATINW", [](Args& a) { return Value(sessionDates().of(a[0].strOr(""))); }, Reach::Program);
   table.add("STARY_NOWY", dateCheckByName, Reach::Program);
+  table.add("KASUJ_DP", deleteApprovedPositionByName, Reach::Program);
+  table.add("KASUJ_DN", deleteApprovedDocumentByName, Reach::Program);
 }
 
 }  // namespace gm::documents

@@ -3,6 +3,8 @@
 // is gone, a document of an earlier month kept, a document deleted whole or
 // not at all, a position added with its lot, and the checks of an update.
 #include "approval_fixture.h"
+#include "library/catalogue/catalogue_table.h"
+#include "platform/xbase/functions.h"
 #include "warehouse/documents/approved_changes.h"
 
 namespace gm::documents {
@@ -87,6 +89,28 @@ TEST_F(ApprovedChangesTest, APositionOfAnEarlierMonthIsNotDeleted) {
   EXPECT_FALSE(deleteApprovedPosition(port, approvedRecno("24/0000001")));
   EXPECT_EQ(port.asked.back(), polish("Niezgodny miesiąc!"));
   EXPECT_DOUBLE_EQ(cardOf("  1", "A1").stock, 9);
+}
+
+TEST_F(ApprovedChangesTest, TheRegistersDeleteFunctionsActOnItsCurrentRecord) {
+  product("A1");
+  card("  1", "A1", 10, 50, 5);
+  working(key("WZ", "-", "24/0000001"), {line("A1", 2, 5), line("A1", 3, 5)});
+  ASSERT_TRUE(approveDocument(key("WZ", "-", "24/0000001"), false).succeeded());
+  auto call = [](const char* name) { return xbase::functions().call(name, xbase::ValueList{}).logical(); };
+  catalogue::TableUse approvedPositions(tablesOf(DocumentSet::Approved).positions, "");
+  ASSERT_TRUE(approvedPositions);
+  approvedPositions->goTo(approvedRecno("24/0000001", "2"));
+  EXPECT_TRUE(call("KASUJ_DP"));
+  EXPECT_DOUBLE_EQ(cardOf("  1", "A1").stock, 8);
+  approvedPositions->goTo(approvedPositions->recordCount() + 1);
+  EXPECT_FALSE(call("KASUJ_DP")) << "no current position";
+
+  catalogue::TableUse approvedHeaders(tablesOf(DocumentSet::Approved).headers, "");
+  ASSERT_TRUE(approvedHeaders);
+  approvedHeaders->goTo(1);
+  EXPECT_FALSE(call("KASUJ_DN")) << "unattended, the question whether to delete gets Esc";
+  EXPECT_EQ(headers(DocumentSet::Approved).size(), 1u);
+  EXPECT_DOUBLE_EQ(cardOf("  1", "A1").stock, 8);
 }
 
 TEST_F(LotChangesTest, AnIssueWhoseLotIsGoneComesBackAsANewLot) {
