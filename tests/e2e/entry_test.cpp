@@ -179,13 +179,13 @@ TEST_F(EntryTest, ApprovalModeWithoutRightsFailsAndApprovesNothing) {
   ASSERT_EQ(refused.snapshots().size(), 1u);
   EXPECT_TRUE(holds(refused.snapshots()[0], "BRAK UPRAWNIEŃ"));
 
-  ProgramRun allowed(installation_);
-  allowed.login("OPERATOR", installation_.password("OPERATOR"));
-  allowed.key(kSnapshotKey);
-  allowed.key(Enter);
-  EXPECT_NE(allowed.run({"M", "5"}), 0);
-  ASSERT_EQ(allowed.snapshots().size(), 1u);
-  EXPECT_TRUE(holds(allowed.snapshots()[0], "Funkcja niedostępna w tej wersji programu.")) << allowed.snapshots()[0];
+  ProgramRun unknown(installation_);
+  unknown.login("ADMIN", installation_.password("ADMIN"));
+  unknown.key(kSnapshotKey);
+  unknown.key(Enter);
+  EXPECT_NE(unknown.run({"M", "5"}), 0);
+  ASSERT_EQ(unknown.snapshots().size(), 1u);
+  EXPECT_TRUE(holds(unknown.snapshots()[0], "Nie ma takiego magazynu")) << unknown.snapshots()[0];
 }
 
 TEST_F(EntryTest, HandOverIsAcceptedOnlyWithTheRealPassword) {

@@ -1,6 +1,7 @@
 #include "support/child_process.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +36,11 @@ bool ChildProcess::wait() {
   exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
   succeeded_ = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return succeeded_;
+}
+
+void ChildProcess::kill() {
+  if (!waited_) ::kill(pid_, SIGKILL);
+  wait();
 }
 
 Signal::Signal() {

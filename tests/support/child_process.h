@@ -20,6 +20,8 @@ class ChildProcess {
   bool wait();
   // After wait(): the child's exit code, or minus the signal that ended it.
   int exitCode() const { return exitCode_; }
+  // Ends the child at once (SIGKILL) and waits for it.
+  void kill();
 
  private:
   pid_t pid_ = -1;

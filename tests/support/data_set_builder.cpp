@@ -108,7 +108,9 @@ const std::string& installationTemplate() {
   return path;
 }
 
-void chooseTheDataSet(const std::string& root) {
+}  // namespace
+
+void useFirstDataSet(const std::string& root) {
   catalogue::catalogueState().pathRoot = root;
   const std::vector<int> dataSetTables{20, 21, 22, 23};
   if (!catalogue::openTables(dataSetTables, "")) throw std::runtime_error("the data-set tables did not open");
@@ -118,13 +120,11 @@ void chooseTheDataSet(const std::string& root) {
   session::DataSetState::current().makeCurrent(reading->record);
 }
 
-}  // namespace
-
 DataSetBuilder::DataSetBuilder() {
   registerFunctions();
   dialogs_.whenEmpty = 0;
   fs::copy(installationTemplate(), directory_.path(), fs::copy_options::recursive);
-  chooseTheDataSet(directory_.path());
+  useFirstDataSet(directory_.path());
   context_.setDialogPort(&dialogs_);
   warehouse::declareModuleParameters();
   if (!warehouse::computeDisplayWidthsFromPatternTable()) throw std::runtime_error("no display widths");

@@ -18,6 +18,7 @@
 // runs in it. Tables are closed between writes. One thread.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,23 @@
 #include "warehouse/documents/document_sets.h"
 
 namespace gm::testing {
+
+// Makes the first data set of the installation under `root` the current
+// context's (its class directories fixed for the catalogue).
+void useFirstDataSet(const std::string& root);
+
+// Appends a record to a catalogue table of the current context's data set
+// (created when missing).
+template <class Record>
+void appendRecord(int table, const Record& record) {
+  catalogue::TableUse use(table, "AP");
+  if (!use) throw std::runtime_error("table " + std::to_string(table) + " did not open");
+  catalogue::TableRecords<Record> rows(*use);
+  const auto recno = rows.append(record);
+  if (!recno) throw std::runtime_error("table " + std::to_string(table) + " refused a record");
+  use->commit();
+  use->unlockRecord(*recno);
+}
 
 class DataSetBuilder {
  public:
@@ -84,13 +102,7 @@ class DataSetBuilder {
   // Appends a record to a catalogue table (created when missing).
   template <class Record>
   void append(int table, const Record& record) {
-    catalogue::TableUse use(table, "AP");
-    if (!use) throw std::runtime_error("table " + std::to_string(table) + " did not open");
-    catalogue::TableRecords<Record> rows(*use);
-    const auto recno = rows.append(record);
-    if (!recno) throw std::runtime_error("table " + std::to_string(table) + " refused a record");
-    use->commit();
-    use->unlockRecord(*recno);
+    appendRecord(table, record);
   }
 
  private:

@@ -1,5 +1,6 @@
 #include "library/catalogue/lock_loop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -23,6 +24,10 @@ constexpr double kDefaultBudget = 5;
 // The tone between tries: 200 Hz for 5.1 clock ticks of 1/18.2 s. A
 // terminal cannot sound it, so its length remains as the pause.
 constexpr double kToneSeconds = 5.1 / 18.2;
+// Quick tries: a short wait is waited out with pauses from 100 µs doubling
+// to 5 ms, about 100 ms in all.
+constexpr int kQuickTries = 24;
+constexpr std::chrono::microseconds kFirstQuickPause{100}, kLongestQuickPause{5000};
 
 double budgetOf(const char* variable) {
   const Value* budget = xbase::context().memvars.find(variable);
@@ -48,14 +53,28 @@ table::Table& currentTable() { return xbase::context().extension<table::WorkArea
 
 }  // namespace
 
+bool quickTries(const std::function<bool()>& attempt) {
+  LockWaitScope waiting;
+  std::chrono::microseconds pause = kFirstQuickPause;
+  for (int i = 0; i < kQuickTries; ++i) {
+    if (attempt()) return true;
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, kLongestQuickPause);
+  }
+  return false;
+}
+
 bool retryWithCountdown(double budget, const WaitTexts& texts, bool ask, const std::function<bool()>& attempt) {
-  BottomRowGuard bottomRow;
   LockWaitScope waiting;
   LockRegistry& registry = lockRegistry();
   registry.clearConflictMessage();
+  if (attempt()) return true;  // the usual case: nothing to show or save
+  BottomRowGuard bottomRow;
   double left = budget;
+  bool first = true;
   while (true) {
-    if (attempt()) return true;
+    if (!first && attempt()) return true;
+    first = false;
     if (left <= 0 || escapeWaiting()) return false;
     const std::string conflict = registry.conflictMessage();
     showStatus(countdown(texts.waiting, left));

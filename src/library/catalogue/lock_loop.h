@@ -30,6 +30,11 @@ struct WaitTexts {
 // final question starts the budget again. The result is that of the last try.
 bool retryWithCountdown(double budget, const WaitTexts& texts, bool ask, const std::function<bool()>& attempt);
 
+// Tries `attempt` a few times over about 100 ms with short pauses and
+// nothing shown: for locks held a moment by other workstations (a number
+// being drawn, a position being posted), before the waiting loop.
+bool quickTries(const std::function<bool()>& attempt);
+
 // LOCKREC: locks the current record. A deleted record is refused when
 // `refuseDeleted` (with a message when `ask`); other locks of the table are
 // released first unless `keepOthers`.

@@ -83,7 +83,7 @@ bool LockRegistry::open(std::string_view mode) {
 
 void LockRegistry::close() {
   if (!open_) return;
-  lockReleased(0, "", 0, true);
+  releaseOwnRows();
   open_ = false;
   areas().close(kLockRegistryNumber);
   areas().setLockObserver(previousObserver_);
@@ -96,7 +96,17 @@ bool LockRegistry::setRecording(bool on) {
 
 void LockRegistry::lockTaken(int area, std::string_view table, long recno) {
   if (!records(area)) return;
-  RegistryRows(areas(), *registryTable()).add({holder_.processId, std::string(table), recno, holder_.userId});
+  RegistryRows rows(areas(), *registryTable());
+  auto own = rows_.find(table);
+  if (own == rows_.end()) {
+    const std::optional<std::uint32_t> added =
+        rows.add({holder_.processId, std::string(table), recno, holder_.userId});
+    if (!added) return;
+    own = rows_.emplace(std::string(table), OwnRow{*added, 0}).first;
+  } else if (own->second.locks == 0) {
+    rows.setLive(own->second.recno, true);
+  }
+  ++own->second.locks;
 }
 
 std::string LockRegistry::lockFailed(int area, std::string_view table, long recno) {
@@ -121,12 +131,22 @@ std::string LockRegistry::lockFailed(int area, std::string_view table, long recn
   return message;
 }
 
-void LockRegistry::lockReleased(int area, std::string_view table, long recno, bool all) {
-  if (!all && !records(area)) return;
+void LockRegistry::lockReleased(int area, std::string_view table, long, bool all) {
+  if (all) {
+    releaseOwnRows();
+    return;
+  }
+  if (!records(area)) return;
+  const auto own = rows_.find(table);
+  if (own == rows_.end() || own->second.locks == 0) return;
+  if (--own->second.locks == 0) RegistryRows(areas(), *registryTable()).setLive(own->second.recno, false);
+}
+
+void LockRegistry::releaseOwnRows() {
   if (!open_ || !registryTable()) return;
-  std::string key = userKey(holder_.userId) + numberKey(holder_.processId);
-  if (!all) key += tableKey(table) + numberKey(recno);
-  RegistryRows(areas(), *registryTable()).remove(RegistryOrder::ByUser, key);
+  RegistryRows rows(areas(), *registryTable());
+  for (const auto& [table, own] : rows_) rows.release(own.recno);
+  rows_.clear();
 }
 
 void LockRegistry::removeRowsOfEndedProcesses() {

@@ -4,20 +4,30 @@
 // holds it.
 //
 // While the registry is open it is the work areas' lock observer (the
-// "recording table driver"): every successful lock of a table outside the
-// unrecorded areas adds a row naming this process and user, every unlock
-// removes it, and a failed lock looks up the holder and makes the conflict
-// message - kept for the waiting loop's final question while a waiting loop
-// runs (LockWaitScope), shown at once otherwise. Rows are written under
-// their own record lock and written out at once (no sync to disk). A
-// process removes only its own rows, and those of processes that no longer
-// run on this host (when the registry opens, and when a conflict names one).
+// "recording table driver"): while this process holds locks in a table
+// outside the unrecorded areas, its row for that table is live, naming the
+// table, the record of its first lock there, this process and user; when
+// the last lock in the table goes, the row turns idle. A failed lock looks
+// up the holder (the row of the record, else a live row of the table) and
+// makes the conflict message - kept for the waiting loop's final question
+// while a waiting loop runs (LockWaitScope), shown at once otherwise.
+//
+// One row per table, kept for the session and switched between live and
+// idle in place (lock_registry_rows.h), costs one write of the row per
+// switch instead of a row appended and removed (with three index updates
+// each) per lock. A process's rows stay under its record locks, so no other
+// process takes them while it runs; rows are written out at once (no sync
+// to disk). A process removes only its own rows, and those of processes
+// that no longer run on this host (when the registry opens, and when a
+// conflict names one).
 //
 // Kept per context (context().extension<LockRegistry>()); not thread-safe.
 // The work areas point at it while it is open: close it (CLOSELOCKS, the
 // end of work) before the context ends.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -92,8 +102,16 @@ class LockRegistry final : public table::LockObserver {
   table::Table* registryTable() const;
   table::WorkAreas& areas() const;
 
+  // This process's row of a table and the locks it holds there.
+  struct OwnRow {
+    std::uint32_t recno = 0;
+    int locks = 0;
+  };
+  void releaseOwnRows();
+
   xbase::Context& context_;
   LockHolder holder_;
+  std::map<std::string, OwnRow, std::less<>> rows_;
   bool open_ = false;
   bool recording_ = true;
   int waitingLoops_ = 0;

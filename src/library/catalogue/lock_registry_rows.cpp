@@ -1,10 +1,11 @@
 #include "library/catalogue/lock_registry_rows.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "library/catalogue/record_reuse.h"
 #include "library/catalogue/text_utilities.h"
-#include "platform/xbase/functions.h"
+#include "platform/xbase/clock.h"
 
 namespace gm::catalogue {
 namespace {
@@ -32,7 +33,10 @@ bool RegistryRows::seek(RegistryOrder order, std::string_view key) {
 bool RegistryRows::takeTopDeletedRow() {
   registry_.setOrder(static_cast<int>(RegistryOrder::ByUser));
   registry_.first();
-  if (registry_.eof() || !registry_.deleted() || !registry_.lockRecord(registry_.recno())) return false;
+  if (registry_.eof() || !registry_.deleted()) return false;
+  const std::vector<std::uint32_t> own = registry_.lockedRecords();  // this process's idle rows
+  if (std::find(own.begin(), own.end(), registry_.recno()) != own.end()) return false;
+  if (!registry_.lockRecord(registry_.recno())) return false;
   if (registry_.deleted()) {
     registry_.recall();
     return true;
@@ -41,33 +45,55 @@ bool RegistryRows::takeTopDeletedRow() {
   return false;
 }
 
-bool RegistryRows::add(const RegistryRow& row) {
+void RegistryRows::stamp() {
+  const xbase::LocalNow now = xbase::localNow();
+  registry_.setField(fieldIndex(registry_, "DATE_L"), Value(now.date));
+  registry_.setField(fieldIndex(registry_, "TIME_L"), Value(now.clockText()));
+}
+
+std::optional<std::uint32_t> RegistryRows::add(const RegistryRow& row) {
   DeletedRecordsShown shown(areas_);
-  if (!takeTopDeletedRow() && !registry_.appendBlank()) return false;
-  xbase::FunctionTable& functions = xbase::functions();
+  if (!takeTopDeletedRow() && !registry_.appendBlank()) return std::nullopt;
   registry_.setField(fieldIndex(registry_, "PROC_ID"), Value(row.processId));
   registry_.setField(fieldIndex(registry_, "TABLE"), Value(row.table));
   registry_.setField(fieldIndex(registry_, "RECORD"), Value(row.recno));
   registry_.setField(fieldIndex(registry_, "USER_ID"), Value(userKey(row.userId)));
-  registry_.setField(fieldIndex(registry_, "DATE_L"), functions.call("DATE", xbase::ValueList{}));
-  registry_.setField(fieldIndex(registry_, "TIME_L"), functions.call("TIME", xbase::ValueList{}));
-  registry_.unlockAll();
-  return true;
+  stamp();
+  registry_.flush();
+  return registry_.recno();
+}
+
+void RegistryRows::setLive(std::uint32_t recno, bool live) {
+  registry_.goTo(recno);
+  if (live) {
+    registry_.recall();
+    stamp();
+  } else {
+    registry_.deleteRecord();
+  }
+  registry_.flush();
+}
+
+void RegistryRows::release(std::uint32_t recno) {
+  registry_.goTo(recno);
+  blankRecord(registry_);
+  registry_.deleteRecord();
+  registry_.unlockRecord(recno);
 }
 
 void RegistryRows::remove(RegistryOrder order, std::string_view prefix) {
   DeletedRecordsShown shown(areas_);
   while (seek(order, prefix)) {
     const std::uint32_t recno = registry_.recno();
-    if (!registry_.lockRecord(recno)) return;  // being changed by its owner; left for later
+    if (!registry_.lockRecord(recno)) return;  // a live process's row; left to it
     // Read again under the lock: it may have been removed or taken again.
     const Value key = registry_.keyValue();
-    const bool stillMatches = !registry_.deleted() && key.isText() && key.str().starts_with(prefix);
+    const bool stillMatches = key.isText() && key.str().starts_with(prefix);
     if (stillMatches) {
       blankRecord(registry_);
       registry_.deleteRecord();
     }
-    registry_.unlockAll();
+    registry_.unlockRecord(recno);
     if (!stillMatches) return;
   }
 }
@@ -81,18 +107,28 @@ RegistryRow RegistryRows::rowAt() {
   return row;
 }
 
-std::optional<RegistryRow> RegistryRows::holderOf(std::string_view table, long recno) {
-  if (seek(RegistryOrder::ByTable, tableKey(table) + numberKey(recno)) ||
-      seek(RegistryOrder::ByTable, tableKey(table)))
-    return rowAt();
+std::optional<RegistryRow> RegistryRows::firstLive(std::string_view prefix) {
+  if (!seek(RegistryOrder::ByTable, prefix)) return std::nullopt;
+  for (; !registry_.eof(); registry_.skip()) {
+    const Value key = registry_.keyValue();
+    if (!key.isText() || !key.str().starts_with(prefix)) break;
+    if (!registry_.deleted()) return rowAt();
+  }
   return std::nullopt;
 }
 
+std::optional<RegistryRow> RegistryRows::holderOf(std::string_view table, long recno) {
+  DeletedRecordsShown shown(areas_);
+  if (auto row = firstLive(tableKey(table) + numberKey(recno))) return row;
+  return firstLive(tableKey(table));
+}
+
 std::set<long> RegistryRows::processes() {
+  DeletedRecordsShown shown(areas_);
   std::set<long> ids;
   registry_.setOrder(static_cast<int>(RegistryOrder::ByProcess));
   for (registry_.first(); !registry_.eof(); registry_.skip())
-    if (!registry_.deleted()) ids.insert(rowAt().processId);
+    if (const long id = rowAt().processId; id != 0) ids.insert(id);
   return ids;
 }
 

@@ -5,10 +5,18 @@
 // Used by LockRegistry (lock_registry.h) on the registry's open table,
 // opened with its three orders: 1 TABLE+RECORD+USER_ID, 2 PROC_ID+TABLE+
 // RECORD+USER_ID, 3 USER_ID+PROC_ID+TABLE+RECORD, numbers as 12-character
-// right-aligned text. Each row is written out and its lock released at
-// once; nothing is synced to disk. Deleted rows are shown while these run.
+// right-aligned text.
+//
+// A process keeps one row per table it locks in, under the row's own
+// record lock for the process's life: the row is live (not deleted) while
+// the process holds a lock in that table and deleted - its keys kept, so
+// that nothing moves in the indexes - while it holds none; switching costs
+// one write of the row. Released rows are blanked and deleted for reuse.
+// Rows are written out at once; nothing is synced to disk. Deleted rows
+// are shown while these run; the lookups skip them.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -39,21 +47,29 @@ class RegistryRows {
   RegistryRows(table::WorkAreas& areas, table::Table& registry) : areas_(areas), registry_(registry) {}
 
   // Reuses a deleted row at the top of order 3 when it can be locked, else
-  // appends one; false when neither could be had.
-  bool add(const RegistryRow& row);
-  // Removes (locks, blanks, deletes) every row whose key in the order
-  // begins with `prefix`.
+  // appends one; the row's number, kept locked; none when neither could be
+  // had.
+  std::optional<std::uint32_t> add(const RegistryRow& row);
+  // A held row made live (with the time of the lock) or idle.
+  void setLive(std::uint32_t recno, bool live);
+  // A held row blanked, deleted and let go.
+  void release(std::uint32_t recno);
+  // Removes (locks, blanks, deletes) every row, live or idle, whose key in
+  // the order begins with `prefix` (the rows of an ended process).
   void remove(RegistryOrder order, std::string_view prefix);
-  // The user identifier of the row for the table and record, else of any
-  // row of the table (order 1), with its process id; none when no row.
+  // The live row for the table and record, else any live row of the table
+  // (order 1); none when no row.
   std::optional<RegistryRow> holderOf(std::string_view table, long recno);
-  // The process ids of the rows.
+  // The process ids of the rows, live or idle.
   std::set<long> processes();
 
  private:
   bool takeTopDeletedRow();
   RegistryRow rowAt();
   bool seek(RegistryOrder order, std::string_view key);
+  // The first live row whose order-1 key begins with `prefix`.
+  std::optional<RegistryRow> firstLive(std::string_view prefix);
+  void stamp();
 
   table::WorkAreas& areas_;
   table::Table& registry_;

@@ -15,7 +15,9 @@
 //
 // Used by the business layer's record readers and writers. A value type
 // bound to a layout; reading and writing act on the table's current record
-// (writes need its lock, as every write does). One thread.
+// (writes need its lock, as every write does). The stored forms of fields
+// (as the DBF holds their bytes) serve the change journal
+// (change_journal.h), which compares and writes fields by name. One thread.
 #pragma once
 
 #include <optional>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "library/catalogue/number_fit.h"
+#include "platform/table/field_codec.h"
 #include "platform/table/table.h"
 #include "platform/xbase/date.h"
 #include "platform/xbase/value.h"
@@ -38,6 +41,19 @@ inline void assign(xbase::Date& member, const xbase::Value& v) { member = v.isDa
 inline void assign(bool& member, const xbase::Value& v) { member = v.logicalOr(false); }
 
 }  // namespace record_fields
+
+// A field's value as the table stores it: the field's bytes, or a memo's
+// text. Compared byte by byte, two values that store alike are equal.
+std::string storedForm(const table::FieldDef& field, const xbase::Value& value);
+// The value of a stored form.
+xbase::Value valueOfStoredForm(const table::FieldDef& field, std::string_view stored);
+
+// One field of a change: its name and its stored forms before and after
+// (`before` empty for a field of a record being appended).
+struct FieldChange {
+  std::string name;
+  std::string before, after;
+};
 
 template <class Record>
 class RecordMap {
@@ -84,6 +100,47 @@ class RecordMap {
     });
   }
 
+  // Writes the fields whose values differ between `before` and `after`.
+  void writeChanged(table::Table& table, const Record& before, const Record& after) const {
+    const std::vector<const void*> old = membersOf(before);
+    std::size_t i = 0;
+    Record::fields(after, [&](std::string_view, const auto& member) {
+      const int slot = slots_[i];
+      if (slot >= 0 && !(member == *static_cast<const std::decay_t<decltype(member)>*>(old[i])))
+        table.setField(slot, xbase::Value(member));
+      ++i;
+    });
+  }
+
+  // The fields (the table has) whose stored forms differ between the two.
+  std::vector<FieldChange> changedFields(const Record& before, const Record& after) const {
+    std::vector<FieldChange> changes;
+    const std::vector<const void*> old = membersOf(before);
+    std::size_t i = 0;
+    Record::fields(after, [&](std::string_view name, const auto& member) {
+      const int slot = slots_[i];
+      const auto& previous = *static_cast<const std::decay_t<decltype(member)>*>(old[i]);
+      ++i;
+      if (slot < 0 || member == previous) return;
+      const table::FieldDef& field = layout_->field(slot);
+      FieldChange change{std::string(name), storedForm(field, xbase::Value(previous)),
+                         storedForm(field, xbase::Value(member))};
+      if (change.before != change.after) changes.push_back(std::move(change));
+    });
+    return changes;
+  }
+
+  // Every field the table has, in stored form (as `after`).
+  std::vector<FieldChange> storedFields(const Record& record) const {
+    std::vector<FieldChange> fields;
+    std::size_t i = 0;
+    Record::fields(record, [&](std::string_view name, const auto& member) {
+      const int slot = slots_[i++];
+      if (slot >= 0) fields.push_back({std::string(name), {}, storedForm(layout_->field(slot), xbase::Value(member))});
+    });
+    return fields;
+  }
+
   // The name of the first numeric field whose value would not fit, if any.
   std::optional<std::string_view> overflow(const Record& record) const {
     std::optional<std::string_view> first;
@@ -98,6 +155,13 @@ class RecordMap {
   }
 
  private:
+  // The addresses of the record's members in field order.
+  static std::vector<const void*> membersOf(const Record& record) {
+    std::vector<const void*> members;
+    Record::fields(record, [&](std::string_view, const auto& member) { members.push_back(&member); });
+    return members;
+  }
+
   const table::RecordLayout* layout_;
   std::vector<std::string_view> names_;
   std::vector<int> slots_;

@@ -171,7 +171,7 @@ int buttonDialog(Console& console, std::string_view text, const std::vector<Dial
 
 int timedMessage(Console& console, std::string_view text, double seconds, const DialogOptions& options) {
   const DialogWindow dialog(console, dialogLines(text, options.trim), 0, 0, options);
-  console.keyboard().wait(seconds);
+  console.keyboard().waitKey(seconds);  // the session's hot keys work meanwhile
   return 0;
 }
 

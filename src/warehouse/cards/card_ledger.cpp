@@ -67,9 +67,10 @@ char approvalLetter(PostingFailure failure) {
 CardLedger::CardLedger(CardStore& store, PostingSettings settings)
     : store_(store),
       settings_(std::move(settings)),
-      log_(static_cast<int>(store.products().width("SWW"))) {}
+      log_(static_cast<int>(store.products().records().width("SWW"))) {}
 
-PostingFailure CardLedger::post(const CardPosting& posting, std::string_view warehouse, std::string_view index) {
+PostingFailure CardLedger::post(const CardPosting& posting, std::string_view warehouse, std::string_view index,
+                                const ProductPriceUpdate& prices) {
   const auto found = store_.findStockCard(warehouse, index);
   if (!found) {
     std::string key = store_.warehouseText(warehouse) + store_.indexText(index);
@@ -83,7 +84,7 @@ PostingFailure CardLedger::post(const CardPosting& posting, std::string_view war
   if (settings_.rules.valuation == Valuation::Lots && store_.hasLots())
     for (const auto& lot : store_.lotsOf(warehouse, index)) lotStock += lot.record.stock;
   const StockCard after = postToStockCard(*card, posting, settings_.rules, lotStock);
-  if (auto field = store_.stockCards().map().overflow(after)) return overflowOf(*field, false);
+  if (auto field = store_.stockCards().records().map().overflow(after)) return overflowOf(*field, false);
 
   std::vector<StockCard> cards = store_.stockCardsOf(index);
   for (StockCard& other : cards)
@@ -91,37 +92,117 @@ PostingFailure CardLedger::post(const CardPosting& posting, std::string_view war
   const CardTotals totals = totalsOf(cards);
 
   ProductCard product;
-  std::optional<std::uint32_t> productRecord;
+  std::uint32_t productRecord = 0;
   if (const auto held = store_.findProduct(index)) {
     const std::optional<ProductCard> locked = store_.products().lock(held->recno);
     if (!locked) return PostingFailure::CardLocked;
     product = *locked;
     productRecord = held->recno;
   } else {
-    product = newProductCard(store_.indexText(index), posting.price, settings_.today, settings_.newProductFlags);
+    productRecord = makeProduct(index, posting.price);
+    product = store_.products().read(productRecord);
   }
+  const double stockBefore = product.stock;
   product = postToProductCard(std::move(product), posting, totals, settings_.rules);
-  const std::vector<LevelChange> changes =
-      levelChanges(product, posting, settings_.levels, rateCodes_.ratesOf(product));
+  const ProductRates rates = rateCodes_.ratesOf(product);
+  const std::vector<LevelChange> changes = levelChanges(product, posting, settings_.levels, rates);
   product = withLevelChanges(std::move(product), changes, settings_.today);
-  if (auto field = store_.products().map().overflow(product)) return overflowOf(*field, true);
-
-  if (!productRecord) {
-    productRecord = store_.products().append(product);
-    if (!productRecord) return PostingFailure::CardLocked;
-    ++productsCreated_;
+  if (prices.purchasePrice) {
+    double price = *prices.purchasePrice;
+    if (prices.gross) price = price * (100 + rates.vat) / 100;
+    product.levels[0] = followedPurchasePrice(settings_.levels.purchaseMethod, product.levels[0], stockBefore,
+                                              posting.quantity, price, settings_.rules.roundings.price);
   }
-  store_.stockCards().write(found->recno, after);
-  store_.products().write(*productRecord, product);
+  if (prices.currencyLevel) product.levels[static_cast<std::size_t>(*prices.currencyLevel)] = prices.currencyPrice;
+  if (auto field = store_.products().records().map().overflow(product)) return overflowOf(*field, true);
+
+  store_.stockCards().update(found->recno, after);
+  store_.products().update(productRecord, product);
   recordLevels(product, changes);
   return PostingFailure::None;
+}
+
+PostingFailure CardLedger::reverse(const CardReversal& reversal, std::string_view warehouse, std::string_view index,
+                                   std::optional<double> purchasePrice) {
+  std::optional<catalogue::Held<StockCard>> found = store_.findStockCard(warehouse, index);
+  std::uint32_t cardRecord = 0;
+  if (found) {
+    cardRecord = found->recno;
+  } else {
+    const catalogue::TableRecords<StockCard>& records = store_.stockCards().records();
+    StockCard card;
+    card.unit = catalogue::padded(kWarehouseUnit, records.width("WYR"));
+    card.warehouse = catalogue::padded(warehouse, records.width("MAGAZYN"));
+    card.index = catalogue::padded(index, records.width("SWW"));
+    card.price = reversal.price;
+    card.openingDate = settings_.today;
+    cardRecord = store_.stockCards().append(card);
+  }
+  const std::optional<StockCard> card = store_.stockCards().lock(cardRecord);
+  if (!card) return PostingFailure::CardLocked;
+  std::optional<CardTotals> lots;
+  if (settings_.rules.valuation == Valuation::Lots && store_.hasLots()) {
+    lots = CardTotals{};
+    for (const auto& lot : store_.lotsOf(warehouse, index)) {
+      lots->stock += lot.record.stock;
+      lots->value += lot.record.stock * lot.record.purchasePrice;
+    }
+  }
+  const StockCard after = reverseOnStockCard(*card, reversal, settings_.rules, lots);
+  if (auto field = store_.stockCards().records().map().overflow(after)) return overflowOf(*field, false);
+  std::vector<StockCard> cards = store_.stockCardsOf(index);
+  for (StockCard& other : cards)
+    if (other.warehouse == after.warehouse) other = after;
+  const auto held = store_.findProduct(index);
+  const std::uint32_t productRecord = held ? held->recno : makeProduct(index, reversal.price);
+  const std::optional<ProductCard> product = store_.products().lock(productRecord);
+  if (!product) return PostingFailure::CardLocked;
+  const ProductCard reversed = reverseOnProductCard(*product, reversal, totalsOf(cards), settings_.rules, purchasePrice);
+  if (auto field = store_.products().records().map().overflow(reversed)) return overflowOf(*field, true);
+  store_.stockCards().update(cardRecord, after);
+  store_.products().update(productRecord, reversed);
+  return PostingFailure::None;
+}
+
+PostingFailure CardLedger::takeOut(std::string_view warehouse, std::string_view index, std::string_view lotNumber,
+                                   double price, double quantity) {
+  const int decimals = settings_.rules.roundings.quantity;
+  const std::vector<catalogue::Held<Lot>> lots = store_.lotsOf(warehouse, index);
+  for (const auto& held : lots) {
+    const Lot& lot = held.record;
+    if (lot.number != lotNumber || !xbase::tolerantEqual(lot.purchasePrice, price) ||
+        xbase::tolerantGreater(quantity, lot.stock, decimals))
+      continue;
+    std::optional<Lot> locked = store_.lots().lock(held.recno);
+    if (!locked) return PostingFailure::CardLocked;
+    locked->stock = xbase::xround(locked->stock - quantity, decimals);
+    if (locked->stock == 0 && lots.size() > 1) store_.lots().remove(held.recno);
+    else store_.lots().update(held.recno, *locked);
+    return PostingFailure::None;
+  }
+  return PostingFailure::LotsShort;
+}
+
+std::uint32_t CardLedger::makeProduct(std::string_view index, double price) {
+  ++unitProducts_;
+  const std::string padded = catalogue::padded(index, store_.products().records().width("SWW"));
+  return store_.products().append(newProductCard(padded, price, settings_.today, settings_.newProductFlags));
+}
+
+void CardLedger::endUnit(bool written) {
+  if (written) {
+    productsCreated_ += unitProducts_;
+    for (const PriceChangeEntry& entry : unitLog_) log_.add(entry);
+  }
+  unitProducts_ = 0;
+  unitLog_.clear();
 }
 
 void CardLedger::recordLevels(const ProductCard& product, const std::vector<LevelChange>& changes) {
   for (const LevelChange& change : changes) {
     if (change.outcome == LevelOutcome::Written) continue;
     const LevelRule& rule = settings_.levels.levels[static_cast<std::size_t>(change.level)];
-    log_.add({settings_.today, product.index, rule.name, change.current, change.proposed});
+    unitLog_.push_back({settings_.today, product.index, rule.name, change.current, change.proposed});
     if (change.outcome == LevelOutcome::NotPositive)
       notice(levelNotPositiveText(product, rule, kPriceLevelNumbers[static_cast<std::size_t>(change.level)]));
   }
@@ -148,7 +229,7 @@ LotReceiptResult CardLedger::receive(Lot lot, std::string_view namedLot, xbase::
     std::optional<Lot> locked = store_.lots().lock(recno);
     if (!locked) return {PostingFailure::CardLocked, {}};
     locked->stock += lot.stock;
-    store_.lots().write(recno, *locked);
+    store_.lots().update(recno, *locked);
     return {PostingFailure::None, locked->number};
   }
   const std::optional<std::string> number = newLotNumber(lots, receiptDate);
@@ -158,30 +239,27 @@ LotReceiptResult CardLedger::receive(Lot lot, std::string_view namedLot, xbase::
            polish(" (999).;Nowej dostawy nie dopisano."));
     return {PostingFailure::LotNotAppended, {}};
   }
-  lot.unit = std::string(kWarehouseUnit);
+  const catalogue::TableRecords<Lot>& records = store_.lots().records();
+  lot.unit = catalogue::padded(kWarehouseUnit, records.width("WYR"));
+  lot.warehouse = catalogue::padded(lot.warehouse, records.width("MAGAZYN"));
+  lot.index = catalogue::padded(lot.index, records.width("SWW"));
   lot.number = *number;
   if (const std::optional<double> sale = computedSalePrice(lot)) lot.salePrice = *sale;
   lot.lastUser = settings_.user;
   lot.changed = settings_.today;
-  if (!store_.lots().append(lot)) return {PostingFailure::LotNotAppended, {}};
-  store_.lots().table().commit();
+  store_.lots().append(lot);
   return {PostingFailure::None, lot.number};
 }
 
-LotIssueResult CardLedger::issue(std::string_view warehouse, std::string_view index, double quantity,
-                                 std::optional<std::string> namedLot) {
+LotIssueResult CardLedger::planIssue(std::string_view warehouse, std::string_view index, double quantity,
+                                     std::optional<std::string> namedLot) {
   LotIssueResult result;
   const std::vector<catalogue::Held<Lot>> held = store_.lotsOf(warehouse, index);
   std::vector<Lot> lots;
   std::optional<std::size_t> named;
   for (const auto& h : held) {
-    const std::optional<Lot> lot = store_.lots().lock(h.recno);
-    if (!lot) {
-      result.failure = PostingFailure::CardLocked;
-      return result;
-    }
-    if (namedLot && lot->number == *namedLot) named = lots.size();
-    lots.push_back(*lot);
+    if (namedLot && h.record.number == *namedLot) named = lots.size();
+    lots.push_back(h.record);
   }
   const int decimals = settings_.rules.roundings.quantity;
   const LotIssuePlan plan = planLotIssue(lots, quantity, named, decimals);
@@ -193,12 +271,22 @@ LotIssueResult CardLedger::issue(std::string_view warehouse, std::string_view in
     return result;
   }
   for (const LotTake& take : plan.takes) {
-    Lot& lot = lots[take.lot];
-    result.taken.push_back({lot, take.quantity});
-    lot.stock = xbase::xround(lot.stock - take.quantity, decimals);
-    store_.lots().write(held[take.lot].recno, lot);
+    const std::uint32_t recno = held[take.lot].recno;
+    const std::optional<Lot> locked = store_.lots().lock(recno);
+    if (!locked || !xbase::tolerantEqual(locked->stock, lots[take.lot].stock, decimals)) {
+      result.failure = PostingFailure::CardLocked;
+      result.taken.clear();
+      return result;
+    }
+    result.taken.push_back({recno, *locked, take.quantity});
   }
   return result;
+}
+
+void CardLedger::take(const TakenLot& taken) {
+  Lot lot = store_.lots().read(taken.recno);
+  lot.stock = xbase::xround(lot.stock - taken.quantity, settings_.rules.roundings.quantity);
+  store_.lots().update(taken.recno, lot);
 }
 
 }  // namespace gm::cards

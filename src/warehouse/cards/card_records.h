@@ -25,6 +25,7 @@ struct PeriodSums {
   double openingQuantity = 0, openingValue = 0;
   double receiptQuantity = 0, receiptValue = 0;
   double issueQuantity = 0, issueValue = 0;
+  friend bool operator==(const PeriodSums&, const PeriodSums&) = default;
 };
 
 // What a card's stock is held for: sales invoices (REZFA), working issue
@@ -34,6 +35,7 @@ struct PeriodSums {
 struct Reservations {
   double invoices = 0, issues = 0, other = 0, production = 0, contracts = 0;
   double deliveries = 0, receipts = 0;
+  friend bool operator==(const Reservations&, const Reservations&) = default;
 };
 
 struct StockCard {
@@ -50,6 +52,7 @@ struct StockCard {
   double minimum = 0, maximum = 0;
   std::string lastUser;
   xbase::Date changed;
+  friend bool operator==(const StockCard&, const StockCard&) = default;
 
   template <class Self, class Field>
   static void fields(Self& r, Field&& f) {
@@ -76,6 +79,7 @@ struct StockCard {
 // Opening stock, receipts and issues of a period, in quantities.
 struct PeriodQuantities {
   double opening = 0, receipts = 0, issues = 0;
+  friend bool operator==(const PeriodQuantities&, const PeriodQuantities&) = default;
 };
 
 // The five price levels in their order 1, 2, 3, 4 and 6.
@@ -88,6 +92,7 @@ struct ProductCard {
   std::string withdrawn;                // WYCOFANY
   std::string unitOfMeasure;            // JEDNMIARY
   std::string vatCode;                  // K_VAT
+  bool packaging = false;               // WSK_OP: a returnable package
   std::string retailMargin, wholesaleMargin, minimumMargin;  // K_MAD, K_MAH, K_MAM
   double stock = 0, openingStock = 0;
   PeriodQuantities month, year;
@@ -98,11 +103,13 @@ struct ProductCard {
   xbase::Date created, lastReceipt, lastIssue;   // DATAPOCZ, DATAPRZY, DATAROZ
   std::string lastUser;
   xbase::Date changed;
+  friend bool operator==(const ProductCard&, const ProductCard&) = default;
 
   template <class Self, class Field>
   static void fields(Self& r, Field&& f) {
     f("SWW", r.index); f("NAZWA", r.name); f("NAZWA1", r.secondName); f("TOWAR", r.goods);
     f("WYCOFANY", r.withdrawn); f("JEDNMIARY", r.unitOfMeasure); f("K_VAT", r.vatCode);
+    f("WSK_OP", r.packaging);
     f("K_MAD", r.retailMargin); f("K_MAH", r.wholesaleMargin); f("K_MAM", r.minimumMargin);
     f("STANAKT", r.stock); f("STANPOCZ", r.openingStock);
     f("STANM_IL", r.month.opening); f("PRZYM_IL", r.month.receipts); f("ROZM_IL", r.month.issues);
@@ -129,6 +136,7 @@ struct Lot {
   std::string serial, batch, location, orderInfo, invoice;  // NRSER, PARTIA, LOKALIZ, NOWE1, NRFAKTURY
   std::string lastUser;
   xbase::Date changed;
+  friend bool operator==(const Lot&, const Lot&) = default;
 
   template <class Self, class Field>
   static void fields(Self& r, Field&& f) {

@@ -1,5 +1,7 @@
 #include "warehouse/cards/card_store.h"
 
+#include <algorithm>
+
 #include "warehouse/cards/lot_code.h"
 
 namespace gm::cards {
@@ -19,7 +21,12 @@ CardStore::CardStore(bool withLots)
   if (!productsUse_ || !stockCardsUse_ || (lotsUse_ && !*lotsUse_)) return;
   products_.emplace(*productsUse_);
   stockCards_.emplace(*stockCardsUse_);
-  if (lotsUse_) lots_.emplace(**lotsUse_);
+  productChanges_.emplace(*products_, kProductsTable);
+  stockCardChanges_.emplace(*stockCards_, kStockCardsTable);
+  if (lotsUse_) {
+    lots_.emplace(**lotsUse_);
+    lotChanges_.emplace(*lots_, kLotsTable);
+  }
   valid_ = true;
 }
 
@@ -33,28 +40,59 @@ std::string CardStore::warehouseText(std::string_view warehouse) const {
 
 std::optional<catalogue::Held<StockCard>> CardStore::findStockCard(std::string_view warehouse,
                                                                     std::string_view index) {
-  return stockCards_->seek(kByWarehouseAndIndex, warehouseText(warehouse) + indexText(index));
+  const std::string w = warehouseText(warehouse), i = indexText(index);
+  const auto seen = stockCardChanges_->seen(
+      readOnce(reads_.stockCard, w + i, *stockCardChanges_, kByWarehouseAndIndex, true),
+      [&](const StockCard& card) { return card.warehouse == w && card.index == i; });
+  if (seen.empty()) return std::nullopt;
+  return seen.front();
 }
 
 std::vector<StockCard> CardStore::stockCardsOf(std::string_view index) {
+  const std::string i = indexText(index);
   std::vector<StockCard> cards;
-  for (auto& held : stockCards_->every(kByIndexAndWarehouse, indexText(index))) cards.push_back(std::move(held.record));
+  for (auto& held : stockCardChanges_->seen(readOnce(reads_.cardsOfProduct, i, *stockCardChanges_, kByIndexAndWarehouse, false),
+                                            [&](const StockCard& c) { return c.index == i; }))
+    cards.push_back(std::move(held.record));
   return cards;
 }
 
 std::optional<catalogue::Held<ProductCard>> CardStore::findProduct(std::string_view index) {
-  return products_->seek(kByIndex, catalogue::padded(index, products_->width("SWW")));
+  const std::string i = catalogue::padded(index, products_->width("SWW"));
+  const auto seen = productChanges_->seen(readOnce(reads_.product, i, *productChanges_, kByIndex, true),
+                                          [&](const ProductCard& p) { return p.index == i; });
+  if (seen.empty()) return std::nullopt;
+  return seen.front();
 }
 
 std::vector<catalogue::Held<Lot>> CardStore::lotsOf(std::string_view warehouse, std::string_view index) {
-  const std::string key = catalogue::padded(kWarehouseUnit, lots_->width("WYR")) +
-                          catalogue::padded(warehouse, lots_->width("MAGAZYN")) +
-                          catalogue::padded(index, lots_->width("SWW"));
-  std::vector<catalogue::Held<Lot>> found = lots_->every(kByCardAndLot, key);
+  const std::string unit = catalogue::padded(kWarehouseUnit, lots_->width("WYR"));
+  const std::string w = catalogue::padded(warehouse, lots_->width("MAGAZYN"));
+  const std::string i = catalogue::padded(index, lots_->width("SWW"));
+  std::vector<catalogue::Held<Lot>> found =
+      lotChanges_->seen(readOnce(reads_.lotsOfCard, unit + w + i, *lotChanges_, kByCardAndLot, false),
+                        [&](const Lot& lot) { return lot.unit == unit && lot.warehouse == w && lot.index == i; });
   std::ranges::stable_sort(found, [](const auto& a, const auto& b) {
     return compareLots(a.record.number, b.record.number) < 0;
   });
   return found;
+}
+
+std::string CardStore::journalDirectory() const {
+  const std::string& path = stockCards_->table().path();
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+std::vector<catalogue::TableChangesBase*> CardStore::changes() {
+  std::vector<catalogue::TableChangesBase*> tables{&*productChanges_, &*stockCardChanges_};
+  if (lotChanges_) tables.push_back(&*lotChanges_);
+  return tables;
+}
+
+void CardStore::releaseLocks() {
+  for (catalogue::TableChangesBase* table : changes()) table->releaseLocks();
+  reads_ = {};
 }
 
 }  // namespace gm::cards

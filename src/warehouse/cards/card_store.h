@@ -3,21 +3,32 @@
 // through the catalogue unless they are open (and closed again at the end
 // when this store opened them), with their field maps built once.
 //
-// Finds a stock card by warehouse and index (order 1), the stock cards of
-// a product (order 2), a product card (order 1) and the lots of a card
-// (order 1) in byte order of their numbers. Writing goes through the
-// TableRecords of each table (locks kept until the caller releases them).
+// Everything a posting reads and changes goes through the changes of the
+// unit of work under way (catalogue/table_changes.h): finding a stock card
+// by warehouse and index (order 1), the stock cards of a product (order 2),
+// a product card (order 1) and the lots of a card (order 1, in byte order
+// of their numbers) sees the unit's own changes and appends; nothing is
+// written until the unit commits (changes() with the other tables of the
+// unit, catalogue/change_set.h). Locks are kept until releaseLocks().
+//
+// Each of those is read from its table once per unit: the steps of a
+// position ask for the same card several times. The records it changes are
+// locked (and read again under the lock) before they are changed, and the
+// lots of a card change only under its stock card's lock, which the unit
+// holds while it reads them.
 //
 // Acts on the current context's work areas and gives the caller's area
 // back when it ends; one thread.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/table_changes.h"
 #include "library/catalogue/table_records.h"
 #include "warehouse/cards/card_records.h"
 
@@ -38,9 +49,9 @@ class CardStore {
   bool valid() const { return valid_; }
   bool hasLots() const { return lots_.has_value(); }
 
-  catalogue::TableRecords<ProductCard>& products() { return *products_; }
-  catalogue::TableRecords<StockCard>& stockCards() { return *stockCards_; }
-  catalogue::TableRecords<Lot>& lots() { return *lots_; }
+  catalogue::TableChanges<ProductCard>& products() { return *productChanges_; }
+  catalogue::TableChanges<StockCard>& stockCards() { return *stockCardChanges_; }
+  catalogue::TableChanges<Lot>& lots() { return *lotChanges_; }
 
   std::optional<catalogue::Held<StockCard>> findStockCard(std::string_view warehouse, std::string_view index);
   std::vector<StockCard> stockCardsOf(std::string_view index);
@@ -52,6 +63,15 @@ class CardStore {
   std::string indexText(std::string_view index) const;
   std::string warehouseText(std::string_view warehouse) const;
 
+  // The directory of the stock cards, where the change journal of postings
+  // is kept (every posting writes a stock card).
+  std::string journalDirectory() const;
+
+  // The store's tables for a commit, and the end of the unit (changes
+  // forgotten, locks released).
+  std::vector<catalogue::TableChangesBase*> changes();
+  void releaseLocks();
+
  private:
   catalogue::TableUse productsUse_;
   catalogue::TableUse stockCardsUse_;
@@ -59,7 +79,26 @@ class CardStore {
   std::optional<catalogue::TableRecords<ProductCard>> products_;
   std::optional<catalogue::TableRecords<StockCard>> stockCards_;
   std::optional<catalogue::TableRecords<Lot>> lots_;
+  std::optional<catalogue::TableChanges<ProductCard>> productChanges_;
+  std::optional<catalogue::TableChanges<StockCard>> stockCardChanges_;
+  std::optional<catalogue::TableChanges<Lot>> lotChanges_;
+  // What the unit read from the tables, by key.
+  struct UnitReads {
+    std::map<std::string, std::vector<catalogue::Held<StockCard>>, std::less<>> stockCard, cardsOfProduct;
+    std::map<std::string, std::vector<catalogue::Held<ProductCard>>, std::less<>> product;
+    std::map<std::string, std::vector<catalogue::Held<Lot>>, std::less<>> lotsOfCard;
+  };
+  template <class Record>
+  static const std::vector<catalogue::Held<Record>>& readOnce(
+      std::map<std::string, std::vector<catalogue::Held<Record>>, std::less<>>& reads, const std::string& key,
+      catalogue::TableChanges<Record>& changes, int order, bool first) {
+    auto found = reads.find(key);
+    if (found == reads.end()) found = reads.emplace(key, changes.stored(order, key, first)).first;
+    return found->second;
+  }
+
   bool valid_ = false;
+  UnitReads reads_;
 };
 
 }  // namespace gm::cards

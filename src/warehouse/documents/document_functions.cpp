@@ -2,6 +2,7 @@
 
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/documents/approval_functions.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/header_checks.h"
 #include "warehouse/documents/header_hooks.h"
@@ -29,6 +30,7 @@ void registerDocumentFunctions(xbase::FunctionTable& table) {
   registerNumberingFunctions(table);
   registerHeaderChecks(table);
   registerHeaderHooks(table);
+  registerApprovalFunctions(table);
 }
 
 }  // namespace gm::documents

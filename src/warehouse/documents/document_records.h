@@ -71,6 +71,7 @@ struct DocumentHeader {
   std::string currency;         // WALUTA
   std::string lastUser;
   xbase::Date changed;
+  friend bool operator==(const DocumentHeader&, const DocumentHeader&) = default;
 
   template <class Self, class Field>
   static void fields(Self& r, Field&& f) {
@@ -132,6 +133,7 @@ struct DocumentPosition {
   xbase::Date approved;        // DATA_AKT
   std::string approver;        // NR_UZYTK
   std::string accounted;       // FK
+  friend bool operator==(const DocumentPosition&, const DocumentPosition&) = default;
 
   template <class Self, class Field>
   static void fields(Self& r, Field&& f) {

@@ -1,8 +1,6 @@
 #include "warehouse/documents/numbering.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/dialogs.h"
@@ -50,8 +48,8 @@ std::string firstNumberOf(std::string_view kind) {
 }
 
 // The whole table held while the object lives. A draw holds the table for
-// a moment only, so a short wait is waited out quietly with a few quick
-// tries before the lock loop shows its countdown.
+// a moment only, so a short wait is waited out quietly (quick tries)
+// before the lock loop shows its countdown.
 class TableLock {
  public:
   explicit TableLock(table::Table& table) : table_(table) { take(); }
@@ -60,7 +58,7 @@ class TableLock {
   TableLock& operator=(const TableLock&) = delete;
 
   bool take() {
-    held_ = quickTries() || lockLoop();
+    held_ = catalogue::quickTries([this] { return table_.lockFile(); }) || lockLoop();
     return held_;
   }
   void release() {
@@ -70,18 +68,6 @@ class TableLock {
   bool held() const { return held_; }
 
  private:
-  static constexpr int kQuickTries = 24;
-  static constexpr std::chrono::microseconds kFirstPause{100}, kLongestPause{5000};
-
-  bool quickTries() {
-    std::chrono::microseconds pause = kFirstPause;
-    for (int i = 0; i < kQuickTries; ++i) {
-      if (table_.lockFile()) return true;
-      std::this_thread::sleep_for(pause);
-      pause = std::min(pause * 2, kLongestPause);
-    }
-    return false;
-  }
   bool lockLoop() {
     table::AreaSelection in(areas(), table_.area());
     return catalogue::lockCurrentTable(true);

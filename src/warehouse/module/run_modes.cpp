@@ -11,6 +11,7 @@
 #include "library/session/session_start.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
+#include "warehouse/documents/unattended_approval.h"
 #include "warehouse/module/data_set_list.h"
 #include "warehouse/module/login_prompts.h"
 #include "warehouse/module/module_menus.h"
@@ -143,15 +144,16 @@ int unavailableEntry(console::Console& console, const std::string& keystrokes) {
 }
 
 // Mode M: settings and the login with the rights test, no session log;
-// the approval itself is not in this version, which the status reports.
-int approvalEntry(console::Console& console) {
+// then every working document of the warehouse is approved unattended. The
+// status fails when anything stayed unapproved.
+int approvalEntry(console::Console& console, const std::string& warehouse) {
   const session::StartOutcome outcome = session::startSession({kModuleNumber, {}, false, true});
   if (outcome != session::StartOutcome::Started) return endWithoutSession(console, outcome);
   if (!chooseWarehouseDataSet(true)) return kFailure;
   refreshStatusText();
-  showNotAvailable();
+  const documents::UnattendedResult result = documents::approveWarehouseUnattended(console, warehouse);
   session::endOfWork(false);
-  return kFailure;
+  return result.approvedAll ? 0 : kFailure;
 }
 
 int dispatch(console::Console& console, const EntryArguments& arguments) {
@@ -178,7 +180,7 @@ int dispatch(console::Console& console, const EntryArguments& arguments) {
       return unavailableEntry(console, {});
     case RunMode::Approval:
       setMode("m");
-      return approvalEntry(console);
+      return approvalEntry(console, arguments.second);
     case RunMode::Unknown: break;
   }
   return 0;

@@ -2,9 +2,9 @@
 // the first argument - none: the full module (session start, data-set
 // choice, main menu); W: report-only; J: JPK-only; B, K, A: entries not in
 // this version (they log in, say so and end); M: unattended approval of a
-// warehouse (logs in with the rights test; the approval is not in this
-// version, so it ends with a failure status); any other letter ends at
-// once. A "KEYB=" argument (first or second) is replayed as keystrokes
+// warehouse (logs in with the rights test, approves every working document
+// of the warehouse of the second argument, and ends with a failure status
+// when anything stayed unapproved); any other letter ends at once. A "KEYB=" argument (first or second) is replayed as keystrokes
 // after the login.
 //
 // The entry attaches the screen's dialog port, data-set lists and login

@@ -1,6 +1,6 @@
-// The lock registry within one process: rows added and removed as locks
-// come and go, the unrecorded areas, the recording switch, the conflict
-// message, the closing, and the LOGLOCKS switch.
+// The lock registry within one process: a row per table live while locks
+// are held there and idle otherwise, the unrecorded areas, the recording
+// switch, the conflict message, the closing, and the LOGLOCKS switch.
 #include "library/catalogue/lock_registry.h"
 
 #include "library/catalogue/lock_loop.h"
@@ -42,22 +42,29 @@ TEST_F(LockRegistryTest, OpeningCreatesTheRegistryInTheInstallationDirectory) {
   EXPECT_TRUE(lockRegistry().open(""));
 }
 
-TEST_F(LockRegistryTest, RowsFollowRecordAndTableLocksAndDeletedRowsAreReused) {
+TEST_F(LockRegistryTest, OneRowPerTableIsLiveWhileLocksAreHeldAndIdleOtherwise) {
   ASSERT_TRUE(stock().lockRecord(2));
   ASSERT_TRUE(stock().lockRecord(3));
-  EXPECT_EQ(rows(), (std::vector<RegistryRow>{rowOf(2), rowOf(3)}));
+  EXPECT_EQ(rows(), std::vector<RegistryRow>{rowOf(2)}) << "the table's row names its first lock";
   registry().goTo(1);
   EXPECT_EQ(registry().field(5).str().size(), 8u);
   EXPECT_EQ(registry().field(5).str()[2], ':');
   EXPECT_FALSE(registry().field(4).date().empty());
 
   stock().unlockRecord(2);
-  EXPECT_EQ(rows(), std::vector<RegistryRow>{rowOf(3)});
-  ASSERT_TRUE(stock().lockFile());  // record 3 merges into the table lock
-  EXPECT_EQ(rows(), std::vector<RegistryRow>{rowOf(0)});
-  EXPECT_EQ(registry().recordCount(), 2u);
+  EXPECT_EQ(rows(), std::vector<RegistryRow>{rowOf(2)}) << "record 3 is still held";
+  stock().unlockRecord(3);
+  EXPECT_TRUE(rows().empty());
+  registry().goTo(1);
+  EXPECT_TRUE(registry().deleted());
+  EXPECT_EQ(registry().field(2).num(), 2) << "an idle row keeps its keys";
+
+  ASSERT_TRUE(stock().lockRecord(1));
+  ASSERT_TRUE(stock().lockFile());
+  EXPECT_EQ(rows(), std::vector<RegistryRow>{rowOf(2)});
   stock().unlockAll();
   EXPECT_TRUE(rows().empty());
+  EXPECT_EQ(registry().recordCount(), 1u) << "the same row serves every lock of the table";
 }
 
 TEST_F(LockRegistryTest, AppendedRecordsAreRecorded) {

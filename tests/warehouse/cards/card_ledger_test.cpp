@@ -11,6 +11,7 @@
 #include "platform/xbase/clock.h"
 #include "support/child_process.h"
 #include "support/data_set_builder.h"
+#include "library/catalogue/change_set.h"
 #include "warehouse/cards/card_ledger.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/price_change_log.h"
@@ -104,6 +105,10 @@ class CardLedgerTest : public ::testing::Test {
     ASSERT_TRUE(settings);
     CardLedger ledger(store, *settings);
     body(ledger);
+    catalogue::ChangeJournal journal(store.journalDirectory());
+    ASSERT_EQ(catalogue::commitChanges(store.changes(), journal), catalogue::CommitOutcome::Written);
+    ledger.endUnit(true);
+    store.releaseLocks();
   }
 
   DataSetBuilder set;
@@ -152,7 +157,6 @@ TEST_F(CardLedgerTest, AFirstReceiptMakesTheProductCard) {
   card("N1", 0, 0, 0);
   withLedger(false, [](CardLedger& ledger) {
     EXPECT_EQ(ledger.post(posting(DocumentKind::PZ, 2, 7.5), kWarehouse, "N1"), PostingFailure::None);
-    EXPECT_EQ(ledger.productsCreated(), 1);
   });
   const ProductCard p = products().at(0);
   EXPECT_EQ(p.index.substr(0, 2), "N1");
@@ -275,16 +279,18 @@ TEST_F(LotLedgerTest, AnIssueAcrossTheFifteenthAndSixteenthTakesTheOlderLot) {
   lot("A1", "R3a  1", 5, 3);  // 2024-03-16
   lot("A1", "R3O  1", 3, 2);  // 2024-03-15
   withLedger(true, [](CardLedger& ledger) {
-    const LotIssueResult issued = ledger.issue(kWarehouse, "A1", 4, std::nullopt);
+    const LotIssueResult issued = ledger.planIssue(kWarehouse, "A1", 4, std::nullopt);
     ASSERT_EQ(issued.failure, PostingFailure::None);
     ASSERT_EQ(issued.taken.size(), 2u);
     EXPECT_EQ(issued.taken[0].lot.number, "R3O  1");
     EXPECT_DOUBLE_EQ(issued.taken[0].quantity, 3);
     EXPECT_EQ(issued.taken[1].lot.number, "R3a  1");
     EXPECT_DOUBLE_EQ(issued.taken[1].quantity, 1);
-    for (const TakenLot& t : issued.taken)
+    for (const TakenLot& t : issued.taken) {
+      ledger.take(t);
       EXPECT_EQ(ledger.post(posting(DocumentKind::WZ, t.quantity, t.lot.purchasePrice), kWarehouse, "A1"),
                 PostingFailure::None);
+    }
   });
   const auto all = lots();
   EXPECT_DOUBLE_EQ(all[0].stock, 4);
@@ -300,7 +306,7 @@ TEST_F(LotLedgerTest, ShortLotsAndTheThousandthLotOfADayAreRefused) {
   card("A1", 3, 6, 2);
   lot("A1", "R3E999", 3, 2);
   withLedger(true, [&](CardLedger& ledger) {
-    const LotIssueResult issued = ledger.issue(kWarehouse, "A1", 4, std::nullopt);
+    const LotIssueResult issued = ledger.planIssue(kWarehouse, "A1", 4, std::nullopt);
     EXPECT_EQ(issued.failure, PostingFailure::LotsShort);
     EXPECT_DOUBLE_EQ(issued.available, 3);
     const LotReceiptResult received = ledger.receive(receipt(1, 5), "", kMarch5);
@@ -330,7 +336,7 @@ TEST_F(LotLedgerTest, ALotLockedElsewhereStopsTheIssueBeforeAnyChange) {
   });
   ASSERT_TRUE(locked.wait());
   withLedger(true, [](CardLedger& ledger) {
-    EXPECT_EQ(ledger.issue(kWarehouse, "A1", 6, std::nullopt).failure, PostingFailure::CardLocked);
+    EXPECT_EQ(ledger.planIssue(kWarehouse, "A1", 6, std::nullopt).failure, PostingFailure::CardLocked);
   });
   done.post();
   EXPECT_TRUE(holder.wait());

@@ -1,0 +1,113 @@
+#include "library/catalogue/change_entry.h"
+
+#include "platform/table/little_endian.h"
+
+namespace gm::catalogue {
+namespace {
+
+constexpr std::string_view kMagic = "GMJ1";
+constexpr std::size_t kHeaderSize = 12;  // magic, size of the rest, operation count
+
+void put16(std::string& out, std::uint16_t v) {
+  unsigned char b[2];
+  table::putLe16(b, v);
+  out.append(reinterpret_cast<const char*>(b), 2);
+}
+
+void put32(std::string& out, std::uint32_t v) {
+  unsigned char b[4];
+  table::putLe32(b, v);
+  out.append(reinterpret_cast<const char*>(b), 4);
+}
+
+void putText(std::string& out, std::string_view text) {
+  put32(out, static_cast<std::uint32_t>(text.size()));
+  out.append(text);
+}
+
+// Reads the parts of an entry in turn; any read past the end marks it bad.
+class Reader {
+ public:
+  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+  bool bad() const { return bad_; }
+  bool atEnd() const { return at_ == bytes_.size(); }
+
+  std::uint8_t byte() { return take(1) ? static_cast<std::uint8_t>(bytes_[at_ - 1]) : 0; }
+  std::uint16_t u16() { return take(2) ? table::getLe16(data() - 2) : 0; }
+  std::uint32_t u32() { return take(4) ? table::getLe32(data() - 4) : 0; }
+  std::string text(std::size_t length) {
+    if (!take(length)) return {};
+    return std::string(bytes_.substr(at_ - length, length));
+  }
+  std::string longText() { return text(u32()); }
+
+ private:
+  const unsigned char* data() const { return reinterpret_cast<const unsigned char*>(bytes_.data()) + at_; }
+  bool take(std::size_t n) {
+    if (bad_ || bytes_.size() - at_ < n) {
+      bad_ = true;
+      return false;
+    }
+    at_ += n;
+    return true;
+  }
+
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+  bool bad_ = false;
+};
+
+}  // namespace
+
+std::string encodeChanges(const ChangeList& changes) {
+  std::string body;
+  for (const RecordOperation& op : changes) {
+    body.push_back(static_cast<char>(op.kind));
+    put16(body, static_cast<std::uint16_t>(op.table));
+    put32(body, op.recno);
+    put32(body, op.scanFrom);
+    put16(body, static_cast<std::uint16_t>(op.fields.size()));
+    for (const FieldChange& field : op.fields) {
+      body.push_back(static_cast<char>(field.name.size()));
+      body.append(field.name);
+      putText(body, field.before);
+      putText(body, field.after);
+    }
+  }
+  std::string entry(kMagic);
+  put32(entry, static_cast<std::uint32_t>(body.size() + 4));
+  put32(entry, static_cast<std::uint32_t>(changes.size()));
+  return entry + body;
+}
+
+std::optional<ChangeList> decodeChanges(std::string_view bytes) {
+  if (bytes.size() < kHeaderSize || bytes.substr(0, kMagic.size()) != kMagic) return std::nullopt;
+  Reader header(bytes.substr(kMagic.size(), 8));
+  const std::uint32_t size = header.u32();
+  const std::uint32_t count = header.u32();
+  if (size < 4 || bytes.size() - kMagic.size() - 4 < size) return std::nullopt;
+  Reader in(bytes.substr(kHeaderSize, size - 4));
+  ChangeList changes;
+  for (std::uint32_t i = 0; i < count && !in.bad(); ++i) {
+    RecordOperation op;
+    const std::uint8_t kind = in.byte();
+    if (kind < 1 || kind > 3) return std::nullopt;
+    op.kind = static_cast<RecordOperation::Kind>(kind);
+    op.table = in.u16();
+    op.recno = in.u32();
+    op.scanFrom = in.u32();
+    const std::uint16_t fields = in.u16();
+    for (std::uint16_t f = 0; f < fields && !in.bad(); ++f) {
+      FieldChange field;
+      field.name = in.text(in.byte());
+      field.before = in.longText();
+      field.after = in.longText();
+      op.fields.push_back(std::move(field));
+    }
+    changes.push_back(std::move(op));
+  }
+  if (in.bad() || !in.atEnd()) return std::nullopt;
+  return changes;
+}
+
+}  // namespace gm::catalogue

@@ -1,0 +1,246 @@
+// The changes one unit of work makes to one catalogue table, kept in memory
+// until the unit commits (change_set.h): the records it locked and read,
+// their new contents, the records it appends and those it removes. Reads
+// through this object see the unit's own changes, so a unit may post
+// several steps onto one record (a position issued over three lots moves
+// its stock card three times) and find what it appended itself (a lot made
+// earlier in the unit) before anything is written.
+//
+// Records read under a lock stay locked (other locks of the table kept)
+// until releaseLocks(). Appended records have provisional numbers from
+// kFirstAppended until they are written. Removing blanks and deletes the
+// record, as every delete of the suite does. Lookups skip deleted records.
+//
+// Used by the posting of document positions through the card and document
+// layers; one thread.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "library/catalogue/change_entry.h"
+#include "library/catalogue/record_reuse.h"
+#include "library/catalogue/table_records.h"
+#include "platform/table/table_error.h"
+
+namespace gm::catalogue {
+
+// What a change set needs of each table's changes.
+class TableChangesBase {
+ public:
+  virtual ~TableChangesBase() = default;
+  virtual bool empty() const = 0;
+  // The unit's changes as journal operations.
+  virtual void describe(ChangeList& out) = 0;
+  // Writes the changes (the locks are held); `beforeWrite` runs before each
+  // record is written. Throws the table's errors.
+  virtual void write(const std::function<void()>& beforeWrite) = 0;
+  // Forgets the changes and releases every lock of the table.
+  virtual void releaseLocks() = 0;
+};
+
+template <class Record>
+class TableChanges final : public TableChangesBase {
+ public:
+  static constexpr std::uint32_t kFirstAppended = 0x80000000u;
+
+  // `identityFields`: how many of the record's first fields identify it
+  // (what the journal keeps of a removed record; 0: every field).
+  TableChanges(TableRecords<Record>& records, int catalogueNumber, std::size_t identityFields = 0)
+      : records_(records), number_(catalogueNumber), identityFields_(identityFields) {}
+
+  TableRecords<Record>& records() { return records_; }
+  int catalogueNumber() const { return number_; }
+  static bool isAppended(std::uint32_t recno) { return recno >= kFirstAppended; }
+
+  // The record as the unit sees it, locked; none when the lock was not had
+  // or the record is deleted or removed.
+  std::optional<Record> lock(std::uint32_t recno, bool ask = true) {
+    if (isAppended(recno)) return appended_.at(recno - kFirstAppended);
+    if (Locked* held = find(recno)) return held->removed ? std::nullopt : std::optional<Record>(held->after);
+    std::optional<Record> record = records_.lock(recno, ask);
+    if (!record) return std::nullopt;
+    if (records_.table().deleted()) return std::nullopt;
+    held_.push_back({recno, *record, *record, false});
+    return record;
+  }
+
+  // The record as the unit sees it, read without a lock.
+  Record read(std::uint32_t recno) {
+    if (isAppended(recno)) return appended_.at(recno - kFirstAppended);
+    if (const Locked* held = find(recno)) return held->after;
+    return records_.read(recno);
+  }
+
+  // Its new contents (a record locked through lock(), or appended).
+  void update(std::uint32_t recno, const Record& record) {
+    if (isAppended(recno)) {
+      appended_.at(recno - kFirstAppended) = record;
+      return;
+    }
+    Locked* held = find(recno);
+    if (!held) throw std::logic_error("a record changed without its lock");
+    held->after = record;
+  }
+
+  // A record to append; its provisional number.
+  std::uint32_t append(const Record& record) {
+    appended_.push_back(record);
+    return kFirstAppended + static_cast<std::uint32_t>(appended_.size() - 1);
+  }
+
+  // Removes a record locked through lock() (or drops one appended).
+  void remove(std::uint32_t recno) {
+    if (isAppended(recno)) {
+      droppedAppends_.push_back(recno - kFirstAppended);
+      return;
+    }
+    Locked* held = find(recno);
+    if (!held) throw std::logic_error("a record removed without its lock");
+    held->removed = true;
+  }
+
+  // The live records of the table (as stored, without the unit's changes)
+  // whose key in `order` begins with `key`, in that order; with `first`
+  // only the first of them.
+  std::vector<Held<Record>> stored(int order, const std::string& key, bool first = false) {
+    std::vector<Held<Record>> found;
+    table::Table& t = records_.table();
+    t.setOrder(order);
+    if (!t.seek(xbase::Value(key), false, false)) return found;
+    for (; t.valid() && t.keyValue().strOr("").starts_with(key); t.next()) {
+      if (t.deleted()) continue;
+      found.push_back({t.recno(), records_.map().read(t)});
+      if (first) break;
+    }
+    return found;
+  }
+
+  // Stored records as the unit sees them - changed, or left out when
+  // removed - followed by the unit's appended records that `belongs`
+  // admits.
+  template <class Belongs>
+  std::vector<Held<Record>> seen(const std::vector<Held<Record>>& storedRecords, Belongs belongs) const {
+    std::vector<Held<Record>> found;
+    for (const Held<Record>& record : storedRecords) {
+      const Locked* held = find(record.recno);
+      if (!held) found.push_back(record);
+      else if (!held->removed) found.push_back({held->recno, held->after});
+    }
+    for (std::size_t i = 0; i < appended_.size(); ++i)
+      if (!dropped(i) && belongs(appended_[i]))
+        found.push_back({kFirstAppended + static_cast<std::uint32_t>(i), appended_[i]});
+    return found;
+  }
+
+  // The records whose key in `order` begins with `key`, as the unit sees
+  // them, in that order, followed by the unit's appended records that
+  // `belongs` admits.
+  template <class Belongs>
+  std::vector<Held<Record>> every(int order, const std::string& key, Belongs belongs) {
+    return seen(stored(order, key), belongs);
+  }
+
+  // The first of every().
+  template <class Belongs>
+  std::optional<Held<Record>> seek(int order, const std::string& key, Belongs belongs) {
+    table::Table& t = records_.table();
+    t.setOrder(order);
+    if (t.seek(xbase::Value(key), false, false)) {
+      for (; t.valid() && t.keyValue().strOr("").starts_with(key); t.next()) {
+        if (t.deleted()) continue;
+        const Locked* held = find(t.recno());
+        if (!held) return Held<Record>{t.recno(), records_.map().read(t)};
+        if (!held->removed) return Held<Record>{held->recno, held->after};
+      }
+    }
+    const std::vector<Held<Record>> appended = seen({}, belongs);
+    if (appended.empty()) return std::nullopt;
+    return appended.front();
+  }
+
+  bool empty() const override {
+    return std::none_of(held_.begin(), held_.end(), [](const Locked& h) { return h.removed || !sameRecord(h); }) &&
+           appended_.size() == droppedAppends_.size();
+  }
+
+  void describe(ChangeList& out) override {
+    const RecordMap<Record>& map = records_.map();
+    for (const Locked& held : held_) {
+      if (held.removed) {
+        std::vector<FieldChange> identity = map.storedFields(held.before);
+        if (identityFields_ > 0 && identity.size() > identityFields_) identity.resize(identityFields_);
+        for (FieldChange& field : identity) std::swap(field.before, field.after);
+        out.push_back({RecordOperation::Kind::Remove, number_, held.recno, 0, std::move(identity)});
+      } else if (std::vector<FieldChange> fields = map.changedFields(held.before, held.after); !fields.empty()) {
+        out.push_back({RecordOperation::Kind::Update, number_, held.recno, 0, std::move(fields)});
+      }
+    }
+    if (appended_.size() == droppedAppends_.size()) return;
+    const std::uint32_t count = records_.table().recordCount();
+    for (std::size_t i = 0; i < appended_.size(); ++i)
+      if (!dropped(i)) out.push_back({RecordOperation::Kind::Append, number_, 0, count, map.storedFields(appended_[i])});
+  }
+
+  void write(const std::function<void()>& beforeWrite) override {
+    table::Table& t = records_.table();
+    const RecordMap<Record>& map = records_.map();
+    for (const Locked& held : held_) {
+      if (!held.removed && sameRecord(held)) continue;
+      if (beforeWrite) beforeWrite();
+      t.goTo(held.recno);
+      if (held.removed) {
+        blankRecord(t);
+        t.deleteRecord();
+      } else {
+        map.writeChanged(t, held.before, held.after);
+      }
+      t.flush();
+    }
+    for (std::size_t i = 0; i < appended_.size(); ++i) {
+      if (dropped(i)) continue;
+      if (beforeWrite) beforeWrite();
+      if (!records_.append(appended_[i], false))
+        table::failWith(table::tableError(xbase::GenCode::AppendLock, "record not appended", t.path()));
+    }
+  }
+
+  void releaseLocks() override {
+    held_.clear();
+    appended_.clear();
+    droppedAppends_.clear();
+    records_.table().unlockAll();
+  }
+
+ private:
+  struct Locked {
+    std::uint32_t recno = 0;
+    Record before, after;
+    bool removed = false;
+  };
+
+  static bool sameRecord(const Locked& held) { return held.before == held.after; }
+  Locked* find(std::uint32_t recno) {
+    for (Locked& held : held_)
+      if (held.recno == recno) return &held;
+    return nullptr;
+  }
+  const Locked* find(std::uint32_t recno) const { return const_cast<TableChanges*>(this)->find(recno); }
+  bool dropped(std::size_t index) const {
+    return std::find(droppedAppends_.begin(), droppedAppends_.end(), index) != droppedAppends_.end();
+  }
+
+  TableRecords<Record>& records_;
+  int number_;
+  std::size_t identityFields_;
+  std::vector<Locked> held_;
+  std::vector<Record> appended_;
+  std::vector<std::size_t> droppedAppends_;
+};
+
+}  // namespace gm::catalogue

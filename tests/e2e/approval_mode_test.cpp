@@ -1,0 +1,103 @@
+// Run mode M end to end: the login, the rights to approve, the unattended
+// approval of a warehouse's working documents on a generated data set, the
+// closing message, and the exit status - non-zero while any position stays
+// unapproved, zero once everything went.
+#include <gtest/gtest.h>
+
+#include "entry_session.h"
+#include "platform/console/keys.h"
+#include "platform/xbase/clock.h"
+#include "support/data_set_builder.h"
+#include "warehouse/cards/card_store.h"
+#include "warehouse/documents/document_sets.h"
+#include "warehouse/documents/warehouses.h"
+
+namespace gm::e2e {
+namespace {
+
+using console::key::Enter;
+using documents::DocumentHeader;
+using documents::DocumentKey;
+using documents::DocumentPosition;
+using documents::DocumentSet;
+
+class ApprovalModeTest : public ::testing::Test {
+ protected:
+  // Writes into the installation's data set through a context of its own.
+  template <class Body>
+  void inDataSet(Body body) {
+    xbase::Context context;
+    xbase::ContextScope scope(context);
+    testing::useFirstDataSet(installation_.root());
+    body();
+  }
+
+  void document(const char* kind, const char* sign, const char* number, double quantity) {
+    inDataSet([&] {
+      const documents::SetTables tables = documents::tablesOf(DocumentSet::Working);
+      DocumentHeader h;
+      h.key = DocumentKey{"M", "  5", kind, sign, number, "", ""};
+      h.date = xbase::today();
+      testing::appendRecord(tables.headers, h);
+      DocumentPosition p;
+      p.key = h.key;
+      p.position = documents::positionNumber(1);
+      p.date = h.date;
+      p.index = "A1";
+      p.quantity = quantity;
+      p.price = 2.5;
+      testing::appendRecord(tables.positions, p);
+    });
+  }
+
+  std::vector<cards::StockCard> cards() {
+    std::vector<cards::StockCard> all;
+    inDataSet([&] {
+      catalogue::TableUse use(cards::kStockCardsTable, "");
+      catalogue::TableRecords<cards::StockCard> records(*use);
+      for (std::uint32_t r = 1; r <= use->recordCount(); ++r) all.push_back(records.read(r));
+    });
+    return all;
+  }
+
+  int approve(const std::string& user, std::string& screen) {
+    ProgramRun run(installation_);
+    run.login(user, installation_.password(user));
+    run.key(kSnapshotKey);
+    run.key(Enter);
+    const int status = run.run({"M", "5"});
+    screen = run.snapshots().empty() ? std::string() : run.snapshots().back();
+    return status;
+  }
+
+  Installation installation_;
+};
+
+TEST_F(ApprovalModeTest, TheExitStatusSaysWhetherEverythingWasApproved) {
+  inDataSet([] {
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M 5", "", false});
+    cards::ProductCard product;
+    product.index = "A1";
+    product.goods = "T";
+    testing::appendRecord(cards::kProductsTable, product);
+  });
+  document("PZ", "+", "00/0000001", 10);
+  document("WZ", "-", "00/0000002", 20);
+
+  std::string screen;
+  EXPECT_NE(approve("OPERATOR", screen), 0) << "an access level of 3 may not approve a warehouse";
+  EXPECT_TRUE(holds(screen, "Próba wejścia do funkcji przez osobę nieupoważnioną!!!")) << screen;
+  EXPECT_TRUE(cards().empty());
+
+  EXPECT_NE(approve("ADMIN", screen), 0) << "the issue of 20 fails on a stock of 10";
+  EXPECT_TRUE(holds(screen, "Koniec zatwierdzania dokumentów z magazynu:  5")) << screen;
+  ASSERT_EQ(cards().size(), 1u);
+  EXPECT_DOUBLE_EQ(cards()[0].stock, 10);
+
+  document("PZ", "+", "00/0000003", 15);
+  EXPECT_EQ(approve("ADMIN", screen), 0);
+  EXPECT_DOUBLE_EQ(cards()[0].stock, 5);
+}
+
+}  // namespace
+}  // namespace gm::e2e
