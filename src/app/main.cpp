@@ -34,6 +34,7 @@
 #include "platform/native/native_functions.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/admin/admin_family.h"
 #include "warehouse/cards/card_functions.h"
 #include "warehouse/documents/document_functions.h"
 #include "warehouse/module/demo_installation.h"
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
   gm::warehouse::registerHotKeyFunctions(table);
   gm::currencies::registerCurrencyFunctions(table);
   gm::cards::registerCardFunctions(table);
+  gm::admin::registerAdminFunctions(table);
   gm::documents::registerDocumentFunctions(table);
   gm::session::installErrorHandler();
 

@@ -16,6 +16,7 @@
 #include "platform/table/table.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/admin/admin_family.h"
 #include "warehouse/cards/card_functions.h"
 #include "warehouse/documents/document_functions.h"
 #include "warehouse/module/demo_installation.h"
@@ -46,6 +47,7 @@ void registerProgramFunctions() {
     warehouse::registerHotKeyFunctions(table);
     currencies::registerCurrencyFunctions(table);
     cards::registerCardFunctions(table);
+    admin::registerAdminFunctions(table);
     documents::registerDocumentFunctions(table);
     return true;
   }();

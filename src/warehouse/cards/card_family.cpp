@@ -253,8 +253,11 @@ void stepStockCard(bool forward) {
   if (screen::RegisterRun* run = screen::currentRegister()) run->refresh();
 }
 
-// GMSTART_K: the family's public work variables.
-void declareWorkVariables() {
+void toggleProductPage();
+
+}  // namespace
+
+void declareCardWorkVariables() {
   xbase::MemvarStore& m = xbase::context().memvars;
   for (const char* name :
        {"A_HLP", "M_MAG", "M_KONTO", "M_SUMMAG", "M_SUMP", "M_SUM1", "M_SUM2", "M_SUM3", "NM_SUM4", "M_SUMST",
@@ -275,6 +278,8 @@ void declareWorkVariables() {
                            "DL_SB", "DL_FAK", "DL_RT"})
     m.declarePublic(name, Value(0));
 }
+
+namespace {
 
 void toggleProductPage() {
   if (registerTable() != CardTable::Products) return;
@@ -315,7 +320,7 @@ void registerCardFamilyFunctions(xbase::FunctionTable& table) {
     return Value();
   }, Reach::Program);
   table.add("GMSTART_K", [](Args&) {
-    declareWorkVariables();
+    declareCardWorkVariables();
     return Value();
   }, Reach::Program);
   table.add("KCF6", [](Args&) {

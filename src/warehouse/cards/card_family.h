@@ -19,6 +19,10 @@ class FunctionTable;
 
 namespace gm::cards {
 
+// GMSTART_K: the family's public work variables, declared once (kept
+// when they exist).
+void declareCardWorkVariables();
+
 void registerCardFamilyFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::cards
