@@ -23,6 +23,7 @@
 #include "library/catalogue/catalogue_functions.h"
 #include "library/catalogue/catalogue_state.h"
 #include "library/currencies/currency_functions.h"
+#include "library/output/output_functions.h"
 #include "library/screen/screen_functions.h"
 #include "library/session/error_handler.h"
 #include "library/session/session_functions.h"
@@ -126,6 +127,7 @@ int main(int argc, char** argv) {
   gm::catalogue::registerCatalogueLibraryFunctions(table);
   gm::screen::registerScreenFunctions(table);
   gm::session::registerSessionFunctions(table);
+  gm::output::registerOutputFunctions(table);
   gm::warehouse::registerModuleFunctions(table);
   gm::warehouse::registerModuleMenuFunctions(table);
   gm::warehouse::registerLoginPromptFunctions(table);

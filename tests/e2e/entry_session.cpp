@@ -6,6 +6,7 @@
 #include "library/catalogue/catalogue_state.h"
 #include "library/currencies/currency_functions.h"
 #include "library/catalogue/open_api.h"
+#include "library/output/output_functions.h"
 #include "library/screen/screen_functions.h"
 #include "library/session/session_functions.h"
 #include "library/session/session_start.h"
@@ -40,6 +41,7 @@ void registerProgramFunctions() {
     catalogue::registerCatalogueLibraryFunctions(table);
     screen::registerScreenFunctions(table);
     session::registerSessionFunctions(table);
+    output::registerOutputFunctions(table);
     warehouse::registerModuleFunctions(table);
     warehouse::registerModuleMenuFunctions(table);
     warehouse::registerLoginPromptFunctions(table);

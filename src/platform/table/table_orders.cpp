@@ -133,8 +133,11 @@ NtxIndex Table::buildIndexFile(const OrderSpec& spec) {
   if (!shared()) return index;
   const std::string path = index.path();
   index.close();
-  return NtxIndex::open(path, readOnly() ? native::File::Access::ReadOnly : native::File::Access::ReadWrite,
-                        native::File::Share::Shared);
+  NtxIndex shared = NtxIndex::open(path, readOnly() ? native::File::Access::ReadOnly : native::File::Access::ReadWrite,
+                                   native::File::Share::Shared);
+  // The file does not record the key's type: the scan found it.
+  shared.setKeyType(definition.keyType);
+  return shared;
 }
 
 void Table::buildOrder(const OrderSpec& spec) {
