@@ -25,8 +25,8 @@ std::vector<std::string> labelLines(const Label& l) {
       element(l, 2),
       element(l, 3),
       trimmed(element(l, 16)),
-      trimmed(element(l, 14)).empty() ? std::string() : trimmed(element(l, 14)) + " / " + trimmed(element(l, 19)),
-      trimmed(element(l, 23)).empty() ? std::string() : trimmed(element(l, 23)) + " " + trimmed(element(l, 24))};
+      trimmed(element(l, 14)).empty() ? std::string() : trimmed(element(l, 14)) + " / " + trimmed(element(l, 20)),
+      trimmed(element(l, 24)).empty() ? std::string() : trimmed(element(l, 23)) + " " + trimmed(element(l, 24))};
   std::vector<std::string> out;
   for (const std::string& line : lines) out.push_back(catalogue::padded(line, kLabelWidth));
   return out;

@@ -4,7 +4,7 @@
 // with blank labels; and the text layout a page is printed in - two
 // labels side by side, each label six lines of 35 columns (index and
 // unit, the two names, the barcode, the retail price with and without
-// VAT, the price per reference unit), since the module has no form
+// VAT, the price per reference unit when it has a unit), since the module has no form
 // designer for label forms.
 //
 // Elements of a label (1-based): 1 index, 2-3 names, 4 PKWiU, 5 base unit,

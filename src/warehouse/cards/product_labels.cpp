@@ -6,6 +6,9 @@
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/record_map.h"
 #include "library/catalogue/text_utilities.h"
+#include "library/output/console_device.h"
+#include "library/output/output_chooser.h"
+#include "library/output/output_path.h"
 #include "library/screen/alert.h"
 #include "library/screen/buttons.h"
 #include "library/screen/table_list.h"
@@ -27,7 +30,7 @@ using xbase::Value;
 struct LabelSession {
   explicit LabelSession(xbase::Context&) {}
   int perPage = 0;  // remembered for the run
-  LabelPageSink sink;
+  std::vector<std::vector<std::string>> pending;  // the pages the chooser prints
 };
 
 LabelSession& labelSession() { return xbase::context().extension<LabelSession>(); }
@@ -127,13 +130,19 @@ std::vector<std::uint32_t> chooseProducts(console::Console& console, table::Tabl
   return screen::markRecords(console, products, options);
 }
 
-void printPages(const std::vector<std::vector<std::string>>& pages) {
-  LabelPageSink& sink = labelSession().sink;
-  if (!sink) {
-    catalogue::ask(polish("Funkcja niedostępna w tej wersji programu."), {});
-    return;
-  }
-  for (const auto& page : pages) sink(page);
+constexpr const char* kPrintRoutine = "ETYKDRUK";
+
+void printPages(std::vector<std::vector<std::string>> pages) {
+  if (pages.empty()) return;
+  labelSession().pending = std::move(pages);
+  output::ChooserRequest request;
+  request.report.name = polish("Etykiety produktów");
+  request.report.suffix = "ETYK";
+  request.report.switches.ownPrint = Value(kPrintRoutine);
+  request.report.switches.noEndLine = true;
+  request.hideScreen = request.hideXml = request.hideSpreadsheet = true;
+  output::chooseOutput(request);
+  labelSession().pending.clear();
 }
 
 }  // namespace
@@ -162,7 +171,21 @@ std::vector<std::vector<std::string>> labelPrintout(const LabelRun& run) {
   return printed;
 }
 
-void setLabelPageSink(LabelPageSink sink) { labelSession().sink = std::move(sink); }
+void writeLabelPages(const std::vector<std::vector<std::string>>& pages) {
+  output::OutputPath& path = output::OutputPath::current();
+  output::ConsoleDevice& device = path.console();
+  const output::ConsoleDevice::Target before = device.target();
+  device.setTarget(output::ConsoleDevice::Target::Printer);
+  path.setPosition(0, 0);
+  for (std::size_t page = 0; page < pages.size(); ++page) {
+    if (page > 0) path.eject();
+    for (std::size_t line = 0; line < pages[page].size(); ++line) {
+      path.moveTo(static_cast<int>(line), 0);
+      path.write(pages[page][line]);
+    }
+  }
+  device.setTarget(before);
+}
 
 bool printProductLabels() {
   console::Console* console = console::currentConsole();
@@ -188,6 +211,10 @@ void registerProductLabelFunctions(xbase::FunctionTable& table) {
   using xbase::Args;
   using xbase::Reach;
   table.add("ETYKC", [](Args&) { return Value(printProductLabels()); }, Reach::Program);
+  table.add(kPrintRoutine, [](Args&) {
+    writeLabelPages(labelSession().pending);
+    return Value();
+  }, Reach::Program);
   table.add("WSTAW2TP", [](Args& a) {
     if (a[0].logicalOr(false)) {
       xbase::ValueList blank;

@@ -3,7 +3,10 @@
 // in a marking list, and the labels built (label_layout.h) and printed
 // page by page, the last page completed with blank labels.
 //
-// labelPages() is the printout without the screen: the products in the
+// The pages go through the output chooser: a printer or a print file (the
+// label forms are rendered as text pages; no label printer is driven).
+//
+// labelPrintout() is the printout without the screen: the products in the
 // given order (record numbers of the products table) or the range, each
 // with its first barcode and, when asked, one label per barcode.
 // Prices are left out for users from whom MEMBEZCEN hides them. Needs the
@@ -11,7 +14,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,14 +35,14 @@ struct LabelRun {
 // The pages of the run (each page as its printed lines).
 std::vector<std::vector<std::string>> labelPrintout(const LabelRun& run);
 
-// Where the pages go; the session's output path when not set.
-using LabelPageSink = std::function<void(const std::vector<std::string>& lines)>;
-void setLabelPageSink(LabelPageSink sink);
+// The pages through the session's output path, each page on a sheet of
+// its own (the device is prepared by the caller).
+void writeLabelPages(const std::vector<std::vector<std::string>>& pages);
 
 // ETYKC; false when a table did not open or the dialog was left.
 bool printProductLabels();
 
-// ETYKC, WSTAW2TP.
+// ETYKC, WSTAW2TP and ETYKDRUK (the printout routine the chooser runs).
 void registerProductLabelFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::cards
