@@ -37,6 +37,7 @@
 #include "platform/native/native_functions.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/admin/admin_family.h"
 #include "warehouse/cards/card_functions.h"
 #include "warehouse/documents/document_functions.h"
 #include "warehouse/module/demo_installation.h"
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
   gm::currencies::registerCurrencyFunctions(table);
   gm::customers::registerCustomerFunctions(table);
   gm::cards::registerCardFunctions(table);
+  gm::admin::registerAdminFunctions(table);
   gm::documents::registerDocumentFunctions(table);
   gm::session::installErrorHandler();
 

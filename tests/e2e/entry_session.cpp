@@ -18,6 +18,7 @@
 #include "platform/table/table.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/admin/admin_family.h"
 #include "warehouse/cards/card_functions.h"
 #include "warehouse/documents/document_functions.h"
 #include "warehouse/module/demo_installation.h"
@@ -50,6 +51,7 @@ void registerProgramFunctions() {
     currencies::registerCurrencyFunctions(table);
     customers::registerCustomerFunctions(table);
     cards::registerCardFunctions(table);
+    admin::registerAdminFunctions(table);
     documents::registerDocumentFunctions(table);
     return true;
   }();
@@ -102,15 +104,17 @@ ProgramRun::ProgramRun(const Installation& installation)
     : console_(std::make_unique<console::HeadlessBackend>()),
       script_(static_cast<console::HeadlessBackend&>(console_.backend())) {
   catalogue::catalogueState().pathRoot = installation.root();
-  console_.keyboard().bind(kSnapshotKey, [this](int) {
-    std::string text;
-    for (int row = 0; row < console::Screen::kRows; ++row) {
-      std::string line = console_.screen().rowUtf8(row);
-      text += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
-    }
-    snapshots_.push_back(text);
-    if (snapshotAction_) snapshotAction_();
-  });
+  for (const int code : {kSnapshotKey, kSecondSnapshotKey}) console_.keyboard().bind(code, [this](int) { takeSnapshot(); });
+}
+
+void ProgramRun::takeSnapshot() {
+  std::string text;
+  for (int row = 0; row < console::Screen::kRows; ++row) {
+    std::string line = console_.screen().rowUtf8(row);
+    text += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+  }
+  snapshots_.push_back(text);
+  if (snapshotAction_) snapshotAction_();
 }
 
 ProgramRun::~ProgramRun() = default;

@@ -20,6 +20,8 @@
 namespace gm::e2e {
 
 inline constexpr int kSnapshotKey = console::key::f(12);
+// A second snapshot key, for screens that bind F12 to a function of their own.
+inline constexpr int kSecondSnapshotKey = console::key::ctrlF(12);
 
 // Keeps the process in a directory for the scope's life.
 class CurrentDirectory {
@@ -77,6 +79,8 @@ class ProgramRun {
   console::Console console_;
   console::ConsoleScope consoleScope_{console_};
   console::HeadlessBackend& script_;
+  void takeSnapshot();
+
   std::vector<std::string> snapshots_;
   std::function<void()> snapshotAction_;
 };

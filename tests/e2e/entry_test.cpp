@@ -63,7 +63,7 @@ TEST_F(EntryTest, MainMenuOffersTheItemsTheLevelAllows) {
 TEST_F(EntryTest, ItemsNotInThisVersionSaySo) {
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
-  run.type("2");
+  run.type("4");
   run.key(Enter);
   run.key(kSnapshotKey);
   run.key(Enter);

@@ -67,9 +67,13 @@ bool readTextFile(std::string_view file, const std::function<bool(const TextLine
   }
   int number = 0;
   while (true) {
-    LineRead read = readLine(handle, kTextFileLineLength, "\r\n");
+    // Lines end with LF, with or without the CR before it, so a file
+    // written on either system reads alike.
+    LineRead read = readLine(handle, kTextFileLineLength, "\n");
     if (read.osCode != 0 || !read.line) break;
-    const std::string line = trimmed(*read.line);
+    std::string& raw = *read.line;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    const std::string line = trimmed(raw);
     const TextLine item = !line.empty() && line.front() == ';' ? TextLine{line, 0}
                                                                 : TextLine{splitValues(line, separator), ++number};
     if (handler(item)) break;

@@ -39,7 +39,8 @@ struct TextLine {
 // the end adds no empty value, and an empty line gives none.
 std::vector<std::string> splitValues(std::string_view line, std::string_view separator);
 
-// Calls the handler for each line until it returns true; false only when
+// Calls the handler for each line (ended by CR LF or LF alone) until it
+// returns true; false only when
 // the file cannot be opened (reported through the dialog port when
 // `report`).
 bool readTextFile(std::string_view file, const std::function<bool(const TextLine&)>& handler, bool report,

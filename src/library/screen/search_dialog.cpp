@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "library/catalogue/orders_kept.h"
 #include "library/catalogue/temporary_names.h"
 #include "library/screen/alert.h"
 #include "library/screen/buttons.h"
@@ -23,31 +24,7 @@ constexpr std::size_t kDescriptionWidth = 50;
 
 table::WorkAreas& areas() { return xbase::context().extension<table::WorkAreas>(); }
 
-// The orders of a table, put back when the scope ends (the temporary
-// index of a search is dropped then).
-class OrdersKept {
- public:
-  explicit OrdersKept(table::Table& table) : table_(table), controlling_(table.order()) {
-    for (int i = 1; i <= table.orderCount(); ++i) paths_.push_back(table.orderPath(i));
-  }
-  ~OrdersKept() { restore(); }
-  OrdersKept(const OrdersKept&) = delete;
-  OrdersKept& operator=(const OrdersKept&) = delete;
-  void restore() {
-    if (restored_) return;
-    restored_ = true;
-    table_.closeOrders();
-    for (const std::string& path : paths_) table_.openOrder(path);
-    table_.setOrder(controlling_);
-  }
-  void keepTemporary() { restored_ = true; }
-
- private:
-  table::Table& table_;
-  int controlling_;
-  std::vector<std::string> paths_;
-  bool restored_ = false;
-};
+using catalogue::OrdersKept;
 
 // The fields' prompts marked ">" for an indexed field, " " otherwise, for
 // the dialog's time.

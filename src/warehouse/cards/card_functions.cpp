@@ -5,7 +5,21 @@
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/bulk_card_deletion.h"
+#include "warehouse/cards/card_buffers.h"
+#include "warehouse/cards/card_family.h"
+#include "warehouse/cards/card_forms.h"
+#include "warehouse/cards/card_masks.h"
+#include "warehouse/cards/card_register.h"
+#include "warehouse/cards/card_screen.h"
+#include "warehouse/cards/card_search.h"
 #include "warehouse/cards/card_store.h"
+#include "warehouse/cards/card_validators.h"
+#include "warehouse/cards/card_write.h"
+#include "warehouse/cards/field_lookups.h"
+#include "warehouse/cards/product_labels.h"
+#include "warehouse/cards/reference_prices.h"
+#include "warehouse/cards/work_messages.h"
 #include "warehouse/cards/lot_rules.h"
 
 namespace gm::cards {
@@ -41,6 +55,20 @@ void registerCardFunctions(xbase::FunctionTable& table) {
     const xbase::Date date = a[1].isDate() ? a[1].date() : xbase::Date();
     return newLotNumberOfCard(std::string(a[0].strOr("")), date);
   }, xbase::Reach::Program);
+  registerCardBufferFunctions(table);
+  registerCardScreenFunctions(table);
+  registerCardValidatorFunctions(table);
+  registerCardFormFunctions(table);
+  registerCardWriteFunctions(table);
+  registerCardRegisterFunctions(table);
+  registerCardFamilyFunctions(table);
+  registerCardSearchFunctions(table);
+  registerCardMaskFunctions(table);
+  registerBulkCardDeletionFunctions(table);
+  registerWorkMessageFunctions(table);
+  registerProductLabelFunctions(table);
+  registerReferencePriceFunctions(table);
+  registerFieldLookupFunctions(table);
 }
 
 }  // namespace gm::cards

@@ -1,7 +1,8 @@
 // The stock-card rules offered by name: USTALNRKOL (card key, receipt
 // date) - the number of a new lot of the card (unit + warehouse + index)
 // for the date, or the empty text after a message when the day's 999
-// numbers are used or the lots table cannot be opened.
+// numbers are used or the lots table cannot be opened. With it every
+// function of the card registers (each file's register...Functions).
 #pragma once
 
 namespace gm::xbase {

@@ -105,4 +105,22 @@ MenuItem backItem() {
           [](bool& exit, std::string&, int) { exit = true; }, false};
 }
 
+bool menuRightsMissing() {
+  const session::UserSession& session = session::UserSession::current();
+  return !session.right(5) && !session.isAdministrator();
+}
+
+MenuItem menuItem(const char* utf8Text, const char* utf8Help, MenuAction action, bool hideWithoutRights) {
+  return {codepage::pl852(utf8Text), codepage::pl852(utf8Help), std::move(action), hideWithoutRights && menuRightsMissing()};
+}
+
+void showNotAvailable() {
+  if (xbase::DialogPort* port = xbase::context().dialogPort())
+    port->alert(codepage::pl852("Funkcja niedostępna w tej wersji programu."), {});
+}
+
+MenuAction notAvailableAction() {
+  return [](bool&, std::string&, int) { showNotAvailable(); };
+}
+
 }  // namespace gm::warehouse

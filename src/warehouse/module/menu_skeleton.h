@@ -53,4 +53,17 @@ int runMenu(console::Console& console, const MenuDefinition& menu, MenuCall call
 // The first item of a submenu: "0 Powrót".
 MenuItem backItem();
 
+using MenuAction = std::function<void(bool& exit, std::string& text, int index)>;
+
+// The user may not use the module's functions: no access level of 5 or
+// better, and not the administrator " 0".
+bool menuRightsMissing();
+// An item of UTF-8 text and help key; with `hideWithoutRights` hidden from
+// a user whose rights are missing (menuRightsMissing) - or whose `hidden`
+// test holds.
+MenuItem menuItem(const char* utf8Text, const char* utf8Help, MenuAction action, bool hideWithoutRights);
+// The message of a function not in this version, and the action showing it.
+void showNotAvailable();
+MenuAction notAvailableAction();
+
 }  // namespace gm::warehouse

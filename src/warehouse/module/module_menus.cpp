@@ -10,6 +10,7 @@
 #include "platform/codepage/unicode.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/module/card_menus.h"
 #include "warehouse/module/display_widths.h"
 #include "warehouse/module/program_end.h"
 
@@ -17,26 +18,19 @@ namespace gm::warehouse {
 
 namespace {
 
-using Action = std::function<void(bool&, std::string&, int)>;
+using Action = MenuAction;
 
 const char* const kModuleVersion = "850.011";
-
-bool withoutRights() {
-  const session::UserSession& session = session::UserSession::current();
-  return !session.right(5) && !session.isAdministrator();
-}
 
 void say(const std::string& text) {
   if (xbase::DialogPort* port = xbase::context().dialogPort()) port->alert(text, {});
 }
 
 MenuItem item(const char* utf8Text, const char* utf8Help, Action action, bool hideWithoutRights) {
-  return {codepage::pl852(utf8Text), codepage::pl852(utf8Help), std::move(action), hideWithoutRights && withoutRights()};
+  return menuItem(utf8Text, utf8Help, std::move(action), hideWithoutRights);
 }
 
-Action notAvailable() {
-  return [](bool&, std::string&, int) { showNotAvailable(); };
-}
+Action notAvailable() { return notAvailableAction(); }
 
 Action endOfWorkQuestion() {
   return [](bool& exit, std::string&, int) { exit = session::endOfWork(); };
@@ -60,7 +54,16 @@ Action submenu(console::Console& console, MenuDefinition definition) {
   };
 }
 
-MenuDefinition administrationMenu() {
+MenuDefinition cardReportsMenu() {
+  return {{}, [] {
+            return std::vector<MenuItem>{backItem(), item("1 Kartoteka Magazynowa", "", notAvailable(), true),
+                                         item("2 Kartoteka Produktów", "", notAvailable(), true)};
+          }};
+}
+
+}  // namespace
+
+MenuDefinition smallAdministrationMenu() {
   return {codepage::pl852("ADMINISTRACJA SYSTEMU"), [] {
             return std::vector<MenuItem>{
                 backItem(),
@@ -74,22 +77,11 @@ MenuDefinition administrationMenu() {
           }};
 }
 
-MenuDefinition cardReportsMenu() {
-  return {{}, [] {
-            return std::vector<MenuItem>{backItem(), item("1 Kartoteka Magazynowa", "", notAvailable(), true),
-                                         item("2 Kartoteka Produktów", "", notAvailable(), true)};
-          }};
-}
-
-}  // namespace
-
 std::string versionText() {
   char text[16];
   std::snprintf(text, sizeof text, "%.2f", static_cast<double>(static_cast<int>(std::stod(kModuleVersion))) / 100);
   return text;
 }
-
-void showNotAvailable() { say(codepage::pl852("Funkcja niedostępna w tej wersji programu.")); }
 
 bool chooseWarehouseDataSet(bool useRememberedChoice) {
   if (!session::chooseDataSet({"00_MAG", useRememberedChoice, false})) return false;
@@ -98,15 +90,22 @@ bool chooseWarehouseDataSet(bool useRememberedChoice) {
 }
 
 int mainMenu(console::Console& console, MenuCall call) {
-  const MenuDefinition menu{withVersion(codepage::pl852("GOSPODARKA MATERIAŁOWA")), [] {
+  const MenuDefinition menu{withVersion(codepage::pl852("GOSPODARKA MATERIAŁOWA")), [&console] {
+    const auto cardLauncher = [&console](char letter) {
+      return [&console, letter](bool&, std::string&, int index) {
+        cardMenuLauncher(console, letter, {false, 0, 3 + index, 2});
+      };
+    };
     return std::vector<MenuItem>{
         item("0 Zakończenie pracy modułu", "__KONIEC", endOfWorkQuestion(), false),
-        item("1 Bilans Otwarcia", "M_BO", notAvailable(), true),
-        item("2 Obsługa Kartotek", "M_OK", notAvailable(), true),
+        item("1 Bilans Otwarcia", "M_BO", cardLauncher('B'), true),
+        item("2 Obsługa Kartotek", "M_OK", cardLauncher('K'), true),
         item("3 Obsługa Dokumentów", "M_OD", notAvailable(), true),
         item("4 Przetwarzanie", "M_PRZE", notAvailable(), true),
         item("5 Wybór oddziału/zestawu danych", "__SYSCHOOS", dataSetChoice(), true),
-        item("A Administracja", "__ADMINIST", notAvailable(), true)};
+        item("A Administracja", "__ADMINIST",
+             [&console](bool&, std::string&, int index) { administrationLauncher(console, {false, 0, 3 + index, 2}); },
+             true)};
   }};
   return runMenu(console, menu, call);
 }
@@ -119,7 +118,7 @@ int reportMenu(console::Console& console, MenuCall call) {
         item("2 Wydruki z obrotów", "Z_OBR", notAvailable(), true),
         item("3 Wybór oddziału/zestawu danych", "__SYSCHOOS", dataSetChoice(), true),
         item("J Jednolity Plik Kontrolny", "", notAvailable(), false),
-        item("A Administracja systemu", "__ADMINIST", submenu(console, administrationMenu()), true)};
+        item("A Administracja systemu", "__ADMINIST", submenu(console, smallAdministrationMenu()), true)};
   }};
   return runMenu(console, menu, call);
 }
@@ -130,7 +129,7 @@ int jpkMenu(console::Console& console, MenuCall call) {
         item("0 Zakończenie pracy modułu", "__KONIEC", endOfWorkQuestion(), false),
         item("J Jednolity Plik Kontrolny", "", notAvailable(), false),
         item("W Wybór oddziału/zestawu danych", "__SYSCHOOS", dataSetChoice(), true),
-        item("A Administracja systemu", "__ADMINIST", submenu(console, administrationMenu()), true)};
+        item("A Administracja systemu", "__ADMINIST", submenu(console, smallAdministrationMenu()), true)};
   }};
   return runMenu(console, menu, call);
 }

@@ -22,9 +22,6 @@ namespace gm::warehouse {
 // WERSJA: the version shown in titles ("8.50").
 std::string versionText();
 
-// The message of a function not in this version.
-void showNotAvailable();
-
 // WYBZEST: the data-set choice for class "00_MAG" and the display widths;
 // false when no set was chosen. A pattern table without a required field
 // ends the program (ProgramEnd).
@@ -33,6 +30,8 @@ bool chooseWarehouseDataSet(bool useRememberedChoice);
 int mainMenu(console::Console& console, MenuCall call);    // GMX
 int reportMenu(console::Console& console, MenuCall call);  // WYMENI
 int jpkMenu(console::Console& console, MenuCall call);     // WYJPK
+// ADMINI: the small administration submenu of the card and report menus.
+MenuDefinition smallAdministrationMenu();
 
 // WYBZEST.
 void registerModuleMenuFunctions(xbase::FunctionTable& table);

@@ -14,6 +14,7 @@
 #include "warehouse/documents/unattended_approval.h"
 #include "warehouse/module/data_set_list.h"
 #include "warehouse/module/login_prompts.h"
+#include "warehouse/module/card_menus.h"
 #include "warehouse/module/module_menus.h"
 #include "warehouse/module/module_parameters.h"
 #include "warehouse/module/program_end.h"
@@ -171,10 +172,10 @@ int dispatch(console::Console& console, const EntryArguments& arguments) {
       return startLoop(console, {}, jpkMenu);
     case RunMode::OpeningBalance:
       setMode("b");
-      return unavailableEntry(console, {});
+      return cardEntry(console, {}, 'b');
     case RunMode::Cards:
       setMode("k");
-      return unavailableEntry(console, arguments.keystrokeArgument);
+      return cardEntry(console, arguments.keystrokeArgument, 'k');
     case RunMode::Administration:
       setMode("a");
       return unavailableEntry(console, {});

@@ -1,0 +1,95 @@
+#include "warehouse/admin/admin_family.h"
+
+#include <span>
+
+#include "library/screen/form_reader.h"
+#include "library/screen/register_protocol.h"
+#include "platform/table/area_scope.h"
+#include "platform/xbase/functions.h"
+#include "warehouse/admin/barcodes.h"
+#include "warehouse/admin/cn_codes.h"
+#include "warehouse/admin/dictionary_register.h"
+#include "warehouse/admin/goods_kinds.h"
+#include "warehouse/admin/gtu_codes.h"
+#include "warehouse/admin/month_warning.h"
+#include "warehouse/admin/pkwiu_table.h"
+#include "warehouse/admin/product_search.h"
+#include "warehouse/admin/substitutes.h"
+#include "warehouse/admin/tax_codes.h"
+#include "warehouse/admin/units_table.h"
+#include "warehouse/cards/card_tables.h"
+#include "warehouse/cards/session_values.h"
+
+namespace gm::admin {
+namespace {
+
+using xbase::Args;
+using xbase::Value;
+namespace entry = screen::entry;
+
+void menuRules() {
+  Value* labels = xbase::context().memvars.find("AM_K");
+  if (labels == nullptr || !labels->isArray() || labels->array().size() < 10) return;
+  xbase::ValueList& am = labels->array();
+  const auto hide = [&am](int number) { am[static_cast<std::size_t>(number - 1)] = Value(0); };
+  const std::string suffix = cards::textValue("NT");
+  hide(entry::Group);
+  if (suffix == "SWWKU") hide(entry::Special);
+  if (suffix == "RTOW") hide(entry::Print);
+  if (suffix == "KLR" || suffix == "KRAJP") hide(entry::Special);
+  if (suffix == "KODYUE") am[entry::Special - 1] = Value("CN-zmiana");
+}
+
+// A lookup by name on the value of the variable being edited.
+void lookUpInto(const std::string& variable, const char* function, xbase::ValueList args) {
+  Value* value = xbase::context().memvars.find(variable);
+  if (value == nullptr || xbase::functions().find(function) == nullptr) return;
+  xbase::ValueList call{*value};
+  for (Value& v : args) call.push_back(std::move(v));
+  const table::SavedAreaState area(cards::workAreas());
+  xbase::functions().call(function, std::span<Value>(call));
+  cards::setValue(variable, call[0]);
+  if (screen::FormField* field = screen::activeField(); field != nullptr && field->get->name() == variable) {
+    field->get->setValue(call[0]);
+    if (field->get->hasFocus()) field->get->reset();
+  }
+}
+
+}  // namespace
+
+void registerAdminFamilyFunctions(xbase::FunctionTable& table) {
+  using xbase::Reach;
+  table.add("STARTEWI_A", [](Args&) {
+    menuRules();
+    return Value();
+  }, Reach::Program);
+  table.add("FUNSPEC_A", [](Args&) {
+    const std::string suffix = cards::textValue("NT");
+    const char* function = suffix == "KODYUE" ? "ZMIANAKODU" : suffix == "RTOW" ? "KODYT" : suffix == "KKRES" ? "KRESIMP" : nullptr;
+    if (function != nullptr) xbase::functions().call(function, xbase::ValueList{});
+    return Value();
+  }, Reach::Program);
+  table.add("TABKLAW_A", [](Args& a) {
+    const std::string variable = xbase::upperName(std::string(a[2].strOr("")));
+    if (variable == "R_SWW" || variable == "SWW_OD" || variable == "SWW_DO") lookUpInto(variable, "PODPKC", {});
+    else if (variable == "R_K_VAT") lookUpInto(variable, "TAB_KOP", {});
+    return Value();
+  }, Reach::Program);
+}
+
+void registerAdminFunctions(xbase::FunctionTable& table) {
+  registerDictionaryCheckFunctions(table);
+  registerBarcodeFunctions(table);
+  registerSubstituteFunctions(table);
+  registerPkwiuFunctions(table);
+  registerCnCodeFunctions(table);
+  registerGoodsKindFunctions(table);
+  registerTaxCodeFunctions(table);
+  registerUnitFunctions(table);
+  registerGtuFunctions(table);
+  registerProductSearchFunctions(table);
+  registerMonthWarningFunctions(table);
+  registerAdminFamilyFunctions(table);
+}
+
+}  // namespace gm::admin

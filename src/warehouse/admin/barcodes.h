@@ -1,0 +1,30 @@
+// The barcode register (KKRES, catalogue 90): the whole table from the
+// code-table menu (KODYKR2) or the barcodes of the product in hand
+// (KODYKR1, Shift+F7 in the product register), with FKODP - a barcode
+// belongs to one product only - and the import of barcodes from a file of
+// "index,barcode" lines (KRESIMP), which applies the same rule, compares
+// whole codes and skips lines without two values.
+//
+// Needs the console; the barcodes and products tables are opened through
+// the catalogue. One thread.
+#pragma once
+
+#include <string>
+
+namespace gm::xbase {
+class FunctionTable;
+}
+
+namespace gm::admin {
+
+// KRESIMP's work on a file, without the questions: the number of barcodes
+// added; none when the file cannot be read.
+int importBarcodes(const std::string& file);
+
+// KODYKR2: the whole table (the code-table menu).
+void runBarcodeTable();
+
+// KODYKR, KODYKR1, KODYKR2, KRESIMP, FKODP and the hooks of suffix KKRES.
+void registerBarcodeFunctions(xbase::FunctionTable& table);
+
+}  // namespace gm::admin

@@ -1,0 +1,28 @@
+// The card family's global hooks (the "_K" members the module routes to
+// in the session modes "B", "K" and "P"): STARTEWI_K (which register
+// menu entries a card-family register offers, by kind, mode and rights),
+// STARTFUN_K, ENDFUN_K, PGDN_UP_K (the next or previous stock card under a
+// sub-register such as its lots), FUNSPEC_K (the special functions),
+// SET_TK / UNSET_TK (the register keys while the menu waits) and
+// GMSTART_K (the family's public work variables); KCF6 (page 2 of a
+// product card) and KCAF6 (the price per reference unit of every product).
+//
+// Keys and special functions are one table each: a key or an entry is
+// offered only when its function is in this version (the lots,
+// reservations, history and views of the cards come with their parts).
+// Needs the console for the keys and dialogs; one thread.
+#pragma once
+
+namespace gm::xbase {
+class FunctionTable;
+}
+
+namespace gm::cards {
+
+// GMSTART_K: the family's public work variables, declared once (kept
+// when they exist).
+void declareCardWorkVariables();
+
+void registerCardFamilyFunctions(xbase::FunctionTable& table);
+
+}  // namespace gm::cards

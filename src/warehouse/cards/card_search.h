@@ -1,0 +1,38 @@
+// The searches of the card registers: KASZUK (Szukaj: a product by its
+// index, a stock card by warehouse and index, each sought as a prefix),
+// KASZUKKM (the search list of stock cards with the quantity free to
+// issue, for lookups and document entry; its last values offered again),
+// F_SZUMG (its warehouse field) and SZUCZN (products whose name holds a
+// fragment, listed through a temporary conditional index).
+//
+// Typed texts are sought as values and tested by code; none becomes
+// expression text. The name search's index has a name no other process
+// holds, and the table's own orders are back when it ends. Needs the
+// console and the card register's tables; one thread.
+#pragma once
+
+#include <string>
+
+namespace gm::xbase {
+class FunctionTable;
+}
+
+namespace gm::cards {
+
+// KASZUK: true; the register's table is on the card found, or where it
+// was after "Brak pozycji".
+bool searchCard();
+
+// SZUKCZN.
+void searchByNameFragment();
+
+// KASZUKKM(fromLookup): true when a card was chosen.
+bool searchStockCardList(bool fromLookup);
+
+// F_SZUMG: the warehouse code right-aligned to the warehouse width.
+std::string alignedWarehouse(const std::string& typed);
+
+// KASZUK, KASZUKKM, F_SZUMG, SZUKCZN.
+void registerCardSearchFunctions(xbase::FunctionTable& table);
+
+}  // namespace gm::cards

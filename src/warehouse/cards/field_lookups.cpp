@@ -1,0 +1,150 @@
+#include "warehouse/cards/field_lookups.h"
+
+#include <functional>
+#include <span>
+
+#include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/text_utilities.h"
+#include "library/screen/colour_roles.h"
+#include "library/screen/form_reader.h"
+#include "library/screen/pick_list.h"
+#include "platform/table/area_scope.h"
+#include "platform/xbase/clock.h"
+#include "platform/xbase/functions.h"
+#include "warehouse/cards/card_search.h"
+#include "warehouse/cards/card_tables.h"
+#include "warehouse/cards/session_values.h"
+
+namespace gm::cards {
+namespace {
+
+using xbase::Value;
+
+constexpr int kPkwiuTable = 54;
+
+// The lookup of one variable: the value in, the chosen value out.
+using Lookup = std::function<void(const std::string& name, Value& value)>;
+
+enum class Test { Is, Contains };
+
+struct Branch {
+  Test test;
+  const char* fragment;
+  Lookup lookup;
+};
+
+// A lookup function of the dictionaries called with the value by reference.
+Lookup byName(const char* function, xbase::ValueList more = {}) {
+  return [function, more](const std::string&, Value& value) {
+    if (xbase::functions().find(function) == nullptr) return;
+    xbase::ValueList args{value};
+    for (const Value& v : more) args.push_back(v);
+    xbase::functions().call(function, std::span<Value>(args));
+    value = args[0];
+  };
+}
+
+// TAB_KOP of a class: it writes the class's code buffer itself.
+Lookup taxCodes(char kind) {
+  return [kind](const std::string& name, Value& value) {
+    if (xbase::functions().find("TAB_KOP") == nullptr) return;
+    xbase::functions().call("TAB_KOP", {Value(std::string(1, kind))});
+    if (const Value* chosen = sessionValue(name)) value = *chosen;
+  };
+}
+
+void pkwiuList(const std::string&, Value& value) {
+  console::Console* console = console::currentConsole();
+  catalogue::TableUse codes(kPkwiuTable, "");
+  if (console == nullptr || !codes) return;
+  codes->setOrder(1);
+  screen::RecordScope scope(*codes, Value(), "");
+  screen::PickListOptions options;
+  options.rect = console::Rect{6, 10, 20, 72};
+  options.heading = catalogue::padded("   PKWiU", 16) + catalogue::padded(" OPIS", 42) + "Kod   % Vat";
+  options.search = true;
+  options.searchLength = 14;
+  options.paint = [&](int row, char, bool highlighted) {
+    const std::string text = fieldText(*codes, "SWW_KU") + " " + fieldText(*codes, "OPIS") + " " + fieldText(*codes, "K_VAT");
+    console->screen().write(row, 11, text.substr(0, 60),
+                            screen::roleAttr(highlighted ? screen::role::Highlighted : screen::role::Normal));
+  };
+  if (screen::pickList(*console, scope, options) == 1) value = Value(fieldText(*codes, "SWW_KU"));
+}
+
+// Products or stock cards: the search list, or the products' pick list.
+void productLookup(const std::string&, Value& value) {
+  const bool listStyle = xbase::functions().find("PODPJAK") == nullptr ||
+                         xbase::functions().call("PODPJAK", xbase::ValueList{}).logicalOr(true);
+  const std::string table = textValue("AKC");
+  if (!listStyle && table == "KM") {
+    if (searchStockCardList(true)) {
+      table::Table* cards = tableOfAlias("KM");
+      value = Value(fieldText(*cards, "SWW"));
+      if (catalogue::trimmed(textValue("R_MAGAZYN")).empty()) setValue("R_MAGAZYN", Value(fieldText(*cards, "MAGAZYN")));
+    }
+    return;
+  }
+  const char* function = !listStyle && table == "KC" ? "KASZUKKC" : "PODPKC";
+  if (xbase::functions().find(function) == nullptr) return;
+  xbase::ValueList args{value, Value(true)};
+  const Value chosen = xbase::functions().call(function, std::span<Value>(args));
+  if (std::string(function) == "PODPKC") value = args[0];
+  else if (chosen.logicalOr(false))
+    if (table::Table* products = tableOfAlias("KC")) value = Value(fieldText(*products, "SWW"));
+}
+
+const std::vector<Branch>& branches() {
+  static const std::vector<Branch> all = {
+      {Test::Contains, "MAG", byName("TAB_MAG")},
+      {Test::Is, "R_KODCN", byName("PODPUE")},
+      {Test::Is, "R_GTU", byName("PODGTU")},
+      {Test::Is, "R_SWW_KU", pkwiuList},
+      {Test::Contains, "SWW", productLookup},
+      {Test::Is, "KOD_VAT", taxCodes('V')},
+      {Test::Contains, "K_POB", taxCodes('P')},
+      {Test::Contains, "K_VAT", taxCodes('V')},
+      {Test::Contains, "K_MAD", taxCodes('D')},
+      {Test::Contains, "K_MAH", taxCodes('H')},
+      {Test::Contains, "K_MAM", taxCodes('M')},
+      {Test::Is, "R_RODZT", byName("PODPRODZT")},
+  };
+  return all;
+}
+
+void lookUp(const std::string& name) {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr || name.empty()) return;
+  Value* variable = xbase::context().memvars.find(name);
+  if (variable == nullptr) return;
+  const console::ScreenRegionGuard screen(console->screen(), console::Screen::kFull);
+  const table::SavedAreaState area(workAreas());
+  Value value = *variable;
+  if (value.isDate()) {
+    value = Value(xbase::today());
+  } else {
+    for (const Branch& branch : branches()) {
+      const bool matches = branch.test == Test::Is ? name == branch.fragment : name.find(branch.fragment) != std::string::npos;
+      if (!matches) continue;
+      branch.lookup(name, value);
+      break;
+    }
+  }
+  setValue(name, value);
+  if (screen::FormField* field = screen::activeField(); field != nullptr && field->get->name() == name) {
+    field->get->setValue(value);
+    if (field->get->hasFocus()) field->get->reset();
+  }
+  console->keyboard().clear();
+}
+
+}  // namespace
+
+void registerFieldLookupFunctions(xbase::FunctionTable& table) {
+  table.add("HELPA", [](xbase::Args& a) {
+    lookUp(xbase::upperName(std::string(a[2].strOr(""))));
+    return Value();
+  }, xbase::Reach::Program);
+}
+
+}  // namespace gm::cards

@@ -1,0 +1,21 @@
+// HELPA, the field lookup of the card family (Tab, Ctrl+F1 and Alt+F1 in
+// a form): from the name of the variable being edited it opens the
+// fitting list and puts the chosen value into the variable. The branches
+// are one table tested in order; those of the dictionaries (tax and margin
+// codes, CN, GTU, PKWiU, kinds of goods) and of the products and stock
+// cards are here, the others come with their parts of the module.
+//
+// The screen and the current work area with its order and record are given
+// back at the end. Needs the console; one thread.
+#pragma once
+
+namespace gm::xbase {
+class FunctionTable;
+}
+
+namespace gm::cards {
+
+// HELPA.
+void registerFieldLookupFunctions(xbase::FunctionTable& table);
+
+}  // namespace gm::cards

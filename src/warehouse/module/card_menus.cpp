@@ -1,0 +1,210 @@
+#include "warehouse/module/card_menus.h"
+
+#include "library/screen/frame.h"
+#include "library/screen/lookup_keys.h"
+#include "library/session/module_identity.h"
+#include "library/session/session_start.h"
+#include "library/session/session_user.h"
+#include "platform/codepage/unicode.h"
+#include "platform/xbase/context.h"
+#include "platform/xbase/functions.h"
+#include "warehouse/admin/barcodes.h"
+#include "warehouse/admin/cn_codes.h"
+#include "warehouse/admin/goods_kinds.h"
+#include "warehouse/admin/pkwiu_table.h"
+#include "warehouse/admin/units_table.h"
+#include "warehouse/cards/bulk_card_deletion.h"
+#include "warehouse/cards/card_family.h"
+#include "warehouse/cards/card_register.h"
+#include "warehouse/cards/session_values.h"
+#include "warehouse/module/display_widths.h"
+#include "warehouse/module/module_menus.h"
+#include "warehouse/module/program_end.h"
+
+namespace gm::warehouse {
+namespace {
+
+using xbase::Value;
+
+constexpr int kModuleNumber = 5;
+
+bool cardsRunMode() { return cards::textValue("WYBOR") == "k"; }
+bool balanceRunMode() { return cards::textValue("WYBOR") == "b"; }
+
+MenuAction cardRegister(console::Console& console, const char* mode, const char* table) {
+  return [&console, mode, table](bool&, std::string&, int) { cards::runCardRegister(console, "KA", mode, table); };
+}
+
+MenuAction plainAction(void (*action)()) {
+  return [action](bool&, std::string&, int) { action(); };
+}
+
+MenuItem firstItem(bool endOfWork) {
+  if (!endOfWork) return backItem();
+  return menuItem("0 Zakończenie pracy modułu", "__KONIEC",
+                  [](bool& exit, std::string&, int) { exit = session::endOfWork(); }, false);
+}
+
+MenuItem hiddenUnless(MenuItem item, bool shown) {
+  item.hidden = item.hidden || !shown;
+  return item;
+}
+
+// "5 Naprawa" and "6 Kasowanie": rights level 4, or level 0 with MEMKKART.
+bool repairsAllowed() {
+  const session::UserSession& session = session::UserSession::current();
+  return session.isAdministrator() || session.right(4) || (cards::switchOn("MEMKKART") && session.right(0));
+}
+
+std::string titled(const char* utf8) { return codepage::pl852(utf8) + " " + versionText(); }
+
+// What KARTMENU and GMKA1 do before their menus: the family's variables,
+// the widths, the month and the status text.
+void prepareCardSession() {
+  cards::declareCardWorkVariables();
+  if (!computeDisplayWidthsFromPatternTable()) throw ProgramEnd{1};
+  cards::setValue("MC", Value(cards::textValue("MKCMC")));
+  const std::string month = cards::textValue("MKCMC");
+  session::moduleIdentity().statusText = "M-C " + month.substr(0, 2) + "." + (month.size() > 2 ? month.substr(2) : "");
+}
+
+}  // namespace
+
+int cardMenu(console::Console& console, MenuCall call) {
+  const MenuDefinition menu{titled("OBSŁUGA KARTOTEK"), [&console] {
+    const bool customers = cards::textValue("MEMKL") == "T" || cards::textValue("MEMKH") == "T";
+    const auto numbered = [customers](int n, const char* utf8) {
+      return std::to_string(customers ? n : n - 1) + " " + utf8;
+    };
+    std::vector<MenuItem> items{firstItem(cardsRunMode()),
+                                menuItem("1 Kartoteka Produktów", "M_K2", cardRegister(console, "KA", "KC"), true),
+                                menuItem("2 Kartoteka Magazynowa", "M_K3", cardRegister(console, "KA", "KM"), true)};
+    if (customers) items.push_back(menuItem("3 Kartoteka Klientów", "M_KL", notAvailableAction(), true));
+    const std::string check = numbered(4, "Kontrola kartotek"), repair = numbered(5, "Naprawa kartotek"),
+                      deletion = numbered(6, "Kasowanie kartotek"), choice = numbered(7, "Wybór oddziału/zestawu danych");
+    items.push_back(menuItem(check.c_str(), "M_K5", notAvailableAction(), true));
+    items.push_back(hiddenUnless(menuItem(repair.c_str(), "M_K6", notAvailableAction(), false), repairsAllowed()));
+    items.push_back(hiddenUnless(menuItem(deletion.c_str(), "M_K7", [&console](bool&, std::string&, int) {
+      const screen::LookupKeys lookups(console.keyboard());
+      cards::deleteEmptyStockCards(true);
+    }, false), repairsAllowed()));
+    if (cardsRunMode()) {
+      items.push_back(menuItem(choice.c_str(), "", [](bool&, std::string&, int) { chooseWarehouseDataSet(false); }, true));
+      items.push_back(menuItem("A Administracja systemu", "", [&console](bool&, std::string&, int) {
+        runMenu(console, smallAdministrationMenu(), {false, 0, 3, 2});
+      }, true));
+    }
+    return items;
+  }};
+  return runMenu(console, menu, call);
+}
+
+int openingBalanceMenu(console::Console& console, MenuCall call) {
+  const MenuDefinition menu{titled("BILANS OTWARCIA"), [&console] {
+    std::vector<MenuItem> items{firstItem(balanceRunMode()),
+                                menuItem("1 Kartoteka Produktów", "BO_KP", cardRegister(console, "BO", "KC"), true),
+                                menuItem("2 Kartoteka Magazynowa", "BO_KM", cardRegister(console, "BO", "KM"), true),
+                                menuItem("3 Zakończenie B.O.", "BO_KON", notAvailableAction(), true)};
+    if (balanceRunMode())
+      items.push_back(menuItem("4 Wybór oddziału/zestawu danych", "__SYSCHOOS",
+                               [](bool&, std::string&, int) { chooseWarehouseDataSet(false); }, true));
+    return items;
+  }};
+  return runMenu(console, menu, call);
+}
+
+void cardMenuLauncher(console::Console& console, char letter, MenuCall call) {
+  const xbase::Routine routine("KARTMENU");
+  xbase::MemvarStore& memvars = xbase::context().memvars;
+  for (const char* name : {"BLAD", "AKC", "A_ZB", "SV1", "A_DO"}) memvars.declarePrivate(name);
+  memvars.declarePrivate("LL", Value(0));
+  memvars.declarePrivate("FL_POZ", Value(false));
+  cards::setValue("WYBOR", Value(std::string(1, letter)));
+  prepareCardSession();
+  cards::setValue("FL_POZ", Value(true));
+  if (letter == 'B') {
+    screen::drawFrame(console, codepage::pl852("BILANS OTWARCIA"), session::moduleIdentity().statusText);
+    openingBalanceMenu(console, call);
+  } else {
+    cards::setValue("A_ZB", Value("KA"));
+    screen::drawFrame(console, codepage::pl852("OBSŁUGA KARTOTEK"), session::moduleIdentity().statusText);
+    cardMenu(console, call);
+  }
+  cards::setValue("WYBOR", Value(""));
+}
+
+int codeTableMenu(console::Console& console, MenuCall call) {
+  const MenuDefinition menu{"KODY SYSTEMU", [] {
+    const auto run = [](void (*action)()) { return plainAction(action); };
+    return std::vector<MenuItem>{
+        backItem(),
+        menuItem("1 Ewidencja magazynów", "E_MAG", notAvailableAction(), true),
+        menuItem("2 Ewidencja kodów klientów", "E_KODKL", notAvailableAction(), true),
+        hiddenUnless(menuItem("3 Kody rodzajów operacji", "E_KODOP", notAvailableAction(), true),
+                     cards::textValue("MEMOP") == "T"),
+        menuItem("4 Ewidencja kodów kreskowych", "", run(admin::runBarcodeTable), true),
+        menuItem("5 Tabela PKWiU", "", run(admin::runPkwiuTable), true),
+        menuItem("6 Tabela kodów towaru CN", "", run(admin::runCnCodes), true),
+        menuItem("7 Tabela kodów krajów", "", notAvailableAction(), true),
+        menuItem("8 Tabela kodów pocztowych", "", notAvailableAction(), true),
+        menuItem("9 Tabela rodzajów towarów", "", run(admin::runGoodsKinds), true),
+        menuItem("10 Jednostki miary", "", run(admin::editUnitsTable), true)};
+  }};
+  return runMenu(console, menu, call);
+}
+
+int administrationMenu(console::Console& console, MenuCall call) {
+  const MenuDefinition menu{session::moduleIdentity().frameTitle, [&console] {
+    const auto rights = [](int level) {
+      const session::UserSession& session = session::UserSession::current();
+      return session.isAdministrator() || session.right(level);
+    };
+    std::vector<MenuItem> items{backItem()};
+    const std::pair<const char*, int> unavailable[] = {{"1 Parametry systemu", 4},  {"2 Parametry drukarki", 5},
+                                                       {"3 Ustawianie kolorów", 5}, {"4 Definiowanie klawiszy", 5},
+                                                       {"5 Ustawianie hasła", 5},   {"6 Parametry dodatkowe", 5}};
+    for (const auto& [text, level] : unavailable)
+      items.push_back(hiddenUnless(menuItem(text, "", notAvailableAction(), false), rights(level)));
+    items.push_back(hiddenUnless(menuItem("7 Obsługa kodów", "", [&console](bool&, std::string&, int index) {
+      codeTableMenu(console, {false, 0, 3 + index, 2});
+    }, false), rights(5)));
+    items.push_back(hiddenUnless(menuItem("8 Operacje na zbiorach", "_A_ZBIORY", notAvailableAction(), false), rights(3)));
+    items.push_back(menuItem("F Funkcje naprawcze", "", notAvailableAction(), false));
+    items.push_back(menuItem("I Informacja o module", "__INFO", [](bool&, std::string&, int) {
+      if (xbase::DialogPort* port = xbase::context().dialogPort())
+        port->alert(session::moduleInformation(session::moduleIdentity()), {});
+    }, false));
+    return items;
+  }};
+  return runMenu(console, menu, call);
+}
+
+void administrationLauncher(console::Console& console, MenuCall call) {
+  const xbase::Routine routine("ADM2");
+  xbase::context().memvars.declarePrivate("MEN_G");
+  cards::setValue("WYBOR", Value("A"));
+  if (!computeDisplayWidthsFromPatternTable()) throw ProgramEnd{1};
+  screen::drawFrame(console, "MAGAZYN", session::moduleIdentity().statusText);
+  administrationMenu(console, call);
+}
+
+int cardEntry(console::Console& console, const std::string& keystrokes, char letter) {
+  const bool balance = letter == 'b';
+  session::moduleIdentity().frameTitle = (balance ? "B.O." : "") + codepage::pl852("OBSŁUGA KARTOTEK") + " " + versionText();
+  for (;;) {
+    const session::StartOutcome outcome = session::startSession({kModuleNumber, keystrokes, true, false});
+    if (outcome != session::StartOutcome::Started) return outcome == session::StartOutcome::NotAgain ? 0 : 1;
+    if (!chooseWarehouseDataSet(true)) continue;
+    prepareCardSession();
+    cards::setValue("FL_POZ", Value(true));
+    screen::drawFrame(console, session::moduleIdentity().frameTitle, session::moduleIdentity().statusText);
+    if (balance) {
+      openingBalanceMenu(console, {true, -1, 0, 0});
+      return 0;
+    }
+    xbase::functions().call("U_KONMC", xbase::ValueList{});
+    cardMenu(console, {true, -1, 0, 0});
+  }
+}
+
+}  // namespace gm::warehouse

@@ -1,0 +1,33 @@
+// The menus that reach the card registers: KARTMENU (the main menu's "1
+// Bilans Otwarcia" and "2 Obsługa Kartotek") with the card menu MENUKA and
+// the opening-balance menu MENUBO, the entry of run modes "K" and "B"
+// (GMKA1), and the administration path to the code tables - MENUADM's "7
+// Obsługa kodów" and the code-table menu O_KODYE with the product
+// dictionaries. Items of functions not in this version say so.
+//
+// Need the console and a logged-in session; one thread.
+#pragma once
+
+#include <string>
+
+#include "platform/console/console.h"
+#include "warehouse/module/menu_skeleton.h"
+
+namespace gm::warehouse {
+
+// KARTMENU with "B" (opening balance) or "K" (cards).
+void cardMenuLauncher(console::Console& console, char letter, MenuCall call);
+
+int cardMenu(console::Console& console, MenuCall call);            // MENUKA
+int openingBalanceMenu(console::Console& console, MenuCall call);  // MENUBO
+
+// ADM2: the administration menu of the full module; MENUADM, the menu
+// itself, also run by the entry of run mode "A".
+void administrationLauncher(console::Console& console, MenuCall call);
+int administrationMenu(console::Console& console, MenuCall call);
+int codeTableMenu(console::Console& console, MenuCall call);       // O_KODYE
+
+// GMKA1: the start loop of run modes "K" (letter "k") and "B" ("b").
+int cardEntry(console::Console& console, const std::string& keystrokes, char letter);
+
+}  // namespace gm::warehouse
