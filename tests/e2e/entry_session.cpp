@@ -26,6 +26,7 @@
 #include "warehouse/module/run_modes.h"
 #include "warehouse/module/session_hot_keys.h"
 #include "warehouse/module/warehouse_access.h"
+#include "warehouse/reports/report_start.h"
 
 namespace gm::e2e {
 
@@ -49,6 +50,7 @@ void registerProgramFunctions() {
     currencies::registerCurrencyFunctions(table);
     cards::registerCardFunctions(table);
     documents::registerDocumentFunctions(table);
+    reports::registerReportFunctions(table);
     return true;
   }();
   (void)registered;

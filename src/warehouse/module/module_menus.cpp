@@ -38,6 +38,15 @@ Action notAvailable() {
   return [](bool&, std::string&, int) { showNotAvailable(); };
 }
 
+// A routine of a higher part of the module, called by name; without it the
+// item says it is not available.
+Action byName(const char* routine) {
+  return [routine](bool&, std::string&, int) {
+    if (xbase::functions().find(routine) == nullptr) return showNotAvailable();
+    xbase::functions().call(routine, xbase::ValueList{});
+  };
+}
+
 Action endOfWorkQuestion() {
   return [](bool& exit, std::string&, int) { exit = session::endOfWork(); };
 }
@@ -116,7 +125,7 @@ int reportMenu(console::Console& console, MenuCall call) {
     return std::vector<MenuItem>{
         item("0 Zakończenie pracy modułu", "__KONIEC", endOfWorkQuestion(), false),
         item("1 Zestawienia z kartotek", "Z_KART", submenu(console, cardReportsMenu()), true),
-        item("2 Wydruki z obrotów", "Z_OBR", notAvailable(), true),
+        item("2 Wydruki z obrotów", "Z_OBR", byName("WYDOBR"), true),
         item("3 Wybór oddziału/zestawu danych", "__SYSCHOOS", dataSetChoice(), true),
         item("J Jednolity Plik Kontrolny", "", notAvailable(), false),
         item("A Administracja systemu", "__ADMINIST", submenu(console, administrationMenu()), true)};
