@@ -92,24 +92,11 @@ bool fill(table::Table& work, const Computed<Row>& computed) {
                         {"Kontynuacja", "Rezygnacja"}) == 1;
 }
 
-}  // namespace
-
-bool reportBuilt(std::string_view report) {
-  return std::find(kBuiltReports.begin(), kBuiltReports.end(), report) != kBuiltReports.end();
-}
-
-bool runReport(std::string_view report) {
-  publishTotals({});
-  const bool printed = sessionText("T") != "E";
-  assignPublic("NZ", xbase::Value(std::string(report)));
-  assignPublic("WYDLEN", xbase::Value(printWidth(report, printed, ReportWidths::fromSession())));
-  table::Table* headers = aliasTable("DO");
-  table::Table* positions = aliasTable("DOP");
-  if (headers == nullptr || positions == nullptr || !reportBuilt(report)) return false;
-
+// Computes the report into its work table; false when cancelled.
+bool compute(std::string_view report, table::Table& headers, table::Table& positions) {
   const ReportFilter filter = ReportFilter::fromSession();
   const DocumentConditions conditions(filter, std::string(report), warehouseAdmission());
-  const DocumentWalk walk = tableWalk(*headers, *positions, conditions);
+  const DocumentWalk walk = tableWalk(headers, positions, conditions);
   const ComputationOptions options = optionsFromSession();
   ProductFactsCache products;
   if (report == "41") {
@@ -127,6 +114,30 @@ bool runReport(std::string_view report) {
   if (report == "32") return fill(*work, indexWarehouseSums(walk, options));
   if (report == "71") return fill(*work, salesByDocument(walk, options));
   return fill(*work, salesByParty(walk, options, report == "73" ? SalesParty::Contractor : SalesParty::Receiver));
+}
+
+}  // namespace
+
+bool reportBuilt(std::string_view report) {
+  return std::find(kBuiltReports.begin(), kBuiltReports.end(), report) != kBuiltReports.end();
+}
+
+bool runReport(std::string_view report) {
+  publishTotals({});
+  const bool printed = sessionText("T") != "E";
+  assignPublic("NZ", xbase::Value(std::string(report)));
+  assignPublic("WYDLEN", xbase::Value(printWidth(report, printed, ReportWidths::fromSession())));
+  table::Table* headers = aliasTable("DO");
+  table::Table* positions = aliasTable("DOP");
+  if (headers == nullptr || positions == nullptr || !reportBuilt(report)) return false;
+  if (!compute(report, *headers, *positions)) return false;
+  // The driver reads the work table from its first row.
+  table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
+  if (table::Table* work = areas.table(kWorkTableArea); work != nullptr && report != "41") {
+    areas.select(kWorkTableArea);
+    work->first();
+  }
+  return true;
 }
 
 }  // namespace gm::reports
