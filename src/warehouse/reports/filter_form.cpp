@@ -102,16 +102,16 @@ bool readFilterForm(console::Console& console, const std::string& report, bool a
   Form form;
   int row = 1;
   const std::string warehouse = text_rule::trimmed(sessionText("MEMKMNAZ", "Magazyn"));
-  Bound& warehouseFrom = form.add("F_MAG_O", row, 12, warehouse + " od");
-  Bound& warehouseTo = form.add("F_MAG_D", row, 24, "do");
+  Bound& warehouseFrom = form.add("F_MAG_O", row, 1, warehouse.substr(0, 7) + " od");
+  Bound& warehouseTo = form.add("F_MAG_D", row, 16, "do");
   form.pair(warehouseFrom, warehouseTo);
-  form.add("F_MAG_P", row++, 40, "Przec.");
-  Bound& indexFrom = form.add("F_SWW_O", row, 12, " Indeks od");
-  Bound& indexTo = form.add("F_SWW_D", row++, 36, "do");
+  form.add("F_MAG_P", row++, 24, "Przec.");
+  Bound& indexFrom = form.add("F_SWW_O", row, 1, " Indeks od", "@S15");
+  Bound& indexTo = form.add("F_SWW_D", row++, 29, "do", "@S15");
   form.pair(indexFrom, indexTo);
-  form.add("F_SWWX", row++, 16, "Indeks zawiera ");
-  Bound& kind = form.add("F_RODZD", row, 16, "Rodz.dokumentu ", "@K@!");
-  Bound& sign = form.add("F_PRZ", row++, 20, "", "!");
+  form.add("F_SWWX", row++, 1, "Indeks zawiera ", "@S15");
+  Bound& kind = form.add("F_RODZD", row, 1, "Rodz.dokumentu ", "@K@!");
+  Bound& sign = form.add("F_PRZ", row++, 19, "", "!");
   if (salesReport(report)) {
     kind.field->when = [](screen::FormField&) { return false; };
     sign.field->when = [](screen::FormField&) { return false; };
@@ -120,11 +120,11 @@ bool readFilterForm(console::Console& console, const std::string& report, bool a
     const std::string value(get.value().strOr(" "));
     return value == "+" || value == "-" || value == " " || value.empty();
   });
-  Bound& numberFrom = form.add("F_NRD_O", row, 12, "Nr dok. od", "@!");
-  Bound& numberTo = form.add("F_NRD_D", row++, 30, "do", "@!");
+  Bound& numberFrom = form.add("F_NRD_O", row, 1, "Nr dok. od", "@!");
+  Bound& numberTo = form.add("F_NRD_D", row++, 24, "do", "@!");
   form.pair(numberFrom, numberTo);
-  Bound& dateFrom = form.add("F_DAT_O", row, 12, "   Data od");
-  Bound& dateTo = form.add("F_DAT_D", row++, 30, "do");
+  Bound& dateFrom = form.add("F_DAT_O", row, 1, "   Data od");
+  Bound& dateTo = form.add("F_DAT_D", row++, 24, "do");
   form.pair(dateFrom, dateTo);
   dateTo.field->get->setValid([&dateFrom, &dateTo](console::Get&) {
     if (dateFrom.value.isDate() && dateTo.value.isDate() && !dateFrom.value.date().empty() &&
@@ -143,16 +143,16 @@ bool readFilterForm(console::Console& console, const std::string& report, bool a
     if (!dateTo.value.isDate() || dateTo.value.date().empty()) dateTo.value = dateFrom.value;
     return true;
   });
-  Bound& contractorFrom = form.add("F_KH", row, 12, "Klient od", "@!");
-  Bound& contractorTo = form.add("F_KH1", row++, 36, "do", "@!");
+  Bound& contractorFrom = form.add("F_KH", row, 1, " Klient od", "@!@S15");
+  Bound& contractorTo = form.add("F_KH1", row++, 29, "do", "@!@S15");
   form.pair(contractorFrom, contractorTo);
   if (withReceivers) {
-    form.add("F_ODBOD", row, 12, "Odbiorca od");
-    form.add("F_ODBDO", row++, 36, "do");
+    form.add("F_ODBOD", row, 1, "Odbiorca od");
+    form.add("F_ODBDO", row++, 30, "do");
   }
-  if (withMonth) form.add("F_RRMM", row++, 20, pl("Miesiąc magazynowy"), "9999");
+  if (withMonth) form.add("F_RRMM", row++, 1, pl("Miesiąc magazynowy"), "9999");
   if (withUnit) {
-    Bound& unit = form.add("NUMJM", row++, 16, "Wg JM:", "9");
+    Bound& unit = form.add("NUMJM", row++, 1, "Wg JM:", "9");
     unit.field->get->setValid([](console::Get& get) {
       const double chosen = get.value().numOr(0);
       return chosen >= 1 && chosen <= 3;

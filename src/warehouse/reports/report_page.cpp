@@ -2,6 +2,7 @@
 
 #include "library/catalogue/catalogue_table.h"
 #include "library/currencies/currency_service.h"
+#include "library/currencies/rate_table.h"
 #include "library/output/output_path.h"
 #include "library/output/page_header.h"
 #include "library/output/report_state.h"
@@ -38,6 +39,14 @@ std::string warehouseName(std::string_view code) {
   if (!warehouses->seek(xbase::Value(key))) return {};
   const int name = warehouses->layout().find("NAZWA");
   return name < 0 ? std::string() : text_rule::trimmed(warehouses->field(name).strOr(""));
+}
+
+// The report currency's short name while the currency table is open, else
+// its code (no table is opened for it, so a missing one says nothing).
+std::string currencyOfReport() {
+  const std::string code = text_rule::trimmed(sessionText("WALWYDR", sessionText("MKCWAL0")));
+  if (catalogue::openedTable(currencies::kCurrencyTable) == nullptr) return code;
+  return text_rule::trimmed(currencies::currencyName(code));
 }
 
 }  // namespace
@@ -91,8 +100,7 @@ void printPageHeader(const std::array<std::string, 3>& titles, const std::vector
   output::writeStandardHeader(width, titles);
   DescriptionContext context;
   context.report = sessionText("NZ");
-  const std::string currency = sessionText("WALWYDR", sessionText("MKCWAL0"));
-  context.currencyName = text_rule::trimmed(currencies::currencyName(currency));
+  context.currencyName = currencyOfReport();
   const ReportFilter filter = ReportFilter::fromSession();
   context.kindSymbol = documents::KindSymbols::fromSession().symbolOf(filter.kind);
   context.sellingPrice = ReportChoices::current().priceKind == PriceKind::Selling;
@@ -116,8 +124,7 @@ void drawScreenHeader(std::string_view title, const std::vector<std::string>& co
   console::Console* console = console::currentConsole();
   if (console == nullptr) return;
   screen::drawFrame(*console, title, "");
-  const std::string currency = sessionText("WALWYDR", sessionText("MKCWAL0"));
-  console->screen().write(3, 60, "Waluta: " + text_rule::trimmed(currencies::currencyName(currency)),
+  console->screen().write(3, 60, "Waluta: " + currencyOfReport(),
                           console->colors().enhanced);
   int row = 4;
   for (const std::string& line : columnTitles) console->screen().write(row++, 1, line, console->colors().standard);
