@@ -45,6 +45,48 @@ void readAll(table::Table& table, Visit&& visit) {
   });
 }
 
+// The fields the conditions and the computations read: a record is decoded
+// only as far as a report needs it.
+struct ReportHeader {
+  DocumentHeader header;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    documents::DocumentKey::fields(r.header.key, f);
+    f("DATAD", r.header.date);
+    f("OPIS", r.header.contractor);
+    f("ODBIORCA", r.header.receiver);
+    f("NRFAKTURY", r.header.invoice);
+    f("WARTFAKT", r.header.invoiceValue);
+    f("NRZLEC", r.header.workOrder);
+    f("UWAGI", r.header.remarks);
+  }
+};
+
+struct ReportPosition {
+  DocumentPosition position;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    documents::DocumentKey::fields(r.position.key, f);
+    f("DATAD", r.position.date);
+    f("SWW", r.position.index);
+    f("ILOSC", r.position.quantity);
+    f("CENA", r.position.price);
+    f("CENA1", r.position.salePrice);
+    f("JEDNW", r.position.entryUnit);
+    f("RODZOP", r.position.operationKind);
+    f("KONTOPRZEC", r.position.counterAccount);
+    f("KONTO4", r.position.classFourAccount);
+    f("NRTECH", r.position.technicalCode);
+    f("WAZNYDO", r.position.validUntil);
+    f("UPPOS", r.position.discountPercent);
+    f("UPPOSKW", r.position.discountAmount);
+    f("BLEDY", r.position.errorLetter);
+    f("DATAKS", r.position.postedMonth);
+  }
+};
+
 }  // namespace
 
 DocumentWalk tableWalk(table::Table& headers, table::Table& positions, const DocumentConditions& conditions) {
@@ -52,12 +94,13 @@ DocumentWalk tableWalk(table::Table& headers, table::Table& positions, const Doc
     std::unordered_map<std::string, DocumentHeader> accepted;
     {
       TablePosition keep(headers);
-      readAll<DocumentHeader>(headers, [&](DocumentHeader header) {
-        if (conditions.acceptsHeader(header)) accepted.emplace(header.key.text(), std::move(header));
+      readAll<ReportHeader>(headers, [&](ReportHeader read) {
+        if (conditions.acceptsHeader(read.header)) accepted.emplace(read.header.key.text(), std::move(read.header));
       });
     }
     TablePosition keep(positions);
-    readAll<DocumentPosition>(positions, [&](const DocumentPosition& position) {
+    readAll<ReportPosition>(positions, [&](const ReportPosition& read) {
+      const DocumentPosition& position = read.position;
       if (!conditions.acceptsPosition(position)) return;
       const auto header = accepted.find(position.key.text());
       if (header != accepted.end()) visit(header->second, position);

@@ -7,6 +7,9 @@
 #include <sstream>
 
 #include "report_tables_fixture.h"
+#include "support/child_process.h"
+#include "library/catalogue/field_pattern_builders.h"
+#include "warehouse/reports/work_table.h"
 
 namespace gm::reports {
 namespace {
@@ -90,6 +93,22 @@ TEST_F(PrintedReport, HiddenValuesLeaveTheValueColumnsEmpty) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "  1                                 10                           4              ");
   EXPECT_EQ(lines[3], "OGÓŁEM:                             10                           6              ");
+}
+
+TEST_F(PrintedReport, AWorkTableHeldByAnotherSessionCancelsTheReport) {
+  open();
+  testing::Signal held, done;
+  testing::ChildProcess other([&] {
+    if (openWorkTable("11", {catalogue::charField("MAGAZYN", 3)}) == nullptr) return false;
+    held.post();
+    return done.wait();
+  });
+  ASSERT_TRUE(held.wait());
+  EXPECT_FALSE(runReport("11"));
+  done.post();
+  EXPECT_TRUE(other.wait());
+  ASSERT_FALSE(set.dialogs().shown.empty());
+  EXPECT_EQ(set.dialogs().shown.back(), codepage::pl852("Nie powiodło się skasowanie poprzedniego zbioru roboczego"));
 }
 
 }  // namespace
