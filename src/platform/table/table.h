@@ -164,11 +164,6 @@ class Table final : public Cursor {
   void pack();
   void zap();
 
-  // Makes each record current in turn (deleted ones too), read in large
-  // chunks, without filters or relations: the one pass of index builds and
-  // of reports over a whole table. The caller moves to a record afterwards.
-  void scanAll(const std::function<void(std::uint32_t recno)>& visit);
-
   // Evaluates an expression with this table's area current.
   xbase::Value evaluate(const xbase::Expression& expression) override;
   // Evaluates it on a blank record (the record past the end), as index
@@ -196,6 +191,9 @@ class Table final : public Cursor {
   std::uint32_t stepUnsynced(Order& order, int direction);
   void reloadIfCurrent(std::uint32_t recno);
   void requireExclusive(const char* operation);
+  // Makes each record current in turn, read in large chunks, without
+  // filters or relations; the caller moves to a record afterwards.
+  void scanAll(const std::function<void(std::uint32_t recno)>& visit);
   std::vector<IndexEntry> scanEntries(const OrderSpec& spec, IndexDefinition& definition);
   NtxIndex buildIndexFile(const OrderSpec& spec);
   void rebuildOrders();

@@ -34,15 +34,16 @@ class TablePosition {
   std::uint32_t recno_;
 };
 
-// Every record of the table in record order, read in large chunks,
-// skipping deleted ones (the table's own filter does not apply: the
-// report's conditions are typed).
+// Every record of the table in record order, skipping deleted ones (the
+// table's own filter does not apply: the report's conditions are typed).
 template <class Record, class Visit>
 void readAll(table::Table& table, Visit&& visit) {
   const catalogue::RecordMap<Record> map(table.layout());
-  table.scanAll([&](std::uint32_t) {
+  const std::uint32_t count = table.recordCount();
+  for (std::uint32_t recno = 1; recno <= count; ++recno) {
+    table.goTo(recno);
     if (!table.deleted()) visit(map.read(table));
-  });
+  }
 }
 
 // The fields the conditions and the computations read: a record is decoded
