@@ -41,6 +41,7 @@
 #include "warehouse/cards/card_functions.h"
 #include "warehouse/documents/document_functions.h"
 #include "warehouse/module/demo_installation.h"
+#include "warehouse/reports/report_start.h"
 #include "warehouse/module/login_prompts.h"
 #include "warehouse/module/module_functions.h"
 #include "warehouse/module/module_menus.h"
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
   gm::cards::registerCardFunctions(table);
   gm::admin::registerAdminFunctions(table);
   gm::documents::registerDocumentFunctions(table);
+  gm::reports::registerReportFunctions(table);
   gm::session::installErrorHandler();
 
   const std::vector<std::string> arguments(argv + 1, argv + argc);

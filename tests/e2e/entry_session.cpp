@@ -28,6 +28,7 @@
 #include "warehouse/module/run_modes.h"
 #include "warehouse/module/session_hot_keys.h"
 #include "warehouse/module/warehouse_access.h"
+#include "warehouse/reports/report_start.h"
 
 namespace gm::e2e {
 
@@ -53,6 +54,7 @@ void registerProgramFunctions() {
     cards::registerCardFunctions(table);
     admin::registerAdminFunctions(table);
     documents::registerDocumentFunctions(table);
+    reports::registerReportFunctions(table);
     return true;
   }();
   (void)registered;

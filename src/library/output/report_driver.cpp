@@ -92,7 +92,8 @@ std::string suffixFromPrivates() {
   return nt.isText() ? nt.str() : std::string();
 }
 
-void runReport(const ReportRequest& request, bool preview, const std::function<void()>& standard) {
+void runReport(const ReportRequest& request, bool preview,
+               const std::function<void(const ReportRequest&)>& standard) {
   xbase::Routine routine(preview ? "EKRAN0" : "WYDRUK0");
   if (preview) {
     ReportVariables::declarePreview(request.suffix);
@@ -101,17 +102,24 @@ void runReport(const ReportRequest& request, bool preview, const std::function<v
   }
   goToFirstRecord();
   if (startHookCancels()) return;
+  // The start hook may name the report it prepared (NZ): its hooks run.
+  ReportRequest started = request;
+  if (const Value suffix = variableValue(report_variable::kSuffix); suffix.isText() && !suffix.str().empty()) {
+    started.suffix = suffix.str();
+    xbase::context().memvars.assign(report_variable::kSuffixCopy, suffix);
+  }
   const Value& own = preview ? request.switches.ownPreview : request.switches.ownPrint;
   if (!own.isNil()) {
     runReportRoutine(own, request.name);
   } else {
-    standard();
+    standard(started);
   }
   callIfDefined("ENDWYDR");
 }
 
 void printReport(const ReportRequest& request) {
-  runReport(request, false, [&request] { printRecords(request, Value(), request.name); });
+  runReport(request, false,
+            [](const ReportRequest& started) { printRecords(started, Value(), started.name); });
 }
 
 void printRecords(const ReportRequest& request, const Value& scope, std::string_view documentName) {

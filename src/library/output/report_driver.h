@@ -63,8 +63,11 @@ std::string suffixFromPrivates();
 
 // What WYDRUK0 and EKRAN0 share: the driver's (or the preview's) variables
 // declared, the first record, STARTWYDR (which may cancel), the caller's
-// own routine or else `standard`, then ENDWYDR.
-void runReport(const ReportRequest& request, bool preview, const std::function<void()>& standard);
+// own routine or else `standard`, then ENDWYDR. `standard` gets the request
+// with the suffix the start hook left in NZ (a report chosen by the start
+// hook names its own layout hooks).
+void runReport(const ReportRequest& request, bool preview,
+               const std::function<void(const ReportRequest&)>& standard);
 
 // WYDRUK0: printed output of the current work area (printer, print file,
 // PDF or export alike: the output path is prepared by the caller).

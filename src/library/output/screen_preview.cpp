@@ -277,7 +277,7 @@ void Preview::run() {
 }  // namespace
 
 void previewReport(const ReportRequest& request) {
-  runReport(request, true, [&request] { browsePreview(request); });
+  runReport(request, true, [](const ReportRequest& started) { browsePreview(started); });
 }
 
 void browsePreview(const ReportRequest& request) {

@@ -32,6 +32,15 @@ MenuItem item(const char* utf8Text, const char* utf8Help, Action action, bool hi
 
 Action notAvailable() { return notAvailableAction(); }
 
+// A routine of a higher part of the module, called by name; without it the
+// item says it is not available.
+Action byName(const char* routine) {
+  return [routine](bool&, std::string&, int) {
+    if (xbase::functions().find(routine) == nullptr) return showNotAvailable();
+    xbase::functions().call(routine, xbase::ValueList{});
+  };
+}
+
 Action endOfWorkQuestion() {
   return [](bool& exit, std::string&, int) { exit = session::endOfWork(); };
 }
@@ -115,7 +124,7 @@ int reportMenu(console::Console& console, MenuCall call) {
     return std::vector<MenuItem>{
         item("0 Zakończenie pracy modułu", "__KONIEC", endOfWorkQuestion(), false),
         item("1 Zestawienia z kartotek", "Z_KART", submenu(console, cardReportsMenu()), true),
-        item("2 Wydruki z obrotów", "Z_OBR", notAvailable(), true),
+        item("2 Wydruki z obrotów", "Z_OBR", byName("WYDOBR"), true),
         item("3 Wybór oddziału/zestawu danych", "__SYSCHOOS", dataSetChoice(), true),
         item("J Jednolity Plik Kontrolny", "", notAvailable(), false),
         item("A Administracja systemu", "__ADMINIST", submenu(console, smallAdministrationMenu()), true)};

@@ -1,0 +1,123 @@
+#include "warehouse/reports/document_walk.h"
+
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "library/catalogue/record_map.h"
+#include "platform/table/table.h"
+
+namespace gm::reports {
+
+namespace {
+
+using documents::DocumentHeader;
+using documents::DocumentPosition;
+
+// Gives a table its filter, order and record back.
+class TablePosition {
+ public:
+  explicit TablePosition(table::Table& table)
+      : table_(table), order_(table.order()), recno_(table.eof() ? 0 : table.recno()) {
+    table_.setOrder(0);
+  }
+  ~TablePosition() {
+    table_.setOrder(order_);
+    table_.goTo(recno_ != 0 ? recno_ : table_.recordCount() + 1);
+  }
+  TablePosition(const TablePosition&) = delete;
+  TablePosition& operator=(const TablePosition&) = delete;
+
+ private:
+  table::Table& table_;
+  int order_;
+  std::uint32_t recno_;
+};
+
+// Every record of the table in record order, skipping deleted ones (the
+// table's own filter does not apply: the report's conditions are typed).
+template <class Record, class Visit>
+void readAll(table::Table& table, Visit&& visit) {
+  const catalogue::RecordMap<Record> map(table.layout());
+  const std::uint32_t count = table.recordCount();
+  for (std::uint32_t recno = 1; recno <= count; ++recno) {
+    table.goTo(recno);
+    if (!table.deleted()) visit(map.read(table));
+  }
+}
+
+// The fields the conditions and the computations read: a record is decoded
+// only as far as a report needs it.
+struct ReportHeader {
+  DocumentHeader header;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    documents::DocumentKey::fields(r.header.key, f);
+    f("DATAD", r.header.date);
+    f("OPIS", r.header.contractor);
+    f("ODBIORCA", r.header.receiver);
+    f("NRFAKTURY", r.header.invoice);
+    f("WARTFAKT", r.header.invoiceValue);
+    f("NRZLEC", r.header.workOrder);
+    f("UWAGI", r.header.remarks);
+  }
+};
+
+struct ReportPosition {
+  DocumentPosition position;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    documents::DocumentKey::fields(r.position.key, f);
+    f("DATAD", r.position.date);
+    f("SWW", r.position.index);
+    f("ILOSC", r.position.quantity);
+    f("CENA", r.position.price);
+    f("CENA1", r.position.salePrice);
+    f("JEDNW", r.position.entryUnit);
+    f("RODZOP", r.position.operationKind);
+    f("KONTOPRZEC", r.position.counterAccount);
+    f("KONTO4", r.position.classFourAccount);
+    f("NRTECH", r.position.technicalCode);
+    f("WAZNYDO", r.position.validUntil);
+    f("UPPOS", r.position.discountPercent);
+    f("UPPOSKW", r.position.discountAmount);
+    f("BLEDY", r.position.errorLetter);
+    f("DATAKS", r.position.postedMonth);
+  }
+};
+
+}  // namespace
+
+DocumentWalk tableWalk(table::Table& headers, table::Table& positions, const DocumentConditions& conditions) {
+  return [&headers, &positions, &conditions](const PositionVisitor& visit) {
+    std::unordered_map<std::string, DocumentHeader> accepted;
+    {
+      TablePosition keep(headers);
+      readAll<ReportHeader>(headers, [&](ReportHeader read) {
+        if (conditions.acceptsHeader(read.header)) accepted.emplace(read.header.key.text(), std::move(read.header));
+      });
+    }
+    TablePosition keep(positions);
+    readAll<ReportPosition>(positions, [&](const ReportPosition& read) {
+      const DocumentPosition& position = read.position;
+      if (!conditions.acceptsPosition(position)) return;
+      const auto header = accepted.find(position.key.text());
+      if (header != accepted.end()) visit(header->second, position);
+    });
+  };
+}
+
+DocumentWalk memoryWalk(std::vector<DocumentHeader> headers, std::vector<DocumentPosition> positions,
+                        const DocumentConditions& conditions) {
+  return [headers = std::move(headers), positions = std::move(positions), &conditions](const PositionVisitor& visit) {
+    for (const DocumentPosition& position : positions) {
+      if (!conditions.acceptsPosition(position)) continue;
+      for (const DocumentHeader& header : headers)
+        if (header.key == position.key && conditions.acceptsHeader(header)) visit(header, position);
+    }
+  };
+}
+
+}  // namespace gm::reports

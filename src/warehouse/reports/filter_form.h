@@ -1,0 +1,30 @@
+// The filter form of the document reports (WYDR_FL1): a framed form from
+// row 4, columns 8 to 65, with the fields the chosen report shows, bound
+// to the report's filter values (F_* and the others of the data model).
+// Leaving an "od" field with an empty "do" copies it there; a "do" below
+// its "od" is refused; reversed dates give "Zły zakres dat: data końcowa
+// mniejsza od początkowej"; a start date more than MEMOMC x 30 days back
+// warns that the turnover is in the archive (MEMARCH "T") or was deleted,
+// and is accepted.
+//
+// Built: warehouses, index range and fragment, kind and sign (shown, not
+// editable for the sales reports), document numbers, dates, contractors,
+// receivers (7x), the warehouse month (approved set), the unit of measure
+// (22, 23). Needs the current console. One thread.
+#pragma once
+
+#include <string>
+
+namespace gm::console {
+class Console;
+}
+
+namespace gm::reports {
+
+// False on Esc; on true the values are in the session.
+bool readFilterForm(console::Console& console, const std::string& report, bool approvedSet);
+
+// FDATKOL's archive warning for a start date, or empty.
+std::string archiveWarning(int daysBack, int keptMonths, bool archived);
+
+}  // namespace gm::reports

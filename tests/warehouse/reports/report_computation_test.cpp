@@ -1,0 +1,152 @@
+// The computations of the document reports over the small data set: the
+// sums per warehouse (11, 21), per index and price (22), per index group
+// (31), per index and warehouse (32) and the sales reports (71, 73, 75);
+// every total equals the sum of its rows.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "report_fixture_records.h"
+#include "warehouse/reports/report_computation.h"
+
+namespace gm::reports {
+namespace {
+
+using documents::DocumentHeader;
+using documents::DocumentPosition;
+
+class Computation : public ::testing::Test {
+ protected:
+  Computation() { load(test::smallDocuments()); }
+
+  void load(const std::vector<test::SmallDocument>& documents) {
+    headers.clear();
+    positions.clear();
+    for (const auto& d : documents) {
+      headers.push_back(d.header);
+      positions.insert(positions.end(), d.positions.begin(), d.positions.end());
+    }
+  }
+  DocumentWalk walk() const { return memoryWalk(headers, positions, conditions); }
+
+  ProductLookup products() const {
+    return [this](std::string_view index) -> const ProductFacts* {
+      return index == "AB02" ? &boxed : nullptr;
+    };
+  }
+
+  std::vector<DocumentHeader> headers;
+  std::vector<DocumentPosition> positions;
+  DocumentConditions conditions{{}, "11"};
+  ComputationOptions options;
+  ProductFacts boxed{"Karton", "", "szt", "opak", "", 12, 0, 23};
+};
+
+TEST_F(Computation, WarehouseSumsAndGrossIssues) {
+  const auto result = warehouseSums(walk(), options, products(), true);
+  ASSERT_EQ(result.rows.size(), 2u);
+  EXPECT_EQ(result.rows[0].warehouse, "  1");
+  EXPECT_DOUBLE_EQ(result.rows[0].amounts.receiptQuantity, 10);
+  EXPECT_DOUBLE_EQ(result.rows[0].amounts.receiptValue, 50);
+  EXPECT_DOUBLE_EQ(result.rows[0].amounts.issueQuantity, 4);
+  EXPECT_DOUBLE_EQ(result.rows[0].amounts.issueValue, 20);
+  EXPECT_DOUBLE_EQ(result.rows[0].grossIssueValue, 24.60);
+  EXPECT_EQ(result.rows[1].warehouse, "  2");
+  EXPECT_DOUBLE_EQ(result.rows[1].amounts.issueValue, 6);
+  EXPECT_DOUBLE_EQ(result.totals.amounts.receiptValue, 50);
+  EXPECT_DOUBLE_EQ(result.totals.amounts.issueValue, 26);
+  EXPECT_DOUBLE_EQ(result.totals.further, 24.60 + 6.00);  // the RW's gross value at no VAT
+}
+
+TEST_F(Computation, NoPassingPositionStillGivesOneRow) {
+  ReportFilter none;
+  none.kind = "NK";
+  conditions = DocumentConditions(none, "11");
+  const auto result = warehouseSums(walk(), options, products(), false, "  1");
+  ASSERT_EQ(result.rows.size(), 1u);
+  EXPECT_EQ(result.rows[0].warehouse, "  1");
+  EXPECT_TRUE(result.rows[0].amounts.zero());
+}
+
+TEST_F(Computation, IndexSumsSplitByPriceAndDivideByTheChosenUnit) {
+  auto documents = test::smallDocuments();
+  auto second = documents[1];
+  second.header.key.number = documents::paddedNumber("24/0000004");
+  second.header.date = xbase::Date::fromYmd(2024, 3, 9);
+  for (auto& p : second.positions) {
+    p.key = second.header.key;
+    p.price = 6;
+    p.quantity = 24;
+    p.date = second.header.date;
+  }
+  documents.push_back(second);
+  load(documents);
+  options.unitOfMeasure = 2;
+  const auto result = indexSums(walk(), options, products(), false);
+  ASSERT_EQ(result.rows.size(), 4u);
+  EXPECT_EQ(result.rows[1].index, "AB02");
+  EXPECT_DOUBLE_EQ(result.rows[1].price, 5);
+  EXPECT_DOUBLE_EQ(result.rows[1].amounts.issueQuantity, 4.0 / 12);
+  EXPECT_DOUBLE_EQ(result.rows[1].issue2, 4.0 / 12);
+  EXPECT_EQ(result.rows[1].unit2, "opak");
+  EXPECT_DOUBLE_EQ(result.rows[2].price, 6);
+  EXPECT_DOUBLE_EQ(result.rows[2].amounts.issueQuantity, 2);
+  // AB01 has no product: factor 0 counts as 1 and the names are blank.
+  EXPECT_DOUBLE_EQ(result.rows[0].amounts.receiptQuantity, 10);
+  EXPECT_EQ(result.rows[0].name, "");
+  EXPECT_DOUBLE_EQ(result.totals.amounts.issueValue, 20 + 144 + 6);
+}
+
+TEST_F(Computation, IndexGroupsMergeByPrefixUnderTheFirstIndex) {
+  options.groupLength = 2;
+  const auto grouped = indexGroups(walk(), options);
+  ASSERT_EQ(grouped.rows.size(), 2u);
+  EXPECT_EQ(grouped.rows[0].index, "AB01");
+  EXPECT_DOUBLE_EQ(grouped.rows[0].amounts.receiptValue, 50);
+  EXPECT_DOUBLE_EQ(grouped.rows[0].amounts.issueValue, 20);
+  options.groupLength = 0;
+  EXPECT_EQ(indexGroups(walk(), options).rows.size(), 3u);
+  const auto byWarehouse = indexWarehouseSums(walk(), options);
+  ASSERT_EQ(byWarehouse.rows.size(), 3u);
+  EXPECT_EQ(byWarehouse.rows[2].index, "CD01");
+  EXPECT_DOUBLE_EQ(byWarehouse.totals.amounts.issueValue, 26);
+}
+
+TEST_F(Computation, SalesReportsUseTheSalesPriceAndLeaveOutZeroDocuments) {
+  ReportFilter sales;
+  sales.kind = "WZ";
+  conditions = DocumentConditions(sales, "71");
+  auto documents = test::smallDocuments();
+  auto empty = documents[1];
+  empty.header.key.number = documents::paddedNumber("24/0000005");
+  for (auto& p : empty.positions) {
+    p.key = empty.header.key;
+    p.quantity = 0;
+  }
+  documents.push_back(empty);
+  load(documents);
+  const auto byDocument = salesByDocument(walk(), options);
+  ASSERT_EQ(byDocument.rows.size(), 1u);
+  EXPECT_DOUBLE_EQ(byDocument.rows[0].sales, 32);
+  EXPECT_DOUBLE_EQ(byDocument.rows[0].cost, 20);
+  EXPECT_EQ(byDocument.rows[0].contractor, "O'Brien");
+  EXPECT_DOUBLE_EQ(byDocument.totals.amounts.issueValue, 32);
+
+  const auto byReceiver = salesByParty(walk(), options, SalesParty::Receiver);
+  ASSERT_EQ(byReceiver.rows.size(), 1u);
+  EXPECT_EQ(byReceiver.rows[0].party, codepage::pl852("Odbiorca Łódź"));
+  EXPECT_DOUBLE_EQ(byReceiver.totals.amounts.receiptValue, 20);
+}
+
+TEST(SalesPrices, DiscountRules) {
+  documents::DocumentPosition p;
+  p.salePrice = 8;
+  p.discountPercent = 10;
+  p.discountAmount = 0.2;
+  EXPECT_DOUBLE_EQ(sellingLessDiscount(p), 7.2);
+  EXPECT_DOUBLE_EQ(salesPrice(p, true), 7.0);
+  EXPECT_DOUBLE_EQ(salesPrice(p, false), 8);
+}
+
+}  // namespace
+}  // namespace gm::reports

@@ -1,0 +1,115 @@
+// Printed document reports over the small data set, through the report
+// driver into a print file: the body of each layout family (golden lines),
+// the closing totals against the sum of the printed lines, hidden values,
+// and the work table erased at the end.
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "report_tables_fixture.h"
+#include "support/child_process.h"
+#include "library/catalogue/field_pattern_builders.h"
+#include "warehouse/reports/work_table.h"
+
+namespace gm::reports {
+namespace {
+
+class PrintedReport : public test::ReportTables {
+ protected:
+  // The lines after the column titles' rule of "=".
+  std::vector<std::string> body(const std::string& report) {
+    const std::vector<std::string> lines = print(report);
+    std::size_t rule = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i)
+      if (!lines[i].empty() && lines[i].find_first_not_of('=') == std::string::npos) rule = i;
+    return {lines.begin() + static_cast<long>(rule) + 1, lines.end()};
+  }
+
+  // The numbers at the end of a line (the label left out).
+  static std::vector<double> numbers(const std::string& line, std::size_t from) {
+    std::istringstream words(line.substr(from));
+    std::vector<double> found;
+    for (std::string word; words >> word;) {
+      std::replace(word.begin(), word.end(), ',', '.');  // per-cents print with a decimal comma
+      found.push_back(std::stod(word));
+    }
+    return found;
+  }
+};
+
+TEST_F(PrintedReport, WarehouseSumsAndTheirTotal) {
+  const std::vector<std::string> lines = body("11");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "  1                                 10            50             4            20");
+  EXPECT_EQ(lines[1], "  2                                  0             0             2             6");
+  EXPECT_EQ(lines[3], "OGÓŁEM:                             10            50             6            26");
+  // The closing line is the sum of the printed rows.
+  std::vector<double> sum(4, 0);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::vector<double> row = numbers(lines[i], 30);
+    for (std::size_t c = 0; c < 4; ++c) sum[c] += row[c];
+  }
+  EXPECT_EQ(sum, numbers(lines[3], 30));
+  EXPECT_FALSE(std::filesystem::exists(set.root() + "/ROB11.DBF")) << "the work table is erased at the end";
+}
+
+TEST_F(PrintedReport, IndexSumsWithIndexAndWarehouseTotals) {
+  const std::vector<std::string> lines = body("22");
+  const std::vector<std::string> expected{
+      "Mag.   1",
+      std::string(50, '-'),
+      "AB01       Śruba ocynkowana",
+      "            5                                       10            50             0             0",
+      "                                         " + std::string(55, '-'),
+      "Razem indeks AB01                                   10            50             0             0",
+      "AB02       Nakrętka",
+      "            5                                        0             0             4            20",
+      "                                         " + std::string(55, '-'),
+      "Razem indeks AB02                                    0             0             4            20",
+      "                                         " + std::string(55, '-'),
+      "Razem Magazyn   1                                   10            50             4            20",
+      "Mag.   2",
+  };
+  ASSERT_GE(lines.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << i;
+  EXPECT_EQ(lines.back(), "OGÓŁEM                                              10            50             6            26");
+}
+
+TEST_F(PrintedReport, SalesByDocumentWithWarehouseTotals) {
+  filter("F_RODZD", xbase::Value("WZ"));
+  const std::vector<std::string> lines = body("71");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0], "  1");
+  EXPECT_NE(lines[2].find("24/0000002 05.03.24 O'Brien"), std::string::npos);
+  EXPECT_NE(lines[2].find("32            20            12   37,50   60,00 Odbiorca Łódź"), std::string::npos);
+  EXPECT_TRUE(lines[4].starts_with("Razem   1:"));
+  EXPECT_TRUE(lines[6].starts_with("Razem:"));
+  EXPECT_EQ(numbers(lines[6], 7), (std::vector<double>{32, 20, 12, 37.5, 60, 0}));
+}
+
+TEST_F(PrintedReport, HiddenValuesLeaveTheValueColumnsEmpty) {
+  set.parameter("MEMBEZCEN", xbase::Value("T"));
+  const std::vector<std::string> lines = body("11");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "  1                                 10                           4              ");
+  EXPECT_EQ(lines[3], "OGÓŁEM:                             10                           6              ");
+}
+
+TEST_F(PrintedReport, AWorkTableHeldByAnotherSessionCancelsTheReport) {
+  open();
+  testing::Signal held, done;
+  testing::ChildProcess other([&] {
+    if (openWorkTable("11", {catalogue::charField("MAGAZYN", 3)}) == nullptr) return false;
+    held.post();
+    return done.wait();
+  });
+  ASSERT_TRUE(held.wait());
+  EXPECT_FALSE(runReport("11"));
+  done.post();
+  EXPECT_TRUE(other.wait());
+  ASSERT_FALSE(set.dialogs().shown.empty());
+  EXPECT_EQ(set.dialogs().shown.back(), codepage::pl852("Nie powiodło się skasowanie poprzedniego zbioru roboczego"));
+}
+
+}  // namespace
+}  // namespace gm::reports
