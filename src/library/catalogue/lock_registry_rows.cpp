@@ -5,6 +5,7 @@
 #include "library/catalogue/record_reuse.h"
 #include "library/catalogue/text_utilities.h"
 #include "platform/xbase/functions.h"
+#include "platform/xbase/clock.h"
 
 namespace gm::catalogue {
 namespace {
@@ -50,13 +51,12 @@ bool RegistryRows::takeTopDeletedRow() {
 bool RegistryRows::add(const RegistryRow& row) {
   DeletedRecordsShown shown(areas_);
   if (!takeTopDeletedRow() && !registry_.appendBlank()) return false;
-  xbase::FunctionTable& functions = xbase::functions();
   registry_.setField(fieldIndex(registry_, "PROC_ID"), Value(row.processId));
   registry_.setField(fieldIndex(registry_, "TABLE"), Value(row.table));
   registry_.setField(fieldIndex(registry_, "RECORD"), Value(row.recno));
   registry_.setField(fieldIndex(registry_, "USER_ID"), Value(userKey(row.userId)));
-  registry_.setField(fieldIndex(registry_, "DATE_L"), functions.call("DATE", xbase::ValueList{}));
-  registry_.setField(fieldIndex(registry_, "TIME_L"), functions.call("TIME", xbase::ValueList{}));
+  registry_.setField(fieldIndex(registry_, "DATE_L"), Value(xbase::today()));
+  registry_.setField(fieldIndex(registry_, "TIME_L"), Value(xbase::localNow().clockText()));
   registry_.unlockAll();
   return true;
 }
@@ -88,10 +88,11 @@ RegistryRow RegistryRows::rowAt() {
 }
 
 std::optional<RegistryRow> RegistryRows::holderOf(std::string_view table, long recno) {
-  if (seek(RegistryOrder::ByTable, tableKey(table) + numberKey(recno)) ||
-      seek(RegistryOrder::ByTable, tableKey(table)))
-    return rowAt();
-  return std::nullopt;
+  const std::string key = tableKey(table);
+  const bool found = recno != 0 ? seek(RegistryOrder::ByTable, key + numberKey(recno)) ||
+                                      seek(RegistryOrder::ByTable, key + numberKey(0))
+                                : seek(RegistryOrder::ByTable, key);
+  return found ? std::optional<RegistryRow>(rowAt()) : std::nullopt;
 }
 
 std::set<long> RegistryRows::processes() {

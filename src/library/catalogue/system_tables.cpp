@@ -5,6 +5,7 @@
 #include "library/catalogue/field_pattern_builders.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
+#include "platform/xbase/clock.h"
 
 namespace gm::catalogue {
 namespace {
@@ -80,8 +81,7 @@ xbase::BlockRef currencyKindDefault() {
 
 xbase::BlockRef groupCurrencyDefault() {
   return nativeBlock([] {
-    Value today = xbase::functions().call("DATE", xbase::ValueList{});
-    return Value(today.date() < xbase::Date::fromYmd(1995, 1, 1) ? "ZLS" : "ZLN");
+    return Value(xbase::today() < xbase::Date::fromYmd(1995, 1, 1) ? "ZLS" : "ZLN");
   });
 }
 

@@ -14,6 +14,7 @@
 #include "library/screen/light_bar_menu.h"
 #include "library/screen/list_functions.h"
 #include "library/screen/lookup_list.h"
+#include "library/screen/masked_entry.h"
 #include "library/screen/messages.h"
 #include "library/screen/multiple_choice.h"
 #include "library/screen/pick_list_functions.h"
@@ -40,6 +41,7 @@ void registerScreenFunctions(xbase::FunctionTable& table) {
   registerListFunctions(table);
   registerPickListFunctions(table);
   registerLookupFunctions(table);
+  registerMaskedEntryFunctions(table);
   registerHelpFunctions(table);
   registerHelpEditorFunctions(table);
   registerScreenUtilityFunctions(table);

@@ -67,6 +67,9 @@ PasswordPolicy PasswordPolicy::fromValue(const Value& value) {
   return policy;
 }
 
+Value PasswordPolicy::toValue() const {
+  return Value::makeArray({Value(validityDays), Value(minimumLength), Value(digits), Value(upperCase), Value(reuseDays)});
+}
 
 void loadPasswordPolicy(bool administrator) {
   PasswordPolicyState::current().policy =

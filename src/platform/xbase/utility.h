@@ -31,4 +31,7 @@ std::int64_t bitsOn(std::int64_t set, std::int64_t mask);
 // ISNECHAR: a text (C or M) holding something other than blanks.
 bool isNonEmptyText(const Value& v);
 
+// EMPTY: NIL, a blank text, 0, the empty date, false or an empty array.
+bool isEmpty(const Value& v);
+
 }  // namespace gm::xbase

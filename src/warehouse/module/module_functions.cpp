@@ -1,13 +1,19 @@
 #include "warehouse/module/module_functions.h"
 
 #include "warehouse/module/display_widths.h"
+#include "warehouse/module/module_menus.h"
 #include "warehouse/module/module_parameters.h"
+#include "warehouse/module/session_hot_keys.h"
+#include "warehouse/module/warehouse_access.h"
 
 namespace gm::warehouse {
 
 void registerModuleFunctions(xbase::FunctionTable& table) {
   registerDisplayWidthFunctions(table);
   registerModuleParameterFunctions(table);
+  registerModuleMenuFunctions(table);
+  registerWarehouseAccessFunctions(table);
+  registerHotKeyFunctions(table);
 }
 
 }  // namespace gm::warehouse

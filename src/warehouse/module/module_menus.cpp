@@ -10,8 +10,8 @@
 #include "platform/codepage/unicode.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "platform/xbase/program_end.h"
 #include "warehouse/module/display_widths.h"
-#include "warehouse/module/program_end.h"
 
 namespace gm::warehouse {
 
@@ -93,7 +93,7 @@ void showNotAvailable() { say(codepage::pl852("Funkcja niedostępna w tej wersji
 
 bool chooseWarehouseDataSet(bool useRememberedChoice) {
   if (!session::chooseDataSet({"00_MAG", useRememberedChoice, false})) return false;
-  if (!computeDisplayWidthsFromPatternTable()) throw ProgramEnd{1};
+  if (!computeDisplayWidthsFromPatternTable()) xbase::endProgram({1});
   return true;
 }
 

@@ -27,7 +27,7 @@ void showNotAvailable();
 
 // WYBZEST: the data-set choice for class "00_MAG" and the display widths;
 // false when no set was chosen. A pattern table without a required field
-// ends the program (ProgramEnd).
+// ends the program (xbase::endProgram).
 bool chooseWarehouseDataSet(bool useRememberedChoice);
 
 int mainMenu(console::Console& console, MenuCall call);    // GMX

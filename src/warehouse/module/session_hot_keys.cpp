@@ -1,21 +1,23 @@
 #include "warehouse/module/session_hot_keys.h"
 
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 
 #include "library/catalogue/catalogue_state.h"
 #include "library/screen/alert.h"
 #include "library/screen/colour_roles.h"
+#include "library/screen/masked_entry.h"
 #include "library/session/module_identity.h"
 #include "library/session/session_start.h"
 #include "library/session/session_user.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/keys.h"
+#include "platform/native/posix_file.h"
+#include "platform/native/secret_wipe.h"
 #include "platform/table/table.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
-#include "warehouse/module/login_prompts.h"
-#include "warehouse/module/program_end.h"
+#include "platform/xbase/program_end.h"
 
 namespace gm::warehouse {
 
@@ -71,19 +73,20 @@ void lockScreen(console::Console& console) {
   const console::SavedRegion saved = console.screen().save(console::Screen::kFull);
   console.screen().fill(console::Screen::kFull, ' ', screen::roleAttr("C_S"));
   for (;;) {
-    const auto typed = maskedEntry(console, "BLOKADA - " + user.identifier + codepage::pl852(" podaj hasło"), "_PASSBLOCK");
+    std::optional<std::string> typed =
+        screen::maskedEntry(console, "BLOKADA - " + user.identifier + codepage::pl852(" podaj hasło"), "_PASSBLOCK");
+    const native::SecretWipe wipe(typed);
     if (typed && session::passwordCheck(*typed, user.number) == user.passwordCheck) break;
     if (ask(codepage::pl852("Podałeś błędne dane !;Czy chcesz zalogować się;jako inny użytkownik?"), {"Nie", "Tak"}) == 2) {
       session::endOfWork(false);
-      throw ProgramEnd{0};
+      xbase::endProgram({0});
     }
   }
   console.screen().restore(saved);
 }
 
 bool writeLocationReport(console::Console& console, const std::string& file) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
+  std::ostringstream out;
   const session::ModuleIdentity& identity = session::moduleIdentity();
   out << "Module: " << identity.shortName << "/" << identity.longName << "/" << identity.frameTitle << "/"
       << identity.statusText << "\r\n";
@@ -100,7 +103,7 @@ bool writeLocationReport(console::Console& console, const std::string& file) {
                                  "[" + std::to_string(t->order()) + "]";
     out << (area == areas.current() ? "-->" : "   ") << number << ". " << padded(position, 25) << t->path() << "\r\n";
   }
-  return static_cast<bool>(out);
+  return native::replaceFileAtomically(file, out.str()) == 0;
 }
 
 std::vector<session::LoggedInUser> showLoggedInUsers(console::Console& console, bool quiet) {

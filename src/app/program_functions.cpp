@@ -1,0 +1,29 @@
+#include "app/program_functions.h"
+
+#include "library/catalogue/catalogue_functions.h"
+#include "library/screen/screen_functions.h"
+#include "library/session/session_functions.h"
+#include "platform/console/console_functions.h"
+#include "platform/native/native_functions.h"
+#include "platform/xbase/functions.h"
+#include "warehouse/module/module_functions.h"
+
+namespace gm::app {
+
+namespace {
+
+// The runtime's standard functions come first, with the table itself.
+constexpr xbase::FunctionRegistrar kLayers[] = {
+    native::registerNativeFunctions,
+    console::registerConsoleFunctions,
+    catalogue::registerCatalogueLibraryFunctions,
+    screen::registerScreenFunctions,
+    session::registerSessionFunctions,
+    warehouse::registerModuleFunctions,
+};
+
+}  // namespace
+
+void registerProgramFunctions() { xbase::buildFunctionTable(kLayers); }
+
+}  // namespace gm::app
