@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "library/catalogue/text_utilities.h"
+#include "library/screen/screen_state.h"
 #include "library/session/data_set_choice.h"
 #include "library/session/module_identity.h"
 #include "library/session/password_change.h"
@@ -93,6 +95,11 @@ void showNotAvailable() { say(codepage::pl852("Funkcja niedostępna w tej wersji
 
 bool chooseWarehouseDataSet(bool useRememberedChoice) {
   if (!session::chooseDataSet({"00_MAG", useRememberedChoice, false})) return false;
+  // The header's second row names the chosen set and its department.
+  const session::DataSetRecord& chosen = session::DataSetState::current().record();
+  screen::FrameHeader& header = screen::screenState().header;
+  header.dataSetName = catalogue::rightTrimmed(chosen.name);
+  header.branchName = catalogue::rightTrimmed(chosen.departmentName);
   if (!computeDisplayWidthsFromPatternTable()) xbase::endProgram({1});
   return true;
 }

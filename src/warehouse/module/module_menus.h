@@ -26,7 +26,8 @@ std::string versionText();
 void showNotAvailable();
 
 // WYBZEST: the data-set choice for class "00_MAG" and the display widths;
-// false when no set was chosen. A pattern table without a required field
+// the header rows then name the chosen set and its department. False when
+// no set was chosen. A pattern table without a required field
 // ends the program (xbase::endProgram).
 bool chooseWarehouseDataSet(bool useRememberedChoice);
 
