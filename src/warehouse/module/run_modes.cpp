@@ -6,6 +6,7 @@
 #include "library/screen/colour_roles.h"
 #include "library/screen/frame.h"
 #include "library/screen/screen_state.h"
+#include "library/screen/text_box.h"
 #include "library/session/data_set.h"
 #include "library/session/module_identity.h"
 #include "library/session/session_start.h"
@@ -90,15 +91,10 @@ void refreshStatusText() {
   session::moduleIdentity().statusText = "M-C " + text.substr(0, 2) + "." + (text.size() > 2 ? text.substr(2) : "");
 }
 
-void clearScreen(console::Console& console) {
-  console.screen().fill(console::Screen::kFull, ' ', screen::roleAttr("C_S"));
-}
-
 // The end after the login attempts are used up.
 int intruderEnd(console::Console& console) {
   xbase::context().extension<table::WorkAreas>().closeAll();
-  clearScreen(console);
-  console.screen().write(0, 0, session::intruderMessage(), screen::roleAttr("C_S"));
+  screen::showAlone(console, session::intruderMessage());
   session::SessionRun::current().closingMessage = session::intruderMessage();
   console.beep();
   console.refresh();
@@ -108,7 +104,7 @@ int intruderEnd(console::Console& console) {
 // The status of a session start that did not start a session.
 int endWithoutSession(console::Console& console, session::StartOutcome outcome) {
   if (outcome == session::StartOutcome::TooManyAttempts) return intruderEnd(console);
-  clearScreen(console);
+  screen::clearScreen(console);
   console.refresh();
   return outcome == session::StartOutcome::NotAgain ? 0 : kFailure;
 }

@@ -7,6 +7,7 @@
 #include "library/screen/alert.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/masked_entry.h"
+#include "library/screen/text_box.h"
 #include "library/session/module_identity.h"
 #include "library/session/session_start.h"
 #include "library/session/session_user.h"
@@ -71,7 +72,7 @@ void lockScreen(console::Console& console) {
     return;
   }
   const console::SavedRegion saved = console.screen().save(console::Screen::kFull);
-  console.screen().fill(console::Screen::kFull, ' ', screen::roleAttr("C_S"));
+  screen::clearScreen(console);
   for (;;) {
     std::optional<std::string> typed =
         screen::maskedEntry(console, "BLOKADA - " + user.identifier + codepage::pl852(" podaj hasło"), "_PASSBLOCK");
@@ -97,7 +98,7 @@ bool writeLocationReport(console::Console& console, const std::string& file) {
   for (int area = 1; area <= kWorkAreas; ++area) {
     table::Table* t = areas.table(area);
     if (!t || catalogue.checkedFile(area).empty()) continue;
-    char number[8];
+    char number[12];
     std::snprintf(number, sizeof number, "%3d", area);
     const std::string position = t->alias() + " " + std::to_string(t->recno()) + "/" + std::to_string(t->recordCount()) +
                                  "[" + std::to_string(t->order()) + "]";
@@ -113,7 +114,7 @@ std::vector<session::LoggedInUser> showLoggedInUsers(console::Console& console, 
   for (const session::LoggedInUser& user : users)
     lines.push_back({user.number + " " + user.identifier + " " + user.name + " " + moduleName(user.module), true,
                      static_cast<int>(lines.size()) + 1});
-  char count[8];
+  char count[24];
   std::snprintf(count, sizeof count, "%2zu", users.size());
   screen::listDialog(console, codepage::pl852("Lista zalogowanych użytkowników - ") + count, lines, 1, {});
   return users;
