@@ -1,11 +1,14 @@
 #include "app/program_functions.h"
 
 #include "library/catalogue/catalogue_functions.h"
+#include "library/currencies/currency_functions.h"
 #include "library/screen/screen_functions.h"
 #include "library/session/session_functions.h"
 #include "platform/console/console_functions.h"
 #include "platform/native/native_functions.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/card_functions.h"
+#include "warehouse/documents/document_functions.h"
 #include "warehouse/module/module_functions.h"
 
 namespace gm::app {
@@ -19,7 +22,10 @@ constexpr xbase::FunctionRegistrar kLayers[] = {
     catalogue::registerCatalogueLibraryFunctions,
     screen::registerScreenFunctions,
     session::registerSessionFunctions,
+    currencies::registerCurrencyFunctions,
     warehouse::registerModuleFunctions,
+    cards::registerCardFunctions,
+    documents::registerDocumentFunctions,
 };
 
 }  // namespace

@@ -12,12 +12,6 @@ namespace {
 
 using xbase::Value;
 
-std::string padded(std::string_view text, std::size_t width) {
-  std::string result(text.substr(0, width));
-  result.resize(width, ' ');
-  return result;
-}
-
 int fieldIndex(const table::Table& registry, const char* name) { return registry.layout().find(name); }
 
 }  // namespace

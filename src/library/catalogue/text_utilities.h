@@ -3,6 +3,7 @@
 // Pure functions.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,13 @@ inline std::string trimmed(std::string_view text) {
 inline std::string rightTrimmed(std::string_view text) {
   const auto last = text.find_last_not_of(' ');
   return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
+}
+
+// `text` cut or padded with blanks to `width`, as a character field holds it.
+inline std::string padded(std::string_view text, std::size_t width) {
+  std::string result(text.substr(0, std::min(text.size(), width)));
+  result.resize(width, ' ');
+  return result;
 }
 
 inline bool equalIgnoringCase(std::string_view a, std::string_view b) {

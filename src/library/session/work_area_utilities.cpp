@@ -1,8 +1,8 @@
 #include "library/session/work_area_utilities.h"
 
-#include <cmath>
 #include <string>
 
+#include "library/catalogue/number_fit.h"
 #include "platform/codepage/pl852.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
@@ -16,14 +16,6 @@ void showMessage(bool show, const std::string& text) {
   if (!show) return;
   if (xbase::DialogPort* dialogs = xbase::context().dialogPort()) dialogs->alert(text, {});
 }
-
-// The largest magnitude the integer part of a field may hold, as a count of
-// digits: a minus sign takes one of them.
-int integerDigits(const table::FieldDef& field) {
-  return field.decimals > 0 ? field.width - field.decimals - 1 : field.width;
-}
-
-double nines(int digits) { return digits > 0 ? std::pow(10.0, digits) - 1 : 0; }
 
 }  // namespace
 
@@ -53,11 +45,8 @@ bool replaceNumber(std::string_view field, double value, bool showMessages) {
     return false;
   }
   const table::FieldDef& def = t.layout().field(index);
-  const int digits = integerDigits(def);
-  const double limit = nines(value < 0 ? digits - 1 : digits);
-  const double integerPart = std::trunc(std::fabs(value));
-  bool fits = integerPart <= limit;
-  if (!fits) value = value < 0 ? -limit : limit;
+  const bool fits = catalogue::numberFits(def, value);
+  if (!fits) value = value < 0 ? -catalogue::fieldLimit(def, true) : catalogue::fieldLimit(def, false);
   t.setField(index, xbase::Value::number(value, def.width, def.decimals));
   if (!fits) showMessage(showMessages, "UWAGA!;Przekroczenie zakresu pola: " + std::string(field) + " w: " + t.alias());
   return fits;

@@ -1,0 +1,106 @@
+// Typed records over table fields. A record type names its fields once, in
+// a static member template
+//
+//   template <class Self, class Field> static void fields(Self& r, Field&& f) {
+//     f("STANAKT", r.stock); f("WARTAKT", r.value); ...
+//   }
+//
+// with members of type std::string (C fields, kept as stored: padded to the
+// field's width), double (N), xbase::Date (D) or bool (L). A RecordMap
+// resolves each name to its slot in one table's layout when it is built -
+// once per open table - so that reading and writing a record walks the
+// slots without a lookup by name. Fields the table lacks are skipped: a
+// record may describe fields that only some tables of its kind carry (the
+// error letter of working positions, the posting month of approved ones).
+//
+// Used by the business layer's record readers and writers. A value type
+// bound to a layout; reading and writing act on the table's current record
+// (writes need its lock, as every write does). One thread.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "library/catalogue/number_fit.h"
+#include "platform/table/table.h"
+#include "platform/xbase/date.h"
+#include "platform/xbase/value.h"
+
+namespace gm::catalogue {
+
+namespace record_fields {
+
+inline void assign(std::string& member, const xbase::Value& v) { member = v.isText() ? v.str() : std::string(); }
+inline void assign(double& member, const xbase::Value& v) { member = v.numOr(0); }
+inline void assign(xbase::Date& member, const xbase::Value& v) { member = v.isDate() ? v.date() : xbase::Date(); }
+inline void assign(bool& member, const xbase::Value& v) { member = v.logicalOr(false); }
+
+}  // namespace record_fields
+
+template <class Record>
+class RecordMap {
+ public:
+  explicit RecordMap(const table::RecordLayout& layout) : layout_(&layout) {
+    Record probe{};
+    Record::fields(probe, [&](std::string_view name, auto&) {
+      names_.push_back(name);
+      slots_.push_back(layout.find(name));
+    });
+  }
+
+  // Whether the table has the field (by the record's name for it).
+  bool has(std::string_view name) const {
+    for (std::size_t i = 0; i < names_.size(); ++i)
+      if (names_[i] == name) return slots_[i] >= 0;
+    return false;
+  }
+  // The record's fields the table lacks, in the record's order.
+  std::vector<std::string_view> missing() const {
+    std::vector<std::string_view> absent;
+    for (std::size_t i = 0; i < names_.size(); ++i)
+      if (slots_[i] < 0) absent.push_back(names_[i]);
+    return absent;
+  }
+
+  // The current record (blank fields past the end).
+  Record read(table::Table& table) const {
+    Record record{};
+    std::size_t i = 0;
+    Record::fields(record, [&](std::string_view, auto& member) {
+      const int slot = slots_[i++];
+      if (slot >= 0) record_fields::assign(member, table.field(slot));
+    });
+    return record;
+  }
+
+  // Writes every field the table has into the current record.
+  void write(table::Table& table, const Record& record) const {
+    std::size_t i = 0;
+    Record::fields(record, [&](std::string_view, const auto& member) {
+      const int slot = slots_[i++];
+      if (slot >= 0) table.setField(slot, xbase::Value(member));
+    });
+  }
+
+  // The name of the first numeric field whose value would not fit, if any.
+  std::optional<std::string_view> overflow(const Record& record) const {
+    std::optional<std::string_view> first;
+    std::size_t i = 0;
+    Record::fields(record, [&](std::string_view name, const auto& member) {
+      const int slot = slots_[i++];
+      if constexpr (std::is_same_v<std::decay_t<decltype(member)>, double>) {
+        if (!first && slot >= 0 && !numberFits(layout_->field(slot), member)) first = name;
+      }
+    });
+    return first;
+  }
+
+ private:
+  const table::RecordLayout* layout_;
+  std::vector<std::string_view> names_;
+  std::vector<int> slots_;
+};
+
+}  // namespace gm::catalogue

@@ -1,0 +1,46 @@
+#include "warehouse/cards/card_functions.h"
+
+#include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/dialogs.h"
+#include "library/catalogue/table_records.h"
+#include "library/catalogue/text_utilities.h"
+#include "platform/xbase/functions.h"
+#include "warehouse/cards/card_store.h"
+#include "warehouse/cards/lot_rules.h"
+
+namespace gm::cards {
+namespace {
+
+using xbase::Value;
+
+constexpr int kByCardAndLot = 1;
+
+// USTALNRKOL: the lots of the card are read with the lots table's record
+// and order given back.
+Value newLotNumberOfCard(const std::string& cardKey, xbase::Date date) {
+  catalogue::TableUse table(kLotsTable, "");
+  if (!table) return Value("");
+  catalogue::TableRecords<Lot> records(*table);
+  const std::uint32_t recno = table->eof() ? 0 : table->recno();
+  const int order = table->order();
+  std::vector<Lot> lots;
+  for (auto& held : records.every(kByCardAndLot, cardKey)) lots.push_back(std::move(held.record));
+  table->setOrder(order);
+  table->goTo(recno);
+  if (const std::optional<std::string> number = newLotNumber(lots, date)) return Value(*number);
+  catalogue::ask(catalogue::polish("UWAGA!;Wyczerpano numery dostaw z dnia ") + xbase::formatDate(date, "yy.mm.dd") +
+                     catalogue::polish(" (999).;Nowej dostawy nie dopisano."),
+                 {});
+  return Value("");
+}
+
+}  // namespace
+
+void registerCardFunctions(xbase::FunctionTable& table) {
+  table.add("USTALNRKOL", [](xbase::Args& a) {
+    const xbase::Date date = a[1].isDate() ? a[1].date() : xbase::Date();
+    return newLotNumberOfCard(std::string(a[0].strOr("")), date);
+  }, xbase::Reach::Program);
+}
+
+}  // namespace gm::cards

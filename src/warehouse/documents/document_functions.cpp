@@ -1,0 +1,30 @@
+#include "warehouse/documents/document_functions.h"
+
+#include "platform/xbase/context.h"
+#include "platform/xbase/functions.h"
+#include "warehouse/documents/document_sets.h"
+#include "warehouse/documents/kind_symbols.h"
+#include "warehouse/documents/numbering.h"
+
+namespace gm::documents {
+
+void registerDocumentFunctions(xbase::FunctionTable& table) {
+  using xbase::Args;
+  using xbase::Reach;
+  using xbase::Value;
+  table.add("KONWER_DK", [](Args& a) { return Value(KindSymbols::fromSession().symbolOf(a[0].strOr(""))); },
+            Reach::Expressions);
+  table.add("WROC_DK", [](Args& a) { return Value(KindSymbols::fromSession().codeOf(a[0].strOr(""))); },
+            Reach::Expressions);
+  table.add("NAZWA_DOK", [](Args& a) { return Value(KindSymbols::fromSession().nameOf(a[0].strOr(""))); },
+            Reach::Expressions);
+  table.add("LIST_DK", [](Args& a) {
+    const Value list(KindSymbols::fromSession().offered(a[0].logicalOr(false), browsedSet() != DocumentSet::Working));
+    xbase::context().memvars.assign("LISTDOK", list);
+    return list;
+  }, Reach::Program);
+  registerDocumentSetFunctions(table);
+  registerNumberingFunctions(table);
+}
+
+}  // namespace gm::documents

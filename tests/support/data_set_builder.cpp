@@ -1,0 +1,179 @@
+#include "support/data_set_builder.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "app/program_functions.h"
+#include "library/catalogue/catalogue_state.h"
+#include "library/catalogue/open_api.h"
+#include "library/currencies/rate_table.h"
+#include "library/session/data_set.h"
+#include "library/session/data_set_tables.h"
+#include "platform/xbase/functions.h"
+#include "warehouse/cards/card_store.h"
+#include "warehouse/documents/numbering.h"
+#include "warehouse/demo/demo_installation.h"
+#include "warehouse/module/display_widths.h"
+#include "warehouse/module/module_parameters.h"
+
+namespace gm::testing {
+namespace {
+
+constexpr int kRateCodes = 75;
+
+struct RateCode {
+  std::string code;
+  double percent = 0;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("KOD", r.code);
+    f("PROCENT", r.percent);
+  }
+};
+
+struct Currency {
+  std::string code, name, shortName;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("WALUTA", r.code);
+    f("NAZWA", r.name);
+    f("SKROT", r.shortName);
+  }
+};
+
+namespace fs = std::filesystem;
+
+fs::path testDirectory() {
+  const char* base = std::getenv("GM_TEST_TMP");
+  return base && *base ? fs::path(base) : fs::temp_directory_path();
+}
+
+// The demo installation every data set is copied from. It is kept beside
+// the tests' temporary directories under a name made of the test program
+// and its build time, so that the test processes of one program make it
+// once (a rebuilt program makes a new one and drops the old); it is made
+// in a directory of its own and renamed into place, so no process copies a
+// half-made one.
+const std::string& installationTemplate() {
+  static const std::string path = [] {
+    const fs::path program = fs::read_symlink("/proc/self/exe");
+    const std::string prefix = "data-set-" + program.filename().string() + "-";
+    const fs::path ready =
+        testDirectory() /
+        (prefix + std::to_string(static_cast<unsigned long long>(fs::last_write_time(program).time_since_epoch().count())));
+    if (fs::exists(ready / "QD")) return ready.string();
+    fs::create_directories(testDirectory());
+    const fs::path building = ready.string() + ".making-" + std::to_string(::getpid());
+    {
+      xbase::Context context;
+      xbase::ContextScope scope(context);
+      if (!warehouse::makeDemoInstallation(building.string())) throw std::runtime_error("no demo installation");
+    }
+    std::error_code raced;
+    fs::rename(building, ready, raced);
+    if (raced) fs::remove_all(building);
+    for (const fs::directory_entry& old : fs::directory_iterator(testDirectory())) {
+      const std::string name = old.path().filename().string();
+      if (name.starts_with(prefix) && old.path() != ready && name.find(".making-") == std::string::npos)
+        fs::remove_all(old.path(), raced);
+    }
+    return ready.string();
+  }();
+  return path;
+}
+
+void chooseTheDataSet(const std::string& root) {
+  catalogue::catalogueState().pathRoot = root;
+  const std::vector<int> dataSetTables{20, 21, 22, 23};
+  if (!catalogue::openTables(dataSetTables, "")) throw std::runtime_error("the data-set tables did not open");
+  auto reading = session::readDataSet(1, 1, nullptr);
+  for (int number : dataSetTables) catalogue::closeTable(number);
+  if (!reading) throw std::runtime_error("no data set in the installation");
+  session::DataSetState::current().makeCurrent(reading->record);
+}
+
+}  // namespace
+
+DataSetBuilder::DataSetBuilder() {
+  app::registerProgramFunctions();
+  dialogs_.whenEmpty = 0;
+  fs::copy(installationTemplate(), directory_.path(), fs::copy_options::recursive);
+  chooseTheDataSet(directory_.path());
+  context_.setDialogPort(&dialogs_);
+  warehouse::declareModuleParameters();
+  if (!warehouse::computeDisplayWidthsFromPatternTable()) throw std::runtime_error("no display widths");
+}
+
+DataSetBuilder::~DataSetBuilder() { catalogue::closeAnyTables(); }
+
+std::string DataSetBuilder::file(std::string_view name) const {
+  return directory_.path() + "/DANE/F01/" + std::string(name);
+}
+
+DataSetBuilder& DataSetBuilder::parameter(std::string_view name, xbase::Value value) {
+  context_.memvars.declarePublic(name);
+  context_.memvars.assign(name, std::move(value));
+  return *this;
+}
+
+DataSetBuilder& DataSetBuilder::product(cards::ProductCard product) {
+  if (product.goods.empty()) product.goods = "T";
+  append(cards::kProductsTable, product);
+  return *this;
+}
+
+DataSetBuilder& DataSetBuilder::stockCard(cards::StockCard card) {
+  if (card.unit.empty()) card.unit = std::string(cards::kWarehouseUnit);
+  append(cards::kStockCardsTable, card);
+  return *this;
+}
+
+DataSetBuilder& DataSetBuilder::lot(cards::Lot lot) {
+  if (lot.unit.empty()) lot.unit = std::string(cards::kWarehouseUnit);
+  append(cards::kLotsTable, lot);
+  return *this;
+}
+
+DataSetBuilder& DataSetBuilder::rateCode(std::string_view kindAndCode, double percent) {
+  append(kRateCodes, RateCode{std::string(kindAndCode), percent});
+  return *this;
+}
+
+DataSetBuilder& DataSetBuilder::document(documents::DocumentSet set, const documents::DocumentHeader& header,
+                                         std::vector<documents::DocumentPosition> positions) {
+  const documents::SetTables tables = documents::tablesOf(set);
+  append(tables.headers, header);
+  int number = 0;
+  for (documents::DocumentPosition& position : positions) {
+    ++number;
+    position.key = header.key;
+    if (position.position.empty()) position.position = documents::positionNumber(number);
+    if (position.date.empty()) position.date = header.date;
+    append(tables.positions, position);
+  }
+  return *this;
+}
+
+DataSetBuilder& DataSetBuilder::counter(std::string_view key, std::string_view number) {
+  const documents::CounterKey k = documents::CounterKey::fromText(key);
+  append(documents::kCountersTable,
+         documents::NumberCounter{k.unit, k.warehouse, k.kind, std::string(1, k.sign), "N", std::string(number)});
+  return *this;
+}
+
+DataSetBuilder& DataSetBuilder::currency(std::string_view code, std::string_view name, std::string_view shortName) {
+  append(currencies::kCurrencyTable, Currency{std::string(code), std::string(name), std::string(shortName)});
+  return *this;
+}
+
+DataSetBuilder& DataSetBuilder::rate(const currencies::ExchangeRate& rate) {
+  append(currencies::kRateTable, rate);
+  return *this;
+}
+
+}  // namespace gm::testing
