@@ -2,6 +2,7 @@
 
 #include "library/catalogue/catalogue_functions.h"
 #include "library/currencies/currency_functions.h"
+#include "library/output/output_functions.h"
 #include "library/screen/screen_functions.h"
 #include "library/session/session_functions.h"
 #include "platform/console/console_functions.h"
@@ -22,6 +23,7 @@ constexpr xbase::FunctionRegistrar kLayers[] = {
     catalogue::registerCatalogueLibraryFunctions,
     screen::registerScreenFunctions,
     session::registerSessionFunctions,
+    output::registerOutputFunctions,
     currencies::registerCurrencyFunctions,
     warehouse::registerModuleFunctions,
     cards::registerCardFunctions,

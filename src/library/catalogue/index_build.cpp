@@ -15,7 +15,7 @@ std::string suffix(bool keyMismatch) { return keyMismatch ? " (KLUCZ);" : ";"; }
 
 void eraseOldIndex(const std::string& name, const std::string& path, const std::string& prefix) {
   const int failure = native::eraseFile(native::resolveCaseInsensitive(path));
-  if (failure == native::kOsOk) return;
+  if (failure == native::kOsOk || failure == native::kOsFileNotFound) return;
   xbase::Error error;
   error.description = polish("Skasowanie starego zbioru indeksowego;") + name +
                       polish(" nie jest możliwe;Prawdopodobnie zbiór w użyciu;z innego stanowiska.");

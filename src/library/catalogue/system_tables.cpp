@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "library/catalogue/field_pattern_builders.h"
+#include "library/catalogue/host_path.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/clock.h"
@@ -207,6 +208,12 @@ std::optional<TableDescriptor> systemTable(int number) {
            dateField("DATE_L"), charField("TIME_L", 8)});
     default: return std::nullopt;
   }
+}
+
+std::string installDirectory() {
+  const xbase::Value* variable = xbase::context().memvars.find(kInstallDirectoryVariable);
+  if (variable && variable->isText() && !variable->str().empty()) return hostPath(variable->str());
+  return hostPath(kInstallDirectory);
 }
 
 std::string sss(double number) {

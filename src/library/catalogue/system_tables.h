@@ -21,6 +21,9 @@ namespace gm::catalogue {
 inline constexpr const char* kInstallDirectoryVariable = "DIRINST";
 inline constexpr const char* kInstallDirectory = "\\QD\\INSTAL\\";
 
+// The installation directory (DIRINST, else the default) as a host path.
+std::string installDirectory();
+
 // The descriptor of a system table number, or none.
 std::optional<TableDescriptor> systemTable(int number);
 

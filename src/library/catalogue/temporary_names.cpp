@@ -5,12 +5,15 @@
 
 namespace gm::catalogue {
 
-TemporaryFile createTemporary(const std::string& directory, const std::string& extension) {
+TemporaryFile createTemporary(const std::string& directory, const std::string& extension, const std::string& prefix,
+                              int digits) {
   constexpr int kAttempts = 1000;
   TemporaryFile result;
   long number = xbase::localNow().secondsSinceMidnight();
   for (int attempt = 0; attempt < kAttempts; ++attempt, ++number) {
-    result.stem = directory + "$" + std::to_string(number);
+    std::string text = std::to_string(number);
+    if (static_cast<int>(text.size()) < digits) text.insert(0, static_cast<std::size_t>(digits) - text.size(), '0');
+    result.stem = directory + prefix + text;
     result.status = native::File::create(result.stem + extension, native::File::Share::Exclusive, true, result.file);
     if (result.status.osCode != native::kOsFileExists) return result;
   }

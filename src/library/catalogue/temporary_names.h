@@ -1,7 +1,8 @@
-// Temporary file names in a data directory: "$" followed by the seconds
-// since midnight, taken with an exclusive create so that two processes (or
-// two calls within a second) never share one; on a collision the number is
-// raised until a free name is found.
+// Temporary file names in a data directory: "$" (or another prefix)
+// followed by the seconds since midnight (at least `digits` digits), taken
+// with an exclusive create so that two processes (or two calls within a
+// second) never share one; on a collision the number is raised until a free
+// name is found.
 #pragma once
 
 #include <string>
@@ -18,6 +19,7 @@ struct TemporaryFile {
 
 // Creates stem + extension in the Linux directory `directory` (ending with
 // "/" or empty for the current one) with a fresh stem.
-TemporaryFile createTemporary(const std::string& directory, const std::string& extension);
+TemporaryFile createTemporary(const std::string& directory, const std::string& extension,
+                              const std::string& prefix = "$", int digits = 0);
 
 }  // namespace gm::catalogue

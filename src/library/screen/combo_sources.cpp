@@ -4,7 +4,7 @@
 
 #include "library/screen/alert.h"
 #include "library/screen/kit_support.h"
-#include "library/screen/pick_scope.h"
+#include "library/screen/record_scope.h"
 #include "library/screen/table_drop_down.h"
 #include "platform/xbase/expression.h"
 #include "platform/xbase/operators.h"
@@ -52,8 +52,8 @@ std::optional<Value> TableComboSource::firstValue() {
   const OrderGuard order(table_);
   const RecordGuard record(table_);
   if (listOrder_ > 0) table_.setOrder(listOrder_);
-  PickScope range(table_, prefix_);
-  if (!range.first()) return std::nullopt;
+  RecordScope range(table_, prefix_);
+  if (!range.toFirst()) return std::nullopt;
   return xbase::evalBlock(blocks_.key);
 }
 
@@ -68,7 +68,7 @@ std::optional<Value> TableComboSource::choose(console::Console& console, FormFie
   const RecordGuard record(table_);
   if (listOrder_ > 0) table_.setOrder(listOrder_);
   table_.seek(Value(prefix_ + std::string(typed)), true, false);
-  PickScope range(table_, prefix_);
+  RecordScope range(table_, prefix_);
   const auto rowText = [this] { return evaluated(blocks_.code) + " " + evaluated(blocks_.description); };
   if (!pickNearField(console, range, field, rowText)) return std::nullopt;
   return xbase::evalBlock(blocks_.key);

@@ -71,6 +71,8 @@ int offerContextMenu(console::Console& console, int row, int col) {
   return 0;
 }
 
+void clearContextMenus() { registry().clear(); }
+
 void registerContextMenuFunctions(xbase::FunctionTable& table) {
   using xbase::Reach;
   table.add("ADDCONTEXTMENU", addContextMenu, Reach::Program);
@@ -80,7 +82,7 @@ void registerContextMenuFunctions(xbase::FunctionTable& table) {
     return Value(offerContextMenu(*console, static_cast<int>(a[0].numOr(0)), static_cast<int>(a[1].numOr(0))));
   }, Reach::Program);
   table.add("CLEARCONTEXT", [](xbase::Args&) {
-    registry().clear();
+    clearContextMenus();
     return Value();
   }, Reach::Program);
 }

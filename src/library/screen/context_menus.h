@@ -20,6 +20,8 @@ namespace gm::screen {
 // The menu of the first rectangle holding the point, run as SCANCONTEXT
 // does; the 1-based label chosen, 0 for none.
 int offerContextMenu(console::Console& console, int row, int col);
+// CLEARCONTEXT: no menus registered.
+void clearContextMenus();
 
 void registerContextMenuFunctions(xbase::FunctionTable& table);
 

@@ -29,10 +29,10 @@ std::string rowText(const Value& block) {
 int lookupList(console::Console& console, table::Table& table, const LookupOptions& options) {
   const OrderGuard order(table);
   if (options.order > 0) table.setOrder(options.order);
-  PickScope scope(table, options.key);
+  RecordScope scope(table, options.key);
   const std::uint32_t start = table.recno();
   const bool startInScope = scope.inScope();
-  if (!scope.first()) {
+  if (!scope.toFirst()) {
     table.goTo(start);
     return 3;
   }

@@ -28,10 +28,10 @@ constexpr int kLastSearchCharacter = 228;
 
 class PickList {
  public:
-  PickList(Console& console, PickScope& scope, const PickListOptions& options)
+  PickList(Console& console, RecordScope& scope, const PickListOptions& options)
       : console_(console),
         scope_(scope),
-        table_(scope.table()),
+        records_(scope.records()),
         options_(options),
         rect_(options.rect),
         help_(options.help) {
@@ -40,17 +40,17 @@ class PickList {
   }
 
   int run() {
-    const std::uint32_t start = table_.recno();
-    if (!scope_.first()) {
-      table_.goTo(start);
+    const std::uint32_t start = records_.recno();
+    if (!scope_.toFirst()) {
+      records_.goTo(start);
       warn(console_, "Brak pozycji.");
       return 0;
     }
     const console::ScreenRegionGuard screen(console_.screen(), Screen::kFull);
     if (options_.framed) shrinkToScope();
     drawSurroundings();
-    table_.goTo(start);
-    if (!scope_.inScope()) scope_.first();
+    records_.goTo(start);
+    if (!scope_.inScope()) scope_.home();
     row_ = std::clamp(options_.startRow, 0, perPage_ - 1);
     paintPage();
     help_.showLine(console_);
@@ -59,9 +59,9 @@ class PickList {
 
  private:
   void shrinkToScope() {
-    const std::uint32_t at = table_.recno();
+    const std::uint32_t at = records_.recno();
     const int count = 1 + scope_.steps(1, perPage_ - 1);
-    table_.goTo(at);
+    records_.goTo(at);
     perPage_ = std::min(perPage_, count);
     rect_.bottom = rect_.top + perPage_ * lines_ - 1;
   }
@@ -99,18 +99,18 @@ class PickList {
   // Paints the page so that the current record stands at row_ (fewer rows
   // above it when the scope starts sooner), with the scroll marks.
   void paintPage() {
-    const std::uint32_t current = table_.recno();
+    const std::uint32_t current = records_.recno();
     row_ = scope_.steps(-1, row_);
     const bool above = scope_.step(-1);
     if (above) scope_.step(1);
     console_.screen().fill(rect_, ' ', roleAttr(role::Normal));
     page_.clear();
     do {
-      page_.push_back(table_.recno());
+      page_.push_back(records_.recno());
       options_.paint(screenRow(static_cast<int>(page_.size()) - 1), 'S', false);
     } while (static_cast<int>(page_.size()) < perPage_ && scope_.step(1));
     const bool below = scope_.step(1);
-    table_.goTo(current);
+    records_.goTo(current);
     if (perPage_ > 1) {
       mark(underAbove_, above, kMoreAbove);
       mark(underBelow_, below, kMoreBelow);
@@ -144,9 +144,9 @@ class PickList {
 
   void pageDown() {
     const int wanted = row_ < perPage_ - 1 ? perPage_ - 1 - row_ : perPage_ - 1;
-    const std::uint32_t from = table_.recno();
+    const std::uint32_t from = records_.recno();
     if (scope_.steps(1, wanted) < wanted || wanted == 0) {
-      table_.goTo(from);
+      records_.goTo(from);
       warn(console_, "Koniec zbioru.");
       goEnd();
       return;
@@ -170,13 +170,13 @@ class PickList {
   }
 
   void goHome() {
-    scope_.first();
+    scope_.home();
     row_ = 0;
     paintPage();
   }
 
   void goEnd() {
-    scope_.last();
+    scope_.toLast();
     row_ = perPage_ - 1;
     paintPage();
   }
@@ -237,18 +237,18 @@ class PickList {
   void seekTyped(std::uint32_t origin) {
     const std::string target = options_.searchPrefix.value_or(scope_.prefix()) + typed_;
     const auto keyMatches = [&] {
-      const xbase::Value key = table_.keyValue();
+      const xbase::Value key = records_.key();
       return key.isText() && key.str().substr(0, target.size()) == target;
     };
     for (std::size_t i = 0; i < page_.size(); ++i) {
-      table_.goTo(page_[i]);
+      records_.goTo(page_[i]);
       if (keyMatches()) {
         row_ = static_cast<int>(i);
         return;
       }
     }
     const bool soft = xbase::context().extension<table::WorkAreas>().softSeek();
-    table_.seek(xbase::Value(target), soft, false);
+    records_.seek(xbase::Value(target), soft, false);
     if (scope_.inScope() && keyMatches()) {
       paintPage();
       return;
@@ -256,12 +256,12 @@ class PickList {
     console_.beep();
     typed_.pop_back();
     showSearch();
-    table_.goTo(origin);
+    records_.goTo(origin);
   }
 
   int loop() {
     while (true) {
-      const std::uint32_t origin = table_.recno();
+      const std::uint32_t origin = records_.recno();
       highlight(true);
       const int code = console_.keyboard().waitKey();
       highlight(false);
@@ -302,8 +302,8 @@ class PickList {
   }
 
   Console& console_;
-  PickScope& scope_;
-  table::Table& table_;
+  RecordScope& scope_;
+  table::Cursor& records_;
   const PickListOptions& options_;
   Rect rect_;
   int lines_ = 1;
@@ -320,7 +320,7 @@ class PickList {
 
 }  // namespace
 
-int pickList(Console& console, PickScope& scope, const PickListOptions& options) {
+int pickList(Console& console, RecordScope& scope, const PickListOptions& options) {
   return PickList(console, scope, options).run();
 }
 

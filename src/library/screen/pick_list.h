@@ -1,4 +1,4 @@
-// The pick list (EWIDTAB): the records of a scope (pick_scope.h) shown one
+// The pick list (EWIDTAB): the records of a scope (record_scope.h) shown one
 // per row (or per `linesPerRecord` rows) in a rectangle, optionally framed
 // (the list then shrinks to the number of records) and headed; the user
 // moves with the arrows, Home, End, PgUp, PgDn, the wheel and clicks, and
@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 
-#include "library/screen/pick_scope.h"
+#include "library/screen/record_scope.h"
 #include "platform/console/console.h"
 
 namespace gm::screen {
@@ -52,6 +52,6 @@ struct PickListOptions {
 
 // 1 when a record was chosen, 0 when the list was left or the scope is
 // empty ("Brak pozycji." is shown then).
-int pickList(console::Console& console, PickScope& scope, const PickListOptions& options);
+int pickList(console::Console& console, RecordScope& scope, const PickListOptions& options);
 
 }  // namespace gm::screen

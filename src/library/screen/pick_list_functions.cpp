@@ -56,7 +56,7 @@ Value pickFromArea(xbase::Args& a) {
       xbase::context().memvars.assign("PR", row);
       return static_cast<int>(xbase::functions().call(keyFunction, {row}).numOr(0));
     };
-  PickScope scope(*table, a[4], a[5].strOr(""));
+  RecordScope scope(*table, a[4], a[5].strOr(""));
   std::optional<console::Overlay> window;
   if (a[18].logicalOr(false))
     window.emplace(*console, options.rect, console->colors().standard, console::Overlay::Options{false, {}});

@@ -1,6 +1,7 @@
 #include "library/screen/screen_functions.h"
 
 #include "library/screen/alert.h"
+#include "library/screen/browse_functions.h"
 #include "library/screen/colour_editor.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/combo_lists.h"
@@ -13,12 +14,15 @@
 #include "library/screen/help_texts.h"
 #include "library/screen/light_bar_menu.h"
 #include "library/screen/list_functions.h"
+#include "library/screen/lookup_keys.h"
 #include "library/screen/lookup_list.h"
 #include "library/screen/masked_entry.h"
 #include "library/screen/messages.h"
 #include "library/screen/multiple_choice.h"
 #include "library/screen/pick_list_functions.h"
 #include "library/screen/progress.h"
+#include "library/screen/register_functions.h"
+#include "library/screen/register_group.h"
 #include "library/screen/screen_utilities.h"
 #include "library/screen/table_checks.h"
 #include "library/screen/table_drop_down.h"
@@ -40,6 +44,10 @@ void registerScreenFunctions(xbase::FunctionTable& table) {
   registerFormFunctions(table);
   registerListFunctions(table);
   registerPickListFunctions(table);
+  registerRegisterFunctions(table);
+  registerGroupFunctions(table);
+  registerLookupKeyFunctions(table);
+  registerBrowseFunctions(table);
   registerLookupFunctions(table);
   registerMaskedEntryFunctions(table);
   registerHelpFunctions(table);

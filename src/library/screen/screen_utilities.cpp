@@ -5,6 +5,7 @@
 
 #include "library/screen/alert.h"
 #include "library/screen/form_objects.h"
+#include "library/screen/key_binding_value.h"
 #include "platform/codepage/pl852.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/console.h"
@@ -45,14 +46,6 @@ Value provinceOther(const Value& given) {
   return "";
 }
 
-// A key's previous binding held in a value, for RESTSETKEY.
-class KeyBindingObject final : public xbase::Object {
- public:
-  explicit KeyBindingObject(console::KeyHandler handler) : handler(std::move(handler)) {}
-  std::string_view className() const override { return "KEYBINDING"; }
-  console::KeyHandler handler;
-};
-
 // SAVESETKEY(key or keys, block): binds the block to each key; returns
 // {{key, previous binding}, ...}.
 Value saveSetKey(xbase::Args& a) {
@@ -70,20 +63,13 @@ Value saveSetKey(xbase::Args& a) {
   for (const Value& key : keys) {
     if (!key.isNumber()) continue;
     const int code = static_cast<int>(key.num());
-    auto previous = std::make_shared<KeyBindingObject>(console->keyboard().bind(code, bound));
-    saved.push_back(Value::makeArray({code, Value(xbase::ObjectRef(previous))}));
+    saved.push_back(savedBinding(code, console->keyboard().bind(code, bound)));
   }
   return Value::makeArray(std::move(saved));
 }
 
 Value restSetKey(xbase::Args& a) {
-  console::Console* console = console::currentConsole();
-  if (console == nullptr || !a[0].isArray()) return Value();
-  for (const Value& pair : a[0].array()) {
-    if (!pair.isArray() || pair.array().size() < 2 || !pair.array()[1].isObject()) continue;
-    if (auto* previous = dynamic_cast<KeyBindingObject*>(pair.array()[1].object().get()))
-      console->keyboard().bind(static_cast<int>(pair.array()[0].numOr(0)), previous->handler);
-  }
+  if (console::Console* console = console::currentConsole()) restoreBindings(console->keyboard(), a[0]);
   return Value();
 }
 

@@ -27,8 +27,8 @@ bool onVariablesRecord(table::Table& table, const TableDropDown& list) {
   if (list.displayOrder > 0) table.setOrder(list.displayOrder);
   if (value.isText() && table.seek(Value(list.prefix + value.str()), false, false)) return true;
   if (list.listOrder > 0) table.setOrder(list.listOrder);
-  PickScope range(table, list.prefix);
-  return range.first();
+  RecordScope range(table, list.prefix);
+  return range.toFirst();
 }
 
 }  // namespace
@@ -39,13 +39,13 @@ std::string tableDropDownDisplay(table::Table& table, const TableDropDown& list)
   return "[" + (onVariablesRecord(table, list) ? textOf(list.textBlock) : std::string()) + "]v";
 }
 
-bool pickNearField(console::Console& console, PickScope& range, FormField& field,
+bool pickNearField(console::Console& console, RecordScope& range, FormField& field,
                    const std::function<std::string()>& rowText) {
-  table::Table& table = range.table();
+  table::Cursor& table = range.records();
   const std::uint32_t current = table.recno();
   int rows = 0;
   int width = 1;
-  if (range.first()) {
+  if (range.toFirst()) {
     do {
       ++rows;
       width = std::max(width, static_cast<int>(rowText().size()));
@@ -56,7 +56,7 @@ bool pickNearField(console::Console& console, PickScope& range, FormField& field
     console.beep();
     return false;
   }
-  if (!range.inScope()) range.first();
+  if (!range.inScope()) range.home();
   const console::Window window = console.window();
   const int fieldRow = window.area().top + field.get->row();
   DialogOptions options;
@@ -85,7 +85,7 @@ void editTableDropDown(console::Console& console, table::Table& table, const Tab
     return;
   }
   if (list.listOrder > 0) table.setOrder(list.listOrder);
-  PickScope range(table, list.prefix);
+  RecordScope range(table, list.prefix);
   if (pickNearField(console, range, field, [&] { return textOf(list.textBlock); })) {
     const Value key = xbase::evalBlock(list.keyBlock);
     list.variable.set(key);

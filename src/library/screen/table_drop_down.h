@@ -15,7 +15,7 @@
 
 #include "library/screen/form_field.h"
 #include "platform/console/console.h"
-#include "library/screen/pick_scope.h"
+#include "library/screen/record_scope.h"
 #include "platform/table/table.h"
 
 namespace gm::xbase {
@@ -37,7 +37,7 @@ struct TableDropDown {
 // of at most 10 rows below the field (above it near the bottom row), each
 // row showing `rowText()`; true when one was chosen (it is then current).
 // An empty range beeps.
-bool pickNearField(console::Console& console, PickScope& range, FormField& field,
+bool pickNearField(console::Console& console, RecordScope& range, FormField& field,
                    const std::function<std::string()>& rowText);
 
 std::string tableDropDownDisplay(table::Table& table, const TableDropDown& list);

@@ -61,11 +61,19 @@ void reportIniFileError(const IniFile& ini, bool writing) {
 }
 
 xbase::Value parseTypedText(std::string_view text, bool& damaged) {
-  text = trimRight(text);
   QuietErrors quiet;
-  std::optional<xbase::TypedRead> read = xbase::readTyped(text);
-  damaged = !read || read->consumed != text.size();
-  return damaged ? xbase::Value() : std::move(read->value);
+  // The text as written first: it may end in a blank of its own (an array
+  // whose last element is an empty text ends "C0 "); without the blanks a
+  // file or the store added only when it does not read whole with them.
+  for (const std::string_view candidate : {text, trimRight(text)}) {
+    std::optional<xbase::TypedRead> read = xbase::readTyped(candidate);
+    if (read && read->consumed == candidate.size()) {
+      damaged = false;
+      return std::move(read->value);
+    }
+  }
+  damaged = true;
+  return xbase::Value();
 }
 
 IniFile::IniFile(std::string_view fileName) : fileName_(fileName), path_(native::resolveCaseInsensitive(fileName_)) {

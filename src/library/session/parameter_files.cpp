@@ -4,6 +4,7 @@
 
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/host_path.h"
+#include "library/changes/change_register.h"
 #include "library/session/trapped_execution.h"
 #include "platform/codepage/unicode.h"
 #include "platform/native/file_names.h"
@@ -55,13 +56,29 @@ RestoreOutcome restoreFamily(const ParameterFamily& family, std::string_view dir
   return RestoreOutcome::Damaged;
 }
 
+namespace {
+
+// "Zapisano parametry" in the change register, under the file's name
+// without its directory and its last four characters.
+void recordParameterSave(std::string_view file) {
+  if (!native::fileExists(changes::changeTablePath())) return;
+  std::string name(file.substr(file.find_last_of("\\/:") == std::string_view::npos ? 0 : file.find_last_of("\\/:") + 1));
+  name.resize(name.size() > 4 ? name.size() - 4 : 0);
+  changes::changeRegister().append({{"Zapisano parametry", xbase::Value(""), xbase::Value("")}}, {name, "", "", "", "", 0});
+}
+
+}  // namespace
+
 bool saveVariables(std::string_view file, std::string_view mask) {
   const std::string path = catalogue::hostPath(file);
   const xbase::NameFilter filter{mask.empty() ? std::string("*") : std::string(mask)};
   while (true) {
     try {
       ErrorTrap trap;
-      if (native::saveMemFile(path, filter)) return true;
+      if (native::saveMemFile(path, filter)) {
+        recordParameterSave(file);
+        return true;
+      }
     } catch (const xbase::RuntimeError& e) {
       const std::string text = codepage::pl852("Błąd zapisu parametrów: ") + std::string(file) + ";" +
                                e.error().description + " (" + std::to_string(e.error().osCode) + ")";

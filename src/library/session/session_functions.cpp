@@ -1,5 +1,6 @@
 #include "library/session/session_functions.h"
 
+#include "library/changes/change_functions.h"
 #include "library/session/data_set.h"
 #include "library/session/data_set_choice.h"
 #include "library/session/error_handler.h"
@@ -22,6 +23,8 @@
 namespace gm::session {
 
 void registerSessionFunctions(xbase::FunctionTable& table) {
+  // The session switches the change register on; its functions come with it.
+  changes::registerChangeFunctions(table);
   registerDataSetFunctions(table);
   registerDataSetChoiceFunctions(table);
   registerErrorHandlerFunctions(table);

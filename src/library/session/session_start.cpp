@@ -7,6 +7,9 @@
 #include "library/session/session_registry.h"
 #include "platform/xbase/clock.h"
 #include "library/catalogue/system_tables.h"
+#include "library/changes/change_register.h"
+#include "library/session/error_log.h"
+#include "library/session/error_report.h"
 #include "library/session/data_set.h"
 #include "library/session/error_session.h"
 #include "library/session/logged_in_users.h"
@@ -55,6 +58,17 @@ void announceUser(int moduleNumber) {
     return users;
   };
   catalogue::lockRegistry().setHolder({static_cast<long>(native::processId()), user.identifier});
+  changes::ChangeRegister& changeRegister = changes::changeRegister();
+  changeRegister.setUser(user.number);
+  // A change row that cannot be written goes to the error log: the change
+  // it describes stands, so the gap in the audit trail must leave a trace.
+  changeRegister.setFailureReport([](const std::string& what) {
+    const xbase::Error error = xbase::makeError(xbase::GenCode::Write, what, changes::kChangeTable);
+    const Moment moment = currentMoment();
+    const SecretMask mask = SecretMask::ofCurrentSession();
+    writeErrorLog(error, errorReport(error, moment, mask), moment, mask);
+  });
+  changeRegister.initialise();
   DataSetState::current().site.moduleNumber = moduleNumber;
   DataSetState::current().site.userNumber = user.number;
   ParameterStore::current().initValues(user.identifier);
@@ -71,11 +85,7 @@ bool isKeystrokeArgument(std::string_view text) {
 
 SessionRun& SessionRun::current() { return xbase::context().extension<SessionRun>(); }
 
-std::string installDirectory() {
-  const xbase::Value* variable = xbase::context().memvars.find(catalogue::kInstallDirectoryVariable);
-  if (variable && variable->isText() && !variable->str().empty()) return catalogue::hostPath(variable->str());
-  return catalogue::hostPath(catalogue::kInstallDirectory);
-}
+std::string installDirectory() { return catalogue::installDirectory(); }
 
 StartOutcome startSession(const StartRequest& request) {
   SessionRun& run = SessionRun::current();

@@ -43,6 +43,9 @@ class Keyboard {
 
   // The key waiting next, without taking it and without waiting; 0 when none.
   int nextKey();
+  // The key waiting in the program's own queue (put there, or read from the
+  // back end earlier), without asking the back end; 0 when none.
+  int queuedKey() const { return queue_.empty() ? 0 : queue_.front().code; }
   // INKEY(): the next key without waiting; 0 when none.
   int poll();
   // INKEY(seconds): waits at most that long (0: without limit); 0 on time-out.

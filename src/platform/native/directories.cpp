@@ -43,8 +43,7 @@ bool createDirectory(const std::string& path) {
 }
 
 int eraseFile(const std::string& path) {
-  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return kOsOk;
-  return osCodeFromErrno(errno);
+  return ::unlink(path.c_str()) == 0 ? kOsOk : osCodeFromErrno(errno);
 }
 
 std::optional<std::uintmax_t> freeDiskSpace(const std::string& path) {

@@ -32,8 +32,8 @@ bool createDirectories(const std::string& path);
 // made (also when it exists already).
 bool createDirectory(const std::string& path);
 
-// Erases the file at exactly that path: 0 when it is gone (or was never
-// there), else the operating-system code (os_error.h) of the failure.
+// Erases the file at exactly that path: 0, or the operating-system code
+// (os_error.h) of the failure (kOsFileNotFound when there was none).
 int eraseFile(const std::string& path);
 
 // The bytes free for this user on the disk that holds `path`.

@@ -1,8 +1,11 @@
 // The navigation interface of a table as browses, reports and scans use it:
 // move to the first or last record, seek a key, step forward and back, ask
-// whether a record is under the cursor. Filters, the deleted switch and the
-// controlling order are applied by the implementation (Table); scopes and
-// further conditions can wrap a Cursor.
+// whether a record is under the cursor, go back to a remembered record, and
+// read the record under it: its order key, its deleted mark and the value of
+// an expression on it. Filters, the deleted switch and the controlling
+// order are applied by the implementation (Table); scopes and further
+// conditions wrap a Cursor (library/screen/record_scope.h), so a browse
+// never needs the table itself.
 //
 // Errors are raised through the runtime's error handler (error.h), so
 // callers see a move either done or thrown. Not thread-safe.
@@ -11,6 +14,10 @@
 #include <cstdint>
 
 #include "platform/xbase/value.h"
+
+namespace gm::xbase {
+class Expression;
+}
 
 namespace gm::table {
 
@@ -35,6 +42,15 @@ class Cursor {
   virtual bool valid() const = 0;
   virtual CursorStatus status() const = 0;
   virtual std::uint32_t recno() const = 0;
+  // Back to a record by its number (0 or one past the last: past the end).
+  virtual void goTo(std::uint32_t recno) = 0;
+  // The controlling order's key on the record; NIL past the end or in the
+  // natural order.
+  virtual xbase::Value key() = 0;
+  // Whether the record is marked deleted.
+  virtual bool deleted() const = 0;
+  // The expression's value with this record's fields current.
+  virtual xbase::Value evaluate(const xbase::Expression& expression) = 0;
 };
 
 }  // namespace gm::table

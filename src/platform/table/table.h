@@ -60,6 +60,11 @@ struct OrderSpec {
   bool rest = false;           // from the current record
   bool descending = false;
   bool unique = false;
+  // Conditions given as code instead of text (values a user typed stay
+  // values this way): when set they decide in place of forCondition and
+  // whileCondition, whose texts are then only what the index file records.
+  std::function<bool()> forTest;
+  std::function<bool()> whileTest;
 };
 
 class Table final : public Cursor {
@@ -84,7 +89,7 @@ class Table final : public Cursor {
   // Fields (index 0-based, see RecordLayout::find).
   xbase::Value field(int index);
   void setField(int index, const xbase::Value& value);
-  bool deleted() const { return record_[0] == '*'; }
+  bool deleted() const override { return record_[0] == '*'; }
   void deleteRecord() { setDeleted(true); }
   void recall() { setDeleted(false); }
 
@@ -94,7 +99,7 @@ class Table final : public Cursor {
   bool bof() const { return bof_; }
   bool eof() const { return eof_; }
   bool found() const { return found_; }
-  void goTo(std::uint32_t recno);
+  void goTo(std::uint32_t recno) override;
   void skip(long count = 1);
   // Cursor (first = GO TOP, last = GO BOTTOM, next/previous = SKIP 1/-1).
   void first() override;
@@ -147,6 +152,7 @@ class Table final : public Cursor {
   // The controlling order's key expression on the current record (NIL past
   // the end or without an order).
   xbase::Value keyValue();
+  xbase::Value key() override { return keyValue(); }
   // Builds an index file from a scan (one pass, then NtxIndex::create), adds
   // it to the orders as the controlling one and goes to the first record.
   int createOrder(const OrderSpec& spec);
@@ -159,7 +165,7 @@ class Table final : public Cursor {
   void zap();
 
   // Evaluates an expression with this table's area current.
-  xbase::Value evaluate(const xbase::Expression& expression);
+  xbase::Value evaluate(const xbase::Expression& expression) override;
   // Evaluates it on a blank record (the record past the end), as index
   // keys are described; the current record is left as it was.
   xbase::Value evaluateOnBlank(const xbase::Expression& expression);

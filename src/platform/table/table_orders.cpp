@@ -90,9 +90,14 @@ std::vector<IndexEntry> Table::scanEntries(const OrderSpec& spec, IndexDefinitio
   definition.unique = spec.unique;
   definition.descending = spec.descending;
   const xbase::ExpressionRef key = xbase::compile(spec.key);
-  const xbase::ExpressionRef condition = spec.forCondition.empty() ? nullptr : xbase::compile(spec.forCondition);
+  const xbase::ExpressionRef condition =
+      spec.forCondition.empty() || spec.forTest ? nullptr : xbase::compile(spec.forCondition);
   const xbase::ExpressionRef whileCondition =
-      spec.whileCondition.empty() ? nullptr : xbase::compile(spec.whileCondition);
+      spec.whileCondition.empty() || spec.whileTest ? nullptr : xbase::compile(spec.whileCondition);
+  const auto passes = [&](const xbase::ExpressionRef& text, const std::function<bool()>& test, const char* what) {
+    if (test) return test();
+    return !text || xbase::truth(evaluate(*text), what);
+  };
 
   flush();
   const std::uint32_t start = recno_;
@@ -102,17 +107,17 @@ std::vector<IndexEntry> Table::scanEntries(const OrderSpec& spec, IndexDefinitio
 
   std::vector<IndexEntry> entries;
   const auto take = [&](std::uint32_t recno) {
-    if (condition && !xbase::truth(evaluate(*condition), "FOR")) return;
+    if (!passes(condition, spec.forTest, "FOR")) return;
     entries.push_back({makeKey(evaluate(*key), definition), recno});
   };
-  if (!spec.rest && spec.next == 0 && !whileCondition) {
+  if (!spec.rest && spec.next == 0 && !whileCondition && !spec.whileTest) {
     entries.reserve(dbf_.recordCount());
     scanAll(take);
     return entries;
   }
   goTo(start);
   for (std::uint32_t n = 0; !eof_ && (spec.next == 0 || n < spec.next); ++n, next()) {
-    if (whileCondition && !xbase::truth(evaluate(*whileCondition), "WHILE")) break;
+    if (!passes(whileCondition, spec.whileTest, "WHILE")) break;
     take(recno_);
   }
   return entries;
@@ -128,8 +133,11 @@ NtxIndex Table::buildIndexFile(const OrderSpec& spec) {
   if (!shared()) return index;
   const std::string path = index.path();
   index.close();
-  return NtxIndex::open(path, readOnly() ? native::File::Access::ReadOnly : native::File::Access::ReadWrite,
-                        native::File::Share::Shared);
+  NtxIndex shared = NtxIndex::open(path, readOnly() ? native::File::Access::ReadOnly : native::File::Access::ReadWrite,
+                                   native::File::Share::Shared);
+  // The file does not record the key's type: the scan found it.
+  shared.setKeyType(definition.keyType);
+  return shared;
 }
 
 void Table::buildOrder(const OrderSpec& spec) {

@@ -68,4 +68,12 @@ FunctionOverride::FunctionOverride(std::string_view name, NativeFunction functio
 
 FunctionOverride::~FunctionOverride() { entry_ = std::move(saved_); }
 
+FunctionOverrides::~FunctionOverrides() {
+  while (!overrides_.empty()) overrides_.pop_back();
+}
+
+void FunctionOverrides::add(std::string_view name, NativeFunction function, Reach reach) {
+  overrides_.push_back(std::make_unique<FunctionOverride>(name, std::move(function), reach));
+}
+
 }  // namespace gm::xbase

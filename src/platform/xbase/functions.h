@@ -21,10 +21,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/xbase/value.h"
 
@@ -101,6 +103,22 @@ class FunctionOverride {
  private:
   FunctionTable::Entry& entry_;
   FunctionTable::Entry saved_;
+};
+
+// A test's set of stand-ins (a register's hooks, say), put back in the
+// reverse order of their adding when the set ends, so a name overridden
+// twice gets its first function back.
+class FunctionOverrides {
+ public:
+  FunctionOverrides() = default;
+  ~FunctionOverrides();
+  FunctionOverrides(const FunctionOverrides&) = delete;
+  FunctionOverrides& operator=(const FunctionOverrides&) = delete;
+
+  void add(std::string_view name, NativeFunction function, Reach reach = Reach::Program);
+
+ private:
+  std::vector<std::unique_ptr<FunctionOverride>> overrides_;
 };
 
 }  // namespace gm::xbase

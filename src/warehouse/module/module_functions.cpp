@@ -1,6 +1,7 @@
 #include "warehouse/module/module_functions.h"
 
 #include "warehouse/module/display_widths.h"
+#include "warehouse/module/hook_routing.h"
 #include "warehouse/module/module_menus.h"
 #include "warehouse/module/module_parameters.h"
 #include "warehouse/module/session_hot_keys.h"
@@ -10,6 +11,7 @@ namespace gm::warehouse {
 
 void registerModuleFunctions(xbase::FunctionTable& table) {
   registerDisplayWidthFunctions(table);
+  registerHookRoutingFunctions(table);
   registerModuleParameterFunctions(table);
   registerModuleMenuFunctions(table);
   registerWarehouseAccessFunctions(table);

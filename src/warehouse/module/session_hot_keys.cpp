@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "library/catalogue/catalogue_state.h"
+#include "library/output/print_file_list.h"
 #include "library/screen/alert.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/masked_entry.h"
@@ -27,18 +28,23 @@ namespace {
 constexpr int kLockKey = console::key::shiftF(10);
 constexpr int kWhereKey = 17;  // Ctrl+Q
 constexpr int kUsersKey = 15;  // Ctrl+O
+constexpr int kPrintFilesKey = 16;  // Ctrl+P
 constexpr int kWorkAreas = 512;
 
 // The three keys unbound while one of their actions runs.
 class SuspendedHotKeys {
  public:
   explicit SuspendedHotKeys(console::Keyboard& keyboard)
-      : lock_(keyboard, kLockKey, {}), where_(keyboard, kWhereKey, {}), users_(keyboard, kUsersKey, {}) {}
+      : lock_(keyboard, kLockKey, {}),
+        where_(keyboard, kWhereKey, {}),
+        users_(keyboard, kUsersKey, {}),
+        printFiles_(keyboard, kPrintFilesKey, {}) {}
 
  private:
   console::ScopedKeyBinding lock_;
   console::ScopedKeyBinding where_;
   console::ScopedKeyBinding users_;
+  console::ScopedKeyBinding printFiles_;
 };
 
 int ask(const std::string& text, const std::vector<std::string>& options = {}) {
@@ -123,7 +129,10 @@ std::vector<session::LoggedInUser> showLoggedInUsers(console::Console& console, 
 SessionHotKeys::SessionHotKeys(console::Console& console)
     : lock_(console.keyboard(), kLockKey, whenLoggedIn(console, lockScreen)),
       where_(console.keyboard(), kWhereKey, whenLoggedIn(console, [](console::Console& c) { writeLocationReport(c); })),
-      users_(console.keyboard(), kUsersKey, whenLoggedIn(console, [](console::Console& c) { showLoggedInUsers(c, false); })) {}
+      users_(console.keyboard(), kUsersKey, whenLoggedIn(console, [](console::Console& c) { showLoggedInUsers(c, false); })),
+      printFiles_(console.keyboard(), kPrintFilesKey, whenLoggedIn(console, [](console::Console&) {
+                    output::showPrintFiles("*.PRN");
+                  })) {}
 
 void registerHotKeyFunctions(xbase::FunctionTable& table) {
   table.add("HASLO0", [](xbase::Args&) {

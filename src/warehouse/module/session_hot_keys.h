@@ -1,8 +1,9 @@
 // The session's hot keys, bound for the life of a run once the user is
 // logged in: Shift+F10 locks the screen until the user's password is given
 // (HASLO0), Ctrl+Q writes the location report "Gdzie.TXT" (FGDZIE), Ctrl+O
-// lists the logged-in users (AKTUZ). Each does nothing before a completed
-// login, and the three are suspended while one of them runs.
+// lists the logged-in users (AKTUZ), Ctrl+P shows the print files of the
+// current folder (PRNVIEWPRN). Each does nothing before a completed login,
+// and the four are suspended while one of them runs.
 //
 // A scope object over the console's key bindings (the console must outlive
 // it); one thread.
@@ -41,6 +42,7 @@ class SessionHotKeys {
   console::ScopedKeyBinding lock_;
   console::ScopedKeyBinding where_;
   console::ScopedKeyBinding users_;
+  console::ScopedKeyBinding printFiles_;
 };
 
 // HASLO0, FGDZIE, AKTUZ.

@@ -45,7 +45,7 @@ class GoodsTableTest : public test::ScreenTest {
   table::Table& table() { return *areas.currentTable(); }
   std::string current() { return table().field(0).str(); }
   int pick(const Value& scopeKey = Value(), std::string_view condition = "") {
-    PickScope scope(table(), scopeKey, condition);
+    RecordScope scope(table(), scopeKey, condition);
     return pickList(console(), scope, options);
   }
   static Value prefix(std::string_view text) { return Value(xbase::compileBlock("{|| '" + std::string(text) + "'}")); }

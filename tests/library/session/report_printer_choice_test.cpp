@@ -44,6 +44,16 @@ TEST_F(ReportPrinterChoice, ChoiceIsKeptPerDataSetAndAnOlderChoiceWithoutNumberI
   EXPECT_FALSE(clearReportPrinter("ZEST11"));
 }
 
+TEST_F(ReportPrinterChoice, RecordEndingInAnEmptyTextReadsBack) {
+  // A printer record's last field (the PDF folder) is usually empty, so its
+  // typed text ends in a blank of its own.
+  const xbase::Value record = xbase::Value::makeArray({xbase::Value("HP"), xbase::Value("")});
+  ASSERT_TRUE(writeReportPrinter("ZEST12", record));
+  xbase::Value found;
+  ASSERT_TRUE(readReportPrinter("ZEST12", found));
+  EXPECT_EQ(found.array()[1].str(), "");
+}
+
 TEST_F(ReportPrinterChoice, LongIdentityKeepsItsLastCharacters) {
   const std::string identity = std::string(300, 'R') + "END";
   ASSERT_TRUE(writeReportPrinter(identity, printerRecord("HP")));

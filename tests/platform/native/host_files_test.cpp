@@ -39,7 +39,7 @@ TEST(HostFiles, DirectoriesAreMadeAndFilesErasedWithTheReasonOfAFailure) {
   EXPECT_EQ(modificationDay(dir.file("a/f.txt")), xbase::today());
   EXPECT_FALSE(modificationDay(dir.file("a/none.txt")));
   EXPECT_EQ(eraseFile(dir.file("a/f.txt")), kOsOk);
-  EXPECT_EQ(eraseFile(dir.file("a/f.txt")), kOsOk);  // gone already
+  EXPECT_EQ(eraseFile(dir.file("a/f.txt")), kOsFileNotFound);  // gone already
   EXPECT_NE(eraseFile(dir.file("a/b")), kOsOk);       // a directory is no file
   EXPECT_TRUE(freeDiskSpace(dir.path()));
 }

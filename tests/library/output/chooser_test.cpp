@@ -1,0 +1,145 @@
+// The output chooser driven through the headless console: the entries the
+// caller and the user's rights allow, Esc on the first menu and after an
+// output, "Zbiór" into a print file, "Drukarka" through a CUPS queue, a
+// remembered choice, and a printer bound to the report under its identity.
+#include "library/output/output_chooser.h"
+#include "report_fixture.h"
+#include "support/fake_cups.h"
+
+namespace gm::output {
+namespace {
+
+namespace key = console::key;
+
+class ChooserTest : public test::ReportTest {
+ protected:
+  ChooserTest() {
+    makeReportTable({{"A01", "Pierwszy", 1}, {"A02", "Drugi", 2}, {"A03", "Trzeci", 3}});
+  }
+  ChooserRequest request() const {
+    ChooserRequest r;
+    r.report = {"Zestawienie", "T1", {}};
+    r.identity = "ZestawienieTEST";
+    return r;
+  }
+  // Whether the last snapshot shows the entry.
+  bool shown(const std::string& entry) const { return !rowWith(snapshots.size() - 1, entry).empty(); }
+  // Two text printers; the first is the default.
+  void twoPrinters() {
+    writeDrivers();
+    textPrinter("TESTQ");
+    PrinterRecord other = PrinterList::current().printers.front();
+    other.target = other.listName = "OTHERQ";
+    other.systemDefault = false;
+    PrinterList::current().printers.push_back(other);
+    PrinterList::current().installed.push_back("OTHERQ");
+  }
+};
+
+TEST_F(ChooserTest, EntriesFollowTheCallerAndTheFolder) {
+  keys({kSnapshot, key::Esc});
+  EXPECT_FALSE(chooseOutput(request()));
+  for (const char* entry : {"Ekran", "Drukarka", "Zbiór", "Zbiór XML", "Zbiór CSV", "Drukarki...", "Dostosowanie..."})
+    EXPECT_TRUE(shown(entry)) << entry;
+  EXPECT_FALSE(shown("Obsługa zbiorów wydrukowych"));
+
+  testing::writeFile(file("OLD.PRN"), "x");
+  ChooserRequest hiding = request();
+  hiding.hideSpreadsheet = true;
+  hiding.hidePrinter = true;
+  keys({kSnapshot, key::Esc});
+  chooseOutput(hiding);
+  EXPECT_FALSE(shown("Zbiór CSV"));
+  EXPECT_FALSE(shown("Drukarka"));
+  EXPECT_FALSE(shown("Dostosowanie..."));
+  EXPECT_TRUE(shown("Zbiór XML"));
+  EXPECT_TRUE(shown("Obsługa zbiorów wydrukowych"));
+  hiding.hidePrintFiles = true;
+  keys({kSnapshot, key::Esc});
+  chooseOutput(hiding);
+  EXPECT_FALSE(shown("Obsługa zbiorów wydrukowych"));
+}
+
+TEST_F(ChooserTest, WithoutThePrintRightOnlyTheScreenIsOffered) {
+  session::UserSession::current().user.printRights = std::string(26, '0');
+  keys({kSnapshot, key::Esc});
+  chooseOutput(request());
+  EXPECT_TRUE(shown("Ekran"));
+  for (const char* entry : {"Drukarka", "Zbiór", "Drukarki...", "Dostosowanie..."}) EXPECT_FALSE(shown(entry)) << entry;
+}
+
+TEST_F(ChooserTest, PrintFileTypedAsRap1AndEscAfterItIsTrue) {
+  reportTable().goTo(2);
+  keys({key::Down, key::Down, key::Enter});
+  type("rap1");
+  keys({key::Enter, key::Esc});
+  EXPECT_TRUE(chooseOutput(request()));
+  const std::string printed = testing::readFile(file("RAP1.PRN"));
+  EXPECT_NE(printed.find("A01 |Pierwszy"), std::string::npos);
+  EXPECT_NE(printed.find("KONIEC ZESTAWIENIA"), std::string::npos);
+  EXPECT_EQ(reportTable().recno(), 2u);  // the work area as it was
+  EXPECT_FALSE(OutputPath::current().console().hasPrintFile());
+}
+
+TEST_F(ChooserTest, EmptyPrintFileNameIsRefused) {
+  keys({key::Down, key::Down, key::Enter, ' ', key::Enter, key::Esc, key::Esc});
+  EXPECT_TRUE(chooseOutput(request()));
+  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{pl("Zbiór wyjściowy musi zostać podany !")}));
+}
+
+TEST_F(ChooserTest, PrinterEntryPrintsThroughTheQueue) {
+  testing::FakeCups cups;
+  writeDrivers();
+  textPrinter();
+  keys({key::Down, key::Enter, key::Esc});
+  EXPECT_TRUE(chooseOutput(request()));
+  EXPECT_EQ(cups.jobCount(), 1);
+  EXPECT_EQ(cups.lastArguments(), (std::vector<std::string>{"-d", "TESTQ", "-o", "raw", "-t", "Zestawienie"}));
+  const std::string job = cups.lastJob();
+  EXPECT_EQ(job.rfind("\x1b@", 0), 0u);  // the driver's initialisation first
+  EXPECT_NE(job.find("A03 |Trzeci"), std::string::npos);
+}
+
+TEST_F(ChooserTest, RememberedChoicePrintsWithoutTheMenuAndIsStoredBack) {
+  testing::FakeCups cups;
+  twoPrinters();
+  RememberedChoice remembered{entry::kPrinter, xbase::Value("OTHERQ")};
+  ChooserRequest r = request();
+  r.remembered = &remembered;
+  EXPECT_TRUE(chooseOutput(r));
+  EXPECT_EQ(cups.lastArguments()[1], "OTHERQ");
+  EXPECT_EQ(remembered.code, entry::kPrinter);
+  EXPECT_EQ(remembered.printer.str(), "OTHERQ");
+  EXPECT_EQ(OutputPath::current().printerName, "TESTQ");  // the default again
+}
+
+TEST_F(ChooserTest, PrinterBoundToTheReportIsUsedUntilCleared) {
+  testing::FakeCups cups;
+  twoPrinters();
+  // "Dostosowanie...": the second printer; then "Drukarka".
+  keys({key::End, key::Enter, key::Down, key::Enter, key::Home, key::Down, key::Enter, key::Esc});
+  EXPECT_TRUE(chooseOutput(request()));
+  EXPECT_EQ(cups.lastArguments()[1], "OTHERQ");
+  // A later call of the same report finds the binding.
+  keys({key::Down, key::Enter, key::Esc});
+  chooseOutput(request());
+  EXPECT_EQ(cups.lastArguments()[1], "OTHERQ");
+  // Another report does not.
+  ChooserRequest other = request();
+  other.identity = "InneTEST";
+  keys({key::Down, key::Enter, key::Esc});
+  chooseOutput(other);
+  EXPECT_EQ(cups.lastArguments()[1], "TESTQ");
+  // "Wyczyść ustawienia" removes it.
+  keys({key::End, key::Enter, key::End, key::Enter, key::Home, key::Down, key::Enter, key::Esc});
+  chooseOutput(request());
+  EXPECT_EQ(cups.lastArguments()[1], "TESTQ");
+}
+
+TEST(ReportIdentity, ReportNameAndCallerWithoutLines) {
+  EXPECT_EQ(reportIdentity("Karty", "RAPKA"), "KartyRAPKA");
+  EXPECT_EQ(reportIdentity(".a\\b/c", "F"), "_a_b_cF");
+}
+
+}  // namespace
+}  // namespace gm::output
