@@ -5,16 +5,16 @@
 // --positions 1000000` is the full-size run.
 #include <benchmark/benchmark.h>
 
-#include "library/catalogue/catalogue_functions.h"
+#include "app/program_functions.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "support/temp_dir.h"
-#include "warehouse/module/demo_installation.h"
+#include "warehouse/demo/demo_installation.h"
 
 namespace {
 
 void DemoInstallationWithData(benchmark::State& state) {
-  gm::catalogue::registerCatalogueLibraryFunctions(gm::xbase::functions());
+  gm::app::registerProgramFunctions();
   const gm::warehouse::DemoDataSize size{state.range(0), state.range(1), 2};
   long records = 0;
   for (auto _ : state) {

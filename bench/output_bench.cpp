@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/program_functions.h"
 #include "library/output/column_layout.h"
-#include "library/output/output_functions.h"
 #include "library/output/output_path.h"
 #include "library/output/page_header.h"
 #include "library/output/print_target.h"
@@ -22,7 +22,6 @@
 #include "library/output/report_state.h"
 #include "library/output/text_viewer.h"
 #include "library/screen/colour_roles.h"
-#include "library/screen/screen_functions.h"
 #include "platform/console/console.h"
 #include "platform/console/headless_backend.h"
 #include "platform/table/work_areas.h"
@@ -43,8 +42,7 @@ class Session {
  public:
   Session() : console_(std::make_unique<console::HeadlessBackend>()) {
     std::filesystem::current_path(dir_.path());
-    screen::registerScreenFunctions(xbase::functions());
-    output::registerOutputFunctions(xbase::functions());
+    app::registerProgramFunctions();
     screen::buildColourRoles(screen::kDefaultColourSlots);
     output::OutputPath::current().printer().pageLength = 66;
     makeTable();
@@ -68,13 +66,13 @@ class Session {
     t.flush();
   }
 
-  static void registerHooks() {
+  void registerHooks() {
     static const output::ColumnLayout layout({{10, false}, {40, false}, {12, true}});
-    xbase::functions().add("WNAGB1", [](xbase::Args&) {
+    hooks_.add("WNAGB1", [](xbase::Args&) {
       output::writeStandardHeader(66, {"ZESTAWIENIE", "", ""});
       return Value();
-    }, xbase::Reach::Program);
-    xbase::functions().add("WLINB1", [](xbase::Args&) {
+    });
+    hooks_.add("WLINB1", [](xbase::Args&) {
       table::Table& t = *xbase::context().extension<table::WorkAreas>().currentTable();
       output::OutputPath& path = output::OutputPath::current();
       const int line = output::ReportVariables::line();
@@ -82,7 +80,7 @@ class Session {
       path.write(layout.format({t.field(0), t.field(1), t.field(2)}, "|"));
       output::ReportVariables::setLine(line + 1);
       return Value();
-    }, xbase::Reach::Program);
+    });
   }
 
   testing::TempDir dir_;
@@ -90,6 +88,7 @@ class Session {
   xbase::ContextScope contextScope_{context_};
   console::Console console_;
   console::ConsoleScope consoleScope_{console_};
+  xbase::FunctionOverrides hooks_;
 };
 
 Session& session() {

@@ -18,11 +18,11 @@
 #include <memory>
 #include <string>
 
+#include "app/program_functions.h"
 #include "library/catalogue/catalogue_state.h"
 #include "library/changes/change_register.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/register_run.h"
-#include "library/screen/screen_functions.h"
 #include "library/screen/search_conditions.h"
 #include "library/screen/table_list.h"
 #include "platform/console/console.h"
@@ -66,18 +66,17 @@ class BenchSession {
   std::string file(const std::string& name) const { return (directory_ / name).string(); }
 
  private:
-  static void registerHooks() {
-    gm::xbase::FunctionTable& table = gm::xbase::functions();
-    gm::screen::registerScreenFunctions(table);
-    table.add("DS_BB", [](gm::xbase::Args& a) {
+  void registerHooks() {
+    gm::app::registerProgramFunctions();
+    hooks_.add("DS_BB", [](gm::xbase::Args& a) {
       gm::table::Table& t = *gm::xbase::context().extension<gm::table::WorkAreas>().table(kArea);
       gm::console::Console& c = *gm::console::currentConsole();
       c.screen().write(static_cast<int>(a[0].numOr(0)), 2, t.field(1).str() + " " + t.field(2).str(), c.colors().standard);
       return Value();
-    }, gm::xbase::Reach::Program);
+    });
     for (const char* name : {"NAGBB", "STR_BB", "STARTEWID", "STARTFUN", "ENDFUN", "LOCALSET", "LOCALUNSET"})
-      table.add(name, [](gm::xbase::Args&) { return Value(); }, gm::xbase::Reach::Program);
-    table.add("USER_RIGHT", [](gm::xbase::Args&) { return Value(true); }, gm::xbase::Reach::Program);
+      hooks_.add(name, [](gm::xbase::Args&) { return Value(); });
+    hooks_.add("USER_RIGHT", [](gm::xbase::Args&) { return Value(true); });
   }
 
   void fillGoods() {
@@ -101,6 +100,7 @@ class BenchSession {
   gm::xbase::ContextScope scope_{context_};
   gm::console::Console console_;
   gm::console::ConsoleScope consoleScope_{console_};
+  gm::xbase::FunctionOverrides hooks_;
 };
 
 BenchSession& session() {

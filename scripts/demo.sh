@@ -1,18 +1,47 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the program and starts it on a demo installation.
+# Installs what is needed, builds the program and starts it on a demo
+# installation. The package and compiler output goes to a log file; one line
+# per step is shown, and the log's path when a step fails.
 # Usage: demo.sh [DIR]   (default ./demo)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh"
-build="$root/build/release"
-"$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DGM_TESTS=OFF -DGM_BENCH=OFF
 demo=${1:-./demo}
-mkdir -p "$demo"
-# First run: the installation with its users (their passwords are printed
-# once, here) and the warehouse tables.
+build="$root/build/release"
+log="$root/build/demo.log"
+mkdir -p "$root/build"
+: >"$log"
+
+# step TEXT COMMAND...: runs the command with its output in the log.
+step() {
+  local text=$1
+  shift
+  printf '%s ... ' "$text"
+  if "$@" >>"$log" 2>&1; then
+    echo "done"
+  else
+    echo "failed"
+    echo "What went wrong is at the end of $log" >&2
+    exit 1
+  fi
+}
+
+step "Installing the packages" "$root/scripts/install-deps.sh"
+step "Building gm (a few minutes the first time)" \
+  "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DGM_TESTS=OFF -DGM_BENCH=OFF
 if [ ! -f "$demo/QD/INSTAL/UZYTK.DBF" ]; then
-  "$build/src/app/gm" --make-demo "$demo"
-  read -r -p "Note the passwords, then press Enter to start gm. " _ || true
+  step "Creating the demo installation in $demo" "$build/src/app/gm" --make-demo "$demo"
 fi
+
+passwords="$demo/hasla-demo.txt"
+echo
+if [ -f "$passwords" ]; then
+  echo "Log in as one of these users (the list stays in $passwords, readable by you only):"
+  echo
+  cat "$passwords"
+else
+  echo "This installation was made earlier; its passwords were shown then."
+fi
+echo
+read -r -p "Press Enter to start gm. " _ || true
 cd "$demo"
 exec "$build/src/app/gm"

@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev
   libdbd-xbase-perl
+  tmux
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,65 +2,17 @@
 
 #include <stdexcept>
 
-#include "library/catalogue/catalogue_functions.h"
+#include "app/program_functions.h"
 #include "library/catalogue/catalogue_state.h"
-#include "library/currencies/currency_functions.h"
-#include "library/customers/customer_functions.h"
 #include "library/catalogue/open_api.h"
-#include "library/output/output_functions.h"
-#include "library/screen/screen_functions.h"
-#include "library/session/session_functions.h"
 #include "library/session/session_start.h"
 #include "library/session/session_user.h"
-#include "platform/console/console_functions.h"
-#include "platform/native/file_functions.h"
-#include "platform/native/native_functions.h"
 #include "platform/table/table.h"
 #include "platform/table/work_areas.h"
-#include "platform/xbase/functions.h"
-#include "warehouse/admin/admin_family.h"
-#include "warehouse/cards/card_functions.h"
-#include "warehouse/documents/document_functions.h"
-#include "warehouse/module/demo_installation.h"
-#include "warehouse/module/login_prompts.h"
-#include "warehouse/module/module_functions.h"
-#include "warehouse/module/module_menus.h"
+#include "warehouse/demo/demo_installation.h"
 #include "warehouse/module/run_modes.h"
-#include "warehouse/module/session_hot_keys.h"
-#include "warehouse/module/warehouse_access.h"
-#include "warehouse/reports/report_start.h"
 
 namespace gm::e2e {
-
-namespace {
-
-void registerProgramFunctions() {
-  static const bool registered = [] {
-    xbase::FunctionTable& table = xbase::functions();
-    native::registerNativeFunctions(table);
-    native::registerFileFunctions(table);
-    console::registerConsoleFunctions(table);
-    catalogue::registerCatalogueLibraryFunctions(table);
-    screen::registerScreenFunctions(table);
-    session::registerSessionFunctions(table);
-    output::registerOutputFunctions(table);
-    warehouse::registerModuleFunctions(table);
-    warehouse::registerModuleMenuFunctions(table);
-    warehouse::registerLoginPromptFunctions(table);
-    warehouse::registerWarehouseAccessFunctions(table);
-    warehouse::registerHotKeyFunctions(table);
-    currencies::registerCurrencyFunctions(table);
-    customers::registerCustomerFunctions(table);
-    cards::registerCardFunctions(table);
-    admin::registerAdminFunctions(table);
-    documents::registerDocumentFunctions(table);
-    reports::registerReportFunctions(table);
-    return true;
-  }();
-  (void)registered;
-}
-
-}  // namespace
 
 CurrentDirectory::CurrentDirectory(const std::string& path) : saved_(std::filesystem::current_path()) {
   std::filesystem::current_path(path);
@@ -68,7 +20,7 @@ CurrentDirectory::CurrentDirectory(const std::string& path) : saved_(std::filesy
 CurrentDirectory::~CurrentDirectory() { std::filesystem::current_path(saved_); }
 
 Installation::Installation() {
-  registerProgramFunctions();
+  app::registerProgramFunctions();
   xbase::Context context;
   xbase::ContextScope scope(context);
   const auto made = warehouse::makeDemoInstallation(directory_.path());

@@ -25,6 +25,13 @@ std::string monthlyLog(const Installation& installation) {
   return fileText(std::filesystem::path(installation.root()) / "QD/INSTAL/LOGS" / (std::string("RejLog") + month + ".ini"));
 }
 
+// Row `row` of a snapshot.
+std::string rowOf(const std::string& snapshot, int row) {
+  std::size_t start = 0;
+  for (int r = 0; r < row && start != std::string::npos; ++r) start = snapshot.find('\n', start) + 1;
+  return snapshot.substr(start, snapshot.find('\n', start) - start);
+}
+
 // Ends the session from a menu: Esc is its first item, Enter answers "Tak".
 void endOfWork(ProgramRun& run) {
   run.key(Esc);
@@ -53,6 +60,9 @@ TEST_F(EntryTest, MainMenuOffersTheItemsTheLevelAllows) {
     ASSERT_EQ(run.snapshots().size(), 1u) << c.identifier;
     const std::string& menu = run.snapshots()[0];
     EXPECT_TRUE(holds(menu, "GOSPODARKA MATERIAŁOWA 8.50")) << c.identifier;
+    const std::string header = rowOf(menu, 1);
+    EXPECT_TRUE(header.starts_with("Zestaw danych:Magazyn demonstracyjny ")) << header;
+    EXPECT_TRUE(header.ends_with(" Oddział:ODDZIAL DEMO")) << header;
     EXPECT_TRUE(holds(menu, "0 Zakończenie pracy modułu")) << c.identifier;
     for (const char* item : {"1 Bilans Otwarcia", "3 Obsługa Dokumentów", "5 Wybór oddziału/zestawu danych", "A Administracja"})
       EXPECT_EQ(holds(menu, item), c.seesAll) << c.identifier << ": " << item;

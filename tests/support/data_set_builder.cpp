@@ -6,44 +6,23 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "library/catalogue/catalogue_functions.h"
+#include "app/program_functions.h"
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/open_api.h"
-#include "library/currencies/currency_functions.h"
-#include "library/customers/customer_functions.h"
 #include "library/currencies/rate_table.h"
 #include "library/session/data_set.h"
 #include "library/session/data_set_tables.h"
-#include "library/session/session_functions.h"
 #include "platform/xbase/functions.h"
-#include "warehouse/cards/card_functions.h"
 #include "warehouse/cards/card_store.h"
-#include "warehouse/documents/document_functions.h"
 #include "warehouse/documents/numbering.h"
-#include "warehouse/module/demo_installation.h"
+#include "warehouse/demo/demo_installation.h"
 #include "warehouse/module/display_widths.h"
-#include "warehouse/module/module_functions.h"
 #include "warehouse/module/module_parameters.h"
 
 namespace gm::testing {
 namespace {
 
 constexpr int kRateCodes = 75;
-
-void registerFunctions() {
-  static const bool registered = [] {
-    xbase::FunctionTable& table = xbase::functions();
-    catalogue::registerCatalogueLibraryFunctions(table);
-    session::registerSessionFunctions(table);
-    warehouse::registerModuleFunctions(table);
-    cards::registerCardFunctions(table);
-    documents::registerDocumentFunctions(table);
-    currencies::registerCurrencyFunctions(table);
-    customers::registerCustomerFunctions(table);
-    return true;
-  }();
-  (void)registered;
-}
 
 struct RateCode {
   std::string code;
@@ -121,7 +100,7 @@ void useFirstDataSet(const std::string& root) {
 }
 
 DataSetBuilder::DataSetBuilder() {
-  registerFunctions();
+  app::registerProgramFunctions();
   dialogs_.whenEmpty = 0;
   fs::copy(installationTemplate(), directory_.path(), fs::copy_options::recursive);
   useFirstDataSet(directory_.path());

@@ -41,6 +41,7 @@ class OpenRun {
 
   // True when open; false when the user refused (no message of its own).
   bool run() {
+    refuseMissingClass();
     if (int holder = areas_.areaOf(job_.descriptor.alias)) areas_.close(holder);
     areas_.select(job_.area());
     if (!job_.mode.skipDirectoryCheck && !directoryFree()) return refuse();
@@ -83,6 +84,15 @@ class OpenRun {
   bool refuse() {
     areas_.close(job_.area());
     return false;
+  }
+
+  // A table of a directory class the data set lacks has no directory: it is
+  // never opened, nor created, in whatever the current directory is.
+  void refuseMissingClass() const {
+    const std::optional<std::string>& dataClass = job_.descriptor.dataClass;
+    if (!dataClass || !job_.directory.empty() || !state_.classDirectories.directoryOf(*dataClass).empty()) return;
+    throw OpenFailure(polish("Błąd otwarcia zbioru ") + job_.tableName + ";",
+                      polish("Bieżący zestaw danych nie ma katalogu klasy ") + *dataClass + ".");
   }
 
   bool directoryFree() {

@@ -1,4 +1,5 @@
 // DBFOPEN: opens one table from a prepared descriptor in its work area -
+// the refusal of a table whose directory class the data set lacks, the
 // directory check, creation of a missing table, the waiting open, the
 // structure check once per area and table per session, the rebuild by
 // copying, the index build and the key comparison - and the checked-tables

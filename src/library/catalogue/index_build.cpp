@@ -1,9 +1,8 @@
 #include "library/catalogue/index_build.h"
 
-#include <filesystem>
-
 #include "library/catalogue/open_failure.h"
 #include "library/catalogue/status_line.h"
+#include "platform/native/directories.h"
 #include "platform/native/file_names.h"
 #include "platform/native/os_error.h"
 
@@ -15,13 +14,12 @@ std::string suffix(bool keyMismatch) { return keyMismatch ? " (KLUCZ);" : ";"; }
 }  // namespace
 
 void eraseOldIndex(const std::string& name, const std::string& path, const std::string& prefix) {
-  const std::string existing = native::resolveCaseInsensitive(path);
-  std::error_code ec;
-  if (!std::filesystem::exists(existing, ec) || std::filesystem::remove(existing, ec)) return;
+  const int failure = native::eraseFile(native::resolveCaseInsensitive(path));
+  if (failure == native::kOsOk || failure == native::kOsFileNotFound) return;
   xbase::Error error;
   error.description = polish("Skasowanie starego zbioru indeksowego;") + name +
                       polish(" nie jest możliwe;Prawdopodobnie zbiór w użyciu;z innego stanowiska.");
-  error.osCode = native::osCodeFromErrno(ec.value());
+  error.osCode = failure;
   throw OpenFailure(prefix, error);
 }
 

@@ -18,7 +18,7 @@ long number(const Value& value) { return static_cast<long>(value.numOr(0)); }
 // The LOGLOCKS parameter of the INI store, through its function when the
 // session's layer has registered it.
 std::string logLocksParameter() {
-  xbase::FunctionTable& functions = xbase::functions();
+  const xbase::FunctionTable& functions = xbase::functions();
   if (!functions.find("GETPARVAL")) return {};
   return text(functions.call("GETPARVAL", xbase::ValueList{Value("LOGLOCKS")}));
 }

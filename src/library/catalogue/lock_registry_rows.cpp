@@ -119,8 +119,10 @@ std::optional<RegistryRow> RegistryRows::firstLive(std::string_view prefix) {
 
 std::optional<RegistryRow> RegistryRows::holderOf(std::string_view table, long recno) {
   DeletedRecordsShown shown(areas_);
-  if (auto row = firstLive(tableKey(table) + numberKey(recno))) return row;
-  return firstLive(tableKey(table));
+  const std::string key = tableKey(table);
+  if (recno == 0) return firstLive(key);
+  if (auto row = firstLive(key + numberKey(recno))) return row;
+  return firstLive(key + numberKey(0));
 }
 
 std::set<long> RegistryRows::processes() {

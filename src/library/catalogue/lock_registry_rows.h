@@ -57,8 +57,10 @@ class RegistryRows {
   // Removes (locks, blanks, deletes) every row, live or idle, whose key in
   // the order begins with `prefix` (the rows of an ended process).
   void remove(RegistryOrder order, std::string_view prefix);
-  // The live row for the table and record, else any live row of the table
-  // (order 1); none when no row.
+  // The row of a lock that conflicts with a lock of the table and record:
+  // for a record, that record's row or the table lock's row; for the table
+  // (record 0), any row of the table. None when the registry has no such
+  // row - a row of another record never stands for the holder.
   std::optional<RegistryRow> holderOf(std::string_view table, long recno);
   // The process ids of the rows, live or idle.
   std::set<long> processes();

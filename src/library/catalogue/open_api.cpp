@@ -11,6 +11,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
+#include "platform/xbase/clock.h"
 
 namespace gm::catalogue {
 namespace {
@@ -137,8 +138,7 @@ void registerOpenApiFunctions(xbase::FunctionTable& table) {
     return Value();
   }, program);
   table.add("__DATASP", [](Args& args) {
-    const Value today = xbase::functions().call("DATE", xbase::ValueList{});
-    return dateInText(args[0].strOr(""), args[1], today.date());
+    return dateInText(args[0].strOr(""), args[1], xbase::today());
   }, xbase::Reach::Expressions);
 }
 

@@ -1,28 +1,23 @@
 #include "library/catalogue/paths.h"
 
-#include <filesystem>
-
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/host_path.h"
 #include "library/catalogue/temporary_names.h"
 #include "library/catalogue/text_utilities.h"
+#include "platform/native/directories.h"
 #include "platform/native/file_names.h"
 #include "platform/xbase/functions.h"
 
 namespace gm::catalogue {
 namespace {
 
-namespace fs = std::filesystem;
 using xbase::Args;
 using xbase::Value;
 
 bool hasDrive(std::string_view path) { return path.size() >= 2 && path[1] == ':'; }
 
-bool isDirectory(const std::string& windowsPath) {
-  std::error_code ec;
-  return fs::is_directory(hostPath(windowsPath), ec);
-}
+bool isDirectory(const std::string& windowsPath) { return native::isDirectory(hostPath(windowsPath)); }
 
 std::string moduleShortName() {
   if (xbase::functions().find("GCFGNS")) {
@@ -63,8 +58,7 @@ bool pathPrepare(std::string_view path) {
   for (std::size_t slash = rest.find('\\', 1); slash != std::string::npos; slash = rest.find('\\', slash + 1)) {
     const std::string directory = drive + rest.substr(0, slash);
     if (isDirectory(directory)) continue;
-    std::error_code ec;
-    if (!fs::create_directory(hostPath(directory), ec)) return false;
+    if (!native::createDirectory(hostPath(directory))) return false;
   }
   return true;
 }

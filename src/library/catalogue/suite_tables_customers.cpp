@@ -30,11 +30,13 @@ xbase::BlockRef customerCurrencyDefault() {
   });
 }
 
-// True for the codes of the European Union countries.
+// True for the codes of the European Union's member states. Greece is
+// admitted both as GR and as EL, the prefix of its VAT numbers; the United
+// Kingdom left the Union and is not a member.
 xbase::BlockRef unionCountryDefault() {
   return nativeBlock([] {
     static constexpr std::string_view kUnion =
-        "AT BE BG HR CY CZ DK EE FI FR GR ES IE LT LU LV MT NL DE PL PT RO SK SI SE HU GB IT";
+        "AT BE BG HR CY CZ DK EE FI FR GR EL ES IE LT LU LV MT NL DE PL PT RO SK SI SE HU IT";
     const xbase::Value code = currentFieldValue("KODKRAJU");
     if (!code.isText() || code.str().size() != 2 || code.str().find(' ') != std::string::npos)
       return xbase::Value(false);

@@ -6,6 +6,7 @@
 #include "library/catalogue/host_path.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
+#include "platform/xbase/clock.h"
 
 namespace gm::catalogue {
 namespace {
@@ -81,8 +82,7 @@ xbase::BlockRef currencyKindDefault() {
 
 xbase::BlockRef groupCurrencyDefault() {
   return nativeBlock([] {
-    Value today = xbase::functions().call("DATE", xbase::ValueList{});
-    return Value(today.date() < xbase::Date::fromYmd(1995, 1, 1) ? "ZLS" : "ZLN");
+    return Value(xbase::today() < xbase::Date::fromYmd(1995, 1, 1) ? "ZLS" : "ZLN");
   });
 }
 

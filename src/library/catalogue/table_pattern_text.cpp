@@ -6,6 +6,7 @@
 
 #include "library/catalogue/field_pattern_builders.h"
 #include "platform/xbase/functions.h"
+#include "platform/xbase/utility.h"
 
 namespace gm::catalogue {
 namespace {
@@ -73,17 +74,13 @@ xbase::BlockRef textDefault(std::string text) { return constantDefault(xbase::Va
 xbase::BlockRef numberDefault(double value) { return constantDefault(xbase::Value(value)); }
 xbase::BlockRef logicalDefault(bool value) { return constantDefault(xbase::Value(value)); }
 
-bool isEmptyValue(const xbase::Value& value) {
-  return xbase::functions().call("EMPTY", xbase::ValueList{value}).logical();
-}
-
 xbase::BlockRef whenFilled(std::string tested, xbase::Value value) {
-  return nativeBlock([tested, value] { return isEmptyValue(currentFieldValue(tested)) ? xbase::Value("") : value; });
+  return nativeBlock([tested, value] { return xbase::isEmpty(currentFieldValue(tested)) ? xbase::Value("") : value; });
 }
 
 xbase::BlockRef copyWhenFilled(std::string tested, std::string source) {
   return nativeBlock([tested, source] {
-    return isEmptyValue(currentFieldValue(tested)) ? xbase::Value("") : currentFieldValue(source);
+    return xbase::isEmpty(currentFieldValue(tested)) ? xbase::Value("") : currentFieldValue(source);
   });
 }
 

@@ -41,7 +41,4 @@ xbase::BlockRef copyWhenFilled(std::string tested, std::string source);
 // The value of `source` when the table has that field, else `fallback`.
 xbase::BlockRef copyOr(std::string source, xbase::Value fallback);
 
-// Whether a value is empty as EMPTY() sees it.
-bool isEmptyValue(const xbase::Value& value);
-
 }  // namespace gm::catalogue

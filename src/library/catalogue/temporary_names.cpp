@@ -1,11 +1,7 @@
 #include "library/catalogue/temporary_names.h"
 
-#include "platform/xbase/clock.h"
-
-#include <chrono>
-#include <ctime>
-
 #include "platform/native/os_error.h"
+#include "platform/xbase/clock.h"
 
 namespace gm::catalogue {
 

@@ -7,6 +7,7 @@
 #include "platform/native/file_handles.h"
 #include "platform/xbase/expression.h"
 #include "platform/xbase/functions.h"
+#include "platform/xbase/utility.h"
 
 namespace gm::catalogue {
 namespace {
@@ -16,14 +17,6 @@ using xbase::Value;
 
 constexpr char kEndOfFileMark = 26;
 constexpr std::size_t kTextFileLineLength = 3072;
-
-bool isEmptyValue(const Value& v) {
-  if (v.isNil()) return true;
-  if (v.isLogical()) return !v.logical();
-  if (v.isNumber()) return v.num() == 0;
-  if (v.isText()) return trimmed(v.str()).empty();
-  return false;
-}
 
 }  // namespace
 
@@ -103,7 +96,7 @@ void registerTextFileFunctions(xbase::FunctionTable& table) {
         first = Value::makeArray(std::move(values));
       }
       xbase::ValueList call{first, Value(item.number)};
-      return !isEmptyValue(xbase::evalBlock(handler, call));
+      return !xbase::isEmpty(xbase::evalBlock(handler, call));
     }, args[2].logicalOr(false), separator));
   }, xbase::Reach::Program);
 }

@@ -3,7 +3,7 @@
 #include "library/catalogue/record_reuse.h"
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
-#include "platform/xbase/functions.h"
+#include "platform/xbase/utility.h"
 
 namespace gm::currencies {
 namespace {
@@ -16,8 +16,7 @@ std::string codeKey(std::string_view currency) { return catalogue::padded(curren
 // The index's descending key of a day, made by the same function the key
 // expression calls.
 std::string descendingDay(xbase::Date date) {
-  const xbase::Value key = xbase::functions().call("DESCEND", xbase::ValueList{xbase::Value(xbase::toDtos(date))});
-  return std::string(key.strOr(""));
+  return std::string(xbase::descending(xbase::Value(xbase::toDtos(date))).strOr(""));
 }
 
 }  // namespace

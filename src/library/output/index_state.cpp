@@ -5,6 +5,7 @@
 
 #include "library/catalogue/temporary_indexes.h"
 #include "library/catalogue/temporary_names.h"
+#include "platform/native/directories.h"
 #include "platform/native/print_file.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"

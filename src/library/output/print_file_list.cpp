@@ -7,6 +7,7 @@
 #include "library/output/text_viewer.h"
 #include "library/session/error_texts.h"
 #include "library/session/session_user.h"
+#include "platform/native/directories.h"
 #include "platform/native/print_file.h"
 #include "platform/xbase/context.h"
 

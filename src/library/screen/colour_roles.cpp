@@ -1,10 +1,10 @@
 #include "library/screen/colour_roles.h"
 
-#include <fstream>
 #include <vector>
 
 #include "library/screen/kit_support.h"
 #include "platform/console/console.h"
+#include "platform/native/posix_file.h"
 #include "platform/xbase/functions.h"
 
 namespace gm::screen {
@@ -40,10 +40,13 @@ constexpr RoleRecipe kRecipes[] = {
 
 }  // namespace
 
-ColourSlots readColourFile(const std::filesystem::path& file, ColourSlots slots) {
-  std::ifstream in(file, std::ios::binary);
-  std::string line;
-  while (in && std::getline(in, line)) {
+ColourSlots readColourFile(const std::string& file, ColourSlots slots) {
+  std::string text;
+  if (native::readWholeFile(file, text) != 0) text.clear();
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view line = std::string_view(text).substr(start, end - start);
+    start = end + 1;
     if (!line.empty() && line.front() == ';') continue;
     const auto parts = splitParts(line);
     if (parts.size() != kColourSlots) continue;
@@ -54,12 +57,10 @@ ColourSlots readColourFile(const std::filesystem::path& file, ColourSlots slots)
   return slots;
 }
 
-bool writeColourFile(const std::filesystem::path& file, const ColourSlots& slots) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  for (const std::string& slot : slots) out << slot << ", ";
-  out << "\r\n";
-  out.flush();
-  return static_cast<bool>(out);
+bool writeColourFile(const std::string& file, const ColourSlots& slots) {
+  std::string line;
+  for (const std::string& slot : slots) line += slot + ", ";
+  return native::replaceFileAtomically(file, line + "\r\n") == 0;
 }
 
 void buildColourRoles(const ColourSlots& slots) {

@@ -9,7 +9,6 @@
 // Needs the current context; the selectors also need a current console.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -38,9 +37,9 @@ inline constexpr std::string_view Help = "C_H";
 // eight comma-separated parts wins, an empty part keeps the slot; lines
 // starting with ";" are comments. A missing file changes nothing. When
 // slots 3 and 4 both end up "N/W", slot 3 becomes "W+/W".
-ColourSlots readColourFile(const std::filesystem::path& file, ColourSlots slots);
+ColourSlots readColourFile(const std::string& file, ColourSlots slots);
 // Writes the slots as one line, each followed by ", ", ended by CR LF.
-bool writeColourFile(const std::filesystem::path& file, const ColourSlots& slots);
+bool writeColourFile(const std::string& file, const ColourSlots& slots);
 
 // Declares (or updates) the eight public role strings from the slots.
 void buildColourRoles(const ColourSlots& slots);

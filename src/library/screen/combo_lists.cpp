@@ -17,32 +17,28 @@ namespace {
 using console::GetExit;
 using xbase::Value;
 
-bool isEmpty(const Value& value) { return xbase::functions().call("EMPTY", {value}).logical(); }
-
 std::string blanks(std::size_t count) { return std::string(count, ' '); }
 
 // The code and description of a value the source does not hold: the value
-// itself as free text, or blanks, as wide as the first entry's.
-ComboText unlistedText(ComboSource& source, const Value& value, bool freeText) {
+// itself trimmed (blanks when empty), padded to the first entry's code
+// width, and a blank description as wide as the first entry's.
+ComboText unlistedText(ComboSource& source, const Value& value) {
   std::string code;
   std::size_t descriptionWidth = 0;
   if (const auto first = source.firstValue()) {
     code = blanks(source.codeOf(*first).value_or("").size());
     descriptionWidth = source.describe(*first).size();
   }
-  if (freeText) {
-    const std::string typed(trimmed(value.strOr("")));
-    code = typed.size() < code.size() ? typed + code.substr(typed.size()) : typed;
-  }
+  const std::string shown(trimmed(value.strOr("")));
+  code = shown.size() < code.size() ? shown + code.substr(shown.size()) : shown;
   return {code, " " + blanks(descriptionWidth)};
 }
 
 // Puts a chosen or found value into the variable and the field.
-void take(FormField& field, ComboSource& source, const console::GetBinding& variable, const Value& value,
-          bool mustExist) {
+void take(FormField& field, ComboSource& source, const console::GetBinding& variable, const Value& value) {
   variable.set(value);
   field.current = value;
-  setComboText(field, comboDisplay(source, variable, mustExist));
+  setComboText(field, comboDisplay(source, variable));
 }
 
 // A typed code that is not listed but may stand: the variable keeps it
@@ -58,9 +54,9 @@ void keepTyped(FormField& field, const console::GetBinding& variable, const std:
 
 // CBDBDISPLAY and CBARDISPLAY: the field named by the last argument of the
 // innermost read follows the variable.
-Value displayFor(ComboSource& source, const Value& variableBlock, bool mustExist, const Value& fieldName) {
+Value displayFor(ComboSource& source, const Value& variableBlock, const Value& fieldName) {
   const console::GetBinding variable = blockBinding(variableBlock);
-  std::string text = comboDisplay(source, variable, mustExist);
+  std::string text = comboDisplay(source, variable);
   if (FormField* field = readFieldNamed(fieldName.strOr(""))) field->current = variable.get();
   return Value(std::move(text));
 }
@@ -108,18 +104,10 @@ const xbase::ValueList& rowsOf(const Value& rows) {
 
 }  // namespace
 
-std::string comboDisplay(ComboSource& source, const console::GetBinding& variable, bool mustExist) {
-  Value value = variable.get();
-  std::optional<std::string> code = source.codeOf(value);
-  if (!code && mustExist && !isEmpty(value)) {
-    if (const auto first = source.firstValue()) {
-      variable.set(*first);
-      value = *first;
-      code = source.codeOf(value);
-    }
-  }
-  if (code) return joinComboText({*code, " " + source.describe(value)});
-  return joinComboText(unlistedText(source, value, !mustExist && !isEmpty(value)));
+std::string comboDisplay(ComboSource& source, const console::GetBinding& variable) {
+  const Value value = variable.get();
+  if (const auto code = source.codeOf(value)) return joinComboText({*code, " " + source.describe(value)});
+  return joinComboText(unlistedText(source, value));
 }
 
 bool editCombo(console::Console& console, FormField& field, ComboSource& source, const console::GetBinding& variable,
@@ -127,13 +115,13 @@ bool editCombo(console::Console& console, FormField& field, ComboSource& source,
   const GetExit exit = field.get->exit();
   const std::string typed(trimmed(splitComboText(comboText(field)).code));
   if (exit == GetExit::None) {
-    if (const auto chosen = source.choose(console, field, typed)) take(field, source, variable, *chosen, rules.mustExist);
+    if (const auto chosen = source.choose(console, field, typed)) take(field, source, variable, *chosen);
     return true;
   }
   if (exit > GetExit::Write) return true;  // escaped or passed over
   if (!typed.empty()) {
     if (const auto found = source.valueOfCode(typed)) {
-      take(field, source, variable, *found, rules.mustExist);
+      take(field, source, variable, *found);
       return true;
     }
     if (rules.mustExist) return rules.notInList ? rules.notInList(field) : notInList(console);
@@ -148,7 +136,7 @@ void registerComboFunctions(xbase::FunctionTable& table) {
     auto source = tableSource(a[1], a[2], a[7], static_cast<int>(a[3].numOr(0)), static_cast<int>(a[4].numOr(0)), a[5],
                               true);
     if (!source) return Value(joinComboText({}));
-    return displayFor(*source, a[0], a[6].logicalOr(false), a[8]);
+    return displayFor(*source, a[0], a[8]);
   }, Reach::Program);
   table.add("CBDBEDIT", [](xbase::Args& a) {
     const int order = static_cast<int>(a[6].numOr(0));
@@ -158,7 +146,7 @@ void registerComboFunctions(xbase::FunctionTable& table) {
   }, Reach::Program);
   table.add("CBARDISPLAY", [](xbase::Args& a) {
     ArrayComboSource source(rowsOf(a[1]), arrayColumns(a[3], a[4], Value()), a[7], "");
-    return displayFor(source, a[0], a[6].logicalOr(false), a[8]);
+    return displayFor(source, a[0], a[8]);
   }, Reach::Program);
   table.add("CBAREDIT", [](xbase::Args& a) {
     ArrayComboSource source(rowsOf(a[2]), arrayColumns(a[5], a[6], a[4]), a[10], std::string(a[7].strOr("")));

@@ -3,9 +3,10 @@
 // The variable holds a value (a table's key, an array's value column); the
 // field shows the value's code and a blank followed by its description.
 //
-// Display: a value that is not found but must exist is replaced by the
-// first entry's value; one that may be free text shows itself trimmed as
-// the code; an empty value shows blanks. Edit: on a move out of the field
+// Display: a value no entry holds shows itself trimmed as the code with a
+// blank description - the display never changes the variable, so a stored
+// value the list does not know (yet) is seen as it is, not silently
+// replaced; an empty value shows blanks. Edit: on a move out of the field
 // the typed code is looked up - found, the variable takes its value; not
 // found but required, the not-in-list routine answers (by default
 // "Wartość spoza listy" and false); otherwise the typed code is kept. On
@@ -49,8 +50,8 @@ struct ComboRules {
   std::function<bool(FormField&)> notInList;
 };
 
-// The field's text for the variable (may change the variable, see above).
-std::string comboDisplay(ComboSource& source, const console::GetBinding& variable, bool mustExist);
+// The field's text for the variable.
+std::string comboDisplay(ComboSource& source, const console::GetBinding& variable);
 // The edit of the field (its comboEdit): true when the field may be left.
 bool editCombo(console::Console& console, FormField& field, ComboSource& source, const console::GetBinding& variable,
                const ComboRules& rules);

@@ -8,6 +8,7 @@
 #include "library/screen/form_reader.h"
 #include "platform/codepage/unicode.h"
 #include "platform/xbase/functions.h"
+#include "platform/xbase/utility.h"
 
 namespace gm::screen {
 
@@ -39,7 +40,7 @@ bool refuse(Console& console, std::string_view message) {
 }
 
 bool checkFilled(Console& console, const Value& value, std::string_view message) {
-  if (!xbase::functions().call("EMPTY", {value}).logical()) return true;
+  if (!xbase::isEmpty(value)) return true;
   return refuse(console, message.empty() ? codepage::pl852("Pole musi być wypełnione!") : std::string(message));
 }
 
@@ -102,7 +103,7 @@ void registerFieldCheckFunctions(xbase::FunctionTable& table) {
   table.add("SPR_SC", [](xbase::Args& a) {
     FormField* field = activeField();
     if (field == nullptr) return Value(true);
-    return Value(checkDirectoryField(*field, !xbase::functions().call("EMPTY", {a[0]}).logical()));
+    return Value(checkDirectoryField(*field, !xbase::isEmpty(a[0])));
   }, xbase::Reach::Program);
 }
 

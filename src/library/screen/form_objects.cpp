@@ -13,6 +13,7 @@
 #include "platform/console/console.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/operators.h"
+#include "platform/xbase/utility.h"
 
 namespace gm::screen {
 
@@ -63,7 +64,7 @@ void prepareCargo(FieldObject& object, const xbase::Args& a, std::size_t first) 
   field.description = std::string(a[first + 2].strOr(""));
   FieldObject* self = &object;
   if (const Value validKey = a[first + 3]; validKey.isBlock())
-    field.validKey = [self, validKey](FormField&) { return !xbase::functions().call("EMPTY", {callBlock(validKey, {self->self()})}).logical(); };
+    field.validKey = [self, validKey](FormField&) { return !xbase::isEmpty(callBlock(validKey, {self->self()})); };
   if (const Value value = a[first + 4]; value.isBlock())
     field.valueRoutine = [self, value](FormField&, bool asDefault) { callBlock(value, {self->self(), asDefault}); };
 }
@@ -172,7 +173,7 @@ void registerFormFunctions(xbase::FunctionTable& table) {
     if (console == nullptr) return Value(false);
     if (const Value format = screenState().formatBlock; format.isBlock()) callBlock(format);
     const FormOptions options{static_cast<int>(a[1].numOr(0)), static_cast<int>(a[2].numOr(0)),
-                              !xbase::functions().call("EMPTY", {a[4]}).logical()};
+                              !xbase::isEmpty(a[4])};
     return Value(readForm(*console, fieldsOf(a[0]), options).updated);
   }, Reach::Program);
   const auto kill = [](xbase::Args&) {

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include <unistd.h>
-
 #include "library/screen/colour_roles.h"
 #include "library/screen/kit_support.h"
 #include "library/screen/screen_state.h"
 #include "platform/codepage/unicode.h"
+#include "platform/native/system_info.h"
 #include "platform/xbase/functions.h"
 
 namespace gm::screen {
@@ -57,9 +56,7 @@ void drawTitleRow(Console& console, std::string_view left, std::string_view titl
 
 // The free memory in kilobytes and "k", right-aligned to `width`.
 std::string freeMemoryText(std::size_t width) {
-  const long pages = sysconf(_SC_AVPHYS_PAGES);
-  const long pageSize = sysconf(_SC_PAGESIZE);
-  std::string text = std::to_string(pages > 0 && pageSize > 0 ? static_cast<long long>(pages) * pageSize / 1024 : 0) + "k";
+  std::string text = std::to_string(native::freeMemoryKilobytes()) + "k";
   if (text.size() < width) text.insert(0, width - text.size(), ' ');
   return text;
 }

@@ -16,6 +16,7 @@
 #include "library/screen/list_functions.h"
 #include "library/screen/lookup_keys.h"
 #include "library/screen/lookup_list.h"
+#include "library/screen/masked_entry.h"
 #include "library/screen/messages.h"
 #include "library/screen/multiple_choice.h"
 #include "library/screen/pick_list_functions.h"
@@ -48,6 +49,7 @@ void registerScreenFunctions(xbase::FunctionTable& table) {
   registerLookupKeyFunctions(table);
   registerBrowseFunctions(table);
   registerLookupFunctions(table);
+  registerMaskedEntryFunctions(table);
   registerHelpFunctions(table);
   registerHelpEditorFunctions(table);
   registerScreenUtilityFunctions(table);

@@ -1,10 +1,6 @@
 #include "library/session/data_set_choice.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
-#include <ctime>
-#include <tuple>
 
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/file_resources.h"
@@ -13,10 +9,12 @@
 #include "library/session/module_identity.h"
 #include "library/session/parameter_files.h"
 #include "platform/codepage/unicode.h"
+#include "platform/native/directories.h"
 #include "platform/native/file_names.h"
 #include "platform/native/typed_file.h"
 #include "platform/table/table.h"
 #include "platform/table/work_areas.h"
+#include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
 
 namespace gm::session {
@@ -35,16 +33,7 @@ struct Choice {
   double set = 0;
 };
 
-bool writtenToday(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return false;
-  const auto toDay = [](std::time_t t) {
-    std::tm local{};
-    localtime_r(&t, &local);
-    return std::tuple(local.tm_year, local.tm_yday);
-  };
-  return toDay(info.st_mtime) == toDay(std::time(nullptr));
-}
+bool writtenToday(const std::string& path) { return native::modificationDay(path) == xbase::today(); }
 
 std::optional<Choice> readLastChoice(int moduleNumber) {
   const std::string file = native::resolveCaseInsensitive(lastChoiceFile(moduleNumber));

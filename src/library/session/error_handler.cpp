@@ -13,6 +13,7 @@
 #include "platform/native/os_error.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
+#include "platform/xbase/program_end.h"
 
 namespace gm::session {
 namespace {
@@ -128,7 +129,7 @@ ErrorAnswer printerFault(ErrorSession& session, const xbase::Error& error) {
 
 ErrorAnswer handleError(xbase::Error& error) {
   ErrorSession& session = errorSession();
-  if (session.handling) return {};
+  if (session.handling || xbase::pendingProgramEnd()) return {};
   HandlingScope handling(session);
   switch (error.genCode) {
     case GenCode::ZeroDiv: return {Action::Substitute, Value(0)};

@@ -13,11 +13,11 @@
 // "ERRORS.TXT", releases the process's lock-registry rows and ends the
 // program through ErrorSession::terminate with kErrorExitStatus (leaving the
 // module after a printer fault ends it the same way, without a report).
-// When terminate returns (tests, an embedding program) the error is thrown
-// on as RuntimeError.
+// When terminate returns (tests) the error is thrown on as RuntimeError.
 //
-// Errors raised while the handler works on one are thrown, never handled
-// again. Acts on the current context; not thread-safe.
+// Errors raised while the handler works on one, or while the program is
+// ending (xbase/program_end.h), are thrown, never handled again. Acts on
+// the current context; not thread-safe.
 #pragma once
 
 #include "platform/xbase/context.h"

@@ -1,14 +1,13 @@
 #include "library/session/error_log.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include "library/catalogue/open_api.h"
 #include "library/session/error_texts.h"
 #include "library/session/module_identity.h"
 #include "library/session/report_layout.h"
 #include "library/session/trapped_execution.h"
 #include "platform/codepage/unicode.h"
+#include "platform/native/directories.h"
+#include "platform/native/file_writes.h"
 #include "platform/table/work_areas.h"
 
 namespace gm::session {
@@ -54,12 +53,8 @@ bool writeErrorLog(const xbase::Error& error, const std::string& report, const M
 }
 
 bool appendErrorText(const std::string& report) {
-  std::ofstream file(kErrorTextFile, std::ios::binary | std::ios::app);
-  std::error_code unknown;
-  const std::filesystem::path written = std::filesystem::absolute(kErrorTextFile, unknown);
-  file << report << reportLine(codepage::pl852("Opis błędu wysłany do: ") + written.string());
-  file.flush();
-  return static_cast<bool>(file);
+  const std::string written = native::absolutePath(kErrorTextFile);
+  return native::appendToFile(kErrorTextFile, report + reportLine(codepage::pl852("Opis błędu wysłany do: ") + written)) == 0;
 }
 
 }  // namespace gm::session

@@ -63,8 +63,10 @@ struct ErrorSession {
   std::function<void()> releaseLockRows;    // releases the process's lock-registry rows
   PrinterFallback* printer = nullptr;
   std::vector<std::string> secrets;         // further texts never to be written out (keys, tokens)
-  // Ends the program with the status; the default calls std::exit. Tests and
-  // embedding programs replace it (the handler then answers by throwing).
+  // Ends the program with the status; the default throws xbase::ProgramEnd
+  // to the program's entry (program_end.h), so that every scope unwinds and
+  // the terminal is restored. Tests replace it (the handler then answers by
+  // throwing the error).
   std::function<void(int status)> terminate;
 
   bool networkError = false;  // set when an open or append failed for a lock held elsewhere

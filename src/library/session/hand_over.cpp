@@ -1,8 +1,7 @@
 #include "library/session/hand_over.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
+#include "platform/native/inherited_descriptor.h"
+#include "platform/native/secret_wipe.h"
 
 namespace gm::session {
 
@@ -10,31 +9,22 @@ namespace {
 
 constexpr std::size_t kMostBytes = 256;
 
-std::optional<int> launcherDescriptor() {
-  const char* text = std::getenv(kLauncherDescriptorVariable);
-  if (!text || !*text) return std::nullopt;
-  char* end = nullptr;
-  const long fd = std::strtol(text, &end, 10);
-  if (*end != '\0' || fd < 3 || fd > 1023) return std::nullopt;
-  return static_cast<int>(fd);
-}
-
 }  // namespace
 
-std::optional<HandOver> readHandOver() {
-  const auto fd = launcherDescriptor();
+std::optional<HandOver> readHandOver(std::chrono::milliseconds deadline) {
+  const auto fd = native::takeInheritedDescriptor(kLauncherDescriptorVariable);
   if (!fd) return std::nullopt;
-  std::string data;
-  char buffer[64];
-  ssize_t got = 0;
-  while (data.size() < kMostBytes && (got = ::read(*fd, buffer, sizeof buffer)) > 0) data.append(buffer, static_cast<std::size_t>(got));
-  ::close(*fd);
-  ::unsetenv(kLauncherDescriptorVariable);
+  std::string data = native::readAndClose(*fd, kMostBytes, deadline);
+  const native::SecretWipe wipeData(data);
   const auto lineEnd = data.find('\n');
   if (lineEnd == std::string::npos) return std::nullopt;
-  HandOver handOver{data.substr(0, lineEnd), data.substr(lineEnd + 1)};
-  if (const auto end = handOver.password.find('\n'); end != std::string::npos) handOver.password.resize(end);
-  if (handOver.identifier.empty() || handOver.password.empty()) return std::nullopt;
+  const auto passwordEnd = data.find('\n', lineEnd + 1);
+  HandOver handOver{data.substr(0, lineEnd),
+                    data.substr(lineEnd + 1, passwordEnd == std::string::npos ? std::string::npos : passwordEnd - lineEnd - 1)};
+  if (handOver.identifier.empty() || handOver.password.empty()) {
+    native::wipeSecret(handOver.password);
+    return std::nullopt;
+  }
   return handOver;
 }
 

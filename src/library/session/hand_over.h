@@ -6,16 +6,20 @@
 // when they do not match. Nothing readable from a shared table is accepted
 // in its place.
 //
-// Called once by the program's start-up; the descriptor is closed after
-// reading.
+// Called once by the program's start-up; the descriptor is read with a
+// deadline (a launcher that keeps its end open cannot hang the start) and
+// closed after reading. The caller wipes the password once it is used
+// (native/secret_wipe.h).
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
 namespace gm::session {
 
 inline constexpr const char* kLauncherDescriptorVariable = "GM_LAUNCHER_FD";
+inline constexpr std::chrono::milliseconds kHandOverDeadline{2000};
 
 struct HandOver {
   std::string identifier;
@@ -23,7 +27,8 @@ struct HandOver {
 };
 
 // The hand-over from the descriptor named by the environment; none when
-// there is none or it is incomplete.
-std::optional<HandOver> readHandOver();
+// there is none or it is incomplete when the data end or the deadline
+// passes.
+std::optional<HandOver> readHandOver(std::chrono::milliseconds deadline = kHandOverDeadline);
 
 }  // namespace gm::session

@@ -1,12 +1,12 @@
 #include "library/session/login.h"
 
-#include <fstream>
-
 #include "library/session/password_change.h"
 #include "library/session/password_policy.h"
 #include "library/session/session_user.h"
 #include "library/session/users_table.h"
 #include "platform/codepage/unicode.h"
+#include "platform/native/posix_file.h"
+#include "platform/native/secret_wipe.h"
 #include "platform/table/table.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
@@ -21,15 +21,15 @@ int ask(const std::string& text, const std::vector<std::string>& options = {}) {
 }
 
 std::string readLastIdentifier() {
-  std::ifstream in(kLastIdentifierFile);
-  std::string line;
-  std::getline(in, line);
-  const auto first = line.find_first_not_of(" \r\n\t");
+  std::string text;
+  if (native::readWholeFile(kLastIdentifierFile, text) != 0) return {};
+  const std::string line = text.substr(0, text.find('\n'));
+  const auto first = line.find_first_not_of(" \r\t");
   if (first == std::string::npos) return {};
-  return line.substr(first, line.find_last_not_of(" \r\n\t") - first + 1);
+  return line.substr(first, line.find_last_not_of(" \r\t") - first + 1);
 }
 
-void writeLastIdentifier(const std::string& identifier) { std::ofstream(kLastIdentifierFile) << identifier; }
+void writeLastIdentifier(const std::string& identifier) { native::replaceFileAtomically(kLastIdentifierFile, identifier); }
 
 bool wantsAnotherUser(LoginPrompts& prompts) {
   prompts.tone();
@@ -37,7 +37,13 @@ bool wantsAnotherUser(LoginPrompts& prompts) {
              {"Nie", "Tak"}) == 2;
 }
 
+// The password is wiped when the match ends.
 struct Match {
+  Match(SessionUserRecord r, std::string p) : row(std::move(r)), password(std::move(p)) {}
+  ~Match() { native::wipeSecret(password); }
+  Match(Match&&) = default;
+  Match& operator=(Match&&) = delete;
+
   SessionUserRecord row;
   std::string password;
 };
@@ -51,11 +57,12 @@ std::optional<Match> matchUser(table::Table& users, const std::string& identifie
   if (recno) row = userOfCurrentRow(users);
   std::optional<Match> match;
   if (row && row->passwordCheck == passwordCheck("", row->number)) {
-    match = Match{*row, {}};
+    match.emplace(*row, std::string());
   } else {
     std::optional<std::string> password = request.password;
     if (!password) password = prompts.askPassword(identifier + codepage::pl852(" podaj hasło"), "_PASSCHECK");
-    if (row && password && passwordCheck(*password, row->number) == row->passwordCheck) match = Match{*row, *password};
+    const native::SecretWipe wipe(password);
+    if (row && password && passwordCheck(*password, row->number) == row->passwordCheck) match.emplace(*row, *password);
   }
   // Told only to whoever knows the password, so the answer reveals nothing.
   if (match && !match->row.active) {

@@ -8,6 +8,7 @@
 #include "platform/native/file_names.h"
 #include "platform/native/registry.h"
 #include "platform/xbase/context.h"
+#include "platform/xbase/utility.h"
 
 namespace gm::session {
 namespace {
@@ -84,7 +85,7 @@ void ParameterStore::readValues(std::string_view identifier, std::string_view da
   const std::string user = std::string(trim(identifier));
   const std::string suffix = std::string(trim(dataSet));
   const auto keep = [&](ParameterDefinition& definition, const xbase::Value& value) {
-    if (suffix.empty() || !isEmptyValue(value)) definition.value = value;
+    if (suffix.empty() || !xbase::isEmpty(value)) definition.value = value;
   };
   for (auto& [name, definition] : definitions_) {
     if (name == kReportPrinterParameter || (!suffix.empty() && !definition.perDataSet())) continue;
@@ -178,7 +179,7 @@ bool ParameterStore::save(const std::vector<std::string>& names, std::string_vie
 
 bool ParameterStore::adoptMachinePrinters() {
   const ParameterDefinition* printers = find(kPrintersParameter);
-  if (!printers || !isEmptyValue(printers->value)) return false;
+  if (!printers || !xbase::isEmpty(printers->value)) return false;
   const xbase::Value stored = native::registry::read(std::string(kMachineSettingsRoot) + std::string(kPrintersParameter) + "\\");
   const xbase::Value list = fromSettingsValue(stored, 'A', {});
   if (!list.isArray() || list.array().empty()) return false;

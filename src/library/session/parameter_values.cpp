@@ -7,6 +7,7 @@
 #include "platform/xbase/functions.h"
 #include "platform/xbase/numbers.h"
 #include "platform/xbase/serialise.h"
+#include "platform/xbase/clock.h"
 
 namespace gm::session {
 namespace {
@@ -47,14 +48,12 @@ bool isParameterType(char type) { return std::string_view("CNDAB").find(type) !=
 xbase::Value typeDefault(char type) {
   switch (type) {
     case 'N': return xbase::Value(0);
-    case 'D': return xbase::functions().call("DATE", xbase::ValueList{});
+    case 'D': return xbase::Value(xbase::today());
     case 'A': return xbase::Value::makeArray();
     case 'B': return xbase::Value(false);
     default: return xbase::Value("");
   }
 }
-
-bool isEmptyValue(const xbase::Value& value) { return xbase::functions().call("EMPTY", xbase::ValueList{value}).logical(); }
 
 std::string storedText(const xbase::Value& value) {
   switch (value.kind()) {

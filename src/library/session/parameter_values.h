@@ -61,7 +61,6 @@ bool isParameterType(char type);
 xbase::Value typeDefault(char type);
 
 // EMPTY() of the value.
-bool isEmptyValue(const xbase::Value& value);
 
 // The text a value is kept as: texts as they are, numbers trimmed, dates as
 // yyyymmdd, logicals ".t." / ".f.", arrays as typed text, NIL as "".

@@ -5,6 +5,7 @@
 #include "library/session/session_user.h"
 #include "library/session/users_table.h"
 #include "platform/codepage/unicode.h"
+#include "platform/native/secret_wipe.h"
 #include "platform/table/table.h"
 #include "platform/xbase/functions.h"
 
@@ -29,7 +30,8 @@ bool changePassword(LoginPrompts& prompts) {
   }
   const SessionUserRecord row = userOfCurrentRow(*users);
   if (row.passwordCheck != passwordCheck("", row.number)) {
-    const auto old = prompts.askPassword(id + codepage::pl852(" podaj hasło"), "_PASSCHECK");
+    std::optional<std::string> old = prompts.askPassword(id + codepage::pl852(" podaj hasło"), "_PASSCHECK");
+    const native::SecretWipe wipeOld(old);
     if (!old) return false;
     if (passwordCheck(*old, row.number) != row.passwordCheck) {
       say(codepage::pl852("Nie jesteś uprawniony do zmiany hasła."));
@@ -37,11 +39,13 @@ bool changePassword(LoginPrompts& prompts) {
     }
   }
   std::optional<std::string> fresh;
+  const native::SecretWipe wipeFresh(fresh);
   do {
     fresh = prompts.askPassword(id + codepage::pl852(" podaj NOWE hasło"), "_PASSNEW");
     if (!fresh) return false;
   } while (!checkNewPassword(*fresh, row.number, today()));
-  const auto again = prompts.askPassword(id + codepage::pl852(" podaj NOWE hasło w celu weryfikacji"), "_PASSVER");
+  std::optional<std::string> again = prompts.askPassword(id + codepage::pl852(" podaj NOWE hasło w celu weryfikacji"), "_PASSVER");
+  const native::SecretWipe wipeAgain(again);
   if (!again) return false;
   if (*again != *fresh) {
     say(id + codepage::pl852(" podałeś różne hasła,;nowe hasło nie zostało zapisane."));

@@ -1,9 +1,6 @@
 #include "library/session/password_policy.h"
 
-#include "platform/xbase/clock.h"
-
 #include <algorithm>
-#include <ctime>
 
 #include "library/catalogue/open_api.h"
 #include "library/session/parameter_store.h"
@@ -13,6 +10,7 @@
 #include "platform/codepage/unicode.h"
 #include "platform/table/table.h"
 #include "platform/table/work_areas.h"
+#include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
 
 namespace gm::session {
@@ -67,6 +65,9 @@ PasswordPolicy PasswordPolicy::fromValue(const Value& value) {
   return policy;
 }
 
+Value PasswordPolicy::toValue() const {
+  return Value::makeArray({Value(validityDays), Value(minimumLength), Value(digits), Value(upperCase), Value(reuseDays)});
+}
 
 void loadPasswordPolicy(bool administrator) {
   PasswordPolicyState::current().policy =

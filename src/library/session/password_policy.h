@@ -35,6 +35,8 @@ struct PasswordPolicy {
   int reuseDays = 0;      // 0: no check
   // The policy of a five-element array; the defaults for anything else.
   static PasswordPolicy fromValue(const xbase::Value& value);
+  // The five-element array of the INI parameter store.
+  xbase::Value toValue() const;
 };
 
 struct PasswordPolicyState {

@@ -1,13 +1,9 @@
-#include <sys/resource.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 #include "library/session/report_layout.h"
 #include "library/session/report_sections.h"
 #include "platform/console/console.h"
+#include "platform/native/directories.h"
 #include "platform/native/registry.h"
+#include "platform/native/system_info.h"
 #include "platform/table/work_areas.h"
 
 namespace gm::session {
@@ -26,19 +22,9 @@ std::string withThousands(std::uintmax_t value) {
 
 // The process's memory in pages: total, resident, shared, text and data.
 std::string memoryFigures() {
-  std::ifstream statm("/proc/self/statm");
   std::string text;
-  for (int i = 0; i < 5; ++i) {
-    long pages = 0;
-    statm >> pages;
-    text += (i ? "/" : "") + std::to_string(pages);
-  }
+  for (long pages : native::processMemoryPages()) text += (text.empty() ? "" : "/") + std::to_string(pages);
   return text;
-}
-
-int openFileLimit() {
-  rlimit limit{};
-  return getrlimit(RLIMIT_NOFILE, &limit) == 0 ? static_cast<int>(limit.rlim_cur) : 0;
 }
 
 void listRegistryKey(const std::string& key, std::string& text) {
@@ -71,17 +57,15 @@ std::string tablesSection() {
 }
 
 std::string environmentSection() {
-  std::error_code failure;
-  const std::filesystem::path directory = std::filesystem::current_path(failure);
-  const auto space = std::filesystem::space(directory, failure);
-  const char* settings = std::getenv(kSettingsVariable);
+  const std::string directory = native::currentDirectory();
+  const auto space = native::freeDiskSpace(directory);
   console::Console* console = console::currentConsole();
   std::string text = starRule();
-  text += reportLine("curDir:      " + directory.string());
-  text += reportLine("diskSpace:   " + (failure ? std::string("0") : withThousands(space.available)));
+  text += reportLine("curDir:      " + directory);
+  text += reportLine("diskSpace:   " + (space ? withThousands(*space) : std::string("0")));
   text += reportLine("Memory:      " + memoryFigures());
-  text += reportLine(std::string(kSettingsVariable) + "=" + (settings ? settings : ""));
-  text += reportLine("canOpen:     " + std::to_string(openFileLimit()));
+  text += reportLine(std::string(kSettingsVariable) + "=" + native::environmentValue(kSettingsVariable).value_or(""));
+  text += reportLine("canOpen:     " + std::to_string(native::openFileLimit()));
   text += reportLine("lastKey:     " + (console ? std::to_string(console->keyboard().lastKey()) : "Unknown"));
   return text + reportLine("cursorPos:   " + (console ? std::to_string(console->screen().cursorRow()) + "," +
                                                            std::to_string(console->screen().cursorCol())

@@ -1,18 +1,12 @@
 #include "library/session/report_sections.h"
 
-#include "platform/xbase/clock.h"
-
-#include <sys/utsname.h>
-
-#include <chrono>
-#include <cstdio>
-#include <ctime>
-
 #include "library/session/error_session.h"
 #include "library/session/error_texts.h"
 #include "library/session/module_identity.h"
 #include "library/session/report_layout.h"
 #include "platform/codepage/unicode.h"
+#include "platform/native/system_info.h"
+#include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 
 namespace gm::session {
@@ -24,16 +18,8 @@ constexpr std::size_t kArgumentTextLength = 40;
 constexpr std::size_t kStackRoutineWidth = 12;
 constexpr std::size_t kStackLineWidth = 6;
 
-// The kernel's major and minor version ("6.8.0-..." gives 6 and 8).
-std::pair<int, int> systemVersion() {
-  utsname names{};
-  int major = 0, minor = 0;
-  if (uname(&names) == 0) std::sscanf(names.release, "%d.%d", &major, &minor);
-  return {major, minor};
-}
-
 std::string systemLines() {
-  const auto [major, minor] = systemVersion();
+  const auto [major, minor] = native::kernelVersion();
   return reportLine("Major: " + padLeft(std::to_string(major), 2) + " Minor: " + padLeft(std::to_string(minor), 2)) +
          reportLine(sizeof(void*) == 8 ? "64-bity" : "32-bity");
 }

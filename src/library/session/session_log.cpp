@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "library/session/ini_file.h"
+#include "platform/native/directories.h"
 
 namespace gm::session {
 
@@ -23,8 +24,7 @@ bool SessionLog::start(std::string_view identifier, std::string_view yearMonth) 
   IniFile running(joined(site_.installDirectory, kRunningSessionsFile));
   running.writeString(sessionSection(), sessionKey(), identifier);
   bool written = running.updateFile();
-  std::error_code ignored;
-  std::filesystem::create_directories(joined(site_.installDirectory, "LOGS"), ignored);
+  native::createDirectories(joined(site_.installDirectory, "LOGS"));
   IniFile month(monthlyLogFile(site_.installDirectory, yearMonth_));
   month.writeString(identifier, sessionSection() + "*" + std::to_string(site_.processId), "Login-" + site_.startStamp);
   return month.updateFile() && written;

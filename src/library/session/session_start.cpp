@@ -1,9 +1,6 @@
 #include "library/session/session_start.h"
 
-#include <unistd.h>
-
 #include <cctype>
-#include <ctime>
 
 #include "library/catalogue/host_path.h"
 #include "library/catalogue/lock_registry.h"
@@ -22,6 +19,8 @@
 #include "library/session/session_user.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/console.h"
+#include "platform/native/secret_wipe.h"
+#include "platform/native/system_info.h"
 #include "platform/xbase/functions.h"
 
 namespace gm::session {
@@ -58,7 +57,7 @@ void announceUser(int moduleNumber) {
       users.push_back({static_cast<int>(std::strtol(user.number.c_str(), nullptr, 10)), user.identifier, user.name, {}, 0});
     return users;
   };
-  catalogue::lockRegistry().setHolder({static_cast<long>(::getpid()), user.identifier});
+  catalogue::lockRegistry().setHolder({static_cast<long>(native::processId()), user.identifier});
   changes::ChangeRegister& changeRegister = changes::changeRegister();
   changeRegister.setUser(user.number);
   // A change row that cannot be written goes to the error log: the change
@@ -103,8 +102,10 @@ StartOutcome startSession(const StartRequest& request) {
     LoginRequest handedOver = login;
     handedOver.identifier = run.handOver->identifier;
     handedOver.password = run.handOver->password;
+    native::wipeSecret(run.handOver->password);
     run.handOver.reset();
     outcome = logIn(handedOver, *run.prompts);
+    native::wipeSecret(*handedOver.password);
   }
   if (outcome != LoginOutcome::LoggedIn) outcome = logIn(login, *run.prompts);
   switch (outcome) {
@@ -120,7 +121,7 @@ StartOutcome startSession(const StartRequest& request) {
       console->keyboard().putText(request.keystrokeArgument.substr(5));
   if (request.writeSessionLog) {
     run.log.emplace(SessionLogSite{installDirectory(), run.programFile, moduleIdentity().longName,
-                                   static_cast<long>(::getpid()), xbase::localTimeText("%Y.%m.%d %H:%M:%S")});
+                                   static_cast<long>(native::processId()), xbase::localTimeText("%Y.%m.%d %H:%M:%S")});
     run.log->start(UserSession::current().user.identifier, xbase::localTimeText("%Y%m"));
   }
   return StartOutcome::Started;

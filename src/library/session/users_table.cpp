@@ -2,6 +2,7 @@
 
 #include "library/catalogue/open_api.h"
 #include "library/catalogue/text_utilities.h"
+#include "platform/native/file_names.h"
 #include "platform/table/table.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
@@ -32,6 +33,10 @@ std::optional<std::uint32_t> scanUsers(table::Table& users, Stop stop) {
 }
 
 }  // namespace
+
+bool holdsUsersTable(const std::string& installDirectory) {
+  return native::fileExists(installDirectory + kUsersTableFile);
+}
 
 table::Table* openUsersTable() {
   table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();

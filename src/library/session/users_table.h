@@ -21,6 +21,11 @@ class Table;
 namespace gm::session {
 
 inline constexpr int kUsersTable = 3;
+inline constexpr const char* kUsersTableFile = "UZYTK.DBF";
+
+// Whether the installation directory (a host path ending in "/") holds the
+// users table: without it nobody can log in, so it marks an installation.
+bool holdsUsersTable(const std::string& installDirectory);
 
 // The users table, opened when it is not; nullptr when it cannot be.
 table::Table* openUsersTable();

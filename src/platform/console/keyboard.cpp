@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "platform/console/keys.h"
+#include "platform/xbase/program_end.h"
 
 namespace gm::console {
 
@@ -21,6 +22,7 @@ void Keyboard::clear() {
 }
 
 std::optional<InputEvent> Keyboard::take(Backend::Timeout timeout) {
+  if (const auto end = xbase::pendingProgramEnd()) throw *end;
   if (!queue_.empty()) {
     InputEvent event = queue_.front();
     queue_.pop_front();
@@ -40,6 +42,7 @@ int Keyboard::accept(const InputEvent& event) {
 }
 
 int Keyboard::nextKey() {
+  if (const auto end = xbase::pendingProgramEnd()) throw *end;
   if (queue_.empty()) {
     if (auto event = backend_.poll(std::chrono::milliseconds(0))) queue_.push_back(*event);
   }

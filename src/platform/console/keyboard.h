@@ -7,7 +7,9 @@
 // Queued keys come before the back end's events. `waitKey` is the wait of
 // forms, menus and lists: a key with a bound routine runs the routine and
 // the wait goes on, so handlers never see such keys; `wait` returns every
-// key as it is. Before blocking, the screen is presented.
+// key as it is. Before blocking, the screen is presented. A request to end
+// the program that is pending (xbase/program_end.h) is thrown again by
+// every read.
 //
 // Owned by the Console; the back end and screen must outlive it. One thread.
 #pragma once

@@ -3,6 +3,7 @@
 #include "platform/console/glyphs.h"
 #include "platform/console/keys.h"
 #include "platform/console/screen.h"
+#include "platform/xbase/program_end.h"
 
 // curses defines macros (scroll, clear, move ...) that clash with names of
 // the console: it comes after the console's headers.
@@ -17,6 +18,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string_view>
 
 namespace gm::console {
@@ -50,10 +52,24 @@ void useUtf8Locale() {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// The terminal's string capability, or nothing when it has none.
+std::string capability(const char* name) {
+  const char* text = tigetstr(name);
+  return text == nullptr || text == reinterpret_cast<const char*>(-1) ? std::string() : std::string(text);
+}
+
+// What gives the terminal back after a crash, when endwin() cannot run:
+// mouse reports off, plain attributes, the cursor shown, the normal screen.
+std::string leaveBytes() {
+  return std::string(kMouseOff) + capability("sgr0") + capability("cnorm") + capability("rmcup") + "\r\n";
+}
+
 }  // namespace
 
 TerminalBackend::TerminalBackend() {
   useUtf8Locale();
+  termios modes{};
+  ::tcgetattr(STDIN_FILENO, &modes);
   initscr();
   raw();
   noecho();
@@ -72,6 +88,7 @@ TerminalBackend::TerminalBackend() {
   }
   mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
   mouseinterval(0);
+  signals_ = std::make_unique<TerminalSignals>(modes, leaveBytes());
   writeToTerminal(kMouseOn);
 }
 
@@ -79,6 +96,7 @@ TerminalBackend::~TerminalBackend() {
   writeToTerminal(kMouseOff);
   mousemask(0, nullptr);
   endwin();
+  signals_.reset();
 }
 
 short TerminalBackend::pairOf(int fg, int bg) const {
@@ -88,9 +106,9 @@ short TerminalBackend::pairOf(int fg, int bg) const {
 void TerminalBackend::drawTooSmall() {
   erase();
   curs_set(0);
-  char text[96];
-  std::snprintf(text, sizeof text, "Powieksz okno terminala do 80x25 (teraz %dx%d)", COLS, LINES);
-  mvaddnstr(0, 0, text, COLS);
+  wchar_t text[96];
+  std::swprintf(text, sizeof text / sizeof text[0], L"Powiększ okno terminala do 80x25 (teraz %dx%d)", COLS, LINES);
+  mvaddnwstr(0, 0, text, COLS);
   refresh();
 }
 
@@ -150,6 +168,8 @@ InputEvent TerminalBackend::markDoubleClick(InputEvent event) {
 std::optional<InputEvent> TerminalBackend::poll(Timeout timeout) {
   const auto deadline = timeout ? Clock::now() + *timeout : Clock::time_point::max();
   while (true) {
+    if (const int signal = receivedEndingSignal())
+      xbase::endProgram({128 + signal, xbase::ProgramEnd::Cause::Signal});
     if (auto event = decoder_.next()) {
       // While the terminal is too small the screen is hidden: keys are dropped.
       if (!tooSmall_) return markDoubleClick(*event);

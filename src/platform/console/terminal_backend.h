@@ -13,14 +13,20 @@
 // recognised here, by time and cell.
 //
 // At most one instance per process (it owns the terminal from construction
-// to destruction, when the terminal is given back as it was).
+// to destruction, when the terminal is given back as it was). While it
+// lives, SIGTERM, SIGHUP and SIGINT end the program through the next wait
+// for input (poll throws xbase::ProgramEnd), and a crash or a second
+// ending signal restores the terminal before the process goes
+// (terminal_signals.h).
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "platform/console/backend.h"
 #include "platform/console/key_decoder.h"
+#include "platform/console/terminal_signals.h"
 
 namespace gm::console {
 
@@ -46,6 +52,7 @@ class TerminalBackend final : public Backend {
   short pairOf(int fg, int bg) const;
   InputEvent markDoubleClick(InputEvent event);
 
+  std::unique_ptr<TerminalSignals> signals_;
   KeyDecoder decoder_;
   bool sixteenColors_ = false;
   bool tooSmall_ = false;

@@ -16,8 +16,7 @@ class FunctionTable;
 
 namespace gm::native {
 
-// Registers the functions above; called at start-up next to the runtime's
-// standard functions.
+// Registers the functions above (registerNativeFunctions calls them).
 void registerFileFunctions(xbase::FunctionTable& table);
 void registerTypedFileFunctions(xbase::FunctionTable& table);
 void registerBinaryFileFunctions(xbase::FunctionTable& table);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/codepage/cpxchange.h"
+#include "platform/native/file_functions.h"
 #include "platform/native/processes.h"
 #include "platform/native/registry.h"
 #include "platform/xbase/functions.h"
@@ -97,6 +98,8 @@ void registerNativeFunctions(xbase::FunctionTable& table) {
   table.add("GETPARENTPID", parentProcess, Reach::Program);
   table.add("GETPROCESSESNT", processArray, Reach::Program);
   table.add("INITPLSET", setPolishCodePage, Reach::Program);
+
+  registerFileFunctions(table);
 }
 
 }  // namespace gm::native

@@ -1,9 +1,11 @@
-// Registration of the native helpers in the function table: the Polish
-// letter exchange (CPXCHANGE, pure, so reachable from expressions), the
-// registry functions (WIN_REG..., registry.h), the process helpers
-// (GETPARENTPID, GETPROCESSESNT, processes.h) and INITPLSET.
+// Registration of every function of platform/native in the function table:
+// the Polish letter exchange (CPXCHANGE, pure, so reachable from
+// expressions), the registry functions (WIN_REG..., registry.h), the process
+// helpers (GETPARENTPID, GETPROCESSESNT, processes.h), INITPLSET, and the
+// file functions (file_functions.h).
 //
-// Called once at start-up, before the table is shared between threads.
+// The native layer's entry in the program's list of layers
+// (app/program_functions.h).
 #pragma once
 
 namespace gm::xbase {

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <ctime>
 #include <filesystem>
 
@@ -95,7 +94,5 @@ std::vector<DirectoryFile> listFiles(const std::string& directory, std::string_v
   });
   return files;
 }
-
-int eraseFile(const std::string& path) { return ::unlink(path.c_str()) == 0 ? kOsOk : osCodeFromErrno(errno); }
 
 }  // namespace gm::native

@@ -65,7 +65,4 @@ struct DirectoryFile {
 // cannot be read.
 std::vector<DirectoryFile> listFiles(const std::string& directory, std::string_view mask);
 
-// Removes the file; 0 or the operating-system code of the failure.
-int eraseFile(const std::string& path);
-
 }  // namespace gm::native

@@ -8,7 +8,13 @@ thread_local Context* current = nullptr;
 }
 
 Context::Context() = default;
-Context::~Context() = default;
+Context::~Context() {
+  // What runs while the extensions end (a table flushed as it closes) must
+  // not reach the session's error handler or dialogs: they use extensions
+  // that may be gone. Its errors are thrown to the extension that ends.
+  handler_ = nullptr;
+  dialogs_ = nullptr;
+}
 
 Context& context() {
   if (current) return *current;

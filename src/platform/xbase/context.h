@@ -97,7 +97,8 @@ class Context {
 
   // Session state that higher layers keep per context (the work areas, the
   // console ...): one object of each type, made on first use as T(Context&)
-  // and destroyed with the context, before the memory variables.
+  // and destroyed with the context, before the memory variables and after
+  // the error handler and dialog port are let go.
   template <typename T>
   T& extension() {
     std::shared_ptr<void>& slot = extensions_[std::type_index(typeid(T))];

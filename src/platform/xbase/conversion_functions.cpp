@@ -6,6 +6,7 @@
 #include "platform/xbase/numbers.h"
 #include "platform/xbase/picture.h"
 #include "platform/xbase/standard.h"
+#include "platform/xbase/utility.h"
 
 namespace gm::xbase {
 namespace {
@@ -70,11 +71,11 @@ Value asc(Args& a) {
   return a[0].str().empty() ? 0 : static_cast<unsigned char>(a[0].str()[0]);
 }
 
-// DESCEND(x): a value whose order is the reverse of x's - each byte b of a
-// text becomes 256 - b (0 stays), numbers and logicals are negated, and a
-// date becomes the negated day number.
-Value descend(Args& a) {
-  const Value& v = a[0];
+Value descend(Args& a) { return descending(a[0]); }
+
+}  // namespace
+
+Value descending(const Value& v) {
   if (v.isText()) {
     std::string out = v.str();
     for (char& c : out) c = static_cast<char>(-static_cast<unsigned char>(c) & 0xFF);
@@ -85,8 +86,6 @@ Value descend(Args& a) {
   if (v.isLogical()) return !v.logical();
   return Value();
 }
-
-}  // namespace
 
 void registerConversionFunctions(FunctionTable& table) {
   table.add("STR", str, Reach::Pure);

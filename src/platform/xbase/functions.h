@@ -1,10 +1,15 @@
 // The function table: native routines registered under upper-case names and
 // called by name (from expression text, from hooks whose names are built at
-// run time, and from C++).
+// run time, and from C++ code that must reach a higher layer by name).
+// C++ code calls a function of its own layer or of a lower one directly,
+// never through the table.
 //
-// Every module registers its functions with one line next to their code, in
-// a `register...Functions(FunctionTable&)` routine called at start-up; after
-// start-up the table is only read, so threads may share it.
+// Every source file registers its functions with one line each, next to
+// their code, in a `register...Functions(FunctionTable&)` routine; each layer
+// gathers its routines in one register function, and the program names the
+// layers once (app/program_functions.h), the same list for the program and
+// the tests. buildFunctionTable() runs that list once and freezes the table:
+// from then on it is only read, so threads may share it.
 //
 // A function marked `Reach::Expressions` may be called from expression text
 // (index keys, conditions, filters, stored settings); such a function must
@@ -13,13 +18,18 @@
 // array or setting): only they may be called from text compiled in the pure
 // mode (expression.h), such as the keys read from an index file.
 // `Reach::Program` functions are called by name from the program only.
+//
+// Entries stay in place for the life of the process (compiled expressions
+// keep pointers to them).
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/xbase/value.h"
 
@@ -51,8 +61,10 @@ class FunctionTable {
   struct Entry {
     NativeFunction function;
     Reach reach;
+    bool present = true;  // false: withdrawn (calls raise "no function")
   };
 
+  // Adds or replaces a function; a frozen table refuses (std::logic_error).
   void add(std::string_view name, NativeFunction function, Reach reach);
   // The entry of that name (any case), or nullptr.
   const Entry* find(std::string_view name) const;
@@ -61,12 +73,55 @@ class FunctionTable {
   Value call(std::string_view name, std::span<Value> args) const;
   Value call(std::string_view name, ValueList args) const { return call(name, std::span<Value>(args)); }
 
+  void freeze() { frozen_ = true; }
+  bool frozen() const { return frozen_; }
+
  private:
+  friend class FunctionOverride;
   std::unordered_map<std::string, Entry> entries_;
+  bool frozen_ = false;
 };
 
-// The process's function table, with the runtime's standard functions
-// registered on first use.
-FunctionTable& functions();
+using FunctionRegistrar = void (*)(FunctionTable&);
+
+// The process's function table: the runtime's standard functions from the
+// first use, the layers' functions once buildFunctionTable() ran.
+const FunctionTable& functions();
+
+// Registers the layers' functions in the process's table, in order, and
+// freezes it. Only the first call registers; later ones do nothing.
+void buildFunctionTable(std::span<const FunctionRegistrar> layers);
+
+// A test's stand-in for one function of the process's table: replaces the
+// function of that name (or adds it) for the scope's life, then puts back
+// what was there (a name that was missing is withdrawn again). Tests only:
+// one thread, while no other thread reads the table.
+class FunctionOverride {
+ public:
+  FunctionOverride(std::string_view name, NativeFunction function, Reach reach = Reach::Program);
+  ~FunctionOverride();
+  FunctionOverride(const FunctionOverride&) = delete;
+  FunctionOverride& operator=(const FunctionOverride&) = delete;
+
+ private:
+  FunctionTable::Entry& entry_;
+  FunctionTable::Entry saved_;
+};
+
+// A test's set of stand-ins (a register's hooks, say), put back in the
+// reverse order of their adding when the set ends, so a name overridden
+// twice gets its first function back.
+class FunctionOverrides {
+ public:
+  FunctionOverrides() = default;
+  ~FunctionOverrides();
+  FunctionOverrides(const FunctionOverrides&) = delete;
+  FunctionOverrides& operator=(const FunctionOverrides&) = delete;
+
+  void add(std::string_view name, NativeFunction function, Reach reach = Reach::Program);
+
+ private:
+  std::vector<std::unique_ptr<FunctionOverride>> overrides_;
+};
 
 }  // namespace gm::xbase

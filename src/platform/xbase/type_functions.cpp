@@ -4,6 +4,7 @@
 #include "platform/xbase/expression.h"
 #include "platform/xbase/function_args.h"
 #include "platform/xbase/standard.h"
+#include "platform/xbase/utility.h"
 
 namespace gm::xbase {
 namespace {
@@ -43,8 +44,11 @@ Value type(Args& a) {
   }
 }
 
-Value emptyFn(Args& a) {
-  const Value& v = a[0];
+Value emptyFn(Args& a) { return isEmpty(a[0]); }
+
+}  // namespace
+
+bool isEmpty(const Value& v) {
   switch (v.kind()) {
     case Value::Kind::Nil: return true;
     case Value::Kind::Char:
@@ -58,8 +62,6 @@ Value emptyFn(Args& a) {
   }
   return false;
 }
-
-}  // namespace
 
 void registerTypeFunctions(FunctionTable& table) {
   table.add("VALTYPE", valtype, Reach::Pure);

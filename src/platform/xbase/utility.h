@@ -31,4 +31,12 @@ std::int64_t bitsOn(std::int64_t set, std::int64_t mask);
 // ISNECHAR: a text (C or M) holding something other than blanks.
 bool isNonEmptyText(const Value& v);
 
+// EMPTY: NIL, a blank text, 0, the empty date, false or an empty array.
+bool isEmpty(const Value& v);
+
+// DESCEND: a value whose order is the reverse of v's - each byte b of a
+// text becomes 256 - b (0 stays), numbers and logicals are negated, and a
+// date becomes the negated day number.
+Value descending(const Value& v);
+
 }  // namespace gm::xbase

@@ -8,6 +8,7 @@
 #include "platform/codepage/unicode.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "platform/xbase/program_end.h"
 #include "warehouse/admin/barcodes.h"
 #include "warehouse/admin/cn_codes.h"
 #include "warehouse/admin/goods_kinds.h"
@@ -19,7 +20,6 @@
 #include "warehouse/cards/session_values.h"
 #include "warehouse/module/display_widths.h"
 #include "warehouse/module/module_menus.h"
-#include "warehouse/module/program_end.h"
 
 namespace gm::warehouse {
 namespace {
@@ -62,7 +62,7 @@ std::string titled(const char* utf8) { return codepage::pl852(utf8) + " " + vers
 // the widths, the month and the status text.
 void prepareCardSession() {
   cards::declareCardWorkVariables();
-  if (!computeDisplayWidthsFromPatternTable()) throw ProgramEnd{1};
+  if (!computeDisplayWidthsFromPatternTable()) xbase::endProgram({1});
   cards::setValue("MC", Value(cards::textValue("MKCMC")));
   const std::string month = cards::textValue("MKCMC");
   session::moduleIdentity().statusText = "M-C " + month.substr(0, 2) + "." + (month.size() > 2 ? month.substr(2) : "");
@@ -183,7 +183,7 @@ void administrationLauncher(console::Console& console, MenuCall call) {
   const xbase::Routine routine("ADM2");
   xbase::context().memvars.declarePrivate("MEN_G");
   cards::setValue("WYBOR", Value("A"));
-  if (!computeDisplayWidthsFromPatternTable()) throw ProgramEnd{1};
+  if (!computeDisplayWidthsFromPatternTable()) xbase::endProgram({1});
   screen::drawFrame(console, "MAGAZYN", session::moduleIdentity().statusText);
   administrationMenu(console, call);
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "library/catalogue/text_utilities.h"
-#include "library/screen/colour_roles.h"
 #include "library/screen/frame.h"
 #include "library/screen/light_bar_menu.h"
+#include "library/screen/text_box.h"
 #include "library/session/data_set.h"
 #include "library/session/module_identity.h"
 #include "library/session/session_user.h"
@@ -16,14 +16,6 @@ namespace gm::warehouse {
 namespace {
 
 using catalogue::trimmed;
-
-std::string centred(std::string_view text, int width) {
-  std::string line = trimmed(text).substr(0, static_cast<std::size_t>(width));
-  const int before = (width - static_cast<int>(line.size())) / 2;
-  line.insert(0, static_cast<std::size_t>(before), ' ');
-  line.resize(static_cast<std::size_t>(width), ' ');
-  return line;
-}
 
 }  // namespace
 
@@ -56,12 +48,7 @@ void drawInformationBox(console::Console& console) {
   const int bottom = console::Screen::kRows - 1 - 2;
   const int right = console::Screen::kCols - 1 - 4;
   const console::Rect box{bottom - static_cast<int>(lines.size()) - 1, right - kWidth - 1, bottom, right};
-  const console::Attr attr = screen::roleAttr("C_I", "N/W");
-  console::Screen& screen = console.screen();
-  screen.fill(box, ' ', attr);
-  screen.box(box, console::kSingleFrame, attr);
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    screen.write(box.top + 1 + static_cast<int>(i), box.left + 1, centred(lines[i], kWidth), attr);
+  screen::drawLinesBox(console, box, lines, "C_I", "N/W");
 }
 
 int runMenu(console::Console& console, const MenuDefinition& menu, MenuCall call) {

@@ -2,7 +2,10 @@
 
 #include "warehouse/module/display_widths.h"
 #include "warehouse/module/hook_routing.h"
+#include "warehouse/module/module_menus.h"
 #include "warehouse/module/module_parameters.h"
+#include "warehouse/module/session_hot_keys.h"
+#include "warehouse/module/warehouse_access.h"
 
 namespace gm::warehouse {
 
@@ -10,6 +13,9 @@ void registerModuleFunctions(xbase::FunctionTable& table) {
   registerDisplayWidthFunctions(table);
   registerHookRoutingFunctions(table);
   registerModuleParameterFunctions(table);
+  registerModuleMenuFunctions(table);
+  registerWarehouseAccessFunctions(table);
+  registerHotKeyFunctions(table);
 }
 
 }  // namespace gm::warehouse

@@ -1,5 +1,6 @@
-// Registration of every function of warehouse/module in the function table,
-// called once by the program's start-up.
+// Registration of every function of warehouse/module in the function table:
+// the module's entry in the program's list of layers
+// (app/program_functions.h).
 #pragma once
 
 namespace gm::xbase {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "library/catalogue/text_utilities.h"
+#include "library/screen/screen_state.h"
 #include "library/session/data_set_choice.h"
 #include "library/session/module_identity.h"
 #include "library/session/password_change.h"
@@ -11,8 +13,8 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/module/card_menus.h"
+#include "platform/xbase/program_end.h"
 #include "warehouse/module/display_widths.h"
-#include "warehouse/module/program_end.h"
 
 namespace gm::warehouse {
 
@@ -94,7 +96,12 @@ std::string versionText() {
 
 bool chooseWarehouseDataSet(bool useRememberedChoice) {
   if (!session::chooseDataSet({"00_MAG", useRememberedChoice, false})) return false;
-  if (!computeDisplayWidthsFromPatternTable()) throw ProgramEnd{1};
+  // The header's second row names the chosen set and its department.
+  const session::DataSetRecord& chosen = session::DataSetState::current().record();
+  screen::FrameHeader& header = screen::screenState().header;
+  header.dataSetName = catalogue::rightTrimmed(chosen.name);
+  header.branchName = catalogue::rightTrimmed(chosen.departmentName);
+  if (!computeDisplayWidthsFromPatternTable()) xbase::endProgram({1});
   return true;
 }
 

@@ -23,8 +23,9 @@ namespace gm::warehouse {
 std::string versionText();
 
 // WYBZEST: the data-set choice for class "00_MAG" and the display widths;
-// false when no set was chosen. A pattern table without a required field
-// ends the program (ProgramEnd).
+// the header rows then name the chosen set and its department. False when
+// no set was chosen. A pattern table without a required field
+// ends the program (xbase::endProgram).
 bool chooseWarehouseDataSet(bool useRememberedChoice);
 
 int mainMenu(console::Console& console, MenuCall call);    // GMX

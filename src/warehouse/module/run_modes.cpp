@@ -6,18 +6,20 @@
 #include "library/screen/colour_roles.h"
 #include "library/screen/frame.h"
 #include "library/screen/screen_state.h"
+#include "library/screen/text_box.h"
 #include "library/session/data_set.h"
 #include "library/session/module_identity.h"
 #include "library/session/session_start.h"
+#include "library/session/session_user.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
 #include "warehouse/documents/unattended_approval.h"
+#include "platform/xbase/program_end.h"
 #include "warehouse/module/data_set_list.h"
 #include "warehouse/module/login_prompts.h"
 #include "warehouse/module/card_menus.h"
 #include "warehouse/module/module_menus.h"
 #include "warehouse/module/module_parameters.h"
-#include "warehouse/module/program_end.h"
 #include "warehouse/module/session_hot_keys.h"
 #include "warehouse/module/warehouse_access.h"
 
@@ -91,15 +93,10 @@ void refreshStatusText() {
   session::moduleIdentity().statusText = "M-C " + text.substr(0, 2) + "." + (text.size() > 2 ? text.substr(2) : "");
 }
 
-void clearScreen(console::Console& console) {
-  console.screen().fill(console::Screen::kFull, ' ', screen::roleAttr("C_S"));
-}
-
 // The end after the login attempts are used up.
 int intruderEnd(console::Console& console) {
   xbase::context().extension<table::WorkAreas>().closeAll();
-  clearScreen(console);
-  console.screen().write(0, 0, session::intruderMessage(), screen::roleAttr("C_S"));
+  screen::showAlone(console, session::intruderMessage());
   session::SessionRun::current().closingMessage = session::intruderMessage();
   console.beep();
   console.refresh();
@@ -109,7 +106,7 @@ int intruderEnd(console::Console& console) {
 // The status of a session start that did not start a session.
 int endWithoutSession(console::Console& console, session::StartOutcome outcome) {
   if (outcome == session::StartOutcome::TooManyAttempts) return intruderEnd(console);
-  clearScreen(console);
+  screen::clearScreen(console);
   console.refresh();
   return outcome == session::StartOutcome::NotAgain ? 0 : kFailure;
 }
@@ -187,6 +184,26 @@ int dispatch(console::Console& console, const EntryArguments& arguments) {
   return 0;
 }
 
+// The run of a mode with its screen parts; a request to end the program
+// from anywhere inside ends up here, with every scope on the way unwound.
+int runMode(console::Console& console, const EntryArguments& arguments, const std::string& programFile) {
+  try {
+    ScreenSession screen(console, programFile);
+    SessionHotKeys hotKeys(console);
+    setIdentity(arguments.mode);
+    prepareScreenAndParameters();
+    return dispatch(console, arguments);
+  } catch (const xbase::ProgramEnd& end) {
+    xbase::clearPendingProgramEnd();
+    // Ended from outside (a termination signal): the end of work without
+    // its question, so that the user's entries and locks do not outlive
+    // the process.
+    if (end.cause == xbase::ProgramEnd::Cause::Signal && session::UserSession::current().loggedIn())
+      session::endOfWork(false);
+    return end.exitStatus;
+  }
+}
+
 }  // namespace
 
 EntryArguments readEntryArguments(const std::vector<std::string>& arguments) {
@@ -213,15 +230,7 @@ int runEntry(console::Console& console, const EntryArguments& arguments, const s
   if (arguments.mode == RunMode::Unknown) return 0;
   xbase::MemvarStore::Frame frame(xbase::context().memvars);
   xbase::context().memvars.declarePrivate("WYBOR", xbase::Value(""));
-  ScreenSession screen(console, programFile);
-  SessionHotKeys hotKeys(console);
-  setIdentity(arguments.mode);
-  prepareScreenAndParameters();
-  try {
-    return dispatch(console, arguments);
-  } catch (const ProgramEnd& end) {
-    return end.exitStatus;
-  }
+  return runMode(console, arguments, programFile);
 }
 
 }  // namespace gm::warehouse

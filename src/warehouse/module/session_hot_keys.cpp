@@ -1,22 +1,25 @@
 #include "warehouse/module/session_hot_keys.h"
 
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 
 #include "library/catalogue/catalogue_state.h"
 #include "library/output/print_file_list.h"
 #include "library/screen/alert.h"
 #include "library/screen/colour_roles.h"
+#include "library/screen/masked_entry.h"
+#include "library/screen/text_box.h"
 #include "library/session/module_identity.h"
 #include "library/session/session_start.h"
 #include "library/session/session_user.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/keys.h"
+#include "platform/native/posix_file.h"
+#include "platform/native/secret_wipe.h"
 #include "platform/table/table.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
-#include "warehouse/module/login_prompts.h"
-#include "warehouse/module/program_end.h"
+#include "platform/xbase/program_end.h"
 
 namespace gm::warehouse {
 
@@ -75,21 +78,22 @@ void lockScreen(console::Console& console) {
     return;
   }
   const console::SavedRegion saved = console.screen().save(console::Screen::kFull);
-  console.screen().fill(console::Screen::kFull, ' ', screen::roleAttr("C_S"));
+  screen::clearScreen(console);
   for (;;) {
-    const auto typed = maskedEntry(console, "BLOKADA - " + user.identifier + codepage::pl852(" podaj hasło"), "_PASSBLOCK");
+    std::optional<std::string> typed =
+        screen::maskedEntry(console, "BLOKADA - " + user.identifier + codepage::pl852(" podaj hasło"), "_PASSBLOCK");
+    const native::SecretWipe wipe(typed);
     if (typed && session::passwordCheck(*typed, user.number) == user.passwordCheck) break;
     if (ask(codepage::pl852("Podałeś błędne dane !;Czy chcesz zalogować się;jako inny użytkownik?"), {"Nie", "Tak"}) == 2) {
       session::endOfWork(false);
-      throw ProgramEnd{0};
+      xbase::endProgram({0});
     }
   }
   console.screen().restore(saved);
 }
 
 bool writeLocationReport(console::Console& console, const std::string& file) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
+  std::ostringstream out;
   const session::ModuleIdentity& identity = session::moduleIdentity();
   out << "Module: " << identity.shortName << "/" << identity.longName << "/" << identity.frameTitle << "/"
       << identity.statusText << "\r\n";
@@ -100,13 +104,13 @@ bool writeLocationReport(console::Console& console, const std::string& file) {
   for (int area = 1; area <= kWorkAreas; ++area) {
     table::Table* t = areas.table(area);
     if (!t || catalogue.checkedFile(area).empty()) continue;
-    char number[8];
+    char number[12];
     std::snprintf(number, sizeof number, "%3d", area);
     const std::string position = t->alias() + " " + std::to_string(t->recno()) + "/" + std::to_string(t->recordCount()) +
                                  "[" + std::to_string(t->order()) + "]";
     out << (area == areas.current() ? "-->" : "   ") << number << ". " << padded(position, 25) << t->path() << "\r\n";
   }
-  return static_cast<bool>(out);
+  return native::replaceFileAtomically(file, out.str()) == 0;
 }
 
 std::vector<session::LoggedInUser> showLoggedInUsers(console::Console& console, bool quiet) {
@@ -116,7 +120,7 @@ std::vector<session::LoggedInUser> showLoggedInUsers(console::Console& console, 
   for (const session::LoggedInUser& user : users)
     lines.push_back({user.number + " " + user.identifier + " " + user.name + " " + moduleName(user.module), true,
                      static_cast<int>(lines.size()) + 1});
-  char count[8];
+  char count[24];
   std::snprintf(count, sizeof count, "%2zu", users.size());
   screen::listDialog(console, codepage::pl852("Lista zalogowanych użytkowników - ") + count, lines, 1, {});
   return users;

@@ -1,7 +1,7 @@
 #include "library/catalogue/catalogue.h"
 
+#include "app/program_functions.h"
 #include "catalogue_fixture.h"
-#include "library/catalogue/catalogue_functions.h"
 #include "library/catalogue/field_pattern_builders.h"
 #include "library/catalogue/system_tables.h"
 #include "platform/xbase/functions.h"
@@ -59,7 +59,7 @@ TEST_F(Sections, SwitchDecidesWhichSectionAnswers) {
 }
 
 TEST_F(Sections, OpumSetsTheSwitchAndReturnsThePreviousValue) {
-  registerCatalogueLibraryFunctions(xbase::functions());
+  app::registerProgramFunctions();
   EXPECT_FALSE(xbase::functions().call("OPUM", {Value(true)}).logical());
   EXPECT_TRUE(xbase::functions().call("OPUM", {Value(false)}).logical());
   EXPECT_FALSE(catalogueState().fullModule);
@@ -101,7 +101,7 @@ TEST_F(CatalogueTest, DirectoryPrecedence) {
   const std::vector<Case> cases{
       {"DIRINST", "\\DEF\\", "05_BA1", "\\given\\", "\\GIVEN\\"},
       {"DIRINST", "\\DEF\\", "05_BA1", std::nullopt, "\\DANE\\FIRMA1\\"},
-      {"DIRINST", "\\DEF\\", "99_NONE", std::nullopt, ""},
+      {"DIRINST", "\\DEF\\", "99_NONE", std::nullopt, ""},  // no directory: the open refuses it
       {"DIRINST", "\\DEF\\", std::nullopt, std::nullopt, "\\INST\\"},
       {"NO_SUCH", "\\DEF\\", std::nullopt, std::nullopt, "\\DEF\\"},
       {std::nullopt, std::nullopt, std::nullopt, std::nullopt, ".\\"},
@@ -130,7 +130,7 @@ TEST_F(CatalogueTest, PrepareAppliesOverrideAndAlias) {
 }
 
 TEST_F(CatalogueTest, ArvoFileGivesAdHocDescriptorsAboveTheCatalogue) {
-  registerCatalogueLibraryFunctions(xbase::functions());
+  app::registerProgramFunctions();
   auto& f = xbase::functions();
   Value adHoc = f.call("ARVOFILE", {Value(600), Value("TMP"), Value(), Value("ROB.DBF"), Value(), Value(),
                                      Value::makeArray({Value::makeArray({Value("ROB.NTX"), Value("POLE")})}),

@@ -3,8 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/program_functions.h"
 #include "catalogue_fixture.h"
-#include "library/catalogue/catalogue_functions.h"
+#include "library/catalogue/catalogue.h"
 #include "library/catalogue/field_pattern_builders.h"
 #include "library/catalogue/text_utilities.h"
 #include "platform/xbase/functions.h"
@@ -82,6 +83,22 @@ TEST_F(DbfOpenTest, UnknownTableIsReportedUnlessQuiet) {
   EXPECT_EQ(dialogs_.shown.size(), 1u);
 }
 
+TEST_F(DbfOpenTest, ATableOfAClassTheDataSetLacksIsNeitherOpenedNorCreated) {
+  TableDescriptor d = stock();
+  d.dataClass = "05_BA1";
+  const TableDescriptor ready = prepare(d);  // no directory: the set has no such class
+  ASSERT_EQ(ready.directory, "");
+  EXPECT_FALSE(dbfOpen(ready, "A"));
+  EXPECT_EQ(lastMessage(), polish("Błąd otwarcia zbioru KC.DBF;Bieżący zestaw danych nie ma katalogu klasy 05_BA1."));
+  EXPECT_FALSE(opened());
+  EXPECT_FALSE(std::filesystem::exists("KC.DBF"));
+  EXPECT_FALSE(std::filesystem::exists(root_.file("KC.DBF")));
+
+  catalogueState().classDirectories.set("05_BA1", "\\DATA\\");
+  EXPECT_TRUE(dbfOpen(prepare(d), "A"));
+  EXPECT_TRUE(std::filesystem::exists(dataFile("KC.DBF")));
+}
+
 TEST_F(DbfOpenTest, TypeMismatchFailsThroughTheErrorExit) {
   makeTable({{"SWW", 'C', 6, 0}, {"STAN", 'C', 10, 0}}, {});
   context_.memvars.declarePublic("BLAD", Value(0));
@@ -149,7 +166,7 @@ TEST_F(DbfOpenTest, FailedCopyLeavesThePreviousData) {
 }
 
 TEST_F(DbfOpenTest, StructureIsComparedOncePerAreaAndTable) {
-  registerCatalogueLibraryFunctions(xbase::functions());
+  app::registerProgramFunctions();
   makeTable({{"SWW", 'C', 6, 0}, {"STAN", 'N', 13, 2}}, {});
   ASSERT_TRUE(dbfOpen(stock(), ""));
   EXPECT_EQ(xbase::functions().call("ERRRETFILE", {Value(kArea)}).str(), "\\DATA\\KC.DBF");

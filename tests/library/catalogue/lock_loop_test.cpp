@@ -3,7 +3,7 @@
 // another process's would).
 #include "library/catalogue/lock_loop.h"
 
-#include "library/catalogue/lock_registry_functions.h"
+#include "app/program_functions.h"
 #include "library/catalogue/text_utilities.h"
 #include "lock_fixture.h"
 #include "platform/console/keys.h"
@@ -122,7 +122,7 @@ TEST_F(LockLoopTest, AppendAddsALockedBlankRecordOrPutsThePointerBack) {
 }
 
 TEST_F(LockLoopTest, FunctionsAreReachableByName) {
-  registerLockingFunctions(xbase::functions());
+  app::registerProgramFunctions();
   Value locked = xbase::functions().call("LOCKREC", xbase::ValueList{Value(false), Value(false), Value(false)});
   EXPECT_TRUE(locked.logical());
   EXPECT_TRUE(xbase::functions().call("LOCKFILE", xbase::ValueList{Value(false)}).logical());

@@ -99,6 +99,16 @@ TEST_F(LockRegistryTest, AFailedLockNamesTheHolderShownAtOnceOrKeptForTheWaiting
   EXPECT_EQ(dialogs_.shown.back(), "UWAGA!;Tabela " + stockPath() + ";jest blokowana przez JAN");
 }
 
+TEST_F(LockRegistryTest, AFailedRecordLockWhoseHolderTheRegistryLacksNamesNobody) {
+  ASSERT_TRUE(stock().lockRecord(1));  // JAN's recorded lock of record 1
+  EXPECT_TRUE(lockRegistry().setRecording(false));
+  ASSERT_TRUE(stock().lockRecord(3));  // a lock the registry does not know
+  EXPECT_FALSE(lockRegistry().setRecording(true));
+  openStock(72, "OTHER");
+  EXPECT_FALSE(areas().currentTable()->lockRecord(3));
+  EXPECT_TRUE(dialogs_.shown.empty());  // JAN's row is of another record
+}
+
 TEST_F(LockRegistryTest, ClosingRemovesTheOwnRowsAndStopsRecording) {
   ASSERT_TRUE(stock().lockRecord(1));
   lockRegistry().close();

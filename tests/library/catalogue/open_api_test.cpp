@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "app/program_functions.h"
 #include "catalogue_fixture.h"
-#include "library/catalogue/catalogue_functions.h"
 #include "library/catalogue/free_areas.h"
 #include "library/catalogue/text_utilities.h"
 #include "platform/xbase/functions.h"
@@ -17,7 +17,7 @@ using xbase::Value;
 class OpenApiTest : public CatalogueTest {
  protected:
   OpenApiTest() {
-    registerCatalogueLibraryFunctions(xbase::functions());
+    app::registerProgramFunctions();
     context_.memvars.declarePublic("DIRINST", Value("\\DATA\\"));
     catalogueState().classDirectories.set("05_WAL", "\\DATA\\");
   }

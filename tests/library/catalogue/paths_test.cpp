@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/program_functions.h"
 #include "catalogue_fixture.h"
-#include "library/catalogue/catalogue_functions.h"
 #include "library/catalogue/file_resources.h"
 #include "library/catalogue/text_files.h"
 #include "library/catalogue/text_utilities.h"
@@ -19,7 +19,7 @@ using xbase::Value;
 
 class PathsTest : public CatalogueTest {
  protected:
-  PathsTest() { registerCatalogueLibraryFunctions(xbase::functions()); }
+  PathsTest() { app::registerProgramFunctions(); }
   Value call(const char* name, xbase::ValueList args = {}) { return xbase::functions().call(name, args); }
 };
 
@@ -31,7 +31,7 @@ TEST(PathText, NormalisingAndSplitting) {
   };
   xbase::Context context;
   xbase::ContextScope scope(context);
-  registerCatalogueLibraryFunctions(xbase::functions());
+  app::registerProgramFunctions();
   for (const Case& c : {Case{"PATHSLASH", "C:", "C:"}, Case{"PATHSLASH", "  D:\\DATA  ", "D:\\DATA\\"},
                         Case{"PATHSLASH", "", ""}, Case{"PATHNOTSLASH", " C:\\A\\ ", "C:\\A"},
                         Case{"EXTRACTPATH", "C:\\A\\B.TXT", "C:\\A\\"}, Case{"EXTRACTPATH", "B.TXT", ""},

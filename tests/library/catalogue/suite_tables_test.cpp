@@ -134,11 +134,12 @@ TEST_F(WarehouseTablesTest, PersonnelInsuranceCodesGainPensionAndDisabilityDigit
 
 TEST_F(WarehouseTablesTest, CountriesOfTheUnionAreMarkedWhenTheFieldIsAdded) {
   makeTable("KRAJP.DBF", {{"KODKRAJU", 'C', 2, 0}},
-            {{Value("PL")}, {Value("DE")}, {Value("GB")}, {Value("NO")}, {Value("CH")}});
+            {{Value("PL")}, {Value("DE")}, {Value("GB")}, {Value("NO")}, {Value("CH")}, {Value("EL")}, {Value("GR")},
+             {Value("E ")}});
   ASSERT_TRUE(openTable(225, "P"));
   std::vector<bool> union_;
   for (const Value& v : column(225, "UE")) union_.push_back(v.logical());
-  EXPECT_EQ(union_, (std::vector<bool>{true, true, true, false, false}));
+  EXPECT_EQ(union_, (std::vector<bool>{true, true, false, false, false, true, true, false}));
 }
 
 TEST_F(WarehouseTablesTest, KeyFunctionsBuildTaxNumberAndCashReportKeys) {

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "app/program_functions.h"
 #include "catalogue_fixture.h"
-#include "library/catalogue/catalogue_functions.h"
 #include "platform/xbase/functions.h"
 
 namespace gm::catalogue {
@@ -15,7 +15,7 @@ using xbase::Value;
 class TemporaryIndexTest : public CatalogueTest {
  protected:
   TemporaryIndexTest() {
-    registerCatalogueLibraryFunctions(xbase::functions());
+    app::registerProgramFunctions();
     table::WorkAreas::createTable(dataFile("KC.DBF"), {{"SWW", 'C', 6, 0}, {"STAN", 'N', 10, 2}});
     areas().select(71);
     EXPECT_TRUE(areas().use({dataFile("KC.DBF"), "KC", true, false}));

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/program_functions.h"
 #include "catalogue_fixture.h"
-#include "library/catalogue/catalogue_functions.h"
 #include "library/catalogue/key_functions.h"
 #include "library/catalogue/suite_tables.h"
 #include "library/catalogue/warehouse_tables.h"
@@ -24,8 +24,7 @@ namespace gm::catalogue::testing {
 class WarehouseTablesTest : public CatalogueTest {
  protected:
   WarehouseTablesTest() {
-    registerCatalogueLibraryFunctions(xbase::functions());
-    registerKeyFunctions(xbase::functions());
+    app::registerProgramFunctions();
     registerWarehouseSections(catalogueState());
     registerSuiteSections(catalogueState());
     for (const char* dataClass : {"00_MAG", "05_BA1", "05_BA2", "05_DO1", "08_KJO", "08_KPR", "08_KOP", "04_BA0",

@@ -6,10 +6,10 @@
 
 #include <memory>
 
+#include "app/program_functions.h"
 #include "library/currencies/currency_service.h"
 #include "library/currencies/rate_table.h"
 #include "library/screen/colour_roles.h"
-#include "library/screen/screen_functions.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/console.h"
 #include "platform/console/headless_backend.h"
@@ -29,11 +29,7 @@ constexpr int kSnapshot = key::f(12);
 class RateFormTest : public ::testing::Test {
  protected:
   RateFormTest() : console_(std::make_unique<console::HeadlessBackend>()) {
-    static const bool registered = [] {
-      screen::registerScreenFunctions(xbase::functions());
-      return true;
-    }();
-    (void)registered;
+    app::registerProgramFunctions();
     screen::buildColourRoles(screen::kDefaultColourSlots);
     set.rate({"USD", Date::fromYmd(2024, 1, 10), "1/A", 4.4, 4.6, 4.5, 100});
     console_.keyboard().bind(kSnapshot, [this](int) { snapshot = screenText(); });

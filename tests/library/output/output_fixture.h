@@ -1,6 +1,6 @@
 // A session for the output library's tests: its own context and headless
-// console, the screen kit's and the output library's functions in the
-// function table, a temporary directory that is the current folder (print
+// console, the program's function table with the test's hooks standing in
+// for the report's, a temporary directory that is the current folder (print
 // files land there) and the installation directory ("PRINTERS.CFG"), a
 // settings store inside it (report bindings), a logged-in user of module 5
 // with the right to print, and a dialog port that records messages and
@@ -17,16 +17,14 @@
 
 #include <initializer_list>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "library/output/output_functions.h"
+#include "app/program_functions.h"
 #include "library/output/output_path.h"
 #include "library/output/printer_list.h"
 #include "library/screen/colour_roles.h"
-#include "library/screen/screen_functions.h"
 #include "library/session/parameter_store.h"
 #include "library/session/session_user.h"
 #include "platform/codepage/unicode.h"
@@ -43,31 +41,6 @@
 
 namespace gm::output::test {
 
-// Functions a test adds to the process's function table (hooks capturing
-// the test); when the test ends each name gets back what it had, or a
-// function that does nothing, so no later test calls into a finished one.
-class ScopedFunctions {
- public:
-  ScopedFunctions() = default;
-  ~ScopedFunctions() {
-    for (auto& [name, previous] : saved_) {
-      xbase::functions().add(name, previous ? previous->function : [](xbase::Args&) { return xbase::Value(); },
-                             xbase::Reach::Program);
-    }
-  }
-  ScopedFunctions(const ScopedFunctions&) = delete;
-  ScopedFunctions& operator=(const ScopedFunctions&) = delete;
-
-  void add(const std::string& name, xbase::NativeFunction function) {
-    const xbase::FunctionTable::Entry* previous = xbase::functions().find(name);
-    saved_.emplace_back(name, previous ? std::optional<xbase::FunctionTable::Entry>(*previous) : std::nullopt);
-    xbase::functions().add(name, std::move(function), xbase::Reach::Program);
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<xbase::FunctionTable::Entry>>> saved_;
-};
-
 struct ReportRow {
   std::string code;
   std::string name;
@@ -77,12 +50,7 @@ struct ReportRow {
 class OutputTest : public ::testing::Test {
  protected:
   OutputTest() : console_(std::make_unique<console::HeadlessBackend>()) {
-    static const bool registered = [] {
-      screen::registerScreenFunctions(xbase::functions());
-      registerOutputFunctions(xbase::functions());
-      return true;
-    }();
-    (void)registered;
+    app::registerProgramFunctions();
     context_.setDialogPort(&dialogs);
     screen::buildColourRoles(screen::kDefaultColourSlots);
     screen::selectRole(screen::role::Normal);
@@ -165,7 +133,7 @@ class OutputTest : public ::testing::Test {
   }
 
   testing::ScriptedDialogs dialogs;
-  ScopedFunctions hooks;
+  xbase::FunctionOverrides hooks;
   std::vector<std::vector<std::string>> snapshots;
 
  private:

@@ -77,11 +77,11 @@ class ComboTest : public test::ScreenTest {
 
 TEST_F(ComboTest, TableDisplayShowsTheCodeTheSeparatorAndTheDescription) {
   EXPECT_EQ(tableDisplay(true).str(), "B1  \xAF Towar B1  ");
-  setKod("Z9  ");  // not listed but required: the first entry takes its place
-  EXPECT_EQ(tableDisplay(true).str(), "A1  \xAF Towar A1  ");
-  EXPECT_EQ(kod(), "A1  ");
-  setKod("Z9  ");  // free text shows itself
+  setKod("Z9  ");  // not listed: shown as it is, required or not, and never replaced
+  EXPECT_EQ(tableDisplay(true).str(), "Z9  \xAF" + std::string(11, ' '));
+  EXPECT_EQ(kod(), "Z9  ");
   EXPECT_EQ(tableDisplay(false).str(), "Z9  \xAF" + std::string(11, ' '));
+  EXPECT_EQ(kod(), "Z9  ");
   setKod("    ");
   EXPECT_EQ(tableDisplay(true).str(), "    \xAF" + std::string(11, ' '));
   EXPECT_EQ(kod(), "    ");

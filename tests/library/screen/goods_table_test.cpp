@@ -158,12 +158,12 @@ TEST_F(GoodsTableTest, ValueMustExistAndStaysCurrent) {
 }
 
 TEST_F(GoodsTableTest, EwidtabPaintsThroughTheRowHookOfItsSuffix) {
-  xbase::functions().add("DS_TOW", [this](xbase::Args& a) {
+  const xbase::FunctionOverride rowHook("DS_TOW", [this](xbase::Args& a) {
     const int row = static_cast<int>(a[0].num());
     const int left = static_cast<int>(xbase::context().memvars.find("X_KP")->num());
     console().screen().write(row, left + 1, table().field(1).str(), console().colors().standard);
     return Value();
-  }, xbase::Reach::Program);
+  });
   keys({key::f(12), 'c', '4', key::Enter});
   EXPECT_EQ(call("EWIDTAB", {5, 10, 14, 30, prefix("C"), ".T.", "TOW", "", 0, true, "Nazwa", false, true, 3, 10, 1})
                 .num(),
@@ -178,12 +178,12 @@ TEST_F(GoodsTableTest, EwidtabPaintsThroughTheRowHookOfItsSuffix) {
 }
 
 TEST_F(GoodsTableTest, EwidtabKeyFunctionDecidesAfterEveryKey) {
-  xbase::functions().add("DS_TOW", [](xbase::Args&) { return Value(); }, xbase::Reach::Program);
+  const xbase::FunctionOverride rowHook("DS_TOW", [](xbase::Args&) { return Value(); });
   std::vector<int> rows;
-  xbase::functions().add("KLAW_TOW", [&rows, this](xbase::Args& a) {
+  const xbase::FunctionOverride keyHook("KLAW_TOW", [&rows, this](xbase::Args& a) {
     rows.push_back(static_cast<int>(a[0].num()));
     return Value(console().keyboard().lastKey() == key::f(2) ? 7 : 2);
-  }, xbase::Reach::Program);
+  });
   keys({key::Down, key::Enter, 'x', key::f(2)});  // Enter no longer chooses
   EXPECT_EQ(call("EWIDTAB", {5, 10, 14, 30, prefix("C"), ".T.", "TOW", "KLAW_TOW", 0, true, "", false, true, 3, 10, 1})
                 .num(),

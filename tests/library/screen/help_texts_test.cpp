@@ -134,19 +134,11 @@ TEST_F(HelpTest, F1InMenusAndFieldsShowsTheHelpText) {
   EXPECT_EQ(seen, std::vector<std::string>(2, "Strzałki - przewijanie, Esc - wyjście"));
 }
 
-// The help editing right: USER_RIGHT is true while a variable HELP_EDITOR exists.
-void grantHelpEditingByVariable() {
-  static const bool registered = [] {
-    xbase::functions().add("USER_RIGHT", [](xbase::Args&) {
-      return Value(xbase::context().memvars.exists("HELP_EDITOR"));
-    }, xbase::Reach::Program);
-    return true;
-  }();
-  (void)registered;
-}
-
 TEST_F(HelpTest, EditingNeedsTheRightAndCreatesChangesAndDeletesTopics) {
-  grantHelpEditingByVariable();
+  // The help editing right: USER_RIGHT is true while a variable HELP_EDITOR exists.
+  const xbase::FunctionOverride right("USER_RIGHT", [](xbase::Args&) {
+    return Value(xbase::context().memvars.exists("HELP_EDITOR"));
+  });
   call("EDITHELP", {"NOWY"});  // without the right nothing happens
   EXPECT_FALSE(mayEditHelp());
 

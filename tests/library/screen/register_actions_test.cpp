@@ -309,9 +309,8 @@ TEST_F(RegisterActionsTest, TheChangeRegisterRecordsEveryWrite) {
 }
 
 TEST_F(RegisterActionsTest, AMissingHookIsAnErrorForTheSessionsHandler) {
-  xbase::FunctionTable& functions = xbase::functions();
   for (const char* name : {"DS_", "US_", "GT_", "STR_", "NAG"})
-    functions.add(std::string(name) + "ZZ", functions.find(std::string(name) + "XX")->function, xbase::Reach::Program);
+    hooks.add(std::string(name) + "ZZ", xbase::functions().find(std::string(name) + "XX")->function);
   std::vector<xbase::Error> handled;
   xbase::context().setErrorHandler([&](xbase::Error& e) {
     handled.push_back(e);

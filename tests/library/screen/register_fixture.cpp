@@ -100,29 +100,24 @@ xbase::NativeFunction noted(std::string name) {
   };
 }
 
-void registerHooks() {
-  xbase::FunctionTable& table = xbase::functions();
-  using xbase::Reach;
-  table.add("DS_XX", paintRow, Reach::Program);
-  table.add("US_XX", prepare, Reach::Program);
-  table.add("GT_XX", readTheForm, Reach::Program);
-  table.add("SP_XX", check, Reach::Program);
-  table.add("RP_XX", write, Reach::Program);
-  table.add("KAS_XX", allowDelete, Reach::Program);
-  table.add("SZUKXX", search, Reach::Program);
-  table.add("STARTEWID", startRegister, Reach::Program);
+// The register's hooks, the module's global hooks as noted stubs and
+// USER_RIGHT for a user of the test's access level.
+void standIn(xbase::FunctionOverrides& hooks) {
+  hooks.add("DS_XX", paintRow);
+  hooks.add("US_XX", prepare);
+  hooks.add("GT_XX", readTheForm);
+  hooks.add("SP_XX", check);
+  hooks.add("RP_XX", write);
+  hooks.add("KAS_XX", allowDelete);
+  hooks.add("SZUKXX", search);
+  hooks.add("STARTEWID", startRegister);
   for (const char* name : {"NAGXX", "STR_XX", "GRUPXX", "STARTFUN", "ENDFUN", "FUNSPEC", "PGDN_UP",
                            "SZUK_EW", "TABKLAW", "LOCALSET", "LOCALUNSET"})
-    table.add(name, noted(name), Reach::Program);
-}
-
-// USER_RIGHT for a user of the test's access level. Registered by every
-// test, since other tests of this program answer it their own way.
-void registerRights() {
-  xbase::functions().add("USER_RIGHT", [](Args& a) {
+    hooks.add(name, noted(name));
+  hooks.add("USER_RIGHT", [](Args& a) {
     const int level = RegisterTest::active->accessLevel;
     return Value(level < 6 && level <= static_cast<int>(a[0].numOr(0)));
-  }, xbase::Reach::Program);
+  });
 }
 
 }  // namespace
@@ -130,12 +125,7 @@ void registerRights() {
 RegisterTest* RegisterTest::active = nullptr;
 
 RegisterTest::RegisterTest() {
-  static const bool registered = [] {
-    registerHooks();
-    return true;
-  }();
-  (void)registered;
-  registerRights();
+  standIn(hooks);
   active = this;
   console().editSettings().confirm = true;  // as the session sets it
   const std::string path = dir.file("TOWARY.DBF");

@@ -24,6 +24,7 @@
 
 #include "library/screen/register_engine.h"
 #include "platform/table/work_areas.h"
+#include "platform/xbase/functions.h"
 #include "screen_fixture.h"
 #include "support/temp_dir.h"
 
@@ -63,6 +64,7 @@ class RegisterTest : public ScreenTest {
 
  public:  // read and set by the hooks as well as by the tests
   gm::testing::TempDir dir;
+  xbase::FunctionOverrides hooks;
   RegisterCall params;
   std::vector<std::string> calls;
   int accessLevel = 1;

@@ -1,6 +1,6 @@
 // A session for the screen kit's tests: its own context with the colour
 // roles built from the default slots, a headless console made current, and
-// the kit's functions in the function table. Keys are scripted; the screen
+// the program's functions in the function table. Keys are scripted; the screen
 // is read back as UTF-8 rows.
 #pragma once
 
@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "app/program_functions.h"
 #include "library/screen/colour_roles.h"
-#include "library/screen/screen_functions.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/console.h"
 #include "platform/console/headless_backend.h"
@@ -23,11 +23,7 @@ namespace gm::screen::test {
 class ScreenTest : public ::testing::Test {
  protected:
   ScreenTest() : console_(std::make_unique<console::HeadlessBackend>()), contextScope_(context_), consoleScope_(console_) {
-    static const bool registered = [] {
-      registerScreenFunctions(xbase::functions());
-      return true;
-    }();
-    (void)registered;
+    app::registerProgramFunctions();
     buildColourRoles(kDefaultColourSlots);
     selectRole(role::Normal);
   }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/program_functions.h"
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/open_api.h"
 #include "library/catalogue/system_tables.h"
@@ -17,8 +18,8 @@
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/mem_file.h"
-#include "support/temp_dir.h"
 #include "support/scripted_dialogs.h"
+#include "support/temp_dir.h"
 
 namespace gm::session {
 namespace {
@@ -63,7 +64,7 @@ class DataSetChoiceTest : public ::testing::Test {
  protected:
   DataSetChoiceTest() {
     context_.setDialogPort(&dialogs_);
-    catalogue::registerSystemTableFunctions(xbase::functions());
+    app::registerProgramFunctions();
     catalogue::catalogueState().pathRoot = root_.path();
     for (const char* dir : {"QD/INSTAL", "DANE/F10/KC", "DANE/F11", "DANE/F12"})
       std::filesystem::create_directories(root_.file(dir));
@@ -129,7 +130,8 @@ class DataSetChoiceTest : public ::testing::Test {
       const char* path;
       int set;
     } classes[] = {{1, "00_MAG", "\\DANE\\F10\\", 10}, {2, "05_BA1", "\\DANE\\F10\\KC\\", 10}, {3, "00_MAG", "\\DANE\\F11\\", 11},
-                   {4, "03_BA1", "\\DANE\\F10\\FA\\", 10}, {5, "00_MAG", "\\DANE\\F12\\", 12}};
+                   {4, "03_BA1", "\\DANE\\F10\\FA\\", 10}, {5, "00_MAG", "\\DANE\\F12\\", 12},
+                   {6, "05_WAL", "\\DANE\\F10\\", 10}};
     for (const auto& c : classes) {
       addRow(22, {{"CLASS", Value(c.number)}, {"NAME", Value("klasa")}, {"TYPE", Value(c.type)}, {"PATH", Value(c.path)}});
       addRow(21, {{"SET", Value(c.set)}, {"CLASS", Value(c.number)}, {"TYPE", Value(c.type)}});

@@ -9,6 +9,7 @@
 #include "platform/codepage/unicode.h"
 #include "platform/native/registry.h"
 #include "platform/xbase/expression.h"
+#include "platform/xbase/program_end.h"
 #include "support/file_contents.h"
 
 namespace gm::session {
@@ -162,6 +163,22 @@ TEST_F(ErrorLogTest, WithoutTheLogTableTheDialogIsStillShownAndTheProgramEnds) {
   EXPECT_FALSE(dialogs_.showed(pl852("Opis błędu zapisany")));
   EXPECT_EQ(dialogs_.shown.back().rfind(pl852("Te informacje"), 0), 0u);
   EXPECT_EQ(exitStatus_, kErrorExitStatus);
+}
+
+TEST_F(ErrorLogTest, TheProgramEndsByUnwindingToItsEntryAndLaterErrorsAreNotHandledAgain) {
+  errorSession().terminate = ErrorSession(context_).terminate;  // the program's own
+  try {
+    xbase::raise(openError());
+    ADD_FAILURE() << "the error did not end the program";
+  } catch (const xbase::ProgramEnd& end) {
+    EXPECT_EQ(end.exitStatus, kErrorExitStatus);
+    EXPECT_EQ(end.cause, xbase::ProgramEnd::Cause::Error);
+  }
+  const std::size_t dialogs = dialogs_.shown.size();
+  EXPECT_THROW(xbase::raise(openError()), xbase::RuntimeError);  // while ending: thrown, no dialog
+  EXPECT_EQ(dialogs_.shown.size(), dialogs);
+  EXPECT_EQ(logRecords().size(), 1u);
+  xbase::clearPendingProgramEnd();
 }
 
 TEST_F(ErrorLogTest, DivisionByZeroYieldsZeroWithoutAMessage) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/program_functions.h"
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/open_api.h"
 #include "library/catalogue/system_tables.h"
@@ -58,7 +59,7 @@ class LoginTest : public ::testing::Test {
  protected:
   LoginTest() {
     context_.setDialogPort(&dialogs_);
-    catalogue::registerSystemTableFunctions(xbase::functions());
+    app::registerProgramFunctions();
     catalogue::catalogueState().pathRoot = root_.path();
     std::filesystem::create_directories(root_.file("QD/INSTAL"));
     addUser(" 1", "JAN", "");

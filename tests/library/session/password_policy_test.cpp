@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/program_functions.h"
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/system_tables.h"
 #include "library/session/session_user.h"
@@ -27,7 +28,7 @@ class PasswordPolicyTest : public ::testing::Test {
  protected:
   PasswordPolicyTest() {
     context_.setDialogPort(&messages_);
-    catalogue::registerSystemTableFunctions(xbase::functions());
+    app::registerProgramFunctions();
     catalogue::catalogueState().pathRoot = root_.path();
     std::filesystem::create_directories(root_.file("QD/INSTAL"));
   }

@@ -40,7 +40,7 @@ TEST(UserRightsTest, LevelsByModulePosition) {
 TEST(UserRightsTest, GettersAndRecordThroughTheFunctionTable) {
   xbase::Context context;
   xbase::ContextScope scope(context);
-  xbase::FunctionTable& table = xbase::functions();
+  xbase::FunctionTable table;
   registerSessionUserFunctions(table);
   table.call("USER_SYSTEM", xbase::ValueList{xbase::Value(5)});
   SessionUserRecord record;

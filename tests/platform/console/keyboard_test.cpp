@@ -8,6 +8,7 @@
 #include "platform/console/console_functions.h"
 #include "platform/console/headless_backend.h"
 #include "platform/xbase/functions.h"
+#include "platform/xbase/program_end.h"
 
 namespace gm::console {
 namespace {
@@ -35,6 +36,19 @@ TEST_F(KeyboardTest, QueuedKeysComeBeforeTheBackendAndWaitsEndWhenTheScriptRunsD
   keyboard().put('x');
   keyboard().clear();
   EXPECT_EQ(keyboard().nextKey(), 0);
+}
+
+TEST_F(KeyboardTest, APendingEndOfTheProgramIsThrownAgainByEveryRead) {
+  keyboard().put('a');
+  try {
+    xbase::endProgram({1, xbase::ProgramEnd::Cause::Error});
+  } catch (const xbase::ProgramEnd&) {
+    // swallowed on the way, as a destructor closing a table would
+  }
+  EXPECT_THROW(keyboard().wait(0), xbase::ProgramEnd);
+  EXPECT_THROW(keyboard().nextKey(), xbase::ProgramEnd);
+  xbase::clearPendingProgramEnd();
+  EXPECT_EQ(keyboard().wait(0), 'a');
 }
 
 TEST_F(KeyboardTest, EscapePendingTakesOneKeyWithoutWaiting) {

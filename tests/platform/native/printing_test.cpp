@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/native/os_error.h"
+#include "platform/native/directories.h"
 #include "platform/native/print_file.h"
 #include "platform/native/printer_channel.h"
 #include "support/child_process.h"

@@ -15,23 +15,18 @@ namespace {
 
 using testing::FakeFieldSource;
 
-// Functions only these tests call; registered once in the process's table.
-void registerTestFunctions() {
-  FunctionTable& table = functions();
-  if (table.find("T_ARGC")) return;
-  table.add("T_ARGC", [](Args& a) { return Value(static_cast<int>(a.size())); }, Reach::Expressions);
-  table.add("T_ISNIL", [](Args& a) { return Value(a[0].isNil()); }, Reach::Expressions);
-  table.add("T_SETREF", [](Args& a) {
-    a.ref(0) = Value(42);
-    return Value(true);
-  }, Reach::Expressions);
-  table.add("T_DS_A", [](Args&) { return Value("called A"); }, Reach::Expressions);
-  table.add("T_PROGRAM", [](Args&) { return Value(); }, Reach::Program);
-}
-
 class Expressions : public ::testing::Test {
  protected:
-  void SetUp() override { registerTestFunctions(); }
+  // Functions only these tests call, in the process's table while a test runs.
+  const FunctionOverride argumentCount_{"T_ARGC", [](Args& a) { return Value(static_cast<int>(a.size())); },
+                                        Reach::Expressions};
+  const FunctionOverride isNil_{"T_ISNIL", [](Args& a) { return Value(a[0].isNil()); }, Reach::Expressions};
+  const FunctionOverride setReference_{"T_SETREF", [](Args& a) {
+    a.ref(0) = Value(42);
+    return Value(true);
+  }, Reach::Expressions};
+  const FunctionOverride macroTarget_{"T_DS_A", [](Args&) { return Value("called A"); }, Reach::Expressions};
+  const FunctionOverride programOnly_{"T_PROGRAM", [](Args&) { return Value(); }, Reach::Program};
 
   Value eval(std::string_view text) { return evaluate(text); }
   Value& var(std::string_view name) {

@@ -57,7 +57,7 @@ TEST_F(TypeFunctions, TypeOfExpressionText) {
   EXPECT_EQ(type("1 +"), "UE");
   EXPECT_EQ(type("(("), "UE");
 
-  functions().add("TYPE_TEST_PROGRAM_ONLY", [](Args&) { return Value(1); }, Reach::Program);
+  const FunctionOverride programOnly("TYPE_TEST_PROGRAM_ONLY", [](Args&) { return Value(1); }, Reach::Program);
   EXPECT_EQ(type("TYPE_TEST_PROGRAM_ONLY()"), "UI");
 
   // The session's error handler is not asked while TYPE evaluates, and is

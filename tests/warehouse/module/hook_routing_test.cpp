@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <set>
 
+#include "app/program_functions.h"
 #include "library/catalogue/catalogue_state.h"
 #include "module_fixture.h"
 #include "platform/console/console.h"
@@ -18,7 +19,6 @@
 #include "platform/xbase/expression.h"
 #include "platform/xbase/functions.h"
 #include "support/child_process.h"
-#include "warehouse/module/module_functions.h"
 #include "warehouse/module/price_limit_table.h"
 
 namespace gm::warehouse {
@@ -26,8 +26,6 @@ namespace {
 
 namespace key = console::key;
 using xbase::Value;
-
-std::vector<std::string>* routed = nullptr;
 
 constexpr const char* kMembers[] = {
     "STARTEWI_K", "STARTEWI_O", "STARTEWI_A", "STARTFUN_K", "STARTFUN_O", "ENDFUN_K",  "ENDFUN_O",   "FUNSPEC_K",
@@ -40,20 +38,15 @@ constexpr const char* kMembers[] = {
 class HookRoutingTest : public ::testing::Test {
  protected:
   HookRoutingTest() : console_(std::make_unique<console::HeadlessBackend>()) {
-    static const bool registered = [] {
-      registerModuleFunctions(xbase::functions());
-      for (const char* name : kMembers)
-        xbase::functions().add(name, [name = std::string(name)](xbase::Args& a) {
-          std::string note = name;
-          for (const Value& v : a.all()) note += " " + (v.isText() ? v.str() : std::string(1, v.typeLetter()));
-          routed->push_back(note);
-          if (name == "STARTEWI_K" && a.size() > 0) a.ref(0) = Value("filled");
-          return Value();
-        }, xbase::Reach::Program);
-      return true;
-    }();
-    (void)registered;
-    routed = &calls_;
+    app::registerProgramFunctions();
+    for (const char* name : kMembers)
+      members_.add(name, [this, name = std::string(name)](xbase::Args& a) {
+        std::string note = name;
+        for (const Value& v : a.all()) note += " " + (v.isText() ? v.str() : std::string(1, v.typeLetter()));
+        calls_.push_back(note);
+        if (name == "STARTEWI_K" && a.size() > 0) a.ref(0) = Value("filled");
+        return Value();
+      });
     session_.context.memvars.declarePrivate("WYBOR", Value(""));
     for (const char* name : {"NT", "NZ", "A_DO", "A_ZB", "T", "TWYB"}) session_.context.memvars.declarePrivate(name, Value(""));
   }
@@ -73,6 +66,7 @@ class HookRoutingTest : public ::testing::Test {
   console::Console console_;
   console::ConsoleScope consoleScope_{console_};
   std::vector<std::string> calls_;
+  xbase::FunctionOverrides members_;
 };
 
 TEST_F(HookRoutingTest, RegisterHooksGoToTheFamilyOfTheMode) {
@@ -127,10 +121,10 @@ TEST_F(HookRoutingTest, ReportsOnlyModeChoosesByTheRegisterSuffix) {
 TEST_F(HookRoutingTest, CardSearchGoesByTheRegisterInHandWithTheLookupKeysMeanwhile) {
   bool tabBound = false;
   set("A_ZB", Value("PC"));
-  xbase::functions().add("PCSZUK", [&](xbase::Args&) {
+  members_.add("PCSZUK", [&](xbase::Args&) {
     tabBound = static_cast<bool>(console_.keyboard().binding(key::Tab));
     return Value();
-  }, xbase::Reach::Program);
+  });
   callIn("K", "SZUK_EW");
   EXPECT_TRUE(tabBound);
   EXPECT_FALSE(console_.keyboard().binding(key::Tab));

@@ -1,4 +1,4 @@
-#include "warehouse/module/demo_data.h"
+#include "warehouse/demo/demo_data.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/codepage/unicode.h"
-#include "warehouse/module/bulk_table.h"
+#include "warehouse/demo/bulk_table.h"
 
 namespace gm::warehouse {
 

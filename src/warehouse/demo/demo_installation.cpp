@@ -1,18 +1,20 @@
-#include "warehouse/module/demo_installation.h"
+#include "warehouse/demo/demo_installation.h"
 
-#include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <random>
 
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/open_api.h"
 #include "library/session/data_set.h"
 #include "library/session/data_set_tables.h"
+#include "library/session/parameter_store.h"
 #include "library/session/session_user.h"
 #include "library/session/users_table.h"
+#include "platform/native/directories.h"
+#include "platform/native/file_names.h"
+#include "platform/native/posix_file.h"
 #include "platform/table/table.h"
 #include "platform/table/work_areas.h"
+#include "platform/xbase/clock.h"
 #include "platform/xbase/mem_file.h"
 #include "warehouse/module/module_parameters.h"
 
@@ -35,13 +37,31 @@ constexpr const char* kClasses[] = {"00_MAG", "04_BA0", "05_BA1", "05_BA2", "05_
 constexpr int kWarehouseTables[] = {70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85,
                                     86, 89, 90, 18, 48, 54, 57, 108, 247};
 
+// Ten letters and digits, three of them digits, so that the demo's
+// own passwords meet its password policy.
 std::string generatedPassword() {
-  static constexpr char kAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789";
+  static constexpr std::string_view kLetters = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz";
+  static constexpr std::string_view kDigits = "23456789";
   std::random_device device;
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
+  const auto pick = [&device](std::string_view from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(device)];
+  };
   std::string password;
-  for (int i = 0; i < 10; ++i) password += kAlphabet[pick(device)];
+  for (int i = 0; i < 8; ++i) password += pick(i % 3 == 2 ? kDigits : kLetters);
+  password += pick(kDigits);
+  password += pick(kLetters);
   return password;
+}
+
+// The password policy of the demo's users and of ADMIN, in the INI
+// parameter store of the installation: at least eight characters with a
+// digit, so that no empty or short password can be set.
+bool writePasswordPolicy(const std::string& installDirectory) {
+  session::ParameterStore& store = session::ParameterStore::current();
+  store.site.installDirectory = installDirectory;
+  store.initDefinitions();
+  const Value policy = kDemoPasswordPolicy.toValue();
+  return store.updateValue("PASSWORDS", "", policy) && store.updateValue("ADM_PASSWRD", "", policy);
 }
 
 bool addRow(int number, const Row& fields) {
@@ -62,7 +82,7 @@ std::string levels(int level) {
   return text;
 }
 
-void writeMemFile(const std::filesystem::path& file, const char* prefix, std::vector<xbase::MemVariable> extra = {}) {
+bool writeMemFile(const std::string& file, const char* prefix, std::vector<xbase::MemVariable> extra = {}) {
   std::vector<xbase::MemVariable> variables;
   for (const ParameterDefault& p : moduleParameterDefaults())
     if (p.name.rfind(prefix, 0) == 0) variables.push_back({p.name, p.value});
@@ -70,26 +90,7 @@ void writeMemFile(const std::filesystem::path& file, const char* prefix, std::ve
     std::erase_if(variables, [&](const xbase::MemVariable& v) { return v.name == e.name; });
     variables.push_back(std::move(e));
   }
-  std::ofstream(file, std::ios::binary) << xbase::encodeMemFile(variables);
-}
-
-std::tm localNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
-}
-
-std::string currentMonth() {
-  const std::tm local = localNow();
-  char text[8];
-  std::strftime(text, sizeof text, "%y%m", &local);
-  return text;
-}
-
-xbase::Date today() {
-  const std::tm local = localNow();
-  return xbase::Date::fromYmd(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  return native::replaceFileAtomically(file, xbase::encodeMemFile(variables)) == 0;
 }
 
 bool writeDataSet() {
@@ -109,17 +110,16 @@ bool writeDataSet() {
 
 }  // namespace
 
-bool holdsInstallation(const std::string& root) {
-  return std::filesystem::exists(std::filesystem::path(root) / "QD" / "INSTAL" / "UZYTK.DBF");
-}
+bool holdsInstallation(const std::string& root) { return session::holdsUsersTable(root + "/QD/INSTAL/"); }
 
 std::optional<DemoInstallation> makeDemoInstallation(const std::string& root, const DemoDataSize& size) {
   if (holdsInstallation(root)) return std::nullopt;
-  const std::filesystem::path base = std::filesystem::absolute(root);
-  std::filesystem::create_directories(base / "QD" / "INSTAL");
-  std::filesystem::create_directories(base / "QD" / "GM");  // the module's own directory
-  std::filesystem::create_directories(base / "DANE" / "F01");
-  catalogue::catalogueState().pathRoot = base.string();
+  const std::string base = native::absolutePath(root);
+  const std::string dataSet = base + "/DANE/F01/";
+  // The module's own directory QD/GM stays empty.
+  for (const char* directory : {"/QD/INSTAL", "/QD/GM", "/DANE/F01"})
+    if (!native::createDirectories(base + directory)) return std::nullopt;
+  catalogue::catalogueState().pathRoot = base;
 
   DemoInstallation made;
   made.users = {{"ADMIN", generatedPassword(), 0}, {"OPERATOR", generatedPassword(), 3}};
@@ -132,10 +132,12 @@ std::optional<DemoInstallation> makeDemoInstallation(const std::string& root, co
                     {"SETS", Value("1")}, {"GROUPS", Value("1")}, {"AKTYWNY", Value(true)}}))
       return std::nullopt;
   }
-  if (!writeDataSet()) return std::nullopt;
-  writeMemFile(base / "DANE" / "F01" / "GMMEM.MEM", "MEM");
-  writeMemFile(base / "DANE" / "F01" / "kcmem.mem", "MKC", {{"MKCMC", Value(currentMonth())}});
-  writeMemFile(base / "DANE" / "F01" / "klmem.mem", "MKL");
+  if (!writeDataSet() || !writePasswordPolicy(base + "/QD/INSTAL/")) return std::nullopt;
+  const bool parametersWritten =
+      writeMemFile(dataSet + "GMMEM.MEM", "MEM") &&
+      writeMemFile(dataSet + "kcmem.mem", "MKC", {{"MKCMC", Value(xbase::localTimeText("%y%m"))}}) &&
+      writeMemFile(dataSet + "klmem.mem", "MKL");
+  if (!parametersWritten) return std::nullopt;
 
   if (!catalogue::openTable(kDepartmentCodes, "APE")) return std::nullopt;
   catalogue::closeTable(kDepartmentCodes);
@@ -149,7 +151,7 @@ std::optional<DemoInstallation> makeDemoInstallation(const std::string& root, co
     else made.tablesNotCreated.push_back(number);
   }
   if (size.products > 0)
-    made.data = writeDemoData(size, today(), session::userNumberText("0"));
+    made.data = writeDemoData(size, xbase::today(), session::userNumberText("0"));
   return made;
 }
 

@@ -1,7 +1,8 @@
 // The demo installation: an installation directory ("QD/INSTAL" under the
 // chosen root) with its users - the administrator ADMIN and the ordinary
 // user OPERATOR, each with a password generated here and given back once -
-// one department with one data set for the module ("DANE/F01"), the
+// the password policy of the users and of ADMIN in the INI parameter
+// store, one department with one data set for the module ("DANE/F01"), the
 // module's parameter files, and the warehouse tables created by the
 // catalogue itself; on request the demo data of a chosen size (demo_data.h)
 // in the data set.
@@ -15,9 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "warehouse/module/demo_data.h"
+#include "library/session/password_policy.h"
+#include "warehouse/demo/demo_data.h"
 
 namespace gm::warehouse {
+
+// At least eight characters with a digit; no validity limit, no reuse check.
+inline constexpr session::PasswordPolicy kDemoPasswordPolicy{0, 8, true, false, 0};
 
 struct DemoUser {
   std::string identifier;

@@ -10,7 +10,7 @@
 #include <map>
 #include <sstream>
 
-#include "library/catalogue/catalogue_functions.h"
+#include "app/program_functions.h"
 #include "library/catalogue/open_api.h"
 #include "platform/table/table.h"
 #include "platform/table/work_areas.h"
@@ -19,7 +19,7 @@
 #include "support/file_contents.h"
 #include "support/perl_xbase.h"
 #include "support/temp_dir.h"
-#include "warehouse/module/demo_installation.h"
+#include "warehouse/demo/demo_installation.h"
 
 namespace gm::warehouse {
 namespace {
@@ -42,7 +42,7 @@ std::string dataFile(const std::string& root, const std::string& name) { return 
 class DemoData : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    catalogue::registerCatalogueLibraryFunctions(xbase::functions());
+    app::registerProgramFunctions();
     demo_ = new Demo;
     xbase::ContextScope scope(demo_->context);
     demo_->made = makeDemoInstallation(demo_->directory.path(), kSize);

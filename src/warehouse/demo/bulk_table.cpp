@@ -1,4 +1,4 @@
-#include "warehouse/module/bulk_table.h"
+#include "warehouse/demo/bulk_table.h"
 
 #include <algorithm>
 

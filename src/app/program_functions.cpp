@@ -1,0 +1,43 @@
+#include "app/program_functions.h"
+
+#include "library/catalogue/catalogue_functions.h"
+#include "library/currencies/currency_functions.h"
+#include "library/customers/customer_functions.h"
+#include "library/output/output_functions.h"
+#include "library/screen/screen_functions.h"
+#include "library/session/session_functions.h"
+#include "platform/console/console_functions.h"
+#include "platform/native/native_functions.h"
+#include "platform/xbase/functions.h"
+#include "warehouse/admin/admin_family.h"
+#include "warehouse/cards/card_functions.h"
+#include "warehouse/documents/document_functions.h"
+#include "warehouse/module/module_functions.h"
+#include "warehouse/reports/report_start.h"
+
+namespace gm::app {
+
+namespace {
+
+// The runtime's standard functions come first, with the table itself.
+constexpr xbase::FunctionRegistrar kLayers[] = {
+    native::registerNativeFunctions,
+    console::registerConsoleFunctions,
+    catalogue::registerCatalogueLibraryFunctions,
+    screen::registerScreenFunctions,
+    session::registerSessionFunctions,
+    output::registerOutputFunctions,
+    currencies::registerCurrencyFunctions,
+    customers::registerCustomerFunctions,
+    warehouse::registerModuleFunctions,
+    cards::registerCardFunctions,
+    admin::registerAdminFunctions,
+    documents::registerDocumentFunctions,
+    reports::registerReportFunctions,
+};
+
+}  // namespace
+
+void registerProgramFunctions() { xbase::buildFunctionTable(kLayers); }
+
+}  // namespace gm::app

@@ -1,0 +1,34 @@
+#include "program_fixture.h"
+
+#include <sstream>
+
+#include "support/command.h"
+#include "support/file_contents.h"
+
+namespace gm::testing {
+
+DemoInstallation::DemoInstallation() : root_(directory_.file("demo")) {
+  const CommandResult made = runCommand(shellQuoted(programFile()) + " --make-demo " + shellQuoted(root_));
+  printed_ = made.output;
+  EXPECT_EQ(made.status, 0) << made.output;
+  std::istringstream lines(readFile(file("hasla-demo.txt")));
+  std::string identifier, password;
+  while (lines >> identifier >> password) passwords_[identifier] = password;
+}
+
+std::string DemoInstallation::password(const std::string& identifier) const {
+  const auto found = passwords_.find(identifier);
+  return found == passwords_.end() ? std::string() : found->second;
+}
+
+void ProgramTest::logIn(TerminalSession& session, const std::string& identifier) {
+  ASSERT_TRUE(session.waitFor("Podaj identyfikator użytkownika"));
+  session.type(identifier);
+  session.press("Enter");
+  ASSERT_TRUE(session.waitFor("podaj hasło"));
+  session.type(installation_.password(identifier));
+  session.press("Enter");
+  ASSERT_TRUE(session.waitFor("GOSPODARKA MATERIAŁOWA"));
+}
+
+}  // namespace gm::testing

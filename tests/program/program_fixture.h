@@ -1,0 +1,51 @@
+// The fixture of the tests of the real program: a demo installation made
+// by the built gm itself (`gm --make-demo`), its users' passwords as the
+// program wrote them, and the steps every path starts with.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "support/temp_dir.h"
+#include "terminal_session.h"
+
+namespace gm::testing {
+
+class DemoInstallation {
+ public:
+  DemoInstallation();
+  const std::string& root() const { return root_; }
+  std::string file(const std::string& relative) const { return root_ + "/" + relative; }
+  std::string password(const std::string& identifier) const;
+  // What `gm --make-demo` printed.
+  const std::string& printed() const { return printed_; }
+
+ private:
+  TempDir directory_;
+  std::string root_;
+  std::string printed_;
+  std::map<std::string, std::string> passwords_;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  }
+
+  // gm started in the installation with the arguments.
+  TerminalSession::Options inInstallation(std::vector<std::string> arguments = {}) const {
+    TerminalSession::Options options;
+    options.directory = installation_.root();
+    options.arguments = std::move(arguments);
+    return options;
+  }
+  // Logs the user in at the identifier dialog and waits for the main menu.
+  void logIn(TerminalSession& session, const std::string& identifier);
+
+  DemoInstallation installation_;
+};
+
+}  // namespace gm::testing

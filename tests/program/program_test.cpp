@@ -1,0 +1,116 @@
+// The real program gm in a terminal: the demo installation, the login, the
+// main menu and the end of work, an error nobody answers, a termination
+// signal, a terminal too small, a start outside an installation, --help.
+// Each path checks the exit status and that the terminal was given back.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "program_fixture.h"
+#include "support/command.h"
+#include "support/file_contents.h"
+
+namespace gm::testing {
+namespace {
+
+// The monthly session log and the running sessions of the installation.
+std::string sessionLog(const DemoInstallation& installation) {
+  std::string text;
+  for (const auto& entry : std::filesystem::directory_iterator(installation.file("QD/INSTAL/LOGS")))
+    text += readFile(entry.path().string());
+  return text;
+}
+
+TEST_F(ProgramTest, TheDemoInstallationTellsItsPasswordsOnceAndKeepsThemForItsOwnerOnly) {
+  for (const char* user : {"ADMIN", "OPERATOR"}) {
+    EXPECT_EQ(installation_.password(user).size(), 10u) << user;
+    EXPECT_NE(installation_.printed().find(std::string(user) + "  " + installation_.password(user)), std::string::npos);
+  }
+  struct stat info {};
+  ASSERT_EQ(::stat(installation_.file("hasla-demo.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  const CommandResult again = runCommand(shellQuoted(programFile()) + " --make-demo " + shellQuoted(installation_.root()));
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.output.find("jest już instalacja"), std::string::npos) << again.output;
+}
+
+TEST_F(ProgramTest, ALoginReachesTheMainMenuAndTheEndOfWorkGivesTheTerminalBack) {
+  TerminalSession gm(inInstallation());
+  logIn(gm, "ADMIN");
+  EXPECT_TRUE(gm.waitFor("Zestaw danych:Magazyn demonstracyjny"));
+  EXPECT_TRUE(gm.waitFor("0 Zakończenie pracy modułu"));
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("Koniec pracy modułu MAGAZYN ?"));
+  gm.press("Enter");
+  EXPECT_EQ(gm.waitForExit(), 0);
+  EXPECT_TRUE(gm.terminalRestored());
+  EXPECT_NE(sessionLog(installation_).find("-Logout-"), std::string::npos);
+}
+
+TEST_F(ProgramTest, AnErrorNobodyAnswersIsShownAndEndsTheProgramWithTheTerminalGivenBack) {
+  // Every write fails (the file-size limit at 0): the login's write to the
+  // users table is an error the handler does not answer.
+  TerminalSession::Options options = inInstallation();
+  options.prelude = "trap '' XFSZ; ulimit -f 0";
+  TerminalSession gm(options);
+  ASSERT_TRUE(gm.waitFor("Podaj identyfikator użytkownika"));
+  gm.type("ADMIN");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("podaj hasło"));
+  gm.type(installation_.password("ADMIN"));
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("ERRORLOG.DBF"));  // the error log cannot be written either
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Te informacje oraz wydruk"));
+  EXPECT_TRUE(gm.waitFor("File too large"));
+  gm.press("Enter");  // "Koniec"
+  EXPECT_EQ(gm.waitForExit(), 1);
+  EXPECT_TRUE(gm.terminalRestored());
+}
+
+TEST_F(ProgramTest, SigtermEndsTheWorkAsTheEndOfWorkDoesAndGivesTheTerminalBack) {
+  TerminalSession gm(inInstallation());
+  logIn(gm, "ADMIN");
+  const int program = gm.programId();
+  ASSERT_GT(program, 0);
+  ASSERT_EQ(::kill(program, SIGTERM), 0);
+  EXPECT_EQ(gm.waitForExit(), 128 + SIGTERM);
+  EXPECT_TRUE(gm.terminalRestored());
+  EXPECT_NE(sessionLog(installation_).find("-Logout-"), std::string::npos);
+  EXPECT_EQ(readFile(installation_.file("QD/INSTAL/RejStart.ini")).find("ADMIN"), std::string::npos);
+}
+
+TEST_F(ProgramTest, ATerminalTooSmallAsksToBeEnlargedUntilItIs) {
+  TerminalSession::Options options = inInstallation();
+  options.columns = 70;
+  options.rows = 20;
+  TerminalSession gm(options);
+  ASSERT_TRUE(gm.waitFor("Powiększ okno terminala do 80x25 (teraz 70x20)"));
+  gm.resize(80, 25);
+  ASSERT_TRUE(gm.waitFor("Podaj identyfikator użytkownika"));
+  gm.press("Escape");  // no login: the program ends
+  EXPECT_EQ(gm.waitForExit(), 1);
+  EXPECT_TRUE(gm.terminalRestored());
+}
+
+TEST(ProgramCommandLine, OutsideAnInstallationOneMessageNamesTheDirectoryAndTheWayToADemo) {
+  TempDir empty;
+  const CommandResult run = runCommand("cd " + shellQuoted(empty.path()) + " && " + shellQuoted(programFile()));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("brak instalacji programu: w katalogu " + empty.path() + "/QD/INSTAL/"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("gm --make-demo KATALOG"), std::string::npos);
+}
+
+TEST(ProgramCommandLine, HelpShowsTheRunModesAndOptions) {
+  const CommandResult help = runCommand(shellQuoted(programFile()) + " --help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* part : {"Użycie: gm [TRYB] [MAGAZYN] [KEYB=klawisze]", "--make-demo KATALOG", "GM_SETTINGS_DIR"})
+    EXPECT_NE(help.output.find(part), std::string::npos) << part;
+}
+
+}  // namespace
+}  // namespace gm::testing
