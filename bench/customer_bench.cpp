@@ -23,7 +23,6 @@
 #include "library/customers/customer_tables.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/pick_list.h"
-#include "library/screen/screen_functions.h"
 #include "library/session/session_user.h"
 #include "platform/console/console.h"
 #include "platform/console/headless_backend.h"
@@ -50,7 +49,6 @@ std::string symbolOf(int i) {
 class BenchSession {
  public:
   BenchSession() : console_(std::make_unique<gm::console::HeadlessBackend>()) {
-    gm::screen::registerScreenFunctions(gm::xbase::functions());
     gm::screen::buildColourRoles(gm::screen::kDefaultColourSlots);
     gm::catalogue::ClassDirectories& classes = gm::catalogue::catalogueState().classDirectories;
     const std::string directory = classes.directoryOf("04_BA0");

@@ -4,9 +4,7 @@
 
 #include "library/catalogue/catalogue_state.h"
 #include "library/customers/customer_tables.h"
-#include "library/output/output_functions.h"
 #include "library/screen/colour_roles.h"
-#include "library/screen/screen_functions.h"
 #include "library/session/session_user.h"
 #include "platform/codepage/unicode.h"
 #include "platform/xbase/functions.h"
@@ -21,12 +19,6 @@ constexpr const char* kUnnamedClasses[] = {"04_BA1", "06_DO1", "06_BA6", "06_KAS
 }  // namespace
 
 CustomerTest::CustomerTest() : console_(std::make_unique<console::HeadlessBackend>()) {
-  static const bool registered = [] {
-    screen::registerScreenFunctions(xbase::functions());
-    output::registerOutputFunctions(xbase::functions());
-    return true;
-  }();
-  (void)registered;
   screen::buildColourRoles(screen::kDefaultColourSlots);
   set.context().setDialogPort(&port_);
   catalogue::ClassDirectories& classes = catalogue::catalogueState().classDirectories;

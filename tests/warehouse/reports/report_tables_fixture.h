@@ -13,12 +13,10 @@
 #include <memory>
 #include <string>
 
-#include "library/output/output_functions.h"
 #include "library/output/print_target.h"
 #include "library/output/printer_list.h"
 #include "library/output/report_driver.h"
 #include "library/screen/colour_roles.h"
-#include "library/screen/screen_functions.h"
 #include "library/session/session_user.h"
 #include "platform/console/console.h"
 #include "platform/console/headless_backend.h"
@@ -36,17 +34,8 @@ namespace gm::reports::test {
 class ReportTables : public ::testing::Test {
  protected:
   ReportTables() {
-    static const bool registered = [] {
-      screen::registerScreenFunctions(xbase::functions());
-      output::registerOutputFunctions(xbase::functions());
-      registerReportFunctions(xbase::functions());
-      xbase::functions().add("KONWYDR", [](xbase::Args&) { return xbase::functions().call("KONWYDR_O", xbase::ValueList{}); },
-                             xbase::Reach::Program);
-      xbase::functions().add("ENDWYDR", [](xbase::Args&) { return xbase::functions().call("ENDWYDR_O", xbase::ValueList{}); },
-                             xbase::Reach::Program);
-      return true;
-    }();
-    (void)registered;
+    hooks.add("KONWYDR", [](xbase::Args&) { return xbase::functions().call("KONWYDR_O", xbase::ValueList{}); });
+    hooks.add("ENDWYDR", [](xbase::Args&) { return xbase::functions().call("ENDWYDR_O", xbase::ValueList{}); });
     screen::buildColourRoles(screen::kDefaultColourSlots);
     session::UserSession::current().moduleNumber = 5;
     output::PrinterList::current().loaded = true;
@@ -75,10 +64,10 @@ class ReportTables : public ::testing::Test {
   // the first header lines (date, page) left out.
   std::vector<std::string> print(const std::string& report) {
     open();
-    xbase::functions().add("STARTWYDR", [report](xbase::Args&) {
+    const xbase::FunctionOverride start("STARTWYDR", [report](xbase::Args&) {
       if (!runReport(report)) xbase::context().memvars.assign("TWYB", xbase::Value("R"));
       return xbase::Value();
-    }, xbase::Reach::Program);
+    });
     EXPECT_TRUE(output::directOutputToFile("RAPORT.PRN", false));
     output::printReport({"Raport", "DN", {}});
     EXPECT_TRUE(output::endOutputToFile());
@@ -91,6 +80,7 @@ class ReportTables : public ::testing::Test {
   }
 
   testing::DataSetBuilder set;
+  xbase::FunctionOverrides hooks;
   testing::CurrentDirectory here{set.root()};
   console::Console console{std::make_unique<console::HeadlessBackend>()};
   console::ConsoleScope consoleScope{console};
