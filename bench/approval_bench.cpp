@@ -17,7 +17,7 @@
 #include "platform/xbase/clock.h"
 #include "support/data_set_builder.h"
 #include "warehouse/documents/approval_run.h"
-#include "warehouse/module/bulk_table.h"
+#include "warehouse/demo/bulk_table.h"
 #include "warehouse/module/display_widths.h"
 #include "warehouse/module/module_parameters.h"
 

@@ -21,7 +21,7 @@
 #include "platform/xbase/clock.h"
 #include "support/data_set_builder.h"
 #include "warehouse/documents/document_sets.h"
-#include "warehouse/module/demo_data.h"
+#include "warehouse/demo/demo_data.h"
 #include "warehouse/reports/report_run.h"
 #include "warehouse/reports/work_table.h"
 
