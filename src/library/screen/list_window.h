@@ -1,7 +1,7 @@
 // What the list windows of ARVOBROWSE, ARVOABROWSE and MYLISTCHOOSE share:
 // their columns ({heading, expression, picture, frozen, -, width}), their
 // titles (a title, or {title, header, footer} with ";" line breaks), the
-// search specification ({search prefix, start value, search column, scope
+// search arguments ({search prefix, start value, search column, scope
 // prefix}) and the window they open (PREPRED): centred for the columns when
 // the caller gives no rectangle - as wide as the columns and a separator
 // each, at most 78 (">>" on its lower edge when columns were cut), as high

@@ -1,6 +1,6 @@
 // The browse of table records in a list window: ARVOBROWSE (choose one
 // record) and MYLISTCHOOSE (mark several), over a table cursor in its
-// current order, wrapped in the scope of the search specification's prefix
+// current order, wrapped in the scope of the search arguments' prefix
 // and the caller's condition block.
 //
 // The list starts at the start value's record (.T.: the last), else at the
