@@ -52,7 +52,7 @@ Figures figuresOf(const std::string& substitute) {
   const auto product = store.findProduct(substitute);
   if (product) {
     f.name = product->record.name;
-    table::Table& products = store.products().table();
+    table::Table& products = store.products().records().table();
     const int blink = products.layout().find("WSK_MIG");
     f.blinking = blink >= 0 && products.field(blink).logicalOr(false);
   }

@@ -73,7 +73,7 @@ std::vector<std::string> unitsOf(const std::string& index) {
   cards::CardStore store(false);
   std::vector<std::string> units;
   if (store.valid()) {
-    table::Table& products = store.products().table();
+    table::Table& products = store.products().records().table();
     const cards::KeptPosition kept(products);
     if (store.findProduct(index)) {
       const bool more = cards::textValue("MKC_JM") != "N";
@@ -209,7 +209,7 @@ double unitFactor(const std::string& index, const std::string& unit) {
   if (trimmed(unit).empty() || cards::textValue("MKC_JM") == "N") return 1;
   cards::CardStore store(false);
   if (!store.valid()) return 1;
-  table::Table& products = store.products().table();
+  table::Table& products = store.products().records().table();
   const cards::KeptPosition kept(products);
   if (!store.findProduct(index)) return 1;
   if (trimmed(unit) == trimmed(cards::fieldText(products, "JEDNMIARY2")))

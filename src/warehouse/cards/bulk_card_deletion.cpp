@@ -101,7 +101,7 @@ int deletionPass(const Range& range, WorkMessages& messages, const RemovalSettin
   }
   CardStore store(false);
   if (!store.valid()) return 0;
-  table::Table& cards = store.stockCards().table();
+  table::Table& cards = store.stockCards().records().table();
   const int warehouseField = cards.layout().find("MAGAZYN");
   const int indexField = cards.layout().find("SWW");
   const std::string warehouse = range.warehouse.empty() ? std::string() : store.warehouseText(range.warehouse);

@@ -182,10 +182,10 @@ std::optional<std::string> removeStockCardDependents(const StockCard& card, cons
     CardStore store(false);
     const auto product = store.valid() ? store.findProduct(card.index) : std::nullopt;
     if (product) {
-      const auto locked = store.products().lock(product->recno, false);
+      const auto locked = store.products().records().lock(product->recno, false);
       if (!locked) return polish("Nie można zablokować Kartoteki Produktów!!!");
-      store.products().write(product->recno, productWithoutCard(*locked, card, settings.priceDecimals));
-      store.products().table().unlockRecord(product->recno);
+      store.products().records().write(product->recno, productWithoutCard(*locked, card, settings.priceDecimals));
+      store.products().records().table().unlockRecord(product->recno);
     }
   }
   deletion.commit();
@@ -199,8 +199,8 @@ bool removeEmptyStockCard(std::string_view warehouse, std::string_view index, co
   if (!found || store.warehouseText(warehouse) + store.indexText(index) !=
                     found->record.warehouse + found->record.index)
     return false;
-  const auto card = store.stockCards().lock(found->recno, false);
-  table::Table& cards = store.stockCards().table();
+  const auto card = store.stockCards().records().lock(found->recno, false);
+  table::Table& cards = store.stockCards().records().table();
   const auto stays = [&] {
     cards.unlockRecord(found->recno);
     return false;

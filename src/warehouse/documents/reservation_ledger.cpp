@@ -24,7 +24,7 @@ std::optional<std::uint32_t> makeCard(cards::CardStore& store, const Reservation
   card.index = change.index;
   card.openingDate = card.changed = xbase::today();
   card.lastUser = userNumber();
-  return store.stockCards().append(card);
+  return store.stockCards().records().append(card);
 }
 
 }  // namespace
@@ -40,14 +40,14 @@ bool ReservationLedger::lock(const std::vector<ReservationChange>& changes) {
   for (const ReservationChange& change : changes) {
     std::optional<std::uint32_t> recno;
     if (const auto found = store.findStockCard(change.warehouse, change.index)) {
-      if (store.stockCards().lock(found->recno)) recno = found->recno;
+      if (store.stockCards().records().lock(found->recno)) recno = found->recno;
     } else if (change.field == ReservationField::Receipts && change.delta > 0) {
       recno = makeCard(store, change);
     } else {
       continue;  // nothing is reserved on a card that is not there
     }
     if (!recno) {
-      for (const Held& held : taken) store.stockCards().table().unlockRecord(held.recno);
+      for (const Held& held : taken) store.stockCards().records().table().unlockRecord(held.recno);
       catalogue::ask(catalogue::polish("Nie można zaktualizować rezerwacji w Kartotece Magazynowej"), {});
       return false;
     }
@@ -62,12 +62,12 @@ void ReservationLedger::apply() {
   cards::CardStore store(false);
   if (store.valid()) {
     for (const Held& held : held_) {
-      cards::StockCard card = store.stockCards().read(held.recno);
+      cards::StockCard card = store.stockCards().records().read(held.recno);
       double& reserved = fieldOf(card, held.change.field);
       reserved = reservedAfter(reserved, held.change.delta);
-      store.stockCards().write(held.recno, card);
+      store.stockCards().records().write(held.recno, card);
     }
-    store.stockCards().table().commit();
+    store.stockCards().records().table().commit();
   }
   release();
 }
@@ -76,7 +76,7 @@ void ReservationLedger::release() {
   if (held_.empty()) return;
   cards::CardStore store(false);
   if (store.valid())
-    for (const Held& held : held_) store.stockCards().table().unlockRecord(held.recno);
+    for (const Held& held : held_) store.stockCards().records().table().unlockRecord(held.recno);
   held_.clear();
 }
 

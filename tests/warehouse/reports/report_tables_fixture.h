@@ -64,7 +64,7 @@ class ReportTables : public ::testing::Test {
   // the first header lines (date, page) left out.
   std::vector<std::string> print(const std::string& report) {
     open();
-    const xbase::FunctionOverride start("STARTWYDR", [report](xbase::Args&) {
+    const xbase::FunctionOverride startHook("STARTWYDR", [report](xbase::Args&) {
       if (!runReport(report)) xbase::context().memvars.assign("TWYB", xbase::Value("R"));
       return xbase::Value();
     });
