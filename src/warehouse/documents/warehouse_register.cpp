@@ -44,7 +44,7 @@ std::optional<FoundWarehouse> findWarehouse(std::string_view number) {
   catalogue::TableUse use(kWarehousesTable, "");
   if (!use) return std::nullopt;
   const FilterOff off(*use);
-  catalogue::TableRecords<WarehouseRecord> rows(*use);
+  catalogue::TableRecords<RegisteredWarehouse> rows(*use);
   const std::string code = catalogue::padded(codeOf(number), rows.width("KOD"));
   const auto found = rows.seek(kCodeOrder, code);
   if (!found || found->record.code != code) return std::nullopt;
@@ -63,7 +63,7 @@ std::string defaultWarehouse() {
   catalogue::TableUse use(kWarehousesTable, "");
   if (!use) return {};
   const FilterOff off(*use);
-  catalogue::TableRecords<WarehouseRecord> rows(*use);
+  catalogue::TableRecords<RegisteredWarehouse> rows(*use);
   for (const auto& held : rows.every(kCodeOrder, "M"))
     if (held.record.isDefault) return warehouseNumber(held.record.code.substr(1));
   return {};
@@ -72,7 +72,7 @@ std::string defaultWarehouse() {
 bool addWarehouse(std::string_view number, std::string_view name) {
   catalogue::TableUse use(kWarehousesTable, "");
   if (!use) return false;
-  catalogue::TableRecords<WarehouseRecord> rows(*use);
+  catalogue::TableRecords<RegisteredWarehouse> rows(*use);
   const auto recno = rows.append({codeOf(number), std::string(name), false, false});
   if (!recno) return false;
   use->commit();

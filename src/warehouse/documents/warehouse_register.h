@@ -17,7 +17,7 @@ namespace gm::documents {
 
 inline constexpr int kWarehousesTable = 83;
 
-struct WarehouseRecord {
+struct RegisteredWarehouse {
   std::string code;  // KOD: "M" + number
   std::string name;  // NAZWA
   bool blocked = false;   // BLOK
@@ -36,7 +36,7 @@ struct WarehouseRecord {
 std::string warehouseNumber(std::string_view typed);
 
 struct FoundWarehouse {
-  WarehouseRecord record;
+  RegisteredWarehouse record;
   bool admitted = true;  // the user's filter on the table admits it
 };
 // The warehouse of unit "M" and the number, if the table has it.
