@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "support/child_process.h"
@@ -71,16 +72,17 @@ TEST_F(ReadLeaseTest, AForkedChildLeasesAndReleasesOnItsOwn) {
     if (!openShared(own)) return false;
     ReadLease childLease(own, kByte);
     { ReadLease::Hold hold(childLease); }
-    // Without a reaper in the child, this lease would block the parent.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // Without a reaper in the child, this lease would block the parent
+    // until the child ends.
+    std::this_thread::sleep_for(std::chrono::seconds(60));
     return true;
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  const auto start = Clock::now();
   EXPECT_TRUE(file_.lock(kByte, 1, File::LockKind::Write).ok());
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500));
   file_.unlock(kByte, 1);
-  EXPECT_TRUE(child.wait());
+  // The child was still running: its own reaper let the lease go.
+  child.kill();
+  EXPECT_EQ(child.exitCode(), -SIGKILL);
 }
 
 }  // namespace
