@@ -28,11 +28,14 @@ class LeaseReaper {
 
   // Called by the owner, with the lease's mutex held.
   void add(ReadLease* lease, Clock::time_point expires) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
     entries_.push_back({lease, expires});
     if (!started_) {
       started_ = true;
       std::thread([this] { run(); }).detach();
+      // A fork must not come while the new thread is still starting: what
+      // its start holds (the allocator's locks) would stay held in the child.
+      wake_->wait(lock, [this] { return running_; });
     }
     wake_->notify_one();
   }
@@ -67,6 +70,8 @@ class LeaseReaper {
 
   void run() {
     std::unique_lock<std::mutex> lock(mutex_);
+    running_ = true;
+    wake_->notify_all();
     for (;;) {
       if (entries_.empty()) {
         wake_->wait(lock);
@@ -89,6 +94,7 @@ class LeaseReaper {
     mutex_.unlock();
     entries_.clear();
     started_ = false;
+    running_ = false;
     // The parent's thread may have been waiting on the condition: the child
     // takes a new one (the old stays behind, unused).
     wake_ = new std::condition_variable;
@@ -98,6 +104,7 @@ class LeaseReaper {
   std::condition_variable* wake_;
   std::vector<Entry> entries_;
   bool started_ = false;
+  bool running_ = false;
 };
 
 ReadLease::ReadLease(File& file, std::uint64_t offset) : file_(file), offset_(offset) {}
