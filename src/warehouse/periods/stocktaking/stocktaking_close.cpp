@@ -26,6 +26,13 @@ using catalogue::polish;
 
 // The largest value a value field holds.
 constexpr double kLargestValue = 100000000000000.0;
+// Cards closed together in one unit of work.
+constexpr std::size_t kCardsPerUnit = 50;
+
+struct CardToClose {
+  catalogue::Held<CountRow> row;
+  ProductFacts product;
+};
 
 std::string dateText(xbase::Date date) { return xbase::formatDate(date, xbase::context().settings.dateFormat); }
 
@@ -92,46 +99,41 @@ CloseResult closeStocktaking(const CloseRequest& request) {
   WarehouseSeries current;
   DrawnNumbers drawn("IW");
   ProductFactsReader products(tables.cards());
-  for (const auto& held : st.rowsOf(request.number, request.warehouse)) {
-    const CountRow& row = held.record;
-    if (row.warehouse != current.warehouse) {
-      drawn.giveBack(current.warehouse);
-      current = {row.warehouse, {}};
+  // One card's closing in the unit under way.
+  const auto closeCard = [&](const CardToClose& c, CountPosting& posting) {
+    const CountRow& row = c.row.record;
+    if (!st.rows().lock(c.row.recno, false)) return false;
+    const auto card = tables.cards().findStockCard(row.warehouse, row.index);
+    if (!card) return false;
+    std::optional<cards::StockCard> locked = tables.cards().stockCards().lock(card->recno, false);
+    if (!locked) return false;
+    if (perLot) {
+      for (const auto& lotRow : st.lotRowsOf(row)) {
+        if (!st.lotRows().lock(lotRow.recno, false) || !posting.postLotRow(row, lotRow.record, c.product))
+          return false;
+        st.lotRows().remove(lotRow.recno);
+      }
+    } else if (!posting.postCard(row, *locked, c.product)) {
+      return false;
     }
-    ProductFacts product = products.read(row.index).value_or(ProductFacts{row.index, {}, {}, {}, {}, {}, "T"});
-    if (xbase::xround(row.counted * row.price, rules.roundings.value) > kLargestValue ||
-        (product.service() && answeredNo(polish("Uwaga! Chcesz zinwentaryzować nie towar!;Indeks:") + row.index +
-                                          " " + product.name + polish(";Czy wykonać?")))) {
-      result.partial = true;
-      continue;
-    }
+    std::optional<cards::StockCard> closed = tables.cards().stockCards().lock(card->recno, false);
+    closed->stocktaking = false;
+    closed->counted = 0;
+    tables.cards().stockCards().update(card->recno, *closed);
+    st.rows().remove(c.row.recno);
+    return true;
+  };
+  // A batch of cards of one warehouse as one unit of work.
+  const auto closeBatch = [&](const std::vector<CardToClose>& batch) {
     const WarehouseSeries before = current;
     std::optional<CountPosting> posting;
     const UnitResult done = runClosingUnit(
         tables.journal(),
         {[&] {
            current = before;
-           posting.emplace(tables, settings, current,
-                           [&](char sign) { return drawn.draw(row.warehouse, sign); });
-           if (!st.rows().lock(held.recno, false)) return false;
-           const auto card = tables.cards().findStockCard(row.warehouse, row.index);
-           if (!card) return false;
-           std::optional<cards::StockCard> locked = tables.cards().stockCards().lock(card->recno, false);
-           if (!locked) return false;
-           if (perLot) {
-             for (const auto& lotRow : st.lotRowsOf(row)) {
-               if (!st.lotRows().lock(lotRow.recno, false)) return false;
-               if (!posting->postLotRow(row, lotRow.record, product)) return false;
-               st.lotRows().remove(lotRow.recno);
-             }
-           } else if (!posting->postCard(row, *locked, product)) {
-             return false;
-           }
-           std::optional<cards::StockCard> closed = tables.cards().stockCards().lock(card->recno, false);
-           closed->stocktaking = false;
-           closed->counted = 0;
-           tables.cards().stockCards().update(card->recno, *closed);
-           st.rows().remove(held.recno);
+           posting.emplace(tables, settings, current, [&](char sign) { return drawn.draw(current.warehouse, sign); });
+           for (const CardToClose& c : batch)
+             if (!closeCard(c, *posting)) return false;
            return true;
          },
          [&] {
@@ -145,18 +147,52 @@ CloseResult closeStocktaking(const CloseRequest& request) {
            st.releaseLocks();
            if (!written) current = before;
          }});
-    if (done != UnitResult::Written) {
+    if (done == UnitResult::Written) {
+      for (const char sign : {'+', '-'})
+        if (const DocumentSeries& series = current.series[sign == '+' ? 0 : 1]; series.headerWritten)
+          drawn.used(sign, series.number);
+      result.positions += posting->positions();
+      result.documents += static_cast<int>(posting->opened().size());
+      for (const std::string& line : posting->opened()) result.protocol.push_back(line);
+    }
+    return done;
+  };
+  // A batch that cannot be closed whole is closed card by card, so that
+  // only the cards that cannot be closed stay.
+  bool stopped = false;
+  const auto flush = [&](std::vector<CardToClose>& batch) {
+    if (batch.empty() || stopped) return;
+    UnitResult done = closeBatch(batch);
+    if (done == UnitResult::Dropped && batch.size() > 1) {
+      for (const CardToClose& c : batch) {
+        done = closeBatch({c});
+        if (done == UnitResult::Dropped) result.partial = true;
+        if (done == UnitResult::LeftPending) break;
+      }
+    }
+    if (done == UnitResult::Dropped) result.partial = true;
+    if (done == UnitResult::LeftPending) stopped = result.partial = true;
+    batch.clear();
+  };
+  std::vector<CardToClose> batch;
+  for (const auto& held : st.rowsOf(request.number, request.warehouse)) {
+    const CountRow& row = held.record;
+    if (row.warehouse != current.warehouse) {
+      flush(batch);
+      drawn.giveBack(current.warehouse);
+      current = {row.warehouse, {}};
+    }
+    ProductFacts product = products.read(row.index).value_or(ProductFacts{row.index, {}, {}, {}, {}, {}, "T"});
+    if (xbase::xround(row.counted * row.price, rules.roundings.value) > kLargestValue ||
+        (product.service() && answeredNo(polish("Uwaga! Chcesz zinwentaryzować nie towar!;Indeks:") + row.index +
+                                          " " + product.name + polish(";Czy wykonać?")))) {
       result.partial = true;
-      if (done == UnitResult::LeftPending) break;
       continue;
     }
-    for (const char sign : {'+', '-'})
-      if (const DocumentSeries& series = current.series[sign == '+' ? 0 : 1]; series.headerWritten)
-        drawn.used(sign, series.number);
-    result.positions += posting->positions();
-    result.documents += static_cast<int>(posting->opened().size());
-    for (const std::string& line : posting->opened()) result.protocol.push_back(line);
+    batch.push_back({held, std::move(product)});
+    if (batch.size() >= kCardsPerUnit) flush(batch);
   }
+  flush(batch);
   drawn.giveBack(current.warehouse);
   st.dropEntryWhenEmpty(request.number);
 
