@@ -79,6 +79,8 @@ struct ReportPosition {
     f("RODZOP", r.position.operationKind);
     f("KONTOPRZEC", r.position.counterAccount);
     f("KONTO4", r.position.classFourAccount);
+    f("KCKONTO4", r.position.productClassFourAccount);
+    f("POZYCJA", r.position.position);
     f("NRTECH", r.position.technicalCode);
     f("WAZNYDO", r.position.validUntil);
     f("UPPOS", r.position.discountPercent);
