@@ -134,7 +134,7 @@ void DbfFile::readRecords(std::uint32_t first, std::uint32_t count, char* out) c
   check(file_.readExactAt(recordOffset(first), out, length), GenCode::Read, path());
 }
 
-void DbfFile::readRecordAhead(std::uint32_t recno, char* out) {
+void DbfFile::readRecordAhead(std::uint32_t recno, char* out) const {
   const bool following = recno == lastRead_ + 1;
   lastRead_ = recno;
   if (ahead_.serve(recno, out)) return;

@@ -60,7 +60,9 @@ class DbfFile {
   void readRecords(std::uint32_t first, std::uint32_t count, char* out) const;
   // One record, read together with the records after it when the last read
   // was of the record before it (a natural-order pass; record_read_ahead.h).
-  void readRecordAhead(std::uint32_t recno, char* out);
+  // The window is a cache of the file: filling it changes nothing a reader
+  // can see, so the read is const like readRecords.
+  void readRecordAhead(std::uint32_t recno, char* out) const;
   void writeRecord(std::uint32_t recno, const char* data);
   // Writes the record as number recordCount()+1 and then the header's
   // count; returns the new record's number.
@@ -90,8 +92,8 @@ class DbfFile {
   std::uint8_t version_ = kVersionPlain;
   std::uint32_t headerLength_ = 0;
   std::uint32_t count_ = 0;
-  std::uint32_t lastRead_ = 0;
-  RecordReadAhead ahead_;
+  mutable std::uint32_t lastRead_ = 0;
+  mutable RecordReadAhead ahead_;
   xbase::Date dateWritten_;
   xbase::Date dateNow_;
   std::int64_t dateCheckedAt_ = 0;

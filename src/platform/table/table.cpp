@@ -137,8 +137,17 @@ bool Table::deleted() const {
 
 void Table::ensureRead() const {
   if (!unread_) return;
-  dbf_.readRecords(recno_, 1, record_.data());
+  readCurrent();
   unread_ = false;
+}
+
+// Natural-order passes read ahead; ordered ones jump about the file.
+void Table::readCurrent() const {
+  if (orders_.controlling() != 0) {
+    dbf_.readRecords(recno_, 1, record_.data());
+  } else {
+    dbf_.readRecordAhead(recno_, record_.data());
+  }
 }
 
 void Table::setDeleted(bool deleted) {

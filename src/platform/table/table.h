@@ -192,6 +192,7 @@ class Table final : public Cursor {
   // Reads the current record when goTo() left it unread (the buffer is
   // filled in late, so readers of the record stay const).
   void ensureRead() const;
+  void readCurrent() const;
   void toPhantom(bool bofToo);
   void afterLoad();
   void follow(const xbase::Value& key);

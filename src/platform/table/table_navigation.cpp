@@ -19,15 +19,8 @@ void Table::loadRecord(std::uint32_t recno, bool lazily) {
     return;
   }
   unread_ = lazily && relations_.empty();
-  if (!unread_) {
-    // Natural-order passes read ahead; ordered ones jump about the file.
-    if (orders_.active()) {
-      dbf_.readRecords(recno, 1, record_.data());
-    } else {
-      dbf_.readRecordAhead(recno, record_.data());
-    }
-  }
   recno_ = recno;
+  if (!unread_) readCurrent();
   eof_ = false;
   afterLoad();
 }

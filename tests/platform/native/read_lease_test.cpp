@@ -37,18 +37,29 @@ class ReadLeaseTest : public ::testing::Test {
 
 TEST_F(ReadLeaseTest, RunsOfOperationsLockOnceAndAnIdleOwnerLetsAWriterIn) {
   ReadLease lease(file_, kByte);
-  gm::testing::FaultSeam counting;
-  {
+  // A run is judged only when it fits in one lease: on a loaded machine the
+  // process may be put aside longer than that, and then the lease rightly
+  // ends in the middle. The reaper is started before the first run.
+  { ReadLease::Hold warm(lease); }
+  bool judged = false;
+  for (int attempt = 0; attempt < 50 && !judged; ++attempt) {
+    lease.release();
+    std::this_thread::sleep_for(ReadLease::kCoolDown + std::chrono::milliseconds(1));
+    gm::testing::FaultSeam counting;
     ScopedIoSeam seam(counting);
     int fresh = 0;
+    const auto start = Clock::now();
     for (int i = 0; i < 100; ++i) {
       ReadLease::Hold hold(lease);
       ASSERT_TRUE(hold.status().ok());
       fresh += hold.fresh() ? 1 : 0;
     }
+    if (Clock::now() - start >= ReadLease::kLeaseTime) continue;
+    judged = true;
     EXPECT_EQ(fresh, 1);
     EXPECT_EQ(counting.calls(), 1u);
   }
+  EXPECT_TRUE(judged) << "no run of operations fitted in one lease";
   // The owner now idles holding the lease; a writer elsewhere gets in.
   gm::testing::ChildProcess writer([&] {
     File other;
