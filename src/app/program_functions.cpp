@@ -12,7 +12,9 @@
 #include "warehouse/admin/admin_family.h"
 #include "warehouse/cards/card_functions.h"
 #include "warehouse/documents/document_functions.h"
+#include "warehouse/jpk/jpk_functions.h"
 #include "warehouse/module/module_functions.h"
+#include "warehouse/periods/close/close_functions.h"
 #include "warehouse/reports/report_start.h"
 
 namespace gm::app {
@@ -34,6 +36,8 @@ constexpr xbase::FunctionRegistrar kLayers[] = {
     admin::registerAdminFunctions,
     documents::registerDocumentFunctions,
     reports::registerReportFunctions,
+    periods::registerPeriodCloseFunctions,
+    jpk::registerJpkFunctions,
 };
 
 }  // namespace
