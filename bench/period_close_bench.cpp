@@ -19,6 +19,7 @@
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/open_api.h"
 #include "library/catalogue/text_utilities.h"
+#include "library/customers/customer_tables.h"
 #include "library/session/session_user.h"
 #include "platform/native/directories.h"
 #include "platform/native/file_copy.h"
@@ -26,7 +27,6 @@
 #include "support/data_set_builder.h"
 #include "warehouse/demo/demo_data.h"
 #include "warehouse/documents/document_sets.h"
-#include "warehouse/documents/warehouses.h"
 #include "warehouse/jpk/jpk_export.h"
 #include "warehouse/periods/close/month_close.h"
 
@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
   set.parameter("MEMOMC", gm::xbase::Value(0.0));
   gm::session::UserSession::current().user.levels = std::string(25, '1');
   gm::session::UserSession::current().user.stage = gm::session::kLoggedInStage;
+  gm::session::UserSession::current().moduleNumber = 1;
   set.dialogs().answers = {2, 1};
   Clock::time_point start = Clock::now();
   gm::periods::closeMonth();
@@ -86,12 +87,16 @@ int main(int argc, char** argv) {
          set.context().memvars.find("MKCMC")->strOr("") != month);
 
   const std::string warehouse = firstWarehouse();
-  set.append(gm::documents::kWarehousesTable, gm::documents::WarehouseRecord{"M" + gm::catalogue::trimmed(warehouse), "", false});
+  gm::catalogue::ClassDirectories& classes = set.context().extension<gm::catalogue::CatalogueState>().classDirectories;
+  for (const char* dataClass : {"04_BA1", "06_DO1", "06_BA6", "06_KAS", "01_BA1", "00_FIN", "08_KBR"}) {
+    classes.set(dataClass, classes.directoryOf("04_BA0"));
+  }
+  gm::customers::createCustomerTables();
   const std::string archive = set.root() + "/DANE/F01/ARCH/";
   gm::native::createDirectories(archive);
   gm::native::copyFileDurably(set.file("OBRN.DBF"), archive + "OBRN.DBF");
   gm::native::copyFileDurably(set.file("OBRP.DBF"), archive + "OBRP.DBF");
-  set.context().extension<gm::catalogue::CatalogueState>().classDirectories.set("09_MAG", "\\DANE\\F01\\ARCH\\");
+  classes.set("09_MAG", "\\DANE\\F01\\ARCH\\");
   for (const int table : {81, 82}) {
     gm::catalogue::openTable(table, "X");
     gm::catalogue::closeTable(table);
@@ -100,6 +105,7 @@ int main(int argc, char** argv) {
   answers.from = today.plusDays(-400);
   answers.to = today;
   answers.warehouse = warehouse;
+  answers.warehouseName = "Magazyn";
   answers.scope = gm::jpk::Scope::Both;
   answers.subject = {"1234567890", "Firma", "", "PL", "w", "p", "g", "", "1", "", "m", "00-001", "p", "1435", false};
   answers.path = set.root() + "/bench.xml";

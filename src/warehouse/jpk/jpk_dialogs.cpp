@@ -103,6 +103,7 @@ bool askWarehouse(console::Console& console, ExportAnswers& answers) {
   dialog.radio(12, 10, " w archiwum i w bieżącej", scope, 3);
   if (!dialog.read()) return false;
   answers.warehouse = text(code);
+  answers.warehouseName = warehouseName(answers.warehouse).value_or("");
   answers.scope = static_cast<Scope>(static_cast<int>(scope.numOr(1)));
   return true;
 }

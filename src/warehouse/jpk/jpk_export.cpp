@@ -38,12 +38,10 @@ std::optional<std::string> warehouseName(std::string_view code) {
 }
 
 ExportResult writeJpkMag(const ExportAnswers& answers) {
-  const std::optional<std::string> name = warehouseName(answers.warehouse);
-  if (!name) return ExportResult::TablesMissing;
   JpkFile file(answers.path);
   if (!file.ok()) return ExportResult::WriteFailed;
   appendHead(file.buffer(), answers.subject, answers.from, answers.to, answers.created);
-  appendWarehouse(file.buffer(), answers.warehouse, *name);
+  appendWarehouse(file.buffer(), answers.warehouse, answers.warehouseName);
   const GroupRequest request{answers.warehouse, answers.from, answers.to, answers.scope,
                              documents::quantityDecimals()};
   if (!appendGroups(file, request)) return ExportResult::TablesMissing;

@@ -18,6 +18,7 @@ namespace gm::jpk {
 struct ExportAnswers {
   xbase::Date from, to;
   std::string warehouse;  // the code as entered, padded to the warehouse width
+  std::string warehouseName;  // its NAZWA in the warehouses table
   Scope scope = Scope::Current;
   Subject subject;
   std::string path;  // Linux path of the new file

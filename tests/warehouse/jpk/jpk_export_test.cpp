@@ -111,6 +111,7 @@ class JpkExportTest : public ::testing::Test {
     a.from = xbase::Date::fromYmd(2024, 3, 1);
     a.to = kMarch31;
     a.warehouse = "  1";
+    a.warehouseName = *warehouseName("  1");
     a.scope = scope;
     a.subject = {"123-456-78-90", polish("Firma Żółw"), "", "PL", "mazowieckie", "", "Warszawa", "Polna",
                  "1", "", "Warszawa", "00-001", "Warszawa", "1435", false};
