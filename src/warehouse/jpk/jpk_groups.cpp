@@ -22,8 +22,6 @@ namespace {
 using catalogue::rightTrimmed;
 using catalogue::TableRecords;
 using catalogue::TableUse;
-using documents::DocumentHeader;
-using documents::DocumentPosition;
 using documents::DocumentSet;
 using customers::Customer;
 
@@ -40,6 +38,36 @@ std::optional<std::size_t> exportedKind(const documents::DocumentKey& key) {
   if (*found == "MM" && key.sign == "+") return std::nullopt;
   return static_cast<std::size_t>(found - kKinds.begin());
 }
+
+// The fields of a header and of a position the file shows.
+struct ExportedHeader {
+  documents::DocumentKey key;
+  xbase::Date date;
+  std::string contractor, invoice;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    documents::DocumentKey::fields(r.key, f);
+    f("DATAD", r.date);
+    f("OPIS", r.contractor);
+    f("NRFAKTURY", r.invoice);
+  }
+};
+
+struct ExportedPosition {
+  documents::DocumentKey key;
+  xbase::Date date;
+  std::string index, entryUnit;
+  double quantity = 0, price = 0;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    documents::DocumentKey::fields(r.key, f);
+    f("DATAD", r.date);
+    f("SWW", r.index);
+    f("JEDNW", r.entryUnit);
+    f("ILOSC", r.quantity);
+    f("CENA", r.price);
+  }
+};
 
 struct Entry {
   xbase::Date date;
@@ -59,8 +87,8 @@ struct SetTables {
   bool valid() const { return headers.has_value(); }
 
   TableUse headerUse, positionUse;
-  std::optional<TableRecords<DocumentHeader>> headers;
-  std::optional<TableRecords<DocumentPosition>> positions;
+  std::optional<TableRecords<ExportedHeader>> headers;
+  std::optional<TableRecords<ExportedPosition>> positions;
   EntriesByKind documentEntries, positionEntries;
 };
 
@@ -126,7 +154,7 @@ class GroupWriter {
     appendGroupEnd(file_.buffer(), kind, count, sum);
   }
 
-  DocumentFacts documentFacts(SetTables& set, const DocumentHeader& header) {
+  DocumentFacts documentFacts(SetTables& set, const ExportedHeader& header) {
     DocumentFacts facts{header.key.number, header.date, 0, {}, header.key.warehouse, header.key.counterWarehouse,
                         header.invoice};
     for (const auto& position : set.positions->every(kKeyOrder, header.key.text())) {
@@ -136,7 +164,7 @@ class GroupWriter {
     return facts;
   }
 
-  PositionFacts positionFacts(const DocumentPosition& position) {
+  PositionFacts positionFacts(const ExportedPosition& position) {
     PositionFacts facts{position.key.number, position.index, std::nullopt, position.quantity, position.price,
                         position.entryUnit};
     const std::string index = rightTrimmed(position.index);
