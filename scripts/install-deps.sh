@@ -7,6 +7,7 @@ packages=(
   libncurses-dev
   libdbd-xbase-perl
   tmux
+  libxml2-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -12,7 +12,9 @@
 #include "warehouse/admin/admin_family.h"
 #include "warehouse/cards/card_functions.h"
 #include "warehouse/documents/document_functions.h"
+#include "warehouse/jpk/jpk_functions.h"
 #include "warehouse/module/module_functions.h"
+#include "warehouse/periods/close/close_functions.h"
 #include "warehouse/periods/opening/opening_close.h"
 #include "warehouse/periods/repricing/repricing_menu.h"
 #include "warehouse/periods/stocktaking/stocktaking_menu.h"
@@ -40,6 +42,8 @@ constexpr xbase::FunctionRegistrar kLayers[] = {
     stocktaking::registerStocktakingFunctions,
     repricing::registerRepricingFunctions,
     opening::registerOpeningFunctions,
+    periods::registerPeriodCloseFunctions,
+    jpk::registerJpkFunctions,
 };
 
 }  // namespace

@@ -31,6 +31,12 @@ bool isDirectory(const std::string& path) {
   return fs::is_directory(path, failure);
 }
 
+bool sameEntry(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
 bool createDirectories(const std::string& path) {
   std::error_code failure;
   fs::create_directories(path, failure);

@@ -24,6 +24,10 @@ std::string absolutePath(const std::string& path);
 
 bool isDirectory(const std::string& path);
 
+// Whether both paths name one existing file or directory (the same device
+// and inode), however they are spelt: case, separators, links.
+bool sameEntry(const std::string& a, const std::string& b);
+
 // Creates the directory and any missing parents; true when it exists
 // afterwards.
 bool createDirectories(const std::string& path);

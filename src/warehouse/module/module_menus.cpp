@@ -117,7 +117,7 @@ int mainMenu(console::Console& console, MenuCall call) {
         item("1 Bilans Otwarcia", "M_BO", cardLauncher('B'), true),
         item("2 Obsługa Kartotek", "M_OK", cardLauncher('K'), true),
         item("3 Obsługa Dokumentów", "M_OD", notAvailable(), true),
-        item("4 Przetwarzanie", "M_PRZE", notAvailable(), true),
+        item("4 Przetwarzanie", "M_PRZE", byName("PRZEMENI"), true),
         item("5 Wybór oddziału/zestawu danych", "__SYSCHOOS", dataSetChoice(), true),
         item("A Administracja", "__ADMINIST",
              [&console](bool&, std::string&, int index) { administrationLauncher(console, {false, 0, 3 + index, 2}); },
@@ -133,7 +133,7 @@ int reportMenu(console::Console& console, MenuCall call) {
         item("1 Zestawienia z kartotek", "Z_KART", submenu(console, cardReportsMenu()), true),
         item("2 Wydruki z obrotów", "Z_OBR", byName("WYDOBR"), true),
         item("3 Wybór oddziału/zestawu danych", "__SYSCHOOS", dataSetChoice(), true),
-        item("J Jednolity Plik Kontrolny", "", notAvailable(), false),
+        item("J Jednolity Plik Kontrolny", "", byName("JPKMAG"), false),
         item("A Administracja systemu", "__ADMINIST", submenu(console, smallAdministrationMenu()), true)};
   }};
   return runMenu(console, menu, call);
@@ -143,7 +143,7 @@ int jpkMenu(console::Console& console, MenuCall call) {
   const MenuDefinition menu{withVersion(session::moduleIdentity().longName), [&console] {
     return std::vector<MenuItem>{
         item("0 Zakończenie pracy modułu", "__KONIEC", endOfWorkQuestion(), false),
-        item("J Jednolity Plik Kontrolny", "", notAvailable(), false),
+        item("J Jednolity Plik Kontrolny", "", byName("JPKMAG"), false),
         item("W Wybór oddziału/zestawu danych", "__SYSCHOOS", dataSetChoice(), true),
         item("A Administracja systemu", "__ADMINIST", submenu(console, smallAdministrationMenu()), true)};
   }};

@@ -1,0 +1,55 @@
+#include "platform/native/file_copy.h"
+
+#include <vector>
+
+#include "platform/native/file_names.h"
+
+namespace gm::native {
+namespace {
+
+constexpr std::size_t kChunk = 1 << 20;
+
+// Writes the new file beside `to` with `fill`, then renames it over `to`.
+template <class Fill>
+IoStatus replaceWith(const std::string& to, Fill&& fill) {
+  File temporary;
+  IoStatus status = File::createTemporary(to, ".$cp", temporary);
+  if (!status.ok()) return status;
+  const std::string temporaryPath = temporary.path();
+  status = fill(temporary);
+  if (status.ok()) status = temporary.sync();
+  temporary.close();
+  if (status.ok()) status = renameEntry(temporaryPath, to);
+  if (!status.ok()) {
+    removeEntry(temporaryPath);
+    return status;
+  }
+  syncDirectoryOf(to);
+  return status;
+}
+
+}  // namespace
+
+IoStatus copyFileDurably(const std::string& from, const std::string& to) {
+  File source;
+  IoStatus status = File::open(from, File::Access::ReadOnly, File::Share::Unlocked, source);
+  if (!status.ok()) return status;
+  return replaceWith(to, [&source](File& target) {
+    std::vector<char> buffer(kChunk);
+    std::uint64_t offset = 0;
+    while (true) {
+      std::size_t got = 0;
+      IoStatus step = source.readAt(offset, buffer.data(), buffer.size(), got);
+      if (!step.ok() || got == 0) return step;
+      step = target.writeAt(offset, buffer.data(), got);
+      if (!step.ok()) return step;
+      offset += got;
+    }
+  });
+}
+
+IoStatus replaceFileDurably(const std::string& path, const std::string& bytes) {
+  return replaceWith(path, [&bytes](File& target) { return target.writeAt(0, bytes.data(), bytes.size()); });
+}
+
+}  // namespace gm::native

@@ -1,0 +1,52 @@
+#include "warehouse/jpk/jpk_export.h"
+
+#include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/table_records.h"
+#include "library/catalogue/text_utilities.h"
+#include "warehouse/cards/card_records.h"
+#include "warehouse/documents/session_values.h"
+#include "warehouse/documents/warehouses.h"
+#include "warehouse/jpk/jpk_file.h"
+
+namespace gm::jpk {
+namespace {
+
+struct WarehouseName {
+  std::string code, name;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("KOD", r.code);
+    f("NAZWA", r.name);
+  }
+};
+
+}  // namespace
+
+std::optional<std::string> warehouseName(std::string_view code) {
+  catalogue::TableUse use(documents::kWarehousesTable, "");
+  if (!use) return std::nullopt;
+  catalogue::TableRecords<WarehouseName> warehouses(*use);
+  const std::string wanted = documents::warehouseNumberOf(std::string(cards::kWarehouseUnit) + std::string(code));
+  for (std::uint32_t recno = 1; recno <= use->recordCount(); ++recno) {
+    const WarehouseName warehouse = warehouses.read(recno);
+    if (!use->deleted() && warehouse.code.starts_with(cards::kWarehouseUnit) &&
+        documents::warehouseNumberOf(warehouse.code) == wanted) {
+      return warehouse.name;
+    }
+  }
+  return std::nullopt;
+}
+
+ExportResult writeJpkMag(const ExportAnswers& answers) {
+  JpkFile file(answers.path);
+  if (!file.ok()) return ExportResult::WriteFailed;
+  appendHead(file.buffer(), answers.subject, answers.from, answers.to, answers.created);
+  appendWarehouse(file.buffer(), answers.warehouse, answers.warehouseName);
+  const GroupRequest request{answers.warehouse, answers.from, answers.to, answers.scope,
+                             documents::quantityDecimals()};
+  if (!appendGroups(file, request)) return ExportResult::TablesMissing;
+  appendEnd(file.buffer());
+  return file.finish() ? ExportResult::Written : ExportResult::WriteFailed;
+}
+
+}  // namespace gm::jpk

@@ -1,0 +1,338 @@
+// The JPK_MAG file of a small data set: one document of each kind with
+// Polish letters, a transfer's receiving side, a shop document and an
+// archived one; the file line by line, against the published schema, and
+// its control sums against the approved tables.
+#include "warehouse/jpk/jpk_export.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "library/catalogue/catalogue_state.h"
+#include "library/catalogue/open_api.h"
+#include "library/customers/customer_record.h"
+#include "library/customers/customer_tables.h"
+#include "platform/native/directories.h"
+#include "platform/native/file_names.h"
+#include "support/command.h"
+#include "support/data_set_builder.h"
+#include "support/fault_seam.h"
+#include "support/file_contents.h"
+#include "warehouse/documents/warehouses.h"
+#include "warehouse/jpk/jpk_text.h"
+
+namespace gm::jpk {
+namespace {
+
+using catalogue::polish;
+using documents::DocumentHeader;
+using documents::DocumentKey;
+using documents::DocumentPosition;
+using documents::DocumentSet;
+
+const xbase::Date kMarch5 = xbase::Date::fromYmd(2024, 3, 5);
+const xbase::Date kMarch31 = xbase::Date::fromYmd(2024, 3, 31);
+
+struct WarehouseRow {
+  std::string code, name;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("KOD", r.code);
+    f("NAZWA", r.name);
+  }
+};
+
+class JpkExportTest : public ::testing::Test {
+ protected:
+  JpkExportTest() {
+    set.parameter("A_ROU1", xbase::Value(3.0));
+    set.append(documents::kWarehousesTable, WarehouseRow{"M 1", polish("Magazyn główny")});
+    cards::ProductCard screw;
+    screw.index = "A1";
+    screw.name = polish("Śruba ") + "\xC4\xC4";  // a line-drawing character in old data
+    set.product(screw);
+    customers::Customer supplier;
+    supplier.symbol = "D1";
+    supplier.name1 = "A&B <C>";
+    supplier.name2 = polish("Łódź");
+    catalogue::ClassDirectories& classes = xbase::context().extension<catalogue::CatalogueState>().classDirectories;
+    for (const char* dataClass : {"04_BA1", "06_DO1", "06_BA6", "06_KAS", "01_BA1", "00_FIN", "08_KBR"}) {
+      classes.set(dataClass, classes.directoryOf("04_BA0"));
+    }
+    if (!customers::createCustomerTables()) throw std::runtime_error("the customer tables were not made");
+    set.append(customers::kCustomersTable, supplier);
+    const std::string archive = set.root() + "/DANE/F01/ARCH";
+    native::createDirectories(archive);
+    xbase::context().extension<catalogue::CatalogueState>().classDirectories.set("09_MAG", "\\DANE\\F01\\ARCH\\");
+    for (const int table : {81, 82}) {
+      catalogue::openTable(table, "AP");
+      catalogue::closeTable(table);
+    }
+  }
+
+  static DocumentKey key(const char* kind, const char* sign, const char* number, const char* unit = "M",
+                         const char* other = "") {
+    return {unit, "  1", kind, sign, number, other[0] ? "M" : "", other};
+  }
+  static DocumentPosition line(const char* index, double quantity, double price) {
+    DocumentPosition p;
+    p.index = index;
+    p.quantity = quantity;
+    p.price = price;
+    p.entryUnit = "szt";
+    return p;
+  }
+  void document(DocumentSet documentSet, const DocumentKey& k, xbase::Date date, std::vector<DocumentPosition> lines,
+                const char* contractor = "", const char* invoice = "") {
+    DocumentHeader h;
+    h.key = k;
+    h.date = date;
+    h.contractor = contractor;
+    h.invoice = invoice;
+    set.document(documentSet, h, std::move(lines));
+  }
+
+  // One document of each kind in the period, a transfer's receiving side,
+  // a shop's document, one dated after the period and one in the archive.
+  void sampleDocuments() {
+    document(DocumentSet::Approved, key("PZ", "+", "PZ/1"), kMarch5, {line("A1", 1, 0.337), line("A1", 1, 0.337)},
+             "D1", "FV 7");
+    document(DocumentSet::Approved, key("WZ", "-", "WZ/1"), kMarch31, {line("A1", 1.125, 2)}, "D1");
+    document(DocumentSet::Approved, key("RW", "-", "RW/1"), kMarch5, {line("A1", 2, 1.5)});
+    document(DocumentSet::Approved, key("MM", "-", "MM/1", "M", "  2"), kMarch5, {line("A1", 3, 1)});
+    document(DocumentSet::Approved, key("MM", "+", "MM/2", "M", "  2"), kMarch5, {line("A1", 4, 1)});
+    document(DocumentSet::Approved, key("RW", "-", "RW/9", "S"), kMarch5, {line("A1", 5, 1)});
+    document(DocumentSet::Approved, key("RW", "-", "RW/0"), xbase::Date::fromYmd(2024, 4, 1), {line("A1", 5, 1)});
+    document(DocumentSet::Archive, key("RW", "-", "RW/A"), kMarch31, {line("A1", 1, 3)});
+  }
+
+  ExportAnswers answers(Scope scope) const {
+    ExportAnswers a;
+    a.from = xbase::Date::fromYmd(2024, 3, 1);
+    a.to = kMarch31;
+    a.warehouse = "  1";
+    a.warehouseName = *warehouseName("  1");
+    a.scope = scope;
+    a.subject = {"123-456-78-90", polish("Firma Żółw"), "", "PL", "mazowieckie", "", "Warszawa", "Polna",
+                 "1", "", "Warszawa", "00-001", "Warszawa", "1435", false};
+    a.path = set.root() + "/jpk.xml";
+    a.created = {xbase::Date::fromYmd(2024, 4, 2), 9, 30, 5};
+    return a;
+  }
+
+  std::string written(Scope scope) {
+    EXPECT_EQ(writeJpkMag(answers(scope)), ExportResult::Written);
+    return testing::readFile(set.root() + "/jpk.xml");
+  }
+
+  testing::DataSetBuilder set;
+};
+
+const char* const kHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<tns:JPK xmlns:tns=\"http://jpk.mf.gov.pl/wzor/2016/03/09/03093/\" "
+    "xmlns:etd=\"http://crd.gov.pl/xml/schematy/dziedzinowe/mf/2016/01/25/eD/DefinicjeTypy/\" "
+    "xmlns:kck=\"http://crd.gov.pl/xml/schematy/dziedzinowe/mf/2013/05/23/eD/KodyCECHKRAJOW/\" "
+    "xmlns:schemaLocation=\"http://jpk.mf.gov.pl/wzor/2016/03/09/03093/Schemat_JPK_MAG(1)_v1-0.xsd\">\r\n"
+    "<tns:Naglowek>\r\n"
+    "<tns:KodFormularza kodSystemowy=\"JPK_MAG (1)\" wersjaSchemy=\"1-0\">JPK_MAG</tns:KodFormularza>\r\n"
+    "<tns:WariantFormularza>1</tns:WariantFormularza>\r\n"
+    "<tns:CelZlozenia>1</tns:CelZlozenia>\r\n"
+    "<tns:DataWytworzeniaJPK>2024-04-02T09:30:05</tns:DataWytworzeniaJPK>\r\n"
+    "<tns:DataOd>2024-03-01</tns:DataOd>\r\n"
+    "<tns:DataDo>2024-03-31</tns:DataDo>\r\n"
+    "<tns:DomyslnyKodWaluty>PLN</tns:DomyslnyKodWaluty>\r\n"
+    "<tns:KodUrzedu>1435</tns:KodUrzedu>\r\n"
+    "</tns:Naglowek>\r\n"
+    "<tns:Podmiot1>\r\n"
+    "<tns:IdentyfikatorPodmiotu>\r\n"
+    "<etd:NIP>1234567890</etd:NIP>\r\n"
+    "<etd:PelnaNazwa>Firma \xC5\xBB\xC3\xB3\xC5\x82w</etd:PelnaNazwa>\r\n"
+    "</tns:IdentyfikatorPodmiotu>\r\n"
+    "<tns:AdresPodmiotu>\r\n"
+    "<etd:KodKraju>PL</etd:KodKraju>\r\n"
+    "<etd:Wojewodztwo>mazowieckie</etd:Wojewodztwo>\r\n"
+    "<etd:Gmina>Warszawa</etd:Gmina>\r\n"
+    "<etd:Ulica>Polna</etd:Ulica>\r\n"
+    "<etd:NrDomu>1</etd:NrDomu>\r\n"
+    "<etd:Miejscowosc>Warszawa</etd:Miejscowosc>\r\n"
+    "<etd:KodPocztowy>00-001</etd:KodPocztowy>\r\n"
+    "<etd:Poczta>Warszawa</etd:Poczta>\r\n"
+    "</tns:AdresPodmiotu>\r\n"
+    "</tns:Podmiot1>\r\n"
+    "<tns:Magazyn>1 Magazyn g\xC5\x82\xC3\xB3wny</tns:Magazyn>\r\n";
+
+TEST_F(JpkExportTest, AnEmptyPeriodGivesTheHeadAndTheEndOnly) {
+  EXPECT_EQ(written(Scope::Both), std::string(kHead) + "</tns:JPK>\r\n");
+}
+
+// The groups of sampleDocuments() and the root's end tag.
+const char* const kGroups =
+    "<tns:PZ>\r\n"
+    "<PZWartosc xmlns=\"http://jpk.mf.gov.pl/wzor/2016/03/09/03093/\">\r\n"
+    "<NumerPZ>PZ/1      </NumerPZ>\r\n"
+    "<DataPZ>2024-03-05</DataPZ>\r\n"
+    "<WartoscPZ>0.68</WartoscPZ>\r\n"
+    "<DataOtrzymaniaPZ>2024-03-05</DataOtrzymaniaPZ>\r\n"
+    "<Dostawca>A&amp;B &lt;C&gt; \xC5\x81""\xC3\xB3""d\xC5\xBA""</Dostawca>\r\n"
+    "<NumerFaPZ>FV 7</NumerFaPZ>\r\n"
+    "</PZWartosc>\r\n"
+    "<PZWiersz xmlns=\"http://jpk.mf.gov.pl/wzor/2016/03/09/03093/\">\r\n"
+    "<Numer2PZ>PZ/1      </Numer2PZ>\r\n"
+    "<KodTowaruPZ>A1    </KodTowaruPZ>\r\n"
+    "<NazwaTowaruPZ>\xC5\x9A""ruba                                 </NazwaTowaruPZ>\r\n"
+    "<IloscPrzyjetaPZ>1.000</IloscPrzyjetaPZ>\r\n"
+    "<JednostkaMiaryPZ>szt   </JednostkaMiaryPZ>\r\n"
+    "<CenaJednPZ>0.34</CenaJednPZ>\r\n"
+    "<WartoscPozycjiPZ>0.34</WartoscPozycjiPZ>\r\n"
+    "</PZWiersz>\r\n"
+    "<PZWiersz xmlns=\"http://jpk.mf.gov.pl/wzor/2016/03/09/03093/\">\r\n"
+    "<Numer2PZ>PZ/1      </Numer2PZ>\r\n"
+    "<KodTowaruPZ>A1    </KodTowaruPZ>\r\n"
+    "<NazwaTowaruPZ>\xC5\x9A""ruba                                 </NazwaTowaruPZ>\r\n"
+    "<IloscPrzyjetaPZ>1.000</IloscPrzyjetaPZ>\r\n"
+    "<JednostkaMiaryPZ>szt   </JednostkaMiaryPZ>\r\n"
+    "<CenaJednPZ>0.34</CenaJednPZ>\r\n"
+    "<WartoscPozycjiPZ>0.34</WartoscPozycjiPZ>\r\n"
+    "</PZWiersz>\r\n"
+    "<tns:PZCtrl>\r\n"
+    "<tns:LiczbaPZ>1</tns:LiczbaPZ>\r\n"
+    "<tns:SumaPZ>0.68</tns:SumaPZ>\r\n"
+    "</tns:PZCtrl>\r\n"
+    "</tns:PZ>\r\n"
+    "<tns:WZ>\r\n"
+    "<WZWartosc xmlns=\"http://jpk.mf.gov.pl/wzor/2016/03/09/03093/\">\r\n"
+    "<NumerWZ>WZ/1      </NumerWZ>\r\n"
+    "<DataWZ>2024-03-31</DataWZ>\r\n"
+    "<WartoscWZ>2.25</WartoscWZ>\r\n"
+    "<DataWydaniaWZ>2024-03-31</DataWydaniaWZ>\r\n"
+    "<OdbiorcaWZ>A&amp;B &lt;C&gt; \xC5\x81""\xC3\xB3""d\xC5\xBA""</OdbiorcaWZ>\r\n"
+    "</WZWartosc>\r\n"
+    "<WZWiersz xmlns=\"http://jpk.mf.gov.pl/wzor/2016/03/09/03093/\">\r\n"
+    "<Numer2WZ>WZ/1      </Numer2WZ>\r\n"
+    "<KodTowaruWZ>A1    </KodTowaruWZ>\r\n"
+    "<NazwaTowaruWZ>\xC5\x9A""ruba                                 </NazwaTowaruWZ>\r\n"
+    "<IloscWydanaWZ>1.125</IloscWydanaWZ>\r\n"
+    "<JednostkaMiaryWZ>szt   </JednostkaMiaryWZ>\r\n"
+    "<CenaJednWZ>2.00</CenaJednWZ>\r\n"
+    "<WartoscPozycjiWZ>2.25</WartoscPozycjiWZ>\r\n"
+    "</WZWiersz>\r\n"
+    "<tns:WZCtrl>\r\n"
+    "<tns:LiczbaWZ>1</tns:LiczbaWZ>\r\n"
+    "<tns:SumaWZ>2.25</tns:SumaWZ>\r\n"
+    "</tns:WZCtrl>\r\n"
+    "</tns:WZ>\r\n"
+    "<tns:RW>\r\n"
+    "<RWWartosc xmlns=\"http://jpk.mf.gov.pl/wzor/2016/03/09/03093/\">\r\n"
+    "<NumerRW>RW/A      </NumerRW>\r\n"
+    "<DataRW>2024-03-31</DataRW>\r\n"
+    "<WartoscRW>3.00</WartoscRW>\r\n"
+    "<DataWydaniaRW>2024-03-31</DataWydaniaRW>\r\n"
+    "</RWWartosc>\r\n"
+    "<RWWartosc xmlns=\"http://jpk.mf.gov.pl/wzor/2016/03/09/03093/\">\r\n"
+    "<NumerRW>RW/1      </NumerRW>\r\n"
+    "<DataRW>2024-03-05</DataRW>\r\n"
+    "<WartoscRW>3.00</WartoscRW>\r\n"
+    "<DataWydaniaRW>2024-03-05</DataWydaniaRW>\r\n"
+    "</RWWartosc>\r\n"
+    "<RWWiersz xmlns=\"http://jpk.mf.gov.pl/wzor/2016/03/09/03093/\">\r\n"
+    "<Numer2RW>RW/A      </Numer2RW>\r\n"
+    "<KodTowaruRW>A1    </KodTowaruRW>\r\n"
+    "<NazwaTowaruRW>\xC5\x9A""ruba                                 </NazwaTowaruRW>\r\n"
+    "<IloscWydanaRW>1.000</IloscWydanaRW>\r\n"
+    "<JednostkaMiaryRW>szt   </JednostkaMiaryRW>\r\n"
+    "<CenaJednRW>3.00</CenaJednRW>\r\n"
+    "<WartoscPozycjiRW>3.00</WartoscPozycjiRW>\r\n"
+    "</RWWiersz>\r\n"
+    "<RWWiersz xmlns=\"http://jpk.mf.gov.pl/wzor/2016/03/09/03093/\">\r\n"
+    "<Numer2RW>RW/1      </Numer2RW>\r\n"
+    "<KodTowaruRW>A1    </KodTowaruRW>\r\n"
+    "<NazwaTowaruRW>\xC5\x9A""ruba                                 </NazwaTowaruRW>\r\n"
+    "<IloscWydanaRW>2.000</IloscWydanaRW>\r\n"
+    "<JednostkaMiaryRW>szt   </JednostkaMiaryRW>\r\n"
+    "<CenaJednRW>1.50</CenaJednRW>\r\n"
+    "<WartoscPozycjiRW>3.00</WartoscPozycjiRW>\r\n"
+    "</RWWiersz>\r\n"
+    "<tns:RWCtrl>\r\n"
+    "<tns:LiczbaRW>2</tns:LiczbaRW>\r\n"
+    "<tns:SumaRW>6.00</tns:SumaRW>\r\n"
+    "</tns:RWCtrl>\r\n"
+    "</tns:RW>\r\n"
+    "<tns:MM>\r\n"
+    "<MMWartosc xmlns=\"http://jpk.mf.gov.pl/wzor/2016/03/09/03093/\">\r\n"
+    "<NumerMM>MM/1      </NumerMM>\r\n"
+    "<DataMM>2024-03-05</DataMM>\r\n"
+    "<WartoscMM>3.00</WartoscMM>\r\n"
+    "<DataWydaniaMM>2024-03-05</DataWydaniaMM>\r\n"
+    "<SkadMM>1</SkadMM>\r\n"
+    "<DokadMM>2</DokadMM>\r\n"
+    "</MMWartosc>\r\n"
+    "<MMWiersz xmlns=\"http://jpk.mf.gov.pl/wzor/2016/03/09/03093/\">\r\n"
+    "<Numer2MM>MM/1      </Numer2MM>\r\n"
+    "<KodTowaruMM>A1    </KodTowaruMM>\r\n"
+    "<NazwaTowaruMM>\xC5\x9A""ruba                                 </NazwaTowaruMM>\r\n"
+    "<IloscWydanaMM>3.000</IloscWydanaMM>\r\n"
+    "<JednostkaMiaryMM>szt   </JednostkaMiaryMM>\r\n"
+    "<CenaJednMM>1.00</CenaJednMM>\r\n"
+    "<WartoscPozycjiMM>3.00</WartoscPozycjiMM>\r\n"
+    "</MMWiersz>\r\n"
+    "<tns:MMCtrl>\r\n"
+    "<tns:LiczbaMM>1</tns:LiczbaMM>\r\n"
+    "<tns:SumaMM>3.00</tns:SumaMM>\r\n"
+    "</tns:MMCtrl>\r\n"
+    "</tns:MM>\r\n"
+    "</tns:JPK>\r\n";
+
+TEST_F(JpkExportTest, WritesEachKindWithItsDocumentsPositionsAndControls) {
+  sampleDocuments();
+  EXPECT_EQ(written(Scope::Both), std::string(kHead) + kGroups);
+}
+
+// The published schema files with their catalog, as the tax office
+// publishes them, are kept beside this test (schema/).
+TEST_F(JpkExportTest, TheFileValidatesAgainstThePublishedSchema) {
+  sampleDocuments();
+  ExportAnswers complete = answers(Scope::Both);
+  complete.subject.county = "Warszawa";  // required by the schema (an empty one is left out)
+  ASSERT_EQ(writeJpkMag(complete), ExportResult::Written);
+  const std::string schemas = GM_JPK_SCHEMA_DIR;
+  const testing::CommandResult result = testing::runCommand(
+      "XML_CATALOG_FILES=" + testing::shellQuoted(schemas + "/catalog.xml") + " xmllint --noout --nonet --catalogs --schema " +
+      testing::shellQuoted(schemas + "/Schemat_JPK_MAG(1)_v1-0.xsd") + " " + testing::shellQuoted(set.root() + "/jpk.xml"));
+  EXPECT_EQ(result.status, 0) << result.output;
+}
+
+TEST_F(JpkExportTest, ScopesTakeTheirSetsAndSumsMatchTheApprovedTables) {
+  sampleDocuments();
+  const std::string current = written(Scope::Current);
+  EXPECT_EQ(current.find("RW/A"), std::string::npos);
+  EXPECT_NE(current.find("<tns:LiczbaRW>1</tns:LiczbaRW>\r\n<tns:SumaRW>3.00</tns:SumaRW>"), std::string::npos);
+  const std::string archive = written(Scope::Archive);
+  EXPECT_NE(archive.find("<NumerRW>RW/A"), std::string::npos);  // dated on the period's last day
+  EXPECT_EQ(archive.find("tns:PZ"), std::string::npos);
+  double issues = 0;
+  for (const auto& p : set.records<DocumentPosition>(documents::tablesOf(DocumentSet::Approved).positions)) {
+    if (p.key.kind == "WZ" && p.key.unit == "M") issues += positionValue(p.quantity, p.price);
+  }
+  EXPECT_NE(current.find("<tns:SumaWZ>" + amountText(issues) + "</tns:SumaWZ>"), std::string::npos);
+}
+
+TEST_F(JpkExportTest, LeavesOutWhatIsNotFound) {
+  document(DocumentSet::Approved, key("PZ", "+", "PZ/1"), kMarch5, {line("B9", 1, 1)}, "XX");
+  const std::string file = written(Scope::Current);
+  EXPECT_EQ(file.find("<Dostawca>"), std::string::npos);
+  EXPECT_EQ(file.find("<NazwaTowaruPZ>"), std::string::npos);
+  EXPECT_NE(file.find("<KodTowaruPZ>B9"), std::string::npos);
+}
+
+TEST_F(JpkExportTest, AWriteErrorIsReportedAndLeavesNoFile) {
+  sampleDocuments();
+  testing::FaultSeam disk;
+  native::ScopedIoSeam installed(disk);
+  disk.failCall(native::IoCall::Write, 0, ENOSPC, "jpk.xml", true);
+  EXPECT_EQ(writeJpkMag(answers(Scope::Both)), ExportResult::WriteFailed);
+  EXPECT_FALSE(native::fileExists(set.root() + "/jpk.xml"));
+}
+
+}  // namespace
+}  // namespace gm::jpk
