@@ -19,6 +19,7 @@
 #include "warehouse/cards/field_lookups.h"
 #include "warehouse/cards/product_labels.h"
 #include "warehouse/cards/reference_prices.h"
+#include "warehouse/cards/reservations.h"
 #include "warehouse/cards/work_messages.h"
 #include "warehouse/cards/lot_rules.h"
 
@@ -69,6 +70,7 @@ void registerCardFunctions(xbase::FunctionTable& table) {
   registerProductLabelFunctions(table);
   registerReferencePriceFunctions(table);
   registerFieldLookupFunctions(table);
+  registerReservationFunctions(table);
 }
 
 }  // namespace gm::cards
