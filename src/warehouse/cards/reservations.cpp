@@ -54,6 +54,7 @@ void addToReserved(CardStore& store, catalogue::Held<StockCard>& card, double ch
 
 const char* const kCannotRelease = "Nie można zdjąć rezerwacji!";
 const char* const kCardNotWritten = "Nie zaktualizowano kart. magazynowej";
+const char* const kNotAllPurged = "Nie skasowano wszystkich przeterminowanych rezerwacji";
 
 }  // namespace
 
@@ -70,7 +71,7 @@ bool saveReservation(std::optional<std::uint32_t> recno, Reservation reservation
 
   const std::string key = keyOf(*table, reservation.index, reservation.warehouse, reservation.customer);
   for (const auto& same : table->stored(kByIndexAndCard, key))
-    if (!recno || same.recno != *recno) return refuse("Taka rezerwacja już jest!");
+    if (!recno || same.recno != *recno) return refuse(polish("Taka rezerwacja już jest!"));
 
   std::optional<Reservation> before;
   if (recno && !(before = table->lock(*recno))) return false;
@@ -96,7 +97,7 @@ bool saveReservation(std::optional<std::uint32_t> recno, Reservation reservation
   }
   if (before && !sameCard) {
     std::optional<catalogue::Held<StockCard>> old = lockCard(store, before->warehouse, before->index);
-    if (!old) return refuse(kCannotRelease);
+    if (!old) return refuse(polish(kCannotRelease));
     addToReserved(store, *old, -before->quantity);
   }
   addToReserved(store, *card, reservation.quantity - previous);
@@ -112,7 +113,7 @@ bool removeReservation(std::uint32_t recno) {
   const std::optional<Reservation> reservation = table->lock(recno);
   if (!reservation) return false;
   std::optional<catalogue::Held<StockCard>> card = lockCard(unit.store(), reservation->warehouse, reservation->index);
-  if (!card) return refuse(kCannotRelease);
+  if (!card) return refuse(polish(kCannotRelease));
   addToReserved(unit.store(), *card, -reservation->quantity);
   table->remove(recno);
   return unit.commit();
@@ -147,7 +148,7 @@ bool purgeExpiredReservations(xbase::Date today) {
   std::vector<std::uint32_t> expired;
   {
     catalogue::TableUse use(kReservationsTable, "");
-    if (!use) return refuse("Nie skasowano wszystkich przeterminowanych rezerwacji");
+    if (!use) return refuse(kNotAllPurged);
     catalogue::TableRecords<Reservation> records(*use);
     for (const auto& held : records.every(kByIndexAndCard, ""))
       if (reservationExpired(held.record, today)) expired.push_back(held.recno);
@@ -176,7 +177,7 @@ bool purgeExpiredReservations(xbase::Date today) {
     catalogue::TableUse exclusive(kReservationsTable, "XE");
     if (exclusive) exclusive->pack();
   }
-  if (!all) refuse("Nie skasowano wszystkich przeterminowanych rezerwacji");
+  if (!all) refuse(kNotAllPurged);
   return all;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/child_process.h"
+#include "library/catalogue/text_utilities.h"
 #include "support/data_set_builder.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/reservations.h"
@@ -94,7 +95,7 @@ TEST_F(ReservationsTest, OverTheLimitTheUserDecides) {
   EXPECT_DOUBLE_EQ(reservedOn("  1"), 5);
 
   EXPECT_FALSE(saveReservation(std::nullopt, reservation("  1", "K1", 1)));
-  EXPECT_EQ(set.dialogs().shown.back(), "Taka rezerwacja już jest!");
+  EXPECT_EQ(set.dialogs().shown.back(), catalogue::polish("Taka rezerwacja już jest!"));
   EXPECT_FALSE(saveReservation(std::nullopt, reservation("  1", "K2", 0)));
   EXPECT_DOUBLE_EQ(reservedOn("  1"), 5);
 }
