@@ -17,6 +17,8 @@
 #include "warehouse/cards/card_validators.h"
 #include "warehouse/cards/card_write.h"
 #include "warehouse/cards/field_lookups.h"
+#include "warehouse/cards/function_key_legend.h"
+#include "warehouse/cards/level_flags.h"
 #include "warehouse/cards/product_labels.h"
 #include "warehouse/cards/reference_prices.h"
 #include "warehouse/cards/reservations.h"
@@ -71,6 +73,8 @@ void registerCardFunctions(xbase::FunctionTable& table) {
   registerReferencePriceFunctions(table);
   registerFieldLookupFunctions(table);
   registerReservationFunctions(table);
+  registerFunctionKeyLegendFunctions(table);
+  registerLevelFlagFunctions(table);
 }
 
 }  // namespace gm::cards
