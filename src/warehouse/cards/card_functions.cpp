@@ -20,6 +20,7 @@
 #include "warehouse/cards/function_key_legend.h"
 #include "warehouse/cards/level_flags.h"
 #include "warehouse/cards/product_labels.h"
+#include "warehouse/cards/product_index_check.h"
 #include "warehouse/cards/reference_prices.h"
 #include "warehouse/cards/reservations.h"
 #include "warehouse/cards/work_messages.h"
@@ -75,6 +76,7 @@ void registerCardFunctions(xbase::FunctionTable& table) {
   registerReservationFunctions(table);
   registerFunctionKeyLegendFunctions(table);
   registerLevelFlagFunctions(table);
+  registerProductIndexCheckFunctions(table);
 }
 
 }  // namespace gm::cards

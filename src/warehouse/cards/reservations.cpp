@@ -8,6 +8,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/rounding.h"
+#include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/card_unit.h"
 #include "warehouse/cards/session_values.h"
 
@@ -182,8 +183,19 @@ bool purgeExpiredReservations(xbase::Date today) {
 }
 
 void registerReservationFunctions(xbase::FunctionTable& table) {
+  // From the card register's Shift+F7: the stock card the register stands
+  // on, whose form buffer follows the recount.
   table.add("LICZ_REZ", [](xbase::Args& a) {
-    return xbase::Value(recountOtherReservations(a[0].strOr(""), a[1].strOr("")));
+    if (a[0].isText()) return xbase::Value(recountOtherReservations(a[0].str(), a[1].strOr("")));
+    table::Table* cards = tableOfAlias("KM");
+    if (cards == nullptr || cards->eof()) return xbase::Value(false);
+    const std::string warehouse = fieldText(*cards, "MAGAZYN"), index = fieldText(*cards, "SWW");
+    const bool changed = recountOtherReservations(warehouse, index);
+    if (changed && sessionValue("R_REZIN") != nullptr) {
+      cards->goTo(cards->recno());
+      setValue("R_REZIN", xbase::Value(cards->field(cards->layout().find("REZIN")).numOr(0)));
+    }
+    return xbase::Value(changed);
   }, xbase::Reach::Program);
   table.add("KMROLDDEL", [](xbase::Args&) {
     purgeExpiredReservations(xbase::today());
