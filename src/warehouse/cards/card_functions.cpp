@@ -7,6 +7,7 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/bulk_card_deletion.h"
 #include "warehouse/cards/card_buffers.h"
+#include "warehouse/cards/card_checks.h"
 #include "warehouse/cards/card_family.h"
 #include "warehouse/cards/card_forms.h"
 #include "warehouse/cards/card_masks.h"
@@ -77,6 +78,7 @@ void registerCardFunctions(xbase::FunctionTable& table) {
   registerFunctionKeyLegendFunctions(table);
   registerLevelFlagFunctions(table);
   registerProductIndexCheckFunctions(table);
+  registerCardCheckFunctions(table);
 }
 
 }  // namespace gm::cards
