@@ -24,6 +24,7 @@
 #include "warehouse/cards/product_index_check.h"
 #include "warehouse/cards/reference_prices.h"
 #include "warehouse/cards/reservations.h"
+#include "warehouse/cards/unit_picker.h"
 #include "warehouse/cards/work_messages.h"
 #include "warehouse/cards/lot_rules.h"
 
@@ -79,6 +80,7 @@ void registerCardFunctions(xbase::FunctionTable& table) {
   registerLevelFlagFunctions(table);
   registerProductIndexCheckFunctions(table);
   registerCardCheckFunctions(table);
+  registerUnitPickerFunctions(table);
 }
 
 }  // namespace gm::cards
