@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/child_process.h"
+#include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/text_utilities.h"
 #include "support/data_set_builder.h"
 #include "warehouse/cards/card_store.h"
@@ -41,7 +42,7 @@ TEST(ReservationLimit, TableOfCases) {
 class ReservationsTest : public ::testing::Test {
  protected:
   ReservationsTest() {
-    set.parameter("PRNTR", xbase::Value(0.5));
+    set.parameter("PRNTR", xbase::Value(0.5)).parameter("PRNTF", xbase::Value(0.5));
     ProductCard p;
     p.index = "A1";
     p.name = "Produkt";
@@ -147,6 +148,26 @@ TEST_F(ReservationsTest, ThePurgeDeletesOnlyExpiredOnes) {
   EXPECT_EQ(left[0].customer.substr(0, 2), "K2");
   EXPECT_EQ(left[1].customer.substr(0, 2), "K3");
   EXPECT_DOUBLE_EQ(reservedOn("  1"), 3);
+}
+
+TEST_F(ReservationsTest, ThePurgeLeavesTheFileAsItIsWhileOthersHaveItOpen) {
+  card("  1", 10, 2);
+  stored(reservation("  1", "K1", 2, kToday.plusDays(-1)));
+  stored(reservation("  1", "K2", 3));
+  testing::Signal opened, done;
+  testing::ChildProcess other([&] {
+    catalogue::TableUse reservations(kReservationsTable, "");
+    opened.post();
+    done.wait();
+    return static_cast<bool>(reservations);
+  });
+  ASSERT_TRUE(opened.wait());
+  EXPECT_TRUE(purgeExpiredReservations(kToday));
+  done.post();
+  EXPECT_TRUE(other.wait());
+  EXPECT_EQ(rows().size(), 2u);  // the purged one blanked and deleted in place
+  EXPECT_TRUE(rows().at(0).customer.starts_with("  "));
+  EXPECT_DOUBLE_EQ(reservedOn("  1"), 0);
 }
 
 TEST_F(ReservationsTest, TwoWorkstationsReservingTheLastUnitsOneIsRefused) {
