@@ -13,6 +13,7 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_search.h"
 #include "warehouse/cards/card_tables.h"
+#include "warehouse/cards/returnable_packages.h"
 #include "warehouse/cards/session_values.h"
 #include "warehouse/cards/unit_picker.h"
 
@@ -102,6 +103,10 @@ void unitList(const std::string& name, Value& value) {
   value = Value(pickUnit(textValue(prefix + "SWW"), name, prefix + "PRZEL_JM"));
 }
 
+void packageList(const std::string&, Value& value) {
+  if (const std::optional<std::string> index = pickReturnablePackage()) value = Value(*index);
+}
+
 const std::vector<Branch>& branches() {
   static const std::vector<Branch> all = {
       {Test::Contains, "MAG", byName("TAB_MAG")},
@@ -115,6 +120,7 @@ const std::vector<Branch>& branches() {
       {Test::Contains, "K_MAD", taxCodes('D')},
       {Test::Contains, "K_MAH", taxCodes('H')},
       {Test::Contains, "K_MAM", taxCodes('M')},
+      {Test::Is, "R_OPAK2", packageList},
       {Test::Is, "R_JEDNW", unitList},
       {Test::Is, "K_JEDNW", unitList},
       {Test::Is, "R_RODZT", byName("PODPRODZT")},
