@@ -7,6 +7,7 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/bulk_card_deletion.h"
 #include "warehouse/cards/card_buffers.h"
+#include "warehouse/cards/card_checks.h"
 #include "warehouse/cards/card_family.h"
 #include "warehouse/cards/card_forms.h"
 #include "warehouse/cards/card_masks.h"
@@ -17,8 +18,13 @@
 #include "warehouse/cards/card_validators.h"
 #include "warehouse/cards/card_write.h"
 #include "warehouse/cards/field_lookups.h"
+#include "warehouse/cards/function_key_legend.h"
+#include "warehouse/cards/level_flags.h"
 #include "warehouse/cards/product_labels.h"
+#include "warehouse/cards/product_index_check.h"
 #include "warehouse/cards/reference_prices.h"
+#include "warehouse/cards/reservations.h"
+#include "warehouse/cards/unit_picker.h"
 #include "warehouse/cards/work_messages.h"
 #include "warehouse/cards/lot_rules.h"
 
@@ -69,6 +75,12 @@ void registerCardFunctions(xbase::FunctionTable& table) {
   registerProductLabelFunctions(table);
   registerReferencePriceFunctions(table);
   registerFieldLookupFunctions(table);
+  registerReservationFunctions(table);
+  registerFunctionKeyLegendFunctions(table);
+  registerLevelFlagFunctions(table);
+  registerProductIndexCheckFunctions(table);
+  registerCardCheckFunctions(table);
+  registerUnitPickerFunctions(table);
 }
 
 }  // namespace gm::cards

@@ -13,7 +13,9 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_search.h"
 #include "warehouse/cards/card_tables.h"
+#include "warehouse/cards/returnable_packages.h"
 #include "warehouse/cards/session_values.h"
+#include "warehouse/cards/unit_picker.h"
 
 namespace gm::cards {
 namespace {
@@ -94,6 +96,17 @@ void productLookup(const std::string&, Value& value) {
     if (table::Table* products = tableOfAlias("KC")) value = Value(fieldText(*products, "SWW"));
 }
 
+// TAB_JM on the unit buffer of the reservations (K_) or of the other
+// registers (R_).
+void unitList(const std::string& name, Value& value) {
+  const std::string prefix = name.substr(0, 2);
+  value = Value(pickUnit(textValue(prefix + "SWW"), name, prefix + "PRZEL_JM"));
+}
+
+void packageList(const std::string&, Value& value) {
+  if (const std::optional<std::string> index = pickReturnablePackage()) value = Value(*index);
+}
+
 const std::vector<Branch>& branches() {
   static const std::vector<Branch> all = {
       {Test::Contains, "MAG", byName("TAB_MAG")},
@@ -107,6 +120,9 @@ const std::vector<Branch>& branches() {
       {Test::Contains, "K_MAD", taxCodes('D')},
       {Test::Contains, "K_MAH", taxCodes('H')},
       {Test::Contains, "K_MAM", taxCodes('M')},
+      {Test::Is, "R_OPAK2", packageList},
+      {Test::Is, "R_JEDNW", unitList},
+      {Test::Is, "K_JEDNW", unitList},
       {Test::Is, "R_RODZT", byName("PODPRODZT")},
   };
   return all;

@@ -1,0 +1,208 @@
+#include "warehouse/cards/card_checks.h"
+
+#include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/dialogs.h"
+#include "library/catalogue/table_records.h"
+#include "library/catalogue/text_utilities.h"
+#include "platform/console/console.h"
+#include "platform/xbase/functions.h"
+#include "platform/xbase/numbers.h"
+#include "platform/xbase/rounding.h"
+#include "warehouse/cards/card_forms.h"
+#include "warehouse/cards/card_unit.h"
+#include "warehouse/cards/reservations.h"
+#include "warehouse/cards/session_values.h"
+#include "warehouse/cards/work_messages.h"
+
+namespace gm::cards {
+namespace {
+
+using catalogue::polish;
+
+constexpr int kByCard = 1;  // the lots: WYR + MAGAZYN + SWW + NRKOL; the cards: MAGAZYN + SWW
+
+int quantityDecimals() { return intValue("A_ROU1", 3); }
+int priceDecimals() { return intValue("A_ROU2", 2); }
+
+std::vector<Lot> lotsOfCard(catalogue::TableRecords<Lot>& lots, const StockCard& card) {
+  std::vector<Lot> found;
+  const std::string key = catalogue::padded(card.unit, lots.width("WYR")) + card.warehouse + card.index;
+  for (auto& held : lots.every(kByCard, key)) found.push_back(std::move(held.record));
+  return found;
+}
+
+double reservedOnRecords(catalogue::TableRecords<Reservation>& reservations, const StockCard& card) {
+  const std::string key = card.index + catalogue::padded(kWarehouseUnit, reservations.width("WYR")) + card.warehouse;
+  double sum = 0;
+  for (const auto& held : reservations.every(1, key)) sum += held.record.quantity;
+  return xbase::xround(sum, quantityDecimals());
+}
+
+// Every stock card with what `summed` gives for it, when `differs`.
+template <class Summed>
+std::vector<CardFinding> walkCards(Summed summed) {
+  std::vector<CardFinding> findings;
+  catalogue::TableUse cards(kStockCardsTable, "");
+  if (!cards) return findings;
+  catalogue::TableRecords<StockCard> records(*cards);
+  for (const auto& held : records.every(kByCard, ""))
+    if (std::optional<CardFinding> finding = summed(held.record)) findings.push_back(std::move(*finding));
+  return findings;
+}
+
+// Each found card locked, `write` applied to it as it is under the lock.
+template <class Write>
+int repairEach(std::span<const CardFinding> findings, bool withLots, Write write) {
+  int written = 0;
+  for (const CardFinding& finding : findings) {
+    CardUnit unit(withLots);
+    if (!unit.valid()) break;
+    const auto card = unit.store().findStockCard(finding.warehouse, finding.index);
+    std::optional<StockCard> locked = card ? unit.store().stockCards().lock(card->recno, false) : std::nullopt;
+    if (!locked) continue;
+    write(unit, *locked);
+    unit.store().stockCards().update(card->recno, *locked);
+    if (unit.commit()) ++written;
+  }
+  return written;
+}
+
+std::string number(double x, int decimals) { return xbase::formatNumber(x, 14, decimals); }
+
+bool repairAllowed() {
+  if (userRight(2)) return true;
+  catalogue::ask(polish(" Próba wejścia do funkcji przez osobę nieupoważnioną!!!"), {});
+  return false;
+}
+
+void listFindings(std::span<const CardFinding> findings, LotCheck what, std::string_view title) {
+  WorkMessages messages;
+  if (!messages.valid()) return;
+  const int decimals = what == LotCheck::Price ? priceDecimals() : quantityDecimals();
+  for (const CardFinding& f : findings) {
+    const std::string gap = what == LotCheck::Price ? std::string(8, ' ') : std::string();
+    if (!messages.add(f.warehouse + " " + f.index + gap + number(f.onCard, decimals) + number(f.summed, decimals))) break;
+  }
+  if (console::Console* console = console::currentConsole()) messages.showList(*console, title);
+}
+
+// KMZSPEC.
+void runLotCheck(bool repair, LotCheck what) {
+  if (textValue("MKCKMCENA") != "R") return;
+  const bool price = what == LotCheck::Price;
+  const std::string subject = std::string(price ? "cenę" : "stan i wartość") + ";wg " +
+                              (price ? "cen" : " stanu i wartości") + " w zbiorze specyfikacji dostaw";
+  if (repair) {
+    if (!repairAllowed()) return;
+    const std::string question = "Funkcja naliczy " + subject + ";Jeśli wielkości będą różne;wstawi do " +
+                                 (price ? "odpowiedniego pola" : "odpowiednich pól") +
+                                 " w Kartotece Magazynowej;WYKONAĆ ?";
+    if (catalogue::ask(polish(question), {"TAK", "NIE"}) != 1) return;
+  } else {
+    catalogue::ask(polish("Funkcja obliczy " + subject + ";Jeśli wielkości będą różne;wyświetli odpowiedni komunikat"),
+                   {});
+  }
+  const std::vector<CardFinding> findings = findLotDisagreements(what);
+  if (findings.empty()) {
+    catalogue::ask(polish(std::string(price ? "Ceny" : "Stany") + " są zgodne ze specyfikacjami"), {});
+    return;
+  }
+  if (repair) repairFromLots(findings, what);
+  catalogue::ask(polish("Wykazano błędów:") + xbase::formatNumber(static_cast<double>(findings.size()), 5, 0), {});
+  listFindings(findings, what, polish(std::string("Naliczanie ") + (price ? "ceny" : "stanów") + " KM ze specyfikacji"));
+}
+
+// NAL_REZ_IN.
+void runReservationCheck(bool repair) {
+  if (repair && !repairAllowed()) return;
+  const std::vector<CardFinding> findings = findReservationDisagreements();
+  if (findings.empty()) {
+    catalogue::ask(polish("Rezerwacje inne naliczone były poprawnie"), {});
+    return;
+  }
+  const std::size_t count = repair ? static_cast<std::size_t>(repairReservations(findings)) : findings.size();
+  const std::string text = repair ? "Poprawiono ilość rezerwacji w " : "Niepoprawna ilość rezerwacji w ";
+  catalogue::ask(polish(text) + xbase::formatNumber(static_cast<double>(count), 7, 0) + " kartotekach", {});
+}
+
+}  // namespace
+
+LotSums lotSums(std::span<const Lot> lots, int quantityDecimals, int priceDecimals) {
+  LotSums sums;
+  for (const Lot& lot : lots) {
+    sums.stock += lot.stock;
+    sums.value += lot.purchasePrice * lot.stock;
+  }
+  sums.stock = xbase::xround(sums.stock, quantityDecimals);
+  sums.price = sums.stock == 0 ? 0 : xbase::xround(sums.value / sums.stock, priceDecimals);
+  return sums;
+}
+
+bool disagreesWithLots(const StockCard& card, const LotSums& sums, LotCheck what, int quantityDecimals,
+                       int priceDecimals) {
+  if (what == LotCheck::Price)
+    return xbase::xround(card.stock, quantityDecimals) != 0 && xbase::xround(card.price, priceDecimals) != sums.price;
+  return xbase::xround(card.stock, quantityDecimals) != sums.stock;
+}
+
+std::vector<CardFinding> findLotDisagreements(LotCheck what) {
+  catalogue::TableUse lotsUse(kLotsTable, "");
+  if (!lotsUse) return {};
+  catalogue::TableRecords<Lot> lots(*lotsUse);
+  const int q = quantityDecimals(), p = priceDecimals();
+  return walkCards([&](const StockCard& card) -> std::optional<CardFinding> {
+    const LotSums sums = lotSums(lotsOfCard(lots, card), q, p);
+    if (!disagreesWithLots(card, sums, what, q, p)) return std::nullopt;
+    return what == LotCheck::Price ? CardFinding{card.warehouse, card.index, card.price, sums.price}
+                                   : CardFinding{card.warehouse, card.index, card.stock, sums.stock};
+  });
+}
+
+std::vector<CardFinding> findReservationDisagreements() {
+  catalogue::TableUse use(kReservationsTable, "");
+  if (!use) return {};
+  catalogue::TableRecords<Reservation> reservations(*use);
+  const int q = quantityDecimals();
+  return walkCards([&](const StockCard& card) -> std::optional<CardFinding> {
+    const double summed = reservedOnRecords(reservations, card);
+    if (xbase::xround(card.reserved.other, q) == summed) return std::nullopt;
+    return CardFinding{card.warehouse, card.index, card.reserved.other, summed};
+  });
+}
+
+int repairFromLots(std::span<const CardFinding> findings, LotCheck what) {
+  const int q = quantityDecimals(), p = priceDecimals();
+  return repairEach(findings, true, [&](CardUnit& unit, StockCard& card) {
+    std::vector<Lot> lots;
+    for (auto& held : unit.store().lotsOf(card.warehouse, card.index)) lots.push_back(std::move(held.record));
+    const LotSums sums = lotSums(lots, q, p);
+    if (what == LotCheck::Price) {
+      card.price = sums.price;
+    } else {
+      card.stock = sums.stock;
+      card.value = xbase::xround(sums.value, intValue("A_ROU", 2));
+    }
+  });
+}
+
+int repairReservations(std::span<const CardFinding> findings) {
+  catalogue::TableUse use(kReservationsTable, "");
+  if (!use) return 0;
+  catalogue::TableRecords<Reservation> reservations(*use);
+  return repairEach(findings, false, [&](CardUnit&, StockCard& card) {
+    card.reserved.other = reservedOnRecords(reservations, card);
+  });
+}
+
+void registerCardCheckFunctions(xbase::FunctionTable& table) {
+  table.add("KMZSPEC", [](xbase::Args& a) {
+    runLotCheck(a[0].strOr("K") == "N", a[1].numOr(3) == 5 ? LotCheck::Price : LotCheck::Stock);
+    return xbase::Value(true);
+  }, xbase::Reach::Program);
+  table.add("NAL_REZ_IN", [](xbase::Args& a) {
+    runReservationCheck(a[0].strOr("K") == "N");
+    return xbase::Value(true);
+  }, xbase::Reach::Program);
+}
+
+}  // namespace gm::cards
