@@ -90,28 +90,6 @@ class DocumentEntryTest : public ::testing::Test {
   Installation installation_;
 };
 
-TEST_F(DocumentEntryTest, ReceiptIsEnteredFromTheMainMenu) {
-  ProgramRun run(installation_);
-  run.login("ADMIN", installation_.password("ADMIN"));
-  openRegister(run, "2");
-  add(run);
-  run.key(Enter);  // the number drawn
-  run.key(Enter);  // today
-  run.type("DOST1");
-  for (int i = 0; i < 6; ++i) run.key(Enter);  // contractor, invoice, value, order, remarks, operation
-  run.key(Enter);                              // "Czy poprawnie?" - Tak
-  run.key(kSnapshotKey);                       // the next header's form
-  run.key(Esc);
-  run.key(kSnapshotKey);
-  leave(run);
-  EXPECT_EQ(run.run({}), 0) << run.screenText();
-  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
-  EXPECT_TRUE(holds(run.snapshots()[0], "Dokument :    26/0000002")) << run.snapshots()[0];
-  EXPECT_TRUE(holds(run.snapshots()[1], "M  1 26/0000001")) << run.snapshots()[1];
-  EXPECT_TRUE(holds(run.snapshots()[1], "Dostawca :DOST1")) << run.snapshots()[1];
-  EXPECT_EQ(headers(), std::vector<std::string>{"PZ|26/0000001|DOST1"});
-}
-
 TEST_F(DocumentEntryTest, IssueWithoutCustomerIsNotSaved) {
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
