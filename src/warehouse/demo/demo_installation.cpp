@@ -82,6 +82,10 @@ std::string levels(int level) {
   return text;
 }
 
+// The document kinds the demonstration firm uses.
+const std::vector<xbase::MemVariable> kDemoDocumentKinds{
+    {"MEMDPZ", Value("T")}, {"MEMDWZ", Value("T")}, {"MEMDRW", Value("T")}, {"MEMDPW", Value("T")}};
+
 bool writeMemFile(const std::string& file, const char* prefix, std::vector<xbase::MemVariable> extra = {}) {
   std::vector<xbase::MemVariable> variables;
   for (const ParameterDefault& p : moduleParameterDefaults())
@@ -134,7 +138,7 @@ std::optional<DemoInstallation> makeDemoInstallation(const std::string& root, co
   }
   if (!writeDataSet() || !writePasswordPolicy(base + "/QD/INSTAL/")) return std::nullopt;
   const bool parametersWritten =
-      writeMemFile(dataSet + "GMMEM.MEM", "MEM") &&
+      writeMemFile(dataSet + "GMMEM.MEM", "MEM", kDemoDocumentKinds) &&
       writeMemFile(dataSet + "kcmem.mem", "MKC", {{"MKCMC", Value(xbase::localTimeText("%y%m"))}}) &&
       writeMemFile(dataSet + "klmem.mem", "MKL");
   if (!parametersWritten) return std::nullopt;

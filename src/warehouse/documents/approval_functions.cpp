@@ -87,8 +87,16 @@ Value approvalByName(Args& a) {
     request.position = current->recno;
     request.warehouse = current->record.key.warehouse;
   }
+  // A document approved from the header register is the header in hand.
+  if (mode == "D" && text("NT") == "DN")
+    if (const std::optional<Current<DocumentHeader>> header =
+            documents::current<DocumentHeader>(tablesOf(DocumentSet::Working).headers)) {
+      request.document = header->record.key;
+      request.position = 0;
+      request.warehouse = header->record.key.warehouse;
+    }
   if (mode == "Z" && !text("T_MAGAZYN").empty()) request.warehouse = text("T_MAGAZYN");
-  if (mode != "Z" && !current) return Value(false);
+  if (mode != "Z" && request.document.warehouse.empty() && !current) return Value(false);
   const std::unique_ptr<ApprovalPort> port = sessionPort();
   return Value(runApproval(*port, request).succeeded());
 }

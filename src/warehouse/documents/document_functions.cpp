@@ -3,11 +3,13 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/documents/approval_functions.h"
+#include "warehouse/documents/document_register.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/header_checks.h"
 #include "warehouse/documents/header_hooks.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/numbering.h"
+#include "warehouse/documents/register_session_hooks.h"
 
 namespace gm::documents {
 
@@ -30,6 +32,8 @@ void registerDocumentFunctions(xbase::FunctionTable& table) {
   registerNumberingFunctions(table);
   registerHeaderChecks(table);
   registerHeaderHooks(table);
+  registerDocumentRegisterFunctions(table);
+  registerSessionHooks(table);
   registerApprovalFunctions(table);
 }
 

@@ -12,6 +12,7 @@
 #include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/header_buffers.h"
 #include "warehouse/documents/header_checks.h"
+#include "warehouse/documents/header_form.h"
 #include "warehouse/documents/header_panel.h"
 #include "warehouse/documents/menu_state.h"
 #include "warehouse/documents/operation_kinds.h"
@@ -263,6 +264,10 @@ void registerHeaderHooks(xbase::FunctionTable& table) {
     return Value();
   }, Reach::Program);
   table.add("US_DN", prepare, Reach::Program);
+  table.add("GT_DN", [](Args& a) {
+    runHeaderForm(adding(a[1]));
+    return Value();
+  }, Reach::Program);
   table.add("SP_DN", check, Reach::Program);
   table.add("RP_DN", write, Reach::Program);
   table.add("KAS_DN", allowDelete, Reach::Program);

@@ -29,7 +29,7 @@ std::optional<std::string> duplicateRefusal(bool position, bool updating);
 // The counter of a header's key.
 CounterKey counterOf(const DocumentKey& key);
 
-// NAGDN, DS_DN, STR_DN, US_DN, SP_DN, RP_DN, KAS_DN, SPR_DUPL.
+// NAGDN, DS_DN, STR_DN, US_DN, GT_DN, SP_DN, RP_DN, KAS_DN, SPR_DUPL.
 void registerHeaderHooks(xbase::FunctionTable& table);
 
 }  // namespace gm::documents

@@ -102,7 +102,8 @@ Value lookupKey(Args& a) {
       const bool ctrlF1 = console != nullptr && console->keyboard().lastKey() == key::ctrlF(1);
       return choose(ctrlF1 ? "P_CTRL_F1" : "HELPA");
     }
-    case HookFamily::Documents: return choose("PODP");
+    // The document lookups come with their own part; until then Tab does nothing there.
+    case HookFamily::Documents: return xbase::functions().find("PODP") ? choose("PODP") : Value();
     case HookFamily::Administration: return choose("TABKLAW_A");
     case HookFamily::None: break;
   }

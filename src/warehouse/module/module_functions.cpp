@@ -1,6 +1,7 @@
 #include "warehouse/module/module_functions.h"
 
 #include "warehouse/module/display_widths.h"
+#include "warehouse/module/document_menus.h"
 #include "warehouse/module/hook_routing.h"
 #include "warehouse/module/module_menus.h"
 #include "warehouse/module/module_parameters.h"
@@ -14,6 +15,7 @@ void registerModuleFunctions(xbase::FunctionTable& table) {
   registerHookRoutingFunctions(table);
   registerModuleParameterFunctions(table);
   registerModuleMenuFunctions(table);
+  registerDocumentMenuFunctions(table);
   registerWarehouseAccessFunctions(table);
   registerHotKeyFunctions(table);
 }

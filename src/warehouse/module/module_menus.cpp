@@ -116,7 +116,7 @@ int mainMenu(console::Console& console, MenuCall call) {
         item("0 Zakończenie pracy modułu", "__KONIEC", endOfWorkQuestion(), false),
         item("1 Bilans Otwarcia", "M_BO", cardLauncher('B'), true),
         item("2 Obsługa Kartotek", "M_OK", cardLauncher('K'), true),
-        item("3 Obsługa Dokumentów", "M_OD", notAvailable(), true),
+        item("3 Obsługa Dokumentów", "M_OD", byName("OBROTY"), true),
         item("4 Przetwarzanie", "M_PRZE", byName("PRZEMENI"), true),
         item("5 Wybór oddziału/zestawu danych", "__SYSCHOOS", dataSetChoice(), true),
         item("A Administracja", "__ADMINIST",

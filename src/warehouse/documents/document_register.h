@@ -1,0 +1,43 @@
+// The document register (REJESTR): the headers of one set and kind - or of
+// every kind ("**") - under the register's warehouse limit, in the frame of
+// the header register with its side panel, run by the register engine with
+// the suffix "DN". Also the warehouse choice that sets the limit (WYB_JEDN,
+// DAJ_MAG) and the scope the limit gives.
+//
+// The register's tables are opened for it and closed when it ends (those
+// open before stay open). Called by the kind menu of the module; needs the
+// console and a logged-in session with the module's parameters; one thread.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace gm::xbase {
+class FunctionTable;
+}
+
+namespace gm::documents {
+
+// REJESTR: the set "D" (working) or "O" (approved) and the kind code or "**".
+void runDocumentRegister(std::string_view set, std::string_view kind);
+
+// WYB_JEDN: the warehouse box; false on Esc (the old limit kept). The limit
+// goes into T_WYR/T_MAGAZYN: "M" and the warehouse, or both empty (all).
+bool chooseRegisterWarehouse();
+
+// WYB_RMM: the transfer mode of a new MM - " " two-sided, "-" or "+"
+// one-sided - "*" for other kinds and on Esc.
+std::string chooseTransferMode();
+
+// The register's scope for the limit and kind shown now, into S_F and E_F
+// of the running register (nothing outside one).
+void applyRegisterScope();
+
+// The frame title and status text of the set shown now.
+std::string registerTitle();
+std::string registerStatus();
+
+// REJESTR, WYB_JEDN, WYB_RMM, DAJ_MAG.
+void registerDocumentRegisterFunctions(xbase::FunctionTable& table);
+
+}  // namespace gm::documents

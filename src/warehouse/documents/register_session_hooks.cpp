@@ -1,0 +1,182 @@
+#include "warehouse/documents/register_session_hooks.h"
+
+#include <memory>
+#include <vector>
+
+#include "library/catalogue/dialogs.h"
+#include "library/catalogue/text_utilities.h"
+#include "library/screen/alert.h"
+#include "library/screen/register_run.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
+#include "platform/xbase/context.h"
+#include "platform/xbase/functions.h"
+#include "warehouse/documents/document_register.h"
+#include "warehouse/documents/document_sets.h"
+#include "warehouse/documents/document_tables.h"
+#include "warehouse/documents/header_buffers.h"
+#include "warehouse/documents/header_checks.h"
+#include "warehouse/documents/header_hooks.h"
+#include "warehouse/documents/menu_state.h"
+#include "warehouse/documents/numbering.h"
+#include "warehouse/documents/register_screen.h"
+#include "warehouse/documents/session_values.h"
+#include "warehouse/documents/warehouse_register.h"
+
+namespace gm::documents {
+namespace {
+
+using catalogue::polish;
+using catalogue::trimmed;
+using xbase::Args;
+using xbase::Value;
+
+bool inHeaderRegister() { return textValue("NT") == "DN"; }
+
+bool registerHasRecord() { return numberValue("IL_REK") > 0; }
+
+// The keys SET_TO bound, one set per call, given back by UNSET_TO.
+struct BoundKeys {
+  explicit BoundKeys(xbase::Context&) {}
+  std::vector<std::vector<std::unique_ptr<console::ScopedKeyBinding>>> sets;
+};
+
+void bindRegisterKeys() {
+  BoundKeys& bound = xbase::context().extension<BoundKeys>();
+  bound.sets.emplace_back();
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return;
+  bound.sets.back().push_back(std::make_unique<console::ScopedKeyBinding>(
+      console->keyboard(), console::key::f(7), [](int) { xbase::functions().call("DAJ_MAG", xbase::ValueList{}); }));
+}
+
+void unbindRegisterKeys() {
+  BoundKeys& bound = xbase::context().extension<BoundKeys>();
+  if (!bound.sets.empty()) bound.sets.pop_back();
+}
+
+// ENDFUN_O: a number proposed for a header that was not written goes back
+// to its counter.
+void giveProposedNumberBack() {
+  const std::string proposed = textValue("R_NUMER");
+  if (trimmed(proposed).empty()) return;
+  setValue("R_NUMER", Value(""));
+  const Value* written = xbase::context().memvars.find("WSK_REPL");
+  if (written != nullptr && written->logicalOr(false)) return;
+  giveNumberBack(counterOf(keyFromBuffers()), proposed);
+}
+
+// FUNSPEC_O in the working set: the current document approved.
+void approveCurrent() {
+  if (!registerHasRecord()) {
+    refuse(polish("Brak ") + (inHeaderRegister() ? "dokumentu" : "pozycji") + polish(" do blokowania."));
+    return;
+  }
+  if (!actionAllowed(DocumentAction::Approve)) {
+    refuse(polish("Próba wejścia do funkcji przez osobę nieupoważnioną!!!"));
+    return;
+  }
+  const DocumentHeader header = currentRecord<DocumentHeader>(*headerTable(SetSide::Browsed));
+  if (!xbase::functions().call("KONT_UPR", xbase::ValueList{Value(header.key.warehouse)}).logicalOr(false)) return;
+  console::Console* console = console::currentConsole();
+  if (console == nullptr ||
+      screen::listDialog(*console, "", {{"Blokowanie", true, 1}, {"Rezygnacja ", true, 2}}, 2, {}) != 1)
+    return;
+  if (textValue("MKCMC").substr(2, 2) == "00") {
+    refuse(polish("Nie zakończono Bilansu Otwarcia"));
+    return;
+  }
+  xbase::functions().call("KSIE", xbase::ValueList{Value(inHeaderRegister() ? "D" : "P")});
+  if (screen::RegisterRun* run = screen::currentRegister()) run->refresh();
+}
+
+// SZUKDN: the key search - warehouse (when the register is not limited to
+// one), kind and sign (all kinds), number; the typed parts form a key
+// prefix, each only when the parts before it were given.
+void searchHeaders() {
+  console::Console* console = console::currentConsole();
+  table::Table* headers = headerTable(SetSide::Browsed);
+  if (console == nullptr || headers == nullptr) return;
+  const WarehouseLimit limit = warehouseLimit();
+  Value warehouse(fit(limit.warehouse, kWarehouseWidth)), kind(std::string(kKindWidth, ' ')),
+      sign(std::string(" ")), number(std::string(kNumberWidth, ' '));
+  std::vector<std::unique_ptr<screen::FormField>> owned;
+  const auto field = [&](Value& bound, const char* name, const char* prompt, const char* picture) {
+    owned.push_back(std::make_unique<screen::FormField>(
+        std::make_unique<console::Get>(-1, -1, console::bindTo(bound), name, picture)));
+    owned.back()->prompt = polish(prompt);
+  };
+  if (trimmed(limit.warehouse).empty()) field(warehouse, "S_MAG", "Magazyn       :", "");
+  if (allKindsShown()) field(kind, "S_RODZ", "Rodz.Dokumentu:", "!!");
+  const std::optional<DocumentKind> shown = kindFromCode(textValue("WYB_DOK"));
+  if (allKindsShown() || shown == DocumentKind::IN || shown == DocumentKind::PC || shown == DocumentKind::MM)
+    field(sign, "S_PRZYR", "+-", "!");
+  field(number, "S_NRDOK", "Nr Dokumentu  :", "@!");
+  std::vector<screen::FormField*> fields;
+  for (const auto& f : owned) fields.push_back(f.get());
+  if (screen::formDialog(*console, "Szukaj", fields, screen::DialogOptions{}) == 0) return;
+  const std::string code = allKindsShown() ? trimmed(xbase::functions()
+                                                          .call("WROC_DK", xbase::ValueList{kind})
+                                                          .strOr(""))
+                                           : textValue("WYB_DOK");
+  std::string prefix = limit.any() ? limit.unit : "M";
+  const std::string typedWarehouse = trimmed(warehouse.strOr(""));
+  if (!typedWarehouse.empty()) {
+    prefix += warehouseNumber(typedWarehouse);
+    if (!trimmed(code).empty()) {
+      prefix += fit(code, kKindWidth);
+      if (!trimmed(number.strOr("")).empty()) prefix += fit(sign.strOr(" "), kSignWidth) + fit(number.strOr(""), kNumberWidth);
+    }
+  }
+  const std::uint32_t before = headers->recno();
+  const int order = headers->order();
+  headers->setOrder(kDocumentKeyOrder);
+  if (!headers->seek(Value(catalogue::rightTrimmed(prefix)), false, false)) {
+    headers->setOrder(order);
+    headers->goTo(before);
+    refuse(polish("Brak takiego dokumentu."));
+    return;
+  }
+  if (screen::RegisterRun* run = screen::currentRegister()) run->showRecord(headers->recno());
+}
+
+}  // namespace
+
+void registerSessionHooks(xbase::FunctionTable& table) {
+  using xbase::Reach;
+  const auto nothing = [](Args&) { return Value(); };
+  table.add("STARTEWI_O", nothing, Reach::Program);
+  table.add("GMSTART_O", nothing, Reach::Program);
+  table.add("PGDN_UP_O", nothing, Reach::Program);
+  table.add("SZUK_EW_O", nothing, Reach::Program);
+  table.add("STARTFUN_O", [](Args& a) {
+    if (inHeaderRegister() && a[0].strOr("") == "D" && browsedSet() == DocumentSet::Working &&
+        kindFromCode(textValue("WYB_DOK")) == DocumentKind::MM)
+      setValue("RODZDMM", xbase::functions().call("WYB_RMM", xbase::ValueList{}));
+    return Value();
+  }, Reach::Program);
+  table.add("ENDFUN_O", [](Args& a) {
+    const std::string letter(a[0].strOr(""));
+    if (inHeaderRegister() && (letter == "D" || letter == "A" || letter == "U" || letter == "K")) giveProposedNumberBack();
+    return Value();
+  }, Reach::Program);
+  table.add("FUNSPEC_O", [](Args&) {
+    if (browsedSet() == DocumentSet::Working) approveCurrent();
+    else catalogue::ask(polish("Funkcja niedostępna w tej wersji programu."), {});
+    return Value();
+  }, Reach::Program);
+  table.add("SET_TO", [](Args&) {
+    bindRegisterKeys();
+    return Value();
+  }, Reach::Program);
+  table.add("UNSET_TO", [](Args&) {
+    unbindRegisterKeys();
+    return Value();
+  }, Reach::Program);
+  table.add("SZUKDN", [](Args&) {
+    searchHeaders();
+    return Value();
+  }, Reach::Program);
+}
+
+}  // namespace gm::documents

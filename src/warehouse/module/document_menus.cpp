@@ -1,0 +1,106 @@
+#include "warehouse/module/document_menus.h"
+
+#include "library/screen/frame.h"
+#include "library/session/module_identity.h"
+#include "library/session/session_user.h"
+#include "platform/codepage/unicode.h"
+#include "platform/xbase/context.h"
+#include "platform/xbase/functions.h"
+#include "platform/xbase/program_end.h"
+#include "warehouse/documents/document_kind.h"
+#include "warehouse/documents/document_register.h"
+#include "warehouse/documents/kind_symbols.h"
+#include "warehouse/documents/session_values.h"
+#include "warehouse/module/display_widths.h"
+#include "warehouse/module/module_menus.h"
+
+namespace gm::warehouse {
+namespace {
+
+using xbase::Value;
+
+constexpr const char* kWidthVariables[] = {"DL_UP", "DL_ZL", "DL_KH", "DL_JM", "DL_MG", "DL_ZM", "DL_U", "DL_D", "DL_FAK",
+                                           "DL_S",  "DL_SB", "DL_I",  "DL_C",  "DL_W",  "DL_KP", "DL_O", "DL_RT"};
+
+bool hasLevel(int level) {
+  const session::UserSession& user = session::UserSession::current();
+  return user.isAdministrator() || user.right(level);
+}
+
+// An item shown only to a user with the level.
+MenuItem itemFor(int level, const char* utf8Text, const char* utf8Help, MenuAction action) {
+  MenuItem made = menuItem(utf8Text, utf8Help, std::move(action), false);
+  made.hidden = made.hidden || !hasLevel(level);
+  return made;
+}
+
+std::string kindLetter(int n) { return n < 10 ? std::to_string(n) : std::string(1, static_cast<char>('A' + n - 10)); }
+
+// DOKUMENT: the kind menu of a set, each line opening the register.
+int kindMenu(console::Console& console, const std::string& set, MenuCall call) {
+  const MenuDefinition menu{{}, [set] {
+    const auto open = [set](std::string kind) {
+      return [set, kind](bool&, std::string&, int) { documents::runDocumentRegister(set, kind); };
+    };
+    std::vector<MenuItem> items{menuItem("0 Powrót ", "", [](bool& exit, std::string&, int) { exit = true; }, false),
+                                menuItem("1 Wszystkie dokumenty", "", open("**"), false)};
+    const documents::KindSymbols symbols = documents::KindSymbols::fromSession();
+    int letter = 2;
+    for (const documents::DocumentKind kind : documents::kAllKinds) {
+      const bool last = kind == documents::DocumentKind::IW;
+      if (last ? set != "O" : !symbols.enabled(kind)) continue;
+      const std::string code(documents::kindCode(kind));
+      MenuItem item{kindLetter(letter++) + " " + symbols.nameOf(code), "", open(code), false};
+      items.push_back(std::move(item));
+    }
+    return items;
+  }};
+  return runMenu(console, menu, call);
+}
+
+// USTAW_M0: the document menu of the working set.
+int documentMenu(console::Console& console, MenuCall call) {
+  const std::string title = session::moduleIdentity().shortName + codepage::pl852(" - Obsługa Dokumentów ") + versionText();
+  const MenuDefinition menu{title, [&console] {
+    const auto kinds = [&console](const char* set) {
+      return [&console, set](bool&, std::string&, int index) { kindMenu(console, set, {false, 0, 3 + index, 2}); };
+    };
+    return std::vector<MenuItem>{
+        backItem(),
+        itemFor(5, "1 Dokumenty robocze", "", kinds("D")),
+        itemFor(2, "2 Zatwierdzenie Zbioru Dokumentów", "", notAvailableAction()),
+        itemFor(4, "3 Dokumenty zatwierdzone", "", kinds("O")),
+        itemFor(5, "4 Wybór magazynu", "", [](bool&, std::string&, int) { documents::chooseRegisterWarehouse(); }),
+        itemFor(4, "5 Obsługa zbiorów tekstowych", "", notAvailableAction()),
+        itemFor(5, "6 Obsługa raportu o zmianie cen w KP", "", notAvailableAction())};
+  }};
+  return runMenu(console, menu, call);
+}
+
+}  // namespace
+
+void documentMenuLauncher(console::Console& console, MenuCall call) {
+  const xbase::Routine routine("OBROTY");
+  xbase::MemvarStore& memvars = xbase::context().memvars;
+  memvars.declarePrivate("RODZ_DOK", Value("D"));
+  memvars.declarePrivate("FL_WZ", Value(false));
+  memvars.declarePrivate("ZN", Value(0));
+  // START_REJ: no warehouse chosen yet in this module session.
+  memvars.declarePrivate("T_WYR");
+  memvars.declarePrivate("T_MAGAZYN");
+  for (const char* name : kWidthVariables) documents::setValue(name, Value(0));
+  documents::setValue("WYBOR", Value("R"));
+  if (!computeDisplayWidthsFromPatternTable()) xbase::endProgram({1});
+  documents::setValue("MC", Value(documents::textValue("MKCMC")));
+  screen::drawFrame(console, "", session::moduleIdentity().statusText);
+  documentMenu(console, call);
+}
+
+void registerDocumentMenuFunctions(xbase::FunctionTable& table) {
+  table.add("OBROTY", [](xbase::Args&) {
+    if (console::Console* console = console::currentConsole()) documentMenuLauncher(*console, {false, 0, 3, 2});
+    return Value();
+  }, xbase::Reach::Program);
+}
+
+}  // namespace gm::warehouse
