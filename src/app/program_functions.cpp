@@ -14,6 +14,7 @@
 #include "warehouse/documents/document_functions.h"
 #include "warehouse/module/module_functions.h"
 #include "warehouse/reports/report_start.h"
+#include "warehouse/reports/stock_cards/stock_report_start.h"
 
 namespace gm::app {
 
@@ -34,6 +35,7 @@ constexpr xbase::FunctionRegistrar kLayers[] = {
     admin::registerAdminFunctions,
     documents::registerDocumentFunctions,
     reports::registerReportFunctions,
+    reports::stock_cards::registerStockReportFunctions,
 };
 
 }  // namespace

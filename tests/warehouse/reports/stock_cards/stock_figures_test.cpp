@@ -1,0 +1,89 @@
+// The figures of the stock-card reports and the texts of their menus, as
+// tables of cases.
+#include <gtest/gtest.h>
+
+#include "platform/codepage/unicode.h"
+#include "warehouse/reports/stock_cards/stock_figures.h"
+#include "warehouse/reports/stock_cards/stock_report_menu.h"
+
+namespace gm::reports::stock_cards {
+namespace {
+
+cards::StockCard sampleCard() {
+  cards::StockCard card;
+  card.stock = 10;
+  card.value = 55;
+  card.price = 5.5;
+  card.month = {.openingQuantity = 4, .openingValue = 20, .receiptQuantity = 8, .receiptValue = 44,
+                .issueQuantity = 2, .issueValue = 11};
+  card.year = {.openingQuantity = 3, .openingValue = 15, .receiptQuantity = 1, .receiptValue = 5,
+               .issueQuantity = 6, .issueValue = 30};
+  card.reserved = {.invoices = 3, .issues = 1, .other = 1, .production = 1, .contracts = 1, .deliveries = 2,
+                   .receipts = 1};
+  card.minimum = 12;
+  card.maximum = 8;
+  return card;
+}
+
+TEST(StockFigures, KindsTakeTheCardsOwnValuesOrThePrice) {
+  struct Case {
+    StockKind kind;
+    std::optional<double> price;
+    StockFigure expected;
+  } cases[] = {
+      {StockKind::Current, std::nullopt, {10, 55}},
+      {StockKind::MonthEnd, std::nullopt, {10, 53}},
+      {StockKind::MonthStart, std::nullopt, {4, 20}},
+      {StockKind::YearStart, std::nullopt, {3, 15}},
+      // reserved 3+1+1+1+1-2-1 = 4: 6 left for sale at the card price
+      {StockKind::ForSale, std::nullopt, {6, 33}},
+      {StockKind::MonthStart, 2.345, {4, 9.38}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(stockOfKind(sampleCard(), c.kind, c.price, 2), c.expected);
+}
+
+TEST(StockFigures, ReservationsLimitsAndLastYear) {
+  EXPECT_EQ(reservationFigures(10, 4), (ReservationFigures{4, 10, 6, 0}));
+  EXPECT_EQ(reservationFigures(3, 5), (ReservationFigures{5, 3, 0, 2}));
+  const cards::StockCard card = sampleCard();
+  EXPECT_EQ(limitFigures(card, LimitCheck::BelowMinimum), (LimitFigures{10, 12, 2}));
+  EXPECT_EQ(limitFigures(card, LimitCheck::BelowMinimumToIssue), (LimitFigures{6, 12, 6}));
+  EXPECT_EQ(limitFigures(card, LimitCheck::AboveMaximum), (LimitFigures{10, 8, 2}));
+  EXPECT_TRUE(limitBreached(card, LimitCheck::BelowMinimum));
+  EXPECT_FALSE(limitBreached(card, LimitCheck::BelowMaximum));
+  EXPECT_TRUE(limitBreached(card, LimitCheck::AboveMaximum));
+  EXPECT_EQ(leftFromLastYear(card.year), 0);
+  EXPECT_EQ(leftFromLastYear({.openingQuantity = 5, .receiptQuantity = 1, .issueQuantity = 2}), 4);
+}
+
+TEST(StockReportMenu, RowsByOutputAndTheirKeys) {
+  const auto rows = [](Output output) { return reportMenuRows({.productFile = false, .output = output}); };
+  const std::vector<std::string> printer = rows(Output::Printer);
+  ASSERT_EQ(printer.size(), 17u);
+  EXPECT_EQ(printer[12], codepage::pl852("D Rotacja wg obrotów"));
+  EXPECT_EQ(rows(Output::Spreadsheet)[12], "");
+  EXPECT_EQ(rows(Output::Screen).size(), 15u);
+  struct Case {
+    int row;
+    char key;
+  } cases[] = {{1, '1'}, {9, '9'}, {10, 'A'}, {14, 'E'}, {15, 'G'}, {16, 'F'}, {17, 'Z'}};
+  for (const Case& c : cases) EXPECT_EQ(reportKeyOfRow(printer, c.row), c.key) << c.row;
+  const std::vector<std::string> product = reportMenuRows(
+      {.productFile = true, .output = Output::Printer, .priceName3 = "hurtowa", .priceName4 = "detaliczna"});
+  EXPECT_EQ(product[9], codepage::pl852("A Cena i marża detaliczna i hurtowa"));
+}
+
+TEST(StockReportMenu, VariantsOfTheStockReport) {
+  const std::vector<VariantItem> product = variantItems('1', {.productFile = true, .output = Output::Screen});
+  ASSERT_EQ(product.size(), 4u);
+  EXPECT_EQ(product[1].text, codepage::pl852("2 Stany dla poszczególnych indeksów-il./wart."));
+  EXPECT_EQ(product[1].variant, '3');
+  const std::vector<VariantItem> cards = variantItems('1', {.productFile = false, .output = Output::Printer});
+  EXPECT_EQ(cards[2].text, codepage::pl852("3 Stany dla poszczególnych indeksów w magazynach"));
+  EXPECT_EQ(cards[2].variant, '3');
+  EXPECT_TRUE(variantItems('8', {}).empty());
+  EXPECT_EQ(defaultVariant('4'), '5');
+}
+
+}  // namespace
+}  // namespace gm::reports::stock_cards
