@@ -16,18 +16,51 @@ namespace gm::reports::stock_cards {
 
 namespace {
 
+// The fields the reports read: a card is decoded only as far as they need.
+struct ReportedStockCard {
+  cards::StockCard card;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    cards::StockCard& c = r.card;
+    f("MAGAZYN", c.warehouse); f("SWW", c.index); f("STANAKT", c.stock); f("WARTAKT", c.value);
+    f("CENAAKT", c.price); f("STANM_IL", c.month.openingQuantity); f("STANM_WAR", c.month.openingValue);
+    f("PRZYM_IL", c.month.receiptQuantity); f("PRZYM_WAR", c.month.receiptValue);
+    f("ROZM_IL", c.month.issueQuantity); f("ROZM_WAR", c.month.issueValue);
+    f("STANR_IL", c.year.openingQuantity); f("STANR_WAR", c.year.openingValue);
+    f("PRZYR_IL", c.year.receiptQuantity); f("ROZR_IL", c.year.issueQuantity);
+    f("REZFA", c.reserved.invoices); f("REZWZ", c.reserved.issues); f("REZIN", c.reserved.other);
+    f("REZPROD", c.reserved.production); f("REZUM", c.reserved.contracts);
+    f("REZFD", c.reserved.deliveries); f("REZPZ", c.reserved.receipts);
+    f("JEDNMIARY", c.unitOfMeasure); f("STANMIN", c.minimum); f("STANMAX", c.maximum);
+  }
+};
+
+struct ReportedProduct {
+  cards::ProductCard card;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    cards::ProductCard& p = r.card;
+    f("SWW", p.index); f("NAZWA", p.name); f("NAZWA1", p.secondName); f("TOWAR", p.goods);
+    f("JEDNMIARY", p.unitOfMeasure); f("K_VAT", p.vatCode); f("STANAKT", p.stock); f("CENAAKT", p.price);
+    f("STANM_IL", p.month.opening); f("PRZYM_IL", p.month.receipts); f("ROZM_IL", p.month.issues);
+    f("STANR_IL", p.year.opening);
+  }
+};
+
 // Every record of the table in record order, deleted ones left out; the
 // table's position is given back.
-template <class Record>
+template <class Reported, class Record = decltype(Reported::card)>
 RecordWalk<Record> walkOf(table::Table* table) {
   if (table == nullptr) return {};
   return [table](const std::function<void(const Record&)>& visit) {
     const cards::KeptPosition keep(*table);
-    const catalogue::RecordMap<Record> map(table->layout());
+    const catalogue::RecordMap<Reported> map(table->layout());
     const std::uint32_t count = table->recordCount();
     for (std::uint32_t recno = 1; recno <= count; ++recno) {
       table->goTo(recno);
-      if (!table->deleted()) visit(map.read(*table));
+      if (!table->deleted()) visit(map.read(*table).card);
     }
   };
 }
@@ -41,8 +74,8 @@ std::vector<StockLineRow> computeFromTables(const StockReportOptions& options, t
   cards::RateCodes rates;
   std::map<std::string, double, std::less<>> vat;
   ComputationInputs inputs;
-  inputs.products = walkOf<cards::ProductCard>(&products);
-  inputs.stockCards = walkOf<cards::StockCard>(cards::tableOfAlias("KM"));
+  inputs.products = walkOf<ReportedProduct>(&products);
+  inputs.stockCards = walkOf<ReportedStockCard>(cards::tableOfAlias("KM"));
   inputs.admits = warehouseAdmission();
   inputs.vatRate = [&](std::string_view code) {
     auto known = vat.find(code);
