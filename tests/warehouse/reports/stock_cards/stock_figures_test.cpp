@@ -5,6 +5,7 @@
 #include "platform/codepage/unicode.h"
 #include "warehouse/reports/stock_cards/stock_figures.h"
 #include "warehouse/reports/stock_cards/stock_report_menu.h"
+#include "warehouse/reports/stock_cards/stock_report_options.h"
 
 namespace gm::reports::stock_cards {
 namespace {
@@ -83,6 +84,41 @@ TEST(StockReportMenu, VariantsOfTheStockReport) {
   EXPECT_EQ(cards[2].variant, '3');
   EXPECT_TRUE(variantItems('8', {}).empty());
   EXPECT_EQ(defaultVariant('4'), '5');
+}
+
+TEST(StockReportOptions, RangesAreValuesAndServicesStayOut) {
+  StockReportOptions o;
+  o.productFile = true;
+  o.index = {"B", "C\".or.\""};
+  const cards::ProductCard service{.index = "BX1", .name = "Transport", .goods = "N"};
+  EXPECT_FALSE(o.nameSelected(service)) << "a range never lets services in";
+  struct Case {
+    const char* index;
+    bool selected;
+  } cases[] = {{"BX1", true}, {"C\".or.\"1", true}, {"A01", false}, {"D01", false}};
+  for (const Case& c : cases) EXPECT_EQ(o.inRanges("", c.index, "szt"), c.selected) << c.index;
+  o.indexMask = "??1";
+  EXPECT_TRUE(o.inRanges("", "BX1", "szt"));
+  EXPECT_FALSE(o.inRanges("", "BX2", "szt"));
+  o.unitOfMeasure = "kg";
+  EXPECT_FALSE(o.inRanges("", "BX1", "szt"));
+  EXPECT_FALSE(o.inRanges("", "BX1", "   ")) << "an empty unit never matches a given one";
+}
+
+TEST(StockReportOptions, FilterBlockDescribesTheSelection) {
+  StockReportOptions o;
+  o.report = '8';
+  o.index = {"    ", "A10 "};
+  o.warehouse = {"A1", ""};
+  o.zeroReservations = false;
+  const std::vector<std::string> lines = describe(o, "PLN", 3, 20);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "Filtr:  Magazyn od:A1   Indeks do:A10") << "a warehouse code keeps its letters";
+  EXPECT_EQ(lines[1], "Stan akt.#0  Stany zarezerwowane#0");
+  EXPECT_EQ(lines[2], std::string(20, '='));
+  o.report = '1';
+  o.zeroStocks = true;
+  EXPECT_EQ(describe(o, "PLN", 3, 20).front(), "Waluta: PLN");
 }
 
 }  // namespace
