@@ -18,6 +18,7 @@
 #include "support/current_directory.h"
 #include "support/data_set_builder.h"
 #include "support/file_contents.h"
+#include "support/print_file_lines.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/reports/stock_cards/stock_report_run.h"
 
@@ -69,12 +70,7 @@ class StockReportPrint : public ::testing::Test {
     EXPECT_TRUE(output::directOutputToFile("RAPORT.PRN", false));
     output::printReport({"Raport", "KA", {}});
     EXPECT_TRUE(output::endOutputToFile());
-    const std::string printed = testing::readFile(set.root() + "/RAPORT.PRN");
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = printed.find("\r\n", start)) != std::string::npos; start = end + 2)
-      lines.push_back(codepage::utf8FromPl852(printed.substr(start, end - start)));
-    return lines;
+    return testing::printFileLines(set.root() + "/RAPORT.PRN");
   }
 
   static std::vector<std::string> containing(const std::vector<std::string>& lines, std::string_view text) {
