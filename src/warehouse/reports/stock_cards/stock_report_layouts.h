@@ -9,7 +9,9 @@
 // warehouse prints "Razem magazyn " + code + ":" with the warehouse's sums
 // and starts a new page (stock per index, minimum and maximum); the other
 // reports show the warehouse in their first column. The totals are summed
-// from the lines as they are printed, so they always equal the lines.
+// from the lines as they are printed, so they always equal the lines; they
+// live in the report's public values BSUMR (report) and BSUMM (warehouse)
+// with the line number BLP and the warehouse B_MAG, released at the end.
 // Values print blank when MEMBEZCEN hides them from the user.
 //
 // Layout hooks read the current work-table row; they write through the

@@ -39,7 +39,7 @@ std::string pl(const char* utf8) { return codepage::pl852(utf8); }
 // The report values the start declares and the end releases.
 const char* const kReportValues[] = {"WZEST", "WWERS", "F_MAG_O", "F_MAG_D", "A_SWW1", "A_SWW2", "A_SWWX",
                                      "MSWX",  "F_JEDN", "A_NAZWA1", "A_NAZWA2", "A_RODZST", "A_STAN0",
-                                     "A_REZ0", "A_LIMIT", "BSTANN", "BSTANR", "BSTANM", "BSTANMI", "B_MAG"};
+                                     "A_REZ0", "A_LIMIT", "BSUMR", "BSUMM", "BLP", "B_MAG"};
 
 Value arrayOf(const std::vector<std::string>& texts) {
   xbase::ValueList items;
@@ -62,8 +62,6 @@ void declareDefaults() {
   assignPublic("A_STAN0", Value(sessionText("MEMSTAN0", "N").starts_with("T")));
   assignPublic("A_REZ0", Value(true));
   assignPublic("A_LIMIT", Value(0));
-  for (const char* name : {"BSTANN", "BSTANR", "BSTANM", "BSTANMI"}) assignPublic(name, Value(0.0));
-  assignPublic("B_MAG", Value(std::string()));
 }
 
 void releaseValues() {
