@@ -26,6 +26,13 @@ cards::StockCard sampleCard() {
   return card;
 }
 
+MenuSetting setting(bool productFile, Output output) {
+  MenuSetting s;
+  s.productFile = productFile;
+  s.output = output;
+  return s;
+}
+
 TEST(StockFigures, KindsTakeTheCardsOwnValuesOrThePrice) {
   struct Case {
     StockKind kind;
@@ -54,11 +61,15 @@ TEST(StockFigures, ReservationsLimitsAndLastYear) {
   EXPECT_FALSE(limitBreached(card, LimitCheck::BelowMaximum));
   EXPECT_TRUE(limitBreached(card, LimitCheck::AboveMaximum));
   EXPECT_EQ(leftFromLastYear(card.year), 0);
-  EXPECT_EQ(leftFromLastYear({.openingQuantity = 5, .receiptQuantity = 1, .issueQuantity = 2}), 4);
+  cards::PeriodSums year;
+  year.openingQuantity = 5;
+  year.receiptQuantity = 1;
+  year.issueQuantity = 2;
+  EXPECT_EQ(leftFromLastYear(year), 4);
 }
 
 TEST(StockReportMenu, RowsByOutputAndTheirKeys) {
-  const auto rows = [](Output output) { return reportMenuRows({.productFile = false, .output = output}); };
+  const auto rows = [](Output output) { return reportMenuRows(setting(false, output)); };
   const std::vector<std::string> printer = rows(Output::Printer);
   ASSERT_EQ(printer.size(), 17u);
   EXPECT_EQ(printer[12], codepage::pl852("D Rotacja wg obrotów"));
@@ -69,17 +80,19 @@ TEST(StockReportMenu, RowsByOutputAndTheirKeys) {
     char key;
   } cases[] = {{1, '1'}, {9, '9'}, {10, 'A'}, {14, 'E'}, {15, 'G'}, {16, 'F'}, {17, 'Z'}};
   for (const Case& c : cases) EXPECT_EQ(reportKeyOfRow(printer, c.row), c.key) << c.row;
-  const std::vector<std::string> product = reportMenuRows(
-      {.productFile = true, .output = Output::Printer, .priceName3 = "hurtowa", .priceName4 = "detaliczna"});
+  MenuSetting named = setting(true, Output::Printer);
+  named.priceName3 = "hurtowa";
+  named.priceName4 = "detaliczna";
+  const std::vector<std::string> product = reportMenuRows(named);
   EXPECT_EQ(product[9], codepage::pl852("A Cena i marża detaliczna i hurtowa"));
 }
 
 TEST(StockReportMenu, VariantsOfTheStockReport) {
-  const std::vector<VariantItem> product = variantItems('1', {.productFile = true, .output = Output::Screen});
+  const std::vector<VariantItem> product = variantItems('1', setting(true, Output::Screen));
   ASSERT_EQ(product.size(), 4u);
   EXPECT_EQ(product[1].text, codepage::pl852("2 Stany dla poszczególnych indeksów-il./wart."));
   EXPECT_EQ(product[1].variant, '3');
-  const std::vector<VariantItem> cards = variantItems('1', {.productFile = false, .output = Output::Printer});
+  const std::vector<VariantItem> cards = variantItems('1', setting(false, Output::Printer));
   EXPECT_EQ(cards[2].text, codepage::pl852("3 Stany dla poszczególnych indeksów w magazynach"));
   EXPECT_EQ(cards[2].variant, '3');
   EXPECT_TRUE(variantItems('8', {}).empty());
@@ -90,7 +103,9 @@ TEST(StockReportOptions, RangesAreValuesAndServicesStayOut) {
   StockReportOptions o;
   o.productFile = true;
   o.index = {"B", "C\".or.\""};
-  const cards::ProductCard service{.index = "BX1", .name = "Transport", .goods = "N"};
+  cards::ProductCard service;
+  service.index = "BX1";
+  service.goods = "N";
   EXPECT_FALSE(o.nameSelected(service)) << "a range never lets services in";
   struct Case {
     const char* index;

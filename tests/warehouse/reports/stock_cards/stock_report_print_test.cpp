@@ -35,8 +35,8 @@ class StockReportPrint : public ::testing::Test {
     screen::buildColourRoles(screen::kDefaultColourSlots);
     session::UserSession::current().moduleNumber = 5;
     output::PrinterList::current().loaded = true;
-    set.product({.index = "A1", .name = codepage::pl852("Śruba"), .goods = "T", .unitOfMeasure = "szt", .vatCode = "23"});
-    set.product({.index = "B2", .name = "Nakretka", .goods = "T", .unitOfMeasure = "kg"});
+    product("A1", codepage::pl852("Śruba"), "szt", "23");
+    product("B2", "Nakretka", "kg", "");
     set.rateCode("V23", 23);
     set.parameter("MEMIL1", Value("9999999.999")).parameter("MEMWAR1", Value("99999999.99"));
     set.parameter("MEMGR1", Value("9999999.99"));
@@ -44,6 +44,16 @@ class StockReportPrint : public ::testing::Test {
     card("  1", "B2", 0, 4, 0, 0);
     card("  2", "A1", 4, 2.5, 6, 1);
     card("  2", "B2", 3, 4, 0, 5);
+  }
+
+  void product(const char* index, const std::string& name, const char* unit, const char* vatCode) {
+    cards::ProductCard p;
+    p.index = index;
+    p.name = name;
+    p.goods = "T";
+    p.unitOfMeasure = unit;
+    p.vatCode = vatCode;
+    set.product(p);
   }
 
   void card(const char* warehouse, const char* index, double stock, double price, double minimum, double reserved) {
