@@ -13,6 +13,9 @@
 #include "warehouse/cards/card_functions.h"
 #include "warehouse/documents/document_functions.h"
 #include "warehouse/module/module_functions.h"
+#include "warehouse/periods/opening/opening_close.h"
+#include "warehouse/periods/repricing/repricing_menu.h"
+#include "warehouse/periods/stocktaking/stocktaking_menu.h"
 #include "warehouse/reports/report_start.h"
 #include "warehouse/reports/stock_cards/stock_report_start.h"
 
@@ -36,6 +39,9 @@ constexpr xbase::FunctionRegistrar kLayers[] = {
     documents::registerDocumentFunctions,
     reports::registerReportFunctions,
     reports::stock_cards::registerStockReportFunctions,
+    stocktaking::registerStocktakingFunctions,
+    repricing::registerRepricingFunctions,
+    opening::registerOpeningFunctions,
 };
 
 }  // namespace
