@@ -19,6 +19,7 @@
 #include "warehouse/periods/repricing/repricing_menu.h"
 #include "warehouse/periods/stocktaking/stocktaking_menu.h"
 #include "warehouse/reports/report_start.h"
+#include "warehouse/reports/stock_cards/stock_report_start.h"
 
 namespace gm::app {
 
@@ -39,6 +40,7 @@ constexpr xbase::FunctionRegistrar kLayers[] = {
     admin::registerAdminFunctions,
     documents::registerDocumentFunctions,
     reports::registerReportFunctions,
+    reports::stock_cards::registerStockReportFunctions,
     stocktaking::registerStocktakingFunctions,
     repricing::registerRepricingFunctions,
     opening::registerOpeningFunctions,

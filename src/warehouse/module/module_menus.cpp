@@ -34,12 +34,15 @@ MenuItem item(const char* utf8Text, const char* utf8Help, Action action, bool hi
 
 Action notAvailable() { return notAvailableAction(); }
 
-// A routine of a higher part of the module, called by name; without it the
-// item says it is not available.
-Action byName(const char* routine) {
-  return [routine](bool&, std::string&, int) {
+// A routine of a higher part of the module, called by name (with a text
+// argument when one is given); without it the item says it is not
+// available.
+Action byName(const char* routine, const char* argument = nullptr) {
+  return [routine, argument](bool&, std::string&, int) {
     if (xbase::functions().find(routine) == nullptr) return showNotAvailable();
-    xbase::functions().call(routine, xbase::ValueList{});
+    xbase::ValueList args;
+    if (argument != nullptr) args.emplace_back(argument);
+    xbase::functions().call(routine, args);
   };
 }
 
@@ -67,8 +70,8 @@ Action submenu(console::Console& console, MenuDefinition definition) {
 
 MenuDefinition cardReportsMenu() {
   return {{}, [] {
-            return std::vector<MenuItem>{backItem(), item("1 Kartoteka Magazynowa", "", notAvailable(), true),
-                                         item("2 Kartoteka Produktów", "", notAvailable(), true)};
+            return std::vector<MenuItem>{backItem(), item("1 Kartoteka Magazynowa", "", byName("WYDKART", "KM"), true),
+                                         item("2 Kartoteka Produktów", "", byName("WYDKART", "KC"), true)};
           }};
 }
 

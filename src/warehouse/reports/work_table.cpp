@@ -26,10 +26,14 @@ std::string workTableCode(std::string_view report) {
 }
 
 table::Table* openWorkTable(std::string_view code, std::vector<catalogue::FieldPattern> fields) {
-  const std::string alias = "ROB" + std::string(code);
-  closeWorkTable(code, false);
+  return openNamedWorkTable(fileOf(code), "ROB" + std::string(code), std::move(fields));
+}
+
+table::Table* openNamedWorkTable(const std::string& file, const std::string& alias,
+                                 std::vector<catalogue::FieldPattern> fields) {
+  closeNamedWorkTable(alias, false);
   const int caller = areas().current();
-  catalogue::TableDescriptor descriptor = catalogue::adHocTable(kWorkTableArea, alias, std::nullopt, fileOf(code),
+  catalogue::TableDescriptor descriptor = catalogue::adHocTable(kWorkTableArea, alias, std::nullopt, file,
                                                                 std::nullopt, std::nullopt, {}, std::move(fields));
   if (!catalogue::dbfOpen(catalogue::prepare(std::move(descriptor)), "APEX") ||
       areas().table(kWorkTableArea) == nullptr) {
@@ -43,9 +47,11 @@ table::Table* openWorkTable(std::string_view code, std::vector<catalogue::FieldP
   return &work;
 }
 
-void closeWorkTable(std::string_view code, bool erase) {
+void closeWorkTable(std::string_view code, bool erase) { closeNamedWorkTable("ROB" + std::string(code), erase); }
+
+void closeNamedWorkTable(const std::string& alias, bool erase) {
   table::Table* work = areas().table(kWorkTableArea);
-  if (work == nullptr || work->alias() != "ROB" + std::string(code)) return;
+  if (work == nullptr || work->alias() != alias) return;
   const std::string path = work->path();
   areas().close(kWorkTableArea);
   if (erase) native::removeFile(path);

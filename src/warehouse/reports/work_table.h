@@ -34,8 +34,14 @@ std::string workTableCode(std::string_view report);
 // when it cannot be had.
 table::Table* openWorkTable(std::string_view code, std::vector<catalogue::FieldPattern> fields);
 
+// The same for a work table of another name (file name with ".DBF",
+// alias), closed by closeNamedWorkTable.
+table::Table* openNamedWorkTable(const std::string& file, const std::string& alias,
+                                 std::vector<catalogue::FieldPattern> fields);
+
 // Closes the work table; with `erase` its file goes too.
 void closeWorkTable(std::string_view code, bool erase);
+void closeNamedWorkTable(const std::string& alias, bool erase);
 
 // Appends the rows; false when a sum overflowed its field (stored clamped).
 template <class Row>

@@ -25,6 +25,7 @@
 #include "support/current_directory.h"
 #include "support/data_set_builder.h"
 #include "support/file_contents.h"
+#include "support/print_file_lines.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/reports/report_run.h"
 #include "warehouse/reports/report_start.h"
@@ -71,12 +72,7 @@ class ReportTables : public ::testing::Test {
     EXPECT_TRUE(output::directOutputToFile("RAPORT.PRN", false));
     output::printReport({"Raport", "DN", {}});
     EXPECT_TRUE(output::endOutputToFile());
-    const std::string printed = testing::readFile(set.root() + "/RAPORT.PRN");
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = printed.find("\r\n", start)) != std::string::npos; start = end + 2)
-      lines.push_back(codepage::utf8FromPl852(printed.substr(start, end - start)));
-    return lines;
+    return testing::printFileLines(set.root() + "/RAPORT.PRN");
   }
 
   testing::DataSetBuilder set;

@@ -1,0 +1,56 @@
+// The columns of each stock-card report: heads, widths and the cells of a
+// work-table line, for the print (pictures MEMIL1, MEMWAR1, MEMGR1) and
+// the screen (MEMIL, MEMWAR, MEMGR, names cut to the room of 80 columns).
+// Which figures a column sums into the totals is part of the table, so the
+// totals take exactly the printed figures. Pure given the pictures.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "library/output/column_layout.h"
+#include "platform/xbase/value.h"
+#include "warehouse/reports/report_page.h"
+#include "warehouse/reports/stock_cards/stock_report_options.h"
+#include "warehouse/reports/stock_cards/stock_report_rows.h"
+
+namespace gm::reports::stock_cards {
+
+// A figure of the line that a column shows and the totals sum.
+enum class Figure { None, Quantity, Value, Figure2, Figure3, Figure4, Value2 };
+
+struct ReportColumn {
+  std::string head;
+  int width = 0;
+  Figure figure = Figure::None;
+  bool summed = false;
+};
+
+struct ColumnSetting {
+  ReportPictures pictures;
+  int indexWidth = 15, warehouseWidth = 3, nameWidth = 40;
+  bool warehouseColumn = false;  // warehouse cards without per-warehouse pages
+  bool lineNumbers = false;      // stock per index
+  bool valuesHidden = false;
+};
+
+std::vector<ReportColumn> reportColumns(const StockReportOptions& options, const ColumnSetting& setting);
+output::ColumnLayout layoutOf(const std::vector<ReportColumn>& columns);
+
+double figureOf(const StockLineRow& row, Figure figure);
+// The cells of a line; `number` is the running line number (0: none).
+xbase::ValueList lineCells(const std::vector<ReportColumn>& columns, const StockLineRow& row, int number,
+                           const ColumnSetting& setting);
+// A totals line: the label across the columns before the first summed
+// one (totalLayout), the summed figures under their columns.
+output::ColumnLayout totalLayout(const std::vector<ReportColumn>& columns);
+xbase::ValueList totalCells(const std::vector<ReportColumn>& columns, const std::string& label,
+                            const std::vector<double>& sums, const ColumnSetting& setting);
+
+// The report's first and second titles.
+std::string reportTitle(const StockReportOptions& options);
+std::string secondTitle(const StockReportOptions& options);
+// The preview's title (before "-KP" or "-KM").
+std::string screenTitle(const StockReportOptions& options);
+
+}  // namespace gm::reports::stock_cards

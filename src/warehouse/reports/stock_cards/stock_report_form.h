@@ -1,0 +1,25 @@
+// The option form of the stock-card reports (OKGRW): a framed form from
+// row 4 with the fields the report shows - the warehouse range (warehouse
+// cards), the index range, fragment and mask, the unit of measure, the
+// name prefix and fragment (product file), the stock kind (report 1), the
+// zero-stock box and, for report 8 on warehouse cards to the printer, the
+// zero-reservation box. The first warehouse is copied into an empty second
+// one and a user below rights level 2 must give it ("Wybierz magazyn"); an
+// upper index below the lower is refused with the range message; an empty
+// upper index takes the lower.
+//
+// The values go to the session (stock_report_options.h reads them). False
+// on Esc. Needs the current console. One thread.
+#pragma once
+
+#include "warehouse/reports/stock_cards/stock_report_menu.h"
+
+namespace gm::console {
+class Console;
+}
+
+namespace gm::reports::stock_cards {
+
+bool readOptionForm(console::Console& console, char report, char variant, const MenuSetting& setting);
+
+}  // namespace gm::reports::stock_cards

@@ -1,0 +1,124 @@
+#include "warehouse/reports/stock_cards/stock_report_options.h"
+
+#include "library/catalogue/text_utilities.h"
+#include "platform/codepage/unicode.h"
+#include "platform/xbase/context.h"
+#include "warehouse/cards/stock_formulas.h"
+#include "warehouse/reports/report_session.h"
+
+namespace gm::reports::stock_cards {
+
+namespace {
+
+std::string pl(const char* utf8) { return codepage::pl852(utf8); }
+
+std::string trimmedSession(std::string_view name) { return text_rule::trimmed(sessionText(name)); }
+
+char firstOf(std::string_view name, char fallback) {
+  const std::string text = trimmedSession(name);
+  return text.empty() ? fallback : text[0];
+}
+
+bool maskMatches(std::string_view value, std::string_view mask) {
+  const std::string trimmedMask = text_rule::trimmed(mask);
+  if (trimmedMask.find('?') == std::string::npos) return true;
+  for (std::size_t i = 0; i < trimmedMask.size(); ++i) {
+    if (trimmedMask[i] == '?') continue;
+    if (i >= value.size() || value[i] != trimmedMask[i]) return false;
+  }
+  return true;
+}
+
+bool anyStockFigure(const cards::StockCard& c) {
+  return c.stock != 0 || c.month.receiptQuantity != 0 || c.month.issueQuantity != 0 ||
+         c.year.receiptQuantity != 0 || c.year.issueQuantity != 0 || c.month.openingQuantity != 0 ||
+         c.year.openingQuantity != 0;
+}
+
+}  // namespace
+
+StockReportOptions StockReportOptions::fromSession() {
+  StockReportOptions o;
+  o.report = firstOf("WZEST", '1');
+  o.variant = firstOf("WWERS", '1');
+  o.productFile = trimmedSession("AKC") == "KC";
+  o.warehouse = {sessionText("F_MAG_O"), sessionText("F_MAG_D")};
+  o.index = {sessionText("A_SWW1"), sessionText("A_SWW2")};
+  o.indexContains = trimmedSession("A_SWWX");
+  o.indexMask = sessionText("MSWX");
+  o.unitOfMeasure = trimmedSession("F_JEDN");
+  o.namePrefix = trimmedSession("A_NAZWA1");
+  o.nameContains = trimmedSession("A_NAZWA2");
+  o.stockKind = static_cast<StockKind>(firstOf("A_RODZST", 'A'));
+  o.zeroStocks = sessionFlag("A_STAN0");
+  o.zeroReservations = sessionText("A_REZ0", "T").starts_with("T");
+  o.limitCheck = static_cast<LimitCheck>(sessionNumber("A_LIMIT", 0));
+  return o;
+}
+
+bool StockReportOptions::inRanges(std::string_view warehouseCode, std::string_view indexCode,
+                                  std::string_view unit) const {
+  if (!productFile && !text_rule::inRange(warehouseCode, warehouse, true)) return false;
+  if (!text_rule::inRange(indexCode, index)) return false;
+  if (!indexContains.empty() && indexCode.find(indexContains) == std::string_view::npos) return false;
+  if (!maskMatches(indexCode, indexMask)) return false;
+  if (!unitOfMeasure.empty() && (text_rule::trimmed(unit).empty() || text_rule::trimmed(unit) != unitOfMeasure))
+    return false;
+  return true;
+}
+
+bool StockReportOptions::nameSelected(const cards::ProductCard& product) const {
+  if (product.goods == "N") return false;
+  if (!namePrefix.empty() && !product.name.starts_with(namePrefix)) return false;
+  return nameContains.empty() || product.name.find(nameContains) != std::string::npos;
+}
+
+bool StockReportOptions::lists(const cards::StockCard& card) const {
+  switch (report) {
+    case '3': case '4': return limitBreached(card, limitCheck) && (zeroStocks || card.stock != 0);
+    case '8':
+      if (!zeroReservations && cards::reservedForDisplay(card.reserved) == 0) return false;
+      return zeroStocks || card.stock != 0;
+    case 'G': return card.year.openingQuantity > 0 && (zeroStocks || card.stock != 0);
+    case '1':
+      if (zeroStocks) return true;
+      if (variant == '4') return anyStockFigure(card);
+      return stockOfKind(card, stockKind, std::nullopt, 2).quantity != 0;
+    default: return zeroStocks || card.stock != 0;
+  }
+}
+
+std::vector<std::string> describe(const StockReportOptions& o, const std::string& currencyName, int warehouseWidth,
+                                  int pageWidth) {
+  std::vector<std::string> lines;
+  if (o.report != '8') lines.push_back(pl("Waluta: ") + currencyName);
+  const auto bound = [](const std::string& text) { return text_rule::trimmed(text); };
+  const bool warehouses = !o.productFile && !o.warehouse.empty();
+  const bool indexes = !o.index.empty();
+  if (warehouses || indexes || !o.indexContains.empty() || !o.unitOfMeasure.empty() || !o.namePrefix.empty() ||
+      !o.nameContains.empty()) {
+    std::string line = "Filtr:";
+    if (warehouses) {
+      line += "  Magazyn";
+      if (!bound(o.warehouse.from).empty()) line += " od:" + catalogue::padded(bound(o.warehouse.from), static_cast<std::size_t>(warehouseWidth));
+      if (!bound(o.warehouse.to).empty()) line += " do:" + catalogue::padded(bound(o.warehouse.to), static_cast<std::size_t>(warehouseWidth));
+    }
+    if (indexes) {
+      line += "  Indeks";
+      if (!bound(o.index.from).empty()) line += " od:" + bound(o.index.from);
+      if (!bound(o.index.to).empty()) line += " do:" + bound(o.index.to);
+    }
+    if (!o.indexContains.empty()) line += "  Indeks zawiera:" + o.indexContains;
+    if (!o.unitOfMeasure.empty()) line += pl(" Jedn.mat.:") + o.unitOfMeasure;
+    if (!o.namePrefix.empty()) line += "  Nazwa: " + o.namePrefix;
+    if (!o.nameContains.empty()) line += "  Nazwa zawiera: " + o.nameContains;
+    lines.push_back(line);
+  }
+  std::string zeros = o.zeroStocks ? "" : o.report == '8' ? "Stan akt.#0" : "Stany#0";
+  if (o.report == '8' && !o.zeroReservations) zeros += "  Stany zarezerwowane#0";
+  if (!zeros.empty()) lines.push_back(zeros);
+  lines.push_back(std::string(static_cast<std::size_t>(pageWidth), '='));
+  return lines;
+}
+
+}  // namespace gm::reports::stock_cards

@@ -1,0 +1,58 @@
+// The choices of a stock-card report: the report key and variant, the card
+// table, the option form's values (ranges, masks, stock kind, zero stocks,
+// reservations, minimum or maximum) and what they select.
+//
+// The values are kept typed and compared as values, never put into
+// expression text, so what a user types is an ordinary character whatever
+// it holds. Ranges are compared as the session compares texts (PL852
+// collation, a bound over its trimmed length). On the product file the
+// services (TOWAR "N") stay out whatever range is typed: the ranges add to
+// the goods-only condition rather than replace it. The user's warehouse
+// access list applies to warehouse cards; a product line on the product
+// file sums only the warehouse cards the user may see.
+//
+// `describe` gives the filter block printed under every page header.
+// Pure apart from fromSession(), which reads the report's session values.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "warehouse/cards/card_records.h"
+#include "warehouse/reports/report_filter.h"
+#include "warehouse/reports/stock_cards/stock_figures.h"
+
+namespace gm::reports::stock_cards {
+
+struct StockReportOptions {
+  char report = '1';   // WZEST
+  char variant = '1';  // WWERS
+  bool productFile = false;  // AKC "KC"
+  TextRange warehouse;             // F_MAG_O, F_MAG_D (warehouse cards)
+  TextRange index;                 // A_SWW1, A_SWW2
+  std::string indexContains;       // A_SWWX
+  std::string indexMask;           // MSWX: "?" stands for any character
+  std::string unitOfMeasure;       // F_JEDN: equal when given
+  std::string namePrefix;          // A_NAZWA1 (product file)
+  std::string nameContains;        // A_NAZWA2 (product file)
+  StockKind stockKind = StockKind::Current;  // report 1 variants 1 to 3
+  bool zeroStocks = false;         // A_STAN0 "T"
+  bool zeroReservations = true;    // report 8 on warehouse cards
+  LimitCheck limitCheck = LimitCheck::BelowMinimum;  // reports 3 and 4
+
+  static StockReportOptions fromSession();
+
+  // Whether the ranges select the card or product (zero stocks and report
+  // conditions aside).
+  bool inRanges(std::string_view warehouseCode, std::string_view indexCode, std::string_view unit) const;
+  bool nameSelected(const cards::ProductCard& product) const;
+  // Whether the report lists the warehouse card (its own figures).
+  bool lists(const cards::StockCard& card) const;
+};
+
+// The filter block: "Waluta: " + currency, the ranges that are set, the
+// zero-stock notes, closed by a line of "=" of the page width.
+std::vector<std::string> describe(const StockReportOptions& options, const std::string& currencyName,
+                                  int warehouseWidth, int pageWidth);
+
+}  // namespace gm::reports::stock_cards

@@ -1,0 +1,123 @@
+#include "warehouse/reports/stock_cards/stock_report_run.h"
+
+#include <map>
+
+#include "library/catalogue/record_map.h"
+#include "library/session/session_user.h"
+#include "platform/table/work_areas.h"
+#include "platform/xbase/context.h"
+#include "warehouse/cards/card_tables.h"
+#include "warehouse/cards/rate_codes.h"
+#include "warehouse/reports/report_session.h"
+#include "warehouse/reports/work_table.h"
+#include "warehouse/reports/stock_cards/stock_report_computation.h"
+
+namespace gm::reports::stock_cards {
+
+namespace {
+
+// The fields the reports read: a card is decoded only as far as they need.
+struct ReportedStockCard {
+  cards::StockCard card;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    cards::StockCard& c = r.card;
+    f("MAGAZYN", c.warehouse); f("SWW", c.index); f("STANAKT", c.stock); f("WARTAKT", c.value);
+    f("CENAAKT", c.price); f("STANM_IL", c.month.openingQuantity); f("STANM_WAR", c.month.openingValue);
+    f("PRZYM_IL", c.month.receiptQuantity); f("PRZYM_WAR", c.month.receiptValue);
+    f("ROZM_IL", c.month.issueQuantity); f("ROZM_WAR", c.month.issueValue);
+    f("STANR_IL", c.year.openingQuantity); f("STANR_WAR", c.year.openingValue);
+    f("PRZYR_IL", c.year.receiptQuantity); f("ROZR_IL", c.year.issueQuantity);
+    f("REZFA", c.reserved.invoices); f("REZWZ", c.reserved.issues); f("REZIN", c.reserved.other);
+    f("REZPROD", c.reserved.production); f("REZUM", c.reserved.contracts);
+    f("REZFD", c.reserved.deliveries); f("REZPZ", c.reserved.receipts);
+    f("JEDNMIARY", c.unitOfMeasure); f("STANMIN", c.minimum); f("STANMAX", c.maximum);
+  }
+};
+
+struct ReportedProduct {
+  cards::ProductCard card;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    cards::ProductCard& p = r.card;
+    f("SWW", p.index); f("NAZWA", p.name); f("NAZWA1", p.secondName); f("TOWAR", p.goods);
+    f("JEDNMIARY", p.unitOfMeasure); f("K_VAT", p.vatCode); f("STANAKT", p.stock); f("CENAAKT", p.price);
+    f("STANM_IL", p.month.opening); f("PRZYM_IL", p.month.receipts); f("ROZM_IL", p.month.issues);
+    f("STANR_IL", p.year.opening);
+  }
+};
+
+// Every record of the table in record order, deleted ones left out; the
+// table's position is given back.
+template <class Reported, class Record = decltype(Reported::card)>
+RecordWalk<Record> walkOf(table::Table* table) {
+  if (table == nullptr) return {};
+  return [table](const std::function<void(const Record&)>& visit) {
+    const cards::KeptPosition keep(*table);
+    const catalogue::RecordMap<Reported> map(table->layout());
+    const std::uint32_t count = table->recordCount();
+    for (std::uint32_t recno = 1; recno <= count; ++recno) {
+      table->goTo(recno);
+      if (!table->deleted()) visit(map.read(*table).card);
+    }
+  };
+}
+
+std::string userSuffix() {
+  return text_rule::trimmed(session::UserSession::current().user.number);
+}
+
+// The lines of the report; the rate table is open only for their time.
+std::vector<StockLineRow> computeFromTables(const StockReportOptions& options, table::Table& products) {
+  cards::RateCodes rates;
+  std::map<std::string, double, std::less<>> vat;
+  ComputationInputs inputs;
+  inputs.products = walkOf<ReportedProduct>(&products);
+  inputs.stockCards = walkOf<ReportedStockCard>(cards::tableOfAlias("KM"));
+  inputs.admits = warehouseAdmission();
+  inputs.vatRate = [&](std::string_view code) {
+    auto known = vat.find(code);
+    if (known == vat.end()) known = vat.emplace(std::string(code), rates.percent('V', code).value_or(0)).first;
+    return known->second;
+  };
+  inputs.valueDecimals = sessionNumber("A_ROU", 2);
+  return computeLines(options, inputs);
+}
+
+}  // namespace
+
+std::string workTableAlias(const StockReportOptions& options) {
+  return std::string("FEROB") + options.report + options.variant;
+}
+
+bool runStockReport(const StockReportOptions& options) {
+  table::Table* products = cards::tableOfAlias("KC");
+  if (products == nullptr) return false;
+  const std::vector<StockLineRow> lines = computeFromTables(options, *products);
+  const std::string alias = workTableAlias(options);
+  table::Table* work = openNamedWorkTable(alias + "_" + userSuffix() + ".DBF", alias,
+                                          workTableFields(sessionNumber("DL_S", 15), sessionNumber("DL_MG", 3)));
+  if (work == nullptr) return false;
+  appendRows(*work, lines);
+  return true;
+}
+
+void closeStockWorkTable(const StockReportOptions& options, bool erase) {
+  closeNamedWorkTable(workTableAlias(options), erase);
+}
+
+std::vector<catalogue::FieldPattern> workTableFields(int indexWidth, int warehouseWidth) {
+  const auto text = [](const char* name, int width) {
+    return catalogue::FieldPattern{name, 'C', width, 0, {}};
+  };
+  const auto number = [](const char* name, int decimals) {
+    return catalogue::FieldPattern{name, 'N', 17, decimals, {}};
+  };
+  return {text("MAGAZYN", warehouseWidth), text("SWW", indexWidth), text("NAZWA", 40), text("NAZWA1", 40),
+          text("JEDNMIARY", 6), number("CENA", 4), number("ILOSC", 4), number("WARTOSC", 3),
+          number("ILOSC2", 4), number("ILOSC3", 4), number("ILOSC4", 4), number("WARTOSC2", 3)};
+}
+
+}  // namespace gm::reports::stock_cards

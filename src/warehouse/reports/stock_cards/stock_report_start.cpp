@@ -1,0 +1,195 @@
+#include "warehouse/reports/stock_cards/stock_report_start.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/dialogs.h"
+#include "library/catalogue/open_api.h"
+#include "library/output/output_chooser.h"
+#include "library/screen/form_reader.h"
+#include "library/screen/frame.h"
+#include "library/screen/light_bar_menu.h"
+#include "library/session/session_user.h"
+#include "platform/codepage/unicode.h"
+#include "platform/console/console.h"
+#include "platform/table/area_scope.h"
+#include "platform/table/work_areas.h"
+#include "platform/xbase/context.h"
+#include "platform/xbase/functions.h"
+#include "warehouse/cards/card_store.h"
+#include "warehouse/cards/card_tables.h"
+#include "warehouse/reports/report_layouts.h"
+#include "warehouse/reports/report_session.h"
+#include "warehouse/reports/stock_cards/stock_report_layouts.h"
+#include "warehouse/reports/stock_cards/stock_report_computation.h"
+#include "warehouse/reports/stock_cards/stock_report_form.h"
+#include "warehouse/reports/stock_cards/stock_report_menu.h"
+#include "warehouse/reports/stock_cards/stock_report_run.h"
+
+namespace gm::reports::stock_cards {
+
+namespace {
+
+using xbase::Value;
+
+std::string pl(const char* utf8) { return codepage::pl852(utf8); }
+
+// The report values the start declares and the end releases.
+const char* const kReportValues[] = {"WZEST", "WWERS", "F_MAG_O", "F_MAG_D", "A_SWW1", "A_SWW2", "A_SWWX",
+                                     "MSWX",  "F_JEDN", "A_NAZWA1", "A_NAZWA2", "A_RODZST", "A_STAN0",
+                                     "A_REZ0", "A_LIMIT", "BSUMR", "BSUMM", "BLP", "B_MAG"};
+
+Value arrayOf(const std::vector<std::string>& texts) {
+  xbase::ValueList items;
+  for (const std::string& text : texts) items.emplace_back(text);
+  return Value::makeArray(std::move(items));
+}
+
+std::string blanks(int width) { return std::string(static_cast<std::size_t>(width), ' '); }
+
+void declareDefaults() {
+  const int indexWidth = sessionNumber("DL_S", 15);
+  const int warehouseWidth = sessionNumber("DL_MG", 3);
+  for (const char* name : {"F_MAG_O", "F_MAG_D"}) assignPublic(name, Value(blanks(warehouseWidth)));
+  for (const char* name : {"A_SWW1", "A_SWW2", "A_SWWX"}) assignPublic(name, Value(blanks(indexWidth)));
+  assignPublic("MSWX", Value(std::string(static_cast<std::size_t>(indexWidth), '?')));
+  assignPublic("F_JEDN", Value(blanks(6)));
+  assignPublic("A_NAZWA1", Value(blanks(40)));
+  assignPublic("A_NAZWA2", Value(blanks(20)));
+  assignPublic("A_RODZST", Value("A"));
+  assignPublic("A_STAN0", Value(sessionText("MEMSTAN0", "N").starts_with("T")));
+  assignPublic("A_REZ0", Value(true));
+  assignPublic("A_LIMIT", Value(0));
+}
+
+void releaseValues() {
+  for (const char* name : kReportValues) xbase::context().memvars.release(name);
+}
+
+void cancel() { xbase::context().memvars.assign("TWYB", Value("R")); }
+
+MenuSetting menuSetting() {
+  MenuSetting setting;
+  setting.productFile = text_rule::trimmed(sessionText("AKC")) == "KC";
+  setting.output = sessionText("T") == "E" ? Output::Screen : Output::Printer;
+  setting.priceName3 = text_rule::trimmed(sessionText("MKCCENA3"));
+  setting.priceName4 = text_rule::trimmed(sessionText("MKCCENA4"));
+  return setting;
+}
+
+// Report 3's minimum or maximum (and on warehouse cards what the minimum is
+// measured against); none on Esc.
+std::optional<LimitCheck> chooseLimit(console::Console& console, const MenuSetting& setting, char variantRow) {
+  if (variantRow == 2) return LimitCheck::BelowMaximum;
+  if (setting.productFile) return LimitCheck::BelowMinimum;
+  const int chosen = screen::verticalMenu(
+      console, 10, 30, arrayOf({pl("1 względem stanu aktualnego"), pl("2 względem stanu do wydania")}), 1, "");
+  if (chosen == 0) return std::nullopt;
+  return chosen == 1 ? LimitCheck::BelowMinimum : LimitCheck::BelowMinimumToIssue;
+}
+
+// The variant menu of the report; none on Esc.
+std::optional<char> chooseVariant(console::Console& console, char report, const MenuSetting& setting) {
+  const std::vector<VariantItem> items = variantItems(report, setting);
+  if (report == '4') assignPublic("A_LIMIT", Value(static_cast<int>(LimitCheck::AboveMaximum)));
+  if (items.empty()) return defaultVariant(report);
+  std::vector<std::string> texts;
+  for (const VariantItem& item : items) texts.push_back(item.text);
+  const int chosen = screen::verticalMenu(console, 8, 20, arrayOf(texts), 1, "");
+  if (chosen == 0) return std::nullopt;
+  if (report == '3') {
+    const std::optional<LimitCheck> limit = chooseLimit(console, setting, static_cast<char>(chosen));
+    if (!limit) return std::nullopt;
+    assignPublic("A_LIMIT", Value(static_cast<int>(*limit)));
+  }
+  return items[static_cast<std::size_t>(chosen - 1)].variant;
+}
+
+void startReport() {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return cancel();
+  declareDefaults();
+  const MenuSetting setting = menuSetting();
+  const std::vector<std::string> rows = reportMenuRows(setting);
+  int initial = 1;
+  for (;;) {
+    const int row = screen::verticalMenu(*console, 5, 2, arrayOf(rows), initial, "");
+    if (row == 0) return cancel();
+    initial = row;
+    const char report = reportKeyOfRow(rows, row);
+    const std::optional<char> variant = chooseVariant(*console, report, setting);
+    if (!variant) continue;
+    if (!reportComputed(report, *variant, setting.productFile)) {
+      catalogue::ask(pl("Funkcja niedostępna w tej wersji programu."), {});
+      continue;
+    }
+    assignPublic("WZEST", Value(std::string(1, report)));
+    assignPublic("WWERS", Value(std::string(1, *variant)));
+    if (!readOptionForm(*console, report, *variant, setting)) continue;
+    if (!runStockReport(StockReportOptions::fromSession())) return cancel();
+    return;
+  }
+}
+
+// What every way out of a report gives back: the work table closed (and
+// erased with MEMWYDR "T"), the report values released, the work areas as
+// they were.
+class ReportScope {
+ public:
+  ReportScope() : areas_(xbase::context().extension<table::WorkAreas>()) {}
+  ~ReportScope() {
+    if (xbase::context().memvars.find("WZEST") != nullptr)
+      closeStockWorkTable(StockReportOptions::fromSession(), sessionFlag("MEMWYDR"));
+    releaseValues();
+  }
+  ReportScope(const ReportScope&) = delete;
+  ReportScope& operator=(const ReportScope&) = delete;
+
+ private:
+  table::WorkAreas& areas_;
+  table::SavedAreaState kept_{areas_};
+};
+
+bool openCardTables(const std::string& kind) {
+  if (sessionFlag("MEMKM") && !catalogue::openTable(cards::kStockCardsTable, "")) return false;
+  if (!catalogue::openTable(cards::kProductsTable, "")) return false;
+  catalogue::openedTable(cards::kProductsTable)->setFilter("(towar=\"T\".OR.towar=\" \")");
+  if (sessionFlag("MEMJO") && !catalogue::openTable(83, "")) return false;
+  table::Table* chosen = cards::tableOfAlias(kind);
+  if (chosen == nullptr) return false;
+  cards::workAreas().select(chosen->area());
+  return true;
+}
+
+Value cardReports(xbase::Args& args) {
+  const std::string kind = text_rule::trimmed(args[0].strOr("KC")) == "KM" ? "KM" : "KC";
+  xbase::Routine routine("WYDKART");
+  xbase::MemvarStore& memvars = xbase::context().memvars;
+  for (const char* name : {"A_ZB", "NZ", "A_DO", "NT"}) memvars.declarePrivate(name, Value("KA"));
+  memvars.declarePrivate("ZN", Value(0));
+  memvars.declarePrivate("AKC", Value(kind));
+  if (console::Console* console = console::currentConsole())
+    screen::drawFrame(*console, pl(kind == "KM" ? "KARTOTEKA MAGAZYNOWA - WYDRUKI" : "KARTOTEKA PRODUKTÓW - WYDRUKI"),
+                      "");
+  const ReportScope scope;
+  if (!openCardTables(kind)) return Value();
+  output::ChooserRequest request = output::ChooserRequest::fromPrivates();
+  request.report.name = pl(kind == "KM" ? "Kartoteka Magazynowa" : "Kartoteka Produktów");
+  request.hideSpreadsheet = true;
+  request.hideXml = true;
+  output::chooseOutput(request);
+  return Value();
+}
+
+}  // namespace
+
+void registerStockReportFunctions(xbase::FunctionTable& table) {
+  using xbase::Reach;
+  table.add("STARTKA", layoutHook<startReport>, Reach::Program);
+  table.add("WYDKART", cardReports, Reach::Program);
+  registerStockReportLayouts(table);
+}
+
+}  // namespace gm::reports::stock_cards

@@ -1,0 +1,140 @@
+// The figures of the stock-card reports and the texts of their menus, as
+// tables of cases.
+#include <gtest/gtest.h>
+
+#include "platform/codepage/unicode.h"
+#include "warehouse/reports/stock_cards/stock_figures.h"
+#include "warehouse/reports/stock_cards/stock_report_menu.h"
+#include "warehouse/reports/stock_cards/stock_report_options.h"
+
+namespace gm::reports::stock_cards {
+namespace {
+
+cards::StockCard sampleCard() {
+  cards::StockCard card;
+  card.stock = 10;
+  card.value = 55;
+  card.price = 5.5;
+  card.month = {.openingQuantity = 4, .openingValue = 20, .receiptQuantity = 8, .receiptValue = 44,
+                .issueQuantity = 2, .issueValue = 11};
+  card.year = {.openingQuantity = 3, .openingValue = 15, .receiptQuantity = 1, .receiptValue = 5,
+               .issueQuantity = 6, .issueValue = 30};
+  card.reserved = {.invoices = 3, .issues = 1, .other = 1, .production = 1, .contracts = 1, .deliveries = 2,
+                   .receipts = 1};
+  card.minimum = 12;
+  card.maximum = 8;
+  return card;
+}
+
+MenuSetting setting(bool productFile, Output output) {
+  MenuSetting s;
+  s.productFile = productFile;
+  s.output = output;
+  return s;
+}
+
+TEST(StockFigures, KindsTakeTheCardsOwnValuesOrThePrice) {
+  struct Case {
+    StockKind kind;
+    std::optional<double> price;
+    StockFigure expected;
+  } cases[] = {
+      {StockKind::Current, std::nullopt, {10, 55}},
+      {StockKind::MonthEnd, std::nullopt, {10, 53}},
+      {StockKind::MonthStart, std::nullopt, {4, 20}},
+      {StockKind::YearStart, std::nullopt, {3, 15}},
+      // reserved 3+1+1+1+1-2-1 = 4: 6 left for sale at the card price
+      {StockKind::ForSale, std::nullopt, {6, 33}},
+      {StockKind::MonthStart, 2.345, {4, 9.38}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(stockOfKind(sampleCard(), c.kind, c.price, 2), c.expected);
+}
+
+TEST(StockFigures, ReservationsLimitsAndLastYear) {
+  EXPECT_EQ(reservationFigures(10, 4), (ReservationFigures{4, 10, 6, 0}));
+  EXPECT_EQ(reservationFigures(3, 5), (ReservationFigures{5, 3, 0, 2}));
+  const cards::StockCard card = sampleCard();
+  EXPECT_EQ(limitFigures(card, LimitCheck::BelowMinimum), (LimitFigures{10, 12, 2}));
+  EXPECT_EQ(limitFigures(card, LimitCheck::BelowMinimumToIssue), (LimitFigures{6, 12, 6}));
+  EXPECT_EQ(limitFigures(card, LimitCheck::AboveMaximum), (LimitFigures{10, 8, 2}));
+  EXPECT_TRUE(limitBreached(card, LimitCheck::BelowMinimum));
+  EXPECT_FALSE(limitBreached(card, LimitCheck::BelowMaximum));
+  EXPECT_TRUE(limitBreached(card, LimitCheck::AboveMaximum));
+  EXPECT_EQ(leftFromLastYear(card.year), 0);
+  cards::PeriodSums year;
+  year.openingQuantity = 5;
+  year.receiptQuantity = 1;
+  year.issueQuantity = 2;
+  EXPECT_EQ(leftFromLastYear(year), 4);
+}
+
+TEST(StockReportMenu, RowsByOutputAndTheirKeys) {
+  const auto rows = [](Output output) { return reportMenuRows(setting(false, output)); };
+  const std::vector<std::string> printer = rows(Output::Printer);
+  ASSERT_EQ(printer.size(), 17u);
+  EXPECT_EQ(printer[12], codepage::pl852("D Rotacja wg obrotów"));
+  EXPECT_EQ(rows(Output::Spreadsheet)[12], "");
+  EXPECT_EQ(rows(Output::Screen).size(), 15u);
+  struct Case {
+    int row;
+    char key;
+  } cases[] = {{1, '1'}, {9, '9'}, {10, 'A'}, {14, 'E'}, {15, 'G'}, {16, 'F'}, {17, 'Z'}};
+  for (const Case& c : cases) EXPECT_EQ(reportKeyOfRow(printer, c.row), c.key) << c.row;
+  MenuSetting named = setting(true, Output::Printer);
+  named.priceName3 = "hurtowa";
+  named.priceName4 = "detaliczna";
+  const std::vector<std::string> product = reportMenuRows(named);
+  EXPECT_EQ(product[9], codepage::pl852("A Cena i marża detaliczna i hurtowa"));
+}
+
+TEST(StockReportMenu, VariantsOfTheStockReport) {
+  const std::vector<VariantItem> product = variantItems('1', setting(true, Output::Screen));
+  ASSERT_EQ(product.size(), 4u);
+  EXPECT_EQ(product[1].text, codepage::pl852("2 Stany dla poszczególnych indeksów-il./wart."));
+  EXPECT_EQ(product[1].variant, '3');
+  const std::vector<VariantItem> cards = variantItems('1', setting(false, Output::Printer));
+  EXPECT_EQ(cards[2].text, codepage::pl852("3 Stany dla poszczególnych indeksów w magazynach"));
+  EXPECT_EQ(cards[2].variant, '3');
+  EXPECT_TRUE(variantItems('8', {}).empty());
+  EXPECT_EQ(defaultVariant('4'), '5');
+}
+
+TEST(StockReportOptions, RangesAreValuesAndServicesStayOut) {
+  StockReportOptions o;
+  o.productFile = true;
+  o.index = {"B", "C\".or.\""};
+  cards::ProductCard service;
+  service.index = "BX1";
+  service.goods = "N";
+  EXPECT_FALSE(o.nameSelected(service)) << "a range never lets services in";
+  struct Case {
+    const char* index;
+    bool selected;
+  } cases[] = {{"BX1", true}, {"C\".or.\"1", true}, {"A01", false}, {"D01", false}};
+  for (const Case& c : cases) EXPECT_EQ(o.inRanges("", c.index, "szt"), c.selected) << c.index;
+  o.indexMask = "??1";
+  EXPECT_TRUE(o.inRanges("", "BX1", "szt"));
+  EXPECT_FALSE(o.inRanges("", "BX2", "szt"));
+  o.unitOfMeasure = "kg";
+  EXPECT_FALSE(o.inRanges("", "BX1", "szt"));
+  EXPECT_FALSE(o.inRanges("", "BX1", "   ")) << "an empty unit never matches a given one";
+}
+
+TEST(StockReportOptions, FilterBlockDescribesTheSelection) {
+  StockReportOptions o;
+  o.report = '8';
+  o.index = {"    ", "A10 "};
+  o.warehouse = {"A1", ""};
+  o.zeroReservations = false;
+  const std::vector<std::string> lines = describe(o, "PLN", 3, 20);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "Filtr:  Magazyn od:A1   Indeks do:A10") << "a warehouse code keeps its letters";
+  EXPECT_EQ(lines[1], "Stan akt.#0  Stany zarezerwowane#0");
+  EXPECT_EQ(lines[2], std::string(20, '='));
+  o.report = '1';
+  o.zeroStocks = true;
+  EXPECT_EQ(describe(o, "PLN", 3, 20).front(), "Waluta: PLN");
+}
+
+}  // namespace
+}  // namespace gm::reports::stock_cards
