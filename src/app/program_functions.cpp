@@ -13,6 +13,9 @@
 #include "warehouse/cards/card_functions.h"
 #include "warehouse/documents/document_functions.h"
 #include "warehouse/module/module_functions.h"
+#include "warehouse/periods/opening/opening_close.h"
+#include "warehouse/periods/repricing/repricing_menu.h"
+#include "warehouse/periods/stocktaking/stocktaking_menu.h"
 #include "warehouse/reports/report_start.h"
 
 namespace gm::app {
@@ -34,6 +37,9 @@ constexpr xbase::FunctionRegistrar kLayers[] = {
     admin::registerAdminFunctions,
     documents::registerDocumentFunctions,
     reports::registerReportFunctions,
+    stocktaking::registerStocktakingFunctions,
+    repricing::registerRepricingFunctions,
+    opening::registerOpeningFunctions,
 };
 
 }  // namespace

@@ -143,15 +143,26 @@ std::optional<TableDescriptor> stockSideTable(int number) {
                              {"DATAREZ", "REZDO", "NR_UZYTK", "UWAGI"},
                              true});
     case 85:
-      return warehouseTable({85, "IM", "INWENT.DBF", "DIRKM", kCards},
-                            {ntx("INWENT.NTX", "FIELD->NR_REMAN+FIELD->WYR+FIELD->MAGAZYN+FIELD->SWW")},
-                            {fieldsFromText("CENAAKT N17.2, WARTAKT N17.2"), {}, true});
+      return warehouseTable(
+          {85, "IM", "INWENT.DBF", "DIRKM", kCards},
+          {ntx("INWENT.NTX", "FIELD->NR_REMAN+FIELD->WYR+FIELD->MAGAZYN+FIELD->SWW"),
+           ntx("INWENTL.NTX", "FIELD->NR_REMAN+FIELD->WYR+FIELD->MAGAZYN+FIELD->LOKALIZ+FIELD->SWW")},
+          {fieldsFromText("NR_REMAN C5, CENAAKT N17.2, CENAPLUS N17.2, WARTAKT N17.2, WARTFAKT N17.2, "
+                          "STANFAKT N(STANAKT), NAZWA C80"),
+           {"STANAKT", "RODZT"},
+           true});
     case 86:
       return warehouseTable({86, "PM", "PRZECENY.DBF", "DIRKM", kCards},
                             {ntx("PRZECENY.NTX", "FIELD->NR_REMAN+FIELD->WYR+FIELD->MAGAZYN+FIELD->SWW")},
-                            {fieldsFromText("CENAAKT N17.2, WARTAKT N17.2, CENA_NOWA N17.2, CENASP N17.2"), {}, true});
-    case 87: return warehouseTable({87, "LISTIW", "LISTIW.DBF", "DIRKM", kCards}, {}, {});
-    case 88: return warehouseTable({88, "LISTPRZE", "LISTPRZE.DBF", "DIRKM", kCards}, {}, {});
+                            {fieldsFromText("NR_REMAN C5, CENAAKT N17.2, WARTAKT N17.2, CENA_NOWA N17.2, CENASP N17.2"),
+                             {"STANAKT"},
+                             true});
+    case 87:
+      return warehouseTable({87, "LISTIW", "LISTIW.DBF", "DIRKM", kCards}, {},
+                            {fieldsFromText("NR_REMAN C5, OPISEK C25, IWFIFO L1, LKODP L1")});
+    case 88:
+      return warehouseTable({88, "LISTPRZE", "LISTPRZE.DBF", "DIRKM", kCards}, {},
+                            {fieldsFromText("NR_REMAN C5, OPISEK C25")});
     case 89:
       return warehouseTable({89, "HP", "HIPRO.DBF", "DIRKM", kCards},
                             {ntx("HIPRO.NTX", "FIELD->SWW+DTOS(FIELD->DATA)")},
@@ -161,6 +172,14 @@ std::optional<TableDescriptor> stockSideTable(int number) {
           {90, "KKRES", "KODYKRES.DBF", "DIRKM", kCards},
           {ntx("KKRES.NTX", "FIELD->SWW+FIELD->KODPASKOWY"), ntx("KKRES1.NTX", "FIELD->KODPASKOWY+FIELD->SWW")},
           {productIndexed("KODPASKOWY C13, SWW C6, JMK C6", kSideTableIndexWidth)});
+    case 91:
+      return warehouseTable(
+          {91, "IWKMP", "IWKMP.DBF", "DIRKM", kCards},
+          {ntx("IWKMP.NTX", "FIELD->WYR+FIELD->MAGAZYN+FIELD->SWW+FIELD->NR_REMAN")},
+          {fieldsFromText("NR_REMAN C5, CENAAKT N17.2, STANFAKT N(STANAKT), PRZEL_JM N9.4, JEDNW C6, WAZNYDO D8, "
+                          "PARTIA C10, NRSER C10, NAZWA C80"),
+           {"NRKOL", "STANAKT", "DOSTAWCA", "LOKALIZ", "RODZT"},
+           true});
     case 247:
       return warehouseTable({247, "RTOW", "RTOW.DBF", "DIRKM", kCards}, {ntx("RTOW.NTX", "FIELD->RODZT")},
                             {fieldsFromText("RODZT C10")});

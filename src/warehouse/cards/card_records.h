@@ -47,6 +47,7 @@ struct StockCard {
   std::string laterTurnover;  // WSK_OBR: "T" when turnover was posted into a later month
   xbase::Date lastReceipt, lastIssue;
   bool stocktaking = false, repricing = false;  // INWENT, PRZEC
+  double counted = 0, newPrice = 0;              // STANFAKT (stocktaking), CENA_NOWA (repricing)
   Reservations reserved;
   std::string unitOfMeasure, location;
   double minimum = 0, maximum = 0;
@@ -66,7 +67,7 @@ struct StockCard {
     f("PRZYR_IL", r.year.receiptQuantity); f("PRZYR_WAR", r.year.receiptValue);
     f("ROZR_IL", r.year.issueQuantity); f("ROZR_WAR", r.year.issueValue);
     f("WSK_OBR", r.laterTurnover); f("DATAPRZY", r.lastReceipt); f("DATAROZ", r.lastIssue);
-    f("INWENT", r.stocktaking); f("PRZEC", r.repricing);
+    f("INWENT", r.stocktaking); f("PRZEC", r.repricing); f("STANFAKT", r.counted); f("CENA_NOWA", r.newPrice);
     f("REZFA", r.reserved.invoices); f("REZWZ", r.reserved.issues); f("REZIN", r.reserved.other);
     f("REZPROD", r.reserved.production); f("REZUM", r.reserved.contracts);
     f("REZFD", r.reserved.deliveries); f("REZPZ", r.reserved.receipts);

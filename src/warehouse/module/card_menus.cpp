@@ -122,7 +122,7 @@ int openingBalanceMenu(console::Console& console, MenuCall call) {
     std::vector<MenuItem> items{firstItem(balanceRunMode()),
                                 menuItem("1 Kartoteka Produktów", "BO_KP", cardRegister(console, "BO", "KC"), true),
                                 menuItem("2 Kartoteka Magazynowa", "BO_KM", cardRegister(console, "BO", "KM"), true),
-                                menuItem("3 Zakończenie B.O.", "BO_KON", notAvailableAction(), true)};
+                                menuItem("3 Zakończenie B.O.", "BO_KON", routineAction("BOKON"), true)};
     if (balanceRunMode())
       items.push_back(menuItem("4 Wybór oddziału/zestawu danych", "__SYSCHOOS",
                                [](bool&, std::string&, int) { chooseWarehouseDataSet(false); }, true));

@@ -9,6 +9,7 @@
 #include "library/session/data_set.h"
 #include "library/session/module_identity.h"
 #include "library/session/session_user.h"
+#include "platform/xbase/functions.h"
 #include "platform/codepage/unicode.h"
 
 namespace gm::warehouse {
@@ -108,6 +109,13 @@ void showNotAvailable() {
 
 MenuAction notAvailableAction() {
   return [](bool&, std::string&, int) { showNotAvailable(); };
+}
+
+MenuAction routineAction(const char* routine) {
+  return [routine](bool&, std::string&, int) {
+    if (xbase::functions().find(routine) == nullptr) return showNotAvailable();
+    xbase::functions().call(routine, xbase::ValueList{});
+  };
 }
 
 }  // namespace gm::warehouse

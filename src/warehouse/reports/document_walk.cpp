@@ -14,14 +14,17 @@ namespace {
 using documents::DocumentHeader;
 using documents::DocumentPosition;
 
-// Gives a table its filter, order and record back.
+// Gives a table its filter, order and record back; meanwhile the table is
+// in record order without a filter (the report's conditions are typed).
 class TablePosition {
  public:
   explicit TablePosition(table::Table& table)
-      : table_(table), order_(table.order()), recno_(table.eof() ? 0 : table.recno()) {
+      : table_(table), order_(table.order()), recno_(table.eof() ? 0 : table.recno()), filter_(table.filterText()) {
     table_.setOrder(0);
+    table_.setFilter("");
   }
   ~TablePosition() {
+    table_.setFilter(filter_);
     table_.setOrder(order_);
     table_.goTo(recno_ != 0 ? recno_ : table_.recordCount() + 1);
   }
@@ -32,18 +35,16 @@ class TablePosition {
   table::Table& table_;
   int order_;
   std::uint32_t recno_;
+  std::string filter_;
 };
 
-// Every record of the table in record order, skipping deleted ones (the
-// table's own filter does not apply: the report's conditions are typed).
+// Every record of the table in record order (a natural-order pass, read
+// ahead in large chunks), skipping deleted ones.
 template <class Record, class Visit>
 void readAll(table::Table& table, Visit&& visit) {
   const catalogue::RecordMap<Record> map(table.layout());
-  const std::uint32_t count = table.recordCount();
-  for (std::uint32_t recno = 1; recno <= count; ++recno) {
-    table.goTo(recno);
+  for (table.first(); !table.eof(); table.skip())
     if (!table.deleted()) visit(map.read(table));
-  }
 }
 
 // The fields the conditions and the computations read: a record is decoded
@@ -79,6 +80,8 @@ struct ReportPosition {
     f("RODZOP", r.position.operationKind);
     f("KONTOPRZEC", r.position.counterAccount);
     f("KONTO4", r.position.classFourAccount);
+    f("KCKONTO4", r.position.productClassFourAccount);
+    f("POZYCJA", r.position.position);
     f("NRTECH", r.position.technicalCode);
     f("WAZNYDO", r.position.validUntil);
     f("UPPOS", r.position.discountPercent);

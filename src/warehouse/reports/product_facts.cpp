@@ -1,6 +1,7 @@
 #include "warehouse/reports/product_facts.h"
 
 #include "library/catalogue/table_records.h"
+#include "library/customers/customer_record.h"
 #include "platform/table/area_scope.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
@@ -28,8 +29,41 @@ struct ProductFactsRecord {
     f("PRZEL_JM2", r.facts.factor2);
     f("PRZEL_JM3", r.facts.factor3);
     f("K_VAT", r.vatCode);
+    f("WAGA", r.facts.weight);
+    f("KUBATURA", r.facts.volume);
+    f("SWW_KU", r.facts.pkwiu);
   }
 };
+
+struct CustomerFactsRecord {
+  std::string symbol;
+  CustomerFacts facts;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("KLIENT", r.symbol);
+    f("MIASTO", r.facts.town);
+    f("TEAM", r.facts.team);
+    f("NAZWA1", r.facts.name);
+  }
+};
+
+// The record of exactly `key` in the table's first order; the table's
+// order and record are given back as they were.
+template <class Record>
+std::optional<Record> lookUp(table::Table& table, std::string_view key, std::string Record::*keyField) {
+  table::SavedAreaState keep(xbase::context().extension<table::WorkAreas>());
+  catalogue::TableRecords<Record> records(table);
+  const int order = table.order();
+  const std::uint32_t recno = table.eof() ? 0 : table.recno();
+  std::optional<Record> result;
+  if (auto found = records.seek(1, std::string(key));
+      found && text_rule::trimmed(found->record.*keyField) == text_rule::trimmed(key))
+    result = found->record;
+  table.setOrder(order);
+  table.goTo(recno != 0 ? recno : table.recordCount() + 1);
+  return result;
+}
 
 }  // namespace
 
@@ -42,19 +76,26 @@ const ProductFacts* ProductFactsCache::find(std::string_view index) {
   if (known == known_.end()) {
     std::optional<ProductFacts> facts;
     if (products_) {
-      table::SavedAreaState keep(xbase::context().extension<table::WorkAreas>());
-      catalogue::TableRecords<ProductFactsRecord> records(*products_);
-      const int order = products_->order();
-      const std::uint32_t recno = products_->eof() ? 0 : products_->recno();
-      if (auto found = records.seek(1, std::string(index)); found && text_rule::trimmed(found->record.index) == text_rule::trimmed(index)) {
+      if (auto found = lookUp(*products_, index, &ProductFactsRecord::index)) {
         if (!rates_) rates_ = std::make_unique<cards::RateCodes>();
-        facts = found->record.facts;
-        facts->vatPercent = rates_->percent('V', found->record.vatCode).value_or(0);
+        facts = found->facts;
+        facts->vatPercent = rates_->percent('V', found->vatCode).value_or(0);
       }
-      products_->setOrder(order);
-      products_->goTo(recno != 0 ? recno : products_->recordCount() + 1);
     }
     known = known_.emplace(std::string(index), std::move(facts)).first;
+  }
+  return known->second ? &*known->second : nullptr;
+}
+
+CustomerFactsCache::CustomerFactsCache() : customers_(customers::kCustomersTable, "") {}
+
+const CustomerFacts* CustomerFactsCache::find(std::string_view symbol) {
+  auto known = known_.find(symbol);
+  if (known == known_.end()) {
+    std::optional<CustomerFacts> facts;
+    if (customers_)
+      if (auto found = lookUp(*customers_, symbol, &CustomerFactsRecord::symbol)) facts = found->facts;
+    known = known_.emplace(std::string(symbol), std::move(facts)).first;
   }
   return known->second ? &*known->second : nullptr;
 }

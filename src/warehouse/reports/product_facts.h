@@ -1,8 +1,10 @@
 // The product facts the report computations read (names, units and their
-// factors, the VAT rate), from the product table (catalogue 71, by index)
-// and the rate codes, each index read once per run.
+// factors, the VAT rate, weight, volume, PKWiU), from the product table
+// (catalogue 71, by index) and the rate codes, and the customer facts
+// (town, team, name) from the customers (catalogue 33, by symbol); each key
+// is read once per run.
 //
-// Opens the product table unless it is open and gives it back as it was.
+// Opens the tables unless they are open and gives them back as they were.
 // Used by the report run; one thread.
 #pragma once
 
@@ -12,7 +14,7 @@
 #include <string>
 
 #include "library/catalogue/catalogue_table.h"
-#include "warehouse/reports/report_computation.h"
+#include "warehouse/reports/detail_computation.h"
 
 namespace gm::cards {
 class RateCodes;
@@ -37,6 +39,23 @@ class ProductFactsCache {
   catalogue::TableUse products_;
   std::unique_ptr<cards::RateCodes> rates_;
   std::map<std::string, std::optional<ProductFacts>, std::less<>> known_;
+};
+
+class CustomerFactsCache {
+ public:
+  CustomerFactsCache();
+  CustomerFactsCache(const CustomerFactsCache&) = delete;
+  CustomerFactsCache& operator=(const CustomerFactsCache&) = delete;
+
+  // The facts of the customer symbol (nullptr when it is not in the register).
+  const CustomerFacts* find(std::string_view symbol);
+  CustomerLookup lookup() {
+    return [this](std::string_view symbol) { return find(symbol); };
+  }
+
+ private:
+  catalogue::TableUse customers_;
+  std::map<std::string, std::optional<CustomerFacts>, std::less<>> known_;
 };
 
 }  // namespace gm::reports

@@ -15,8 +15,6 @@ namespace {
 using documents::DocumentHeader;
 using documents::DocumentPosition;
 
-bool collatedLess(const std::string& a, const std::string& b) { return codepage::compare(a, b) < 0; }
-
 // Rows found by a key, kept in the order of the first position of each.
 template <class Row>
 class RowsByKey {
@@ -39,10 +37,6 @@ std::string priceKey(double price) {
   return text;
 }
 
-double value(double quantity, double price, const ComputationOptions& options) {
-  return xbase::xround(quantity * price, options.valueDecimals);
-}
-
 double inUnit(double quantity, double factor) { return quantity / (factor == 0 ? 1 : factor); }
 
 template <class Row>
@@ -53,6 +47,12 @@ ReportTotals totalsOf(const std::vector<Row>& rows) {
 }
 
 }  // namespace
+
+bool collatedLess(const std::string& a, const std::string& b) { return codepage::compare(a, b) < 0; }
+
+double valueOf(double quantity, double price, const ComputationOptions& options) {
+  return xbase::xround(quantity * price, options.valueDecimals);
+}
 
 double sellingLessDiscount(const DocumentPosition& position) {
   return position.salePrice - position.salePrice * position.discountPercent / 100;
@@ -71,12 +71,12 @@ Computed<WarehouseSumsRow> warehouseSums(const DocumentWalk& walk, const Computa
   walk([&](const DocumentHeader&, const DocumentPosition& position) {
     WarehouseSumsRow& row = byWarehouse[position.key.warehouse];
     row.warehouse = position.key.warehouse;
-    const double amount = value(position.quantity, position.price, options);
+    const double amount = valueOf(position.quantity, position.price, options);
     row.amounts.add(isReceipt(position), position.quantity, amount);
     if (gross && position.key.sign == "-") {
       const ProductFacts* product = products ? products(position.index) : nullptr;
       const double rate = product != nullptr ? product->vatPercent : 0;
-      row.grossIssueValue += value(position.quantity, position.price * (1 + rate / 100), options);
+      row.grossIssueValue += valueOf(position.quantity, position.price * (1 + rate / 100), options);
     }
   });
   Computed<WarehouseSumsRow> result;
@@ -114,7 +114,7 @@ Computed<IndexSumsRow> indexSums(const DocumentWalk& walk, const ComputationOpti
     const double factor3 = product != nullptr ? product->factor3 : 0;
     const double chosen = options.unitOfMeasure == 2 ? factor2 : options.unitOfMeasure == 3 ? factor3 : 1;
     const bool receipt = isReceipt(position);
-    row.amounts.add(receipt, inUnit(position.quantity, chosen), value(position.quantity, position.price, options));
+    row.amounts.add(receipt, inUnit(position.quantity, chosen), valueOf(position.quantity, position.price, options));
     (receipt ? row.receipt2 : row.issue2) += inUnit(position.quantity, factor2);
     (receipt ? row.receipt3 : row.issue3) += inUnit(position.quantity, factor3);
   });
@@ -135,7 +135,7 @@ Computed<IndexGroupRow> indexGroups(const DocumentWalk& walk, const ComputationO
                                                        : position.index.size();
     IndexGroupRow& row = byGroup[position.index.substr(0, length)];
     if (row.index.empty() || collatedLess(position.index, row.index)) row.index = position.index;
-    row.amounts.add(isReceipt(position), position.quantity, value(position.quantity, position.price, options));
+    row.amounts.add(isReceipt(position), position.quantity, valueOf(position.quantity, position.price, options));
   });
   Computed<IndexGroupRow> result;
   for (auto& [group, row] : byGroup) result.rows.push_back(std::move(row));
@@ -149,7 +149,7 @@ Computed<IndexWarehouseRow> indexWarehouseSums(const DocumentWalk& walk, const C
     IndexWarehouseRow& row = groups.at(position.index + position.key.warehouse, [&] {
       return IndexWarehouseRow{position.index, position.key.warehouse, position.price, {}};
     });
-    row.amounts.add(isReceipt(position), position.quantity, value(position.quantity, position.price, options));
+    row.amounts.add(isReceipt(position), position.quantity, valueOf(position.quantity, position.price, options));
   });
   Computed<IndexWarehouseRow> result{groups.take(), {}};
   std::stable_sort(result.rows.begin(), result.rows.end(),
@@ -168,8 +168,8 @@ Computed<SalesDocumentRow> salesByDocument(const DocumentWalk& walk, const Compu
       return SalesDocumentRow{header.key.warehouse, header.key.number, header.date, header.contractor,
                               header.invoice, header.receiver, 0, 0, header.invoiceValue};
     });
-    row.sales += value(position.quantity, salesPrice(position, options.withDiscount), options);
-    row.cost += value(position.quantity, position.price, options);
+    row.sales += valueOf(position.quantity, salesPrice(position, options.withDiscount), options);
+    row.cost += valueOf(position.quantity, position.price, options);
   });
   Computed<SalesDocumentRow> result{documents.take(), {}};
   std::erase_if(result.rows, [](const SalesDocumentRow& row) { return row.sales == 0 && row.cost == 0; });
@@ -192,8 +192,8 @@ Computed<SalesPartyRow> salesByParty(const DocumentWalk& walk, const Computation
         party == SalesParty::Contractor ? header.contractor.substr(0, 15) : header.receiver.substr(0, 15);
     SalesPartyRow& row = byParty[name];
     row.party = name;
-    row.sales += value(position.quantity, salesPrice(position, options.withDiscount), options);
-    row.cost += value(position.quantity, position.price, options);
+    row.sales += valueOf(position.quantity, salesPrice(position, options.withDiscount), options);
+    row.cost += valueOf(position.quantity, position.price, options);
   });
   Computed<SalesPartyRow> result;
   for (auto& [name, row] : byParty) {

@@ -44,6 +44,8 @@ struct ProductFacts {
   std::string unit, unit2, unit3;
   double factor2 = 0, factor3 = 0;  // PRZEL_JM2, PRZEL_JM3; 0 counts as 1
   double vatPercent = 0;
+  double weight = 0, volume = 0;  // WAGA, KUBATURA of one unit
+  std::string pkwiu;              // SWW_KU
 };
 // The facts of an index, or nullptr when the product is missing.
 using ProductLookup = std::function<const ProductFacts*(std::string_view index)>;
@@ -83,5 +85,10 @@ Computed<SalesPartyRow> salesByParty(const DocumentWalk& walk, const Computation
 double sellingLessDiscount(const documents::DocumentPosition& position);
 double salesPrice(const documents::DocumentPosition& position, bool withDiscount);
 bool isReceipt(const documents::DocumentPosition& position);
+
+// A value: quantity x price rounded to the value decimals (A_ROU).
+double valueOf(double quantity, double price, const ComputationOptions& options);
+// Texts in the session's collation (PL852).
+bool collatedLess(const std::string& a, const std::string& b);
 
 }  // namespace gm::reports

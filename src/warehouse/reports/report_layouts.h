@@ -28,6 +28,8 @@ xbase::Value rowLayoutHook(xbase::Args& args) {
 void registerWarehouseSumsLayouts(xbase::FunctionTable& table);  // 11, 21, 41
 void registerIndexSumsLayouts(xbase::FunctionTable& table);      // 22, 23, 31, 32
 void registerSalesLayouts(xbase::FunctionTable& table);          // 71, 73, 75
+void registerTabularLayouts(xbase::FunctionTable& table);        // the tables of columns (tabular_layout.h)
+void registerReportSearch(xbase::FunctionTable& table);          // the preview's search key, WYDSZUK_O
 
 // The closing blocks of the printed reports.
 void closeWarehouseSums();

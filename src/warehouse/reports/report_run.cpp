@@ -5,7 +5,6 @@
 #include <string>
 
 #include "library/catalogue/dialogs.h"
-#include "library/catalogue/field_pattern_builders.h"
 #include "platform/codepage/unicode.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
@@ -13,58 +12,16 @@
 #include "warehouse/reports/product_facts.h"
 #include "warehouse/reports/report_choices.h"
 #include "warehouse/reports/report_session.h"
+#include "warehouse/reports/work_fields.h"
 #include "warehouse/reports/work_table.h"
 
 namespace gm::reports {
 
 namespace {
 
-using catalogue::charField;
-using catalogue::dateField;
-using catalogue::FieldPattern;
-using catalogue::numField;
-
-constexpr std::array<std::string_view, 10> kBuiltReports{"11", "21", "41", "22", "23", "31", "32", "71", "73", "75"};
-
-struct Widths {
-  int warehouse = sessionNumber("DL_MG", 3);
-  int index = sessionNumber("DL_S", 15);
-  int contractor = sessionNumber("DL_O", 15);
-  int invoice = sessionNumber("DL_FAK", 14);
-  int unit = sessionNumber("DL_JM", 6);
-  int quantityDecimals = sessionNumber("A_ROU1", 3);
-  int valueDecimals = sessionNumber("A_ROU", 2);
-};
-
-FieldPattern quantity(std::string name, const Widths& w) { return numField(std::move(name), 13, w.quantityDecimals); }
-FieldPattern amount(std::string name, const Widths& w, int width = 17) {
-  return numField(std::move(name), width, w.valueDecimals);
-}
-
-std::vector<FieldPattern> fieldsOf(std::string_view report, const Widths& w) {
-  if (report == "11" || report == "21")
-    return {charField("MAGAZYN", w.warehouse), amount("ROZR_WAR", w), amount("PRZYR_WAR", w), quantity("ROZR_IL", w),
-            quantity("PRZYR_IL", w), amount("ROZM_WAR", w)};
-  if (report == "22" || report == "23")
-    return {charField("SWW", w.index),           charField("NAZWA", 40),        charField("NAZWA1", 40),
-            charField("JEDNMIARY", w.unit),      amount("CENAAKT", w),          quantity("PRZYM_IL", w),
-            quantity("ROZM_IL", w),              dateField("DATAROZ"),          charField("KONTOMAT", w.warehouse),
-            amount("WART_P", w, 13),             amount("WART_R", w, 13),       quantity("PRZY_IL2", w),
-            quantity("PRZY_IL3", w),             quantity("ROZ_IL2", w),        quantity("ROZ_IL3", w),
-            charField("JEDNMIARY2", w.unit),     charField("JEDNMIARY3", w.unit)};
-  if (report == "31")
-    return {charField("SWW", w.index), amount("ROZR_WAR", w), amount("PRZYR_WAR", w), quantity("ROZR_IL", w),
-            quantity("PRZYR_IL", w)};
-  if (report == "32")
-    return {charField("SWW", w.index),   charField("MAGAZYN", w.warehouse), amount("CENAAKT", w),
-            quantity("PRZYM_IL", w),     quantity("ROZM_IL", w),            amount("PRZYM_WAR", w),
-            amount("ROZM_WAR", w)};
-  if (report == "71")
-    return {charField("MAGAZYN", w.warehouse), charField("NRDOK", 10),     dateField("DATAD"),
-            charField("OPIS", w.contractor),   amount("WARTS", w, 13),    amount("WARTK", w, 13),
-            charField("NRFAKTURY", w.invoice), charField("ODBIORCA", 15), amount("WARTF", w, 13)};
-  return {charField("OPIS", w.contractor), amount("WARTS", w, 13), amount("WARTK", w, 13), charField("ODBIORCA", 15)};
-}
+constexpr std::array<std::string_view, 34> kBuiltReports{
+    "11", "21", "41", "22", "23", "31", "32", "71", "73", "75", "12", "51", "61", "52", "53", "62", "63",
+    "91", "92", "93", "A1", "A2", "72", "74", "76", "C",  "D",  "42", "43", "13", "81", "24", "82", "33"};
 
 table::Table* aliasTable(std::string_view alias) {
   table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
@@ -92,6 +49,46 @@ bool fill(table::Table& work, const Computed<Row>& computed) {
                         {"Kontynuacja", "Rezygnacja"}) == 1;
 }
 
+// The rows of a report laid out as a table of columns; its totals are
+// summed by the layout from the lines it prints.
+template <class Row>
+bool fillRows(table::Table& work, std::vector<Row> rows) {
+  return fill(work, Computed<Row>{std::move(rows), {}});
+}
+
+bool fillDetail(table::Table& work, std::string_view report, const DocumentWalk& walk,
+                const ComputationOptions& options, ProductFactsCache& products) {
+  const std::string r(report);
+  const ProductLookup product = products.lookup();
+  if (r == "12") return fillRows(work, documentSums(walk, options, product, DocumentFamily::All));
+  if (r == "51") return fillRows(work, documentSums(walk, options, product, DocumentFamily::External));
+  if (r == "61") return fillRows(work, documentSums(walk, options, product, DocumentFamily::Internal));
+  if (r == "52" || r == "53" || r == "62" || r == "63") {
+    CustomerFactsCache customers;
+    const bool printed = sessionText("T") != "E";
+    return fillRows(work, partyIndexSums(walk, options, product, customers.lookup(), r == "52" || r == "53",
+                                 r == "53" || r == "63", printed ? sessionText("S_MIASTO") : std::string()));
+  }
+  if (r == "91") return fillRows(work, orderRows(walk, product, OrderReport::Analytic));
+  if (r == "92") return fillRows(work, orderRows(walk, product, OrderReport::Synthetic));
+  if (r == "93") return fillRows(work, orderRows(walk, product, OrderReport::Turnover));
+  if (r == "A1" || r == "A2") return fillRows(work, operationRows(walk, r == "A2"));
+  if (r == "72") return fillRows(work, salesDetail(walk, options, product, SalesDetail::ByIndex, ReportChoices::current().ordering));
+  if (r == "74") return fillRows(work, salesDetail(walk, options, product, SalesDetail::ByInvoice, 1));
+  if (r == "76") return fillRows(work, salesDetail(walk, options, product, SalesDetail::BySaleKind, 1));
+  if (r == "C") {
+    CustomerFactsCache customers;
+    const xbase::Value* last = xbase::context().memvars.find("DATAOST");
+    return fillRows(work, idleCustomers(walk, customers.lookup(), last != nullptr && last->isDate() ? last->date() : xbase::Date()));
+  }
+  if (r == "D") return fillRows(work, validityRows(walk));
+  if (r == "13" || r == "81") return fillRows(work, positionDetails(walk, options, product, PositionOrder::ByDocument));
+  if (r == "24" || r == "82")
+    return fillRows(work, positionDetails(walk, options, product, PositionOrder::ByWarehouseIndex));
+  if (r == "33") return fillRows(work, positionDetails(walk, options, product, PositionOrder::ByIndexWarehouse));
+  return fillRows(work, monthRows(walk, options, r == "43", sessionText("CMCPOCZ", "0001")));
+}
+
 // Computes the report into its work table; false when cancelled.
 bool compute(std::string_view report, table::Table& headers, table::Table& positions) {
   const ReportFilter filter = ReportFilter::fromSession();
@@ -103,8 +100,7 @@ bool compute(std::string_view report, table::Table& headers, table::Table& posit
     publishTotals(warehouseSums(walk, options, products.lookup(), false).totals);
     return true;
   }
-  const Widths widths;
-  table::Table* work = openWorkTable(workTableCode(report), fieldsOf(report, widths));
+  table::Table* work = openWorkTable(workTableCode(report), workFieldsOf(report));
   if (work == nullptr) return false;
   if (report == "11" || report == "21")
     return fill(*work, warehouseSums(walk, options, products.lookup(), report == "21",
@@ -113,7 +109,9 @@ bool compute(std::string_view report, table::Table& headers, table::Table& posit
   if (report == "31") return fill(*work, indexGroups(walk, options));
   if (report == "32") return fill(*work, indexWarehouseSums(walk, options));
   if (report == "71") return fill(*work, salesByDocument(walk, options));
-  return fill(*work, salesByParty(walk, options, report == "73" ? SalesParty::Contractor : SalesParty::Receiver));
+  if (report == "73" || report == "75")
+    return fill(*work, salesByParty(walk, options, report == "73" ? SalesParty::Contractor : SalesParty::Receiver));
+  return fillDetail(*work, report, walk, options, products);
 }
 
 }  // namespace

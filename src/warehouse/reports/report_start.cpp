@@ -17,6 +17,7 @@
 #include "warehouse/reports/report_page.h"
 #include "warehouse/reports/report_run.h"
 #include "warehouse/reports/report_session.h"
+#include "warehouse/reports/tabular_layout.h"
 #include "warehouse/reports/work_table.h"
 
 namespace gm::reports {
@@ -168,6 +169,7 @@ void closeReport() {
   if (report == "22" || report == "23") closeIndexSums();
   if (report == "31" || report == "32") closeIndexGroups();
   if (report == "71" || report == "73" || report == "75") closeSales();
+  if (printedByTable(report)) closeTabularReport();
 }
 
 void endReport() {
@@ -210,6 +212,8 @@ void registerReportFunctions(xbase::FunctionTable& table) {
   registerWarehouseSumsLayouts(table);
   registerIndexSumsLayouts(table);
   registerSalesLayouts(table);
+  registerTabularLayouts(table);
+  registerReportSearch(table);
 }
 
 }  // namespace gm::reports

@@ -39,7 +39,7 @@ class Computation : public ::testing::Test {
   std::vector<DocumentPosition> positions;
   DocumentConditions conditions{{}, "11"};
   ComputationOptions options;
-  ProductFacts boxed{"Karton", "", "szt", "opak", "", 12, 0, 23};
+  ProductFacts boxed{"Karton", "", "szt", "opak", "", 12, 0, 23, 0, 0, ""};
 };
 
 TEST_F(Computation, WarehouseSumsAndGrossIssues) {

@@ -95,6 +95,63 @@ TEST_F(PrintedReport, HiddenValuesLeaveTheValueColumnsEmpty) {
   EXPECT_EQ(lines[3], "OGÓŁEM:                             10                           6              ");
 }
 
+TEST_F(PrintedReport, ContractorAndIndexRowsOnTwoLinesWithContractorTotals) {
+  const std::string rule = std::string(22, ' ') + std::string(69, '-');
+  const std::vector<std::string> expected{
+      "Hurtownia Żuraw AB01   Śruba ocynkowana",
+      "                                 10            50             0             0            10",
+      rule,
+      "Razem Hurtownia Żuraw            10            50             0             0            10",
+      "O'Brien         AB02   Nakrętka",
+      "                                  0             0             4            20            -4",
+      rule,
+      "Razem O'Brien                     0             0             4            20            -4",
+      std::string(22, ' ') + std::string(69, '='),
+      "OGÓŁEM:                          10            50             4            20             6",
+  };
+  std::vector<std::string> lines = body("52");
+  for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(PrintedReport, NestedGroupsCloseInnermostFirstAndSumTheirLines) {
+  const std::vector<std::string> lines = body("91");
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[0].substr(45), "PZ 24/0000001  AB01              10            50");
+  EXPECT_TRUE(lines[4].starts_with("  Razem zlec."));
+  EXPECT_TRUE(lines[6].starts_with("  Razem konto"));
+  EXPECT_TRUE(lines[8].starts_with("RAZEM"));
+  std::vector<double> sum(2, 0);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::vector<double> row = numbers(lines[i], 75);
+    sum[0] += row[0];
+    sum[1] += row[1];
+  }
+  for (std::size_t total : {4u, 6u, 8u}) EXPECT_EQ(numbers(lines[total], 75), sum) << lines[total];
+}
+
+TEST_F(PrintedReport, DocumentsWithTheirPositionsAndKindAndWarehouseTotals) {
+  const std::vector<std::string> lines = body("13");
+  std::vector<std::string> labels;
+  for (const std::string& line : lines)
+    if (line.starts_with("Razem") || line.starts_with("Magazyn") || line.starts_with("OG")) 
+      labels.push_back(line.substr(0, line.find_last_not_of(' ', 17) + 1));
+  // A document of one position has no total of its own.
+  EXPECT_EQ(labels, (std::vector<std::string>{"Magazyn   1", "Razem dokumenty PZ", "Razem dokumenty WZ", "Razem Magazyn   1",
+                                              "Magazyn   2", "Razem dokumenty RW", "Razem Magazyn   2", "OGÓŁEM"}));
+  EXPECT_TRUE(lines[1].starts_with("PZ  24/0000001 04.03.24 Hurtownia Żuraw"));
+  EXPECT_TRUE(lines[2].starts_with("   1 AB01   Śruba ocynkowana"));
+  EXPECT_EQ(numbers(lines.back(), 10), (std::vector<double>{10, 50, 6, 26}));
+}
+
+TEST_F(PrintedReport, HiddenValuesEmptyTheValueColumnsOfTabularReports) {
+  set.parameter("MEMBEZCEN", xbase::Value("T"));
+  const std::vector<std::string> lines = body("52");
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[1], "                                 10                           0                          10");
+  EXPECT_EQ(lines[9], "OGÓŁEM:                          10                           4                           6");
+}
+
 TEST_F(PrintedReport, AWorkTableHeldByAnotherSessionCancelsTheReport) {
   open();
   testing::Signal held, done;

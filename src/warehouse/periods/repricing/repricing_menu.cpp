@@ -1,0 +1,144 @@
+#include "warehouse/periods/repricing/repricing_menu.h"
+
+#include <cstdio>
+
+#include "library/catalogue/text_utilities.h"
+#include "platform/console/console.h"
+#include "platform/xbase/clock.h"
+#include "platform/xbase/functions.h"
+#include "warehouse/documents/session_values.h"
+#include "warehouse/module/menu_skeleton.h"
+#include "warehouse/periods/repricing/repricing_close.h"
+#include "warehouse/periods/repricing/repricing_selection.h"
+#include "warehouse/periods/stocktaking/period_form.h"
+#include "warehouse/periods/stocktaking/stocktaking_records.h"
+
+namespace gm::repricing {
+
+namespace {
+
+using catalogue::polish;
+using stocktaking::askUser;
+using stocktaking::periodItem;
+using stocktaking::readPromptedFields;
+using stocktaking::userRights;
+using xbase::Value;
+
+std::optional<std::string> typedNumber(int row, Value* description) {
+  Value number(0.0);
+  if (!readPromptedFields({{row, 5, polish("Podaj nr przeceny: "), &number, "99999", stocktaking::numberCheck}}))
+    return std::nullopt;
+  if (description && !readPromptedFields({{row + 1, 5, polish("Opis:"), description, std::string(25, 'X'), nullptr}}))
+    return std::nullopt;
+  return stocktaking::stocktakingNumber(static_cast<int>(number.numOr(0)));
+}
+
+// The method and its figure; none on Esc.
+std::optional<std::pair<PriceMethod, double>> typedMethod() {
+  const int method = askUser(polish("Sposób wyliczenia nowej ceny"),
+                             {polish("1 Wg ceny zakupu"), polish("2 Mnożnik"), polish("3 Nowa cena")});
+  if (method == 1) return std::pair{PriceMethod::PurchasePrice, 0.0};
+  if (method == 2) {
+    Value factor(1.0);
+    if (!readPromptedFields({{16, 5, polish("Mnożnik: "), &factor, "99999.999",
+                              [](const Value& v) -> std::optional<std::string> {
+                                if (v.numOr(0) < 0) return polish("Mnożnik nie może być ujemny");
+                                return std::nullopt;
+                              }}}))
+      return std::nullopt;
+    return std::pair{PriceMethod::Multiplier, factor.numOr(1)};
+  }
+  if (method == 3) {
+    Value price(0.0);
+    if (!readPromptedFields({{16, 5, polish("Nowa cena: "), &price, "",
+                              [](const Value& v) -> std::optional<std::string> {
+                                if (v.numOr(0) <= 0) return polish("Cena musi być różna od zera!");
+                                return std::nullopt;
+                              }}}))
+      return std::nullopt;
+    return std::pair{PriceMethod::GivenPrice, price.numOr(0)};
+  }
+  return std::nullopt;
+}
+
+void selection() {
+  Value description(std::string(25, ' '));
+  const std::optional<std::string> number = typedNumber(4, &description);
+  if (!number) return;
+  stocktaking::SelectionResult total;
+  while (const auto range = stocktaking::typedRange(8, !userRights(2))) {
+    if (!stocktaking::confirmedChoice()) continue;
+    const auto method = typedMethod();
+    if (!method) continue;
+    const stocktaking::SelectionResult round =
+        selectForRepricing({*number, std::string(description.strOr("")), *range, method->first, method->second});
+    total.selected += round.selected;
+    total.alreadySelected += round.alreadySelected;
+    if (round.interrupted) {
+      askUser(polish("PRZERWANIE - błąd dostępu "));
+      break;
+    }
+  }
+  askUser(stocktaking::selectionSummary(total));
+}
+
+void globalCancel() {
+  if (!userRights(2)) {
+    askUser(polish(" Próba wejścia do funkcji przez osobę nieupoważnioną!!!"));
+    return;
+  }
+  if (askUser(polish("UWAGA! Funkcja ta odblokuje wszystkie kartoteki; zaznaczone do przeceny,; również zaznaczone "
+                     "przez innych użytkowników;Czy wykonać ?"),
+              {"TAK", "NIE"}) != 1)
+    return;
+  if (cancelAllRepricings()) askUser(polish("Kartoteki odblokowane z przeceny"));
+}
+
+void cancellation() {
+  const int choice = askUser(polish("REZYGNACJA Z PRZECENY"), {"Rezygnacja globalna", polish("Wybór przeceny")});
+  if (choice == 1) return globalCancel();
+  if (choice != 2) return;
+  const std::optional<std::string> number = typedNumber(4, nullptr);
+  if (!number) return;
+  while (const auto range = stocktaking::typedRange(8, !userRights(2)))
+    if (stocktaking::confirmedChoice()) cancelRepricing(*number, *range);
+}
+
+void closing() {
+  if (stocktaking::refusedEntry(2)) return;
+  const std::optional<std::string> number = typedNumber(4, nullptr);
+  if (!number) return;
+  Value warehouse(std::string(3, ' '));
+  if (!readPromptedFields({{6, 5, polish("Nr magazynu: "), &warehouse, "@!", nullptr}})) return;
+  if (askUser(polish("Po wykonaniu tej funkcji nie można uzyskać zestawień z przeceny,;cena i wartość kartotekowa "
+                     "zostaną zastąpione nowymi z przeceny;Proszę potwierdzić wykonanie tej funkcji"),
+              {"Tak", "Nie"}) != 1)
+    return;
+  const RepricingCloseResult result = closeRepricing(*number, stocktaking::warehouseCode(warehouse), xbase::today());
+  if (!result.started) askUser(polish("Nie wybrane kartoteki do przeceny"));
+  else if (result.noLines) askUser(polish(" BRAK PRZECENIANYCH KARTOTEK"));
+  else askUser(result.message());
+}
+
+}  // namespace
+
+void repricingMenu() {
+  console::Console* console = console::currentConsole();
+  if (!console || stocktaking::refusedEntry(4)) return;
+  const warehouse::MenuDefinition menu{polish("P R Z E C E N A"), [&] {
+    return std::vector<warehouse::MenuItem>{warehouse::backItem(),
+                                            periodItem("1 Wybór kartotek do przeceny", "P_WYB", selection, 3),
+                                            periodItem("2 Wprowadzanie nowych cen, zestawienia", "P_WPROW", nullptr, 5),
+                                            periodItem("3 Rezygnacja z przeceny", "P_REZ", cancellation, 3),
+                                            periodItem("4 Zakończenie przeceny", "P_KON", closing, 3)};
+  }};
+  warehouse::runMenu(*console, menu, {false, 0, 3, 2});
+}
+
+void registerRepricingFunctions(xbase::FunctionTable& table) {
+  table.add("PCMENI", [](xbase::Args&) { repricingMenu(); return Value(); }, xbase::Reach::Program);
+  table.add("PCKON", [](xbase::Args&) { closing(); return Value(); }, xbase::Reach::Program);
+  table.add("REZPC", [](xbase::Args&) { globalCancel(); return Value(); }, xbase::Reach::Program);
+}
+
+}  // namespace gm::repricing

@@ -1,0 +1,113 @@
+#include "warehouse/periods/stocktaking/period_form.h"
+
+#include <memory>
+
+#include "library/screen/form_reader.h"
+#include "platform/console/console.h"
+#include "platform/console/get.h"
+#include "library/catalogue/text_utilities.h"
+#include "library/session/session_user.h"
+#include "platform/xbase/context.h"
+#include "warehouse/documents/session_values.h"
+
+namespace gm::stocktaking {
+
+using catalogue::polish;
+using xbase::Value;
+
+namespace {
+
+constexpr std::size_t kWarehouseWidth = 3;
+
+bool openingModeMonth() {
+  const std::string month = documents::textValue("MKCMC");
+  return month.size() >= 4 && month.substr(2, 2) == "00";
+}
+
+std::optional<std::string> requiredWarehouse(const Value& v) {
+  if (catalogue::trimmed(v.strOr("")).empty()) return polish("Proszę podać numer magazynu");
+  return std::nullopt;
+}
+
+}  // namespace
+
+int askUser(const std::string& text, const std::vector<std::string>& options) {
+  xbase::DialogPort* port = xbase::context().dialogPort();
+  return port ? port->alert(text, options) : 0;
+}
+
+bool readPromptedFields(std::vector<PromptedField> fields) {
+  console::Console* console = console::currentConsole();
+  if (!console) return false;
+  std::vector<std::unique_ptr<screen::FormField>> owned;
+  std::vector<screen::FormField*> form;
+  for (PromptedField& f : fields) {
+    auto field = std::make_unique<screen::FormField>(std::make_unique<console::Get>(
+        f.row, f.col + static_cast<int>(f.prompt.size()), console::bindTo(*f.value), "", f.picture));
+    field->prompt = f.prompt;
+    if (f.check)
+      field->get->setValid([check = f.check](console::Get& get) {
+        const std::optional<std::string> refusal = check(get.value());
+        if (refusal) askUser(*refusal);
+        return !refusal;
+      });
+    form.push_back(field.get());
+    owned.push_back(std::move(field));
+  }
+  return !screen::readForm(*console, form).escaped;
+}
+
+bool userRights(int level) {
+  const session::UserSession& user = session::UserSession::current();
+  return user.isAdministrator() || user.right(level);
+}
+
+bool refusedEntry(int level) {
+  if (openingModeMonth()) {
+    askUser(polish("Nie rozpoczęta eksploatacja !!!"));
+    return true;
+  }
+  if (!userRights(level)) {
+    askUser(polish(" Próba wejścia do funkcji przez osobę nieupoważnioną!!!"));
+    return true;
+  }
+  return false;
+}
+
+std::string warehouseCode(const Value& typed) {
+  std::string code = catalogue::trimmed(typed.strOr(""));
+  if (code.empty()) return code;
+  return std::string(kWarehouseWidth - std::min<std::size_t>(kWarehouseWidth, code.size()), ' ') + code;
+}
+
+std::optional<std::string> numberCheck(const Value& v) {
+  if (v.numOr(0) <= 0) return polish("Proszę podać numer");
+  return std::nullopt;
+}
+
+
+std::optional<CardRange> typedRange(int row, bool warehouseRequired) {
+  Value warehouse(std::string(kWarehouseWidth, ' ')), from(std::string(20, ' ')), to(std::string(20, ' '));
+  if (!readPromptedFields({{row, 5, polish("Nr magazynu:"), &warehouse, "@!", warehouseRequired ? requiredWarehouse : nullptr},
+                           {row + 1, 5, polish("Indeks   od:"), &from, "@!", nullptr},
+                           {row + 2, 5, polish("         do:"), &to, "@!", nullptr}}))
+    return std::nullopt;
+  return CardRange{warehouseCode(warehouse), catalogue::trimmed(from.strOr("")), catalogue::trimmed(to.strOr(""))};
+}
+
+bool confirmedChoice() {
+  Value answer(std::string(" "));
+  return readPromptedFields({{20, 5, polish("Proszę potwierdzić wybór kartotek (t,n) "), &answer, "!", nullptr}}) &&
+         yes(answer);
+}
+warehouse::MenuItem periodItem(const char* utf8Text, const char* help, void (*run)(), int level) {
+  warehouse::MenuItem item = warehouse::menuItem(
+      utf8Text, help,
+      run ? warehouse::MenuAction([run](bool&, std::string&, int) { run(); }) : warehouse::notAvailableAction(), false);
+  item.hidden = !userRights(level);
+  return item;
+}
+
+bool yes(const Value& v) { return catalogue::trimmed(v.strOr("")) == "T"; }
+
+}  // namespace gm::stocktaking

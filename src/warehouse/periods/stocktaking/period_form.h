@@ -1,0 +1,55 @@
+// A small form of prompted fields for the stocktaking and repricing
+// screens: each field edits a memory value through a picture, with a
+// check that shows its refusal in a message and keeps the cursor on the
+// field. Read on the current console by the screen kit's field reader.
+//
+// Also the entry checks and the questions both menus share. Used by the
+// stocktaking and repricing menus; needs the console; one thread.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/xbase/value.h"
+#include "warehouse/module/menu_skeleton.h"
+#include "warehouse/periods/stocktaking/card_range.h"
+
+namespace gm::stocktaking {
+
+struct PromptedField {
+  int row = 0, col = 0;
+  std::string prompt;  // PL852
+  xbase::Value* value = nullptr;
+  std::string picture;
+  // The refusal of a value, or none.
+  std::function<std::optional<std::string>(const xbase::Value&)> check;
+};
+
+// False when the form ended with Esc, or there is no console.
+bool readPromptedFields(std::vector<PromptedField> fields);
+
+// The answer of a dialog-port question with the given options: 1-based, 0 for Esc.
+int askUser(const std::string& text, const std::vector<std::string>& options = {});
+
+// USER_RIGHT(level), or the administrator.
+bool userRights(int level);
+// Refuses the entry with its message in the opening-balance month ("00")
+// or without the rights level.
+bool refusedEntry(int level);
+// A warehouse code typed: right-aligned in the code's three places.
+std::string warehouseCode(const xbase::Value& typed);
+// A number field's check: above 0.
+std::optional<std::string> numberCheck(const xbase::Value& v);
+// "T" typed in a T/N field.
+bool yes(const xbase::Value& v);
+// One round's warehouse and index bounds; none on Esc.
+std::optional<CardRange> typedRange(int row, bool warehouseRequired);
+// A menu item running `run` (none: not available yet), hidden below the
+// rights level.
+warehouse::MenuItem periodItem(const char* utf8Text, const char* help, void (*run)(), int level);
+// "Proszę potwierdzić wybór kartotek (t,n) " answered "T".
+bool confirmedChoice();
+
+}  // namespace gm::stocktaking

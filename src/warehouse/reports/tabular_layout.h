@@ -1,0 +1,93 @@
+// One layout engine for the document reports whose pages are a table of
+// columns over the work table: each report describes its title lines, its
+// printed lines per row (one or more, each a list of columns), its preview
+// line and its group breaks; the engine prints the page header, the rows,
+// the group totals when a group ends and the closing totals after the last
+// row, and draws the preview's header, lines and bottom totals.
+//
+// Totals are summed from the rows as they are printed, so every group and
+// closing line equals the sum of the lines above it. Value and price cells
+// are empty when values are hidden; quantities always print.
+//
+// The layouts are described by report number in tabular_reports.cpp and
+// built from the session each time a hook runs (widths and pictures are
+// session values). The hooks WGLO, WNAG, WLIN, ENAG and ELIN + number read
+// the current work-table record; closeTabularReport prints the closing
+// block for KONWYDR_O. One thread.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/xbase/functions.h"
+
+namespace gm::reports {
+
+enum class Cell {
+  Text,      // the field as stored (cut or padded to the width)
+  Date,      // dd.mm.yy
+  Quantity,  // the quantity picture
+  Value,     // the value picture; empty when values are hidden
+  Price,     // the price picture; empty when values are hidden
+  Kind,      // the user symbol of the kind in `field`, then the sign (PRZYROZ) for two-sided kinds
+  KindNumber,  // the kind column of RODZDOK followed by the number in `field`
+  Result,    // WARTS - WARTK (value picture)
+  Margin,    // (WARTS - WARTK) / WARTS x 100
+  Markup,    // (WARTS - WARTK) / WARTK x 100
+  Balance,   // ILOSCP - ILOSCR (quantity picture)
+};
+
+struct TabularColumn {
+  std::string title;  // UTF-8; "\n" puts the rest on the next title line
+  std::string field;  // the work-table field; empty: a blank cell (or the label of a total line)
+  Cell cell = Cell::Text;
+  int width = 0;             // 0: the picture's width of a number cell
+  bool total = false;        // printed in the group and closing lines
+  bool groupFirstOnly = false;  // printed on the first row of the innermost group only
+};
+using TabularLine = std::vector<TabularColumn>;
+
+struct TabularGroup {
+  std::string field;        // a change of this field ends the group
+  int length = 0;           // compare only the first characters (0: all)
+  std::string totalLabel;   // UTF-8; the key follows
+  std::string heading;      // UTF-8; when not empty, printed with the key as a group starts
+  char rule = '-';          // the line above the group total
+  TabularLine headingLine;  // when not empty, printed from the group's first row as it starts
+  int minRows = 1;          // a group of fewer rows prints no total
+  bool keyInLabel = true;   // the total label is followed by the key
+};
+
+struct TabularLayout {
+  std::array<std::string, 3> titles;  // UTF-8, printed page header
+  std::vector<TabularLine> printed;   // the lines of one row; totals use the last
+                                      // (the page header titles the groups' heading lines first)
+  std::string screenTitle;            // UTF-8
+  TabularLine screen;
+  std::string screenTotalLabel = "Razem:";
+  std::vector<TabularGroup> groups;  // outermost first
+  std::string closingLabel = "OGÓŁEM:";
+  bool closing = true;               // false: the table holds its own total row
+  char closingRule = '=';
+  std::function<bool()> rowShown;    // printed rows only where it holds (empty: all)
+};
+
+// The layout of a report number, built from the session; none when the
+// report is laid out otherwise (tabular_reports.cpp).
+std::optional<TabularLayout> tabularLayoutOf(const std::string& report);
+
+// Whether the report prints through the tabular engine (not only its
+// preview).
+bool printedByTable(const std::string& report);
+
+// Registers the five hooks of each report number, or with `screenOnly` the
+// preview's two (the report prints through its own hooks).
+void registerTabularHooks(xbase::FunctionTable& table, const std::vector<std::string>& reports, bool screenOnly);
+
+// The closing block of the report being printed (NZ).
+void closeTabularReport();
+
+}  // namespace gm::reports
