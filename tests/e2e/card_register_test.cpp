@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,11 +8,14 @@
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/open_api.h"
+#include "library/catalogue/record_map.h"
 #include "library/session/data_set.h"
 #include "library/session/data_set_tables.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/keys.h"
 #include "platform/table/table.h"
+#include "support/data_set_builder.h"
+#include "warehouse/cards/card_records.h"
 
 namespace gm::e2e {
 namespace {
@@ -22,6 +26,17 @@ using console::key::PgDn;
 
 constexpr int kCtrlY = 25;
 constexpr int kProductsTable = 71;
+constexpr int kStockCardsTable = 72;
+constexpr int kWarehousesTable = 83;
+
+// A warehouse of the organisational units and the users allowed in it.
+struct Warehouse {
+  std::string code, name, users;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("KOD", r.code), f("NAZWA", r.name), f("UZYT", r.users);
+  }
+};
 
 class CardRegisterTest : public ::testing::Test {
  protected:
@@ -65,6 +80,24 @@ class CardRegisterTest : public ::testing::Test {
     run.key(Enter);
   }
 
+  // Writes records into the installation's data set, in a context of its own.
+  static void write(const Installation& installation, const std::function<void()>& records) {
+    xbase::Context context;
+    xbase::ContextScope scope(context);
+    gm::testing::useFirstDataSet(installation.root());
+    records();
+  }
+  static std::vector<cards::StockCard> stockCards(const Installation& installation) {
+    std::vector<cards::StockCard> all;
+    write(installation, [&] {
+      catalogue::TableUse use(kStockCardsTable, "");
+      if (!use) return;
+      const catalogue::RecordMap<cards::StockCard> map(use->layout());
+      for (use->first(); !use->eof(); use->skip(1)) all.push_back(map.read(*use));
+    });
+    return all;
+  }
+
   Installation installation_;
 };
 
@@ -98,6 +131,72 @@ TEST_F(CardRegisterTest, ProductIsRefusedAddedAndFoundByAFragmentWithPolishLette
   EXPECT_TRUE(holds(run.snapshots()[2], "Nazwa produktu zawiera: ŻÓŁT")) << run.snapshots()[2];
   EXPECT_TRUE(holds(run.snapshots()[2], "KABEL1 KABEL MIEDZIANY ŻÓŁTY")) << run.snapshots()[2];
   EXPECT_EQ(products(), std::vector<std::string>{"KABEL1|" + codepage::pl852("KABEL MIEDZIANY ŻÓŁTY")});
+}
+
+TEST_F(CardRegisterTest, TheWritingEntriesOfTheStockCardRegisterFollowTheRightsLevel) {
+  installation_.addUser(" 2", "LEVEL4", 4, "czwarty4");
+  installation_.addUser(" 3", "LEVEL5", 5, "piaty55");
+  write(installation_, [] { gm::testing::appendRecord(kWarehousesTable, Warehouse{"M  1", "Magazyn", "2 3"}); });
+  const struct {
+    const char* identifier;
+    const char* password;
+    bool writes;
+  } cases[] = {{"LEVEL4", "czwarty4", true}, {"LEVEL5", "piaty55", false}};
+  for (const auto& c : cases) {
+    ProgramRun run(installation_);
+    run.login(c.identifier, c.password);
+    openCardRegister(run, "2");
+    run.key(kSecondSnapshotKey);
+    leave(run);
+    EXPECT_EQ(run.run({}), 0) << c.identifier;
+    ASSERT_EQ(run.snapshots().size(), 1u) << c.identifier;
+    const std::string& screen = run.snapshots()[0];
+    EXPECT_TRUE(holds(screen, "Szukaj Następny Poprzedni")) << screen;
+    for (const char* entry : {"Dopisz", "Aktualizuj", "Kasuj"}) EXPECT_EQ(holds(screen, entry), c.writes) << c.identifier << " " << entry;
+  }
+}
+
+// A stock card the Parts keep is refused with its reason and stays as it was.
+TEST_F(CardRegisterTest, AStockCardThatHoldsStockLocksOrReservationsIsNotDeleted) {
+  const struct {
+    const char* shown;
+    std::function<void(cards::StockCard&)> hold;
+  } cases[] = {
+      {"STANY NA KARTOTECE NIE SĄ ZEROWE !!!", [](cards::StockCard& c) { c.stock = 3; }},
+      {"KARTOTEKA ZABLOKOWANA DO INWENTARYZACJI!!!", [](cards::StockCard& c) { c.stocktaking = c.repricing = true; }},
+      {"KARTOTEKA MA REZERWACJE DOKUMENTÓW !!!", [](cards::StockCard& c) { c.reserved.issues = 2; }},
+  };
+  for (const auto& c : cases) {
+    Installation installation;
+    cards::ProductCard product;
+    product.index = "A1";
+    product.name = "Kabel";
+    product.goods = "T";
+    cards::StockCard card;
+    card.unit = "M";
+    card.warehouse = "  1";
+    card.index = "A1";
+    c.hold(card);
+    write(installation, [&] {
+      gm::testing::appendRecord(kProductsTable, product);
+      gm::testing::appendRecord(kStockCardsTable, card);
+    });
+    const std::vector<cards::StockCard> before = stockCards(installation);
+    ProgramRun run(installation);
+    run.login("ADMIN", installation.password("ADMIN"));
+    openCardRegister(run, "2");
+    run.type("K");
+    run.key(Enter);
+    run.key(console::key::Up);  // "Kasowanie"
+    run.key(Enter);
+    run.key(kSecondSnapshotKey);
+    run.key(Enter);
+    leave(run);
+    EXPECT_EQ(run.run({}), 0) << c.shown;
+    ASSERT_EQ(run.snapshots().size(), 1u) << c.shown;
+    EXPECT_TRUE(holds(run.snapshots()[0], c.shown)) << run.snapshots()[0];
+    EXPECT_EQ(stockCards(installation), before) << c.shown;
+  }
 }
 
 }  // namespace

@@ -148,6 +148,27 @@ TEST_F(EntryTest, ModeWShowsTheReportMenu) {
   EXPECT_FALSE(holds(menu, "1 Bilans Otwarcia"));
 }
 
+TEST_F(EntryTest, ModesAAndKStartTheirMenusWhoseFirstItemEndsTheWork) {
+  const struct {
+    const char* mode;
+    std::vector<const char*> shown;
+  } cases[] = {
+      {"a", {"GM - ADMINISTRACJA SYSTEMU", "0 Zakończenie pracy modułu", "7 Obsługa kodów",
+             "9 Wybór oddziału/zestawu danych", "Poziom uprawnień:"}},
+      {"k", {"OBSŁUGA KARTOTEK", "0 Zakończenie pracy modułu", "2 Kartoteka Magazynowa", "Wybór oddziału/zestawu danych",
+             "A Administracja systemu"}},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run(installation_);
+    run.login("ADMIN", installation_.password("ADMIN"));
+    run.key(kSnapshotKey);
+    endOfWork(run);
+    EXPECT_EQ(run.run({c.mode}), 0) << c.mode << run.screenText();
+    ASSERT_EQ(run.snapshots().size(), 1u) << c.mode;
+    for (const char* text : c.shown) EXPECT_TRUE(holds(run.snapshots()[0], text)) << c.mode << ": " << text << "\n" << run.snapshots()[0];
+  }
+}
+
 TEST_F(EntryTest, AnUnknownModeLetterEndsAtOnceWithoutAScreen) {
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));

@@ -9,6 +9,7 @@
 #include "library/customers/customer_addition.h"
 #include "library/customers/customer_checks.h"
 #include "library/customers/customer_hot_keys.h"
+#include "library/customers/contact_report.h"
 #include "library/customers/customer_list_report.h"
 #include "library/customers/customer_memo.h"
 #include "library/customers/customer_numbers.h"
@@ -92,6 +93,7 @@ void registerCustomerFunctions(xbase::FunctionTable& table) {
   registerSettlementHelperFunctions(table);
   registerAccountChooserFunctions(table);
   registerCustomerListReport(table);
+  registerContactReports(table);
   table.add("SLOWNIE", words, Reach::Expressions);
   table.add("DEKLIZLGR", zlotyWords, Reach::Expressions);
   table.add("FORM_SLOWNIE", amountLine, Reach::Program);

@@ -8,6 +8,7 @@
 #include "library/customers/customer_card.h"
 #include "library/customers/customer_form.h"
 #include "library/customers/customer_hot_keys.h"
+#include "library/customers/customer_print.h"
 #include "library/customers/customer_record.h"
 #include "library/customers/customer_references.h"
 #include "library/customers/customer_search.h"
@@ -90,6 +91,7 @@ void runRegisterProper(console::Console& console, table::Table& table, const Cus
   xbase::MemvarStore& vars = xbase::context().memvars;
   vars.declarePrivate("FUNSPECX", Value(xbase::nativeBlock([](std::span<Value>) { return Value(screen::groupActions()); })));
   vars.declarePrivate("GO_TOP", false);
+  declareCustomerPrintRoutines();
   screen::RegisterCall engine;
   engine.top = engine.bottom = kCardRow;
   engine.left = 1;  // inside the frame, which the page's clearing keeps

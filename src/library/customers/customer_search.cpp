@@ -29,7 +29,7 @@ class SearchForm {
  public:
   explicit SearchForm(table::Table& customers) : customers_(customers) {}
 
-  // A text field of the width of the customer field, preset with `text`.
+  // A text field of the width of the table's field, preset with `text`.
   FormField& text(int row, std::string_view prompt, std::string_view field, std::string_view preset,
                   std::string picture, SearchDescriptor descriptor) {
     const int index = customers_.layout().find(field);
@@ -130,7 +130,8 @@ std::vector<screen::ListColumn> resultColumns() {
 
 }  // namespace
 
-bool searchCustomers(console::Console& console, table::Table& customers, const CustomerSearchPreset& preset) {
+bool searchCustomers(console::Console& console, table::Table& customers, const CustomerSearchPreset& preset,
+                     bool forReport) {
   SearchForm form(customers);
   form.text(0, "Klient        :", "KLIENT", preset.symbol, "@!", sought("KLIENT", order::Symbol));
   form.text(1, "Miasto        :", "MIASTO", "", "@!", sought("MIASTO", order::Town));
@@ -158,6 +159,21 @@ bool searchCustomers(console::Console& console, table::Table& customers, const C
   call.descriptors = form.descriptors();
   call.columns = resultColumns();
   call.area = Value(customers.area());
+  call.reportMode = forReport;
+  return screen::searchDialog(console, call).confirmed;
+}
+
+bool chooseCustomerRange(console::Console& console, table::Table& notes) {
+  SearchForm form(notes);
+  SearchDescriptor from = sought("KLIENT", order::Symbol);
+  from.rangeStart = true;
+  form.text(0, "Od klienta :", "KLIENT", "", "@!", std::move(from));
+  form.text(1, "Do klienta :", "KLIENT", "", "@!", sought("KLIENT"));
+  screen::SearchDialogCall call;
+  call.fields = form.fields();
+  call.descriptors = form.descriptors();
+  call.area = Value(notes.area());
+  call.reportMode = true;
   return screen::searchDialog(console, call).confirmed;
 }
 

@@ -27,7 +27,17 @@ struct CustomerSearchPreset {
   std::string symbol, headOffice, team;
 };
 
-// True when a customer was found (and is current).
-bool searchCustomers(console::Console& console, table::Table& customers, const CustomerSearchPreset& preset = {});
+// True when a customer was found (and is current). `forReport`: the same
+// dialog as the range of a printout ("Określ zakres wydruku."): true when
+// confirmed, the matching customers then being the table's active
+// temporary order "szukrob.ntx" - the caller puts the table's own orders
+// back and erases it after the report.
+bool searchCustomers(console::Console& console, table::Table& customers, const CustomerSearchPreset& preset = {},
+                     bool forReport = false);
+
+// The range of a conversation or contact report: "Od klienta :" and "Do
+// klienta :" over a table of notes in customer order (RO, HI), as the
+// report-mode dialog above.
+bool chooseCustomerRange(console::Console& console, table::Table& notes);
 
 }  // namespace gm::customers

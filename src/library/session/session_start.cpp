@@ -41,6 +41,11 @@ void applySessionSettings() {
   store.site.installDirectory = installDirectory();
   store.initDefinitions();
   loadPasswordPolicy(false);
+  // The module's own start hook, found by its short name ("GMSTART" for the
+  // warehouse module): it declares the module's parameters and its family's
+  // work variables before anyone logs in.
+  const std::string moduleStart = moduleIdentity().shortName + "START";
+  if (xbase::functions().find(moduleStart)) xbase::functions().call(moduleStart, xbase::ValueList{});
 }
 
 // What the rest of the session learns of the logged-in user.

@@ -1,5 +1,6 @@
 // The session start (STARTER) and the end of work (KONIECPRACY): the
-// session's settings and parameter store, the login (login.h) with the
+// session's settings and parameter store, the module's start hook (its
+// short name + "START", when registered), the login (login.h) with the
 // five-attempt limit, the keystroke replay of a "KEYB=" argument, the
 // error handler's view of the user, the lock registry's holder and the
 // session log (session_log.h); at the end the question, the lock registry's

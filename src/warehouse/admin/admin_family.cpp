@@ -69,6 +69,8 @@ void registerAdminFamilyFunctions(xbase::FunctionTable& table) {
     if (function != nullptr) xbase::functions().call(function, xbase::ValueList{});
     return Value();
   }, Reach::Program);
+  // The family's session start: nothing to declare.
+  table.add("GMSTART_A", [](Args&) { return Value(); }, Reach::Program);
   table.add("TABKLAW_A", [](Args& a) {
     const std::string variable = xbase::upperName(std::string(a[2].strOr("")));
     if (variable == "R_SWW" || variable == "SWW_OD" || variable == "SWW_DO") lookUpInto(variable, "PODPKC", {});

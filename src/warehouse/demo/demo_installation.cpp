@@ -5,6 +5,8 @@
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/open_api.h"
 #include "library/session/data_set.h"
+#include "library/customers/customer_record.h"
+#include "library/customers/customer_tables.h"
 #include "library/session/data_set_tables.h"
 #include "library/session/parameter_store.h"
 #include "library/session/session_user.h"
@@ -30,8 +32,9 @@ constexpr int kDepartmentCodes = 24;
 constexpr const char* kSetDirectory = "\\DANE\\F01\\";
 // Every directory class the module's tables and parameter files use; the
 // demo keeps them all in the set's one directory.
-constexpr const char* kClasses[] = {"00_MAG", "04_BA0", "05_BA1", "05_BA2", "05_DO1",
-                                    "05_WAL", "08_KJO", "08_KOP", "08_KPR", "09_MAG"};
+constexpr const char* kClasses[] = {"00_MAG", "04_BA0", "05_BA1", "05_BA2", "05_DO1", "05_WAL", "08_KJO",
+                                    "08_KOP", "08_KPR", "09_MAG", "04_BA1", "06_DO1", "06_BA6", "06_KAS",
+                                    "01_BA1", "00_FIN", "08_KBR"};
 // The tables of the module's catalogue sections (but the work lists 87 and
 // 88, which their reports make with a structure of their own).
 constexpr int kWarehouseTables[] = {70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85,
@@ -154,6 +157,9 @@ std::optional<DemoInstallation> makeDemoInstallation(const std::string& root, co
     if (catalogue::openTable(number, "APE")) catalogue::closeTable(number);
     else made.tablesNotCreated.push_back(number);
   }
+  // The suite's customer tables, so that the card menu's customer register
+  // works in the demo.
+  if (!customers::createCustomerTables()) made.tablesNotCreated.push_back(customers::kCustomersTable);
   if (size.products > 0)
     made.data = writeDemoData(size, xbase::today(), session::userNumberText("0"));
   return made;

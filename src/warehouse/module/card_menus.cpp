@@ -1,7 +1,9 @@
 #include "warehouse/module/card_menus.h"
 
+#include "library/catalogue/text_utilities.h"
 #include "library/screen/frame.h"
 #include "library/screen/lookup_keys.h"
+#include "library/session/data_set.h"
 #include "library/session/module_identity.h"
 #include "library/session/session_start.h"
 #include "library/session/session_user.h"
@@ -29,6 +31,7 @@ using xbase::Value;
 constexpr int kModuleNumber = 5;
 
 bool cardsRunMode() { return cards::textValue("WYBOR") == "k"; }
+bool administrationRunMode() { return cards::textValue("WYBOR") == "a"; }
 bool balanceRunMode() { return cards::textValue("WYBOR") == "b"; }
 
 MenuAction cardRegister(console::Console& console, const char* mode, const char* table) {
@@ -58,17 +61,27 @@ bool repairsAllowed() {
 
 std::string titled(const char* utf8) { return codepage::pl852(utf8) + " " + versionText(); }
 
+// Whether the installation keeps its data sets in departments: the chosen
+// set names one.
+bool installationHasDepartments() {
+  return !catalogue::trimmed(session::DataSetState::current().record().departmentSymbol).empty();
+}
+
 // What KARTMENU and GMKA1 do before their menus: the family's variables,
 // the widths, the month and the status text.
 void prepareCardSession() {
   cards::declareCardWorkVariables();
   if (!computeDisplayWidthsFromPatternTable()) xbase::endProgram({1});
   cards::setValue("MC", Value(cards::textValue("MKCMC")));
-  const std::string month = cards::textValue("MKCMC");
-  session::moduleIdentity().statusText = "M-C " + month.substr(0, 2) + "." + (month.size() > 2 ? month.substr(2) : "");
+  setStatusTextFromMonth();
 }
 
 }  // namespace
+
+void setStatusTextFromMonth() {
+  const std::string month = cards::textValue("MKCMC");
+  session::moduleIdentity().statusText = "M-C " + month.substr(0, 2) + "." + (month.size() > 2 ? month.substr(2) : "");
+}
 
 int cardMenu(console::Console& console, MenuCall call) {
   const MenuDefinition menu{titled("OBSŁUGA KARTOTEK"), [&console] {
@@ -79,7 +92,10 @@ int cardMenu(console::Console& console, MenuCall call) {
     std::vector<MenuItem> items{firstItem(cardsRunMode()),
                                 menuItem("1 Kartoteka Produktów", "M_K2", cardRegister(console, "KA", "KC"), true),
                                 menuItem("2 Kartoteka Magazynowa", "M_K3", cardRegister(console, "KA", "KM"), true)};
-    if (customers) items.push_back(menuItem("3 Kartoteka Klientów", "M_KL", notAvailableAction(), true));
+    if (customers)
+      items.push_back(menuItem("3 Kartoteka Klientów", "M_KL", [](bool&, std::string&, int) {
+        xbase::functions().call("STDEWIKL", xbase::ValueList{});
+      }, true));
     const std::string check = numbered(4, "Kontrola kartotek"), repair = numbered(5, "Naprawa kartotek"),
                       deletion = numbered(6, "Kasowanie kartotek"), choice = numbered(7, "Wybór oddziału/zestawu danych");
     items.push_back(menuItem(check.c_str(), "M_K5", notAvailableAction(), true));
@@ -89,7 +105,9 @@ int cardMenu(console::Console& console, MenuCall call) {
       cards::deleteEmptyStockCards(true);
     }, false), repairsAllowed()));
     if (cardsRunMode()) {
-      items.push_back(menuItem(choice.c_str(), "", [](bool&, std::string&, int) { chooseWarehouseDataSet(false); }, true));
+      items.push_back(hiddenUnless(
+          menuItem(choice.c_str(), "", [](bool&, std::string&, int) { chooseWarehouseDataSet(false); }, true),
+          installationHasDepartments()));
       items.push_back(menuItem("A Administracja systemu", "", [&console](bool&, std::string&, int) {
         runMenu(console, smallAdministrationMenu(), {false, 0, 3, 2});
       }, true));
@@ -159,7 +177,7 @@ int administrationMenu(console::Console& console, MenuCall call) {
       const session::UserSession& session = session::UserSession::current();
       return session.isAdministrator() || session.right(level);
     };
-    std::vector<MenuItem> items{backItem()};
+    std::vector<MenuItem> items{firstItem(administrationRunMode())};
     const std::pair<const char*, int> unavailable[] = {{"1 Parametry systemu", 4},  {"2 Parametry drukarki", 5},
                                                        {"3 Ustawianie kolorów", 5}, {"4 Definiowanie klawiszy", 5},
                                                        {"5 Ustawianie hasła", 5},   {"6 Parametry dodatkowe", 5}};
@@ -169,6 +187,10 @@ int administrationMenu(console::Console& console, MenuCall call) {
       codeTableMenu(console, {false, 0, 3 + index, 2});
     }, false), rights(5)));
     items.push_back(hiddenUnless(menuItem("8 Operacje na zbiorach", "_A_ZBIORY", notAvailableAction(), false), rights(3)));
+    if (administrationRunMode())
+      items.push_back(hiddenUnless(menuItem("9 Wybór oddziału/zestawu danych", "__SYSCHOOS",
+                                            [](bool&, std::string&, int) { chooseWarehouseDataSet(false); }, false),
+                                   rights(5)));
     items.push_back(menuItem("F Funkcje naprawcze", "", notAvailableAction(), false));
     items.push_back(menuItem("I Informacja o module", "__INFO", [](bool&, std::string&, int) {
       if (xbase::DialogPort* port = xbase::context().dialogPort())
@@ -186,6 +208,27 @@ void administrationLauncher(console::Console& console, MenuCall call) {
   if (!computeDisplayWidthsFromPatternTable()) xbase::endProgram({1});
   screen::drawFrame(console, "MAGAZYN", session::moduleIdentity().statusText);
   administrationMenu(console, call);
+}
+
+int administrationEntry(console::Console& console) {
+  const xbase::Routine routine("GMAD1");
+  xbase::MemvarStore& memvars = xbase::context().memvars;
+  for (const char* name : {"NS", "NSS", "NSSS", "NSSSS"}) memvars.declarePrivate(name, Value(""));
+  memvars.declarePrivate("MEN_G");
+  memvars.declarePrivate("FIFO", Value(true));
+  if (!memvars.find("WYBOR")) memvars.declarePrivate("WYBOR", Value("A"));
+  session::moduleIdentity().frameTitle = "GM - ADMINISTRACJA SYSTEMU " + cards::textValue("WERSJA");
+  for (const char* name : {"DL_S", "DL_I", "DL_C", "DL_W", "DL_KP", "DL_KM", "DL_JM", "DL_MG", "DL_O", "DL_RT"})
+    memvars.declarePrivate(name, Value(0));
+  for (;;) {
+    const session::StartOutcome outcome = session::startSession({kModuleNumber, {}, true, false});
+    if (outcome != session::StartOutcome::Started) return outcome == session::StartOutcome::NotAgain ? 0 : 1;
+    if (!chooseWarehouseDataSet(true)) continue;
+    setStatusTextFromMonth();
+    screen::drawFrame(console, session::moduleIdentity().frameTitle, session::moduleIdentity().statusText);
+    if (!computeDisplayWidthsFromPatternTable()) xbase::endProgram({1});
+    administrationMenu(console, {true, -1, 0, 0});
+  }
 }
 
 int cardEntry(console::Console& console, const std::string& keystrokes, char letter) {

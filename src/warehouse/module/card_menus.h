@@ -15,6 +15,9 @@
 
 namespace gm::warehouse {
 
+// The status text: "M-C " and the warehouse month MKCMC as YY.MM.
+void setStatusTextFromMonth();
+
 // KARTMENU with "B" (opening balance) or "K" (cards).
 void cardMenuLauncher(console::Console& console, char letter, MenuCall call);
 
@@ -26,6 +29,10 @@ int openingBalanceMenu(console::Console& console, MenuCall call);  // MENUBO
 void administrationLauncher(console::Console& console, MenuCall call);
 int administrationMenu(console::Console& console, MenuCall call);
 int codeTableMenu(console::Console& console, MenuCall call);       // O_KODYE
+
+// GMAD1: the start loop of run mode "A" (letter "a"): session start, data
+// set, widths and the administration menu, whose first item ends the work.
+int administrationEntry(console::Console& console);
 
 // GMKA1: the start loop of run modes "K" (letter "k") and "B" ("b").
 int cardEntry(console::Console& console, const std::string& keystrokes, char letter);

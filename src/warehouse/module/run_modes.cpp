@@ -79,18 +79,12 @@ void setIdentity(RunMode mode) {
   identity.buildStamp = "23.11.21 12:32";
 }
 
-void prepareScreenAndParameters() {
+// The colours; the module's parameters come with the session start, whose
+// settings call the module's start hook GMSTART.
+void prepareScreen() {
   screen::ScreenState& state = screen::screenState();
   state.colourSlots = screen::readColourFile("COLOR.CFG", state.colourSlots);
   screen::buildColourRoles(state.colourSlots);
-  declareModuleParameters();
-  registerModuleParameterFamilies();
-}
-
-void refreshStatusText() {
-  const xbase::Value* month = xbase::context().memvars.find("MKCMC");
-  const std::string text(month ? month->strOr("") : "");
-  session::moduleIdentity().statusText = "M-C " + text.substr(0, 2) + "." + (text.size() > 2 ? text.substr(2) : "");
 }
 
 // The end after the login attempts are used up.
@@ -123,22 +117,12 @@ int startLoop(console::Console& console, const std::string& keystrokes, MenuRout
     const session::StartOutcome outcome = session::startSession({kModuleNumber, keystrokes, true, false});
     if (outcome != session::StartOutcome::Started) return endWithoutSession(console, outcome);
     if (!chooseWarehouseDataSet(true)) continue;
-    refreshStatusText();
+    setStatusTextFromMonth();
     screen::drawFrame(console, session::moduleIdentity().frameTitle, session::moduleIdentity().statusText);
     prefixAmountPictures();
     if (fullModule) buildWarehouseAccess();
     menu(console, {true, -1, 0, 0});
   }
-}
-
-// Modes whose entries are not in this version: the user logs in and is
-// told so.
-int unavailableEntry(console::Console& console, const std::string& keystrokes) {
-  const session::StartOutcome outcome = session::startSession({kModuleNumber, keystrokes, true, false});
-  if (outcome != session::StartOutcome::Started) return endWithoutSession(console, outcome);
-  showNotAvailable();
-  session::endOfWork(false);
-  return 0;
 }
 
 // Mode M: settings and the login with the rights test, no session log;
@@ -148,7 +132,7 @@ int approvalEntry(console::Console& console, const std::string& warehouse) {
   const session::StartOutcome outcome = session::startSession({kModuleNumber, {}, false, true});
   if (outcome != session::StartOutcome::Started) return endWithoutSession(console, outcome);
   if (!chooseWarehouseDataSet(true)) return kFailure;
-  refreshStatusText();
+  setStatusTextFromMonth();
   const documents::UnattendedResult result = documents::approveWarehouseUnattended(console, warehouse);
   session::endOfWork(false);
   return result.approvedAll ? 0 : kFailure;
@@ -175,7 +159,7 @@ int dispatch(console::Console& console, const EntryArguments& arguments) {
       return cardEntry(console, arguments.keystrokeArgument, 'k');
     case RunMode::Administration:
       setMode("a");
-      return unavailableEntry(console, {});
+      return administrationEntry(console);
     case RunMode::Approval:
       setMode("m");
       return approvalEntry(console, arguments.second);
@@ -191,7 +175,7 @@ int runMode(console::Console& console, const EntryArguments& arguments, const st
     ScreenSession screen(console, programFile);
     SessionHotKeys hotKeys(console);
     setIdentity(arguments.mode);
-    prepareScreenAndParameters();
+    prepareScreen();
     return dispatch(console, arguments);
   } catch (const xbase::ProgramEnd& end) {
     xbase::clearPendingProgramEnd();

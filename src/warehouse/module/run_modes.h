@@ -1,11 +1,12 @@
 // The program's entry (MAIN and GM1): the run mode by the first letter of
 // the first argument - none: the full module (session start, data-set
-// choice, main menu); W: report-only; J: JPK-only; B, K, A: entries not in
-// this version (they log in, say so and end); M: unattended approval of a
-// warehouse (logs in with the rights test, approves every working document
-// of the warehouse of the second argument, and ends with a failure status
-// when anything stayed unapproved); any other letter ends at once. A "KEYB=" argument (first or second) is replayed as keystrokes
-// after the login.
+// choice, main menu); W: report-only; J: JPK-only; B and K: the opening
+// balance and card menus; A: the administration menu; M: unattended
+// approval of a warehouse (logs in with the rights test, approves every
+// working document of the warehouse of the second argument, and ends with a
+// failure status when anything stayed unapproved); any other letter ends at
+// once. A "KEYB=" argument (first or second) is replayed as keystrokes after
+// the login.
 //
 // The entry attaches the screen's dialog port, data-set lists and login
 // prompts to the session for its run and returns the exit status. Needs

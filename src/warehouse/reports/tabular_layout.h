@@ -56,7 +56,7 @@ struct TabularGroup {
   std::string totalLabel;   // UTF-8; the key follows
   std::string heading;      // UTF-8; when not empty, printed with the key as a group starts
   char rule = '-';          // the line above the group total
-  TabularLine headingLine;  // when not empty, printed from the group's first row as it starts
+  TabularLine headingLine{};  // when not empty, printed from the group's first row as it starts
   int minRows = 1;          // a group of fewer rows prints no total
   bool keyInLabel = true;   // the total label is followed by the key
 };

@@ -250,7 +250,9 @@ TEST_F(CustomerRegisterTest, ThePrintActionPreviewsTheCustomerList) {
   customer("A", [](Customer& c) { c.postalCode = "00-001"; c.town = "WARSZAWA"; c.street = "Prosta 1"; });
   const testing::CurrentDirectory here(set.root());  // where the chooser keeps its settings
   choose('w');
-  keys({key::Enter, key::Enter, kSnapshot, key::Esc, key::Esc, key::Esc});  // past "no printers", "Ekran"
+  keys({key::Enter, key::Enter});            // past "no printers", "Ekran"
+  keys({key::Enter, key::PgDn});             // "Klienci", the whole range
+  keys({kSnapshot, key::Esc, key::Esc, key::Esc});
   ASSERT_TRUE(run());
   ASSERT_EQ(snapshots().size(), 1u);
   EXPECT_NE(snapshots()[0].find("Symbol          Adres"), std::string::npos) << snapshots()[0];

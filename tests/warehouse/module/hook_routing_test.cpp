@@ -11,6 +11,8 @@
 
 #include "app/program_functions.h"
 #include "library/catalogue/catalogue_state.h"
+#include "library/session/module_identity.h"
+#include "library/session/session_start.h"
 #include "module_fixture.h"
 #include "platform/console/console.h"
 #include "platform/console/headless_backend.h"
@@ -19,6 +21,7 @@
 #include "platform/xbase/expression.h"
 #include "platform/xbase/functions.h"
 #include "support/child_process.h"
+#include "support/current_directory.h"
 #include "warehouse/module/price_limit_table.h"
 
 namespace gm::warehouse {
@@ -97,6 +100,18 @@ TEST_F(HookRoutingTest, RegisterHooksGoToTheFamilyOfTheMode) {
     EXPECT_EQ(callIn(c.mode, c.hook, withArgument.contains(c.hook) ? xbase::ValueList{Value()} : xbase::ValueList{}),
               c.reached);
   }
+}
+
+TEST_F(HookRoutingTest, TheSessionStartRunsTheModuleStartHookBeforeTheLogin) {
+  const testing::CurrentDirectory cwd(session_.directory.path());
+  set("WYBOR", Value("K"));
+  calls_.clear();
+  session::moduleIdentity().shortName = "GM";
+  // No login prompts: the start ends at the login, after the module's hook.
+  EXPECT_EQ(session::startSession({}), session::StartOutcome::LoginFailed);
+  EXPECT_EQ(calls_, std::vector<std::string>{"GMSTART_K"});
+  EXPECT_TRUE(session_.exists("A_ROU"));
+  EXPECT_TRUE(session_.exists("MKCMC"));  // the module parameters of DKL_MEM
 }
 
 TEST_F(HookRoutingTest, TheRegisterContextComesBackByReference) {
