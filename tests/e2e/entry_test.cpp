@@ -73,10 +73,13 @@ TEST_F(EntryTest, MainMenuOffersTheItemsTheLevelAllows) {
 TEST_F(EntryTest, ItemsNotInThisVersionSaySo) {
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
-  run.type("4");
+  run.type("3");
+  run.key(Enter);
+  run.type("2");
   run.key(Enter);
   run.key(kSnapshotKey);
   run.key(Enter);
+  run.key(Esc);
   endOfWork(run);
   EXPECT_EQ(run.run({}), 0);
   ASSERT_EQ(run.snapshots().size(), 1u);

@@ -172,9 +172,9 @@ std::optional<TableDescriptor> stockSideTable(int number) {
           {90, "KKRES", "KODYKRES.DBF", "DIRKM", kCards},
           {ntx("KKRES.NTX", "FIELD->SWW+FIELD->KODPASKOWY"), ntx("KKRES1.NTX", "FIELD->KODPASKOWY+FIELD->SWW")},
           {productIndexed("KODPASKOWY C13, SWW C6, JMK C6", kSideTableIndexWidth)});
-    case 91:
+    case 92:
       return warehouseTable(
-          {91, "IWKMP", "IWKMP.DBF", "DIRKM", kCards},
+          {92, "IWKMP", "IWKMP.DBF", "DIRKM", kCards},
           {ntx("IWKMP.NTX", "FIELD->WYR+FIELD->MAGAZYN+FIELD->SWW+FIELD->NR_REMAN")},
           {fieldsFromText("NR_REMAN C5, CENAAKT N17.2, STANFAKT N(STANAKT), PRZEL_JM N9.4, JEDNW C6, WAZNYDO D8, "
                           "PARTIA C10, NRSER C10, NAZWA C80"),
