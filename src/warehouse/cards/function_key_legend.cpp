@@ -40,7 +40,7 @@ void cardLines(const LegendSubject& s, Lines& out) {
               "F12      - Etykiety produktów"});
 }
 
-void specificationLines(const char* what, Lines& out) {
+void detailListLines(const char* what, Lines& out) {
   out.push_back(std::string("\x19\x18") + "      przejście do następnej/poprzedniej " + what);
   add(out, {"Home/End przejście do pierwszej/ostatniej pozycji", "F2 - Pozostałe informacje specyfikacji dostaw"});
 }
@@ -60,9 +60,9 @@ void familyLines(const LegendSubject& s, Lines& out) {
   if (s.kind == "KA") {
     cardLines(s, out);
   } else if (s.kind == "KMP") {
-    specificationLines("specyfikacji dostawy", out);
+    detailListLines("specyfikacji dostawy", out);
   } else if (s.kind == "KMR") {
-    specificationLines("specyfikacji rezerwacji", out);
+    detailListLines("specyfikacji rezerwacji", out);
   } else if (s.kind == "KL" || s.kind == "KH") {
     customerLines(s, out);
   } else if (s.kind == "IW" || s.kind == "PC") {

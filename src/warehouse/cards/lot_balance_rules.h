@@ -1,4 +1,4 @@
-// The rules of the lots register (the delivery specification of a stock
+// The rules of the lots register (the list of deliveries of a stock
 // card under lot valuation): the exact conversion of a quantity entered in
 // a delivery unit, a lot number's uniqueness on its card, the selling
 // price offered for a lot, and the opening-balance re-sum - a card's stock,
