@@ -95,15 +95,6 @@ std::vector<std::string> wrapped(const std::string& whole, std::size_t width) {
 
 bool conversations(const table::Table& t) { return &t == catalogue::openedTable(kConversationsTable); }
 
-void writeLines(const std::vector<std::string>& lines) {
-  output::OutputPath& out = output::OutputPath::current();
-  for (const std::string& line : lines) {
-    out.moveTo(output::ReportVariables::line(), 0);
-    out.write(line);
-    output::ReportVariables::setLine(output::ReportVariables::line() + 1);
-  }
-}
-
 Value forgetCustomer(Args&) {
   reportRun().lastSymbol.reset();
   return Value();
@@ -117,7 +108,7 @@ Value printedHeader(bool wholeText) {
                                        padded("Nazwisko", kPersonWidth) + "Telefon",
                                        padded(padded("Data", kDateWidth) + polish("Treść skrócona"), kMarkColumn) + "Smb"};
   if (wholeText) headings.push_back(std::string(kTextIndent, ' ') + polish("TREŚĆ"));
-  writeLines(headings);
+  output::writeLines(headings);
   return Value();
 }
 
@@ -131,7 +122,7 @@ Value printedNote(bool wholeText) {
   for (std::string& line : contactNoteLines(note, wholeText)) lines.push_back(std::move(line));
   if (!output::checkPage(static_cast<int>(lines.size()))) return Value();
   run.lastSymbol = note.symbol;
-  writeLines(lines);
+  output::writeLines(lines);
   return Value();
 }
 

@@ -56,18 +56,9 @@ std::string kindNameOf(std::string_view kind) {
   return trimmed(kinds->field(name).strOr(""));
 }
 
-void writeLines(const std::vector<std::string>& lines) {
-  output::OutputPath& out = output::OutputPath::current();
-  for (const std::string& line : lines) {
-    out.moveTo(output::ReportVariables::line(), 0);
-    out.write(line);
-    output::ReportVariables::setLine(output::ReportVariables::line() + 1);
-  }
-}
-
 Value printedHeader(Args&) {
   output::writeStandardHeader(kCustomerListWidth, {"KLIENCI", "", ""});
-  writeLines({padded("Symbol", kSymbolWidth) + padded(polish("Branża"), kBranchWidth) +
+  output::writeLines({padded("Symbol", kSymbolWidth) + padded(polish("Branża"), kBranchWidth) +
                   padded("Rodzaj i opis ", kKindWidth) + "Nr konta ",
               "Nazwa", polish("Ulica, kod, miasto, województwo"), padded("Telefon", 40) + ",E-mail              ,Fax",
               std::string(kCustomerListWidth, '-')});
@@ -80,7 +71,7 @@ Value printedCustomer(Args&) {
   const Customer customer = catalogue::RecordMap<Customer>(customers->layout()).read(*customers);
   const std::vector<std::string> lines = customerListLines(customer, kindNameOf(customer.kind));
   if (!output::checkPage(static_cast<int>(lines.size()))) return Value();
-  writeLines(lines);
+  output::writeLines(lines);
   return Value();
 }
 

@@ -79,4 +79,13 @@ int writeStandardHeader(int minimumWidth, const std::array<std::string, 3>& titl
   return width;
 }
 
+void writeLines(const std::vector<std::string>& lines) {
+  OutputPath& out = OutputPath::current();
+  for (const std::string& line : lines) {
+    out.moveTo(ReportVariables::line(), 0);
+    out.write(line);
+    ReportVariables::setLine(ReportVariables::line() + 1);
+  }
+}
+
 }  // namespace gm::output

@@ -16,11 +16,15 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace gm::output {
 
 // Returns the width used.
 int writeStandardHeader(int minimumWidth, const std::array<std::string, 3>& titles);
+
+// Writes the lines at LW from column 0, LW advancing by one per line.
+void writeLines(const std::vector<std::string>& lines);
 
 // The text centred in the width (PADC): cut to the width when longer.
 std::string centred(std::string_view text, int width);
