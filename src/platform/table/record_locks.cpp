@@ -71,18 +71,29 @@ void RecordLocks::unlockAll() {
 
 namespace {
 
-// Holds the append lock for a scope in a shared open.
+// Holds the append lock for a scope in a shared open. Its release may take
+// the new record's lock with it (the record bytes follow the append byte).
 class AppendLock {
  public:
-  explicit AppendLock(DbfFile& dbf) {
+  explicit AppendLock(DbfFile& dbf) : dbf_(dbf) {
     if (!dbf.shared()) return;
-    lock_.emplace(dbf.file(), kAppendLockOffset, 1, native::File::LockKind::Write);
-    check(lock_->status(), xbase::GenCode::AppendLock, dbf.path());
+    check(dbf.file().lock(kAppendLockOffset, 1, native::File::LockKind::Write), xbase::GenCode::AppendLock,
+          dbf.path());
+    length_ = 1;
     noteLockTaken();
   }
+  ~AppendLock() {
+    if (length_ != 0) dbf_.file().unlock(kAppendLockOffset, length_);
+  }
+  AppendLock(const AppendLock&) = delete;
+  AppendLock& operator=(const AppendLock&) = delete;
+
+  // The release ends the locks of the records up to `recno` as well.
+  void releaseRecordsUpTo(std::uint32_t recno) { length_ = std::uint64_t{recno} + 1; }
 
  private:
-  std::optional<native::ScopedRangeLock> lock_;
+  DbfFile& dbf_;
+  std::uint64_t length_ = 0;
 };
 
 }  // namespace
@@ -94,8 +105,12 @@ bool RecordLocks::withdrawAppend(std::uint32_t recno) {
   return true;
 }
 
-std::uint32_t RecordLocks::append(const char* record) {
-  if (!dbf_.shared()) return dbf_.appendRecord(record);
+std::uint32_t RecordLocks::append(const char* record, const std::function<void(std::uint32_t recno)>& beforeWrite,
+                                  bool keepLocked) {
+  if (!dbf_.shared()) {
+    if (beforeWrite) beforeWrite(dbf_.recordCount() + 1);
+    return dbf_.appendRecord(record);
+  }
   AppendLock appendLock(dbf_);
   const std::uint32_t recno = dbf_.refreshRecordCount() + 1;
   if (!file_ && !tryRecordByte(recno)) {
@@ -103,6 +118,7 @@ std::uint32_t RecordLocks::append(const char* record) {
     return 0;
   }
   try {
+    if (beforeWrite) beforeWrite(recno);
     dbf_.appendRecord(record);
   } catch (...) {
     // Nobody was told of the lock: it goes without a word.
@@ -110,6 +126,17 @@ std::uint32_t RecordLocks::append(const char* record) {
     throw;
   }
   report(Target::Append, Action::Lock, true, recno);
+  if (!keepLocked && !file_) {
+    // Without other record locks below it, the record's lock goes with the
+    // append lock in one call.
+    if (records_.size() == 1) {
+      appendLock.releaseRecordsUpTo(recno);
+      records_.clear();
+      report(Target::Record, Action::Unlock, true, recno);
+    } else {
+      unlockRecord(recno);
+    }
+  }
   return recno;
 }
 

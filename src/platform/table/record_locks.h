@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -53,9 +54,13 @@ class RecordLocks {
   std::vector<std::uint32_t> lockedRecords() const { return {records_.begin(), records_.end()}; }
 
   // Appends the record under the append lock, the new record locked (kept
-  // locked); returns its number, or 0 when the new record could not be
-  // locked (another process holds the file lock).
-  std::uint32_t append(const char* record);
+  // locked unless `keepLocked` is false); returns its number, or 0 when the
+  // new record could not be locked (another process holds the file lock).
+  // `beforeWrite`, when given, runs with the new number once it is
+  // reserved and before the record is written (still under the append
+  // lock).
+  std::uint32_t append(const char* record, const std::function<void(std::uint32_t recno)>& beforeWrite = {},
+                       bool keepLocked = true);
   // Takes back the record an append just added when it is still the last
   // one (under the append lock); false when another process has appended
   // since, so the record must stay.

@@ -111,8 +111,13 @@ void Table::setField(int index, const xbase::Value& value) {
   checkWritable();
   ensureRead();
   saveKeys();
+  storeField(index, value, record_);
+  dirty_ = true;
+}
+
+void Table::storeField(int index, const xbase::Value& value, std::string& record) {
   const FieldDef& f = layout().field(index);
-  char* out = record_.data() + layout().offset(index);
+  char* out = record.data() + layout().offset(index);
   bool stored = false;
   if (f.type == 'M' && value.isText()) {
     const std::optional<std::uint32_t> old = decodeMemoBlock(std::string_view(out, 10));
@@ -127,7 +132,6 @@ void Table::setField(int index, const xbase::Value& value) {
     e.args = {value};
     failWith(std::move(e));
   }
-  dirty_ = true;
 }
 
 bool Table::deleted() const {
@@ -269,8 +273,7 @@ void Table::unlockAll() {
 }
 
 bool Table::appendBlank() {
-  if (readOnly()) failWith(tableError(GenCode::ReadOnly, "table opened read-only", path()));
-  flush();
+  checkAppendable();
   const std::uint32_t recno = locks_.append(blank_.data());
   if (recno == 0) return false;
   recno_ = recno;
@@ -283,6 +286,46 @@ bool Table::appendBlank() {
   dirty_ = appended_ = true;
   savedKeys_.assign(static_cast<std::size_t>(orders_.count()), std::nullopt);
   keysSaved_ = true;
+  afterLoad();
+  return true;
+}
+
+void Table::checkAppendable() {
+  if (readOnly()) failWith(tableError(GenCode::ReadOnly, "table opened read-only", path()));
+  flush();
+}
+
+// The index entries are made under the append lock, once the number is
+// known and before the record is written: until the header counts the
+// record they point past the end and are passed over, and a later append
+// of that number finds them made (or, with another key, passes over them).
+bool Table::appendRecord(const FieldValues& values) {
+  checkAppendable();
+  std::string composed = blank_;
+  for (const auto& [index, value] : values) {
+    checkIndex(layout(), index, path());
+    storeField(index, value, composed);
+  }
+  const KeyList none(static_cast<std::size_t>(orders_.count()));
+  KeyList made;
+  try {
+    const std::uint32_t recno = locks_.append(
+        composed.data(),
+        [&](std::uint32_t number) {
+          record_ = composed;
+          recno_ = number;
+          unread_ = eof_ = bof_ = found_ = orderSynced_ = false;
+          const KeyList keys = orders_.keys();
+          orders_.addEntries(none, keys, number);
+          made = keys;
+        },
+        false);
+    if (recno == 0) return false;
+  } catch (...) {
+    if (!made.empty()) removeQuietly(made, none);
+    toPhantom(false);
+    throw;
+  }
   afterLoad();
   return true;
 }

@@ -141,6 +141,16 @@ class Table final : public Cursor {
   // other locks are kept); its index entries are made when the buffer is
   // written. False when the new record could not be locked.
   bool appendBlank();
+  // Appends a record holding the values (field index, value; the other
+  // fields blank) and makes it current; unlike appendBlank it is not left
+  // locked (other locks are kept). The record is written whole in one
+  // write, its index entries made before it: a process killed at any
+  // moment leaves the table without it or with it complete, never with a
+  // blank record. False when the new record could not be locked (another
+  // holds the file lock; nothing is written then but memo texts nobody
+  // points to).
+  using FieldValues = std::vector<std::pair<int, xbase::Value>>;
+  bool appendRecord(const FieldValues& values);
   // Writes the buffer and asks the system to put the files on disk.
   void commit();
   // Writes the buffer (and moves its index entries) now.
@@ -185,6 +195,10 @@ class Table final : public Cursor {
 
   void setDeleted(bool deleted);
   void checkWritable();
+  void checkAppendable();
+  // Encodes the value into the field's bytes of `record` (a memo text goes
+  // to the memo file first).
+  void storeField(int index, const xbase::Value& value, std::string& record);
   void saveKeys();
   void removeQuietly(const KeyList& entries, const KeyList& others);
   void abandonChange();

@@ -51,7 +51,9 @@ class TableCrash : public TableTest {
 
   // Kills a child running the operation at kKillsPerOperation moments
   // spread over its system calls, and checks the table after each.
-  void killDuring(const Operation& operation) {
+  // `extra`, when given, is one more check of the table after each kill
+  // (empty: nothing wrong).
+  void killDuring(const Operation& operation, const std::function<std::string()>& extra = {}) {
     build();
     std::uint64_t calls = 0;
     {
@@ -77,6 +79,7 @@ class TableCrash : public TableTest {
       });
       child.wait();
       EXPECT_EQ(testing::tableProblem(areas(), file("crash.DBF"), orders()), "");
+      if (extra) EXPECT_EQ(extra(), "");
     }
   }
 };
@@ -92,6 +95,28 @@ TEST_F(TableCrash, Append) {
       t.unlockAll();
     }
   });
+}
+
+// A record appended whole is there complete or not at all: no blank
+// record is ever left, whatever moment the kill hits.
+TEST_F(TableCrash, AppendWhole) {
+  killDuring(
+      [this](WorkAreas& areas) {
+        Table& t = openIn(areas, file("crash.DBF"), false, orders());
+        for (int i = 0; i < 20; ++i) {
+          t.appendRecord({{0, Value("N" + std::to_string(i))}, {1, Value(100 + i)}, {2, Value("memo")}});
+          t.unlockAll();
+        }
+      },
+      [this] {
+        Table& t = openIn(areas(), file("crash.DBF"), true, {});
+        std::string problem;
+        for (t.first(); t.valid(); t.next()) {
+          if (t.field(0).str().starts_with(' ') || t.field(2).str() == "") problem += " " + std::to_string(t.recno());
+        }
+        areas().closeAll();
+        return problem.empty() ? problem : "incomplete records:" + problem;
+      });
 }
 
 TEST_F(TableCrash, Replace) {

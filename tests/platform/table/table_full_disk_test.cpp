@@ -54,10 +54,15 @@ std::string fillUp(WorkAreas& areas, const std::string& dir, int appends) {
   };
   for (int i = 0; i < appends && failures < 5 && wrong.empty(); ++i) {
     attempt([&] {
-      if (!t.appendBlank()) throw std::runtime_error("append refused");
-      t.setField(0, Value("K" + std::to_string(i * 7919 % 100000)));
-      t.setField(1, Value(i));
-      t.setField(2, Value(std::string(300, 'm')));
+      const Table::FieldValues values{
+          {0, Value("K" + std::to_string(i * 7919 % 100000))}, {1, Value(i)}, {2, Value(std::string(300, 'm'))}};
+      // Every other record is appended whole, the others blank and filled.
+      if (i % 2 == 1) {
+        if (!t.appendRecord(values)) throw std::runtime_error("append refused");
+      } else {
+        if (!t.appendBlank()) throw std::runtime_error("append refused");
+        for (const auto& [index, value] : values) t.setField(index, value);
+      }
       t.unlockAll();
       t.goTo(static_cast<std::uint32_t>(i / 2 + 1));
       if (t.lockRecord(t.recno())) {

@@ -53,15 +53,18 @@ struct SetUse {
   catalogue::TableUse headers, positions;
 };
 
-// Appends a copy of the source's current record (fields matched by name).
+// Appends a copy of the source's current record (fields matched by name),
+// written whole: a run killed meanwhile leaves the archive without the
+// copy or with all of it, so the next run's look-up decides rightly.
 void appendCopy(table::Table& from, table::Table& to) {
   table::AreaSelection in(xbase::context().extension<table::WorkAreas>(), to.area());
-  if (!to.appendBlank()) throw std::runtime_error("archive append refused");
   const table::RecordLayout& source = from.layout();
+  table::Table::FieldValues values;
   for (int i = 0; i < source.fieldCount(); ++i) {
     const int target = to.layout().find(source.field(i).name);
-    if (target >= 0) to.setField(target, from.field(i));
+    if (target >= 0) values.emplace_back(target, from.field(i));
   }
+  if (!to.appendRecord(values)) throw std::runtime_error("archive append refused");
   to.commit();
 }
 

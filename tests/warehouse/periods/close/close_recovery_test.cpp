@@ -35,10 +35,7 @@ class CloseRecoveryTest : public CloseTest {
   testing::TempDir saved_;
 };
 
-// Off until the archive copy writes each record whole: a kill between an
-// archive record's append and the writing of its fields leaves a blank
-// record in the archive that the next run does not take back.
-TEST_F(CloseRecoveryTest, DISABLED_AKilledCloseRunAgainEndsAsAnUninterruptedOne) {
+TEST_F(CloseRecoveryTest, AKilledCloseRunAgainEndsAsAnUninterruptedOne) {
   saveDataSet();
   testing::FaultSeam counter;
   {
