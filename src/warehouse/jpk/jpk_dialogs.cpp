@@ -15,6 +15,7 @@
 #include "platform/xbase/clock.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/jpk/jpk_text.h"
+#include "warehouse/jpk/warehouse_picker.h"
 
 namespace gm::jpk {
 namespace {
@@ -34,16 +35,15 @@ class Dialog {
     console_.screen().write(4, 3, polish(utf8Title), console_.colors().standard);
   }
 
-  console::Get& field(int row, int col, std::string_view utf8Prompt, Value& value, std::string picture = {},
-                      std::function<bool()> valid = {}) {
+  screen::FormField& field(int row, int col, std::string_view utf8Prompt, Value& value, std::string picture = {},
+                           std::function<bool()> valid = {}) {
     const std::string prompt = polish(utf8Prompt);
     console_.screen().write(row, col, prompt, console_.colors().standard);
     auto get = std::make_unique<console::Get>(row, col + static_cast<int>(prompt.size()) + 1, console::bindTo(value),
                                               "JPK_POLE", std::move(picture));
     if (valid) get->setValid([valid = std::move(valid)](console::Get&) { return valid(); });
-    console::Get& made = *get;
     fields_.push_back(std::make_unique<screen::FormField>(std::move(get)));
-    return made;
+    return *fields_.back();
   }
 
   // A required field: not empty (NKONTRW).
@@ -75,17 +75,6 @@ std::string text(const Value& v) { return std::string(v.strOr("")); }
 
 xbase::Date quarterStart(xbase::Date day) { return xbase::Date::fromYmd(day.year(), (day.month() - 1) / 3 * 3 + 1, 1); }
 
-bool askPeriod(console::Console& console, ExportAnswers& answers) {
-  const xbase::Date today = xbase::today();
-  Value from(quarterStart(today)), to(today);
-  Dialog dialog(console, " Zakres dat raportu ");
-  dialog.field(8, 10, "Data Od:", from);
-  dialog.field(9, 10, "     Do:", to, {}, [&] { return to.date() >= from.date(); });
-  if (!dialog.read()) return false;
-  answers.from = from.date();
-  answers.to = to.date();
-  return true;
-}
 
 bool askWarehouse(console::Console& console, ExportAnswers& answers) {
   const std::string picture = documents::textValue("MEMPICMAG");
@@ -97,7 +86,9 @@ bool askWarehouse(console::Console& console, ExportAnswers& answers) {
       return false;
     }
     return warehouseExists(text(code));
-  });
+  }).valueRoutine = [&code](screen::FormField&, bool asDefault) {
+    if (!asDefault) pickWarehouse(code);
+  };
   dialog.radio(10, 10, " bieżąca baza ", scope, 1);
   dialog.radio(11, 10, " tylko w archiwum", scope, 2);
   dialog.radio(12, 10, " w archiwum i w bieżącej", scope, 3);
@@ -160,6 +151,20 @@ bool askFile(console::Console& console, ExportAnswers& answers, const std::strin
 
 }  // namespace
 
+bool askPeriod(xbase::Date& from, xbase::Date& to) {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return false;
+  const xbase::Date today = xbase::today();
+  Value first(quarterStart(today)), last(today);
+  Dialog dialog(*console, " Zakres dat raportu ");
+  dialog.field(8, 10, "Data Od:", first);
+  dialog.field(9, 10, "     Do:", last, {}, [&] { return last.date() >= first.date(); });
+  if (!dialog.read()) return false;
+  from = first.date();
+  to = last.date();
+  return true;
+}
+
 bool warehouseExists(std::string_view code) {
   if (warehouseName(code)) return true;
   catalogue::ask(polish("Nie ma magazynu *") + std::string(code) + "*", {});
@@ -199,7 +204,7 @@ std::optional<ExportAnswers> askExportAnswers() {
   if (console == nullptr) return std::nullopt;
   ExportAnswers answers;
   std::string folder;
-  if (!askPeriod(*console, answers) || !askWarehouse(*console, answers) || !askCompany(*console, answers, folder) ||
+  if (!askPeriod(answers.from, answers.to) || !askWarehouse(*console, answers) || !askCompany(*console, answers, folder) ||
       !askFile(*console, answers, folder)) {
     return std::nullopt;
   }

@@ -20,6 +20,10 @@ namespace gm::jpk {
 
 std::optional<ExportAnswers> askExportAnswers();
 
+// JPKDAT: the period, from the first day of the current quarter to today
+// at first; "     Do:" is accepted only when not before "Data Od:".
+bool askPeriod(xbase::Date& from, xbase::Date& to);
+
 // JESTMG: whether the warehouse exists; "Nie ma magazynu *" + code + "*" otherwise.
 bool warehouseExists(std::string_view code);
 

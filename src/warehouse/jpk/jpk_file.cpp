@@ -9,9 +9,14 @@ constexpr std::size_t kBlock = 64 * 1024;
 
 }  // namespace
 
+JpkSink::JpkSink() { buffer_.reserve(2 * kBlock); }
+
+void JpkSink::flushIfFull() {
+  if (buffer_.size() >= kBlock) flush();
+}
+
 JpkFile::JpkFile(std::string path) : path_(std::move(path)) {
   status_ = native::File::create(path_, native::File::Share::Exclusive, false, file_);
-  buffer_.reserve(2 * kBlock);
 }
 
 JpkFile::~JpkFile() {
@@ -25,10 +30,6 @@ void JpkFile::flush() {
   status_ = file_.writeAt(written_, buffer_.data(), buffer_.size());
   written_ += buffer_.size();
   buffer_.clear();
-}
-
-void JpkFile::flushIfFull() {
-  if (buffer_.size() >= kBlock) flush();
 }
 
 bool JpkFile::finish() {

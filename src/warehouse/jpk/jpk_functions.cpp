@@ -5,6 +5,8 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/jpk/jpk_dialogs.h"
 #include "warehouse/jpk/jpk_export.h"
+#include "warehouse/jpk/jpk_routines.h"
+#include "warehouse/jpk/warehouse_picker.h"
 
 namespace gm::jpk {
 
@@ -27,6 +29,8 @@ bool exportJpkMag() {
 void registerJpkFunctions(xbase::FunctionTable& table) {
   table.add("JPKMAG", [](xbase::Args&) { return xbase::Value(exportJpkMag()); }, xbase::Reach::Program);
   table.add("JESTMG", [](xbase::Args& a) { return xbase::Value(warehouseExists(a[0].strOr(""))); }, xbase::Reach::Program);
+  registerJpkRoutines(table);
+  registerWarehousePicker(table);
 }
 
 }  // namespace gm::jpk

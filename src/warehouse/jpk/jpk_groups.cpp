@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "library/catalogue/catalogue_table.h"
@@ -27,8 +29,6 @@ using customers::Customer;
 
 constexpr std::array<std::string_view, 4> kKinds{"PZ", "WZ", "RW", "MM"};
 constexpr int kKeyOrder = 1;
-// Positions by unit, warehouse, index and date.
-constexpr int kPositionsByWarehouseOrder = 2;
 
 // The kind's place in kKinds, or none for a kind the file does not hold
 // and for the receiving side of a transfer.
@@ -76,7 +76,8 @@ struct Entry {
 };
 using EntriesByKind = std::array<std::vector<Entry>, kKinds.size()>;
 
-// One document set's tables and the entries of the period, by kind.
+// One document set's tables, the entries of the period by kind, and the
+// value of each document taken (the sum of its positions' values).
 struct SetTables {
   explicit SetTables(DocumentSet set)
       : headerUse(documents::tablesOf(set).headers, ""), positionUse(documents::tablesOf(set).positions, "") {
@@ -90,26 +91,52 @@ struct SetTables {
   std::optional<TableRecords<ExportedHeader>> headers;
   std::optional<TableRecords<ExportedPosition>> positions;
   EntriesByKind documentEntries, positionEntries;
+  std::unordered_map<std::string, double> documentValues;
 };
 
-template <class Record>
-void collect(TableRecords<Record>& records, int order, const std::string& prefix, const GroupRequest& request,
-             EntriesByKind& into) {
+// Every record of the table in the order of its file (read in large
+// chunks, no index walked) whose unit and warehouse begin with the prefix
+// and whose kind is one of `kinds`: `take` gets each with the kind's place.
+template <class Record, class Take>
+void scanWarehouse(TableRecords<Record>& records, const std::string& prefix, std::span<const std::size_t> kinds,
+                   Take take) {
   table::Table& table = records.table();
-  table.setOrder(order);
-  if (!table.seek(xbase::Value(prefix), false, false)) return;
-  for (; table.valid() && table.keyValue().strOr("").starts_with(prefix); table.next()) {
+  const int unitField = table.layout().find("WYR"), warehouseField = table.layout().find("MAGAZYN");
+  table.setOrder(0);
+  for (table.first(); table.valid(); table.next()) {
+    // The key's first two fields first: records of other warehouses go no
+    // further.
+    if (!(std::string(table.field(unitField).strOr("")) + std::string(table.field(warehouseField).strOr("")))
+             .starts_with(prefix)) {
+      continue;
+    }
     const Record record = records.map().read(table);
     const auto kind = exportedKind(record.key);
-    if (!kind || record.date < request.from || record.date > request.to) continue;
-    into[*kind].push_back({record.date, table.recno()});
+    if (kind && std::find(kinds.begin(), kinds.end(), *kind) != kinds.end()) take(*kind, record, table.recno());
   }
-  for (auto& entries : into) std::sort(entries.begin(), entries.end());
+}
+
+// The documents and positions of the period, and the documents' values.
+void collect(SetTables& set, const std::string& prefix, const GroupRequest& request,
+             std::span<const std::size_t> kinds) {
+  const auto inPeriod = [&](const xbase::Date& date) { return !(date < request.from) && !(date > request.to); };
+  scanWarehouse(*set.headers, prefix, kinds, [&](std::size_t kind, const ExportedHeader& h, std::uint32_t recno) {
+    if (!inPeriod(h.date)) return;
+    set.documentEntries[kind].push_back({h.date, recno});
+    set.documentValues.emplace(h.key.text(), 0.0);
+  });
+  scanWarehouse(*set.positions, prefix, kinds, [&](std::size_t kind, const ExportedPosition& p, std::uint32_t recno) {
+    const auto document = set.documentValues.find(p.key.text());
+    if (document != set.documentValues.end()) document->second += positionValue(p.quantity, p.price);
+    if (inPeriod(p.date)) set.positionEntries[kind].push_back({p.date, recno});
+  });
+  for (auto& entries : set.documentEntries) std::sort(entries.begin(), entries.end());
+  for (auto& entries : set.positionEntries) std::sort(entries.begin(), entries.end());
 }
 
 class GroupWriter {
  public:
-  GroupWriter(JpkFile& file, const GroupRequest& request)
+  GroupWriter(JpkSink& file, const GroupRequest& request)
       : file_(file), request_(request), productUse_(cards::kProductsTable, ""),
         customerUse_(customers::kCustomersTable, "") {
     if (productUse_) products_.emplace(*productUse_);
@@ -117,15 +144,26 @@ class GroupWriter {
   }
   bool valid() const { return products_ && customers_; }
 
-  void write(std::vector<SetTables*>& sets) {
+  // The groups of the kinds (places in kKinds, in that order).
+  void write(std::vector<SetTables*>& sets, std::span<const std::size_t> kinds) {
     const std::string warehousePrefix = std::string(cards::kWarehouseUnit) + request_.warehouse;
-    for (SetTables* set : sets) {
-      for (std::size_t k = 0; k < kKinds.size(); ++k) {
-        collect(*set->headers, kKeyOrder, warehousePrefix + std::string(kKinds[k]), request_, set->documentEntries);
-      }
-      collect(*set->positions, kPositionsByWarehouseOrder, warehousePrefix, request_, set->positionEntries);
-    }
-    for (std::size_t k = 0; k < kKinds.size(); ++k) writeKind(k, sets);
+    for (SetTables* set : sets) collect(*set, warehousePrefix, request_, kinds);
+    for (const std::size_t k : kinds) writeKind(k, sets);
+  }
+
+  // A document's facts, its value given (the sum of its positions').
+  DocumentFacts documentFacts(const ExportedHeader& header, double value) {
+    DocumentFacts facts{header.key.number, header.date, value, {}, header.key.warehouse, header.key.counterWarehouse,
+                        header.invoice};
+    if (header.key.kind == "PZ" || header.key.kind == "WZ") facts.partner = customerName(header.contractor);
+    return facts;
+  }
+
+  PositionFacts positionFacts(const ExportedPosition& position) {
+    PositionFacts facts{position.key.number, position.index, std::nullopt, position.quantity, position.price,
+                        position.entryUnit};
+    facts.name = productName(rightTrimmed(position.index));
+    return facts;
   }
 
  private:
@@ -136,7 +174,8 @@ class GroupWriter {
     for (SetTables* set : sets) {
       for (const Entry& entry : set->documentEntries[k]) {
         if (count == 0) appendGroupStart(file_.buffer(), kind);
-        const DocumentFacts facts = documentFacts(*set, set->headers->read(entry.recno));
+        const ExportedHeader header = set->headers->read(entry.recno);
+        const DocumentFacts facts = documentFacts(header, set->documentValues[header.key.text()]);
         appendDocument(file_.buffer(), kind, facts);
         file_.flushIfFull();
         ++count;
@@ -154,52 +193,92 @@ class GroupWriter {
     appendGroupEnd(file_.buffer(), kind, count, sum);
   }
 
-  DocumentFacts documentFacts(SetTables& set, const ExportedHeader& header) {
-    DocumentFacts facts{header.key.number, header.date, 0, {}, header.key.warehouse, header.key.counterWarehouse,
-                        header.invoice};
-    for (const auto& position : set.positions->every(kKeyOrder, header.key.text())) {
-      facts.value += positionValue(position.record.quantity, position.record.price);
-    }
-    if (header.key.kind == "PZ" || header.key.kind == "WZ") facts.partner = customerName(header.contractor);
-    return facts;
-  }
-
-  PositionFacts positionFacts(const ExportedPosition& position) {
-    PositionFacts facts{position.key.number, position.index, std::nullopt, position.quantity, position.price,
-                        position.entryUnit};
-    const std::string index = rightTrimmed(position.index);
+  // Names are kept once looked up: a file names a few products and
+  // customers many times over.
+  std::optional<std::string> productName(const std::string& index) {
+    if (index.empty()) return std::nullopt;
+    const auto known = productNames_.find(index);
+    if (known != productNames_.end()) return known->second;
+    std::optional<std::string> name;
     const auto product = products_->seek(kKeyOrder, index);
-    if (!index.empty() && product && rightTrimmed(product->record.index) == index) facts.name = product->record.name;
-    return facts;
+    if (product && rightTrimmed(product->record.index) == index) name = product->record.name;
+    return productNames_.emplace(index, std::move(name)).first->second;
   }
 
   std::string customerName(const std::string& code) {
     const std::string symbol = rightTrimmed(code);
     if (symbol.empty()) return {};
+    const auto known = customerNames_.find(symbol);
+    if (known != customerNames_.end()) return known->second;
+    std::string name;
     const auto customer = customers_->seek(customers::order::Symbol, symbol);
-    if (!customer || rightTrimmed(customer->record.symbol) != symbol) return {};
-    const Customer& c = customer->record;
-    return catalogue::trimmed(catalogue::trimmed(c.name1) + " " + catalogue::trimmed(c.name2) + " " +
-                              catalogue::trimmed(c.name3));
+    if (customer && rightTrimmed(customer->record.symbol) == symbol) {
+      const Customer& c = customer->record;
+      name = catalogue::trimmed(catalogue::trimmed(c.name1) + " " + catalogue::trimmed(c.name2) + " " +
+                                catalogue::trimmed(c.name3));
+    }
+    return customerNames_.emplace(symbol, std::move(name)).first->second;
   }
 
-  JpkFile& file_;
+  JpkSink& file_;
   const GroupRequest& request_;
   TableUse productUse_, customerUse_;
   std::optional<TableRecords<cards::ProductCard>> products_;
   std::optional<TableRecords<customers::Customer>> customers_;
+  std::unordered_map<std::string, std::optional<std::string>> productNames_;
+  std::unordered_map<std::string, std::string> customerNames_;
 };
 
 }  // namespace
 
-bool appendGroups(JpkFile& file, const GroupRequest& request) {
+namespace {
+
+bool appendKinds(JpkSink& file, const GroupRequest& request, std::span<const std::size_t> kinds) {
   std::optional<SetTables> archive, current;
   std::vector<SetTables*> sets;
   if (request.scope != Scope::Current) sets.push_back(&archive.emplace(DocumentSet::Archive));
   if (request.scope != Scope::Archive) sets.push_back(&current.emplace(DocumentSet::Approved));
   GroupWriter writer(file, request);
   if (!writer.valid() || std::any_of(sets.begin(), sets.end(), [](SetTables* s) { return !s->valid(); })) return false;
-  writer.write(sets);
+  writer.write(sets, kinds);
+  return true;
+}
+
+}  // namespace
+
+bool appendGroups(JpkSink& file, const GroupRequest& request) {
+  constexpr std::array<std::size_t, kKinds.size()> every{0, 1, 2, 3};
+  return appendKinds(file, request, every);
+}
+
+bool appendGroup(JpkSink& file, const GroupRequest& request, std::string_view kind) {
+  const auto found = std::find(kKinds.begin(), kKinds.end(), kind);
+  if (found == kKinds.end()) return false;
+  const std::array<std::size_t, 1> one{static_cast<std::size_t>(found - kKinds.begin())};
+  return appendKinds(file, request, one);
+}
+
+std::optional<double> appendCurrentDocument(JpkSink& file, std::string_view kind, table::Table& headers,
+                                            table::Table& positions) {
+  GroupWriter writer(file, {});
+  if (!writer.valid() || headers.eof()) return std::nullopt;
+  const ExportedHeader header = catalogue::RecordMap<ExportedHeader>(headers.layout()).read(headers);
+  double value = 0;
+  for (const auto& position : TableRecords<ExportedPosition>(positions).every(kKeyOrder, header.key.text())) {
+    value += positionValue(position.record.quantity, position.record.price);
+  }
+  const DocumentFacts facts = writer.documentFacts(header, value);
+  appendDocument(file.buffer(), kind, facts);
+  file.flushIfFull();
+  return facts.value;
+}
+
+bool appendCurrentPosition(JpkSink& file, std::string_view kind, table::Table& positions, int quantityDecimals) {
+  GroupWriter writer(file, {});
+  if (!writer.valid() || positions.eof()) return false;
+  const ExportedPosition position = catalogue::RecordMap<ExportedPosition>(positions.layout()).read(positions);
+  appendPosition(file.buffer(), kind, writer.positionFacts(position), quantityDecimals);
+  file.flushIfFull();
   return true;
 }
 

@@ -26,13 +26,14 @@ void tag(std::string& out, std::string_view name) {
   out += kEol;
 }
 
+// The end tag names the element without the attributes its start tag has.
 void element(std::string& out, std::string_view name, std::string_view value) {
   out += '<';
   out += name;
   out += '>';
   out += xmlText(value);
   out += "</";
-  out += name;
+  out += name.substr(0, name.find(' '));
   out += '>';
   out += kEol;
 }
@@ -44,6 +45,10 @@ void elementUnlessEmpty(std::string& out, std::string_view name, std::string_vie
 std::string joined(std::string_view a, std::string_view b) { return std::string(a) + std::string(b); }
 
 }  // namespace
+
+void appendTag(std::string& out, std::string_view name) { tag(out, name); }
+
+void appendElement(std::string& out, std::string_view name, std::string_view content) { element(out, name, content); }
 
 double positionValue(double quantity, double price) { return xbase::xround(quantity * price, 2); }
 

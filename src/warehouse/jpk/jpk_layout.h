@@ -69,6 +69,11 @@ void appendGroupEnd(std::string& out, std::string_view kind, long count, double 
 // Row 52.
 void appendEnd(std::string& out);
 
+// ZAPLJPK's lines: a tag alone ("<name>", the name may carry attributes;
+// "/name" gives an end tag), or an element with the converted content.
+void appendTag(std::string& out, std::string_view name);
+void appendElement(std::string& out, std::string_view name, std::string_view content);
+
 // A position's value: quantity x price rounded to two decimals.
 double positionValue(double quantity, double price);
 

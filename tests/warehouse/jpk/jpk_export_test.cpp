@@ -7,13 +7,23 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+#include <span>
+#include <utility>
+#include <vector>
 
 #include "library/catalogue/catalogue_state.h"
+#include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/open_api.h"
 #include "library/customers/customer_record.h"
 #include "library/customers/customer_tables.h"
 #include "platform/native/directories.h"
 #include "platform/native/file_names.h"
+#include "platform/console/console.h"
+#include "platform/console/headless_backend.h"
+#include "platform/console/keys.h"
+#include "platform/xbase/context.h"
+#include "platform/xbase/functions.h"
 #include "support/command.h"
 #include "support/data_set_builder.h"
 #include "support/fault_seam.h"
@@ -332,6 +342,115 @@ TEST_F(JpkExportTest, AWriteErrorIsReportedAndLeavesNoFile) {
   disk.failCall(native::IoCall::Write, 0, ENOSPC, "jpk.xml", true);
   EXPECT_EQ(writeJpkMag(answers(Scope::Both)), ExportResult::WriteFailed);
   EXPECT_FALSE(native::fileExists(set.root() + "/jpk.xml"));
+}
+
+// The routines called by name write to a handle what the export writes:
+// the four groups one by one give the export's groups.
+class JpkRoutinesTest : public JpkExportTest {
+ protected:
+  static xbase::Value call(std::string_view name, std::vector<xbase::Value>& args) {
+    return xbase::functions().call(name, std::span<xbase::Value>(args));
+  }
+  // Runs `write` with a new file's handle and gives the file's text.
+  std::string writtenBy(const std::function<void(const xbase::Value& handle)>& write) {
+    const std::string path = set.root() + "/part.xml";
+    const xbase::Value handle = xbase::functions().call("FCREATE", {xbase::Value(path)});
+    write(handle);
+    xbase::functions().call("FCLOSE", {handle});
+    return testing::readFile(path);
+  }
+  static table::Table& opened(int number) { return *catalogue::openedTable(number); }
+};
+
+TEST_F(JpkRoutinesTest, GroupsWrittenKindByKindAreTheExportsGroups) {
+  sampleDocuments();
+  xbase::MemvarStore& memvars = set.context().memvars;
+  for (const auto& [name, value] : {std::pair{"CMAG", xbase::Value("  1")}, {"DATOD", xbase::Value(xbase::Date::fromYmd(2024, 3, 1))},
+                                    {"DATDO", xbase::Value(kMarch31)}}) {
+    memvars.declarePublic(name);
+    memvars.assign(name, value);
+  }
+  const std::string groups = writtenBy([](const xbase::Value& handle) {
+    for (const char* kind : {"PZ", "WZ", "RW", "MM"}) {
+      std::vector<xbase::Value> args{handle, xbase::Value(kind), xbase::Value(3)};
+      EXPECT_TRUE(call("ZAPJPKMG", args).logical()) << kind;
+    }
+  });
+  EXPECT_EQ(groups + "</tns:JPK>\r\n", kGroups);
+}
+
+TEST_F(JpkRoutinesTest, OneDocumentOnePositionAndOneLine) {
+  sampleDocuments();
+  const std::string file = writtenBy([&](const xbase::Value& handle) {
+    catalogue::TableUse headers(documents::tablesOf(DocumentSet::Approved).headers, "");
+    catalogue::TableUse positions(documents::tablesOf(DocumentSet::Approved).positions, "");
+    headers->setOrder(1);
+    ASSERT_TRUE(headers->seek(xbase::Value(key("PZ", "+", "PZ/1").text()), false, false));
+    std::vector<xbase::Value> document{handle, xbase::Value(0), xbase::Value("PZ"), xbase::Value(headers->alias()),
+                                       xbase::Value(positions->alias())};
+    EXPECT_TRUE(call("ZAPJPKN", document).logical());
+    EXPECT_DOUBLE_EQ(document[1].num(), 0.68);
+    // The position's routine writes the record under the cursor: the
+    // document's first position.
+    positions->setOrder(1);
+    ASSERT_TRUE(positions->seek(xbase::Value(key("PZ", "+", "PZ/1").text()), false, false));
+    std::vector<xbase::Value> position{handle, xbase::Value("PZ"), xbase::Value(positions->alias())};
+    EXPECT_TRUE(call("ZAPJPKP", position).logical());
+    const struct {
+      const char* name;
+      const char* value;
+      bool content, omitEmpty, written;
+    } lines[] = {{"tns:PZ", "", false, false, true},
+                 {"tns:LiczbaPZ", "1", true, false, true},
+                 {"tns:Pusty", "   ", true, true, false},
+                 {"/tns:PZ", "", false, false, true}};
+    for (const auto& l : lines) {
+      std::vector<xbase::Value> args{handle, xbase::Value(l.name), xbase::Value(l.value), xbase::Value(l.content),
+                                     xbase::Value(l.omitEmpty)};
+      EXPECT_EQ(call("ZAPLJPK", args).logical(), l.written) << l.name;
+    }
+  });
+  const std::string groups = kGroups;
+  const std::string document = groups.substr(groups.find("<PZWartosc"), groups.find("<PZWiersz") - groups.find("<PZWartosc"));
+  const std::size_t position = groups.find("<PZWiersz");
+  const std::string firstPosition = groups.substr(position, groups.find("</PZWiersz>\r\n") + 13 - position);
+  EXPECT_EQ(file, document + firstPosition + "<tns:PZ>\r\n<tns:LiczbaPZ>1</tns:LiczbaPZ>\r\n</tns:PZ>\r\n");
+}
+
+TEST_F(JpkRoutinesTest, TextConversionByName) {
+  std::vector<xbase::Value> text{xbase::Value(polish("Łódź & <Ą>") + "\xC4")};
+  EXPECT_EQ(call("PLXMLUTF8", text).str(), "\xC5\x81\xC3\xB3""d\xC5\xBA &amp; &lt;\xC4\x84&gt;");
+  EXPECT_EQ(text[0].str(), "\xC5\x81\xC3\xB3""d\xC5\xBA &amp; &lt;\xC4\x84&gt;") << "converted in place";
+  const struct {
+    std::string in, out;
+  } characters[] = {{polish("ą"), "\xC4\x85"}, {"\"", "&quot;"}, {"'", "&apos;"}, {"\xC4", ""}, {"a", "a"}};
+  for (const auto& c : characters) {
+    std::vector<xbase::Value> one{xbase::Value(c.in)};
+    EXPECT_EQ(call("CNV2UTF8", one).str(), c.out) << c.in;
+  }
+}
+
+// The period dialog and the warehouse lookup read from the console.
+TEST_F(JpkRoutinesTest, PeriodDialogAndWarehouseLookup) {
+  set.append(documents::kWarehousesTable, WarehouseRow{"M 9", polish("Magazyn drugi")});
+  console::Console console(std::make_unique<console::HeadlessBackend>());
+  console::ConsoleScope consoleScope(console);
+  auto& script = static_cast<console::HeadlessBackend&>(console.backend());
+  const xbase::SettingSaver<std::string> isoDates(xbase::context().settings.dateFormat, "yyyy-mm-dd");
+  std::vector<xbase::Value> period{xbase::Value(), xbase::Value()};
+  script.push(console::key::Esc);
+  EXPECT_FALSE(call("JPKDAT", period).logical());
+  script.pushText("20240101");
+  script.pushText("20240331");
+  ASSERT_TRUE(call("JPKDAT", period).logical());
+  ASSERT_TRUE(period[0].isDate() && period[1].isDate());
+  EXPECT_EQ(period[0].date(), xbase::Date::fromYmd(2024, 1, 1));
+  EXPECT_EQ(period[1].date(), kMarch31);
+  std::vector<xbase::Value> code{xbase::Value("   ")};
+  script.push(console::key::Down);
+  script.push(console::key::Enter);
+  call("PODPMG", code);
+  EXPECT_EQ(catalogue::trimmed(code[0].str()), "9");  // the second in code order
 }
 
 }  // namespace

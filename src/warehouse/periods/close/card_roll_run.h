@@ -1,9 +1,10 @@
 // The roll of the card tables at a close: every product card (quantities)
 // and, when stock cards are kept, every stock card (quantities and
 // values), each with the turnover of its approved positions posted into
-// the new month (card_roll.h). Cards are taken in record order and their
-// positions by product index, unit and warehouse (the third order of the
-// approved positions).
+// the new month (card_roll.h). The positions are read once, in the order
+// of their file, into the turnover of each card they move (only positions
+// posted into the new month or later count, so this stays small); then
+// the cards are rolled in the order of their files.
 //
 // The caller holds the card tables exclusively with their file locks and
 // has taken the close journal's copies (close_journal.h): a roll stopped
