@@ -13,9 +13,11 @@
 #include "warehouse/cards/warehouse_month.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/module/menu_skeleton.h"
+#include "warehouse/periods/stocktaking/count_register.h"
 #include "warehouse/periods/stocktaking/last_turnover.h"
 #include "warehouse/periods/stocktaking/number_register.h"
 #include "warehouse/periods/stocktaking/period_form.h"
+#include "warehouse/periods/stocktaking/report_start.h"
 #include "warehouse/periods/stocktaking/stocktaking_close.h"
 #include "warehouse/periods/stocktaking/stocktaking_selection.h"
 #include "warehouse/periods/stocktaking/stocktaking_tables.h"
@@ -166,6 +168,10 @@ void closing() {
   if (!appendProtocol(protocolPath(), lines)) askUser(polish("Nie można utworzyć zbioru ") + "inwrap.prn");
 }
 
+void countEntry() {
+  if (console::Console* console = console::currentConsole(); console && !refusedEntry(4)) runCountRegister(*console);
+}
+
 }  // namespace
 
 void stocktakingMenu() {
@@ -177,7 +183,7 @@ void stocktakingMenu() {
   const warehouse::MenuDefinition menu{polish("INWENTARYZACJA"), [&] {
     return std::vector<warehouse::MenuItem>{
         warehouse::backItem(), periodItem("1 Wybór kartotek do inwentaryzacji", "I_WYB", selection, 3),
-        periodItem("2 Wprowadzanie stanów faktycznych, zestawienia", "I_WPROW", nullptr, 5),
+        periodItem("2 Wprowadzanie stanów faktycznych, zestawienia", "I_WPROW", countEntry, 5),
         periodItem("3 Rezygnacja z inwentaryzacji", "I_REZ", cancellation, 3),
         periodItem("4 Zakończenie inwentaryzacji", "I_KON", closing, 3)};
   }};
@@ -188,6 +194,8 @@ void registerStocktakingFunctions(xbase::FunctionTable& table) {
   table.add("IWMENI", [](xbase::Args&) { stocktakingMenu(); return Value(); }, xbase::Reach::Program);
   table.add("IWKON", [](xbase::Args&) { closing(); return Value(); }, xbase::Reach::Program);
   table.add("REZIW", [](xbase::Args&) { globalCancel(); return Value(); }, xbase::Reach::Program);
+  registerCountEntryFunctions(table);
+  registerStocktakingReportFunctions(table);
 }
 
 }  // namespace gm::stocktaking
