@@ -7,7 +7,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "library/catalogue/host_path.h"
 #include "library/screen/colour_roles.h"
+#include "library/session/data_set.h"
+#include "platform/native/directories.h"
+#include "platform/native/file_names.h"
+#include "platform/xbase/functions.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/console.h"
 #include "platform/console/headless_backend.h"
@@ -209,6 +214,29 @@ TEST_F(LotCountEntryTest, TheLotRegisterDeletesOnlyALotWithoutBookStockAndKeepsT
   EXPECT_EQ(catalogue::trimmed(lotRows()[0].lot), "R31  1");
   EXPECT_DOUBLE_EQ(rows()[0].counted, 3);
   EXPECT_DOUBLE_EQ(rows()[0].countedValue, 30);
+}
+
+TEST_F(CountEntryTest, TheCloseKeepsCopiesOfTheStocktakingTablesWhenAsked) {
+  product("A1");
+  card("  1", "A1", 10, 40, 4);
+  select("  1");
+  const std::string copies = catalogue::hostPath("\\DANE\\F01\\KOPIE\\");
+  ASSERT_TRUE(native::createDirectories(copies));
+  session::DataSetRecord dataSet = session::DataSetState::current().record();
+  std::erase_if(dataSet.classes, [](const session::ClassEntry& c) { return c.type == "09_MAG"; });
+  dataSet.classes.push_back({"09_MAG", "\\DANE\\F01\\KOPIE\\", 9, "Kopie"});
+  session::DataSetState::current().makeCurrent(dataSet);
+  const std::string kept = catalogue::hostFile(copies, "inwent.dbf");
+  // "Sprawdź..." OK, no date control, "Zachować zbiory inwentaryzacji?" Tak; the
+  // proposed date is taken and Esc leaves at the stocktaking number.
+  set.dialogs().answers = {1, 2, 1};
+  keys({key::Enter, key::Esc});
+  xbase::functions().call("IWKON", xbase::ValueList{});
+  ASSERT_GE(set.dialogs().shown.size(), 3u);
+  EXPECT_TRUE(set.dialogs().shown[2].starts_with(catalogue::polish("Zachować zbiory inwentaryzacji?")));
+  EXPECT_TRUE(native::fileExists(kept));
+  EXPECT_TRUE(native::fileExists(catalogue::hostFile(copies, "listiw.dbf")));
+  EXPECT_EQ(rows().size(), 1u) << "the stocktaking is still open";
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include "library/session/data_set.h"
 #include "library/session/session_user.h"
 #include "platform/console/console.h"
+#include "platform/native/directories.h"
+#include "platform/native/file_copy.h"
+#include "platform/native/file_names.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
@@ -116,6 +119,27 @@ void cancellation() {
 
 xbase::Date dateOf(const Value& v) { return v.isDate() ? v.date() : xbase::Date(); }
 
+// "Zachować zbiory inwentaryzacji?": copies of the stocktaking tables into
+// the directory of class "09_MAG", each whole or not at all.
+void keepStocktakingCopies() {
+  const session::DataSetRecord& dataSet = session::DataSetState::current().record();
+  const std::string target = dataSet.directoryOf("09_MAG");
+  if (askUser(polish("Zachować zbiory inwentaryzacji?; Zostanie wykonana kopia zbiorów z inwentaryzacji do katalogu ") +
+                  target,
+              {"Tak", "Nie"}) != 1)
+    return;
+  const std::string source = dataSet.directoryOf("05_BA2");
+  // Tables copied onto themselves would be replaced under the users who have them open.
+  if (native::sameEntry(catalogue::hostPath(source), catalogue::hostPath(target))) return;
+  bool copied = true;
+  for (const char* name : {"listiw.dbf", "inwent.dbf", "iwkmp.dbf"}) {
+    const std::string from = native::resolveCaseInsensitive(catalogue::hostFile(source, name));
+    if (std::string_view(name) == "iwkmp.dbf" && !native::fileExists(from)) continue;
+    copied = native::copyFileDurably(from, catalogue::hostFile(target, name)).ok() && copied;
+  }
+  if (!copied) askUser(polish("Nie wykonano kopii zbiorów inwentaryzacji"));
+}
+
 std::string protocolPath() {
   return catalogue::hostFile(session::DataSetState::current().record().directoryOf("05_BA2"), "inwrap.prn");
 }
@@ -135,6 +159,7 @@ void closing() {
   if (!readPromptedFields({{10, 5, polish("Data inwentaryzacji:"), &date, "",
                             [&](const Value& v) { return closeDateProblem(dateOf(v), *month, last); }}}))
     return;
+  keepStocktakingCopies();
   Value number(0.0), warehouse(std::string(3, ' '));
   if (!readPromptedFields({{12, 5, polish("Nr remanentu:"), &number, "99999", numberCheck},
                            {13, 5, polish("Nr magazynu:"), &warehouse, "@!", nullptr}}))
