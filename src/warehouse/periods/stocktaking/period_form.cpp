@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "library/screen/alert.h"
 #include "library/screen/form_reader.h"
 #include "platform/console/console.h"
 #include "platform/console/get.h"
@@ -36,25 +37,48 @@ int askUser(const std::string& text, const std::vector<std::string>& options) {
   return port ? port->alert(text, options) : 0;
 }
 
+namespace {
+
+// The screen kit's fields of the prompted fields, owned by the form.
+struct PromptedForm {
+  std::vector<std::unique_ptr<screen::FormField>> owned;
+  std::vector<screen::FormField*> fields;
+
+  PromptedForm(std::vector<PromptedField>& prompted, bool placed) {
+    for (int line = 0; PromptedField& f : prompted) {
+      // In a dialog box the fields go one per line, each right of its prompt.
+      const int row = placed ? f.row : line++;
+      const int col = (placed ? f.col : 0) + static_cast<int>(f.prompt.size());
+      auto field = std::make_unique<screen::FormField>(
+          std::make_unique<console::Get>(row, col, console::bindTo(*f.value), "", f.picture));
+      field->prompt = f.prompt;
+      if (f.check)
+        field->get->setValid([check = f.check](console::Get& get) {
+          const std::optional<std::string> refusal = check(get.value());
+          if (refusal) askUser(*refusal);
+          return !refusal;
+        });
+      if (f.when) field->when = [when = f.when](screen::FormField&) { return when(); };
+      fields.push_back(field.get());
+      owned.push_back(std::move(field));
+    }
+  }
+};
+
+}  // namespace
+
 bool readPromptedFields(std::vector<PromptedField> fields) {
   console::Console* console = console::currentConsole();
   if (!console) return false;
-  std::vector<std::unique_ptr<screen::FormField>> owned;
-  std::vector<screen::FormField*> form;
-  for (PromptedField& f : fields) {
-    auto field = std::make_unique<screen::FormField>(std::make_unique<console::Get>(
-        f.row, f.col + static_cast<int>(f.prompt.size()), console::bindTo(*f.value), "", f.picture));
-    field->prompt = f.prompt;
-    if (f.check)
-      field->get->setValid([check = f.check](console::Get& get) {
-        const std::optional<std::string> refusal = check(get.value());
-        if (refusal) askUser(*refusal);
-        return !refusal;
-      });
-    form.push_back(field.get());
-    owned.push_back(std::move(field));
-  }
-  return !screen::readForm(*console, form).escaped;
+  const PromptedForm form(fields, true);
+  return !screen::readForm(*console, form.fields).escaped;
+}
+
+bool readPromptedDialog(const std::string& text, std::vector<PromptedField> fields) {
+  console::Console* console = console::currentConsole();
+  if (!console) return false;
+  const PromptedForm form(fields, false);
+  return screen::formDialog(*console, text, form.fields, {}) == 1;
 }
 
 bool userRights(int level) {

@@ -25,10 +25,15 @@ struct PromptedField {
   std::string picture;
   // The refusal of a value, or none.
   std::function<std::optional<std::string>(const xbase::Value&)> check;
+  // Whether the field may be entered now; none: always.
+  std::function<bool()> when;
 };
 
 // False when the form ended with Esc, or there is no console.
 bool readPromptedFields(std::vector<PromptedField> fields);
+// The fields read in a dialog box under the text, one per row (their rows
+// and columns are not used); false on Esc, or with no console.
+bool readPromptedDialog(const std::string& text, std::vector<PromptedField> fields);
 
 // The answer of a dialog-port question with the given options: 1-based, 0 for Esc.
 int askUser(const std::string& text, const std::vector<std::string>& options = {});

@@ -7,15 +7,20 @@
 #include "library/session/data_set.h"
 #include "library/session/session_user.h"
 #include "platform/console/console.h"
+#include "platform/native/directories.h"
+#include "platform/native/file_copy.h"
+#include "platform/native/file_names.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/warehouse_month.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/module/menu_skeleton.h"
+#include "warehouse/periods/stocktaking/count_register.h"
 #include "warehouse/periods/stocktaking/last_turnover.h"
 #include "warehouse/periods/stocktaking/number_register.h"
 #include "warehouse/periods/stocktaking/period_form.h"
+#include "warehouse/periods/stocktaking/report_start.h"
 #include "warehouse/periods/stocktaking/stocktaking_close.h"
 #include "warehouse/periods/stocktaking/stocktaking_selection.h"
 #include "warehouse/periods/stocktaking/stocktaking_tables.h"
@@ -114,6 +119,27 @@ void cancellation() {
 
 xbase::Date dateOf(const Value& v) { return v.isDate() ? v.date() : xbase::Date(); }
 
+// "Zachować zbiory inwentaryzacji?": copies of the stocktaking tables into
+// the directory of class "09_MAG", each whole or not at all.
+void keepStocktakingCopies() {
+  const session::DataSetRecord& dataSet = session::DataSetState::current().record();
+  const std::string target = dataSet.directoryOf("09_MAG");
+  if (askUser(polish("Zachować zbiory inwentaryzacji?; Zostanie wykonana kopia zbiorów z inwentaryzacji do katalogu ") +
+                  target,
+              {"Tak", "Nie"}) != 1)
+    return;
+  const std::string source = dataSet.directoryOf("05_BA2");
+  // Tables copied onto themselves would be replaced under the users who have them open.
+  if (native::sameEntry(catalogue::hostPath(source), catalogue::hostPath(target))) return;
+  bool copied = true;
+  for (const char* name : {"listiw.dbf", "inwent.dbf", "iwkmp.dbf"}) {
+    const std::string from = native::resolveCaseInsensitive(catalogue::hostFile(source, name));
+    if (std::string_view(name) == "iwkmp.dbf" && !native::fileExists(from)) continue;
+    copied = native::copyFileDurably(from, catalogue::hostFile(target, name)).ok() && copied;
+  }
+  if (!copied) askUser(polish("Nie wykonano kopii zbiorów inwentaryzacji"));
+}
+
 std::string protocolPath() {
   return catalogue::hostFile(session::DataSetState::current().record().directoryOf("05_BA2"), "inwrap.prn");
 }
@@ -133,6 +159,7 @@ void closing() {
   if (!readPromptedFields({{10, 5, polish("Data inwentaryzacji:"), &date, "",
                             [&](const Value& v) { return closeDateProblem(dateOf(v), *month, last); }}}))
     return;
+  keepStocktakingCopies();
   Value number(0.0), warehouse(std::string(3, ' '));
   if (!readPromptedFields({{12, 5, polish("Nr remanentu:"), &number, "99999", numberCheck},
                            {13, 5, polish("Nr magazynu:"), &warehouse, "@!", nullptr}}))
@@ -166,6 +193,10 @@ void closing() {
   if (!appendProtocol(protocolPath(), lines)) askUser(polish("Nie można utworzyć zbioru ") + "inwrap.prn");
 }
 
+void countEntry() {
+  if (console::Console* console = console::currentConsole(); console && !refusedEntry(4)) runCountRegister(*console);
+}
+
 }  // namespace
 
 void stocktakingMenu() {
@@ -177,7 +208,7 @@ void stocktakingMenu() {
   const warehouse::MenuDefinition menu{polish("INWENTARYZACJA"), [&] {
     return std::vector<warehouse::MenuItem>{
         warehouse::backItem(), periodItem("1 Wybór kartotek do inwentaryzacji", "I_WYB", selection, 3),
-        periodItem("2 Wprowadzanie stanów faktycznych, zestawienia", "I_WPROW", nullptr, 5),
+        periodItem("2 Wprowadzanie stanów faktycznych, zestawienia", "I_WPROW", countEntry, 5),
         periodItem("3 Rezygnacja z inwentaryzacji", "I_REZ", cancellation, 3),
         periodItem("4 Zakończenie inwentaryzacji", "I_KON", closing, 3)};
   }};
@@ -188,6 +219,8 @@ void registerStocktakingFunctions(xbase::FunctionTable& table) {
   table.add("IWMENI", [](xbase::Args&) { stocktakingMenu(); return Value(); }, xbase::Reach::Program);
   table.add("IWKON", [](xbase::Args&) { closing(); return Value(); }, xbase::Reach::Program);
   table.add("REZIW", [](xbase::Args&) { globalCancel(); return Value(); }, xbase::Reach::Program);
+  registerCountEntryFunctions(table);
+  registerStocktakingReportFunctions(table);
 }
 
 }  // namespace gm::stocktaking

@@ -1,0 +1,159 @@
+#include "warehouse/periods/stocktaking/report_start.h"
+
+#include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/text_utilities.h"
+#include "library/output/index_state.h"
+#include "library/output/report_state.h"
+#include "library/screen/light_bar_menu.h"
+#include "platform/table/work_areas.h"
+#include "platform/xbase/functions.h"
+#include "warehouse/documents/session_values.h"
+#include "warehouse/periods/stocktaking/period_form.h"
+#include "warehouse/periods/stocktaking/report_support.h"
+#include "warehouse/periods/stocktaking/stocktaking_records.h"
+
+namespace gm::stocktaking {
+
+void registerPrintedReportHooks(xbase::FunctionTable& table);
+void registerCountSheetHooks(xbase::FunctionTable& table);
+
+namespace {
+
+using catalogue::polish;
+using xbase::Value;
+
+table::WorkAreas& areas() { return xbase::context().extension<table::WorkAreas>(); }
+xbase::MemvarStore& memvars() { return xbase::context().memvars; }
+
+Value itemList(const std::vector<std::string>& texts) {
+  xbase::ValueList items;
+  for (const std::string& t : texts) items.emplace_back(t);
+  return Value::makeArray(std::move(items));
+}
+
+int menuChoice(int row, int col, const std::vector<std::string>& texts) {
+  console::Console* console = console::currentConsole();
+  return console == nullptr ? 0 : screen::verticalMenu(*console, row, col, itemList(texts), 1, "");
+}
+
+bool typedRange() {
+  Value& from = *memvars().find("A_MAG1");
+  Value& to = *memvars().find("A_MAG2");
+  if (!readPromptedFields({{7, 4, "Magazyn od: ", &from, "@K", [&to](const Value& v) -> std::optional<std::string> {
+                              if (catalogue::trimmed(to.strOr("")).empty()) to = v;
+                              return std::nullopt;
+                            }},
+                           {8, 4, "        do: ", &to, "@K", nullptr}}))
+    return false;
+  from = Value(warehouseCode(from));
+  to = Value(warehouseCode(to));
+  return true;
+}
+
+// The price kinds of the count sheet: the card's own, the levels shown, none.
+struct PriceKind {
+  int kind;
+  std::string caption;
+};
+std::vector<PriceKind> priceKinds() {
+  std::vector<PriceKind> kinds{{0, polish("Kartotekowa")}};
+  const char* shown[] = {"MEMCENAZ", "MEMCENAB", "MEMCENAH", "MEMCENAD"};
+  for (int level = 1; level <= 4; ++level)
+    if (documents::textValue(shown[level - 1]) == "T")
+      kinds.push_back({level, documents::textValue("MKCCENA" + std::to_string(level))});
+  kinds.push_back({-1, "Bez ceny"});
+  return kinds;
+}
+
+bool countSheetOptions(StocktakingReportState& s) {
+  Value withBook(std::string("N"));
+  if (!readPromptedDialog(polish("Arkusz spisu z natury"),
+                          {{0, 0, polish(" z ilością kartotekową (T/N):"), &withBook, "!", nullptr}}))
+    return false;
+  s.withBook = yes(withBook);
+  const std::vector<PriceKind> kinds = priceKinds();
+  std::vector<std::string> captions;
+  for (const PriceKind& k : kinds) captions.push_back(k.caption);
+  const int price = menuChoice(9, 30, captions);
+  if (price <= 0) return false;
+  s.priceKind = kinds[static_cast<std::size_t>(price - 1)].kind;
+  s.priceCaption = s.priceKind < 0 ? "" : catalogue::trimmed(kinds[static_cast<std::size_t>(price - 1)].caption);
+  const int order = menuChoice(9, 30, {"Magazyn+Indeks", "Lokalizacja", "Nazwa", "Rodzaj towaru+Nazwa"});
+  if (order <= 0) return false;
+  s.order = order;
+  return true;
+}
+
+// The order of the count sheet as a temporary index over the rows.
+void buildSheetOrder(table::Table& rows, int order) {
+  static const char* keys[] = {"", "FIELD->NR_REMAN+FIELD->LOKALIZ+FIELD->SWW",
+                               "FIELD->NR_REMAN+FIELD->WYR+FIELD->MAGAZYN+FIELD->NAZWA",
+                               "FIELD->NR_REMAN+FIELD->RODZT+FIELD->NAZWA"};
+  if (order <= 1) {
+    rows.setOrder(1);
+    return;
+  }
+  rows.createOrder({output::reportTemporaryIndex(), keys[order - 1]});
+}
+
+bool cancel() {
+  memvars().assign(output::report_variable::kCancel, Value("R"));
+  return false;
+}
+
+}  // namespace
+
+bool startStocktakingReport() {
+  StocktakingReportState& s = reportState();
+  s.reset();
+  s.perLot = documents::switchOn("PARFIFO");
+  for (const char* name : {"A_MAG1", "A_MAG2"}) memvars().declarePublic(name, Value(std::string(3, ' ')));
+  memvars().declarePublic("ANRZ", Value(std::string()));
+  table::Table* rows = catalogue::openedTable(s.perLot ? kLotCountRowsTable : kCountRowsTable);
+  if (rows == nullptr || !typedRange()) return cancel();
+  const bool printed = !output::ReportVariables::onScreen();
+  std::vector<std::string> reports{polish("1.Różnice inwentaryzacyjne"), "2.Rozliczenie inwentaryzacji",
+                                   polish("3.Zestawienie nadwyżek inwentaryzacyjnych"),
+                                   polish("4.Zestawienie niedoborów inwentaryzacyjnych")};
+  if (printed) reports.push_back("5.Arkusz spisu z natury");
+  s.report = menuChoice(7, 30, reports);
+  if (s.report <= 0) return cancel();
+  memvars().assign("ANRZ", Value(std::to_string(s.report)));
+  if (s.report == 5 && !countSheetOptions(s)) return cancel();
+  std::string filter;
+  if (!catalogue::trimmed(memvars().find("A_MAG1")->strOr("")).empty()) filter += ".and.A_MAG1<=MAGAZYN";
+  if (!catalogue::trimmed(memvars().find("A_MAG2")->strOr("")).empty()) filter += ".and.MAGAZYN<=A_MAG2";
+  static const char* conditions[] = {"", ".and.STANFAKT#STANAKT", "", ".and.STANFAKT>STANAKT", ".and.STANFAKT<STANAKT", ""};
+  filter += conditions[s.report];
+  filter += ".and.NR_REMAN==NRREM";
+  areas().select(rows->area());
+  if (s.report == 5) buildSheetOrder(*rows, s.order);
+  else rows->setOrder(1);
+  rows->setFilter(filter.substr(5));
+  rows->first();
+  if (s.report == 5) {
+    memvars().assign(output::report_variable::kSuffix, Value("AZN"));
+    return true;
+  }
+  if (rows->eof()) {
+    askUser(polish("BRAK RÓŻNIC"));
+    return cancel();
+  }
+  const int form = menuChoice(14, 58, {"1.Pozycje", "2.Sumy"});
+  if (form <= 0) return cancel();
+  s.sums = form == 2;
+  memvars().assign("ANRZ", Value(std::to_string(s.report) + std::to_string(form)));
+  rows->first();
+  return true;
+}
+
+void registerStocktakingReportFunctions(xbase::FunctionTable& table) {
+  table.add("STARTIW", [](xbase::Args&) {
+    startStocktakingReport();
+    return Value();
+  }, xbase::Reach::Program);
+  registerPrintedReportHooks(table);
+  registerCountSheetHooks(table);
+}
+
+}  // namespace gm::stocktaking

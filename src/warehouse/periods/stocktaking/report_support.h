@@ -1,0 +1,76 @@
+// What the stocktaking reports share: the state of the report in hand (a
+// context extension living for the session, reset by the report start),
+// the row of the current work area - a count row, or a lot row of a
+// stocktaking counted per delivery - with its product's name and units and
+// its values (report_values.h), and text placed into a line by column.
+//
+// Used by the report start (report_start.h), the printed reports
+// (report_printed.cpp) and the count sheet (count_sheet.cpp). Needs the
+// count register's open tables; one thread.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/xbase/context.h"
+#include "warehouse/periods/stocktaking/report_values.h"
+
+namespace gm::stocktaking {
+
+struct StocktakingReportState {
+  explicit StocktakingReportState(xbase::Context&) {}
+
+  int report = 1;        // 1 differences ... 4 shortages, 5 the count sheet
+  bool sums = false;     // reports 1 to 4: sums by warehouse instead of positions
+  bool perLot = false;   // the rows are the lot rows of a stocktaking counted per delivery
+  std::string warehouse;  // M_MAG: the warehouse of the group in hand
+  int entry = 0;          // NRP, or LPE on the count sheet
+  ReportValues warehouseSums, reportSums;
+  // The count sheet.
+  bool withBook = false;         // WYIL
+  int priceKind = 0;             // 0 the row's own price, 1..4 a price level, -1 none
+  std::string priceCaption;      // CSYMBCENY
+  int order = 1;                 // 1 warehouse + index ... 4 kind + name
+  std::string lastHeading;       // the last kind or location heading
+  int width = 0;                 // DLUG
+
+  void reset() { *this = StocktakingReportState(xbase::context()); }
+};
+
+StocktakingReportState& reportState();
+
+// The current work area's row as the reports read it.
+struct ReportLine {
+  std::string warehouse, index, location, kind;
+  std::string name, secondName, unit, secondUnit, thirdUnit;  // from the product card
+  ReportRow row;
+  double levelPrice[4] = {0, 0, 0, 0};  // CENAZA, CENAHB, CENAH, CENAD of the product
+};
+ReportLine currentReportLine();
+ReportValues valuesOf(const ReportLine& line);
+
+// Prices and values are hidden from the session user.
+bool reportPricesHidden();
+
+// The texts of quantities, prices and values in the printed pictures
+// (MEMIL1, MEMGR1, MEMWAR1) and their widths.
+std::string quantityText1(double q);
+std::string priceText1(double p);
+std::string valueText1(double v);
+int indexWidth();
+
+// A print line being built: text put at a column, or ending at one.
+class LineText {
+ public:
+  void at(int col, std::string_view text);
+  void endingAt(int col, std::string_view text) { at(col - static_cast<int>(text.size()), text); }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// Writes the line at LW and advances LW.
+void printLine(const std::string& text);
+
+}  // namespace gm::stocktaking

@@ -1,0 +1,243 @@
+// Count entry through the headless console: the count register over the
+// rows of the chosen stocktaking, a count and a surplus price typed into
+// the form and written into the row with the difference shown, a count
+// refused, the search, a card added during counting (its warehouse card
+// made only when the row is written), and under per-delivery counting a
+// total spread over the lot rows with the row holding their sums.
+#include <algorithm>
+#include <memory>
+
+#include "library/catalogue/host_path.h"
+#include "library/screen/colour_roles.h"
+#include "library/session/data_set.h"
+#include "platform/native/directories.h"
+#include "platform/native/file_names.h"
+#include "platform/xbase/functions.h"
+#include "platform/codepage/unicode.h"
+#include "platform/console/console.h"
+#include "platform/console/headless_backend.h"
+#include "platform/console/keys.h"
+#include "stocktaking_fixture.h"
+#include "warehouse/periods/stocktaking/count_register.h"
+
+namespace gm::stocktaking {
+namespace {
+
+namespace key = console::key;
+
+class CountEntryTest : public StocktakingTest {
+ protected:
+  explicit CountEntryTest(const char* valuation = "S")
+      : StocktakingTest(valuation), console_(std::make_unique<console::HeadlessBackend>()), consoleScope_(console_) {
+    screen::buildColourRoles(screen::kDefaultColourSlots);
+  }
+  console::HeadlessBackend& script() { return static_cast<console::HeadlessBackend&>(console_.backend()); }
+  void keys(std::initializer_list<int> codes) {
+    for (int c : codes) script().push(c);
+  }
+  void type(std::string_view text) { script().pushText(text); }
+  bool screenShows(std::string_view utf8) const {
+    for (int r = 0; r < console::Screen::kRows; ++r)
+      if (console_.screen().rowUtf8(r).find(utf8) != std::string::npos) return true;
+    return false;
+  }
+  std::optional<CountRow> rowOf(const char* index) {
+    for (const CountRow& r : rows())
+      if (catalogue::trimmed(r.index) == index) return r;
+    return std::nullopt;
+  }
+  bool hasCard(const char* warehouse, const char* index) {
+    for (const cards::StockCard& c : set.records<cards::StockCard>(cards::kStockCardsTable))
+      if (c.warehouse == warehouse && catalogue::trimmed(c.index) == index) return true;
+    return false;
+  }
+
+  console::Console console_;
+  console::ConsoleScope consoleScope_;
+};
+
+TEST_F(CountEntryTest, ACountTypedIntoTheFormIsWrittenWithItsSurplusPriceAndTheDifferenceShows) {
+  product("A1");
+  card("  1", "A1", 10, 40, 4);
+  select("  1");
+  script().push(key::Enter);
+  keys({'a', key::Enter});
+  type("12");
+  keys({key::Enter});
+  type("5");
+  keys({key::Enter});
+  runCountRegister(console_);
+  const std::vector<CountRow> all = rows();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_DOUBLE_EQ(all[0].counted, 12);
+  EXPECT_DOUBLE_EQ(all[0].surplusPrice, 5);
+  EXPECT_TRUE(screenShows("N A D W Y Ż K A"));
+}
+
+TEST_F(CountEntryTest, EscInTheFormKeepsTheCountAndNoRowsGiveTheirMessage) {
+  {
+    runCountRegister(console_);
+    ASSERT_FALSE(set.dialogs().shown.empty());
+    EXPECT_EQ(set.dialogs().shown.back(), catalogue::polish("NIE WYBRANE KARTOTEKI DO INWENTARYZACJI !!!"));
+  }
+  product("A1");
+  card("  1", "A1", 10, 40, 4);
+  select("  1");
+  script().push(key::Enter);
+  keys({'a', key::Enter});
+  type("3");
+  keys({key::Esc});
+  runCountRegister(console_);
+  EXPECT_DOUBLE_EQ(rows()[0].counted, 10);
+}
+
+TEST_F(CountEntryTest, TheSearchFindsTheRowOfAnIndexOrSaysThereIsNone) {
+  for (const char* index : {"A1", "B2", "C3"}) {
+    product(index);
+    card("  1", index, 10, 40, 4);
+  }
+  select("  1");
+  script().push(key::Enter);
+  keys({'s', key::Enter});
+  type("1");
+  keys({key::Enter});
+  type("C3");
+  keys({key::Enter, 'a', key::Enter});
+  type("7");
+  keys({key::Enter});
+  keys({'s', key::Enter, key::Enter});
+  type("ZZ");
+  keys({key::Enter});
+  runCountRegister(console_);
+  EXPECT_DOUBLE_EQ(rowOf("C3")->counted, 7);
+  EXPECT_DOUBLE_EQ(rowOf("A1")->counted, 10);
+  EXPECT_EQ(set.dialogs().shown.back(), catalogue::polish("Brak pozycji"));
+}
+
+TEST_F(CountEntryTest, ACardAddedDuringCountingGetsItsWarehouseCardOnlyWhenTheRowIsWritten) {
+  product("A1");
+  card("  1", "A1", 10, 40, 4);
+  product("N9");
+  select("  1");
+  const auto addN9 = [this](bool write) {
+    script().push(key::Enter);
+    keys({'d', key::Enter});
+    type("1");
+    keys({key::Enter});
+    type("N9");
+    keys({key::Enter});
+    type("3");
+    keys({key::Enter});
+    type("2");
+    keys({key::Enter});
+    keys({write ? key::Enter : key::Esc, key::Esc});
+    runCountRegister(console_);
+  };
+  addN9(false);
+  EXPECT_EQ(rows().size(), 1u);
+  EXPECT_FALSE(hasCard("  1", "N9")) << "leaving the form makes no card";
+  addN9(true);
+  const std::optional<CountRow> added = rowOf("N9");
+  ASSERT_TRUE(added);
+  EXPECT_DOUBLE_EQ(added->counted, 2);
+  EXPECT_DOUBLE_EQ(added->price, 3);
+  EXPECT_DOUBLE_EQ(added->book, 0);
+  ASSERT_TRUE(hasCard("  1", "N9"));
+  EXPECT_TRUE(cardOf("  1", "N9").stocktaking);
+  addN9(true);
+  EXPECT_NE(std::ranges::find(set.dialogs().shown, catalogue::polish("Kartoteka jest w zbiorze Kartotek Magazynowych; Dołącz ją do inwentaryzacji w funkcji "
+                              "wyboru kartotek do inwentaryzacji")),
+            set.dialogs().shown.end());
+  EXPECT_EQ(rows().size(), 2u);
+}
+
+class LotCountEntryTest : public CountEntryTest {
+ protected:
+  LotCountEntryTest() : CountEntryTest("R") {}
+};
+
+TEST_F(LotCountEntryTest, F4SpreadsATotalOverTheLotRowsAndTheRowHoldsTheirSums) {
+  product("A1");
+  card("  1", "A1", 9, 99, 11);
+  lot("  1", "A1", "R31  1", 3, 10);
+  lot("  1", "A1", "R31  2", 4, 11);
+  lot("  1", "A1", "R31  3", 2, 12.5);
+  select("  1", true);
+  const struct {
+    const char* total;
+    std::vector<double> counts;
+    double value;
+  } cases[] = {{"10", {3, 4, 3}, 30 + 44 + 37.5}, {"5", {3, 2, 0}, 30 + 22}};
+  for (const auto& c : cases) {
+    script().push(key::Enter);
+    keys({key::f(4)});
+    type(c.total);
+    keys({key::Enter, key::Esc});
+    runCountRegister(console_);
+    std::vector<double> counts;
+    for (const LotCountRow& r : lotRows()) counts.push_back(r.counted);
+    EXPECT_EQ(counts, c.counts) << c.total;
+    EXPECT_DOUBLE_EQ(rows()[0].counted, std::stod(c.total));
+    EXPECT_DOUBLE_EQ(rows()[0].countedValue, c.value);
+  }
+}
+
+TEST_F(LotCountEntryTest, TheLotRegisterDeletesOnlyALotWithoutBookStockAndKeepsTheSums) {
+  product("A1");
+  card("  1", "A1", 3, 30, 10);
+  lot("  1", "A1", "R31  1", 3, 10);
+  select("  1", true);
+  // F3, add a lot found in the warehouse: 2 at 7.00.
+  script().push(key::Enter);
+  keys({key::f(3), 'd', key::Enter});
+  type("2");
+  keys({key::Enter});
+  type("7");
+  keys({key::Enter, key::Enter, key::Enter, key::Enter, key::Enter, key::Esc, key::Esc, key::Esc});
+  runCountRegister(console_);
+  ASSERT_EQ(lotRows().size(), 2u);
+  EXPECT_DOUBLE_EQ(rows()[0].counted, 5);
+  EXPECT_DOUBLE_EQ(rows()[0].countedValue, 44);
+  // The lot with book stock is refused, the added one goes.
+  set.dialogs().shown.clear();
+  for (int row : {0, 1}) {
+    script().push(key::Enter);
+    keys({key::f(3)});
+    if (row == 1) keys({key::Down});
+    keys({'k', key::Enter, 'K', key::Enter, key::Esc, key::Esc});
+    runCountRegister(console_);
+  }
+  EXPECT_EQ(set.dialogs().shown,
+            std::vector<std::string>{catalogue::polish(
+                "Nie można skasować tej dostawy;jeśli brak jej w magazynie wstaw 0 jako stan faktyczny!")});
+  ASSERT_EQ(lotRows().size(), 1u);
+  EXPECT_EQ(catalogue::trimmed(lotRows()[0].lot), "R31  1");
+  EXPECT_DOUBLE_EQ(rows()[0].counted, 3);
+  EXPECT_DOUBLE_EQ(rows()[0].countedValue, 30);
+}
+
+TEST_F(CountEntryTest, TheCloseKeepsCopiesOfTheStocktakingTablesWhenAsked) {
+  product("A1");
+  card("  1", "A1", 10, 40, 4);
+  select("  1");
+  const std::string copies = catalogue::hostPath("\\DANE\\F01\\KOPIE\\");
+  ASSERT_TRUE(native::createDirectories(copies));
+  session::DataSetRecord dataSet = session::DataSetState::current().record();
+  std::erase_if(dataSet.classes, [](const session::ClassEntry& c) { return c.type == "09_MAG"; });
+  dataSet.classes.push_back({"09_MAG", "\\DANE\\F01\\KOPIE\\", 9, "Kopie"});
+  session::DataSetState::current().makeCurrent(dataSet);
+  const std::string kept = catalogue::hostFile(copies, "inwent.dbf");
+  // "Sprawdź..." OK, no date control, "Zachować zbiory inwentaryzacji?" Tak; the
+  // proposed date is taken and Esc leaves at the stocktaking number.
+  set.dialogs().answers = {1, 2, 1};
+  keys({key::Enter, key::Esc});
+  xbase::functions().call("IWKON", xbase::ValueList{});
+  ASSERT_GE(set.dialogs().shown.size(), 3u);
+  EXPECT_TRUE(set.dialogs().shown[2].starts_with(catalogue::polish("Zachować zbiory inwentaryzacji?")));
+  EXPECT_TRUE(native::fileExists(kept));
+  EXPECT_TRUE(native::fileExists(catalogue::hostFile(copies, "listiw.dbf")));
+  EXPECT_EQ(rows().size(), 1u) << "the stocktaking is still open";
+}
+
+}  // namespace
+}  // namespace gm::stocktaking
