@@ -1,23 +1,18 @@
 #include "warehouse/cards/card_checks.h"
 
 #include "library/catalogue/catalogue_table.h"
-#include "library/catalogue/dialogs.h"
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
-#include "platform/console/console.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/numbers.h"
 #include "platform/xbase/rounding.h"
-#include "warehouse/cards/card_forms.h"
 #include "warehouse/cards/card_unit.h"
+#include "warehouse/cards/maintenance_frame.h"
 #include "warehouse/cards/reservations.h"
 #include "warehouse/cards/session_values.h"
-#include "warehouse/cards/work_messages.h"
 
 namespace gm::cards {
 namespace {
-
-using catalogue::polish;
 
 constexpr int kByCard = 1;  // the lots: WYR + MAGAZYN + SWW + NRKOL; the cards: MAGAZYN + SWW
 
@@ -41,6 +36,7 @@ double reservedOnRecords(catalogue::TableRecords<Reservation>& reservations, con
 // Every stock card with what `summed` gives for it, when `differs`.
 template <class Summed>
 std::vector<CardFinding> walkCards(Summed summed) {
+  const LiveRecordsOnly live;
   std::vector<CardFinding> findings;
   catalogue::TableUse cards(kStockCardsTable, "");
   if (!cards) return findings;
@@ -69,21 +65,13 @@ int repairEach(std::span<const CardFinding> findings, bool withLots, Write write
 
 std::string number(double x, int decimals) { return xbase::formatNumber(x, 14, decimals); }
 
-bool repairAllowed() {
-  if (userRight(2)) return true;
-  catalogue::ask(polish(" Próba wejścia do funkcji przez osobę nieupoważnioną!!!"), {});
-  return false;
-}
-
-void listFindings(std::span<const CardFinding> findings, LotCheck what, std::string_view title) {
-  WorkMessages messages;
-  if (!messages.valid()) return;
+std::vector<std::string> findingLines(std::span<const CardFinding> findings, LotCheck what) {
   const int decimals = what == LotCheck::Price ? priceDecimals() : quantityDecimals();
-  for (const CardFinding& f : findings) {
-    const std::string gap = what == LotCheck::Price ? std::string(8, ' ') : std::string();
-    if (!messages.add(f.warehouse + " " + f.index + gap + number(f.onCard, decimals) + number(f.summed, decimals))) break;
-  }
-  if (console::Console* console = console::currentConsole()) messages.showList(*console, title);
+  const std::string gap = what == LotCheck::Price ? std::string(8, ' ') : std::string();
+  std::vector<std::string> lines;
+  for (const CardFinding& f : findings)
+    lines.push_back(f.warehouse + " " + f.index + gap + number(f.onCard, decimals) + number(f.summed, decimals));
+  return lines;
 }
 
 // KMZSPEC.
@@ -97,19 +85,18 @@ void runLotCheck(bool repair, LotCheck what) {
     const std::string question = "Funkcja naliczy " + subject + ";Jeśli wielkości będą różne;wstawi do " +
                                  (price ? "odpowiedniego pola" : "odpowiednich pól") +
                                  " w Kartotece Magazynowej;WYKONAĆ ?";
-    if (catalogue::ask(polish(question), {"TAK", "NIE"}) != 1) return;
+    if (!repairConfirmed(question)) return;
   } else {
-    catalogue::ask(polish("Funkcja obliczy " + subject + ";Jeśli wielkości będą różne;wyświetli odpowiedni komunikat"),
-                   {});
+    tell("Funkcja obliczy " + subject + ";Jeśli wielkości będą różne;wyświetli odpowiedni komunikat");
   }
   const std::vector<CardFinding> findings = findLotDisagreements(what);
   if (findings.empty()) {
-    catalogue::ask(polish(std::string(price ? "Ceny" : "Stany") + " są zgodne ze specyfikacjami"), {});
+    tell(std::string(price ? "Ceny" : "Stany") + " są zgodne ze specyfikacjami");
     return;
   }
   if (repair) repairFromLots(findings, what);
-  catalogue::ask(polish("Wykazano błędów:") + xbase::formatNumber(static_cast<double>(findings.size()), 5, 0), {});
-  listFindings(findings, what, polish(std::string("Naliczanie ") + (price ? "ceny" : "stanów") + " KM ze specyfikacji"));
+  tell("Wykazano błędów:" + countText(static_cast<double>(findings.size()), 5));
+  listFindings(findingLines(findings, what), std::string("Naliczanie ") + (price ? "ceny" : "stanów") + " KM ze specyfikacji");
 }
 
 // NAL_REZ_IN.
@@ -117,12 +104,12 @@ void runReservationCheck(bool repair) {
   if (repair && !repairAllowed()) return;
   const std::vector<CardFinding> findings = findReservationDisagreements();
   if (findings.empty()) {
-    catalogue::ask(polish("Rezerwacje inne naliczone były poprawnie"), {});
+    tell("Rezerwacje inne naliczone były poprawnie");
     return;
   }
   const std::size_t count = repair ? static_cast<std::size_t>(repairReservations(findings)) : findings.size();
   const std::string text = repair ? "Poprawiono ilość rezerwacji w " : "Niepoprawna ilość rezerwacji w ";
-  catalogue::ask(polish(text) + xbase::formatNumber(static_cast<double>(count), 7, 0) + " kartotekach", {});
+  tell(text + countText(static_cast<double>(count), 7) + " kartotekach");
 }
 
 }  // namespace
@@ -196,11 +183,11 @@ int repairReservations(std::span<const CardFinding> findings) {
 
 void registerCardCheckFunctions(xbase::FunctionTable& table) {
   table.add("KMZSPEC", [](xbase::Args& a) {
-    runLotCheck(a[0].strOr("K") == "N", a[1].numOr(3) == 5 ? LotCheck::Price : LotCheck::Stock);
+    runLotCheck(repairMode(a[0]), a[1].numOr(3) == 5 ? LotCheck::Price : LotCheck::Stock);
     return xbase::Value(true);
   }, xbase::Reach::Program);
   table.add("NAL_REZ_IN", [](xbase::Args& a) {
-    runReservationCheck(a[0].strOr("K") == "N");
+    runReservationCheck(repairMode(a[0]));
     return xbase::Value(true);
   }, xbase::Reach::Program);
 }

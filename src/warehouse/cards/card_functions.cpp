@@ -11,21 +11,31 @@
 #include "warehouse/cards/card_family.h"
 #include "warehouse/cards/card_forms.h"
 #include "warehouse/cards/card_masks.h"
+#include "warehouse/cards/card_price_check.h"
 #include "warehouse/cards/card_register.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_search.h"
 #include "warehouse/cards/card_store.h"
+#include "warehouse/cards/card_utilities.h"
 #include "warehouse/cards/card_validators.h"
 #include "warehouse/cards/card_write.h"
 #include "warehouse/cards/field_lookups.h"
 #include "warehouse/cards/function_key_legend.h"
 #include "warehouse/cards/level_flags.h"
+#include "warehouse/cards/min_max_stock.h"
 #include "warehouse/cards/product_labels.h"
 #include "warehouse/cards/product_index_check.h"
+#include "warehouse/cards/product_sum_checks.h"
 #include "warehouse/cards/reference_prices.h"
+#include "warehouse/cards/reservation_recount.h"
 #include "warehouse/cards/reservations.h"
+#include "warehouse/cards/reserved_quantities.h"
+#include "warehouse/cards/stock_card_duplicates.h"
+#include "warehouse/cards/turnover_min_max.h"
+#include "warehouse/cards/unit_checks.h"
 #include "warehouse/cards/unit_picker.h"
 #include "warehouse/cards/work_messages.h"
+#include "warehouse/cards/zero_stock_values.h"
 #include "warehouse/cards/lot_rules.h"
 
 namespace gm::cards {
@@ -80,6 +90,16 @@ void registerCardFunctions(xbase::FunctionTable& table) {
   registerLevelFlagFunctions(table);
   registerProductIndexCheckFunctions(table);
   registerCardCheckFunctions(table);
+  registerProductSumCheckFunctions(table);
+  registerStockCardDuplicateFunctions(table);
+  registerCardPriceCheckFunctions(table);
+  registerUnitCheckFunctions(table);
+  registerZeroStockValueFunctions(table);
+  registerMinMaxFunctions(table);
+  registerCardUtilityFunctions(table);
+  registerReservationRecountFunctions(table);
+  registerReservedQuantityFunctions(table);
+  registerTurnoverMinMaxFunctions(table);
   registerUnitPickerFunctions(table);
 }
 

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/form_reader.h"
@@ -12,6 +13,7 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_search.h"
+#include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/returnable_packages.h"
 #include "warehouse/cards/session_values.h"
@@ -74,8 +76,41 @@ void pkwiuList(const std::string&, Value& value) {
   if (screen::pickList(*console, scope, options) == 1) value = Value(fieldText(*codes, "SWW_KU"));
 }
 
+struct ProductNames {
+  std::string index, name, secondName;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("SWW", r.index); f("NAZWA", r.name); f("NAZWA1", r.secondName);
+  }
+};
+
+// The chosen product's names, for Ctrl+F1 in a stock card's name field,
+// kept in CTRLNAZWA and CTRLNAZWA1 when the register declared them.
+void rememberNames(const Value& index) {
+  if (sessionValue("CTRLNAZWA") == nullptr || !index.isText()) return;
+  catalogue::TableUse products(kProductsTable, "");
+  if (!products) return;
+  catalogue::TableRecords<ProductNames> records(*products);
+  const auto found = records.seek(1, catalogue::padded(index.str(), records.width("SWW")));
+  if (!found) return;
+  setValue("CTRLNAZWA", Value(found->record.name));
+  if (sessionValue("CTRLNAZWA1") != nullptr) setValue("CTRLNAZWA1", Value(found->record.secondName));
+}
+
+// P_CTRL_F1: the remembered names into the stock card's name buffers.
+void namesFromLastLookup() {
+  const Value* name = sessionValue("CTRLNAZWA");
+  const Value* second = sessionValue("CTRLNAZWA1");
+  if (name == nullptr || second == nullptr) return;
+  setValue("R_NAZWA", *name);
+  setValue("R_NAZWA1", *second);
+  if (screen::FormField* field = screen::readFieldNamed("R_NAZWA")) field->get->setValue(*name);
+  if (console::Console* console = console::currentConsole())
+    console->screen().write(8, 8, second->strOr(""), screen::roleAttr(screen::role::Normal));
+}
+
 // Products or stock cards: the search list, or the products' pick list.
-void productLookup(const std::string&, Value& value) {
+void productChoice(const std::string&, Value& value) {
   const bool listStyle = xbase::functions().find("PODPJAK") == nullptr ||
                          xbase::functions().call("PODPJAK", xbase::ValueList{}).logicalOr(true);
   const std::string table = textValue("AKC");
@@ -94,6 +129,13 @@ void productLookup(const std::string&, Value& value) {
   if (std::string(function) == "PODPKC") value = args[0];
   else if (chosen.logicalOr(false))
     if (table::Table* products = tableOfAlias("KC")) value = Value(fieldText(*products, "SWW"));
+}
+
+// Products or stock cards: the search list, or the products' pick list;
+// the names of the product chosen are remembered.
+void productLookup(const std::string& name, Value& value) {
+  productChoice(name, value);
+  rememberNames(value);
 }
 
 // TAB_JM on the unit buffer of the reservations (K_) or of the other
@@ -128,7 +170,7 @@ const std::vector<Branch>& branches() {
   return all;
 }
 
-void lookUp(const std::string& name) {
+void lookUp(const std::string& procedure, const std::string& name) {
   console::Console* console = console::currentConsole();
   if (console == nullptr || name.empty()) return;
   Value* variable = xbase::context().memvars.find(name);
@@ -138,6 +180,8 @@ void lookUp(const std::string& name) {
   Value value = *variable;
   if (value.isDate()) {
     value = Value(xbase::today());
+  } else if (name == "F2" && procedure == "KLAFUN") {
+    value = Value(textValue("MKCMC"));  // the month of the turnover view's filter
   } else {
     for (const Branch& branch : branches()) {
       const bool matches = branch.test == Test::Is ? name == branch.fragment : name.find(branch.fragment) != std::string::npos;
@@ -158,7 +202,15 @@ void lookUp(const std::string& name) {
 
 void registerFieldLookupFunctions(xbase::FunctionTable& table) {
   table.add("HELPA", [](xbase::Args& a) {
-    lookUp(xbase::upperName(std::string(a[2].strOr(""))));
+    lookUp(xbase::upperName(std::string(a[0].strOr(""))), xbase::upperName(std::string(a[2].strOr(""))));
+    return Value();
+  }, xbase::Reach::Program);
+  // Ctrl+F1 reaches here in every field of the family's forms: outside a
+  // stock card's name it is the field lookup.
+  table.add("P_CTRL_F1", [](xbase::Args& a) {
+    const std::string name = xbase::upperName(std::string(a[2].strOr("")));
+    if (name == "R_NAZWA" && textValue("AKC") == "KM") namesFromLastLookup();
+    else lookUp(xbase::upperName(std::string(a[0].strOr(""))), name);
     return Value();
   }, xbase::Reach::Program);
 }

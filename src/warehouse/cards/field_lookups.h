@@ -15,7 +15,8 @@ class FunctionTable;
 
 namespace gm::cards {
 
-// HELPA.
+// HELPA, and P_CTRL_F1 (Ctrl+F1: in a stock card's name field the names
+// of the product the last lookup chose, elsewhere the lookup).
 void registerFieldLookupFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::cards

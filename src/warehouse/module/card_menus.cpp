@@ -21,6 +21,7 @@
 #include "warehouse/cards/card_register.h"
 #include "warehouse/cards/session_values.h"
 #include "warehouse/module/display_widths.h"
+#include "warehouse/module/maintenance_menus.h"
 #include "warehouse/module/module_menus.h"
 
 namespace gm::warehouse {
@@ -98,8 +99,12 @@ int cardMenu(console::Console& console, MenuCall call) {
       }, true));
     const std::string check = numbered(4, "Kontrola kartotek"), repair = numbered(5, "Naprawa kartotek"),
                       deletion = numbered(6, "Kasowanie kartotek"), choice = numbered(7, "Wybór oddziału/zestawu danych");
-    items.push_back(menuItem(check.c_str(), "M_K5", notAvailableAction(), true));
-    items.push_back(hiddenUnless(menuItem(repair.c_str(), "M_K6", notAvailableAction(), false), repairsAllowed()));
+    items.push_back(menuItem(check.c_str(), "M_K5", [&console](bool&, std::string&, int index) {
+      cardCheckMenu(console, {false, 0, 3 + index, 2});
+    }, true));
+    items.push_back(hiddenUnless(menuItem(repair.c_str(), "M_K6", [&console](bool&, std::string&, int index) {
+      cardRepairMenu(console, {false, 0, 3 + index, 2});
+    }, false), repairsAllowed()));
     items.push_back(hiddenUnless(menuItem(deletion.c_str(), "M_K7", [&console](bool&, std::string&, int) {
       const screen::LookupKeys lookups(console.keyboard());
       cards::deleteEmptyStockCards(true);

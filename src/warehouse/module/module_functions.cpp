@@ -3,6 +3,7 @@
 #include "warehouse/module/display_widths.h"
 #include "warehouse/module/document_menus.h"
 #include "warehouse/module/hook_routing.h"
+#include "warehouse/module/maintenance_menus.h"
 #include "warehouse/module/module_menus.h"
 #include "warehouse/module/module_parameters.h"
 #include "warehouse/module/session_hot_keys.h"
@@ -16,6 +17,7 @@ void registerModuleFunctions(xbase::FunctionTable& table) {
   registerModuleParameterFunctions(table);
   registerModuleMenuFunctions(table);
   registerDocumentMenuFunctions(table);
+  registerMaintenanceMenuFunctions(table);
   registerWarehouseAccessFunctions(table);
   registerHotKeyFunctions(table);
 }

@@ -13,6 +13,7 @@
 #include "platform/console/console.h"
 #include "platform/console/headless_backend.h"
 #include "platform/console/keys.h"
+#include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
 #include "support/data_set_builder.h"
 
@@ -90,6 +91,48 @@ TEST(FieldLookups, ACnCodeTheTableLacksIsAddedFromTheFieldCheckOnlyWhenTheUserSa
     EXPECT_EQ(codes, expected);
     EXPECT_EQ(set.dialogs().shown.size(), 1u);
   }
+}
+
+// A date field takes today; the month field of the turnover view's filter
+// takes the warehouse month; a product chosen by Tab leaves its names for
+// Ctrl+F1 in a stock card's name field, which takes them only there.
+TEST(FieldLookups, DatesTheViewMonthAndTheNamesOfTheLastChosenProduct) {
+  testing::DataSetBuilder set;
+  set.parameter("MKCMC", xbase::Value("2403"));
+  set.product({.index = "A1", .name = "Sruba", .secondName = "M6"});
+  console::Console console(std::make_unique<console::HeadlessBackend>());
+  console::ConsoleScope consoleScope(console);
+  xbase::MemvarStore& memvars = set.context().memvars;
+  for (const char* name : {"F2", "R_SWW", "R_NAZWA", "R_NAZWA1", "CTRLNAZWA", "CTRLNAZWA1", "AKC"}) {
+    memvars.declarePublic(name);
+    memvars.assign(name, xbase::Value(""));
+  }
+  memvars.declarePublic("R_DATA");
+  memvars.assign("R_DATA", xbase::Value(xbase::Date::fromYmd(2001, 1, 1)));
+  const auto call = [](const char* function, const char* procedure, const char* variable) {
+    xbase::functions().call(function, {xbase::Value(procedure), xbase::Value(1), xbase::Value(variable)});
+  };
+  const auto text = [&](const char* name) { return std::string(memvars.find(name)->strOr("")); };
+
+  call("HELPA", "GT_KA", "R_DATA");
+  EXPECT_EQ(memvars.find("R_DATA")->date(), xbase::today());
+  call("HELPA", "KLAFUN", "F2");
+  EXPECT_EQ(text("F2"), "2403");
+
+  const xbase::FunctionOverride pick("PODPKC", [](xbase::Args& a) {
+    a.ref(0) = xbase::Value("A1");
+    return xbase::Value(true);
+  });
+  const xbase::FunctionOverride listStyle("PODPJAK", [](xbase::Args&) { return xbase::Value(true); });
+  call("HELPA", "GT_KA", "R_SWW");
+  EXPECT_EQ(text("R_SWW"), "A1");
+  memvars.assign("AKC", xbase::Value("KC"));
+  call("P_CTRL_F1", "GT_KA", "R_NAZWA");
+  EXPECT_EQ(text("R_NAZWA"), "");
+  memvars.assign("AKC", xbase::Value("KM"));
+  call("P_CTRL_F1", "GT_KA", "R_NAZWA");
+  EXPECT_EQ(text("R_NAZWA").substr(0, 5), "Sruba");
+  EXPECT_EQ(text("R_NAZWA1").substr(0, 2), "M6");
 }
 
 }  // namespace

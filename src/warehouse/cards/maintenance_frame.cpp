@@ -1,0 +1,58 @@
+#include "warehouse/cards/maintenance_frame.h"
+
+#include "library/catalogue/dialogs.h"
+#include "library/catalogue/text_utilities.h"
+#include "platform/console/console.h"
+#include "platform/table/work_areas.h"
+#include "platform/xbase/context.h"
+#include "platform/xbase/numbers.h"
+#include "warehouse/cards/card_forms.h"
+#include "warehouse/cards/card_unit.h"
+#include "warehouse/cards/work_messages.h"
+
+namespace gm::cards {
+
+using catalogue::polish;
+
+namespace {
+table::WorkAreas& workAreas() { return xbase::context().extension<table::WorkAreas>(); }
+}  // namespace
+
+LiveRecordsOnly::LiveRecordsOnly() : hidden_(workAreas().hideDeleted()) { workAreas().setHideDeleted(true); }
+LiveRecordsOnly::~LiveRecordsOnly() { workAreas().setHideDeleted(hidden_); }
+
+bool repairMode(const xbase::Value& letter) { return letter.strOr("K") == "N"; }
+
+bool repairAllowed() {
+  if (userRight(2)) return true;
+  tell(" Próba wejścia do funkcji przez osobę nieupoważnioną!!!");
+  return false;
+}
+
+bool repairConfirmed(std::string_view utf8Question) {
+  return catalogue::ask(polish(utf8Question), {"TAK", "NIE"}) == 1;
+}
+
+void tell(std::string_view utf8Text) { catalogue::ask(polish(utf8Text), {}); }
+
+std::string countText(double count, int width) { return xbase::formatNumber(count, width, 0); }
+
+bool changeProductInUnit(std::string_view index, const std::function<bool(ProductCard&, CardStore&)>& change) {
+  CardUnit unit(false);
+  const auto product = unit.valid() ? unit.store().findProduct(index) : std::nullopt;
+  std::optional<ProductCard> locked = product ? unit.store().products().lock(product->recno, false) : std::nullopt;
+  if (!locked || !change(*locked, unit.store())) return false;
+  unit.store().products().update(product->recno, *locked);
+  return unit.commit();
+}
+
+void listFindings(std::span<const std::string> lines, std::string_view utf8Title) {
+  if (lines.empty()) return;
+  WorkMessages messages;
+  if (!messages.valid()) return;
+  for (const std::string& line : lines)
+    if (!messages.add(line)) break;
+  if (console::Console* console = console::currentConsole()) messages.showList(*console, polish(utf8Title));
+}
+
+}  // namespace gm::cards

@@ -1,0 +1,62 @@
+// What the checks and repairs of the card maintenance menus share: the
+// mode letter ("K" check, "N" repair), the right to repair (level 2), the
+// repair's confirmation, the counts in their widths and the list of
+// findings at the end (the work-message list, work_messages.h).
+//
+// Used by card_checks, product_sum_checks, stock_card_duplicates,
+// card_price_check, unit_checks and min_max_stock. Texts are UTF-8 and
+// shown in the program's code page; one thread.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/xbase/value.h"
+
+namespace gm::cards {
+
+class CardStore;
+struct ProductCard;
+
+// SET DELETED ON for a scope, the session's setting put back after: the
+// walks of the checks see no deleted records (a deleted card is blanked,
+// and a blank index would read as a card of its own).
+class LiveRecordsOnly {
+ public:
+  LiveRecordsOnly();
+  ~LiveRecordsOnly();
+  LiveRecordsOnly(const LiveRecordsOnly&) = delete;
+  LiveRecordsOnly& operator=(const LiveRecordsOnly&) = delete;
+
+ private:
+  bool hidden_;
+};
+
+// A repair for "N", a check otherwise.
+bool repairMode(const xbase::Value& letter);
+
+// Whether the user may repair cards (level 2); tells the user when not.
+bool repairAllowed();
+
+// The repair's question answered "TAK".
+bool repairConfirmed(std::string_view utf8Question);
+
+// A message box of one line per ";" with "OK".
+void tell(std::string_view utf8Text);
+
+// A count right-aligned in `width` columns.
+std::string countText(double count, int width);
+
+// The product card of the index changed by `change` under its lock and
+// written as one card unit (card_unit.h); `change` may read the unit's
+// other cards through the store and declines with false. False when the
+// product is missing or not locked, declined, or the unit is not written.
+bool changeProductInUnit(std::string_view index, const std::function<bool(ProductCard&, CardStore&)>& change);
+
+// The lines in the work-message list titled `utf8Title`; nothing when
+// there are none or the list's table cannot be made.
+void listFindings(std::span<const std::string> lines, std::string_view utf8Title);
+
+}  // namespace gm::cards

@@ -1,0 +1,161 @@
+#include "warehouse/cards/product_sum_checks.h"
+
+#include <map>
+
+#include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/table_records.h"
+#include "library/catalogue/text_utilities.h"
+#include "platform/xbase/functions.h"
+#include "platform/xbase/rounding.h"
+#include "warehouse/cards/card_store.h"
+#include "warehouse/cards/maintenance_frame.h"
+#include "warehouse/cards/stock_card_duplicates.h"
+
+namespace gm::cards {
+namespace {
+
+using catalogue::polish;
+using catalogue::trimmed;
+
+constexpr int kByIndex = 1;             // products: SWW
+constexpr int kByIndexAndWarehouse = 2;  // stock cards: SWW + MAGAZYN
+
+// The messages of the sums, in the order of ProductSums.
+constexpr const char* kSumTexts[kProductSums] = {
+    " NIEZGODNE STANY AKTUALNE         ", " NIEZGODNE STANY MIESIĘCZNE       ", " NIEZGODNE PRZYCHODY MIESIĘCZNE",
+    " NIEZGODNE ROZCHODY MIESIĘCZNE",     " NIEZGODNE STANY ROCZNE        ",    " NIEZGODNE PRZYCHODY ROCZNE    ",
+    " NIEZGODNE ROZCHODY ROCZNE     "};
+
+void setSums(ProductCard& product, const ProductSums& sums) {
+  product.stock = sums[0];
+  product.month = {sums[1], sums[2], sums[3]};
+  product.year = {sums[4], sums[5], sums[6]};
+}
+
+bool isGoods(const ProductCard& product) { return product.goods == "T" || trimmed(product.goods).empty(); }
+
+struct IndexEntry {
+  std::string index;
+  std::optional<ProductCard> product;
+  std::vector<StockCard> cards;
+};
+
+// KAKONTR.
+void runProductSumCheck(bool repair) {
+  if (repair) {
+    if (!repairAllowed()) return;
+    if (!repairConfirmed("Funkcja naliczy wielkości w Kartotece Produktów;wg stanu w Kartotekach Magazynowych;"
+                         "i wstawi je do odpowiednich pól w bazie.;Są to pola:;stan na początek roku i m-ca;"
+                         "przychody roczne i m-czne;rozchody roczne i m-czne;stan aktualny;WYKONAĆ ?"))
+      return;
+  }
+  checkStockCardDuplicates(repair);
+  const ProductSumWalk walk = findProductSumDisagreements();
+  if (walk.emptyIndex) {
+    tell("Jest pusty indeks, należy go skasować; funkcja kontroli/naprawy nie zostanie wykonana");
+    return;
+  }
+  const std::vector<bool> repaired = repair ? repairProductSums(walk.findings) : std::vector<bool>{};
+  std::vector<std::string> lines;
+  int found = 0, failures = 0;
+  for (std::size_t i = 0; i < walk.findings.size(); ++i) {
+    const ProductSumFinding& finding = walk.findings[i];
+    if (finding.productMissing) {
+      lines.push_back(finding.index + " KC " + std::string(6, ' ') + " BRAK INDEKSU ");
+      ++found;
+    }
+    for (int sum : finding.sums) {
+      lines.push_back(finding.index + std::string(10, ' ') + polish(kSumTexts[sum]));
+      ++found;
+      if (!repair) continue;
+      lines.push_back(repaired[i] ? "Poprawiono!" : "Nie poprawiono!");
+      if (!repaired[i]) ++failures;
+    }
+  }
+  if (found == 0 && failures == 0) {
+    tell("KARTOTEKI POPRAWNE");
+    return;
+  }
+  std::string summary = "Wykazano błędów:" + countText(found, 5);
+  if (repair) summary += ";Nie udało się poprawić " + countText(failures, 5) + " kartotek";
+  tell(summary);
+  listFindings(lines, "Kontrola stanów KC wg KM");
+}
+
+}  // namespace
+
+ProductSums sumsOnProduct(const ProductCard& p) {
+  return {p.stock, p.month.opening, p.month.receipts, p.month.issues, p.year.opening, p.year.receipts, p.year.issues};
+}
+
+ProductSums sumsOfStockCards(std::span<const StockCard> cards) {
+  ProductSums sums{};
+  for (const StockCard& c : cards) {
+    const ProductSums one{c.stock,           c.month.openingQuantity, c.month.receiptQuantity, c.month.issueQuantity,
+                          c.year.openingQuantity, c.year.receiptQuantity, c.year.issueQuantity};
+    for (int i = 0; i < kProductSums; ++i) sums[i] += one[i];
+  }
+  return sums;
+}
+
+std::vector<int> differingSums(const ProductSums& onProduct, const ProductSums& summed) {
+  std::vector<int> differing;
+  for (int i = 0; i < kProductSums; ++i)
+    if (xbase::xround(onProduct[i], 3) != xbase::xround(summed[i], 3)) differing.push_back(i);
+  return differing;
+}
+
+ProductSumWalk findProductSumDisagreements() {
+  const LiveRecordsOnly live;
+  ProductSumWalk walk;
+  catalogue::TableUse productsUse(kProductsTable, ""), cardsUse(kStockCardsTable, "");
+  if (!productsUse || !cardsUse) return walk;
+  catalogue::TableRecords<ProductCard> products(*productsUse);
+  catalogue::TableRecords<StockCard> cards(*cardsUse);
+  std::map<std::string, IndexEntry> byIndex;  // trimmed index: both tables' widths may differ
+  bool first = true;
+  for (auto& held : products.every(kByIndex, "")) {
+    if (!isGoods(held.record)) continue;
+    if (first && trimmed(held.record.index).empty()) {
+      walk.emptyIndex = true;
+      return walk;
+    }
+    first = false;
+    IndexEntry& entry = byIndex[trimmed(held.record.index)];
+    entry.index = held.record.index;
+    entry.product = std::move(held.record);
+  }
+  for (auto& held : cards.every(kByIndexAndWarehouse, "")) {
+    IndexEntry& entry = byIndex[trimmed(held.record.index)];
+    entry.index = held.record.index;
+    entry.cards.push_back(std::move(held.record));
+  }
+  for (auto& [key, entry] : byIndex) {
+    const ProductSums onProduct = entry.product ? sumsOnProduct(*entry.product) : ProductSums{};
+    std::vector<int> differing = differingSums(onProduct, sumsOfStockCards(entry.cards));
+    if (entry.product && differing.empty()) continue;
+    walk.findings.push_back({entry.index, !entry.product, std::move(differing)});
+  }
+  return walk;
+}
+
+std::vector<bool> repairProductSums(std::span<const ProductSumFinding> findings) {
+  std::vector<bool> repaired;
+  for (const ProductSumFinding& finding : findings) {
+    const std::string index = trimmed(finding.index);
+    repaired.push_back(!finding.productMissing && changeProductInUnit(index, [&](ProductCard& product, CardStore& store) {
+      setSums(product, sumsOfStockCards(store.stockCardsOf(index)));
+      return true;
+    }));
+  }
+  return repaired;
+}
+
+void registerProductSumCheckFunctions(xbase::FunctionTable& table) {
+  table.add("KAKONTR", [](xbase::Args& a) {
+    runProductSumCheck(repairMode(a[0]));
+    return xbase::Value(true);
+  }, xbase::Reach::Program);
+}
+
+}  // namespace gm::cards
