@@ -11,20 +11,32 @@ namespace gm::reports::stock_cards {
 
 namespace {
 
-using ProductMap = std::unordered_map<std::string, cards::ProductCard>;
+using ProductMap = std::unordered_map<std::string, ProductEntry>;
+using xbase::roundHalfAway;
 
 ProductMap selectedProducts(const StockReportOptions& o, const ComputationInputs& in) {
   ProductMap products;
-  in.products([&](const cards::ProductCard& p) {
+  in.products([&](const ProductEntry& entry) {
+    const cards::ProductCard& p = entry.card;
     if (o.productFile && (!o.nameSelected(p) || !o.inRanges({}, p.index, p.unitOfMeasure))) return;
-    products.emplace(p.index, p);
+    products.emplace(p.index, entry);
   });
   return products;
 }
 
-double priceOf(const StockFigure& figure, StockKind kind, double cardPrice) {
-  if (kind == StockKind::Current) return cardPrice;
-  return figure.quantity == 0 ? 0 : xbase::roundHalfAway(figure.value / figure.quantity, 2);
+// The price a report prices a card at: the card price or the product's
+// chosen level.
+double chosenPrice(const StockReportOptions& o, double cardPrice, const cards::ProductCard* product) {
+  if (o.priceLevel < 0) return cardPrice;
+  return product != nullptr ? product->levels[static_cast<std::size_t>(o.priceLevel)] : 0;
+}
+
+double averagePrice(const StockFigure& figure) {
+  return figure.quantity == 0 ? 0 : roundHalfAway(figure.value / figure.quantity, 2);
+}
+
+double vatOf(const ComputationInputs& in, const cards::ProductCard* product) {
+  return product != nullptr && in.vatRate ? in.vatRate(product->vatCode) : 0;
 }
 
 StockLineRow lineOf(std::string warehouse, std::string index, const cards::ProductCard* product) {
@@ -39,27 +51,54 @@ StockLineRow lineOf(std::string warehouse, std::string index, const cards::Produ
   return row;
 }
 
+// Report 6: the price (on the product file with a price level both the net
+// and the gross one), the unit price and its unit.
+void fillPriceList(const StockReportOptions& o, const ComputationInputs& in, const ProductEntry* product,
+                   double price, StockLineRow& row) {
+  const cards::ProductCard* card = product != nullptr ? &product->card : nullptr;
+  row.price = price;
+  if (o.productFile && o.priceLevel >= 0) {
+    const NetAndGross prices = netAndGross(price, o.grossPrice, vatOf(in, card));
+    row.price = prices.net;
+    row.figure2 = prices.gross;
+  }
+  if (product != nullptr) {
+    row.figure3 = product->unitPrice;
+    row.note1 = product->unitPriceOf;
+  }
+}
+
 // The figures of one warehouse card's line.
-void fillCardLine(const StockReportOptions& o, const ComputationInputs& in, const cards::StockCard& card,
-                  const cards::ProductCard* product, StockLineRow& row) {
-  const std::optional<double> atPrice =
-      o.stockKind == StockKind::Current ? std::optional<double>(card.price) : std::nullopt;
-  const StockFigure figure = stockOfKind(card, o.report == '1' ? o.stockKind : StockKind::Current,
-                                         o.report == '1' ? atPrice : std::nullopt, in.valueDecimals);
-  row.price = o.report == '1' ? priceOf(figure, o.stockKind, card.price) : card.price;
-  row.quantity = figure.quantity;
-  row.value = figure.value;
+void fillCardLine(const StockReportOptions& o, const ComputationInputs& in, const StockCardEntry& entry,
+                  const ProductEntry* product, StockLineRow& row) {
+  const cards::StockCard& card = entry.card;
+  const cards::ProductCard* productCard = product != nullptr ? &product->card : nullptr;
+  const double price = chosenPrice(o, card.price, productCard);
+  row.price = price;
+  row.quantity = card.stock;
+  row.value = o.priceLevel < 0 ? card.value : roundHalfAway(price * card.stock, in.valueDecimals);
   switch (o.report) {
-    case '1': row.figure2 = product != nullptr && in.vatRate ? in.vatRate(product->vatCode) : 0; break;
+    case '1': {
+      const bool atLevel = o.priceLevel >= 0;
+      const StockFigure figure =
+          stockOfKind(card, o.stockKind, atLevel ? std::optional<double>(price) : std::nullopt, in.valueDecimals);
+      row.quantity = figure.quantity;
+      row.value = figure.value;
+      row.price = atLevel || o.stockKind == StockKind::Current ? price : averagePrice(figure);
+      row.figure2 = vatOf(in, productCard);
+      break;
+    }
+    case '2': row.date = o.lastMovement(card.lastIssue, card.lastReceipt); break;
     case '3': case '4': {
       const LimitFigures limit = limitFigures(card, o.limitCheck);
       row.quantity = limit.stock;
-      row.value = xbase::roundHalfAway(limit.stock * card.price, in.valueDecimals);
+      row.value = roundHalfAway(limit.stock * card.price, in.valueDecimals);
       row.figure2 = limit.limit;
       row.figure3 = limit.difference;
-      row.value2 = xbase::roundHalfAway(limit.difference * card.price, in.valueDecimals);
+      row.value2 = roundHalfAway(limit.difference * card.price, in.valueDecimals);
       break;
     }
+    case '6': fillPriceList(o, in, product, price, row); break;
     case '8': {
       const ReservationFigures r = reservationFigures(card.stock, cards::reservedForDisplay(card.reserved));
       row.figure2 = r.reserved;
@@ -67,6 +106,10 @@ void fillCardLine(const StockReportOptions& o, const ComputationInputs& in, cons
       row.figure4 = r.missing;
       break;
     }
+    case 'A':
+      row.note1 = card.location;
+      row.note2 = entry.remarks;
+      break;
     case 'G':
       row.quantity = leftFromLastYear(card.year);
       row.figure2 = card.year.openingQuantity;
@@ -78,31 +121,76 @@ void fillCardLine(const StockReportOptions& o, const ComputationInputs& in, cons
 std::vector<StockLineRow> warehouseLines(const StockReportOptions& o, const ComputationInputs& in,
                                          const ProductMap& products) {
   std::vector<StockLineRow> rows;
-  in.stockCards([&](const cards::StockCard& card) {
+  in.stockCards([&](const StockCardEntry& entry) {
+    const cards::StockCard& card = entry.card;
     if (in.admits && !in.admits(card.warehouse)) return;
     const auto found = products.find(card.index);
-    const cards::ProductCard* product = found == products.end() ? nullptr : &found->second;
-    if (!o.inRanges(card.warehouse, card.index, product != nullptr ? product->unitOfMeasure : card.unitOfMeasure) ||
-        !o.lists(card))
-      return;
-    StockLineRow row = lineOf(card.warehouse, card.index, product);
-    fillCardLine(o, in, card, product, row);
+    const ProductEntry* product = found == products.end() ? nullptr : &found->second;
+    const std::string& unit = product != nullptr ? product->card.unitOfMeasure : card.unitOfMeasure;
+    if (!o.inRanges(card.warehouse, card.index, unit) || !o.lists(card)) return;
+    StockLineRow row = lineOf(card.warehouse, card.index, product != nullptr ? &product->card : nullptr);
+    fillCardLine(o, in, entry, product, row);
     rows.push_back(std::move(row));
   });
   return rows;
 }
 
-// A product's line: its warehouse cards summed as one card.
+// A product's warehouse cards summed as one card.
 struct ProductSums {
   double stock = 0, reserved = 0;
   StockFigure kind;
 };
 
+// The figures of a product's line; false when the report leaves it out.
+bool fillProductLine(const StockReportOptions& o, const ComputationInputs& in, const ProductEntry& entry,
+                     const ProductSums& s, StockLineRow& row) {
+  const cards::ProductCard& product = entry.card;
+  const double price = chosenPrice(o, product.price, &product);
+  if (!o.zeroStocks && (o.report == '1' ? s.kind.quantity : s.stock) == 0) return false;
+  row.price = price;
+  row.quantity = s.stock;
+  row.value = roundHalfAway(price * s.stock, in.valueDecimals);
+  switch (o.report) {
+    case '1': {
+      const bool atPrice = o.stockKind == StockKind::Current || !in.stockCards || o.priceLevel >= 0;
+      row.quantity = s.kind.quantity;
+      row.value = atPrice ? roundHalfAway(price * s.kind.quantity, in.valueDecimals) : s.kind.value;
+      row.price = atPrice ? price : averagePrice(s.kind);
+      row.figure2 = vatOf(in, &product);
+      return true;
+    }
+    case '2':
+      row.date = o.lastMovement(product.lastIssue, product.lastReceipt);
+      return o.withoutMovement(product.lastIssue, product.lastReceipt);
+    case '6': fillPriceList(o, in, &entry, price, row); return true;
+    case '8': {
+      const ReservationFigures r = reservationFigures(s.stock, s.reserved);
+      row.value = 0;
+      row.figure2 = r.reserved;
+      row.figure3 = r.free;
+      row.figure4 = r.missing;
+      return o.zeroReservations || r.reserved != 0;
+    }
+    case 'A': {
+      const auto& levels = product.levels;  // CENAZA, CENAHB, CENAH, CENAD, CENAM
+      row.note1 = entry.pkwiu;
+      row.price = levels[0];
+      row.figure2 = levels[3];
+      row.figure3 = marginPercent(levels[3], levels[0]);
+      row.figure4 = levels[2];
+      row.value2 = marginPercent(levels[2], levels[0]);
+      return row.figure3 > o.marginThreshold || row.value2 > o.marginThreshold;
+    }
+    default: return true;
+  }
+}
+
 std::vector<StockLineRow> productLines(const StockReportOptions& o, const ComputationInputs& in,
                                        const ProductMap& products) {
   std::unordered_map<std::string, ProductSums> sums;
   if (in.stockCards) {
-    in.stockCards([&](const cards::StockCard& c) {
+    in.stockCards([&](const StockCardEntry& entry) {
+      const cards::StockCard& c = entry.card;
       if (!products.contains(c.index) || (in.admits && !in.admits(c.warehouse))) return;
       ProductSums& s = sums[c.index];
       const StockFigure f = stockOfKind(c, o.stockKind, std::nullopt, in.valueDecimals);
@@ -113,31 +201,15 @@ std::vector<StockLineRow> productLines(const StockReportOptions& o, const Comput
     });
   }
   std::vector<StockLineRow> rows;
-  for (const auto& [index, product] : products) {
+  for (const auto& [index, entry] : products) {
     const auto found = sums.find(index);
     ProductSums s = found != sums.end() ? found->second : ProductSums{};
     if (!in.stockCards) {
-      s.stock = product.stock;
-      s.kind.quantity = productStockOfKind(product, o.stockKind);
+      s.stock = entry.card.stock;
+      s.kind.quantity = productStockOfKind(entry.card, o.stockKind);
     }
-    if (!o.zeroStocks && (o.report == '1' ? s.kind.quantity : s.stock) == 0) continue;
-    StockLineRow row = lineOf({}, index, &product);
-    if (o.report == '8') {
-      const ReservationFigures r = reservationFigures(s.stock, s.reserved);
-      if (!o.zeroReservations && r.reserved == 0) continue;
-      row.price = product.price;
-      row.quantity = s.stock;
-      row.figure2 = r.reserved;
-      row.figure3 = r.free;
-      row.figure4 = r.missing;
-    } else {
-      const bool current = o.stockKind == StockKind::Current || !in.stockCards;
-      row.quantity = s.kind.quantity;
-      row.value = current ? xbase::roundHalfAway(product.price * s.kind.quantity, in.valueDecimals) : s.kind.value;
-      row.price = current ? product.price : priceOf(s.kind, o.stockKind, product.price);
-      row.figure2 = in.vatRate ? in.vatRate(product.vatCode) : 0;
-    }
-    rows.push_back(std::move(row));
+    StockLineRow row = lineOf({}, index, &entry.card);
+    if (fillProductLine(o, in, entry, s, row)) rows.push_back(std::move(row));
   }
   return rows;
 }
@@ -147,12 +219,28 @@ bool byWarehouseAndIndex(const StockLineRow& a, const StockLineRow& b) {
   return codepage::compare(a.index, b.index) < 0;
 }
 
+// The stock total (report 1 variant 1: one line) or the stock per warehouse
+// (variant 2: one line a warehouse) from the sorted lines per card.
+std::vector<StockLineRow> summed(const std::vector<StockLineRow>& lines, bool perWarehouse) {
+  std::vector<StockLineRow> rows;
+  for (const StockLineRow& line : lines) {
+    if (rows.empty() || (perWarehouse && rows.back().warehouse != line.warehouse)) {
+      rows.emplace_back();
+      if (perWarehouse) rows.back().warehouse = line.warehouse;
+    }
+    rows.back().quantity += line.quantity;
+    rows.back().value += line.value;
+  }
+  if (rows.empty() && !perWarehouse) rows.emplace_back();
+  return rows;
+}
+
 }  // namespace
 
 bool reportComputed(char report, char variant, bool productFile) {
   switch (report) {
-    case '1': return variant == '3';
-    case '8': return true;
+    case '1': return variant == '1' || variant == '3' || (variant == '2' && !productFile);
+    case '2': case '6': case '8': case 'A': return true;
     case '3': case '4': case 'G': return !productFile;
     default: return false;
   }
@@ -162,7 +250,18 @@ std::vector<StockLineRow> computeLines(const StockReportOptions& o, const Comput
   const ProductMap products = selectedProducts(o, in);
   std::vector<StockLineRow> rows = o.productFile ? productLines(o, in, products) : warehouseLines(o, in, products);
   std::sort(rows.begin(), rows.end(), byWarehouseAndIndex);
+  if (o.report == '1' && (o.variant == '1' || o.variant == '2')) return summed(rows, o.variant == '2');
   return rows;
+}
+
+NetAndGross netAndGross(double price, bool gross, double vatRate) {
+  const double factor = 1 + vatRate / 100;
+  if (gross) return {roundHalfAway(price / factor, 2), price};
+  return {price, roundHalfAway(price * factor, 2)};
+}
+
+double marginPercent(double sellingPrice, double purchasePrice) {
+  return sellingPrice == 0 ? 0 : (sellingPrice - purchasePrice) / sellingPrice * 100;
 }
 
 }  // namespace gm::reports::stock_cards

@@ -1,13 +1,14 @@
 // The computation of a stock-card report apart from its layout: from the
 // cards that pass the options to the sorted lines of the work table.
 //
-// Warehouse-card reports give one line per card, by warehouse and index;
-// product-file reports one line per product, by index, its figures summed
-// over the product's warehouse cards the user may see (the product card's
-// own quantities where no warehouse cards are kept). The price is the
-// card price: the current kind prices the stock at it, the other kinds
-// take the cards' own values and print value / quantity as the price (0
-// for no stock).
+// Warehouse-card reports give one line per card, by warehouse and index
+// (the stock per warehouse one line per warehouse); product-file reports
+// one line per product, by index, its figures summed over the product's
+// warehouse cards the user may see (the product card's own quantities
+// where no warehouse cards are kept). The price is the card price or the
+// product's price level chosen: the current kind prices the stock at it,
+// the other kinds with the card price take the cards' own values and print
+// value / quantity as the price (0 for no stock).
 //
 // The walks hand the records over one by one, so the whole table is never
 // held; tests walk vectors. Pure.
@@ -24,12 +25,26 @@
 
 namespace gm::reports::stock_cards {
 
+// A warehouse card with the further fields the reports print.
+struct StockCardEntry {
+  cards::StockCard card;
+  std::string remarks;  // UWAGI
+};
+
+// A product card with the further fields the reports print.
+struct ProductEntry {
+  cards::ProductCard card;
+  std::string pkwiu;         // SWW_KU
+  double unitPrice = 0;      // CENAJP: the price of the unit the price list names
+  std::string unitPriceOf;   // SKROTJP
+};
+
 template <class Record>
 using RecordWalk = std::function<void(const std::function<void(const Record&)>&)>;
 
 struct ComputationInputs {
-  RecordWalk<cards::ProductCard> products;
-  RecordWalk<cards::StockCard> stockCards;  // empty: no warehouse cards are kept
+  RecordWalk<ProductEntry> products;
+  RecordWalk<StockCardEntry> stockCards;  // empty: no warehouse cards are kept
   std::function<bool(std::string_view warehouse)> admits;  // empty: every warehouse
   std::function<double(std::string_view vatCode)> vatRate;  // empty: 0
   int valueDecimals = 2;  // A_ROU
@@ -39,5 +54,16 @@ struct ComputationInputs {
 bool reportComputed(char report, char variant, bool productFile);
 
 std::vector<StockLineRow> computeLines(const StockReportOptions& options, const ComputationInputs& inputs);
+
+// Report 6: the net and the gross price of a price that is one of them.
+struct NetAndGross {
+  double net = 0, gross = 0;
+  friend bool operator==(const NetAndGross&, const NetAndGross&) = default;
+};
+NetAndGross netAndGross(double price, bool gross, double vatRate);
+
+// Report A on the product file: the margin of a selling price over the
+// purchase price, in percent of the selling price (0 for no price).
+double marginPercent(double sellingPrice, double purchasePrice);
 
 }  // namespace gm::reports::stock_cards

@@ -1,6 +1,7 @@
 #include "warehouse/reports/stock_cards/stock_report_options.h"
 
 #include "library/catalogue/text_utilities.h"
+#include "platform/codepage/pl852.h"
 #include "platform/codepage/unicode.h"
 #include "platform/xbase/context.h"
 #include "warehouse/cards/stock_formulas.h"
@@ -53,6 +54,21 @@ StockReportOptions StockReportOptions::fromSession() {
   o.zeroStocks = sessionFlag("A_STAN0");
   o.zeroReservations = sessionText("A_REZ0", "T").starts_with("T");
   o.limitCheck = static_cast<LimitCheck>(sessionNumber("A_LIMIT", 0));
+  o.priceLevel = priceLevelOf(sessionText("CENAW", "cenaakt"));
+  if (o.priceLevel < 0) {
+    o.priceName = "Kartotekowa";
+  } else {
+    const std::string number(1, "12346"[o.priceLevel]);
+    o.priceName = trimmedSession("MKCCENA" + number);
+    o.grossPrice = trimmedSession("MKCPOBC" + number) == "T";
+  }
+  o.movement = sessionNumber("N_RUCH", 3);
+  if (const xbase::Value* day = xbase::context().memvars.find("E_DATA1"); day != nullptr && day->isDate())
+    o.sinceDay = day->date();
+  o.locationMask = sessionText("F_LOK");
+  o.marginThreshold = xbase::context().memvars.find("NMARZA") != nullptr
+                          ? xbase::context().memvars.find("NMARZA")->numOr(0)
+                          : 0;
   return o;
 }
 
@@ -80,12 +96,35 @@ bool StockReportOptions::lists(const cards::StockCard& card) const {
       if (!zeroReservations && cards::reservedForDisplay(card.reserved) == 0) return false;
       return zeroStocks || card.stock != 0;
     case 'G': return card.year.openingQuantity > 0 && (zeroStocks || card.stock != 0);
+    case '2':
+      return (zeroStocks || card.stock != 0) && withoutMovement(card.lastIssue, card.lastReceipt);
+    case 'A': return (zeroStocks || card.stock != 0) && maskMatches(card.location, locationMask);
     case '1':
       if (zeroStocks) return true;
       if (variant == '4') return anyStockFigure(card);
       return stockOfKind(card, stockKind, std::nullopt, 2).quantity != 0;
     default: return zeroStocks || card.stock != 0;
   }
+}
+
+bool StockReportOptions::withoutMovement(xbase::Date lastIssue, xbase::Date lastReceipt) const {
+  if (sinceDay.empty()) return true;
+  if (movement != 2 && !(lastIssue < sinceDay)) return false;
+  return movement < 2 || lastReceipt < sinceDay;
+}
+
+xbase::Date StockReportOptions::lastMovement(xbase::Date lastIssue, xbase::Date lastReceipt) const {
+  if (movement == 1) return lastIssue;
+  if (movement == 2) return lastReceipt;
+  return lastReceipt < lastIssue ? lastIssue : lastReceipt;
+}
+
+int priceLevelOf(std::string_view expression) {
+  static constexpr std::string_view kLevels[] = {"kc->cenaza", "kc->cenahb", "kc->cenah", "kc->cenad", "kc->cenam"};
+  const std::string lowered = codepage::lower(text_rule::trimmed(expression));
+  for (int level = 0; level < 5; ++level)
+    if (lowered == kLevels[level]) return level;
+  return -1;
 }
 
 std::vector<std::string> describe(const StockReportOptions& o, const std::string& currencyName, int warehouseWidth,

@@ -18,11 +18,11 @@ namespace {
 
 // The fields the reports read: a card is decoded only as far as they need.
 struct ReportedStockCard {
-  cards::StockCard card;
+  StockCardEntry card;
 
   template <class Self, class Field>
   static void fields(Self& r, Field&& f) {
-    cards::StockCard& c = r.card;
+    cards::StockCard& c = r.card.card;
     f("MAGAZYN", c.warehouse); f("SWW", c.index); f("STANAKT", c.stock); f("WARTAKT", c.value);
     f("CENAAKT", c.price); f("STANM_IL", c.month.openingQuantity); f("STANM_WAR", c.month.openingValue);
     f("PRZYM_IL", c.month.receiptQuantity); f("PRZYM_WAR", c.month.receiptValue);
@@ -33,19 +33,24 @@ struct ReportedStockCard {
     f("REZPROD", c.reserved.production); f("REZUM", c.reserved.contracts);
     f("REZFD", c.reserved.deliveries); f("REZPZ", c.reserved.receipts);
     f("JEDNMIARY", c.unitOfMeasure); f("STANMIN", c.minimum); f("STANMAX", c.maximum);
+    f("DATAPRZY", c.lastReceipt); f("DATAROZ", c.lastIssue); f("LOKALIZ", c.location);
+    f("UWAGI", r.card.remarks);
   }
 };
 
 struct ReportedProduct {
-  cards::ProductCard card;
+  ProductEntry card;
 
   template <class Self, class Field>
   static void fields(Self& r, Field&& f) {
-    cards::ProductCard& p = r.card;
+    cards::ProductCard& p = r.card.card;
     f("SWW", p.index); f("NAZWA", p.name); f("NAZWA1", p.secondName); f("TOWAR", p.goods);
     f("JEDNMIARY", p.unitOfMeasure); f("K_VAT", p.vatCode); f("STANAKT", p.stock); f("CENAAKT", p.price);
     f("STANM_IL", p.month.opening); f("PRZYM_IL", p.month.receipts); f("ROZM_IL", p.month.issues);
     f("STANR_IL", p.year.opening);
+    f("CENAZA", p.levels[0]); f("CENAHB", p.levels[1]); f("CENAH", p.levels[2]); f("CENAD", p.levels[3]);
+    f("CENAM", p.levels[4]); f("DATAPRZY", p.lastReceipt); f("DATAROZ", p.lastIssue);
+    f("SWW_KU", r.card.pkwiu); f("CENAJP", r.card.unitPrice); f("SKROTJP", r.card.unitPriceOf);
   }
 };
 
@@ -104,6 +109,13 @@ bool runStockReport(const StockReportOptions& options) {
   return true;
 }
 
+StockLineRow stockTotal(const StockReportOptions& options) {
+  table::Table* products = cards::tableOfAlias("KC");
+  if (products == nullptr) return {};
+  const std::vector<StockLineRow> lines = computeFromTables(options, *products);
+  return lines.empty() ? StockLineRow{} : lines.front();
+}
+
 void closeStockWorkTable(const StockReportOptions& options, bool erase) {
   closeNamedWorkTable(workTableAlias(options), erase);
 }
@@ -117,7 +129,8 @@ std::vector<catalogue::FieldPattern> workTableFields(int indexWidth, int warehou
   };
   return {text("MAGAZYN", warehouseWidth), text("SWW", indexWidth), text("NAZWA", 40), text("NAZWA1", 40),
           text("JEDNMIARY", 6), number("CENA", 4), number("ILOSC", 4), number("WARTOSC", 3),
-          number("ILOSC2", 4), number("ILOSC3", 4), number("ILOSC4", 4), number("WARTOSC2", 3)};
+          number("ILOSC2", 4), number("ILOSC3", 4), number("ILOSC4", 4), number("WARTOSC2", 3),
+          text("OPIS1", 40), text("OPIS2", 40), catalogue::FieldPattern{"DATA", 'D', 8, 0, {}}};
 }
 
 }  // namespace gm::reports::stock_cards

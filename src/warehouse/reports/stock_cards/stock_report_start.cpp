@@ -1,5 +1,6 @@
 #include "warehouse/reports/stock_cards/stock_report_start.h"
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/reports/report_layouts.h"
 #include "warehouse/reports/report_session.h"
+#include "warehouse/reports/report_page.h"
+#include "warehouse/reports/stock_cards/stock_report_columns.h"
 #include "warehouse/reports/stock_cards/stock_report_layouts.h"
 #include "warehouse/reports/stock_cards/stock_report_computation.h"
 #include "warehouse/reports/stock_cards/stock_report_form.h"
@@ -37,9 +40,10 @@ using xbase::Value;
 std::string pl(const char* utf8) { return codepage::pl852(utf8); }
 
 // The report values the start declares and the end releases.
-const char* const kReportValues[] = {"WZEST", "WWERS", "F_MAG_O", "F_MAG_D", "A_SWW1", "A_SWW2", "A_SWWX",
-                                     "MSWX",  "F_JEDN", "A_NAZWA1", "A_NAZWA2", "A_RODZST", "A_STAN0",
-                                     "A_REZ0", "A_LIMIT", "BSUMR", "BSUMM", "BLP", "B_MAG"};
+const char* const kReportValues[] = {"WZEST",    "WWERS",    "F_MAG_O",  "F_MAG_D", "A_SWW1", "A_SWW2",
+                                     "A_SWWX",   "MSWX",     "F_JEDN",   "A_NAZWA1", "A_NAZWA2", "A_RODZST",
+                                     "A_STAN0",  "A_REZ0",   "A_LIMIT",  "CENAW",   "N_RUCH", "E_DATA1",
+                                     "F_LOK",    "NMARZA"};
 
 Value arrayOf(const std::vector<std::string>& texts) {
   xbase::ValueList items;
@@ -62,6 +66,12 @@ void declareDefaults() {
   assignPublic("A_STAN0", Value(sessionText("MEMSTAN0", "N").starts_with("T")));
   assignPublic("A_REZ0", Value(true));
   assignPublic("A_LIMIT", Value(0));
+  assignPublic("CENAW", Value("cenaakt"));
+  assignPublic("N_RUCH", Value(3));
+  const int year = 2000 + std::atoi(sessionText("MKCMC", "0001").substr(0, 2).c_str());
+  assignPublic("E_DATA1", Value(xbase::Date::fromYmd(year, 1, 1)));
+  assignPublic("F_LOK", Value("??????"));
+  assignPublic("NMARZA", Value(0.0));
 }
 
 void releaseValues() {
@@ -107,6 +117,19 @@ std::optional<char> chooseVariant(console::Console& console, char report, const 
   return items[static_cast<std::size_t>(chosen - 1)].variant;
 }
 
+// Report 1 variant 1 on screen: the whole stock's value and quantity in a
+// message; the report then ends.
+void showStockTotal(const StockReportOptions& options) {
+  const StockLineRow total = stockTotal(options);
+  const ReportPictures pictures = ReportPictures::forOutput(true);
+  const std::string value = valueCell(total.value, pictures, valuesHidden()).str();
+  const std::string quantity = pictured(total.quantity, pictures.quantity, pictures.quantityWidth);
+  catalogue::ask(stockTotalLabel(options.stockKind) + text_rule::trimmed(value) + ";Cena:" + options.priceName +
+                     ";Stan:" + text_rule::trimmed(quantity),
+                 {});
+  cancel();
+}
+
 void startReport() {
   console::Console* console = console::currentConsole();
   if (console == nullptr) return cancel();
@@ -128,7 +151,9 @@ void startReport() {
     assignPublic("WZEST", Value(std::string(1, report)));
     assignPublic("WWERS", Value(std::string(1, *variant)));
     if (!readOptionForm(*console, report, *variant, setting)) continue;
-    if (!runStockReport(StockReportOptions::fromSession())) return cancel();
+    const StockReportOptions options = StockReportOptions::fromSession();
+    if (report == '1' && *variant == '1' && setting.output == Output::Screen) return showStockTotal(options);
+    if (!runStockReport(options)) return cancel();
     return;
   }
 }
@@ -140,6 +165,7 @@ class ReportScope {
  public:
   ReportScope() : areas_(xbase::context().extension<table::WorkAreas>()) {}
   ~ReportScope() {
+    forgetStockLayouts();
     if (xbase::context().memvars.find("WZEST") != nullptr)
       closeStockWorkTable(StockReportOptions::fromSession(), sessionFlag("MEMWYDR"));
     releaseValues();

@@ -4,6 +4,7 @@
 
 #include "platform/codepage/unicode.h"
 #include "warehouse/reports/stock_cards/stock_figures.h"
+#include "warehouse/reports/stock_cards/stock_report_computation.h"
 #include "warehouse/reports/stock_cards/stock_report_menu.h"
 #include "warehouse/reports/stock_cards/stock_report_options.h"
 
@@ -134,6 +135,47 @@ TEST(StockReportOptions, FilterBlockDescribesTheSelection) {
   o.report = '1';
   o.zeroStocks = true;
   EXPECT_EQ(describe(o, "PLN", 3, 20).front(), "Waluta: PLN");
+}
+
+TEST(StockReportOptions, NoMovementLooksAtTheChosenMovements) {
+  const xbase::Date day = xbase::Date::fromYmd(2026, 6, 1), before = xbase::Date::fromYmd(2026, 5, 1),
+                    after = xbase::Date::fromYmd(2026, 7, 1);
+  struct Case {
+    int movement;
+    xbase::Date lastIssue, lastReceipt;
+    bool without;
+    xbase::Date shown;
+  } cases[] = {{1, before, after, true, before},   {1, after, before, false, after},
+               {2, after, before, true, before},   {2, before, after, false, after},
+               {3, before, before, true, before},  {3, before, after, false, after},
+               {3, {}, {}, true, {}}};
+  StockReportOptions o;
+  o.sinceDay = day;
+  for (const Case& c : cases) {
+    o.movement = c.movement;
+    EXPECT_EQ(o.withoutMovement(c.lastIssue, c.lastReceipt), c.without) << c.movement;
+    EXPECT_EQ(o.lastMovement(c.lastIssue, c.lastReceipt), c.shown) << c.movement;
+  }
+  o.sinceDay = {};
+  EXPECT_TRUE(o.withoutMovement(after, after)) << "without a day every card counts";
+}
+
+TEST(StockReportFigures, NetAndGrossPricesAndMargins) {
+  EXPECT_EQ(netAndGross(123, true, 23), (NetAndGross{100, 123}));
+  EXPECT_EQ(netAndGross(100, false, 23), (NetAndGross{100, 123}));
+  EXPECT_EQ(netAndGross(10, true, 0), (NetAndGross{10, 10}));
+  EXPECT_EQ(netAndGross(9.99, false, 8), (NetAndGross{9.99, 10.79}));
+  EXPECT_DOUBLE_EQ(marginPercent(100, 80), 20);
+  EXPECT_DOUBLE_EQ(marginPercent(0, 80), 0) << "no selling price, no margin";
+  EXPECT_DOUBLE_EQ(marginPercent(50, 60), -20);
+}
+
+TEST(StockReportOptions, PriceLevelsByTheirExpression) {
+  EXPECT_EQ(priceLevelOf("cenaakt"), -1);
+  EXPECT_EQ(priceLevelOf("KC->cenaza"), 0);
+  EXPECT_EQ(priceLevelOf("kc->CENAD "), 3);
+  EXPECT_EQ(priceLevelOf("KC->cenam"), 4);
+  EXPECT_EQ(priceLevelOf("anything"), -1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "library/catalogue/open_api.h"
 #include "library/output/print_target.h"
@@ -27,6 +28,10 @@ namespace {
 
 using xbase::Value;
 
+struct Day {
+  int year = 0, month = 0, day = 0;
+};
+
 class StockReportPrint : public ::testing::Test {
  protected:
   StockReportPrint() {
@@ -40,9 +45,9 @@ class StockReportPrint : public ::testing::Test {
     set.rateCode("V23", 23);
     set.parameter("MEMIL1", Value("9999999.999")).parameter("MEMWAR1", Value("99999999.99"));
     set.parameter("MEMGR1", Value("9999999.99"));
-    card("  1", "A1", 10, 2.5, 0, 0);
+    card("  1", "A1", 10, 2.5, 0, 0, {2026, 5, 1}, "R1");
     card("  1", "B2", 0, 4, 0, 0);
-    card("  2", "A1", 4, 2.5, 6, 1);
+    card("  2", "A1", 4, 2.5, 6, 1, {2026, 7, 1}, "R2");
     card("  2", "B2", 3, 4, 0, 5);
   }
 
@@ -56,8 +61,11 @@ class StockReportPrint : public ::testing::Test {
     set.product(p);
   }
 
-  void card(const char* warehouse, const char* index, double stock, double price, double minimum, double reserved) {
+  void card(const char* warehouse, const char* index, double stock, double price, double minimum, double reserved,
+            Day lastIssue = {}, const char* location = "") {
     cards::StockCard c;
+    if (lastIssue.year != 0) c.lastIssue = xbase::Date::fromYmd(lastIssue.year, lastIssue.month, lastIssue.day);
+    c.location = location;
     c.warehouse = warehouse;
     c.index = index;
     c.stock = stock;
@@ -81,6 +89,29 @@ class StockReportPrint : public ::testing::Test {
     output::printReport({"Raport", "KA", {}});
     EXPECT_TRUE(output::endOutputToFile());
     return testing::printFileLines(set.root() + "/RAPORT.PRN");
+  }
+
+  // A product with its price levels and PKWiU code, beside the fixture's.
+  struct ProductWithCode {
+    cards::ProductCard card;
+    std::string pkwiu;
+
+    template <class Self, class Field>
+    static void fields(Self& r, Field&& f) {
+      cards::ProductCard::fields(r.card, f);
+      f("SWW_KU", r.pkwiu);
+    }
+  };
+  void pricedProduct(const char* index, std::array<double, cards::kPriceLevels> levels, const char* pkwiu) {
+    ProductWithCode p;
+    p.card.index = index;
+    p.card.name = index;
+    p.card.goods = "T";
+    p.card.unitOfMeasure = "szt";
+    p.card.vatCode = "23";
+    p.card.levels = levels;
+    p.pkwiu = pkwiu;
+    set.append(cards::kProductsTable, p);
   }
 
   static std::vector<std::string> containing(const std::vector<std::string>& lines, std::string_view text) {
@@ -177,6 +208,90 @@ TEST_F(StockReportPrint, EscInTheReportMenuCancels) {
   xbase::functions().call("WYDKART", xbase::ValueList{Value("KC")});
   ASSERT_FALSE(screens.empty());
   EXPECT_EQ(screens.back().find("Stany dla indeksów"), std::string::npos);
+}
+
+TEST_F(StockReportPrint, NoIssueSinceADayPerWarehouse) {
+  set.parameter("E_DATA1", Value(xbase::Date::fromYmd(2026, 6, 1))).parameter("N_RUCH", Value(1));
+  const std::vector<std::string> lines = print("KM", "2", "1");
+  EXPECT_EQ(containing(lines, "Towary nie wykazujące rozchodu od dnia 01.06.2026").size(), 1u);
+  const std::vector<std::string> a1 = containing(lines, "A1 ");
+  ASSERT_EQ(a1.size(), 1u) << "warehouse 2 issued A1 after the day";
+  EXPECT_NE(a1[0].find("01.05.26"), std::string::npos) << a1[0];
+  ASSERT_EQ(containing(lines, "B2 ").size(), 1u) << "never issued; the zero stock is left out";
+  const std::vector<std::string> total = containing(lines, "OGÓŁEM:");
+  ASSERT_EQ(total.size(), 1u);
+  EXPECT_NE(total[0].find("13.000"), std::string::npos) << total[0];
+  EXPECT_NE(total[0].find("37.00"), std::string::npos) << total[0];
+  EXPECT_EQ(containing(lines, "Razem magazyn   1:").size(), 1u);
+}
+
+TEST_F(StockReportPrint, StockPerWarehouse) {
+  const std::vector<std::string> perWarehouse = print("KM", "1", "2");
+  EXPECT_EQ(containing(perWarehouse, "Stany sumaryczne magazynów").size(), 1u);
+  const std::vector<std::string> second = containing(perWarehouse, "  2 ");
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_NE(second[0].find("7.000"), std::string::npos) << second[0];
+  EXPECT_NE(second[0].find("22.00"), std::string::npos) << second[0];
+  EXPECT_NE(containing(perWarehouse, "OGÓŁEM:").at(0).find("47.00"), std::string::npos);
+}
+
+TEST_F(StockReportPrint, StockTotalOfTheWarehouseCards) {
+  const std::vector<std::string> whole = print("KM", "1", "1");
+  const std::vector<std::string> value = containing(whole, "Wartość aktualna ogółem: ");
+  ASSERT_EQ(value.size(), 1u);
+  EXPECT_NE(value[0].find("47.00"), std::string::npos) << value[0];
+  const std::vector<std::string> quantity = containing(whole, "Stan ogółem: ");
+  ASSERT_EQ(quantity.size(), 1u);
+  EXPECT_NE(quantity[0].find("17.000"), std::string::npos) << quantity[0];
+  const auto columns = [](const std::string& utf8) {
+    return std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  };
+  EXPECT_EQ(columns(quantity[0]), columns(value[0])) << "the quantity ends under the value";
+  EXPECT_EQ(containing(whole, "KONIEC ZESTAWIENIA").size(), 1u);
+}
+
+TEST_F(StockReportPrint, PriceListTakesTheNetOfAGrossLevel) {
+  pricedProduct("C3", {0, 0, 0, 123, 0}, "");
+  set.stockCard([] {
+    cards::StockCard c;
+    c.warehouse = "  1";
+    c.index = "C3";
+    c.stock = 1;
+    return c;
+  }());
+  set.parameter("CENAW", Value("KC->cenad")).parameter("MKCPOBC4", Value("T")).parameter("MKCCENA4", Value("Detal"));
+  const std::vector<std::string> lines = print("KC", "6", "1");
+  EXPECT_EQ(containing(lines, "Cennik -cena: Detal").size(), 1u);
+  const std::vector<std::string> c3 = containing(lines, "C3 ");
+  ASSERT_EQ(c3.size(), 1u);
+  EXPECT_NE(c3[0].find("100.00"), std::string::npos) << c3[0];
+  EXPECT_NE(c3[0].find("123.00"), std::string::npos) << c3[0];
+}
+
+TEST_F(StockReportPrint, MarginsAboveTheThresholdOnly) {
+  pricedProduct("C3", {80, 0, 90, 100, 0}, "10.11.12");
+  pricedProduct("D4", {95, 0, 100, 100, 0}, "");
+  set.parameter("NMARZA", Value(15.0)).parameter("A_STAN0", Value("T"));
+  set.parameter("MKCCENA1", Value("Zakup")).parameter("MKCCENA3", Value("Hurt")).parameter("MKCCENA4", Value("Detal"));
+  const std::vector<std::string> lines = print("KC", "A", "1");
+  EXPECT_EQ(containing(lines, "Ceny i marże Detal i Hurt").size(), 1u);
+  EXPECT_EQ(containing(lines, "Marża większa od  15,00").size(), 1u);
+  const std::vector<std::string> c3 = containing(lines, "C3 ");
+  ASSERT_EQ(c3.size(), 1u);
+  EXPECT_NE(c3[0].find("10.11.12"), std::string::npos) << c3[0];
+  EXPECT_NE(c3[0].find("20,00"), std::string::npos) << c3[0];
+  EXPECT_NE(c3[0].find("11,11"), std::string::npos) << c3[0];
+  EXPECT_TRUE(containing(lines, "D4 ").empty()) << "a margin of 5 %";
+  EXPECT_TRUE(containing(lines, "A1 ").empty()) << "no prices, no margin";
+}
+
+TEST_F(StockReportPrint, LocationsThroughTheirMask) {
+  set.parameter("F_LOK", Value("R1????"));
+  const std::vector<std::string> lines = print("KM", "A", "1");
+  const std::vector<std::string> a1 = containing(lines, "A1 ");
+  ASSERT_EQ(a1.size(), 1u);
+  EXPECT_NE(a1[0].find("R1"), std::string::npos) << a1[0];
+  EXPECT_TRUE(containing(lines, "OGÓŁEM:").empty()) << "no totals";
 }
 
 }  // namespace
