@@ -9,6 +9,7 @@
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/open_api.h"
 #include "library/output/output_chooser.h"
+#include "library/output/output_path.h"
 #include "library/screen/form_reader.h"
 #include "library/screen/frame.h"
 #include "library/screen/light_bar_menu.h"
@@ -83,7 +84,9 @@ void cancel() { xbase::context().memvars.assign("TWYB", Value("R")); }
 MenuSetting menuSetting() {
   MenuSetting setting;
   setting.productFile = text_rule::trimmed(sessionText("AKC")) == "KC";
-  setting.output = sessionText("T") == "E" ? Output::Screen : Output::Printer;
+  setting.output = output::OutputPath::current().exportSink() != nullptr ? Output::Spreadsheet
+                   : sessionText("T") == "E"                            ? Output::Screen
+                                                                        : Output::Printer;
   setting.priceName3 = text_rule::trimmed(sessionText("MKCCENA3"));
   setting.priceName4 = text_rule::trimmed(sessionText("MKCCENA4"));
   return setting;
@@ -203,8 +206,6 @@ Value cardReports(xbase::Args& args) {
   if (!openCardTables(kind)) return Value();
   output::ChooserRequest request = output::ChooserRequest::fromPrivates();
   request.report.name = pl(kind == "KM" ? "Kartoteka Magazynowa" : "Kartoteka Produktów");
-  request.hideSpreadsheet = true;
-  request.hideXml = true;
   output::chooseOutput(request);
   return Value();
 }

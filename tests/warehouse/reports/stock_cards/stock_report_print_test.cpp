@@ -20,6 +20,7 @@
 #include "support/data_set_builder.h"
 #include "support/file_contents.h"
 #include "support/print_file_lines.h"
+#include "library/output/file_exports.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/reports/stock_cards/stock_report_run.h"
 
@@ -76,8 +77,9 @@ class StockReportPrint : public ::testing::Test {
     set.stockCard(c);
   }
 
-  // The report chosen with these session values, printed; its lines.
-  std::vector<std::string> print(const char* table, const char* report, const char* variant) {
+  // The report chosen with these session values, run by `run`.
+  template <class Run>
+  void chosen(const char* table, const char* report, const char* variant, Run&& run) {
     EXPECT_TRUE(catalogue::openTable(cards::kStockCardsTable, ""));
     EXPECT_TRUE(catalogue::openTable(cards::kProductsTable, ""));
     set.parameter("AKC", Value(table)).parameter("WZEST", Value(report)).parameter("WWERS", Value(variant));
@@ -85,10 +87,56 @@ class StockReportPrint : public ::testing::Test {
       if (!runStockReport(StockReportOptions::fromSession())) xbase::context().memvars.assign("TWYB", Value("R"));
       return Value();
     });
-    EXPECT_TRUE(output::directOutputToFile("RAPORT.PRN", false));
-    output::printReport({"Raport", "KA", {}});
-    EXPECT_TRUE(output::endOutputToFile());
+    run();
+  }
+
+  // The report printed into a print file; its lines.
+  std::vector<std::string> print(const char* table, const char* report, const char* variant) {
+    chosen(table, report, variant, [] {
+      EXPECT_TRUE(output::directOutputToFile("RAPORT.PRN", false));
+      output::printReport({"Raport", "KA", {}});
+      EXPECT_TRUE(output::endOutputToFile());
+    });
     return testing::printFileLines(set.root() + "/RAPORT.PRN");
+  }
+
+  // The report exported to CSV with ";", read back as rows of cells.
+  std::vector<std::vector<std::string>> csvRows(const char* table, const char* report, const char* variant) {
+    output::CsvExport sink(';', false);
+    chosen(table, report, variant, [&] { output::runReportInto({"Raport", "KA", {}}, sink); });
+    return readCsv(sink.bytes(), ';');
+  }
+
+  // A reader of quoted CSV: a quoted cell may hold the separator and
+  // doubled quotes; rows end in CR LF.
+  static std::vector<std::vector<std::string>> readCsv(const std::string& bytes, char separator) {
+    std::vector<std::vector<std::string>> rows(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const char c = bytes[i];
+      std::string& cell = rows.back().back();
+      if (quoted) {
+        if (c == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"') {
+          cell += '"';
+          ++i;
+        } else if (c == '"') {
+          quoted = false;
+        } else {
+          cell += c;
+        }
+      } else if (c == '"') {
+        quoted = true;
+      } else if (c == separator) {
+        rows.back().emplace_back();
+      } else if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+        rows.emplace_back(1);
+        ++i;
+      } else {
+        cell += c;
+      }
+    }
+    rows.pop_back();  // after the last line end
+    return rows;
   }
 
   // A product with its price levels and PKWiU code, beside the fixture's.
@@ -292,6 +340,23 @@ TEST_F(StockReportPrint, LocationsThroughTheirMask) {
   ASSERT_EQ(a1.size(), 1u);
   EXPECT_NE(a1[0].find("R1"), std::string::npos) << a1[0];
   EXPECT_TRUE(containing(lines, "OGÓŁEM:").empty()) << "no totals";
+}
+
+TEST_F(StockReportPrint, SpreadsheetRowsReadBackAsTheirCells) {
+  const std::vector<std::vector<std::string>> rows = csvRows("KM", "1", "3");
+  const std::vector<std::string> first{"1.", "A1", codepage::recode(codepage::pl852("Śruba"), codepage::CodePage::Pl852,
+                                                                     codepage::CodePage::Windows1250),
+                                       "szt", "2.50", "10.000", "25.00", "23.0"};
+  EXPECT_NE(std::find(rows.begin(), rows.end(), first), rows.end());
+  const auto total = std::find_if(rows.begin(), rows.end(), [](const std::vector<std::string>& row) {
+    return row.front() == "OG\xD3\xA3" "EM:";
+  });
+  ASSERT_NE(total, rows.end());
+  EXPECT_EQ(total->at(total->size() - 3), "17.000");
+  EXPECT_EQ(total->at(total->size() - 2), "47.00");
+  EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const std::vector<std::string>& row) {
+    return row.front().starts_with("Filtr") || row.front().starts_with("Str.");
+  })) << "headers are not rows of the file";
 }
 
 }  // namespace
