@@ -3,6 +3,7 @@
 #include <map>
 
 #include "library/catalogue/record_map.h"
+#include "library/catalogue/status_line.h"
 #include "library/session/session_user.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
@@ -100,7 +101,12 @@ std::string workTableAlias(const StockReportOptions& options) {
 bool runStockReport(const StockReportOptions& options) {
   table::Table* products = cards::tableOfAlias("KC");
   if (products == nullptr) return false;
-  const std::vector<StockLineRow> lines = computeFromTables(options, *products);
+  std::vector<StockLineRow> lines;
+  {
+    const catalogue::BottomRowGuard bottomRow;
+    catalogue::showStatus("Przygotowanie danych do wydruku");
+    lines = computeFromTables(options, *products);
+  }
   const std::string alias = workTableAlias(options);
   table::Table* work = openNamedWorkTable(alias + "_" + userSuffix() + ".DBF", alias,
                                           workTableFields(sessionNumber("DL_S", 15), sessionNumber("DL_MG", 3)));
