@@ -39,6 +39,8 @@ std::string stockKindTitle(StockKind kind) {
   return {};
 }
 
+std::string dayText(xbase::Date day) { return xbase::dateText(xbase::Value(day), "dd.mm.yyyy"); }
+
 std::string cardTable(const StockReportOptions& o) {
   return pl(o.productFile ? "z Kartoteki Produktów" : "z Kartoteki Magazynowej");
 }
@@ -118,6 +120,11 @@ void addReportColumns(const StockReportOptions& o, const ColumnSetting& s, std::
       columns.push_back(amount(pl("Marża"), 7, Figure::Figure3, Picture::Margin));
       columns.push_back(amount("Cena " + priceName(3), price, Figure::Figure4, Picture::Price));
       columns.push_back(amount(pl("Marża"), 7, Figure::Value2, Picture::Margin));
+      break;
+    case 'E':
+      columns.push_back(amount(pl("Ilość"), quantity, Figure::Quantity, Picture::Quantity));
+      columns.push_back(text("J.M.", 6, Cell::Unit));
+      columns.push_back(amount(pl("Wartość"), value, Figure::Value, Picture::Value, true));
       break;
     case 'G':
       columns.push_back(amount(pl("Ilość"), quantity, Figure::Quantity, Picture::Quantity));
@@ -238,7 +245,7 @@ std::string reportTitle(const StockReportOptions& o) {
       return pl("Stany dla indeksów ") + pl(o.productFile ? " na kartotece produktów" : " na kartotece magazynowej");
     case '2': {
       std::string title = pl("Towary nie wykazujące ") + movementWord(o);
-      if (!o.sinceDay.empty()) title += " od dnia " + xbase::dateText(xbase::Value(o.sinceDay), "dd.mm.yyyy");
+      if (!o.day.empty()) title += " od dnia " + dayText(o.day);
       return title;
     }
     case '3': case '4': {
@@ -253,6 +260,7 @@ std::string reportTitle(const StockReportOptions& o) {
     case 'A':
       if (o.productFile) return pl("Ceny i marże ") + priceName(4) + " i " + priceName(3);
       return pl("Stany magazynowe - lokalizacja");
+    case 'E': return pl("Stany i obroty magazynowe w/g indeksów");
     case 'G': return pl("Towary zalegające z poprzedniego roku");
     default: return {};
   }
@@ -270,6 +278,7 @@ std::string screenTitle(const StockReportOptions& o) {
                                                            : "Zapasy poniżej stanu minimalnego");
     case '6': return "Cennik ";
     case 'A': return o.productFile ? reportTitle(o) : pl("Lokalizacja towaru");
+    case 'E': return pl("Stany w/g indeksów na dzień:") + dayText(o.day);
     default: return reportTitle(o);
   }
 }
@@ -280,6 +289,7 @@ std::string secondTitle(const StockReportOptions& o) {
   switch (o.report) {
     case '1': return stockKindTitle(o.stockKind);
     case '2': case 'G': return cardTable(o);
+    case 'E': return pl("na dzień ") + dayText(o.day);
     case 'A':
       if (!o.productFile || o.marginThreshold <= 0) return {};
       return pl("Marża większa od ") + pictured(o.marginThreshold, "@E 999.99", 6);
@@ -301,6 +311,7 @@ std::string stockTotalLabel(StockKind kind) {
 }
 
 std::string thirdTitle(const StockReportOptions& o) {
+  if (o.report == 'E') return cardTable(o);
   return o.report == '1' || o.report == '6' ? " -cena: " + o.priceName : std::string();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "library/catalogue/text_utilities.h"
 #include "platform/codepage/pl852.h"
 #include "platform/xbase/numbers.h"
 #include "warehouse/cards/stock_formulas.h"
@@ -51,6 +52,36 @@ StockLineRow lineOf(std::string warehouse, std::string index, const cards::Produ
   return row;
 }
 
+// Report E: per card (warehouse and index; the index on the product file)
+// what the movements change from the start-of-year stock to the day.
+using MovementSums = std::unordered_map<std::string, StockFigure>;
+
+std::string cardKey(const StockReportOptions& o, std::string_view warehouse, std::string_view index) {
+  std::string key = text_rule::trimmed(index);
+  if (!o.productFile) key.append("\x01").append(text_rule::trimmed(warehouse));
+  return key;
+}
+
+MovementSums movementsToTheDay(const StockReportOptions& o, const ComputationInputs& in) {
+  MovementSums sums;
+  if (o.report != 'E' || !in.movements) return sums;
+  const bool forward = !(o.day < in.yearStart);
+  in.movements([&](const StockMovement& m) {
+    const bool counts = forward ? !(m.date < in.yearStart) && !(o.day < m.date) : o.day < m.date && m.date < in.yearStart;
+    if (!counts || (in.admits && !in.admits(m.warehouse))) return;
+    StockFigure& sum = sums[cardKey(o, m.warehouse, m.index)];
+    sum.quantity += forward ? m.quantity : -m.quantity;
+    sum.value += forward ? m.value : -m.value;
+  });
+  return sums;
+}
+
+StockFigure movedBy(const StockReportOptions& o, const MovementSums& sums, std::string_view warehouse,
+                    std::string_view index) {
+  const auto found = sums.find(cardKey(o, warehouse, index));
+  return found == sums.end() ? StockFigure{} : found->second;
+}
+
 // Report 6: the price (on the product file with a price level both the net
 // and the gross one), the unit price and its unit.
 void fillPriceList(const StockReportOptions& o, const ComputationInputs& in, const ProductEntry* product,
@@ -68,9 +99,10 @@ void fillPriceList(const StockReportOptions& o, const ComputationInputs& in, con
   }
 }
 
-// The figures of one warehouse card's line.
-void fillCardLine(const StockReportOptions& o, const ComputationInputs& in, const StockCardEntry& entry,
-                  const ProductEntry* product, StockLineRow& row) {
+// The figures of one warehouse card's line; false when the report leaves
+// it out.
+bool fillCardLine(const StockReportOptions& o, const ComputationInputs& in, const MovementSums& moved,
+                  const StockCardEntry& entry, const ProductEntry* product, StockLineRow& row) {
   const cards::StockCard& card = entry.card;
   const cards::ProductCard* productCard = product != nullptr ? &product->card : nullptr;
   const double price = chosenPrice(o, card.price, productCard);
@@ -110,16 +142,24 @@ void fillCardLine(const StockReportOptions& o, const ComputationInputs& in, cons
       row.note1 = card.location;
       row.note2 = entry.remarks;
       break;
+    case 'E': {
+      const StockFigure change = movedBy(o, moved, card.warehouse, card.index);
+      row.quantity = card.year.openingQuantity + change.quantity;
+      row.value = card.year.openingValue + change.value;
+      return o.zeroStocks || row.quantity != 0;
+    }
     case 'G':
       row.quantity = leftFromLastYear(card.year);
       row.figure2 = card.year.openingQuantity;
       break;
     default: break;
   }
+  return true;
 }
 
 std::vector<StockLineRow> warehouseLines(const StockReportOptions& o, const ComputationInputs& in,
                                          const ProductMap& products) {
+  const MovementSums moved = movementsToTheDay(o, in);
   std::vector<StockLineRow> rows;
   in.stockCards([&](const StockCardEntry& entry) {
     const cards::StockCard& card = entry.card;
@@ -129,23 +169,29 @@ std::vector<StockLineRow> warehouseLines(const StockReportOptions& o, const Comp
     const std::string& unit = product != nullptr ? product->card.unitOfMeasure : card.unitOfMeasure;
     if (!o.inRanges(card.warehouse, card.index, unit) || !o.lists(card)) return;
     StockLineRow row = lineOf(card.warehouse, card.index, product != nullptr ? &product->card : nullptr);
-    fillCardLine(o, in, entry, product, row);
-    rows.push_back(std::move(row));
+    if (fillCardLine(o, in, moved, entry, product, row)) rows.push_back(std::move(row));
   });
   return rows;
 }
 
 // A product's warehouse cards summed as one card.
 struct ProductSums {
-  double stock = 0, reserved = 0;
+  double stock = 0, reserved = 0, yearOpening = 0;
   StockFigure kind;
 };
 
 // The figures of a product's line; false when the report leaves it out.
-bool fillProductLine(const StockReportOptions& o, const ComputationInputs& in, const ProductEntry& entry,
-                     const ProductSums& s, StockLineRow& row) {
+bool fillProductLine(const StockReportOptions& o, const ComputationInputs& in, const MovementSums& moved,
+                     const ProductEntry& entry, const ProductSums& s, StockLineRow& row) {
   const cards::ProductCard& product = entry.card;
   const double price = chosenPrice(o, product.price, &product);
+  if (o.report == 'E') {
+    const StockFigure change = movedBy(o, moved, {}, product.index);
+    row.price = price;
+    row.quantity = s.yearOpening + change.quantity;
+    row.value = roundHalfAway(s.yearOpening * product.price, in.valueDecimals) + change.value;
+    return o.zeroStocks || row.quantity != 0;
+  }
   if (!o.zeroStocks && (o.report == '1' ? s.kind.quantity : s.stock) == 0) return false;
   row.price = price;
   row.quantity = s.stock;
@@ -198,8 +244,10 @@ std::vector<StockLineRow> productLines(const StockReportOptions& o, const Comput
       s.kind.value += f.value;
       s.stock += c.stock;
       s.reserved += cards::reservedForDisplay(c.reserved);
+      s.yearOpening += c.year.openingQuantity;
     });
   }
+  const MovementSums moved = movementsToTheDay(o, in);
   std::vector<StockLineRow> rows;
   for (const auto& [index, entry] : products) {
     const auto found = sums.find(index);
@@ -207,9 +255,10 @@ std::vector<StockLineRow> productLines(const StockReportOptions& o, const Comput
     if (!in.stockCards) {
       s.stock = entry.card.stock;
       s.kind.quantity = productStockOfKind(entry.card, o.stockKind);
+      s.yearOpening = entry.card.year.opening;
     }
     StockLineRow row = lineOf({}, index, &entry.card);
-    if (fillProductLine(o, in, entry, s, row)) rows.push_back(std::move(row));
+    if (fillProductLine(o, in, moved, entry, s, row)) rows.push_back(std::move(row));
   }
   return rows;
 }
@@ -240,7 +289,7 @@ std::vector<StockLineRow> summed(const std::vector<StockLineRow>& lines, bool pe
 bool reportComputed(char report, char variant, bool productFile) {
   switch (report) {
     case '1': return variant == '1' || variant == '3' || (variant == '2' && !productFile);
-    case '2': case '6': case '8': case 'A': return true;
+    case '2': case '6': case '8': case 'A': case 'E': return true;
     case '3': case '4': case 'G': return !productFile;
     default: return false;
   }

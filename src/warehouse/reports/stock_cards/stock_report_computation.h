@@ -10,6 +10,12 @@
 // the other kinds with the card price take the cards' own values and print
 // value / quantity as the price (0 for no stock).
 //
+// The stock on a day (report E) starts from the start-of-year stock: for a
+// day in the year the movements from 1 January to the day are added; for a
+// day before the year those after the day and before 1 January are taken
+// back, each by its own sign (a taken-back issue raises the stock). Every
+// position counts the same on both card tables, 1 January included.
+//
 // The walks hand the records over one by one, so the whole table is never
 // held; tests walk vectors. Pure.
 #pragma once
@@ -39,6 +45,14 @@ struct ProductEntry {
   std::string unitPriceOf;   // SKROTJP
 };
 
+// What an approved or archived position did to its card's stock: a
+// receipt adds, an issue takes away (report E).
+struct StockMovement {
+  std::string warehouse, index;
+  xbase::Date date;
+  double quantity = 0, value = 0;  // signed
+};
+
 template <class Record>
 using RecordWalk = std::function<void(const std::function<void(const Record&)>&)>;
 
@@ -48,6 +62,10 @@ struct ComputationInputs {
   std::function<bool(std::string_view warehouse)> admits;  // empty: every warehouse
   std::function<double(std::string_view vatCode)> vatRate;  // empty: 0
   int valueDecimals = 2;  // A_ROU
+  // Report E: the movements of the current and the archived positions, and
+  // the first day of the stock cards' year (MKCMC).
+  RecordWalk<StockMovement> movements;
+  xbase::Date yearStart;
 };
 
 // Whether the report and variant are computed here (on that card table).

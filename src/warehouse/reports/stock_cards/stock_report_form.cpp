@@ -155,10 +155,11 @@ void addMovement(OptionFields& form, int row) {
 
 // The fields of the report, in their order, each where its condition holds.
 struct FormShape {
-  bool warehouses, movement, location, productFile, priceKind, stockKind, margin, reservations;
+  bool day, warehouses, movement, location, productFile, priceKind, stockKind, margin, reservations;
 
   FormShape(char report, char variant, const MenuSetting& s)
-      : warehouses(!s.productFile),
+      : day(report == 'E'),
+        warehouses(!s.productFile),
         movement(report == '2'),
         location(report == 'A' && !s.productFile),
         productFile(s.productFile),
@@ -168,7 +169,7 @@ struct FormShape {
         reservations(report == '8' && !s.productFile && s.output == Output::Printer) {}
 
   int rows() const {
-    return 6 + (warehouses ? 1 : 0) + (movement ? 4 : 0) + (location ? 1 : 0) + (productFile ? 2 : 0) +
+    return 6 + (day ? 1 : 0) + (warehouses ? 1 : 0) + (movement ? 4 : 0) + (location ? 1 : 0) + (productFile ? 2 : 0) +
            (priceKind ? 1 : 0) + (stockKind ? 1 : 0) + (margin ? 1 : 0) + (reservations ? 1 : 0);
   }
 };
@@ -181,6 +182,7 @@ bool readOptionForm(console::Console& console, char report, char variant, const 
   console::Overlay box(console, {4, 2, 5 + shape.rows(), 2 + width}, screen::roleAttr("C_K"), {true, ""});
   OptionFields form;
   int row = 1;
+  if (shape.day) form.add("E_DATA1", row++, 1, pl("na dzień:      "));
   if (shape.movement) {
     addMovement(form, row);
     row += 4;

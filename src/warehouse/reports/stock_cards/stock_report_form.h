@@ -1,5 +1,6 @@
 // The option form of the stock-card reports (OKGRW): a framed form from
-// row 4 with the fields the report shows - for report 2 the day "Od dnia:"
+// row 4 with the fields the report shows - for report E its day, for
+// report 2 the day "Od dnia:"
 // and the movements sought (radio buttons), the warehouse range (warehouse
 // cards), the index range, fragment and mask, the location mask (report A
 // on warehouse cards), the unit of measure, the name prefix and fragment

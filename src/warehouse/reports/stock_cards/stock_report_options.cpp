@@ -1,5 +1,7 @@
 #include "warehouse/reports/stock_cards/stock_report_options.h"
 
+#include <cstdlib>
+
 #include "library/catalogue/text_utilities.h"
 #include "platform/codepage/pl852.h"
 #include "platform/codepage/unicode.h"
@@ -64,7 +66,7 @@ StockReportOptions StockReportOptions::fromSession() {
   }
   o.movement = sessionNumber("N_RUCH", 3);
   if (const xbase::Value* day = xbase::context().memvars.find("E_DATA1"); day != nullptr && day->isDate())
-    o.sinceDay = day->date();
+    o.day = day->date();
   o.locationMask = sessionText("F_LOK");
   o.marginThreshold = xbase::context().memvars.find("NMARZA") != nullptr
                           ? xbase::context().memvars.find("NMARZA")->numOr(0)
@@ -99,6 +101,7 @@ bool StockReportOptions::lists(const cards::StockCard& card) const {
     case '2':
       return (zeroStocks || card.stock != 0) && withoutMovement(card.lastIssue, card.lastReceipt);
     case 'A': return (zeroStocks || card.stock != 0) && maskMatches(card.location, locationMask);
+    case 'E': return true;  // the stock on the day decides
     case '1':
       if (zeroStocks) return true;
       if (variant == '4') return anyStockFigure(card);
@@ -108,15 +111,21 @@ bool StockReportOptions::lists(const cards::StockCard& card) const {
 }
 
 bool StockReportOptions::withoutMovement(xbase::Date lastIssue, xbase::Date lastReceipt) const {
-  if (sinceDay.empty()) return true;
-  if (movement != 2 && !(lastIssue < sinceDay)) return false;
-  return movement < 2 || lastReceipt < sinceDay;
+  if (day.empty()) return true;
+  if (movement != 2 && !(lastIssue < day)) return false;
+  return movement < 2 || lastReceipt < day;
 }
 
 xbase::Date StockReportOptions::lastMovement(xbase::Date lastIssue, xbase::Date lastReceipt) const {
   if (movement == 1) return lastIssue;
   if (movement == 2) return lastReceipt;
   return lastReceipt < lastIssue ? lastIssue : lastReceipt;
+}
+
+xbase::Date cardYearStart() {
+  const std::string month = sessionText("MKCMC", "0001");
+  const int yy = std::atoi(month.substr(0, 2).c_str());
+  return xbase::Date::fromYmd(yy < 50 ? 2000 + yy : 1900 + yy, 1, 1);
 }
 
 int priceLevelOf(std::string_view expression) {

@@ -43,7 +43,8 @@ struct StockReportOptions {
   std::string priceName;           // the chosen price's name ("Kartotekowa" or MKCCENAn)
   bool grossPrice = false;         // the chosen level is a gross price (MKCPOBCn "T")
   int movement = 3;                // N_RUCH (report 2): 1 issues only, 2 receipts only, 3 both
-  xbase::Date sinceDay;            // E_DATA1 (report 2): a movement before it counts as none
+  xbase::Date day;                 // E_DATA1: report 2's day (a movement before it counts as
+                                   // none), report E's day
   std::string locationMask;        // F_LOK (report A on warehouse cards): "?" for any character
   double marginThreshold = 0;      // NMARZA (report A on the product file)
 
@@ -61,6 +62,10 @@ struct StockReportOptions {
   bool withoutMovement(xbase::Date lastIssue, xbase::Date lastReceipt) const;
   xbase::Date lastMovement(xbase::Date lastIssue, xbase::Date lastReceipt) const;
 };
+
+// 1 January of the stock cards' year (MKCMC "YYMM"; years 00-49 are
+// 2000-2049).
+xbase::Date cardYearStart();
 
 // The price level of a price expression kept in CENAW: -1 for the card
 // price ("cenaakt"), else 0 to 4 for "KC->cenaza" ... "KC->cenam".

@@ -1,14 +1,20 @@
 #include "warehouse/reports/stock_cards/stock_report_run.h"
 
 #include <map>
+#include <optional>
 
+#include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/record_map.h"
 #include "library/catalogue/status_line.h"
 #include "library/session/session_user.h"
+#include "platform/native/directories.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
+#include "platform/xbase/numbers.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/rate_codes.h"
+#include "warehouse/documents/document_records.h"
+#include "warehouse/documents/document_sets.h"
 #include "warehouse/reports/report_session.h"
 #include "warehouse/reports/work_table.h"
 #include "warehouse/reports/stock_cards/stock_report_computation.h"
@@ -55,6 +61,16 @@ struct ReportedProduct {
   }
 };
 
+struct ReportedPosition {
+  documents::DocumentPosition card;  // the position (named as the walk reads it)
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    documents::DocumentKey::fields(r.card.key, f);
+    f("DATAD", r.card.date); f("SWW", r.card.index); f("ILOSC", r.card.quantity); f("CENA", r.card.price);
+  }
+};
+
 // Every record of the table in record order, deleted ones left out; the
 // table's position is given back.
 template <class Reported, class Record = decltype(Reported::card)>
@@ -67,6 +83,22 @@ RecordWalk<Record> walkOf(table::Table* table) {
     for (std::uint32_t recno = 1; recno <= count; ++recno) {
       table->goTo(recno);
       if (!table->deleted()) visit(map.read(*table).card);
+    }
+  };
+}
+
+// What the positions of the tables did to the stock of their cards: sign
+// "+" adds, any other sign takes away; repricings move no stock.
+RecordWalk<StockMovement> movementsOf(std::vector<table::Table*> tables, int valueDecimals) {
+  return [tables, valueDecimals](const std::function<void(const StockMovement&)>& visit) {
+    for (table::Table* table : tables) {
+      if (table == nullptr) continue;
+      walkOf<ReportedPosition>(table)([&](const documents::DocumentPosition& p) {
+        if (text_rule::trimmed(p.key.kind) == "PC") return;
+        const double direction = p.key.sign == "+" ? 1 : -1;
+        visit({p.key.warehouse, p.index, p.date, direction * p.quantity,
+               direction * xbase::roundHalfAway(p.quantity * p.price, valueDecimals)});
+      });
     }
   };
 }
@@ -89,6 +121,20 @@ std::vector<StockLineRow> computeFromTables(const StockReportOptions& options, t
     return known->second;
   };
   inputs.valueDecimals = sessionNumber("A_ROU", 2);
+  // Report E walks the approved and the archived positions (the archive
+  // when it can be opened).
+  std::optional<catalogue::TableUse> approved, archived;
+  if (options.report == 'E') {
+    approved.emplace(documents::tablesOf(documents::DocumentSet::Approved).positions, "E");
+    archived.emplace(documents::tablesOf(documents::DocumentSet::Archive).positions, "E");
+    table::Table* archive = archived->get();
+    // An archive in the directory of the current positions is those
+    // positions again: counted once.
+    if (archive != nullptr && approved->get() != nullptr && native::sameEntry(archive->path(), approved->get()->path()))
+      archive = nullptr;
+    inputs.movements = movementsOf({approved->get(), archive}, sessionNumber("A_ROU2", 2));
+    inputs.yearStart = cardYearStart();
+  }
   return computeLines(options, inputs);
 }
 

@@ -1,6 +1,5 @@
 #include "warehouse/reports/stock_cards/stock_report_start.h"
 
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -69,8 +68,7 @@ void declareDefaults() {
   assignPublic("A_LIMIT", Value(0));
   assignPublic("CENAW", Value("cenaakt"));
   assignPublic("N_RUCH", Value(3));
-  const int year = 2000 + std::atoi(sessionText("MKCMC", "0001").substr(0, 2).c_str());
-  assignPublic("E_DATA1", Value(xbase::Date::fromYmd(year, 1, 1)));
+  assignPublic("E_DATA1", Value(cardYearStart()));
   assignPublic("F_LOK", Value("??????"));
   assignPublic("NMARZA", Value(0.0));
 }

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
+#include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/open_api.h"
 #include "library/output/print_target.h"
 #include "library/output/printer_list.h"
@@ -15,6 +17,7 @@
 #include "platform/codepage/unicode.h"
 #include "platform/console/console.h"
 #include "platform/console/headless_backend.h"
+#include "platform/native/directories.h"
 #include "platform/xbase/functions.h"
 #include "support/current_directory.h"
 #include "support/data_set_builder.h"
@@ -92,12 +95,13 @@ class StockReportPrint : public ::testing::Test {
 
   // The report printed into a print file; its lines.
   std::vector<std::string> print(const char* table, const char* report, const char* variant) {
-    chosen(table, report, variant, [] {
-      EXPECT_TRUE(output::directOutputToFile("RAPORT.PRN", false));
+    const std::string file = "RAPORT" + std::to_string(++prints) + ".PRN";
+    chosen(table, report, variant, [&] {
+      EXPECT_TRUE(output::directOutputToFile(file, false));
       output::printReport({"Raport", "KA", {}});
       EXPECT_TRUE(output::endOutputToFile());
     });
-    return testing::printFileLines(set.root() + "/RAPORT.PRN");
+    return testing::printFileLines(set.root() + "/" + file);
   }
 
   // The report exported to CSV with ";", read back as rows of cells.
@@ -183,6 +187,7 @@ class StockReportPrint : public ::testing::Test {
   }
 
   testing::DataSetBuilder set;
+  int prints = 0;
   std::vector<std::string> screens;
   xbase::FunctionOverrides hooks;
   testing::CurrentDirectory here{set.root()};
@@ -357,6 +362,56 @@ TEST_F(StockReportPrint, SpreadsheetRowsReadBackAsTheirCells) {
   EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const std::vector<std::string>& row) {
     return row.front().starts_with("Filtr") || row.front().starts_with("Str.");
   })) << "headers are not rows of the file";
+}
+
+TEST_F(StockReportPrint, StockOnADayFromTheStartOfTheYear) {
+  set.parameter("MKCMC", Value("2605")).parameter("A_ROU2", Value(2));
+  cards::StockCard c;
+  c.warehouse = "  1";
+  c.index = "C3";
+  c.stock = 5;
+  c.year.openingQuantity = 8;
+  c.year.openingValue = 20;
+  set.stockCard(c);
+  const auto position = [](const char* sign, xbase::Date day, double quantity) {
+    documents::DocumentHeader h;
+    h.key = {"M", "  1", *sign == '+' ? "PZ" : "WZ", sign, std::to_string(day.julian()), "", ""};
+    h.date = day;
+    documents::DocumentPosition p;
+    p.index = "C3";
+    p.quantity = quantity;
+    p.price = 2.5;
+    return std::make_pair(h, std::vector<documents::DocumentPosition>{p});
+  };
+  // the archive in a directory of its own
+  native::createDirectories(set.root() + "/ARCH");
+  xbase::context().extension<catalogue::CatalogueState>().classDirectories.set("09_MAG", "\\ARCH\\");
+  using documents::DocumentSet;
+  for (const auto& [set_, sign, day, quantity] : {std::tuple{DocumentSet::Approved, "+", xbase::Date::fromYmd(2026, 1, 1), 2.0},
+                                                  {DocumentSet::Approved, "-", xbase::Date::fromYmd(2026, 3, 10), 3.0},
+                                                  {DocumentSet::Approved, "+", xbase::Date::fromYmd(2026, 7, 1), 100.0},
+                                                  {DocumentSet::Archive, "-", xbase::Date::fromYmd(2025, 12, 15), 4.0},
+                                                  {DocumentSet::Archive, "+", xbase::Date::fromYmd(2025, 11, 20), 50.0}}) {
+    const auto [header, positions] = position(sign, day, quantity);
+    set.document(set_, header, positions);
+  }
+  struct Case {
+    xbase::Date day;
+    const char *quantity, *value;
+  } cases[] = {
+      // 1 January counts; a movement after the day does not
+      {xbase::Date::fromYmd(2026, 6, 1), "7.000", "17.50"},
+      // before the year the archived issue after the day is taken back: the stock was higher
+      {xbase::Date::fromYmd(2025, 12, 1), "12.000", "30.00"}};
+  for (const Case& day : cases) {
+    set.parameter("E_DATA1", Value(day.day));
+    const std::vector<std::string> lines = print("KM", "E", "1");
+    const std::vector<std::string> c3 = containing(lines, "C3 ");
+    ASSERT_EQ(c3.size(), 1u);
+    EXPECT_NE(c3[0].find(day.quantity), std::string::npos) << c3[0];
+    EXPECT_NE(c3[0].find(day.value), std::string::npos) << c3[0];
+    EXPECT_NE(containing(lines, "OGÓŁEM:").at(0).find(day.value), std::string::npos);
+  }
 }
 
 }  // namespace
