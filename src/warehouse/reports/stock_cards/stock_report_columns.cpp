@@ -41,6 +41,12 @@ std::string stockKindTitle(StockKind kind) {
 
 std::string dayText(xbase::Date day) { return xbase::dateText(xbase::Value(day), "dd.mm.yyyy"); }
 
+// A month YYYYMM as "YYMM".
+std::string monthText(int month) {
+  const std::string digits = std::to_string(month);
+  return digits.size() == 6 ? digits.substr(2) : digits;
+}
+
 std::string cardTable(const StockReportOptions& o) {
   return pl(o.productFile ? "z Kartoteki Produktów" : "z Kartoteki Magazynowej");
 }
@@ -120,6 +126,17 @@ void addReportColumns(const StockReportOptions& o, const ColumnSetting& s, std::
       columns.push_back(amount(pl("Marża"), 7, Figure::Figure3, Picture::Margin));
       columns.push_back(amount("Cena " + priceName(3), price, Figure::Figure4, Picture::Price));
       columns.push_back(amount(pl("Marża"), 7, Figure::Value2, Picture::Margin));
+      break;
+    case '9':
+      if (o.variant == '2') {
+        columns.push_back(amount("Pocz.m-ca", quantity, Figure::Figure2, Picture::Quantity, true));
+        columns.push_back(amount("Przychody", quantity, Figure::Figure3, Picture::Quantity, true));
+        columns.push_back(amount("Rozchody", quantity, Figure::Figure4, Picture::Quantity, true));
+        columns.push_back(amount("Koniec m-ca", quantity, Figure::Quantity, Picture::Quantity, true));
+        break;
+      }
+      columns.push_back(amount(pl("Ilość"), quantity, Figure::Quantity, Picture::Quantity, true));
+      if (!o.productFile) columns.push_back(amount(pl("Wartość"), value, Figure::Value, Picture::Value, true));
       break;
     case 'E':
       columns.push_back(amount(pl("Ilość"), quantity, Figure::Quantity, Picture::Quantity));
@@ -260,6 +277,8 @@ std::string reportTitle(const StockReportOptions& o) {
     case 'A':
       if (o.productFile) return pl("Ceny i marże ") + priceName(4) + " i " + priceName(3);
       return pl("Stany magazynowe - lokalizacja");
+    case '9':
+      return pl(o.variant == '2' ? "Stany i obroty magazynowe w/g indeksów" : "Stany magazynowe w/g indeksów");
     case 'E': return pl("Stany i obroty magazynowe w/g indeksów");
     case 'G': return pl("Towary zalegające z poprzedniego roku");
     default: return {};
@@ -279,6 +298,7 @@ std::string screenTitle(const StockReportOptions& o) {
     case '6': return "Cennik ";
     case 'A': return o.productFile ? reportTitle(o) : pl("Lokalizacja towaru");
     case 'E': return pl("Stany w/g indeksów na dzień:") + dayText(o.day);
+    case '9': return pl("Stany magazynowe na koniec m-ca:") + monthText(o.chosenMonth);
     default: return reportTitle(o);
   }
 }
@@ -290,6 +310,7 @@ std::string secondTitle(const StockReportOptions& o) {
     case '1': return stockKindTitle(o.stockKind);
     case '2': case 'G': return cardTable(o);
     case 'E': return pl("na dzień ") + dayText(o.day);
+    case '9': return (o.variant == '2' ? "za m-c: " : "na koniec wybranego m-ca: ") + monthText(o.chosenMonth);
     case 'A':
       if (!o.productFile || o.marginThreshold <= 0) return {};
       return pl("Marża większa od ") + pictured(o.marginThreshold, "@E 999.99", 6);
@@ -312,6 +333,7 @@ std::string stockTotalLabel(StockKind kind) {
 
 std::string thirdTitle(const StockReportOptions& o) {
   if (o.report == 'E') return cardTable(o);
+  if (o.report == '9') return pl(o.productFile ? "Kartoteka Produktów" : "Kartoteka Magazynowa");
   return o.report == '1' || o.report == '6' ? " -cena: " + o.priceName : std::string();
 }
 

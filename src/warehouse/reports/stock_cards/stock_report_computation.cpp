@@ -52,9 +52,13 @@ StockLineRow lineOf(std::string warehouse, std::string index, const cards::Produ
   return row;
 }
 
-// Report E: per card (warehouse and index; the index on the product file)
-// what the movements change from the start-of-year stock to the day.
-using MovementSums = std::unordered_map<std::string, StockFigure>;
+// Reports E and 9: per card (warehouse and index; the index on the
+// product file) what the movements change from the stock the report starts
+// from, and for report 9 the receipts and issues of the chosen month.
+struct Moved {
+  StockFigure change, receipts, issues;
+};
+using MovementSums = std::unordered_map<std::string, Moved>;
 
 std::string cardKey(const StockReportOptions& o, std::string_view warehouse, std::string_view index) {
   std::string key = text_rule::trimmed(index);
@@ -62,24 +66,53 @@ std::string cardKey(const StockReportOptions& o, std::string_view warehouse, std
   return key;
 }
 
-MovementSums movementsToTheDay(const StockReportOptions& o, const ComputationInputs& in) {
+void addTo(StockFigure& sum, const StockMovement& m, double sign) {
+  sum.quantity += sign * m.quantity;
+  sum.value += sign * m.value;
+}
+
+// Report E: forward from 1 January to the day, or back from 1 January to
+// the day. Report 9: back from the cards' month to the end of the chosen
+// one, whose own receipts and issues are summed.
+void addMovement(const StockReportOptions& o, const ComputationInputs& in, const StockMovement& m, Moved& moved) {
+  if (o.report == '9') {
+    if (m.postedMonth > o.chosenMonth && m.postedMonth < in.cardMonth) addTo(moved.change, m, -1);
+    if (m.postedMonth == o.chosenMonth) addTo(m.quantity >= 0 ? moved.receipts : moved.issues, m, m.quantity >= 0 ? 1 : -1);
+    return;
+  }
+  if (!(o.day < in.yearStart)) {
+    if (!(m.date < in.yearStart) && !(o.day < m.date)) addTo(moved.change, m, 1);
+  } else if (o.day < m.date && m.date < in.yearStart) {
+    addTo(moved.change, m, -1);
+  }
+}
+
+MovementSums movementSums(const StockReportOptions& o, const ComputationInputs& in) {
   MovementSums sums;
-  if (o.report != 'E' || !in.movements) return sums;
-  const bool forward = !(o.day < in.yearStart);
+  if ((o.report != 'E' && o.report != '9') || !in.movements) return sums;
   in.movements([&](const StockMovement& m) {
-    const bool counts = forward ? !(m.date < in.yearStart) && !(o.day < m.date) : o.day < m.date && m.date < in.yearStart;
-    if (!counts || (in.admits && !in.admits(m.warehouse))) return;
-    StockFigure& sum = sums[cardKey(o, m.warehouse, m.index)];
-    sum.quantity += forward ? m.quantity : -m.quantity;
-    sum.value += forward ? m.value : -m.value;
+    if (in.admits && !in.admits(m.warehouse)) return;
+    addMovement(o, in, m, sums[cardKey(o, m.warehouse, m.index)]);
   });
   return sums;
 }
 
-StockFigure movedBy(const StockReportOptions& o, const MovementSums& sums, std::string_view warehouse,
-                    std::string_view index) {
+Moved movedBy(const StockReportOptions& o, const MovementSums& sums, std::string_view warehouse,
+              std::string_view index) {
   const auto found = sums.find(cardKey(o, warehouse, index));
-  return found == sums.end() ? StockFigure{} : found->second;
+  return found == sums.end() ? Moved{} : found->second;
+}
+
+// Report 9: the end of the chosen month from the start of the cards' month
+// (and, on the warehouse cards, its value); the month's start, receipts and
+// issues as figures 2 to 4. False for a zero end left out.
+bool fillMonthEnd(const StockReportOptions& o, const Moved& moved, StockFigure monthStart, StockLineRow& row) {
+  row.quantity = monthStart.quantity + moved.change.quantity;
+  row.value = monthStart.value + moved.change.value;
+  row.figure3 = moved.receipts.quantity;
+  row.figure4 = moved.issues.quantity;
+  row.figure2 = row.quantity - row.figure3 + row.figure4;
+  return o.zeroStocks || row.quantity != 0;
 }
 
 // Report 6: the price (on the product file with a price level both the net
@@ -143,11 +176,14 @@ bool fillCardLine(const StockReportOptions& o, const ComputationInputs& in, cons
       row.note2 = entry.remarks;
       break;
     case 'E': {
-      const StockFigure change = movedBy(o, moved, card.warehouse, card.index);
+      const StockFigure change = movedBy(o, moved, card.warehouse, card.index).change;
       row.quantity = card.year.openingQuantity + change.quantity;
       row.value = card.year.openingValue + change.value;
       return o.zeroStocks || row.quantity != 0;
     }
+    case '9':
+      return fillMonthEnd(o, movedBy(o, moved, card.warehouse, card.index),
+                          {card.month.openingQuantity, card.month.openingValue}, row);
     case 'G':
       row.quantity = leftFromLastYear(card.year);
       row.figure2 = card.year.openingQuantity;
@@ -159,7 +195,7 @@ bool fillCardLine(const StockReportOptions& o, const ComputationInputs& in, cons
 
 std::vector<StockLineRow> warehouseLines(const StockReportOptions& o, const ComputationInputs& in,
                                          const ProductMap& products) {
-  const MovementSums moved = movementsToTheDay(o, in);
+  const MovementSums moved = movementSums(o, in);
   std::vector<StockLineRow> rows;
   in.stockCards([&](const StockCardEntry& entry) {
     const cards::StockCard& card = entry.card;
@@ -176,7 +212,7 @@ std::vector<StockLineRow> warehouseLines(const StockReportOptions& o, const Comp
 
 // A product's warehouse cards summed as one card.
 struct ProductSums {
-  double stock = 0, reserved = 0, yearOpening = 0;
+  double stock = 0, reserved = 0, yearOpening = 0, monthOpening = 0;
   StockFigure kind;
 };
 
@@ -185,8 +221,9 @@ bool fillProductLine(const StockReportOptions& o, const ComputationInputs& in, c
                      const ProductEntry& entry, const ProductSums& s, StockLineRow& row) {
   const cards::ProductCard& product = entry.card;
   const double price = chosenPrice(o, product.price, &product);
+  if (o.report == '9') return fillMonthEnd(o, movedBy(o, moved, {}, product.index), {s.monthOpening, 0}, row);
   if (o.report == 'E') {
-    const StockFigure change = movedBy(o, moved, {}, product.index);
+    const StockFigure change = movedBy(o, moved, {}, product.index).change;
     row.price = price;
     row.quantity = s.yearOpening + change.quantity;
     row.value = roundHalfAway(s.yearOpening * product.price, in.valueDecimals) + change.value;
@@ -245,9 +282,10 @@ std::vector<StockLineRow> productLines(const StockReportOptions& o, const Comput
       s.stock += c.stock;
       s.reserved += cards::reservedForDisplay(c.reserved);
       s.yearOpening += c.year.openingQuantity;
+      s.monthOpening += c.month.openingQuantity;
     });
   }
-  const MovementSums moved = movementsToTheDay(o, in);
+  const MovementSums moved = movementSums(o, in);
   std::vector<StockLineRow> rows;
   for (const auto& [index, entry] : products) {
     const auto found = sums.find(index);
@@ -256,6 +294,7 @@ std::vector<StockLineRow> productLines(const StockReportOptions& o, const Comput
       s.stock = entry.card.stock;
       s.kind.quantity = productStockOfKind(entry.card, o.stockKind);
       s.yearOpening = entry.card.year.opening;
+      s.monthOpening = entry.card.month.opening;
     }
     StockLineRow row = lineOf({}, index, &entry.card);
     if (fillProductLine(o, in, moved, entry, s, row)) rows.push_back(std::move(row));
@@ -289,7 +328,7 @@ std::vector<StockLineRow> summed(const std::vector<StockLineRow>& lines, bool pe
 bool reportComputed(char report, char variant, bool productFile) {
   switch (report) {
     case '1': return variant == '1' || variant == '3' || (variant == '2' && !productFile);
-    case '2': case '6': case '8': case 'A': case 'E': return true;
+    case '2': case '6': case '8': case '9': case 'A': case 'E': return true;
     case '3': case '4': case 'G': return !productFile;
     default: return false;
   }

@@ -14,7 +14,10 @@
 // day in the year the movements from 1 January to the day are added; for a
 // day before the year those after the day and before 1 January are taken
 // back, each by its own sign (a taken-back issue raises the stock). Every
-// position counts the same on both card tables, 1 January included.
+// position counts the same on both card tables, 1 January included. The
+// stock at the end of a chosen month (report 9) starts from the start of
+// the cards' month and takes back the positions posted after the chosen
+// month; those posted in it are its receipts and issues.
 //
 // The walks hand the records over one by one, so the whole table is never
 // held; tests walk vectors. Pure.
@@ -46,10 +49,11 @@ struct ProductEntry {
 };
 
 // What an approved or archived position did to its card's stock: a
-// receipt adds, an issue takes away (report E).
+// receipt adds, an issue takes away (reports 9 and E).
 struct StockMovement {
   std::string warehouse, index;
   xbase::Date date;
+  int postedMonth = 0;             // DATAKS as YYYYMM
   double quantity = 0, value = 0;  // signed
 };
 
@@ -62,10 +66,12 @@ struct ComputationInputs {
   std::function<bool(std::string_view warehouse)> admits;  // empty: every warehouse
   std::function<double(std::string_view vatCode)> vatRate;  // empty: 0
   int valueDecimals = 2;  // A_ROU
-  // Report E: the movements of the current and the archived positions, and
-  // the first day of the stock cards' year (MKCMC).
+  // Reports 9 and E: the movements of the current and the archived
+  // positions, the first day of the stock cards' year and their month
+  // (MKCMC as YYYYMM).
   RecordWalk<StockMovement> movements;
   xbase::Date yearStart;
+  int cardMonth = 0;
 };
 
 // Whether the report and variant are computed here (on that card table).

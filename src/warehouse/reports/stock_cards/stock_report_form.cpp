@@ -17,6 +17,7 @@
 #include "platform/xbase/context.h"
 #include "warehouse/reports/report_filter.h"
 #include "warehouse/reports/report_session.h"
+#include "warehouse/reports/stock_cards/stock_report_options.h"
 
 namespace gm::reports::stock_cards {
 
@@ -141,6 +142,17 @@ void addPriceKind(OptionFields& form, int row) {
   addDropDown(form, "CENAW", row, "Rodzaj ceny:", std::move(list));
 }
 
+// Report 9: the month whose end is reported, before the cards' month.
+void addChosenMonth(OptionFields& form, int row) {
+  screen::FormField& month = form.add("WYBR_MC", row, 1, "wybrany m-c:   ", "9999");
+  month.get->setValid([](console::Get& get) {
+    const std::string refusal = chosenMonthRefusal(get.value().strOr(""), sessionText("MKCMC", "0001"));
+    if (refusal.empty()) return true;
+    catalogue::ask(refusal, {});
+    return false;
+  });
+}
+
 // Report 2: the day from which no movement is sought and which movements.
 void addMovement(OptionFields& form, int row) {
   form.add("E_DATA1", row, 1, "Od dnia:       ");
@@ -155,10 +167,11 @@ void addMovement(OptionFields& form, int row) {
 
 // The fields of the report, in their order, each where its condition holds.
 struct FormShape {
-  bool day, warehouses, movement, location, productFile, priceKind, stockKind, margin, reservations;
+  bool day, month, warehouses, movement, location, productFile, priceKind, stockKind, margin, reservations;
 
   FormShape(char report, char variant, const MenuSetting& s)
       : day(report == 'E'),
+        month(report == '9'),
         warehouses(!s.productFile),
         movement(report == '2'),
         location(report == 'A' && !s.productFile),
@@ -169,7 +182,7 @@ struct FormShape {
         reservations(report == '8' && !s.productFile && s.output == Output::Printer) {}
 
   int rows() const {
-    return 6 + (day ? 1 : 0) + (warehouses ? 1 : 0) + (movement ? 4 : 0) + (location ? 1 : 0) + (productFile ? 2 : 0) +
+    return 6 + (day ? 1 : 0) + (month ? 1 : 0) + (warehouses ? 1 : 0) + (movement ? 4 : 0) + (location ? 1 : 0) + (productFile ? 2 : 0) +
            (priceKind ? 1 : 0) + (stockKind ? 1 : 0) + (margin ? 1 : 0) + (reservations ? 1 : 0);
   }
 };
@@ -183,6 +196,7 @@ bool readOptionForm(console::Console& console, char report, char variant, const 
   OptionFields form;
   int row = 1;
   if (shape.day) form.add("E_DATA1", row++, 1, pl("na dzień:      "));
+  if (shape.month) addChosenMonth(form, row++);
   if (shape.movement) {
     addMovement(form, row);
     row += 4;

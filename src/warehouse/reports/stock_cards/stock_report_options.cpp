@@ -1,5 +1,6 @@
 #include "warehouse/reports/stock_cards/stock_report_options.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "library/catalogue/text_utilities.h"
@@ -68,6 +69,7 @@ StockReportOptions StockReportOptions::fromSession() {
   if (const xbase::Value* day = xbase::context().memvars.find("E_DATA1"); day != nullptr && day->isDate())
     o.day = day->date();
   o.locationMask = sessionText("F_LOK");
+  o.chosenMonth = fullMonth(sessionText("WYBR_MC"));
   o.marginThreshold = xbase::context().memvars.find("NMARZA") != nullptr
                           ? xbase::context().memvars.find("NMARZA")->numOr(0)
                           : 0;
@@ -101,7 +103,7 @@ bool StockReportOptions::lists(const cards::StockCard& card) const {
     case '2':
       return (zeroStocks || card.stock != 0) && withoutMovement(card.lastIssue, card.lastReceipt);
     case 'A': return (zeroStocks || card.stock != 0) && maskMatches(card.location, locationMask);
-    case 'E': return true;  // the stock on the day decides
+    case 'E': case '9': return true;  // the stock on the day or at the month's end decides
     case '1':
       if (zeroStocks) return true;
       if (variant == '4') return anyStockFigure(card);
@@ -122,10 +124,25 @@ xbase::Date StockReportOptions::lastMovement(xbase::Date lastIssue, xbase::Date 
   return lastReceipt < lastIssue ? lastIssue : lastReceipt;
 }
 
+int fullMonth(std::string_view yymm) {
+  const std::string digits = text_rule::trimmed(yymm);
+  if (digits.size() != 4 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return 0;
+  const int yy = std::atoi(digits.substr(0, 2).c_str());
+  return (yy < 50 ? 2000 + yy : 1900 + yy) * 100 + std::atoi(digits.substr(2).c_str());
+}
+
+std::string chosenMonthRefusal(std::string_view chosen, std::string_view cardMonth) {
+  if (cardMonth.size() >= 4 && cardMonth.substr(2, 2) == "00")
+    return pl("Bilans Otwarcia!!! -Zestawienie nie zostanie wykonane");
+  if (chosen.size() < 4 || chosen.substr(2, 2) == "00") return pl("Podaj m-c różny od 00; Zestawienie nie zostanie wykonane");
+  if (fullMonth(chosen) == 0 || fullMonth(chosen) >= fullMonth(cardMonth))
+    return pl("M-c wybrany powinien być mniejszy od aktualnego");
+  return {};
+}
+
 xbase::Date cardYearStart() {
-  const std::string month = sessionText("MKCMC", "0001");
-  const int yy = std::atoi(month.substr(0, 2).c_str());
-  return xbase::Date::fromYmd(yy < 50 ? 2000 + yy : 1900 + yy, 1, 1);
+  return xbase::Date::fromYmd(fullMonth(sessionText("MKCMC", "0001")) / 100, 1, 1);
 }
 
 int priceLevelOf(std::string_view expression) {

@@ -47,6 +47,7 @@ struct StockReportOptions {
                                    // none), report E's day
   std::string locationMask;        // F_LOK (report A on warehouse cards): "?" for any character
   double marginThreshold = 0;      // NMARZA (report A on the product file)
+  int chosenMonth = 0;             // WYBR_MC (report 9) as YYYYMM
 
   static StockReportOptions fromSession();
 
@@ -62,6 +63,13 @@ struct StockReportOptions {
   bool withoutMovement(xbase::Date lastIssue, xbase::Date lastReceipt) const;
   xbase::Date lastMovement(xbase::Date lastIssue, xbase::Date lastReceipt) const;
 };
+
+// A month "YYMM" as YYYYMM (years 00-49 are 2000-2049); 0 for no month.
+int fullMonth(std::string_view yymm);
+
+// Report 9: why the chosen month ("YYMM") is refused in the cards' month,
+// or empty.
+std::string chosenMonthRefusal(std::string_view chosen, std::string_view cardMonth);
 
 // 1 January of the stock cards' year (MKCMC "YYMM"; years 00-49 are
 // 2000-2049).

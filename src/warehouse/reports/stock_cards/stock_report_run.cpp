@@ -68,6 +68,7 @@ struct ReportedPosition {
   static void fields(Self& r, Field&& f) {
     documents::DocumentKey::fields(r.card.key, f);
     f("DATAD", r.card.date); f("SWW", r.card.index); f("ILOSC", r.card.quantity); f("CENA", r.card.price);
+    f("DATAKS", r.card.postedMonth);
   }
 };
 
@@ -96,7 +97,7 @@ RecordWalk<StockMovement> movementsOf(std::vector<table::Table*> tables, int val
       walkOf<ReportedPosition>(table)([&](const documents::DocumentPosition& p) {
         if (text_rule::trimmed(p.key.kind) == "PC") return;
         const double direction = p.key.sign == "+" ? 1 : -1;
-        visit({p.key.warehouse, p.index, p.date, direction * p.quantity,
+        visit({p.key.warehouse, p.index, p.date, fullMonth(p.postedMonth), direction * p.quantity,
                direction * xbase::roundHalfAway(p.quantity * p.price, valueDecimals)});
       });
     }
@@ -121,10 +122,10 @@ std::vector<StockLineRow> computeFromTables(const StockReportOptions& options, t
     return known->second;
   };
   inputs.valueDecimals = sessionNumber("A_ROU", 2);
-  // Report E walks the approved and the archived positions (the archive
-  // when it can be opened).
+  // Reports 9 and E walk the approved and the archived positions (the
+  // archive when it can be opened).
   std::optional<catalogue::TableUse> approved, archived;
-  if (options.report == 'E') {
+  if (options.report == 'E' || options.report == '9') {
     approved.emplace(documents::tablesOf(documents::DocumentSet::Approved).positions, "E");
     archived.emplace(documents::tablesOf(documents::DocumentSet::Archive).positions, "E");
     table::Table* archive = archived->get();
@@ -132,8 +133,10 @@ std::vector<StockLineRow> computeFromTables(const StockReportOptions& options, t
     // positions again: counted once.
     if (archive != nullptr && approved->get() != nullptr && native::sameEntry(archive->path(), approved->get()->path()))
       archive = nullptr;
-    inputs.movements = movementsOf({approved->get(), archive}, sessionNumber("A_ROU2", 2));
+    const int decimals = options.report == 'E' ? sessionNumber("A_ROU2", 2) : inputs.valueDecimals;
+    inputs.movements = movementsOf({approved->get(), archive}, decimals);
     inputs.yearStart = cardYearStart();
+    inputs.cardMonth = fullMonth(sessionText("MKCMC", "0001"));
   }
   return computeLines(options, inputs);
 }

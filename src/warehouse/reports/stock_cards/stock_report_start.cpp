@@ -1,5 +1,7 @@
 #include "warehouse/reports/stock_cards/stock_report_start.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,7 +45,7 @@ std::string pl(const char* utf8) { return codepage::pl852(utf8); }
 const char* const kReportValues[] = {"WZEST",    "WWERS",    "F_MAG_O",  "F_MAG_D", "A_SWW1", "A_SWW2",
                                      "A_SWWX",   "MSWX",     "F_JEDN",   "A_NAZWA1", "A_NAZWA2", "A_RODZST",
                                      "A_STAN0",  "A_REZ0",   "A_LIMIT",  "CENAW",   "N_RUCH", "E_DATA1",
-                                     "F_LOK",    "NMARZA"};
+                                     "F_LOK",    "NMARZA",   "WYBR_MC"};
 
 Value arrayOf(const std::vector<std::string>& texts) {
   xbase::ValueList items;
@@ -52,6 +54,16 @@ Value arrayOf(const std::vector<std::string>& texts) {
 }
 
 std::string blanks(int width) { return std::string(static_cast<std::size_t>(width), ' '); }
+
+// Report 9's month proposed: the 28th of the cards' month less 60 days,
+// as "YYMM".
+std::string monthBeforeLast() {
+  const int month = fullMonth(sessionText("MKCMC", "0001"));
+  const xbase::Date day = xbase::Date::fromJulian(xbase::Date::fromYmd(month / 100, std::max(1, month % 100), 28).julian() - 60);
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d%02d", day.year() % 100, day.month());
+  return text;
+}
 
 void declareDefaults() {
   const int indexWidth = sessionNumber("DL_S", 15);
@@ -69,6 +81,7 @@ void declareDefaults() {
   assignPublic("CENAW", Value("cenaakt"));
   assignPublic("N_RUCH", Value(3));
   assignPublic("E_DATA1", Value(cardYearStart()));
+  assignPublic("WYBR_MC", Value(monthBeforeLast()));
   assignPublic("F_LOK", Value("??????"));
   assignPublic("NMARZA", Value(0.0));
 }

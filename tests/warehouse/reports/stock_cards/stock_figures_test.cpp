@@ -150,13 +150,13 @@ TEST(StockReportOptions, NoMovementLooksAtTheChosenMovements) {
                {3, before, before, true, before},  {3, before, after, false, after},
                {3, {}, {}, true, {}}};
   StockReportOptions o;
-  o.sinceDay = day;
+  o.day = day;
   for (const Case& c : cases) {
     o.movement = c.movement;
     EXPECT_EQ(o.withoutMovement(c.lastIssue, c.lastReceipt), c.without) << c.movement;
     EXPECT_EQ(o.lastMovement(c.lastIssue, c.lastReceipt), c.shown) << c.movement;
   }
-  o.sinceDay = {};
+  o.day = {};
   EXPECT_TRUE(o.withoutMovement(after, after)) << "without a day every card counts";
 }
 
@@ -176,6 +176,22 @@ TEST(StockReportOptions, PriceLevelsByTheirExpression) {
   EXPECT_EQ(priceLevelOf("kc->CENAD "), 3);
   EXPECT_EQ(priceLevelOf("KC->cenam"), 4);
   EXPECT_EQ(priceLevelOf("anything"), -1);
+}
+
+TEST(StockReportOptions, ChosenMonthBeforeTheCardsMonth) {
+  struct Case {
+    const char *chosen, *cardMonth, *refusal;
+  } cases[] = {{"2603", "2605", ""},
+               {"9912", "2605", ""},
+               {"2605", "2605", "M-c wybrany powinien być mniejszy od aktualnego"},
+               {"2400", "2605", "Podaj m-c różny od 00; Zestawienie nie zostanie wykonane"},
+               {"2607", "2605", "M-c wybrany powinien być mniejszy od aktualnego"},
+               {"2603", "2600", "Bilans Otwarcia!!! -Zestawienie nie zostanie wykonane"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(chosenMonthRefusal(c.chosen, c.cardMonth), codepage::pl852(c.refusal)) << c.chosen << " " << c.cardMonth;
+  EXPECT_EQ(fullMonth("2603"), 202603);
+  EXPECT_EQ(fullMonth("9912"), 199912);
+  EXPECT_EQ(fullMonth("26"), 0);
 }
 
 }  // namespace

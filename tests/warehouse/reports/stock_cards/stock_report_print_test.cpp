@@ -80,6 +80,37 @@ class StockReportPrint : public ::testing::Test {
     set.stockCard(c);
   }
 
+  // A card of C3 in warehouse 1 with its start-of-year and start-of-month
+  // stock.
+  void cardOfC3(double yearOpening, double yearValue, double monthOpening) {
+    cards::StockCard c;
+    c.warehouse = "  1";
+    c.index = "C3";
+    c.stock = 5;
+    c.year.openingQuantity = yearOpening;
+    c.year.openingValue = yearValue;
+    c.month.openingQuantity = monthOpening;
+    set.stockCard(c);
+  }
+
+  // An approved or archived document of one position of C3 at 2.5.
+  void movement(documents::DocumentSet into, const char* sign, Day day, double quantity, const char* posted = "") {
+    documents::DocumentHeader h;
+    h.date = xbase::Date::fromYmd(day.year, day.month, day.day);
+    h.key = {"M", "  1", *sign == '+' ? "PZ" : "WZ", sign, std::to_string(++documentsMade), "", ""};
+    documents::DocumentPosition p;
+    p.index = "C3";
+    p.quantity = quantity;
+    p.price = 2.5;
+    p.postedMonth = posted;
+    set.document(into, h, {p});
+  }
+
+  void useArchive() {
+    native::createDirectories(set.root() + "/ARCH");
+    xbase::context().extension<catalogue::CatalogueState>().classDirectories.set("09_MAG", "\\ARCH\\");
+  }
+
   // The report chosen with these session values, run by `run`.
   template <class Run>
   void chosen(const char* table, const char* report, const char* variant, Run&& run) {
@@ -187,7 +218,7 @@ class StockReportPrint : public ::testing::Test {
   }
 
   testing::DataSetBuilder set;
-  int prints = 0;
+  int prints = 0, documentsMade = 0;
   std::vector<std::string> screens;
   xbase::FunctionOverrides hooks;
   testing::CurrentDirectory here{set.root()};
@@ -366,35 +397,15 @@ TEST_F(StockReportPrint, SpreadsheetRowsReadBackAsTheirCells) {
 
 TEST_F(StockReportPrint, StockOnADayFromTheStartOfTheYear) {
   set.parameter("MKCMC", Value("2605")).parameter("A_ROU2", Value(2));
-  cards::StockCard c;
-  c.warehouse = "  1";
-  c.index = "C3";
-  c.stock = 5;
-  c.year.openingQuantity = 8;
-  c.year.openingValue = 20;
-  set.stockCard(c);
-  const auto position = [](const char* sign, xbase::Date day, double quantity) {
-    documents::DocumentHeader h;
-    h.key = {"M", "  1", *sign == '+' ? "PZ" : "WZ", sign, std::to_string(day.julian()), "", ""};
-    h.date = day;
-    documents::DocumentPosition p;
-    p.index = "C3";
-    p.quantity = quantity;
-    p.price = 2.5;
-    return std::make_pair(h, std::vector<documents::DocumentPosition>{p});
-  };
+  cardOfC3(8, 20, 0);
   // the archive in a directory of its own
-  native::createDirectories(set.root() + "/ARCH");
-  xbase::context().extension<catalogue::CatalogueState>().classDirectories.set("09_MAG", "\\ARCH\\");
+  useArchive();
   using documents::DocumentSet;
-  for (const auto& [set_, sign, day, quantity] : {std::tuple{DocumentSet::Approved, "+", xbase::Date::fromYmd(2026, 1, 1), 2.0},
-                                                  {DocumentSet::Approved, "-", xbase::Date::fromYmd(2026, 3, 10), 3.0},
-                                                  {DocumentSet::Approved, "+", xbase::Date::fromYmd(2026, 7, 1), 100.0},
-                                                  {DocumentSet::Archive, "-", xbase::Date::fromYmd(2025, 12, 15), 4.0},
-                                                  {DocumentSet::Archive, "+", xbase::Date::fromYmd(2025, 11, 20), 50.0}}) {
-    const auto [header, positions] = position(sign, day, quantity);
-    set.document(set_, header, positions);
-  }
+  movement(DocumentSet::Approved, "+", {2026, 1, 1}, 2);
+  movement(DocumentSet::Approved, "-", {2026, 3, 10}, 3);
+  movement(DocumentSet::Approved, "+", {2026, 7, 1}, 100);
+  movement(DocumentSet::Archive, "-", {2025, 12, 15}, 4);
+  movement(DocumentSet::Archive, "+", {2025, 11, 20}, 50);
   struct Case {
     xbase::Date day;
     const char *quantity, *value;
@@ -412,6 +423,24 @@ TEST_F(StockReportPrint, StockOnADayFromTheStartOfTheYear) {
     EXPECT_NE(c3[0].find(day.value), std::string::npos) << c3[0];
     EXPECT_NE(containing(lines, "OGÓŁEM:").at(0).find(day.value), std::string::npos);
   }
+}
+
+TEST_F(StockReportPrint, StockAtTheEndOfAChosenMonth) {
+  set.parameter("MKCMC", Value("2605")).parameter("WYBR_MC", Value("2603"));
+  cardOfC3(0, 0, 10);
+  using documents::DocumentSet;
+  movement(DocumentSet::Approved, "+", {2026, 4, 2}, 5, "2604");   // after March: taken back
+  movement(DocumentSet::Approved, "-", {2026, 4, 3}, 2, "2604");
+  movement(DocumentSet::Approved, "+", {2026, 3, 2}, 3, "2603");   // March's own
+  movement(DocumentSet::Approved, "-", {2026, 3, 3}, 1, "2603");
+  movement(DocumentSet::Approved, "+", {2026, 5, 2}, 100, "2605");  // the cards' month: in the start already
+  movement(DocumentSet::Approved, "-", {2026, 2, 2}, 7, "2602");    // before March
+  const std::vector<std::string> lines = print("KM", "9", "2");
+  const std::vector<std::string> c3 = containing(lines, "C3 ");
+  ASSERT_EQ(c3.size(), 1u);
+  // start 5, receipts 3, issues 1, end 10 - 5 + 2 = 7
+  EXPECT_NE(c3[0].find("5.000         3.000         1.000         7.000"), std::string::npos) << c3[0];
+  EXPECT_EQ(containing(lines, "za m-c: 2603").size(), 1u);
 }
 
 }  // namespace
