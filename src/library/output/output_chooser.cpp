@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "library/output/file_exports.h"
 #include "library/output/index_state.h"
 #include "library/output/output_dialogs.h"
 #include "library/output/output_path.h"
@@ -200,6 +201,8 @@ bool chooseOutput(const ChooserRequest& request) {
         break;
       case entry::kCallerExport: request.exportBlock.block()->call({}); break;
       case entry::kPrintFiles: showPrintFiles("*.PRN"); break;
+      case entry::kXml: exportReportToFile(request.report, FileExport::Xml); break;
+      case entry::kCsv: exportReportToFile(request.report, FileExport::Csv); break;
       default: ask(notAvailableText()); break;
     }
     if (remembered && remembersDevice(code)) {

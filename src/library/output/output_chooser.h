@@ -6,7 +6,7 @@
 //   "Drukarka"       the current printer: a printer bound to the report,
 //                    else the default one (the list when there is none)
 //   "Zbiór"          a print file *.PRN in the current folder
-//   "Zbiór XML", "Zbiór CSV"   the exports (not in this version: a message)
+//   "Zbiór XML", "Zbiór CSV"   the file exports (file_exports.h)
 //   "Drukarki..."    choose the printer for the rest of the chooser
 //   "Dostosowanie..." bind a printer to this report (or clear the binding)
 //   the caller's export, under its label (default "Eksport")

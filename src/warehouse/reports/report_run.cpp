@@ -5,6 +5,7 @@
 #include <string>
 
 #include "library/catalogue/dialogs.h"
+#include "library/catalogue/status_line.h"
 #include "platform/codepage/unicode.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
@@ -128,7 +129,12 @@ bool runReport(std::string_view report) {
   table::Table* headers = aliasTable("DO");
   table::Table* positions = aliasTable("DOP");
   if (headers == nullptr || positions == nullptr || !reportBuilt(report)) return false;
-  if (!compute(report, *headers, *positions)) return false;
+  {
+    // The bottom row says the report is being prepared and is given back.
+    const catalogue::BottomRowGuard bottomRow;
+    catalogue::showStatus(codepage::pl852("Proszę czekać, trwa przygotowanie wydruku."));
+    if (!compute(report, *headers, *positions)) return false;
+  }
   // The driver reads the work table from its first row.
   table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
   if (table::Table* work = areas.table(kWorkTableArea); work != nullptr && report != "41") {

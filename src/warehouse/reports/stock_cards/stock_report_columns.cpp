@@ -15,20 +15,18 @@ namespace {
 
 std::string pl(const char* utf8) { return codepage::pl852(utf8); }
 
-ReportColumn text(const char* head, int width, Figure figure = Figure::None) {
-  return {pl(head), width, figure, false};
+ReportColumn text(const std::string& head, int width, Cell cell) { return {head, width, cell}; }
+ReportColumn amount(const std::string& head, int width, Figure figure, Picture picture, bool summed = false) {
+  return {head, width, Cell::Amount, figure, picture, summed};
 }
-ReportColumn amount(const char* head, int width, Figure figure, bool summed = true) {
-  return {pl(head), width, figure, summed};
-}
-
-bool isValue(Figure figure) { return figure == Figure::Value || figure == Figure::Value2; }
 
 // The month of the stock cards as "YY.MM".
 std::string cardMonth() {
   const std::string month = sessionText("MKCMC", "0001");
   return month.substr(0, 2) + "." + month.substr(2, 2);
 }
+
+std::string priceName(int number) { return text_rule::trimmed(sessionText("MKCCENA" + std::to_string(number))); }
 
 std::string stockKindTitle(StockKind kind) {
   switch (kind) {
@@ -41,61 +39,157 @@ std::string stockKindTitle(StockKind kind) {
   return {};
 }
 
-}  // namespace
+std::string dayText(xbase::Date day) { return xbase::dateText(xbase::Value(day), "dd.mm.yyyy"); }
 
-// Head texts keep the column order; the figures name what the cells show.
-std::vector<ReportColumn> reportColumns(const StockReportOptions& o, const ColumnSetting& s) {
+// A month YYYYMM as "YYMM".
+std::string monthText(int month) {
+  const std::string digits = std::to_string(month);
+  return digits.size() == 6 ? digits.substr(2) : digits;
+}
+
+std::string cardTable(const StockReportOptions& o) {
+  return pl(o.productFile ? "z Kartoteki Produktów" : "z Kartoteki Magazynowej");
+}
+
+// Report 2's movement: "rozchodu", "przychodu" or "ruchu".
+std::string movementWord(const StockReportOptions& o) {
+  return o.movement == 1 ? "rozchodu" : o.movement == 2 ? "przychodu" : "ruchu";
+}
+
+bool summedStock(const StockReportOptions& o) { return o.report == '1' && o.variant <= '2'; }
+
+void addReportColumns(const StockReportOptions& o, const ColumnSetting& s, std::vector<ReportColumn>& columns) {
   const ReportPictures& p = s.pictures;
-  std::vector<ReportColumn> columns;
-  if (s.lineNumbers) columns.push_back(text("Lp.", 5));
-  if (s.warehouseColumn) columns.push_back(text(o.report == 'G' ? "Mag" : "Mag.", s.warehouseWidth));
-  columns.push_back(text("Indeks", s.indexWidth));
-  columns.push_back(text("Nazwa", s.nameWidth));
+  const int price = p.priceWidth, quantity = p.quantityWidth, value = p.valueWidth;
   const bool minimum = o.limitCheck == LimitCheck::BelowMinimum || o.limitCheck == LimitCheck::BelowMinimumToIssue;
   switch (o.report) {
     case '1':
-      columns.push_back(text("J.M.", 6));
-      columns.push_back(amount("Cena", p.priceWidth, Figure::None, false));
-      columns.push_back(amount("Ilość", p.quantityWidth, Figure::Quantity));
-      columns.push_back(amount("Wartość", p.valueWidth, Figure::Value));
-      columns.push_back(amount(" %VAT", 6, Figure::Figure2, false));
+      if (summedStock(o)) {
+        columns.push_back(amount(pl("Ilość"), quantity, Figure::Quantity, Picture::Quantity, true));
+        columns.push_back(amount(pl("Wartość"), value, Figure::Value, Picture::Value, true));
+        break;
+      }
+      columns.push_back(text("J.M.", 6, Cell::Unit));
+      columns.push_back(amount("Cena", price, Figure::Price, Picture::Price));
+      columns.push_back(amount(pl("Ilość"), quantity, Figure::Quantity, Picture::Quantity, true));
+      columns.push_back(amount(pl("Wartość"), value, Figure::Value, Picture::Value, true));
+      columns.push_back(amount(" %VAT", 6, Figure::Figure2, Picture::Rate));
+      break;
+    case '2':
+      columns.push_back(text("J.M.", 6, Cell::Unit));
+      if (!s.valuesHidden) columns.push_back(amount("Cena", price, Figure::Price, Picture::Price));
+      columns.push_back(amount(pl("Ilość"), quantity, Figure::Quantity, Picture::Quantity, true));
+      if (!s.valuesHidden) columns.push_back(amount(pl("Wartość"), value, Figure::Value, Picture::Value, true));
+      columns.push_back(text("D.ost.r.", 8, Cell::Date));
       break;
     case '3': case '4':
-      columns.push_back(text("JM", 6));
-      columns.push_back(amount("Cena", p.priceWidth, Figure::None, false));
+      columns.push_back(text("JM", 6, Cell::Unit));
+      columns.push_back(amount("Cena", price, Figure::Price, Picture::Price));
       columns.push_back(amount(o.limitCheck == LimitCheck::BelowMinimumToIssue ? "Stan do wydania" : "Stan aktualny",
-                               p.quantityWidth, Figure::Quantity));
-      columns.push_back(amount("Wartość", p.valueWidth, Figure::Value));
-      columns.push_back(amount(minimum ? "Stan minimalny" : "Stan maksymalny", p.quantityWidth, Figure::Figure2, false));
-      columns.push_back(amount(o.limitCheck == LimitCheck::AboveMaximum ? "Nadwyżka" : "Niedobór", p.quantityWidth,
-                               Figure::Figure3));
-      columns.push_back(amount("Wartość", p.valueWidth, Figure::Value2));
+                               quantity, Figure::Quantity, Picture::Quantity, true));
+      columns.push_back(amount(pl("Wartość"), value, Figure::Value, Picture::Value, true));
+      columns.push_back(amount(minimum ? "Stan minimalny" : "Stan maksymalny", quantity, Figure::Figure2,
+                               Picture::Quantity));
+      columns.push_back(amount(pl(o.limitCheck == LimitCheck::AboveMaximum ? "Nadwyżka" : "Niedobór"), quantity,
+                               Figure::Figure3, Picture::Quantity, true));
+      columns.push_back(amount(pl("Wartość"), value, Figure::Value2, Picture::Value, true));
+      break;
+    case '6':
+      columns.push_back(text("J.M.", 6, Cell::Unit));
+      if (o.productFile && o.priceLevel >= 0) {
+        columns.push_back(amount("Cena bez podat.", price, Figure::Price, Picture::Price));
+        columns.push_back(amount("Cena z podat.", price, Figure::Figure2, Picture::Price));
+      } else {
+        columns.push_back(amount("Cena", price, Figure::Price, Picture::Price));
+      }
+      columns.push_back(amount("Cena jedn.", price, Figure::Figure3, Picture::Price));
+      columns.push_back(text("JP", 5, Cell::Note1));
       break;
     case '8':
-      columns.push_back(amount("Zarezerwowano", p.quantityWidth, Figure::Figure2));
-      columns.push_back(amount("Stan aktualny", p.quantityWidth, Figure::Quantity));
-      columns.push_back(amount("Do wydania", p.quantityWidth, Figure::Figure3));
-      columns.push_back(amount("Brak", p.quantityWidth, Figure::Figure4));
+      columns.push_back(amount("Zarezerwowano", quantity, Figure::Figure2, Picture::Quantity, true));
+      columns.push_back(amount("Stan aktualny", quantity, Figure::Quantity, Picture::Quantity, true));
+      columns.push_back(amount("Do wydania", quantity, Figure::Figure3, Picture::Quantity, true));
+      columns.push_back(amount("Brak", quantity, Figure::Figure4, Picture::Quantity, true));
+      break;
+    case 'A':
+      if (!o.productFile) {
+        columns.push_back(amount(pl("Ilość"), quantity, Figure::Quantity, Picture::Quantity));
+        columns.push_back(amount(pl("Wartość"), value, Figure::Value, Picture::Value));
+        columns.push_back(text("Lokal.", 10, Cell::Note1));
+        columns.push_back(text("Uwagi", 30, Cell::Note2));
+        break;
+      }
+      columns.push_back(text("PKWiU", 14, Cell::Note1));
+      columns.push_back(amount(pl("Ilość"), quantity, Figure::Quantity, Picture::Quantity));
+      columns.push_back(amount("Cena " + priceName(1), price, Figure::Price, Picture::Price));
+      columns.push_back(amount("Cena " + priceName(4), price, Figure::Figure2, Picture::Price));
+      columns.push_back(amount(pl("Marża"), 7, Figure::Figure3, Picture::Margin));
+      columns.push_back(amount("Cena " + priceName(3), price, Figure::Figure4, Picture::Price));
+      columns.push_back(amount(pl("Marża"), 7, Figure::Value2, Picture::Margin));
+      break;
+    case '9':
+      if (o.variant == '2') {
+        columns.push_back(amount("Pocz.m-ca", quantity, Figure::Figure2, Picture::Quantity, true));
+        columns.push_back(amount("Przychody", quantity, Figure::Figure3, Picture::Quantity, true));
+        columns.push_back(amount("Rozchody", quantity, Figure::Figure4, Picture::Quantity, true));
+        columns.push_back(amount("Koniec m-ca", quantity, Figure::Quantity, Picture::Quantity, true));
+        break;
+      }
+      columns.push_back(amount(pl("Ilość"), quantity, Figure::Quantity, Picture::Quantity, true));
+      if (!o.productFile) columns.push_back(amount(pl("Wartość"), value, Figure::Value, Picture::Value, true));
+      break;
+    case 'E':
+      columns.push_back(amount(pl("Ilość"), quantity, Figure::Quantity, Picture::Quantity));
+      columns.push_back(text("J.M.", 6, Cell::Unit));
+      columns.push_back(amount(pl("Wartość"), value, Figure::Value, Picture::Value, true));
       break;
     case 'G':
-      columns.push_back(amount("Ilość", p.quantityWidth, Figure::Quantity, false));
-      columns.push_back(text("J.M.", 6));
-      columns.push_back(amount("Pocz.Roku", p.quantityWidth, Figure::Figure2, false));
+      columns.push_back(amount(pl("Ilość"), quantity, Figure::Quantity, Picture::Quantity));
+      columns.push_back(text("J.M.", 6, Cell::Unit));
+      columns.push_back(amount("Pocz.Roku", quantity, Figure::Figure2, Picture::Quantity));
       break;
     default: break;
   }
+}
+
+xbase::Value amountCell(const ReportColumn& column, double number, const ColumnSetting& s) {
+  const ReportPictures& p = s.pictures;
+  switch (column.picture) {
+    case Picture::Value: return valueCell(number, p, s.valuesHidden);
+    case Picture::Price:
+      return xbase::Value(s.valuesHidden ? std::string() : pictured(number, p.price, column.width));
+    case Picture::Rate: return xbase::Value(pictured(number, "@E 999.9", column.width));
+    case Picture::Margin: return xbase::Value(pictured(number, "@E 999.99", column.width));
+    case Picture::Quantity: break;
+  }
+  return xbase::Value(pictured(number, p.quantity, column.width));
+}
+
+}  // namespace
+
+// Head texts keep the column order; the cells name what they show.
+std::vector<ReportColumn> reportColumns(const StockReportOptions& o, const ColumnSetting& s) {
+  std::vector<ReportColumn> columns;
+  if (s.lineNumbers) columns.push_back(text("Lp.", 5, Cell::LineNumber));
+  if (s.warehouseColumn || (summedStock(o) && o.variant == '2'))
+    columns.push_back(text(o.report == 'G' ? "Mag" : "Mag.", s.warehouseWidth, Cell::Warehouse));
+  if (!summedStock(o)) {
+    columns.push_back(text("Indeks", s.indexWidth, Cell::Index));
+    columns.push_back(text("Nazwa", s.nameWidth, Cell::Name));
+  }
+  addReportColumns(o, s, columns);
   return columns;
 }
 
 output::ColumnLayout layoutOf(const std::vector<ReportColumn>& columns) {
   std::vector<output::Column> layout;
-  for (const ReportColumn& column : columns)
-    layout.push_back({column.width, column.figure != Figure::None || column.head == pl("Cena")});
+  for (const ReportColumn& column : columns) layout.push_back({column.width, column.cell == Cell::Amount});
   return output::ColumnLayout(layout);
 }
 
 double figureOf(const StockLineRow& row, Figure figure) {
   switch (figure) {
+    case Figure::Price: return row.price;
     case Figure::Quantity: return row.quantity;
     case Figure::Value: return row.value;
     case Figure::Figure2: return row.figure2;
@@ -107,39 +201,27 @@ double figureOf(const StockLineRow& row, Figure figure) {
   return 0;
 }
 
-namespace {
-
-xbase::Value amountCell(const ReportColumn& column, double number, const ColumnSetting& s) {
-  const ReportPictures& p = s.pictures;
-  if (isValue(column.figure)) return valueCell(number, p, s.valuesHidden);
-  if (column.head == pl(" %VAT")) return xbase::Value(pictured(number, "@E 999.9", column.width));
-  return xbase::Value(pictured(number, p.quantity, column.width));
-}
-
-}  // namespace
-
 xbase::ValueList lineCells(const std::vector<ReportColumn>& columns, const StockLineRow& row, int number,
                            const ColumnSetting& s) {
   xbase::ValueList cells;
   for (const ReportColumn& column : columns) {
-    if (column.head == "Lp.") {
-      cells.emplace_back(std::to_string(number) + (s.valuesHidden ? "" : "."));
-    } else if (column.head.starts_with("Mag")) {
-      cells.emplace_back(row.warehouse);
-    } else if (column.head == "Indeks") {
-      cells.emplace_back(row.index);
-    } else if (column.head == "Nazwa") {
-      cells.emplace_back(text_rule::trimmed(row.name));
-    } else if (column.figure == Figure::None && column.head == pl("Cena")) {
-      cells.push_back(s.valuesHidden ? xbase::Value(std::string())
-                                     : xbase::Value(pictured(row.price, s.pictures.price, column.width)));
-    } else if (column.figure == Figure::None) {
-      cells.emplace_back(row.unit);
-    } else {
-      cells.push_back(amountCell(column, figureOf(row, column.figure), s));
+    switch (column.cell) {
+      case Cell::LineNumber: cells.emplace_back(std::to_string(number) + (s.valuesHidden ? "" : ".")); break;
+      case Cell::Warehouse: cells.emplace_back(row.warehouse); break;
+      case Cell::Index: cells.emplace_back(row.index); break;
+      case Cell::Name: cells.emplace_back(text_rule::trimmed(row.name)); break;
+      case Cell::Unit: cells.emplace_back(row.unit); break;
+      case Cell::Note1: cells.emplace_back(text_rule::trimmed(row.note1)); break;
+      case Cell::Note2: cells.emplace_back(text_rule::trimmed(row.note2)); break;
+      case Cell::Date: cells.emplace_back(xbase::dateText(xbase::Value(row.date), "dd.mm.yy")); break;
+      case Cell::Amount: cells.push_back(amountCell(column, figureOf(row, column.figure), s)); break;
     }
   }
   return cells;
+}
+
+bool anySummed(const std::vector<ReportColumn>& columns) {
+  return std::any_of(columns.begin(), columns.end(), [](const ReportColumn& c) { return c.summed; });
 }
 
 namespace {
@@ -158,7 +240,7 @@ output::ColumnLayout totalLayout(const std::vector<ReportColumn>& columns) {
   const std::size_t label = labelColumns(columns);
   int labelWidth = -1;
   for (std::size_t i = 0; i < label; ++i) labelWidth += columns[i].width + 1;
-  std::vector<output::Column> layout{{labelWidth, false}};
+  std::vector<output::Column> layout{{std::max(labelWidth, 8), false}};
   const std::vector<output::Column> all = layoutOf(columns).columns();
   layout.insert(layout.end(), all.begin() + static_cast<long>(label), all.end());
   return output::ColumnLayout(layout);
@@ -175,7 +257,14 @@ xbase::ValueList totalCells(const std::vector<ReportColumn>& columns, const std:
 std::string reportTitle(const StockReportOptions& o) {
   switch (o.report) {
     case '1':
+      if (o.variant == '1') return pl(o.productFile ? "Stany na kartotece produktów" : "Stany na kartotece magazynowej");
+      if (o.variant == '2') return pl("Stany sumaryczne magazynów");
       return pl("Stany dla indeksów ") + pl(o.productFile ? " na kartotece produktów" : " na kartotece magazynowej");
+    case '2': {
+      std::string title = pl("Towary nie wykazujące ") + movementWord(o);
+      if (!o.day.empty()) title += " od dnia " + dayText(o.day);
+      return title;
+    }
     case '3': case '4': {
       const char* title = o.limitCheck == LimitCheck::BelowMinimum          ? "Zapasy poniżej stanu minimalnego dnia "
                           : o.limitCheck == LimitCheck::BelowMinimumToIssue ? "Zapasy do wydania poniżej stanu minimalnego dnia "
@@ -183,7 +272,14 @@ std::string reportTitle(const StockReportOptions& o) {
                                                                             : "Zapasy powyżej stanu maksymalnego dnia ";
       return pl(title) + xbase::dateText(xbase::Value(xbase::today()), "dd.mm.yyyy");
     }
+    case '6': return "Cennik -cena: " + o.priceName;
     case '8': return "Stany zarezerwowane";
+    case 'A':
+      if (o.productFile) return pl("Ceny i marże ") + priceName(4) + " i " + priceName(3);
+      return pl("Stany magazynowe - lokalizacja");
+    case '9':
+      return pl(o.variant == '2' ? "Stany i obroty magazynowe w/g indeksów" : "Stany magazynowe w/g indeksów");
+    case 'E': return pl("Stany i obroty magazynowe w/g indeksów");
     case 'G': return pl("Towary zalegające z poprzedniego roku");
     default: return {};
   }
@@ -191,20 +287,54 @@ std::string reportTitle(const StockReportOptions& o) {
 
 std::string screenTitle(const StockReportOptions& o) {
   switch (o.report) {
-    case '1': return pl("Stany dla indeksów ");
+    case '1':
+      if (o.variant == '2') return pl("Stany dla magazynów  -cena:") + o.priceName;
+      return pl("Stany dla indeksów ");
+    case '2': return pl("Materiały nie wykazujące ") + movementWord(o);
     case '3': case '4':
       return pl(o.limitCheck == LimitCheck::AboveMaximum   ? "Zapasy powyżej stanu maksymalnego"
                 : o.limitCheck == LimitCheck::BelowMaximum ? "Zapasy poniżej stanu maksymalnego"
                                                            : "Zapasy poniżej stanu minimalnego");
+    case '6': return "Cennik ";
+    case 'A': return o.productFile ? reportTitle(o) : pl("Lokalizacja towaru");
+    case 'E': return pl("Stany w/g indeksów na dzień:") + dayText(o.day);
+    case '9': return pl("Stany magazynowe na koniec m-ca:") + monthText(o.chosenMonth);
     default: return reportTitle(o);
   }
 }
 
-// The second title: the stock kind of report 1, the card table otherwise.
+// The second title: the stock kind of report 1, the card table or the
+// margin threshold otherwise.
 std::string secondTitle(const StockReportOptions& o) {
-  if (o.report == '1') return stockKindTitle(o.stockKind);
-  if (o.report == 'G') return pl(o.productFile ? "z Kartoteki Produktów" : "z Kartoteki Magazynowej");
+  switch (o.report) {
+    case '1': return stockKindTitle(o.stockKind);
+    case '2': case 'G': return cardTable(o);
+    case 'E': return pl("na dzień ") + dayText(o.day);
+    case '9': return (o.variant == '2' ? "za m-c: " : "na koniec wybranego m-ca: ") + monthText(o.chosenMonth);
+    case 'A':
+      if (!o.productFile || o.marginThreshold <= 0) return {};
+      return pl("Marża większa od ") + pictured(o.marginThreshold, "@E 999.99", 6);
+    default: return {};
+  }
+}
+
+std::string stockTotalLabel(StockKind kind) {
+  const std::string month = sessionText("MKCMC", "0001");
+  const std::string yy = month.substr(0, 2), mm = month.substr(2, 2);
+  switch (kind) {
+    case StockKind::Current: return pl("Wartość aktualna ogółem: ");
+    case StockKind::MonthEnd: return pl("Wartość końcowa miesiąca ") + yy + "." + mm + pl(" ogółem: ");
+    case StockKind::MonthStart: return pl("Wartość początkowa miesiąca ") + yy + "." + mm + pl(" ogółem: ");
+    case StockKind::YearStart: return pl("Wartość początkowa roku ") + yy + pl(" ogółem: ");
+    case StockKind::ForSale: return pl("Wartość do sprzedaży ogółem: ");
+  }
   return {};
+}
+
+std::string thirdTitle(const StockReportOptions& o) {
+  if (o.report == 'E') return cardTable(o);
+  if (o.report == '9') return pl(o.productFile ? "Kartoteka Produktów" : "Kartoteka Magazynowa");
+  return o.report == '1' || o.report == '6' ? " -cena: " + o.priceName : std::string();
 }
 
 }  // namespace gm::reports::stock_cards

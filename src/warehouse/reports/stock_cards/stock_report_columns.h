@@ -16,13 +16,19 @@
 
 namespace gm::reports::stock_cards {
 
-// A figure of the line that a column shows and the totals sum.
-enum class Figure { None, Quantity, Value, Figure2, Figure3, Figure4, Value2 };
+// What a column shows of the line.
+enum class Cell { LineNumber, Warehouse, Index, Name, Unit, Note1, Note2, Date, Amount };
+// The figure of an amount column, which the totals sum.
+enum class Figure { None, Price, Quantity, Value, Figure2, Figure3, Figure4, Value2 };
+// How an amount prints: prices and values blank when they are hidden.
+enum class Picture { Quantity, Value, Price, Rate, Margin };
 
 struct ReportColumn {
   std::string head;
   int width = 0;
+  Cell cell = Cell::Amount;
   Figure figure = Figure::None;
+  Picture picture = Picture::Quantity;
   bool summed = false;
 };
 
@@ -41,15 +47,20 @@ double figureOf(const StockLineRow& row, Figure figure);
 // The cells of a line; `number` is the running line number (0: none).
 xbase::ValueList lineCells(const std::vector<ReportColumn>& columns, const StockLineRow& row, int number,
                            const ColumnSetting& setting);
+// Whether any column sums into totals (a report without sums prints none).
+bool anySummed(const std::vector<ReportColumn>& columns);
 // A totals line: the label across the columns before the first summed
 // one (totalLayout), the summed figures under their columns.
 output::ColumnLayout totalLayout(const std::vector<ReportColumn>& columns);
 xbase::ValueList totalCells(const std::vector<ReportColumn>& columns, const std::string& label,
                             const std::vector<double>& sums, const ColumnSetting& setting);
 
-// The report's first and second titles.
+// The report's three titles.
 std::string reportTitle(const StockReportOptions& options);
 std::string secondTitle(const StockReportOptions& options);
+std::string thirdTitle(const StockReportOptions& options);
+// Report 1 variant 1: the label of the stock's value, by the stock kind.
+std::string stockTotalLabel(StockKind kind);
 // The preview's title (before "-KP" or "-KM").
 std::string screenTitle(const StockReportOptions& options);
 

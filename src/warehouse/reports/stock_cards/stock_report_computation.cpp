@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "library/catalogue/text_utilities.h"
 #include "platform/codepage/pl852.h"
 #include "platform/xbase/numbers.h"
 #include "warehouse/cards/stock_formulas.h"
@@ -11,20 +12,32 @@ namespace gm::reports::stock_cards {
 
 namespace {
 
-using ProductMap = std::unordered_map<std::string, cards::ProductCard>;
+using ProductMap = std::unordered_map<std::string, ProductEntry>;
+using xbase::roundHalfAway;
 
 ProductMap selectedProducts(const StockReportOptions& o, const ComputationInputs& in) {
   ProductMap products;
-  in.products([&](const cards::ProductCard& p) {
+  in.products([&](const ProductEntry& entry) {
+    const cards::ProductCard& p = entry.card;
     if (o.productFile && (!o.nameSelected(p) || !o.inRanges({}, p.index, p.unitOfMeasure))) return;
-    products.emplace(p.index, p);
+    products.emplace(p.index, entry);
   });
   return products;
 }
 
-double priceOf(const StockFigure& figure, StockKind kind, double cardPrice) {
-  if (kind == StockKind::Current) return cardPrice;
-  return figure.quantity == 0 ? 0 : xbase::roundHalfAway(figure.value / figure.quantity, 2);
+// The price a report prices a card at: the card price or the product's
+// chosen level.
+double chosenPrice(const StockReportOptions& o, double cardPrice, const cards::ProductCard* product) {
+  if (o.priceLevel < 0) return cardPrice;
+  return product != nullptr ? product->levels[static_cast<std::size_t>(o.priceLevel)] : 0;
+}
+
+double averagePrice(const StockFigure& figure) {
+  return figure.quantity == 0 ? 0 : roundHalfAway(figure.value / figure.quantity, 2);
+}
+
+double vatOf(const ComputationInputs& in, const cards::ProductCard* product) {
+  return product != nullptr && in.vatRate ? in.vatRate(product->vatCode) : 0;
 }
 
 StockLineRow lineOf(std::string warehouse, std::string index, const cards::ProductCard* product) {
@@ -39,27 +52,118 @@ StockLineRow lineOf(std::string warehouse, std::string index, const cards::Produ
   return row;
 }
 
-// The figures of one warehouse card's line.
-void fillCardLine(const StockReportOptions& o, const ComputationInputs& in, const cards::StockCard& card,
-                  const cards::ProductCard* product, StockLineRow& row) {
-  const std::optional<double> atPrice =
-      o.stockKind == StockKind::Current ? std::optional<double>(card.price) : std::nullopt;
-  const StockFigure figure = stockOfKind(card, o.report == '1' ? o.stockKind : StockKind::Current,
-                                         o.report == '1' ? atPrice : std::nullopt, in.valueDecimals);
-  row.price = o.report == '1' ? priceOf(figure, o.stockKind, card.price) : card.price;
-  row.quantity = figure.quantity;
-  row.value = figure.value;
+// Reports E and 9: per card (warehouse and index; the index on the
+// product file) what the movements change from the stock the report starts
+// from, and for report 9 the receipts and issues of the chosen month.
+struct Moved {
+  StockFigure change, receipts, issues;
+};
+using MovementSums = std::unordered_map<std::string, Moved>;
+
+std::string cardKey(const StockReportOptions& o, std::string_view warehouse, std::string_view index) {
+  std::string key = text_rule::trimmed(index);
+  if (!o.productFile) key.append("\x01").append(text_rule::trimmed(warehouse));
+  return key;
+}
+
+void addTo(StockFigure& sum, const StockMovement& m, double sign) {
+  sum.quantity += sign * m.quantity;
+  sum.value += sign * m.value;
+}
+
+// Report E: forward from 1 January to the day, or back from 1 January to
+// the day. Report 9: back from the cards' month to the end of the chosen
+// one, whose own receipts and issues are summed.
+void addMovement(const StockReportOptions& o, const ComputationInputs& in, const StockMovement& m, Moved& moved) {
+  if (o.report == '9') {
+    if (m.postedMonth > o.chosenMonth && m.postedMonth < in.cardMonth) addTo(moved.change, m, -1);
+    if (m.postedMonth == o.chosenMonth) addTo(m.quantity >= 0 ? moved.receipts : moved.issues, m, m.quantity >= 0 ? 1 : -1);
+    return;
+  }
+  if (!(o.day < in.yearStart)) {
+    if (!(m.date < in.yearStart) && !(o.day < m.date)) addTo(moved.change, m, 1);
+  } else if (o.day < m.date && m.date < in.yearStart) {
+    addTo(moved.change, m, -1);
+  }
+}
+
+MovementSums movementSums(const StockReportOptions& o, const ComputationInputs& in) {
+  MovementSums sums;
+  if ((o.report != 'E' && o.report != '9') || !in.movements) return sums;
+  in.movements([&](const StockMovement& m) {
+    if (in.admits && !in.admits(m.warehouse)) return;
+    addMovement(o, in, m, sums[cardKey(o, m.warehouse, m.index)]);
+  });
+  return sums;
+}
+
+Moved movedBy(const StockReportOptions& o, const MovementSums& sums, std::string_view warehouse,
+              std::string_view index) {
+  const auto found = sums.find(cardKey(o, warehouse, index));
+  return found == sums.end() ? Moved{} : found->second;
+}
+
+// Report 9: the end of the chosen month from the start of the cards' month
+// (and, on the warehouse cards, its value); the month's start, receipts and
+// issues as figures 2 to 4. False for a zero end left out.
+bool fillMonthEnd(const StockReportOptions& o, const Moved& moved, StockFigure monthStart, StockLineRow& row) {
+  row.quantity = monthStart.quantity + moved.change.quantity;
+  row.value = monthStart.value + moved.change.value;
+  row.figure3 = moved.receipts.quantity;
+  row.figure4 = moved.issues.quantity;
+  row.figure2 = row.quantity - row.figure3 + row.figure4;
+  return o.zeroStocks || row.quantity != 0;
+}
+
+// Report 6: the price (on the product file with a price level both the net
+// and the gross one), the unit price and its unit.
+void fillPriceList(const StockReportOptions& o, const ComputationInputs& in, const ProductEntry* product,
+                   double price, StockLineRow& row) {
+  const cards::ProductCard* card = product != nullptr ? &product->card : nullptr;
+  row.price = price;
+  if (o.productFile && o.priceLevel >= 0) {
+    const NetAndGross prices = netAndGross(price, o.grossPrice, vatOf(in, card));
+    row.price = prices.net;
+    row.figure2 = prices.gross;
+  }
+  if (product != nullptr) {
+    row.figure3 = product->unitPrice;
+    row.note1 = product->unitPriceOf;
+  }
+}
+
+// The figures of one warehouse card's line; false when the report leaves
+// it out.
+bool fillCardLine(const StockReportOptions& o, const ComputationInputs& in, const MovementSums& moved,
+                  const StockCardEntry& entry, const ProductEntry* product, StockLineRow& row) {
+  const cards::StockCard& card = entry.card;
+  const cards::ProductCard* productCard = product != nullptr ? &product->card : nullptr;
+  const double price = chosenPrice(o, card.price, productCard);
+  row.price = price;
+  row.quantity = card.stock;
+  row.value = o.priceLevel < 0 ? card.value : roundHalfAway(price * card.stock, in.valueDecimals);
   switch (o.report) {
-    case '1': row.figure2 = product != nullptr && in.vatRate ? in.vatRate(product->vatCode) : 0; break;
+    case '1': {
+      const bool atLevel = o.priceLevel >= 0;
+      const StockFigure figure =
+          stockOfKind(card, o.stockKind, atLevel ? std::optional<double>(price) : std::nullopt, in.valueDecimals);
+      row.quantity = figure.quantity;
+      row.value = figure.value;
+      row.price = atLevel || o.stockKind == StockKind::Current ? price : averagePrice(figure);
+      row.figure2 = vatOf(in, productCard);
+      break;
+    }
+    case '2': row.date = o.lastMovement(card.lastIssue, card.lastReceipt); break;
     case '3': case '4': {
       const LimitFigures limit = limitFigures(card, o.limitCheck);
       row.quantity = limit.stock;
-      row.value = xbase::roundHalfAway(limit.stock * card.price, in.valueDecimals);
+      row.value = roundHalfAway(limit.stock * card.price, in.valueDecimals);
       row.figure2 = limit.limit;
       row.figure3 = limit.difference;
-      row.value2 = xbase::roundHalfAway(limit.difference * card.price, in.valueDecimals);
+      row.value2 = roundHalfAway(limit.difference * card.price, in.valueDecimals);
       break;
     }
+    case '6': fillPriceList(o, in, product, price, row); break;
     case '8': {
       const ReservationFigures r = reservationFigures(card.stock, cards::reservedForDisplay(card.reserved));
       row.figure2 = r.reserved;
@@ -67,42 +171,109 @@ void fillCardLine(const StockReportOptions& o, const ComputationInputs& in, cons
       row.figure4 = r.missing;
       break;
     }
+    case 'A':
+      row.note1 = card.location;
+      row.note2 = entry.remarks;
+      break;
+    case 'E': {
+      const StockFigure change = movedBy(o, moved, card.warehouse, card.index).change;
+      row.quantity = card.year.openingQuantity + change.quantity;
+      row.value = card.year.openingValue + change.value;
+      return o.zeroStocks || row.quantity != 0;
+    }
+    case '9':
+      return fillMonthEnd(o, movedBy(o, moved, card.warehouse, card.index),
+                          {card.month.openingQuantity, card.month.openingValue}, row);
     case 'G':
       row.quantity = leftFromLastYear(card.year);
       row.figure2 = card.year.openingQuantity;
       break;
     default: break;
   }
+  return true;
 }
 
 std::vector<StockLineRow> warehouseLines(const StockReportOptions& o, const ComputationInputs& in,
                                          const ProductMap& products) {
+  const MovementSums moved = movementSums(o, in);
   std::vector<StockLineRow> rows;
-  in.stockCards([&](const cards::StockCard& card) {
+  in.stockCards([&](const StockCardEntry& entry) {
+    const cards::StockCard& card = entry.card;
     if (in.admits && !in.admits(card.warehouse)) return;
     const auto found = products.find(card.index);
-    const cards::ProductCard* product = found == products.end() ? nullptr : &found->second;
-    if (!o.inRanges(card.warehouse, card.index, product != nullptr ? product->unitOfMeasure : card.unitOfMeasure) ||
-        !o.lists(card))
-      return;
-    StockLineRow row = lineOf(card.warehouse, card.index, product);
-    fillCardLine(o, in, card, product, row);
-    rows.push_back(std::move(row));
+    const ProductEntry* product = found == products.end() ? nullptr : &found->second;
+    const std::string& unit = product != nullptr ? product->card.unitOfMeasure : card.unitOfMeasure;
+    if (!o.inRanges(card.warehouse, card.index, unit) || !o.lists(card)) return;
+    StockLineRow row = lineOf(card.warehouse, card.index, product != nullptr ? &product->card : nullptr);
+    if (fillCardLine(o, in, moved, entry, product, row)) rows.push_back(std::move(row));
   });
   return rows;
 }
 
-// A product's line: its warehouse cards summed as one card.
+// A product's warehouse cards summed as one card.
 struct ProductSums {
-  double stock = 0, reserved = 0;
+  double stock = 0, reserved = 0, yearOpening = 0, monthOpening = 0;
   StockFigure kind;
 };
+
+// The figures of a product's line; false when the report leaves it out.
+bool fillProductLine(const StockReportOptions& o, const ComputationInputs& in, const MovementSums& moved,
+                     const ProductEntry& entry, const ProductSums& s, StockLineRow& row) {
+  const cards::ProductCard& product = entry.card;
+  const double price = chosenPrice(o, product.price, &product);
+  if (o.report == '9') return fillMonthEnd(o, movedBy(o, moved, {}, product.index), {s.monthOpening, 0}, row);
+  if (o.report == 'E') {
+    const StockFigure change = movedBy(o, moved, {}, product.index).change;
+    row.price = price;
+    row.quantity = s.yearOpening + change.quantity;
+    row.value = roundHalfAway(s.yearOpening * product.price, in.valueDecimals) + change.value;
+    return o.zeroStocks || row.quantity != 0;
+  }
+  if (!o.zeroStocks && (o.report == '1' ? s.kind.quantity : s.stock) == 0) return false;
+  row.price = price;
+  row.quantity = s.stock;
+  row.value = roundHalfAway(price * s.stock, in.valueDecimals);
+  switch (o.report) {
+    case '1': {
+      const bool atPrice = o.stockKind == StockKind::Current || !in.stockCards || o.priceLevel >= 0;
+      row.quantity = s.kind.quantity;
+      row.value = atPrice ? roundHalfAway(price * s.kind.quantity, in.valueDecimals) : s.kind.value;
+      row.price = atPrice ? price : averagePrice(s.kind);
+      row.figure2 = vatOf(in, &product);
+      return true;
+    }
+    case '2':
+      row.date = o.lastMovement(product.lastIssue, product.lastReceipt);
+      return o.withoutMovement(product.lastIssue, product.lastReceipt);
+    case '6': fillPriceList(o, in, &entry, price, row); return true;
+    case '8': {
+      const ReservationFigures r = reservationFigures(s.stock, s.reserved);
+      row.value = 0;
+      row.figure2 = r.reserved;
+      row.figure3 = r.free;
+      row.figure4 = r.missing;
+      return o.zeroReservations || r.reserved != 0;
+    }
+    case 'A': {
+      const auto& levels = product.levels;  // CENAZA, CENAHB, CENAH, CENAD, CENAM
+      row.note1 = entry.pkwiu;
+      row.price = levels[0];
+      row.figure2 = levels[3];
+      row.figure3 = marginPercent(levels[3], levels[0]);
+      row.figure4 = levels[2];
+      row.value2 = marginPercent(levels[2], levels[0]);
+      return row.figure3 > o.marginThreshold || row.value2 > o.marginThreshold;
+    }
+    default: return true;
+  }
+}
 
 std::vector<StockLineRow> productLines(const StockReportOptions& o, const ComputationInputs& in,
                                        const ProductMap& products) {
   std::unordered_map<std::string, ProductSums> sums;
   if (in.stockCards) {
-    in.stockCards([&](const cards::StockCard& c) {
+    in.stockCards([&](const StockCardEntry& entry) {
+      const cards::StockCard& c = entry.card;
       if (!products.contains(c.index) || (in.admits && !in.admits(c.warehouse))) return;
       ProductSums& s = sums[c.index];
       const StockFigure f = stockOfKind(c, o.stockKind, std::nullopt, in.valueDecimals);
@@ -110,34 +281,23 @@ std::vector<StockLineRow> productLines(const StockReportOptions& o, const Comput
       s.kind.value += f.value;
       s.stock += c.stock;
       s.reserved += cards::reservedForDisplay(c.reserved);
+      s.yearOpening += c.year.openingQuantity;
+      s.monthOpening += c.month.openingQuantity;
     });
   }
+  const MovementSums moved = movementSums(o, in);
   std::vector<StockLineRow> rows;
-  for (const auto& [index, product] : products) {
+  for (const auto& [index, entry] : products) {
     const auto found = sums.find(index);
     ProductSums s = found != sums.end() ? found->second : ProductSums{};
     if (!in.stockCards) {
-      s.stock = product.stock;
-      s.kind.quantity = productStockOfKind(product, o.stockKind);
+      s.stock = entry.card.stock;
+      s.kind.quantity = productStockOfKind(entry.card, o.stockKind);
+      s.yearOpening = entry.card.year.opening;
+      s.monthOpening = entry.card.month.opening;
     }
-    if (!o.zeroStocks && (o.report == '1' ? s.kind.quantity : s.stock) == 0) continue;
-    StockLineRow row = lineOf({}, index, &product);
-    if (o.report == '8') {
-      const ReservationFigures r = reservationFigures(s.stock, s.reserved);
-      if (!o.zeroReservations && r.reserved == 0) continue;
-      row.price = product.price;
-      row.quantity = s.stock;
-      row.figure2 = r.reserved;
-      row.figure3 = r.free;
-      row.figure4 = r.missing;
-    } else {
-      const bool current = o.stockKind == StockKind::Current || !in.stockCards;
-      row.quantity = s.kind.quantity;
-      row.value = current ? xbase::roundHalfAway(product.price * s.kind.quantity, in.valueDecimals) : s.kind.value;
-      row.price = current ? product.price : priceOf(s.kind, o.stockKind, product.price);
-      row.figure2 = in.vatRate ? in.vatRate(product.vatCode) : 0;
-    }
-    rows.push_back(std::move(row));
+    StockLineRow row = lineOf({}, index, &entry.card);
+    if (fillProductLine(o, in, moved, entry, s, row)) rows.push_back(std::move(row));
   }
   return rows;
 }
@@ -147,12 +307,28 @@ bool byWarehouseAndIndex(const StockLineRow& a, const StockLineRow& b) {
   return codepage::compare(a.index, b.index) < 0;
 }
 
+// The stock total (report 1 variant 1: one line) or the stock per warehouse
+// (variant 2: one line a warehouse) from the sorted lines per card.
+std::vector<StockLineRow> summed(const std::vector<StockLineRow>& lines, bool perWarehouse) {
+  std::vector<StockLineRow> rows;
+  for (const StockLineRow& line : lines) {
+    if (rows.empty() || (perWarehouse && rows.back().warehouse != line.warehouse)) {
+      rows.emplace_back();
+      if (perWarehouse) rows.back().warehouse = line.warehouse;
+    }
+    rows.back().quantity += line.quantity;
+    rows.back().value += line.value;
+  }
+  if (rows.empty() && !perWarehouse) rows.emplace_back();
+  return rows;
+}
+
 }  // namespace
 
 bool reportComputed(char report, char variant, bool productFile) {
   switch (report) {
-    case '1': return variant == '3';
-    case '8': return true;
+    case '1': return variant == '1' || variant == '3' || (variant == '2' && !productFile);
+    case '2': case '6': case '8': case '9': case 'A': case 'E': return true;
     case '3': case '4': case 'G': return !productFile;
     default: return false;
   }
@@ -162,7 +338,18 @@ std::vector<StockLineRow> computeLines(const StockReportOptions& o, const Comput
   const ProductMap products = selectedProducts(o, in);
   std::vector<StockLineRow> rows = o.productFile ? productLines(o, in, products) : warehouseLines(o, in, products);
   std::sort(rows.begin(), rows.end(), byWarehouseAndIndex);
+  if (o.report == '1' && (o.variant == '1' || o.variant == '2')) return summed(rows, o.variant == '2');
   return rows;
+}
+
+NetAndGross netAndGross(double price, bool gross, double vatRate) {
+  const double factor = 1 + vatRate / 100;
+  if (gross) return {roundHalfAway(price / factor, 2), price};
+  return {price, roundHalfAway(price * factor, 2)};
+}
+
+double marginPercent(double sellingPrice, double purchasePrice) {
+  return sellingPrice == 0 ? 0 : (sellingPrice - purchasePrice) / sellingPrice * 100;
 }
 
 }  // namespace gm::reports::stock_cards

@@ -1,13 +1,23 @@
 // The computation of a stock-card report apart from its layout: from the
 // cards that pass the options to the sorted lines of the work table.
 //
-// Warehouse-card reports give one line per card, by warehouse and index;
-// product-file reports one line per product, by index, its figures summed
-// over the product's warehouse cards the user may see (the product card's
-// own quantities where no warehouse cards are kept). The price is the
-// card price: the current kind prices the stock at it, the other kinds
-// take the cards' own values and print value / quantity as the price (0
-// for no stock).
+// Warehouse-card reports give one line per card, by warehouse and index
+// (the stock per warehouse one line per warehouse); product-file reports
+// one line per product, by index, its figures summed over the product's
+// warehouse cards the user may see (the product card's own quantities
+// where no warehouse cards are kept). The price is the card price or the
+// product's price level chosen: the current kind prices the stock at it,
+// the other kinds with the card price take the cards' own values and print
+// value / quantity as the price (0 for no stock).
+//
+// The stock on a day (report E) starts from the start-of-year stock: for a
+// day in the year the movements from 1 January to the day are added; for a
+// day before the year those after the day and before 1 January are taken
+// back, each by its own sign (a taken-back issue raises the stock). Every
+// position counts the same on both card tables, 1 January included. The
+// stock at the end of a chosen month (report 9) starts from the start of
+// the cards' month and takes back the positions posted after the chosen
+// month; those posted in it are its receipts and issues.
 //
 // The walks hand the records over one by one, so the whole table is never
 // held; tests walk vectors. Pure.
@@ -24,20 +34,60 @@
 
 namespace gm::reports::stock_cards {
 
+// A warehouse card with the further fields the reports print.
+struct StockCardEntry {
+  cards::StockCard card;
+  std::string remarks;  // UWAGI
+};
+
+// A product card with the further fields the reports print.
+struct ProductEntry {
+  cards::ProductCard card;
+  std::string pkwiu;         // SWW_KU
+  double unitPrice = 0;      // CENAJP: the price of the unit the price list names
+  std::string unitPriceOf;   // SKROTJP
+};
+
+// What an approved or archived position did to its card's stock: a
+// receipt adds, an issue takes away (reports 9 and E).
+struct StockMovement {
+  std::string warehouse, index;
+  xbase::Date date;
+  int postedMonth = 0;             // DATAKS as YYYYMM
+  double quantity = 0, value = 0;  // signed
+};
+
 template <class Record>
 using RecordWalk = std::function<void(const std::function<void(const Record&)>&)>;
 
 struct ComputationInputs {
-  RecordWalk<cards::ProductCard> products;
-  RecordWalk<cards::StockCard> stockCards;  // empty: no warehouse cards are kept
+  RecordWalk<ProductEntry> products;
+  RecordWalk<StockCardEntry> stockCards;  // empty: no warehouse cards are kept
   std::function<bool(std::string_view warehouse)> admits;  // empty: every warehouse
   std::function<double(std::string_view vatCode)> vatRate;  // empty: 0
   int valueDecimals = 2;  // A_ROU
+  // Reports 9 and E: the movements of the current and the archived
+  // positions, the first day of the stock cards' year and their month
+  // (MKCMC as YYYYMM).
+  RecordWalk<StockMovement> movements;
+  xbase::Date yearStart;
+  int cardMonth = 0;
 };
 
 // Whether the report and variant are computed here (on that card table).
 bool reportComputed(char report, char variant, bool productFile);
 
 std::vector<StockLineRow> computeLines(const StockReportOptions& options, const ComputationInputs& inputs);
+
+// Report 6: the net and the gross price of a price that is one of them.
+struct NetAndGross {
+  double net = 0, gross = 0;
+  friend bool operator==(const NetAndGross&, const NetAndGross&) = default;
+};
+NetAndGross netAndGross(double price, bool gross, double vatRate);
+
+// Report A on the product file: the margin of a selling price over the
+// purchase price, in percent of the selling price (0 for no price).
+double marginPercent(double sellingPrice, double purchasePrice);
 
 }  // namespace gm::reports::stock_cards

@@ -1,10 +1,12 @@
 #include "warehouse/reports/stock_cards/stock_report_form.h"
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
 
 #include "library/catalogue/dialogs.h"
+#include "library/screen/buttons.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/form_reader.h"
 #include "library/session/session_user.h"
@@ -15,6 +17,7 @@
 #include "platform/xbase/context.h"
 #include "warehouse/reports/report_filter.h"
 #include "warehouse/reports/report_session.h"
+#include "warehouse/reports/stock_cards/stock_report_options.h"
 
 namespace gm::reports::stock_cards {
 
@@ -27,27 +30,33 @@ std::string pl(const char* utf8) { return codepage::pl852(utf8); }
 bool blank(const Value& value) { return value.isText() && text_rule::trimmed(value.str()).empty(); }
 
 // The form's fields, each editing a copy of its session value that is
-// published only when the form is confirmed.
+// published only when the form is confirmed (the radio buttons of a group
+// share one).
 class OptionFields {
  public:
+  using Maker = std::function<std::unique_ptr<screen::FormField>(console::GetBinding)>;
+
   screen::FormField& add(const char* name, int row, int col, const std::string& prompt, const char* picture = "") {
-    Entry& entry = entries_.emplace_back();
-    entry.name = name;
-    const Value* current = xbase::context().memvars.find(name);
-    entry.value = current != nullptr ? *current : Value(std::string());
-    entry.field = std::make_unique<screen::FormField>(
-        std::make_unique<console::Get>(row, col, console::bindTo(entry.value), name, picture));
-    entry.field->prompt = prompt;
-    return *entry.field;
+    return addMade(name, prompt, [&](console::GetBinding binding) {
+      return std::make_unique<screen::FormField>(std::make_unique<console::Get>(row, col, binding, name, picture));
+    });
   }
+  screen::FormField& addMade(const char* name, const std::string& prompt, const Maker& make) {
+    fields_.push_back(make(console::bindTo(value(name))));
+    fields_.back()->prompt = prompt;
+    return *fields_.back();
+  }
+  // The edited copy of the session value, made on first use.
   Value& value(const char* name) {
     for (Entry& entry : entries_)
       if (entry.name == name) return entry.value;
-    throw std::logic_error("no such option field");
+    const Value* current = xbase::context().memvars.find(name);
+    entries_.push_back({name, current != nullptr ? *current : Value(std::string())});
+    return entries_.back().value;
   }
   bool read(console::Console& console) {
     std::vector<screen::FormField*> fields;
-    for (Entry& entry : entries_) fields.push_back(entry.field.get());
+    for (const auto& field : fields_) fields.push_back(field.get());
     return !screen::readForm(console, fields).escaped;
   }
   void publish() const {
@@ -58,10 +67,23 @@ class OptionFields {
   struct Entry {
     std::string name;
     Value value;
-    std::unique_ptr<screen::FormField> field;
   };
-  std::list<Entry> entries_;  // stable addresses: the Gets bind to the values
+  std::list<Entry> entries_;  // stable addresses: the fields bind to the values
+  std::vector<std::unique_ptr<screen::FormField>> fields_;
 };
+
+void addDropDown(OptionFields& form, const char* name, int row, const std::string& prompt,
+                 screen::DropDownList list) {
+  form.addMade(name, prompt, [&](console::GetBinding binding) {
+    return screen::makeDropDown(std::move(list), binding, row, 14);
+  });
+}
+
+void addCheckBox(OptionFields& form, const char* name, int row, const std::string& label) {
+  screen::FormField& box = form.addMade(
+      name, "", [&](console::GetBinding binding) { return screen::makeCheckBox(binding, row, 1); });
+  box.description = label;
+}
 
 void addWarehouseRange(OptionFields& form, int row) {
   screen::FormField& from = form.add("F_MAG_O", row, 1, pl("Mag.       od  "));
@@ -96,38 +118,105 @@ void addIndexRange(OptionFields& form, int row) {
 }
 
 void addStockKind(OptionFields& form, int row) {
-  screen::FormField& kind = form.add("A_RODZST", row, 1, pl("Stan:       "), "!");
-  kind.get->setValid([](console::Get& get) {
-    const std::string letter(get.value().strOr(""));
-    return letter.size() == 1 && std::string_view("AKMRS").find(letter[0]) != std::string_view::npos;
+  screen::DropDownList list;
+  list.labels = {"Aktualny", pl("Końcowy miesiąca"), pl("Początek m-ca"), pl("Początek roku"), pl("Do sprzedaży")};
+  for (const char* letter : {"A", "K", "M", "R", "S"}) list.values.emplace_back(letter);
+  list.defaultPosition = 1;
+  addDropDown(form, "A_RODZST", row, "Stan:       ", std::move(list));
+}
+
+// The card price and each price level switched on, as the expressions kept
+// in CENAW.
+void addPriceKind(OptionFields& form, int row) {
+  screen::DropDownList list;
+  list.labels.push_back("Kartotekowa");
+  list.values.emplace_back("cenaakt");
+  static constexpr const char* kSwitches[] = {"MEMCENAZ", "MEMCENAB", "MEMCENAH", "MEMCENAD", "MEMCENAM"};
+  static constexpr const char* kFields[] = {"cenaza", "cenahb", "cenah", "cenad", "cenam"};
+  for (int level = 0; level < 5; ++level) {
+    if (!sessionFlag(kSwitches[level])) continue;
+    list.labels.push_back(text_rule::trimmed(sessionText(std::string("MKCCENA") + "12346"[level])));
+    list.values.emplace_back(std::string("KC->") + kFields[level]);
+  }
+  list.defaultPosition = 1;
+  addDropDown(form, "CENAW", row, "Rodzaj ceny:", std::move(list));
+}
+
+// Report 9: the month whose end is reported, before the cards' month.
+void addChosenMonth(OptionFields& form, int row) {
+  screen::FormField& month = form.add("WYBR_MC", row, 1, "wybrany m-c:   ", "9999");
+  month.get->setValid([](console::Get& get) {
+    const std::string refusal = chosenMonthRefusal(get.value().strOr(""), sessionText("MKCMC", "0001"));
+    if (refusal.empty()) return true;
+    catalogue::ask(refusal, {});
+    return false;
   });
 }
+
+// Report 2: the day from which no movement is sought and which movements.
+void addMovement(OptionFields& form, int row) {
+  form.add("E_DATA1", row, 1, "Od dnia:       ");
+  const char* const texts[] = {"Tylko rozchody       ", "Tylko przychody      ", "Przychody i Rozchody "};
+  for (int choice = 1; choice <= 3; ++choice) {
+    screen::FormField& radio = form.addMade("N_RUCH", "", [&](console::GetBinding binding) {
+      return screen::makeRadioButton(binding, choice, row + choice, 1);
+    });
+    radio.description = texts[choice - 1];
+  }
+}
+
+// The fields of the report, in their order, each where its condition holds.
+struct FormShape {
+  bool day, month, warehouses, movement, location, productFile, priceKind, stockKind, margin, reservations;
+
+  FormShape(char report, char variant, const MenuSetting& s)
+      : day(report == 'E'),
+        month(report == '9'),
+        warehouses(!s.productFile),
+        movement(report == '2'),
+        location(report == 'A' && !s.productFile),
+        productFile(s.productFile),
+        priceKind(report == '1' || report == '6'),
+        stockKind(report == '1' && variant <= '3'),
+        margin(report == 'A' && s.productFile && s.output == Output::Printer),
+        reservations(report == '8' && !s.productFile && s.output == Output::Printer) {}
+
+  int rows() const {
+    return 6 + (day ? 1 : 0) + (month ? 1 : 0) + (warehouses ? 1 : 0) + (movement ? 4 : 0) + (location ? 1 : 0) + (productFile ? 2 : 0) +
+           (priceKind ? 1 : 0) + (stockKind ? 1 : 0) + (margin ? 1 : 0) + (reservations ? 1 : 0);
+  }
+};
 
 }  // namespace
 
 bool readOptionForm(console::Console& console, char report, char variant, const MenuSetting& setting) {
-  const bool warehouses = !setting.productFile;
-  const bool stockKind = report == '1' && variant <= '3';
-  const bool reservations = report == '8' && warehouses && setting.output == Output::Printer;
-  const int height = 7 + (warehouses ? 1 : 0) + (setting.productFile ? 2 : 0) + (stockKind ? 1 : 0) +
-                     (reservations ? 1 : 0);
+  const FormShape shape(report, variant, setting);
   const int width = setting.productFile ? 65 : 50;
-  console::Overlay box(console, {4, 2, 4 + height, 2 + width}, screen::roleAttr("C_K"), {true, ""});
+  console::Overlay box(console, {4, 2, 5 + shape.rows(), 2 + width}, screen::roleAttr("C_K"), {true, ""});
   OptionFields form;
   int row = 1;
-  if (warehouses) addWarehouseRange(form, row++);
+  if (shape.day) form.add("E_DATA1", row++, 1, pl("na dzień:      "));
+  if (shape.month) addChosenMonth(form, row++);
+  if (shape.movement) {
+    addMovement(form, row);
+    row += 4;
+  }
+  if (shape.warehouses) addWarehouseRange(form, row++);
   addIndexRange(form, row);
   row += 2;
   form.add("A_SWWX", row++, 1, "Indeks zawiera ", "@S20");
   form.add("MSWX", row++, 1, "Maska na Indeks", "@S20");
+  if (shape.location) form.add("F_LOK", row++, 1, "Lokalizacja    ", "@!");
   form.add("F_JEDN", row++, 1, "Jedn.miary     ");
-  if (setting.productFile) {
+  if (shape.productFile) {
     form.add("A_NAZWA1", row++, 1, "Nazwa          ", "@S40");
     form.add("A_NAZWA2", row++, 1, "Nazwa zawiera  ");
   }
-  if (stockKind) addStockKind(form, row++);
-  form.add("A_STAN0", row++, 1, pl(" Drukować stany zerowe "), "Y");
-  if (reservations) form.add("A_REZ0", row++, 1, pl(" Drukować stany zarezerwowane zerowe "), "Y");
+  if (shape.priceKind) addPriceKind(form, row++);
+  if (shape.stockKind) addStockKind(form, row++);
+  if (shape.margin) form.add("NMARZA", row++, 1, pl("Marże większe niż:"), "@E 999.99");
+  addCheckBox(form, "A_STAN0", row++, pl(" Drukować stany zerowe "));
+  if (shape.reservations) addCheckBox(form, "A_REZ0", row++, pl(" Drukować stany zarezerwowane zerowe "));
   if (!form.read(console)) return false;
   form.publish();
   // The boxes become the "T" / "N" flags the report reads.

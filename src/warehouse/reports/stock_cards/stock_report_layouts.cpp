@@ -1,15 +1,19 @@
 #include "warehouse/reports/stock_cards/stock_report_layouts.h"
 
 #include <limits>
+#include <optional>
 
+#include "library/catalogue/record_map.h"
 #include "library/output/output_path.h"
 #include "library/output/page_header.h"
 #include "library/output/report_driver.h"
 #include "library/output/report_state.h"
 #include "platform/codepage/unicode.h"
+#include "platform/table/work_areas.h"
+#include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
+#include "platform/xbase/date_helpers.h"
 #include "platform/xbase/functions.h"
-#include "warehouse/reports/current_row.h"
 #include "warehouse/reports/report_layouts.h"
 #include "warehouse/reports/report_session.h"
 #include "warehouse/reports/stock_cards/stock_report_columns.h"
@@ -28,16 +32,19 @@ constexpr int kForcedBreak = std::numeric_limits<int>::max() / 2;
 
 // Warehouse cards of these reports get a page per warehouse and its total.
 bool pagePerWarehouse(const StockReportOptions& o) {
-  return !o.productFile && (o.report == '1' || o.report == '3' || o.report == '4');
+  if (o.productFile) return false;
+  return (o.report == '1' && o.variant == '3') || o.report == '2' || o.report == '3' || o.report == '4';
 }
+
+bool stockTotalOnly(const StockReportOptions& o) { return o.report == '1' && o.variant == '1'; }
 
 ColumnSetting settingFor(const StockReportOptions& o, bool screen) {
   ColumnSetting s;
   s.pictures = ReportPictures::forOutput(screen);
   s.indexWidth = sessionNumber("DL_S", 15);
   s.warehouseWidth = sessionNumber("DL_MG", 3);
-  s.warehouseColumn = !o.productFile && !pagePerWarehouse(o);
-  s.lineNumbers = o.report == '1' && !screen;
+  s.warehouseColumn = !o.productFile && !pagePerWarehouse(o) && o.report != '1';
+  s.lineNumbers = o.report == '1' && o.variant == '3' && !screen;
   s.valuesHidden = valuesHidden();
   if (screen) {
     s.nameWidth = 0;
@@ -47,20 +54,50 @@ ColumnSetting settingFor(const StockReportOptions& o, bool screen) {
   return s;
 }
 
-// The sums of a report's columns kept in a public variable between hooks.
-std::vector<double> sumsIn(std::string_view name, std::size_t count) {
-  std::vector<double> sums(count, 0.0);
-  const Value* kept = xbase::context().memvars.find(name);
-  if (kept == nullptr || !kept->isArray()) return sums;
-  const xbase::ValueList& items = kept->array();
-  for (std::size_t i = 0; i < count && i < items.size(); ++i) sums[i] = items[i].numOr(0);
-  return sums;
-}
+table::Table& currentTable() { return *xbase::context().extension<table::WorkAreas>().currentTable(); }
 
-void keepSums(std::string_view name, const std::vector<double>& sums) {
-  xbase::ValueList items;
-  for (double sum : sums) items.emplace_back(sum);
-  assignPublic(name, Value::makeArray(std::move(items)));
+// What the hooks of one report share, read once: the options, the columns
+// and the reader of the work table's rows; for the print also the totals,
+// summed as the lines print so that they always equal them, the running
+// line number and the warehouse of the last line.
+struct PreparedReport {
+  PreparedReport(bool screen, const table::Table& work)
+      : options(StockReportOptions::fromSession()),
+        setting(settingFor(options, screen)),
+        columns(reportColumns(options, setting)),
+        layout(layoutOf(columns)),
+        rows(work.layout()),
+        reportSums(columns.size(), 0.0),
+        warehouseSums(columns.size(), 0.0) {}
+
+  StockReportOptions options;
+  ColumnSetting setting;
+  std::vector<ReportColumn> columns;
+  output::ColumnLayout layout;
+  catalogue::RecordMap<StockLineRow> rows;
+  std::vector<double> reportSums, warehouseSums;
+  int lineNumber = 0;
+  std::string warehouse;
+
+  StockLineRow row() const {
+    table::Table& table = currentTable();
+    return table.eof() ? StockLineRow{} : rows.read(table);
+  }
+};
+
+// The session's prepared print and preview, from the first hook of a
+// report to its end (forgetStockLayouts).
+struct StockLayouts {
+  explicit StockLayouts(xbase::Context&) {}
+  std::optional<PreparedReport> print, screen;
+};
+
+StockLayouts& layouts() { return xbase::context().extension<StockLayouts>(); }
+
+PreparedReport& printed() {
+  std::optional<PreparedReport>& print = layouts().print;
+  if (!print) print.emplace(false, currentTable());
+  return *print;
 }
 
 void printLine(const std::string& text) {
@@ -75,98 +112,102 @@ void printCells(const output::ColumnLayout& layout, const xbase::ValueList& cell
   ReportVariables::setLine(ReportVariables::line() + 1);
 }
 
-void printTotal(const std::vector<ReportColumn>& columns, const std::string& label, const char* sumsName,
-                char rule, const ColumnSetting& s) {
-  const output::ColumnLayout layout = layoutOf(columns);
+void printTotal(const PreparedReport& r, const std::string& label, const std::vector<double>& sums, char rule) {
+  if (!anySummed(r.columns)) return;
   output::checkPage(2);
-  printLine(std::string(static_cast<std::size_t>(layout.width()), rule));
-  printCells(totalLayout(columns), totalCells(columns, label, sumsIn(sumsName, columns.size()), s));
+  printLine(std::string(static_cast<std::size_t>(r.layout.width()), rule));
+  printCells(totalLayout(r.columns), totalCells(r.columns, label, sums, r.setting));
 }
 
 void pageWidthAndTitles() {
-  const StockReportOptions o = StockReportOptions::fromSession();
-  const ColumnSetting s = settingFor(o, false);
-  const std::vector<ReportColumn> columns = reportColumns(o, s);
-  assignPublic("WYDLEN", Value(std::min(132, layoutOf(columns).width())));
-  keepSums("BSUMR", std::vector<double>(columns.size(), 0.0));
-  keepSums("BSUMM", std::vector<double>(columns.size(), 0.0));
-  assignPublic("BLP", Value(0));
+  layouts().print.reset();
+  PreparedReport& r = printed();
+  const int width = stockTotalOnly(r.options) ? 70 : r.layout.width();
+  assignPublic("WYDLEN", Value(std::min(132, width)));
   // The warehouse of the first line: its change closes a warehouse.
-  assignPublic("B_MAG", Value(currentRow<StockLineRow>().warehouse));
+  r.warehouse = r.row().warehouse;
 }
 
 void pageHeader() {
-  const StockReportOptions o = StockReportOptions::fromSession();
-  const ColumnSetting s = settingFor(o, false);
-  const std::vector<ReportColumn> columns = reportColumns(o, s);
+  const PreparedReport& r = printed();
   const int width = sessionNumber("WYDLEN", 80);
-  output::writeStandardHeader(width, {reportTitle(o), secondTitle(o), ""});
+  output::writeStandardHeader(width, {reportTitle(r.options), secondTitle(r.options), thirdTitle(r.options)});
   const std::string currency = text_rule::trimmed(sessionText("WALWYDR", sessionText("MKCWAL0")));
-  for (const std::string& line : describe(o, currency, s.warehouseWidth, width)) printLine(line);
+  for (const std::string& line : describe(r.options, currency, r.setting.warehouseWidth, width)) printLine(line);
+  if (stockTotalOnly(r.options)) return;
   xbase::ValueList heads;
-  for (const ReportColumn& column : columns) heads.emplace_back(column.head);
-  printCells(layoutOf(columns), heads);
+  for (const ReportColumn& column : r.columns) heads.emplace_back(column.head);
+  printCells(r.layout, heads);
   printLine(std::string(static_cast<std::size_t>(width), '-'));
 }
 
-std::string warehouseTotalLabel(const std::string& warehouse) {
-  return "Razem magazyn " + warehouse + ":";
+std::string warehouseTotalLabel(const std::string& warehouse) { return "Razem magazyn " + warehouse + ":"; }
+
+void addTo(std::vector<double>& sums, const PreparedReport& r, const StockLineRow& row) {
+  for (std::size_t i = 0; i < r.columns.size(); ++i)
+    if (r.columns[i].summed) sums[i] += figureOf(row, r.columns[i].figure);
 }
 
-void addToSums(const char* name, const std::vector<ReportColumn>& columns, const StockLineRow& row) {
-  std::vector<double> sums = sumsIn(name, columns.size());
-  for (std::size_t i = 0; i < columns.size(); ++i)
-    if (columns[i].summed) sums[i] += figureOf(row, columns[i].figure);
-  keepSums(name, sums);
+// Report 1 variant 1: the value and the quantity of the whole stock.
+void printStockTotal(const PreparedReport& r, const StockLineRow& row) {
+  const ReportPictures& p = r.setting.pictures;
+  const std::string valueLine =
+      stockTotalLabel(r.options.stockKind) + valueCell(row.value, p, r.setting.valuesHidden).str();
+  printLine(valueLine);
+  // The quantity ends under the value.
+  const std::string label = pl("Stan ogółem: ");
+  const int room = static_cast<int>(valueLine.size() - label.size());
+  printLine(label + pictured(row.quantity, p.quantity, std::max(room, p.quantityWidth)));
 }
 
 void line() {
-  const StockReportOptions o = StockReportOptions::fromSession();
-  const ColumnSetting s = settingFor(o, false);
-  const std::vector<ReportColumn> columns = reportColumns(o, s);
-  const StockLineRow row = currentRow<StockLineRow>();
-  if (pagePerWarehouse(o)) {
-    const std::string previous = sessionText("B_MAG");
-    if (previous != row.warehouse) {
-      printTotal(columns, warehouseTotalLabel(previous), "BSUMM", '-', s);
-      keepSums("BSUMM", std::vector<double>(columns.size(), 0.0));
-      assignPublic("BLP", Value(0));
-      assignPublic("B_MAG", Value(row.warehouse));
-      output::checkPage(0, kForcedBreak);
-    }
+  PreparedReport& r = printed();
+  const StockLineRow row = r.row();
+  if (stockTotalOnly(r.options)) return printStockTotal(r, row);
+  if (pagePerWarehouse(r.options) && r.warehouse != row.warehouse) {
+    printTotal(r, warehouseTotalLabel(r.warehouse), r.warehouseSums, '-');
+    std::fill(r.warehouseSums.begin(), r.warehouseSums.end(), 0.0);
+    r.lineNumber = 0;
+    r.warehouse = row.warehouse;
+    output::checkPage(0, kForcedBreak);
   }
-  const int number = sessionNumber("BLP", 0) + 1;
-  assignPublic("BLP", Value(number));
-  printCells(layoutOf(columns), lineCells(columns, row, number, s));
-  addToSums("BSUMR", columns, row);
-  addToSums("BSUMM", columns, row);
+  printCells(r.layout, lineCells(r.columns, row, ++r.lineNumber, r.setting));
+  addTo(r.reportSums, r, row);
+  addTo(r.warehouseSums, r, row);
 }
 
 void grandTotals() {
-  if (ReportVariables::onScreen()) return;
-  const StockReportOptions o = StockReportOptions::fromSession();
-  const ColumnSetting s = settingFor(o, false);
-  const std::vector<ReportColumn> columns = reportColumns(o, s);
-  if (pagePerWarehouse(o) && !sessionText("B_MAG").empty())
-    printTotal(columns, warehouseTotalLabel(sessionText("B_MAG")), "BSUMM", '-', s);
-  printTotal(columns, pl("OGÓŁEM:"), "BSUMR", '=', s);
+  if (ReportVariables::onScreen() || !layouts().print) return;
+  const PreparedReport& r = *layouts().print;
+  if (stockTotalOnly(r.options)) {
+    printLine(pl("KONIEC ZESTAWIENIA   DATA: ") + xbase::dateText(Value(xbase::today()), "dd.mm.yyyy") +
+              " GODZ:" + xbase::localNow().clockText());
+  } else {
+    if (pagePerWarehouse(r.options) && r.lineNumber > 0)
+      printTotal(r, warehouseTotalLabel(r.warehouse), r.warehouseSums, '-');
+    printTotal(r, pl("OGÓŁEM:"), r.reportSums, '=');
+  }
+  layouts().print.reset();
+}
+
+PreparedReport& previewed() {
+  std::optional<PreparedReport>& screen = layouts().screen;
+  if (!screen) screen.emplace(true, currentTable());
+  return *screen;
 }
 
 void screenHeader() {
-  const StockReportOptions o = StockReportOptions::fromSession();
-  const ColumnSetting s = settingFor(o, true);
-  const std::vector<ReportColumn> columns = reportColumns(o, s);
+  layouts().screen.reset();
+  const PreparedReport& r = previewed();
   xbase::ValueList heads;
-  for (const ReportColumn& column : columns) heads.emplace_back(column.head);
-  const std::string title = screenTitle(o) + (o.productFile ? "-KP" : "-KM");
-  drawScreenHeader(title, {layoutOf(columns).format(heads).joined()}, "");
+  for (const ReportColumn& column : r.columns) heads.emplace_back(column.head);
+  const std::string title = screenTitle(r.options) + (r.options.productFile ? "-KP" : "-KM");
+  drawScreenHeader(title, {r.layout.format(heads).joined()}, "");
 }
 
 void screenLine(int screenRow) {
-  const StockReportOptions o = StockReportOptions::fromSession();
-  const ColumnSetting s = settingFor(o, true);
-  const std::vector<ReportColumn> columns = reportColumns(o, s);
-  drawScreenLine(screenRow, layoutOf(columns).format(lineCells(columns, currentRow<StockLineRow>(), 0, s)).joined());
+  const PreparedReport& r = previewed();
+  drawScreenLine(screenRow, r.layout.format(lineCells(r.columns, r.row(), 0, r.setting)).joined());
 }
 
 }  // namespace
@@ -179,6 +220,13 @@ void registerStockReportLayouts(xbase::FunctionTable& table) {
   table.add("KONWYDKA", layoutHook<grandTotals>, Reach::Program);
   table.add("ENAGKA", layoutHook<screenHeader>, Reach::Program);
   table.add("ELINKA", rowLayoutHook<screenLine>, Reach::Program);
+}
+
+void forgetStockLayouts() {
+  if (StockLayouts* kept = xbase::context().findExtension<StockLayouts>()) {
+    kept->print.reset();
+    kept->screen.reset();
+  }
 }
 
 }  // namespace gm::reports::stock_cards

@@ -7,12 +7,14 @@
 // What each report shows is one table of columns (stock_report_columns.h),
 // used by the print and the screen alike. On warehouse cards a change of
 // warehouse prints "Razem magazyn " + code + ":" with the warehouse's sums
-// and starts a new page (stock per index, minimum and maximum); the other
-// reports show the warehouse in their first column. The totals are summed
-// from the lines as they are printed, so they always equal the lines; they
-// live in the report's public values BSUMR (report) and BSUMM (warehouse)
-// with the line number BLP and the warehouse B_MAG, released at the end.
-// Values print blank when MEMBEZCEN hides them from the user.
+// and starts a new page (stock per index, no movement, minimum and
+// maximum); the other reports show the warehouse in their first column.
+// The stock total (report 1 variant 1) prints its value and quantity
+// lines and "KONIEC ZESTAWIENIA". The totals are summed from the lines as
+// they are printed, so they always equal the lines. The options, columns
+// and sums are prepared once per report and kept in a context extension
+// from the first hook to the end (forgetStockLayouts). Values print blank
+// when MEMBEZCEN hides them from the user.
 //
 // Layout hooks read the current work-table row; they write through the
 // output path only. One thread.
@@ -25,5 +27,7 @@ class FunctionTable;
 namespace gm::reports::stock_cards {
 
 void registerStockReportLayouts(xbase::FunctionTable& table);
+// Drops what the hooks prepared (the report's end, however it came).
+void forgetStockLayouts();
 
 }  // namespace gm::reports::stock_cards

@@ -1,6 +1,10 @@
 #include "warehouse/reports/stock_cards/stock_report_options.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "library/catalogue/text_utilities.h"
+#include "platform/codepage/pl852.h"
 #include "platform/codepage/unicode.h"
 #include "platform/xbase/context.h"
 #include "warehouse/cards/stock_formulas.h"
@@ -53,6 +57,22 @@ StockReportOptions StockReportOptions::fromSession() {
   o.zeroStocks = sessionFlag("A_STAN0");
   o.zeroReservations = sessionText("A_REZ0", "T").starts_with("T");
   o.limitCheck = static_cast<LimitCheck>(sessionNumber("A_LIMIT", 0));
+  o.priceLevel = priceLevelOf(sessionText("CENAW", "cenaakt"));
+  if (o.priceLevel < 0) {
+    o.priceName = "Kartotekowa";
+  } else {
+    const std::string number(1, "12346"[o.priceLevel]);
+    o.priceName = trimmedSession("MKCCENA" + number);
+    o.grossPrice = trimmedSession("MKCPOBC" + number) == "T";
+  }
+  o.movement = sessionNumber("N_RUCH", 3);
+  if (const xbase::Value* day = xbase::context().memvars.find("E_DATA1"); day != nullptr && day->isDate())
+    o.day = day->date();
+  o.locationMask = sessionText("F_LOK");
+  o.chosenMonth = fullMonth(sessionText("WYBR_MC"));
+  o.marginThreshold = xbase::context().memvars.find("NMARZA") != nullptr
+                          ? xbase::context().memvars.find("NMARZA")->numOr(0)
+                          : 0;
   return o;
 }
 
@@ -80,12 +100,57 @@ bool StockReportOptions::lists(const cards::StockCard& card) const {
       if (!zeroReservations && cards::reservedForDisplay(card.reserved) == 0) return false;
       return zeroStocks || card.stock != 0;
     case 'G': return card.year.openingQuantity > 0 && (zeroStocks || card.stock != 0);
+    case '2':
+      return (zeroStocks || card.stock != 0) && withoutMovement(card.lastIssue, card.lastReceipt);
+    case 'A': return (zeroStocks || card.stock != 0) && maskMatches(card.location, locationMask);
+    case 'E': case '9': return true;  // the stock on the day or at the month's end decides
     case '1':
       if (zeroStocks) return true;
       if (variant == '4') return anyStockFigure(card);
       return stockOfKind(card, stockKind, std::nullopt, 2).quantity != 0;
     default: return zeroStocks || card.stock != 0;
   }
+}
+
+bool StockReportOptions::withoutMovement(xbase::Date lastIssue, xbase::Date lastReceipt) const {
+  if (day.empty()) return true;
+  if (movement != 2 && !(lastIssue < day)) return false;
+  return movement < 2 || lastReceipt < day;
+}
+
+xbase::Date StockReportOptions::lastMovement(xbase::Date lastIssue, xbase::Date lastReceipt) const {
+  if (movement == 1) return lastIssue;
+  if (movement == 2) return lastReceipt;
+  return lastReceipt < lastIssue ? lastIssue : lastReceipt;
+}
+
+int fullMonth(std::string_view yymm) {
+  const std::string digits = text_rule::trimmed(yymm);
+  if (digits.size() != 4 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return 0;
+  const int yy = std::atoi(digits.substr(0, 2).c_str());
+  return (yy < 50 ? 2000 + yy : 1900 + yy) * 100 + std::atoi(digits.substr(2).c_str());
+}
+
+std::string chosenMonthRefusal(std::string_view chosen, std::string_view cardMonth) {
+  if (cardMonth.size() >= 4 && cardMonth.substr(2, 2) == "00")
+    return pl("Bilans Otwarcia!!! -Zestawienie nie zostanie wykonane");
+  if (chosen.size() < 4 || chosen.substr(2, 2) == "00") return pl("Podaj m-c różny od 00; Zestawienie nie zostanie wykonane");
+  if (fullMonth(chosen) == 0 || fullMonth(chosen) >= fullMonth(cardMonth))
+    return pl("M-c wybrany powinien być mniejszy od aktualnego");
+  return {};
+}
+
+xbase::Date cardYearStart() {
+  return xbase::Date::fromYmd(fullMonth(sessionText("MKCMC", "0001")) / 100, 1, 1);
+}
+
+int priceLevelOf(std::string_view expression) {
+  static constexpr std::string_view kLevels[] = {"kc->cenaza", "kc->cenahb", "kc->cenah", "kc->cenad", "kc->cenam"};
+  const std::string lowered = codepage::lower(text_rule::trimmed(expression));
+  for (int level = 0; level < 5; ++level)
+    if (lowered == kLevels[level]) return level;
+  return -1;
 }
 
 std::vector<std::string> describe(const StockReportOptions& o, const std::string& currencyName, int warehouseWidth,

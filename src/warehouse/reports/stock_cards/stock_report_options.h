@@ -39,6 +39,15 @@ struct StockReportOptions {
   bool zeroStocks = false;         // A_STAN0 "T"
   bool zeroReservations = true;    // report 8 on warehouse cards
   LimitCheck limitCheck = LimitCheck::BelowMinimum;  // reports 3 and 4
+  int priceLevel = -1;             // CENAW: -1 the card price, else the level 0 (CENAZA) to 4 (CENAM)
+  std::string priceName;           // the chosen price's name ("Kartotekowa" or MKCCENAn)
+  bool grossPrice = false;         // the chosen level is a gross price (MKCPOBCn "T")
+  int movement = 3;                // N_RUCH (report 2): 1 issues only, 2 receipts only, 3 both
+  xbase::Date day;                 // E_DATA1: report 2's day (a movement before it counts as
+                                   // none), report E's day
+  std::string locationMask;        // F_LOK (report A on warehouse cards): "?" for any character
+  double marginThreshold = 0;      // NMARZA (report A on the product file)
+  int chosenMonth = 0;             // WYBR_MC (report 9) as YYYYMM
 
   static StockReportOptions fromSession();
 
@@ -48,7 +57,27 @@ struct StockReportOptions {
   bool nameSelected(const cards::ProductCard& product) const;
   // Whether the report lists the warehouse card (its own figures).
   bool lists(const cards::StockCard& card) const;
+
+  // Report 2: whether the last movements chosen lie before the day (or no
+  // day is given), and the date the line shows.
+  bool withoutMovement(xbase::Date lastIssue, xbase::Date lastReceipt) const;
+  xbase::Date lastMovement(xbase::Date lastIssue, xbase::Date lastReceipt) const;
 };
+
+// A month "YYMM" as YYYYMM (years 00-49 are 2000-2049); 0 for no month.
+int fullMonth(std::string_view yymm);
+
+// Report 9: why the chosen month ("YYMM") is refused in the cards' month,
+// or empty.
+std::string chosenMonthRefusal(std::string_view chosen, std::string_view cardMonth);
+
+// 1 January of the stock cards' year (MKCMC "YYMM"; years 00-49 are
+// 2000-2049).
+xbase::Date cardYearStart();
+
+// The price level of a price expression kept in CENAW: -1 for the card
+// price ("cenaakt"), else 0 to 4 for "KC->cenaza" ... "KC->cenam".
+int priceLevelOf(std::string_view expression);
 
 // The filter block: "Waluta: " + currency, the ranges that are set, the
 // zero-stock notes, closed by a line of "=" of the page width.

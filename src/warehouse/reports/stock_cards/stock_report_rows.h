@@ -9,7 +9,15 @@
 //   report 8 (reservations)         figure 2 = reserved, 3 = free,
 //                                   figure 4 = missing
 //   report G (left from last year)  figure 2 = start-of-year stock
-// The layouts (stock_report_print.cpp, stock_report_screen.cpp) read it
+//   report 2 (no movement)          date = the last movement looked at
+//   report 6 (price list)           price = net, figure 2 = gross price,
+//                                   figure 3 = unit price, note 1 = its unit
+//   report A (warehouse cards)      note 1 = location, note 2 = remarks
+//   report A (product file)         note 1 = PKWiU, price = purchase price,
+//                                   figure 2 = retail price, figure 3 = its
+//                                   margin, figure 4 = wholesale price,
+//                                   value 2 = its margin
+// The layouts (stock_report_layouts.cpp) read it
 // through current_row.h; `workTableFields` gives the table's structure.
 #pragma once
 
@@ -17,6 +25,7 @@
 #include <vector>
 
 #include "library/catalogue/table_descriptor.h"
+#include "platform/xbase/value.h"
 
 namespace gm::reports::stock_cards {
 
@@ -24,6 +33,8 @@ struct StockLineRow {
   std::string warehouse, index, name, secondName, unit;  // MAGAZYN, SWW, NAZWA, NAZWA1, JEDNMIARY
   double price = 0, quantity = 0, value = 0;             // CENA, ILOSC, WARTOSC
   double figure2 = 0, figure3 = 0, figure4 = 0, value2 = 0;  // ILOSC2, ILOSC3, ILOSC4, WARTOSC2
+  std::string note1, note2;                                  // OPIS1, OPIS2
+  xbase::Date date;                                          // DATA
   friend bool operator==(const StockLineRow&, const StockLineRow&) = default;
 
   template <class Self, class Field>
@@ -31,6 +42,7 @@ struct StockLineRow {
     f("MAGAZYN", r.warehouse); f("SWW", r.index); f("NAZWA", r.name); f("NAZWA1", r.secondName);
     f("JEDNMIARY", r.unit); f("CENA", r.price); f("ILOSC", r.quantity); f("WARTOSC", r.value);
     f("ILOSC2", r.figure2); f("ILOSC3", r.figure3); f("ILOSC4", r.figure4); f("WARTOSC2", r.value2);
+    f("OPIS1", r.note1); f("OPIS2", r.note2); f("DATA", r.date);
   }
 };
 

@@ -1,13 +1,20 @@
 #include "warehouse/reports/stock_cards/stock_report_run.h"
 
 #include <map>
+#include <optional>
 
+#include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/record_map.h"
+#include "library/catalogue/status_line.h"
 #include "library/session/session_user.h"
+#include "platform/native/directories.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
+#include "platform/xbase/numbers.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/rate_codes.h"
+#include "warehouse/documents/document_records.h"
+#include "warehouse/documents/document_sets.h"
 #include "warehouse/reports/report_session.h"
 #include "warehouse/reports/work_table.h"
 #include "warehouse/reports/stock_cards/stock_report_computation.h"
@@ -18,11 +25,11 @@ namespace {
 
 // The fields the reports read: a card is decoded only as far as they need.
 struct ReportedStockCard {
-  cards::StockCard card;
+  StockCardEntry card;
 
   template <class Self, class Field>
   static void fields(Self& r, Field&& f) {
-    cards::StockCard& c = r.card;
+    cards::StockCard& c = r.card.card;
     f("MAGAZYN", c.warehouse); f("SWW", c.index); f("STANAKT", c.stock); f("WARTAKT", c.value);
     f("CENAAKT", c.price); f("STANM_IL", c.month.openingQuantity); f("STANM_WAR", c.month.openingValue);
     f("PRZYM_IL", c.month.receiptQuantity); f("PRZYM_WAR", c.month.receiptValue);
@@ -33,19 +40,35 @@ struct ReportedStockCard {
     f("REZPROD", c.reserved.production); f("REZUM", c.reserved.contracts);
     f("REZFD", c.reserved.deliveries); f("REZPZ", c.reserved.receipts);
     f("JEDNMIARY", c.unitOfMeasure); f("STANMIN", c.minimum); f("STANMAX", c.maximum);
+    f("DATAPRZY", c.lastReceipt); f("DATAROZ", c.lastIssue); f("LOKALIZ", c.location);
+    f("UWAGI", r.card.remarks);
   }
 };
 
 struct ReportedProduct {
-  cards::ProductCard card;
+  ProductEntry card;
 
   template <class Self, class Field>
   static void fields(Self& r, Field&& f) {
-    cards::ProductCard& p = r.card;
+    cards::ProductCard& p = r.card.card;
     f("SWW", p.index); f("NAZWA", p.name); f("NAZWA1", p.secondName); f("TOWAR", p.goods);
     f("JEDNMIARY", p.unitOfMeasure); f("K_VAT", p.vatCode); f("STANAKT", p.stock); f("CENAAKT", p.price);
     f("STANM_IL", p.month.opening); f("PRZYM_IL", p.month.receipts); f("ROZM_IL", p.month.issues);
     f("STANR_IL", p.year.opening);
+    f("CENAZA", p.levels[0]); f("CENAHB", p.levels[1]); f("CENAH", p.levels[2]); f("CENAD", p.levels[3]);
+    f("CENAM", p.levels[4]); f("DATAPRZY", p.lastReceipt); f("DATAROZ", p.lastIssue);
+    f("SWW_KU", r.card.pkwiu); f("CENAJP", r.card.unitPrice); f("SKROTJP", r.card.unitPriceOf);
+  }
+};
+
+struct ReportedPosition {
+  documents::DocumentPosition card;  // the position (named as the walk reads it)
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    documents::DocumentKey::fields(r.card.key, f);
+    f("DATAD", r.card.date); f("SWW", r.card.index); f("ILOSC", r.card.quantity); f("CENA", r.card.price);
+    f("DATAKS", r.card.postedMonth);
   }
 };
 
@@ -61,6 +84,22 @@ RecordWalk<Record> walkOf(table::Table* table) {
     for (std::uint32_t recno = 1; recno <= count; ++recno) {
       table->goTo(recno);
       if (!table->deleted()) visit(map.read(*table).card);
+    }
+  };
+}
+
+// What the positions of the tables did to the stock of their cards: sign
+// "+" adds, any other sign takes away; repricings move no stock.
+RecordWalk<StockMovement> movementsOf(std::vector<table::Table*> tables, int valueDecimals) {
+  return [tables, valueDecimals](const std::function<void(const StockMovement&)>& visit) {
+    for (table::Table* table : tables) {
+      if (table == nullptr) continue;
+      walkOf<ReportedPosition>(table)([&](const documents::DocumentPosition& p) {
+        if (text_rule::trimmed(p.key.kind) == "PC") return;
+        const double direction = p.key.sign == "+" ? 1 : -1;
+        visit({p.key.warehouse, p.index, p.date, fullMonth(p.postedMonth), direction * p.quantity,
+               direction * xbase::roundHalfAway(p.quantity * p.price, valueDecimals)});
+      });
     }
   };
 }
@@ -83,6 +122,22 @@ std::vector<StockLineRow> computeFromTables(const StockReportOptions& options, t
     return known->second;
   };
   inputs.valueDecimals = sessionNumber("A_ROU", 2);
+  // Reports 9 and E walk the approved and the archived positions (the
+  // archive when it can be opened).
+  std::optional<catalogue::TableUse> approved, archived;
+  if (options.report == 'E' || options.report == '9') {
+    approved.emplace(documents::tablesOf(documents::DocumentSet::Approved).positions, "E");
+    archived.emplace(documents::tablesOf(documents::DocumentSet::Archive).positions, "E");
+    table::Table* archive = archived->get();
+    // An archive in the directory of the current positions is those
+    // positions again: counted once.
+    if (archive != nullptr && approved->get() != nullptr && native::sameEntry(archive->path(), approved->get()->path()))
+      archive = nullptr;
+    const int decimals = options.report == 'E' ? sessionNumber("A_ROU2", 2) : inputs.valueDecimals;
+    inputs.movements = movementsOf({approved->get(), archive}, decimals);
+    inputs.yearStart = cardYearStart();
+    inputs.cardMonth = fullMonth(sessionText("MKCMC", "0001"));
+  }
   return computeLines(options, inputs);
 }
 
@@ -95,13 +150,25 @@ std::string workTableAlias(const StockReportOptions& options) {
 bool runStockReport(const StockReportOptions& options) {
   table::Table* products = cards::tableOfAlias("KC");
   if (products == nullptr) return false;
-  const std::vector<StockLineRow> lines = computeFromTables(options, *products);
+  std::vector<StockLineRow> lines;
+  {
+    const catalogue::BottomRowGuard bottomRow;
+    catalogue::showStatus("Przygotowanie danych do wydruku");
+    lines = computeFromTables(options, *products);
+  }
   const std::string alias = workTableAlias(options);
   table::Table* work = openNamedWorkTable(alias + "_" + userSuffix() + ".DBF", alias,
                                           workTableFields(sessionNumber("DL_S", 15), sessionNumber("DL_MG", 3)));
   if (work == nullptr) return false;
   appendRows(*work, lines);
   return true;
+}
+
+StockLineRow stockTotal(const StockReportOptions& options) {
+  table::Table* products = cards::tableOfAlias("KC");
+  if (products == nullptr) return {};
+  const std::vector<StockLineRow> lines = computeFromTables(options, *products);
+  return lines.empty() ? StockLineRow{} : lines.front();
 }
 
 void closeStockWorkTable(const StockReportOptions& options, bool erase) {
@@ -117,7 +184,8 @@ std::vector<catalogue::FieldPattern> workTableFields(int indexWidth, int warehou
   };
   return {text("MAGAZYN", warehouseWidth), text("SWW", indexWidth), text("NAZWA", 40), text("NAZWA1", 40),
           text("JEDNMIARY", 6), number("CENA", 4), number("ILOSC", 4), number("WARTOSC", 3),
-          number("ILOSC2", 4), number("ILOSC3", 4), number("ILOSC4", 4), number("WARTOSC2", 3)};
+          number("ILOSC2", 4), number("ILOSC3", 4), number("ILOSC4", 4), number("WARTOSC2", 3),
+          text("OPIS1", 40), text("OPIS2", 40), catalogue::FieldPattern{"DATA", 'D', 8, 0, {}}};
 }
 
 }  // namespace gm::reports::stock_cards

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "warehouse/reports/stock_cards/stock_report_options.h"
+#include "warehouse/reports/stock_cards/stock_report_rows.h"
 
 namespace gm::reports::stock_cards {
 
@@ -24,6 +25,10 @@ std::string workTableAlias(const StockReportOptions& options);
 
 // False when the work table could not be had (the report is cancelled).
 bool runStockReport(const StockReportOptions& options);
+
+// Report 1 variant 1: the stock of the chosen kind summed over the cards
+// the options select, as one line (no work table).
+StockLineRow stockTotal(const StockReportOptions& options);
 
 void closeStockWorkTable(const StockReportOptions& options, bool erase);
 

@@ -1,5 +1,7 @@
 #include "warehouse/reports/stock_cards/stock_report_start.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/open_api.h"
 #include "library/output/output_chooser.h"
+#include "library/output/output_path.h"
 #include "library/screen/form_reader.h"
 #include "library/screen/frame.h"
 #include "library/screen/light_bar_menu.h"
@@ -22,6 +25,8 @@
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/reports/report_layouts.h"
 #include "warehouse/reports/report_session.h"
+#include "warehouse/reports/report_page.h"
+#include "warehouse/reports/stock_cards/stock_report_columns.h"
 #include "warehouse/reports/stock_cards/stock_report_layouts.h"
 #include "warehouse/reports/stock_cards/stock_report_computation.h"
 #include "warehouse/reports/stock_cards/stock_report_form.h"
@@ -37,9 +42,10 @@ using xbase::Value;
 std::string pl(const char* utf8) { return codepage::pl852(utf8); }
 
 // The report values the start declares and the end releases.
-const char* const kReportValues[] = {"WZEST", "WWERS", "F_MAG_O", "F_MAG_D", "A_SWW1", "A_SWW2", "A_SWWX",
-                                     "MSWX",  "F_JEDN", "A_NAZWA1", "A_NAZWA2", "A_RODZST", "A_STAN0",
-                                     "A_REZ0", "A_LIMIT", "BSUMR", "BSUMM", "BLP", "B_MAG"};
+const char* const kReportValues[] = {"WZEST",    "WWERS",    "F_MAG_O",  "F_MAG_D", "A_SWW1", "A_SWW2",
+                                     "A_SWWX",   "MSWX",     "F_JEDN",   "A_NAZWA1", "A_NAZWA2", "A_RODZST",
+                                     "A_STAN0",  "A_REZ0",   "A_LIMIT",  "CENAW",   "N_RUCH", "E_DATA1",
+                                     "F_LOK",    "NMARZA",   "WYBR_MC"};
 
 Value arrayOf(const std::vector<std::string>& texts) {
   xbase::ValueList items;
@@ -48,6 +54,16 @@ Value arrayOf(const std::vector<std::string>& texts) {
 }
 
 std::string blanks(int width) { return std::string(static_cast<std::size_t>(width), ' '); }
+
+// Report 9's month proposed: the 28th of the cards' month less 60 days,
+// as "YYMM".
+std::string monthBeforeLast() {
+  const int month = fullMonth(sessionText("MKCMC", "0001"));
+  const xbase::Date day = xbase::Date::fromJulian(xbase::Date::fromYmd(month / 100, std::max(1, month % 100), 28).julian() - 60);
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d%02d", day.year() % 100, day.month());
+  return text;
+}
 
 void declareDefaults() {
   const int indexWidth = sessionNumber("DL_S", 15);
@@ -62,6 +78,12 @@ void declareDefaults() {
   assignPublic("A_STAN0", Value(sessionText("MEMSTAN0", "N").starts_with("T")));
   assignPublic("A_REZ0", Value(true));
   assignPublic("A_LIMIT", Value(0));
+  assignPublic("CENAW", Value("cenaakt"));
+  assignPublic("N_RUCH", Value(3));
+  assignPublic("E_DATA1", Value(cardYearStart()));
+  assignPublic("WYBR_MC", Value(monthBeforeLast()));
+  assignPublic("F_LOK", Value("??????"));
+  assignPublic("NMARZA", Value(0.0));
 }
 
 void releaseValues() {
@@ -73,7 +95,9 @@ void cancel() { xbase::context().memvars.assign("TWYB", Value("R")); }
 MenuSetting menuSetting() {
   MenuSetting setting;
   setting.productFile = text_rule::trimmed(sessionText("AKC")) == "KC";
-  setting.output = sessionText("T") == "E" ? Output::Screen : Output::Printer;
+  setting.output = output::OutputPath::current().exportSink() != nullptr ? Output::Spreadsheet
+                   : sessionText("T") == "E"                            ? Output::Screen
+                                                                        : Output::Printer;
   setting.priceName3 = text_rule::trimmed(sessionText("MKCCENA3"));
   setting.priceName4 = text_rule::trimmed(sessionText("MKCCENA4"));
   return setting;
@@ -107,6 +131,19 @@ std::optional<char> chooseVariant(console::Console& console, char report, const 
   return items[static_cast<std::size_t>(chosen - 1)].variant;
 }
 
+// Report 1 variant 1 on screen: the whole stock's value and quantity in a
+// message; the report then ends.
+void showStockTotal(const StockReportOptions& options) {
+  const StockLineRow total = stockTotal(options);
+  const ReportPictures pictures = ReportPictures::forOutput(true);
+  const std::string value = valueCell(total.value, pictures, valuesHidden()).str();
+  const std::string quantity = pictured(total.quantity, pictures.quantity, pictures.quantityWidth);
+  catalogue::ask(stockTotalLabel(options.stockKind) + text_rule::trimmed(value) + ";Cena:" + options.priceName +
+                     ";Stan:" + text_rule::trimmed(quantity),
+                 {});
+  cancel();
+}
+
 void startReport() {
   console::Console* console = console::currentConsole();
   if (console == nullptr) return cancel();
@@ -128,7 +165,9 @@ void startReport() {
     assignPublic("WZEST", Value(std::string(1, report)));
     assignPublic("WWERS", Value(std::string(1, *variant)));
     if (!readOptionForm(*console, report, *variant, setting)) continue;
-    if (!runStockReport(StockReportOptions::fromSession())) return cancel();
+    const StockReportOptions options = StockReportOptions::fromSession();
+    if (report == '1' && *variant == '1' && setting.output == Output::Screen) return showStockTotal(options);
+    if (!runStockReport(options)) return cancel();
     return;
   }
 }
@@ -140,6 +179,7 @@ class ReportScope {
  public:
   ReportScope() : areas_(xbase::context().extension<table::WorkAreas>()) {}
   ~ReportScope() {
+    forgetStockLayouts();
     if (xbase::context().memvars.find("WZEST") != nullptr)
       closeStockWorkTable(StockReportOptions::fromSession(), sessionFlag("MEMWYDR"));
     releaseValues();
@@ -177,8 +217,6 @@ Value cardReports(xbase::Args& args) {
   if (!openCardTables(kind)) return Value();
   output::ChooserRequest request = output::ChooserRequest::fromPrivates();
   request.report.name = pl(kind == "KM" ? "Kartoteka Magazynowa" : "Kartoteka Produktów");
-  request.hideSpreadsheet = true;
-  request.hideXml = true;
   output::chooseOutput(request);
   return Value();
 }

@@ -4,6 +4,7 @@
 
 #include "platform/codepage/unicode.h"
 #include "warehouse/reports/stock_cards/stock_figures.h"
+#include "warehouse/reports/stock_cards/stock_report_computation.h"
 #include "warehouse/reports/stock_cards/stock_report_menu.h"
 #include "warehouse/reports/stock_cards/stock_report_options.h"
 
@@ -134,6 +135,63 @@ TEST(StockReportOptions, FilterBlockDescribesTheSelection) {
   o.report = '1';
   o.zeroStocks = true;
   EXPECT_EQ(describe(o, "PLN", 3, 20).front(), "Waluta: PLN");
+}
+
+TEST(StockReportOptions, NoMovementLooksAtTheChosenMovements) {
+  const xbase::Date day = xbase::Date::fromYmd(2026, 6, 1), before = xbase::Date::fromYmd(2026, 5, 1),
+                    after = xbase::Date::fromYmd(2026, 7, 1);
+  struct Case {
+    int movement;
+    xbase::Date lastIssue, lastReceipt;
+    bool without;
+    xbase::Date shown;
+  } cases[] = {{1, before, after, true, before},   {1, after, before, false, after},
+               {2, after, before, true, before},   {2, before, after, false, after},
+               {3, before, before, true, before},  {3, before, after, false, after},
+               {3, {}, {}, true, {}}};
+  StockReportOptions o;
+  o.day = day;
+  for (const Case& c : cases) {
+    o.movement = c.movement;
+    EXPECT_EQ(o.withoutMovement(c.lastIssue, c.lastReceipt), c.without) << c.movement;
+    EXPECT_EQ(o.lastMovement(c.lastIssue, c.lastReceipt), c.shown) << c.movement;
+  }
+  o.day = {};
+  EXPECT_TRUE(o.withoutMovement(after, after)) << "without a day every card counts";
+}
+
+TEST(StockReportFigures, NetAndGrossPricesAndMargins) {
+  EXPECT_EQ(netAndGross(123, true, 23), (NetAndGross{100, 123}));
+  EXPECT_EQ(netAndGross(100, false, 23), (NetAndGross{100, 123}));
+  EXPECT_EQ(netAndGross(10, true, 0), (NetAndGross{10, 10}));
+  EXPECT_EQ(netAndGross(9.99, false, 8), (NetAndGross{9.99, 10.79}));
+  EXPECT_DOUBLE_EQ(marginPercent(100, 80), 20);
+  EXPECT_DOUBLE_EQ(marginPercent(0, 80), 0) << "no selling price, no margin";
+  EXPECT_DOUBLE_EQ(marginPercent(50, 60), -20);
+}
+
+TEST(StockReportOptions, PriceLevelsByTheirExpression) {
+  EXPECT_EQ(priceLevelOf("cenaakt"), -1);
+  EXPECT_EQ(priceLevelOf("KC->cenaza"), 0);
+  EXPECT_EQ(priceLevelOf("kc->CENAD "), 3);
+  EXPECT_EQ(priceLevelOf("KC->cenam"), 4);
+  EXPECT_EQ(priceLevelOf("anything"), -1);
+}
+
+TEST(StockReportOptions, ChosenMonthBeforeTheCardsMonth) {
+  struct Case {
+    const char *chosen, *cardMonth, *refusal;
+  } cases[] = {{"2603", "2605", ""},
+               {"9912", "2605", ""},
+               {"2605", "2605", "M-c wybrany powinien być mniejszy od aktualnego"},
+               {"2400", "2605", "Podaj m-c różny od 00; Zestawienie nie zostanie wykonane"},
+               {"2607", "2605", "M-c wybrany powinien być mniejszy od aktualnego"},
+               {"2603", "2600", "Bilans Otwarcia!!! -Zestawienie nie zostanie wykonane"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(chosenMonthRefusal(c.chosen, c.cardMonth), codepage::pl852(c.refusal)) << c.chosen << " " << c.cardMonth;
+  EXPECT_EQ(fullMonth("2603"), 202603);
+  EXPECT_EQ(fullMonth("9912"), 199912);
+  EXPECT_EQ(fullMonth("26"), 0);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <tuple>
 
+#include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/open_api.h"
 #include "library/output/print_target.h"
 #include "library/output/printer_list.h"
@@ -14,11 +17,13 @@
 #include "platform/codepage/unicode.h"
 #include "platform/console/console.h"
 #include "platform/console/headless_backend.h"
+#include "platform/native/directories.h"
 #include "platform/xbase/functions.h"
 #include "support/current_directory.h"
 #include "support/data_set_builder.h"
 #include "support/file_contents.h"
 #include "support/print_file_lines.h"
+#include "library/output/file_exports.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/reports/stock_cards/stock_report_run.h"
 
@@ -26,6 +31,10 @@ namespace gm::reports::stock_cards {
 namespace {
 
 using xbase::Value;
+
+struct Day {
+  int year = 0, month = 0, day = 0;
+};
 
 class StockReportPrint : public ::testing::Test {
  protected:
@@ -40,9 +49,9 @@ class StockReportPrint : public ::testing::Test {
     set.rateCode("V23", 23);
     set.parameter("MEMIL1", Value("9999999.999")).parameter("MEMWAR1", Value("99999999.99"));
     set.parameter("MEMGR1", Value("9999999.99"));
-    card("  1", "A1", 10, 2.5, 0, 0);
+    card("  1", "A1", 10, 2.5, 0, 0, {2026, 5, 1}, "R1");
     card("  1", "B2", 0, 4, 0, 0);
-    card("  2", "A1", 4, 2.5, 6, 1);
+    card("  2", "A1", 4, 2.5, 6, 1, {2026, 7, 1}, "R2");
     card("  2", "B2", 3, 4, 0, 5);
   }
 
@@ -56,8 +65,11 @@ class StockReportPrint : public ::testing::Test {
     set.product(p);
   }
 
-  void card(const char* warehouse, const char* index, double stock, double price, double minimum, double reserved) {
+  void card(const char* warehouse, const char* index, double stock, double price, double minimum, double reserved,
+            Day lastIssue = {}, const char* location = "") {
     cards::StockCard c;
+    if (lastIssue.year != 0) c.lastIssue = xbase::Date::fromYmd(lastIssue.year, lastIssue.month, lastIssue.day);
+    c.location = location;
     c.warehouse = warehouse;
     c.index = index;
     c.stock = stock;
@@ -68,8 +80,40 @@ class StockReportPrint : public ::testing::Test {
     set.stockCard(c);
   }
 
-  // The report chosen with these session values, printed; its lines.
-  std::vector<std::string> print(const char* table, const char* report, const char* variant) {
+  // A card of C3 in warehouse 1 with its start-of-year and start-of-month
+  // stock.
+  void cardOfC3(double yearOpening, double yearValue, double monthOpening) {
+    cards::StockCard c;
+    c.warehouse = "  1";
+    c.index = "C3";
+    c.stock = 5;
+    c.year.openingQuantity = yearOpening;
+    c.year.openingValue = yearValue;
+    c.month.openingQuantity = monthOpening;
+    set.stockCard(c);
+  }
+
+  // An approved or archived document of one position of C3 at 2.5.
+  void movement(documents::DocumentSet into, const char* sign, Day day, double quantity, const char* posted = "") {
+    documents::DocumentHeader h;
+    h.date = xbase::Date::fromYmd(day.year, day.month, day.day);
+    h.key = {"M", "  1", *sign == '+' ? "PZ" : "WZ", sign, std::to_string(++documentsMade), "", ""};
+    documents::DocumentPosition p;
+    p.index = "C3";
+    p.quantity = quantity;
+    p.price = 2.5;
+    p.postedMonth = posted;
+    set.document(into, h, {p});
+  }
+
+  void useArchive() {
+    native::createDirectories(set.root() + "/ARCH");
+    xbase::context().extension<catalogue::CatalogueState>().classDirectories.set("09_MAG", "\\ARCH\\");
+  }
+
+  // The report chosen with these session values, run by `run`.
+  template <class Run>
+  void chosen(const char* table, const char* report, const char* variant, Run&& run) {
     EXPECT_TRUE(catalogue::openTable(cards::kStockCardsTable, ""));
     EXPECT_TRUE(catalogue::openTable(cards::kProductsTable, ""));
     set.parameter("AKC", Value(table)).parameter("WZEST", Value(report)).parameter("WWERS", Value(variant));
@@ -77,10 +121,80 @@ class StockReportPrint : public ::testing::Test {
       if (!runStockReport(StockReportOptions::fromSession())) xbase::context().memvars.assign("TWYB", Value("R"));
       return Value();
     });
-    EXPECT_TRUE(output::directOutputToFile("RAPORT.PRN", false));
-    output::printReport({"Raport", "KA", {}});
-    EXPECT_TRUE(output::endOutputToFile());
-    return testing::printFileLines(set.root() + "/RAPORT.PRN");
+    run();
+  }
+
+  // The report printed into a print file; its lines.
+  std::vector<std::string> print(const char* table, const char* report, const char* variant) {
+    const std::string file = "RAPORT" + std::to_string(++prints) + ".PRN";
+    chosen(table, report, variant, [&] {
+      EXPECT_TRUE(output::directOutputToFile(file, false));
+      output::printReport({"Raport", "KA", {}});
+      EXPECT_TRUE(output::endOutputToFile());
+    });
+    return testing::printFileLines(set.root() + "/" + file);
+  }
+
+  // The report exported to CSV with ";", read back as rows of cells.
+  std::vector<std::vector<std::string>> csvRows(const char* table, const char* report, const char* variant) {
+    output::CsvExport sink(';', false);
+    chosen(table, report, variant, [&] { output::runReportInto({"Raport", "KA", {}}, sink); });
+    return readCsv(sink.bytes(), ';');
+  }
+
+  // A reader of quoted CSV: a quoted cell may hold the separator and
+  // doubled quotes; rows end in CR LF.
+  static std::vector<std::vector<std::string>> readCsv(const std::string& bytes, char separator) {
+    std::vector<std::vector<std::string>> rows(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const char c = bytes[i];
+      std::string& cell = rows.back().back();
+      if (quoted) {
+        if (c == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"') {
+          cell += '"';
+          ++i;
+        } else if (c == '"') {
+          quoted = false;
+        } else {
+          cell += c;
+        }
+      } else if (c == '"') {
+        quoted = true;
+      } else if (c == separator) {
+        rows.back().emplace_back();
+      } else if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+        rows.emplace_back(1);
+        ++i;
+      } else {
+        cell += c;
+      }
+    }
+    rows.pop_back();  // after the last line end
+    return rows;
+  }
+
+  // A product with its price levels and PKWiU code, beside the fixture's.
+  struct ProductWithCode {
+    cards::ProductCard card;
+    std::string pkwiu;
+
+    template <class Self, class Field>
+    static void fields(Self& r, Field&& f) {
+      cards::ProductCard::fields(r.card, f);
+      f("SWW_KU", r.pkwiu);
+    }
+  };
+  void pricedProduct(const char* index, std::array<double, cards::kPriceLevels> levels, const char* pkwiu) {
+    ProductWithCode p;
+    p.card.index = index;
+    p.card.name = index;
+    p.card.goods = "T";
+    p.card.unitOfMeasure = "szt";
+    p.card.vatCode = "23";
+    p.card.levels = levels;
+    p.pkwiu = pkwiu;
+    set.append(cards::kProductsTable, p);
   }
 
   static std::vector<std::string> containing(const std::vector<std::string>& lines, std::string_view text) {
@@ -104,6 +218,7 @@ class StockReportPrint : public ::testing::Test {
   }
 
   testing::DataSetBuilder set;
+  int prints = 0, documentsMade = 0;
   std::vector<std::string> screens;
   xbase::FunctionOverrides hooks;
   testing::CurrentDirectory here{set.root()};
@@ -177,6 +292,155 @@ TEST_F(StockReportPrint, EscInTheReportMenuCancels) {
   xbase::functions().call("WYDKART", xbase::ValueList{Value("KC")});
   ASSERT_FALSE(screens.empty());
   EXPECT_EQ(screens.back().find("Stany dla indeksów"), std::string::npos);
+}
+
+TEST_F(StockReportPrint, NoIssueSinceADayPerWarehouse) {
+  set.parameter("E_DATA1", Value(xbase::Date::fromYmd(2026, 6, 1))).parameter("N_RUCH", Value(1));
+  const std::vector<std::string> lines = print("KM", "2", "1");
+  EXPECT_EQ(containing(lines, "Towary nie wykazujące rozchodu od dnia 01.06.2026").size(), 1u);
+  const std::vector<std::string> a1 = containing(lines, "A1 ");
+  ASSERT_EQ(a1.size(), 1u) << "warehouse 2 issued A1 after the day";
+  EXPECT_NE(a1[0].find("01.05.26"), std::string::npos) << a1[0];
+  ASSERT_EQ(containing(lines, "B2 ").size(), 1u) << "never issued; the zero stock is left out";
+  const std::vector<std::string> total = containing(lines, "OGÓŁEM:");
+  ASSERT_EQ(total.size(), 1u);
+  EXPECT_NE(total[0].find("13.000"), std::string::npos) << total[0];
+  EXPECT_NE(total[0].find("37.00"), std::string::npos) << total[0];
+  EXPECT_EQ(containing(lines, "Razem magazyn   1:").size(), 1u);
+}
+
+TEST_F(StockReportPrint, StockPerWarehouse) {
+  const std::vector<std::string> perWarehouse = print("KM", "1", "2");
+  EXPECT_EQ(containing(perWarehouse, "Stany sumaryczne magazynów").size(), 1u);
+  const std::vector<std::string> second = containing(perWarehouse, "  2 ");
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_NE(second[0].find("7.000"), std::string::npos) << second[0];
+  EXPECT_NE(second[0].find("22.00"), std::string::npos) << second[0];
+  EXPECT_NE(containing(perWarehouse, "OGÓŁEM:").at(0).find("47.00"), std::string::npos);
+}
+
+TEST_F(StockReportPrint, StockTotalOfTheWarehouseCards) {
+  const std::vector<std::string> whole = print("KM", "1", "1");
+  const std::vector<std::string> value = containing(whole, "Wartość aktualna ogółem: ");
+  ASSERT_EQ(value.size(), 1u);
+  EXPECT_NE(value[0].find("47.00"), std::string::npos) << value[0];
+  const std::vector<std::string> quantity = containing(whole, "Stan ogółem: ");
+  ASSERT_EQ(quantity.size(), 1u);
+  EXPECT_NE(quantity[0].find("17.000"), std::string::npos) << quantity[0];
+  const auto columns = [](const std::string& utf8) {
+    return std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  };
+  EXPECT_EQ(columns(quantity[0]), columns(value[0])) << "the quantity ends under the value";
+  EXPECT_EQ(containing(whole, "KONIEC ZESTAWIENIA").size(), 1u);
+}
+
+TEST_F(StockReportPrint, PriceListTakesTheNetOfAGrossLevel) {
+  pricedProduct("C3", {0, 0, 0, 123, 0}, "");
+  set.stockCard([] {
+    cards::StockCard c;
+    c.warehouse = "  1";
+    c.index = "C3";
+    c.stock = 1;
+    return c;
+  }());
+  set.parameter("CENAW", Value("KC->cenad")).parameter("MKCPOBC4", Value("T")).parameter("MKCCENA4", Value("Detal"));
+  const std::vector<std::string> lines = print("KC", "6", "1");
+  EXPECT_EQ(containing(lines, "Cennik -cena: Detal").size(), 1u);
+  const std::vector<std::string> c3 = containing(lines, "C3 ");
+  ASSERT_EQ(c3.size(), 1u);
+  EXPECT_NE(c3[0].find("100.00"), std::string::npos) << c3[0];
+  EXPECT_NE(c3[0].find("123.00"), std::string::npos) << c3[0];
+}
+
+TEST_F(StockReportPrint, MarginsAboveTheThresholdOnly) {
+  pricedProduct("C3", {80, 0, 90, 100, 0}, "10.11.12");
+  pricedProduct("D4", {95, 0, 100, 100, 0}, "");
+  set.parameter("NMARZA", Value(15.0)).parameter("A_STAN0", Value("T"));
+  set.parameter("MKCCENA1", Value("Zakup")).parameter("MKCCENA3", Value("Hurt")).parameter("MKCCENA4", Value("Detal"));
+  const std::vector<std::string> lines = print("KC", "A", "1");
+  EXPECT_EQ(containing(lines, "Ceny i marże Detal i Hurt").size(), 1u);
+  EXPECT_EQ(containing(lines, "Marża większa od  15,00").size(), 1u);
+  const std::vector<std::string> c3 = containing(lines, "C3 ");
+  ASSERT_EQ(c3.size(), 1u);
+  EXPECT_NE(c3[0].find("10.11.12"), std::string::npos) << c3[0];
+  EXPECT_NE(c3[0].find("20,00"), std::string::npos) << c3[0];
+  EXPECT_NE(c3[0].find("11,11"), std::string::npos) << c3[0];
+  EXPECT_TRUE(containing(lines, "D4 ").empty()) << "a margin of 5 %";
+  EXPECT_TRUE(containing(lines, "A1 ").empty()) << "no prices, no margin";
+}
+
+TEST_F(StockReportPrint, LocationsThroughTheirMask) {
+  set.parameter("F_LOK", Value("R1????"));
+  const std::vector<std::string> lines = print("KM", "A", "1");
+  const std::vector<std::string> a1 = containing(lines, "A1 ");
+  ASSERT_EQ(a1.size(), 1u);
+  EXPECT_NE(a1[0].find("R1"), std::string::npos) << a1[0];
+  EXPECT_TRUE(containing(lines, "OGÓŁEM:").empty()) << "no totals";
+}
+
+TEST_F(StockReportPrint, SpreadsheetRowsReadBackAsTheirCells) {
+  const std::vector<std::vector<std::string>> rows = csvRows("KM", "1", "3");
+  const std::vector<std::string> first{"1.", "A1", codepage::recode(codepage::pl852("Śruba"), codepage::CodePage::Pl852,
+                                                                     codepage::CodePage::Windows1250),
+                                       "szt", "2.50", "10.000", "25.00", "23.0"};
+  EXPECT_NE(std::find(rows.begin(), rows.end(), first), rows.end());
+  const auto total = std::find_if(rows.begin(), rows.end(), [](const std::vector<std::string>& row) {
+    return row.front() == "OG\xD3\xA3" "EM:";
+  });
+  ASSERT_NE(total, rows.end());
+  EXPECT_EQ(total->at(total->size() - 3), "17.000");
+  EXPECT_EQ(total->at(total->size() - 2), "47.00");
+  EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const std::vector<std::string>& row) {
+    return row.front().starts_with("Filtr") || row.front().starts_with("Str.");
+  })) << "headers are not rows of the file";
+}
+
+TEST_F(StockReportPrint, StockOnADayFromTheStartOfTheYear) {
+  set.parameter("MKCMC", Value("2605")).parameter("A_ROU2", Value(2));
+  cardOfC3(8, 20, 0);
+  // the archive in a directory of its own
+  useArchive();
+  using documents::DocumentSet;
+  movement(DocumentSet::Approved, "+", {2026, 1, 1}, 2);
+  movement(DocumentSet::Approved, "-", {2026, 3, 10}, 3);
+  movement(DocumentSet::Approved, "+", {2026, 7, 1}, 100);
+  movement(DocumentSet::Archive, "-", {2025, 12, 15}, 4);
+  movement(DocumentSet::Archive, "+", {2025, 11, 20}, 50);
+  struct Case {
+    xbase::Date day;
+    const char *quantity, *value;
+  } cases[] = {
+      // 1 January counts; a movement after the day does not
+      {xbase::Date::fromYmd(2026, 6, 1), "7.000", "17.50"},
+      // before the year the archived issue after the day is taken back: the stock was higher
+      {xbase::Date::fromYmd(2025, 12, 1), "12.000", "30.00"}};
+  for (const Case& day : cases) {
+    set.parameter("E_DATA1", Value(day.day));
+    const std::vector<std::string> lines = print("KM", "E", "1");
+    const std::vector<std::string> c3 = containing(lines, "C3 ");
+    ASSERT_EQ(c3.size(), 1u);
+    EXPECT_NE(c3[0].find(day.quantity), std::string::npos) << c3[0];
+    EXPECT_NE(c3[0].find(day.value), std::string::npos) << c3[0];
+    EXPECT_NE(containing(lines, "OGÓŁEM:").at(0).find(day.value), std::string::npos);
+  }
+}
+
+TEST_F(StockReportPrint, StockAtTheEndOfAChosenMonth) {
+  set.parameter("MKCMC", Value("2605")).parameter("WYBR_MC", Value("2603"));
+  cardOfC3(0, 0, 10);
+  using documents::DocumentSet;
+  movement(DocumentSet::Approved, "+", {2026, 4, 2}, 5, "2604");   // after March: taken back
+  movement(DocumentSet::Approved, "-", {2026, 4, 3}, 2, "2604");
+  movement(DocumentSet::Approved, "+", {2026, 3, 2}, 3, "2603");   // March's own
+  movement(DocumentSet::Approved, "-", {2026, 3, 3}, 1, "2603");
+  movement(DocumentSet::Approved, "+", {2026, 5, 2}, 100, "2605");  // the cards' month: in the start already
+  movement(DocumentSet::Approved, "-", {2026, 2, 2}, 7, "2602");    // before March
+  const std::vector<std::string> lines = print("KM", "9", "2");
+  const std::vector<std::string> c3 = containing(lines, "C3 ");
+  ASSERT_EQ(c3.size(), 1u);
+  // start 5, receipts 3, issues 1, end 10 - 5 + 2 = 7
+  EXPECT_NE(c3[0].find("5.000         3.000         1.000         7.000"), std::string::npos) << c3[0];
+  EXPECT_EQ(containing(lines, "za m-c: 2603").size(), 1u);
 }
 
 }  // namespace
