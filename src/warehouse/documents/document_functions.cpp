@@ -9,6 +9,9 @@
 #include "warehouse/documents/header_hooks.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/numbering.h"
+#include "warehouse/documents/position_checks.h"
+#include "warehouse/documents/position_hooks.h"
+#include "warehouse/documents/position_register.h"
 #include "warehouse/documents/register_session_hooks.h"
 
 namespace gm::documents {
@@ -34,6 +37,9 @@ void registerDocumentFunctions(xbase::FunctionTable& table) {
   registerHeaderHooks(table);
   registerDocumentRegisterFunctions(table);
   registerSessionHooks(table);
+  registerPositionRegister(table);
+  registerPositionHooks(table);
+  registerPositionChecks(table);
   registerApprovalFunctions(table);
 }
 
