@@ -3,6 +3,7 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/documents/approval_functions.h"
+#include "warehouse/documents/consolidation.h"
 #include "warehouse/documents/document_register.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/header_checks.h"
@@ -40,6 +41,7 @@ void registerDocumentFunctions(xbase::FunctionTable& table) {
   registerPositionRegister(table);
   registerPositionHooks(table);
   registerPositionChecks(table);
+  registerConsolidation(table);
   registerApprovalFunctions(table);
 }
 

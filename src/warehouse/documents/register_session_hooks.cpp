@@ -54,6 +54,8 @@ void bindRegisterKeys() {
   };
   bind(console::key::f(7), "DAJ_MAG");
   bind(console::key::f(2), inHeaderRegister() ? "DAJ_POZ" : "RESZ_POZ");
+  if (inHeaderRegister() && browsedSet() == DocumentSet::Working && !allKindsShown())
+    bind(console::key::shiftF(3), "KONSPOZ");
 }
 
 void unbindRegisterKeys() {
