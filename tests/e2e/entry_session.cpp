@@ -19,11 +19,11 @@ CurrentDirectory::CurrentDirectory(const std::string& path) : saved_(std::filesy
 }
 CurrentDirectory::~CurrentDirectory() { std::filesystem::current_path(saved_); }
 
-Installation::Installation() {
+Installation::Installation(const warehouse::DemoDataSize& size) {
   app::registerProgramFunctions();
   xbase::Context context;
   xbase::ContextScope scope(context);
-  const auto made = warehouse::makeDemoInstallation(directory_.path());
+  const auto made = warehouse::makeDemoInstallation(directory_.path(), size);
   if (!made) throw std::runtime_error("the demo installation was not made");
   for (const auto& user : made->users) passwords_.emplace_back(user.identifier, user.password);
 }

@@ -16,6 +16,7 @@
 #include "platform/console/keys.h"
 #include "platform/xbase/context.h"
 #include "support/temp_dir.h"
+#include "warehouse/demo/demo_data.h"
 
 namespace gm::e2e {
 
@@ -38,7 +39,8 @@ class CurrentDirectory {
 // The installation of a test; users are added through a context of its own.
 class Installation {
  public:
-  Installation();
+  // With the demo's products, stock cards and approved documents of `size`.
+  explicit Installation(const warehouse::DemoDataSize& size = {});
   const std::string& root() const { return directory_.path(); }
   std::string password(const std::string& identifier) const;
   // Adds a user with the access level for the module and a password (empty:

@@ -18,6 +18,7 @@
 #include "warehouse/documents/approved_changes.h"
 #include "warehouse/documents/date_check.h"
 #include "warehouse/documents/document_sets.h"
+#include "warehouse/documents/header_checks.h"
 #include "warehouse/documents/screen_approval_port.h"
 #include "warehouse/documents/unattended_approval_port.h"
 #include "warehouse/documents/warehouses.h"
@@ -143,18 +144,9 @@ Value cardPriceByName(Args& a, bool stockCard) {
 
 // STARY_NOWY (date, entry, warehouse).
 Value dateCheckByName(Args& a) {
-  const std::optional<ApprovalSettings> s = approvalSettingsFromSession();
-  if (!s || !a[0].isDate()) return Value(false);
-  const std::string warehouse(a[2].strOr(""));
-  WarehouseDateRules rules({s->posting.rules.month, s->laterMonths, s->earlierMonths, s->closedMonths, std::nullopt,
-                            false},
-                           s->stocktakingDates);
-  const DateUse use = a[1].logicalOr(false) ? DateUse::Entry : DateUse::Approval;
-  if (const auto refusal = dateRefusal(a[0].date(), use, rules.of(warehouse), warehouse)) {
-    catalogue::ask(*refusal, {});
-    return Value(false);
-  }
-  return Value(true);
+  if (!a[0].isDate()) return Value(false);
+  const DateCheckStage stage = a[1].logicalOr(false) ? DateCheckStage::Entry : DateCheckStage::Approval;
+  return Value(checkDate(a[0].date(), stage, a[2].strOr("")));
 }
 
 // KASUJ_DP: the approved set's current position reversed and deleted.

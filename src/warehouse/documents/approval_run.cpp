@@ -154,8 +154,8 @@ void Run::document(const DocumentKey& key, std::vector<ListFailure>* failures) {
   if (header && context_.settings.invoiceOnIssues && key.kind == "WZ" && trimmed(header->record.invoice).empty())
     refusal = polish("Na WZ brak numeru faktury");
   else if (header)
-    if (const auto date = dateRefusal(header->record.date, DateUse::Approval, context_.dates.of(key.warehouse),
-                                      key.warehouse))
+    if (const auto date = dateRefusal({header->record.date, DateCheckStage::Approval, key.warehouse, std::nullopt},
+                                      context_.dates.of(key.warehouse)))
       refusal = *date;
   if (refusal) {
     context_.notice(*refusal);

@@ -3,12 +3,16 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/documents/approval_functions.h"
+#include "warehouse/documents/consolidation.h"
 #include "warehouse/documents/document_register.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/header_checks.h"
 #include "warehouse/documents/header_hooks.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/numbering.h"
+#include "warehouse/documents/position_checks.h"
+#include "warehouse/documents/position_hooks.h"
+#include "warehouse/documents/position_register.h"
 #include "warehouse/documents/register_session_hooks.h"
 
 namespace gm::documents {
@@ -34,6 +38,10 @@ void registerDocumentFunctions(xbase::FunctionTable& table) {
   registerHeaderHooks(table);
   registerDocumentRegisterFunctions(table);
   registerSessionHooks(table);
+  registerPositionRegister(table);
+  registerPositionHooks(table);
+  registerPositionChecks(table);
+  registerConsolidation(table);
   registerApprovalFunctions(table);
 }
 

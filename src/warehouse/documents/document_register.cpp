@@ -107,6 +107,7 @@ void declareRegisterValues(std::string_view kind) {
   declarePrivate("FL_POP", Value(true));
   declarePrivate("R_NUMER", Value(""));
   declarePrivate("RODZDMM", Value(" "));
+  declarePrivate("DN_NOWY", Value(0));  // the header just added: its positions follow
   declareBuffers(kHeaderBuffers);
   declarePositionBuffers();
 }

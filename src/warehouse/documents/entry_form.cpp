@@ -1,10 +1,15 @@
 #include "warehouse/documents/entry_form.h"
 
 #include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/memvars.h"
 
 namespace gm::documents {
+
+void endFormAsEscaped() {
+  if (console::Console* console = console::currentConsole()) console->keyboard().setLastKey(console::key::Esc);
+}
 
 console::GetBinding bindBuffer(std::string name) {
   return console::GetBinding{

@@ -43,6 +43,9 @@ class EntryForm {
   std::string start_;
 };
 
+// The form ends as Esc ends it: the register writes nothing.
+void endFormAsEscaped();
+
 // A binding of a field editor to a memory variable by name.
 console::GetBinding bindBuffer(std::string name);
 

@@ -2,6 +2,7 @@
 
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/text_utilities.h"
+#include "library/screen/register_run.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/numbers.h"
 #include "warehouse/documents/customer_checks.h"
@@ -210,7 +211,10 @@ bool checkCredit(std::string_view customer, double amount) {
 
 DateCheckSettings dateCheckSettings(std::string_view warehouse) {
   DateCheckSettings settings;
-  settings.month = cards::readWarehouseMonth(textValue("MC").empty() ? textValue("MKCMC") : textValue("MC"))
+  // MC is the register's copy of the warehouse month; outside a register
+  // the session's month holds.
+  const bool inRegister = screen::currentRegister() != nullptr && !textValue("MC").empty();
+  settings.month = cards::readWarehouseMonth(inRegister ? textValue("MC") : textValue("MKCMC"))
                        .value_or(cards::WarehouseMonth{});
   settings.laterMonthAllowed = switchOn("MEMNASTM");
   settings.earlierMonthAllowed = switchOn("MEMPOPM");
@@ -260,10 +264,6 @@ void registerHeaderChecks(xbase::FunctionTable& table) {
   table.add("F_PRZYR", [](Args&) { return Value(checkInventorySign()); }, Reach::Program);
   table.add("F_OPIS", [](Args&) { return Value(checkContractor()); }, Reach::Program);
   table.add("LIMKRE", [](Args& a) { return Value(checkCredit(a[0].strOr(""), a[1].numOr(0))); }, Reach::Program);
-  table.add("STARY_NOWY", [](Args& a) {
-    const DateCheckStage stage = a[1].strOr("W") == "Z" ? DateCheckStage::Approval : DateCheckStage::Entry;
-    return Value(checkDate(a[0].isDate() ? a[0].date() : xbase::Date(), stage, a[2].strOr("")));
-  }, Reach::Program);
   table.add("SZUK_NRD", [](Args&) { return Value(proposeNumber()); }, Reach::Program);
 }
 

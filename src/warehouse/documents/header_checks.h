@@ -53,8 +53,8 @@ std::string unitName(std::string_view unit);
 
 // The validators by their names, for the forms: F_WYR(), F_MAG(variable),
 // F_AMAG(variable), F_MAG1(number), F_NRDOK(), F_PRZYR(), F_OPIS(),
-// LIMKRE(customer, amount), STARY_NOWY(date, stage "W"/"Z", warehouse),
-// SZUK_NRD().
+// LIMKRE(customer, amount), SZUK_NRD(). STARY_NOWY(date, entry, warehouse)
+// is approval_functions.h's, on checkDate.
 void registerHeaderChecks(xbase::FunctionTable& table);
 
 }  // namespace gm::documents

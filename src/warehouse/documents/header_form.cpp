@@ -30,11 +30,11 @@ bool is(std::optional<DocumentKind> kind, std::initializer_list<DocumentKind> ki
   return kind && std::ranges::find(kinds, *kind) != kinds.end();
 }
 
-// A header field listed in MSZBLN + kind is shown but not edited.
+// A header field listed in MEMSZBLN + kind is shown but not edited.
 bool skipped(std::string_view field) {
   const std::optional<DocumentKind> kind = currentKind();
   if (!kind || *kind == IW) return false;
-  return textValue("MSZBLN" + std::string(kindCode(*kind))).find(field) != std::string::npos;
+  return textValue("MEMSZBLN" + std::string(kindCode(*kind))).find(field) != std::string::npos;
 }
 
 // The field, entered only when not skipped for the kind.
@@ -117,11 +117,6 @@ void warnBeforeUpdate(const DocumentHeader& header) {
     warnAndAccept(polish("Dokument ma wpisany nr faktury; nie powinno się go aktualizować"));
 }
 
-// The form ends as Esc ends it: the register writes nothing.
-void endAsEscaped() {
-  if (console::Console* console = console::currentConsole()) console->keyboard().setLastKey(console::key::Esc);
-}
-
 std::string missingContractor(std::optional<DocumentKind> kind) {
   if (!is(kind, {PZ, WZ, WD}) || !trimmed(textValue("R_OPIS")).empty()) return {};
   return polish("Nie wypełnione pole ") + (kind == WZ ? "klient" : "dostawca");
@@ -132,25 +127,25 @@ std::string missingContractor(std::optional<DocumentKind> kind) {
 void runHeaderForm(bool adding) {
   if (!adding) {
     table::Table* browsed = headerTable(SetSide::Browsed);
-    if (browsed == nullptr || browsed->eof()) return endAsEscaped();
+    if (browsed == nullptr || browsed->eof()) return endFormAsEscaped();
     const DocumentHeader header = currentRecord<DocumentHeader>(*browsed);
     if (keyExists(headerTable(SetSide::Other), keyUpToNumber(header.key))) {
       refuse(polish("Dokument jest częściowo zatwierdzony - aktualizacja niemożliwa"));
-      return endAsEscaped();
+      return endFormAsEscaped();
     }
     warnBeforeUpdate(header);
   } else if (textValue("R_NRDOK") == kNoNumber) {
-    return endAsEscaped();
+    return endFormAsEscaped();
   }
   put(kWarehouseRow, kValueCol,
       fit(textValue("R_WYR") + textValue("R_MAGAZYN") + " " + warehouseName(textValue("R_MAGAZYN")),
           layout::kPanelWidth - kValueCol));
   EntryForm form = headerForm(adding);
   for (;;) {
-    if (form.read().escaped) return endAsEscaped();
+    if (form.read().escaped) return endFormAsEscaped();
     if (const std::string missing = missingContractor(currentKind()); !missing.empty()) {
       refuse(missing);
-      return endAsEscaped();
+      return endFormAsEscaped();
     }
     if (textValue("MEMPOTW") == "N" || catalogue::ask(polish("Czy poprawnie?"), {"Tak", "Nie"}) == 1) return;
   }

@@ -10,6 +10,7 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/documents/document_tables.h"
+#include "warehouse/documents/entry_form.h"
 #include "warehouse/documents/header_buffers.h"
 #include "warehouse/documents/header_checks.h"
 #include "warehouse/documents/header_form.h"
@@ -100,7 +101,11 @@ void prepareNewHeader() {
   if (switchOn("MEMOP")) proposeOperationKind(true);
 }
 
+// A header was added in this add: the add ends so that its positions open.
+bool headerJustAdded() { return numberValue("DN_NOWY") > 0; }
+
 Value prepare(Args& a) {
+  if (headerJustAdded()) return Value();
   if (adding(a[0])) {
     prepareNewHeader();
   } else {
@@ -113,14 +118,9 @@ Value prepare(Args& a) {
   return Value();
 }
 
-// The menu's rights asked again, for an action reached past the menu.
-bool allowed(DocumentAction action) {
-  return actionAllowed(action) || refuse(polish("Próba wejścia do funkcji przez osobę nieupoważnioną!!!"));
-}
-
 Value check(Args& a) {
   heldPositions().release();
-  if (!allowed(adding(a[0]) ? DocumentAction::AddHeader : DocumentAction::UpdateHeader)) return false;
+  if (!actionAllowedOrRefused(adding(a[0]) ? DocumentAction::AddHeader : DocumentAction::UpdateHeader)) return false;
   if (const std::optional<std::string> refusal = duplicateRefusal(false, !adding(a[0]))) return refuse(*refusal);
   if (adding(a[0])) return true;
   const DocumentHeader before = currentRecord<DocumentHeader>(headers());
@@ -164,11 +164,12 @@ Value write(Args& a) {
   const int changed = table.layout().find("DATZMIA");
   if (changed >= 0) table.setField(changed, Value(xbase::today()));
   setValue("R_NUMER", Value(""));  // written: nothing to give back
+  if (added) setValue("DN_NOWY", Value(static_cast<double>(table.recno())));
   return Value();
 }
 
 Value allowDelete(Args&) {
-  if (!allowed(DocumentAction::DeleteHeader)) return false;
+  if (!actionAllowedOrRefused(DocumentAction::DeleteHeader)) return false;
   const DocumentHeader header = currentRecord<DocumentHeader>(headers());
   table::Table* positions = positionTable(SetSide::Browsed);
   const std::vector<StoredPosition> stored =
@@ -265,7 +266,8 @@ void registerHeaderHooks(xbase::FunctionTable& table) {
   }, Reach::Program);
   table.add("US_DN", prepare, Reach::Program);
   table.add("GT_DN", [](Args& a) {
-    runHeaderForm(adding(a[1]));
+    if (headerJustAdded()) endFormAsEscaped();
+    else runHeaderForm(adding(a[1]));
     return Value();
   }, Reach::Program);
   table.add("SP_DN", check, Reach::Program);

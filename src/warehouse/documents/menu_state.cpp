@@ -1,5 +1,6 @@
 #include "warehouse/documents/menu_state.h"
 
+#include "library/catalogue/dialogs.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/register_protocol.h"
 #include "library/session/session_user.h"
@@ -108,6 +109,12 @@ bool actionAllowed(DocumentAction action) {
   if (!approvedSetShown()) return userHasRight(4);
   if (noChanges() || action == DocumentAction::AddHeader) return false;
   return userHasRight(action == DocumentAction::UpdatePosition ? 2 : 1);
+}
+
+bool actionAllowedOrRefused(DocumentAction action) {
+  if (actionAllowed(action)) return true;
+  catalogue::ask(catalogue::polish("Próba wejścia do funkcji przez osobę nieupoważnioną!!!"), {});
+  return false;
 }
 
 }  // namespace gm::documents

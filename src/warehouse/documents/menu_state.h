@@ -25,5 +25,7 @@ void applyMenuState(const MenuLabels& labels);
 enum class DocumentAction { AddHeader, UpdateHeader, DeleteHeader, AddPosition, UpdatePosition, DeletePosition, Approve };
 // Whether the user may run the action in the set shown now.
 bool actionAllowed(DocumentAction action);
+// The same, telling a user who may not that the action is refused.
+bool actionAllowedOrRefused(DocumentAction action);
 
 }  // namespace gm::documents

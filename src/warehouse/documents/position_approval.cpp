@@ -177,8 +177,8 @@ std::optional<PositionResult> PositionAttempt::run() {
     v.letters.add('Z');
     return failed(&v);
   }
-  const DateRules rules = run_.dates.of(seen.key.warehouse);
-  if (const auto message = dateRefusal(seen.date, DateUse::Approval, rules, seen.key.warehouse)) {
+  const DateCheck check{seen.date, DateCheckStage::Approval, seen.key.warehouse, std::nullopt};
+  if (const auto message = dateRefusal(check, run_.dates.of(seen.key.warehouse))) {
     run_.notice(*message);
     return failed(nullptr, polish(kWrongDate));
   }

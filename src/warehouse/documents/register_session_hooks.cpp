@@ -19,6 +19,8 @@
 #include "warehouse/documents/header_hooks.h"
 #include "warehouse/documents/menu_state.h"
 #include "warehouse/documents/numbering.h"
+#include "warehouse/documents/position_hooks.h"
+#include "warehouse/documents/position_register.h"
 #include "warehouse/documents/register_screen.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/warehouse_register.h"
@@ -46,8 +48,14 @@ void bindRegisterKeys() {
   bound.sets.emplace_back();
   console::Console* console = console::currentConsole();
   if (console == nullptr) return;
-  bound.sets.back().push_back(std::make_unique<console::ScopedKeyBinding>(
-      console->keyboard(), console::key::f(7), [](int) { xbase::functions().call("DAJ_MAG", xbase::ValueList{}); }));
+  const auto bind = [&](int code, const char* routine) {
+    bound.sets.back().push_back(std::make_unique<console::ScopedKeyBinding>(
+        console->keyboard(), code, [routine](int) { xbase::functions().call(routine, xbase::ValueList{}); }));
+  };
+  bind(console::key::f(7), "DAJ_MAG");
+  bind(console::key::f(2), inHeaderRegister() ? "DAJ_POZ" : "RESZ_POZ");
+  if (inHeaderRegister() && browsedSet() == DocumentSet::Working && !allKindsShown())
+    bind(console::key::shiftF(3), "KONSPOZ");
 }
 
 void unbindRegisterKeys() {
@@ -72,10 +80,7 @@ void approveCurrent() {
     refuse(polish("Brak ") + (inHeaderRegister() ? "dokumentu" : "pozycji") + polish(" do blokowania."));
     return;
   }
-  if (!actionAllowed(DocumentAction::Approve)) {
-    refuse(polish("Próba wejścia do funkcji przez osobę nieupoważnioną!!!"));
-    return;
-  }
+  if (!actionAllowedOrRefused(DocumentAction::Approve)) return;
   const DocumentHeader header = currentRecord<DocumentHeader>(*headerTable(SetSide::Browsed));
   if (!xbase::functions().call("KONT_UPR", xbase::ValueList{Value(header.key.warehouse)}).logicalOr(false)) return;
   console::Console* console = console::currentConsole();
@@ -145,7 +150,14 @@ void searchHeaders() {
 void registerSessionHooks(xbase::FunctionTable& table) {
   using xbase::Reach;
   const auto nothing = [](Args&) { return Value(); };
-  table.add("STARTEWI_O", nothing, Reach::Program);
+  table.add("STARTEWI_O", [](Args&) {
+    // A positions register opened for a new header starts adding.
+    if (inPositionRegister() && switchOn("DP_ADD")) {
+      setValue("MW_K", Value(static_cast<int>(screen::entry::Add)));
+      if (console::Console* console = console::currentConsole()) console->keyboard().put(console::key::Enter);
+    }
+    return Value();
+  }, Reach::Program);
   table.add("GMSTART_O", nothing, Reach::Program);
   table.add("PGDN_UP_O", nothing, Reach::Program);
   table.add("SZUK_EW_O", nothing, Reach::Program);
@@ -157,7 +169,15 @@ void registerSessionHooks(xbase::FunctionTable& table) {
   }, Reach::Program);
   table.add("ENDFUN_O", [](Args& a) {
     const std::string letter(a[0].strOr(""));
+    if (inPositionRegister()) {
+      endPositionAction();
+      return Value();
+    }
     if (inHeaderRegister() && (letter == "D" || letter == "A" || letter == "U" || letter == "K")) giveProposedNumberBack();
+    if (inHeaderRegister() && letter == "D" && numberValue("DN_NOWY") > 0) {
+      setValue("DN_NOWY", Value(0));
+      runPositionRegister(true);
+    }
     return Value();
   }, Reach::Program);
   table.add("FUNSPEC_O", [](Args&) {

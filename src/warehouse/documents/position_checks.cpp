@@ -1,0 +1,300 @@
+#include "warehouse/documents/position_checks.h"
+
+#include <cmath>
+
+#include "library/catalogue/dialogs.h"
+#include "library/catalogue/text_utilities.h"
+#include "library/screen/alert.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
+#include "platform/xbase/functions.h"
+#include "platform/xbase/numbers.h"
+#include "warehouse/cards/card_store.h"
+#include "warehouse/cards/lot_code.h"
+#include "warehouse/documents/document_tables.h"
+#include "warehouse/documents/entry_limits.h"
+#include "warehouse/documents/header_buffers.h"
+#include "warehouse/documents/header_checks.h"
+#include "warehouse/documents/position_buffers.h"
+#include "warehouse/documents/reservation_rules.h"
+#include "warehouse/documents/session_values.h"
+
+namespace gm::documents {
+namespace {
+
+using catalogue::polish;
+using catalogue::trimmed;
+using enum DocumentKind;
+using xbase::Value;
+
+bool kindIs(std::initializer_list<DocumentKind> kinds) {
+  const std::optional<DocumentKind> kind = currentKind();
+  return kind && std::ranges::find(kinds, *kind) != kinds.end();
+}
+
+bool updating() { return textValue("F") == "A"; }
+
+std::string shown(double value, int decimals) { return trimmed(xbase::formatNumber(value, 13, decimals)); }
+
+// A question whose preselected button is `initial`.
+int askFrom(const std::string& text, const std::vector<std::string>& options, int initial) {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return catalogue::ask(text, options);
+  std::vector<screen::DialogItem> buttons;
+  for (std::size_t i = 0; i < options.size(); ++i) buttons.push_back({options[i], true, static_cast<int>(i + 1)});
+  return screen::buttonDialog(*console, text, buttons, initial, {});
+}
+
+bool leftUpwards() {
+  console::Console* console = console::currentConsole();
+  return console != nullptr && console->keyboard().lastKey() == console::key::Up;
+}
+
+std::optional<cards::ProductCard> product(std::string_view index) {
+  cards::CardStore store(false);
+  if (!store.valid()) return std::nullopt;
+  const auto found = store.findProduct(index);
+  return found ? std::optional(found->record) : std::nullopt;
+}
+
+// The stock-card price proposal of a new position (F_CENA).
+void proposePurchasePrice(const std::optional<cards::ProductCard>& card) {
+  if (valuationMethod() == 'R') return;
+  const std::optional<cards::StockCard> stock = bufferStockCard();
+  if (stock) {
+    if (valuationMethod() == 'S' && receiptInEffect() && numberValue("R_CENA") != 0) return;
+    setValue("R_CENA", Value(stock->price));
+  } else if (card && numberValue("R_CENA") == 0) {
+    setValue("R_CENA", Value(card->price));
+  }
+}
+
+// The product's values taken into the buffers.
+void takeProduct(const cards::ProductCard& card) {
+  setValue("R_NAZWA", Value(catalogue::padded(card.name, 40)));
+  setValue("R_JMIAR", Value(catalogue::padded(card.unitOfMeasure, 6)));
+  if (trimmedValue("R_JEDNW").empty() || !switchOn("MKC_JM") || currentKind() == PC) {
+    setValue("R_JEDNW", Value(card.unitOfMeasure));
+    setValue("R_PRZEL_JM", Value(1));
+  }
+}
+
+// The maximum purchase price of a receipt by MKCCNZA: "!" the stock card's
+// price, "*" the product's, a level symbol that level, else CENAM.
+std::optional<double> maximumPurchasePrice(const cards::ProductCard& card) {
+  const std::string rule = trimmedValue("MKCCNZA");
+  if (rule.empty()) return std::nullopt;
+  if (rule == "!") {
+    const std::optional<cards::StockCard> stock = bufferStockCard();
+    return stock ? std::optional(stock->price) : std::nullopt;
+  }
+  if (rule == "*") return card.price;
+  const char* symbols[] = {"MKCSC1", "MKCSC2", "MKCSC3", "MKCSC4"};
+  for (std::size_t level = 0; level < 4; ++level)
+    if (trimmedValue(symbols[level]) == rule) return card.levels[level];
+  return card.levels[4];
+}
+
+// Under lot valuation an issue names a lot that holds its quantity.
+bool checkLot() {
+  const bool always = kindIs({PC}) || approvedSetShown();
+  if (!always && (!outgoingInEffect() || numberValue("R_CENA") == 0)) return true;
+  const std::string lot = textValue("R_NRKOL");
+  if (trimmed(lot).empty())
+    return refuse(polish("Proszę wybrać dostawę przy użyciu klawisza Tab lub Alt+F1") +
+                  (always ? "" : polish(";lub wstawić 0 w polu cena zakupu")));
+  cards::CardStore store(true);
+  if (!store.valid()) return true;
+  for (const auto& held : store.lotsOf(textValue("R_MAGAZYN"), textValue("R_SWW"))) {
+    if (held.record.number != lot) continue;
+    if (held.record.stock < std::fabs(numberValue("R_ILOSC")))
+      return refuse(polish("Ilość w dostawie mniejsza niż w dokumencie"));
+    return true;
+  }
+  return refuse(polish("Brak dostawy nr ") + std::to_string(cards::lotSequence(lot)) + polish(" z dn.") +
+                xbase::formatDate(cards::lotDate(lot), xbase::context().settings.dateFormat));
+}
+
+}  // namespace
+
+bool refuseAtField(const std::string& text, std::string_view field) {
+  setValue("DP_START", Value(std::string(field)));
+  setValue("R_WELL", Value(false));
+  return text.empty() ? false : refuse(text);
+}
+
+bool receiptInEffect() {
+  if (kindIs({PC})) return false;
+  const bool inward = kindIs({PZ, ZW, PW}) || (kindIs({MM, IN, IW}) && currentSign() == '+');
+  const double quantity = numberValue("R_ILOSC");
+  return inward ? quantity > 0 : quantity < 0;
+}
+
+bool outgoingInEffect() {
+  const double quantity = numberValue("R_ILOSC");
+  return currentSign() == '+' ? quantity < 0 : quantity > 0;
+}
+
+std::optional<cards::StockCard> bufferStockCard() {
+  cards::CardStore store(false);
+  if (!store.valid()) return std::nullopt;
+  const auto found = store.findStockCard(textValue("R_MAGAZYN"), textValue("R_SWW"));
+  return found ? std::optional(found->record) : std::nullopt;
+}
+
+bool checkPositionNumber() {
+  const int number = static_cast<int>(numberValue("R_LP"));
+  if (number <= 0) return refuse(polish("Pozycja musi być większa od 0"));
+  DocumentKey key = keyFromBuffers();
+  const std::string tail = positionNumber(number);
+  table::Table* browsed = positionTable(SetSide::Browsed);
+  const std::uint32_t self = updating() && browsed != nullptr && !browsed->eof() ? browsed->recno() : 0;
+  if (keyExists(browsed, key.text() + tail, self)) return refuse(polish("Taka pozycja już jest w dokumencie"));
+  if (approvedSetShown()) return true;
+  const auto approvedHas = [&](char sign) {
+    key.sign = std::string(1, sign);
+    return keyExists(positionTable(SetSide::Other), key.text() + tail);
+  };
+  if (kindIs({PC})) {
+    const bool taken = currentSign() == ' ' ? approvedHas('+') || approvedHas('-') : approvedHas(' ');
+    return !taken || refuse(polish("Taka pozycja dokumentu już jest"));
+  }
+  return !approvedHas(currentSign()) || refuse(polish("Taka pozycja dokumentu już jest zatwierdzona"));
+}
+
+bool checkIndex() {
+  const std::string index = textValue("R_SWW");
+  if (trimmed(index).empty()) return refuse(polish("Indeks musi być wypełniony"));
+  const std::optional<cards::StockCard> stock = bufferStockCard();
+  if (kindIs({PC}) && !stock) return refuse(polish("Brak towaru w Magazynie ") + trimmedValue("R_MAGAZYN"));
+  const std::optional<cards::ProductCard> card = product(index);
+  if (!card) return refuse(polish("Brak indeksu w Kartotece Produktów."));
+  if (trimmed(card->goods) == "N") return refuse(polish("Indeks nie jest towarem"));
+  if (trimmed(card->withdrawn) == "T") return refuse(polish("Towar jest wycofany"));
+  if (stock && trimmedValue("R_LOKALIZ").empty()) setValue("R_LOKALIZ", Value(stock->location));
+  takeProduct(*card);
+  if (switchOn("FL_POP") || updating()) proposePurchasePrice(card);
+  setValue("FL_POP", Value(false));
+  return true;
+}
+
+bool checkEntryQuantity() {
+  const UnitConversion converted = convertEntryQuantity(numberValue("R_ILOSC1"), numberValue("R_PRZEL_JM"),
+                                                        trimmedValue("R_JEDNW"), quantityDecimals());
+  if (converted.refusal) return refuse(*converted.refusal);
+  setValue("R_ILOSC", Value::number(converted.quantity, 13, quantityDecimals()));
+  return checkQuantity();
+}
+
+bool checkQuantity() {
+  if (leftUpwards()) return true;
+  const double quantity = numberValue("R_ILOSC");
+  if (kindIs({PC}) && quantity <= 0) return refuse(polish("Ilość musi być większa od 0 !"));
+  if (const std::optional<std::string> refusal = overflowRefusal(quantity, true, quantityDecimals(), polish("Ilość")))
+    return refuse(*refusal);
+  const bool reserves = trimmedValue("R_WSK_REZ") == "T" || switchOn("MKCREZ");
+  if (approvedSetShown() || !reserves || !outgoingInEffect()) return true;
+  const std::optional<cards::StockCard> card = bufferStockCard();
+  if (!card) return true;
+  double ownBefore = 0;
+  if (updating()) {
+    const DocumentPosition stored = currentRecord<DocumentPosition>(*positionTable(SetSide::Browsed));
+    if (const std::optional<Reservation> held = storedReservation(stored); held && held->index == card->index)
+      ownBefore = held->quantity;
+  }
+  const ReservableStock stock = reservableStock(*card, std::fabs(quantity), ownBefore);
+  if (!stock.exceeded) return true;
+  const int decimals = quantityDecimals();
+  const std::string question =
+      polish("Ta pozycja przekroczy ilość możliwą do zarezerwowania;Magazyn:") + trimmedValue("R_MAGAZYN") +
+      polish(" indeks:") + trimmed(card->index) + polish(";Stan kartoteki:") + shown(stock.stock, decimals) +
+      polish(";Zarezerwowano: ") + shown(stock.reserved, decimals) + polish(";Do wydania   : ") +
+      shown(stock.available, decimals) + polish(";Ilość z bieżącej pozycji:") + shown(quantity, decimals) +
+      polish(";Czy chcesz poprawić ilość?");
+  return askFrom(question, {"Tak", "Nie"}, 2) == 2;
+}
+
+bool checkPrice() {
+  if (leftUpwards()) return true;
+  const double price = numberValue("R_CENA");
+  if (price < 0) return refuse(polish("Cena nie może być ujemna"));
+  if (const std::optional<std::string> refusal = overflowRefusal(price, false, quantityDecimals(), polish("Cena")))
+    return refuse(*refusal);
+  if (updating() && !positionTable(SetSide::Browsed)->eof() &&
+      currentRecord<DocumentPosition>(*positionTable(SetSide::Browsed)).price != price)
+    setValue("R_NRKOL", Value(std::string(textValue("R_NRKOL").size(), ' ')));
+  const char method = valuationMethod();
+  if (receiptInEffect() && price == 0 && (method == 'R' || method == 'S') &&
+      askFrom(polish("Czy na pewno chcesz przychód w cenie zerowej?"), {"TAK", "NIE"}, 2) != 1)
+    return false;
+  if (switchOn("MEMKM") && outgoingInEffect() && !kindIs({PC})) {
+    const std::optional<cards::StockCard> card = bufferStockCard();
+    if (!card && textValue("MEMSTUJ") == "N")
+      return refuse(polish("Nie ma takiej pozycji w ") + unitName(textValue("R_WYR")) + " " +
+                    trimmedValue("R_MAGAZYN"));
+    if (card && textValue("MEMKSTUJ") == "T" && card->stock - std::fabs(numberValue("R_ILOSC")) < 0)
+      return refuse(polish("Uwaga-brak towaru. Stan aktualny ") + shown(card->stock, quantityDecimals()));
+  }
+  if (kindIs({PZ, WD}) && !updating() && numberValue("R_CENA1") == 0) setValue("R_CENA1", Value(price));
+  if (method == 'R' && !checkLot()) return false;
+  if (receiptInEffect()) {
+    const std::optional<cards::ProductCard> card = product(textValue("R_SWW"));
+    const std::optional<double> maximum = card ? maximumPurchasePrice(*card) : std::nullopt;
+    if (maximum && price > *maximum) {
+      const std::string text = polish("Zakup towaru ") + trimmedValue("R_SWW") + polish(";powyżej maksymalnej ceny (") +
+                               shown(*maximum, priceDecimals()) + ")";
+      if (!userHasRight(0)) return refuse(text);
+      warnAndAccept(text);
+    }
+  }
+  return true;
+}
+
+bool checkSalePrice() {
+  if (leftUpwards()) return true;
+  const double price = numberValue("R_CENA1");
+  if (price < 0) return refuse(polish("Cena nie może być ujemna"));
+  const std::optional<std::string> refusal = overflowRefusal(price, false, quantityDecimals(), polish("Cena"));
+  return !refusal || refuse(*refusal);
+}
+
+bool checkAgainstStockCard() {
+  if (!switchOn("MEMKM")) return true;
+  const std::optional<cards::StockCard> card = bufferStockCard();
+  if (!card) return true;
+  if (valuationMethod() == 'E' && numberValue("R_CENA") != card->price) {
+    const bool hidden = kindIs({WZ}) && textValue("MEMDWZCK") == "N";
+    return refuseAtField(polish("Błędna cena ewidencyjna.") +
+                             (hidden ? "" : polish(" Powinna być ") + xbase::formatNumber(card->price, 13, 2)),
+                         "R_CENA");
+  }
+  if (textValue("MEMSTUJ") != "N") return true;
+  const double quantity = numberValue("R_ILOSC");
+  double after = card->stock;
+  if (kindIs({PZ, ZW, PW})) after += quantity;
+  else if (kindIs({WZ, RW, WD, PC})) after -= quantity;
+  else return true;
+  if (after >= 0) return true;
+  const std::string stock = shown(card->stock, quantityDecimals());
+  if (kindIs({PC})) return refuseAtField(polish("Brak towaru. Stan aktualny:") + stock, "R_ILOSC");
+  if (askFrom(polish("Brak towaru. Stan aktualny ") + stock + polish(" Poprawić?"), {"Tak", "Nie"}, 1) == 2)
+    return true;
+  return refuseAtField("", "R_ILOSC");
+}
+
+void registerPositionChecks(xbase::FunctionTable& table) {
+  using xbase::Args;
+  using xbase::Reach;
+  const auto add = [&table](const char* name, bool (*check)()) {
+    table.add(name, [check](Args&) { return Value(check()); }, Reach::Program);
+  };
+  add("F_POZ", checkPositionNumber);
+  add("F_SWW", checkIndex);
+  add("F_JMIL", checkEntryQuantity);
+  add("REZ_IL", checkQuantity);
+  add("F_IL", checkQuantity);
+  add("F_CEN", checkPrice);
+  add("UJ_CEN", checkSalePrice);
+}
+
+}  // namespace gm::documents

@@ -1,0 +1,55 @@
+// The validators of the position form and the stock-card check of its save:
+// the position number (F_POZ), the index (F_SWW, with the purchase-price
+// proposal F_CENA), the quantity (F_JMIL for an entry unit, the reservable
+// stock question REZ_IL, F_IL and the overflow bound GOOD_ZAK), the purchase
+// price (UJ_CEN, F_CEN with the lot rules of lot valuation and the maximum
+// purchase price), the sale price, and SP_DP's price and stock rules on the
+// stock card.
+//
+// Each reads the position buffers (R_*) and the header buffers, shows its
+// refusal or question through the dialog port and answers whether the field
+// may be left. Typed indexes and lots are sought as values. Needs the
+// document register's tables; one thread.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "warehouse/cards/card_records.h"
+
+namespace gm::xbase {
+class FunctionTable;
+}
+
+namespace gm::documents {
+
+// A refusal that sends the form back to the field with the buffers kept
+// (DP_START, R_WELL false); the text shown unless empty. Answers false.
+bool refuseAtField(const std::string& text, std::string_view field);
+
+// The buffers' position brings stock in (a receipt with a positive
+// quantity, an issue with a negative one); moves stock out (REZ_IL's
+// outgoing movement: sign "+" with a negative quantity, another sign with a
+// positive one).
+bool receiptInEffect();
+bool outgoingInEffect();
+
+// The stock card of the buffers' warehouse and index.
+std::optional<cards::StockCard> bufferStockCard();
+
+bool checkPositionNumber();        // F_POZ (R_LP)
+bool checkIndex();                 // F_SWW (R_SWW), proposing the price
+bool checkEntryQuantity();         // F_JMIL (R_ILOSC1 into R_ILOSC)
+bool checkQuantity();              // REZ_IL, F_IL, GOOD_ZAK (R_ILOSC)
+bool checkPrice();                 // UJ_CEN, F_CEN, GOOD_ZAK (R_CENA)
+bool checkSalePrice();             // UJ_CEN, GOOD_ZAK (R_CENA1)
+
+// SP_DP on the stock card (MEMKM): the card price under fixed prices and
+// the stock after the position when negative stock is not allowed.
+bool checkAgainstStockCard();
+
+// F_POZ, F_SWW, F_JMIL, REZ_IL, F_IL, F_CEN, UJ_CEN by name, for the forms.
+void registerPositionChecks(xbase::FunctionTable& table);
+
+}  // namespace gm::documents

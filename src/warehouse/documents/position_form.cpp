@@ -1,0 +1,159 @@
+#include "warehouse/documents/position_form.h"
+
+#include "library/catalogue/dialogs.h"
+#include "library/catalogue/text_utilities.h"
+#include "platform/xbase/context.h"
+#include "platform/xbase/numbers.h"
+#include "platform/xbase/rounding.h"
+#include "warehouse/documents/document_dates.h"
+#include "warehouse/documents/entry_form.h"
+#include "warehouse/documents/header_buffers.h"
+#include "warehouse/documents/header_checks.h"
+#include "warehouse/documents/header_panel.h"
+#include "warehouse/documents/position_checks.h"
+#include "warehouse/documents/register_screen.h"
+#include "warehouse/documents/session_values.h"
+
+namespace gm::documents {
+namespace {
+
+using catalogue::polish;
+using catalogue::trimmed;
+using enum DocumentKind;
+
+constexpr int kTop = layout::kPositionFormTop;
+constexpr int kNumberRow = kTop, kIndexRow = kTop + 1, kOperationRow = kTop + 2, kQuantityRow = kTop + 3,
+              kPriceRow = kTop + 4, kRemarkRow = kTop + 5, kLocationRow = kTop + 6, kExpiryRow = kTop + 7,
+              kValueRow = kTop + 8;
+
+bool kindIs(std::initializer_list<DocumentKind> kinds) {
+  const std::optional<DocumentKind> kind = currentKind();
+  return kind && std::ranges::find(kinds, *kind) != kinds.end();
+}
+
+// A position field listed in MEMSZBLP + kind is not entered.
+bool skipped(std::string_view field) {
+  const std::optional<DocumentKind> kind = currentKind();
+  return kind && textValue("MEMSZBLP" + std::string(kindCode(*kind))).find(field) != std::string::npos;
+}
+
+// The field, entered only when not skipped for the kind and `also` holds.
+void add(EntryForm& form, int row, int col, std::string_view buffer, std::string_view skipName,
+         std::string_view picture, std::string_view prompt, std::function<bool()> also = {}) {
+  form.field(row, col, buffer, picture, polish(prompt));
+  form.when([skipName, also = std::move(also)] { return !skipped(skipName) && (!also || also()); });
+}
+
+// The purchase price is edited (step 3 of the form's rules).
+bool priceEdited(bool updatingApproved) {
+  if (updatingApproved || (kindIs({WZ}) && textValue("MEMDWZCK") == "N")) return false;
+  const char method = valuationMethod();
+  if (method == 'E') return true;
+  const bool shownOnly = (method == 'S' && currentSign() != '+' && numberValue("R_ILOSC") >= 0) ||
+                         (kindIs({RW, MM}) && skipped("CENA "));
+  return !shownOnly;
+}
+
+EntryForm positionForm(bool adding) {
+  const bool working = !approvedSetShown();
+  const bool updatingApproved = !working && !adding;
+  const bool units = switchOn("MKC_JM") && !kindIs({PC});
+  EntryForm form;
+  if (working) {
+    add(form, kNumberRow, 1, "R_LP", "POZ", "9999", "Lp.:");
+    form.valid(checkPositionNumber);
+  }
+  if (!updatingApproved) {
+    add(form, kNumberRow, 12, "R_KPAS", "KODPAS", "@S20", "Kod kres.:");
+    add(form, kIndexRow, 1, "R_SWW", "SWW", "@!", "Indeks :", [] { return trimmedValue("R_KPAS").empty(); });
+    form.valid(checkIndex);
+  }
+  add(form, kOperationRow, 1, "R_RODZOP", "KONTOP", "@!", "R.Op.:");
+  add(form, kOperationRow, 14, "R_KONTOPRZEC", "KONTOP", "@S13", "Konto przec.:");
+  add(form, kOperationRow, 43, "R_KONTO4", "KONTOP", "@S13", "Konto 4:");
+  if (!updatingApproved) {
+    if (units) {
+      add(form, kQuantityRow, 1, "R_ILOSC1", "ILOSC", "", "Ilość :");
+      form.valid(checkEntryQuantity);
+    } else {
+      add(form, kQuantityRow, 1, "R_ILOSC", "ILOSC", "", "Ilość :");
+      form.valid(checkQuantity);
+    }
+  }
+  add(form, kPriceRow, 1, "R_CENA", "CENA ", "", "Cena  :", [updatingApproved] { return priceEdited(updatingApproved); });
+  form.valid(checkPrice);
+  if (kindIs({PC})) {
+    add(form, kPriceRow, 30, "R_NIND", "NIND", "@!", "Ind.przec.:");
+    add(form, kPriceRow, 52, "R_CENA1", "CENA1", "", "Cena p.:");
+  } else {
+    add(form, kPriceRow, 30, "R_CENA1", "CENA1", "", "Cena sp.:", [working] { return working || valuationMethod() == 'E'; });
+    form.valid(checkSalePrice);
+    add(form, kPriceRow, 56, "R_UPPOS", "UPPOS", "@E 99.99", "Up.%:");
+    add(form, kPriceRow, 67, "R_UPPOSKW", "UPPOSKW", "@E 9999.99", ":");
+  }
+  add(form, kRemarkRow, 1, "R_UWAGIP", "UWAGIP", "@K@S50", "Uwagi :");
+  add(form, kLocationRow, 1, "R_LOKALIZ", "LOKALIZ", "", "Lokal.:");
+  add(form, kLocationRow, 18, "R_NRSER", "NRSER", "@K@S10", "Seria:");
+  add(form, kLocationRow, 36, "R_PARTIA", "PARTIA", "", "Partia:");
+  add(form, kExpiryRow, 1, "R_WAZNYDO", "WAZNYDO", "", "Ważny do:");
+  const std::string startAt = textValue("DP_START");
+  if (!trimmed(startAt).empty()) form.startAt(startAt);
+  setValue("DP_START", xbase::Value(""));
+  return form;
+}
+
+// The values line: quantity x price, and the sale value after discounts.
+void showValues() {
+  if (valuesHidden()) return;
+  const double quantity = numberValue("R_ILOSC");
+  const double value = xbase::xround(quantity * numberValue("R_CENA"), 2);
+  const double sale = numberValue("R_CENA1");
+  const double discounted = xbase::xround(sale - sale * numberValue("R_UPPOS") / 100, 2);
+  std::string text = polish("Wartość:") + xbase::formatNumber(value, 15, 2);
+  if (!kindIs({IW, RW, ZW, PC}))
+    text += polish("  Wart.sprz.:") +
+            xbase::formatNumber(xbase::xround(quantity * (discounted - numberValue("R_UPPOSKW")), 2), 15, 2);
+  put(kValueRow, 1, fit(text, 77));
+}
+
+// The refusals before the form; the text, or empty when the form opens.
+std::string refusalBeforeForm(bool adding) {
+  const xbase::Value* limit = xbase::context().memvars.find("MEMEMILP");
+  if (adding && limit != nullptr && limit->isNumber() && limit->num() > 0 && numberValue("IL_POZ") >= limit->num())
+    return polish("Zbyt duża ilość pozycji na dokumencie. Nie można dopisać.");
+  const xbase::Date date = dateValue("R_DATAD");
+  const DateCheckSettings settings = dateCheckSettings(textValue("R_MAGAZYN"));
+  if (switchOn("MEMDOPMC") && !date.empty() && date.year() * 100 + date.month() < settings.month.ordinal())
+    return polish("Data dokumentu jest z zamkniętego miesiąca magazynowego; Nie można ") +
+           (adding ? polish("dopisać") : polish("aktalizować")) + polish(" pozycji");
+  if (settings.lastStocktaking && !date.empty() && date < *settings.lastStocktaking)
+    return polish("Data dokumentu jest wcześniejsza niż ostatniego dokumentu IW;") +
+           xbase::formatDate(*settings.lastStocktaking, settings.dateFormat) + polish(" w mag:") +
+           trimmedValue("R_MAGAZYN");
+  return {};
+}
+
+void clearForm() {
+  for (int row = kTop; row <= kValueRow; ++row) blank(row, 1, 78);
+}
+
+}  // namespace
+
+void runPositionForm(bool adding) {
+  if (const std::string refusal = refusalBeforeForm(adding); !refusal.empty()) {
+    refuse(refusal);
+    return endFormAsEscaped();
+  }
+  clearForm();
+  EntryForm form = positionForm(adding);
+  for (;;) {
+    if (form.read().escaped) {
+      clearForm();
+      return endFormAsEscaped();
+    }
+    showValues();
+    if (textValue("MEMPOTW") == "N" || catalogue::ask(polish("Czy poprawnie?"), {"Tak", "Nie"}) == 1) return;
+  }
+}
+
+}  // namespace gm::documents
