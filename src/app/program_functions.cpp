@@ -12,6 +12,8 @@
 #include "warehouse/admin/admin_family.h"
 #include "warehouse/cards/card_functions.h"
 #include "warehouse/documents/document_functions.h"
+#include "warehouse/documents/generation/generation_dialogs.h"
+#include "warehouse/documents/runs/warehouse_approval.h"
 #include "warehouse/jpk/jpk_functions.h"
 #include "warehouse/module/module_functions.h"
 #include "warehouse/periods/close/close_functions.h"
@@ -39,6 +41,8 @@ constexpr xbase::FunctionRegistrar kLayers[] = {
     cards::registerCardFunctions,
     admin::registerAdminFunctions,
     documents::registerDocumentFunctions,
+    documents::registerApprovalMenuFunctions,
+    documents::registerGenerationFunctions,
     reports::registerReportFunctions,
     reports::stock_cards::registerStockReportFunctions,
     stocktaking::registerStocktakingFunctions,

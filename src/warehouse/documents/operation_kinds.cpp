@@ -1,5 +1,6 @@
 #include "warehouse/documents/operation_kinds.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -53,6 +54,17 @@ void proposeOperationKind(bool forHeader) {
   setValue(forHeader ? "R_RODZOPN" : "R_RODZOP", xbase::Value(chosen->code));
   setValue(forHeader ? "R_KONTOPRZEN" : "R_KONTOPRZEC", xbase::Value(chosen->counterAccount));
   setValue(forHeader ? "R_KONTO4N" : "R_KONTO4", xbase::Value(chosen->classFourAccount));
+}
+
+std::optional<OperationKindEntry> defaultOperationKind(std::string_view kind, std::string_view sign) {
+  catalogue::TableUse use(kOperationKindsTable, "");
+  if (!use || use->orderCount() < kKindSignCodeOrder) return std::nullopt;
+  catalogue::TableRecords<OperationKind> rows(*use);
+  const auto entries = rows.every(kKindSignCodeOrder, catalogue::padded(kind, 2) + catalogue::padded(sign, 1));
+  if (entries.empty()) return std::nullopt;
+  const auto marked = std::find_if(entries.begin(), entries.end(), [](const auto& held) { return held.record.isDefault == "T"; });
+  const OperationKind& chosen = (marked != entries.end() ? *marked : entries.front()).record;
+  return OperationKindEntry{chosen.code, chosen.counterAccount, chosen.classFourAccount};
 }
 
 }  // namespace gm::documents

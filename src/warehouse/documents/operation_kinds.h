@@ -8,9 +8,22 @@
 // One thread.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace gm::documents {
 
 inline constexpr int kOperationKindsTable = 108;
+
+// An operation kind with its accounts.
+struct OperationKindEntry {
+  std::string code, counterAccount, classFourAccount;
+};
+
+// The entry of the kind and sign marked default, else the first entry of
+// the kind and sign; none when the table has none (or cannot be opened).
+std::optional<OperationKindEntry> defaultOperationKind(std::string_view kind, std::string_view sign);
 
 void proposeOperationKind(bool forHeader);
 
