@@ -13,6 +13,7 @@
 #include "warehouse/cards/card_functions.h"
 #include "warehouse/documents/document_functions.h"
 #include "warehouse/documents/generation/generation_dialogs.h"
+#include "warehouse/documents/lookups/lookup_functions.h"
 #include "warehouse/documents/runs/warehouse_approval.h"
 #include "warehouse/jpk/jpk_functions.h"
 #include "warehouse/module/module_functions.h"
@@ -43,6 +44,7 @@ constexpr xbase::FunctionRegistrar kLayers[] = {
     documents::registerDocumentFunctions,
     documents::registerApprovalMenuFunctions,
     documents::registerGenerationFunctions,
+    documents::registerLookupFunctions,
     reports::registerReportFunctions,
     reports::stock_cards::registerStockReportFunctions,
     stocktaking::registerStocktakingFunctions,
