@@ -15,6 +15,7 @@
 #include "warehouse/documents/generation/generation_dialogs.h"
 #include "warehouse/documents/lookups/lookup_functions.h"
 #include "warehouse/documents/runs/warehouse_approval.h"
+#include "warehouse/documents/tools/purchase_price_change.h"
 #include "warehouse/jpk/jpk_functions.h"
 #include "warehouse/module/module_functions.h"
 #include "warehouse/periods/close/close_functions.h"
@@ -45,6 +46,7 @@ constexpr xbase::FunctionRegistrar kLayers[] = {
     documents::registerApprovalMenuFunctions,
     documents::registerGenerationFunctions,
     documents::registerLookupFunctions,
+    documents::registerPriceToolFunctions,
     reports::registerReportFunctions,
     reports::stock_cards::registerStockReportFunctions,
     stocktaking::registerStocktakingFunctions,
