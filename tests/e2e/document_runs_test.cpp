@@ -4,6 +4,8 @@
 // generated from an approved one and then approved from the list.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "entry_session.h"
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/table_records.h"
@@ -27,13 +29,17 @@ using documents::DocumentKey;
 using documents::DocumentPosition;
 using documents::DocumentSet;
 
-constexpr int kGenerateKey = console::key::ctrlF(11);
+// A key no screen of the program answers. The approval run takes a key
+// waiting at each position (to let the user stop it), so a script queues
+// some of these ahead of the keys meant for the run's final report.
+constexpr int kIdleKey = 1999;
+constexpr int kIdleKeys = 12;
 
 class DocumentRunsTest : public ::testing::Test {
  protected:
   DocumentRunsTest() {
     inDataSet([] {
-      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M 5", "", false});
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "", false});
       cards::ProductCard product;
       product.index = "A1";
       product.goods = "T";
@@ -118,6 +124,7 @@ TEST_F(DocumentRunsTest, WholeWarehouseApprovalListsTheFailedPosition) {
   run.key(Enter);    // "Wybierz numer magazynu:"
   run.key(kSnapshotKey);
   run.type("P");     // "Potwierdzenie" (not preselected)
+  for (int i = 0; i < kIdleKeys; ++i) run.key(kIdleKey);
   run.key(kSnapshotKey);
   run.key(Enter);    // "Wyświetlić listę błędów"
   run.key(kSnapshotKey);
@@ -154,7 +161,14 @@ TEST_F(DocumentRunsTest, UnknownWarehouseIsRefused) {
 TEST_F(DocumentRunsTest, IssueGeneratedFromAnApprovedReceiptIsApprovedFromTheList) {
   document("PZ", "+", "00/0000001", 10);
   ProgramRun run(installation_);
-  run.bindKey(kGenerateKey, [] { xbase::functions().call("GEN_DOK", xbase::ValueList{}); });
+  // The generation is started from the WZ register by the script (the
+  // register's menu of external documents is not in this version).
+  bool generated = false;
+  run.onSnapshot([&generated] {
+    if (!std::exchange(generated, true)) {
+      xbase::functions().call("GEN_DOK", xbase::ValueList{});
+    }
+  });
   run.login("ADMIN", installation_.password("ADMIN"));
   openApprovalMenu(run);
   for (const char* step : {"1", "5"}) {  // the whole warehouse: the receipt goes into stock
@@ -162,13 +176,14 @@ TEST_F(DocumentRunsTest, IssueGeneratedFromAnApprovedReceiptIsApprovedFromTheLis
     run.key(Enter);
   }
   run.type("P");
+  for (int i = 0; i < kIdleKeys; ++i) run.key(kIdleKey);
   run.key(Enter);  // the final report
   run.key(Esc);    // the approval menu
   for (const char* step : {"1", "4", "5"}) {  // "Dokumenty robocze", the WZ register of warehouse 5
     run.type(step);
     run.key(Enter);
   }
-  run.key(kGenerateKey);
+  run.key(kSnapshotKey);        // the register, then the generation
   run.key(console::key::PgDn);  // the number drawn, today, no switches
   run.type("PZ");
   run.key(Enter);
@@ -188,10 +203,10 @@ TEST_F(DocumentRunsTest, IssueGeneratedFromAnApprovedReceiptIsApprovedFromTheLis
   run.key(Enter);
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
-  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
-  EXPECT_TRUE(holds(run.snapshots()[0], "Wygenerowano dokument: WZ-")) << run.snapshots()[0];
-  EXPECT_TRUE(holds(run.snapshots()[0], "na podstawie dokumentu: PZ+00/0000001")) << run.snapshots()[0];
-  EXPECT_TRUE(holds(run.snapshots()[1], "Dokumenty zatwierdzone poprawnie")) << run.snapshots()[1];
+  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[1], "Wygenerowano dokument: WZ-")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[1], "na podstawie dokumentu: PZ+00/0000001")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[2], "Dokumenty zatwierdzone poprawnie")) << run.snapshots()[2];
   EXPECT_TRUE(working().empty());
   const auto cards = records<cards::StockCard>(cards::kStockCardsTable);
   ASSERT_EQ(cards.size(), 1u);

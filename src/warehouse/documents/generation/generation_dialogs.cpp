@@ -20,6 +20,7 @@
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/number_text.h"
 #include "warehouse/documents/numbering.h"
+#include "warehouse/documents/register_keys_off.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/warehouse_register.h"
 
@@ -211,7 +212,9 @@ std::optional<DocumentKey> chooseSource(console::Console& console, const std::st
   catalogue::TableRecords<DocumentHeader> records(*headers);
   std::vector<DocumentKey> keys;
   std::vector<screen::DialogItem> items;
-  for (const auto& held : records.every(kByKey, kindKey(unit, source.warehouse, source.kind, ""))) {
+  // Every sign of the kind: the key up to the kind.
+  const std::string prefix = kindKey(unit, source.warehouse, source.kind, "").substr(0, kUnitWidth + kWarehouseWidth + kKindWidth);
+  for (const auto& held : records.every(kByKey, prefix)) {
     const DocumentHeader& h = held.record;
     keys.push_back(h.key);
     items.push_back({h.key.kind + h.key.sign + " " + h.key.number + " " + xbase::formatDate(h.date, "dd.mm.yyyy") +
@@ -234,6 +237,7 @@ std::optional<DocumentKey> chooseSource(console::Console& console, const std::st
 void runGenerationDialogs() {
   console::Console* console = console::currentConsole();
   if (!console) return;
+  const RegisterKeysOff keysOff;
   GenerationTarget target;
   target.key.unit = trimmedValue("T_WYR").empty() ? "M" : trimmedValue("T_WYR");
   const std::optional<std::string> kind = targetKind(*console);

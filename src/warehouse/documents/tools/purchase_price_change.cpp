@@ -18,6 +18,7 @@
 #include "warehouse/documents/approval_settings.h"
 #include "warehouse/documents/approval_tables.h"
 #include "warehouse/documents/document_sets.h"
+#include "warehouse/documents/register_keys_off.h"
 
 namespace gm::documents {
 namespace {
@@ -93,6 +94,7 @@ void registerPriceToolFunctions(xbase::FunctionTable& table) {
     console::Console* console = console::currentConsole();
     const std::optional<DocumentHeader> header = currentHeader();
     if (!console || !header || header->key.kind != "PZ") return Value(false);
+    const RegisterKeysOff keysOff;
     const std::optional<double> percent = askPercent(*console);
     if (!percent) return Value(false);
     const PriceChangeOutcome outcome = changePurchasePrices(header->key, *percent);
