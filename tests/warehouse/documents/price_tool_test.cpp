@@ -1,11 +1,13 @@
-// The percentage change of a receipt's purchase prices: every position of
-// the document changed, to two decimals, others untouched - and nothing at
-// all while another process holds one of its positions.
+// The register tools: the percentage change of a receipt's purchase prices
+// (every position of the document changed, to two decimals, others
+// untouched - and nothing at all while another process holds one of its
+// positions) and the scale reading's sum, remark and quantity.
 #include "approval_fixture.h"
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/table_records.h"
 #include "support/child_process.h"
 #include "warehouse/documents/tools/purchase_price_change.h"
+#include "warehouse/documents/tools/scale_reading.h"
 
 namespace gm::documents {
 namespace {
@@ -53,6 +55,21 @@ TEST_F(PriceToolTest, APositionHeldElsewhereLeavesEveryPriceAsItWas) {
   EXPECT_FALSE(outcome.changed);
   EXPECT_FALSE(outcome.message.empty());
   EXPECT_EQ(prices(), (std::vector<double>{2.5, 4, 3}));
+}
+
+TEST(ScaleReading, ReadingsAddUpWhateverLinesTheScaleWrites) {
+  const struct {
+    const char* raw;
+    double gross;
+  } cases[] = {{"12.5g 7.5g", 20}, {"12.5g\r\n7.5g\r\n", 20}, {"12.5g\n7.5g", 20}, {"  3g  ", 3}, {"", 0}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(readingSum(cleanedReading(c.raw)), c.gross) << c.raw;
+}
+
+TEST(ScaleReading, RemarkAndQuantity) {
+  EXPECT_EQ(readingRemark(20.4, 5, " 9", "24/0000003"), "Brutto:20 Opak:5  9PZ+24/0000003");
+  EXPECT_EQ(readingRemark(20, 0, " 9", ""), "Brutto:20 Opak:0");
+  EXPECT_EQ(netQuantity(20, 5), 15);
+  EXPECT_FALSE(netQuantity(4, 5)) << "a reading lighter than its packaging is refused";
 }
 
 }  // namespace

@@ -203,12 +203,12 @@ void cardLocation() {
   store.releaseLocks();
 }
 
-// A lookup owned by another part of the module, called by name on the value.
-void byName(std::string_view variable, const char* function, xbase::ValueList extra = {}) {
+// A lookup owned by another part of the module, called by name with the
+// arguments; the field shows the variable's value after it.
+void byName(std::string_view variable, const char* function, xbase::ValueList args) {
   if (xbase::functions().find(function) == nullptr) return;
-  xbase::ValueList args{Value(textValue(variable))};
-  for (Value& v : extra) args.push_back(std::move(v));
   xbase::functions().call(function, std::span<Value>(args));
+  if (const Value* value = xbase::context().memvars.find(variable)) put(variable, *value);
 }
 
 }  // namespace
@@ -221,7 +221,8 @@ void openLookup(std::string_view variable, char kind) {
     case LookupId::Products: return productLookup(name);
     case LookupId::SalePrices: return salePriceProposals();
     case LookupId::LotPrices: return byName(name, "TAB_CENA", {Value("a")});
-    case LookupId::TaxCodes: return byName(name, "TAB_KOP");
+    case LookupId::TaxCodes: return byName(name, "TAB_KOP", {Value(std::string(1, taxCodeClass(name)))});
+    case LookupId::ScaleReading: return byName(name, "WEKAS", {Value("R_UWAGIP"), Value(name)});
     case LookupId::Kinds: return kindList(name);
     case LookupId::Today: return put(name, Value(xbase::today()));
     case LookupId::Location: return cardLocation();

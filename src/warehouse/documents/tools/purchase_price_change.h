@@ -27,7 +27,8 @@ struct PriceChangeOutcome {
 
 PriceChangeOutcome changePurchasePrices(const DocumentKey& document, double percent);
 
-// PROCCENY on the working set's current header.
+// The register tools by name: PROCCENY on the working set's current
+// header, and the scale reading (scale_reading.h).
 void registerPriceToolFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::documents

@@ -35,7 +35,8 @@ std::string readingRemark(double gross, double tare, std::string_view packagingW
 // The quantity of a reading: gross - tare, none when that is below 0.
 std::optional<double> netQuantity(double gross, double tare);
 
-// WEKAS (remark variable by reference) and the helpers CZYSC, WAGSUM.
+// WEKAS (remark variable, quantity variable: by name) and the helpers
+// CZYSC, WAGSUM.
 void registerScaleFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::documents
