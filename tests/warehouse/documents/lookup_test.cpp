@@ -9,6 +9,8 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/session/session_user.h"
 #include "support/data_set_builder.h"
+#include "platform/xbase/functions.h"
+#include "warehouse/documents/operation_kinds.h"
 #include "warehouse/documents/warehouses.h"
 #include "platform/console/console.h"
 #include "platform/console/headless_backend.h"
@@ -139,6 +141,49 @@ TEST_F(StockCardListTest, WithoutAWarehouseOnlyTheUsersWarehousesAreListed) {
   session::UserSession::current().user.levels = std::string(25, '5');
   EXPECT_EQ(lookUp("", "AB", {Enter}), "AB3");
   EXPECT_EQ(lookUp("", "AB", {Down, Down, Enter}), "AB3");
+}
+
+struct OperationKindRecord {
+  std::string kind, sign, code, counterAccount, isDefault;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("RODZDOK", r.kind), f("PRZYROZ", r.sign), f("RODZOP", r.code), f("KONTOPRZEC", r.counterAccount),
+        f("WSK", r.isDefault);
+  }
+};
+
+class OperationKindTest : public StockCardListTest {
+ protected:
+  OperationKindTest() {
+    set.append(kOperationKindsTable, OperationKindRecord{"WZ", "-", "W01", "300", "T"});
+    for (const auto& [name, value] : {std::pair{"TYP_DOK", "WZ"}, std::pair{"R_PRZYROZ", "-"}, std::pair{"R_RODZOP", ""},
+                                      std::pair{"R_KONTOPRZEC", ""}, std::pair{"R_KONTO4", ""}, std::pair{"ZAPROP", ""}}) {
+      set.context().memvars.declarePublic(name);
+      set.context().memvars.assign(name, xbase::Value(value));
+    }
+  }
+  bool check(const char* code) {
+    set.context().memvars.assign("R_RODZOP", xbase::Value(code));
+    return xbase::functions().call("F_RODZOP", {xbase::Value(false)}).logicalOr(false);
+  }
+};
+
+TEST_F(OperationKindTest, KnownCodeTakesItsAccountsAndUnknownOneIsRefused) {
+  EXPECT_TRUE(check("W01"));
+  EXPECT_EQ(catalogue::trimmed(set.context().memvars.find("R_KONTOPRZEC")->strOr("")), "300");
+  // Level 1: asked whether to add it; "NIE" refuses.
+  set.dialogs().answers = {2};
+  EXPECT_FALSE(check("W99"));
+  // Below level 1: refused at once.
+  session::UserSession::current().user.levels = std::string(25, '5');
+  EXPECT_FALSE(check("W99"));
+  EXPECT_EQ(set.dialogs().shown.back(), "Brak takiego kodu operacji!");
+}
+
+TEST_F(OperationKindTest, OnlyOneDefaultEntryPerKindAndSign) {
+  EXPECT_FALSE(xbase::functions().call("F_WSK", {xbase::Value("WZ-"), xbase::Value(true)}).logicalOr(true));
+  EXPECT_EQ(set.dialogs().shown.back(), catalogue::polish("Już wybrano domyślny rodzaj operacji!"));
+  EXPECT_TRUE(xbase::functions().call("F_WSK", {xbase::Value("RW-"), xbase::Value(true)}).logicalOr(false));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "warehouse/cards/rate_codes.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/lookups/lookup_dispatch.h"
+#include "warehouse/documents/lookups/operation_kind_checks.h"
 #include "warehouse/documents/lookups/price_proposals.h"
 #include "warehouse/documents/lookups/product_lists.h"
 #include "warehouse/documents/operation_kinds.h"
@@ -224,6 +225,7 @@ void openLookup(std::string_view variable, char kind) {
     case LookupId::TaxCodes: return byName(name, "TAB_KOP", {Value(std::string(1, taxCodeClass(name)))});
     case LookupId::ScaleReading: return byName(name, "WEKAS", {Value("R_UWAGIP"), Value(name)});
     case LookupId::Kinds: return kindList(name);
+    case LookupId::OperationKinds: return operationKindList(name == "R_RODZOPN");
     case LookupId::Today: return put(name, Value(xbase::today()));
     case LookupId::Location: return cardLocation();
     case LookupId::CardPrices: return cardPrices();
@@ -234,6 +236,7 @@ void openLookup(std::string_view variable, char kind) {
 
 void registerLookupFunctions(xbase::FunctionTable& table) {
   using xbase::Reach;
+  registerOperationKindFunctions(table);
   table.add("PODP", [](Args& a) {
     const std::string kind(a[1].strOr("T"));
     openLookup(a[0].strOr(""), kind.empty() ? 'T' : kind[0]);

@@ -2,8 +2,8 @@
 // STABKLAW (Shift+Tab) and CTABKLAW (Ctrl+Tab), and the lookups it opens
 // here: warehouses (only those of the user's access list), products and
 // stock cards (product_lists.h), sale-price proposals, the card prices,
-// the return price level, operation kinds, kinds, today's date and the
-// card's location. Lookups that other parts of the module own (the lot
+// the return price level, operation kinds (operation_kind_checks.h), kinds,
+// today's date and the card's location, and the scale reading of a PZ. Lookups that other parts of the module own (the lot
 // choice TAB_CENA, the rate codes TAB_KOP) are called by name when they
 // exist. The chosen value goes into the edited variable and the field
 // being read.
