@@ -16,6 +16,21 @@ namespace gm::documents {
 
 inline constexpr int kOperationKindsTable = 108;
 
+// A row of the operation kinds table.
+struct OperationKindRow {
+  std::string kind, sign, code, counterAccount, classFourAccount, description, isDefault;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("RODZDOK", r.kind);
+    f("PRZYROZ", r.sign);
+    f("RODZOP", r.code);
+    f("KONTOPRZEC", r.counterAccount);
+    f("KONTO4", r.classFourAccount);
+    f("UWAGI", r.description);
+    f("WSK", r.isDefault);
+  }
+};
+
 // An operation kind with its accounts.
 struct OperationKindEntry {
   std::string code, counterAccount, classFourAccount;

@@ -28,19 +28,7 @@ using xbase::Value;
 
 constexpr int kKindSignCode = 2;
 
-struct OperationRow {
-  std::string kind, sign, code, counterAccount, classFourAccount, description, isDefault;
-  template <class Self, class Field>
-  static void fields(Self& r, Field&& f) {
-    f("RODZDOK", r.kind);
-    f("PRZYROZ", r.sign);
-    f("RODZOP", r.code);
-    f("KONTOPRZEC", r.counterAccount);
-    f("KONTO4", r.classFourAccount);
-    f("UWAGI", r.description);
-    f("WSK", r.isDefault);
-  }
-};
+using OperationRow = OperationKindRow;
 
 // The document's kind and sign as the table keys them (" " for PC).
 std::string kindAndSign() {
