@@ -12,6 +12,10 @@
 #include "warehouse/admin/admin_family.h"
 #include "warehouse/cards/card_functions.h"
 #include "warehouse/documents/document_functions.h"
+#include "warehouse/documents/generation/generation_dialogs.h"
+#include "warehouse/documents/lookups/lookup_functions.h"
+#include "warehouse/documents/runs/warehouse_approval.h"
+#include "warehouse/documents/tools/purchase_price_change.h"
 #include "warehouse/jpk/jpk_functions.h"
 #include "warehouse/module/module_functions.h"
 #include "warehouse/periods/close/close_functions.h"
@@ -39,6 +43,10 @@ constexpr xbase::FunctionRegistrar kLayers[] = {
     cards::registerCardFunctions,
     admin::registerAdminFunctions,
     documents::registerDocumentFunctions,
+    documents::registerApprovalMenuFunctions,
+    documents::registerGenerationFunctions,
+    documents::registerLookupFunctions,
+    documents::registerPriceToolFunctions,
     reports::registerReportFunctions,
     reports::stock_cards::registerStockReportFunctions,
     stocktaking::registerStocktakingFunctions,

@@ -116,7 +116,7 @@ std::optional<TableDescriptor> documentTable(int number) {
       return warehouseTable(
           {108, "OP", "RODZOP.DBF", "DIROP", "08_KOP"},
           {ntx("RODZOP.NTX", "FIELD->RODZOP"), ntx("RODZOPD.NTX", "FIELD->RODZDOK+FIELD->PRZYROZ+FIELD->RODZOP")},
-          {fieldsFromText("KONTO4 C(KONTOPRZEC), RODZOP C4")});
+          {fieldsFromText("KONTO4 C(KONTOPRZEC), RODZOP C4, UWAGI C30, WSK C1")});
     default: return std::nullopt;
   }
 }

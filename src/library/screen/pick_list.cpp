@@ -280,6 +280,7 @@ class PickList {
         case key::Up: case key::WheelForward: moveBy(-1); break;
         case key::Down: case key::WheelBackward: moveBy(1); break;
         case key::Tab:
+          if (options_.tabResult != 0) return finish(options_.tabResult);
           if (options_.tab) options_.tab();
           break;
         case key::F1: help_.showText(console_); break;
@@ -288,6 +289,7 @@ class PickList {
           if (click(code)) return finish(1);
           break;
         default:
+          if (code == key::altF(1) && options_.tabResult != 0) return finish(options_.tabResult);
           if (code == key::altF(1) && options_.tab) options_.tab();
           break;
       }

@@ -39,6 +39,9 @@ struct PickListOptions {
   bool searchAsTyped = false;  // characters are not upper-cased
   int linesPerRecord = 1;
   std::function<void()> tab;   // Tab and Alt+F1
+  // When not 0, Tab and Alt+F1 end the list with this result instead (a
+  // list whose Tab changes what it shows is run again by its caller).
+  int tabResult = 0;
   // Called after every key with the highlighted row (0-based): 2 goes on,
   // any other value ends the list with it. It takes the place of the
   // incremental search and of Enter and Esc.

@@ -1,5 +1,6 @@
 #include "warehouse/documents/operation_kinds.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -14,30 +15,17 @@ namespace {
 
 constexpr int kKindSignCodeOrder = 2;
 
-struct OperationKind {
-  std::string kind, sign, code, counterAccount, classFourAccount, isDefault;
-  template <class Self, class Field>
-  static void fields(Self& r, Field&& f) {
-    f("RODZDOK", r.kind);
-    f("PRZYROZ", r.sign);
-    f("RODZOP", r.code);
-    f("KONTOPRZEC", r.counterAccount);
-    f("KONTO4", r.classFourAccount);
-    f("WSK", r.isDefault);
-  }
-};
-
 }  // namespace
 
 void proposeOperationKind(bool forHeader) {
   catalogue::TableUse use(kOperationKindsTable, "");
   if (!use || use->orderCount() < kKindSignCodeOrder) return;
-  catalogue::TableRecords<OperationKind> rows(*use);
+  catalogue::TableRecords<OperationKindRow> rows(*use);
   const std::string kind = textValue("TYP_DOK");
   const std::string sign = kind == kindCode(DocumentKind::PC) ? " " : catalogue::padded(textValue("R_PRZYROZ"), 1);
   const auto entries = rows.every(kKindSignCodeOrder, catalogue::padded(kind, 2) + sign);
   if (entries.empty()) return;
-  std::optional<OperationKind> chosen;
+  std::optional<OperationKindRow> chosen;
   for (const auto& held : entries)
     if (held.record.isDefault == "T") {
       chosen = held.record;
@@ -53,6 +41,17 @@ void proposeOperationKind(bool forHeader) {
   setValue(forHeader ? "R_RODZOPN" : "R_RODZOP", xbase::Value(chosen->code));
   setValue(forHeader ? "R_KONTOPRZEN" : "R_KONTOPRZEC", xbase::Value(chosen->counterAccount));
   setValue(forHeader ? "R_KONTO4N" : "R_KONTO4", xbase::Value(chosen->classFourAccount));
+}
+
+std::optional<OperationKindEntry> defaultOperationKind(std::string_view kind, std::string_view sign) {
+  catalogue::TableUse use(kOperationKindsTable, "");
+  if (!use || use->orderCount() < kKindSignCodeOrder) return std::nullopt;
+  catalogue::TableRecords<OperationKindRow> rows(*use);
+  const auto entries = rows.every(kKindSignCodeOrder, catalogue::padded(kind, 2) + catalogue::padded(sign, 1));
+  if (entries.empty()) return std::nullopt;
+  const auto marked = std::find_if(entries.begin(), entries.end(), [](const auto& held) { return held.record.isDefault == "T"; });
+  const OperationKindRow& chosen = (marked != entries.end() ? *marked : entries.front()).record;
+  return OperationKindEntry{chosen.code, chosen.counterAccount, chosen.classFourAccount};
 }
 
 }  // namespace gm::documents

@@ -8,9 +8,37 @@
 // One thread.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace gm::documents {
 
 inline constexpr int kOperationKindsTable = 108;
+
+// A row of the operation kinds table.
+struct OperationKindRow {
+  std::string kind, sign, code, counterAccount, classFourAccount, description, isDefault;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("RODZDOK", r.kind);
+    f("PRZYROZ", r.sign);
+    f("RODZOP", r.code);
+    f("KONTOPRZEC", r.counterAccount);
+    f("KONTO4", r.classFourAccount);
+    f("UWAGI", r.description);
+    f("WSK", r.isDefault);
+  }
+};
+
+// An operation kind with its accounts.
+struct OperationKindEntry {
+  std::string code, counterAccount, classFourAccount;
+};
+
+// The entry of the kind and sign marked default, else the first entry of
+// the kind and sign; none when the table has none (or cannot be opened).
+std::optional<OperationKindEntry> defaultOperationKind(std::string_view kind, std::string_view sign);
 
 void proposeOperationKind(bool forHeader);
 

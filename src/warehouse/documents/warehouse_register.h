@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-namespace gm::documents {
+#include "warehouse/documents/warehouses.h"  // the table's number
 
-inline constexpr int kWarehousesTable = 83;
+namespace gm::documents {
 
 struct RegisteredWarehouse {
   std::string code;  // KOD: "M" + number

@@ -68,11 +68,11 @@ int documentMenu(console::Console& console, MenuCall call) {
     return std::vector<MenuItem>{
         backItem(),
         itemFor(5, "1 Dokumenty robocze", "", kinds("D")),
-        itemFor(2, "2 Zatwierdzenie Zbioru Dokumentów", "", notAvailableAction()),
+        itemFor(2, "2 Zatwierdzenie Zbioru Dokumentów", "", routineAction("KSIEDOK")),
         itemFor(4, "3 Dokumenty zatwierdzone", "", kinds("O")),
         itemFor(5, "4 Wybór magazynu", "", [](bool&, std::string&, int) { documents::chooseRegisterWarehouse(); }),
         itemFor(4, "5 Obsługa zbiorów tekstowych", "", notAvailableAction()),
-        itemFor(5, "6 Obsługa raportu o zmianie cen w KP", "", notAvailableAction())};
+        itemFor(5, "6 Obsługa raportu o zmianie cen w KP", "", routineAction("RAPZMC"))};
   }};
   return runMenu(console, menu, call);
 }

@@ -1,0 +1,255 @@
+#include "warehouse/documents/lookups/lookup_functions.h"
+
+#include <span>
+
+#include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/dialogs.h"
+#include "library/catalogue/orders_kept.h"
+#include "library/catalogue/table_records.h"
+#include "library/catalogue/text_utilities.h"
+#include "library/screen/alert.h"
+#include "library/screen/colour_roles.h"
+#include "library/screen/form_reader.h"
+#include "library/screen/pick_list.h"
+#include "platform/table/area_scope.h"
+#include "platform/xbase/picture.h"
+#include "platform/xbase/clock.h"
+#include "platform/xbase/context.h"
+#include "platform/xbase/functions.h"
+#include "warehouse/cards/card_store.h"
+#include "warehouse/cards/rate_codes.h"
+#include "warehouse/documents/kind_symbols.h"
+#include "warehouse/documents/lookups/lookup_dispatch.h"
+#include "warehouse/documents/lookups/operation_kind_checks.h"
+#include "warehouse/documents/lookups/price_proposals.h"
+#include "warehouse/documents/lookups/product_lists.h"
+#include "warehouse/documents/operation_kinds.h"
+#include "warehouse/documents/session_values.h"
+#include "warehouse/documents/warehouses.h"
+
+namespace gm::documents {
+namespace {
+
+using catalogue::polish;
+using catalogue::trimmed;
+using xbase::Args;
+using xbase::Value;
+
+// The chosen value into the variable and the field being read.
+void put(std::string_view variable, const Value& value) {
+  setValue(variable, value);
+  if (screen::FormField* field = screen::activeField(); field != nullptr && field->get->name() == variable) {
+    field->get->setValue(value);
+    if (field->get->hasFocus()) field->get->reset();
+  }
+}
+
+// The kind of the document being entered.
+std::string documentKind() {
+  const std::string position = trimmedValue("R_RODZDOK");
+  return position.empty() ? trimmedValue("TYP_DOK") : position;
+}
+
+std::optional<cards::ProductCard> productCard(const std::string& index) {
+  catalogue::TableUse use(cards::kProductsTable, "");
+  if (!use) return std::nullopt;
+  catalogue::TableRecords<cards::ProductCard> records(*use);
+  const auto held = records.seek(1, catalogue::padded(index, records.width("SWW")));
+  if (!held || trimmed(held->record.index) != trimmed(index)) return std::nullopt;
+  return held->record;
+}
+
+// TAB_MAG: the warehouses of unit "M" the user may work in; the number
+// into the variable.
+void warehouseList(std::string_view variable) {
+  console::Console* console = console::currentConsole();
+  catalogue::TableUse use(kWarehousesTable, "");
+  if (!console || !use) return;
+  table::Table& t = *use;
+  catalogue::OrdersKept orders(t);
+  catalogue::RecordMap<WarehouseRecord> map(t.layout());
+  const int nameField = t.layout().find("NAZWA");
+  t.setOrder(1);
+  screen::RecordScope scope(t, "M");
+  scope.setFilter([&] { return userMayUseWarehouse(map.read(t).code, false); });
+  t.seek(Value("M" + trimmed(textValue(variable))), true, false);
+  screen::PickListOptions options;
+  options.rect = console::Rect{5, 1, 12, 49};
+  options.heading = "  MAGAZYNY";
+  options.search = true;
+  options.searchLength = 3;
+  options.paint = [&](int row, char, bool highlighted) {
+    const std::string code = map.read(t).code;
+    const std::string name = nameField >= 0 ? std::string(t.field(nameField).strOr("")) : std::string();
+    console->screen().write(row, 3, catalogue::padded(code.substr(1) + " " + name, 46).substr(0, 46),
+                            screen::roleAttr(highlighted ? screen::role::Highlighted : screen::role::Normal));
+  };
+  if (screen::pickList(*console, scope, options) == 1) put(variable, Value(warehouseNumberOf(map.read(t).code)));
+}
+
+// The product lookup's list form; the name lines with R_SWW.
+void productLookup(std::string_view variable) {
+  const std::string warehouse = trimmedValue("R_MAGAZYN").empty() ? std::string() : textValue("R_MAGAZYN");
+  const std::optional<ProductChoice> chosen = chooseProduct({warehouse, trimmed(textValue(variable))});
+  if (!chosen) {
+    if (numberValue("MKCJAKTAB", 3) == 3 &&
+        catalogue::ask(polish("Zmiana systemu podpowiedzi"), {polish("Zmień"), "Rezygnacja"}) == 1 &&
+        xbase::functions().find("PODPZMIEN"))
+      xbase::functions().call("PODPZMIEN", xbase::ValueList{});
+    return;
+  }
+  put(variable, Value(chosen->index));
+  if (variable == "R_SWW") {
+    setValue("CTRLNAZWA", Value(chosen->name));
+    setValue("CTRLNAZWA1", Value(chosen->secondName));
+  }
+}
+
+// TAB_CENA1: the proposals of the sale price into R_CENA1.
+void salePriceProposals() {
+  console::Console* console = console::currentConsole();
+  const std::optional<cards::ProductCard> product =
+      productCard(textValue(documentKind() == "PC" && textValue("MKCKMCENA") == "S" ? "R_NIND" : "R_SWW"));
+  if (!console || !product) return;
+  cards::RateCodes rates;
+  const std::string rule = textValue("MEMRODZM");
+  const bool retail = rule.starts_with("D");
+  const std::optional<double> rate =
+      rates.percent(retail ? 'D' : 'H', retail ? product->retailMargin : product->wholesaleMargin);
+  ProposalInput input;
+  input.cardPrice = product->price;
+  input.vatRate = rates.percent('V', product->vatCode).value_or(0);
+  static constexpr const char* kInUse[] = {"MEMCENAZ", "MEMCENAB", "MEMCENAH", "MEMCENAD", "MEMCENAM"};
+  static constexpr char kLevel[] = {'1', '2', '3', '4', '6'};
+  for (std::size_t i = 0; i < input.levels.size(); ++i)
+    input.levels[i] = {switchOn(kInUse[i]), textValue(std::string("MKCCENA") + kLevel[i]), product->levels[i],
+                       switchOn(std::string("MKCPOBC") + kLevel[i])};
+  if (rate) {
+    input.computed = computedPrice(numberValue("R_CENA"), *rate,
+                                   {rule.size() > 1 && rule[1] == 'N', numberValue("MEMZAOK")});
+    if (!input.computed) catalogue::ask(polish("Marża 100% lub wyższa - nie można wyliczyć ceny"), {});
+  }
+  const std::vector<Proposal> proposals = priceProposals(input);
+  std::vector<screen::DialogItem> items;
+  for (std::size_t i = 0; i < proposals.size(); ++i) {
+    const std::string shown = xbase::transform(Value(proposals[i].value), textValue("MEMGR")).value_or("");
+    items.push_back({proposals[i].label + " " + shown, true, static_cast<int>(i + 1)});
+  }
+  screen::DialogOptions options;
+  options.row = 4;
+  options.col = 36;
+  const int chosen = screen::listDialog(*console, "", items, 1, options);
+  if (chosen > 0) put("R_CENA1", Value(proposals[static_cast<std::size_t>(chosen - 1)].value));
+}
+
+// T_CENA_C (Ctrl+Tab on the price): the card price or the level-1 price.
+void cardPrices() {
+  console::Console* console = console::currentConsole();
+  if (!console) return;
+  const std::optional<cards::ProductCard> product = productCard(textValue("R_SWW"));
+  if (!product) {
+    catalogue::ask(polish("Brak pozycji w Kartotece Produktów"), {});
+    return;
+  }
+  const std::string picture = textValue("MEMGR");
+  const auto shown = [&](double v) { return xbase::transform(Value(v), picture).value_or(""); };
+  std::string levelName = trimmed(textValue("MKCCENA1"));
+  if (levelName.size() < 11) levelName.insert(0, 11 - levelName.size(), ' ');
+  const std::vector<screen::DialogItem> items{{"Cena kartotekowa:" + shown(product->price), true, 1},
+                                              {"Cena " + levelName + ":" + shown(product->levels[0]), true, 2}};
+  const int chosen = screen::listDialog(*console, polish("Ceny z Kartoteki Produktów"), items, 1, {});
+  if (chosen > 0) put("R_CENA", Value(chosen == 1 ? product->price : product->levels[0]));
+}
+
+// Shift+Tab on the price of a WZ: the level whose symbol is MEMC0WZK.
+void returnPriceLevel() {
+  const std::string symbol = textValue("MEMC0WZK");
+  if (trimmed(symbol).empty()) return;
+  const std::optional<cards::ProductCard> product = productCard(textValue("R_SWW"));
+  if (!product) return;
+  // Tested in the order 6, 4, 3, 2, 1; levels[] holds 1, 2, 3, 4, 6.
+  static constexpr std::pair<const char*, std::size_t> kOrder[] = {
+      {"MKCSC6", 4}, {"MKCSC4", 3}, {"MKCSC3", 2}, {"MKCSC2", 1}, {"MKCSC1", 0}};
+  for (const auto& [name, level] : kOrder)
+    if (textValue(name) == symbol) {
+      put("R_CENA", Value(product->levels[level]));
+      return;
+    }
+}
+
+// TAB_TYPD ("TAB"): the enabled kinds; the user symbol into the variable.
+void kindList(std::string_view variable) {
+  console::Console* console = console::currentConsole();
+  if (!console) return;
+  const KindSymbols symbols = KindSymbols::fromSession();
+  std::vector<screen::DialogItem> items;
+  std::vector<std::string> codes;
+  int initial = 1;
+  for (const DocumentKind kind : kAllKinds) {
+    if (kind == DocumentKind::IW || !symbols.enabled(kind)) continue;
+    codes.emplace_back(kindCode(kind));
+    if (codes.back() == trimmedValue("TYP_DOK")) initial = static_cast<int>(codes.size());
+    items.push_back({symbols.nameOf(codes.back()), true, static_cast<int>(codes.size())});
+  }
+  const int chosen = screen::listDialog(*console, "", items, initial, {});
+  if (chosen > 0) put(variable, Value(symbols.symbolOf(codes[static_cast<std::size_t>(chosen - 1)])));
+}
+
+// R_LOKALIZ: the location of the stock card of R_MAGAZYN and R_SWW.
+void cardLocation() {
+  cards::CardStore store(false);
+  if (!store.valid()) return;
+  if (const auto card = store.findStockCard(textValue("R_MAGAZYN"), textValue("R_SWW")))
+    put("R_LOKALIZ", Value(card->record.location));
+  store.releaseLocks();
+}
+
+// A lookup owned by another part of the module, called by name with the
+// arguments; the field shows the variable's value after it.
+void byName(std::string_view variable, const char* function, xbase::ValueList args) {
+  if (xbase::functions().find(function) == nullptr) return;
+  xbase::functions().call(function, std::span<Value>(args));
+  if (const Value* value = xbase::context().memvars.find(variable)) put(variable, *value);
+}
+
+}  // namespace
+
+void openLookup(std::string_view variable, char kind) {
+  const std::string name = xbase::upperName(variable);
+  const table::SavedAreaState areas(xbase::context().extension<table::WorkAreas>());
+  switch (lookupFor(name, kind, documentKind())) {
+    case LookupId::Warehouses: return warehouseList(name);
+    case LookupId::Products: return productLookup(name);
+    case LookupId::SalePrices: return salePriceProposals();
+    case LookupId::LotPrices: return byName(name, "TAB_CENA", {Value("a")});
+    case LookupId::TaxCodes: return byName(name, "TAB_KOP", {Value(std::string(1, taxCodeClass(name)))});
+    case LookupId::ScaleReading: return byName(name, "WEKAS", {Value("R_UWAGIP"), Value(name)});
+    case LookupId::Kinds: return kindList(name);
+    case LookupId::OperationKinds: return operationKindList(name == "R_RODZOPN");
+    case LookupId::Today: return put(name, Value(xbase::today()));
+    case LookupId::Location: return cardLocation();
+    case LookupId::CardPrices: return cardPrices();
+    case LookupId::ReturnPriceLevel: return returnPriceLevel();
+    default: return;
+  }
+}
+
+void registerLookupFunctions(xbase::FunctionTable& table) {
+  using xbase::Reach;
+  registerOperationKindFunctions(table);
+  table.add("PODP", [](Args& a) {
+    const std::string kind(a[1].strOr("T"));
+    openLookup(a[0].strOr(""), kind.empty() ? 'T' : kind[0]);
+    return Value();
+  }, Reach::Program);
+  table.add("STABKLAW", [](Args& a) {
+    openLookup(a[2].strOr(""), 'S');
+    return Value();
+  }, Reach::Program);
+  table.add("CTABKLAW", [](Args& a) {
+    openLookup(a[2].strOr(""), 'C');
+    return Value();
+  }, Reach::Program);
+}
+
+}  // namespace gm::documents

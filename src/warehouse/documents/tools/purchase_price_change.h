@@ -1,0 +1,34 @@
+// PROCCENY: the purchase prices of every position of a working receipt
+// raised (or lowered) by a percentage, each stored with the field's two
+// decimals. Every position is locked before any is changed and all are
+// written as one unit of work, so the document never ends with some prices
+// changed and others not: when a position is held by another workstation
+// nothing changes and the user is told.
+//
+// The dialog asks "Podaj procent zmiany:" and the confirmation ("Rezygnacja"
+// preselected). Acts on the current context's tables; one thread.
+#pragma once
+
+#include <string>
+
+#include "warehouse/documents/document_records.h"
+
+namespace gm::xbase {
+class FunctionTable;
+}
+
+namespace gm::documents {
+
+struct PriceChangeOutcome {
+  bool changed = false;
+  int positions = 0;
+  std::string message;  // PL852; empty when the change was made
+};
+
+PriceChangeOutcome changePurchasePrices(const DocumentKey& document, double percent);
+
+// The register tools by name: PROCCENY on the working set's current
+// header, and the scale reading (scale_reading.h).
+void registerPriceToolFunctions(xbase::FunctionTable& table);
+
+}  // namespace gm::documents

@@ -1,0 +1,190 @@
+// The Tab lookups of document entry: which lookup each field opens, the
+// sale-price proposals (markup and margin, rounding, and a margin of 100 %
+// or more refused), and the stock-card list limited to the warehouse being
+// entered - or, without one, to the warehouses of the user's access list.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "library/catalogue/text_utilities.h"
+#include "library/session/session_user.h"
+#include "support/data_set_builder.h"
+#include "platform/xbase/functions.h"
+#include "warehouse/documents/operation_kinds.h"
+#include "warehouse/documents/warehouses.h"
+#include "platform/console/console.h"
+#include "platform/console/headless_backend.h"
+#include "platform/console/keys.h"
+#include "warehouse/documents/lookups/lookup_dispatch.h"
+#include "warehouse/documents/lookups/lookup_functions.h"
+#include "warehouse/documents/lookups/price_proposals.h"
+
+namespace gm::documents {
+namespace {
+
+using console::key::Down;
+using console::key::Enter;
+
+TEST(LookupDispatch, EachFieldOpensItsLookup) {
+  const struct {
+    const char* variable;
+    char kind;
+    const char* documentKind;
+    LookupId expected;
+  } cases[] = {
+      {"R_CENA1", 'T', "WZ", LookupId::SalePrices},   {"R_CENA", 'T', "WZ", LookupId::LotPrices},
+      {"R_NRKOL", 'T', "WZ", LookupId::LotPrices},    {"F_KH1", 'T', "", LookupId::Customers},
+      {"R_SWWX", 'T', "WZ", LookupId::None},          {"R_SWW", 'T', "WZ", LookupId::Products},
+      {"F_NRKOL", 'T', "", LookupId::None},           {"R_ILOSC", 'T', "PZ", LookupId::ScaleReading},
+      {"R_ILOSC", 'T', "WZ", LookupId::None},         {"N_MAGAZYN", 'T', "", LookupId::Warehouses},
+      {"R_RODZOPN", 'T', "PZ", LookupId::OperationKinds}, {"R_K_MAMX", 'T', "", LookupId::None},
+      {"R_K_VAT", 'T', "", LookupId::TaxCodes},       {"R_WAZNYDO", 'T', "", LookupId::Today},
+      {"R_CENA", 'S', "WZ", LookupId::ReturnPriceLevel}, {"R_CENA", 'S', "PZ", LookupId::None},
+      {"R_CENA", 'C', "PZ", LookupId::CardPrices},    {"R_CENA1", 'C', "PZ", LookupId::None},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(lookupFor(c.variable, c.kind, c.documentKind), c.expected) << c.variable << " " << c.kind;
+  EXPECT_EQ(taxCodeClass("R_K_MAD"), 'D');
+}
+
+TEST(PriceProposals, ComputedPriceByMarginRule) {
+  const struct {
+    double price, rate;
+    MarginRule rule;
+    std::optional<double> expected;
+  } cases[] = {
+      {10, 25, {true, 0}, 12.5},       // markup on the purchase price
+      {10, 25, {false, 0}, 10 * 100.0 / 75},  // margin of the sale price
+      {10, 23.4, {true, 0.5}, 12.5},   // 12.34 rounded to a multiple of 0.5
+      {0.3, 10, {true, 0.5}, 0.33},    // below the rounding: unchanged
+      {10, 100, {false, 0}, std::nullopt},
+      {10, 150, {false, 0}, std::nullopt},
+      {10, 150, {true, 0}, 25},        // a markup of any size has a price
+  };
+  for (const auto& c : cases) {
+    const std::optional<double> computed = computedPrice(c.price, c.rate, c.rule);
+    ASSERT_EQ(computed.has_value(), c.expected.has_value()) << c.price << " " << c.rate;
+    if (computed) {
+      EXPECT_NEAR(*computed, *c.expected, 1e-9) << c.price << " " << c.rate;
+    }
+  }
+}
+
+TEST(PriceProposals, LevelsInUseNetThenGrossThenComputed) {
+  ProposalInput input;
+  input.cardPrice = 8;
+  input.vatRate = 23;
+  input.levels[0] = {true, "Detal", 100, false};
+  input.levels[3] = {true, "Hurt", 123, true};
+  input.computed = 10;
+  const std::vector<Proposal> proposals = priceProposals(input);
+  ASSERT_EQ(proposals.size(), 7u);
+  EXPECT_EQ(proposals[0].label, "Kartotekowa z KP        ");
+  EXPECT_EQ(proposals[1].label, "Detal       z KP-netto  ");
+  EXPECT_NEAR(proposals[2].value, 100, 1e-9) << "a level stored gross is shown net";
+  EXPECT_EQ(proposals[3].label, "Detal       z KP-brutto ");
+  EXPECT_NEAR(proposals[3].value, 123, 1e-9);
+  EXPECT_NEAR(proposals[4].value, 123, 1e-9);
+  EXPECT_EQ(proposals[6].label, "Wyliczona brutto (VAT)  ");
+  EXPECT_NEAR(proposals[6].value, 12.3, 1e-9);
+}
+
+class StockCardListTest : public ::testing::Test {
+ protected:
+  StockCardListTest() {
+    session::UserSession& user = session::UserSession::current();
+    user.moduleNumber = 5;
+    user.user.number = " 1";
+    user.user.levels = std::string(25, '1');
+    set.append(kWarehousesTable, WarehouseRecord{"M 1", "", false});
+    set.append(kWarehousesTable, WarehouseRecord{"M 2", " 1", false});
+    for (const auto& [warehouse, index] : {std::pair{"  1", "AB1"}, {"  1", "AB2"}, {"  1", "XY1"}, {"  2", "AB3"}}) {
+      cards::ProductCard p;
+      p.index = index;
+      p.name = "Towar";
+      set.product(p);
+      cards::StockCard c;
+      c.warehouse = warehouse;
+      c.index = index;
+      c.stock = 1;
+      set.stockCard(c);
+    }
+    set.context().memvars.declarePublic("R_SWW");
+    set.context().memvars.declarePublic("R_MAGAZYN");
+  }
+
+  // Tab on R_SWW holding `typed` with R_MAGAZYN `warehouse`; the keys after
+  // the source question; the index chosen.
+  std::string lookUp(const char* warehouse, const char* typed, std::vector<int> keys) {
+    console::Console console(std::make_unique<console::HeadlessBackend>());
+    console::ConsoleScope scope(console);
+    auto& script = static_cast<console::HeadlessBackend&>(console.backend());
+    script.push(Enter);  // "Kartoteka Magazynowa"
+    for (int key : keys) script.push(key);
+    set.context().memvars.assign("R_MAGAZYN", xbase::Value(warehouse));
+    set.context().memvars.assign("R_SWW", xbase::Value(typed));
+    openLookup("R_SWW", 'T');
+    return catalogue::trimmed(set.context().memvars.find("R_SWW")->strOr(""));
+  }
+
+  testing::DataSetBuilder set;
+};
+
+TEST_F(StockCardListTest, ListsOnlyTheWarehousesCardsOfThePrefix) {
+  EXPECT_EQ(lookUp("  1", "AB", {Enter}), "AB1");
+  EXPECT_EQ(lookUp("  1", "AB", {Down, Down, Down, Enter}), "AB2") << "the list ends with the prefix";
+  EXPECT_EQ(lookUp("  1", "X", {Enter}), "XY1");
+}
+
+TEST_F(StockCardListTest, WithoutAWarehouseOnlyTheUsersWarehousesAreListed) {
+  // Warehouse 2 lists the user; warehouse 1 lists nobody.
+  session::UserSession::current().user.levels = std::string(25, '5');
+  EXPECT_EQ(lookUp("", "AB", {Enter}), "AB3");
+  EXPECT_EQ(lookUp("", "AB", {Down, Down, Enter}), "AB3");
+}
+
+struct OperationKindRecord {
+  std::string kind, sign, code, counterAccount, isDefault;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("RODZDOK", r.kind), f("PRZYROZ", r.sign), f("RODZOP", r.code), f("KONTOPRZEC", r.counterAccount),
+        f("WSK", r.isDefault);
+  }
+};
+
+class OperationKindTest : public StockCardListTest {
+ protected:
+  OperationKindTest() {
+    set.append(kOperationKindsTable, OperationKindRecord{"WZ", "-", "W01", "300", "T"});
+    for (const auto& [name, value] : {std::pair{"TYP_DOK", "WZ"}, std::pair{"R_PRZYROZ", "-"}, std::pair{"R_RODZOP", ""},
+                                      std::pair{"R_KONTOPRZEC", ""}, std::pair{"R_KONTO4", ""}, std::pair{"ZAPROP", ""}}) {
+      set.context().memvars.declarePublic(name);
+      set.context().memvars.assign(name, xbase::Value(value));
+    }
+  }
+  bool check(const char* code) {
+    set.context().memvars.assign("R_RODZOP", xbase::Value(code));
+    return xbase::functions().call("F_RODZOP", {xbase::Value(false)}).logicalOr(false);
+  }
+};
+
+TEST_F(OperationKindTest, KnownCodeTakesItsAccountsAndUnknownOneIsRefused) {
+  EXPECT_TRUE(check("W01"));
+  EXPECT_EQ(catalogue::trimmed(set.context().memvars.find("R_KONTOPRZEC")->strOr("")), "300");
+  // Level 1: asked whether to add it; "NIE" refuses.
+  set.dialogs().answers = {2};
+  EXPECT_FALSE(check("W99"));
+  // Below level 1: refused at once.
+  session::UserSession::current().user.levels = std::string(25, '5');
+  EXPECT_FALSE(check("W99"));
+  EXPECT_EQ(set.dialogs().shown.back(), "Brak takiego kodu operacji!");
+}
+
+TEST_F(OperationKindTest, OnlyOneDefaultEntryPerKindAndSign) {
+  EXPECT_FALSE(xbase::functions().call("F_WSK", {xbase::Value("WZ-"), xbase::Value(true)}).logicalOr(true));
+  EXPECT_EQ(set.dialogs().shown.back(), catalogue::polish("Już wybrano domyślny rodzaj operacji!"));
+  EXPECT_TRUE(xbase::functions().call("F_WSK", {xbase::Value("RW-"), xbase::Value(true)}).logicalOr(false));
+}
+
+}  // namespace
+}  // namespace gm::documents
