@@ -25,7 +25,7 @@ function(gm_targets_below dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# Gives every static library of the program its precompiled standard headers;
+# Gives every library of the program its precompiled standard headers;
 # called after the libraries are defined and before the tests.
 function(gm_precompile_libraries)
   if(NOT GM_PCH)
@@ -36,8 +36,13 @@ function(gm_precompile_libraries)
   gm_targets_below(${PROJECT_SOURCE_DIR} libraries)
   foreach(target ${libraries})
     get_target_property(type ${target} TYPE)
-    if(type STREQUAL "STATIC_LIBRARY" AND NOT target MATCHES "^gm_(codepage|console)$")
-      target_precompile_headers(${target} REUSE_FROM gm_codepage)
+    if(type MATCHES "^(STATIC|SHARED)_LIBRARY$")
+      # A shared library's own <target>_EXPORTS macro would make the shared
+      # header unusable for the others; nothing here reads it.
+      set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
+      if(NOT target MATCHES "^gm_(codepage|console)$")
+        target_precompile_headers(${target} REUSE_FROM gm_codepage)
+      endif()
     endif()
   endforeach()
 endfunction()
