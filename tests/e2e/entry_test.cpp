@@ -75,7 +75,7 @@ TEST_F(EntryTest, ItemsNotInThisVersionSaySo) {
   run.login("ADMIN", installation_.password("ADMIN"));
   run.type("3");
   run.key(Enter);
-  run.type("2");
+  run.type("5");  // "5 Obsługa zbiorów tekstowych"
   run.key(Enter);
   run.key(kSnapshotKey);
   run.key(Enter);
