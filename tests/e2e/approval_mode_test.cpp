@@ -4,9 +4,11 @@
 // unapproved, zero once everything went.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "entry_session.h"
+#include "working_documents.h"
 #include "platform/console/keys.h"
-#include "platform/xbase/clock.h"
 #include "support/data_set_builder.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/documents/document_sets.h"
@@ -16,38 +18,13 @@ namespace gm::e2e {
 namespace {
 
 using console::key::Enter;
-using documents::DocumentHeader;
-using documents::DocumentKey;
-using documents::DocumentPosition;
-using documents::DocumentSet;
 
 class ApprovalModeTest : public ::testing::Test {
  protected:
-  // Writes into the installation's data set through a context of its own.
-  template <class Body>
-  void inDataSet(Body body) {
-    xbase::Context context;
-    xbase::ContextScope scope(context);
-    testing::useFirstDataSet(installation_.root());
-    body();
-  }
+  void inDataSet(const std::function<void()>& body) { e2e::inDataSet(installation_.root(), body); }
 
   void document(const char* kind, const char* sign, const char* number, double quantity) {
-    inDataSet([&] {
-      const documents::SetTables tables = documents::tablesOf(DocumentSet::Working);
-      DocumentHeader h;
-      h.key = DocumentKey{"M", "  5", kind, sign, number, "", ""};
-      h.date = xbase::today();
-      testing::appendRecord(tables.headers, h);
-      DocumentPosition p;
-      p.key = h.key;
-      p.position = documents::positionNumber(1);
-      p.date = h.date;
-      p.index = "A1";
-      p.quantity = quantity;
-      p.price = 2.5;
-      testing::appendRecord(tables.positions, p);
-    });
+    addWorkingDocument(installation_.root(), kind, sign, number, quantity);
   }
 
   std::vector<cards::StockCard> cards() {

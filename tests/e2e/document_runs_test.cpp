@@ -4,14 +4,15 @@
 // generated from an approved one and then approved from the list.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 
 #include "entry_session.h"
+#include "working_documents.h"
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
 #include "platform/console/keys.h"
-#include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
 #include "support/data_set_builder.h"
 #include "warehouse/cards/card_store.h"
@@ -25,8 +26,6 @@ using console::key::Down;
 using console::key::Enter;
 using console::key::Esc;
 using documents::DocumentHeader;
-using documents::DocumentKey;
-using documents::DocumentPosition;
 using documents::DocumentSet;
 
 // A key no screen of the program answers. The approval run takes a key
@@ -47,30 +46,10 @@ class DocumentRunsTest : public ::testing::Test {
     });
   }
 
-  template <class Body>
-  void inDataSet(Body body) {
-    xbase::Context context;
-    xbase::ContextScope scope(context);
-    testing::useFirstDataSet(installation_.root());
-    body();
-  }
+  void inDataSet(const std::function<void()>& body) { e2e::inDataSet(installation_.root(), body); }
 
   void document(const char* kind, const char* sign, const char* number, double quantity) {
-    inDataSet([&] {
-      const documents::SetTables tables = documents::tablesOf(DocumentSet::Working);
-      DocumentHeader h;
-      h.key = DocumentKey{"M", "  5", kind, sign, number, "", ""};
-      h.date = xbase::today();
-      testing::appendRecord(tables.headers, h);
-      DocumentPosition p;
-      p.key = h.key;
-      p.position = documents::positionNumber(1);
-      p.date = h.date;
-      p.index = "A1";
-      p.quantity = quantity;
-      p.price = 2.5;
-      testing::appendRecord(tables.positions, p);
-    });
+    addWorkingDocument(installation_.root(), kind, sign, number, quantity);
   }
 
   template <class Record>

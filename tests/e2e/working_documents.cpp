@@ -1,0 +1,36 @@
+#include "working_documents.h"
+
+#include "platform/xbase/clock.h"
+#include "platform/xbase/context.h"
+#include "support/data_set_builder.h"
+#include "warehouse/documents/document_sets.h"
+
+namespace gm::e2e {
+
+void inDataSet(const std::string& root, const std::function<void()>& body) {
+  xbase::Context context;
+  xbase::ContextScope scope(context);
+  testing::useFirstDataSet(root);
+  body();
+}
+
+void addWorkingDocument(const std::string& root, const char* kind, const char* sign, const char* number,
+                        double quantity) {
+  inDataSet(root, [&] {
+    const documents::SetTables tables = documents::tablesOf(documents::DocumentSet::Working);
+    documents::DocumentHeader h;
+    h.key = documents::DocumentKey{"M", "  5", kind, sign, number, "", ""};
+    h.date = xbase::today();
+    testing::appendRecord(tables.headers, h);
+    documents::DocumentPosition p;
+    p.key = h.key;
+    p.position = documents::positionNumber(1);
+    p.date = h.date;
+    p.index = "A1";
+    p.quantity = quantity;
+    p.price = 2.5;
+    testing::appendRecord(tables.positions, p);
+  });
+}
+
+}  // namespace gm::e2e

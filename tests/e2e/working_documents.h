@@ -1,0 +1,20 @@
+// Test data written straight into an end-to-end installation's data set:
+// the scenarios of approval from the menus and from run mode M seed their
+// working documents this way before the program runs.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace gm::e2e {
+
+// Runs `body` with the installation's first data set open, in an
+// evaluation context of its own.
+void inDataSet(const std::string& root, const std::function<void()>& body);
+
+// A working document of warehouse 5 with one position: `quantity` of
+// product "A1" at 2.50.
+void addWorkingDocument(const std::string& root, const char* kind, const char* sign, const char* number,
+                        double quantity);
+
+}  // namespace gm::e2e
