@@ -45,12 +45,9 @@ class LeaseReaper {
     std::erase_if(entries_, [lease](const Entry& e) { return e.lease == lease; });
   }
 
-  // Ends every idle lease but `except` (whose mutex the caller holds).
-  void releaseIdle(const ReadLease* except = nullptr) {
+  void releaseIdle() {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::erase_if(entries_, [except](const Entry& e) {
-      return e.lease != except && endIfIdle(*e.lease, Clock::time_point::max());
-    });
+    std::erase_if(entries_, [](const Entry& e) { return endIfIdle(*e.lease, Clock::time_point::max()); });
   }
 
  private:
@@ -114,23 +111,10 @@ ReadLease::ReadLease(File& file, std::uint64_t offset) : file_(file), offset_(of
 
 ReadLease::~ReadLease() { release(); }
 
-void ReadLease::endLocked(Clock::time_point now, bool coolDown) {
+void ReadLease::endLocked(Clock::time_point now) {
   if (held_) file_.unlock(offset_, 1);
   held_ = false;
-  if (coolDown) coolUntil_ = now + kCoolDown;
-}
-
-void ReadLease::renew(File::LockKind kind, Clock::time_point now) {
-  kind_ = kind;
-  expires_ = now + kLeaseTime;
-  LeaseReaper::instance().remove(this);
-  LeaseReaper::instance().add(this, expires_);
-}
-
-IoStatus ReadLease::take(File::LockKind kind) {
-  if (file_.tryLock(offset_, 1, kind).ok()) return {};
-  LeaseReaper::instance().releaseIdle(this);
-  return file_.lock(offset_, 1, kind);
+  coolUntil_ = now + kCoolDown;
 }
 
 void ReadLease::release() {
@@ -139,33 +123,23 @@ void ReadLease::release() {
   if (held_) endLocked(Clock::now());
 }
 
-ReadLease::Hold::Hold(ReadLease& lease, File::LockKind kind) : lease_(lease), guard_(lease.mutex_) {
+ReadLease::Hold::Hold(ReadLease& lease) : lease_(lease), guard_(lease.mutex_) {
   const Clock::time_point now = Clock::now();
-  const bool write = kind == File::LockKind::Write;
-  if (lease.held_ && now < lease.expires_) {
-    if (!write || lease.kind_ == File::LockKind::Write) return;
-    // A read lease becomes a write one at once when nobody else reads.
-    if (lease.file_.tryLock(lease.offset_, 1, kind).ok()) {
-      firstWrite_ = true;
-      lease.renew(kind, now);
-      return;
-    }
-  }
+  if (lease.held_ && now < lease.expires_) return;
   if (lease.held_) {
-    // A read lease given up for a write is no turn given up: no cool-down.
-    lease.endLocked(now, now >= lease.expires_);
+    lease.endLocked(now);
     LeaseReaper::instance().remove(&lease);
   }
-  status_ = lease.take(kind);
+  status_ = lease.file_.lock(lease.offset_, 1, File::LockKind::Read);
   if (!status_.ok()) return;
   fresh_ = true;
-  firstWrite_ = write;
   if (now < lease.coolUntil_) {
     single_ = true;
     return;
   }
   lease.held_ = true;
-  lease.renew(kind, now);
+  lease.expires_ = now + kLeaseTime;
+  LeaseReaper::instance().add(&lease, lease.expires_);
 }
 
 ReadLease::Hold::~Hold() {

@@ -41,13 +41,21 @@ NtxIndex::Impl::Impl(std::string path, native::File file, const NtxHeader& heade
 }
 
 NtxIndex::Impl::Operation::Operation(Impl& impl, native::File::LockKind kind) : impl_(impl), kind_(kind) {
-  if (impl.shared_) {
-    lease_.emplace(*impl.lease_, kind);
+  if (impl.shared_ && kind == native::File::LockKind::Read) {
+    lease_.emplace(*impl.lease_);
     check(lease_->status(), xbase::GenCode::Lock, impl.path_);
-    if (lease_->firstWrite()) impl.versionWritten_ = false;
+    if (lease_->fresh()) impl.refreshHeader();
+    return;
   }
-  impl.refreshHeader(lease_ && lease_->fresh());
-  if (kind == native::File::LockKind::Write) impl.store_.startChange();
+  if (impl.shared_) {
+    // A write lock waits for every reader: this process's own leases of
+    // the file go first.
+    impl.lease_->release();
+    native::releaseIdleLeases();
+  }
+  check(takeIndexLock(lock_, impl.file_, impl.shared_, kind), xbase::GenCode::Lock, impl.path_);
+  impl.refreshHeader();
+  impl.store_.startChange();
 }
 
 NtxIndex::Impl::Operation::~Operation() {
@@ -64,8 +72,8 @@ void NtxIndex::Impl::Operation::finish(bool changed) {
   finished_ = true;
 }
 
-void NtxIndex::Impl::refreshHeader(bool reread) {
-  if (!reread && !headerStale_) return;
+void NtxIndex::Impl::refreshHeader() {
+  if (!shared_ && !headerStale_) return;
   std::array<unsigned char, ntx_header::kCheckedSize> bytes;
   std::size_t got = 0;
   check(file_.readAt(0, bytes.data(), bytes.size(), got), xbase::GenCode::Read, path_);
@@ -83,22 +91,16 @@ void NtxIndex::Impl::refreshHeader(bool reread) {
   headerStale_ = false;
 }
 
-// Pages first, then the header state that makes them reachable. Under a
-// write lease the version moves once, at its first change: no other
-// process reads before the lease ends, and then it finds the version
-// moved; later changes write the header only when its root or free list
-// moved.
+// Pages first, then the header state that makes them reachable.
 void NtxIndex::Impl::commitChange() {
   store_.flush();
-  pathValid_ = false;
-  if (versionWritten_ && tree_.root() == header_.root && store_.freeHead() == header_.nextFree) return;
-  if (!versionWritten_) header_.version = static_cast<std::uint16_t>(header_.version + 1);
-  versionWritten_ = shared_;
+  header_.version = static_cast<std::uint16_t>(header_.version + 1);
   header_.root = tree_.root();
   header_.nextFree = store_.freeHead();
   std::array<unsigned char, ntx_header::kStateSize> state;
   encodeHeaderState(header_, state.data());
   check(file_.writeAt(0, state.data(), state.size()), xbase::GenCode::Write, path_);
+  pathValid_ = false;
 }
 
 void NtxIndex::Impl::requireWritable(std::string_view key) const {

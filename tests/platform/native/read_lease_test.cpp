@@ -96,47 +96,5 @@ TEST_F(ReadLeaseTest, AForkedChildLeasesAndReleasesOnItsOwn) {
   EXPECT_EQ(child.exitCode(), -SIGKILL);
 }
 
-// A change turns the owner's read lease into a write lease at once; the
-// write lease serves the reads and changes after it, and an idle owner
-// lets another process's reader in.
-TEST_F(ReadLeaseTest, AWriteLeaseServesWhatFollowsAndAnIdleOwnerLetsAReaderIn) {
-  ReadLease lease(file_, kByte);
-  { ReadLease::Hold warm(lease); }
-  bool judged = false;
-  for (int attempt = 0; attempt < 50 && !judged; ++attempt) {
-    lease.release();
-    std::this_thread::sleep_for(ReadLease::kCoolDown + std::chrono::milliseconds(1));
-    gm::testing::FaultSeam counting;
-    ScopedIoSeam seam(counting);
-    const auto start = Clock::now();
-    bool read = false, turned = false, served = true;
-    {
-      ReadLease::Hold hold(lease);
-      read = hold.fresh() && !hold.firstWrite();
-    }
-    {
-      ReadLease::Hold hold(lease, File::LockKind::Write);
-      turned = !hold.fresh() && hold.firstWrite();
-    }
-    for (int i = 0; i < 20; ++i) {
-      ReadLease::Hold hold(lease, i % 2 == 0 ? File::LockKind::Write : File::LockKind::Read);
-      served = served && !hold.fresh() && !hold.firstWrite();
-    }
-    if (Clock::now() - start >= ReadLease::kLeaseTime) continue;
-    judged = true;
-    EXPECT_TRUE(read && turned && served);
-    EXPECT_EQ(counting.calls(), 2u) << "the read lock, then the write lock over it";
-  }
-  EXPECT_TRUE(judged) << "no run of operations fitted in one lease";
-  gm::testing::ChildProcess reader([&] {
-    File other;
-    if (!openShared(other)) return false;
-    const auto start = Clock::now();
-    if (!other.lock(kByte, 1, File::LockKind::Read).ok()) return false;
-    return Clock::now() - start < std::chrono::seconds(2);
-  });
-  EXPECT_TRUE(reader.wait());
-}
-
 }  // namespace
 }  // namespace gm::native
