@@ -29,8 +29,6 @@ using catalogue::trimmed;
 using xbase::Args;
 using xbase::Value;
 
-bool adding(const Value& where) { return where.strOr("") == "D"; }
-
 table::Table& headers() { return *headerTable(SetSide::Browsed); }
 
 // The positions of the header being updated, locked: the date change
@@ -106,7 +104,7 @@ bool headerJustAdded() { return numberValue("DN_NOWY") > 0; }
 
 Value prepare(Args& a) {
   if (headerJustAdded()) return Value();
-  if (adding(a[0])) {
+  if (isAddLetter(a[0].strOr(""))) {
     prepareNewHeader();
   } else {
     loadBuffers(kHeaderBuffers, headers());
@@ -120,9 +118,9 @@ Value prepare(Args& a) {
 
 Value check(Args& a) {
   heldPositions().release();
-  if (!actionAllowedOrRefused(adding(a[0]) ? DocumentAction::AddHeader : DocumentAction::UpdateHeader)) return false;
-  if (const std::optional<std::string> refusal = duplicateRefusal(false, !adding(a[0]))) return refuse(*refusal);
-  if (adding(a[0])) return true;
+  if (!actionAllowedOrRefused(isAddLetter(a[0].strOr("")) ? DocumentAction::AddHeader : DocumentAction::UpdateHeader)) return false;
+  if (const std::optional<std::string> refusal = duplicateRefusal(false, !isAddLetter(a[0].strOr("")))) return refuse(*refusal);
+  if (isAddLetter(a[0].strOr(""))) return true;
   const DocumentHeader before = currentRecord<DocumentHeader>(headers());
   if (before.date == dateValue("R_DATAD")) return true;
   if (!lockPositions(before.key, heldPositions().records, true))
@@ -150,7 +148,7 @@ void writePositionDates(xbase::Date date) {
 Value write(Args& a) {
   table::Table& table = headers();
   const DocumentHeader before = currentRecord<DocumentHeader>(table);
-  const bool added = adding(a[0]);
+  const bool added = isAddLetter(a[0].strOr(""));
   storeBuffers(kHeaderBuffers, table);
   table.setField(table.layout().find("RODZDOK"), Value(textValue("TYP_DOK")));
   if (!added && before.date != dateValue("R_DATAD")) {
@@ -267,7 +265,7 @@ void registerHeaderHooks(xbase::FunctionTable& table) {
   table.add("US_DN", prepare, Reach::Program);
   table.add("GT_DN", [](Args& a) {
     if (headerJustAdded()) endFormAsEscaped();
-    else runHeaderForm(adding(a[1]));
+    else runHeaderForm(isAddLetter(a[1].strOr("")));
     return Value();
   }, Reach::Program);
   table.add("SP_DN", check, Reach::Program);

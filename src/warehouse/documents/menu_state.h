@@ -11,6 +11,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace gm::documents {
 
@@ -21,6 +22,10 @@ MenuLabels headerMenuState(bool start);
 MenuLabels positionMenuState(bool start);
 // Writes the labels into AM_K (entries without a label hidden).
 void applyMenuState(const MenuLabels& labels);
+
+// Whether a register hook's action letter is the add action ("D"): the
+// hooks that run on add and on update tell the two apart by it.
+inline bool isAddLetter(std::string_view letter) { return letter == "D"; }
 
 enum class DocumentAction { AddHeader, UpdateHeader, DeleteHeader, AddPosition, UpdatePosition, DeletePosition, Approve };
 // Whether the user may run the action in the set shown now.

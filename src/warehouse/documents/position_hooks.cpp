@@ -32,8 +32,6 @@ using catalogue::trimmed;
 using xbase::Args;
 using xbase::Value;
 
-bool adding(const Value& where) { return where.strOr("") == "D"; }
-
 table::Table& positions() { return *positionTable(SetSide::Browsed); }
 
 int columnSet() { return std::clamp(static_cast<int>(numberValue("WSK_F2", 1)), 1, kColumnSets); }
@@ -62,7 +60,7 @@ void prepareNewPosition() {
 }
 
 Value prepare(Args& a) {
-  if (adding(a[0])) {
+  if (isAddLetter(a[0].strOr(""))) {
     prepareNewPosition();
   } else {
     loadPositionBuffers(positions());
@@ -94,7 +92,7 @@ bool checkQuantityAndValue() {
 
 Value check(Args& a) {
   pendingReservations().release();
-  const bool added = adding(a[0]);
+  const bool added = isAddLetter(a[0].strOr(""));
   if (!actionAllowedOrRefused(added ? DocumentAction::AddPosition : DocumentAction::UpdatePosition)) return false;
   if (approvedSetShown() && !added) return checkApprovedUpdate();
   if (const std::optional<std::string> refusal = duplicateRefusal(true, !added)) return refuseAtField(*refusal, "R_LP");
@@ -131,7 +129,7 @@ void setIfPresent(table::Table& table, std::string_view name, const Value& value
 
 Value write(Args& a) {
   table::Table& table = positions();
-  const bool added = adding(a[0]);
+  const bool added = isAddLetter(a[0].strOr(""));
   if (!added) adjustTotals(currentRecord<DocumentPosition>(table), -1);
   storePositionBuffers(table);
   if (added) setIfPresent(table, "NR_UZYTK", Value(userNumber()));
@@ -201,7 +199,7 @@ void registerPositionHooks(xbase::FunctionTable& table) {
   }, Reach::Program);
   table.add("US_DP", prepare, Reach::Program);
   table.add("GT_DP", [](Args& a) {
-    runPositionForm(adding(a[1]));
+    runPositionForm(isAddLetter(a[1].strOr("")));
     return Value();
   }, Reach::Program);
   table.add("SP_DP", check, Reach::Program);

@@ -162,7 +162,7 @@ void registerSessionHooks(xbase::FunctionTable& table) {
   table.add("PGDN_UP_O", nothing, Reach::Program);
   table.add("SZUK_EW_O", nothing, Reach::Program);
   table.add("STARTFUN_O", [](Args& a) {
-    if (inHeaderRegister() && a[0].strOr("") == "D" && browsedSet() == DocumentSet::Working &&
+    if (inHeaderRegister() && isAddLetter(a[0].strOr("")) && browsedSet() == DocumentSet::Working &&
         kindFromCode(textValue("WYB_DOK")) == DocumentKind::MM)
       setValue("RODZDMM", xbase::functions().call("WYB_RMM", xbase::ValueList{}));
     return Value();
