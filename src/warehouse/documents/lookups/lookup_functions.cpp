@@ -19,10 +19,14 @@
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/rate_codes.h"
 #include "warehouse/documents/kind_symbols.h"
+#include "warehouse/documents/lookups/customer_list.h"
+#include "warehouse/documents/lookups/document_lists.h"
+#include "warehouse/documents/lookups/field_lists.h"
 #include "warehouse/documents/lookups/lookup_dispatch.h"
 #include "warehouse/documents/lookups/operation_kind_checks.h"
 #include "warehouse/documents/lookups/price_proposals.h"
 #include "warehouse/documents/lookups/product_lists.h"
+#include "warehouse/documents/lookups/table_lists.h"
 #include "warehouse/documents/operation_kinds.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/warehouses.h"
@@ -35,14 +39,7 @@ using catalogue::trimmed;
 using xbase::Args;
 using xbase::Value;
 
-// The chosen value into the variable and the field being read.
-void put(std::string_view variable, const Value& value) {
-  setValue(variable, value);
-  if (screen::FormField* field = screen::activeField(); field != nullptr && field->get->name() == variable) {
-    field->get->setValue(value);
-    if (field->get->hasFocus()) field->get->reset();
-  }
-}
+void put(std::string_view variable, const Value& value) { putLookupValue(variable, value); }
 
 // The kind of the document being entered.
 std::string documentKind() {
@@ -61,30 +58,59 @@ std::optional<cards::ProductCard> productCard(const std::string& index) {
 
 // TAB_MAG: the warehouses of unit "M" the user may work in; the number
 // into the variable.
-void warehouseList(std::string_view variable) {
-  console::Console* console = console::currentConsole();
-  catalogue::TableUse use(kWarehousesTable, "");
-  if (!console || !use) return;
-  table::Table& t = *use;
-  catalogue::OrdersKept orders(t);
-  catalogue::RecordMap<WarehouseRecord> map(t.layout());
-  const int nameField = t.layout().find("NAZWA");
-  t.setOrder(1);
-  screen::RecordScope scope(t, "M");
-  scope.setFilter([&] { return userMayUseWarehouse(map.read(t).code, false); });
-  t.seek(Value("M" + trimmed(textValue(variable))), true, false);
-  screen::PickListOptions options;
-  options.rect = console::Rect{5, 1, 12, 49};
-  options.heading = "  MAGAZYNY";
-  options.search = true;
-  options.searchLength = 3;
-  options.paint = [&](int row, char, bool highlighted) {
-    const std::string code = map.read(t).code;
-    const std::string name = nameField >= 0 ? std::string(t.field(nameField).strOr("")) : std::string();
-    console->screen().write(row, 3, catalogue::padded(code.substr(1) + " " + name, 46).substr(0, 46),
-                            screen::roleAttr(highlighted ? screen::role::Highlighted : screen::role::Normal));
-  };
-  if (screen::pickList(*console, scope, options) == 1) put(variable, Value(warehouseNumberOf(map.read(t).code)));
+void warehouseList(const std::string& variable) {
+  TableList list;
+  list.table = kWarehousesTable;
+  list.prefix = "M";
+  list.start = "M" + trimmed(textValue(variable));
+  list.rect = console::Rect{5, 1, 12, 49};
+  list.heading = "  MAGAZYNY";
+  list.searchLength = 3;
+  list.filter = [](table::Table& t) { return userMayUseWarehouse(fieldText(t, "KOD"), false); };
+  list.row = [](table::Table& t) { return "  " + fieldText(t, "KOD").substr(1) + " " + fieldText(t, "NAZWA"); };
+  list.chosen = [&](table::Table& t) { put(variable, Value(warehouseNumberOf(fieldText(t, "KOD")))); };
+  runTableList(list);
+}
+
+// TAB_OPS: the customer list; for F_KH the report's kind when it is text.
+void customerLookup(const std::string& variable) {
+  std::string kind = documentKind();
+  if (variable.starts_with("F_KH")) {
+    const Value* reportKind = xbase::context().memvars.find("F_RODZD");
+    kind = reportKind != nullptr && reportKind->isText() ? std::string(reportKind->str()) : std::string("  ");
+  }
+  if (const auto chosen = chooseCustomer(variable, trimmed(kind))) put(variable, Value(*chosen));
+}
+
+// The kind, as its internal code, of a typed user symbol.
+std::string kindOfSymbol(const std::string& symbol) {
+  return std::string(xbase::functions().call("WROC_DK", xbase::ValueList{Value(symbol)}).strOr(symbol));
+}
+
+// TAB_DOK on A_DOK: warehouse A_MAG, kind symbol A_TYPD, sign A_PRZYROZ;
+// the parts left empty are set from the chosen header.
+void documentLookup() {
+  DocumentListCall call;
+  call.warehouse = textValue("A_MAG");
+  call.kind = trimmed(kindOfSymbol(textValue("A_TYPD")));
+  call.sign = textValue("A_PRZYROZ");
+  const std::optional<DocumentKey> chosen = chooseDocument(call);
+  if (!chosen) return;
+  if (trimmed(call.warehouse).empty()) put("A_MAG", Value(chosen->warehouse));
+  if (trimmed(call.kind).empty()) {
+    put("A_TYPD", Value(KindSymbols::fromSession().symbolOf(chosen->kind)));
+    put("A_PRZYROZ", Value(chosen->sign));
+  }
+  put("A_DOK", Value(chosen->number));
+}
+
+// TAB_DOK1 ("M", A_MAG, TYP_DOK, R_PRZYROZ) into NROD or NRDO.
+void documentNumberLookup(const std::string& variable) {
+  DocumentListCall call;
+  call.warehouse = textValue("A_MAG");
+  call.kind = trimmedValue("TYP_DOK");
+  call.sign = textValue("R_PRZYROZ");
+  if (const auto number = chooseDocumentNumber(call)) put(variable, Value(*number));
 }
 
 // The product lookup's list form; the name lines with R_SWW.
@@ -219,6 +245,23 @@ void openLookup(std::string_view variable, char kind) {
   const table::SavedAreaState areas(xbase::context().extension<table::WorkAreas>());
   switch (lookupFor(name, kind, documentKind())) {
     case LookupId::Warehouses: return warehouseList(name);
+    case LookupId::Customers: return customerLookup(name);
+    case LookupId::Documents: return documentLookup();
+    case LookupId::DocumentNumbers: return documentNumberLookup(name);
+    case LookupId::ReportOperations: {
+      if (const auto code = reportOperationList()) put(name, Value(*code));
+      return;
+    }
+    case LookupId::KindValues: return kindValueList(name);
+    case LookupId::ExternalFiles: return externalFileList(name);
+    case LookupId::EntryUnits: return entryUnitChoice();
+    case LookupId::Branches: return branchList(name);
+    case LookupId::Orders: return orderList(documentKind());
+    case LookupId::Barcodes: return barcodeList();
+    case LookupId::Teams: return teamList();
+    case LookupId::TechnicalCodes: return technicalCodeList();
+    case LookupId::CounterAccounts:
+    case LookupId::ClassFourAccounts: return accountList(name);
     case LookupId::Products: return productLookup(name);
     case LookupId::SalePrices: return salePriceProposals();
     case LookupId::LotPrices: return byName(name, "TAB_CENA", {Value("a")});
