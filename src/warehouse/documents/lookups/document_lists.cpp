@@ -67,4 +67,26 @@ std::optional<std::string> chooseDocumentNumber(const DocumentListCall& call) {
   return key->number;
 }
 
+std::optional<DocumentHeader> chooseByWorkOrder(std::string_view kind) {
+  if (kind != "RW" && kind != "PW" && kind != "WZ" && kind != "MM") return std::nullopt;
+  table::Table* headers = headerTable(SetSide::Browsed);
+  if (headers == nullptr) return std::nullopt;
+  catalogue::RecordMap<DocumentHeader> map(headers->layout());
+  std::optional<DocumentHeader> chosen;
+  TableList list;
+  list.opened = headers;
+  list.rect = {8, 10, 22, 60};
+  list.heading = "  Nr zlecenia      Dokument         Mag.";
+  list.filterKey = "NRZLEC+MAGAZYN";
+  list.filter = [&](table::Table& t) { return map.read(t).key.kind == kind; };
+  list.row = [&](table::Table& t) {
+    const DocumentHeader h = map.read(t);
+    return "  " + padded(h.workOrder, 16) + " " + h.key.kind + h.key.sign + " " + padded(h.key.number, kNumberWidth) +
+           "   " + h.key.warehouse;
+  };
+  list.chosen = [&](table::Table& t) { chosen = map.read(t); };
+  runTableList(list);
+  return chosen;
+}
+
 }  // namespace gm::documents

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "warehouse/documents/document_records.h"
 
@@ -30,5 +31,9 @@ std::string documentListPrefix(const DocumentListCall& call);
 std::optional<DocumentKey> chooseDocument(const DocumentListCall& call);
 // TAB_DOK1: the chosen number; none after Esc.
 std::optional<std::string> chooseDocumentNumber(const DocumentListCall& call);
+
+// The work-order lookup of the header search (RW, PW, WZ and MM): the
+// headers of the kind by work order and warehouse; the chosen header.
+std::optional<DocumentHeader> chooseByWorkOrder(std::string_view kind);
 
 }  // namespace gm::documents

@@ -113,6 +113,15 @@ void documentNumberLookup(const std::string& variable) {
   if (const auto number = chooseDocumentNumber(call)) put(variable, Value(*number));
 }
 
+// A_NRZLEC: the work order of the chosen header, and the search key.
+void workOrderLookup() {
+  const std::optional<DocumentHeader> chosen = chooseByWorkOrder(trimmedValue("WYB_DOK"));
+  if (!chosen) return;
+  const DocumentKey& key = chosen->key;
+  put("A_NRZLEC", Value(chosen->workOrder));
+  setValue("A_SEEK", Value("M" + key.warehouse + key.kind + key.sign + key.number));
+}
+
 // The product lookup's list form; the name lines with R_SWW.
 void productLookup(std::string_view variable) {
   const std::string warehouse = trimmedValue("R_MAGAZYN").empty() ? std::string() : textValue("R_MAGAZYN");
@@ -257,6 +266,7 @@ void openLookup(std::string_view variable, char kind) {
     case LookupId::EntryUnits: return entryUnitChoice();
     case LookupId::Branches: return branchList(name);
     case LookupId::Orders: return orderList(documentKind());
+    case LookupId::WorkOrders: return workOrderLookup();
     case LookupId::Barcodes: return barcodeList();
     case LookupId::Teams: return teamList();
     case LookupId::TechnicalCodes: return technicalCodeList();

@@ -88,7 +88,9 @@ int runTableList(const TableList& list) {
   const RecordKept record(t);
   t.setOrder(list.order);
   std::optional<FilteredOrder> filtered;
-  if (list.filter) filtered.emplace(t, t.orderDefinition(list.order).keyExpression, [&] { return list.filter(t); });
+  if (list.filter)
+    filtered.emplace(t, list.filterKey.empty() ? t.orderDefinition(list.order).keyExpression : list.filterKey,
+                     [&] { return list.filter(t); });
   screen::RecordScope scope(t, list.prefix);
   if (list.start.empty()) scope.home();
   else t.seek(xbase::Value(list.start), true, false);

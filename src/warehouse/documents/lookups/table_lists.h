@@ -30,6 +30,7 @@ struct TableList {
   int titleRow = 0, titleCol = 0;
   int searchLength = 0;        // 0: no incremental search
   std::function<bool(table::Table&)> filter;  // the records listed, in the order's sequence
+  std::string filterKey;       // or in the sequence of this key expression
   std::function<std::string(table::Table&)> row;  // "\n" starts the record's next screen line
   int linesPerRecord = 1;
   std::function<void(table::Table&)> chosen;
