@@ -56,6 +56,9 @@ void bindRegisterKeys() {
   bind(console::key::f(2), inHeaderRegister() ? "DAJ_POZ" : "RESZ_POZ");
   if (inHeaderRegister() && browsedSet() == DocumentSet::Working && !allKindsShown())
     bind(console::key::shiftF(3), "KONSPOZ");
+  if (inHeaderRegister() && browsedSet() == DocumentSet::Working && userHasRight(4) &&
+      xbase::functions().find("MENU_F5") != nullptr)
+    bind(console::key::f(5), "MENU_F5");
 }
 
 void unbindRegisterKeys() {

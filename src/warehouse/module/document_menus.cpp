@@ -58,20 +58,44 @@ int kindMenu(console::Console& console, const std::string& set, MenuCall call) {
   return runMenu(console, menu, call);
 }
 
-// USTAW_M0: the document menu of the working set.
+// ZB_INI: the text-file menu.
+MenuAction textFileMenu(console::Console& console) {
+  return [&console](bool&, std::string&, int index) {
+    const MenuDefinition menu{
+        session::moduleIdentity().shortName + codepage::pl852(" - Konwersja dokumentów ze Zbiorów Tekstowych"), [] {
+          return std::vector<MenuItem>{
+              backItem(),
+              itemFor(5, "1 Wczytanie  dokumentów ze zbioru tekstowego", "", routineAction("ZBINIWE")),
+              itemFor(5, "2 Przesłanie dokumentów do zbioru tekstowego", "", routineAction("ZBINIWY"))};
+        }};
+    runMenu(console, menu, {false, 0, 3 + index, 2});
+  };
+}
+
+// USTAW_M0: the document menu of the set RODZ_DOK names; each set's menu
+// leads to the kind menu of the other set too (DOKUM_ZM).
 int documentMenu(console::Console& console, MenuCall call) {
   const std::string title = session::moduleIdentity().shortName + codepage::pl852(" - Obsługa Dokumentów ") + versionText();
   const MenuDefinition menu{title, [&console] {
     const auto kinds = [&console](const char* set) {
       return [&console, set](bool&, std::string&, int index) { kindMenu(console, set, {false, 0, 3 + index, 2}); };
     };
+    const MenuAction chooseWarehouse = [](bool&, std::string&, int) { documents::chooseRegisterWarehouse(); };
+    if (documents::textValue("RODZ_DOK") == "O")
+      return std::vector<MenuItem>{
+          backItem(),
+          itemFor(4, "1 Dokumenty zatwierdzone", "", kinds("O")),
+          itemFor(5, "2 Dokumenty robocze", "", kinds("D")),
+          itemFor(5, "3 Wybór magazynu", "", chooseWarehouse),
+          itemFor(5, "4 Obsługa zbiorów tekstowych", "", textFileMenu(console)),
+          itemFor(5, "5 Obsługa raportów o zmianie cen w KP", "", routineAction("RAPZMC"))};
     return std::vector<MenuItem>{
         backItem(),
         itemFor(5, "1 Dokumenty robocze", "", kinds("D")),
         itemFor(2, "2 Zatwierdzenie Zbioru Dokumentów", "", routineAction("KSIEDOK")),
         itemFor(4, "3 Dokumenty zatwierdzone", "", kinds("O")),
-        itemFor(5, "4 Wybór magazynu", "", [](bool&, std::string&, int) { documents::chooseRegisterWarehouse(); }),
-        itemFor(4, "5 Obsługa zbiorów tekstowych", "", notAvailableAction()),
+        itemFor(5, "4 Wybór magazynu", "", chooseWarehouse),
+        itemFor(4, "5 Obsługa zbiorów tekstowych", "", textFileMenu(console)),
         itemFor(5, "6 Obsługa raportu o zmianie cen w KP", "", routineAction("RAPZMC"))};
   }};
   return runMenu(console, menu, call);

@@ -14,6 +14,7 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/documents/document_kind.h"
+#include "warehouse/documents/generation/external_documents_menu.h"
 #include "warehouse/documents/generation/generation_run.h"
 #include "warehouse/documents/generation/target_number_check.h"
 #include "warehouse/documents/header_checks.h"
@@ -285,6 +286,7 @@ void runGenerationDialogs() {
 }
 
 void registerGenerationFunctions(xbase::FunctionTable& table) {
+  registerExternalDocumentsMenu(table);
   using xbase::Args;
   table.add("GEN_DOK", [](Args&) {
     runGenerationDialogs();
