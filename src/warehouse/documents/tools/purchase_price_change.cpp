@@ -19,6 +19,7 @@
 #include "warehouse/documents/approval_tables.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/register_keys_off.h"
+#include "warehouse/documents/tools/price_change_report.h"
 #include "warehouse/documents/tools/scale_reading.h"
 
 namespace gm::documents {
@@ -92,6 +93,7 @@ PriceChangeOutcome changePurchasePrices(const DocumentKey& document, double perc
 
 void registerPriceToolFunctions(xbase::FunctionTable& table) {
   registerScaleFunctions(table);
+  registerPriceChangeReport(table);
   table.add("PROCCENY", [](xbase::Args&) {
     console::Console* console = console::currentConsole();
     const std::optional<DocumentHeader> header = currentHeader();
