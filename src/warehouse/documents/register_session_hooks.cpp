@@ -59,6 +59,8 @@ void bindRegisterKeys() {
   if (inHeaderRegister() && browsedSet() == DocumentSet::Working && userHasRight(4) &&
       xbase::functions().find("MENU_F5") != nullptr)
     bind(console::key::f(5), "MENU_F5");
+  if (!inHeaderRegister() && browsedSet() == DocumentSet::Working && xbase::functions().find("WPISNRS") != nullptr)
+    bind(console::key::f(10), "WPISNRS");
 }
 
 void unbindRegisterKeys() {

@@ -18,6 +18,7 @@
 #include "warehouse/documents/tools/position_edit.h"
 #include "warehouse/documents/tools/price_change_report.h"
 #include "warehouse/documents/tools/scale_reading.h"
+#include "warehouse/documents/tools/serial_split.h"
 
 namespace gm::documents {
 namespace {
@@ -78,6 +79,7 @@ PriceChangeOutcome changePurchasePrices(const DocumentKey& document, double perc
 void registerPriceToolFunctions(xbase::FunctionTable& table) {
   registerScaleFunctions(table);
   registerPriceChangeReport(table);
+  registerSerialSplit(table);
   table.add("PROCCENY", [](xbase::Args&) {
     console::Console* console = console::currentConsole();
     const std::optional<DocumentHeader> header = currentHeader();

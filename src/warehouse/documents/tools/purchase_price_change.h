@@ -28,8 +28,8 @@ struct PriceChangeOutcome {
 PriceChangeOutcome changePurchasePrices(const DocumentKey& document, double percent);
 
 // The register tools by name: PROCCENY on the working set's current
-// header, the scale reading (scale_reading.h) and the price-change report
-// (price_change_report.h).
+// header, the scale reading (scale_reading.h), the price-change report
+// (price_change_report.h) and the serial split (serial_split.h).
 void registerPriceToolFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::documents

@@ -1,0 +1,82 @@
+// The register tools that rewrite a document's positions: a receipt
+// position split into one position per unit by serial numbers (the copies
+// and the reduced original written together, nothing while another process
+// holds the position), and the operation kind set on every position.
+#include "approval_fixture.h"
+#include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/table_records.h"
+#include "library/catalogue/text_utilities.h"
+#include "support/child_process.h"
+#include "warehouse/documents/tools/serial_split.h"
+
+namespace gm::documents {
+namespace {
+
+using catalogue::trimmed;
+
+class PositionToolsTest : public ApprovalTest {
+ protected:
+  PositionToolsTest() {
+    DocumentPosition split = line("A1", 3, 2.5);
+    split.salePrice = 4;
+    split.operationKind = "P01";
+    split.batch = "B7";
+    working(receipt, {line("B2", 1, 1), split});
+  }
+
+  // Position number, quantity and serial of each working position.
+  std::vector<std::string> shown() {
+    std::vector<std::string> all;
+    for (const DocumentPosition& p : positions(DocumentSet::Working))
+      all.push_back(trimmed(p.position) + " " + std::to_string(static_cast<int>(p.quantity)) + " " + trimmed(p.serial));
+    return all;
+  }
+
+  const DocumentKey receipt = key("PZ", "+", "24/0000001");
+};
+
+TEST_F(PositionToolsTest, SplitGivesOnePositionPerUnitWithItsSerial) {
+  const SplitOutcome outcome = splitBySerials(receipt, recnoOf(receipt, "2"), {"A", "B", "C"});
+  EXPECT_TRUE(outcome.split) << outcome.message;
+  EXPECT_EQ(shown(), (std::vector<std::string>{"1 1 ", "2 1 A", "2 1 B", "2 1 C"}));
+  const DocumentPosition copy = positions(DocumentSet::Working).back();
+  EXPECT_EQ(trimmed(copy.operationKind), "P01");
+  EXPECT_DOUBLE_EQ(copy.salePrice, 4);
+  EXPECT_TRUE(trimmed(copy.batch).empty()) << "a copy carries only the unit's own values";
+}
+
+TEST_F(PositionToolsTest, OnlyWholeQuantitiesAboveOneOfAReceiptSplit) {
+  const struct {
+    const char* sign;
+    double quantity;
+    std::optional<int> units;
+  } cases[] = {{"+", 3, 3}, {"+", 1, std::nullopt}, {"+", 2.5, std::nullopt}, {"-", 3, std::nullopt}};
+  for (const auto& c : cases) {
+    DocumentPosition p = line("A1", c.quantity, 1);
+    p.key.sign = c.sign;
+    EXPECT_EQ(splittableUnits(p), c.units) << c.sign << c.quantity;
+  }
+  EXPECT_FALSE(splitBySerials(receipt, recnoOf(receipt, "2"), {"A", "B"}).split) << "one serial per unit";
+  EXPECT_EQ(shown().size(), 2u);
+}
+
+TEST_F(PositionToolsTest, APositionHeldElsewhereIsNotSplit) {
+  testing::Signal locked, done;
+  const std::uint32_t recno = recnoOf(receipt, "2");
+  testing::ChildProcess holder([&] {
+    catalogue::TableUse use(tablesOf(DocumentSet::Working).positions, "");
+    catalogue::TableRecords<DocumentPosition> rows(*use);
+    if (!rows.lock(recno, false)) return false;
+    locked.post();
+    return done.wait();
+  });
+  ASSERT_TRUE(locked.wait());
+  const SplitOutcome outcome = splitBySerials(receipt, recno, {"A", "B", "C"});
+  done.post();
+  EXPECT_TRUE(holder.wait());
+  EXPECT_FALSE(outcome.split);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"1 1 ", "2 3 "}));
+}
+
+}  // namespace
+}  // namespace gm::documents
