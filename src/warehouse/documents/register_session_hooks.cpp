@@ -61,6 +61,9 @@ void bindRegisterKeys() {
     bind(console::key::f(5), "MENU_F5");
   if (!inHeaderRegister() && browsedSet() == DocumentSet::Working && xbase::functions().find("WPISNRS") != nullptr)
     bind(console::key::f(10), "WPISNRS");
+  // Shift+F12 gives way to the price change of an approved IN position where that exists.
+  if (xbase::functions().find("RODZOPER") != nullptr && xbase::functions().find("AKTUIN") == nullptr)
+    bind(console::key::shiftF(12), "RODZOPER");
 }
 
 void unbindRegisterKeys() {

@@ -7,6 +7,7 @@
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
 #include "support/child_process.h"
+#include "warehouse/documents/tools/position_operation_kinds.h"
 #include "warehouse/documents/tools/serial_split.h"
 
 namespace gm::documents {
@@ -30,6 +31,24 @@ class PositionToolsTest : public ApprovalTest {
     for (const DocumentPosition& p : positions(DocumentSet::Working))
       all.push_back(trimmed(p.position) + " " + std::to_string(static_cast<int>(p.quantity)) + " " + trimmed(p.serial));
     return all;
+  }
+
+  // The tool's outcome while another process holds the working position.
+  template <class Tool>
+  auto whileHeld(std::uint32_t recno, Tool tool) {
+    testing::Signal locked, done;
+    testing::ChildProcess holder([&] {
+      catalogue::TableUse use(tablesOf(DocumentSet::Working).positions, "");
+      catalogue::TableRecords<DocumentPosition> rows(*use);
+      if (!rows.lock(recno, false)) return false;
+      locked.post();
+      return done.wait();
+    });
+    EXPECT_TRUE(locked.wait());
+    const auto outcome = tool();
+    done.post();
+    EXPECT_TRUE(holder.wait());
+    return outcome;
   }
 
   const DocumentKey receipt = key("PZ", "+", "24/0000001");
@@ -61,21 +80,41 @@ TEST_F(PositionToolsTest, OnlyWholeQuantitiesAboveOneOfAReceiptSplit) {
 }
 
 TEST_F(PositionToolsTest, APositionHeldElsewhereIsNotSplit) {
-  testing::Signal locked, done;
   const std::uint32_t recno = recnoOf(receipt, "2");
-  testing::ChildProcess holder([&] {
-    catalogue::TableUse use(tablesOf(DocumentSet::Working).positions, "");
-    catalogue::TableRecords<DocumentPosition> rows(*use);
-    if (!rows.lock(recno, false)) return false;
-    locked.post();
-    return done.wait();
-  });
-  ASSERT_TRUE(locked.wait());
-  const SplitOutcome outcome = splitBySerials(receipt, recno, {"A", "B", "C"});
-  done.post();
-  EXPECT_TRUE(holder.wait());
+  const SplitOutcome outcome = whileHeld(recno, [&] { return splitBySerials(receipt, recno, {"A", "B", "C"}); });
   EXPECT_FALSE(outcome.split);
   EXPECT_EQ(shown(), (std::vector<std::string>{"1 1 ", "2 3 "}));
+}
+
+TEST(OperationKindRuns, EachChangeOfCombinationIsListed) {
+  const auto position = [](const char* kind, const char* counter) {
+    DocumentPosition p;
+    p.operationKind = kind;
+    p.counterAccount = counter;
+    p.classFourAccount = "4";
+    return p;
+  };
+  EXPECT_EQ(operationKindRuns({position("P1", "300"), position("P1", "300"), position("P2", "300"),
+                               position("P1", "300")}),
+            (std::vector<std::string>{"P1 300 4", "P2 300 4", "P1 300 4"}));
+  EXPECT_TRUE(operationKindRuns({}).empty());
+}
+
+TEST_F(PositionToolsTest, OperationKindOnEveryPositionOfTheDocument) {
+  const OperationKindsOutcome outcome =
+      setOperationKinds(DocumentSet::Working, receipt, {"Z09", "330", "401"});
+  EXPECT_TRUE(outcome.changed) << outcome.message;
+  EXPECT_EQ(outcome.positions, 2);
+  for (const DocumentPosition& p : positions(DocumentSet::Working))
+    EXPECT_EQ(trimmed(p.operationKind) + trimmed(p.counterAccount) + trimmed(p.classFourAccount), "Z09330401");
+}
+
+TEST_F(PositionToolsTest, OperationKindChangesNothingWhileAPositionIsHeldElsewhere) {
+  const OperationKindsOutcome outcome = whileHeld(
+      recnoOf(receipt, "1"), [&] { return setOperationKinds(DocumentSet::Working, receipt, {"Z09", "330", "401"}); });
+  EXPECT_FALSE(outcome.changed);
+  EXPECT_FALSE(outcome.message.empty());
+  EXPECT_EQ(trimmed(positions(DocumentSet::Working).back().operationKind), "P01");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/register_keys_off.h"
 #include "warehouse/documents/tools/position_edit.h"
+#include "warehouse/documents/tools/position_operation_kinds.h"
 #include "warehouse/documents/tools/price_change_report.h"
 #include "warehouse/documents/tools/scale_reading.h"
 #include "warehouse/documents/tools/serial_split.h"
@@ -80,6 +81,7 @@ void registerPriceToolFunctions(xbase::FunctionTable& table) {
   registerScaleFunctions(table);
   registerPriceChangeReport(table);
   registerSerialSplit(table);
+  registerOperationKindsTool(table);
   table.add("PROCCENY", [](xbase::Args&) {
     console::Console* console = console::currentConsole();
     const std::optional<DocumentHeader> header = currentHeader();
