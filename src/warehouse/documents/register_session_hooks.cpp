@@ -59,6 +59,9 @@ void bindRegisterKeys() {
   if (inHeaderRegister() && browsedSet() == DocumentSet::Working && userHasRight(4) &&
       xbase::functions().find("MENU_F5") != nullptr)
     bind(console::key::f(5), "MENU_F5");
+  if (inHeaderRegister() && browsedSet() == DocumentSet::Working && userHasRight(4) && !allKindsShown() &&
+      xbase::functions().find("DOKOPAK") != nullptr)
+    bind(console::key::altF(3), "DOKOPAK");
   if (!inHeaderRegister() && browsedSet() == DocumentSet::Working && xbase::functions().find("WPISNRS") != nullptr)
     bind(console::key::f(10), "WPISNRS");
   // Shift+F12 gives way to the price change of an approved IN position where that exists.

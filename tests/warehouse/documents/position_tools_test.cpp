@@ -2,11 +2,14 @@
 // position split into one position per unit by serial numbers (the copies
 // and the reduced original written together, nothing while another process
 // holds the position), and the operation kind set on every position.
+#include <map>
+
 #include "approval_fixture.h"
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
 #include "support/child_process.h"
+#include "warehouse/documents/tools/packaging_document.h"
 #include "warehouse/documents/tools/position_operation_kinds.h"
 #include "warehouse/documents/tools/serial_split.h"
 
@@ -115,6 +118,49 @@ TEST_F(PositionToolsTest, OperationKindChangesNothingWhileAPositionIsHeldElsewhe
   EXPECT_FALSE(outcome.changed);
   EXPECT_FALSE(outcome.message.empty());
   EXPECT_EQ(trimmed(positions(DocumentSet::Working).back().operationKind), "P01");
+}
+
+TEST(PackageCount, FullPackagesAndOneMoreForTheRest) {
+  const struct {
+    double quantity, perPackage;
+    double full, remainder, count;
+  } cases[] = {{30, 24, 1, 6, 2}, {48, 24, 2, 0, 2}, {20, 24, 0, 20, 0}, {30, 0, 0, 0, 0}, {24.0004, 24, 1, 0.0004, 1}};
+  for (const auto& c : cases) {
+    const PackageCount counted = packageCount(c.quantity, c.perPackage, 3);
+    EXPECT_DOUBLE_EQ(counted.full, c.full) << c.quantity << "/" << c.perPackage;
+    EXPECT_NEAR(counted.remainder, c.remainder, 1e-9) << c.quantity << "/" << c.perPackage;
+    EXPECT_DOUBLE_EQ(counted.count, c.count) << c.quantity << "/" << c.perPackage;
+  }
+}
+
+TEST(PackageLevels, ClimbFromPackageToCollectivePackage) {
+  const std::map<std::string, PackagedProduct> cards{
+      {"BOTTLE", {"BOTTLE", "Butelka", "szt", "330", "CRATE", 24}},
+      {"CRATE", {"CRATE", "Skrzynka", "szt", "331", "PALLET", 50}},
+      {"PALLET", {"PALLET", "Paleta", "szt", "332", "", 0}},
+      {"LOOP", {"LOOP", "", "szt", "", "LOOP", 1}}};
+  const ProductLookup lookup = [&](const std::string& index) -> std::optional<PackagedProduct> {
+    const auto found = cards.find(index);
+    if (found == cards.end()) return std::nullopt;
+    return found->second;
+  };
+  const LevelConfirmation asCounted = [](const PackageLevel& level) { return level.counted.count; };
+  const auto levels = packageLevels("BOTTLE", 30, 3, lookup, asCounted);
+  ASSERT_EQ(levels.size(), 1u) << "2 crates fill no pallet";
+  EXPECT_EQ(levels[0].first.package.index, "CRATE");
+  EXPECT_DOUBLE_EQ(levels[0].second, 2);
+  EXPECT_TRUE(packageLevels("BOTTLE", 20, 3, lookup, asCounted).empty());
+  const auto pallets = packageLevels("BOTTLE", 24 * 60, 3, lookup, asCounted);
+  ASSERT_EQ(pallets.size(), 2u);
+  EXPECT_TRUE(pallets[1].first.collective);
+  EXPECT_DOUBLE_EQ(pallets[1].second, 2) << "60 crates: one full pallet and one more";
+  // A level refused in its dialog passes its quantity on.
+  const auto refusedFirst = packageLevels("BOTTLE", 24 * 60, 3, lookup, [](const PackageLevel& level) {
+    return level.collective ? level.counted.count : 0.0;
+  });
+  ASSERT_EQ(refusedFirst.size(), 1u);
+  EXPECT_DOUBLE_EQ(refusedFirst[0].first.quantity, 24 * 60);
+  EXPECT_LE(packageLevels("LOOP", 5, 3, lookup, asCounted).size(), 16u) << "a package of itself ends";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/xbase/picture.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/register_keys_off.h"
+#include "warehouse/documents/tools/packaging_document.h"
 #include "warehouse/documents/tools/position_edit.h"
 #include "warehouse/documents/tools/position_operation_kinds.h"
 #include "warehouse/documents/tools/price_change_report.h"
@@ -82,6 +83,7 @@ void registerPriceToolFunctions(xbase::FunctionTable& table) {
   registerPriceChangeReport(table);
   registerSerialSplit(table);
   registerOperationKindsTool(table);
+  registerPackagingDocument(table);
   table.add("PROCCENY", [](xbase::Args&) {
     console::Console* console = console::currentConsole();
     const std::optional<DocumentHeader> header = currentHeader();
