@@ -21,6 +21,7 @@
 #include "warehouse/documents/tools/price_change_report.h"
 #include "warehouse/documents/tools/scale_reading.h"
 #include "warehouse/documents/tools/serial_split.h"
+#include "warehouse/documents/tools/service_orders.h"
 
 namespace gm::documents {
 namespace {
@@ -84,6 +85,7 @@ void registerPriceToolFunctions(xbase::FunctionTable& table) {
   registerSerialSplit(table);
   registerOperationKindsTool(table);
   registerPackagingDocument(table);
+  registerServiceOrders(table);
   table.add("PROCCENY", [](xbase::Args&) {
     console::Console* console = console::currentConsole();
     const std::optional<DocumentHeader> header = currentHeader();

@@ -30,8 +30,9 @@ PriceChangeOutcome changePurchasePrices(const DocumentKey& document, double perc
 // The register tools by name: PROCCENY on the working set's current
 // header, the scale reading (scale_reading.h), the price-change report
 // (price_change_report.h), the serial split (serial_split.h) and the
-// operation kinds on positions (position_operation_kinds.h) and the
-// packaging document (packaging_document.h).
+// operation kinds on positions (position_operation_kinds.h), the
+// packaging document (packaging_document.h) and the service orders
+// (service_orders.h).
 void registerPriceToolFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::documents
