@@ -16,6 +16,7 @@
 #include "support/data_set_builder.h"
 #include "warehouse/documents/tools/service_orders.h"
 #include "warehouse/documents/tools/service_tables.h"
+#include "warehouse/documents/tools/service_transfer.h"
 
 namespace gm::documents {
 namespace {
@@ -132,6 +133,40 @@ TEST_F(ServiceOrdersTest, OrdersLookupListsOnlyOpenOrders) {
   console::ConsoleScope scope(console);
   static_cast<console::HeadlessBackend&>(console.backend()).push(console::key::Enter);
   EXPECT_EQ(chooseServiceOrder(""), "26Z0003");
+}
+
+TEST_F(ServiceOrdersTest, TransferPositionsOfTheChosenParts) {
+  DocumentHeader header;
+  header.key = {"M", "  4", "MM", " ", "MM/1", "M", "  1"};
+  SpecificationLine taxed;
+  taxed.index = kBearing1250;
+  taxed.grossSalePrice = 12.3;
+  taxed.netPrice = 8;
+  taxed.vat = "23";
+  taxed.quantity = 2;
+  taxed.unit = "szt";
+  SpecificationLine exempt = taxed;
+  exempt.vat = "ZW";
+  const std::vector<DocumentPosition> positions = serviceTransferPositions(header, {taxed, exempt});
+  ASSERT_EQ(positions.size(), 2u);
+  EXPECT_EQ(positions[0].index, kBearing852) << "the service module's letters turned into ours";
+  EXPECT_EQ(positions[1].position, positionNumber(2));
+  EXPECT_DOUBLE_EQ(positions[0].salePrice, 10);
+  EXPECT_DOUBLE_EQ(positions[1].salePrice, 12.3);
+  EXPECT_DOUBLE_EQ(positions[0].price, 8);
+  EXPECT_DOUBLE_EQ(positions[0].unitFactor, 1);
+}
+
+TEST_F(ServiceOrdersTest, TransferNumberTakenOnEitherSideIsRefused) {
+  DocumentHeader issued;
+  issued.key = {"M", "  4", "MM", " ", "MM/7", "M", "  1"};
+  set.document(DocumentSet::Working, issued);
+  DocumentHeader received;
+  received.key = {"M", "  1", "MM", "+", "MM/8", "M", "  4"};
+  set.document(DocumentSet::Approved, received);
+  EXPECT_TRUE(serviceTransferNumberRefusal("  4", "  1", "MM/7")) << "the key the header is written under";
+  EXPECT_TRUE(serviceTransferNumberRefusal("  4", "  1", "MM/8"));
+  EXPECT_FALSE(serviceTransferNumberRefusal("  4", "  1", "MM/9"));
 }
 
 }  // namespace

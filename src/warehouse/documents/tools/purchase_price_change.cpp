@@ -22,6 +22,7 @@
 #include "warehouse/documents/tools/scale_reading.h"
 #include "warehouse/documents/tools/serial_split.h"
 #include "warehouse/documents/tools/service_orders.h"
+#include "warehouse/documents/tools/service_transfer.h"
 
 namespace gm::documents {
 namespace {
@@ -86,6 +87,7 @@ void registerPriceToolFunctions(xbase::FunctionTable& table) {
   registerOperationKindsTool(table);
   registerPackagingDocument(table);
   registerServiceOrders(table);
+  registerServiceTransfer(table);
   table.add("PROCCENY", [](xbase::Args&) {
     console::Console* console = console::currentConsole();
     const std::optional<DocumentHeader> header = currentHeader();

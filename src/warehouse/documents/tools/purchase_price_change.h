@@ -31,8 +31,8 @@ PriceChangeOutcome changePurchasePrices(const DocumentKey& document, double perc
 // header, the scale reading (scale_reading.h), the price-change report
 // (price_change_report.h), the serial split (serial_split.h) and the
 // operation kinds on positions (position_operation_kinds.h), the
-// packaging document (packaging_document.h) and the service orders
-// (service_orders.h).
+// packaging document (packaging_document.h), the service orders
+// (service_orders.h) and the service transfer (service_transfer.h).
 void registerPriceToolFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::documents

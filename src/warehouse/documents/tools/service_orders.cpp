@@ -122,7 +122,7 @@ bool updateServiceSpecification(const ServiceTransfer& transfer) {
   return done || notUpdated();
 }
 
-std::optional<std::string> chooseServiceOrder(const std::string& current) {
+std::optional<std::string> chooseServiceOrder(const std::string& current, const std::string& closedMessage) {
   ServiceTable orders(ServiceTable::Which::Orders);
   if (!orders) return std::nullopt;
   std::optional<ServiceOrder> chosen;
@@ -144,7 +144,9 @@ std::optional<std::string> chooseServiceOrder(const std::string& current) {
   runTableList(list);
   if (!chosen) return std::nullopt;
   if (!trimmed(chosen->blocked).empty() || !trimmed(chosen->invoice).empty()) {
-    catalogue::ask("Zlecenie nr " + chosen->year + chosen->code + polish(" jest już zablokowane"), {});
+    catalogue::ask(closedMessage.empty() ? "Zlecenie nr " + chosen->year + chosen->code + polish(" jest już zablokowane")
+                                         : closedMessage,
+                   {});
     return std::nullopt;
   }
   return catalogue::rightTrimmed(chosen->year + chosen->code);

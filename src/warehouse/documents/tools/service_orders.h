@@ -33,8 +33,9 @@ struct ServiceTransfer {
 bool updateServiceSpecification(const ServiceTransfer& transfer);
 
 // The work order chosen from the open orders (ROK + KODZL); none after Esc
-// or a blocked or invoiced order.
-std::optional<std::string> chooseServiceOrder(const std::string& current);
+// or a blocked or invoiced order, which is refused with `closedMessage`
+// ("Zlecenie nr ... jest już zablokowane" when empty).
+std::optional<std::string> chooseServiceOrder(const std::string& current, const std::string& closedMessage = "");
 
 // PODPSERW, DOPSV.
 void registerServiceOrders(xbase::FunctionTable& table);
