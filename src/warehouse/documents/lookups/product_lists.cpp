@@ -201,6 +201,7 @@ std::optional<bool> askSource(console::Console& console) {
 std::optional<ProductChoice> chooseStockCard(const ProductListCall& call, bool availableOnly) {
   console::Console* console = console::currentConsole();
   if (!console) return std::nullopt;
+  const console::ScreenRegionGuard screen(console->screen(), console::Screen::kFull);
   std::optional<ProductChoice> chosen;
   runStockCards(*console, call, availableOnly, chosen);
   return chosen;
@@ -210,6 +211,8 @@ std::optional<ProductChoice> chooseProduct(const ProductListCall& call) {
   console::Console* console = console::currentConsole();
   if (!console) return std::nullopt;
   if (!askSource(*console)) return std::nullopt;
+  // The lists write their legend and title over the caller's screen.
+  const console::ScreenRegionGuard screen(console->screen(), console::Screen::kFull);
   std::optional<ProductChoice> chosen;
   for (;;) {
     const int result = memory().stockCards ? runStockCards(*console, call, memory().availableOnly, chosen)
