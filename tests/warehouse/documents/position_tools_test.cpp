@@ -11,6 +11,7 @@
 #include "support/child_process.h"
 #include "warehouse/documents/tools/packaging_document.h"
 #include "warehouse/documents/tools/position_operation_kinds.h"
+#include "warehouse/documents/tools/price_calculation.h"
 #include "warehouse/documents/tools/serial_split.h"
 
 namespace gm::documents {
@@ -161,6 +162,56 @@ TEST(PackageLevels, ClimbFromPackageToCollectivePackage) {
   ASSERT_EQ(refusedFirst.size(), 1u);
   EXPECT_DOUBLE_EQ(refusedFirst[0].first.quantity, 24 * 60);
   EXPECT_LE(packageLevels("LOOP", 5, 3, lookup, asCounted).size(), 16u) << "a package of itself ends";
+}
+
+TEST(PriceCalculation, MarginsProfitsAndThePriceOfAMargin) {
+  EXPECT_DOUBLE_EQ(marginOnCost(12.5, 10), 25);
+  EXPECT_DOUBLE_EQ(marginOnCost(12.5, 0), 0) << "a document price of 0 shows margins of 0";
+  EXPECT_DOUBLE_EQ(marginOnPrice(12.5, 10), 20);
+  EXPECT_DOUBLE_EQ(marginOnPrice(0, 10), 0);
+  EXPECT_DOUBLE_EQ(priceOfMargin(20, 10), 12.5);
+  EXPECT_DOUBLE_EQ(priceOfMargin(100, 10), 0);
+}
+
+TEST(PriceCalculation, LevelsProposedByTheirRulesAndTheOthersKept) {
+  cards::ProductCard product;
+  product.levels = {7, 8, 9, 10, 11};
+  cards::LevelSettings settings;
+  settings.levels[3] = {'D', 'N', false, "Detal"};  // level 4: retail mark-up
+  settings.levels[1] = {'H', 'M', true, "Hurt"};    // level 2: wholesale margin, gross
+  cards::ProductRates rates;
+  rates.retail = 25;
+  rates.wholesale = 20;
+  rates.vat = 10;
+  const LevelPrices proposals = proposedLevels(product, 10, settings, rates);
+  EXPECT_DOUBLE_EQ(proposals[0], 7);
+  EXPECT_NEAR(proposals[1], 13.75, 1e-9);
+  EXPECT_DOUBLE_EQ(proposals[3], 12.5);
+  EXPECT_DOUBLE_EQ(proposals[4], 11);
+}
+
+TEST_F(PositionToolsTest, LevelPricesWrittenIntoTheCardsAndAHeldCardNamed) {
+  product("A1");
+  product("B2");
+  const std::vector<std::string> skipped = writeLevelPrices({{"A1", 10, {1, 2, 3, 4, 5}}});
+  EXPECT_TRUE(skipped.empty());
+  EXPECT_EQ(products()[0].levels, (LevelPrices{1, 2, 3, 4, 5}));
+  testing::Signal locked, done;
+  testing::ChildProcess holder([&] {
+    catalogue::TableUse use(cards::kProductsTable, "");
+    catalogue::TableRecords<cards::ProductCard> rows(*use);
+    if (!rows.lock(2, false)) return false;
+    locked.post();
+    return done.wait();
+  });
+  ASSERT_TRUE(locked.wait());
+  const auto held = writeLevelPrices({{"A1", 10, {6, 6, 6, 6, 6}}, {"B2", 10, {6, 6, 6, 6, 6}}});
+  done.post();
+  EXPECT_TRUE(holder.wait());
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_EQ(catalogue::trimmed(held[0]), "B2");
+  EXPECT_EQ(products()[0].levels, (LevelPrices{6, 6, 6, 6, 6}));
+  EXPECT_EQ(products()[1].levels, (LevelPrices{}));
 }
 
 }  // namespace

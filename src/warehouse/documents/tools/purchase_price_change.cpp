@@ -18,6 +18,7 @@
 #include "warehouse/documents/tools/packaging_document.h"
 #include "warehouse/documents/tools/position_edit.h"
 #include "warehouse/documents/tools/position_operation_kinds.h"
+#include "warehouse/documents/tools/price_calculation.h"
 #include "warehouse/documents/tools/price_change_report.h"
 #include "warehouse/documents/tools/scale_reading.h"
 #include "warehouse/documents/tools/serial_split.h"
@@ -88,6 +89,7 @@ void registerPriceToolFunctions(xbase::FunctionTable& table) {
   registerPackagingDocument(table);
   registerServiceOrders(table);
   registerServiceTransfer(table);
+  registerPriceCalculation(table);
   table.add("PROCCENY", [](xbase::Args&) {
     console::Console* console = console::currentConsole();
     const std::optional<DocumentHeader> header = currentHeader();

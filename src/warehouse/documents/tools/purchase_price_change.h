@@ -32,7 +32,8 @@ PriceChangeOutcome changePurchasePrices(const DocumentKey& document, double perc
 // (price_change_report.h), the serial split (serial_split.h) and the
 // operation kinds on positions (position_operation_kinds.h), the
 // packaging document (packaging_document.h), the service orders
-// (service_orders.h) and the service transfer (service_transfer.h).
+// (service_orders.h), the service transfer (service_transfer.h) and the
+// price calculation (price_calculation.h).
 void registerPriceToolFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::documents
