@@ -264,6 +264,19 @@ TEST_F(EntryListsTest, CustomerListInSymbolTownAndTaxNumberOrder) {
   EXPECT_EQ(tab("R_OPIS", {Enter}), "X") << "no lookup when the receivers are not checked";
 }
 
+TEST_F(EntryListsTest, EscOffersTheSwitchOfLookupSystemsOnlyUnderTheUsersChoice) {
+  set.context().memvars.assign("TYP_DOK", xbase::Value("PZ"));
+  const auto asked = [&](int style) {
+    set.parameter("MKCJAKTAB", xbase::Value(static_cast<double>(style)));
+    set.dialogs().shown.clear();
+    tab("R_OPIS", {console::key::Esc});
+    return !set.dialogs().shown.empty() && set.dialogs().shown.back() == "Zmiana systemu podpowiedzi";
+  };
+  EXPECT_FALSE(asked(1));
+  EXPECT_FALSE(asked(2));
+  EXPECT_TRUE(asked(3));
+}
+
 TEST_F(EntryListsTest, DocumentsOfAllWarehousesOnlyThoseTheUserMayUse) {
   set.append(78, HeaderRow{"M", "  1", "WZ", "-", "WZ/1", "ALFA"});
   set.append(78, HeaderRow{"M", "  2", "WZ", "-", "WZ/2", "BETA"});

@@ -29,11 +29,11 @@ std::string title(int order) {
 
 int searchLength(int order) { return order == kByTown ? 20 : order == kByTaxNumber ? 14 : 15; }
 
-bool contractorUnchecked(std::string_view kind) {
-  return ((kind == "PZ" || kind == "WD") && textValue("MEMKH") == "N") || (kind == "WZ" && textValue("MEMKL") == "N");
-}
-
 }  // namespace
+
+bool customerLookupOffered(std::string_view kind) {
+  return !(((kind == "PZ" || kind == "WD") && textValue("MEMKH") == "N") || (kind == "WZ" && textValue("MEMKL") == "N"));
+}
 
 CustomerOrders customerOrders(std::string_view kind, std::string_view variable, int remembered) {
   int symbolOrder = remembered;
@@ -50,7 +50,7 @@ int nextCustomerOrder(int order, int symbolOrder) {
 }
 
 std::optional<std::string> chooseCustomer(std::string_view variable, std::string_view kind) {
-  if (contractorUnchecked(kind)) return std::nullopt;
+  if (!customerLookupOffered(kind)) return std::nullopt;
   CustomerListMemory& memory = xbase::context().extension<CustomerListMemory>();
   const CustomerOrders orders = customerOrders(kind, variable, memory.symbolOrder);
   memory.symbolOrder = orders.symbolOrder;

@@ -25,6 +25,10 @@ CustomerOrders customerOrders(std::string_view kind, std::string_view variable, 
 // The order Tab moves to from `order`.
 int nextCustomerOrder(int order, int symbolOrder);
 
+// Whether the kind takes the lookup: not PZ and WD when MEMKH is "N", nor
+// WZ when MEMKL is "N".
+bool customerLookupOffered(std::string_view kind);
+
 // The symbol chosen, none after Esc (or when the kind takes no lookup).
 std::optional<std::string> chooseCustomer(std::string_view variable, std::string_view kind);
 

@@ -72,6 +72,15 @@ void warehouseList(const std::string& variable) {
   runTableList(list);
 }
 
+// After a lookup left with Esc, under MKCJAKTAB 3: the switch of the
+// lookup systems offered.
+void offerSystemSwitch() {
+  if (numberValue("MKCJAKTAB", 3) == 3 &&
+      catalogue::ask(polish("Zmiana systemu podpowiedzi"), {polish("Zmień"), "Rezygnacja"}) == 1 &&
+      xbase::functions().find("PODPZMIEN"))
+    xbase::functions().call("PODPZMIEN", xbase::ValueList{});
+}
+
 // TAB_OPS: the customer list; for F_KH the report's kind when it is text.
 void customerLookup(const std::string& variable) {
   std::string kind = documentKind();
@@ -79,7 +88,9 @@ void customerLookup(const std::string& variable) {
     const Value* reportKind = xbase::context().memvars.find("F_RODZD");
     kind = reportKind != nullptr && reportKind->isText() ? std::string(reportKind->str()) : std::string("  ");
   }
+  if (!customerLookupOffered(trimmed(kind))) return;
   if (const auto chosen = chooseCustomer(variable, trimmed(kind))) put(variable, Value(*chosen));
+  else offerSystemSwitch();
 }
 
 // The kind, as its internal code, of a typed user symbol.
@@ -95,7 +106,7 @@ void documentLookup() {
   call.kind = trimmed(kindOfSymbol(textValue("A_TYPD")));
   call.sign = textValue("A_PRZYROZ");
   const std::optional<DocumentKey> chosen = chooseDocument(call);
-  if (!chosen) return;
+  if (!chosen) return offerSystemSwitch();
   if (trimmed(call.warehouse).empty()) put("A_MAG", Value(chosen->warehouse));
   if (trimmed(call.kind).empty()) {
     put("A_TYPD", Value(KindSymbols::fromSession().symbolOf(chosen->kind)));
@@ -111,6 +122,7 @@ void documentNumberLookup(const std::string& variable) {
   call.kind = trimmedValue("TYP_DOK");
   call.sign = textValue("R_PRZYROZ");
   if (const auto number = chooseDocumentNumber(call)) put(variable, Value(*number));
+  else offerSystemSwitch();
 }
 
 // A_NRZLEC: the work order of the chosen header, and the search key.
@@ -126,13 +138,7 @@ void workOrderLookup() {
 void productLookup(std::string_view variable) {
   const std::string warehouse = trimmedValue("R_MAGAZYN").empty() ? std::string() : textValue("R_MAGAZYN");
   const std::optional<ProductChoice> chosen = chooseProduct({warehouse, trimmed(textValue(variable))});
-  if (!chosen) {
-    if (numberValue("MKCJAKTAB", 3) == 3 &&
-        catalogue::ask(polish("Zmiana systemu podpowiedzi"), {polish("Zmień"), "Rezygnacja"}) == 1 &&
-        xbase::functions().find("PODPZMIEN"))
-      xbase::functions().call("PODPZMIEN", xbase::ValueList{});
-    return;
-  }
+  if (!chosen) return offerSystemSwitch();
   put(variable, Value(chosen->index));
   if (variable == "R_SWW") {
     setValue("CTRLNAZWA", Value(chosen->name));
