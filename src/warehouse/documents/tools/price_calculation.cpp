@@ -120,10 +120,10 @@ std::optional<double> editProposal(console::Console& console, double proposal, d
   const auto field = [&](Value& v, int row, const char* prompt, std::string picture) {
     fields.push_back(std::make_unique<screen::FormField>(
         std::make_unique<console::Get>(row, 8, console::bindTo(v), "KALK", std::move(picture))));
-    fields.back()->prompt = prompt;
+    fields.back()->prompt = polish(prompt);
   };
   field(price, 0, "Cena  :", textValue("MEMGR"));
-  field(margin, 1, "Narzut:", single ? "999.99" : "9999.99");
+  field(margin, 1, "Marża :", single ? "999.99" : "9999.99");
   field(profit, 2, "Zysk  :", textValue("MEMGR"));
   const auto settle = [&](double newPrice) {
     price = Value(newPrice);
