@@ -91,16 +91,27 @@ void NtxIndex::Impl::refreshHeader() {
   headerStale_ = false;
 }
 
-// Pages first, then the header state that makes them reachable.
+// The version moves before any page is written, so that a process killed
+// half-way still tells the others that their cached pages are old; the
+// header names the free list without the pages the change took. Then the
+// pages (NtxPageStore::flush: the one page overwritten in place switches
+// the tree), and the header again when pages joined the free list.
 void NtxIndex::Impl::commitChange() {
-  store_.flush();
   header_.version = static_cast<std::uint16_t>(header_.version + 1);
-  header_.root = tree_.root();
   header_.nextFree = store_.freeHead();
+  writeHeaderState();
+  store_.flush();
+  if (store_.freeHead() != header_.nextFree) {
+    header_.nextFree = store_.freeHead();
+    writeHeaderState();
+  }
+  pathValid_ = false;
+}
+
+void NtxIndex::Impl::writeHeaderState() {
   std::array<unsigned char, ntx_header::kStateSize> state;
   encodeHeaderState(header_, state.data());
   check(file_.writeAt(0, state.data(), state.size()), xbase::GenCode::Write, path_);
-  pathValid_ = false;
 }
 
 void NtxIndex::Impl::requireWritable(std::string_view key) const {

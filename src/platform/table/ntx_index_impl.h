@@ -10,8 +10,8 @@
 // when it is gone. Reads of a shared open hold the read lock as a lease
 // (native/read_lease.h) across a run of operations: while it holds, nobody
 // changed the file, and the header is not read again. A change gives the
-// lease up first, writes its pages, then the header state with the version
-// bumped, inside the write lock; a change that fails half-way drops the
+// lease up first, writes the header state with the version bumped, then its
+// pages, inside the write lock; a change that fails half-way drops the
 // cache so that nothing unwritten is trusted.
 //
 // Private to ntx_index*.cpp. Not thread-safe.
@@ -57,6 +57,7 @@ class NtxIndex::Impl {
 
   void refreshHeader();
   void commitChange();
+  void writeHeaderState();
   void requireWritable(std::string_view key) const;
   // Takes the entry the path reaches as the cursor's (or goes to the end
   // when not `found`). A step (`direction` ±1) must move past the entry
