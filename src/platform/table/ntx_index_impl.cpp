@@ -41,21 +41,13 @@ NtxIndex::Impl::Impl(std::string path, native::File file, const NtxHeader& heade
 }
 
 NtxIndex::Impl::Operation::Operation(Impl& impl, native::File::LockKind kind) : impl_(impl), kind_(kind) {
-  if (impl.shared_ && kind == native::File::LockKind::Read) {
-    lease_.emplace(*impl.lease_);
-    check(lease_->status(), xbase::GenCode::Lock, impl.path_);
-    if (lease_->fresh()) impl.refreshHeader();
-    return;
-  }
   if (impl.shared_) {
-    // A write lock waits for every reader: this process's own leases of
-    // the file go first.
-    impl.lease_->release();
-    native::releaseIdleLeases();
+    lease_.emplace(*impl.lease_, kind);
+    check(lease_->status(), xbase::GenCode::Lock, impl.path_);
+    if (lease_->firstWrite()) impl.versionWritten_ = false;
   }
-  check(takeIndexLock(lock_, impl.file_, impl.shared_, kind), xbase::GenCode::Lock, impl.path_);
-  impl.refreshHeader();
-  impl.store_.startChange();
+  impl.refreshHeader(lease_ && lease_->fresh());
+  if (kind == native::File::LockKind::Write) impl.store_.startChange();
 }
 
 NtxIndex::Impl::Operation::~Operation() {
@@ -72,8 +64,8 @@ void NtxIndex::Impl::Operation::finish(bool changed) {
   finished_ = true;
 }
 
-void NtxIndex::Impl::refreshHeader() {
-  if (!shared_ && !headerStale_) return;
+void NtxIndex::Impl::refreshHeader(bool reread) {
+  if (!reread && !headerStale_) return;
   std::array<unsigned char, ntx_header::kCheckedSize> bytes;
   std::size_t got = 0;
   check(file_.readAt(0, bytes.data(), bytes.size(), got), xbase::GenCode::Read, path_);
@@ -92,14 +84,20 @@ void NtxIndex::Impl::refreshHeader() {
 }
 
 // The version moves before any page is written, so that a process killed
-// half-way still tells the others that their cached pages are old; the
-// header names the free list without the pages the change took. Then the
-// pages (NtxPageStore::flush: the one page overwritten in place switches
-// the tree), and the header again when pages joined the free list.
+// half-way still tells the others that their cached pages are old - once
+// per write lease: no other process reads before the lease ends, and then
+// it finds the version moved. The header names the free list without the
+// pages the change takes. Then the pages (NtxPageStore::flush: the one page
+// overwritten in place switches the tree), and the header again when pages
+// joined the free list.
 void NtxIndex::Impl::commitChange() {
-  header_.version = static_cast<std::uint16_t>(header_.version + 1);
-  header_.nextFree = store_.freeHead();
-  writeHeaderState();
+  const bool firstOfLease = !versionWritten_;
+  if (firstOfLease) header_.version = static_cast<std::uint16_t>(header_.version + 1);
+  if (firstOfLease || store_.freeHead() != header_.nextFree) {
+    header_.nextFree = store_.freeHead();
+    writeHeaderState();
+    versionWritten_ = true;
+  }
   store_.flush();
   if (store_.freeHead() != header_.nextFree) {
     header_.nextFree = store_.freeHead();

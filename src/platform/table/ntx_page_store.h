@@ -37,7 +37,9 @@ namespace gm::table {
 
 class NtxPageStore {
  public:
-  static constexpr std::size_t kDefaultCapacity = 2048;
+  // 8 MB of 1 KB pages at most: the whole of an order of some 200,000
+  // records, so seeks in it read no page twice while nobody changes it.
+  static constexpr std::size_t kDefaultCapacity = 8192;
 
   // `file` and `path` must outlive the store.
   NtxPageStore(native::File& file, const std::string& path, const PageGeometry& geometry,
