@@ -135,6 +135,7 @@ void NtxPageStore::writeRuns(const std::vector<NtxPage*>& pages) {
 
 void NtxPageStore::drop() {
   allocated_.clear();
+  fileEndKnown_ = false;
   endChange();
   byOffset_.clear();
   lru_.clear();

@@ -39,7 +39,7 @@ class NtxPageStore {
  public:
   // 8 MB of 1 KB pages at most: the whole of an order of some 200,000
   // records, so seeks in it read no page twice while nobody changes it.
-  static constexpr std::size_t kDefaultCapacity = 8192;
+  static constexpr std::size_t kDefaultCapacity = 16384;
 
   // `file` and `path` must outlive the store.
   NtxPageStore(native::File& file, const std::string& path, const PageGeometry& geometry,
@@ -51,11 +51,9 @@ class NtxPageStore {
   std::shared_ptr<NtxPage> page(std::uint32_t offset);
 
   // Changes: startChange() first, then allocate/release, then flush(). The
-  // file's size is asked only when a change needs a page from its end.
-  void startChange() {
-    fileEndKnown_ = false;
-    changing_ = true;
-  }
+  // file's size is asked when a change needs a page from its end, once for
+  // as long as the cache is kept (no other process has changed the file).
+  void startChange() { changing_ = true; }
   // Ends a change that changed nothing (flush() ends the others).
   void endChange() {
     touched_.clear();
