@@ -106,6 +106,19 @@ void NtxIndex::Impl::commitChange() {
   pathValid_ = false;
 }
 
+// The spare pages (ntx_page_store.h) go on the free list for the next
+// open; when that fails they are only lost to reuse.
+void NtxIndex::Impl::giveBackSpares() {
+  if (!writable_ || !store_.hasSpares()) return;
+  try {
+    Operation op(*this, native::File::LockKind::Write);
+    store_.freeSpares();
+    op.finish(true);
+  } catch (const xbase::RuntimeError&) {
+    // The index itself is whole: nothing to report.
+  }
+}
+
 void NtxIndex::Impl::writeHeaderState() {
   std::array<unsigned char, ntx_header::kStateSize> state;
   encodeHeaderState(header_, state.data());

@@ -64,6 +64,7 @@ class NtxIndex::Impl {
   void refreshHeader(bool reread);
   void commitChange();
   void writeHeaderState();
+  void giveBackSpares();
   void requireWritable(std::string_view key) const;
   // Takes the entry the path reaches as the cursor's (or goes to the end
   // when not `found`). A step (`direction` ±1) must move past the entry

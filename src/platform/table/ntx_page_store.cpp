@@ -62,7 +62,26 @@ std::shared_ptr<NtxPage> NtxPageStore::takeFree() {
   return reused;
 }
 
+std::shared_ptr<NtxPage> NtxPageStore::blank(std::uint32_t offset) {
+  std::shared_ptr<NtxPage> page;
+  if (auto hit = byOffset_.find(offset); hit != byOffset_.end()) {
+    page = *hit->second;
+    lru_.splice(lru_.begin(), lru_, hit->second);
+    if (changing_) touched_.push_back(page);
+  } else {
+    page = remember(std::make_shared<NtxPage>(geometry_, offset));
+  }
+  page->clear();
+  return page;
+}
+
 std::shared_ptr<NtxPage> NtxPageStore::allocate() {
+  if (!spares_.empty()) {
+    std::shared_ptr<NtxPage> spare = blank(spares_.back());
+    spares_.pop_back();
+    allocated_.insert(spare->offset());
+    return spare;
+  }
   if (std::shared_ptr<NtxPage> reused = takeFree()) {
     reused->clear();
     allocated_.insert(reused->offset());
@@ -100,22 +119,29 @@ std::vector<std::shared_ptr<NtxPage>> NtxPageStore::changedPages() const {
 }
 
 void NtxPageStore::flush() {
-  std::vector<NtxPage*> fresh, inPlace, released;
+  std::vector<NtxPage*> fresh, inPlace;
   for (const auto& page : changedPages()) (isNew(page->offset()) ? fresh : inPlace).push_back(page.get());
-  for (const std::uint32_t offset : released_) released.push_back(byOffset_.at(offset)->get());
   const auto byOffset = [](const NtxPage* a, const NtxPage* b) { return a->offset() < b->offset(); };
   std::sort(fresh.begin(), fresh.end(), byOffset);
   std::sort(inPlace.begin(), inPlace.end(), byOffset);
-  std::sort(released.begin(), released.end(), byOffset);
   writeRuns(fresh);
   writeRuns(inPlace);
-  for (NtxPage* page : released) {
-    page->setChild(0, freeHead_);
-    freeHead_ = page->offset();
+  for (const std::uint32_t offset : released_) {
+    (*byOffset_.at(offset))->setClean();
+    spares_.push_back(offset);
   }
-  writeRuns(released);
   allocated_.clear();
   endChange();
+}
+
+void NtxPageStore::freeSpares() {
+  std::sort(spares_.begin(), spares_.end());
+  for (const std::uint32_t offset : spares_) {
+    std::shared_ptr<NtxPage> page = blank(offset);
+    page->setChild(0, freeHead_);
+    freeHead_ = offset;
+  }
+  spares_.clear();
 }
 
 // Runs of neighbouring pages (a split's new pages at the end of the file)
