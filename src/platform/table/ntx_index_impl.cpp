@@ -83,46 +83,41 @@ void NtxIndex::Impl::refreshHeader(bool reread) {
   headerStale_ = false;
 }
 
-// The version moves before any page is written, so that a process killed
-// half-way still tells the others that their cached pages are old - once
-// per write lease: no other process reads before the lease ends, and then
-// it finds the version moved. The header names the free list without the
-// pages the change takes. Then the pages (NtxPageStore::flush: the one page
-// overwritten in place switches the tree), and the header again when pages
-// joined the free list.
+// The header state goes first, so that a process killed half-way still
+// tells the others that their cached pages are old, and names the free list
+// without the pages the change takes. Then the pages (NtxPageStore::flush:
+// the one page overwritten in place switches the tree).
 void NtxIndex::Impl::commitChange() {
-  const bool firstOfLease = !versionWritten_;
-  if (firstOfLease) header_.version = static_cast<std::uint16_t>(header_.version + 1);
-  if (firstOfLease || store_.freeHead() != header_.nextFree) {
-    header_.nextFree = store_.freeHead();
-    writeHeaderState();
-    versionWritten_ = true;
-  }
+  if (!versionWritten_ || store_.freeHead() != header_.nextFree) writeHeaderState();
   store_.flush();
-  if (store_.freeHead() != header_.nextFree) {
-    header_.nextFree = store_.freeHead();
-    writeHeaderState();
-  }
   pathValid_ = false;
 }
 
 // The spare pages (ntx_page_store.h) go on the free list for the next
-// open; when that fails they are only lost to reuse.
+// open: written as free pages first, then the header that heads the list
+// with them. When that fails they are only lost to reuse.
 void NtxIndex::Impl::giveBackSpares() {
   if (!writable_ || !store_.hasSpares()) return;
   try {
     Operation op(*this, native::File::LockKind::Write);
     store_.freeSpares();
-    op.finish(true);
+    store_.flush();
+    writeHeaderState();
+    op.finish(false);
   } catch (const xbase::RuntimeError&) {
     // The index itself is whole: nothing to report.
   }
 }
 
+// The version moves once per write lease: no other process reads before
+// the lease ends, and then it finds the version moved.
 void NtxIndex::Impl::writeHeaderState() {
+  if (!versionWritten_) header_.version = static_cast<std::uint16_t>(header_.version + 1);
+  header_.nextFree = store_.freeHead();
   std::array<unsigned char, ntx_header::kStateSize> state;
   encodeHeaderState(header_, state.data());
   check(file_.writeAt(0, state.data(), state.size()), xbase::GenCode::Write, path_);
+  versionWritten_ = true;
 }
 
 void NtxIndex::Impl::requireWritable(std::string_view key) const {

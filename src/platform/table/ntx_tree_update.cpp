@@ -151,13 +151,15 @@ void NtxTree::copyBelowTop(const TreePath& path) {
     chains.push_back(std::move(chain));
   }
   if (chains.size() < 2) return;
-  std::size_t common = 1;  // the root
-  const auto sharedAt = [&](std::size_t fromRoot) {
-    return std::all_of(chains.begin(), chains.end(), [&](const auto& chain) {
-      return chain.size() > fromRoot && chain[chain.size() - 1 - fromRoot] == chains[0][chains[0].size() - 1 - fromRoot];
-    });
+  // The chains end in the root; the top is the last page they all share.
+  const auto atLevel = [](const std::vector<std::uint32_t>& chain, std::size_t level) {
+    return level < chain.size() ? chain[chain.size() - 1 - level] : 0;
   };
-  while (sharedAt(common)) ++common;
+  std::size_t common = 1;
+  while (std::all_of(chains.begin(), chains.end(),
+                     [&](const auto& chain) { return atLevel(chain, common) == atLevel(chains[0], common); }) &&
+         atLevel(chains[0], common) != 0)
+    ++common;
   struct Move {
     std::size_t depth;
     std::uint32_t page, parent;
