@@ -277,6 +277,15 @@ TEST_F(EntryListsTest, EscOffersTheSwitchOfLookupSystemsOnlyUnderTheUsersChoice)
   EXPECT_TRUE(asked(3));
 }
 
+TEST_F(EntryListsTest, NameSearchSystemFindsTheCustomerByItsSymbol) {
+  set.context().memvars.assign("TYP_DOK", xbase::Value("PZ"));
+  set.parameter("MKCJAKTAB", xbase::Value(2.0));
+  std::vector<int> keys;
+  for (const char c : std::string("BETA")) keys.push_back(c);
+  keys.push_back(console::key::PgDn);
+  EXPECT_EQ(tab("R_OPIS", keys), "BETA");
+}
+
 TEST_F(EntryListsTest, DocumentsOfAllWarehousesOnlyThoseTheUserMayUse) {
   set.append(78, HeaderRow{"M", "  1", "WZ", "-", "WZ/1", "ALFA"});
   set.append(78, HeaderRow{"M", "  2", "WZ", "-", "WZ/2", "BETA"});

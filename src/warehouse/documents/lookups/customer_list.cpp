@@ -1,6 +1,10 @@
 #include "warehouse/documents/lookups/customer_list.h"
 
+#include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/orders_kept.h"
 #include "library/catalogue/text_utilities.h"
+#include "library/customers/customer_search.h"
+#include "platform/xbase/functions.h"
 #include "platform/xbase/context.h"
 #include "warehouse/documents/customer_checks.h"
 #include "warehouse/documents/lookups/table_lists.h"
@@ -29,6 +33,23 @@ std::string title(int order) {
 
 int searchLength(int order) { return order == kByTown ? 20 : order == kByTaxNumber ? 14 : 15; }
 
+// Whether the list system of lookups is active (PODPJAK), else the
+// name-search system.
+bool listLookupSystem() {
+  return xbase::functions().find("PODPJAK") == nullptr ||
+         xbase::functions().call("PODPJAK", xbase::ValueList{}).logicalOr(true);
+}
+
+// The name-search system: the customer search; the customer found.
+std::optional<std::string> searchedCustomer() {
+  console::Console* console = console::currentConsole();
+  catalogue::TableUse use(kCustomersTable, "");
+  if (console == nullptr || !use) return std::nullopt;
+  catalogue::OrdersKept orders(*use);
+  if (!customers::searchCustomers(*console, *use)) return std::nullopt;
+  return trimmed(fieldText(*use, "KLIENT"));
+}
+
 }  // namespace
 
 bool customerLookupOffered(std::string_view kind) {
@@ -51,6 +72,7 @@ int nextCustomerOrder(int order, int symbolOrder) {
 
 std::optional<std::string> chooseCustomer(std::string_view variable, std::string_view kind) {
   if (!customerLookupOffered(kind)) return std::nullopt;
+  if (!listLookupSystem()) return searchedCustomer();
   CustomerListMemory& memory = xbase::context().extension<CustomerListMemory>();
   const CustomerOrders orders = customerOrders(kind, variable, memory.symbolOrder);
   memory.symbolOrder = orders.symbolOrder;

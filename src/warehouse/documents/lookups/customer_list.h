@@ -1,5 +1,6 @@
-// The customer lookup of entry (TAB_OPS): the suite's customers in symbol,
-// town or tax-number order, Tab cycling from the symbol order to the town,
+// The customer lookup of entry (TAB_OPS): under the name-search system
+// (PODPJAK false) the customer search, otherwise the list of the suite's
+// customers in symbol, town or tax-number order, Tab cycling from the symbol order to the town,
 // the tax number and back to the symbol order the kind calls for. Nothing
 // for the kinds whose contractor is not checked (MEMKH for PZ and WD, MEMKL
 // for WZ). The chosen symbol goes into the variable (for R_OPIS cut to the
