@@ -164,6 +164,29 @@ TEST(PackageLevels, ClimbFromPackageToCollectivePackage) {
   EXPECT_LE(packageLevels("LOOP", 5, 3, lookup, asCounted).size(), 16u) << "a package of itself ends";
 }
 
+TEST_F(PositionToolsTest, PackagingIssueReservesOnlyWhereTheCardWasRaised) {
+  set.parameter("MKCREZ", xbase::Value("T"));
+  product("CRATE");
+  product("PALLET");
+  card("  1", "CRATE", 10, 0, 0);
+  DocumentHeader header;
+  header.key = key("WZ", "-", "");
+  const auto line = [](const char* index, double quantity) {
+    DocumentPosition p;
+    p.index = index;
+    p.quantity = quantity;
+    return p;
+  };
+  const std::optional<DocumentKey> written = writePackagingDocument(header, {line("CRATE", 2), line("PALLET", 1)});
+  ASSERT_TRUE(written);
+  EXPECT_FALSE(trimmed(written->number).empty());
+  std::vector<std::string> marks;
+  for (const DocumentPosition& p : positions(DocumentSet::Working))
+    if (p.key.text() == written->text()) marks.push_back(trimmed(p.index) + ":" + trimmed(p.reserving));
+  EXPECT_EQ(marks, (std::vector<std::string>{"CRATE:T", "PALLET:"})) << "no card, no reservation mark";
+  EXPECT_DOUBLE_EQ(cardOf("  1", "CRATE").reserved.issues, 2);
+}
+
 TEST(PriceCalculation, MarginsProfitsAndThePriceOfAMargin) {
   EXPECT_DOUBLE_EQ(marginOnCost(12.5, 10), 25);
   EXPECT_DOUBLE_EQ(marginOnCost(12.5, 0), 0) << "a document price of 0 shows margins of 0";

@@ -275,10 +275,6 @@ std::vector<DocumentPosition> PackagingRun::packagePositions() {
 void PackagingRun::write(std::vector<DocumentPosition> positions) {
   DocumentHeader header;
   header.key = {"M", packagingWarehouse_, choice_.kind, sign_, "", source_.key.counterUnit, counterWarehouse_};
-  const CounterKey counter{"M", packagingWarehouse_, choice_.kind, sign_.empty() ? ' ' : sign_[0]};
-  const std::string number = drawNumber(counter);
-  if (number == kNoNumber) return;
-  header.key.number = number;
   header.date = xbase::today();
   header.contractor = source_.contractor;
   header.receiver = source_.receiver;
@@ -287,21 +283,8 @@ void PackagingRun::write(std::vector<DocumentPosition> positions) {
   header.remarks = source_.key.warehouse + " " + trimmed(source_.key.kind) + source_.key.sign +
                    trimmed(source_.key.number) + " " + source_.key.counterWarehouse;
   header.lastUser = userNumber();
-  const std::optional<ApprovalSettings> settings = approvalSettingsFromSession();
-  PositionEdit edit(DocumentSet::Working);
-  bool written = false;
-  if (settings && edit.valid()) {
-    edit.tables().headers(DocumentSet::Working).append(header);
-    for (DocumentPosition& p : positions) {
-      p.key = header.key;
-      p.date = header.date;
-      reserveNewIssue(edit.tables(), *settings, p);
-      edit.positions().append(p);
-    }
-    written = edit.commit();
-  }
+  const std::optional<DocumentKey> written = writePackagingDocument(header, std::move(positions));
   if (!written) {
-    giveNumberBack(counter, number);
     say(polish("Nie utworzono dokumentu z opakowaniami"));
     return;
   }
@@ -309,7 +292,7 @@ void PackagingRun::write(std::vector<DocumentPosition> positions) {
   memory.kind = choice_.kind;
   memory.operation = choice_.operation;
   say(polish("Dla dokumentu: ") + documentText(source_.key) + " mag." + source_.key.warehouse +
-      polish(";Dopisano dokument opakowań: ") + documentText(header.key) + "  mag." + packagingWarehouse_);
+      polish(";Dopisano dokument opakowań: ") + documentText(*written) + "  mag." + packagingWarehouse_);
 }
 
 void PackagingRun::run() {
@@ -358,6 +341,27 @@ std::vector<std::pair<PackageLevel, double>> packageLevels(const std::string& in
     collective = true;
   }
   return levels;
+}
+
+std::optional<DocumentKey> writePackagingDocument(DocumentHeader header, std::vector<DocumentPosition> positions) {
+  const CounterKey counter{"M", header.key.warehouse, header.key.kind, header.key.sign.empty() ? ' ' : header.key.sign[0]};
+  const std::string number = drawNumber(counter);
+  if (number == kNoNumber) return std::nullopt;
+  DrawnNumber drawn(counter, number);
+  header.key.number = number;
+  const std::optional<ApprovalSettings> settings = approvalSettingsFromSession();
+  PositionEdit edit(DocumentSet::Working);
+  if (!settings || !edit.valid()) return std::nullopt;
+  edit.tables().headers(DocumentSet::Working).append(header);
+  for (DocumentPosition& p : positions) {
+    p.key = header.key;
+    p.date = header.date;
+    reserveNewIssue(edit.tables(), *settings, p);
+    edit.positions().append(p);
+  }
+  if (!edit.commit()) return std::nullopt;
+  drawn.keep();
+  return header.key;
 }
 
 void registerPackagingDocument(xbase::FunctionTable& table) {

@@ -65,6 +65,13 @@ std::vector<std::pair<PackageLevel, double>> packageLevels(const std::string& in
                                                            int quantityDecimals, const ProductLookup& products,
                                                            const LevelConfirmation& confirm);
 
+// The packaging document written: its header (the key without a number)
+// and positions, numbered from the counter of its unit, warehouse, kind and
+// sign, together with the reservations its issue positions make where
+// their cards are there to raise. The key written; none (the number given
+// back) when nothing could be written.
+std::optional<DocumentKey> writePackagingDocument(DocumentHeader header, std::vector<DocumentPosition> positions);
+
 // DOKOPAK.
 void registerPackagingDocument(xbase::FunctionTable& table);
 
