@@ -9,6 +9,7 @@
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
 #include "support/child_process.h"
+#include "warehouse/documents/tools/document_labels.h"
 #include "warehouse/documents/tools/packaging_document.h"
 #include "warehouse/documents/tools/position_operation_kinds.h"
 #include "warehouse/documents/tools/price_calculation.h"
@@ -185,6 +186,54 @@ TEST_F(PositionToolsTest, PackagingIssueReservesOnlyWhereTheCardWasRaised) {
     if (p.key.text() == written->text()) marks.push_back(trimmed(p.index) + ":" + trimmed(p.reserving));
   EXPECT_EQ(marks, (std::vector<std::string>{"CRATE:T", "PALLET:"})) << "no card, no reservation mark";
   EXPECT_DOUBLE_EQ(cardOf("  1", "CRATE").reserved.issues, 2);
+}
+
+TEST(DocumentLabels, TextsOfAPositionAndThoseOfItsCard) {
+  DocumentHeader header;
+  header.contractor = "KLIENT1";
+  header.workOrder = "26Z0001";
+  DocumentPosition position;
+  position.key = {"M", "  1", "WZ", "-", "WZ/5", "", ""};
+  position.position = positionNumber(3);
+  position.index = "A1";
+  position.entryUnit = "szt";
+  const DocumentLabel bare = documentLabel(header, position, std::nullopt);
+  ASSERT_EQ(bare.size(), static_cast<std::size_t>(kDocumentLabelTexts));
+  EXPECT_EQ(trimmed(bare[0]), "3");
+  EXPECT_EQ(trimmed(bare[4]), "WZ/5");
+  EXPECT_EQ(trimmed(bare[10]), "KLIENT1");
+  EXPECT_EQ(trimmed(bare[19]), "26Z0001");
+  EXPECT_EQ(trimmed(bare[11]), "") << "no card: no names";
+  LabelCard card;
+  card.product.name = "Towar";
+  card.unit2 = "op";
+  card.factor2 = 12;
+  card.vatRate = 23;
+  const DocumentLabel full = documentLabel(header, position, card);
+  EXPECT_EQ(trimmed(full[11]), "Towar");
+  EXPECT_EQ(trimmed(full[28]), "op");
+  EXPECT_EQ(labelFormName("WZ", 14), "DokWZ14");
+}
+
+TEST(DocumentLabels, PagesOfTheCountTheLastCompletedWithBlankLabels) {
+  DocumentPosition position;
+  position.key = {"M", "  1", "WZ", "-", "WZ/5", "", ""};
+  std::vector<DocumentLabel> labels;
+  for (int i = 1; i <= 20; ++i) {
+    position.index = "IDX" + std::to_string(i);
+    labels.push_back(documentLabel({}, position, std::nullopt));
+  }
+  const auto pages = documentLabelPages(labels, 14);
+  ASSERT_EQ(pages.size(), 2u);
+  const auto filled = [](const std::vector<std::string>& page) {
+    int count = 0;
+    for (const std::string& line : page)
+      for (std::size_t at = line.find("IDX"); at != std::string::npos; at = line.find("IDX", at + 1)) ++count;
+    return count;
+  };
+  EXPECT_EQ(filled(pages[0]), 14);
+  EXPECT_EQ(filled(pages[1]), 6);
+  EXPECT_EQ(pages[1].size(), pages[0].size()) << "the second page as long as a full one";
 }
 
 TEST(PriceCalculation, MarginsProfitsAndThePriceOfAMargin) {

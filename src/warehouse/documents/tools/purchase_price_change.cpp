@@ -15,6 +15,7 @@
 #include "platform/xbase/picture.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/register_keys_off.h"
+#include "warehouse/documents/tools/document_labels.h"
 #include "warehouse/documents/tools/packaging_document.h"
 #include "warehouse/documents/tools/position_edit.h"
 #include "warehouse/documents/tools/position_operation_kinds.h"
@@ -90,6 +91,7 @@ void registerPriceToolFunctions(xbase::FunctionTable& table) {
   registerServiceOrders(table);
   registerServiceTransfer(table);
   registerPriceCalculation(table);
+  registerDocumentLabels(table);
   table.add("PROCCENY", [](xbase::Args&) {
     console::Console* console = console::currentConsole();
     const std::optional<DocumentHeader> header = currentHeader();

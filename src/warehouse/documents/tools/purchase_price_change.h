@@ -33,7 +33,8 @@ PriceChangeOutcome changePurchasePrices(const DocumentKey& document, double perc
 // operation kinds on positions (position_operation_kinds.h), the
 // packaging document (packaging_document.h), the service orders
 // (service_orders.h), the service transfer (service_transfer.h) and the
-// price calculation (price_calculation.h).
+// price calculation (price_calculation.h) and the labels
+// (document_labels.h).
 void registerPriceToolFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::documents
