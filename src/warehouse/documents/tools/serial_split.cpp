@@ -28,7 +28,7 @@ using xbase::Value;
 SplitOutcome refused(const char* utf8) { return {false, polish(utf8)}; }
 
 std::string unitLabel(int unit) {
-  char text[8];
+  char text[16];
   std::snprintf(text, sizeof text, "%2d:", unit);
   return text;
 }
@@ -62,7 +62,7 @@ bool reviewSerials(console::Console& console, const std::string& index, std::vec
   for (;;) {
     std::vector<screen::DialogItem> items;
     for (std::size_t i = 0; i < serials.size(); ++i) {
-      char number[8];
+      char number[24];
       std::snprintf(number, sizeof number, "%3zu", i + 1);
       items.push_back({std::string("   ") + number + ":     " + serials[i], true, static_cast<int>(i + 1)});
     }
