@@ -109,20 +109,33 @@ void documentMenuLauncher(console::Console& console, MenuCall call) {
   memvars.declarePrivate("RODZ_DOK", Value("D"));
   memvars.declarePrivate("FL_WZ", Value(false));
   memvars.declarePrivate("ZN", Value(0));
-  // START_REJ: no warehouse chosen yet in this module session.
-  memvars.declarePrivate("T_WYR");
-  memvars.declarePrivate("T_MAGAZYN");
   for (const char* name : kWidthVariables) documents::setValue(name, Value(0));
   documents::setValue("WYBOR", Value("R"));
   if (!computeDisplayWidthsFromPatternTable()) xbase::endProgram({1});
   documents::setValue("MC", Value(documents::textValue("MKCMC")));
   screen::drawFrame(console, "", session::moduleIdentity().statusText);
+  startRegisters(console, "D", call);
+}
+
+void startRegisters(console::Console& console, const std::string& set, MenuCall call) {
+  const xbase::Routine routine("START_REJ");
+  xbase::MemvarStore& memvars = xbase::context().memvars;
+  memvars.declarePrivate("RODZ_DOK", Value(set));
+  // No warehouse chosen yet in this module session.
+  memvars.declarePrivate("T_WYR");
+  memvars.declarePrivate("T_MAGAZYN");
   documentMenu(console, call);
 }
 
 void registerDocumentMenuFunctions(xbase::FunctionTable& table) {
   table.add("OBROTY", [](xbase::Args&) {
     if (console::Console* console = console::currentConsole()) documentMenuLauncher(*console, {false, 0, 3, 2});
+    return Value();
+  }, xbase::Reach::Program);
+  table.add("START_REJ", [](xbase::Args& a) {
+    if (console::Console* console = console::currentConsole())
+      startRegisters(*console, std::string(a[0].strOr("D")),
+                     {false, 0, static_cast<int>(a[1].numOr(3)), static_cast<int>(a[2].numOr(2))});
     return Value();
   }, xbase::Reach::Program);
 }
