@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 
 #include "library/catalogue/open_api.h"
 #include "library/catalogue/text_utilities.h"
@@ -275,6 +276,23 @@ TEST_F(EntryListsTest, EscOffersTheSwitchOfLookupSystemsOnlyUnderTheUsersChoice)
   EXPECT_FALSE(asked(1));
   EXPECT_FALSE(asked(2));
   EXPECT_TRUE(asked(3));
+}
+
+TEST_F(EntryListsTest, LookupsByNameForTheFormsOfOtherParts) {
+  console::Console console(std::make_unique<console::HeadlessBackend>());
+  console::ConsoleScope scope(console);
+  auto& script = static_cast<console::HeadlessBackend&>(console.backend());
+  // The card forms give the warehouse's value and read the one chosen back.
+  script.push(Down);
+  script.push(Enter);
+  xbase::ValueList warehouse{xbase::Value("")};
+  xbase::functions().call("TAB_MAG", std::span<xbase::Value>(warehouse));
+  EXPECT_EQ(catalogue::trimmed(warehouse[0].strOr("")), "2");
+  // The kind change: "Wszystkie dokumenty" first.
+  set.context().memvars.declarePublic("A_TYPD");
+  script.push(Enter);
+  xbase::functions().call("TAB_TYPD", xbase::ValueList{xbase::Value("F4")});
+  EXPECT_EQ(set.context().memvars.find("A_TYPD")->strOr(""), "**");
 }
 
 TEST_F(EntryListsTest, NameSearchSystemFindsTheCustomerByItsSymbol) {

@@ -56,20 +56,26 @@ std::optional<cards::ProductCard> productCard(const std::string& index) {
   return held->record;
 }
 
-// TAB_MAG: the warehouses of unit "M" the user may work in; the number
-// into the variable.
-void warehouseList(const std::string& variable) {
+// TAB_MAG: the warehouses of unit "M" the user may work in, from the
+// typed number; the number chosen.
+std::optional<std::string> chooseWarehouse(const std::string& typed) {
+  std::optional<std::string> chosen;
   TableList list;
   list.table = kWarehousesTable;
   list.prefix = "M";
-  list.start = "M" + trimmed(textValue(variable));
+  list.start = "M" + trimmed(typed);
   list.rect = console::Rect{5, 1, 12, 49};
   list.heading = "  MAGAZYNY";
   list.searchLength = 3;
   list.filter = [](table::Table& t) { return userMayUseWarehouse(fieldText(t, "KOD"), false); };
   list.row = [](table::Table& t) { return "  " + fieldText(t, "KOD").substr(1) + " " + fieldText(t, "NAZWA"); };
-  list.chosen = [&](table::Table& t) { put(variable, Value(warehouseNumberOf(fieldText(t, "KOD")))); };
+  list.chosen = [&](table::Table& t) { chosen = warehouseNumberOf(fieldText(t, "KOD")); };
   runTableList(list);
+  return chosen;
+}
+
+void warehouseList(const std::string& variable) {
+  if (const auto chosen = chooseWarehouse(textValue(variable))) put(variable, Value(*chosen));
 }
 
 // After a lookup left with Esc, under MKCJAKTAB 3: the switch of the
@@ -236,6 +242,27 @@ void kindList(std::string_view variable) {
   if (chosen > 0) put(variable, Value(symbols.symbolOf(codes[static_cast<std::size_t>(chosen - 1)])));
 }
 
+// TAB_TYPD ("F4"): "Wszystkie dokumenty" or an enabled kind into A_TYPD,
+// as "**" or the internal code.
+void kindChange() {
+  console::Console* console = console::currentConsole();
+  if (!console) return;
+  const KindSymbols symbols = KindSymbols::fromSession();
+  std::vector<screen::DialogItem> items{{"Wszystkie dokumenty    ", true, 1}};
+  std::vector<std::string> codes{"**"};
+  int initial = 1;
+  for (const DocumentKind kind : kAllKinds) {
+    if (kind == DocumentKind::IW || !symbols.enabled(kind)) continue;
+    codes.emplace_back(kindCode(kind));
+    if (codes.back() == trimmedValue("WYB_DOK")) initial = static_cast<int>(codes.size());
+    items.push_back({symbols.nameOf(codes.back()), true, static_cast<int>(codes.size())});
+  }
+  screen::DialogOptions options;
+  options.title = polish("Wybierz rodzaj dokumentów");
+  const int chosen = screen::listDialog(*console, "", items, initial, options);
+  if (chosen > 0) setValue("A_TYPD", Value(codes[static_cast<std::size_t>(chosen - 1)]));
+}
+
 // R_LOKALIZ: the location of the stock card of R_MAGAZYN and R_SWW.
 void cardLocation() {
   cards::CardStore store(false);
@@ -296,6 +323,40 @@ void openLookup(std::string_view variable, char kind) {
 void registerLookupFunctions(xbase::FunctionTable& table) {
   using xbase::Reach;
   registerOperationKindFunctions(table);
+  // The lookups by name, for the forms of other parts of the module.
+  table.add("TAB_MAG", [](Args& a) {
+    // A variable's name, or (from the card forms) the value itself, by reference.
+    const std::string given(a[0].strOr(""));
+    const std::string name = xbase::upperName(given);
+    if (!name.empty() && xbase::context().memvars.find(name) != nullptr) warehouseList(name);
+    else if (const auto chosen = chooseWarehouse(given); chosen && a.size() > 0) a.ref(0) = Value(*chosen);
+    return Value();
+  }, Reach::Program);
+  table.add("TAB_OPS", [](Args& a) {
+    customerLookup(xbase::upperName(std::string(a[0].strOr("R_OPIS"))));
+    return Value();
+  }, Reach::Program);
+  table.add("TAB_TYPD", [](Args& a) {
+    if (trimmed(std::string(a[0].strOr("TAB"))) == "F4") kindChange();
+    else kindList("A_TYPD");
+    return Value();
+  }, Reach::Program);
+  table.add("TAB_R_OP_W", [](Args&) {
+    if (const auto code = reportOperationList()) put("F_ROP", Value(*code));
+    return Value();
+  }, Reach::Program);
+  const auto documentArguments = [](Args& a) {
+    return DocumentListCall{std::string(a[0].strOr("M")), std::string(a[1].strOr("")),
+                            trimmed(std::string(a[2].strOr(""))), std::string(a[3].strOr(""))};
+  };
+  table.add("TAB_DOK", [documentArguments](Args& a) {
+    if (const auto key = chooseDocument(documentArguments(a)); key && a.size() > 4) a.ref(4) = Value(key->number);
+    return Value();
+  }, Reach::Program);
+  table.add("TAB_DOK1", [documentArguments](Args& a) {
+    if (const auto number = chooseDocumentNumber(documentArguments(a)); number && a.size() > 4) a.ref(4) = Value(*number);
+    return Value();
+  }, Reach::Program);
   table.add("PODP", [](Args& a) {
     const std::string kind(a[1].strOr("T"));
     openLookup(a[0].strOr(""), kind.empty() ? 'T' : kind[0]);
