@@ -224,43 +224,41 @@ void returnPriceLevel() {
     }
 }
 
-// TAB_TYPD ("TAB"): the enabled kinds; the user symbol into the variable.
-void kindList(std::string_view variable) {
+// The enabled kinds by their names after the leading entries, the line of
+// the kind `current` names preselected (else the first); the code chosen.
+std::optional<std::string> chooseKind(std::vector<std::pair<std::string, std::string>> lines,
+                                      const std::string& current, const std::string& title) {
   console::Console* console = console::currentConsole();
-  if (!console) return;
+  if (!console) return std::nullopt;
   const KindSymbols symbols = KindSymbols::fromSession();
+  for (const DocumentKind kind : kAllKinds)
+    if (kind != DocumentKind::IW && symbols.enabled(kind))
+      lines.emplace_back(symbols.nameOf(std::string(kindCode(kind))), std::string(kindCode(kind)));
   std::vector<screen::DialogItem> items;
-  std::vector<std::string> codes;
   int initial = 1;
-  for (const DocumentKind kind : kAllKinds) {
-    if (kind == DocumentKind::IW || !symbols.enabled(kind)) continue;
-    codes.emplace_back(kindCode(kind));
-    if (codes.back() == trimmedValue("TYP_DOK")) initial = static_cast<int>(codes.size());
-    items.push_back({symbols.nameOf(codes.back()), true, static_cast<int>(codes.size())});
+  for (const auto& [name, code] : lines) {
+    items.push_back({name, true, static_cast<int>(items.size() + 1)});
+    if (code == current) initial = static_cast<int>(items.size());
   }
-  const int chosen = screen::listDialog(*console, "", items, initial, {});
-  if (chosen > 0) put(variable, Value(symbols.symbolOf(codes[static_cast<std::size_t>(chosen - 1)])));
+  screen::DialogOptions options;
+  options.title = title;
+  const int chosen = screen::listDialog(*console, "", items, initial, options);
+  if (chosen <= 0) return std::nullopt;
+  return lines[static_cast<std::size_t>(chosen - 1)].second;
+}
+
+// TAB_TYPD ("TAB"): the user symbol of the kind chosen into the variable.
+void kindList(std::string_view variable) {
+  if (const auto code = chooseKind({}, trimmedValue("TYP_DOK"), ""))
+    put(variable, Value(KindSymbols::fromSession().symbolOf(*code)));
 }
 
 // TAB_TYPD ("F4"): "Wszystkie dokumenty" or an enabled kind into A_TYPD,
 // as "**" or the internal code.
 void kindChange() {
-  console::Console* console = console::currentConsole();
-  if (!console) return;
-  const KindSymbols symbols = KindSymbols::fromSession();
-  std::vector<screen::DialogItem> items{{"Wszystkie dokumenty    ", true, 1}};
-  std::vector<std::string> codes{"**"};
-  int initial = 1;
-  for (const DocumentKind kind : kAllKinds) {
-    if (kind == DocumentKind::IW || !symbols.enabled(kind)) continue;
-    codes.emplace_back(kindCode(kind));
-    if (codes.back() == trimmedValue("WYB_DOK")) initial = static_cast<int>(codes.size());
-    items.push_back({symbols.nameOf(codes.back()), true, static_cast<int>(codes.size())});
-  }
-  screen::DialogOptions options;
-  options.title = polish("Wybierz rodzaj dokumentów");
-  const int chosen = screen::listDialog(*console, "", items, initial, options);
-  if (chosen > 0) setValue("A_TYPD", Value(codes[static_cast<std::size_t>(chosen - 1)]));
+  if (const auto code = chooseKind({{"Wszystkie dokumenty    ", "**"}}, trimmedValue("WYB_DOK"),
+                                   polish("Wybierz rodzaj dokumentów")))
+    setValue("A_TYPD", Value(*code));
 }
 
 // R_LOKALIZ: the location of the stock card of R_MAGAZYN and R_SWW.
