@@ -2,10 +2,8 @@
 // stock out at the old price and in at the new one, the card, lots and
 // product take the new price, and the card leaves the repricing; plus the
 // price rules by tables of cases.
-#include "stocktaking_fixture.h"
+#include "repricing_fixture.h"
 #include "warehouse/periods/repricing/repricing_close.h"
-#include "warehouse/periods/repricing/repricing_records.h"
-#include "warehouse/periods/repricing/repricing_selection.h"
 
 namespace gm::repricing {
 namespace {
@@ -13,27 +11,7 @@ namespace {
 using documents::DocumentPosition;
 using documents::DocumentSet;
 
-const std::string kRepricing = stocktaking::stocktakingNumber(7);
 const xbase::Date kToday = xbase::Date::fromYmd(2024, 3, 20);
-
-class RepricingTest : public documents::ApprovalTest {
- protected:
-  explicit RepricingTest(const char* valuation = "S") : ApprovalTest(valuation) {}
-
-  stocktaking::SelectionResult select(double multiplier, const std::string& number = kRepricing) {
-    RepricingRequest request;
-    request.number = number;
-    request.description = "Przecena";
-    request.cards.warehouse = "  1";
-    request.factor = multiplier;
-    return selectForRepricing(request);
-  }
-  std::vector<RepricingLine> lines() {
-    auto all = set.records<RepricingLine>(kRepricingLinesTable);
-    std::erase_if(all, [](const RepricingLine& l) { return catalogue::trimmed(l.index).empty(); });
-    return all;
-  }
-};
 
 TEST_F(RepricingTest, CloseWritesOnePairPerCardAndLeavesTheCardAtTheNewPrice) {
   product("A1", 5);
@@ -99,16 +77,7 @@ TEST_F(LotRepricingTest, EveryLotGetsAPairAndTheNewPrices) {
   lot("  1", "A1", "R31  2", 3, 5);
   lot("  1", "A1", "R31  3", 5, 5.6);
   select(1, kRepricing);
-  {
-    catalogue::TableUse use(kRepricingLinesTable, "");
-    catalogue::TableRecords<RepricingLine> records(*use);
-    RepricingLine line = records.read(1);
-    line.newPrice = 6;
-    line.salePrice = 7.5;
-    ASSERT_TRUE(records.lock(1));
-    records.write(1, line);
-    use->unlockAll();
-  }
+  newPrices("  1", "A1", 6, 7.5);
   closeRepricing(kRepricing, "", kToday);
   EXPECT_EQ(positions(DocumentSet::Approved).size(), 6u);
   for (const cards::Lot& l : lots()) {

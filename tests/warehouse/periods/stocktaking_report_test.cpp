@@ -5,19 +5,12 @@
 // blank price column for "Bez ceny", and the title of a stocktaking
 // counted per delivery.
 #include <algorithm>
-#include <memory>
 
-#include "library/output/print_target.h"
-#include "library/output/printer_list.h"
-#include "library/output/report_driver.h"
-#include "library/screen/colour_roles.h"
-#include "platform/console/console.h"
-#include "platform/console/headless_backend.h"
 #include "platform/console/keys.h"
 #include "platform/xbase/functions.h"
+#include "printed_report.h"
 #include "stocktaking_fixture.h"
 #include "support/current_directory.h"
-#include "support/print_file_lines.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/periods/stocktaking/report_start.h"
 
@@ -25,16 +18,12 @@ namespace gm::stocktaking {
 namespace {
 
 namespace key = console::key;
+using testing::containing;
 using xbase::Value;
 
 class StocktakingReportTest : public StocktakingTest {
  protected:
-  explicit StocktakingReportTest(const char* valuation = "S")
-      : StocktakingTest(valuation), console_(std::make_unique<console::HeadlessBackend>()), consoleScope_(console_) {
-    screen::buildColourRoles(screen::kDefaultColourSlots);
-    output::PrinterList::current().loaded = true;
-    set.parameter("MEMIL1", Value("9999999.999")).parameter("MEMWAR1", Value("99999999.99"));
-    set.parameter("MEMGR1", Value("9999999.99"));
+  explicit StocktakingReportTest(const char* valuation = "S") : StocktakingTest(valuation), report_(set) {
     hooks.add("STARTWYDR", [](xbase::Args&) {
       startStocktakingReport();
       return Value();
@@ -42,14 +31,8 @@ class StocktakingReportTest : public StocktakingTest {
     hooks.add("KONWYDR", [](xbase::Args&) { return Value(); });
     hooks.add("ENDWYDR", [](xbase::Args&) { return Value(); });
   }
-  void keys(std::initializer_list<int> codes) {
-    for (int c : codes) static_cast<console::HeadlessBackend&>(console_.backend()).push(c);
-  }
-  // Picks entry n of a light-bar menu.
-  void entry(int n) {
-    for (int i = 1; i < n; ++i) keys({key::Down});
-    keys({key::Enter});
-  }
+  void keys(std::initializer_list<int> codes) { report_.keys(codes); }
+  void entry(int n) { report_.entry(n); }
   // Prints the report chosen by the keys queued before; its lines.
   std::vector<std::string> print(bool perLot = false) {
     catalogue::TableUse products(cards::kProductsTable, ""), stockCards(cards::kStockCardsTable, "");
@@ -61,17 +44,7 @@ class StocktakingReportTest : public StocktakingTest {
     memvars.declarePrivate("NRREM", Value(kNumber));
     memvars.declarePrivate("PARFIFO", Value(perLot));
     memvars.declarePrivate("R_OPISEK", Value("Remanent"));
-    const std::string name = "INW" + std::to_string(++printed_) + ".PRN";
-    EXPECT_TRUE(output::directOutputToFile(name, false));
-    output::printReport({"Inwentaryzacja", "IW", {}});
-    EXPECT_TRUE(output::endOutputToFile());
-    return testing::printFileLines(set.root() + "/" + name);
-  }
-  static std::vector<std::string> containing(const std::vector<std::string>& lines, std::string_view text) {
-    std::vector<std::string> found;
-    std::ranges::copy_if(lines, std::back_inserter(found),
-                         [&](const std::string& line) { return line.find(text) != std::string::npos; });
-    return found;
+    return report_.print("INW" + std::to_string(++printed_) + ".PRN", {"Inwentaryzacja", "IW", {}});
   }
   // Three cards of warehouse 1: A1 a surplus, B2 a shortage, C3 counted right.
   void countedCards() {
@@ -87,8 +60,7 @@ class StocktakingReportTest : public StocktakingTest {
   xbase::FunctionOverrides hooks;
   int printed_ = 0;
   testing::CurrentDirectory here{set.root()};
-  console::Console console_;
-  console::ConsoleScope consoleScope_;
+  testing::ReportConsole report_;
 };
 
 TEST_F(StocktakingReportTest, TheDifferencesByPositionTotalWhatTheirLinesShow) {

@@ -27,6 +27,7 @@
 #include "warehouse/periods/stocktaking/count_lots.h"
 #include "warehouse/periods/stocktaking/count_screen.h"
 #include "warehouse/periods/stocktaking/lot_count_register.h"
+#include "warehouse/periods/stocktaking/number_register.h"
 #include "warehouse/periods/stocktaking/period_form.h"
 #include "warehouse/periods/stocktaking/stocktaking_tables.h"
 
@@ -227,22 +228,6 @@ void spreadTotal() {
   paintCurrent(false);
 }
 
-// The stocktaking chosen from the list; none on Esc or when the list is empty.
-std::optional<NumberEntry> chosenStocktaking(console::Console& console, StocktakingTables& tables) {
-  std::vector<NumberEntry> entries;
-  for (std::uint32_t recno = 1; recno <= tables.list().table().recordCount(); ++recno) {
-    NumberEntry entry = tables.list().read(recno);
-    if (!trimmed(entry.number).empty() && !tables.list().table().deleted()) entries.push_back(std::move(entry));
-  }
-  if (entries.empty()) return std::nullopt;
-  std::vector<screen::DialogItem> items;
-  for (const NumberEntry& e : entries)
-    items.push_back({e.number + " " + e.description, true, static_cast<int>(items.size()) + 1});
-  const int chosen = screen::listDialog(console, "WYBIERZ REMANENT", items, 1, {});
-  if (chosen <= 0) return std::nullopt;
-  return entries[static_cast<std::size_t>(chosen - 1)];
-}
-
 // The tables the register reads besides the stocktaking's own.
 struct CardTablesOpen {
   catalogue::TableUse products{cards::kProductsTable, ""};
@@ -280,7 +265,7 @@ void runCountRegister(console::Console& console) {
     askUser(polish("NIE WYBRANE KARTOTEKI DO INWENTARYZACJI !!!"));
     return;
   }
-  const std::optional<NumberEntry> chosen = chosenStocktaking(console, tables);
+  const std::optional<NumberEntry> chosen = chosenNumber(console, tables.list(), "WYBIERZ REMANENT");
   if (!chosen) return;
   const bool perLot = chosen->perDelivery && textValue("MKCKMCENA") == "R";
   for (const char* name : {"R_STANFAKT", "R_STANAKT", "R_WARTAKT", "R_MAGAZYN", "R_SWW", "R_CENAAKT", "R_WYR",
@@ -297,7 +282,7 @@ void runCountRegister(console::Console& console) {
   rows.setOrder(kByWarehouseAndIndex);
   std::vector<std::unique_ptr<console::ScopedKeyBinding>> bound;
   bindKeys(console, bound, perLot);
-  screen::runRegister(console, countRowsCall(5, 5, "IM", "NRREM", "NR_REMAN==NRREM", "IW"));
+  screen::runRegister(console, periodRowsCall(5, 5, "IM", "NRREM", "NR_REMAN==NRREM", "IW"));
 }
 
 void registerCountEntryFunctions(xbase::FunctionTable& table) {

@@ -25,17 +25,6 @@ using xbase::Value;
 table::WorkAreas& areas() { return xbase::context().extension<table::WorkAreas>(); }
 xbase::MemvarStore& memvars() { return xbase::context().memvars; }
 
-Value itemList(const std::vector<std::string>& texts) {
-  xbase::ValueList items;
-  for (const std::string& t : texts) items.emplace_back(t);
-  return Value::makeArray(std::move(items));
-}
-
-int menuChoice(int row, int col, const std::vector<std::string>& texts) {
-  console::Console* console = console::currentConsole();
-  return console == nullptr ? 0 : screen::verticalMenu(*console, row, col, itemList(texts), 1, "");
-}
-
 bool typedRange() {
   Value& from = *memvars().find("A_MAG1");
   Value& to = *memvars().find("A_MAG2");
