@@ -28,11 +28,8 @@ class RepricingReportTest : public RepricingTest {
       startRepricingReport();
       return Value();
     });
-    hooks.add("KONWYDR", [](xbase::Args&) { return Value(); });
-    hooks.add("ENDWYDR", [](xbase::Args&) {
-      endRepricingReport();
-      return Value();
-    });
+    hooks.add("KONWYDR", [](xbase::Args&) { return xbase::functions().call("KONWYDR_K", xbase::ValueList{}); });
+    hooks.add("ENDWYDR", [](xbase::Args&) { return xbase::functions().call("ENDWYDR_K", xbase::ValueList{}); });
     // A1 in both warehouses goes from 5.00 to 6.00; B2 keeps its price:
     // warehouse 1 60.00 -> 70.00, warehouse 2 10.00 -> 12.00.
     for (const char* index : {"A1", "B2"}) product(index);
@@ -57,6 +54,7 @@ class RepricingReportTest : public RepricingTest {
     xbase::MemvarStore& memvars = set.context().memvars;
     memvars.declarePrivate("NRREM", Value(kRepricing));
     memvars.declarePrivate("R_OPISEK", Value("Przecena"));
+    memvars.declarePrivate("NT", Value("PC"));
     if (!onScreen) return report_.print("PC" + std::to_string(++printed_) + ".PRN", {"Przecena", "PC", {}});
     output::previewReport({"Przecena", "PC", {}});
     return {};

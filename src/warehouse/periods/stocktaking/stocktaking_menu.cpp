@@ -20,6 +20,7 @@
 #include "warehouse/periods/stocktaking/last_turnover.h"
 #include "warehouse/periods/stocktaking/number_register.h"
 #include "warehouse/periods/stocktaking/period_form.h"
+#include "warehouse/periods/stocktaking/report_end.h"
 #include "warehouse/periods/stocktaking/report_start.h"
 #include "warehouse/periods/stocktaking/stocktaking_close.h"
 #include "warehouse/periods/stocktaking/stocktaking_selection.h"
@@ -221,6 +222,7 @@ void registerStocktakingFunctions(xbase::FunctionTable& table) {
   table.add("REZIW", [](xbase::Args&) { globalCancel(); return Value(); }, xbase::Reach::Program);
   registerCountEntryFunctions(table);
   registerStocktakingReportFunctions(table);
+  registerReportEndHooks(table);
 }
 
 }  // namespace gm::stocktaking
