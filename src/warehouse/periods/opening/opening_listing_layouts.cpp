@@ -1,0 +1,327 @@
+// The layouts of the opening-balance listings: the card list "BO" (two
+// lines a card: index, unit, account, price, year-start quantity and
+// value, then the name; on the stock cards a heading and a total per
+// warehouse) and the sums per warehouse "1BO", printed and on screen, with
+// "RAZEM" at the end.
+#include <algorithm>
+
+#include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/record_map.h"
+#include "library/catalogue/text_utilities.h"
+#include "library/output/page_header.h"
+#include "library/output/report_driver.h"
+#include "library/output/report_state.h"
+#include "platform/console/console.h"
+#include "platform/table/work_areas.h"
+#include "platform/xbase/functions.h"
+#include "platform/xbase/rounding.h"
+#include "warehouse/cards/card_records.h"
+#include "warehouse/cards/card_screen.h"
+#include "warehouse/cards/card_store.h"
+#include "warehouse/cards/card_tables.h"
+#include "warehouse/documents/session_values.h"
+#include "warehouse/documents/warehouse_register.h"
+#include "warehouse/module/warehouse_access.h"
+#include "warehouse/periods/opening/opening_listing_support.h"
+#include "warehouse/periods/stocktaking/report_support.h"
+
+namespace gm::opening {
+
+namespace {
+
+using catalogue::polish;
+using stocktaking::LineText;
+using stocktaking::printLine;
+using xbase::Value;
+
+table::WorkAreas& areas() { return xbase::context().extension<table::WorkAreas>(); }
+OpeningListingState& state() { return openingListingState(); }
+bool hidden() { return cards::pricesHidden(); }
+int number(const char* name, int fallback) { return static_cast<int>(documents::numberValue(name, fallback)); }
+bool balanceOpen() { return documents::textValue("MKCMC").substr(2) == "00"; }
+std::string dashes(int count) { return std::string(static_cast<std::size_t>(std::max(count, 0)), '-'); }
+
+// The card in hand as a listing shows it.
+struct ListingLine {
+  std::string warehouse, index, unit, account, name, secondName;
+  double cardPrice = 0;
+  OpeningSums sums;
+  double price() const { return openingPrice(cardPrice, sums, balanceOpen(), number("A_ROU2", 2)); }
+};
+
+ListingLine currentLine() {
+  ListingLine line;
+  table::Table* t = areas().currentTable();
+  if (t == nullptr || !t->valid()) return line;
+  cards::CardStore store(false);
+  if (state().products) {
+    const cards::ProductCard product = catalogue::RecordMap<cards::ProductCard>(t->layout()).read(*t);
+    line.index = product.index;
+    line.account = cards::fieldText(*t, "KONTOMAT");
+    line.cardPrice = product.price;
+    line.sums.quantity = product.year.opening;
+    const bool restricted = restrictedToList();
+    for (const cards::StockCard& card : store.stockCardsOf(product.index))
+      if (!restricted || warehouse::WarehouseAccess::current().admitsWarehouseNumber(card.warehouse))
+        line.sums.value += card.year.openingValue;
+    line.sums.value = xbase::xround(line.sums.value, 2);
+  } else {
+    const cards::StockCard card = catalogue::RecordMap<cards::StockCard>(t->layout()).read(*t);
+    line.warehouse = card.warehouse;
+    line.index = card.index;
+    line.cardPrice = card.price;
+    line.sums = {card.year.openingQuantity, xbase::xround(card.year.openingValue, number("A_ROU", 2))};
+  }
+  if (const auto product = store.findProduct(line.index)) {
+    line.name = product->record.name;
+    line.secondName = product->record.secondName;
+    line.unit = product->record.unitOfMeasure;
+  }
+  return line;
+}
+
+// The printed columns.
+int indexWidth() { return number("DL_S", 20); }
+int unitWidth() { return number("DL_JM", 4); }
+int priceWidth() { return static_cast<int>(stocktaking::priceText1(0).size()); }
+int quantityWidth() { return static_cast<int>(stocktaking::quantityText1(0).size()); }
+int valueWidth() { return static_cast<int>(stocktaking::valueText1(0).size()); }
+int accountWidth() {
+  table::Table* products = catalogue::openedTable(cards::kProductsTable);
+  const int field = products == nullptr ? -1 : products->layout().find("KONTOMAT");
+  return field < 0 ? 0 : products->layout().field(field).width;
+}
+int accountCol() { return indexWidth() + unitWidth() + 2; }
+int priceEnd() { return accountCol() + (state().products ? accountWidth() + 1 : 0) + priceWidth(); }
+bool sumsListing() { return catalogue::trimmed(documents::textValue("NZ")) == "1BO"; }
+int quantityEnd() { return sumsListing() ? 48 + quantityWidth() : state().width - valueWidth() - 1; }
+int valueEnd() { return state().width; }
+
+void amounts(LineText& line, const OpeningSums& sums) {
+  line.endingAt(quantityEnd(), stocktaking::quantityText1(sums.quantity));
+  if (!hidden()) line.endingAt(valueEnd(), stocktaking::valueText1(sums.value));
+}
+
+void totalLines(const std::string& label, const OpeningSums& sums, int ruleFrom) {
+  output::checkPage(2);
+  LineText first;
+  first.at(0, label);
+  first.at(ruleFrom, dashes(state().width - ruleFrom));
+  printLine(first.text());
+  LineText second;
+  amounts(second, sums);
+  printLine(second.text());
+}
+
+void groupTotal() {
+  OpeningListingState& s = state();
+  totalLines("RAZEM MAGAZYN " + s.warehouse, s.groupSums, 14 + number("DL_MG", 3));
+  s.groupSums = {};
+}
+
+void listSetUp() {
+  OpeningListingState& s = state();
+  s.groupSums = s.overallSums = {};
+  s.warehouse.clear();
+  const int base = indexWidth() + unitWidth() + priceWidth() + quantityWidth() + valueWidth() + 4;
+  s.width = std::max(85, base + (s.products ? accountWidth() + 1 : 0));
+}
+
+void listHeader() {
+  OpeningListingState& s = state();
+  output::writeStandardHeader(s.width, {"BILANS OTWARCIA", polish(s.products ? "KARTOTEKA PRODUKTÓW" : "KARTOTEKA MAGAZYNOWA"),
+                                        s.products ? (s.byName ? "WG NAZWY" : "WG INDEKSU") : ""});
+  LineText first;
+  first.at(0, "Indeks ");
+  first.at(indexWidth() + 1, "J.M.");
+  if (s.products) first.at(accountCol(), "Konto");
+  if (!hidden()) first.endingAt(priceEnd(), "Cena");
+  first.at(s.width - 21, polish("Stan na początek roku"));
+  printLine(first.text());
+  LineText second;
+  second.at(4, "Nazwa");
+  if (!hidden()) second.endingAt(priceEnd(), "kartotekowa");
+  second.at(s.width - valueWidth() - 6, polish("Ilość"));
+  second.at(s.width - 7, polish("Wartość"));
+  printLine(second.text());
+  printLine(std::string(static_cast<std::size_t>(s.width), '='));
+}
+
+void listLine() {
+  OpeningListingState& s = state();
+  const ListingLine line = currentLine();
+  if (!s.products && line.warehouse != s.warehouse) {
+    if (!s.warehouse.empty()) groupTotal();
+    s.warehouse = line.warehouse;
+    output::checkPage(4);
+    printLine(line.warehouse + " " + catalogue::trimmed(documents::warehouseName(line.warehouse)));
+    printLine(dashes(number("DL_MG", 3) + 41));
+  }
+  output::checkPage(2);
+  LineText first;
+  first.at(0, line.index);
+  first.at(indexWidth() + 1, line.unit);
+  if (s.products) first.at(accountCol(), line.account);
+  if (!hidden()) first.endingAt(priceEnd(), stocktaking::priceText1(line.price()));
+  amounts(first, line.sums);
+  printLine(first.text());
+  printLine("    " + line.name.substr(0, std::min<std::size_t>(40, line.name.size())) + " " +
+            line.secondName.substr(0, std::min<std::size_t>(40, line.secondName.size())));
+  s.groupSums += line.sums;
+  s.overallSums += line.sums;
+}
+
+void sumsSetUp() {
+  OpeningListingState& s = state();
+  s.overallSums = {};
+  s.width = 49 + quantityWidth() + valueWidth();
+}
+
+void sumsHeader() {
+  const int width = state().width;
+  output::writeStandardHeader(width, {polish("B.O. ZESTAWIENIE SUM DLA MAGAZYNÓW"), "", ""});
+  LineText first;
+  first.at(0, "Mag.");
+  first.at(number("DL_MG", 3) + 1, "Nazwa");
+  first.at(width - 21, polish("Stan na początek roku"));
+  printLine(first.text());
+  LineText second;
+  second.at(43 + quantityWidth(), polish("Ilość"));
+  second.at(42 + quantityWidth() + valueWidth(), polish("Wartość"));
+  printLine(second.text());
+  printLine(std::string(static_cast<std::size_t>(width), '='));
+}
+
+// The cards of the warehouse in hand summed, reading forward; the pointer
+// is left on the warehouse's last card for the driver's next step.
+void sumsLine() {
+  table::Table* cards = areas().currentTable();
+  if (cards == nullptr || cards->eof()) return;
+  const catalogue::RecordMap<cards::StockCard> map(cards->layout());
+  const std::string warehouse = map.read(*cards).warehouse;
+  OpeningSums sums;
+  std::uint32_t last = cards->recno();
+  for (; !cards->eof(); cards->next()) {
+    const cards::StockCard card = map.read(*cards);
+    if (card.warehouse != warehouse) break;
+    sums += {card.year.openingQuantity, card.year.openingValue};
+    last = cards->recno();
+  }
+  cards->goTo(last);
+  LineText line;
+  line.at(0, warehouse);
+  line.at(number("DL_MG", 3) + 1, catalogue::trimmed(documents::warehouseName(warehouse)));
+  amounts(line, sums);
+  printLine(line.text());
+  state().overallSums += sums;
+}
+
+// The preview.
+void write(int row, int col, const std::string& text, bool highlighted = false) {
+  if (console::Console* console = console::currentConsole())
+    console->screen().write(row, col, text, highlighted ? console->colors().enhanced : console->colors().standard);
+}
+std::string rightAligned(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+void setPreviewRows(int top, int recordsPerScreen, int linesPerRecord, int last) {
+  output::ReportVariables::setNumber("APOCZ", top);
+  output::ReportVariables::setNumber("AILR", recordsPerScreen);
+  output::ReportVariables::setNumber("AILL", linesPerRecord);
+  output::ReportVariables::setNumber("DL", last);
+}
+
+// The amounts of a screen row: price, quantity, value ending at 49, 63, 78.
+std::string screenAmounts(const std::string& price, const OpeningSums& sums) {
+  return rightAligned(hidden() ? "" : price, 14) + rightAligned(cards::quantityText(sums.quantity), 14) +
+         rightAligned(hidden() ? "" : cards::valueText(sums.value), 15);
+}
+
+void listScreenHeader() {
+  OpeningListingState& s = state();
+  setPreviewRows(7, 8, 2, 22);
+  write(3, 1, s.products ? polish("B.O. - KARTOTEKA PRODUKTÓW") + (s.byName ? " WG NAZWY" : " WG INDEKSU")
+                         : "B.O.-Kartoteka Magazynowa - Pozycje");
+  const std::string lead = s.products ? "" : "Mag.";
+  write(4, 1, catalogue::padded(lead + " Indeks", 36) + " Cena " + polish("  Stan na początek roku"));
+  write(5, 1, catalogue::padded(lead + " Nazwa", 36) + "kartotekowa" + polish("   Ilość      Wartość"));
+  if (s.summary && !hidden())
+    write(23, 30, polish("Ogółem wartość kartotek ") + cards::valueText(s.total), true);
+}
+
+void listScreenLine(int row) {
+  const ListingLine line = currentLine();
+  const std::string lead = state().products ? line.account.substr(0, std::min<std::size_t>(8, line.account.size()))
+                                            : line.warehouse;
+  write(row, 1, catalogue::padded(catalogue::padded(lead, 4) + line.index + " " + line.unit, 35) +
+                    screenAmounts(cards::priceText(line.price()), line.sums));
+  write(row + 1, 1, catalogue::padded("     " + line.name.substr(0, std::min<std::size_t>(40, line.name.size())), 77));
+}
+
+void sumsScreenHeader() {
+  setPreviewRows(6, 15, 1, 21);
+  write(3, 1, polish("B.O.  Zestawienie sum dla magazynów   "));
+  write(4, 1, catalogue::padded("Mag. Nazwa", 56) + polish("Stan na początku roku"));
+  write(5, 1, std::string(50, ' ') + polish("Ilość") + "      " + polish("Wartość"));
+}
+
+void sumsScreenLine(int row) {
+  table::Table* t = areas().currentTable();
+  if (t == nullptr || !t->valid()) return;
+  const WarehouseSumsRow sums = catalogue::RecordMap<WarehouseSumsRow>(t->layout()).read(*t);
+  const OpeningSums amounts{sums.quantity, sums.value};
+  const bool closing = catalogue::trimmed(sums.warehouse) == "*";
+  const std::string figures = rightAligned(cards::quantityText(amounts.quantity), 14) +
+                              rightAligned(hidden() ? "" : cards::valueText(amounts.value), 15);
+  if (!closing) {
+    write(row, 1, catalogue::padded(sums.warehouse + " " + sums.name.substr(0, std::min<std::size_t>(43, sums.name.size())), 48) + figures);
+    return;
+  }
+  write(row, 1, std::string(76, '-'));
+  if (row + 1 <= output::ReportVariables::number("DL", 21)) write(row + 1, 1, catalogue::padded("RAZEM", 48) + figures);
+}
+
+template <void (*hook)()>
+Value layoutHook(xbase::Args&) {
+  hook();
+  return Value();
+}
+
+template <void (*hook)(int)>
+Value rowHook(xbase::Args& a) {
+  hook(static_cast<int>(a[0].numOr(7)));
+  return Value();
+}
+
+}  // namespace
+
+void printClosingTotals() {
+  OpeningListingState& s = state();
+  if (!s.products && !sumsListing() && !s.warehouse.empty()) groupTotal();
+  printLine(dashes(s.width));
+  LineText line;
+  line.at(0, "RAZEM ");
+  amounts(line, s.overallSums);
+  printLine(line.text());
+}
+
+void registerOpeningListingFunctions(xbase::FunctionTable& table) {
+  using xbase::Reach;
+  table.add("STARTBO", [](xbase::Args&) {
+    startOpeningListing();
+    return Value();
+  }, Reach::Program);
+  table.add("WKONBO", layoutHook<endOpeningListing>, Reach::Program);
+  table.add("WGLOBO", layoutHook<listSetUp>, Reach::Program);
+  table.add("WNAGBO", layoutHook<listHeader>, Reach::Program);
+  table.add("WLINBO", layoutHook<listLine>, Reach::Program);
+  table.add("WGLO1BO", layoutHook<sumsSetUp>, Reach::Program);
+  table.add("WNAG1BO", layoutHook<sumsHeader>, Reach::Program);
+  table.add("WLIN1BO", layoutHook<sumsLine>, Reach::Program);
+  table.add("ENAGBO", layoutHook<listScreenHeader>, Reach::Program);
+  table.add("ELINBO", rowHook<listScreenLine>, Reach::Program);
+  table.add("ENAG1BO", layoutHook<sumsScreenHeader>, Reach::Program);
+  table.add("ELIN1BO", rowHook<sumsScreenLine>, Reach::Program);
+}
+
+}  // namespace gm::opening
