@@ -6,7 +6,9 @@
 // counted per delivery.
 #include <algorithm>
 
+#include "library/output/screen_preview.h"
 #include "platform/console/keys.h"
+#include "platform/native/file_names.h"
 #include "platform/xbase/functions.h"
 #include "printed_report.h"
 #include "stocktaking_fixture.h"
@@ -29,12 +31,12 @@ class StocktakingReportTest : public StocktakingTest {
       return Value();
     });
     hooks.add("KONWYDR", [](xbase::Args&) { return Value(); });
-    hooks.add("ENDWYDR", [](xbase::Args&) { return Value(); });
+    hooks.add("ENDWYDR", [](xbase::Args&) { return xbase::functions().call("ENDWYDR_K", xbase::ValueList{}); });
   }
   void keys(std::initializer_list<int> codes) { report_.keys(codes); }
   void entry(int n) { report_.entry(n); }
   // Prints the report chosen by the keys queued before; its lines.
-  std::vector<std::string> print(bool perLot = false) {
+  std::vector<std::string> print(bool perLot = false, bool onScreen = false) {
     catalogue::TableUse products(cards::kProductsTable, ""), stockCards(cards::kStockCardsTable, "");
     std::optional<catalogue::TableUse> lots;
     if (valuation_ == "R") lots.emplace(cards::kLotsTable, "");
@@ -44,7 +46,18 @@ class StocktakingReportTest : public StocktakingTest {
     memvars.declarePrivate("NRREM", Value(kNumber));
     memvars.declarePrivate("PARFIFO", Value(perLot));
     memvars.declarePrivate("R_OPISEK", Value("Remanent"));
+    memvars.declarePrivate("NT", Value("IW"));
+    if (onScreen) {
+      output::previewReport({"Inwentaryzacja", "IW", {}});
+      return {};
+    }
     return report_.print("INW" + std::to_string(++printed_) + ".PRN", {"Inwentaryzacja", "IW", {}});
+  }
+  bool screenShows(std::string_view utf8) const {
+    const console::Console* console = console::currentConsole();
+    for (int r = 0; r < console::Screen::kRows; ++r)
+      if (console->screen().rowUtf8(r).find(utf8) != std::string::npos) return true;
+    return false;
   }
   // Three cards of warehouse 1: A1 a surplus, B2 a shortage, C3 counted right.
   void countedCards() {
@@ -95,6 +108,23 @@ TEST_F(StocktakingReportTest, TheSettlementBySumsCountsARowWithoutDifferenceAtIt
   const auto values = std::ranges::find(lines, containing(lines, "RAZEM").back()) + 1;
   for (const char* amount : {"155.00", "141.00", "10.00", "24.00"})
     EXPECT_NE(values->find(amount), std::string::npos) << *values << " lacks " << amount;
+}
+
+TEST_F(StocktakingReportTest, OnScreenThePositionsShowTheirDifferenceAndTheSumsComeFromAnErasedWorkTable) {
+  countedCards();
+  keys({key::Enter, key::Enter});
+  entry(1);
+  entry(1);
+  print(false, true);
+  EXPECT_TRUE(screenShows("N A D W Y Ż K A"));
+  EXPECT_TRUE(screenShows("N I E D O B Ó R"));
+  keys({key::Enter, key::Enter});
+  entry(2);
+  entry(2);
+  print(false, true);
+  EXPECT_TRUE(screenShows("WART.WG KARTOT."));
+  EXPECT_TRUE(screenShows("RAZEM"));
+  EXPECT_FALSE(native::fileExists(set.root() + "/ROBIW.DBF"));
 }
 
 TEST_F(StocktakingReportTest, TheShortagesLeaveSurplusesOutAndNoDifferenceCancels) {

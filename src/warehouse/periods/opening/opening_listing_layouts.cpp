@@ -23,6 +23,7 @@
 #include "warehouse/documents/warehouse_register.h"
 #include "warehouse/module/warehouse_access.h"
 #include "warehouse/periods/opening/opening_listing_support.h"
+#include "warehouse/periods/stocktaking/preview_support.h"
 #include "warehouse/periods/stocktaking/report_support.h"
 
 namespace gm::opening {
@@ -31,6 +32,9 @@ namespace {
 
 using catalogue::polish;
 using stocktaking::LineText;
+using stocktaking::layoutHook;
+using stocktaking::rightAligned;
+using stocktaking::rowHook;
 using stocktaking::printLine;
 using xbase::Value;
 
@@ -218,17 +222,7 @@ void sumsLine() {
 
 // The preview.
 void write(int row, int col, const std::string& text, bool highlighted = false) {
-  if (console::Console* console = console::currentConsole())
-    console->screen().write(row, col, text, highlighted ? console->colors().enhanced : console->colors().standard);
-}
-std::string rightAligned(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-void setPreviewRows(int top, int recordsPerScreen, int linesPerRecord, int last) {
-  output::ReportVariables::setNumber("APOCZ", top);
-  output::ReportVariables::setNumber("AILR", recordsPerScreen);
-  output::ReportVariables::setNumber("AILL", linesPerRecord);
-  output::ReportVariables::setNumber("DL", last);
+  stocktaking::writeOnScreen(row, col, text, highlighted);
 }
 
 // The amounts of a screen row: price, quantity, value ending at 49, 63, 78.
@@ -239,7 +233,7 @@ std::string screenAmounts(const std::string& price, const OpeningSums& sums) {
 
 void listScreenHeader() {
   OpeningListingState& s = state();
-  setPreviewRows(7, 8, 2, 22);
+  stocktaking::setPreviewRows(7, 2, 8, 22);
   write(3, 1, s.products ? polish("B.O. - KARTOTEKA PRODUKTÓW") + (s.byName ? " WG NAZWY" : " WG INDEKSU")
                          : "B.O.-Kartoteka Magazynowa - Pozycje");
   const std::string lead = s.products ? "" : "Mag.";
@@ -259,7 +253,7 @@ void listScreenLine(int row) {
 }
 
 void sumsScreenHeader() {
-  setPreviewRows(6, 15, 1, 21);
+  stocktaking::setPreviewRows(6, 1, 15, 21);
   write(3, 1, polish("B.O.  Zestawienie sum dla magazynów   "));
   write(4, 1, catalogue::padded("Mag. Nazwa", 56) + polish("Stan na początku roku"));
   write(5, 1, std::string(50, ' ') + polish("Ilość") + "      " + polish("Wartość"));
@@ -279,18 +273,6 @@ void sumsScreenLine(int row) {
   }
   write(row, 1, std::string(76, '-'));
   if (row + 1 <= output::ReportVariables::number("DL", 21)) write(row + 1, 1, catalogue::padded("RAZEM", 48) + figures);
-}
-
-template <void (*hook)()>
-Value layoutHook(xbase::Args&) {
-  hook();
-  return Value();
-}
-
-template <void (*hook)(int)>
-Value rowHook(xbase::Args& a) {
-  hook(static_cast<int>(a[0].numOr(7)));
-  return Value();
 }
 
 }  // namespace

@@ -1,15 +1,11 @@
 #include "warehouse/periods/opening/opening_listing.h"
 
-#include "library/catalogue/catalogue.h"
 #include "library/catalogue/catalogue_table.h"
-#include "library/catalogue/dbf_open.h"
-#include "library/catalogue/dialogs.h"
 #include "library/catalogue/field_pattern_builders.h"
 #include "library/catalogue/record_map.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/output/report_state.h"
 #include "library/session/session_user.h"
-#include "platform/native/file_names.h"
 #include "platform/table/area_scope.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
@@ -22,6 +18,7 @@
 #include "warehouse/module/warehouse_access.h"
 #include "warehouse/periods/opening/opening_listing_support.h"
 #include "warehouse/periods/stocktaking/period_form.h"
+#include "warehouse/periods/stocktaking/report_work_table.h"
 
 namespace gm::opening {
 
@@ -138,19 +135,13 @@ bool fillWarehouseSums(table::Table& stockCards) {
   using catalogue::numField;
   if (console::Console* console = console::currentConsole())
     console->screen().write(24, 5, polish("Proszę czekać-tworzenie zbioru wydruku"), console->colors().standard);
-  const int caller = areas().current();
-  catalogue::TableDescriptor descriptor = catalogue::adHocTable(
-      kSumsArea, kSumsAlias, std::nullopt, "ROBB1.DBF", std::nullopt, std::nullopt, {},
+  table::Table* opened = stocktaking::openReportWorkTable(
+      kSumsArea, kSumsAlias, "ROBB1.DBF",
       {charField("MAGAZYN", static_cast<int>(documents::numberValue("DL_MG", 3))), charField("NAZWA", 40),
        numField("SUMIL", 13, static_cast<int>(documents::numberValue("A_ROU1", 3))),
        numField("SUMWA", 13, static_cast<int>(documents::numberValue("A_ROU", 2)))});
-  if (!catalogue::dbfOpen(catalogue::prepare(std::move(descriptor)), "APEX") || areas().table(kSumsArea) == nullptr) {
-    areas().select(caller);
-    catalogue::ask(polish("Nie powiodło się skasowanie poprzedniego zbioru roboczego"), {});
-    return false;
-  }
-  table::Table& work = *areas().table(kSumsArea);
-  work.zap();
+  if (opened == nullptr) return false;
+  table::Table& work = *opened;
   const catalogue::RecordMap<WarehouseSumsRow> rows(work.layout());
   OpeningSums overall;
   for (const auto& [warehouse, sums] : warehouseSums(stockCards)) {
@@ -227,11 +218,7 @@ bool startOpeningListing() {
 void endOpeningListing() {
   OpeningListingState& s = openingListingState();
   if (!output::ReportVariables::onScreen()) printClosingTotals();
-  if (table::Table* work = areas().table(kSumsArea); work != nullptr && work->alias() == kSumsAlias) {
-    const std::string path = work->path();
-    areas().close(kSumsArea);
-    native::removeFile(path);
-  }
+  stocktaking::eraseReportWorkTable(kSumsArea, kSumsAlias);
   if (table::Table* stockCards = catalogue::openedTable(cards::kStockCardsTable)) stockCards->setFilter("");
   if (table::Table* products = catalogue::openedTable(cards::kProductsTable)) products->setFilter(kGoodsFilter);
   if (table::Table* cardTable = catalogue::openedTable(s.products ? cards::kProductsTable : cards::kStockCardsTable))

@@ -19,6 +19,7 @@
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/warehouse_register.h"
 #include "warehouse/periods/repricing/repricing_reports.h"
+#include "warehouse/periods/stocktaking/preview_support.h"
 #include "warehouse/periods/stocktaking/report_support.h"
 
 namespace gm::repricing {
@@ -27,6 +28,8 @@ namespace {
 
 using catalogue::polish;
 using stocktaking::LineText;
+using stocktaking::layoutHook;
+using stocktaking::rightAligned;
 using stocktaking::printLine;
 using xbase::Value;
 
@@ -210,10 +213,6 @@ void previewHeading(const std::string& title, const std::string& columns) {
   console->screen().write(previewTop() - 1, 1, columns, console->colors().standard);
 }
 
-std::string rightAligned(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
 void previewRow(int row, const std::string& text) {
   if (console::Console* console = previewConsole())
     console->screen().write(row, 1, catalogue::padded(text, 77), console->colors().standard);
@@ -237,12 +236,6 @@ void previewSums(int row) {
   previewRow(row, catalogue::padded(key, static_cast<std::size_t>(std::max(8, indexWidth()))) +
                       rightAligned(cards::valueText(s.value), 14) + rightAligned(cards::valueText(s.newValue), 14) +
                       rightAligned(cards::valueText(s.difference()), 14));
-}
-
-template <void (*hook)()>
-Value layoutHook(xbase::Args&) {
-  hook();
-  return Value();
 }
 
 }  // namespace

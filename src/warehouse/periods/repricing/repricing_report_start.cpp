@@ -2,14 +2,11 @@
 
 #include <map>
 
-#include "library/catalogue/catalogue.h"
 #include "library/catalogue/catalogue_table.h"
-#include "library/catalogue/dbf_open.h"
 #include "library/catalogue/field_pattern_builders.h"
 #include "library/catalogue/record_map.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/output/report_state.h"
-#include "platform/native/file_names.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/rounding.h"
@@ -18,6 +15,7 @@
 #include "warehouse/periods/repricing/repricing_records.h"
 #include "warehouse/periods/repricing/repricing_rules.h"
 #include "warehouse/periods/stocktaking/period_form.h"
+#include "warehouse/periods/stocktaking/report_work_table.h"
 
 namespace gm::repricing {
 
@@ -100,18 +98,12 @@ bool fillSums(table::Table& lines, bool byIndex) {
   using catalogue::charField;
   using catalogue::numField;
   const std::map<std::string, RepricingSums> sums = sumsBy(lines, byIndex ? indexOf : warehouseOf);
-  const int caller = areas().current();
-  catalogue::TableDescriptor descriptor = catalogue::adHocTable(
-      kSumsArea, kSumsAlias, std::nullopt, "ROBPC.DBF", std::nullopt, std::nullopt, {},
+  table::Table* opened = stocktaking::openReportWorkTable(
+      kSumsArea, kSumsAlias, "ROBPC.DBF",
       {charField("MAGAZYN", fieldWidth(lines, "MAGAZYN", 3)), charField("SWW", fieldWidth(lines, "SWW", 20)),
        numField("WARTAKT", 17, 2), numField("NOWA_WAR", 17, 2), charField("NR_REMAN", 5)});
-  if (!catalogue::dbfOpen(catalogue::prepare(std::move(descriptor)), "APEX") || areas().table(kSumsArea) == nullptr) {
-    areas().select(caller);
-    askUser(polish("Nie powiodło się skasowanie poprzedniego zbioru roboczego"));
-    return false;
-  }
-  table::Table& work = *areas().table(kSumsArea);
-  work.zap();
+  if (opened == nullptr) return false;
+  table::Table& work = *opened;
   const catalogue::RecordMap<SumsRow> map(work.layout());
   RepricingSums total;
   const auto append = [&](SumsRow row) {
@@ -183,11 +175,7 @@ bool startRepricingReport() {
 }
 
 void endRepricingReport() {
-  if (table::Table* work = areas().table(kSumsArea); work != nullptr && work->alias() == kSumsAlias) {
-    const std::string path = work->path();
-    areas().close(kSumsArea);
-    native::removeFile(path);
-  }
+  stocktaking::eraseReportWorkTable(kSumsArea, kSumsAlias);
   if (table::Table* lines = catalogue::openedTable(kRepricingLinesTable)) {
     lines->setFilter("");
     areas().select(lines->area());

@@ -4,14 +4,20 @@
 #include "library/output/report_state.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/documents/session_values.h"
+#include "warehouse/periods/stocktaking/report_support.h"
 
 namespace gm::stocktaking {
 
 namespace {
 
 void callEnd(bool afterPrintout) {
+  const std::string reportSuffix = catalogue::trimmed(documents::textValue("NZ"));
+  if (reportSuffix == "IW" || reportSuffix == "1IW" || reportSuffix == "AZN") {
+    if (!afterPrintout) endStocktakingReport();
+    return;
+  }
   const std::optional<ReportEndRoutine> routine =
-      reportEndRoutine(catalogue::trimmed(documents::textValue("NT")), catalogue::trimmed(documents::textValue("NZ")));
+      reportEndRoutine(catalogue::trimmed(documents::textValue("NT")), reportSuffix);
   if (!routine || xbase::functions().find(routine->name) == nullptr) return;
   const bool runs = routine->printsTotals ? afterPrintout || output::ReportVariables::onScreen() : !afterPrintout;
   if (runs) xbase::functions().call(routine->name, xbase::ValueList{});

@@ -16,6 +16,7 @@ namespace gm::stocktaking {
 
 void registerPrintedReportHooks(xbase::FunctionTable& table);
 void registerCountSheetHooks(xbase::FunctionTable& table);
+void registerPreviewHooks(xbase::FunctionTable& table);
 
 namespace {
 
@@ -132,6 +133,11 @@ bool startStocktakingReport() {
   if (form <= 0) return cancel();
   s.sums = form == 2;
   memvars().assign("ANRZ", Value(std::to_string(s.report) + std::to_string(form)));
+  if (s.sums && !printed) {
+    if (!buildSumsPreview(*rows)) return cancel();
+    memvars().assign(output::report_variable::kSuffix, Value("1IW"));
+    return true;
+  }
   rows->first();
   return true;
 }
@@ -143,6 +149,7 @@ void registerStocktakingReportFunctions(xbase::FunctionTable& table) {
   }, xbase::Reach::Program);
   registerPrintedReportHooks(table);
   registerCountSheetHooks(table);
+  registerPreviewHooks(table);
 }
 
 }  // namespace gm::stocktaking

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/table/table.h"
 #include "platform/xbase/context.h"
 #include "warehouse/periods/stocktaking/report_values.h"
 
@@ -72,5 +73,12 @@ class LineText {
 
 // Writes the line at LW and advances LW.
 void printLine(const std::string& text);
+
+// The sums preview's work table ROBIW filled from the filtered rows and
+// made current; false (with the message) when it cannot be had.
+bool buildSumsPreview(table::Table& rows);
+// The end of any stocktaking report: ROBIW closed and erased, the rows'
+// report filter taken off, the rows selected again.
+void endStocktakingReport();
 
 }  // namespace gm::stocktaking
