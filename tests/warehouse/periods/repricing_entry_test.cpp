@@ -100,6 +100,25 @@ TEST_F(PriceEntryTest, TheSearchSaysWhenTheRepricingHasNoSuchLine) {
   EXPECT_TRUE(shown("Brak pozycji"));
 }
 
+TEST_F(PriceEntryTest, InProcessingTheRegisterOffersNoAddingAndF10ListsTheCardsToPickFrom) {
+  card("  1", "B2", 4, 10, 2.5);
+  select(1.1);  // B2 joins; A1 is taken already
+  set.parameter("WYBOR", Value("P"));
+  keys({key::Enter});
+  type("N");
+  keys({key::f(10), key::Down, key::Enter, 'a', key::Enter});
+  type("7");
+  keys({key::Enter});
+  runPriceEntryRegister(console_);
+  ASSERT_EQ(lines().size(), 2u);
+  EXPECT_DOUBLE_EQ(lines()[0].newPrice, 5.5);
+  EXPECT_DOUBLE_EQ(lines()[1].newPrice, 7) << "the card picked from the list is updated";
+  bool offersAdding = false;
+  for (int r = 0; r < console::Screen::kRows; ++r)
+    offersAdding = offersAdding || console_.screen().rowUtf8(r).find("Dopisz") != std::string::npos;
+  EXPECT_FALSE(offersAdding);
+}
+
 TEST_F(PriceEntryTest, ARepricingWithoutLinesIsRefused) {
   EXPECT_TRUE(cancelAllRepricings());
   runPriceEntryRegister(console_);

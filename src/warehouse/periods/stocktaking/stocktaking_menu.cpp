@@ -20,6 +20,7 @@
 #include "warehouse/periods/stocktaking/last_turnover.h"
 #include "warehouse/periods/stocktaking/number_register.h"
 #include "warehouse/periods/stocktaking/period_form.h"
+#include "warehouse/periods/stocktaking/chosen_cards_list.h"
 #include "warehouse/periods/stocktaking/report_end.h"
 #include "warehouse/periods/stocktaking/report_start.h"
 #include "warehouse/periods/stocktaking/stocktaking_close.h"
@@ -223,6 +224,7 @@ void registerStocktakingFunctions(xbase::FunctionTable& table) {
   registerCountEntryFunctions(table);
   registerStocktakingReportFunctions(table);
   registerReportEndHooks(table);
+  registerChosenCardsList(table);
 }
 
 }  // namespace gm::stocktaking
