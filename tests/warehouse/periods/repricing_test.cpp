@@ -2,8 +2,13 @@
 // stock out at the old price and in at the new one, the card, lots and
 // product take the new price, and the card leaves the repricing; plus the
 // price rules by tables of cases.
+#include "library/catalogue/catalogue.h"
+#include "library/catalogue/open_api.h"
+#include "library/catalogue/host_path.h"
+#include "platform/native/file_names.h"
 #include "repricing_fixture.h"
 #include "warehouse/periods/repricing/repricing_close.h"
+#include "warehouse/periods/repricing/repricing_tables.h"
 
 namespace gm::repricing {
 namespace {
@@ -86,6 +91,53 @@ TEST_F(LotRepricingTest, EveryLotGetsAPairAndTheNewPrices) {
   }
   EXPECT_DOUBLE_EQ(cardOf("  1", "A1").value, 60);
   EXPECT_DOUBLE_EQ(cardOf("  1", "A1").month.receiptValue, 9);
+}
+
+TEST_F(RepricingTest, TheFirstOpeningTakesOverTheMarksOfTheOlderForm) {
+  product("A1", 5);
+  for (const char* index : {"A1", "B2", "C3"}) card("  1", index, 10, 50, 5);
+  {
+    catalogue::TableUse use(cards::kStockCardsTable, "");
+    catalogue::TableRecords<cards::StockCard> records(*use);
+    for (std::uint32_t recno : {1u, 3u}) {
+      cards::StockCard c = records.read(recno);
+      c.repricing = c.stocktaking = true;
+      c.newPrice = 6;
+      c.counted = 8;
+      ASSERT_TRUE(records.lock(recno));
+      records.write(recno, c);
+    }
+    use->unlockAll();
+  }
+  // The data set of an older version: none of the tables of these numbers.
+  for (int table : {kRepricingLinesTable, kRepricingListTable, stocktaking::kCountRowsTable,
+                    stocktaking::kStocktakingListTable}) {
+    catalogue::closeTable(table);
+    const catalogue::TableDescriptor d = catalogue::prepare(*catalogue::findTable(table));
+    std::vector<std::string> files = catalogue::indexFiles(d);
+    files.push_back(d.file);
+    for (const std::string& file : files) native::removeFile(catalogue::hostFile(d.directory.value_or(""), file));
+  }
+  { RepricingTables repricing(false); }
+  { stocktaking::StocktakingTables stocktaking(false); }
+  const auto indexes = [](const auto& rows) {
+    std::vector<std::string> found;
+    for (const auto& r : rows) found.push_back(catalogue::trimmed(r.index) + "/" + r.number);
+    return found;
+  };
+  EXPECT_EQ(indexes(lines()), (std::vector<std::string>{"A1/    1", "C3/    1"}));
+  EXPECT_DOUBLE_EQ(lines()[0].newPrice, 6);
+  EXPECT_EQ(indexes(set.records<stocktaking::CountRow>(stocktaking::kCountRowsTable)),
+            (std::vector<std::string>{"A1/    1", "C3/    1"}));
+  EXPECT_DOUBLE_EQ(set.records<stocktaking::CountRow>(stocktaking::kCountRowsTable)[0].counted, 8);
+  const auto descriptions = [this](int table) {
+    std::vector<std::string> found;
+    for (const auto& e : set.records<stocktaking::NumberEntry>(table)) found.push_back(e.number + " " + e.description);
+    return found;
+  };
+  EXPECT_EQ(descriptions(kRepricingListTable), std::vector<std::string>{"    1 Przecena pierwotna       "});
+  EXPECT_EQ(descriptions(stocktaking::kStocktakingListTable),
+            std::vector<std::string>{"    1 Inwentaryzacja pierwotna "});
 }
 
 struct SellingCase {
