@@ -18,6 +18,7 @@
 #include "platform/console/headless_backend.h"
 #include "platform/console/keys.h"
 #include "stocktaking_fixture.h"
+#include "warehouse/cards/card_removal.h"
 #include "warehouse/periods/stocktaking/count_register.h"
 
 namespace gm::stocktaking {
@@ -112,6 +113,38 @@ TEST_F(CountEntryTest, TheSearchFindsTheRowOfAnIndexOrSaysThereIsNone) {
   EXPECT_DOUBLE_EQ(rowOf("C3")->counted, 7);
   EXPECT_DOUBLE_EQ(rowOf("A1")->counted, 10);
   EXPECT_EQ(set.dialogs().shown.back(), catalogue::polish("Brak pozycji"));
+}
+
+struct BarcodeRow {
+  std::string barcode, index;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("KODPASKOWY", r.barcode); f("SWW", r.index);
+  }
+};
+
+TEST_F(CountEntryTest, AStocktakingCountedByBarcodeIsSearchedByTheBarcodeOfItsIndex) {
+  for (const char* index : {"A1", "B2"}) {
+    product(index);
+    card("  1", index, 10, 40, 4);
+  }
+  set.append(cards::kBarcodesTable, BarcodeRow{"5901234123457", "B2"});
+  set.append(kStocktakingListTable, NumberEntry{kNumber, "Remanent", false, true});
+  SelectionRequest request;
+  request.number = kNumber;
+  request.cards.warehouse = "  1";
+  selectCards(request);
+  script().push(key::Enter);
+  keys({'s', key::Enter});
+  type("1");
+  keys({key::Enter});
+  type("5901234123457");  // fills the field, which is left by itself
+  keys({key::Enter, 'a', key::Enter});
+  type("7");
+  keys({key::Enter});
+  runCountRegister(console_);
+  EXPECT_DOUBLE_EQ(rowOf("B2")->counted, 7);
+  EXPECT_DOUBLE_EQ(rowOf("A1")->counted, 10);
 }
 
 TEST_F(CountEntryTest, ACardAddedDuringCountingGetsItsWarehouseCardOnlyWhenTheRowIsWritten) {

@@ -15,6 +15,7 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/card_removal.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
@@ -182,15 +183,34 @@ void writeRow(bool adding) {
   map.write(*t, row);
 }
 
-// SZUKIW: the row of a warehouse and index of the stocktaking.
+// The index of a barcode (the barcode table's second order), if it has one.
+std::optional<std::string> indexOfBarcode(const std::string& barcode) {
+  if (barcode.empty()) return std::nullopt;
+  const table::SavedAreaState kept(areas());
+  catalogue::TableUse barcodes(cards::kBarcodesTable, "");
+  if (!barcodes) return std::nullopt;
+  barcodes->setOrder(2);
+  if (!barcodes->seek(Value(barcode), false, false) || barcodes->deleted()) return std::nullopt;
+  return cards::fieldText(*barcodes, "SWW");
+}
+
+// SZUKIW: the row of a warehouse and index - or, for a stocktaking counted
+// by barcode, of the index the barcode names - of the stocktaking.
 void searchRow() {
   table::Table* t = countTable();
   if (t == nullptr) return;
   Value& warehouse = *memvars().find("IW_SZMAG");
   Value index(std::string(20, ' '));
-  if (!readPromptedFields({{20, 5, polish("Mag."), &warehouse, "@!", nullptr},
-                           {21, 5, polish("Indeks"), &index, "@!", nullptr}}))
-    return;
+  Value barcode(std::string(13, ' '));
+  std::vector<PromptedField> fields{{20, 5, polish("Mag."), &warehouse, "@!", nullptr}};
+  if (documents::switchOn("PARKODP"))
+    fields.push_back({21, 5, "Kod paskowy", &barcode, "@!", [&index](const Value& v) -> std::optional<std::string> {
+                        if (const std::optional<std::string> found = indexOfBarcode(trimmed(v.strOr(""))))
+                          index = Value(*found);
+                        return std::nullopt;
+                      }});
+  fields.push_back({22, 5, polish("Indeks"), &index, "@!", nullptr});
+  if (!readPromptedFields(fields)) return;
   const int order = t->order();
   const std::uint32_t from = t->recno();
   t->setOrder(kByWarehouseAndIndex);
@@ -275,6 +295,7 @@ void runCountRegister(console::Console& console) {
   memvars().declarePrivate("AKC", Value("IM"));
   memvars().declarePrivate("NRREM", Value(chosen->number));
   memvars().declarePrivate("PARFIFO", Value(perLot));
+  memvars().declarePrivate("PARKODP", Value(chosen->byBarcode));
   memvars().declarePrivate("R_OPISEK", Value(chosen->description));
   if (!memvars().exists("IW_SZMAG")) memvars().declarePublic("IW_SZMAG", Value(std::string(3, ' ')));
   table::Table& rows = tables.rows().records().table();
