@@ -159,7 +159,7 @@ TEST_F(StocktakingReportTest, TheCountSheetStartsEachWarehouseOnAPageNumberedFro
   selectCards(second);
   keys({key::Enter, key::Enter});
   entry(5);
-  keys({key::Enter});   // without the book quantity
+  keys({key::Enter, key::Enter});  // without the book quantity and the extra lines
   entry(2);             // "Bez ceny"
   entry(1);             // by warehouse and index
   const std::vector<std::string> lines = print();
@@ -175,6 +175,42 @@ TEST_F(StocktakingReportTest, TheCountSheetStartsEachWarehouseOnAPageNumberedFro
   EXPECT_EQ(containing(lines, "4.00").size(), 0u);
 }
 
+TEST_F(StocktakingReportTest, TheCountSheetByLocationPutsEachLocationOnItsPageAndEndsWithTheExtraLines) {
+  for (const char* index : {"A1", "B2"}) {
+    product(index);
+    card("  1", index, 10, 40, 4);
+  }
+  select("  1");
+  {
+    catalogue::TableUse use(kCountRowsTable, "");
+    catalogue::TableRecords<CountRow> records(*use);
+    for (std::uint32_t recno = 1; recno <= use->recordCount(); ++recno) {
+      CountRow row = records.read(recno);
+      row.location = recno == 1 ? "R1" : "R2";
+      ASSERT_TRUE(records.lock(recno));
+      records.write(recno, row);
+    }
+    use->unlockAll();
+  }
+  keys({key::Enter, key::Enter});
+  entry(5);
+  keys({key::Enter});
+  report_.type("T");  // the extra lines, then the first of them
+  report_.type("Spisujacy: ....");
+  keys({key::Enter, key::Enter, key::Enter, key::Enter, key::Enter});
+  entry(1);
+  entry(2);  // by location
+  report_.type("T");  // each location on a new page
+  const std::vector<std::string> lines = print();
+  EXPECT_EQ(containing(lines, "Lokalizacja:R1").size(), 1u);
+  EXPECT_EQ(containing(lines, "Lokalizacja:R2").size(), 1u);
+  EXPECT_EQ(containing(lines, "Str. 2").size(), 1u) << "the second location starts a page";
+  ASSERT_FALSE(lines.empty());
+  const auto extra = std::ranges::find_if(lines, [](const std::string& l) { return l.find("Spisujacy") != std::string::npos; });
+  ASSERT_NE(extra, lines.end());
+  EXPECT_TRUE(extra->starts_with(std::string(10, ' ') + "Spisujacy"));
+}
+
 class LotReportTest : public StocktakingReportTest {
  protected:
   LotReportTest() : StocktakingReportTest("R") {}
@@ -188,7 +224,7 @@ TEST_F(LotReportTest, ACountSheetPerDeliveryListsTheLotRowsUnderItsTitle) {
   select("  1", true);
   keys({key::Enter, key::Enter});
   entry(5);
-  keys({key::Enter});
+  keys({key::Enter, key::Enter});
   entry(1);
   entry(1);
   const std::vector<std::string> lines = print(true);

@@ -9,6 +9,7 @@
 // count register's open tables; one thread.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,16 @@ struct StocktakingReportState {
 };
 
 StocktakingReportState& reportState();
+
+// The count sheet's boxes and extra lines, kept for the rest of the session.
+struct CountSheetOptions {
+  explicit CountSheetOptions(xbase::Context&) {}
+  bool extraLines = false;              // the five lines printed at the end
+  std::array<std::string, 5> lines;
+  bool kindPerPage = false;             // order 4: each kind of goods on a new page
+  bool locationPerPage = false;         // order 2: each location on a new page, under its heading
+};
+CountSheetOptions& countSheetOptions();
 
 // The current work area's row as the reports read it.
 struct ReportLine {
