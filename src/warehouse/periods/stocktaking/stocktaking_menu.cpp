@@ -21,6 +21,7 @@
 #include "warehouse/periods/stocktaking/number_register.h"
 #include "warehouse/periods/stocktaking/period_form.h"
 #include "warehouse/periods/stocktaking/chosen_cards_list.h"
+#include "warehouse/periods/stocktaking/collector_counts.h"
 #include "warehouse/periods/stocktaking/report_end.h"
 #include "warehouse/periods/stocktaking/report_start.h"
 #include "warehouse/periods/stocktaking/stocktaking_close.h"
@@ -225,6 +226,7 @@ void registerStocktakingFunctions(xbase::FunctionTable& table) {
   registerStocktakingReportFunctions(table);
   registerReportEndHooks(table);
   registerChosenCardsList(table);
+  registerCollectorCounts(table);
 }
 
 }  // namespace gm::stocktaking
