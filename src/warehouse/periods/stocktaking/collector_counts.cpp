@@ -60,12 +60,6 @@ std::optional<std::string> pickedCollectorText() {
   return text.str();
 }
 
-std::optional<std::string> indexOf(table::Table& barcodes, const std::string& barcode) {
-  if (barcode.empty() || !barcodes.seek(Value(barcode), false, false) || barcodes.deleted()) return std::nullopt;
-  if (trimmed(cards::fieldText(barcodes, "KODPASKOWY")) != barcode) return std::nullopt;
-  return cards::fieldText(barcodes, "SWW");
-}
-
 void loadFromCollector() {
   if (documents::switchOn("PARFIFO")) return;
   table::Table* rows = catalogue::openedTable(kCountRowsTable);
@@ -90,6 +84,17 @@ void loadFromCollector() {
 }
 
 }  // namespace
+
+std::optional<std::string> indexOfBarcode(const std::string& barcode) {
+  if (barcode.empty()) return std::nullopt;
+  const table::SavedAreaState kept(areas());
+  catalogue::TableUse barcodes(cards::kBarcodesTable, "");
+  if (!barcodes) return std::nullopt;
+  barcodes->setOrder(2);
+  if (!barcodes->seek(Value(barcode), false, false) || barcodes->deleted()) return std::nullopt;
+  if (trimmed(cards::fieldText(*barcodes, "KODPASKOWY")) != barcode) return std::nullopt;
+  return cards::fieldText(*barcodes, "SWW");
+}
 
 std::vector<std::vector<std::string>> collectorRecords(std::string_view text) {
   std::vector<std::vector<std::string>> records;
@@ -119,17 +124,15 @@ CollectorCounts loadCollectorCounts(const std::vector<std::vector<std::string>>&
                                     bool add) {
   CollectorCounts result;
   const table::SavedAreaState kept(areas());
-  catalogue::TableUse barcodes(cards::kBarcodesTable, "");
   table::Table* rows = catalogue::openedTable(kCountRowsTable);
-  if (!barcodes || rows == nullptr) return result;
-  barcodes->setOrder(2);
+  if (rows == nullptr) return result;
   const int order = rows->order();
   const std::uint32_t at = rows->recno();
   rows->setOrder(1);
   const catalogue::RecordMap<CountRow> map(rows->layout());
   for (const std::vector<std::string>& fields : records) {
     ++result.read;
-    const std::optional<std::string> index = indexOf(*barcodes, fields.empty() ? std::string() : fields[0]);
+    const std::optional<std::string> index = indexOfBarcode(fields.empty() ? std::string() : fields[0]);
     if (!index) {
       result.missing.push_back(fields.empty() ? std::string() : fields[0]);
       continue;

@@ -11,6 +11,7 @@
 // tables and needs the console for the choice. One thread.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,10 @@ namespace gm::stocktaking {
 // one, each trimmed and split at every "," into trimmed fields (a line
 // ending with a TAB gets one more, empty field).
 std::vector<std::vector<std::string>> collectorRecords(std::string_view text);
+
+// The index of a barcode (the barcode table's second order), if the table
+// has the barcode.
+std::optional<std::string> indexOfBarcode(const std::string& barcode);
 
 struct CollectorCounts {
   int read = 0;                      // the lines taken

@@ -15,7 +15,6 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
-#include "warehouse/cards/card_removal.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
@@ -23,6 +22,7 @@
 #include "warehouse/cards/lot_code.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/warehouses.h"
+#include "warehouse/periods/stocktaking/collector_counts.h"
 #include "warehouse/periods/stocktaking/count_card.h"
 #include "warehouse/periods/stocktaking/count_form.h"
 #include "warehouse/periods/stocktaking/count_lots.h"
@@ -181,17 +181,6 @@ void writeRow(bool adding) {
   row.counted = memvars().find("R_STANFAKT")->numOr(0);
   row.surplusPrice = memvars().find("R_CENAPLUS")->numOr(0);
   map.write(*t, row);
-}
-
-// The index of a barcode (the barcode table's second order), if it has one.
-std::optional<std::string> indexOfBarcode(const std::string& barcode) {
-  if (barcode.empty()) return std::nullopt;
-  const table::SavedAreaState kept(areas());
-  catalogue::TableUse barcodes(cards::kBarcodesTable, "");
-  if (!barcodes) return std::nullopt;
-  barcodes->setOrder(2);
-  if (!barcodes->seek(Value(barcode), false, false) || barcodes->deleted()) return std::nullopt;
-  return cards::fieldText(*barcodes, "SWW");
 }
 
 // SZUKIW: the row of a warehouse and index - or, for a stocktaking counted
