@@ -135,6 +135,44 @@ TEST_F(OpeningListingTest, AProductIsValuedOverTheStockCardsTheUserMaySee) {
   }
 }
 
+TEST_F(OpeningListingTest, TheStockCardsCountInASecondUnitAsWholeUnitsAndTheRest) {
+  set.parameter("MKC_JM", Value("T"));
+  {
+    catalogue::TableUse products(cards::kProductsTable, "");
+    for (std::uint32_t recno = 1; recno <= products->recordCount(); ++recno) {
+      products->goTo(recno);
+      ASSERT_TRUE(products->lockRecord(recno));
+      products->setField(products->layout().find("JEDNMIARY2"), Value("opak"));
+      products->setField(products->layout().find("PRZEL_JM2"), Value(recno == 1 ? 3.0 : 0.0));
+      products->flush();
+      products->unlockRecord(recno);
+    }
+  }
+  report_.entry(1);
+  conditions({"1", "", ""});
+  report_.entry(2);  // the second unit
+  const std::vector<std::string> lines = list("KM");
+  EXPECT_EQ(containing(lines, "wg drugiej jednostki miary").size(), 1u);
+  // A: 10 in warehouse 1 = 3 of 3 and 1; B: 4 with no factor = 0 and 4.
+  const auto second = [&lines](std::string_view start) {
+    const auto found = std::ranges::find_if(lines, [start](const std::string& l) { return l.starts_with(start); });
+    return found == lines.end() || found + 1 == lines.end() ? std::string() : *(found + 1);
+  };
+  for (const auto& [index, amounts] : {std::pair{"A ", std::vector<const char*>{"3.000", "opak", "1.000", "50.00"}},
+                                       std::pair{"B ", std::vector<const char*>{"0.000", "4.000", "12.00"}}}) {
+    const std::string line = second(index);
+    for (const char* amount : amounts) EXPECT_NE(line.find(amount), std::string::npos) << index << ": " << line;
+  }
+}
+
+TEST(OpeningUnitsTest, AQuantityIsWholeAlternateUnitsAndARest) {
+  const struct {
+    double quantity, factor, whole, rest;
+  } cases[] = {{25, 12, 2, 1}, {25, 0, 0, 25}, {24, 12, 2, 0}, {1.5, 0.5, 3, 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(inAlternateUnits(c.quantity, c.factor), std::pair(c.whole, c.rest)) << c.quantity << " / " << c.factor;
+}
+
 TEST_F(OpeningListingTest, ValuesAreLeftOutForAUserWhoMayNotSeeThem) {
   set.parameter("MEMBEZCEN", Value(true));
   session::UserSession::current().user.levels = std::string(25, '3');

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "platform/xbase/context.h"
 
@@ -32,11 +33,25 @@ namespace gm::opening {
 // The year-start figures a listing adds up.
 struct OpeningSums {
   double quantity = 0, value = 0;
+  double whole = 0, rest = 0;  // the quantity in whole alternate units and the rest in base units
   OpeningSums& operator+=(const OpeningSums& other) {
     quantity += other.quantity;
     value += other.value;
+    whole += other.whole;
+    rest += other.rest;
     return *this;
   }
+};
+
+// A base-unit quantity as whole alternate units of the factor and the
+// rest in base units (no whole units for a factor of 0).
+std::pair<double, double> inAlternateUnits(double quantity, double factor);
+
+// The unit the stock-card list counts in: 1 base, 2 second, 3 third;
+// kept for the rest of the program run.
+struct OpeningUnitChoice {
+  explicit OpeningUnitChoice(xbase::Context&) {}
+  int unit = 1;
 };
 
 struct OpeningListingState {

@@ -4,6 +4,7 @@
 // warehouse) and the sums per warehouse "1BO", printed and on screen, with
 // "RAZEM" at the end.
 #include <algorithm>
+#include <tuple>
 
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/record_map.h"
@@ -45,12 +46,20 @@ int number(const char* name, int fallback) { return static_cast<int>(documents::
 bool balanceOpen() { return documents::textValue("MKCMC").substr(2) == "00"; }
 std::string dashes(int count) { return std::string(static_cast<std::size_t>(std::max(count, 0)), '-'); }
 
+// The unit of the stock-card list: 1 base, 2 or 3 an alternate unit.
+int listUnit() { return state().products ? 1 : xbase::context().extension<OpeningUnitChoice>().unit; }
+bool alternateUnit() { return listUnit() > 1; }
+
 // The card in hand as a listing shows it.
 struct ListingLine {
-  std::string warehouse, index, unit, account, name, secondName;
+  std::string warehouse, index, unit, alternateUnit, account, name, secondName;
   double cardPrice = 0;
   OpeningSums sums;
   double price() const { return openingPrice(cardPrice, sums, balanceOpen(), number("A_ROU2", 2)); }
+  // The printed price of an alternate-unit list: the value per base unit, the value itself without quantity.
+  double printedAlternatePrice() const {
+    return sums.quantity == 0 ? sums.value : xbase::xround(sums.value / sums.quantity, number("A_ROU2", 2));
+  }
 };
 
 ListingLine currentLine() {
@@ -76,6 +85,15 @@ ListingLine currentLine() {
     line.cardPrice = card.price;
     line.sums = {card.year.openingQuantity, xbase::xround(card.year.openingValue, number("A_ROU", 2))};
   }
+  if (const auto product = store.findProduct(line.index); product && alternateUnit()) {
+    table::Table& products = store.products().records().table();
+    products.goTo(product->recno);
+    const bool second = listUnit() == 2;
+    line.alternateUnit = cards::fieldText(products, second ? "JEDNMIARY2" : "JEDNMIARY3");
+    const int factor = products.layout().find(second ? "PRZEL_JM2" : "PRZEL_JM3");
+    std::tie(line.sums.whole, line.sums.rest) =
+        inAlternateUnits(line.sums.quantity, factor < 0 ? 0 : products.field(factor).numOr(0));
+  }
   if (const auto product = store.findProduct(line.index)) {
     line.name = product->record.name;
     line.secondName = product->record.secondName;
@@ -86,7 +104,12 @@ ListingLine currentLine() {
 
 // The printed columns.
 int indexWidth() { return number("DL_S", 20); }
-int unitWidth() { return number("DL_JM", 4); }
+// The width of a unit's name: the product's unit field.
+int unitWidth() {
+  table::Table* products = catalogue::openedTable(cards::kProductsTable);
+  const int field = products == nullptr ? -1 : products->layout().find("JEDNMIARY");
+  return field < 0 ? number("DL_JM", 4) : products->layout().field(field).width;
+}
 int priceWidth() { return static_cast<int>(stocktaking::priceText1(0).size()); }
 int quantityWidth() { return static_cast<int>(stocktaking::quantityText1(0).size()); }
 int valueWidth() { return static_cast<int>(stocktaking::valueText1(0).size()); }
@@ -101,8 +124,27 @@ bool sumsListing() { return catalogue::trimmed(documents::textValue("NZ")) == "1
 int quantityEnd() { return sumsListing() ? 48 + quantityWidth() : state().width - valueWidth() - 1; }
 int valueEnd() { return state().width; }
 
+// Where the columns of an alternate-unit list end, right to left.
+struct AlternateColumns {
+  int value, price, baseUnit, rest, alternateUnit, whole;
+};
+AlternateColumns alternateColumns() {
+  const int value = state().width;
+  const int price = value - valueWidth() - 1;
+  const int baseUnit = price - priceWidth() - 1;
+  const int rest = baseUnit - unitWidth() - 1;
+  const int alternateUnit = rest - quantityWidth() - 1;
+  return {value, price, baseUnit, rest, alternateUnit, alternateUnit - unitWidth() - 1};
+}
+
 void amounts(LineText& line, const OpeningSums& sums) {
-  line.endingAt(quantityEnd(), stocktaking::quantityText1(sums.quantity));
+  if (alternateUnit() && !sumsListing()) {
+    const AlternateColumns at = alternateColumns();
+    line.endingAt(at.whole, stocktaking::quantityText1(sums.whole));
+    line.endingAt(at.rest, stocktaking::quantityText1(sums.rest));
+  } else {
+    line.endingAt(quantityEnd(), stocktaking::quantityText1(sums.quantity));
+  }
   if (!hidden()) line.endingAt(valueEnd(), stocktaking::valueText1(sums.value));
 }
 
@@ -129,12 +171,55 @@ void listSetUp() {
   s.warehouse.clear();
   const int base = indexWidth() + unitWidth() + priceWidth() + quantityWidth() + valueWidth() + 4;
   s.width = std::max(85, base + (s.products ? accountWidth() + 1 : 0));
+  if (alternateUnit())
+    s.width = std::max(82 + indexWidth(), 2 * unitWidth() + priceWidth() + 2 * quantityWidth() + valueWidth() + 6);
+}
+
+void alternateHeader() {
+  const AlternateColumns at = alternateColumns();
+  LineText first;
+  first.at(0, "Indeks ");
+  first.at(indexWidth() + 1, "Nazwa");
+  printLine(first.text());
+  LineText second;
+  second.endingAt(at.whole, polish("Ilość"));
+  second.endingAt(at.alternateUnit, listUnit() == 2 ? "JM2" : "JM3");
+  second.endingAt(at.rest, polish("Ilość"));
+  second.endingAt(at.baseUnit, " JM1");
+  if (!hidden()) {
+    second.endingAt(at.price, "Cena");
+    second.endingAt(at.value, polish("Wartość"));
+  }
+  printLine(second.text());
+}
+
+void alternateLine(const ListingLine& line) {
+  const AlternateColumns at = alternateColumns();
+  LineText first;
+  first.at(0, line.index);
+  first.at(indexWidth() + 1, catalogue::trimmed(line.name) + " " + catalogue::trimmed(line.secondName));
+  printLine(first.text());
+  LineText second;
+  amounts(second, line.sums);
+  second.at(at.alternateUnit - unitWidth(), line.alternateUnit);
+  second.at(at.baseUnit - unitWidth(), line.unit);
+  if (!hidden()) second.endingAt(at.price, stocktaking::priceText1(line.printedAlternatePrice()));
+  printLine(second.text());
 }
 
 void listHeader() {
   OpeningListingState& s = state();
+  const std::string third = s.products      ? (s.byName ? "WG NAZWY" : "WG INDEKSU")
+                            : alternateUnit() ? std::string("wg ") + (listUnit() == 2 ? "drugiej" : "trzeciej") +
+                                                    " jednostki miary"
+                                              : "";
   output::writeStandardHeader(s.width, {"BILANS OTWARCIA", polish(s.products ? "KARTOTEKA PRODUKTÓW" : "KARTOTEKA MAGAZYNOWA"),
-                                        s.products ? (s.byName ? "WG NAZWY" : "WG INDEKSU") : ""});
+                                        third});
+  if (alternateUnit()) {
+    alternateHeader();
+    printLine(std::string(static_cast<std::size_t>(s.width), '='));
+    return;
+  }
   LineText first;
   first.at(0, "Indeks ");
   first.at(indexWidth() + 1, "J.M.");
@@ -162,6 +247,9 @@ void listLine() {
     printLine(dashes(number("DL_MG", 3) + 41));
   }
   output::checkPage(2);
+  s.groupSums += line.sums;
+  s.overallSums += line.sums;
+  if (alternateUnit()) return alternateLine(line);
   LineText first;
   first.at(0, line.index);
   first.at(indexWidth() + 1, line.unit);
@@ -171,8 +259,6 @@ void listLine() {
   printLine(first.text());
   printLine("    " + line.name.substr(0, std::min<std::size_t>(40, line.name.size())) + " " +
             line.secondName.substr(0, std::min<std::size_t>(40, line.secondName.size())));
-  s.groupSums += line.sums;
-  s.overallSums += line.sums;
 }
 
 void sumsSetUp() {
@@ -236,15 +322,30 @@ void listScreenHeader() {
   stocktaking::setPreviewRows(7, 2, 8, 22);
   write(3, 1, s.products ? polish("B.O. - KARTOTEKA PRODUKTÓW") + (s.byName ? " WG NAZWY" : " WG INDEKSU")
                          : "B.O.-Kartoteka Magazynowa - Pozycje");
-  const std::string lead = s.products ? "" : "Mag.";
-  write(4, 1, catalogue::padded(lead + " Indeks", 36) + " Cena " + polish("  Stan na początek roku"));
-  write(5, 1, catalogue::padded(lead + " Nazwa", 36) + "kartotekowa" + polish("   Ilość      Wartość"));
   if (s.summary && !hidden())
     write(23, 30, polish("Ogółem wartość kartotek ") + cards::valueText(s.total), true);
+  const std::string lead = s.products ? "" : "Mag.";
+  if (alternateUnit()) {
+    write(4, 1, "Mag " + catalogue::padded("Indeks", static_cast<std::size_t>(indexWidth())) + " Nazwa");
+    write(5, 1, polish("         Ilość ") + (listUnit() == 2 ? "JM2   " : "JM3   ") + polish("        Reszta JM1   ") +
+                    "          Cena        " + polish("Wartość"));
+    return;
+  }
+  write(4, 1, catalogue::padded(lead + " Indeks", 36) + " Cena " + polish("  Stan na początek roku"));
+  write(5, 1, catalogue::padded(lead + " Nazwa", 36) + "kartotekowa" + polish("   Ilość      Wartość"));
 }
 
 void listScreenLine(int row) {
   const ListingLine line = currentLine();
+  if (alternateUnit()) {
+    write(row, 1, catalogue::padded(line.warehouse + " " + line.index + " " + line.name, 77).substr(0, 77));
+    write(row + 1, 1, rightAligned(cards::quantityText(line.sums.whole), 14) + " " +
+                          catalogue::padded(line.alternateUnit, 6) + rightAligned(cards::quantityText(line.sums.rest), 14) +
+                          " " + catalogue::padded(line.unit, 6) +
+                          rightAligned(hidden() ? "" : cards::priceText(line.price()), 14) +
+                          rightAligned(hidden() ? "" : cards::valueText(line.sums.value), 15));
+    return;
+  }
   const std::string lead = state().products ? line.account.substr(0, std::min<std::size_t>(8, line.account.size()))
                                             : line.warehouse;
   write(row, 1, catalogue::padded(catalogue::padded(lead, 4) + line.index + " " + line.unit, 35) +
@@ -294,6 +395,7 @@ void registerOpeningListingFunctions(xbase::FunctionTable& table) {
     return Value();
   }, Reach::Program);
   table.add("WKONBO", layoutHook<endOpeningListing>, Reach::Program);
+  table.add("DAJ_Z_RB", [](xbase::Args&) { return Value(buildWarehouseSums()); }, Reach::Program);
   table.add("WGLOBO", layoutHook<listSetUp>, Reach::Program);
   table.add("WNAGBO", layoutHook<listHeader>, Reach::Program);
   table.add("WLINBO", layoutHook<listLine>, Reach::Program);

@@ -1,5 +1,7 @@
 #include "warehouse/periods/opening/opening_listing.h"
 
+#include <cmath>
+
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/field_pattern_builders.h"
 #include "library/catalogue/record_map.h"
@@ -163,12 +165,22 @@ bool stockCardListing(table::Table& stockCards) {
   const int item = menuChoice({polish("1 B.O.Kartoteka Magazynowa Pozycje") + (onScreen ? "-il./wart." : ""),
                                polish("2 B.O.Zestawienie sum dla magazynów") + (onScreen ? "-wart." : "")});
   if (item <= 0 || !typedConditions(true, onScreen && item == 1)) return cancel();
+  int& unit = xbase::context().extension<OpeningUnitChoice>().unit;
+  if (item != 1 || documents::textValue("MKC_JM") != "T") {
+    unit = 1;
+  } else {
+    const int chosen = stocktaking::menuChoice(20, 37, {polish("Wg jednostki miary: podstawowej"),
+                                                        polish("Wg jednostki miary: drugiej"),
+                                                        polish("Wg jednostki miary: trzeciej")});
+    if (chosen <= 0) return cancel();
+    unit = chosen;
+  }
   stockCards.setFilter(stockCardFilter());
   stockCards.setOrder(1);
   stockCards.first();
   if (item == 2) {
     memvars().assign(output::report_variable::kSuffix, Value("1BO"));
-    if (onScreen && !fillWarehouseSums(stockCards)) return cancel();
+    if (onScreen && !buildWarehouseSums()) return cancel();
     return true;
   }
   if (onScreen && s.summary) {
@@ -225,6 +237,19 @@ void endOpeningListing() {
     areas().select(cardTable->area());
   if (memvars().find("F_MAG_O") != nullptr) memvars().release("F_MAG_O");
   xbase::context().settings.exact = s.savedExact;
+}
+
+bool buildWarehouseSums() {
+  table::Table* stockCards = catalogue::openedTable(cards::kStockCardsTable);
+  if (stockCards == nullptr || !fillWarehouseSums(*stockCards)) return false;
+  memvars().assign(output::report_variable::kSuffix, Value("1BO"));
+  return true;
+}
+
+std::pair<double, double> inAlternateUnits(double quantity, double factor) {
+  if (factor == 0) return {0, quantity};
+  const double whole = std::trunc(xbase::xround(quantity / factor, 3));
+  return {whole, quantity - whole * factor};
 }
 
 double openingPrice(double cardPrice, const OpeningSums& sums, bool balanceOpen, int priceDecimals) {

@@ -35,4 +35,8 @@ struct WarehouseSumsRow {
 // The last group's total of a stock-card list and "RAZEM" of the listing.
 void printClosingTotals();
 
+// DAJ_Z_RB: the work table of the sums per warehouse of the filtered stock
+// cards, made current; false (with the message) when it cannot be had.
+bool buildWarehouseSums();
+
 }  // namespace gm::opening
