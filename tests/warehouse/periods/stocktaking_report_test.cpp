@@ -14,6 +14,7 @@
 #include "stocktaking_fixture.h"
 #include "support/current_directory.h"
 #include "warehouse/cards/card_store.h"
+#include "warehouse/periods/stocktaking/report_end.h"
 #include "warehouse/periods/stocktaking/report_start.h"
 
 namespace gm::stocktaking {
@@ -209,6 +210,22 @@ TEST_F(StocktakingReportTest, TheCountSheetByLocationPutsEachLocationOnItsPageAn
   const auto extra = std::ranges::find_if(lines, [](const std::string& l) { return l.find("Spisujacy") != std::string::npos; });
   ASSERT_NE(extra, lines.end());
   EXPECT_TRUE(extra->starts_with(std::string(10, ' ') + "Spisujacy"));
+}
+
+TEST(ReportEndTest, EachCardStyleReportEndsWithTheRoutineOfItsFamily) {
+  const struct {
+    const char* registerSuffix;
+    const char* reportSuffix;
+    const char* routine;  // none: ""
+    bool printsTotals;
+  } cases[] = {{"KA", "BO", "WKONBO", true},     {"KA", "1BO", "WKONBO", true}, {"PC", "PC1", "KONWPC", false},
+               {"PC", "PC", "KONWPC", false},    {"KA", "KA", "KONWYDKA", true}, {"IW", "IW", "", false},
+               {"KMP", "KMP", "", false}};
+  for (const auto& c : cases) {
+    const std::optional<ReportEndRoutine> routine = reportEndRoutine(c.registerSuffix, c.reportSuffix);
+    EXPECT_EQ(routine ? routine->name : "", c.routine) << c.registerSuffix << " " << c.reportSuffix;
+    if (routine) EXPECT_EQ(routine->printsTotals, c.printsTotals) << c.reportSuffix;
+  }
 }
 
 class LotReportTest : public StocktakingReportTest {
