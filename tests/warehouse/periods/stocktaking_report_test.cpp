@@ -213,18 +213,20 @@ TEST_F(StocktakingReportTest, TheCountSheetByLocationPutsEachLocationOnItsPageAn
 }
 
 TEST(ReportEndTest, EachCardStyleReportEndsWithTheRoutineOfItsFamily) {
+  using Runs = ReportEndRoutine::Runs;
   const struct {
     const char* registerSuffix;
     const char* reportSuffix;
     const char* routine;  // none: ""
-    bool printsTotals;
-  } cases[] = {{"KA", "BO", "WKONBO", true},     {"KA", "1BO", "WKONBO", true}, {"PC", "PC1", "KONWPC", false},
-               {"PC", "PC", "KONWPC", false},    {"KA", "KA", "KONWYDKA", true}, {"IW", "IW", "", false},
-               {"KMP", "KMP", "", false}};
+    ReportEndRoutine::Runs runs;
+  } cases[] = {{"KA", "BO", "WKONBO", Runs::Both},          {"KA", "1BO", "WKONBO", Runs::Both},
+               {"PC", "PC1", "KONWPC", Runs::AfterOutput},  {"PC", "PC", "KONWPC", Runs::AfterOutput},
+               {"KA", "KA", "KONWYDKA", Runs::AfterPrintout}, {"IW", "IW", "", Runs::AfterOutput},
+               {"KMP", "KMP", "", Runs::AfterOutput}};
   for (const auto& c : cases) {
     const std::optional<ReportEndRoutine> routine = reportEndRoutine(c.registerSuffix, c.reportSuffix);
     EXPECT_EQ(routine ? routine->name : "", c.routine) << c.registerSuffix << " " << c.reportSuffix;
-    if (routine) EXPECT_EQ(routine->printsTotals, c.printsTotals) << c.reportSuffix;
+    if (routine) EXPECT_EQ(routine->runs, c.runs) << c.reportSuffix;
   }
 }
 

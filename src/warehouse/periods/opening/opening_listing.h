@@ -74,8 +74,9 @@ OpeningListingState& openingListingState();
 // STARTBO: false cancels the listing (TWYB "R").
 bool startOpeningListing();
 
-// WKONBO.
-void endOpeningListing();
+// WKONBO: after a complete printout (`printoutEnded`) the closing totals;
+// after every output the clearing up.
+void endOpeningListing(bool printoutEnded);
 
 // The price shown beside the year-start figures: the card price while the
 // opening balance is open, afterwards the value per unit (0 without

@@ -394,7 +394,10 @@ void registerOpeningListingFunctions(xbase::FunctionTable& table) {
     startOpeningListing();
     return Value();
   }, Reach::Program);
-  table.add("WKONBO", layoutHook<endOpeningListing>, Reach::Program);
+  table.add("WKONBO", [](xbase::Args& a) {
+    endOpeningListing(a[0].logicalOr(false));
+    return Value();
+  }, Reach::Program);
   table.add("DAJ_Z_RB", [](xbase::Args&) { return Value(buildWarehouseSums()); }, Reach::Program);
   table.add("WGLOBO", layoutHook<listSetUp>, Reach::Program);
   table.add("WNAGBO", layoutHook<listHeader>, Reach::Program);

@@ -227,9 +227,9 @@ bool startOpeningListing() {
   return s.products ? productListing(*cardTable) : stockCardListing(*cardTable);
 }
 
-void endOpeningListing() {
+void endOpeningListing(bool printoutEnded) {
   OpeningListingState& s = openingListingState();
-  if (!output::ReportVariables::onScreen()) printClosingTotals();
+  if (printoutEnded && !output::ReportVariables::onScreen()) printClosingTotals();
   stocktaking::eraseReportWorkTable(kSumsArea, kSumsAlias);
   if (table::Table* stockCards = catalogue::openedTable(cards::kStockCardsTable)) stockCards->setFilter("");
   if (table::Table* products = catalogue::openedTable(cards::kProductsTable)) products->setFilter(kGoodsFilter);

@@ -19,16 +19,27 @@ void callEnd(bool afterPrintout) {
   const std::optional<ReportEndRoutine> routine =
       reportEndRoutine(catalogue::trimmed(documents::textValue("NT")), reportSuffix);
   if (!routine || xbase::functions().find(routine->name) == nullptr) return;
-  const bool runs = routine->printsTotals ? afterPrintout || output::ReportVariables::onScreen() : !afterPrintout;
-  if (runs) xbase::functions().call(routine->name, xbase::ValueList{});
+  using Runs = ReportEndRoutine::Runs;
+  switch (routine->runs) {
+    case Runs::AfterPrintout:
+      if (afterPrintout || output::ReportVariables::onScreen()) xbase::functions().call(routine->name, xbase::ValueList{});
+      return;
+    case Runs::AfterOutput:
+      if (!afterPrintout) xbase::functions().call(routine->name, xbase::ValueList{});
+      return;
+    case Runs::Both:
+      xbase::functions().call(routine->name, xbase::ValueList{xbase::Value(afterPrintout)});
+      return;
+  }
 }
 
 }  // namespace
 
 std::optional<ReportEndRoutine> reportEndRoutine(const std::string& registerSuffix, const std::string& reportSuffix) {
-  if (reportSuffix == "BO" || reportSuffix == "1BO") return ReportEndRoutine{"WKONBO", true};
-  if (reportSuffix.starts_with("PC")) return ReportEndRoutine{"KONWPC", false};
-  if (registerSuffix == "KA") return ReportEndRoutine{"KONWYDKA", true};
+  using Runs = ReportEndRoutine::Runs;
+  if (reportSuffix == "BO" || reportSuffix == "1BO") return ReportEndRoutine{"WKONBO", Runs::Both};
+  if (reportSuffix.starts_with("PC")) return ReportEndRoutine{"KONWPC", Runs::AfterOutput};
+  if (registerSuffix == "KA") return ReportEndRoutine{"KONWYDKA", Runs::AfterPrintout};
   return std::nullopt;
 }
 

@@ -7,8 +7,9 @@
 // work table and filter are cleared here. A routine that prints totals
 // runs after a complete printout or after the preview; one that only
 // clears up runs after every output, so that a stopped printout leaves no
-// work table or report filter behind. A routine not in this version is
-// passed over.
+// work table or report filter behind; one that does both runs after every
+// output, told whether to print. A routine not in this version is passed
+// over.
 //
 // Reads the session values of the running report; one thread.
 #pragma once
@@ -23,8 +24,12 @@ class FunctionTable;
 namespace gm::stocktaking {
 
 struct ReportEndRoutine {
+  // When it runs: after a complete printout or the preview (it prints
+  // totals), after every output (it only clears up), or both - told by
+  // its argument whether a complete printout has just ended.
+  enum class Runs { AfterPrintout, AfterOutput, Both };
   std::string name;
-  bool printsTotals = false;
+  Runs runs = Runs::AfterOutput;
 };
 
 // The end routine of the report, if it has one.
