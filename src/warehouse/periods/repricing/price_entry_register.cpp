@@ -20,6 +20,7 @@
 #include "warehouse/periods/repricing/price_entry_screen.h"
 #include "warehouse/periods/repricing/repricing_rules.h"
 #include "warehouse/periods/repricing/repricing_tables.h"
+#include "warehouse/periods/stocktaking/kept_table_state.h"
 #include "warehouse/periods/stocktaking/lot_count_register.h"
 #include "warehouse/periods/stocktaking/number_register.h"
 #include "warehouse/periods/stocktaking/period_form.h"
@@ -196,6 +197,7 @@ void runPriceEntryRegister(console::Console& console) {
     askUser(polish("Nie otwarto zbiorów przeceny"));
     return;
   }
+  const stocktaking::KeptTableState keptProducts(*products);
   products->setFilter(kGoodsFilter);
   table::Table& lines = tables.lines().records().table();
   const auto noLines = [] { askUser(polish("NIE WYBRANE KARTOTEKI DO PRZECENY !!!")); };

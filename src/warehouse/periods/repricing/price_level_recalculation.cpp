@@ -15,6 +15,7 @@
 #include "platform/xbase/rounding.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/documents/session_values.h"
+#include "warehouse/periods/stocktaking/kept_table_state.h"
 #include "warehouse/periods/stocktaking/period_form.h"
 
 namespace gm::repricing {
@@ -36,25 +37,6 @@ void bind(const char* name, Value value) {
   memvars().declarePublic(name, Value());
   memvars().assign(name, std::move(value));
 }
-
-// The product table's filter, order and record, given back at the end.
-class KeptProducts {
- public:
-  explicit KeptProducts(table::Table& t) : table_(t), filter_(t.filterText()), order_(t.order()), recno_(t.recno()) {}
-  ~KeptProducts() {
-    table_.setFilter(filter_);
-    table_.setOrder(order_);
-    table_.goTo(recno_);
-  }
-  KeptProducts(const KeptProducts&) = delete;
-  KeptProducts& operator=(const KeptProducts&) = delete;
-
- private:
-  table::Table& table_;
-  std::string filter_;
-  int order_;
-  std::uint32_t recno_;
-};
 
 int admitted(table::Table& products) {
   int count = 0;
@@ -131,7 +113,7 @@ void recalculateInRegister() {
   if (products == nullptr) return;
   const table::SavedAreaState area(areas());
   areas().select(products->area());
-  const KeptProducts kept(*products);
+  const stocktaking::KeptTableState kept(*products);
   if (const std::string filter = recalculationFilter(*request); !filter.empty()) products->setFilter(filter);
   const int count = admitted(*products);
   if (askUser(polish("Przeliczyć ceny w ") + std::to_string(count) + polish(" kartotekach ?"), {"TAK", "NIE"}) != 1)
