@@ -303,6 +303,10 @@ void registerCardFamilyFunctions(xbase::FunctionTable& table) {
     return Value();
   }, Reach::Program);
   table.add("ENDFUN_K", [](Args&) { return Value(); }, Reach::Program);
+  // The end hooks of the family's printouts and previews: the reports of
+  // the card tools close their own work tables, so nothing is left here.
+  table.add("KONWYDR_K", [](Args&) { return Value(); }, Reach::Program);
+  table.add("ENDWYDR_K", [](Args&) { return Value(); }, Reach::Program);
   table.add("PGDN_UP_K", [](Args& a) {
     stepStockCard(a[0].strOr("N") == "N");
     return Value();
