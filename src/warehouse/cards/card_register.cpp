@@ -17,6 +17,7 @@
 #include "warehouse/cards/card_buffers.h"
 #include "warehouse/cards/card_forms.h"
 #include "warehouse/cards/card_removal.h"
+#include "warehouse/cards/card_family.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/price_pictures.h"
 #include "warehouse/cards/card_store.h"
@@ -195,6 +196,7 @@ void runCardRegister(console::Console& console, const std::string& kind, const s
   memvars.declarePrivate("AKC", Value(table));
   memvars.declarePrivate("ZBS", Value(kind));
   const PricePicturesKept pictures;
+  const CardKeysKept keys;
   if (kind == "IW") setValue("PARFIFO", Value(false));
   runKernel(console, kind, table);
 }
