@@ -123,7 +123,18 @@ double reservedTotal(const Reservations& r) {
 
 int view() { return std::clamp(intValue("WSK_F2R", 1), 1, 3); }
 
-std::string columnTitles() {
+bool everyCustomer() { return switchOn("KR_WSZYSCY"); }
+
+// The customer's own column in the register of every customer.
+std::string customerColumn(const std::string& customer) {
+  return everyCustomer() ? padded(customer, kCustomerWidth) + " " : std::string();
+}
+
+std::string ownColumnTitles();
+
+std::string columnTitles() { return customerColumn("Klient") + ownColumnTitles(); }
+
+std::string ownColumnTitles() {
   const bool customer = source() == "L";
   switch (view()) {
     case 1:
@@ -138,7 +149,11 @@ std::string columnTitles() {
   }
 }
 
-std::string rowLine(const Reservation& r) {
+std::string ownRowLine(const Reservation& r);
+
+std::string rowLine(const Reservation& r) { return customerColumn(r.customer) + ownRowLine(r); }
+
+std::string ownRowLine(const Reservation& r) {
   const std::string unit = padded(r.entryUnit, 4);
   const std::string shown = quantity(unitsInUse() ? inEntryUnit(r) : r.quantity);
   const bool customer = source() == "L";
@@ -165,7 +180,10 @@ void paintHeader() {
   const console::Attr attr = screen::roleAttr(screen::role::MenuActive);
   const Reservations sums = sourceSums();
   screen.fill(console::Rect{kFrameTop, 0, kTotalRow, 79}, ' ', attr);
-  screen.write(kFrameTop, 2, polish("  SPECYFIKACJA REZERWACJI INNYCH   "), attr);
+  screen.write(kFrameTop, 2,
+               polish(switchOn("KR_WSZYSCY") ? " S p e c y f i k a c j a  r e z e r w a c j i "
+                                             : "  SPECYFIKACJA REZERWACJI INNYCH   "),
+               attr);
   if (source() != "L") screen.write(kFrameTop, 40, "(Zarezerwowano:" + quantity(reservedTotal(sums)) + ")", attr);
   screen.write(kFrameTop + 1, 1, " FA:" + quantity(sums.invoices) + " WZ:" + quantity(sums.issues) +
                                      " PROD:" + quantity(sums.production) + " UM:" + quantity(sums.contracts), attr);
@@ -306,7 +324,7 @@ void readForm(bool adding) {
                            "Jedn. miary      ", "Ilość            ", "Data rezerwacji  ",
                            "Termin rezerwacji", "Uwagi            ", "Użytkownik       "};
   const std::string s = source();
-  const bool editable[] = {s != "L", s != "M", s == "L", false, true, true, true, true, false};
+  const bool editable[] = {s != "L" || everyCustomer(), s != "M", s == "L", false, true, true, true, true, false};
   const std::string pictures[] = {"@!", "@K " + std::string(static_cast<std::size_t>(intValue("DL_MG", 3)), '9'),
                                   textValue("MKCPICIND"), "", "", "", "", "", ""};
   std::vector<std::unique_ptr<screen::FormField>> owned;
@@ -383,6 +401,7 @@ Value rowHook(Args& a) {
 // The calling record: its table's alias tells the source.
 struct Caller {
   std::string source, index, warehouse, customer;
+  bool everyCustomer = false;  // EWIREZ: the reservations of all customers
 };
 
 std::optional<Caller> callerOfCurrentArea() {
@@ -417,6 +436,7 @@ void runReservations(const Caller& caller) {
   memvars().declarePrivate("R_WYR", Value(std::string(kWarehouseUnit)));
   memvars().declarePrivate("R_MAGAZYN", Value(caller.warehouse));
   memvars().declarePrivate("R_KLIENT", Value(caller.customer));
+  memvars().declarePrivate("KR_WSZYSCY", Value(caller.everyCustomer));
   const console::ScreenRegionGuard screen(console->screen(), console::Rect{kFrameTop, 0, kTotalRow, 79});
   const console::ScopedKeyBinding views(console->keyboard(), console::key::f(2), [](int) {
     setValue("WSK_F2R", Value(view() % 3 + 1));
@@ -433,7 +453,10 @@ void runReservations(const Caller& caller) {
   call.area = Value(static_cast<double>(kmr->area()));
   call.suffix = "KMR";
   call.linesPerRecord = Value(1);
-  if (caller.source == "L") {
+  if (caller.everyCustomer) {
+    kmr->setOrder(kByCustomer);
+    call.reuseDeleted = Value(false);
+  } else if (caller.source == "L") {
     kmr->setOrder(kByCustomer);
     call.scopeKey = Value("R_KLIENT");
     call.condition = Value("FIELD->KLIENT=R_KLIENT");
@@ -462,6 +485,10 @@ void registerReservationRegisterFunctions(xbase::FunctionTable& table) {
   };
   table.add("SPEC_KR", run, Reach::Program);
   table.add("SPEC_KR_0", run, Reach::Program);
+  table.add("EWIREZ", [](Args&) {
+    runReservations(Caller{"L", "", "", "", true});
+    return Value();
+  }, Reach::Program);
   table.add("NAGKMR", [](Args&) {
     paintHeader();
     return Value();

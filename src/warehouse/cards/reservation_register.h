@@ -7,7 +7,8 @@
 // limit is checked and the cards' REZIN changed under the cards' locks as
 // one unit; a refused write leaves the record as it was. SPEC_KR_0 is the
 // card register's F7 (outside the opening balance); EWIREZ the register of
-// every customer's reservations of the customer register group.
+// every customer's reservations, in customer order, of the customer
+// register group (F7 "Ewidencja rezerwacji").
 //
 // Needs the console; acts on the current context; one thread.
 #pragma once
