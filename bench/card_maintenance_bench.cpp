@@ -50,7 +50,7 @@ void report(const char* title, Clock::time_point start, long cards, std::size_t 
 
 std::string productIndex(int p) {
   char text[16];
-  std::snprintf(text, sizeof text, "P%06d", p);
+  std::snprintf(text, sizeof text, "%06d", p);  // the index fits the narrowest index field
   return text;
 }
 
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
   const auto failed = gm::cards::repairDocumentReservations(*reservations, sources);
   report("reservations: repair", start, cardCount, reservations->size() - failed.size());
   const bool ok = walk.findings.size() == static_cast<std::size_t>((products + 99) / 100) && again.findings.empty() &&
-                  failed.empty();
+                  reservations->size() == static_cast<std::size_t>((cardCount + 49) / 50) && failed.empty();
   std::printf("%s\n", ok ? "ok" : "FAILED");
   return ok ? 0 : 1;
 }
