@@ -14,6 +14,7 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_buffers.h"
 #include "warehouse/cards/card_forms.h"
+#include "warehouse/cards/reservation_report.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/session_values.h"
 
@@ -315,9 +316,16 @@ void registerCardFamilyFunctions(xbase::FunctionTable& table) {
   }, Reach::Program);
   table.add("ENDFUN_K", [](Args&) { return Value(); }, Reach::Program);
   // The end hooks of the family's printouts and previews: the reports of
-  // the card tools close their own work tables, so nothing is left here.
-  table.add("KONWYDR_K", [](Args&) { return Value(); }, Reach::Program);
-  table.add("ENDWYDR_K", [](Args&) { return Value(); }, Reach::Program);
+  // the card tools close their own work tables; the reservations report
+  // prints its total and lifts its filter.
+  table.add("KONWYDR_K", [](Args&) {
+    if (textValue("NZ") == "KMR") printReservationTotal();
+    return Value();
+  }, Reach::Program);
+  table.add("ENDWYDR_K", [](Args&) {
+    if (textValue("NZ") == "KMR") liftReservationFilter();
+    return Value();
+  }, Reach::Program);
   table.add("PGDN_UP_K", [](Args& a) {
     stepStockCard(a[0].strOr("N") == "N");
     return Value();

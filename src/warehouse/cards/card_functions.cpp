@@ -30,6 +30,7 @@
 #include "warehouse/cards/reference_prices.h"
 #include "warehouse/cards/reservation_recount.h"
 #include "warehouse/cards/reservation_register.h"
+#include "warehouse/cards/reservation_report.h"
 #include "warehouse/cards/reservations.h"
 #include "warehouse/cards/reserved_quantities.h"
 #include "warehouse/cards/reserving_documents.h"
@@ -103,6 +104,7 @@ void registerCardFunctions(xbase::FunctionTable& table) {
   registerWarehouseCodeCheck(table);
   registerReservingDocumentFunctions(table);
   registerReservationRegisterFunctions(table);
+  registerReservationReportFunctions(table);
   registerMinMaxFunctions(table);
   registerCardUtilityFunctions(table);
   registerReservationRecountFunctions(table);
