@@ -178,5 +178,29 @@ TEST(ReservationRegister, TheReportShowsTheReservationsOfItsCustomerWithTheirTot
   EXPECT_FALSE(holds(preview, "K2")) << preview;
 }
 
+TEST(ReservationRegister, KasujTakesTheReservationOffItsCard) {
+  Installation installation;
+  cards::Reservation r;
+  r.unit = "M";
+  r.warehouse = "  1";
+  r.index = "A1";
+  r.customer = "K1";
+  r.quantity = 3;
+  cardWithReservations(installation, {r});
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  openReservations(run);
+  run.type("K");  // "Kasuj"
+  run.key(Enter);
+  run.key(console::key::Up);  // "Kasowanie"
+  run.key(Enter);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  EXPECT_TRUE(records<cards::Reservation>(installation, kReservationsTable).empty());
+  const std::vector<cards::StockCard> cards = records<cards::StockCard>(installation, kStockCardsTable);
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_DOUBLE_EQ(cards[0].reserved.other, 0);
+}
+
 }  // namespace
 }  // namespace gm::e2e

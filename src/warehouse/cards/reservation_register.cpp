@@ -418,6 +418,27 @@ std::optional<Caller> callerOfCurrentArea() {
   return std::nullopt;
 }
 
+// The calling register's keys off while the reservations run - the card
+// keys and the page moves its menu bound - and back after.
+class CallerKeysOff {
+ public:
+  explicit CallerKeysOff(console::Keyboard& keyboard) {
+    xbase::functions().call("UNSET_TK", xbase::ValueList{});
+    for (int code : {console::key::Up, console::key::Down, console::key::PgUp, console::key::PgDn, console::key::Home,
+                     console::key::End, console::key::F10, console::key::WheelForward, console::key::WheelBackward})
+      off_.push_back(std::make_unique<console::ScopedKeyBinding>(keyboard, code, console::KeyHandler{}));
+  }
+  ~CallerKeysOff() {
+    off_.clear();
+    xbase::functions().call("SET_TK", xbase::ValueList{});
+  }
+  CallerKeysOff(const CallerKeysOff&) = delete;
+  CallerKeysOff& operator=(const CallerKeysOff&) = delete;
+
+ private:
+  std::vector<std::unique_ptr<console::ScopedKeyBinding>> off_;
+};
+
 // The register over KMR for the source; the caller's areas as before.
 void runReservations(const Caller& caller) {
   console::Console* console = console::currentConsole();
@@ -438,6 +459,7 @@ void runReservations(const Caller& caller) {
   memvars().declarePrivate("R_KLIENT", Value(caller.customer));
   memvars().declarePrivate("KR_WSZYSCY", Value(caller.everyCustomer));
   const console::ScreenRegionGuard screen(console->screen(), console::Rect{kFrameTop, 0, kTotalRow, 79});
+  const CallerKeysOff callerKeys(console->keyboard());
   const console::ScopedKeyBinding views(console->keyboard(), console::key::f(2), [](int) {
     setValue("WSK_F2R", Value(view() % 3 + 1));
     paintHeader();
@@ -508,9 +530,13 @@ void registerReservationRegisterFunctions(xbase::FunctionTable& table) {
     paintHeader();
     return Value();
   }, Reach::Program);
+  // The reservation and its card's REZIN go together as one unit; the
+  // record is held again for the register, which blanks the deleted row.
   table.add("KAS_KMR", [](Args&) {
     table::Table* t = reservations();
-    const bool removed = t != nullptr && removeReservation(t->recno());
+    const std::uint32_t recno = t == nullptr ? 0 : t->recno();
+    const bool removed = t != nullptr && removeReservation(recno) && t->lockRecord(recno);
+    if (removed) t->goTo(recno);
     paintHeader();
     return Value(removed);
   }, Reach::Program);
