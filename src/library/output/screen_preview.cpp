@@ -287,7 +287,6 @@ void previewReport(const ReportRequest& request) {
 void browsePreview(const ReportRequest& request) {
   console::Console* console = console::currentConsole();
   if (!console) return;
-  const xbase::Routine routine("PRZEGLADAJ");
   const CargoScope cargo;
   Preview(*console, request).run();
 }

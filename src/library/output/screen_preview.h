@@ -19,8 +19,9 @@
 // The group is a condition of the preview alone: the table's own filter is
 // never rewritten, and typed text never becomes expression text.
 //
-// The menu's entries are the private array WM_P, declared before the
-// heading hook: an entry the hook sets to 0 is not offered.
+// The menu's entries are the private array WM_P, declared in the caller's
+// frame (EKRAN0's) before the heading hook: an entry the hook sets to 0 is
+// not offered.
 //
 // Messages through the dialog port; the screen kit's menu and dialogs on
 // the current console. The session's thread.
