@@ -2,8 +2,8 @@
 // menu, end to end on the demo installation: a whole warehouse approved
 // with one position failing and its error list shown; a document
 // generated from an approved one and then approved from the list; the
-// change menu of approved documents - a document deleted (or refused) and
-// a position added.
+// change menu of approved documents - a document deleted (or refused), a
+// position added and a position's remark updated.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -291,6 +291,30 @@ TEST_F(DocumentRunsTest, PositionAddedToAnApprovedReceiptThroughTheChangeMenuGoe
   EXPECT_TRUE(holds(run.snapshots()[0], "Dopisanie")) << run.snapshots()[0];
   EXPECT_EQ(approved(), (std::vector<std::string>{"PZ+1:10", "PZ+2:5"}));
   EXPECT_DOUBLE_EQ(stock(), 15);
+}
+
+TEST_F(DocumentRunsTest, ApprovedPositionUpdatedThroughTheChangeMenuKeepsItsStock) {
+  setDataSetParameter(installation_.root(), "kcmem.mem", "MKCKMCENA", xbase::Value("S"));
+  document("PZ", "+", "00/0000001", 10);
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openApprovalMenu(run);
+  approveWarehouse(run);
+  openApproved(run, "2");
+  run.key(console::key::f(2));
+  change(run, "A");
+  for (int i = 0; i < 5; ++i) run.key(Enter);  // operation kind, accounts, discounts
+  run.type("Dostawa niepelna");
+  run.key(console::key::PgDn);
+  run.key(Enter);  // "Czy poprawnie?" - Tak
+  for (int i = 0; i < 2; ++i) run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  const auto positions = records<documents::DocumentPosition>(documents::tablesOf(DocumentSet::Approved).positions);
+  ASSERT_EQ(positions.size(), 1u);
+  EXPECT_EQ(catalogue::trimmed(positions[0].remark), "Dostawa niepelna");
+  EXPECT_DOUBLE_EQ(positions[0].quantity, 10);
+  EXPECT_DOUBLE_EQ(stock(), 10);
 }
 
 }  // namespace
