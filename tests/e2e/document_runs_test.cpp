@@ -107,6 +107,22 @@ class DocumentRunsTest : public ::testing::Test {
     }
   }
 
+  // Average prices (under lots a position added in the approved set names
+  // its lot, chosen from a list) and a working receipt of 10.
+  void averagePricesAndAReceipt() {
+    setDataSetParameter(installation_.root(), "kcmem.mem", "MKCKMCENA", xbase::Value("S"));
+    document("PZ", "+", "00/0000001", 10);
+  }
+
+  // The receipt approved, then its positions in the approved set's register.
+  void openApprovedReceipt(ProgramRun& run) {
+    run.login("ADMIN", installation_.password("ADMIN"));
+    openApprovalMenu(run);
+    approveWarehouse(run);
+    openApproved(run, "2");
+    run.key(console::key::f(2));
+  }
+
   // The register's action, then its line in the change menu.
   static void change(ProgramRun& run, const char* action) {
     run.type(action);
@@ -263,16 +279,9 @@ TEST_F(DocumentRunsTest, ApprovedDocumentsAreDeletedThroughTheChangeMenuUnlessTh
 }
 
 TEST_F(DocumentRunsTest, PositionAddedToAnApprovedReceiptThroughTheChangeMenuGoesIntoStock) {
-  // Average prices: under lots a position added in the approved set names
-  // its lot, chosen from a list.
-  setDataSetParameter(installation_.root(), "kcmem.mem", "MKCKMCENA", xbase::Value("S"));
-  document("PZ", "+", "00/0000001", 10);
+  averagePricesAndAReceipt();
   ProgramRun run(installation_);
-  run.login("ADMIN", installation_.password("ADMIN"));
-  openApprovalMenu(run);
-  approveWarehouse(run);
-  openApproved(run, "2");
-  run.key(console::key::f(2));  // the positions register
+  openApprovedReceipt(run);
   change(run, "D");
   run.key(Enter);  // no barcode
   run.type("A1");
@@ -294,14 +303,9 @@ TEST_F(DocumentRunsTest, PositionAddedToAnApprovedReceiptThroughTheChangeMenuGoe
 }
 
 TEST_F(DocumentRunsTest, ApprovedPositionUpdatedThroughTheChangeMenuKeepsItsStock) {
-  setDataSetParameter(installation_.root(), "kcmem.mem", "MKCKMCENA", xbase::Value("S"));
-  document("PZ", "+", "00/0000001", 10);
+  averagePricesAndAReceipt();
   ProgramRun run(installation_);
-  run.login("ADMIN", installation_.password("ADMIN"));
-  openApprovalMenu(run);
-  approveWarehouse(run);
-  openApproved(run, "2");
-  run.key(console::key::f(2));
+  openApprovedReceipt(run);
   change(run, "A");
   for (int i = 0; i < 5; ++i) run.key(Enter);  // operation kind, accounts, discounts
   run.type("Dostawa niepelna");
