@@ -95,11 +95,10 @@ class DocumentRunsTest : public ::testing::Test {
     run.key(Esc);    // the approval menu
   }
 
-  // From the document menu: the approved set's register of the kind's line,
-  // in warehouse 5 when the session has no warehouse yet.
-  static void openApproved(ProgramRun& run, const char* kindLine, bool chooseWarehouse = true) {
-    for (const char* step : {"3", kindLine, chooseWarehouse ? "5" : nullptr}) {
-      if (step == nullptr) break;
+  // From the working set's document menu: the approved set's register of
+  // the kind's line in warehouse 5.
+  static void openApproved(ProgramRun& run, const char* kindLine) {
+    for (const char* step : {"3", kindLine, "5"}) {
       run.type(step);
       run.key(Enter);
     }
@@ -256,7 +255,10 @@ TEST_F(DocumentRunsTest, ApprovedDocumentsAreDeletedThroughTheChangeMenuUnlessTh
   run.key(kSnapshotKey);
   run.key(Enter);
   for (int i = 0; i < 2; ++i) run.key(Esc);  // the register and the kind menu
-  openApproved(run, "4", false);  // WZ
+  for (const char* step : {"1", "4"}) {  // the approved set's document menu, WZ
+    run.type(step);
+    run.key(Enter);
+  }
   change(run, "K");
   run.type("T");
   run.key(kSnapshotKey);
