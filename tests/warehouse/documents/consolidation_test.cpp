@@ -58,15 +58,19 @@ TEST_F(ConsolidationTest, APositionHeldElsewhereLeavesEverythingAsItWas) {
 
 // The kills spread over the calls of the OS boundary a consolidation
 // makes, from the reads to the journal's last mark, counted on a twin
-// document consolidated first (in percent of that count).
+// document consolidated after a first one has made the journal (in percent
+// of that count).
 class KilledConsolidationTest : public ConsolidationTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(KilledConsolidationTest, IsFinishedOrUndoneByTheNextRun) {
-  working(key("PZ", "+", "24/0000002"), {line("A", 10, 2), line("B", 5, 3), line("B", 5, 3)});
+  const DocumentKey first = key("PZ", "+", "24/0000002"), counted = key("PZ", "+", "24/0000003");
+  for (const DocumentKey& twin : {first, counted})
+    working(twin, {line("A", 10, 2), line("B", 5, 3), line("B", 5, 3)});
+  ASSERT_EQ(consolidatePositions(first), ConsolidationOutcome::Done);
   testing::FaultSeam counter;
   {
     native::ScopedIoSeam installed(counter);
-    ASSERT_EQ(consolidatePositions(key("PZ", "+", "24/0000002")), ConsolidationOutcome::Done);
+    ASSERT_EQ(consolidatePositions(counted), ConsolidationOutcome::Done);
   }
   ASSERT_GT(counter.calls(), 50u);
   testing::ChildProcess child([&] {
@@ -80,9 +84,9 @@ TEST_P(KilledConsolidationTest, IsFinishedOrUndoneByTheNextRun) {
   ASSERT_EQ(child.exitCode(), -SIGKILL) << "not killed at " << GetParam() << "%";
   const ConsolidationOutcome again = consolidatePositions(document);
   EXPECT_TRUE(again == ConsolidationOutcome::Done || again == ConsolidationOutcome::NothingToMerge);
-  std::vector<std::string> both = consolidated;
-  both.insert(both.end(), consolidated.begin(), consolidated.end());
-  EXPECT_EQ(lines(), both) << "killed at " << GetParam() << "% of the calls";
+  std::vector<std::string> all;
+  for (int document = 0; document < 3; ++document) all.insert(all.end(), consolidated.begin(), consolidated.end());
+  EXPECT_EQ(lines(), all) << "killed at " << GetParam() << "% of the calls";
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, KilledConsolidationTest, ::testing::Values(5, 20, 35, 50, 65, 80, 95));
