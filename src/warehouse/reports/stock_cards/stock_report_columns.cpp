@@ -58,6 +58,38 @@ std::string movementWord(const StockReportOptions& o) {
 
 bool summedStock(const StockReportOptions& o) { return o.report == '1' && o.variant <= '2'; }
 
+// Report F: the columns lettered, each figure with the picture
+// "@E 9 999 999.99"; the letters say how the later ones are reckoned.
+void addDepreciationColumns(std::vector<ReportColumn>& columns) {
+  static constexpr const char* kPicture = "@E 9 999 999.99";
+  constexpr int width = 15;
+  const auto figure = [&](const std::string& head, const char* letter, Figure f, Picture picture, bool summed = true) {
+    ReportColumn column = amount(head, std::max<int>(width, static_cast<int>(head.size())), f, picture, summed);
+    column.subHead = letter;
+    column.ownPicture = kPicture;
+    columns.push_back(column);
+  };
+  for (ReportColumn& column : columns) {
+    if (column.cell == Cell::Index) column.subHead = "A";
+    if (column.cell == Cell::Name) column.subHead = "B";
+  }
+  figure("Stan akt.", "C", Figure::Quantity, Picture::Quantity);
+  columns.push_back(text("Jedn.", 6, Cell::Unit));
+  columns.back().subHead = "D";
+  figure(pl("Zużycie(12m)"), "E", Figure::Figure2, Picture::Quantity);
+  columns.push_back(text("", 1, Cell::Blank));
+  columns.back().subHead = "F";
+  figure("Cena kartotekowa", "G", Figure::Price, Picture::Price, false);
+  figure(pl("Wart.zużycia"), "H", Figure::Value2, Picture::Value);
+  figure("Wart.mag", "I", Figure::Value, Picture::Value);
+  figure(pl("Il.wart.100%"), "J", Figure::Figure3, Picture::Quantity);
+  figure(pl("Il.wart.50%"), "K", Figure::Figure4, Picture::Quantity);
+  figure(pl("Il.wart.0%"), "C-J-K=L", Figure::Figure5, Picture::Quantity);
+  figure("Kontrola", "C-J-K-L", Figure::Figure6, Picture::Quantity);
+  figure("Odpis 50%", "K*G*0.5", Figure::Value3, Picture::Value);
+  figure("Odpis 100%", "L*G", Figure::Value4, Picture::Value);
+}
+
 void addReportColumns(const StockReportOptions& o, const ColumnSetting& s, std::vector<ReportColumn>& columns) {
   const ReportPictures& p = s.pictures;
   const int price = p.priceWidth, quantity = p.quantityWidth, value = p.valueWidth;
@@ -143,6 +175,18 @@ void addReportColumns(const StockReportOptions& o, const ColumnSetting& s, std::
       columns.push_back(text("J.M.", 6, Cell::Unit));
       columns.push_back(amount(pl("Wartość"), value, Figure::Value, Picture::Value, true));
       break;
+    case 'F': addDepreciationColumns(columns); break;
+    case 'Z': {
+      columns.push_back(text("JM", 6, Cell::Unit));
+      columns.push_back(text(pl("Ilość"), 12, Cell::Note1));
+      ReportColumn before = amount("Cena stara", 10, Figure::Price, Picture::Price);
+      ReportColumn after = amount(" Cena nowa", 10, Figure::Value2, Picture::Price);
+      before.ownPicture = after.ownPicture = "99999.9999";
+      columns.push_back(before);
+      columns.push_back(after);
+      columns.push_back(amount("Vat", 6, Figure::Figure3, Picture::Rate));
+      break;
+    }
     case 'G':
       columns.push_back(amount(pl("Ilość"), quantity, Figure::Quantity, Picture::Quantity));
       columns.push_back(text("J.M.", 6, Cell::Unit));
@@ -154,6 +198,10 @@ void addReportColumns(const StockReportOptions& o, const ColumnSetting& s, std::
 
 xbase::Value amountCell(const ReportColumn& column, double number, const ColumnSetting& s) {
   const ReportPictures& p = s.pictures;
+  if (column.ownPicture != nullptr) {
+    const bool hidden = s.valuesHidden && (column.picture == Picture::Value || column.picture == Picture::Price);
+    return xbase::Value(hidden ? std::string() : pictured(number, column.ownPicture, column.width));
+  }
   switch (column.picture) {
     case Picture::Value: return valueCell(number, p, s.valuesHidden);
     case Picture::Price:
@@ -196,6 +244,10 @@ double figureOf(const StockLineRow& row, Figure figure) {
     case Figure::Figure3: return row.figure3;
     case Figure::Figure4: return row.figure4;
     case Figure::Value2: return row.value2;
+    case Figure::Figure5: return row.figure5;
+    case Figure::Figure6: return row.figure6;
+    case Figure::Value3: return row.value3;
+    case Figure::Value4: return row.value4;
     case Figure::None: return 0;
   }
   return 0;
@@ -215,6 +267,7 @@ xbase::ValueList lineCells(const std::vector<ReportColumn>& columns, const Stock
       case Cell::Note2: cells.emplace_back(text_rule::trimmed(row.note2)); break;
       case Cell::Date: cells.emplace_back(xbase::dateText(xbase::Value(row.date), "dd.mm.yy")); break;
       case Cell::Amount: cells.push_back(amountCell(column, figureOf(row, column.figure), s)); break;
+      case Cell::Blank: cells.emplace_back(std::string()); break;
     }
   }
   return cells;
@@ -223,6 +276,12 @@ xbase::ValueList lineCells(const std::vector<ReportColumn>& columns, const Stock
 bool anySummed(const std::vector<ReportColumn>& columns) {
   return std::any_of(columns.begin(), columns.end(), [](const ReportColumn& c) { return c.summed; });
 }
+
+bool anySubHead(const std::vector<ReportColumn>& columns) {
+  return std::any_of(columns.begin(), columns.end(), [](const ReportColumn& c) { return !c.subHead.empty(); });
+}
+
+std::string grandTotalLabel(const StockReportOptions& o) { return o.report == 'F' ? "Razem:" : pl("OGÓŁEM:"); }
 
 namespace {
 
@@ -280,6 +339,8 @@ std::string reportTitle(const StockReportOptions& o) {
     case '9':
       return pl(o.variant == '2' ? "Stany i obroty magazynowe w/g indeksów" : "Stany magazynowe w/g indeksów");
     case 'E': return pl("Stany i obroty magazynowe w/g indeksów");
+    case 'F': return "Deprecjacja magazynowa";
+    case 'Z': return pl("Protokół przeceny");
     case 'G': return pl("Towary zalegające z poprzedniego roku");
     default: return {};
   }
@@ -308,7 +369,12 @@ std::string screenTitle(const StockReportOptions& o) {
 std::string secondTitle(const StockReportOptions& o) {
   switch (o.report) {
     case '1': return stockKindTitle(o.stockKind);
-    case '2': case 'G': return cardTable(o);
+    case '2':
+      if (o.skipBefore.empty()) return cardTable(o);
+      return pl("Pominięto indeksy z ruchem przed dniem ") + dayText(o.skipBefore);
+    case 'G': return cardTable(o);
+    case 'F': return pl("na dzień ") + dayText(xbase::today());
+    case 'Z': return "z dnia: " + dayText(o.changeDay);
     case 'E': return pl("na dzień ") + dayText(o.day);
     case '9': return (o.variant == '2' ? "za m-c: " : "na koniec wybranego m-ca: ") + monthText(o.chosenMonth);
     case 'A':
@@ -332,7 +398,7 @@ std::string stockTotalLabel(StockKind kind) {
 }
 
 std::string thirdTitle(const StockReportOptions& o) {
-  if (o.report == 'E') return cardTable(o);
+  if (o.report == 'E' || (o.report == '2' && !o.skipBefore.empty())) return cardTable(o);
   if (o.report == '9') return pl(o.productFile ? "Kartoteka Produktów" : "Kartoteka Magazynowa");
   return o.report == '1' || o.report == '6' ? " -cena: " + o.priceName : std::string();
 }

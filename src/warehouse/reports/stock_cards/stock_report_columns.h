@@ -17,9 +17,9 @@
 namespace gm::reports::stock_cards {
 
 // What a column shows of the line.
-enum class Cell { LineNumber, Warehouse, Index, Name, Unit, Note1, Note2, Date, Amount };
+enum class Cell { LineNumber, Warehouse, Index, Name, Unit, Note1, Note2, Date, Amount, Blank };
 // The figure of an amount column, which the totals sum.
-enum class Figure { None, Price, Quantity, Value, Figure2, Figure3, Figure4, Value2 };
+enum class Figure { None, Price, Quantity, Value, Figure2, Figure3, Figure4, Value2, Figure5, Figure6, Value3, Value4 };
 // How an amount prints: prices and values blank when they are hidden.
 enum class Picture { Quantity, Value, Price, Rate, Margin };
 
@@ -30,6 +30,8 @@ struct ReportColumn {
   Figure figure = Figure::None;
   Picture picture = Picture::Quantity;
   bool summed = false;
+  std::string subHead;           // a second head row, when any column has one
+  const char* ownPicture = nullptr;  // the report's own picture for the amount
 };
 
 struct ColumnSetting {
@@ -54,6 +56,11 @@ bool anySummed(const std::vector<ReportColumn>& columns);
 output::ColumnLayout totalLayout(const std::vector<ReportColumn>& columns);
 xbase::ValueList totalCells(const std::vector<ReportColumn>& columns, const std::string& label,
                             const std::vector<double>& sums, const ColumnSetting& setting);
+
+// Whether the heads take a second row.
+bool anySubHead(const std::vector<ReportColumn>& columns);
+// The label of the report's grand totals.
+std::string grandTotalLabel(const StockReportOptions& options);
 
 // The report's three titles.
 std::string reportTitle(const StockReportOptions& options);

@@ -19,7 +19,8 @@ ProductMap selectedProducts(const StockReportOptions& o, const ComputationInputs
   ProductMap products;
   in.products([&](const ProductEntry& entry) {
     const cards::ProductCard& p = entry.card;
-    if (o.productFile && (!o.nameSelected(p) || !o.inRanges({}, p.index, p.unitOfMeasure))) return;
+    // The price protocol names any product whose price changed.
+    if (o.productFile && o.report != 'Z' && (!o.nameSelected(p) || !o.inRanges({}, p.index, p.unitOfMeasure))) return;
     products.emplace(p.index, entry);
   });
   return products;
@@ -75,6 +76,10 @@ void addTo(StockFigure& sum, const StockMovement& m, double sign) {
 // the day. Report 9: back from the cards' month to the end of the chosen
 // one, whose own receipts and issues are summed.
 void addMovement(const StockReportOptions& o, const ComputationInputs& in, const StockMovement& m, Moved& moved) {
+  if (o.report == 'F') {
+    if (m.quantity < 0 && !(m.date < in.usageFrom)) addTo(moved.issues, m, -1);
+    return;
+  }
   if (o.report == '9') {
     if (m.postedMonth > o.chosenMonth && m.postedMonth < in.cardMonth) addTo(moved.change, m, -1);
     if (m.postedMonth == o.chosenMonth) addTo(m.quantity >= 0 ? moved.receipts : moved.issues, m, m.quantity >= 0 ? 1 : -1);
@@ -89,7 +94,7 @@ void addMovement(const StockReportOptions& o, const ComputationInputs& in, const
 
 MovementSums movementSums(const StockReportOptions& o, const ComputationInputs& in) {
   MovementSums sums;
-  if ((o.report != 'E' && o.report != '9') || !in.movements) return sums;
+  if (!readsMovements(o.report) || !in.movements) return sums;
   in.movements([&](const StockMovement& m) {
     if (in.admits && !in.admits(m.warehouse)) return;
     addMovement(o, in, m, sums[cardKey(o, m.warehouse, m.index)]);
@@ -113,6 +118,23 @@ bool fillMonthEnd(const StockReportOptions& o, const Moved& moved, StockFigure m
   row.figure4 = moved.issues.quantity;
   row.figure2 = row.quantity - row.figure3 + row.figure4;
   return o.zeroStocks || row.quantity != 0;
+}
+
+// Report F: the stock against a year's usage (issues), priced at the card
+// price.
+void fillDepreciation(double stock, double price, const StockFigure& usage, StockLineRow& row) {
+  const DepreciationFigures d = depreciationFigures(stock, usage.quantity);
+  row.price = price;
+  row.quantity = stock;
+  row.value = roundHalfAway(stock * price, 2);
+  row.figure2 = usage.quantity;
+  row.value2 = roundHalfAway(usage.value, 2);
+  row.figure3 = d.firstYear;
+  row.figure4 = d.secondYear;
+  row.figure5 = d.beyond;
+  row.figure6 = stock - d.firstYear - d.secondYear - d.beyond;
+  row.value3 = roundHalfAway(d.secondYear * price * 0.5, 2);
+  row.value4 = roundHalfAway(d.beyond * price, 2);
 }
 
 // Report 6: the price (on the product file with a price level both the net
@@ -184,6 +206,7 @@ bool fillCardLine(const StockReportOptions& o, const ComputationInputs& in, cons
     case '9':
       return fillMonthEnd(o, movedBy(o, moved, card.warehouse, card.index),
                           {card.month.openingQuantity, card.month.openingValue}, row);
+    case 'F': fillDepreciation(card.stock, card.price, movedBy(o, moved, card.warehouse, card.index).issues, row); break;
     case 'G':
       row.quantity = leftFromLastYear(card.year);
       row.figure2 = card.year.openingQuantity;
@@ -246,6 +269,7 @@ bool fillProductLine(const StockReportOptions& o, const ComputationInputs& in, c
       row.date = o.lastMovement(product.lastIssue, product.lastReceipt);
       return o.withoutMovement(product.lastIssue, product.lastReceipt);
     case '6': fillPriceList(o, in, &entry, price, row); return true;
+    case 'F': fillDepreciation(s.stock, product.price, movedBy(o, moved, {}, product.index).issues, row); return true;
     case '8': {
       const ReservationFigures r = reservationFigures(s.stock, s.reserved);
       row.value = 0;
@@ -302,6 +326,26 @@ std::vector<StockLineRow> productLines(const StockReportOptions& o, const Comput
   return rows;
 }
 
+// Report Z: a line per price change, unsorted.
+// The register names a product by its trimmed index.
+std::vector<StockLineRow> priceChangeLines(const ComputationInputs& in, const ProductMap& products) {
+  std::vector<StockLineRow> rows;
+  if (!in.priceChanges) return rows;
+  std::unordered_map<std::string, const cards::ProductCard*> byIndex;
+  for (const auto& [index, entry] : products) byIndex.emplace(text_rule::trimmed(index), &entry.card);
+  in.priceChanges([&](const PriceChange& change) {
+    const auto found = byIndex.find(text_rule::trimmed(change.index));
+    const cards::ProductCard* product = found == byIndex.end() ? nullptr : found->second;
+    StockLineRow row = lineOf({}, change.index, product);
+    row.note1 = change.info;
+    row.price = change.before;
+    row.value2 = change.after;
+    row.figure3 = vatOf(in, product);
+    rows.push_back(std::move(row));
+  });
+  return rows;
+}
+
 bool byWarehouseAndIndex(const StockLineRow& a, const StockLineRow& b) {
   if (a.warehouse != b.warehouse) return codepage::compare(a.warehouse, b.warehouse) < 0;
   return codepage::compare(a.index, b.index) < 0;
@@ -325,10 +369,12 @@ std::vector<StockLineRow> summed(const std::vector<StockLineRow>& lines, bool pe
 
 }  // namespace
 
+bool readsMovements(char report) { return report == 'E' || report == '9' || report == 'F'; }
+
 bool reportComputed(char report, char variant, bool productFile) {
   switch (report) {
     case '1': return variant == '1' || variant == '3' || (variant == '2' && !productFile);
-    case '2': case '6': case '8': case '9': case 'A': case 'E': return true;
+    case '2': case '6': case '8': case '9': case 'A': case 'E': case 'F': case 'Z': return true;
     case '3': case '4': case 'G': return !productFile;
     default: return false;
   }
@@ -336,6 +382,7 @@ bool reportComputed(char report, char variant, bool productFile) {
 
 std::vector<StockLineRow> computeLines(const StockReportOptions& o, const ComputationInputs& in) {
   const ProductMap products = selectedProducts(o, in);
+  if (o.report == 'Z') return priceChangeLines(in, products);
   std::vector<StockLineRow> rows = o.productFile ? productLines(o, in, products) : warehouseLines(o, in, products);
   std::sort(rows.begin(), rows.end(), byWarehouseAndIndex);
   if (o.report == '1' && (o.variant == '1' || o.variant == '2')) return summed(rows, o.variant == '2');

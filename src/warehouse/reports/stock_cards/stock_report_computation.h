@@ -19,6 +19,14 @@
 // the cards' month and takes back the positions posted after the chosen
 // month; those posted in it are its receipts and issues.
 //
+// The price protocol (report Z) lists the day's retail price changes in
+// the order they were noted, each with its product's name, unit and VAT
+// rate.
+//
+// Depreciation (report F) measures each card's stock against the issues of
+// the last 365 days: what one year's usage covers keeps its whole value,
+// what a second year's would cover half of it, the rest none.
+//
 // The walks hand the records over one by one, so the whole table is never
 // held; tests walk vectors. Pure.
 #pragma once
@@ -57,6 +65,15 @@ struct StockMovement {
   double quantity = 0, value = 0;  // signed
 };
 
+// A change of a product's retail price noted in the change register
+// (report Z): the product, the note the change carries, the prices before
+// and after.
+struct PriceChange {
+  std::string index;  // SYMBOL
+  std::string info;   // INFO
+  double before = 0, after = 0;
+};
+
 template <class Record>
 using RecordWalk = std::function<void(const std::function<void(const Record&)>&)>;
 
@@ -72,10 +89,18 @@ struct ComputationInputs {
   RecordWalk<StockMovement> movements;
   xbase::Date yearStart;
   int cardMonth = 0;
+  // Report F: the first day of the year of usage (today less 365 days);
+  // the movements are then the approved positions alone.
+  xbase::Date usageFrom;
+  // Report Z: the retail price changes of the day, in the order noted.
+  RecordWalk<PriceChange> priceChanges;
 };
 
 // Whether the report and variant are computed here (on that card table).
 bool reportComputed(char report, char variant, bool productFile);
+
+// Whether the report reads the movements of the positions (E, 9, F).
+bool readsMovements(char report);
 
 std::vector<StockLineRow> computeLines(const StockReportOptions& options, const ComputationInputs& inputs);
 

@@ -153,9 +153,14 @@ void addChosenMonth(OptionFields& form, int row) {
   });
 }
 
-// Report 2: the day from which no movement is sought and which movements.
+// Report 2: the day from which no movement is sought, which movements,
+// and the day before which a last movement leaves the card out (five
+// years before the day proposed).
 void addMovement(OptionFields& form, int row) {
   form.add("E_DATA1", row, 1, "Od dnia:       ");
+  const Value& from = form.value("E_DATA1");
+  if (from.isDate()) form.value("DAT1") = Value(xbase::Date::fromJulian(from.date().julian() - 1825));
+  form.add("DAT1", row + 4, 1, pl("pomiń przed    "));
   const char* const texts[] = {"Tylko rozchody       ", "Tylko przychody      ", "Przychody i Rozchody "};
   for (int choice = 1; choice <= 3; ++choice) {
     screen::FormField& radio = form.addMade("N_RUCH", "", [&](console::GetBinding binding) {
@@ -182,7 +187,7 @@ struct FormShape {
         reservations(report == '8' && !s.productFile && s.output == Output::Printer) {}
 
   int rows() const {
-    return 6 + (day ? 1 : 0) + (month ? 1 : 0) + (warehouses ? 1 : 0) + (movement ? 4 : 0) + (location ? 1 : 0) + (productFile ? 2 : 0) +
+    return 6 + (day ? 1 : 0) + (month ? 1 : 0) + (warehouses ? 1 : 0) + (movement ? 5 : 0) + (location ? 1 : 0) + (productFile ? 2 : 0) +
            (priceKind ? 1 : 0) + (stockKind ? 1 : 0) + (margin ? 1 : 0) + (reservations ? 1 : 0);
   }
 };
@@ -199,7 +204,7 @@ bool readOptionForm(console::Console& console, char report, char variant, const 
   if (shape.month) addChosenMonth(form, row++);
   if (shape.movement) {
     addMovement(form, row);
-    row += 4;
+    row += 5;
   }
   if (shape.warehouses) addWarehouseRange(form, row++);
   addIndexRange(form, row);

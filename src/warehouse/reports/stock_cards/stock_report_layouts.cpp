@@ -135,9 +135,13 @@ void pageHeader() {
   const std::string currency = text_rule::trimmed(sessionText("WALWYDR", sessionText("MKCWAL0")));
   for (const std::string& line : describe(r.options, currency, r.setting.warehouseWidth, width)) printLine(line);
   if (stockTotalOnly(r.options)) return;
-  xbase::ValueList heads;
-  for (const ReportColumn& column : r.columns) heads.emplace_back(column.head);
+  xbase::ValueList heads, subHeads;
+  for (const ReportColumn& column : r.columns) {
+    heads.emplace_back(column.head);
+    subHeads.emplace_back(column.subHead);
+  }
   printCells(r.layout, heads);
+  if (anySubHead(r.columns)) printCells(r.layout, subHeads);
   printLine(std::string(static_cast<std::size_t>(width), '-'));
 }
 
@@ -179,13 +183,16 @@ void line() {
 void grandTotals() {
   if (ReportVariables::onScreen() || !layouts().print) return;
   const PreparedReport& r = *layouts().print;
-  if (stockTotalOnly(r.options)) {
+  if (r.options.report == 'Z') {
+    // the protocol is signed
+    for (const char* text : {"", "sporządził(a):", "....................", "pieczątka i podpis", ""}) printLine(pl(text));
+  } else if (stockTotalOnly(r.options)) {
     printLine(pl("KONIEC ZESTAWIENIA   DATA: ") + xbase::dateText(Value(xbase::today()), "dd.mm.yyyy") +
               " GODZ:" + xbase::localNow().clockText());
   } else {
     if (pagePerWarehouse(r.options) && r.lineNumber > 0)
       printTotal(r, warehouseTotalLabel(r.warehouse), r.warehouseSums, '-');
-    printTotal(r, pl("OGÓŁEM:"), r.reportSums, '=');
+    printTotal(r, grandTotalLabel(r.options), r.reportSums, '=');
   }
   layouts().print.reset();
 }

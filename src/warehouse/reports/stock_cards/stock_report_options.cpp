@@ -6,6 +6,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "platform/codepage/pl852.h"
 #include "platform/codepage/unicode.h"
+#include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "warehouse/cards/stock_formulas.h"
 #include "warehouse/reports/report_session.h"
@@ -17,6 +18,11 @@ namespace {
 std::string pl(const char* utf8) { return codepage::pl852(utf8); }
 
 std::string trimmedSession(std::string_view name) { return text_rule::trimmed(sessionText(name)); }
+
+xbase::Date sessionDate(const char* name) {
+  const xbase::Value* day = xbase::context().memvars.find(name);
+  return day != nullptr && day->isDate() ? day->date() : xbase::Date();
+}
 
 char firstOf(std::string_view name, char fallback) {
   const std::string text = trimmedSession(name);
@@ -66,8 +72,10 @@ StockReportOptions StockReportOptions::fromSession() {
     o.grossPrice = trimmedSession("MKCPOBC" + number) == "T";
   }
   o.movement = sessionNumber("N_RUCH", 3);
-  if (const xbase::Value* day = xbase::context().memvars.find("E_DATA1"); day != nullptr && day->isDate())
-    o.day = day->date();
+  o.day = sessionDate("E_DATA1");
+  o.skipBefore = sessionDate("DAT1");
+  o.changeDay = sessionDate("DATADO");
+  if (o.changeDay.empty()) o.changeDay = xbase::today();
   o.locationMask = sessionText("F_LOK");
   o.chosenMonth = fullMonth(sessionText("WYBR_MC"));
   o.marginThreshold = xbase::context().memvars.find("NMARZA") != nullptr
@@ -113,6 +121,8 @@ bool StockReportOptions::lists(const cards::StockCard& card) const {
 }
 
 bool StockReportOptions::withoutMovement(xbase::Date lastIssue, xbase::Date lastReceipt) const {
+  const xbase::Date last = lastMovement(lastIssue, lastReceipt);
+  if (!skipBefore.empty() && !last.empty() && last < skipBefore) return false;
   if (day.empty()) return true;
   if (movement != 2 && !(lastIssue < day)) return false;
   return movement < 2 || lastReceipt < day;
@@ -156,7 +166,8 @@ int priceLevelOf(std::string_view expression) {
 std::vector<std::string> describe(const StockReportOptions& o, const std::string& currencyName, int warehouseWidth,
                                   int pageWidth) {
   std::vector<std::string> lines;
-  if (o.report != '8') lines.push_back(pl("Waluta: ") + currencyName);
+  if (o.report != '8' && o.report != '9' && o.report != 'A' && o.report != 'Z')
+    lines.push_back(pl("Waluta: ") + currencyName);
   const auto bound = [](const std::string& text) { return text_rule::trimmed(text); };
   const bool warehouses = !o.productFile && !o.warehouse.empty();
   const bool indexes = !o.index.empty();
@@ -179,7 +190,7 @@ std::vector<std::string> describe(const StockReportOptions& o, const std::string
     if (!o.nameContains.empty()) line += "  Nazwa zawiera: " + o.nameContains;
     lines.push_back(line);
   }
-  std::string zeros = o.zeroStocks ? "" : o.report == '8' ? "Stan akt.#0" : "Stany#0";
+  std::string zeros = o.zeroStocks || o.report == 'Z' ? "" : o.report == '8' ? "Stan akt.#0" : "Stany#0";
   if (o.report == '8' && !o.zeroReservations) zeros += "  Stany zarezerwowane#0";
   if (!zeros.empty()) lines.push_back(zeros);
   lines.push_back(std::string(static_cast<std::size_t>(pageWidth), '='));

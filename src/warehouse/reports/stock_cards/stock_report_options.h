@@ -45,6 +45,8 @@ struct StockReportOptions {
   int movement = 3;                // N_RUCH (report 2): 1 issues only, 2 receipts only, 3 both
   xbase::Date day;                 // E_DATA1: report 2's day (a movement before it counts as
                                    // none), report E's day
+  xbase::Date changeDay;           // DATADO (report Z): the day of the price changes
+  xbase::Date skipBefore;          // DAT1 (report 2): a card last moved before it is left out
   std::string locationMask;        // F_LOK (report A on warehouse cards): "?" for any character
   double marginThreshold = 0;      // NMARZA (report A on the product file)
   int chosenMonth = 0;             // WYBR_MC (report 9) as YYYYMM
@@ -59,7 +61,8 @@ struct StockReportOptions {
   bool lists(const cards::StockCard& card) const;
 
   // Report 2: whether the last movements chosen lie before the day (or no
-  // day is given), and the date the line shows.
+  // day is given) and not before the skip day (a card never moved is
+  // kept), and the date the line shows.
   bool withoutMovement(xbase::Date lastIssue, xbase::Date lastReceipt) const;
   xbase::Date lastMovement(xbase::Date lastIssue, xbase::Date lastReceipt) const;
 };

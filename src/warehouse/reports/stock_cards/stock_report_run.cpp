@@ -4,11 +4,18 @@
 #include <optional>
 
 #include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/dialogs.h"
+#include "library/changes/change_register.h"
 #include "library/catalogue/record_map.h"
 #include "library/catalogue/status_line.h"
 #include "library/session/session_user.h"
+#include "platform/codepage/pl852.h"
+#include "platform/codepage/unicode.h"
 #include "platform/native/directories.h"
+#include "platform/native/file_names.h"
+#include "platform/table/area_scope.h"
 #include "platform/table/work_areas.h"
+#include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/numbers.h"
 #include "warehouse/cards/card_tables.h"
@@ -72,6 +79,20 @@ struct ReportedPosition {
   }
 };
 
+// A row of the change register as report Z reads it.
+struct ReportedChange {
+  struct Row {
+    std::string table, symbol, field, info, before, after;
+    xbase::Date day;
+  } card;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("NAZWAZB", r.card.table); f("SYMBOL", r.card.symbol); f("POLE", r.card.field); f("INFO", r.card.info);
+    f("PRZED", r.card.before); f("PO", r.card.after); f("DATA_ZM", r.card.day);
+  }
+};
+
 // Every record of the table in record order, deleted ones left out; the
 // table's position is given back.
 template <class Reported, class Record = decltype(Reported::card)>
@@ -104,6 +125,43 @@ RecordWalk<StockMovement> movementsOf(std::vector<table::Table*> tables, int val
   };
 }
 
+double numberIn(const std::string& text) { return std::strtod(text_rule::trimmed(text).c_str(), nullptr); }
+
+// The changes of the retail price of the product file noted on the day, in
+// the order noted.
+RecordWalk<PriceChange> retailPriceChanges(table::Table* changes, xbase::Date day) {
+  const RecordWalk<ReportedChange::Row> rows = walkOf<ReportedChange>(changes);
+  if (!rows) return {};
+  return [rows, day](const std::function<void(const PriceChange&)>& visit) {
+    rows([&](const ReportedChange::Row& row) {
+      if (text_rule::trimmed(row.field) != "CENAD" || codepage::lower(text_rule::trimmed(row.table)) != "kc" ||
+          row.day != day)
+        return;
+      visit({text_rule::trimmed(row.symbol), text_rule::trimmed(row.info), numberIn(row.before), numberIn(row.after)});
+    });
+  };
+}
+
+// The change register opened for reading in a free work area, closed
+// again at the end of the report's computation.
+class OpenedChangeRegister {
+ public:
+  OpenedChangeRegister() : area_(cards::workAreas().firstFree()) {
+    const table::SavedAreaState caller(cards::workAreas());
+    if (!changes::openChangeTable(area_)) area_ = 0;
+  }
+  ~OpenedChangeRegister() {
+    if (area_ > 0) cards::workAreas().close(area_);
+  }
+  OpenedChangeRegister(const OpenedChangeRegister&) = delete;
+  OpenedChangeRegister& operator=(const OpenedChangeRegister&) = delete;
+
+  table::Table* table() const { return area_ > 0 ? cards::workAreas().table(area_) : nullptr; }
+
+ private:
+  int area_;
+};
+
 std::string userSuffix() {
   return text_rule::trimmed(session::UserSession::current().user.number);
 }
@@ -123,20 +181,29 @@ std::vector<StockLineRow> computeFromTables(const StockReportOptions& options, t
   };
   inputs.valueDecimals = sessionNumber("A_ROU", 2);
   // Reports 9 and E walk the approved and the archived positions (the
-  // archive when it can be opened).
+  // archive when it can be opened), report F the approved ones.
   std::optional<catalogue::TableUse> approved, archived;
-  if (options.report == 'E' || options.report == '9') {
+  if (readsMovements(options.report)) {
     approved.emplace(documents::tablesOf(documents::DocumentSet::Approved).positions, "E");
-    archived.emplace(documents::tablesOf(documents::DocumentSet::Archive).positions, "E");
-    table::Table* archive = archived->get();
+    table::Table* archive = nullptr;
+    if (options.report != 'F') {
+      archived.emplace(documents::tablesOf(documents::DocumentSet::Archive).positions, "E");
+      archive = archived->get();
+    }
     // An archive in the directory of the current positions is those
     // positions again: counted once.
     if (archive != nullptr && approved->get() != nullptr && native::sameEntry(archive->path(), approved->get()->path()))
       archive = nullptr;
-    const int decimals = options.report == 'E' ? sessionNumber("A_ROU2", 2) : inputs.valueDecimals;
+    const int decimals = options.report == '9' ? inputs.valueDecimals : sessionNumber("A_ROU2", 2);
     inputs.movements = movementsOf({approved->get(), archive}, decimals);
     inputs.yearStart = cardYearStart();
     inputs.cardMonth = fullMonth(sessionText("MKCMC", "0001"));
+    inputs.usageFrom = xbase::Date::fromJulian(xbase::today().julian() - 365);
+  }
+  std::optional<OpenedChangeRegister> changeRegister;
+  if (options.report == 'Z') {
+    changeRegister.emplace();
+    inputs.priceChanges = retailPriceChanges(changeRegister->table(), options.changeDay);
   }
   return computeLines(options, inputs);
 }
@@ -150,6 +217,10 @@ std::string workTableAlias(const StockReportOptions& options) {
 bool runStockReport(const StockReportOptions& options) {
   table::Table* products = cards::tableOfAlias("KC");
   if (products == nullptr) return false;
+  if (options.report == 'Z' && !native::fileExists(changes::changeTablePath())) {
+    catalogue::ask(codepage::pl852("Brak rejestru zmian: protokołu przeceny nie można sporządzić."), {});
+    return false;
+  }
   std::vector<StockLineRow> lines;
   {
     const catalogue::BottomRowGuard bottomRow;
@@ -185,6 +256,7 @@ std::vector<catalogue::FieldPattern> workTableFields(int indexWidth, int warehou
   return {text("MAGAZYN", warehouseWidth), text("SWW", indexWidth), text("NAZWA", 40), text("NAZWA1", 40),
           text("JEDNMIARY", 6), number("CENA", 4), number("ILOSC", 4), number("WARTOSC", 3),
           number("ILOSC2", 4), number("ILOSC3", 4), number("ILOSC4", 4), number("WARTOSC2", 3),
+          number("ILOSC5", 4), number("ILOSC6", 4), number("WARTOSC3", 3), number("WARTOSC4", 3),
           text("OPIS1", 40), text("OPIS2", 40), catalogue::FieldPattern{"DATA", 'D', 8, 0, {}}};
 }
 

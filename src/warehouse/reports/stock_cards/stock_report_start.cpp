@@ -19,6 +19,7 @@
 #include "platform/console/console.h"
 #include "platform/table/area_scope.h"
 #include "platform/table/work_areas.h"
+#include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_store.h"
@@ -45,7 +46,7 @@ std::string pl(const char* utf8) { return codepage::pl852(utf8); }
 const char* const kReportValues[] = {"WZEST",    "WWERS",    "F_MAG_O",  "F_MAG_D", "A_SWW1", "A_SWW2",
                                      "A_SWWX",   "MSWX",     "F_JEDN",   "A_NAZWA1", "A_NAZWA2", "A_RODZST",
                                      "A_STAN0",  "A_REZ0",   "A_LIMIT",  "CENAW",   "N_RUCH", "E_DATA1",
-                                     "F_LOK",    "NMARZA",   "WYBR_MC"};
+                                     "F_LOK",    "NMARZA",   "WYBR_MC",  "DAT1",     "DATADO"};
 
 Value arrayOf(const std::vector<std::string>& texts) {
   xbase::ValueList items;
@@ -84,6 +85,7 @@ void declareDefaults() {
   assignPublic("WYBR_MC", Value(monthBeforeLast()));
   assignPublic("F_LOK", Value("??????"));
   assignPublic("NMARZA", Value(0.0));
+  assignPublic("DATADO", Value(xbase::today()));
 }
 
 void releaseValues() {

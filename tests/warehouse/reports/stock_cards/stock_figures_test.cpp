@@ -69,6 +69,21 @@ TEST(StockFigures, ReservationsLimitsAndLastYear) {
   EXPECT_EQ(leftFromLastYear(year), 4);
 }
 
+TEST(StockFigures, DepreciationAgainstAYearsUsage) {
+  struct Case {
+    double stock, usage;
+    DepreciationFigures expected;
+  } cases[] = {
+      {10, 4, {4, 4, 2}},    // two years' usage cover 8, 2 lie beyond
+      {10, 12, {10, 0, 0}},  // one year's usage covers it all
+      {10, 10, {10, 0, 0}},
+      {10, 0, {0, 0, 10}},   // no usage: all beyond
+      {0, 5, {0, 0, 0}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(depreciationFigures(c.stock, c.usage), c.expected) << c.stock << " " << c.usage;
+}
+
 TEST(StockReportMenu, RowsByOutputAndTheirKeys) {
   const auto rows = [](Output output) { return reportMenuRows(setting(false, output)); };
   const std::vector<std::string> printer = rows(Output::Printer);
@@ -158,6 +173,13 @@ TEST(StockReportOptions, NoMovementLooksAtTheChosenMovements) {
   }
   o.day = {};
   EXPECT_TRUE(o.withoutMovement(after, after)) << "without a day every card counts";
+  // a last movement before the skip day leaves the card out; none at all keeps it
+  o.day = day;
+  o.movement = 3;
+  o.skipBefore = xbase::Date::fromYmd(2021, 1, 1);
+  EXPECT_FALSE(o.withoutMovement(xbase::Date::fromYmd(2020, 5, 1), {}));
+  EXPECT_TRUE(o.withoutMovement(xbase::Date::fromYmd(2020, 5, 1), before));
+  EXPECT_TRUE(o.withoutMovement({}, {}));
 }
 
 TEST(StockReportFigures, NetAndGrossPricesAndMargins) {

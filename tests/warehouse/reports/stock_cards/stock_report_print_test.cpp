@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <sstream>
 #include <tuple>
 
 #include "library/catalogue/catalogue_state.h"
@@ -24,6 +25,8 @@
 #include "support/file_contents.h"
 #include "support/print_file_lines.h"
 #include "library/output/file_exports.h"
+#include "library/changes/change_register.h"
+#include "platform/xbase/clock.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/reports/stock_cards/stock_report_run.h"
 
@@ -93,13 +96,15 @@ class StockReportPrint : public ::testing::Test {
     set.stockCard(c);
   }
 
-  // An approved or archived document of one position of C3 at 2.5.
-  void movement(documents::DocumentSet into, const char* sign, Day day, double quantity, const char* posted = "") {
+  // An approved or archived document of one position (of C3 unless told)
+  // in warehouse 1 at 2.5.
+  void movement(documents::DocumentSet into, const char* sign, Day day, double quantity, const char* posted = "",
+                const char* index = "C3") {
     documents::DocumentHeader h;
     h.date = xbase::Date::fromYmd(day.year, day.month, day.day);
     h.key = {"M", "  1", *sign == '+' ? "PZ" : "WZ", sign, std::to_string(++documentsMade), "", ""};
     documents::DocumentPosition p;
-    p.index = "C3";
+    p.index = index;
     p.quantity = quantity;
     p.price = 2.5;
     p.postedMonth = posted;
@@ -195,6 +200,14 @@ class StockReportPrint : public ::testing::Test {
     p.card.levels = levels;
     p.pkwiu = pkwiu;
     set.append(cards::kProductsTable, p);
+  }
+
+  // The words of a printed line.
+  static std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> found;
+    std::istringstream in(line);
+    for (std::string word; in >> word;) found.push_back(word);
+    return found;
   }
 
   static std::vector<std::string> containing(const std::vector<std::string>& lines, std::string_view text) {
@@ -441,6 +454,50 @@ TEST_F(StockReportPrint, StockAtTheEndOfAChosenMonth) {
   // start 5, receipts 3, issues 1, end 10 - 5 + 2 = 7
   EXPECT_NE(c3[0].find("5.000         3.000         1.000         7.000"), std::string::npos) << c3[0];
   EXPECT_EQ(containing(lines, "za m-c: 2603").size(), 1u);
+}
+
+TEST_F(StockReportPrint, DepreciationAgainstTheLastYearsIssues) {
+  const auto daysAgo = [](int days) {
+    const xbase::Date day = xbase::Date::fromJulian(xbase::today().julian() - days);
+    return Day{day.year(), day.month(), day.day()};
+  };
+  using documents::DocumentSet;
+  movement(DocumentSet::Approved, "-", daysAgo(10), 3, "", "A1");
+  movement(DocumentSet::Approved, "-", daysAgo(300), 1, "", "A1");
+  movement(DocumentSet::Approved, "-", daysAgo(400), 50, "", "A1");  // more than a year ago
+  movement(DocumentSet::Approved, "+", daysAgo(5), 7, "", "A1");     // a receipt is no usage
+  const std::vector<std::string> lines = print("KM", "F", "1");
+  EXPECT_EQ(containing(lines, "Deprecjacja magazynowa").size(), 1u);
+  const std::vector<std::string> a1 = containing(lines, "A1 ");
+  ASSERT_EQ(a1.size(), 2u);
+  // stock 10 at 2.50, usage 4 worth 10.00: 4 covered by a year, 4 by a
+  // second (half their value 5.00), 2 beyond (5.00)
+  const std::vector<std::string> expected{"1",     "A1",    "\xC5\x9Aruba", "10,00", "szt",  "4,00", "2,50", "10,00",
+                                          "25,00", "4,00",  "4,00",       "2,00",  "0,00", "5,00", "5,00"};
+  EXPECT_EQ(words(a1[0]), expected) << a1[0];
+  // the totals sum the lines; a sum of unit prices means nothing and is left out
+  const std::vector<std::string> total = containing(lines, "Razem:");
+  ASSERT_EQ(total.size(), 1u);
+  const std::vector<std::string> sums{"Razem:", "17,00", "4,00", "10,00", "47,00", "4,00",
+                                      "4,00",   "9,00",  "0,00", "5,00",  "27,00"};
+  EXPECT_EQ(words(total[0]), sums) << total[0];
+  EXPECT_EQ(containing(lines, "C-J-K=L").size(), 1u) << "the lettered heads";
+}
+
+TEST_F(StockReportPrint, PriceProtocolListsTheDaysRetailPriceChanges) {
+  ASSERT_TRUE(changes::createChangeTable());
+  changes::ChangeRegister& changesNoted = changes::changeRegister();
+  changesNoted.append({{"CENAD", Value(10.0), Value(12.5)}}, {"kc", "A1", "", "", "5 szt", 1});
+  changesNoted.append({{"CENAZA", Value(3.0), Value(4.0)}}, {"kc", "B2", "", "", "", 2});
+  changesNoted.append({{"CENAD", Value(1.0), Value(2.0)}}, {"km", "B2", "", "", "", 2});
+  const std::vector<std::string> lines = print("KC", "Z", "1");
+  const std::vector<std::string> a1 = containing(lines, "A1 ");
+  ASSERT_EQ(a1.size(), 1u);
+  const std::vector<std::string> expected{"A1", "\xC5\x9Aruba", "szt", "5", "szt", "10.0000", "12.5000", "23,0"};
+  EXPECT_EQ(words(a1[0]), expected) << a1[0];
+  EXPECT_TRUE(containing(lines, "Waluta").empty());
+  EXPECT_TRUE(containing(lines, "B2 ").empty());
+  EXPECT_EQ(containing(lines, "pieczątka i podpis").size(), 1u);
 }
 
 }  // namespace
