@@ -176,6 +176,17 @@ void addReportColumns(const StockReportOptions& o, const ColumnSetting& s, std::
       columns.push_back(amount(pl("Wartość"), value, Figure::Value, Picture::Value, true));
       break;
     case 'F': addDepreciationColumns(columns); break;
+    case 'B':
+      for (ReportColumn& column : columns) {
+        if (column.cell == Cell::Index) column.head = "PKWiU";
+        if (column.cell == Cell::Name) column.head = "Opis";
+      }
+      columns.push_back(amount(pl("Ilość"), quantity, Figure::Quantity, Picture::Quantity));
+      columns.push_back(text("J.M.", 6, Cell::Unit));
+      columns.push_back(amount(pl("Wartość"), value, Figure::Value, Picture::Value, true));
+      columns.push_back(amount("Ilo.rozch.", quantity, Figure::Figure2, Picture::Quantity));
+      columns.push_back(amount("Wart.rozch.", value, Figure::Value2, Picture::Value, true));
+      break;
     case 'Z': {
       columns.push_back(text("JM", 6, Cell::Unit));
       columns.push_back(text(pl("Ilość"), 12, Cell::Note1));
@@ -340,6 +351,7 @@ std::string reportTitle(const StockReportOptions& o) {
       return pl(o.variant == '2' ? "Stany i obroty magazynowe w/g indeksów" : "Stany magazynowe w/g indeksów");
     case 'E': return pl("Stany i obroty magazynowe w/g indeksów");
     case 'F': return "Deprecjacja magazynowa";
+    case 'B': return "Sprawozdanie dla GUS";
     case 'Z': return pl("Protokół przeceny");
     case 'G': return pl("Towary zalegające z poprzedniego roku");
     default: return {};
@@ -373,6 +385,7 @@ std::string secondTitle(const StockReportOptions& o) {
       if (o.skipBefore.empty()) return cardTable(o);
       return pl("Pominięto indeksy z ruchem przed dniem ") + dayText(o.skipBefore);
     case 'G': return cardTable(o);
+    case 'B': return pl("w układzie PKWiU");
     case 'F': return pl("na dzień ") + dayText(xbase::today());
     case 'Z': return "z dnia: " + dayText(o.changeDay);
     case 'E': return pl("na dzień ") + dayText(o.day);
@@ -398,7 +411,7 @@ std::string stockTotalLabel(StockKind kind) {
 }
 
 std::string thirdTitle(const StockReportOptions& o) {
-  if (o.report == 'E' || (o.report == '2' && !o.skipBefore.empty())) return cardTable(o);
+  if (o.report == 'E' || o.report == 'B' || (o.report == '2' && !o.skipBefore.empty())) return cardTable(o);
   if (o.report == '9') return pl(o.productFile ? "Kartoteka Produktów" : "Kartoteka Magazynowa");
   return o.report == '1' || o.report == '6' ? " -cena: " + o.priceName : std::string();
 }

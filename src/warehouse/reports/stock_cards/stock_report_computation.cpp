@@ -326,6 +326,66 @@ std::vector<StockLineRow> productLines(const StockReportOptions& o, const Comput
   return rows;
 }
 
+// Report B variant 1: one line per PKWiU code (on warehouse cards per
+// warehouse and code), its description and the unit of the last card.
+class PkwiuSums {
+ public:
+  PkwiuSums(const StockReportOptions& o, const ComputationInputs& in) : options_(o), inputs_(in) {}
+
+  void add(const std::string& warehouse, const ProductEntry& product, double stock, double value, double issued,
+           double issuedValue) {
+    const std::string code = text_rule::trimmed(product.pkwiu);
+    if (code.empty() || !text_rule::inRange(code, options_.pkwiu)) return;
+    auto [line, added] = lines_.try_emplace(warehouse + '\x01' + code);
+    StockLineRow& row = line->second;
+    if (added) {
+      row.warehouse = warehouse;
+      row.index = code;
+      if (inputs_.pkwiuDescription) row.name = inputs_.pkwiuDescription(code);
+    }
+    row.unit = product.card.unitOfMeasure;
+    row.quantity += stock;
+    row.value += value;
+    row.figure2 += issued;
+    row.value2 += issuedValue;
+  }
+
+  std::vector<StockLineRow> lines() const {
+    std::vector<StockLineRow> rows;
+    for (const auto& [key, line] : lines_) {
+      rows.push_back(line);
+      rows.back().value = roundHalfAway(line.value, 2);
+      rows.back().value2 = roundHalfAway(line.value2, 2);
+    }
+    return rows;
+  }
+
+ private:
+  const StockReportOptions& options_;
+  const ComputationInputs& inputs_;
+  std::unordered_map<std::string, StockLineRow> lines_;
+};
+
+std::vector<StockLineRow> pkwiuLines(const StockReportOptions& o, const ComputationInputs& in,
+                                     const ProductMap& products) {
+  PkwiuSums sums(o, in);
+  if (o.productFile) {
+    for (const auto& [index, entry] : products) {
+      const cards::ProductCard& p = entry.card;
+      sums.add({}, entry, p.stock, p.stock * p.price, p.year.issues, p.year.issues * p.price);
+    }
+  } else if (in.stockCards) {
+    in.stockCards([&](const StockCardEntry& entry) {
+      const cards::StockCard& card = entry.card;
+      const auto found = products.find(card.index);
+      if (found == products.end() || (in.admits && !in.admits(card.warehouse))) return;
+      if (!o.inRanges(card.warehouse, card.index, found->second.card.unitOfMeasure)) return;
+      sums.add(card.warehouse, found->second, card.stock, card.value, 0, 0);
+    });
+  }
+  return sums.lines();
+}
+
 // Report Z: a line per price change, unsorted.
 // The register names a product by its trimmed index.
 std::vector<StockLineRow> priceChangeLines(const ComputationInputs& in, const ProductMap& products) {
@@ -376,6 +436,7 @@ bool reportComputed(char report, char variant, bool productFile) {
     case '1': return variant == '1' || variant == '3' || (variant == '2' && !productFile);
     case '2': case '6': case '8': case '9': case 'A': case 'E': case 'F': case 'Z': return true;
     case '3': case '4': case 'G': return !productFile;
+    case 'B': return variant == '1';
     default: return false;
   }
 }
@@ -383,7 +444,9 @@ bool reportComputed(char report, char variant, bool productFile) {
 std::vector<StockLineRow> computeLines(const StockReportOptions& o, const ComputationInputs& in) {
   const ProductMap products = selectedProducts(o, in);
   if (o.report == 'Z') return priceChangeLines(in, products);
-  std::vector<StockLineRow> rows = o.productFile ? productLines(o, in, products) : warehouseLines(o, in, products);
+  std::vector<StockLineRow> rows = o.report == 'B'     ? pkwiuLines(o, in, products)
+                                   : o.productFile     ? productLines(o, in, products)
+                                                       : warehouseLines(o, in, products);
   std::sort(rows.begin(), rows.end(), byWarehouseAndIndex);
   if (o.report == '1' && (o.variant == '1' || o.variant == '2')) return summed(rows, o.variant == '2');
   return rows;

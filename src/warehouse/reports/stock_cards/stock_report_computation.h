@@ -19,6 +19,11 @@
 // the cards' month and takes back the positions posted after the chosen
 // month; those posted in it are its receipts and issues.
 //
+// The PKWiU report (report B variant 1) sums the stock and its value per
+// PKWiU code (per warehouse and code on the warehouse cards) over the
+// cards whose product has a code within the range; on the product file
+// also the year's issues, priced at the card price.
+//
 // The price protocol (report Z) lists the day's retail price changes in
 // the order they were noted, each with its product's name, unit and VAT
 // rate.
@@ -92,6 +97,8 @@ struct ComputationInputs {
   // Report F: the first day of the year of usage (today less 365 days);
   // the movements are then the approved positions alone.
   xbase::Date usageFrom;
+  // Report B: the description of a PKWiU code (empty: none).
+  std::function<std::string(std::string_view code)> pkwiuDescription;
   // Report Z: the retail price changes of the day, in the order noted.
   RecordWalk<PriceChange> priceChanges;
 };

@@ -172,10 +172,11 @@ void addMovement(OptionFields& form, int row) {
 
 // The fields of the report, in their order, each where its condition holds.
 struct FormShape {
-  bool day, month, warehouses, movement, location, productFile, priceKind, stockKind, margin, reservations;
+  bool pkwiu, day, month, warehouses, movement, location, productFile, priceKind, stockKind, margin, reservations;
 
   FormShape(char report, char variant, const MenuSetting& s)
-      : day(report == 'E'),
+      : pkwiu(report == 'B'),
+        day(report == 'E'),
         month(report == '9'),
         warehouses(!s.productFile),
         movement(report == '2'),
@@ -187,7 +188,7 @@ struct FormShape {
         reservations(report == '8' && !s.productFile && s.output == Output::Printer) {}
 
   int rows() const {
-    return 6 + (day ? 1 : 0) + (month ? 1 : 0) + (warehouses ? 1 : 0) + (movement ? 5 : 0) + (location ? 1 : 0) + (productFile ? 2 : 0) +
+    return 6 + (pkwiu ? 2 : 0) + (day ? 1 : 0) + (month ? 1 : 0) + (warehouses ? 1 : 0) + (movement ? 5 : 0) + (location ? 1 : 0) + (productFile ? 2 : 0) +
            (priceKind ? 1 : 0) + (stockKind ? 1 : 0) + (margin ? 1 : 0) + (reservations ? 1 : 0);
   }
 };
@@ -212,6 +213,10 @@ bool readOptionForm(console::Console& console, char report, char variant, const 
   form.add("A_SWWX", row++, 1, "Indeks zawiera ", "@S20");
   form.add("MSWX", row++, 1, "Maska na Indeks", "@S20");
   if (shape.location) form.add("F_LOK", row++, 1, "Lokalizacja    ", "@!");
+  if (shape.pkwiu) {
+    form.add("A_KU1", row++, 1, "PKWiU   od:    ", "@!");
+    form.add("A_KU2", row++, 1, "PKWiU   do:    ", "@!");
+  }
   form.add("F_JEDN", row++, 1, "Jedn.miary     ");
   if (shape.productFile) {
     form.add("A_NAZWA1", row++, 1, "Nazwa          ", "@S40");

@@ -61,6 +61,9 @@ std::vector<VariantItem> variantItems(char report, const MenuSetting& s) {
               item("3 Stany dla poszczególnych indeksów w magazynach", '3', s, "-il./wart."),
               item("4 Stany i obroty sumaryczne wg magazynów i indeksów", '4', s, "-wart.")};
     case '3': return {item("1 Minimum", '5', s), item("2 Maksimum", '5', s)};
+    case 'B':
+      if (s.output == Output::Screen) return {item("1 Sprawozdanie dla GUS wg PKWiU", '1', s)};
+      return {item("1 Sprawozdanie dla GUS wg PKWiU", '1', s), item("2 Stany i obroty wg PKWiU na wybrany dzień", '2', s)};
     case '9':
       return {item("1 Stany na koniec m-ca", '1', s), item("2 Stany mc: pocz., obroty oraz na koniec", '2', s)};
     default: return {};

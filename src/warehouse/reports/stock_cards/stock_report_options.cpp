@@ -74,6 +74,7 @@ StockReportOptions StockReportOptions::fromSession() {
   o.movement = sessionNumber("N_RUCH", 3);
   o.day = sessionDate("E_DATA1");
   o.skipBefore = sessionDate("DAT1");
+  o.pkwiu = {sessionText("A_KU1"), sessionText("A_KU2")};
   o.changeDay = sessionDate("DATADO");
   if (o.changeDay.empty()) o.changeDay = xbase::today();
   o.locationMask = sessionText("F_LOK");

@@ -24,6 +24,9 @@
 //                                   rest, figure 6 = stock less the three,
 //                                   value 3 = half the second year's value,
 //                                   value 4 = the rest's value
+//   report B (PKWiU, variant 1)     index = PKWiU code, name = its
+//                                   description, figure 2 and value 2 = the
+//                                   year's issues
 //   report Z (price changes)        note 1 = the change's note, price = old
 //                                   price, value 2 = new price, figure 3 =
 //                                   VAT rate

@@ -61,7 +61,7 @@ struct ReportedProduct {
     f("SWW", p.index); f("NAZWA", p.name); f("NAZWA1", p.secondName); f("TOWAR", p.goods);
     f("JEDNMIARY", p.unitOfMeasure); f("K_VAT", p.vatCode); f("STANAKT", p.stock); f("CENAAKT", p.price);
     f("STANM_IL", p.month.opening); f("PRZYM_IL", p.month.receipts); f("ROZM_IL", p.month.issues);
-    f("STANR_IL", p.year.opening);
+    f("STANR_IL", p.year.opening); f("ROZR_IL", p.year.issues);
     f("CENAZA", p.levels[0]); f("CENAHB", p.levels[1]); f("CENAH", p.levels[2]); f("CENAD", p.levels[3]);
     f("CENAM", p.levels[4]); f("DATAPRZY", p.lastReceipt); f("DATAROZ", p.lastIssue);
     f("SWW_KU", r.card.pkwiu); f("CENAJP", r.card.unitPrice); f("SKROTJP", r.card.unitPriceOf);
@@ -90,6 +90,18 @@ struct ReportedChange {
   static void fields(Self& r, Field&& f) {
     f("NAZWAZB", r.card.table); f("SYMBOL", r.card.symbol); f("POLE", r.card.field); f("INFO", r.card.info);
     f("PRZED", r.card.before); f("PO", r.card.after); f("DATA_ZM", r.card.day);
+  }
+};
+
+// A PKWiU code with its description.
+struct ReportedPkwiu {
+  struct Row {
+    std::string code, description;
+  } card;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("SWW_KU", r.card.code); f("OPIS", r.card.description);
   }
 };
 
@@ -162,6 +174,17 @@ class OpenedChangeRegister {
   int area_;
 };
 
+// The descriptions of the PKWiU codes, read once from their dictionary.
+std::map<std::string, std::string, std::less<>> pkwiuDescriptions() {
+  constexpr int kPkwiuDictionary = 54;
+  std::map<std::string, std::string, std::less<>> descriptions;
+  const catalogue::TableUse dictionary(kPkwiuDictionary, "E");
+  walkOf<ReportedPkwiu>(dictionary.get())([&](const ReportedPkwiu::Row& row) {
+    descriptions.emplace(text_rule::trimmed(row.code), text_rule::trimmed(row.description));
+  });
+  return descriptions;
+}
+
 std::string userSuffix() {
   return text_rule::trimmed(session::UserSession::current().user.number);
 }
@@ -199,6 +222,14 @@ std::vector<StockLineRow> computeFromTables(const StockReportOptions& options, t
     inputs.yearStart = cardYearStart();
     inputs.cardMonth = fullMonth(sessionText("MKCMC", "0001"));
     inputs.usageFrom = xbase::Date::fromJulian(xbase::today().julian() - 365);
+  }
+  std::map<std::string, std::string, std::less<>> descriptions;
+  if (options.report == 'B') {
+    descriptions = pkwiuDescriptions();
+    inputs.pkwiuDescription = [&descriptions](std::string_view code) {
+      const auto found = descriptions.find(code);
+      return found == descriptions.end() ? std::string() : found->second;
+    };
   }
   std::optional<OpenedChangeRegister> changeRegister;
   if (options.report == 'Z') {

@@ -500,5 +500,45 @@ TEST_F(StockReportPrint, PriceProtocolListsTheDaysRetailPriceChanges) {
   EXPECT_EQ(containing(lines, "pieczątka i podpis").size(), 1u);
 }
 
+// A row of the PKWiU dictionary.
+struct PkwiuCode {
+  std::string code, description;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("SWW_KU", r.code); f("OPIS", r.description);
+  }
+};
+
+TEST_F(StockReportPrint, PkwiuReportSumsEachCodeWithinTheRange) {
+  set.append(54, PkwiuCode{"10.11", codepage::pl852("Mięso")});
+  pricedProduct("C3", {}, "10.11");
+  pricedProduct("D4", {}, "10.11");
+  pricedProduct("E5", {}, "20.30");
+  const auto stock = [&](const char* warehouse, const char* index, double quantity, double value) {
+    cards::StockCard c;
+    c.warehouse = warehouse;
+    c.index = index;
+    c.stock = quantity;
+    c.value = value;
+    set.stockCard(c);
+  };
+  stock("  1", "C3", 2, 10);
+  stock("  1", "D4", 3, 6);
+  stock("  2", "C3", 1, 5);
+  stock("  1", "E5", 9, 90);
+  set.parameter("A_KU2", Value("15"));
+  const std::vector<std::string> lines = print("KM", "B", "1");
+  EXPECT_EQ(containing(lines, "Sprawozdanie dla GUS").size(), 1u);
+  const std::vector<std::string> codes = containing(lines, "10.11");
+  ASSERT_EQ(codes.size(), 2u) << "one line per warehouse and code";
+  const std::vector<std::string> first{"1", "10.11", "Mięso", "5.000", "szt", "16.00", "0.000", "0.00"};
+  EXPECT_EQ(words(codes[0]), first) << codes[0];
+  EXPECT_TRUE(containing(lines, "20.30").empty()) << "beyond the range";
+  EXPECT_TRUE(containing(lines, "A1 ").empty()) << "no code, no line";
+  const std::vector<std::string> total = containing(lines, "OGÓŁEM:");
+  ASSERT_EQ(total.size(), 1u);
+  EXPECT_EQ(words(total[0]), (std::vector<std::string>{"OGÓŁEM:", "21.00", "0.00"})) << total[0];
+}
+
 }  // namespace
 }  // namespace gm::reports::stock_cards
