@@ -21,14 +21,14 @@ std::string DemoInstallation::password(const std::string& identifier) const {
   return found == passwords_.end() ? std::string() : found->second;
 }
 
-void ProgramTest::logIn(TerminalSession& session, const std::string& identifier) {
+void ProgramTest::logIn(TerminalSession& session, const std::string& identifier, const char* menuText) {
   ASSERT_TRUE(session.waitFor("Podaj identyfikator użytkownika"));
   session.type(identifier);
   session.press("Enter");
   ASSERT_TRUE(session.waitFor("podaj hasło"));
   session.type(installation_.password(identifier));
   session.press("Enter");
-  ASSERT_TRUE(session.waitFor("GOSPODARKA MATERIAŁOWA"));
+  ASSERT_TRUE(session.waitFor(menuText));
 }
 
 }  // namespace gm::testing

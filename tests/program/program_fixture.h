@@ -42,8 +42,10 @@ class ProgramTest : public ::testing::Test {
     options.arguments = std::move(arguments);
     return options;
   }
-  // Logs the user in at the identifier dialog and waits for the main menu.
-  void logIn(TerminalSession& session, const std::string& identifier);
+  // Logs the user in at the identifier dialog and waits for the main menu
+  // (showing `menuText`).
+  void logIn(TerminalSession& session, const std::string& identifier,
+             const char* menuText = "GOSPODARKA MATERIAŁOWA");
 
   DemoInstallation installation_;
 };

@@ -184,6 +184,7 @@ void addReportColumns(const StockReportOptions& o, const ColumnSetting& s, std::
       columns.push_back(amount(pl("Ilość"), quantity, Figure::Quantity, Picture::Quantity));
       columns.push_back(text("J.M.", 6, Cell::Unit));
       columns.push_back(amount(pl("Wartość"), value, Figure::Value, Picture::Value, true));
+      if (s.screen) break;  // the issues are printed only
       columns.push_back(amount("Ilo.rozch.", quantity, Figure::Figure2, Picture::Quantity));
       columns.push_back(amount("Wart.rozch.", value, Figure::Value2, Picture::Value, true));
       break;

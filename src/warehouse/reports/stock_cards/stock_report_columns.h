@@ -40,6 +40,7 @@ struct ColumnSetting {
   bool warehouseColumn = false;  // warehouse cards without per-warehouse pages
   bool lineNumbers = false;      // stock per index
   bool valuesHidden = false;
+  bool screen = false;           // the preview: 80 columns
 };
 
 std::vector<ReportColumn> reportColumns(const StockReportOptions& options, const ColumnSetting& setting);

@@ -46,6 +46,7 @@ ColumnSetting settingFor(const StockReportOptions& o, bool screen) {
   s.warehouseColumn = !o.productFile && !pagePerWarehouse(o) && o.report != '1';
   s.lineNumbers = o.report == '1' && o.variant == '3' && !screen;
   s.valuesHidden = valuesHidden();
+  s.screen = screen;
   if (screen) {
     s.nameWidth = 0;
     const int others = layoutOf(reportColumns(o, s)).width();
