@@ -20,6 +20,7 @@ ProductMap selectedProducts(const StockReportOptions& o, const ComputationInputs
   in.products([&](const ProductEntry& entry) {
     const cards::ProductCard& p = entry.card;
     // The price protocol names any product whose price changed.
+    if (o.productFile && o.report != 'Z' && !o.kindSelected(entry.kind, entry.cnCode)) return;
     if (o.productFile && o.report != 'Z' && (!o.nameSelected(p) || !o.inRanges({}, p.index, p.unitOfMeasure))) return;
     products.emplace(p.index, entry);
   });
@@ -227,6 +228,7 @@ std::vector<StockLineRow> warehouseLines(const StockReportOptions& o, const Comp
     const ProductEntry* product = found == products.end() ? nullptr : &found->second;
     const std::string& unit = product != nullptr ? product->card.unitOfMeasure : card.unitOfMeasure;
     if (!o.inRanges(card.warehouse, card.index, unit) || !o.lists(card)) return;
+    if (!o.suppliedBy(product != nullptr ? product->supplier : std::string())) return;
     StockLineRow row = lineOf(card.warehouse, card.index, product != nullptr ? &product->card : nullptr);
     if (fillCardLine(o, in, moved, entry, product, row)) rows.push_back(std::move(row));
   });
@@ -312,6 +314,7 @@ std::vector<StockLineRow> productLines(const StockReportOptions& o, const Comput
   const MovementSums moved = movementSums(o, in);
   std::vector<StockLineRow> rows;
   for (const auto& [index, entry] : products) {
+    if (!o.suppliedBy(entry.supplier)) continue;
     const auto found = sums.find(index);
     ProductSums s = found != sums.end() ? found->second : ProductSums{};
     if (!in.stockCards) {
@@ -448,6 +451,10 @@ std::vector<StockLineRow> computeLines(const StockReportOptions& o, const Comput
                                    : o.productFile     ? productLines(o, in, products)
                                                        : warehouseLines(o, in, products);
   std::sort(rows.begin(), rows.end(), byWarehouseAndIndex);
+  if (o.byName)
+    std::stable_sort(rows.begin(), rows.end(), [](const StockLineRow& a, const StockLineRow& b) {
+      return codepage::compare(a.name, b.name) < 0;
+    });
   if (o.report == '1' && (o.variant == '1' || o.variant == '2')) return summed(rows, o.variant == '2');
   return rows;
 }

@@ -57,6 +57,9 @@ struct StockCardEntry {
 struct ProductEntry {
   cards::ProductCard card;
   std::string pkwiu;         // SWW_KU
+  std::string supplier;      // DOSTAWCA
+  std::string kind;          // RODZT: the kind of goods
+  std::string cnCode;        // KODCN
   double unitPrice = 0;      // CENAJP: the price of the unit the price list names
   std::string unitPriceOf;   // SKROTJP
 };

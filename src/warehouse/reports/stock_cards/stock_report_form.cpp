@@ -142,6 +142,16 @@ void addPriceKind(OptionFields& form, int row) {
   addDropDown(form, "CENAW", row, "Rodzaj ceny:", std::move(list));
 }
 
+// The order of the lines: by index or by name (applied on the product
+// file).
+void addOrder(OptionFields& form, int row) {
+  screen::DropDownList list;
+  list.labels = {"Wg indeksu", "Wg nazwy"};
+  list.values = {Value("1"), Value("2")};
+  list.defaultPosition = 1;
+  addDropDown(form, "WSORT", row, pl("Kolejność:  "), std::move(list));
+}
+
 // Report 9: the month whose end is reported, before the cards' month.
 void addChosenMonth(OptionFields& form, int row) {
   screen::FormField& month = form.add("WYBR_MC", row, 1, "wybrany m-c:   ", "9999");
@@ -172,10 +182,14 @@ void addMovement(OptionFields& form, int row) {
 
 // The fields of the report, in their order, each where its condition holds.
 struct FormShape {
-  bool pkwiu, day, month, warehouses, movement, location, productFile, priceKind, stockKind, margin, reservations;
+  bool kindOfGoods, order, mainSupplier, pkwiu, day, month, warehouses, movement, location, productFile, priceKind, stockKind, margin, reservations;
 
   FormShape(char report, char variant, const MenuSetting& s)
-      : pkwiu(report == 'B'),
+      : kindOfGoods(s.productFile && report != 'F'),
+        order(report != '5' && report != 'B' && report != 'F'),
+        mainSupplier(s.output == Output::Printer &&
+                     ((report == '1' && variant == '3') || report == '2' || report == '3' || report == 'C')),
+        pkwiu(report == 'B'),
         day(report == 'E'),
         month(report == '9'),
         warehouses(!s.productFile),
@@ -188,7 +202,7 @@ struct FormShape {
         reservations(report == '8' && !s.productFile && s.output == Output::Printer) {}
 
   int rows() const {
-    return 6 + (pkwiu ? 2 : 0) + (day ? 1 : 0) + (month ? 1 : 0) + (warehouses ? 1 : 0) + (movement ? 5 : 0) + (location ? 1 : 0) + (productFile ? 2 : 0) +
+    return 6 + (kindOfGoods ? 2 : 0) + (order ? 1 : 0) + (mainSupplier ? 1 : 0) + (pkwiu ? 2 : 0) + (day ? 1 : 0) + (month ? 1 : 0) + (warehouses ? 1 : 0) + (movement ? 5 : 0) + (location ? 1 : 0) + (productFile ? 2 : 0) +
            (priceKind ? 1 : 0) + (stockKind ? 1 : 0) + (margin ? 1 : 0) + (reservations ? 1 : 0);
   }
 };
@@ -222,15 +236,21 @@ bool readOptionForm(console::Console& console, char report, char variant, const 
     form.add("A_NAZWA1", row++, 1, "Nazwa          ", "@S40");
     form.add("A_NAZWA2", row++, 1, "Nazwa zawiera  ");
   }
+  if (shape.kindOfGoods) {
+    addCheckBox(form, "A_PUSTYCN", row++, " pusty Kod CN");
+    form.add("A_RODZT", row++, 1, "Rodzaj towaru  ", "@!");
+  }
+  if (shape.order) addOrder(form, row++);
   if (shape.priceKind) addPriceKind(form, row++);
   if (shape.stockKind) addStockKind(form, row++);
   if (shape.margin) form.add("NMARZA", row++, 1, pl("Marże większe niż:"), "@E 999.99");
+  if (shape.mainSupplier) form.add("A_GLDOST", row++, 1, pl("Główny dostawca"), "@!");
   addCheckBox(form, "A_STAN0", row++, pl(" Drukować stany zerowe "));
   if (shape.reservations) addCheckBox(form, "A_REZ0", row++, pl(" Drukować stany zarezerwowane zerowe "));
   if (!form.read(console)) return false;
   form.publish();
   // The boxes become the "T" / "N" flags the report reads.
-  for (const char* name : {"A_STAN0", "A_REZ0"}) {
+  for (const char* name : {"A_STAN0", "A_REZ0", "A_PUSTYCN"}) {
     const Value* box = xbase::context().memvars.find(name);
     assignPublic(name, Value(box != nullptr && box->logicalOr(false) ? "T" : "N"));
   }

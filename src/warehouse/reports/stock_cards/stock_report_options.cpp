@@ -59,6 +59,10 @@ StockReportOptions StockReportOptions::fromSession() {
   o.unitOfMeasure = trimmedSession("F_JEDN");
   o.namePrefix = trimmedSession("A_NAZWA1");
   o.nameContains = trimmedSession("A_NAZWA2");
+  o.kindMask = trimmedSession("A_RODZT");
+  o.emptyCnCodeOnly = sessionFlag("A_PUSTYCN");
+  o.byName = o.productFile && trimmedSession("WSORT") == "2";
+  o.mainSupplier = trimmedSession("A_GLDOST");
   o.stockKind = static_cast<StockKind>(firstOf("A_RODZST", 'A'));
   o.zeroStocks = sessionFlag("A_STAN0");
   o.zeroReservations = sessionText("A_REZ0", "T").starts_with("T");
@@ -100,6 +104,17 @@ bool StockReportOptions::nameSelected(const cards::ProductCard& product) const {
   if (product.goods == "N") return false;
   if (!namePrefix.empty() && !product.name.starts_with(namePrefix)) return false;
   return nameContains.empty() || product.name.find(nameContains) != std::string::npos;
+}
+
+bool StockReportOptions::kindSelected(std::string_view kind, std::string_view cnCode) const {
+  if (emptyCnCodeOnly && !text_rule::trimmed(cnCode).empty()) return false;
+  if (kindMask.empty()) return true;
+  if (kindMask.find('?') != std::string::npos) return maskMatches(kind, kindMask);
+  return text_rule::trimmed(kind) == kindMask;
+}
+
+bool StockReportOptions::suppliedBy(std::string_view supplier) const {
+  return mainSupplier.empty() || text_rule::trimmed(supplier) == mainSupplier;
 }
 
 bool StockReportOptions::lists(const cards::StockCard& card) const {
@@ -190,6 +205,15 @@ std::vector<std::string> describe(const StockReportOptions& o, const std::string
     if (!o.namePrefix.empty()) line += "  Nazwa: " + o.namePrefix;
     if (!o.nameContains.empty()) line += "  Nazwa zawiera: " + o.nameContains;
     lines.push_back(line);
+  }
+  if (!o.mainSupplier.empty()) {
+    const std::string supplier = pl("Główny dostawca:") + o.mainSupplier;
+    const std::size_t used = lines.empty() ? 0 : lines.back().size();
+    if (!lines.empty() && pageWidth - static_cast<int>(used) > 35) {
+      lines.back() += "  " + supplier;
+    } else {
+      lines.push_back(supplier);
+    }
   }
   std::string zeros = o.zeroStocks || o.report == 'Z' ? "" : o.report == '8' ? "Stan akt.#0" : "Stany#0";
   if (o.report == '8' && !o.zeroReservations) zeros += "  Stany zarezerwowane#0";

@@ -35,6 +35,10 @@ struct StockReportOptions {
   std::string unitOfMeasure;       // F_JEDN: equal when given
   std::string namePrefix;          // A_NAZWA1 (product file)
   std::string nameContains;        // A_NAZWA2 (product file)
+  std::string kindMask;            // A_RODZT (product file): equal, or "?" for any character
+  bool emptyCnCodeOnly = false;    // A_PUSTYCN (product file)
+  bool byName = false;             // WSORT "2" (product file): lines by name, not by index
+  std::string mainSupplier;        // A_GLDOST: only products of this supplier
   StockKind stockKind = StockKind::Current;  // report 1 variants 1 to 3
   bool zeroStocks = false;         // A_STAN0 "T"
   bool zeroReservations = true;    // report 8 on warehouse cards
@@ -58,6 +62,10 @@ struct StockReportOptions {
   // conditions aside).
   bool inRanges(std::string_view warehouseCode, std::string_view indexCode, std::string_view unit) const;
   bool nameSelected(const cards::ProductCard& product) const;
+  // Whether the kind of goods and the CN code select the product (product
+  // file), and whether its supplier is the main one chosen.
+  bool kindSelected(std::string_view kind, std::string_view cnCode) const;
+  bool suppliedBy(std::string_view supplier) const;
   // Whether the report lists the warehouse card (its own figures).
   bool lists(const cards::StockCard& card) const;
 

@@ -182,18 +182,21 @@ class StockReportPrint : public ::testing::Test {
   // A product with its price levels and PKWiU code, beside the fixture's.
   struct ProductWithCode {
     cards::ProductCard card;
-    std::string pkwiu;
+    std::string pkwiu, supplier, kind;
 
     template <class Self, class Field>
     static void fields(Self& r, Field&& f) {
       cards::ProductCard::fields(r.card, f);
-      f("SWW_KU", r.pkwiu);
+      f("SWW_KU", r.pkwiu); f("DOSTAWCA", r.supplier); f("RODZT", r.kind);
     }
   };
-  void pricedProduct(const char* index, std::array<double, cards::kPriceLevels> levels, const char* pkwiu) {
+  void pricedProduct(const char* index, std::array<double, cards::kPriceLevels> levels, const char* pkwiu,
+                     const char* name = nullptr, const char* supplier = "", const char* kind = "") {
     ProductWithCode p;
+    p.supplier = supplier;
+    p.kind = kind;
     p.card.index = index;
-    p.card.name = index;
+    p.card.name = name != nullptr ? name : index;
     p.card.goods = "T";
     p.card.unitOfMeasure = "szt";
     p.card.vatCode = "23";
@@ -538,6 +541,38 @@ TEST_F(StockReportPrint, PkwiuReportSumsEachCodeWithinTheRange) {
   const std::vector<std::string> total = containing(lines, "OGÓŁEM:");
   ASSERT_EQ(total.size(), 1u);
   EXPECT_EQ(words(total[0]), (std::vector<std::string>{"OGÓŁEM:", "21.00", "0.00"})) << total[0];
+}
+
+TEST_F(StockReportPrint, MainSupplierKindOfGoodsAndOrderByName) {
+  pricedProduct("C3", {}, "", "Zawias", "ACME", "AB");
+  pricedProduct("D4", {}, "", "Blacha", "ACME", "XB");
+  pricedProduct("E5", {}, "", "Kołek", "INNY", "AC");
+  for (const char* index : {"C3", "D4", "E5"}) {
+    cards::StockCard c;
+    c.warehouse = "  1";
+    c.index = index;
+    c.stock = 2;
+    c.price = 3;
+    c.value = 6;
+    set.stockCard(c);
+  }
+  const auto indexesOf = [&](const std::vector<std::string>& lines) {
+    std::string shown;
+    for (const std::string& line : lines)
+      for (const char* index : {"C3 ", "D4 ", "E5 "})
+        if (line.find(index) != std::string::npos) shown += index;
+    return shown;
+  };
+  set.parameter("A_GLDOST", Value("ACME"));
+  std::vector<std::string> lines = print("KM", "1", "3");
+  EXPECT_EQ(indexesOf(lines), "C3 D4 ") << "another supplier's product prints nothing";
+  EXPECT_EQ(containing(lines, "Główny dostawca:ACME").size(), 1u);
+  // the totals leave the others out too: C3 6.00 + D4 6.00 in warehouse 1
+  EXPECT_EQ(words(containing(lines, "Razem magazyn   1:").at(0)).back(), "12.00");
+  set.parameter("A_GLDOST", Value(""));
+  set.parameter("A_RODZT", Value("?B")).parameter("WSORT", Value("2"));
+  lines = print("KC", "1", "3");
+  EXPECT_EQ(indexesOf(lines), "D4 C3 ") << "kind ?B, by name: Blacha before Zawias";
 }
 
 }  // namespace
