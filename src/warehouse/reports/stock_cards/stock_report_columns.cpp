@@ -90,12 +90,44 @@ void addDepreciationColumns(std::vector<ReportColumn>& columns) {
   figure("Odpis 100%", "L*G", Figure::Value4, Picture::Value);
 }
 
+// Report 1 variant 5: the index, kind of goods, name and unit on a line's
+// first row; the start, receipts, issues and end, each as quantity and
+// value, on its second, after room for the totals' label.
+void addTurnoverColumns(const ColumnSetting& s, std::vector<ReportColumn>& columns) {
+  const auto index = std::find_if(columns.begin(), columns.end(), [](const ReportColumn& c) { return c.cell == Cell::Index; });
+  columns.insert(index + 1, text("Rodz.towaru", 11, Cell::Note1));
+  columns.push_back(text("JM", 6, Cell::Unit));
+  ReportColumn label = text("", 8, Cell::Blank);
+  label.row = 1;
+  columns.push_back(label);
+  const struct {
+    std::string head;
+    Figure quantity, value;
+  } pairs[] = {{"Stan pocz.", Figure::Figure2, Figure::Value2},
+               {"Przych.zewn.", Figure::Figure3, Figure::Value3},
+               {"Rozch.zewn.", Figure::Figure4, Figure::Value4},
+               {pl("Stan końc."), Figure::Quantity, Figure::Value}};
+  for (const auto& pair : pairs) {
+    ReportColumn quantity = amount(pair.head, s.pictures.quantityWidth, pair.quantity, Picture::Quantity, true);
+    ReportColumn value = amount("", s.pictures.valueWidth, pair.value, Picture::Value, true);
+    quantity.subHead = pl("Ilość");
+    value.subHead = pl("Wartość");
+    quantity.row = value.row = 1;
+    columns.push_back(quantity);
+    columns.push_back(value);
+  }
+}
+
 void addReportColumns(const StockReportOptions& o, const ColumnSetting& s, std::vector<ReportColumn>& columns) {
   const ReportPictures& p = s.pictures;
   const int price = p.priceWidth, quantity = p.quantityWidth, value = p.valueWidth;
   const bool minimum = o.limitCheck == LimitCheck::BelowMinimum || o.limitCheck == LimitCheck::BelowMinimumToIssue;
   switch (o.report) {
     case '1':
+      if (o.variant == '5') {
+        addTurnoverColumns(s, columns);
+        break;
+      }
       if (summedStock(o)) {
         columns.push_back(amount(pl("Ilość"), quantity, Figure::Quantity, Picture::Quantity, true));
         columns.push_back(amount(pl("Wartość"), value, Figure::Value, Picture::Value, true));
@@ -247,6 +279,15 @@ output::ColumnLayout layoutOf(const std::vector<ReportColumn>& columns) {
   return output::ColumnLayout(layout);
 }
 
+std::vector<std::vector<ReportColumn>> columnRows(const std::vector<ReportColumn>& columns) {
+  std::vector<std::vector<ReportColumn>> rows;
+  for (const ReportColumn& column : columns) {
+    if (static_cast<std::size_t>(column.row) >= rows.size()) rows.resize(static_cast<std::size_t>(column.row) + 1);
+    rows[static_cast<std::size_t>(column.row)].push_back(column);
+  }
+  return rows;
+}
+
 double figureOf(const StockLineRow& row, Figure figure) {
   switch (figure) {
     case Figure::Price: return row.price;
@@ -329,6 +370,7 @@ std::string reportTitle(const StockReportOptions& o) {
   switch (o.report) {
     case '1':
       if (o.variant == '1') return pl(o.productFile ? "Stany na kartotece produktów" : "Stany na kartotece magazynowej");
+      if (o.variant == '5') return pl("Stany i obroty zewnętrzne na kartotece produktów");
       if (o.variant == '2') return pl("Stany sumaryczne magazynów");
       return pl("Stany dla indeksów ") + pl(o.productFile ? " na kartotece produktów" : " na kartotece magazynowej");
     case '2': {
@@ -381,7 +423,9 @@ std::string screenTitle(const StockReportOptions& o) {
 // margin threshold otherwise.
 std::string secondTitle(const StockReportOptions& o) {
   switch (o.report) {
-    case '1': return stockKindTitle(o.stockKind);
+    case '1':
+      if (o.variant == '5') return " za m-c " + cardMonth();
+      return stockKindTitle(o.stockKind);
     case '2':
       if (o.skipBefore.empty()) return cardTable(o);
       return pl("Pominięto indeksy z ruchem przed dniem ") + dayText(o.skipBefore);
@@ -414,6 +458,7 @@ std::string stockTotalLabel(StockKind kind) {
 std::string thirdTitle(const StockReportOptions& o) {
   if (o.report == 'E' || o.report == 'B' || (o.report == '2' && !o.skipBefore.empty())) return cardTable(o);
   if (o.report == '9') return pl(o.productFile ? "Kartoteka Produktów" : "Kartoteka Magazynowa");
+  if (o.report == '1' && o.variant == '5') return std::string(o.byName ? "wg nazwy" : "wg indeksu") + " -cena: " + o.priceName;
   return o.report == '1' || o.report == '6' ? " -cena: " + o.priceName : std::string();
 }
 

@@ -32,6 +32,7 @@ struct ReportColumn {
   bool summed = false;
   std::string subHead;           // a second head row, when any column has one
   const char* ownPicture = nullptr;  // the report's own picture for the amount
+  int row = 0;                   // the printed row of a line that holds the column
 };
 
 struct ColumnSetting {
@@ -45,6 +46,9 @@ struct ColumnSetting {
 
 std::vector<ReportColumn> reportColumns(const StockReportOptions& options, const ColumnSetting& setting);
 output::ColumnLayout layoutOf(const std::vector<ReportColumn>& columns);
+// The columns of each printed row of a line, in order (most reports print
+// a line as one row; the last row holds the summed figures).
+std::vector<std::vector<ReportColumn>> columnRows(const std::vector<ReportColumn>& columns);
 
 double figureOf(const StockLineRow& row, Figure figure);
 // The cells of a line; `number` is the running line number (0: none).

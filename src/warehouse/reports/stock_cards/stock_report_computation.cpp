@@ -76,7 +76,15 @@ void addTo(StockFigure& sum, const StockMovement& m, double sign) {
 // Report E: forward from 1 January to the day, or back from 1 January to
 // the day. Report 9: back from the cards' month to the end of the chosen
 // one, whose own receipts and issues are summed.
+bool externalTurnover(const StockReportOptions& o) { return o.report == '1' && o.variant == '5'; }
+
 void addMovement(const StockReportOptions& o, const ComputationInputs& in, const StockMovement& m, Moved& moved) {
+  if (externalTurnover(o)) {
+    if (m.postedMonth != in.cardMonth) return;
+    if (m.kind == "PZ") addTo(moved.receipts, m, 1);
+    if (m.kind == "WZ") addTo(moved.issues, m, -1);
+    return;
+  }
   if (o.report == 'F') {
     if (m.quantity < 0 && !(m.date < in.usageFrom)) addTo(moved.issues, m, -1);
     return;
@@ -95,7 +103,7 @@ void addMovement(const StockReportOptions& o, const ComputationInputs& in, const
 
 MovementSums movementSums(const StockReportOptions& o, const ComputationInputs& in) {
   MovementSums sums;
-  if (!readsMovements(o.report) || !in.movements) return sums;
+  if (!readsMovements(o) || !in.movements) return sums;
   in.movements([&](const StockMovement& m) {
     if (in.admits && !in.admits(m.warehouse)) return;
     addMovement(o, in, m, sums[cardKey(o, m.warehouse, m.index)]);
@@ -119,6 +127,22 @@ bool fillMonthEnd(const StockReportOptions& o, const Moved& moved, StockFigure m
   row.figure4 = moved.issues.quantity;
   row.figure2 = row.quantity - row.figure3 + row.figure4;
   return o.zeroStocks || row.quantity != 0;
+}
+
+// Report 1 variant 5: the month's start, its receipts on PZ and issues on
+// WZ, and its end; false when all are 0 and zero stocks are left out.
+bool fillExternalTurnover(const StockReportOptions& o, const ComputationInputs& in, const Moved& moved,
+                          double monthOpening, double price, StockLineRow& row) {
+  row.price = price;
+  row.figure2 = monthOpening;
+  row.value2 = roundHalfAway(monthOpening * price, in.valueDecimals);
+  row.figure3 = moved.receipts.quantity;
+  row.value3 = moved.receipts.value;
+  row.figure4 = moved.issues.quantity;
+  row.value4 = moved.issues.value;
+  row.quantity = row.figure2 + row.figure3 - row.figure4;
+  row.value = row.value2 + row.value3 - row.value4;
+  return o.zeroStocks || row.figure2 != 0 || row.figure3 != 0 || row.figure4 != 0;
 }
 
 // Report F: the stock against a year's usage (issues), priced at the card
@@ -247,6 +271,10 @@ bool fillProductLine(const StockReportOptions& o, const ComputationInputs& in, c
   const cards::ProductCard& product = entry.card;
   const double price = chosenPrice(o, product.price, &product);
   if (o.report == '9') return fillMonthEnd(o, movedBy(o, moved, {}, product.index), {s.monthOpening, 0}, row);
+  if (externalTurnover(o)) {
+    row.note1 = entry.kind;
+    return fillExternalTurnover(o, in, movedBy(o, moved, {}, product.index), s.monthOpening, price, row);
+  }
   if (o.report == 'E') {
     const StockFigure change = movedBy(o, moved, {}, product.index).change;
     row.price = price;
@@ -432,11 +460,15 @@ std::vector<StockLineRow> summed(const std::vector<StockLineRow>& lines, bool pe
 
 }  // namespace
 
-bool readsMovements(char report) { return report == 'E' || report == '9' || report == 'F'; }
+bool readsMovements(const StockReportOptions& o) {
+  return readsArchivedMovements(o.report) || o.report == 'F' || externalTurnover(o);
+}
+
+bool readsArchivedMovements(char report) { return report == 'E' || report == '9'; }
 
 bool reportComputed(char report, char variant, bool productFile) {
   switch (report) {
-    case '1': return variant == '1' || variant == '3' || (variant == '2' && !productFile);
+    case '1': return variant == '1' || variant == '3' || (variant == '2' && !productFile) || (variant == '5' && productFile);
     case '2': case '6': case '8': case '9': case 'A': case 'E': case 'F': case 'Z': return true;
     case '3': case '4': case 'G': return !productFile;
     case 'B': return variant == '1';

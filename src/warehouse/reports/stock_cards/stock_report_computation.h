@@ -28,6 +28,10 @@
 // the order they were noted, each with its product's name, unit and VAT
 // rate.
 //
+// The external turnover (report 1 variant 5, product file) starts from the
+// start of the cards' month priced at the chosen price and adds the month's
+// receipts on PZ and issues on WZ at their own prices.
+//
 // Depreciation (report F) measures each card's stock against the issues of
 // the last 365 days: what one year's usage covers keeps its whole value,
 // what a second year's would cover half of it, the rest none.
@@ -68,6 +72,7 @@ struct ProductEntry {
 // receipt adds, an issue takes away (reports 9 and E).
 struct StockMovement {
   std::string warehouse, index;
+  std::string kind;                // the document kind, "PZ", "WZ" ...
   xbase::Date date;
   int postedMonth = 0;             // DATAKS as YYYYMM
   double quantity = 0, value = 0;  // signed
@@ -109,8 +114,10 @@ struct ComputationInputs {
 // Whether the report and variant are computed here (on that card table).
 bool reportComputed(char report, char variant, bool productFile);
 
-// Whether the report reads the movements of the positions (E, 9, F).
-bool readsMovements(char report);
+// Whether the report reads the movements of the positions (E, 9, F, the
+// external turnover), and whether the archived ones too (E, 9).
+bool readsMovements(const StockReportOptions& options);
+bool readsArchivedMovements(char report);
 
 std::vector<StockLineRow> computeLines(const StockReportOptions& options, const ComputationInputs& inputs);
 

@@ -1,5 +1,6 @@
 #include "warehouse/reports/stock_cards/stock_report_layouts.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -49,7 +50,10 @@ ColumnSetting settingFor(const StockReportOptions& o, bool screen) {
   s.screen = screen;
   if (screen) {
     s.nameWidth = 0;
-    const int others = layoutOf(reportColumns(o, s)).width();
+    int others = 0;
+    for (const std::vector<ReportColumn>& row : columnRows(reportColumns(o, s)))
+      if (std::any_of(row.begin(), row.end(), [](const ReportColumn& c) { return c.cell == Cell::Name; }))
+        others = layoutOf(row).width();
     s.nameWidth = std::max(8, 78 - others - 1);
   }
   return s;
@@ -65,16 +69,24 @@ struct PreparedReport {
   PreparedReport(bool screen, const table::Table& work)
       : options(StockReportOptions::fromSession()),
         setting(settingFor(options, screen)),
-        columns(reportColumns(options, setting)),
-        layout(layoutOf(columns)),
+        lineRows(columnRows(reportColumns(options, setting))),
+        columns(lineRows.back()),
         rows(work.layout()),
         reportSums(columns.size(), 0.0),
-        warehouseSums(columns.size(), 0.0) {}
+        warehouseSums(columns.size(), 0.0) {
+    for (const std::vector<ReportColumn>& row : lineRows) {
+      layouts.push_back(layoutOf(row));
+      width = std::max(width, layouts.back().width());
+    }
+  }
 
   StockReportOptions options;
   ColumnSetting setting;
+  // The columns of each row of a line; the last row's are summed.
+  std::vector<std::vector<ReportColumn>> lineRows;
   std::vector<ReportColumn> columns;
-  output::ColumnLayout layout;
+  std::vector<output::ColumnLayout> layouts;
+  int width = 0;
   catalogue::RecordMap<StockLineRow> rows;
   std::vector<double> reportSums, warehouseSums;
   int lineNumber = 0;
@@ -116,14 +128,14 @@ void printCells(const output::ColumnLayout& layout, const xbase::ValueList& cell
 void printTotal(const PreparedReport& r, const std::string& label, const std::vector<double>& sums, char rule) {
   if (!anySummed(r.columns)) return;
   output::checkPage(2);
-  printLine(std::string(static_cast<std::size_t>(r.layout.width()), rule));
+  printLine(std::string(static_cast<std::size_t>(r.width), rule));
   printCells(totalLayout(r.columns), totalCells(r.columns, label, sums, r.setting));
 }
 
 void pageWidthAndTitles() {
   layouts().print.reset();
   PreparedReport& r = printed();
-  const int width = stockTotalOnly(r.options) ? 70 : r.layout.width();
+  const int width = stockTotalOnly(r.options) ? 70 : r.width;
   assignPublic("WYDLEN", Value(std::min(132, width)));
   // The warehouse of the first line: its change closes a warehouse.
   r.warehouse = r.row().warehouse;
@@ -136,13 +148,15 @@ void pageHeader() {
   const std::string currency = text_rule::trimmed(sessionText("WALWYDR", sessionText("MKCWAL0")));
   for (const std::string& line : describe(r.options, currency, r.setting.warehouseWidth, width)) printLine(line);
   if (stockTotalOnly(r.options)) return;
-  xbase::ValueList heads, subHeads;
-  for (const ReportColumn& column : r.columns) {
-    heads.emplace_back(column.head);
-    subHeads.emplace_back(column.subHead);
+  for (std::size_t i = 0; i < r.lineRows.size(); ++i) {
+    xbase::ValueList heads, subHeads;
+    for (const ReportColumn& column : r.lineRows[i]) {
+      heads.emplace_back(column.head);
+      subHeads.emplace_back(column.subHead);
+    }
+    printCells(r.layouts[i], heads);
+    if (anySubHead(r.lineRows[i])) printCells(r.layouts[i], subHeads);
   }
-  printCells(r.layout, heads);
-  if (anySubHead(r.columns)) printCells(r.layout, subHeads);
   printLine(std::string(static_cast<std::size_t>(width), '-'));
 }
 
@@ -176,7 +190,10 @@ void line() {
     r.warehouse = row.warehouse;
     output::checkPage(0, kForcedBreak);
   }
-  printCells(r.layout, lineCells(r.columns, row, ++r.lineNumber, r.setting));
+  ++r.lineNumber;
+  if (r.lineRows.size() > 1) output::checkPage(static_cast<int>(r.lineRows.size()));
+  for (std::size_t i = 0; i < r.lineRows.size(); ++i)
+    printCells(r.layouts[i], lineCells(r.lineRows[i], row, r.lineNumber, r.setting));
   addTo(r.reportSums, r, row);
   addTo(r.warehouseSums, r, row);
 }
@@ -207,15 +224,22 @@ PreparedReport& previewed() {
 void screenHeader() {
   layouts().screen.reset();
   const PreparedReport& r = previewed();
-  xbase::ValueList heads;
-  for (const ReportColumn& column : r.columns) heads.emplace_back(column.head);
+  std::vector<std::string> headLines;
+  for (std::size_t i = 0; i < r.lineRows.size(); ++i) {
+    xbase::ValueList heads;
+    for (const ReportColumn& column : r.lineRows[i]) heads.emplace_back(column.head);
+    headLines.push_back(r.layouts[i].format(heads).joined());
+  }
+  if (r.lineRows.size() > 1) ReportVariables::setNumber("AILL", static_cast<int>(r.lineRows.size()));
   const std::string title = screenTitle(r.options) + (r.options.productFile ? "-KP" : "-KM");
-  drawScreenHeader(title, {r.layout.format(heads).joined()}, "");
+  drawScreenHeader(title, headLines, "");
 }
 
 void screenLine(int screenRow) {
   const PreparedReport& r = previewed();
-  drawScreenLine(screenRow, r.layout.format(lineCells(r.columns, r.row(), 0, r.setting)).joined());
+  const StockLineRow row = r.row();
+  for (std::size_t i = 0; i < r.lineRows.size(); ++i)
+    drawScreenLine(screenRow + static_cast<int>(i), r.layouts[i].format(lineCells(r.lineRows[i], row, 0, r.setting)).joined());
 }
 
 }  // namespace

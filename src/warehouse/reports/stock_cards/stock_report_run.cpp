@@ -130,7 +130,7 @@ RecordWalk<StockMovement> movementsOf(std::vector<table::Table*> tables, int val
       walkOf<ReportedPosition>(table)([&](const documents::DocumentPosition& p) {
         if (text_rule::trimmed(p.key.kind) == "PC") return;
         const double direction = p.key.sign == "+" ? 1 : -1;
-        visit({p.key.warehouse, p.index, p.date, fullMonth(p.postedMonth), direction * p.quantity,
+        visit({p.key.warehouse, p.index, text_rule::trimmed(p.key.kind), p.date, fullMonth(p.postedMonth), direction * p.quantity,
                direction * xbase::roundHalfAway(p.quantity * p.price, valueDecimals)});
       });
     }
@@ -204,12 +204,13 @@ std::vector<StockLineRow> computeFromTables(const StockReportOptions& options, t
   };
   inputs.valueDecimals = sessionNumber("A_ROU", 2);
   // Reports 9 and E walk the approved and the archived positions (the
-  // archive when it can be opened), report F the approved ones.
+  // archive when it can be opened), report F and the external turnover
+  // the approved ones.
   std::optional<catalogue::TableUse> approved, archived;
-  if (readsMovements(options.report)) {
+  if (readsMovements(options)) {
     approved.emplace(documents::tablesOf(documents::DocumentSet::Approved).positions, "E");
     table::Table* archive = nullptr;
-    if (options.report != 'F') {
+    if (readsArchivedMovements(options.report)) {
       archived.emplace(documents::tablesOf(documents::DocumentSet::Archive).positions, "E");
       archive = archived->get();
     }

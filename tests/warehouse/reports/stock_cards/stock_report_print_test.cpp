@@ -575,5 +575,25 @@ TEST_F(StockReportPrint, MainSupplierKindOfGoodsAndOrderByName) {
   EXPECT_EQ(indexesOf(lines), "D4 C3 ") << "kind ?B, by name: Blacha before Zawias";
 }
 
+TEST_F(StockReportPrint, ExternalTurnoverOfTheCardsMonth) {
+  set.parameter("MKCMC", Value("2605")).parameter("A_ROU2", Value(2));
+  set.parameter("CENAW", Value("KC->cenad")).parameter("MKCCENA4", Value("Detal"));
+  pricedProduct("C3", {0, 0, 0, 4, 0}, "", "Zawias", "", "AB");
+  cardOfC3(0, 0, 10);
+  using documents::DocumentSet;
+  movement(DocumentSet::Approved, "+", {2026, 5, 2}, 5, "2605");
+  movement(DocumentSet::Approved, "-", {2026, 5, 3}, 2, "2605");
+  movement(DocumentSet::Approved, "+", {2026, 4, 30}, 100, "2604");  // another month
+  const std::vector<std::string> lines = print("KC", "1", "5");
+  EXPECT_EQ(containing(lines, "Stany i obroty zewnętrzne na kartotece produktów").size(), 1u);
+  const auto head = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("C3 "); });
+  ASSERT_NE(head, lines.end());
+  EXPECT_EQ(words(*head), (std::vector<std::string>{"C3", "AB", "Zawias", "szt"}));
+  ASSERT_NE(head + 1, lines.end());
+  // start 10 at the retail price 4.00; receipts and issues at their own 2.50
+  const std::vector<std::string> figures{"10.000", "40.00", "5.000", "12.50", "2.000", "5.00", "13.000", "47.50"};
+  EXPECT_EQ(words(*(head + 1)), figures) << *(head + 1);
+}
+
 }  // namespace
 }  // namespace gm::reports::stock_cards
