@@ -92,14 +92,18 @@ void addDepreciationColumns(std::vector<ReportColumn>& columns) {
 
 // Report 1 variant 5: the index, kind of goods, name and unit on a line's
 // first row; the start, receipts, issues and end, each as quantity and
-// value, on its second, after room for the totals' label.
+// value, on its second, after room for the totals' label (on the screen
+// the quantities on the second row, the values on the third).
 void addTurnoverColumns(const ColumnSetting& s, std::vector<ReportColumn>& columns) {
   const auto index = std::find_if(columns.begin(), columns.end(), [](const ReportColumn& c) { return c.cell == Cell::Index; });
   columns.insert(index + 1, text("Rodz.towaru", 11, Cell::Note1));
   columns.push_back(text("JM", 6, Cell::Unit));
-  ReportColumn label = text("", 8, Cell::Blank);
-  label.row = 1;
-  columns.push_back(label);
+  const int valueRow = s.screen ? 2 : 1;
+  for (int row = 1; row <= valueRow; ++row) {
+    ReportColumn label = text("", 8, Cell::Blank);
+    label.row = row;
+    columns.push_back(label);
+  }
   const struct {
     std::string head;
     Figure quantity, value;
@@ -112,10 +116,13 @@ void addTurnoverColumns(const ColumnSetting& s, std::vector<ReportColumn>& colum
     ReportColumn value = amount("", s.pictures.valueWidth, pair.value, Picture::Value, true);
     quantity.subHead = pl("Ilość");
     value.subHead = pl("Wartość");
-    quantity.row = value.row = 1;
+    quantity.row = 1;
+    value.row = valueRow;
     columns.push_back(quantity);
     columns.push_back(value);
   }
+  // a row's columns in the order of the rows
+  std::stable_sort(columns.begin(), columns.end(), [](const ReportColumn& a, const ReportColumn& b) { return a.row < b.row; });
 }
 
 void addReportColumns(const StockReportOptions& o, const ColumnSetting& s, std::vector<ReportColumn>& columns) {
@@ -405,6 +412,7 @@ std::string screenTitle(const StockReportOptions& o) {
   switch (o.report) {
     case '1':
       if (o.variant == '2') return pl("Stany dla magazynów  -cena:") + o.priceName;
+      if (o.variant == '5') return pl("Stany i obroty zewnętrzne");
       return pl("Stany dla indeksów ");
     case '2': return pl("Materiały nie wykazujące ") + movementWord(o);
     case '3': case '4':

@@ -230,7 +230,14 @@ void screenHeader() {
     for (const ReportColumn& column : r.lineRows[i]) heads.emplace_back(column.head);
     headLines.push_back(r.layouts[i].format(heads).joined());
   }
-  if (r.lineRows.size() > 1) ReportVariables::setNumber("AILL", static_cast<int>(r.lineRows.size()));
+  if (r.lineRows.size() > 1) {
+    // the lines start under the heads, each taking its rows
+    const int rowsPerLine = static_cast<int>(r.lineRows.size());
+    const int firstRow = 4 + static_cast<int>(headLines.size());
+    ReportVariables::setNumber("AILL", rowsPerLine);
+    ReportVariables::setNumber("APOCZ", firstRow);
+    ReportVariables::setNumber("AILR", (ReportVariables::number("DL", 22) - firstRow + 1) / rowsPerLine);
+  }
   const std::string title = screenTitle(r.options) + (r.options.productFile ? "-KP" : "-KM");
   drawScreenHeader(title, headLines, "");
 }

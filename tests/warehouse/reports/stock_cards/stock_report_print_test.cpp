@@ -593,6 +593,21 @@ TEST_F(StockReportPrint, ExternalTurnoverOfTheCardsMonth) {
   // start 10 at the retail price 4.00; receipts and issues at their own 2.50
   const std::vector<std::string> figures{"10.000", "40.00", "5.000", "12.50", "2.000", "5.00", "13.000", "47.50"};
   EXPECT_EQ(words(*(head + 1)), figures) << *(head + 1);
+  // on the screen the same two rows a product
+  namespace key = console::key;
+  recordScreens();
+  set.parameter("MEMKM", Value("T")).parameter("WYBOR", Value("W")).parameter("MEMWAR", Value("99999999.99"));
+  keys({key::Enter, key::Enter, key::Down, key::Down, key::Down, key::Enter, key::PgDn, key::f(12), key::Esc});
+  xbase::functions().call("WYDKART", xbase::ValueList{Value("KC")});
+  ASSERT_EQ(screens.size(), 1u);
+  std::istringstream screen(screens[0]);
+  std::vector<std::string> rows;
+  for (std::string row; std::getline(screen, row);) rows.push_back(row);
+  const auto c3 = std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return r.find("C3 ") != std::string::npos; });
+  ASSERT_NE(c3, rows.end()) << screens[0];
+  // the form offers the card price alone (0 here): the start is worth nothing
+  EXPECT_NE((c3 + 2)->find("0.00         12.50          5.00          7.50"), std::string::npos)
+      << "the values under the quantities: " << screens[0];
 }
 
 }  // namespace
