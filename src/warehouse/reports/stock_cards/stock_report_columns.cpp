@@ -125,12 +125,51 @@ void addTurnoverColumns(const ColumnSetting& s, std::vector<ReportColumn>& colum
   std::stable_sort(columns.begin(), columns.end(), [](const ReportColumn& a, const ReportColumn& b) { return a.row < b.row; });
 }
 
+// Report 1 variant 4: the index, name, unit and price on a line's first
+// row; the month's start, receipts and issues on its "m-c" row, the
+// year's and the month's end on its "rok" row, as quantity and value (on
+// the screen the values alone).
+void addTurnoverSummaryColumns(const ColumnSetting& s, std::vector<ReportColumn>& columns) {
+  columns.push_back(text("J.M", 6, Cell::Unit));
+  columns.push_back(amount("Cena", s.pictures.priceWidth, Figure::Price, Picture::Price));
+  struct Pair {
+    Figure quantity, value;
+  };
+  const auto addRow = [&](int row, const char* caption, std::initializer_list<Pair> pairs) {
+    ReportColumn label = text("", 8, Cell::Caption);
+    label.caption = caption;
+    label.row = row;
+    columns.push_back(label);
+    const char* const heads[] = {"Stan pocz.", "Przychód", "Rozchód", "St.akt.m-ca"};
+    std::size_t n = 0;
+    for (const Pair& pair : pairs) {
+      const std::string head = row == 2 ? pl(heads[n++]) : std::string();
+      ReportColumn quantity = amount(head, s.pictures.quantityWidth, pair.quantity, Picture::Quantity, true);
+      ReportColumn value = amount(s.screen ? head : std::string(), s.pictures.valueWidth, pair.value, Picture::Value, true);
+      if (row == 2 && !s.screen) {
+        quantity.subHead = pl("Ilość");
+        value.subHead = pl("Wartość");
+      }
+      quantity.row = value.row = row;
+      if (!s.screen) columns.push_back(quantity);
+      columns.push_back(value);
+    }
+  };
+  addRow(1, "m-c", {{Figure::Figure2, Figure::Value2}, {Figure::Figure3, Figure::Value3}, {Figure::Figure4, Figure::Value4}});
+  addRow(2, "rok", {{Figure::Figure5, Figure::Value5}, {Figure::Figure6, Figure::Value6}, {Figure::Figure7, Figure::Value7},
+                    {Figure::Quantity, Figure::Value}});
+}
+
 void addReportColumns(const StockReportOptions& o, const ColumnSetting& s, std::vector<ReportColumn>& columns) {
   const ReportPictures& p = s.pictures;
   const int price = p.priceWidth, quantity = p.quantityWidth, value = p.valueWidth;
   const bool minimum = o.limitCheck == LimitCheck::BelowMinimum || o.limitCheck == LimitCheck::BelowMinimumToIssue;
   switch (o.report) {
     case '1':
+      if (o.variant == '4') {
+        addTurnoverSummaryColumns(s, columns);
+        break;
+      }
       if (o.variant == '5') {
         addTurnoverColumns(s, columns);
         break;
@@ -308,6 +347,10 @@ double figureOf(const StockLineRow& row, Figure figure) {
     case Figure::Figure6: return row.figure6;
     case Figure::Value3: return row.value3;
     case Figure::Value4: return row.value4;
+    case Figure::Figure7: return row.figure7;
+    case Figure::Value5: return row.value5;
+    case Figure::Value6: return row.value6;
+    case Figure::Value7: return row.value7;
     case Figure::None: return 0;
   }
   return 0;
@@ -328,6 +371,7 @@ xbase::ValueList lineCells(const std::vector<ReportColumn>& columns, const Stock
       case Cell::Date: cells.emplace_back(xbase::dateText(xbase::Value(row.date), "dd.mm.yy")); break;
       case Cell::Amount: cells.push_back(amountCell(column, figureOf(row, column.figure), s)); break;
       case Cell::Blank: cells.emplace_back(std::string()); break;
+      case Cell::Caption: cells.emplace_back(column.caption); break;
     }
   }
   return cells;
@@ -339,6 +383,17 @@ bool anySummed(const std::vector<ReportColumn>& columns) {
 
 bool anySubHead(const std::vector<ReportColumn>& columns) {
   return std::any_of(columns.begin(), columns.end(), [](const ReportColumn& c) { return !c.subHead.empty(); });
+}
+
+bool anyHead(const std::vector<ReportColumn>& columns) {
+  return anySubHead(columns) ||
+         std::any_of(columns.begin(), columns.end(), [](const ReportColumn& c) { return !c.head.empty(); });
+}
+
+std::string captionOf(const std::vector<ReportColumn>& columns) {
+  const auto found =
+      std::find_if(columns.begin(), columns.end(), [](const ReportColumn& c) { return c.cell == Cell::Caption; });
+  return found == columns.end() ? std::string() : found->caption;
 }
 
 std::string grandTotalLabel(const StockReportOptions& o) { return o.report == 'F' ? "Razem:" : pl("OGÓŁEM:"); }
@@ -378,6 +433,8 @@ std::string reportTitle(const StockReportOptions& o) {
     case '1':
       if (o.variant == '1') return pl(o.productFile ? "Stany na kartotece produktów" : "Stany na kartotece magazynowej");
       if (o.variant == '5') return pl("Stany i obroty zewnętrzne na kartotece produktów");
+      if (o.variant == '4')
+        return pl(o.productFile ? "Stany i obroty sumaryczne dla indeksów" : "Stany i obroty sumaryczne wg magazynów i indeksów");
       if (o.variant == '2') return pl("Stany sumaryczne magazynów");
       return pl("Stany dla indeksów ") + pl(o.productFile ? " na kartotece produktów" : " na kartotece magazynowej");
     case '2': {
@@ -413,6 +470,7 @@ std::string screenTitle(const StockReportOptions& o) {
     case '1':
       if (o.variant == '2') return pl("Stany dla magazynów  -cena:") + o.priceName;
       if (o.variant == '5') return pl("Stany i obroty zewnętrzne");
+      if (o.variant == '4') return pl("Stany i obroty sumaryczne wg indeksów") + (o.productFile ? "" : pl(" i mag."));
       return pl("Stany dla indeksów ");
     case '2': return pl("Materiały nie wykazujące ") + movementWord(o);
     case '3': case '4':
@@ -432,7 +490,7 @@ std::string screenTitle(const StockReportOptions& o) {
 std::string secondTitle(const StockReportOptions& o) {
   switch (o.report) {
     case '1':
-      if (o.variant == '5') return " za m-c " + cardMonth();
+      if (o.variant == '5' || o.variant == '4') return " za m-c " + cardMonth();
       return stockKindTitle(o.stockKind);
     case '2':
       if (o.skipBefore.empty()) return cardTable(o);
@@ -466,7 +524,7 @@ std::string stockTotalLabel(StockKind kind) {
 std::string thirdTitle(const StockReportOptions& o) {
   if (o.report == 'E' || o.report == 'B' || (o.report == '2' && !o.skipBefore.empty())) return cardTable(o);
   if (o.report == '9') return pl(o.productFile ? "Kartoteka Produktów" : "Kartoteka Magazynowa");
-  if (o.report == '1' && o.variant == '5') return std::string(o.byName ? "wg nazwy" : "wg indeksu") + " -cena: " + o.priceName;
+  if (o.report == '1' && (o.variant == '5' || o.variant == '4')) return std::string(o.byName ? "wg nazwy" : "wg indeksu") + " -cena: " + o.priceName;
   return o.report == '1' || o.report == '6' ? " -cena: " + o.priceName : std::string();
 }
 

@@ -1,6 +1,7 @@
 #include "warehouse/reports/stock_cards/stock_report_computation.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 #include "library/catalogue/text_utilities.h"
@@ -129,6 +130,34 @@ bool fillMonthEnd(const StockReportOptions& o, const Moved& moved, StockFigure m
   return o.zeroStocks || row.quantity != 0;
 }
 
+// Report 1 variant 4: the month's and the year's start, receipts and
+// issues and the month's end; with a price the values are the quantities
+// at it, else the card's own value fields.
+struct TurnoverSummary {
+  cards::PeriodSums month, year;
+};
+
+bool turnoverSummary(const StockReportOptions& o) { return o.report == '1' && o.variant == '4'; }
+
+void fillTurnoverSummary(TurnoverSummary t, std::optional<double> price, int decimals, StockLineRow& row) {
+  if (price) {
+    for (cards::PeriodSums* period : {&t.month, &t.year}) {
+      period->openingValue = roundHalfAway(period->openingQuantity * *price, decimals);
+      period->receiptValue = roundHalfAway(period->receiptQuantity * *price, decimals);
+      period->issueValue = roundHalfAway(period->issueQuantity * *price, decimals);
+    }
+  }
+  // a period's start, receipts and issues into three pairs of the line
+  const auto put = [](const cards::PeriodSums& p, std::array<double*, 6> to) {
+    const double from[] = {p.openingQuantity, p.openingValue, p.receiptQuantity, p.receiptValue, p.issueQuantity, p.issueValue};
+    for (std::size_t i = 0; i < to.size(); ++i) *to[i] = from[i];
+  };
+  put(t.month, {&row.figure2, &row.value2, &row.figure3, &row.value3, &row.figure4, &row.value4});
+  put(t.year, {&row.figure5, &row.value5, &row.figure6, &row.value6, &row.figure7, &row.value7});
+  row.quantity = row.figure2 + row.figure3 - row.figure4;
+  row.value = row.value2 + row.value3 - row.value4;
+}
+
 // Report 1 variant 5: the month's start, its receipts on PZ and issues on
 // WZ, and its end; false when all are 0 and zero stocks are left out.
 bool fillExternalTurnover(const StockReportOptions& o, const ComputationInputs& in, const Moved& moved,
@@ -192,6 +221,11 @@ bool fillCardLine(const StockReportOptions& o, const ComputationInputs& in, cons
   switch (o.report) {
     case '1': {
       const bool atLevel = o.priceLevel >= 0;
+      if (turnoverSummary(o)) {
+        fillTurnoverSummary({card.month, card.year}, atLevel ? std::optional<double>(price) : std::nullopt,
+                            in.valueDecimals, row);
+        break;
+      }
       const StockFigure figure =
           stockOfKind(card, o.stockKind, atLevel ? std::optional<double>(price) : std::nullopt, in.valueDecimals);
       row.quantity = figure.quantity;
@@ -271,6 +305,19 @@ bool fillProductLine(const StockReportOptions& o, const ComputationInputs& in, c
   const cards::ProductCard& product = entry.card;
   const double price = chosenPrice(o, product.price, &product);
   if (o.report == '9') return fillMonthEnd(o, movedBy(o, moved, {}, product.index), {s.monthOpening, 0}, row);
+  if (turnoverSummary(o)) {
+    const auto quantities = [](const cards::PeriodQuantities& q) {
+      cards::PeriodSums sums;
+      sums.openingQuantity = q.opening;
+      sums.receiptQuantity = q.receipts;
+      sums.issueQuantity = q.issues;
+      return sums;
+    };
+    row.price = price;
+    fillTurnoverSummary({quantities(product.month), quantities(product.year)}, price, in.valueDecimals, row);
+    return o.zeroStocks || row.figure2 != 0 || row.figure3 != 0 || row.figure4 != 0 || row.figure5 != 0 ||
+           row.figure6 != 0 || row.figure7 != 0;
+  }
   if (externalTurnover(o)) {
     row.note1 = entry.kind;
     return fillExternalTurnover(o, in, movedBy(o, moved, {}, product.index), s.monthOpening, price, row);
@@ -468,7 +515,7 @@ bool readsArchivedMovements(char report) { return report == 'E' || report == '9'
 
 bool reportComputed(char report, char variant, bool productFile) {
   switch (report) {
-    case '1': return variant == '1' || variant == '3' || (variant == '2' && !productFile) || (variant == '5' && productFile);
+    case '1': return variant != '2' || !productFile;
     case '2': case '6': case '8': case '9': case 'A': case 'E': case 'F': case 'Z': return true;
     case '3': case '4': case 'G': return !productFile;
     case 'B': return variant == '1';

@@ -34,7 +34,8 @@ constexpr int kForcedBreak = std::numeric_limits<int>::max() / 2;
 // Warehouse cards of these reports get a page per warehouse and its total.
 bool pagePerWarehouse(const StockReportOptions& o) {
   if (o.productFile) return false;
-  return (o.report == '1' && o.variant == '3') || o.report == '2' || o.report == '3' || o.report == '4';
+  return (o.report == '1' && (o.variant == '3' || o.variant == '4')) || o.report == '2' || o.report == '3' ||
+         o.report == '4';
 }
 
 bool stockTotalOnly(const StockReportOptions& o) { return o.report == '1' && o.variant == '1'; }
@@ -61,6 +62,9 @@ ColumnSetting settingFor(const StockReportOptions& o, bool screen) {
 
 table::Table& currentTable() { return *xbase::context().extension<table::WorkAreas>().currentTable(); }
 
+// The sums of each row of the lines, column by column.
+using RowSums = std::vector<std::vector<double>>;
+
 // What the hooks of one report share, read once: the options, the columns
 // and the reader of the work table's rows; for the print also the totals,
 // summed as the lines print so that they always equal them, the running
@@ -70,25 +74,23 @@ struct PreparedReport {
       : options(StockReportOptions::fromSession()),
         setting(settingFor(options, screen)),
         lineRows(columnRows(reportColumns(options, setting))),
-        columns(lineRows.back()),
-        rows(work.layout()),
-        reportSums(columns.size(), 0.0),
-        warehouseSums(columns.size(), 0.0) {
+        rows(work.layout()) {
     for (const std::vector<ReportColumn>& row : lineRows) {
       layouts.push_back(layoutOf(row));
       width = std::max(width, layouts.back().width());
+      reportSums.emplace_back(row.size(), 0.0);
     }
+    warehouseSums = reportSums;
   }
 
   StockReportOptions options;
   ColumnSetting setting;
-  // The columns of each row of a line; the last row's are summed.
+  // The columns of each row of a line.
   std::vector<std::vector<ReportColumn>> lineRows;
-  std::vector<ReportColumn> columns;
   std::vector<output::ColumnLayout> layouts;
   int width = 0;
   catalogue::RecordMap<StockLineRow> rows;
-  std::vector<double> reportSums, warehouseSums;
+  RowSums reportSums, warehouseSums;
   int lineNumber = 0;
   std::string warehouse;
 
@@ -125,11 +127,25 @@ void printCells(const output::ColumnLayout& layout, const xbase::ValueList& cell
   ReportVariables::setLine(ReportVariables::line() + 1);
 }
 
-void printTotal(const PreparedReport& r, const std::string& label, const std::vector<double>& sums, char rule) {
-  if (!anySummed(r.columns)) return;
-  output::checkPage(2);
+// A rule and the sums of the rows that have any: beside the label on one
+// row, or under it, each beside its row's caption.
+void printTotal(const PreparedReport& r, const std::string& label, const RowSums& sums, char rule) {
+  std::vector<std::size_t> summed;
+  for (std::size_t i = 0; i < r.lineRows.size(); ++i)
+    if (anySummed(r.lineRows[i])) summed.push_back(i);
+  if (summed.empty()) return;
+  const bool captioned = summed.size() > 1;
+  output::checkPage(static_cast<int>(summed.size()) + (captioned ? 2 : 1));
   printLine(std::string(static_cast<std::size_t>(r.width), rule));
-  printCells(totalLayout(r.columns), totalCells(r.columns, label, sums, r.setting));
+  if (captioned) printLine(label);
+  for (std::size_t i : summed) {
+    const std::vector<ReportColumn>& columns = r.lineRows[i];
+    printCells(totalLayout(columns), totalCells(columns, captioned ? captionOf(columns) : label, sums[i], r.setting));
+  }
+}
+
+void clear(RowSums& sums) {
+  for (std::vector<double>& row : sums) std::fill(row.begin(), row.end(), 0.0);
 }
 
 void pageWidthAndTitles() {
@@ -154,6 +170,7 @@ void pageHeader() {
       heads.emplace_back(column.head);
       subHeads.emplace_back(column.subHead);
     }
+    if (!anyHead(r.lineRows[i])) continue;
     printCells(r.layouts[i], heads);
     if (anySubHead(r.lineRows[i])) printCells(r.layouts[i], subHeads);
   }
@@ -162,9 +179,10 @@ void pageHeader() {
 
 std::string warehouseTotalLabel(const std::string& warehouse) { return "Razem magazyn " + warehouse + ":"; }
 
-void addTo(std::vector<double>& sums, const PreparedReport& r, const StockLineRow& row) {
-  for (std::size_t i = 0; i < r.columns.size(); ++i)
-    if (r.columns[i].summed) sums[i] += figureOf(row, r.columns[i].figure);
+void addTo(RowSums& sums, const PreparedReport& r, const StockLineRow& row) {
+  for (std::size_t k = 0; k < r.lineRows.size(); ++k)
+    for (std::size_t i = 0; i < r.lineRows[k].size(); ++i)
+      if (r.lineRows[k][i].summed) sums[k][i] += figureOf(row, r.lineRows[k][i].figure);
 }
 
 // Report 1 variant 1: the value and the quantity of the whole stock.
@@ -185,7 +203,7 @@ void line() {
   if (stockTotalOnly(r.options)) return printStockTotal(r, row);
   if (pagePerWarehouse(r.options) && r.warehouse != row.warehouse) {
     printTotal(r, warehouseTotalLabel(r.warehouse), r.warehouseSums, '-');
-    std::fill(r.warehouseSums.begin(), r.warehouseSums.end(), 0.0);
+    clear(r.warehouseSums);
     r.lineNumber = 0;
     r.warehouse = row.warehouse;
     output::checkPage(0, kForcedBreak);
@@ -228,7 +246,7 @@ void screenHeader() {
   for (std::size_t i = 0; i < r.lineRows.size(); ++i) {
     xbase::ValueList heads;
     for (const ReportColumn& column : r.lineRows[i]) heads.emplace_back(column.head);
-    headLines.push_back(r.layouts[i].format(heads).joined());
+    if (anyHead(r.lineRows[i])) headLines.push_back(r.layouts[i].format(heads).joined());
   }
   if (r.lineRows.size() > 1) {
     // the lines start under the heads, each taking its rows

@@ -24,6 +24,14 @@
 //                                   rest, figure 6 = stock less the three,
 //                                   value 3 = half the second year's value,
 //                                   value 4 = the rest's value
+//   report 1 (turnover, variant 4)  figures and values 2 to 4 = the month's
+//                                   start, receipts and issues, 5 to 7 the
+//                                   year's, quantity and value = the month's
+//                                   end
+//   report 1 (external, variant 5)  figures and values 2 to 4 = the month's
+//                                   start, PZ receipts and WZ issues,
+//                                   quantity and value = its end, note 1 =
+//                                   the kind of goods
 //   report B (PKWiU, variant 1)     index = PKWiU code, name = its
 //                                   description, figure 2 and value 2 = the
 //                                   year's issues
@@ -47,6 +55,7 @@ struct StockLineRow {
   double price = 0, quantity = 0, value = 0;             // CENA, ILOSC, WARTOSC
   double figure2 = 0, figure3 = 0, figure4 = 0, value2 = 0;  // ILOSC2, ILOSC3, ILOSC4, WARTOSC2
   double figure5 = 0, figure6 = 0, value3 = 0, value4 = 0;    // ILOSC5, ILOSC6, WARTOSC3, WARTOSC4
+  double figure7 = 0, value5 = 0, value6 = 0, value7 = 0;     // ILOSC7, WARTOSC5, WARTOSC6, WARTOSC7
   std::string note1, note2;                                  // OPIS1, OPIS2
   xbase::Date date;                                          // DATA
   friend bool operator==(const StockLineRow&, const StockLineRow&) = default;
@@ -57,6 +66,7 @@ struct StockLineRow {
     f("JEDNMIARY", r.unit); f("CENA", r.price); f("ILOSC", r.quantity); f("WARTOSC", r.value);
     f("ILOSC2", r.figure2); f("ILOSC3", r.figure3); f("ILOSC4", r.figure4); f("WARTOSC2", r.value2);
     f("ILOSC5", r.figure5); f("ILOSC6", r.figure6); f("WARTOSC3", r.value3); f("WARTOSC4", r.value4);
+    f("ILOSC7", r.figure7); f("WARTOSC5", r.value5); f("WARTOSC6", r.value6); f("WARTOSC7", r.value7);
     f("OPIS1", r.note1); f("OPIS2", r.note2); f("DATA", r.date);
   }
 };

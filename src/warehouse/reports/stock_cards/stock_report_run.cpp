@@ -43,6 +43,7 @@ struct ReportedStockCard {
     f("ROZM_IL", c.month.issueQuantity); f("ROZM_WAR", c.month.issueValue);
     f("STANR_IL", c.year.openingQuantity); f("STANR_WAR", c.year.openingValue);
     f("PRZYR_IL", c.year.receiptQuantity); f("ROZR_IL", c.year.issueQuantity);
+    f("PRZYR_WAR", c.year.receiptValue); f("ROZR_WAR", c.year.issueValue);
     f("REZFA", c.reserved.invoices); f("REZWZ", c.reserved.issues); f("REZIN", c.reserved.other);
     f("REZPROD", c.reserved.production); f("REZUM", c.reserved.contracts);
     f("REZFD", c.reserved.deliveries); f("REZPZ", c.reserved.receipts);
@@ -289,6 +290,7 @@ std::vector<catalogue::FieldPattern> workTableFields(int indexWidth, int warehou
           text("JEDNMIARY", 6), number("CENA", 4), number("ILOSC", 4), number("WARTOSC", 3),
           number("ILOSC2", 4), number("ILOSC3", 4), number("ILOSC4", 4), number("WARTOSC2", 3),
           number("ILOSC5", 4), number("ILOSC6", 4), number("WARTOSC3", 3), number("WARTOSC4", 3),
+          number("ILOSC7", 4), number("WARTOSC5", 3), number("WARTOSC6", 3), number("WARTOSC7", 3),
           text("OPIS1", 40), text("OPIS2", 40), catalogue::FieldPattern{"DATA", 'D', 8, 0, {}}};
 }
 

@@ -610,5 +610,34 @@ TEST_F(StockReportPrint, ExternalTurnoverOfTheCardsMonth) {
       << "the values under the quantities: " << screens[0];
 }
 
+TEST_F(StockReportPrint, TurnoverSummaryOfTheMonthAndTheYearPerWarehouse) {
+  set.parameter("MKCMC", Value("2605"));
+  cards::StockCard c;
+  c.warehouse = "  1";
+  c.index = "C3";
+  c.stock = 10;
+  c.price = 5;
+  c.month = {.openingQuantity = 4, .openingValue = 20, .receiptQuantity = 8, .receiptValue = 44,
+             .issueQuantity = 2, .issueValue = 11};
+  c.year = {.openingQuantity = 3, .openingValue = 15, .receiptQuantity = 1, .receiptValue = 5,
+            .issueQuantity = 6, .issueValue = 30};
+  set.stockCard(c);
+  const std::vector<std::string> lines = print("KM", "1", "4");
+  EXPECT_EQ(containing(lines, "Stany i obroty sumaryczne wg magazynów i indeksów").size(), 1u);
+  const auto head = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("C3 "); });
+  ASSERT_TRUE(head != lines.end() && head + 2 < lines.end());
+  // the card's own values: the month's start, receipts and issues, then the
+  // year's and the month's end 4 + 8 - 2
+  EXPECT_EQ(words(*(head + 1)), (std::vector<std::string>{"m-c", "4.000", "20.00", "8.000", "44.00", "2.000", "11.00"}));
+  EXPECT_EQ(words(*(head + 2)), (std::vector<std::string>{"rok", "3.000", "15.00", "1.000", "5.00", "6.000", "30.00",
+                                                          "10.000", "53.00"}));
+  // the warehouse's block sums both rows under its label
+  const auto block = std::find(lines.begin(), lines.end(), "Razem magazyn   1:");
+  ASSERT_TRUE(block != lines.end() && block + 2 < lines.end());
+  const std::vector<std::string> rok = words(*(block + 2)), card = words(*(head + 2));
+  ASSERT_GE(rok.size(), card.size());
+  EXPECT_TRUE(std::equal(card.begin(), card.end(), rok.begin())) << "C3 alone moved in warehouse 1: " << *(block + 2);
+}
+
 }  // namespace
 }  // namespace gm::reports::stock_cards
