@@ -209,7 +209,22 @@ struct FormShape {
 
 }  // namespace
 
+namespace {
+
+// Report Z has no form: a box asks for the day of the price changes.
+bool readChangeDay(console::Console& console) {
+  console::Overlay box(console, {10, 20, 12, 45}, screen::roleAttr("C_K"), {true, ""});
+  OptionFields form;
+  form.add("DATADO", 1, 1, "Dnia:");
+  if (!form.read(console)) return false;
+  form.publish();
+  return true;
+}
+
+}  // namespace
+
 bool readOptionForm(console::Console& console, char report, char variant, const MenuSetting& setting) {
+  if (report == 'Z') return readChangeDay(console);
   const FormShape shape(report, variant, setting);
   const int width = setting.productFile ? 65 : 50;
   console::Overlay box(console, {4, 2, 5 + shape.rows(), 2 + width}, screen::roleAttr("C_K"), {true, ""});
