@@ -129,9 +129,9 @@ void addTurnoverColumns(const ColumnSetting& s, std::vector<ReportColumn>& colum
 // row; the month's start, receipts and issues on its "m-c" row, the
 // year's and the month's end on its "rok" row, as quantity and value (on
 // the screen the values alone).
-void addTurnoverSummaryColumns(const ColumnSetting& s, std::vector<ReportColumn>& columns) {
+void addTurnoverSummaryColumns(const StockReportOptions& o, const ColumnSetting& s, std::vector<ReportColumn>& columns) {
   columns.push_back(text("J.M", 6, Cell::Unit));
-  columns.push_back(amount("Cena", s.pictures.priceWidth, Figure::Price, Picture::Price));
+  if (!o.summedPerIndex()) columns.push_back(amount("Cena", s.pictures.priceWidth, Figure::Price, Picture::Price));
   struct Pair {
     Figure quantity, value;
   };
@@ -167,7 +167,7 @@ void addReportColumns(const StockReportOptions& o, const ColumnSetting& s, std::
   switch (o.report) {
     case '1':
       if (o.variant == '4') {
-        addTurnoverSummaryColumns(s, columns);
+        addTurnoverSummaryColumns(o, s, columns);
         break;
       }
       if (o.variant == '5') {
@@ -254,6 +254,7 @@ void addReportColumns(const StockReportOptions& o, const ColumnSetting& s, std::
       columns.push_back(amount(pl("Wartość"), value, Figure::Value, Picture::Value, true));
       break;
     case 'F': addDepreciationColumns(columns); break;
+    case '5': addTurnoverSummaryColumns(o, s, columns); break;
     case 'B':
       for (ReportColumn& column : columns) {
         if (column.cell == Cell::Index) column.head = "PKWiU";
@@ -458,6 +459,7 @@ std::string reportTitle(const StockReportOptions& o) {
       return pl(o.variant == '2' ? "Stany i obroty magazynowe w/g indeksów" : "Stany magazynowe w/g indeksów");
     case 'E': return pl("Stany i obroty magazynowe w/g indeksów");
     case 'F': return "Deprecjacja magazynowa";
+    case '5': return "Stany i obroty sumaryczne";
     case 'B': return "Sprawozdanie dla GUS";
     case 'Z': return pl("Protokół przeceny");
     case 'G': return pl("Towary zalegające z poprzedniego roku");
@@ -478,6 +480,7 @@ std::string screenTitle(const StockReportOptions& o) {
                 : o.limitCheck == LimitCheck::BelowMaximum ? "Zapasy poniżej stanu maksymalnego"
                                                            : "Zapasy poniżej stanu minimalnego");
     case '6': return "Cennik ";
+    case '5': return pl("Stany i obroty w/g indeksu ");
     case 'A': return o.productFile ? reportTitle(o) : pl("Lokalizacja towaru");
     case 'E': return pl("Stany w/g indeksów na dzień:") + dayText(o.day);
     case '9': return pl("Stany magazynowe na koniec m-ca:") + monthText(o.chosenMonth);
@@ -497,6 +500,7 @@ std::string secondTitle(const StockReportOptions& o) {
       return pl("Pominięto indeksy z ruchem przed dniem ") + dayText(o.skipBefore);
     case 'G': return cardTable(o);
     case 'B': return pl("w układzie PKWiU");
+    case '5': return o.variant == '4' ? pl("dla indeksów") : cardTable(o) + " za m-c " + cardMonth();
     case 'F': return pl("na dzień ") + dayText(xbase::today());
     case 'Z': return "z dnia: " + dayText(o.changeDay);
     case 'E': return pl("na dzień ") + dayText(o.day);
@@ -524,6 +528,7 @@ std::string stockTotalLabel(StockKind kind) {
 std::string thirdTitle(const StockReportOptions& o) {
   if (o.report == 'E' || o.report == 'B' || (o.report == '2' && !o.skipBefore.empty())) return cardTable(o);
   if (o.report == '9') return pl(o.productFile ? "Kartoteka Produktów" : "Kartoteka Magazynowa");
+  if (o.report == '5' && o.variant == '4') return " za m-c " + cardMonth() + " -cena: " + o.priceName;
   if (o.report == '1' && (o.variant == '5' || o.variant == '4')) return std::string(o.byName ? "wg nazwy" : "wg indeksu") + " -cena: " + o.priceName;
   return o.report == '1' || o.report == '6' ? " -cena: " + o.priceName : std::string();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <unordered_map>
 
 #include "library/catalogue/text_utilities.h"
@@ -137,8 +138,6 @@ struct TurnoverSummary {
   cards::PeriodSums month, year;
 };
 
-bool turnoverSummary(const StockReportOptions& o) { return o.report == '1' && o.variant == '4'; }
-
 void fillTurnoverSummary(TurnoverSummary t, std::optional<double> price, int decimals, StockLineRow& row) {
   if (price) {
     for (cards::PeriodSums* period : {&t.month, &t.year}) {
@@ -219,9 +218,9 @@ bool fillCardLine(const StockReportOptions& o, const ComputationInputs& in, cons
   row.quantity = card.stock;
   row.value = o.priceLevel < 0 ? card.value : roundHalfAway(price * card.stock, in.valueDecimals);
   switch (o.report) {
-    case '1': {
+    case '1': case '5': {
       const bool atLevel = o.priceLevel >= 0;
-      if (turnoverSummary(o)) {
+      if (o.turnoverSummary()) {
         fillTurnoverSummary({card.month, card.year}, atLevel ? std::optional<double>(price) : std::nullopt,
                             in.valueDecimals, row);
         break;
@@ -305,7 +304,7 @@ bool fillProductLine(const StockReportOptions& o, const ComputationInputs& in, c
   const cards::ProductCard& product = entry.card;
   const double price = chosenPrice(o, product.price, &product);
   if (o.report == '9') return fillMonthEnd(o, movedBy(o, moved, {}, product.index), {s.monthOpening, 0}, row);
-  if (turnoverSummary(o)) {
+  if (o.turnoverSummary()) {
     const auto quantities = [](const cards::PeriodQuantities& q) {
       cards::PeriodSums sums;
       sums.openingQuantity = q.opening;
@@ -484,6 +483,29 @@ std::vector<StockLineRow> priceChangeLines(const ComputationInputs& in, const Pr
   return rows;
 }
 
+// Report 5 variant 3: the lines of an index's warehouse cards as one,
+// named by its two name lines, without a price.
+std::vector<StockLineRow> summedPerIndex(std::vector<StockLineRow> cardLines) {
+  std::map<std::string, StockLineRow, std::less<>> byIndex;
+  for (StockLineRow& line : cardLines) {
+    auto [found, added] = byIndex.try_emplace(line.index, line);
+    StockLineRow& sum = found->second;
+    if (added) {
+      sum.warehouse.clear();
+      sum.price = 0;
+      continue;
+    }
+    for (auto figure : {&StockLineRow::quantity, &StockLineRow::value, &StockLineRow::figure2, &StockLineRow::value2,
+                        &StockLineRow::figure3, &StockLineRow::value3, &StockLineRow::figure4, &StockLineRow::value4,
+                        &StockLineRow::figure5, &StockLineRow::value5, &StockLineRow::figure6, &StockLineRow::value6,
+                        &StockLineRow::figure7, &StockLineRow::value7})
+      sum.*figure += line.*figure;
+  }
+  std::vector<StockLineRow> rows;
+  for (auto& [index, line] : byIndex) rows.push_back(std::move(line));
+  return rows;
+}
+
 bool byWarehouseAndIndex(const StockLineRow& a, const StockLineRow& b) {
   if (a.warehouse != b.warehouse) return codepage::compare(a.warehouse, b.warehouse) < 0;
   return codepage::compare(a.index, b.index) < 0;
@@ -516,6 +538,7 @@ bool readsArchivedMovements(char report) { return report == 'E' || report == '9'
 bool reportComputed(char report, char variant, bool productFile) {
   switch (report) {
     case '1': return variant != '2' || !productFile;
+    case '5': return variant == '4' || (variant == '3' && !productFile);
     case '2': case '6': case '8': case '9': case 'A': case 'E': case 'F': case 'Z': return true;
     case '3': case '4': case 'G': return !productFile;
     case 'B': return variant == '1';
@@ -529,6 +552,7 @@ std::vector<StockLineRow> computeLines(const StockReportOptions& o, const Comput
   std::vector<StockLineRow> rows = o.report == 'B'     ? pkwiuLines(o, in, products)
                                    : o.productFile     ? productLines(o, in, products)
                                                        : warehouseLines(o, in, products);
+  if (o.summedPerIndex()) rows = summedPerIndex(std::move(rows));
   std::sort(rows.begin(), rows.end(), byWarehouseAndIndex);
   if (o.byName)
     std::stable_sort(rows.begin(), rows.end(), [](const StockLineRow& a, const StockLineRow& b) {

@@ -196,7 +196,7 @@ struct FormShape {
         movement(report == '2'),
         location(report == 'A' && !s.productFile),
         productFile(s.productFile),
-        priceKind(report == '1' || report == '6'),
+        priceKind(report == '1' || report == '5' || report == '6'),
         stockKind(report == '1' && variant <= '3'),
         margin(report == 'A' && s.productFile && s.output == Output::Printer),
         reservations(report == '8' && !s.productFile && s.output == Output::Printer) {}

@@ -45,7 +45,7 @@ ColumnSetting settingFor(const StockReportOptions& o, bool screen) {
   s.pictures = ReportPictures::forOutput(screen);
   s.indexWidth = sessionNumber("DL_S", 15);
   s.warehouseWidth = sessionNumber("DL_MG", 3);
-  s.warehouseColumn = !o.productFile && !pagePerWarehouse(o) && o.report != '1';
+  s.warehouseColumn = !o.productFile && !pagePerWarehouse(o) && o.report != '1' && !o.summedPerIndex();
   s.lineNumbers = o.report == '1' && o.variant == '3' && !screen;
   s.valuesHidden = valuesHidden();
   s.screen = screen;

@@ -117,6 +117,12 @@ bool StockReportOptions::suppliedBy(std::string_view supplier) const {
   return mainSupplier.empty() || text_rule::trimmed(supplier) == mainSupplier;
 }
 
+bool StockReportOptions::turnoverSummary() const {
+  return (report == '1' && variant == '4') || (report == '5' && (variant == '3' || variant == '4'));
+}
+
+bool StockReportOptions::summedPerIndex() const { return report == '5' && variant == '3' && !productFile; }
+
 bool StockReportOptions::lists(const cards::StockCard& card) const {
   switch (report) {
     case '3': case '4': return limitBreached(card, limitCheck) && (zeroStocks || card.stock != 0);
@@ -128,6 +134,7 @@ bool StockReportOptions::lists(const cards::StockCard& card) const {
       return (zeroStocks || card.stock != 0) && withoutMovement(card.lastIssue, card.lastReceipt);
     case 'A': return (zeroStocks || card.stock != 0) && maskMatches(card.location, locationMask);
     case 'E': case '9': return true;  // the stock on the day or at the month's end decides
+    case '5': return zeroStocks || anyStockFigure(card);
     case '1':
       if (zeroStocks) return true;
       if (variant == '4') return anyStockFigure(card);

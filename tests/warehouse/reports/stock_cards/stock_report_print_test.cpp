@@ -637,6 +637,18 @@ TEST_F(StockReportPrint, TurnoverSummaryOfTheMonthAndTheYearPerWarehouse) {
   const std::vector<std::string> rok = words(*(block + 2)), card = words(*(head + 2));
   ASSERT_GE(rok.size(), card.size());
   EXPECT_TRUE(std::equal(card.begin(), card.end(), rok.begin())) << "C3 alone moved in warehouse 1: " << *(block + 2);
+  // the same card in warehouse 2: per index its cards are summed; per index
+  // and warehouse each shows its warehouse
+  c.warehouse = "  2";
+  set.stockCard(c);
+  const std::vector<std::string> perIndex = print("KM", "5", "3");
+  const auto c3 = std::find_if(perIndex.begin(), perIndex.end(), [](const std::string& l) { return l.starts_with("C3 "); });
+  ASSERT_TRUE(c3 != perIndex.end() && c3 + 1 < perIndex.end());
+  EXPECT_EQ(words(*(c3 + 1)), (std::vector<std::string>{"m-c", "8.000", "40.00", "16.000", "88.00", "4.000", "22.00"}));
+  EXPECT_EQ(containing(perIndex, "C3 ").size(), 1u);
+  const std::vector<std::string> perWarehouse = print("KM", "5", "4");
+  EXPECT_EQ(containing(perWarehouse, "  1 C3 ").size(), 1u);
+  EXPECT_EQ(containing(perWarehouse, "  2 C3 ").size(), 1u);
 }
 
 }  // namespace
