@@ -111,6 +111,11 @@ struct ComputationInputs {
   RecordWalk<PriceChange> priceChanges;
 };
 
+// The money of the lines (prices and values; not quantities or per-cents)
+// multiplied by the rate of the report currency to the price currency,
+// each to 2 decimals.
+void convertMoney(std::vector<StockLineRow>& lines, const StockReportOptions& options, double rate);
+
 // Whether the report and variant are computed here (on that card table).
 bool reportComputed(char report, char variant, bool productFile);
 

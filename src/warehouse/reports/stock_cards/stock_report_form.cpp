@@ -5,7 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/dialogs.h"
+#include "library/currencies/currency_service.h"
+#include "library/currencies/rate_table.h"
 #include "library/screen/buttons.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/form_reader.h"
@@ -152,6 +155,16 @@ void addOrder(OptionFields& form, int row) {
   addDropDown(form, "WSORT", row, pl("Kolejność:  "), std::move(list));
 }
 
+// The currency the report shows its money in: each of the currency table.
+void addCurrency(OptionFields& form, int row) {
+  const currencies::CurrencyList currencies = currencies::currencyList(sessionText("WALWYDR"), false);
+  screen::DropDownList list;
+  list.labels = currencies.items;
+  for (const std::string& code : currencies.codes) list.values.emplace_back(code);
+  list.defaultPosition = currencies.initial;
+  addDropDown(form, "WALWYDR", row, "Waluta:     ", std::move(list));
+}
+
 // Report 9: the month whose end is reported, before the cards' month.
 void addChosenMonth(OptionFields& form, int row) {
   screen::FormField& month = form.add("WYBR_MC", row, 1, "wybrany m-c:   ", "9999");
@@ -182,10 +195,12 @@ void addMovement(OptionFields& form, int row) {
 
 // The fields of the report, in their order, each where its condition holds.
 struct FormShape {
-  bool kindOfGoods, order, mainSupplier, pkwiu, day, month, warehouses, movement, location, productFile, priceKind, stockKind, margin, reservations;
+  bool currency, kindOfGoods, order, mainSupplier, pkwiu, day, month, warehouses, movement, location, productFile, priceKind, stockKind, margin, reservations;
 
   FormShape(char report, char variant, const MenuSetting& s)
-      : kindOfGoods(s.productFile && report != 'F'),
+      : currency(catalogue::openedTable(currencies::kCurrencyTable) != nullptr && report != '8' && report != '9' &&
+                 report != 'A'),
+        kindOfGoods(s.productFile && report != 'F'),
         order(report != '5' && report != 'B' && report != 'F'),
         mainSupplier(s.output == Output::Printer &&
                      ((report == '1' && variant == '3') || report == '2' || report == '3' || report == 'C')),
@@ -202,7 +217,7 @@ struct FormShape {
         reservations(report == '8' && !s.productFile && s.output == Output::Printer) {}
 
   int rows() const {
-    return 6 + (kindOfGoods ? 2 : 0) + (order ? 1 : 0) + (mainSupplier ? 1 : 0) + (pkwiu ? 2 : 0) + (day ? 1 : 0) + (month ? 1 : 0) + (warehouses ? 1 : 0) + (movement ? 5 : 0) + (location ? 1 : 0) + (productFile ? 2 : 0) +
+    return 6 + (currency ? 1 : 0) + (kindOfGoods ? 2 : 0) + (order ? 1 : 0) + (mainSupplier ? 1 : 0) + (pkwiu ? 2 : 0) + (day ? 1 : 0) + (month ? 1 : 0) + (warehouses ? 1 : 0) + (movement ? 5 : 0) + (location ? 1 : 0) + (productFile ? 2 : 0) +
            (priceKind ? 1 : 0) + (stockKind ? 1 : 0) + (margin ? 1 : 0) + (reservations ? 1 : 0);
   }
 };
@@ -257,6 +272,7 @@ bool readOptionForm(console::Console& console, char report, char variant, const 
   }
   if (shape.order) addOrder(form, row++);
   if (shape.priceKind) addPriceKind(form, row++);
+  if (shape.currency) addCurrency(form, row++);
   if (shape.stockKind) addStockKind(form, row++);
   if (shape.margin) form.add("NMARZA", row++, 1, pl("Marże większe niż:"), "@E 999.99");
   if (shape.mainSupplier) form.add("A_GLDOST", row++, 1, pl("Główny dostawca"), "@!");

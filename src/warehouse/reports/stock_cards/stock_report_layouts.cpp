@@ -161,8 +161,8 @@ void pageHeader() {
   const PreparedReport& r = printed();
   const int width = sessionNumber("WYDLEN", 80);
   output::writeStandardHeader(width, {reportTitle(r.options), secondTitle(r.options), thirdTitle(r.options)});
-  const std::string currency = text_rule::trimmed(sessionText("WALWYDR", sessionText("MKCWAL0")));
-  for (const std::string& line : describe(r.options, currency, r.setting.warehouseWidth, width)) printLine(line);
+  for (const std::string& line : describe(r.options, currencyOfReport(), r.setting.warehouseWidth, width))
+    printLine(line);
   if (stockTotalOnly(r.options)) return;
   for (std::size_t i = 0; i < r.lineRows.size(); ++i) {
     xbase::ValueList heads, subHeads;

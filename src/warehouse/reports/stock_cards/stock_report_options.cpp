@@ -79,6 +79,8 @@ StockReportOptions StockReportOptions::fromSession() {
   o.day = sessionDate("E_DATA1");
   o.skipBefore = sessionDate("DAT1");
   o.pkwiu = {sessionText("A_KU1"), sessionText("A_KU2")};
+  o.priceCurrency = text_rule::trimmed(sessionText("WALCENW", sessionText("MKCWAL0")));
+  o.reportCurrency = text_rule::trimmed(sessionText("WALWYDR", o.priceCurrency));
   o.changeDay = sessionDate("DATADO");
   if (o.changeDay.empty()) o.changeDay = xbase::today();
   o.locationMask = sessionText("F_LOK");

@@ -49,6 +49,8 @@ struct StockReportOptions {
   int movement = 3;                // N_RUCH (report 2): 1 issues only, 2 receipts only, 3 both
   xbase::Date day;                 // E_DATA1: report 2's day (a movement before it counts as
                                    // none), report E's day
+  std::string priceCurrency;       // WALCENW: the currency of the cards' prices
+  std::string reportCurrency;      // WALWYDR: the currency the report shows
   TextRange pkwiu;                 // A_KU1, A_KU2 (report B): PKWiU codes
   xbase::Date changeDay;           // DATADO (report Z): the day of the price changes
   xbase::Date skipBefore;          // DAT1 (report 2): a card last moved before it is left out

@@ -6,6 +6,7 @@
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/dialogs.h"
 #include "library/changes/change_register.h"
+#include "library/currencies/currency_service.h"
 #include "library/catalogue/record_map.h"
 #include "library/catalogue/status_line.h"
 #include "library/session/session_user.h"
@@ -247,9 +248,18 @@ std::string workTableAlias(const StockReportOptions& options) {
   return std::string("FEROB") + options.report + options.variant;
 }
 
+// The rate of the report currency for one unit of the price currency at
+// today's rates; none when a rate cannot be had.
+std::optional<double> reportCurrencyRate(const StockReportOptions& options) {
+  return currencies::convert(options.priceCurrency, 1.0, options.reportCurrency, xbase::today(),
+                             currencies::RateKind::Average);
+}
+
 bool runStockReport(const StockReportOptions& options) {
   table::Table* products = cards::tableOfAlias("KC");
   if (products == nullptr) return false;
+  const std::optional<double> rate = reportCurrencyRate(options);
+  if (!rate) return false;
   if (options.report == 'Z' && !native::fileExists(changes::changeTablePath())) {
     catalogue::ask(codepage::pl852("Brak rejestru zmian: protokołu przeceny nie można sporządzić."), {});
     return false;
@@ -259,6 +269,7 @@ bool runStockReport(const StockReportOptions& options) {
     const catalogue::BottomRowGuard bottomRow;
     catalogue::showStatus("Przygotowanie danych do wydruku");
     lines = computeFromTables(options, *products);
+    convertMoney(lines, options, *rate);
   }
   const std::string alias = workTableAlias(options);
   table::Table* work = openNamedWorkTable(alias + "_" + userSuffix() + ".DBF", alias,
@@ -271,7 +282,8 @@ bool runStockReport(const StockReportOptions& options) {
 StockLineRow stockTotal(const StockReportOptions& options) {
   table::Table* products = cards::tableOfAlias("KC");
   if (products == nullptr) return {};
-  const std::vector<StockLineRow> lines = computeFromTables(options, *products);
+  std::vector<StockLineRow> lines = computeFromTables(options, *products);
+  convertMoney(lines, options, reportCurrencyRate(options).value_or(1));
   return lines.empty() ? StockLineRow{} : lines.front();
 }
 

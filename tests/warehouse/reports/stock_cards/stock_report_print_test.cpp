@@ -651,5 +651,17 @@ TEST_F(StockReportPrint, TurnoverSummaryOfTheMonthAndTheYearPerWarehouse) {
   EXPECT_EQ(containing(perWarehouse, "  2 C3 ").size(), 1u);
 }
 
+TEST_F(StockReportPrint, MoneyInTheReportCurrencyAtTodaysRate) {
+  set.rate({"EUR", xbase::today(), "1/A", 3.9, 4.1, 4.0, 1});
+  set.parameter("WALCENW", Value("ZLN")).parameter("WALWYDR", Value("EUR"));
+  const std::vector<std::string> lines = print("KM", "1", "3");
+  EXPECT_EQ(containing(lines, "Waluta: EUR").size(), 2u) << "under each page header";
+  const std::vector<std::string> a1 = containing(lines, "A1 ");
+  ASSERT_EQ(a1.size(), 2u);
+  // 10 at 2.50 in the first warehouse: the price and the value at 4.00 a euro
+  EXPECT_EQ(words(a1[0]), (std::vector<std::string>{"1.", "A1", "\xC5\x9Aruba", "szt", "0.63", "10.000", "6.25", "23,0"}));
+  EXPECT_EQ(words(containing(lines, "OGÓŁEM:").at(0)).back(), "11.75") << "47.00 in euro";
+}
+
 }  // namespace
 }  // namespace gm::reports::stock_cards
