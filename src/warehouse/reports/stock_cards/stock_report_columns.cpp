@@ -128,10 +128,19 @@ void addTurnoverColumns(const ColumnSetting& s, std::vector<ReportColumn>& colum
 // Report 1 variant 4: the index, name, unit and price on a line's first
 // row; the month's start, receipts and issues on its "m-c" row, the
 // year's and the month's end on its "rok" row, as quantity and value (on
-// the screen the values alone).
+// the screen the values alone). The whole card table's (report 5 variant
+// 1) is one line "Ogółem" of values, whose figures are its totals.
 void addTurnoverSummaryColumns(const StockReportOptions& o, const ColumnSetting& s, std::vector<ReportColumn>& columns) {
-  columns.push_back(text("J.M", 6, Cell::Unit));
-  if (!o.summedPerIndex()) columns.push_back(amount("Cena", s.pictures.priceWidth, Figure::Price, Picture::Price));
+  const bool valuesOnly = s.screen || o.summedWhole();
+  if (o.summedWhole()) {
+    ReportColumn whole = text("", 8, Cell::Caption);
+    whole.caption = pl("Ogółem");
+    columns.push_back(whole);
+  } else {
+    columns.push_back(text("J.M", 6, Cell::Unit));
+  }
+  if (!o.summedPerIndex() && !o.summedWhole())
+    columns.push_back(amount("Cena", s.pictures.priceWidth, Figure::Price, Picture::Price));
   struct Pair {
     Figure quantity, value;
   };
@@ -144,14 +153,16 @@ void addTurnoverSummaryColumns(const StockReportOptions& o, const ColumnSetting&
     std::size_t n = 0;
     for (const Pair& pair : pairs) {
       const std::string head = row == 2 ? pl(heads[n++]) : std::string();
-      ReportColumn quantity = amount(head, s.pictures.quantityWidth, pair.quantity, Picture::Quantity, true);
-      ReportColumn value = amount(s.screen ? head : std::string(), s.pictures.valueWidth, pair.value, Picture::Value, true);
-      if (row == 2 && !s.screen) {
+      const bool summed = !o.summedWhole();
+      ReportColumn quantity = amount(head, s.pictures.quantityWidth, pair.quantity, Picture::Quantity, summed);
+      ReportColumn value =
+          amount(valuesOnly ? head : std::string(), s.pictures.valueWidth, pair.value, Picture::Value, summed);
+      if (row == 2 && !valuesOnly) {
         quantity.subHead = pl("Ilość");
         value.subHead = pl("Wartość");
       }
       quantity.row = value.row = row;
-      if (!s.screen) columns.push_back(quantity);
+      if (!valuesOnly) columns.push_back(quantity);
       columns.push_back(value);
     }
   };
@@ -312,7 +323,7 @@ std::vector<ReportColumn> reportColumns(const StockReportOptions& o, const Colum
   if (s.lineNumbers) columns.push_back(text("Lp.", 5, Cell::LineNumber));
   if (s.warehouseColumn || (summedStock(o) && o.variant == '2'))
     columns.push_back(text(o.report == 'G' ? "Mag" : "Mag.", s.warehouseWidth, Cell::Warehouse));
-  if (!summedStock(o)) {
+  if (!summedStock(o) && !o.summedWhole()) {
     columns.push_back(text("Indeks", s.indexWidth, Cell::Index));
     columns.push_back(text("Nazwa", s.nameWidth, Cell::Name));
   }
@@ -480,7 +491,7 @@ std::string screenTitle(const StockReportOptions& o) {
                 : o.limitCheck == LimitCheck::BelowMaximum ? "Zapasy poniżej stanu maksymalnego"
                                                            : "Zapasy poniżej stanu minimalnego");
     case '6': return "Cennik ";
-    case '5': return pl("Stany i obroty w/g indeksu ");
+    case '5': return o.summedWhole() ? pl("Stany i obroty sumaryczne") : pl("Stany i obroty w/g indeksu ");
     case 'A': return o.productFile ? reportTitle(o) : pl("Lokalizacja towaru");
     case 'E': return pl("Stany w/g indeksów na dzień:") + dayText(o.day);
     case '9': return pl("Stany magazynowe na koniec m-ca:") + monthText(o.chosenMonth);

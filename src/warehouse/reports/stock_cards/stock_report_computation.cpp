@@ -483,17 +483,20 @@ std::vector<StockLineRow> priceChangeLines(const ComputationInputs& in, const Pr
   return rows;
 }
 
-// Report 5 variant 3: the lines of an index's warehouse cards as one,
-// named by its two name lines, without a price.
-std::vector<StockLineRow> summedPerIndex(std::vector<StockLineRow> cardLines) {
-  std::map<std::string, StockLineRow, std::less<>> byIndex;
-  for (StockLineRow& line : cardLines) {
-    auto [found, added] = byIndex.try_emplace(line.index, line);
+// Report 5: the lines of an index's warehouse cards as one, without a
+// price (variant 3), or all lines as one, without a card (variant 1: one
+// line even for no cards).
+std::vector<StockLineRow> summedLines(const std::vector<StockLineRow>& cardLines, bool perIndex) {
+  std::map<std::string, StockLineRow, std::less<>> sums;
+  if (!perIndex) sums[{}];
+  for (const StockLineRow& line : cardLines) {
+    auto [found, added] = sums.try_emplace(perIndex ? line.index : std::string());
     StockLineRow& sum = found->second;
-    if (added) {
-      sum.warehouse.clear();
-      sum.price = 0;
-      continue;
+    if (added) {  // the index's first card names it
+      sum.index = line.index;
+      sum.name = line.name;
+      sum.secondName = line.secondName;
+      sum.unit = line.unit;
     }
     for (auto figure : {&StockLineRow::quantity, &StockLineRow::value, &StockLineRow::figure2, &StockLineRow::value2,
                         &StockLineRow::figure3, &StockLineRow::value3, &StockLineRow::figure4, &StockLineRow::value4,
@@ -502,7 +505,7 @@ std::vector<StockLineRow> summedPerIndex(std::vector<StockLineRow> cardLines) {
       sum.*figure += line.*figure;
   }
   std::vector<StockLineRow> rows;
-  for (auto& [index, line] : byIndex) rows.push_back(std::move(line));
+  for (auto& [index, line] : sums) rows.push_back(std::move(line));
   return rows;
 }
 
@@ -549,7 +552,7 @@ bool readsArchivedMovements(char report) { return report == 'E' || report == '9'
 bool reportComputed(char report, char variant, bool productFile) {
   switch (report) {
     case '1': return variant != '2' || !productFile;
-    case '5': return variant == '4' || (variant == '3' && !productFile);
+    case '5': return variant != '2' && (variant != '3' || !productFile);
     case '2': case '6': case '8': case '9': case 'A': case 'E': case 'F': case 'Z': return true;
     case '3': case '4': case 'G': return !productFile;
     case 'B': return variant == '1';
@@ -563,7 +566,7 @@ std::vector<StockLineRow> computeLines(const StockReportOptions& o, const Comput
   std::vector<StockLineRow> rows = o.report == 'B'     ? pkwiuLines(o, in, products)
                                    : o.productFile     ? productLines(o, in, products)
                                                        : warehouseLines(o, in, products);
-  if (o.summedPerIndex()) rows = summedPerIndex(std::move(rows));
+  if (o.summedPerIndex() || o.summedWhole()) rows = summedLines(rows, o.summedPerIndex());
   std::sort(rows.begin(), rows.end(), byWarehouseAndIndex);
   if (o.byName)
     std::stable_sort(rows.begin(), rows.end(), [](const StockLineRow& a, const StockLineRow& b) {

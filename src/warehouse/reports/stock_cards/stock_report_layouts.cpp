@@ -45,7 +45,8 @@ ColumnSetting settingFor(const StockReportOptions& o, bool screen) {
   s.pictures = ReportPictures::forOutput(screen);
   s.indexWidth = sessionNumber("DL_S", 15);
   s.warehouseWidth = sessionNumber("DL_MG", 3);
-  s.warehouseColumn = !o.productFile && !pagePerWarehouse(o) && o.report != '1' && !o.summedPerIndex();
+  s.warehouseColumn =
+      !o.productFile && !pagePerWarehouse(o) && o.report != '1' && !o.summedPerIndex() && !o.summedWhole();
   s.lineNumbers = o.report == '1' && o.variant == '3' && !screen;
   s.valuesHidden = valuesHidden();
   s.screen = screen;
@@ -222,7 +223,7 @@ void grandTotals() {
   if (r.options.report == 'Z') {
     // the protocol is signed
     for (const char* text : {"", "sporządził(a):", "....................", "pieczątka i podpis", ""}) printLine(pl(text));
-  } else if (stockTotalOnly(r.options)) {
+  } else if (stockTotalOnly(r.options) || r.options.summedWhole()) {
     printLine(pl("KONIEC ZESTAWIENIA   DATA: ") + xbase::dateText(Value(xbase::today()), "dd.mm.yyyy") +
               " GODZ:" + xbase::localNow().clockText());
   } else {

@@ -120,10 +120,12 @@ bool StockReportOptions::suppliedBy(std::string_view supplier) const {
 }
 
 bool StockReportOptions::turnoverSummary() const {
-  return (report == '1' && variant == '4') || (report == '5' && (variant == '3' || variant == '4'));
+  return (report == '1' && variant == '4') || (report == '5' && variant != '2');
 }
 
 bool StockReportOptions::summedPerIndex() const { return report == '5' && variant == '3' && !productFile; }
+
+bool StockReportOptions::summedWhole() const { return report == '5' && variant == '1'; }
 
 bool StockReportOptions::lists(const cards::StockCard& card) const {
   switch (report) {

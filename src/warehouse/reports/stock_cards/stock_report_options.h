@@ -69,10 +69,11 @@ struct StockReportOptions {
   bool kindSelected(std::string_view kind, std::string_view cnCode) const;
   bool suppliedBy(std::string_view supplier) const;
   // The stock and turnover of the month and the year per card (report 1
-  // variant 4, report 5 variant 4) or per index over its warehouse cards
-  // (report 5 variant 3).
+  // variant 4, report 5 variant 4), per index over its warehouse cards
+  // (report 5 variant 3) or of the whole card table (report 5 variant 1).
   bool turnoverSummary() const;
   bool summedPerIndex() const;
+  bool summedWhole() const;
   // Whether the report lists the warehouse card (its own figures).
   bool lists(const cards::StockCard& card) const;
 

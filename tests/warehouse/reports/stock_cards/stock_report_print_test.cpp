@@ -649,6 +649,13 @@ TEST_F(StockReportPrint, TurnoverSummaryOfTheMonthAndTheYearPerWarehouse) {
   const std::vector<std::string> perWarehouse = print("KM", "5", "4");
   EXPECT_EQ(containing(perWarehouse, "  1 C3 ").size(), 1u);
   EXPECT_EQ(containing(perWarehouse, "  2 C3 ").size(), 1u);
+  // the whole card table: one line of its values
+  const std::vector<std::string> whole = print("KM", "5", "1");
+  const auto total = std::find_if(whole.begin(), whole.end(), [](const std::string& l) { return l.starts_with("Ogółem"); });
+  ASSERT_TRUE(total != whole.end() && total + 2 < whole.end());
+  EXPECT_EQ(words(*(total + 1)), (std::vector<std::string>{"m-c", "40.00", "88.00", "22.00"}));
+  EXPECT_EQ(words(*(total + 2)), (std::vector<std::string>{"rok", "30.00", "10.00", "60.00", "106.00"}));
+  EXPECT_EQ(containing(whole, "KONIEC ZESTAWIENIA").size(), 1u);
 }
 
 TEST_F(StockReportPrint, MoneyInTheReportCurrencyAtTodaysRate) {
