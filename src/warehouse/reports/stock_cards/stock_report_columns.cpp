@@ -131,15 +131,15 @@ void addTurnoverColumns(const ColumnSetting& s, std::vector<ReportColumn>& colum
 // the screen the values alone). The whole card table's (report 5 variant
 // 1) is one line "Ogółem" of values, whose figures are its totals.
 void addTurnoverSummaryColumns(const StockReportOptions& o, const ColumnSetting& s, std::vector<ReportColumn>& columns) {
-  const bool valuesOnly = s.screen || o.summedWhole();
+  const bool valuesOnly = s.screen || o.summedWhole() || o.indexGroups();
   if (o.summedWhole()) {
     ReportColumn whole = text("", 8, Cell::Caption);
     whole.caption = pl("Ogółem");
     columns.push_back(whole);
-  } else {
+  } else if (!o.indexGroups()) {
     columns.push_back(text("J.M", 6, Cell::Unit));
   }
-  if (!o.summedPerIndex() && !o.summedWhole())
+  if (!o.summedPerIndex() && !o.summedWhole() && !o.indexGroups())
     columns.push_back(amount("Cena", s.pictures.priceWidth, Figure::Price, Picture::Price));
   struct Pair {
     Figure quantity, value;
@@ -153,7 +153,8 @@ void addTurnoverSummaryColumns(const StockReportOptions& o, const ColumnSetting&
     std::size_t n = 0;
     for (const Pair& pair : pairs) {
       const std::string head = row == 2 ? pl(heads[n++]) : std::string();
-      const bool summed = !o.summedWhole();
+      // the whole table's line and the groups' lines hold their own totals
+      const bool summed = !o.summedWhole() && !o.indexGroups();
       ReportColumn quantity = amount(head, s.pictures.quantityWidth, pair.quantity, Picture::Quantity, summed);
       ReportColumn value =
           amount(valuesOnly ? head : std::string(), s.pictures.valueWidth, pair.value, Picture::Value, summed);
@@ -323,7 +324,9 @@ std::vector<ReportColumn> reportColumns(const StockReportOptions& o, const Colum
   if (s.lineNumbers) columns.push_back(text("Lp.", 5, Cell::LineNumber));
   if (s.warehouseColumn || (summedStock(o) && o.variant == '2'))
     columns.push_back(text(o.report == 'G' ? "Mag" : "Mag.", s.warehouseWidth, Cell::Warehouse));
-  if (!summedStock(o) && !o.summedWhole()) {
+  if (o.indexGroups()) {
+    columns.push_back(text("Grupa indeksu", std::max(s.indexWidth, 13), Cell::Index));
+  } else if (!summedStock(o) && !o.summedWhole()) {
     columns.push_back(text("Indeks", s.indexWidth, Cell::Index));
     columns.push_back(text("Nazwa", s.nameWidth, Cell::Name));
   }
@@ -491,7 +494,9 @@ std::string screenTitle(const StockReportOptions& o) {
                 : o.limitCheck == LimitCheck::BelowMaximum ? "Zapasy poniżej stanu maksymalnego"
                                                            : "Zapasy poniżej stanu minimalnego");
     case '6': return "Cennik ";
-    case '5': return o.summedWhole() ? pl("Stany i obroty sumaryczne") : pl("Stany i obroty w/g indeksu ");
+    case '5':
+      if (o.summedWhole()) return pl("Stany i obroty sumaryczne");
+      return pl(o.indexGroups() ? "Stany i obroty w/g grupy indeksu " : "Stany i obroty w/g indeksu ");
     case 'A': return o.productFile ? reportTitle(o) : pl("Lokalizacja towaru");
     case 'E': return pl("Stany w/g indeksów na dzień:") + dayText(o.day);
     case '9': return pl("Stany magazynowe na koniec m-ca:") + monthText(o.chosenMonth);
@@ -511,7 +516,9 @@ std::string secondTitle(const StockReportOptions& o) {
       return pl("Pominięto indeksy z ruchem przed dniem ") + dayText(o.skipBefore);
     case 'G': return cardTable(o);
     case 'B': return pl("w układzie PKWiU");
-    case '5': return o.variant == '4' ? pl("dla indeksów") : cardTable(o) + " za m-c " + cardMonth();
+    case '5':
+      if (o.indexGroups()) return pl("dla grup indeksów");
+      return o.variant == '4' ? pl("dla indeksów") : cardTable(o) + " za m-c " + cardMonth();
     case 'F': return pl("na dzień ") + dayText(xbase::today());
     case 'Z': return "z dnia: " + dayText(o.changeDay);
     case 'E': return pl("na dzień ") + dayText(o.day);

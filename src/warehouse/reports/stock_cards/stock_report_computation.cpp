@@ -483,6 +483,14 @@ std::vector<StockLineRow> priceChangeLines(const ComputationInputs& in, const Pr
   return rows;
 }
 
+void addFigures(StockLineRow& sum, const StockLineRow& line) {
+  for (auto figure : {&StockLineRow::quantity, &StockLineRow::value, &StockLineRow::figure2, &StockLineRow::value2,
+                      &StockLineRow::figure3, &StockLineRow::value3, &StockLineRow::figure4, &StockLineRow::value4,
+                      &StockLineRow::figure5, &StockLineRow::value5, &StockLineRow::figure6, &StockLineRow::value6,
+                      &StockLineRow::figure7, &StockLineRow::value7})
+    sum.*figure += line.*figure;
+}
+
 // Report 5: the lines of an index's warehouse cards as one, without a
 // price (variant 3), or all lines as one, without a card (variant 1: one
 // line even for no cards).
@@ -498,14 +506,64 @@ std::vector<StockLineRow> summedLines(const std::vector<StockLineRow>& cardLines
       sum.secondName = line.secondName;
       sum.unit = line.unit;
     }
-    for (auto figure : {&StockLineRow::quantity, &StockLineRow::value, &StockLineRow::figure2, &StockLineRow::value2,
-                        &StockLineRow::figure3, &StockLineRow::value3, &StockLineRow::figure4, &StockLineRow::value4,
-                        &StockLineRow::figure5, &StockLineRow::value5, &StockLineRow::figure6, &StockLineRow::value6,
-                        &StockLineRow::figure7, &StockLineRow::value7})
-      sum.*figure += line.*figure;
+    addFigures(sum, line);
   }
   std::vector<StockLineRow> rows;
   for (auto& [index, line] : sums) rows.push_back(std::move(line));
+  return rows;
+}
+
+// Report 5 variant 2: a line per group of indexes at each level (the
+// index's prefix of the level's length), the deeper groups of a group
+// before it; with separators a rule line "-" before a middle level's line
+// and "=" around the first level's (when there are several levels); then
+// the whole, each card once, as "Ogółem".
+std::vector<StockLineRow> groupedLines(std::vector<StockLineRow> cardLines, const std::vector<int>& lengths,
+                                       bool separators) {
+  std::stable_sort(cardLines.begin(), cardLines.end(), [](const StockLineRow& a, const StockLineRow& b) {
+    return codepage::compare(a.index, b.index) < 0;
+  });
+  struct Level {
+    std::string prefix;
+    StockLineRow sum;
+    bool open = false;
+  };
+  std::vector<Level> levels(lengths.size());
+  std::vector<StockLineRow> rows;
+  const bool ruled = separators && levels.size() > 1;
+  const auto rule = [&](const char* line) {
+    StockLineRow row;
+    row.index = line;
+    rows.push_back(row);
+  };
+  const auto close = [&](std::size_t k) {
+    if (ruled && k == 0) rule("=");
+    if (ruled && k > 0 && k + 1 < levels.size()) rule("-");
+    levels[k].sum.index = text_rule::trimmed(levels[k].prefix);
+    rows.push_back(levels[k].sum);
+    if (ruled && k == 0) rule("=");
+    levels[k].open = false;
+  };
+  const auto prefixOf = [&](const StockLineRow& line, std::size_t k) {
+    return line.index.substr(0, static_cast<std::size_t>(lengths[k]));
+  };
+  StockLineRow whole;
+  for (const StockLineRow& line : cardLines) {
+    std::size_t changed = levels.size();
+    for (std::size_t k = 0; k < levels.size() && changed == levels.size(); ++k)
+      if (levels[k].open && levels[k].prefix != prefixOf(line, k)) changed = k;
+    for (std::size_t k = levels.size(); k-- > changed;) close(k);
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+      if (!levels[k].open) levels[k] = {prefixOf(line, k), {}, true};
+      addFigures(levels[k].sum, line);
+    }
+    addFigures(whole, line);
+  }
+  for (std::size_t k = levels.size(); k-- > 0;)
+    if (levels[k].open) close(k);
+  if (separators) rule("=");
+  whole.index = codepage::pl852("Ogółem");
+  rows.push_back(whole);
   return rows;
 }
 
@@ -552,7 +610,7 @@ bool readsArchivedMovements(char report) { return report == 'E' || report == '9'
 bool reportComputed(char report, char variant, bool productFile) {
   switch (report) {
     case '1': return variant != '2' || !productFile;
-    case '5': return variant != '2' && (variant != '3' || !productFile);
+    case '5': return variant != '3' || !productFile;
     case '2': case '6': case '8': case '9': case 'A': case 'E': case 'F': case 'Z': return true;
     case '3': case '4': case 'G': return !productFile;
     case 'B': return variant == '1';
@@ -566,6 +624,7 @@ std::vector<StockLineRow> computeLines(const StockReportOptions& o, const Comput
   std::vector<StockLineRow> rows = o.report == 'B'     ? pkwiuLines(o, in, products)
                                    : o.productFile     ? productLines(o, in, products)
                                                        : warehouseLines(o, in, products);
+  if (o.indexGroups()) return groupedLines(std::move(rows), o.groupLengths, o.groupSeparators);
   if (o.summedPerIndex() || o.summedWhole()) rows = summedLines(rows, o.summedPerIndex());
   std::sort(rows.begin(), rows.end(), byWarehouseAndIndex);
   if (o.byName)

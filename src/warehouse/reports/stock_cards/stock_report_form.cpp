@@ -165,6 +165,21 @@ void addCurrency(OptionFields& form, int row) {
   addDropDown(form, "WALWYDR", row, "Waluta:     ", std::move(list));
 }
 
+// Report 5 variant 2: the deepest group, one of the lengths of MEMGRUPY or
+// the whole index; a bad length there is said once.
+void addIndexGroup(OptionFields& form, int row) {
+  const int width = sessionNumber("DL_S", 15);
+  const GroupLevels levels = groupLevels(sessionText("MEMGRUPY"), width);
+  if (levels.bad) catalogue::ask(pl("Złe parametry  agregacji "), {});
+  screen::DropDownList list;
+  for (int length : levels.lengths) {
+    list.labels.push_back(length == width ? pl("Całe pole") : std::to_string(length));
+    list.values.emplace_back(length == width ? 0 : length);
+  }
+  list.defaultPosition = static_cast<int>(list.labels.size());
+  addDropDown(form, "A_GRUPA", row, pl("Podaj grupę indeksu:"), std::move(list));
+}
+
 // Report 9: the month whose end is reported, before the cards' month.
 void addChosenMonth(OptionFields& form, int row) {
   screen::FormField& month = form.add("WYBR_MC", row, 1, "wybrany m-c:   ", "9999");
@@ -195,10 +210,11 @@ void addMovement(OptionFields& form, int row) {
 
 // The fields of the report, in their order, each where its condition holds.
 struct FormShape {
-  bool currency, kindOfGoods, order, mainSupplier, pkwiu, day, month, warehouses, movement, location, productFile, priceKind, stockKind, margin, reservations;
+  bool indexGroup, currency, kindOfGoods, order, mainSupplier, pkwiu, day, month, warehouses, movement, location, productFile, priceKind, stockKind, margin, reservations;
 
   FormShape(char report, char variant, const MenuSetting& s)
-      : currency(catalogue::openedTable(currencies::kCurrencyTable) != nullptr && report != '8' && report != '9' &&
+      : indexGroup(report == '5' && variant == '2'),
+        currency(catalogue::openedTable(currencies::kCurrencyTable) != nullptr && report != '8' && report != '9' &&
                  report != 'A'),
         kindOfGoods(s.productFile && report != 'F'),
         order(report != '5' && report != 'B' && report != 'F'),
@@ -217,7 +233,7 @@ struct FormShape {
         reservations(report == '8' && !s.productFile && s.output == Output::Printer) {}
 
   int rows() const {
-    return 6 + (currency ? 1 : 0) + (kindOfGoods ? 2 : 0) + (order ? 1 : 0) + (mainSupplier ? 1 : 0) + (pkwiu ? 2 : 0) + (day ? 1 : 0) + (month ? 1 : 0) + (warehouses ? 1 : 0) + (movement ? 5 : 0) + (location ? 1 : 0) + (productFile ? 2 : 0) +
+    return 6 + (indexGroup ? 1 : 0) + (currency ? 1 : 0) + (kindOfGoods ? 2 : 0) + (order ? 1 : 0) + (mainSupplier ? 1 : 0) + (pkwiu ? 2 : 0) + (day ? 1 : 0) + (month ? 1 : 0) + (warehouses ? 1 : 0) + (movement ? 5 : 0) + (location ? 1 : 0) + (productFile ? 2 : 0) +
            (priceKind ? 1 : 0) + (stockKind ? 1 : 0) + (margin ? 1 : 0) + (reservations ? 1 : 0);
   }
 };
@@ -273,6 +289,7 @@ bool readOptionForm(console::Console& console, char report, char variant, const 
   if (shape.order) addOrder(form, row++);
   if (shape.priceKind) addPriceKind(form, row++);
   if (shape.currency) addCurrency(form, row++);
+  if (shape.indexGroup) addIndexGroup(form, row++);
   if (shape.stockKind) addStockKind(form, row++);
   if (shape.margin) form.add("NMARZA", row++, 1, pl("Marże większe niż:"), "@E 999.99");
   if (shape.mainSupplier) form.add("A_GLDOST", row++, 1, pl("Główny dostawca"), "@!");

@@ -46,7 +46,7 @@ ColumnSetting settingFor(const StockReportOptions& o, bool screen) {
   s.indexWidth = sessionNumber("DL_S", 15);
   s.warehouseWidth = sessionNumber("DL_MG", 3);
   s.warehouseColumn =
-      !o.productFile && !pagePerWarehouse(o) && o.report != '1' && !o.summedPerIndex() && !o.summedWhole();
+      !o.productFile && !pagePerWarehouse(o) && o.report != '1' && (o.report != '5' || o.variant == '4');
   s.lineNumbers = o.report == '1' && o.variant == '3' && !screen;
   s.valuesHidden = valuesHidden();
   s.screen = screen;
@@ -202,6 +202,11 @@ void line() {
   PreparedReport& r = printed();
   const StockLineRow row = r.row();
   if (stockTotalOnly(r.options)) return printStockTotal(r, row);
+  // the rule lines between the levels of index groups
+  if (const std::string mark = text_rule::trimmed(row.index); r.options.indexGroups() && (mark == "-" || mark == "=")) {
+    output::checkPage(1);
+    return printLine(std::string(static_cast<std::size_t>(r.width), mark[0]));
+  }
   if (pagePerWarehouse(r.options) && r.warehouse != row.warehouse) {
     printTotal(r, warehouseTotalLabel(r.warehouse), r.warehouseSums, '-');
     clear(r.warehouseSums);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 #include "library/catalogue/text_utilities.h"
 #include "platform/codepage/pl852.h"
@@ -79,6 +80,15 @@ StockReportOptions StockReportOptions::fromSession() {
   o.day = sessionDate("E_DATA1");
   o.skipBefore = sessionDate("DAT1");
   o.pkwiu = {sessionText("A_KU1"), sessionText("A_KU2")};
+  if (o.indexGroups()) {
+    o.groupLengths = groupLevels(sessionText("MEMGRUPY"), sessionNumber("DL_S", 15)).lengths;
+    // the group chosen in the form is the deepest level
+    const int chosen = sessionNumber("A_GRUPA", 0);
+    if (chosen > 0)
+      o.groupLengths.erase(std::remove_if(o.groupLengths.begin(), o.groupLengths.end(), [&](int n) { return n > chosen; }),
+                           o.groupLengths.end());
+    o.groupSeparators = trimmedSession("T") != "E";
+  }
   o.priceCurrency = text_rule::trimmed(sessionText("WALCENW", sessionText("MKCWAL0")));
   o.reportCurrency = text_rule::trimmed(sessionText("WALWYDR", o.priceCurrency));
   o.changeDay = sessionDate("DATADO");
@@ -120,12 +130,14 @@ bool StockReportOptions::suppliedBy(std::string_view supplier) const {
 }
 
 bool StockReportOptions::turnoverSummary() const {
-  return (report == '1' && variant == '4') || (report == '5' && variant != '2');
+  return (report == '1' && variant == '4') || report == '5';
 }
 
 bool StockReportOptions::summedPerIndex() const { return report == '5' && variant == '3' && !productFile; }
 
 bool StockReportOptions::summedWhole() const { return report == '5' && variant == '1'; }
+
+bool StockReportOptions::indexGroups() const { return report == '5' && variant == '2'; }
 
 bool StockReportOptions::lists(const cards::StockCard& card) const {
   switch (report) {
@@ -159,6 +171,26 @@ xbase::Date StockReportOptions::lastMovement(xbase::Date lastIssue, xbase::Date 
   if (movement == 1) return lastIssue;
   if (movement == 2) return lastReceipt;
   return lastReceipt < lastIssue ? lastIssue : lastReceipt;
+}
+
+GroupLevels groupLevels(std::string_view lengths, int indexWidth) {
+  GroupLevels levels;
+  std::vector<bool> marked(static_cast<std::size_t>(std::max(indexWidth, 1)) + 1, false);
+  std::istringstream words{std::string(lengths)};
+  for (std::string word; words >> word;) {
+    const int length = std::atoi(word.c_str());
+    if (length <= 0 || length > indexWidth) {
+      levels.bad = true;
+      continue;
+    }
+    marked[static_cast<std::size_t>(length)] = true;
+  }
+  marked[static_cast<std::size_t>(std::max(indexWidth, 1))] = true;
+  for (std::size_t n = 1; n < marked.size(); ++n)
+    if (marked[n]) levels.lengths.push_back(static_cast<int>(n));
+  // six levels at most: the whole index stays the deepest
+  while (levels.lengths.size() > 6) levels.lengths.erase(levels.lengths.end() - 2);
+  return levels;
 }
 
 int fullMonth(std::string_view yymm) {

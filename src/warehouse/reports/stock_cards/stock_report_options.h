@@ -49,6 +49,8 @@ struct StockReportOptions {
   int movement = 3;                // N_RUCH (report 2): 1 issues only, 2 receipts only, 3 both
   xbase::Date day;                 // E_DATA1: report 2's day (a movement before it counts as
                                    // none), report E's day
+  std::vector<int> groupLengths;   // report 5 variant 2: each level's prefix length, deepest last
+  bool groupSeparators = false;    // report 5 variant 2 printed: rule rows around the level rows
   std::string priceCurrency;       // WALCENW: the currency of the cards' prices
   std::string reportCurrency;      // WALWYDR: the currency the report shows
   TextRange pkwiu;                 // A_KU1, A_KU2 (report B): PKWiU codes
@@ -74,6 +76,7 @@ struct StockReportOptions {
   bool turnoverSummary() const;
   bool summedPerIndex() const;
   bool summedWhole() const;
+  bool indexGroups() const;  // report 5 variant 2
   // Whether the report lists the warehouse card (its own figures).
   bool lists(const cards::StockCard& card) const;
 
@@ -83,6 +86,15 @@ struct StockReportOptions {
   bool withoutMovement(xbase::Date lastIssue, xbase::Date lastReceipt) const;
   xbase::Date lastMovement(xbase::Date lastIssue, xbase::Date lastReceipt) const;
 };
+
+// Report 5 variant 2: the prefix length of each level of index groups from
+// the lengths of MEMGRUPY ("2 4": 2, 4 and the whole index), at most six;
+// `bad` for a length of 0 or beyond the index (the whole index instead).
+struct GroupLevels {
+  std::vector<int> lengths;
+  bool bad = false;
+};
+GroupLevels groupLevels(std::string_view lengths, int indexWidth);
 
 // A month "YYMM" as YYYYMM (years 00-49 are 2000-2049); 0 for no month.
 int fullMonth(std::string_view yymm);

@@ -192,6 +192,21 @@ TEST(StockReportFigures, NetAndGrossPricesAndMargins) {
   EXPECT_DOUBLE_EQ(marginPercent(50, 60), -20);
 }
 
+TEST(StockReportOptions, LevelsOfIndexGroups) {
+  struct Case {
+    const char* lengths;
+    std::vector<int> levels;
+    bool bad;
+  } cases[] = {{"2 4", {2, 4, 6}, false},      {"", {6}, false},          {"4 2", {2, 4, 6}, false},
+               {"0 3", {3, 6}, true},          {"9", {6}, true},          {"6", {6}, false},
+               {"1 2 3 4 5", {1, 2, 3, 4, 5, 6}, false}};
+  for (const Case& c : cases) {
+    const GroupLevels levels = groupLevels(c.lengths, 6);
+    EXPECT_EQ(levels.lengths, c.levels) << c.lengths;
+    EXPECT_EQ(levels.bad, c.bad) << c.lengths;
+  }
+}
+
 TEST(StockReportOptions, PriceLevelsByTheirExpression) {
   EXPECT_EQ(priceLevelOf("cenaakt"), -1);
   EXPECT_EQ(priceLevelOf("KC->cenaza"), 0);

@@ -670,5 +670,39 @@ TEST_F(StockReportPrint, MoneyInTheReportCurrencyAtTodaysRate) {
   EXPECT_EQ(words(containing(lines, "OGÓŁEM:").at(0)).back(), "11.75") << "47.00 in euro";
 }
 
+TEST_F(StockReportPrint, IndexGroupsDeepestFirstBetweenRules) {
+  set.parameter("MEMGRUPY", Value("2 4")).parameter("A_SWW1", Value("AB")).parameter("A_SWW2", Value("AC99"));
+  for (const char* index : {"AB01", "AB02", "AC01"}) {
+    pricedProduct(index, {}, "");
+    cards::StockCard c;
+    c.warehouse = "  1";
+    c.index = index;
+    c.month.openingQuantity = 1;
+    c.month.openingValue = 10;
+    set.stockCard(c);
+  }
+  const std::vector<std::string> lines = print("KM", "5", "2");
+  // the group and rule lines after the heads, the values of a group left out
+  std::vector<std::string> shown;
+  bool body = false;
+  for (const std::string& line : lines) {
+    const std::vector<std::string> w = words(line);
+    if (w.empty() || w[0] == "m-c" || w[0] == "rok") continue;
+    const bool rule = line.find_first_not_of(line[0]) == std::string::npos && (line[0] == '-' || line[0] == '=');
+    if (body) shown.push_back(rule ? std::string(1, line[0]) : w[0]);
+    if (rule && line[0] == '-' && !shown.empty()) body = true;
+    if (w[0] == "Grupa") shown.push_back(w[0]);
+  }
+  // the four-character groups after their six-character ones (the whole
+  // index), the two-character groups after those, between rules
+  const std::vector<std::string> expected{"Grupa", "AB01", "-",  "AB01", "AB02", "-",  "AB02", "=",     "AB",
+                                          "=",     "AC01", "-",  "AC01", "=",    "AC", "=",    "=",     "Ogółem"};
+  EXPECT_EQ(shown, expected);
+  const auto whole = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Ogółem"); });
+  ASSERT_TRUE(whole != lines.end() && whole + 1 < lines.end());
+  // each card once: the three of 10.00 at the start of the month
+  EXPECT_EQ(words(*(whole + 1)).at(1), "30.00");
+}
+
 }  // namespace
 }  // namespace gm::reports::stock_cards
