@@ -29,7 +29,8 @@ std::string fitted(std::string text, int width) {
   return std::string(w - text.size(), ' ') + text;
 }
 
-// The warehouse's name from the warehouses table (MEMJO on), else empty.
+}  // namespace
+
 std::string warehouseName(std::string_view code) {
   if (!sessionFlag("MEMJO")) return {};
   catalogue::TableUse warehouses(warehouse::kWarehouseTable, "");
@@ -40,8 +41,6 @@ std::string warehouseName(std::string_view code) {
   const int name = warehouses->layout().find("NAZWA");
   return name < 0 ? std::string() : text_rule::trimmed(warehouses->field(name).strOr(""));
 }
-
-}  // namespace
 
 std::string currencyOfReport() {
   const std::string code = text_rule::trimmed(sessionText("WALWYDR", sessionText("MKCWAL0")));

@@ -94,6 +94,7 @@ struct PreparedReport {
   RowSums reportSums, warehouseSums;
   int lineNumber = 0;
   std::string warehouse;
+  std::optional<std::string> headedWarehouse;  // the warehouse an export last headed
 
   StockLineRow row() const {
     table::Table& table = currentTable();
@@ -198,6 +199,25 @@ void printStockTotal(const PreparedReport& r, const StockLineRow& row) {
   printLine(label + pictured(row.quantity, p.quantity, std::max(room, p.quantityWidth)));
 }
 
+// A spreadsheet export of a warehouse-card report heads each warehouse's
+// lines with its code and name.
+bool warehouseHeads(const StockReportOptions& o) {
+  if (o.productFile || output::OutputPath::current().exportSink() == nullptr) return false;
+  switch (o.report) {
+    case '1': return o.variant >= '3';
+    case '3': case '4': case 'B': case 'C': case 'E': case 'F': return true;
+    default: return false;
+  }
+}
+
+void printWarehouseHead(const std::string& warehouse) {
+  const output::ColumnLayout single({{45, false}});
+  std::string head = "Mag.:" + warehouse;
+  if (const std::string name = warehouseName(warehouse); !name.empty()) head += " " + name;
+  printCells(single, {Value(head)});
+  printCells(single, {Value(std::string(45, '='))});
+}
+
 void line() {
   PreparedReport& r = printed();
   const StockLineRow row = r.row();
@@ -213,6 +233,10 @@ void line() {
     r.lineNumber = 0;
     r.warehouse = row.warehouse;
     output::checkPage(0, kForcedBreak);
+  }
+  if (warehouseHeads(r.options) && r.headedWarehouse != row.warehouse) {
+    printWarehouseHead(row.warehouse);
+    r.headedWarehouse = row.warehouse;
   }
   ++r.lineNumber;
   if (r.lineRows.size() > 1) output::checkPage(static_cast<int>(r.lineRows.size()));

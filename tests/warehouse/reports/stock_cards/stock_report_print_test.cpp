@@ -399,7 +399,13 @@ TEST_F(StockReportPrint, SpreadsheetRowsReadBackAsTheirCells) {
   const std::vector<std::string> first{"1.", "A1", codepage::recode(codepage::pl852("Śruba"), codepage::CodePage::Pl852,
                                                                      codepage::CodePage::Windows1250),
                                        "szt", "2.50", "10.000", "25.00", "23.0"};
-  EXPECT_NE(std::find(rows.begin(), rows.end(), first), rows.end());
+  const auto firstRow = std::find(rows.begin(), rows.end(), first);
+  ASSERT_NE(firstRow, rows.end());
+  // each warehouse's lines under its head
+  ASSERT_GE(firstRow - rows.begin(), 2);
+  EXPECT_EQ(*(firstRow - 2), std::vector<std::string>{"Mag.:  1"});
+  EXPECT_EQ(*(firstRow - 1), std::vector<std::string>{std::string(45, '=')});
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), std::vector<std::string>{"Mag.:  2"}), 1);
   const auto total = std::find_if(rows.begin(), rows.end(), [](const std::vector<std::string>& row) {
     return row.front() == "OG\xD3\xA3" "EM:";
   });
