@@ -547,7 +547,11 @@ std::string thirdTitle(const StockReportOptions& o) {
   if (o.report == 'E' || o.report == 'B' || (o.report == '2' && !o.skipBefore.empty())) return cardTable(o);
   if (o.report == '9') return pl(o.productFile ? "Kartoteka Produktów" : "Kartoteka Magazynowa");
   if (o.report == '5' && o.variant == '4') return " za m-c " + cardMonth() + " -cena: " + o.priceName;
-  if (o.report == '1' && (o.variant == '5' || o.variant == '4')) return std::string(o.byName ? "wg nazwy" : "wg indeksu") + " -cena: " + o.priceName;
+  if (o.report == '1' && (o.variant == '5' || o.variant == '4')) {
+    std::string title = o.byName ? "wg nazwy" : "wg indeksu";
+    if (o.unitNumber > 1) title += std::string(" w ") + (o.unitNumber == 2 ? "drugiej" : "trzeciej") + " jedn.miary";
+    return title + " -cena: " + o.priceName;
+  }
   return o.report == '1' || o.report == '6' ? " -cena: " + o.priceName : std::string();
 }
 

@@ -298,6 +298,17 @@ struct ProductSums {
   StockFigure kind;
 };
 
+// The quantities of a product's turnover line in the report's unit: the
+// second or third unit when its factor is given.
+void inUnitOfReport(const StockReportOptions& o, const ProductEntry& entry, StockLineRow& row) {
+  const double factor = o.unitNumber == 2 ? entry.factor2 : o.unitNumber == 3 ? entry.factor3 : 0;
+  if (factor == 0) return;
+  row.unit = o.unitNumber == 2 ? entry.unit2 : entry.unit3;
+  for (auto quantity : {&StockLineRow::quantity, &StockLineRow::figure2, &StockLineRow::figure3, &StockLineRow::figure4,
+                        &StockLineRow::figure5, &StockLineRow::figure6, &StockLineRow::figure7})
+    row.*quantity /= factor;
+}
+
 // The figures of a product's line; false when the report leaves it out.
 bool fillProductLine(const StockReportOptions& o, const ComputationInputs& in, const MovementSums& moved,
                      const ProductEntry& entry, const ProductSums& s, StockLineRow& row) {
@@ -314,12 +325,15 @@ bool fillProductLine(const StockReportOptions& o, const ComputationInputs& in, c
     };
     row.price = price;
     fillTurnoverSummary({quantities(product.month), quantities(product.year)}, price, in.valueDecimals, row);
+    inUnitOfReport(o, entry, row);
     return o.zeroStocks || row.figure2 != 0 || row.figure3 != 0 || row.figure4 != 0 || row.figure5 != 0 ||
            row.figure6 != 0 || row.figure7 != 0;
   }
   if (externalTurnover(o)) {
     row.note1 = entry.kind;
-    return fillExternalTurnover(o, in, movedBy(o, moved, {}, product.index), s.monthOpening, price, row);
+    const bool kept = fillExternalTurnover(o, in, movedBy(o, moved, {}, product.index), s.monthOpening, price, row);
+    inUnitOfReport(o, entry, row);
+    return kept;
   }
   if (o.report == 'E') {
     const StockFigure change = movedBy(o, moved, {}, product.index).change;

@@ -64,6 +64,9 @@ struct ProductEntry {
   std::string supplier;      // DOSTAWCA
   std::string kind;          // RODZT: the kind of goods
   std::string cnCode;        // KODCN
+  // the second and third unit and how many of the basic unit each holds
+  std::string unit2, unit3;  // JEDNMIARY2, JEDNMIARY3
+  double factor2 = 0, factor3 = 0;  // PRZEL_JM2, PRZEL_JM3
   double unitPrice = 0;      // CENAJP: the price of the unit the price list names
   std::string unitPriceOf;   // SKROTJP
 };

@@ -180,6 +180,15 @@ void addIndexGroup(OptionFields& form, int row) {
   addDropDown(form, "A_GRUPA", row, pl("Podaj grupę indeksu:"), std::move(list));
 }
 
+// The unit the turnover on the product file counts in.
+void addUnitOfReport(OptionFields& form, int row) {
+  screen::DropDownList list;
+  list.labels = {"podstawowej", "drugiej", "trzeciej"};
+  list.values = {Value(1), Value(2), Value(3)};
+  list.defaultPosition = 1;
+  addDropDown(form, "L_JM", row, "Wg jednostki miary: ", std::move(list));
+}
+
 // Report 9: the month whose end is reported, before the cards' month.
 void addChosenMonth(OptionFields& form, int row) {
   screen::FormField& month = form.add("WYBR_MC", row, 1, "wybrany m-c:   ", "9999");
@@ -210,10 +219,11 @@ void addMovement(OptionFields& form, int row) {
 
 // The fields of the report, in their order, each where its condition holds.
 struct FormShape {
-  bool indexGroup, currency, kindOfGoods, order, mainSupplier, pkwiu, day, month, warehouses, movement, location, productFile, priceKind, stockKind, margin, reservations;
+  bool unitOfReport, indexGroup, currency, kindOfGoods, order, mainSupplier, pkwiu, day, month, warehouses, movement, location, productFile, priceKind, stockKind, margin, reservations;
 
   FormShape(char report, char variant, const MenuSetting& s)
-      : indexGroup(report == '5' && variant == '2'),
+      : unitOfReport(s.productFile && report == '1' && (variant == '4' || variant == '5')),
+        indexGroup(report == '5' && variant == '2'),
         currency(catalogue::openedTable(currencies::kCurrencyTable) != nullptr && report != '8' && report != '9' &&
                  report != 'A'),
         kindOfGoods(s.productFile && report != 'F'),
@@ -233,7 +243,7 @@ struct FormShape {
         reservations(report == '8' && !s.productFile && s.output == Output::Printer) {}
 
   int rows() const {
-    return 6 + (indexGroup ? 1 : 0) + (currency ? 1 : 0) + (kindOfGoods ? 2 : 0) + (order ? 1 : 0) + (mainSupplier ? 1 : 0) + (pkwiu ? 2 : 0) + (day ? 1 : 0) + (month ? 1 : 0) + (warehouses ? 1 : 0) + (movement ? 5 : 0) + (location ? 1 : 0) + (productFile ? 2 : 0) +
+    return 6 + (unitOfReport ? 1 : 0) + (indexGroup ? 1 : 0) + (currency ? 1 : 0) + (kindOfGoods ? 2 : 0) + (order ? 1 : 0) + (mainSupplier ? 1 : 0) + (pkwiu ? 2 : 0) + (day ? 1 : 0) + (month ? 1 : 0) + (warehouses ? 1 : 0) + (movement ? 5 : 0) + (location ? 1 : 0) + (productFile ? 2 : 0) +
            (priceKind ? 1 : 0) + (stockKind ? 1 : 0) + (margin ? 1 : 0) + (reservations ? 1 : 0);
   }
 };
@@ -290,6 +300,7 @@ bool readOptionForm(console::Console& console, char report, char variant, const 
   if (shape.priceKind) addPriceKind(form, row++);
   if (shape.currency) addCurrency(form, row++);
   if (shape.indexGroup) addIndexGroup(form, row++);
+  if (shape.unitOfReport) addUnitOfReport(form, row++);
   if (shape.stockKind) addStockKind(form, row++);
   if (shape.margin) form.add("NMARZA", row++, 1, pl("Marże większe niż:"), "@E 999.99");
   if (shape.mainSupplier) form.add("A_GLDOST", row++, 1, pl("Główny dostawca"), "@!");

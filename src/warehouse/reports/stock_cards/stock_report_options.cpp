@@ -80,6 +80,7 @@ StockReportOptions StockReportOptions::fromSession() {
   o.day = sessionDate("E_DATA1");
   o.skipBefore = sessionDate("DAT1");
   o.pkwiu = {sessionText("A_KU1"), sessionText("A_KU2")};
+  o.unitNumber = std::clamp(sessionNumber("L_JM", 1), 1, 3);
   if (o.indexGroups()) {
     o.groupLengths = groupLevels(sessionText("MEMGRUPY"), sessionNumber("DL_S", 15)).lengths;
     // the group chosen in the form is the deepest level

@@ -49,6 +49,7 @@ struct StockReportOptions {
   int movement = 3;                // N_RUCH (report 2): 1 issues only, 2 receipts only, 3 both
   xbase::Date day;                 // E_DATA1: report 2's day (a movement before it counts as
                                    // none), report E's day
+  int unitNumber = 1;              // L_JM (turnover on the product file): the unit 1, 2 or 3
   std::vector<int> groupLengths;   // report 5 variant 2: each level's prefix length, deepest last
   bool groupSeparators = false;    // report 5 variant 2 printed: rule rows around the level rows
   std::string priceCurrency;       // WALCENW: the currency of the cards' prices

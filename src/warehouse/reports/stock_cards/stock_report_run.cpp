@@ -66,7 +66,9 @@ struct ReportedProduct {
     f("STANR_IL", p.year.opening); f("ROZR_IL", p.year.issues);
     f("CENAZA", p.levels[0]); f("CENAHB", p.levels[1]); f("CENAH", p.levels[2]); f("CENAD", p.levels[3]);
     f("CENAM", p.levels[4]); f("DATAPRZY", p.lastReceipt); f("DATAROZ", p.lastIssue);
-    f("SWW_KU", r.card.pkwiu); f("DOSTAWCA", r.card.supplier); f("RODZT", r.card.kind); f("KODCN", r.card.cnCode); f("CENAJP", r.card.unitPrice); f("SKROTJP", r.card.unitPriceOf);
+    f("SWW_KU", r.card.pkwiu); f("DOSTAWCA", r.card.supplier); f("RODZT", r.card.kind); f("KODCN", r.card.cnCode);
+    f("JEDNMIARY2", r.card.unit2); f("JEDNMIARY3", r.card.unit3); f("PRZEL_JM2", r.card.factor2);
+    f("PRZEL_JM3", r.card.factor3); f("CENAJP", r.card.unitPrice); f("SKROTJP", r.card.unitPriceOf);
   }
 };
 

@@ -182,12 +182,14 @@ class StockReportPrint : public ::testing::Test {
   // A product with its price levels and PKWiU code, beside the fixture's.
   struct ProductWithCode {
     cards::ProductCard card;
-    std::string pkwiu, supplier, kind;
+    std::string pkwiu, supplier, kind, unit2 = "opak";
+    double factor2 = 5;
 
     template <class Self, class Field>
     static void fields(Self& r, Field&& f) {
       cards::ProductCard::fields(r.card, f);
       f("SWW_KU", r.pkwiu); f("DOSTAWCA", r.supplier); f("RODZT", r.kind);
+      f("JEDNMIARY2", r.unit2); f("PRZEL_JM2", r.factor2);
     }
   };
   void pricedProduct(const char* index, std::array<double, cards::kPriceLevels> levels, const char* pkwiu,
@@ -599,6 +601,16 @@ TEST_F(StockReportPrint, ExternalTurnoverOfTheCardsMonth) {
   // start 10 at the retail price 4.00; receipts and issues at their own 2.50
   const std::vector<std::string> figures{"10.000", "40.00", "5.000", "12.50", "2.000", "5.00", "13.000", "47.50"};
   EXPECT_EQ(words(*(head + 1)), figures) << *(head + 1);
+  // in the second unit, packs of 5: the quantities divided, the values kept
+  set.parameter("L_JM", Value(2));
+  const std::vector<std::string> packs = print("KC", "1", "5");
+  const auto packHead = std::find_if(packs.begin(), packs.end(), [](const std::string& l) { return l.starts_with("C3 "); });
+  ASSERT_TRUE(packHead != packs.end() && packHead + 1 < packs.end());
+  EXPECT_EQ(words(*packHead).back(), "opak");
+  EXPECT_EQ(words(*(packHead + 1)),
+            (std::vector<std::string>{"2.000", "40.00", "1.000", "12.50", "0.400", "5.00", "2.600", "47.50"}));
+  EXPECT_EQ(containing(packs, "w drugiej jedn.miary").size(), 1u);
+  set.parameter("L_JM", Value(1));
   // on the screen the same two rows a product
   namespace key = console::key;
   recordScreens();
