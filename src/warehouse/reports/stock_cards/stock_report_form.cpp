@@ -219,10 +219,11 @@ void addMovement(OptionFields& form, int row) {
 
 // The fields of the report, in their order, each where its condition holds.
 struct FormShape {
-  bool unitOfReport, indexGroup, currency, kindOfGoods, order, mainSupplier, pkwiu, day, month, warehouses, movement, location, productFile, priceKind, stockKind, margin, reservations;
+  bool summary, unitOfReport, indexGroup, currency, kindOfGoods, order, mainSupplier, pkwiu, day, month, warehouses, movement, location, productFile, priceKind, stockKind, margin, reservations;
 
   FormShape(char report, char variant, const MenuSetting& s)
-      : unitOfReport(s.productFile && report == '1' && (variant == '4' || variant == '5')),
+      : summary(s.output == Output::Screen && std::string_view("34689BCE").find(report) == std::string_view::npos),
+        unitOfReport(s.productFile && report == '1' && (variant == '4' || variant == '5')),
         indexGroup(report == '5' && variant == '2'),
         currency(catalogue::openedTable(currencies::kCurrencyTable) != nullptr && report != '8' && report != '9' &&
                  report != 'A'),
@@ -243,7 +244,7 @@ struct FormShape {
         reservations(report == '8' && !s.productFile && s.output == Output::Printer) {}
 
   int rows() const {
-    return 6 + (unitOfReport ? 1 : 0) + (indexGroup ? 1 : 0) + (currency ? 1 : 0) + (kindOfGoods ? 2 : 0) + (order ? 1 : 0) + (mainSupplier ? 1 : 0) + (pkwiu ? 2 : 0) + (day ? 1 : 0) + (month ? 1 : 0) + (warehouses ? 1 : 0) + (movement ? 5 : 0) + (location ? 1 : 0) + (productFile ? 2 : 0) +
+    return 6 + (summary ? 1 : 0) + (unitOfReport ? 1 : 0) + (indexGroup ? 1 : 0) + (currency ? 1 : 0) + (kindOfGoods ? 2 : 0) + (order ? 1 : 0) + (mainSupplier ? 1 : 0) + (pkwiu ? 2 : 0) + (day ? 1 : 0) + (month ? 1 : 0) + (warehouses ? 1 : 0) + (movement ? 5 : 0) + (location ? 1 : 0) + (productFile ? 2 : 0) +
            (priceKind ? 1 : 0) + (stockKind ? 1 : 0) + (margin ? 1 : 0) + (reservations ? 1 : 0);
   }
 };
@@ -305,11 +306,12 @@ bool readOptionForm(console::Console& console, char report, char variant, const 
   if (shape.margin) form.add("NMARZA", row++, 1, pl("Marże większe niż:"), "@E 999.99");
   if (shape.mainSupplier) form.add("A_GLDOST", row++, 1, pl("Główny dostawca"), "@!");
   addCheckBox(form, "A_STAN0", row++, pl(" Drukować stany zerowe "));
+  if (shape.summary) addCheckBox(form, "E_PODSUM", row++, " Podsumowanie na ekranie");
   if (shape.reservations) addCheckBox(form, "A_REZ0", row++, pl(" Drukować stany zarezerwowane zerowe "));
   if (!form.read(console)) return false;
   form.publish();
   // The boxes become the "T" / "N" flags the report reads.
-  for (const char* name : {"A_STAN0", "A_REZ0", "A_PUSTYCN"}) {
+  for (const char* name : {"A_STAN0", "A_REZ0", "A_PUSTYCN", "E_PODSUM"}) {
     const Value* box = xbase::context().memvars.find(name);
     assignPublic(name, Value(box != nullptr && box->logicalOr(false) ? "T" : "N"));
   }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "library/catalogue/record_map.h"
+#include "library/catalogue/text_utilities.h"
 #include "library/output/output_path.h"
 #include "library/output/page_header.h"
 #include "library/output/report_driver.h"
@@ -15,6 +16,7 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/date_helpers.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/card_tables.h"
 #include "warehouse/reports/report_layouts.h"
 #include "warehouse/reports/report_session.h"
 #include "warehouse/reports/stock_cards/stock_report_columns.h"
@@ -269,6 +271,27 @@ PreparedReport& previewed() {
   return *screen;
 }
 
+// The summary under the preview's lines when the form asked for it: the
+// value of the stock per warehouse or per index, the quantity and value of
+// the goods without movement; empty otherwise.
+std::string screenSummary(const PreparedReport& r) {
+  const StockReportOptions& o = r.options;
+  const bool perWarehouse = o.report == '1' && o.variant == '2', perIndex = o.report == '1' && o.variant == '3';
+  if (!sessionFlag("E_PODSUM") || !(perWarehouse || perIndex || o.report == '2')) return {};
+  double quantity = 0, value = 0;
+  table::Table& work = currentTable();
+  const cards::KeptPosition kept(work);
+  for (work.first(); !work.eof(); work.next()) {
+    const StockLineRow row = r.rows.read(work);
+    quantity += row.quantity;
+    value += row.value;
+  }
+  const ReportPictures& p = r.setting.pictures;
+  const std::string valueText = catalogue::trimmed(valueCell(value, p, r.setting.valuesHidden).str());
+  if (o.report == '2') return "RAZEM " + catalogue::trimmed(pictured(quantity, p.quantity, p.quantityWidth)) + " " + valueText;
+  return pl(perWarehouse ? "Ogółem: " : "Wartość ogółem ") + valueText;
+}
+
 void screenHeader() {
   layouts().screen.reset();
   const PreparedReport& r = previewed();
@@ -287,7 +310,7 @@ void screenHeader() {
     ReportVariables::setNumber("AILR", (ReportVariables::number("DL", 22) - firstRow + 1) / rowsPerLine);
   }
   const std::string title = screenTitle(r.options) + (r.options.productFile ? "-KP" : "-KM");
-  drawScreenHeader(title, headLines, "");
+  drawScreenHeader(title, headLines, screenSummary(r));
 }
 
 void screenLine(int screenRow) {

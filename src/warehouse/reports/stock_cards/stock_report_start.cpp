@@ -46,7 +46,7 @@ std::string pl(const char* utf8) { return codepage::pl852(utf8); }
 const char* const kReportValues[] = {"WZEST",    "WWERS",    "F_MAG_O",  "F_MAG_D", "A_SWW1", "A_SWW2",
                                      "A_SWWX",   "MSWX",     "F_JEDN",   "A_NAZWA1", "A_NAZWA2", "A_RODZST",
                                      "A_STAN0",  "A_REZ0",   "A_LIMIT",  "CENAW",   "N_RUCH", "E_DATA1",
-                                     "F_LOK",    "NMARZA",   "WYBR_MC",  "DAT1",     "DATADO",   "A_KU1",    "A_KU2",    "A_RODZT",  "A_PUSTYCN", "WSORT", "A_GLDOST", "WALWYDR", "WALCENW", "A_GRUPA", "L_JM"};
+                                     "F_LOK",    "NMARZA",   "WYBR_MC",  "DAT1",     "DATADO",   "A_KU1",    "A_KU2",    "A_RODZT",  "A_PUSTYCN", "WSORT", "A_GLDOST", "WALWYDR", "WALCENW", "A_GRUPA", "L_JM", "E_PODSUM"};
 
 Value arrayOf(const std::vector<std::string>& texts) {
   xbase::ValueList items;
@@ -92,6 +92,7 @@ void declareDefaults() {
   assignPublic("WSORT", Value("1"));
   assignPublic("A_GLDOST", Value(blanks(15)));
   assignPublic("L_JM", Value(1));
+  assignPublic("E_PODSUM", Value(sessionText("MEMPODSUME", "N").starts_with("T")));
   for (const char* name : {"WALWYDR", "WALCENW"}) assignPublic(name, Value(sessionText("MKCWAL0", "PLN")));
 }
 

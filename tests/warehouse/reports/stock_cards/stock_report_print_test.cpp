@@ -284,8 +284,9 @@ TEST_F(StockReportPrint, FromTheMenuToTheScreenAndNothingLeftBehind) {
   namespace key = console::key;
   recordScreens();
   set.parameter("MEMKM", Value("T")).parameter("MEMWYDR", Value("T")).parameter("WYBOR", Value("W"));
-  // the screen; report 1, its third variant; warehouse 2 in the form; the
-  // preview
+  set.parameter("MEMPODSUME", Value("T")).parameter("MEMWAR", Value("99999999.99"));
+  // the screen; report 1, its third variant; warehouse 2 in the form (the
+  // summary on by default); the preview
   keys({key::Enter, key::f(12), key::Enter, key::Down, key::Down, key::f(12), key::Enter, key::f(12)});
   static_cast<console::HeadlessBackend&>(console.backend()).pushText("  2");
   keys({key::PgDn, key::f(12), key::Esc});
@@ -299,6 +300,7 @@ TEST_F(StockReportPrint, FromTheMenuToTheScreenAndNothingLeftBehind) {
   EXPECT_NE(screens[3].find("Stany dla indeksów"), std::string::npos) << screens[3];
   EXPECT_NE(screens[3].find("Nakretka"), std::string::npos) << screens[3];
   EXPECT_EQ(screens[3].find("10.000"), std::string::npos) << "warehouse 1 is not chosen";
+  EXPECT_NE(screens[3].find("Wartość ogółem 22.00"), std::string::npos) << screens[3];
   EXPECT_TRUE(xbase::context().memvars.find("WZEST") == nullptr) << "the report's values are released";
   EXPECT_TRUE(testing::readFile(set.root() + "/FEROB13_0.DBF").empty()) << "the work table is erased";
 }
