@@ -231,20 +231,12 @@ Value cardReports(xbase::Args& args) {
   return Value();
 }
 
-// The card registers' end of a report: for the card listing (report KA)
-// its closing routine.
-Value cardReportEnd(xbase::Args&) {
-  if (text_rule::trimmed(sessionText("NZ")) == "KA") xbase::functions().call("KONWYDKA", xbase::ValueList{});
-  return Value();
-}
-
 }  // namespace
 
 void registerStockReportFunctions(xbase::FunctionTable& table) {
   using xbase::Reach;
   table.add("STARTKA", layoutHook<startReport>, Reach::Program);
   table.add("WYDKART", cardReports, Reach::Program);
-  table.add("KONWYDR_K", cardReportEnd, Reach::Program);
   // the preview of a card listing searches nothing
   table.add("WYDSZUK_K", [](xbase::Args&) { return Value(); }, Reach::Program);
   registerStockReportLayouts(table);
