@@ -37,7 +37,7 @@ TEST_F(ApprovedChangesPathTest, TheApprovedSetsRegisterOpensTheChangeMenu) {
   TerminalSession::Options options;
   options.directory = withDocuments_->root();
   TerminalSession gm(options);
-  logIn(gm, "ADMIN", &*withDocuments_);
+  logIn(gm, "ADMIN", *withDocuments_);
   for (const char* step : {"3", "3", "2", "001"}) {  // documents, approved, PZ, the demo's warehouse
     gm.type(step);
     gm.press("Enter");

@@ -165,6 +165,17 @@ void unbindCardKeys() {
   if (!bound.sets.empty()) bound.sets.pop_back();
 }
 
+}  // namespace
+
+CardKeysKept::CardKeysKept() : sets_(xbase::context().extension<BoundKeys>().sets.size()) {}
+
+CardKeysKept::~CardKeysKept() {
+  BoundKeys& bound = xbase::context().extension<BoundKeys>();
+  while (bound.sets.size() > sets_) bound.sets.pop_back();
+}
+
+namespace {
+
 void specialFunctions() {
   console::Console* console = console::currentConsole();
   if (console == nullptr) return;

@@ -226,7 +226,9 @@ TEST(ReportEndTest, EachCardStyleReportEndsWithTheRoutineOfItsFamily) {
   for (const auto& c : cases) {
     const std::optional<ReportEndRoutine> routine = reportEndRoutine(c.registerSuffix, c.reportSuffix);
     EXPECT_EQ(routine ? routine->name : "", c.routine) << c.registerSuffix << " " << c.reportSuffix;
-    if (routine) EXPECT_EQ(routine->runs, c.runs) << c.reportSuffix;
+    if (routine) {
+      EXPECT_EQ(routine->runs, c.runs) << c.reportSuffix;
+    }
   }
 }
 

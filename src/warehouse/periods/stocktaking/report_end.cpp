@@ -3,6 +3,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/output/report_state.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/reservation_report.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/periods/stocktaking/report_support.h"
 
@@ -12,6 +13,13 @@ namespace {
 
 void callEnd(bool afterPrintout) {
   const std::string reportSuffix = catalogue::trimmed(documents::textValue("NZ"));
+  if (reportSuffix == "KMR") {
+    if (afterPrintout)
+      cards::printReservationTotal();
+    else
+      cards::liftReservationFilter();
+    return;
+  }
   if (reportSuffix == "IW" || reportSuffix == "1IW" || reportSuffix == "AZN") {
     if (!afterPrintout) endStocktakingReport();
     return;

@@ -3,8 +3,9 @@
 // complete printout and ENDWYDR_K after any output, each handing over to
 // the end routine of the report in hand, found by the register's suffix
 // (NT) and the report's (NZ): the card reports' KONWYDKA, the opening
-// balance's WKONBO, the repricing's KONWPC; the stocktaking reports'
-// work table and filter are cleared here. A routine that prints totals
+// balance's WKONBO, the repricing's KONWPC; the reservations report's
+// total is printed and its filter lifted, and the stocktaking reports'
+// work table and filter cleared, here. A routine that prints totals
 // runs after a complete printout or after the preview; one that only
 // clears up runs after every output, so that a stopped printout leaves no
 // work table or report filter behind; one that does both runs after every
