@@ -22,14 +22,15 @@ std::string DemoInstallation::password(const std::string& identifier) const {
   return found == passwords_.end() ? std::string() : found->second;
 }
 
-void ProgramTest::logIn(TerminalSession& session, const std::string& identifier, const DemoInstallation& installation) {
+void ProgramTest::logIn(TerminalSession& session, const std::string& identifier, const DemoInstallation& installation,
+                        const char* menuText) {
   ASSERT_TRUE(session.waitFor("Podaj identyfikator użytkownika"));
   session.type(identifier);
   session.press("Enter");
   ASSERT_TRUE(session.waitFor("podaj hasło"));
   session.type(installation.password(identifier));
   session.press("Enter");
-  ASSERT_TRUE(session.waitFor("GOSPODARKA MATERIAŁOWA"));
+  ASSERT_TRUE(session.waitFor(menuText));
 }
 
 }  // namespace gm::testing

@@ -43,9 +43,14 @@ class ProgramTest : public ::testing::Test {
     options.arguments = std::move(arguments);
     return options;
   }
-  // Logs the user in at the identifier dialog and waits for the main menu.
-  void logIn(TerminalSession& session, const std::string& identifier) { logIn(session, identifier, installation_); }
-  static void logIn(TerminalSession& session, const std::string& identifier, const DemoInstallation& installation);
+  // Logs the user in at the identifier dialog and waits for the main menu
+  // (showing `menuText`).
+  void logIn(TerminalSession& session, const std::string& identifier,
+             const char* menuText = "GOSPODARKA MATERIAŁOWA") {
+    logIn(session, identifier, installation_, menuText);
+  }
+  static void logIn(TerminalSession& session, const std::string& identifier, const DemoInstallation& installation,
+                    const char* menuText = "GOSPODARKA MATERIAŁOWA");
 
   DemoInstallation installation_;
 };
