@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "entry_session.h"
+#include "working_documents.h"
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/open_api.h"
@@ -13,11 +14,14 @@
 #include "library/session/data_set_tables.h"
 #include "platform/console/keys.h"
 #include "platform/table/table.h"
+#include "platform/xbase/clock.h"
+#include "platform/xbase/functions.h"
 #include "platform/xbase/mem_file.h"
 
 namespace gm::e2e {
 namespace {
 
+using console::key::Down;
 using console::key::Enter;
 using console::key::Esc;
 using console::key::PgDn;
@@ -122,6 +126,23 @@ class DocumentEntryTest : public ::testing::Test {
     for (int i = 0; i < 3; ++i) run.key(Enter);  // operation kind and accounts
   }
 
+  // A working document of warehouse "  1" with its remark and one position
+  // of the index.
+  void seed(const char* kind, const char* number, const char* remark, const char* index) {
+    documents::DocumentHeader h;
+    h.key = documents::DocumentKey{"M", "  1", kind, kind == std::string("PZ") ? "+" : "-", number, "", ""};
+    h.date = xbase::today();
+    h.remarks = remark;
+    addWorkingDocument(installation_.root(), h, index, 4);
+  }
+
+  // The search form of the header register in place of the key search.
+  static void useSearchForms(ProgramRun& run) {
+    run.bindKey(kSwitchLookups, [] { xbase::functions().call("PODPZMIEN", xbase::ValueList{}); });
+    run.key(kSwitchLookups);
+  }
+
+  static constexpr int kSwitchLookups = console::key::ctrlF(11);
   Installation installation_{kProducts};
 };
 
@@ -208,6 +229,96 @@ TEST_F(DocumentEntryTest, IssueWithoutCustomerIsNotSaved) {
   ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
   EXPECT_TRUE(holds(run.snapshots()[0], "Nie wypełnione pole klient")) << run.snapshots()[0];
   EXPECT_TRUE(headers().empty());
+}
+
+TEST_F(DocumentEntryTest, RegisterSwitchesKindAndSet) {
+  seed("PZ", "26/0000011", "", "");
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "2");
+  run.key(kSnapshotKey);
+  run.key(console::key::f(4));  // the kind box stands on PZ
+  run.key(Down);
+  run.key(Down);
+  run.key(Enter);               // WZ
+  run.key(kSnapshotKey);
+  run.key(console::key::f(4));
+  run.key(console::key::Home);
+  run.key(Enter);               // "Wszystkie dokumenty"
+  run.key(kSnapshotKey);
+  run.key(console::key::f(8));  // the approved set
+  run.key(kSnapshotKey);
+  run.key(console::key::f(8));  // the working set again
+  run.key(kSnapshotKey);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  const std::vector<std::string>& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 5u) << run.screenText();
+  const auto lists = [&](std::size_t i, bool shown) { return holds(shots[i], "26/0000011") == shown; };
+  EXPECT_TRUE(lists(0, true)) << shots[0];
+  EXPECT_TRUE(lists(1, false)) << shots[1];
+  EXPECT_TRUE(lists(2, true)) << shots[2];
+  EXPECT_TRUE(lists(3, false) && holds(shots[3], "Dokumenty zatwierdzone")) << shots[3];
+  EXPECT_TRUE(lists(4, true) && holds(shots[4], "Dokumenty robocze")) << shots[4];
+}
+
+TEST_F(DocumentEntryTest, SearchFormFindsTheRemarkHoldingTheTypedTextAsData) {
+  seed("PZ", "26/0000011", "pilne", "");
+  seed("PZ", "26/0000012", "od O'Briena", "");
+  seed("PZ", "26/0000013", "zwykla", "");
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "2");
+  useSearchForms(run);
+  run.type("S");
+  run.key(Enter);
+  for (int i = 0; i < 4; ++i) run.key(Enter);  // customer, warehouse, kind, number
+  run.type("o'brien");
+  run.key(PgDn);
+  run.key(kSnapshotKey);
+  run.type("S");
+  run.key(Enter);
+  run.key(kSnapshotKey);  // the last values offered again
+  run.key(Esc);
+  run.key(Esc);           // "Zmiana systemu podpowiedzi" left as it is
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  const std::vector<std::string>& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(shots[0], "26/0000012") && !holds(shots[0], "26/0000011")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Uwaga zawiera :O'BRIEN")) << shots[1];
+}
+
+TEST_F(DocumentEntryTest, PositionsRegisterMovesBetweenDocumentsAndFindsAPosition) {
+  seed("PZ", "26/0000011", "", "000001");
+  seed("PZ", "26/0000012", "", "000002");
+  seed("WZ", "26/0000013", "", "000003");
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "2");
+  run.key(console::key::f(2));
+  run.type("N");  // "Nast.dok"
+  run.key(Enter);
+  run.key(kSnapshotKey);
+  run.type("N");  // the last PZ: the WZ is outside the register's kind
+  run.key(Enter);
+  run.key(kSnapshotKey);
+  run.key(Enter);
+  run.type("S");
+  run.key(Enter);
+  for (int i = 0; i < 3; ++i) run.key(Enter);  // warehouse, kind, number
+  run.key(Enter);                              // remark
+  run.type("000001");
+  run.key(PgDn);
+  run.key(kSnapshotKey);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  const std::vector<std::string>& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(shots[0], "26/0000012") && holds(shots[0], "000002")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Koniec zbioru.")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "26/0000011") && holds(shots[2], "000001")) << shots[2];
 }
 
 }  // namespace

@@ -6,11 +6,18 @@
 #include <functional>
 #include <string>
 
+#include "warehouse/documents/document_records.h"
+
 namespace gm::e2e {
 
 // Runs `body` with the installation's first data set open, in an
 // evaluation context of its own.
 void inDataSet(const std::string& root, const std::function<void()>& body);
+
+// A working document: the header and one position of `index` (`quantity`
+// at 2.50) when the index is not empty.
+void addWorkingDocument(const std::string& root, const documents::DocumentHeader& header, const char* index,
+                        double quantity);
 
 // A working document of warehouse 5 with one position: `quantity` of
 // product "A1" at 2.50.

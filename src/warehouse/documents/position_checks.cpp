@@ -11,6 +11,7 @@
 #include "platform/xbase/numbers.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/lot_code.h"
+#include "warehouse/documents/barcode_entry.h"
 #include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/entry_limits.h"
 #include "warehouse/documents/header_buffers.h"
@@ -34,7 +35,6 @@ bool kindIs(std::initializer_list<DocumentKind> kinds) {
 
 bool updating() { return textValue("F") == "A"; }
 
-std::string shown(double value, int decimals) { return trimmed(xbase::formatNumber(value, 13, decimals)); }
 
 // A question whose preselected button is `initial`.
 int askFrom(const std::string& text, const std::vector<std::string>& options, int initial) {
@@ -135,11 +135,20 @@ bool outgoingInEffect() {
   return currentSign() == '+' ? quantity < 0 : quantity > 0;
 }
 
-std::optional<cards::StockCard> bufferStockCard() {
+std::optional<cards::StockCard> bufferStockCard() { return stockCardIn(textValue("R_MAGAZYN")); }
+
+std::optional<cards::StockCard> stockCardIn(std::string_view warehouse) {
   cards::CardStore store(false);
   if (!store.valid()) return std::nullopt;
-  const auto found = store.findStockCard(textValue("R_MAGAZYN"), textValue("R_SWW"));
+  const auto found = store.findStockCard(warehouse, textValue("R_SWW"));
   return found ? std::optional(found->record) : std::nullopt;
+}
+
+std::string shownAmount(double value, int decimals) { return trimmed(xbase::formatNumber(value, 13, decimals)); }
+
+bool shortageAccepted(const std::string& text) {
+  if (askFrom(text + polish(" Poprawić?"), {"Tak", "Nie"}, 1) == 2) return true;
+  return refuseAtField("", "R_ILOSC");
 }
 
 bool checkPositionNumber() {
@@ -165,6 +174,11 @@ bool checkPositionNumber() {
 bool checkIndex() {
   const std::string index = textValue("R_SWW");
   if (trimmed(index).empty()) return refuse(polish("Indeks musi być wypełniony"));
+  if (const std::string code = trimmedValue("R_KPAS"); !code.empty()) {
+    const std::optional<std::string> coded = indexOfBarcode(code);
+    if (coded && trimmed(*coded) != trimmed(index))
+      return refuse(polish("Indeks nie jest zgodny z kodem kreskowym towaru!"));
+  }
   const std::optional<cards::StockCard> stock = bufferStockCard();
   if (kindIs({PC}) && !stock) return refuse(polish("Brak towaru w Magazynie ") + trimmedValue("R_MAGAZYN"));
   const std::optional<cards::ProductCard> card = product(index);
@@ -207,9 +221,9 @@ bool checkQuantity() {
   const int decimals = quantityDecimals();
   const std::string question =
       polish("Ta pozycja przekroczy ilość możliwą do zarezerwowania;Magazyn:") + trimmedValue("R_MAGAZYN") +
-      polish(" indeks:") + trimmed(card->index) + polish(";Stan kartoteki:") + shown(stock.stock, decimals) +
-      polish(";Zarezerwowano: ") + shown(stock.reserved, decimals) + polish(";Do wydania   : ") +
-      shown(stock.available, decimals) + polish(";Ilość z bieżącej pozycji:") + shown(quantity, decimals) +
+      polish(" indeks:") + trimmed(card->index) + polish(";Stan kartoteki:") + shownAmount(stock.stock, decimals) +
+      polish(";Zarezerwowano: ") + shownAmount(stock.reserved, decimals) + polish(";Do wydania   : ") +
+      shownAmount(stock.available, decimals) + polish(";Ilość z bieżącej pozycji:") + shownAmount(quantity, decimals) +
       polish(";Czy chcesz poprawić ilość?");
   return askFrom(question, {"Tak", "Nie"}, 2) == 2;
 }
@@ -233,7 +247,7 @@ bool checkPrice() {
       return refuse(polish("Nie ma takiej pozycji w ") + unitName(textValue("R_WYR")) + " " +
                     trimmedValue("R_MAGAZYN"));
     if (card && textValue("MEMKSTUJ") == "T" && card->stock - std::fabs(numberValue("R_ILOSC")) < 0)
-      return refuse(polish("Uwaga-brak towaru. Stan aktualny ") + shown(card->stock, quantityDecimals()));
+      return refuse(polish("Uwaga-brak towaru. Stan aktualny ") + shownAmount(card->stock, quantityDecimals()));
   }
   if (kindIs({PZ, WD}) && !updating() && numberValue("R_CENA1") == 0) setValue("R_CENA1", Value(price));
   if (method == 'R' && !checkLot()) return false;
@@ -242,7 +256,7 @@ bool checkPrice() {
     const std::optional<double> maximum = card ? maximumPurchasePrice(*card) : std::nullopt;
     if (maximum && price > *maximum) {
       const std::string text = polish("Zakup towaru ") + trimmedValue("R_SWW") + polish(";powyżej maksymalnej ceny (") +
-                               shown(*maximum, priceDecimals()) + ")";
+                               shownAmount(*maximum, priceDecimals()) + ")";
       if (!userHasRight(0)) return refuse(text);
       warnAndAccept(text);
     }
@@ -275,11 +289,9 @@ bool checkAgainstStockCard() {
   else if (kindIs({WZ, RW, WD, PC})) after -= quantity;
   else return true;
   if (after >= 0) return true;
-  const std::string stock = shown(card->stock, quantityDecimals());
+  const std::string stock = shownAmount(card->stock, quantityDecimals());
   if (kindIs({PC})) return refuseAtField(polish("Brak towaru. Stan aktualny:") + stock, "R_ILOSC");
-  if (askFrom(polish("Brak towaru. Stan aktualny ") + stock + polish(" Poprawić?"), {"Tak", "Nie"}, 1) == 2)
-    return true;
-  return refuseAtField("", "R_ILOSC");
+  return shortageAccepted(polish("Brak towaru. Stan aktualny ") + stock);
 }
 
 void registerPositionChecks(xbase::FunctionTable& table) {

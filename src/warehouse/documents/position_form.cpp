@@ -5,6 +5,7 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/numbers.h"
 #include "platform/xbase/rounding.h"
+#include "warehouse/documents/barcode_entry.h"
 #include "warehouse/documents/document_dates.h"
 #include "warehouse/documents/entry_form.h"
 #include "warehouse/documents/header_buffers.h"
@@ -65,6 +66,7 @@ EntryForm positionForm(bool adding) {
   }
   if (!updatingApproved) {
     add(form, kNumberRow, 12, "R_KPAS", "KODPAS", "@S20", "Kod kres.:");
+    form.valid(checkBarcode);
     add(form, kIndexRow, 1, "R_SWW", "SWW", "@!", "Indeks :", [] { return trimmedValue("R_KPAS").empty(); });
     form.valid(checkIndex);
   }
@@ -96,6 +98,7 @@ EntryForm positionForm(bool adding) {
   add(form, kLocationRow, 18, "R_NRSER", "NRSER", "@K@S10", "Seria:");
   add(form, kLocationRow, 36, "R_PARTIA", "PARTIA", "", "Partia:");
   add(form, kExpiryRow, 1, "R_WAZNYDO", "WAZNYDO", "", "Ważny do:");
+  form.valid(checkExpiry);
   const std::string startAt = textValue("DP_START");
   if (!trimmed(startAt).empty()) form.startAt(startAt);
   setValue("DP_START", xbase::Value(""));
