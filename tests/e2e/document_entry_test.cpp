@@ -306,11 +306,10 @@ TEST_F(DocumentEntryTest, PositionsRegisterMovesBetweenDocumentsAndFindsAPositio
   run.key(Enter);
   run.type("S");
   run.key(Enter);
-  for (int i = 0; i < 3; ++i) run.key(Enter);  // warehouse, kind, number
-  run.key(Enter);                              // remark
+  for (int i = 0; i < 4; ++i) run.key(Enter);  // warehouse, kind, number, remark
   run.type("000001");
-  run.key(PgDn);
-  run.key(kSnapshotKey);
+  for (int i = 0; i < 3; ++i) run.key(Enter);  // the index, the serial, the order
+  run.key(kSecondSnapshotKey);
   run.key(Esc);
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();

@@ -21,6 +21,7 @@
 #include "warehouse/documents/numbering.h"
 #include "warehouse/documents/position_hooks.h"
 #include "warehouse/documents/position_register.h"
+#include "warehouse/documents/register_keys_off.h"
 #include "warehouse/documents/register_screen.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/warehouses.h"
@@ -48,9 +49,15 @@ void bindRegisterKeys() {
   bound.sets.emplace_back();
   console::Console* console = console::currentConsole();
   if (console == nullptr) return;
+  // A hot key's dialog gets the navigation keys; the positions register
+  // (F2 in the header register) binds its own.
   const auto bind = [&](int code, const char* routine) {
     bound.sets.back().push_back(std::make_unique<console::ScopedKeyBinding>(
-        console->keyboard(), code, [routine](int) { xbase::functions().call(routine, xbase::ValueList{}); }));
+        console->keyboard(), code, [routine](int) {
+          const std::optional<RegisterKeysOff> keysOff =
+              std::string_view(routine) == "DAJ_POZ" ? std::nullopt : std::make_optional<RegisterKeysOff>();
+          xbase::functions().call(routine, xbase::ValueList{});
+        }));
   };
   bind(console::key::f(7), "DAJ_MAG");
   bind(console::key::f(4), "ZMIEN_DK");
