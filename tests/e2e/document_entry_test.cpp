@@ -27,7 +27,7 @@ using console::key::Esc;
 using console::key::PgDn;
 using console::key::Up;
 
-constexpr int kWorkingHeaders = 78, kWorkingPositions = 79, kStockCards = 72;
+constexpr int kWorkingHeaders = 78, kWorkingPositions = 79, kStockCards = 72, kBarcodes = 90;
 // Three products with a stock card each in warehouse "001", none in stock.
 const warehouse::DemoDataSize kProducts{3, 0, 1};
 constexpr const char* kParameters = "DANE/F01/GMMEM.MEM";
@@ -229,6 +229,78 @@ TEST_F(DocumentEntryTest, IssueWithoutCustomerIsNotSaved) {
   ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
   EXPECT_TRUE(holds(run.snapshots()[0], "Nie wypełnione pole klient")) << run.snapshots()[0];
   EXPECT_TRUE(headers().empty());
+}
+
+TEST_F(DocumentEntryTest, DeletingAnIssueTakesItsPositionsAndReservationsAndGivesItsNumberBack) {
+  setParameters({{"MEMKSTUJ", xbase::Value("N")}, {"MEMSTUJ", xbase::Value("T")}});
+  ProgramRun run(installation_);
+  std::vector<std::string> reservedBefore;
+  run.onSnapshot([&] {
+    if (run.snapshots().size() == 1) reservedBefore = reserved();
+  });
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "4", "001");
+  addHeader(run, "KL1", 3);
+  positionUpToQuantity(run, "000002");
+  run.type("5");
+  run.key(Enter);
+  run.key(Enter);  // "Czy chcesz poprawić ilość?" - Nie
+  run.key(PgDn);
+  run.key(Enter);  // "Czy poprawnie?" - Tak
+  run.key(Esc);    // the next position not wanted
+  run.key(Esc);    // back in the header register
+  run.key(kSnapshotKey);
+  run.type("U");
+  run.key(Enter);
+  run.key(Up);  // "Kasowanie"
+  run.key(Enter);
+  run.key(kSnapshotKey);
+  run.key(Enter);  // "TAK"
+  add(run);
+  run.key(kSnapshotKey);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  const std::vector<std::string>& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(shots[1], "Dokument posiada pozycje. Czy skasować cały dokument?")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "Dokument :    26/0000001")) << "the number given back: " << shots[2];
+  EXPECT_EQ(reservedBefore, (std::vector<std::string>{"001|000001|0.00", "001|000002|5.00", "001|000003|0.00"}));
+  EXPECT_TRUE(headers().empty());
+  EXPECT_TRUE(positions().empty());
+  EXPECT_EQ(reserved(), (std::vector<std::string>{"001|000001|0.00", "001|000002|0.00", "001|000003|0.00"}));
+}
+
+TEST_F(DocumentEntryTest, ABarcodeTiedToAnIndexOnceGivesItsIndexAfterwards) {
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "2");
+  addHeader(run, "DOST1", 2);  // its positions open at once
+  for (int position = 0; position < 2; ++position) {
+    run.key(Enter);  // the position number proposed
+    run.type("5900000000017");
+    run.key(Enter);
+    if (position == 0) {
+      run.key(kSnapshotKey);
+      run.key(Enter);  // "Czy powiązać z indeksem materiałowym?" - TAK
+      run.type("000003");
+      run.key(Enter);
+    }
+    for (int i = 0; i < 3; ++i) run.key(Enter);  // operation kind and accounts
+    run.type("2");
+    run.key(Enter);
+    run.type("5");
+    run.key(PgDn);
+    run.key(Enter);  // "Czy poprawnie?" - Tak
+  }
+  run.key(Esc);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Czy powiązać z indeksem materiałowym?")) << run.snapshots()[0];
+  EXPECT_EQ(positions(), (std::vector<std::string>{"PZ|1|000003|2.00|5.00|", "PZ|2|000003|2.00|5.00|"}));
+  EXPECT_EQ(rows(kBarcodes, {"KODPASKOWY", "SWW"}), std::vector<std::string>{"5900000000017|000003"});
 }
 
 TEST_F(DocumentEntryTest, RegisterSwitchesKindAndSet) {

@@ -41,7 +41,8 @@ bool checkTypedIndex(std::string_view index) {
 std::optional<std::string> askIndexFor(std::string_view code) {
   console::Console* console = console::currentConsole();
   if (console == nullptr) return std::nullopt;
-  Value index(std::string(static_cast<std::size_t>(numberValue("DL_S", 6)), ' '));
+  // As wide as the index buffer of the form.
+  Value index(std::string(std::max<std::size_t>(textValue("R_SWW").size(), 1), ' '));
   screen::FormField field(
       std::make_unique<console::Get>(-1, -1, console::bindTo(index), "R_SWWKOD", textValue("MKCPICIND")));
   field.prompt = polish("Indeks materiałowy:");
