@@ -7,8 +7,9 @@
 
 namespace gm::testing {
 
-DemoInstallation::DemoInstallation() : root_(directory_.file("demo")) {
-  const CommandResult made = runCommand(shellQuoted(programFile()) + " --make-demo " + shellQuoted(root_));
+DemoInstallation::DemoInstallation(const std::string& demoArguments) : root_(directory_.file("demo")) {
+  const CommandResult made =
+      runCommand(shellQuoted(programFile()) + " --make-demo " + shellQuoted(root_) + " " + demoArguments);
   printed_ = made.output;
   EXPECT_EQ(made.status, 0) << made.output;
   std::istringstream lines(readFile(file("hasla-demo.txt")));

@@ -15,7 +15,8 @@ namespace gm::testing {
 
 class DemoInstallation {
  public:
-  DemoInstallation();
+  // `demoArguments`: more for `gm --make-demo` ("--products 3").
+  explicit DemoInstallation(const std::string& demoArguments = "");
   const std::string& root() const { return root_; }
   std::string file(const std::string& relative) const { return root_ + "/" + relative; }
   std::string password(const std::string& identifier) const;
@@ -31,6 +32,8 @@ class DemoInstallation {
 
 class ProgramTest : public ::testing::Test {
  protected:
+  explicit ProgramTest(const std::string& demoArguments = "") : installation_(demoArguments) {}
+
   void SetUp() override {
     if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   }
