@@ -12,6 +12,7 @@
 #include "library/catalogue/open_api.h"
 #include "library/session/data_set.h"
 #include "library/session/data_set_tables.h"
+#include "support/data_set_builder.h"
 #include "platform/console/keys.h"
 #include "platform/table/table.h"
 #include "platform/xbase/clock.h"
@@ -303,7 +304,36 @@ TEST_F(DocumentEntryTest, ABarcodeTiedToAnIndexOnceGivesItsIndexAfterwards) {
   EXPECT_EQ(rows(kBarcodes, {"KODPASKOWY", "SWW"}), std::vector<std::string>{"5900000000017|000003"});
 }
 
-TEST_F(DocumentEntryTest, RegisterSwitchesKindAndSet) {
+TEST_F(DocumentEntryTest, ADocumentEndsAtItsLastFourDigitPosition) {
+  documents::DocumentHeader h;
+  h.key = documents::DocumentKey{"M", "  1", "PZ", "+", "26/0000011", "", ""};
+  h.date = xbase::today();
+  addWorkingDocument(installation_.root(), h, "", 0);
+  inDataSet(installation_.root(), [&] {
+    documents::DocumentPosition p;
+    p.key = h.key;
+    p.position = documents::positionNumber(9999);
+    p.date = h.date;
+    p.index = "000001";
+    p.quantity = 1;
+    testing::appendRecord(kWorkingPositions, p);
+  });
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "2");
+  run.key(console::key::f(2));
+  add(run);
+  run.key(kSnapshotKey);
+  run.key(Enter);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Zbyt duża ilość pozycji na dokumencie. Nie można dopisać.")) << run.snapshots()[0];
+  EXPECT_EQ(positions(), std::vector<std::string>{"PZ|9999|000001|1.00|0.00|"});
+}
+
+TEST_F(DocumentEntryTest, RegisterSwitchesKindSetAndArchive) {
   seed("PZ", "26/0000011", "", "");
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
@@ -320,18 +350,22 @@ TEST_F(DocumentEntryTest, RegisterSwitchesKindAndSet) {
   run.key(kSnapshotKey);
   run.key(console::key::f(8));  // the approved set
   run.key(kSnapshotKey);
+  run.key(console::key::shiftF(8));  // its archive
+  run.key(kSnapshotKey);
+  run.key(console::key::shiftF(8));
   run.key(console::key::f(8));  // the working set again
   run.key(kSnapshotKey);
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
   const std::vector<std::string>& shots = run.snapshots();
-  ASSERT_EQ(shots.size(), 5u) << run.screenText();
+  ASSERT_EQ(shots.size(), 6u) << run.screenText();
   const auto lists = [&](std::size_t i, bool shown) { return holds(shots[i], "26/0000011") == shown; };
   EXPECT_TRUE(lists(0, true)) << shots[0];
   EXPECT_TRUE(lists(1, false)) << shots[1];
   EXPECT_TRUE(lists(2, true)) << shots[2];
   EXPECT_TRUE(lists(3, false) && holds(shots[3], "Dokumenty zatwierdzone")) << shots[3];
-  EXPECT_TRUE(lists(4, true) && holds(shots[4], "Dokumenty robocze")) << shots[4];
+  EXPECT_TRUE(holds(shots[4], "GM Obroty z archiwum") && holds(shots[4], "Obroty w archiwum")) << shots[4];
+  EXPECT_TRUE(lists(5, true) && holds(shots[5], "Dokumenty robocze")) << shots[5];
 }
 
 TEST_F(DocumentEntryTest, SearchFormFindsTheRemarkHoldingTheTypedTextAsData) {

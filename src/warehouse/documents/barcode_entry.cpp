@@ -33,8 +33,7 @@ bool productExists(std::string_view index) {
 
 // JESTWKC: the typed index must be a product.
 bool checkTypedIndex(std::string_view index) {
-  if (productExists(index)) return true;
-  return refuse(polish("Brak indeksu"));
+  return productExists(index) || productAddedAfter(polish("Brak indeksu"), index);
 }
 
 // The index tied to the code in a dialog; none on Esc.

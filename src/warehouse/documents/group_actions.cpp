@@ -21,7 +21,6 @@ using xbase::Value;
 
 bool working() { return browsedSet() == DocumentSet::Working; }
 bool approved() { return browsedSet() == DocumentSet::Approved; }
-bool archive() { return browsedSet() == DocumentSet::Archive; }
 bool oneKind() { return !allKindsShown(); }
 bool mayPrint() { return session::UserSession::current().mayPrint(); }
 
@@ -90,7 +89,6 @@ std::vector<GroupLine> headerGroupLines() {
   add(lines, true, "Ilość wydrukowanych dokumentów............", "ILDOKDRU");
   add(lines, true, "Procedury JPK............", "PROCJPK");
   add(lines, working() && kind == DocumentKind::PZ, "Procentowa zmiana ceny zakupu............", "PROCCENY");
-  if (archive()) std::erase_if(lines, [](const GroupLine& l) { return l.function == "ZMIEN_ZB" || l.function == "GEN_DOK"; });
   return lines;
 }
 

@@ -69,14 +69,25 @@ void proposePurchasePrice(const std::optional<cards::ProductCard>& card) {
   }
 }
 
-// The product's values taken into the buffers.
+// The product's values taken into the buffers. With units of measure a
+// new position without an entry unit takes the one MKC_DJM names (the
+// second or third, when its factor is set), else the card's unit.
 void takeProduct(const cards::ProductCard& card) {
   setValue("R_NAZWA", Value(catalogue::padded(card.name, 40)));
   setValue("R_JMIAR", Value(catalogue::padded(card.unitOfMeasure, 6)));
-  if (trimmedValue("R_JEDNW").empty() || !switchOn("MKC_JM") || currentKind() == PC) {
-    setValue("R_JEDNW", Value(card.unitOfMeasure));
-    setValue("R_PRZEL_JM", Value(1));
+  const bool units = switchOn("MKC_JM") && currentKind() != PC;
+  if (units && !trimmedValue("R_JEDNW").empty()) return;
+  const double choice = numberValue("MKC_DJM", 1);
+  if (units && !updating() && (choice == 2 || choice == 3)) {
+    const std::size_t other = choice == 2 ? 0 : 1;
+    if (card.otherFactors[other] != 0 && !trimmed(card.otherUnits[other]).empty()) {
+      setValue("R_JEDNW", Value(card.otherUnits[other]));
+      setValue("R_PRZEL_JM", Value(card.otherFactors[other]));
+      return;
+    }
   }
+  setValue("R_JEDNW", Value(card.unitOfMeasure));
+  setValue("R_PRZEL_JM", Value(1));
 }
 
 // The maximum purchase price of a receipt by MKCCNZA: "!" the stock card's
@@ -144,6 +155,12 @@ std::optional<cards::StockCard> stockCardIn(std::string_view warehouse) {
   return found ? std::optional(found->record) : std::nullopt;
 }
 
+bool productAddedAfter(const std::string& text, std::string_view index) {
+  if (!userHasRight(4)) return refuse(text);
+  if (askFrom(text, {"Dopisanie", "Rezygnacja"}, 2) != 1 || xbase::functions().find("KCDOPN") == nullptr) return false;
+  return xbase::functions().call("KCDOPN", {Value("D"), Value(std::string(index))}).logicalOr(false);
+}
+
 std::string shownAmount(double value, int decimals) { return trimmed(xbase::formatNumber(value, 13, decimals)); }
 
 bool shortageAccepted(const std::string& text) {
@@ -181,8 +198,9 @@ bool checkIndex() {
   }
   const std::optional<cards::StockCard> stock = bufferStockCard();
   if (kindIs({PC}) && !stock) return refuse(polish("Brak towaru w Magazynie ") + trimmedValue("R_MAGAZYN"));
-  const std::optional<cards::ProductCard> card = product(index);
-  if (!card) return refuse(polish("Brak indeksu w Kartotece Produktów."));
+  std::optional<cards::ProductCard> card = product(index);
+  if (!card && productAddedAfter(polish("Brak indeksu w Kartotece Produktów."), index)) card = product(index);
+  if (!card) return false;
   if (trimmed(card->goods) == "N") return refuse(polish("Indeks nie jest towarem"));
   if (trimmed(card->withdrawn) == "T") return refuse(polish("Towar jest wycofany"));
   if (stock && trimmedValue("R_LOKALIZ").empty()) setValue("R_LOKALIZ", Value(stock->location));

@@ -35,6 +35,11 @@ bool refuseAtField(const std::string& text, std::string_view field);
 bool receiptInEffect();
 bool outgoingInEffect();
 
+// A missing product told with `text`; a user with level 4 may add it
+// ("Dopisanie": the quick product card, KCDOPN, when the version has it).
+// True when the product was added.
+bool productAddedAfter(const std::string& text, std::string_view index);
+
 // The stock card of the buffers' warehouse (or of `warehouse`) and index.
 std::optional<cards::StockCard> bufferStockCard();
 std::optional<cards::StockCard> stockCardIn(std::string_view warehouse);

@@ -12,6 +12,7 @@
 #include "warehouse/documents/header_checks.h"
 #include "warehouse/documents/header_panel.h"
 #include "warehouse/documents/position_checks.h"
+#include "warehouse/documents/position_register.h"
 #include "warehouse/documents/register_screen.h"
 #include "warehouse/documents/session_values.h"
 
@@ -23,6 +24,7 @@ using catalogue::trimmed;
 using enum DocumentKind;
 
 constexpr int kTop = layout::kPositionFormTop;
+constexpr int kLastPosition = 9999;
 constexpr int kNumberRow = kTop, kIndexRow = kTop + 1, kOperationRow = kTop + 2, kQuantityRow = kTop + 3,
               kPriceRow = kTop + 4, kRemarkRow = kTop + 5, kLocationRow = kTop + 6, kExpiryRow = kTop + 7,
               kValueRow = kTop + 8;
@@ -122,7 +124,9 @@ void showValues() {
 // The refusals before the form; the text, or empty when the form opens.
 std::string refusalBeforeForm(bool adding) {
   const xbase::Value* limit = xbase::context().memvars.find("MEMEMILP");
-  if (adding && limit != nullptr && limit->isNumber() && limit->num() > 0 && numberValue("IL_POZ") >= limit->num())
+  // POZYCJA holds four digits: a document ends at position 9999.
+  const bool full = limit != nullptr && limit->isNumber() && limit->num() > 0 && numberValue("IL_POZ") >= limit->num();
+  if (adding && (full || nextPositionNumber() > kLastPosition))
     return polish("Zbyt duża ilość pozycji na dokumencie. Nie można dopisać.");
   const xbase::Date date = dateValue("R_DATAD");
   const DateCheckSettings settings = dateCheckSettings(textValue("R_MAGAZYN"));

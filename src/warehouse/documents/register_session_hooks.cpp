@@ -62,7 +62,10 @@ void bindRegisterKeys() {
   bind(console::key::f(7), "DAJ_MAG");
   bind(console::key::f(4), "ZMIEN_DK");
   bind(console::key::f(2), inHeaderRegister() ? "DAJ_POZ" : "RESZ_POZ");
-  if (inHeaderRegister() && userHasRight(4) && browsedSet() != DocumentSet::Archive) bind(console::key::f(8), "ZMIEN_ZB");
+  if (inHeaderRegister() && userHasRight(4)) {
+    bind(console::key::f(8), "ZMIEN_ZB");
+    bind(console::key::shiftF(8), "SF8_ARCH");
+  }
   if (inHeaderRegister()) {
     bind(console::key::shiftF(3), "KONSPOZ");
     bind(console::key::f(11), "F11_PZ");

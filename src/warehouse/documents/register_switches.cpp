@@ -17,6 +17,7 @@
 #include "warehouse/documents/header_checks.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/position_register.h"
+#include "warehouse/documents/register_screen.h"
 #include "warehouse/documents/session_values.h"
 
 namespace gm::documents {
@@ -65,6 +66,24 @@ void selectHeaders() {
   if (const int area = areas.areaOf("DO"); area > 0) areas.select(area);
 }
 
+// The session value that names the set shown set to `value` and the
+// register's tables opened again for it; when they cannot be, the value
+// and the tables as they were. The register shows its scope from the top.
+bool reopenAfter(std::string_view name, const Value& value) {
+  if (screen::RegisterRun* run = screen::currentRegister()) run->releaseTable();
+  const Value* current = xbase::context().memvars.find(name);
+  const Value before = current != nullptr ? *current : Value();
+  setValue(name, value);
+  const bool opened = reopenSetTables();
+  if (!opened) {
+    setValue(name, before);
+    reopenSetTables();
+  }
+  selectHeaders();
+  showChangedScope();
+  return opened;
+}
+
 }  // namespace
 
 bool changeShownKind() {
@@ -81,18 +100,17 @@ bool changeShownSet() {
   if (inPositionRegister() || !userHasRight(4) || browsedSet() == DocumentSet::Archive) return false;
   if (approvedSetShown() && trimmedValue("WYB_DOK") == kindCode(DocumentKind::IW))
     return refuse(polish("Nie można tworzyć dokumentów inwentaryzacji"));
-  screen::RegisterRun* run = screen::currentRegister();
-  if (run != nullptr) run->releaseTable();
-  const std::string shown = textValue("RODZ_DOK");
-  setValue("RODZ_DOK", Value(shown == "O" ? "D" : "O"));
-  const bool opened = reopenSetTables();
-  if (!opened) {
-    setValue("RODZ_DOK", Value(shown));
-    reopenSetTables();
-  }
-  selectHeaders();
-  showChangedScope();
-  return opened;
+  return reopenAfter("RODZ_DOK", Value(approvedSetShown() ? "D" : "O"));
+}
+
+bool switchArchive() {
+  if (!switchOn("MEMARCH") || inPositionRegister() || !approvedSetShown() || !userHasRight(4)) return false;
+  const bool toArchive = browsedSet() != DocumentSet::Archive;
+  if (!reopenAfter("ARCH", Value(toArchive))) return false;
+  const std::string name = allKindsShown() ? "" : " - " + KindSymbols::fromSession().nameOf(trimmedValue("WYB_DOK"));
+  drawTitle(polish(toArchive ? "Obroty w archiwum  " : "Obsługa zbioru Obrotów") + name,
+            polish(toArchive ? "GM Obroty z archiwum" : "GM - Moduł Obroty"));
+  return true;
 }
 
 void registerRegisterSwitches(xbase::FunctionTable& table) {
@@ -100,6 +118,7 @@ void registerRegisterSwitches(xbase::FunctionTable& table) {
   using xbase::Reach;
   table.add("ZMIEN_DK", [](Args&) { return Value(changeShownKind()); }, Reach::Program);
   table.add("ZMIEN_ZB", [](Args&) { return Value(changeShownSet()); }, Reach::Program);
+  table.add("SF8_ARCH", [](Args&) { return Value(switchArchive()); }, Reach::Program);
 }
 
 }  // namespace gm::documents

@@ -3,7 +3,9 @@
 // shown (ZMIEN_ZB, F8, working or approved, for users with level 4 outside
 // the archive). Either way the running register - header or positions -
 // shows its new scope from the top, with the frame title, status and menu
-// of the new kind or set.
+// of the new kind or set. With archiving on (MEMARCH "T") the approved set
+// switches to the archive of approved documents and back (SF8_ARCH,
+// Shift+F8, level 4).
 //
 // A set whose tables cannot be opened leaves the register on the set it
 // showed. Need the register's tables and privates (REJESTR); one thread.
@@ -19,8 +21,10 @@ namespace gm::documents {
 bool changeShownKind();
 // ZMIEN_ZB: false when the set stays.
 bool changeShownSet();
+// SF8_ARCH: false when the register stays where it was.
+bool switchArchive();
 
-// ZMIEN_DK, ZMIEN_ZB.
+// ZMIEN_DK, ZMIEN_ZB, SF8_ARCH.
 void registerRegisterSwitches(xbase::FunctionTable& table);
 
 }  // namespace gm::documents
