@@ -414,8 +414,8 @@ TEST_F(DocumentEntryTest, PositionsRegisterMovesBetweenDocumentsAndFindsAPositio
   run.key(Enter);
   for (int i = 0; i < 4; ++i) run.key(Enter);  // warehouse, kind, number, remark
   run.type("000001");
-  for (int i = 0; i < 3; ++i) run.key(Enter);  // the index, the serial, the order
-  run.key(kSecondSnapshotKey);
+  run.key(PgDn);  // the register under the search form lets go of PgDn
+  run.key(kSnapshotKey);
   run.key(Esc);
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();

@@ -49,13 +49,12 @@ void bindRegisterKeys() {
   bound.sets.emplace_back();
   console::Console* console = console::currentConsole();
   if (console == nullptr) return;
-  // A hot key's dialog gets the navigation keys; the positions register
-  // (F2 in the header register) binds its own.
+  // The register's navigation keys let go while a hot key's dialog - or
+  // the positions register of F2 - reads the keyboard.
   const auto bind = [&](int code, const char* routine) {
     bound.sets.back().push_back(std::make_unique<console::ScopedKeyBinding>(
         console->keyboard(), code, [routine](int) {
-          const std::optional<RegisterKeysOff> keysOff =
-              std::string_view(routine) == "DAJ_POZ" ? std::nullopt : std::make_optional<RegisterKeysOff>();
+          const RegisterKeysOff keysOff;
           xbase::functions().call(routine, xbase::ValueList{});
         }));
   };
