@@ -127,6 +127,23 @@ class DocumentEntryTest : public ::testing::Test {
     for (int i = 0; i < 3; ++i) run.key(Enter);  // operation kind and accounts
   }
 
+  // A WZ of warehouse 001 with one position of 5 of "000002", more than
+  // its card can reserve: the question answered "Nie", the position saved
+  // and the next one not wanted; a snapshot of the question when asked for.
+  static void enterReservedIssue(ProgramRun& run, bool showQuestion) {
+    setParameters({{"MEMKSTUJ", xbase::Value("N")}, {"MEMSTUJ", xbase::Value("T")}});
+    openRegister(run, "4", "001");
+    addHeader(run, "KL1", 3);  // the number drawn, today, no consignment note
+    positionUpToQuantity(run, "000002");
+    run.type("5");
+    run.key(Enter);  // more than the card can reserve
+    if (showQuestion) run.key(kSnapshotKey);
+    run.key(Enter);  // "Czy chcesz poprawić ilość?" - Nie
+    run.key(PgDn);
+    run.key(Enter);  // "Czy poprawnie?" - Tak
+    run.key(Esc);    // the next position not wanted
+  }
+
   // A working document of warehouse "  1" with its remark and one position
   // of the index.
   void seed(const char* kind, const char* number, const char* remark, const char* index) {
@@ -183,23 +200,13 @@ TEST_F(DocumentEntryTest, ReceiptIsEnteredFromTheMainMenu) {
 }
 
 TEST_F(DocumentEntryTest, IssueReservesItsQuantityUntilThePositionIsDeleted) {
-  setParameters({{"MEMKSTUJ", xbase::Value("N")}, {"MEMSTUJ", xbase::Value("T")}});
   ProgramRun run(installation_);
   std::vector<std::string> reservedAtSave;
   run.onSnapshot([&] {
     if (run.snapshots().size() == 2) reservedAtSave = reserved();
   });
   run.login("ADMIN", installation_.password("ADMIN"));
-  openRegister(run, "4", "001");
-  addHeader(run, "KL1", 3);  // the number drawn, today, no consignment note
-  positionUpToQuantity(run, "000002");
-  run.type("5");
-  run.key(Enter);  // more than the card can reserve
-  run.key(kSnapshotKey);
-  run.key(Enter);  // "Czy chcesz poprawić ilość?" - Nie
-  run.key(PgDn);
-  run.key(Enter);  // "Czy poprawnie?" - Tak
-  run.key(Esc);    // the next position not wanted
+  enterReservedIssue(run, true);
   run.key(kSnapshotKey);
   run.type("U");   // "Usuń"
   run.key(Enter);
@@ -233,23 +240,14 @@ TEST_F(DocumentEntryTest, IssueWithoutCustomerIsNotSaved) {
 }
 
 TEST_F(DocumentEntryTest, DeletingAnIssueTakesItsPositionsAndReservationsAndGivesItsNumberBack) {
-  setParameters({{"MEMKSTUJ", xbase::Value("N")}, {"MEMSTUJ", xbase::Value("T")}});
   ProgramRun run(installation_);
   std::vector<std::string> reservedBefore;
   run.onSnapshot([&] {
     if (run.snapshots().size() == 1) reservedBefore = reserved();
   });
   run.login("ADMIN", installation_.password("ADMIN"));
-  openRegister(run, "4", "001");
-  addHeader(run, "KL1", 3);
-  positionUpToQuantity(run, "000002");
-  run.type("5");
-  run.key(Enter);
-  run.key(Enter);  // "Czy chcesz poprawić ilość?" - Nie
-  run.key(PgDn);
-  run.key(Enter);  // "Czy poprawnie?" - Tak
-  run.key(Esc);    // the next position not wanted
-  run.key(Esc);    // back in the header register
+  enterReservedIssue(run, false);
+  run.key(Esc);  // back in the header register
   run.key(kSnapshotKey);
   run.type("U");
   run.key(Enter);
