@@ -28,7 +28,8 @@ using console::key::Esc;
 using console::key::PgDn;
 using console::key::Up;
 
-constexpr int kWorkingHeaders = 78, kWorkingPositions = 79, kStockCards = 72, kBarcodes = 90;
+constexpr int kWorkingHeaders = 78, kWorkingPositions = 79, kApprovedHeaders = 76, kApprovedPositions = 77;
+constexpr int kStockCards = 72, kBarcodes = 90;
 // Three products with a stock card each in warehouse "001", none in stock.
 const warehouse::DemoDataSize kProducts{3, 0, 1};
 constexpr const char* kParameters = "DANE/F01/GMMEM.MEM";
@@ -329,6 +330,54 @@ TEST_F(DocumentEntryTest, ADocumentEndsAtItsLastFourDigitPosition) {
   ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
   EXPECT_TRUE(holds(run.snapshots()[0], "Zbyt duża ilość pozycji na dokumencie. Nie można dopisać.")) << run.snapshots()[0];
   EXPECT_EQ(positions(), std::vector<std::string>{"PZ|9999|000001|1.00|0.00|"});
+}
+
+TEST_F(DocumentEntryTest, ApprovedReceiptGetsItsDeliveryNumberAndLosesItsAccountingMark) {
+  inDataSet(installation_.root(), [&] {
+    documents::DocumentHeader h;
+    h.key = documents::DocumentKey{"M", "  1", "PZ", "+", "26/0000021", "", ""};
+    h.date = xbase::today();
+    testing::appendRecord(kApprovedHeaders, h);
+    documents::DocumentPosition p;
+    p.key = h.key;
+    p.position = documents::positionNumber(1);
+    p.date = h.date;
+    p.index = "000001";
+    p.quantity = 1;
+    p.accounted = "X";
+    testing::appendRecord(kApprovedPositions, p);
+  });
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  for (const char* choice : {"3", "3", "2", "1"}) {  // documents, approved, PZ, warehouse 1
+    run.type(choice);
+    run.key(Enter);
+  }
+  run.type("F");  // "F-spec"
+  run.key(Enter);
+  run.key(kSnapshotKey);
+  run.key(console::key::End);  // "Procedury JPK"
+  run.key(Up);
+  run.key(Up);                 // "Zmień nr dostawy"
+  run.key(Enter);
+  run.type("FV/1");
+  run.key(Enter);
+  run.key(console::key::f(2));
+  for (int i = 0; i < 2; ++i) {
+    run.key(console::key::altF(11));
+    run.key(kSnapshotKey);
+    run.key(Enter);
+  }
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  const std::vector<std::string>& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(shots[0], "Zmień nr dostawy") && !holds(shots[0], "Konsolidacja pozycji")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Znacznik FK usunięto")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "Znacznik FK pusty!")) << shots[2];
+  EXPECT_EQ(rows(kApprovedHeaders, {"NRDOK", "NRFAKTURY"}), std::vector<std::string>{"26/0000021|FV/1"});
+  EXPECT_EQ(rows(kApprovedPositions, {"NRDOK", "FK"}), std::vector<std::string>{"26/0000021|"});
 }
 
 TEST_F(DocumentEntryTest, RegisterSwitchesKindSetAndArchive) {
