@@ -380,6 +380,27 @@ TEST_F(DocumentEntryTest, ApprovedReceiptGetsItsDeliveryNumberAndLosesItsAccount
   EXPECT_EQ(rows(kApprovedPositions, {"NRDOK", "FK"}), std::vector<std::string>{"26/0000021|"});
 }
 
+TEST_F(DocumentEntryTest, AReceiptPositionSetsTheLocationOfItsStockCard) {
+  documents::DocumentHeader h;
+  h.key = documents::DocumentKey{"M", "001", "PZ", "+", "26/0000011", "", ""};
+  h.date = xbase::today();
+  addWorkingDocument(installation_.root(), h, "000002", 4);
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "2", "001");
+  run.key(console::key::f(2));
+  run.key(console::key::shiftF(6));
+  run.key(kSnapshotKey);
+  run.type("A-01");
+  run.key(Enter);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Zmiana lokalizacji w Kartotece Magazynowej")) << run.snapshots()[0];
+  EXPECT_EQ(rows(kStockCards, {"SWW", "LOKALIZ"}), (std::vector<std::string>{"000001|", "000002|A-01", "000003|"}));
+}
+
 TEST_F(DocumentEntryTest, RegisterSwitchesKindSetAndArchive) {
   seed("PZ", "26/0000011", "", "");
   ProgramRun run(installation_);
