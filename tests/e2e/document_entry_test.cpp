@@ -401,6 +401,29 @@ TEST_F(DocumentEntryTest, AReceiptPositionSetsTheLocationOfItsStockCard) {
   EXPECT_EQ(rows(kStockCards, {"SWW", "LOKALIZ"}), (std::vector<std::string>{"000001|", "000002|A-01", "000003|"}));
 }
 
+TEST_F(DocumentEntryTest, WithScanningOnABarcodeSavesItsPositionAtOnce) {
+  setParameters({{"MEMPGDN", xbase::Value(true)}, {"MEMDILOSC", xbase::Value(1)}});
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "2");
+  addHeader(run, "DOST1", 2);  // its positions open at once
+  run.key(Enter);  // the position number proposed
+  run.type("5900000000017");
+  run.key(Enter);
+  run.key(Enter);  // "Czy powiązać z indeksem materiałowym?" - TAK
+  run.type("000003");
+  run.key(Enter);  // the form saved at once: "Czy poprawnie?"
+  run.key(kSnapshotKey);
+  run.key(Enter);
+  run.key(Esc);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Czy poprawnie?")) << run.snapshots()[0];
+  EXPECT_EQ(rows(kWorkingPositions, {"POZYCJA", "SWW", "ILOSC"}), std::vector<std::string>{"1|000003|1.00"});
+}
+
 TEST_F(DocumentEntryTest, RegisterSwitchesKindSetAndArchive) {
   seed("PZ", "26/0000011", "", "");
   ProgramRun run(installation_);

@@ -8,6 +8,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/alert.h"
 #include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_removal.h"
@@ -87,7 +88,14 @@ bool checkBarcode() {
     if (!index || !recordBarcode(code, *index)) return false;
   }
   setValue("R_SWW", Value(*index));
-  return checkIndex();
+  if (!checkIndex()) return false;
+  // With MEMPGDN the first barcode of a form saves it at once.
+  console::Console* console = console::currentConsole();
+  if (switchOn("MEMPGDN") && !switchOn("DP_KPAS_PGDN") && console != nullptr) {
+    setValue("DP_KPAS_PGDN", Value(true));
+    console->keyboard().put(console::key::PgDn);
+  }
+  return true;
 }
 
 bool checkExpiry() {

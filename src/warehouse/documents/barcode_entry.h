@@ -2,6 +2,7 @@
 // index of a known barcode (the barcodes table, catalogue 90) and checks it
 // as the index field would; an unknown barcode may be tied to an index typed
 // in a dialog (JESTWKC: the product must exist) and is then recorded.
+// With MEMPGDN on, the first barcode accepted in a form saves it at once.
 // WAZNY1 warns of an expiry date already past and accepts it.
 //
 // Codes and indexes are sought as values. Need the register's tables and

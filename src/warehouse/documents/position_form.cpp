@@ -152,6 +152,7 @@ void runPositionForm(bool adding) {
     return endFormAsEscaped();
   }
   clearForm();
+  setValue("DP_KPAS_PGDN", xbase::Value(false));
   EntryForm form = positionForm(adding);
   for (;;) {
     if (form.read().escaped) {

@@ -54,6 +54,7 @@ void declarePositionValues(bool startAdding) {
   declarePrivate("ZAPROP", Value(""));
   declarePrivate("ZAPKP", Value(""));
   declarePrivate("ZAPK4", Value(""));
+  declarePrivate("DP_KPAS_PGDN", Value(false));  // a barcode has saved the form by PgDn
   // The engine hands "Nast.dok" and "Poprz.dok" to PGDN_UP_O.
   declarePrivate("PGDN", Value(true));
   declarePrivate("PGUP", Value(true));
