@@ -29,7 +29,7 @@ using console::key::PgDn;
 using console::key::Up;
 
 constexpr int kWorkingHeaders = 78, kWorkingPositions = 79, kApprovedHeaders = 76, kApprovedPositions = 77;
-constexpr int kStockCards = 72, kBarcodes = 90;
+constexpr int kProductCards = 71, kStockCards = 72, kBarcodes = 90;
 // Three products with a stock card each in warehouse "001", none in stock.
 const warehouse::DemoDataSize kProducts{3, 0, 1};
 constexpr const char* kParameters = "DANE/F01/GMMEM.MEM";
@@ -422,6 +422,35 @@ TEST_F(DocumentEntryTest, WithScanningOnABarcodeSavesItsPositionAtOnce) {
   ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
   EXPECT_TRUE(holds(run.snapshots()[0], "Czy poprawnie?")) << run.snapshots()[0];
   EXPECT_EQ(rows(kWorkingPositions, {"POZYCJA", "SWW", "ILOSC"}), std::vector<std::string>{"1|000003|1.00"});
+}
+
+TEST_F(DocumentEntryTest, AClassFourAccountAskedForAPositionMayGoOnTheProductToo) {
+  setParameters({{"MEMMAWENT", xbase::Value(true)}});
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "2");
+  addHeader(run, "DOST1", 2);  // its positions open at once
+  positionUpToQuantity(run, "000001");
+  run.key(Enter);  // "Konto rodz." left empty: the product has none
+  run.key(kSnapshotKey);
+  run.type("401");
+  run.key(Enter);
+  run.key(console::key::Space);  // "dopisać także do KP "
+  run.key(Enter);
+  run.type("2");
+  run.key(Enter);
+  run.type("5");
+  run.key(PgDn);
+  run.key(Enter);  // "Czy poprawnie?" - Tak
+  run.key(Esc);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Podaj konto rodzajowe dla indeksu:000001")) << run.snapshots()[0];
+  EXPECT_EQ(rows(kWorkingPositions, {"SWW", "KCKONTO4"}), std::vector<std::string>{"000001|401"});
+  EXPECT_EQ(rows(kProductCards, {"SWW", "KCKONTO4"}),
+            (std::vector<std::string>{"000001|401", "000002|", "000003|"}));
 }
 
 TEST_F(DocumentEntryTest, RegisterSwitchesKindSetAndArchive) {

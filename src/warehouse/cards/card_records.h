@@ -106,6 +106,7 @@ struct ProductCard {
   xbase::Date changed;
   std::array<std::string, 2> otherUnits;  // JEDNMIARY2, JEDNMIARY3
   std::array<double, 2> otherFactors{};   // PRZEL_JM2, PRZEL_JM3: base units in one of them
+  std::string classFourAccount;           // KCKONTO4
   friend bool operator==(const ProductCard&, const ProductCard&) = default;
 
   template <class Self, class Field>
@@ -125,6 +126,7 @@ struct ProductCard {
     f("LASTUZ", r.lastUser); f("DATZMIA", r.changed);
     f("JEDNMIARY2", r.otherUnits[0]); f("JEDNMIARY3", r.otherUnits[1]);
     f("PRZEL_JM2", r.otherFactors[0]); f("PRZEL_JM3", r.otherFactors[1]);
+    f("KCKONTO4", r.classFourAccount);
   }
 };
 

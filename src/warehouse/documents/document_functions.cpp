@@ -4,6 +4,7 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/documents/approval_functions.h"
 #include "warehouse/documents/barcode_entry.h"
+#include "warehouse/documents/class_four_account.h"
 #include "warehouse/documents/consolidation.h"
 #include "warehouse/documents/document_register.h"
 #include "warehouse/documents/document_sets.h"
@@ -53,6 +54,7 @@ void registerDocumentFunctions(xbase::FunctionTable& table) {
   registerPositionChecks(table);
   registerBarcodeEntry(table);
   registerPositionTools(table);
+  registerClassFourAccount(table);
   registerConsolidation(table);
   registerApprovalFunctions(table);
 }

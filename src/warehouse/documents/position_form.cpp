@@ -6,6 +6,7 @@
 #include "platform/xbase/numbers.h"
 #include "platform/xbase/rounding.h"
 #include "warehouse/documents/barcode_entry.h"
+#include "warehouse/documents/class_four_account.h"
 #include "warehouse/documents/document_dates.h"
 #include "warehouse/documents/entry_form.h"
 #include "warehouse/documents/header_buffers.h"
@@ -75,6 +76,10 @@ EntryForm positionForm(bool adding) {
   add(form, kOperationRow, 1, "R_RODZOP", "KONTOP", "@!", "R.Op.:");
   add(form, kOperationRow, 14, "R_KONTOPRZEC", "KONTOP", "@S13", "Konto przec.:");
   add(form, kOperationRow, 43, "R_KONTO4", "KONTOP", "@S13", "Konto 4:");
+  if (switchOn("MEMMAWENT")) {
+    add(form, kQuantityRow, 40, "R_KCKONTO4", "KCKONTO4", "@S13", "Konto rodz.:");
+    form.valid(checkClassFourAccount);
+  }
   if (!updatingApproved) {
     if (units) {
       add(form, kQuantityRow, 1, "R_ILOSC1", "ILOSC", "", "Ilość :");
