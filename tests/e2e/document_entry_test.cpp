@@ -128,6 +128,15 @@ class DocumentEntryTest : public ::testing::Test {
     for (int i = 0; i < 3; ++i) run.key(Enter);  // operation kind and accounts
   }
 
+  // The quantity and the price of the position form, then its save.
+  static void quantityPriceAndSave(ProgramRun& run, const char* quantity, const char* price) {
+    run.type(quantity);
+    run.key(Enter);
+    run.type(price);
+    run.key(PgDn);
+    run.key(Enter);  // "Czy poprawnie?" - Tak
+  }
+
   // A WZ of warehouse 001 with one position of 5 of "000002", more than
   // its card can reserve: the question answered "Nie", the position saved
   // and the next one not wanted; a snapshot of the question when asked for.
@@ -287,11 +296,7 @@ TEST_F(DocumentEntryTest, ABarcodeTiedToAnIndexOnceGivesItsIndexAfterwards) {
       run.key(Enter);
     }
     for (int i = 0; i < 3; ++i) run.key(Enter);  // operation kind and accounts
-    run.type("2");
-    run.key(Enter);
-    run.type("5");
-    run.key(PgDn);
-    run.key(Enter);  // "Czy poprawnie?" - Tak
+    quantityPriceAndSave(run, "2", "5");
   }
   run.key(Esc);
   run.key(Esc);
@@ -437,11 +442,7 @@ TEST_F(DocumentEntryTest, AClassFourAccountAskedForAPositionMayGoOnTheProductToo
   run.key(Enter);
   run.key(console::key::Space);  // "dopisać także do KP "
   run.key(Enter);
-  run.type("2");
-  run.key(Enter);
-  run.type("5");
-  run.key(PgDn);
-  run.key(Enter);  // "Czy poprawnie?" - Tak
+  quantityPriceAndSave(run, "2", "5");
   run.key(Esc);
   run.key(Esc);
   leave(run);

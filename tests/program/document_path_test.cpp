@@ -8,14 +8,12 @@
 namespace gm::testing {
 namespace {
 
-class DocumentPathTest : public ProgramTest {
- protected:
-  DocumentPathTest() : ProgramTest("--products 3") {}
-};
-
-TEST_F(DocumentPathTest, AReceiptWithAPositionIsEnteredFromTheMainMenu) {
-  TerminalSession gm(inInstallation());
-  logIn(gm, "ADMIN");
+TEST_F(ProgramTest, AReceiptWithAPositionIsEnteredFromTheMainMenu) {
+  const DemoInstallation withProducts("--products 3");
+  TerminalSession::Options options;
+  options.directory = withProducts.root();
+  TerminalSession gm(options);
+  logIn(gm, "ADMIN", withProducts);
   for (const char* choice : {"3", "1", "3"}) {  // documents, working, PW
     gm.type(choice);
     gm.press("Enter");

@@ -15,8 +15,8 @@ namespace gm::testing {
 
 class DemoInstallation {
  public:
-  // `demoArguments`: more for `gm --make-demo` ("--products 3").
-  explicit DemoInstallation(const std::string& demoArguments = "");
+  // `options` are added to the command line (such as "--products 3").
+  explicit DemoInstallation(const std::string& options = "");
   const std::string& root() const { return root_; }
   std::string file(const std::string& relative) const { return root_ + "/" + relative; }
   std::string password(const std::string& identifier) const;
@@ -32,8 +32,6 @@ class DemoInstallation {
 
 class ProgramTest : public ::testing::Test {
  protected:
-  explicit ProgramTest(const std::string& demoArguments = "") : installation_(demoArguments) {}
-
   void SetUp() override {
     if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   }
@@ -46,7 +44,8 @@ class ProgramTest : public ::testing::Test {
     return options;
   }
   // Logs the user in at the identifier dialog and waits for the main menu.
-  void logIn(TerminalSession& session, const std::string& identifier);
+  void logIn(TerminalSession& session, const std::string& identifier) { logIn(session, identifier, installation_); }
+  static void logIn(TerminalSession& session, const std::string& identifier, const DemoInstallation& installation);
 
   DemoInstallation installation_;
 };

@@ -64,7 +64,7 @@ std::vector<GroupLine> headerGroupLines() {
   add(lines, true, "Ewidencja pozycji.......................F2", "DAJ_POZ");
   add(lines, kind == DocumentKind::WZ, "Faktura: płatność i odbiór..............F3", "");
   add(lines, true, "Zmiana rodzaju dokumentu................F4", "ZMIEN_DK");
-  add(lines, working() && level4, "Generowanie dokumentu...................F5", "GEN_DOK");
+  add(lines, working() && level4, "Generowanie dokumentu...................F5", "MENU_F5");
   add(lines, approved() && oneKind(), "Tworz.dok.zewn.......................SH+F5", "MENU_SF5");
   add(lines, true, "Zmiana magazynu.........................F7", "DAJ_MAG");
   add(lines, level4 && working(), "Obroty zatwierdzone.....................F8", "ZMIEN_ZB");

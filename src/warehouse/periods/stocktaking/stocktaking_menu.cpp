@@ -20,6 +20,9 @@
 #include "warehouse/periods/stocktaking/last_turnover.h"
 #include "warehouse/periods/stocktaking/number_register.h"
 #include "warehouse/periods/stocktaking/period_form.h"
+#include "warehouse/periods/stocktaking/chosen_cards_list.h"
+#include "warehouse/periods/stocktaking/collector_counts.h"
+#include "warehouse/periods/stocktaking/report_end.h"
 #include "warehouse/periods/stocktaking/report_start.h"
 #include "warehouse/periods/stocktaking/stocktaking_close.h"
 #include "warehouse/periods/stocktaking/stocktaking_selection.h"
@@ -221,6 +224,9 @@ void registerStocktakingFunctions(xbase::FunctionTable& table) {
   table.add("REZIW", [](xbase::Args&) { globalCancel(); return Value(); }, xbase::Reach::Program);
   registerCountEntryFunctions(table);
   registerStocktakingReportFunctions(table);
+  registerReportEndHooks(table);
+  registerChosenCardsList(table);
+  registerCollectorCounts(table);
 }
 
 }  // namespace gm::stocktaking
