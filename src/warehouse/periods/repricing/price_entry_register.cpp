@@ -16,7 +16,7 @@
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/rate_codes.h"
 #include "warehouse/documents/session_values.h"
-#include "warehouse/documents/warehouse_register.h"
+#include "warehouse/documents/warehouses.h"
 #include "warehouse/periods/repricing/price_entry_screen.h"
 #include "warehouse/periods/repricing/repricing_rules.h"
 #include "warehouse/periods/repricing/repricing_tables.h"
