@@ -36,7 +36,7 @@ bool expressionNamesAny(std::string_view expression, const std::vector<std::stri
 
 OrdersAside::OrdersAside(table::Table& table, const std::vector<std::string_view>& changedFields)
     : table_(table), controlling_(table.order()) {
-  if (table.shared() || table.orderCount() == 0) return;
+  if ((table.shared() && !table.holdsFileLock()) || table.orderCount() == 0) return;
   for (int number = 1; number <= table.orderCount(); ++number) {
     const table::IndexDefinition& definition = table.orderDefinition(number);
     if (expressionNamesAny(definition.keyExpression, changedFields) ||

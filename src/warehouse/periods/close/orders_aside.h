@@ -1,11 +1,12 @@
 // A table's orders closed for a run of changes to fields that none of its
 // keys or FOR conditions reads, and opened again after it: every entry
 // stays right without the keys being worked out twice for each record
-// changed. When an order reads one of the fields (or the table is shared)
-// the orders stay open and are kept up to date as usual.
+// changed. When an order reads one of the fields, or others may write the
+// table (a shared open without the file lock), the orders stay open and
+// are kept up to date as usual.
 //
 // Used by the roll of the card tables (card_roll_run.cpp), which holds them
-// exclusively; one thread.
+// exclusively or under the file lock; one thread.
 #pragma once
 
 #include <string>
