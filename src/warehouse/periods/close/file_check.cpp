@@ -8,6 +8,7 @@
 #include "library/catalogue/open_api.h"
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
+#include "library/screen/kit_support.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_records.h"
@@ -87,6 +88,8 @@ struct MonthTurnover {
 template <class Record, class Test>
 bool anyCard(table::Table& table, Test test) {
   catalogue::RecordMap<Record> map(table.layout());
+  const screen::OrderGuard order(table);
+  table.setOrder(0);  // read in large chunks
   const std::uint32_t count = table.recordCount();
   for (std::uint32_t recno = 1; recno <= count; ++recno) {
     table.goTo(recno);
