@@ -11,8 +11,9 @@
 // second figure does not depend on the machine (`strace -f -c` of a run
 // agrees with the sum).
 //
-// Usage: table_bench [--keep DIR] [N]   (N defaults to 200,000)
-// --keep writes the table and its two index files into DIR and leaves them.
+// Usage: table_bench [--keep DIR] [--whole] [N]   (N defaults to 200,000)
+// --keep writes the table and its two index files into DIR and leaves them;
+// --whole appends each record whole instead of blank and then filled.
 #include <stdlib.h>
 #include <sys/resource.h>
 
@@ -128,7 +129,7 @@ std::string name(std::mt19937& random) {
 
 class Bench {
  public:
-  Bench(std::string dir, std::uint32_t n) : dir_(std::move(dir)), n_(n) {}
+  Bench(std::string dir, std::uint32_t n, bool whole) : dir_(std::move(dir)), n_(n), whole_(whole) {}
 
   void run() {
     gm::xbase::Context context;
@@ -175,20 +176,26 @@ class Bench {
     for (std::uint32_t i = 0; i < n_; ++i) {
       Row row{std::to_string(random() % 2), std::to_string(100 + random() % 9),
               "SWW" + std::to_string(10'000'000 + random() % 90'000'000) + "-" + std::to_string(i)};
-      if (!t.appendBlank()) std::abort();
-      t.setField(kUnit, Value(row.unit));
-      t.setField(kMag, Value(row.mag));
-      t.setField(kSww, Value(row.sww));
-      t.setField(kNazwa, Value(name(random)));
-      t.setField(kStan, Value(static_cast<double>(random() % 100000) / 1000));
-      t.setField(kCena, Value(static_cast<double>(random() % 1000000) / 10000));
-      t.setField(kWart, Value(static_cast<double>(random() % 10000000) / 100));
-      t.setField(kData, Value(date.plusDays(static_cast<std::int64_t>(random() % 1000))));
-      t.setField(kAkt, Value(random() % 2 == 0));
-      t.unlockAll();
+      const Table::FieldValues values{
+          {kUnit, Value(row.unit)},
+          {kMag, Value(row.mag)},
+          {kSww, Value(row.sww)},
+          {kNazwa, Value(name(random))},
+          {kStan, Value(static_cast<double>(random() % 100000) / 1000)},
+          {kCena, Value(static_cast<double>(random() % 1000000) / 10000)},
+          {kWart, Value(static_cast<double>(random() % 10000000) / 100)},
+          {kData, Value(date.plusDays(static_cast<std::int64_t>(random() % 1000)))},
+          {kAkt, Value(random() % 2 == 0)}};
+      if (whole_) {
+        if (!t.appendRecord(values)) std::abort();
+      } else {
+        if (!t.appendBlank()) std::abort();
+        for (const auto& [field, value] : values) t.setField(field, value);
+        t.unlockAll();
+      }
       rows_.push_back(std::move(row));
     }
-    watch.report("append (2 orders, shared)", n_);
+    watch.report(whole_ ? "append whole (2 orders, sh.)" : "append (2 orders, shared)", n_);
   }
 
   void seeks() {
@@ -258,6 +265,7 @@ class Bench {
 
   std::string dir_;
   std::uint32_t n_;
+  bool whole_;  // records appended whole (appendRecord), not blank and filled
   WorkAreas* areas_ = nullptr;
   std::vector<Row> rows_;
 };
@@ -267,14 +275,17 @@ class Bench {
 int main(int argc, char** argv) {
   std::string keep;
   std::uint32_t n = 200'000;
+  bool whole = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--keep" && i + 1 < argc) {
       keep = argv[++i];
+    } else if (arg == "--whole") {
+      whole = true;
     } else if (arg.find_first_not_of("0123456789") == std::string::npos && !arg.empty()) {
       n = static_cast<std::uint32_t>(std::stoul(arg));
     } else {
-      std::fprintf(stderr, "usage: table_bench [--keep DIR] [N]\n");
+      std::fprintf(stderr, "usage: table_bench [--keep DIR] [--whole] [N]\n");
       return 2;
     }
   }
@@ -289,7 +300,7 @@ int main(int argc, char** argv) {
   std::printf("table_bench: N = %u in %s\n", n, dir.c_str());
   gm::native::ScopedIoSeam counting(counter);
   try {
-    Bench(dir, n).run();
+    Bench(dir, n, whole).run();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "table_bench: %s\n", e.what());
     return 1;

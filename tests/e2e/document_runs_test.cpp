@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <utility>
 
 #include "entry_session.h"
 #include "working_documents.h"
@@ -13,7 +12,6 @@
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
 #include "platform/console/keys.h"
-#include "platform/xbase/functions.h"
 #include "support/data_set_builder.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/documents/document_sets.h"
@@ -140,14 +138,6 @@ TEST_F(DocumentRunsTest, UnknownWarehouseIsRefused) {
 TEST_F(DocumentRunsTest, IssueGeneratedFromAnApprovedReceiptIsApprovedFromTheList) {
   document("PZ", "+", "00/0000001", 10);
   ProgramRun run(installation_);
-  // The generation is started from the WZ register by the script (the
-  // register's menu of external documents is not in this version).
-  bool generated = false;
-  run.onSnapshot([&generated] {
-    if (!std::exchange(generated, true)) {
-      xbase::functions().call("GEN_DOK", xbase::ValueList{});
-    }
-  });
   run.login("ADMIN", installation_.password("ADMIN"));
   openApprovalMenu(run);
   for (const char* step : {"1", "5"}) {  // the whole warehouse: the receipt goes into stock
@@ -162,7 +152,9 @@ TEST_F(DocumentRunsTest, IssueGeneratedFromAnApprovedReceiptIsApprovedFromTheLis
     run.type(step);
     run.key(Enter);
   }
-  run.key(kSnapshotKey);        // the register, then the generation
+  run.key(console::key::f(5));  // "Dokumenty zewnętrzne"
+  run.key(kSnapshotKey);
+  run.key(Enter);               // "1 Generowanie dokumentu"
   run.key(console::key::PgDn);  // the number drawn, today, no switches
   run.type("PZ");
   run.key(Enter);
@@ -183,6 +175,8 @@ TEST_F(DocumentRunsTest, IssueGeneratedFromAnApprovedReceiptIsApprovedFromTheLis
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
   ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  EXPECT_FALSE(holds(run.snapshots()[0], "4 Generowanie MM dla serwisu")) << "the service module is off";
+  EXPECT_TRUE(holds(run.snapshots()[0], "1 Generowanie dokumentu")) << run.snapshots()[0];
   EXPECT_TRUE(holds(run.snapshots()[1], "Wygenerowano dokument: WZ-")) << run.snapshots()[1];
   EXPECT_TRUE(holds(run.snapshots()[1], "na podstawie dokumentu: PZ+00/0000001")) << run.snapshots()[1];
   EXPECT_TRUE(holds(run.snapshots()[2], "Dokumenty zatwierdzone poprawnie")) << run.snapshots()[2];

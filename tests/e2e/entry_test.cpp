@@ -75,14 +75,18 @@ TEST_F(EntryTest, ItemsNotInThisVersionSaySo) {
   run.login("ADMIN", installation_.password("ADMIN"));
   run.type("3");
   run.key(Enter);
-  run.type("5");  // "5 Obsługa zbiorów tekstowych"
+  run.type("5");  // "5 Obsługa zbiorów tekstowych": its menu
+  run.key(Enter);
+  run.type("1");  // "1 Wczytanie  dokumentów ze zbioru tekstowego"
   run.key(Enter);
   run.key(kSnapshotKey);
   run.key(Enter);
   run.key(Esc);
+  run.key(Esc);
   endOfWork(run);
   EXPECT_EQ(run.run({}), 0);
   ASSERT_EQ(run.snapshots().size(), 1u);
+  EXPECT_TRUE(holds(run.snapshots()[0], "Konwersja dokumentów ze Zbiorów Tekstowych")) << run.snapshots()[0];
   EXPECT_TRUE(holds(run.snapshots()[0], "Funkcja niedostępna w tej wersji programu."));
 }
 

@@ -45,9 +45,12 @@ class LeaseReaper {
     std::erase_if(entries_, [lease](const Entry& e) { return e.lease == lease; });
   }
 
-  void releaseIdle() {
+  // Ends every idle lease but `except` (whose mutex the caller holds).
+  void releaseIdle(const ReadLease* except = nullptr) {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::erase_if(entries_, [](const Entry& e) { return endIfIdle(*e.lease, Clock::time_point::max()); });
+    std::erase_if(entries_, [except](const Entry& e) {
+      return e.lease != except && endIfIdle(*e.lease, Clock::time_point::max());
+    });
   }
 
  private:
@@ -111,10 +114,23 @@ ReadLease::ReadLease(File& file, std::uint64_t offset) : file_(file), offset_(of
 
 ReadLease::~ReadLease() { release(); }
 
-void ReadLease::endLocked(Clock::time_point now) {
+void ReadLease::endLocked(Clock::time_point now, bool coolDown) {
   if (held_) file_.unlock(offset_, 1);
   held_ = false;
-  coolUntil_ = now + kCoolDown;
+  if (coolDown) coolUntil_ = now + kCoolDown;
+}
+
+void ReadLease::renew(File::LockKind kind, Clock::time_point now) {
+  kind_ = kind;
+  expires_ = now + kLeaseTime;
+  LeaseReaper::instance().remove(this);
+  LeaseReaper::instance().add(this, expires_);
+}
+
+IoStatus ReadLease::take(File::LockKind kind) {
+  if (file_.tryLock(offset_, 1, kind).ok()) return {};
+  LeaseReaper::instance().releaseIdle(this);
+  return file_.lock(offset_, 1, kind);
 }
 
 void ReadLease::release() {
@@ -123,23 +139,33 @@ void ReadLease::release() {
   if (held_) endLocked(Clock::now());
 }
 
-ReadLease::Hold::Hold(ReadLease& lease) : lease_(lease), guard_(lease.mutex_) {
+ReadLease::Hold::Hold(ReadLease& lease, File::LockKind kind) : lease_(lease), guard_(lease.mutex_) {
   const Clock::time_point now = Clock::now();
-  if (lease.held_ && now < lease.expires_) return;
+  const bool write = kind == File::LockKind::Write;
+  if (lease.held_ && now < lease.expires_) {
+    if (!write || lease.kind_ == File::LockKind::Write) return;
+    // A read lease becomes a write one at once when nobody else reads.
+    if (lease.file_.tryLock(lease.offset_, 1, kind).ok()) {
+      firstWrite_ = true;
+      lease.renew(kind, now);
+      return;
+    }
+  }
   if (lease.held_) {
-    lease.endLocked(now);
+    // A read lease given up for a write is no turn given up: no cool-down.
+    lease.endLocked(now, now >= lease.expires_);
     LeaseReaper::instance().remove(&lease);
   }
-  status_ = lease.file_.lock(lease.offset_, 1, File::LockKind::Read);
+  status_ = lease.take(kind);
   if (!status_.ok()) return;
   fresh_ = true;
+  firstWrite_ = write;
   if (now < lease.coolUntil_) {
     single_ = true;
     return;
   }
   lease.held_ = true;
-  lease.expires_ = now + kLeaseTime;
-  LeaseReaper::instance().add(&lease, lease.expires_);
+  lease.renew(kind, now);
 }
 
 ReadLease::Hold::~Hold() {

@@ -1,8 +1,11 @@
-// A read lock of one byte of a File kept across a run of read operations
-// instead of being taken and released around each: while the lease holds,
-// no writer that locks the byte can have changed the file, so an operation
+// A lock of one byte of a File kept across a run of operations instead of
+// being taken and released around each: while a read lease holds, no
+// writer that locks the byte can have changed the file, so an operation
 // needs no system call for the lock and nothing read before needs reading
-// again.
+// again. A write lease (taken by a change) serves the reads and changes
+// that follow it the same way: nobody else can read or change the file
+// meanwhile, so what the owner wrote once per lease (a version word) need
+// not be written again until the next lease.
 //
 // The lease is bounded in time so that a writer never waits long: it ends
 // kLeaseTime after it was taken - at the next operation, or, when the owner
@@ -14,8 +17,9 @@
 // operations run in one thread at a time; the reaper runs in its own
 // thread, so the lease state is guarded by a mutex, which an operation
 // holds for its whole length. Forked children start without leases and
-// start their own reaper when they need one. Before a process waits for a
-// write lock of a file it may lease itself, it calls releaseIdleLeases().
+// start their own reaper when they need one. An operation that finds the
+// byte locked elsewhere ends this process's idle leases before it waits
+// (another open of the same file here may be the holder).
 #pragma once
 
 #include <chrono>
@@ -37,10 +41,12 @@ class ReadLease {
   ReadLease(const ReadLease&) = delete;
   ReadLease& operator=(const ReadLease&) = delete;
 
-  // One read operation: holds the read lock (waiting for it) until its end.
+  // One operation: holds a lock of `kind` (waiting for it) until its end.
+  // A write lease serves reads too; a read lease is given up when a write
+  // is wanted.
   class Hold {
    public:
-    explicit Hold(ReadLease& lease);
+    explicit Hold(ReadLease& lease, File::LockKind kind = File::LockKind::Read);
     ~Hold();
     Hold(const Hold&) = delete;
     Hold& operator=(const Hold&) = delete;
@@ -48,12 +54,16 @@ class ReadLease {
     // Whether the lock was taken for this operation: what other processes
     // may have changed since the last operation must be read again.
     bool fresh() const { return fresh_; }
+    // Whether this operation began the write lock (taken, or turned from
+    // the owner's read lease): the first change of a lease.
+    bool firstWrite() const { return firstWrite_; }
 
    private:
     ReadLease& lease_;
     std::unique_lock<std::mutex> guard_;
     IoStatus status_;
     bool fresh_ = false;
+    bool firstWrite_ = false;
     bool single_ = false;
   };
 
@@ -62,13 +72,20 @@ class ReadLease {
 
  private:
   friend class LeaseReaper;
-  // With the mutex held: gives the lock up and starts the cool-down.
-  void endLocked(std::chrono::steady_clock::time_point now);
+  // With the mutex held: gives the lock up and starts the cool-down
+  // (unless the owner only turns a read lease into a write).
+  void endLocked(std::chrono::steady_clock::time_point now, bool coolDown = true);
+  // Takes the lock; when another holds it, this process's idle leases end
+  // first, then the lock is waited for.
+  IoStatus take(File::LockKind kind);
+  // With the mutex held: the lease is held as `kind` from now for its time.
+  void renew(File::LockKind kind, std::chrono::steady_clock::time_point now);
 
   std::mutex mutex_;
   File& file_;
   std::uint64_t offset_;
   bool held_ = false;
+  File::LockKind kind_ = File::LockKind::Read;
   std::chrono::steady_clock::time_point expires_{};
   std::chrono::steady_clock::time_point coolUntil_{};
 };

@@ -200,6 +200,7 @@ void NtxIndex::renamed(const std::string& path) {
 }
 
 void NtxIndex::close() {
+  impl_->giveBackSpares();
   if (impl_->lease_) impl_->lease_->release();
   impl_->store_.drop();
   impl_->file_.close();

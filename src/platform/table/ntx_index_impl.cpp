@@ -41,21 +41,13 @@ NtxIndex::Impl::Impl(std::string path, native::File file, const NtxHeader& heade
 }
 
 NtxIndex::Impl::Operation::Operation(Impl& impl, native::File::LockKind kind) : impl_(impl), kind_(kind) {
-  if (impl.shared_ && kind == native::File::LockKind::Read) {
-    lease_.emplace(*impl.lease_);
-    check(lease_->status(), xbase::GenCode::Lock, impl.path_);
-    if (lease_->fresh()) impl.refreshHeader();
-    return;
-  }
   if (impl.shared_) {
-    // A write lock waits for every reader: this process's own leases of
-    // the file go first.
-    impl.lease_->release();
-    native::releaseIdleLeases();
+    lease_.emplace(*impl.lease_, kind);
+    check(lease_->status(), xbase::GenCode::Lock, impl.path_);
+    if (lease_->firstWrite()) impl.versionWritten_ = false;
   }
-  check(takeIndexLock(lock_, impl.file_, impl.shared_, kind), xbase::GenCode::Lock, impl.path_);
-  impl.refreshHeader();
-  impl.store_.startChange();
+  impl.refreshHeader(lease_ && lease_->fresh());
+  if (kind == native::File::LockKind::Write) impl.store_.startChange();
 }
 
 NtxIndex::Impl::Operation::~Operation() {
@@ -72,8 +64,8 @@ void NtxIndex::Impl::Operation::finish(bool changed) {
   finished_ = true;
 }
 
-void NtxIndex::Impl::refreshHeader() {
-  if (!shared_ && !headerStale_) return;
+void NtxIndex::Impl::refreshHeader(bool reread) {
+  if (!reread && !headerStale_) return;
   std::array<unsigned char, ntx_header::kCheckedSize> bytes;
   std::size_t got = 0;
   check(file_.readAt(0, bytes.data(), bytes.size(), got), xbase::GenCode::Read, path_);
@@ -91,16 +83,41 @@ void NtxIndex::Impl::refreshHeader() {
   headerStale_ = false;
 }
 
-// Pages first, then the header state that makes them reachable.
+// The header state goes first, so that a process killed half-way still
+// tells the others that their cached pages are old, and names the free list
+// without the pages the change takes. Then the pages (NtxPageStore::flush:
+// the one page overwritten in place switches the tree).
 void NtxIndex::Impl::commitChange() {
+  if (!versionWritten_ || store_.freeHead() != header_.nextFree) writeHeaderState();
   store_.flush();
-  header_.version = static_cast<std::uint16_t>(header_.version + 1);
-  header_.root = tree_.root();
+  pathValid_ = false;
+}
+
+// The spare pages (ntx_page_store.h) go on the free list for the next
+// open: written as free pages first, then the header that heads the list
+// with them. When that fails they are only lost to reuse.
+void NtxIndex::Impl::giveBackSpares() {
+  if (!writable_ || !store_.hasSpares()) return;
+  try {
+    Operation op(*this, native::File::LockKind::Write);
+    store_.freeSpares();
+    store_.flush();
+    writeHeaderState();
+    op.finish(false);
+  } catch (const xbase::RuntimeError&) {
+    // The index itself is whole: nothing to report.
+  }
+}
+
+// The version moves once per write lease: no other process reads before
+// the lease ends, and then it finds the version moved.
+void NtxIndex::Impl::writeHeaderState() {
+  if (!versionWritten_) header_.version = static_cast<std::uint16_t>(header_.version + 1);
   header_.nextFree = store_.freeHead();
   std::array<unsigned char, ntx_header::kStateSize> state;
   encodeHeaderState(header_, state.data());
   check(file_.writeAt(0, state.data(), state.size()), xbase::GenCode::Write, path_);
-  pathValid_ = false;
+  versionWritten_ = true;
 }
 
 void NtxIndex::Impl::requireWritable(std::string_view key) const {

@@ -7,11 +7,12 @@
 // can share), re-reads the header state, and when the version word, root or
 // free list moved drops the cached pages and marks the cursor path stale; a
 // stale cursor finds its entry again by (key, recno), or the entry after it
-// when it is gone. Reads of a shared open hold the read lock as a lease
+// when it is gone. A shared open holds its lock as a lease
 // (native/read_lease.h) across a run of operations: while it holds, nobody
-// changed the file, and the header is not read again. A change gives the
-// lease up first, writes its pages, then the header state with the version
-// bumped, inside the write lock; a change that fails half-way drops the
+// changed the file, and the header is not read again. A change takes the
+// write lock (a write lease, which serves reads too), writes the header
+// state - with the version bumped once per lease, since nobody reads before
+// the lease ends - then its pages; a change that fails half-way drops the
 // cache so that nothing unwritten is trusted.
 //
 // Private to ntx_index*.cpp. Not thread-safe.
@@ -41,6 +42,9 @@ class NtxIndex::Impl {
   bool writable_;
   bool shared_;
   bool headerStale_ = false;
+  // The version was moved in the present write lease (an exclusive open:
+  // since it was opened; nobody else can have the file meanwhile).
+  bool versionWritten_ = false;
   NtxPageStore store_;
   NtxTree tree_;
   std::optional<native::ReadLease> lease_;  // shared opens
@@ -55,8 +59,12 @@ class NtxIndex::Impl {
 
   class Operation;
 
-  void refreshHeader();
+  // Reads the header state again when `reread` (the lock was just taken)
+  // or after a failed change.
+  void refreshHeader(bool reread);
   void commitChange();
+  void writeHeaderState();
+  void giveBackSpares();
   void requireWritable(std::string_view key) const;
   // Takes the entry the path reaches as the cursor's (or goes to the end
   // when not `found`). A step (`direction` ±1) must move past the entry
@@ -82,7 +90,6 @@ class NtxIndex::Impl::Operation {
   Impl& impl_;
   native::File::LockKind kind_;
   std::optional<native::ReadLease::Hold> lease_;
-  std::optional<native::ScopedRangeLock> lock_;
   bool finished_ = false;
 };
 

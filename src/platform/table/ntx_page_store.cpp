@@ -51,11 +51,38 @@ void NtxPageStore::evictIfFull() {
   }
 }
 
+std::shared_ptr<NtxPage> NtxPageStore::takeFree() {
+  if (freeHead_ == 0) return nullptr;
+  std::shared_ptr<NtxPage> reused = page(freeHead_);
+  if (reused->count() != 0) {
+    freeHead_ = 0;
+    return nullptr;
+  }
+  freeHead_ = reused->child(0);
+  return reused;
+}
+
+std::shared_ptr<NtxPage> NtxPageStore::blank(std::uint32_t offset) {
+  std::shared_ptr<NtxPage> page;
+  if (auto hit = byOffset_.find(offset); hit != byOffset_.end()) {
+    page = *hit->second;
+    lru_.splice(lru_.begin(), lru_, hit->second);
+    if (changing_) touched_.push_back(page);
+  } else {
+    page = remember(std::make_shared<NtxPage>(geometry_, offset));
+  }
+  page->clear();
+  return page;
+}
+
 std::shared_ptr<NtxPage> NtxPageStore::allocate() {
-  if (freeHead_ != 0) {
-    std::shared_ptr<NtxPage> reused = page(freeHead_);
-    if (reused->count() != 0) failCorrupt(path_, "the free list holds a page in use");
-    freeHead_ = reused->child(0);
+  if (!spares_.empty()) {
+    std::shared_ptr<NtxPage> spare = blank(spares_.back());
+    spares_.pop_back();
+    allocated_.insert(spare->offset());
+    return spare;
+  }
+  if (std::shared_ptr<NtxPage> reused = takeFree()) {
     reused->clear();
     allocated_.insert(reused->offset());
     return reused;
@@ -79,43 +106,63 @@ std::shared_ptr<NtxPage> NtxPageStore::allocate() {
 
 void NtxPageStore::release(NtxPage& page) {
   page.clear();
-  page.setChild(0, freeHead_);
-  freeHead_ = page.offset();
+  released_.insert(page.offset());
+}
+
+std::vector<std::shared_ptr<NtxPage>> NtxPageStore::changedPages() const {
+  std::vector<std::shared_ptr<NtxPage>> changed;
+  for (const auto& page : touched_)
+    if (page->dirty() && released_.count(page->offset()) == 0 &&
+        std::find(changed.begin(), changed.end(), page) == changed.end())
+      changed.push_back(page);
+  return changed;
 }
 
 void NtxPageStore::flush() {
-  std::vector<NtxPage*> changed;
-  for (const auto& page : touched_)
-    if (page->dirty()) changed.push_back(page.get());
-  std::sort(changed.begin(), changed.end());
-  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
-  std::sort(changed.begin(), changed.end(), [this](const NtxPage* a, const NtxPage* b) {
-    const bool newA = allocated_.count(a->offset()) != 0, newB = allocated_.count(b->offset()) != 0;
-    return newA != newB ? newA : a->offset() < b->offset();
-  });
-  // Runs of neighbouring pages (a split's new pages at the end of the
-  // file) go out in one write.
-  std::vector<unsigned char> run;
-  for (std::size_t i = 0; i < changed.size();) {
-    std::size_t end = i + 1;
-    while (end < changed.size() && changed[end]->offset() == changed[end - 1]->offset() + kNtxPageSize &&
-           (allocated_.count(changed[end]->offset()) != 0) == (allocated_.count(changed[i]->offset()) != 0))
-      ++end;
-    run.resize((end - i) * kNtxPageSize);
-    for (std::size_t j = i; j < end; ++j) changed[j]->encode(run.data() + (j - i) * kNtxPageSize);
-    check(file_.writeAt(changed[i]->offset(), run.data(), run.size()), xbase::GenCode::Write, path_);
-    for (std::size_t j = i; j < end; ++j) changed[j]->setClean();
-    i = end;
+  std::vector<NtxPage*> fresh, inPlace;
+  for (const auto& page : changedPages()) (isNew(page->offset()) ? fresh : inPlace).push_back(page.get());
+  const auto byOffset = [](const NtxPage* a, const NtxPage* b) { return a->offset() < b->offset(); };
+  std::sort(fresh.begin(), fresh.end(), byOffset);
+  std::sort(inPlace.begin(), inPlace.end(), byOffset);
+  writeRuns(fresh);
+  writeRuns(inPlace);
+  for (const std::uint32_t offset : released_) {
+    (*byOffset_.at(offset))->setClean();
+    spares_.push_back(offset);
   }
   allocated_.clear();
-  touched_.clear();
-  changing_ = false;
+  endChange();
+}
+
+void NtxPageStore::freeSpares() {
+  std::sort(spares_.begin(), spares_.end());
+  for (const std::uint32_t offset : spares_) {
+    std::shared_ptr<NtxPage> page = blank(offset);
+    page->setChild(0, freeHead_);
+    freeHead_ = offset;
+  }
+  spares_.clear();
+}
+
+// Runs of neighbouring pages (a split's new pages at the end of the file)
+// go out in one write.
+void NtxPageStore::writeRuns(const std::vector<NtxPage*>& pages) {
+  std::vector<unsigned char> run;
+  for (std::size_t i = 0; i < pages.size();) {
+    std::size_t end = i + 1;
+    while (end < pages.size() && pages[end]->offset() == pages[end - 1]->offset() + kNtxPageSize) ++end;
+    run.resize((end - i) * kNtxPageSize);
+    for (std::size_t j = i; j < end; ++j) pages[j]->encode(run.data() + (j - i) * kNtxPageSize);
+    check(file_.writeAt(pages[i]->offset(), run.data(), run.size()), xbase::GenCode::Write, path_);
+    for (std::size_t j = i; j < end; ++j) pages[j]->setClean();
+    i = end;
+  }
 }
 
 void NtxPageStore::drop() {
   allocated_.clear();
-  touched_.clear();
-  changing_ = false;
+  fileEndKnown_ = false;
+  endChange();
   byOffset_.clear();
   lru_.clear();
 }

@@ -2,6 +2,20 @@
 // the file, page allocation from the free list or the end of the file, and
 // write-back of changed pages.
 //
+// A change's pages go out in an order that keeps every entry reachable if
+// the process is killed between two writes: first the pages new to the
+// change, which nothing on disk reaches yet; then the pages changed in
+// place (the tree makes that a single page, see NtxTree). The pages the
+// change let go are not written: once the change is written nothing on
+// disk reaches them, nobody else knows them, and they serve this open's
+// next changes first (spare pages); freeSpares() puts those left over on
+// the free list when the index is closed. A process killed meanwhile only
+// loses them to reuse. So no page the tree on disk may still reach is
+// reused or overwritten before the switch. A free-list page found holding
+// keys was taken by a change cut short before its header was written: the
+// list is given up (its pages are lost to reuse, not to the tree) and new
+// pages come from the end.
+//
 // Used by NtxTree (through NtxIndex, which owns both). The cache is only as
 // good as the caller's knowledge that no other process changed the file:
 // NtxIndex drops it when the header version moved. Pages are handed out as
@@ -27,7 +41,9 @@ namespace gm::table {
 
 class NtxPageStore {
  public:
-  static constexpr std::size_t kDefaultCapacity = 2048;
+  // 8 MB of 1 KB pages at most: the whole of an order of some 200,000
+  // records, so seeks in it read no page twice while nobody changes it.
+  static constexpr std::size_t kDefaultCapacity = 16384;
 
   // `file` and `path` must outlive the store.
   NtxPageStore(native::File& file, const std::string& path, const PageGeometry& geometry,
@@ -39,28 +55,34 @@ class NtxPageStore {
   std::shared_ptr<NtxPage> page(std::uint32_t offset);
 
   // Changes: startChange() first, then allocate/release, then flush(). The
-  // file's size is asked only when a change needs a page from its end.
-  void startChange() {
-    fileEndKnown_ = false;
-    changing_ = true;
-  }
+  // file's size is asked when a change needs a page from its end, once for
+  // as long as the cache is kept (no other process has changed the file).
+  void startChange() { changing_ = true; }
   // Ends a change that changed nothing (flush() ends the others).
   void endChange() {
     touched_.clear();
+    released_.clear();
     changing_ = false;
   }
   std::uint32_t freeHead() const { return freeHead_; }
   void setFreeHead(std::uint32_t offset) { freeHead_ = offset; }
-  // An empty page: the head of the free list, or a new page at the end.
+  // An empty page: a spare page, the head of the free list, or a new page
+  // at the end.
   std::shared_ptr<NtxPage> allocate();
-  // Empties the page and puts it at the head of the free list (a free page
-  // has no keys and the next free page as its first child).
+  // Whether the page was allocated by the change in progress.
+  bool isNew(std::uint32_t offset) const { return allocated_.count(offset) != 0; }
+  // Empties the page; it becomes a spare page once the change is written.
   void release(NtxPage& page);
-  // Writes every changed page: first the pages allocated by this change,
-  // which the tree on disk does not reach yet, then the pages it does, each
-  // group in file order, neighbouring pages in one write - so a write that
-  // fails on a new page (a full disk) leaves the tree on disk as it was.
+  // The pages the change in progress changed and keeps in the tree.
+  std::vector<std::shared_ptr<NtxPage>> changedPages() const;
+  // Writes every changed page: the pages allocated by this change, then
+  // the ones changed in place, each group in file order, neighbouring pages
+  // in one write - so a write that fails on a new page (a full disk) leaves
+  // the tree on disk as it was. The released pages become spare pages.
   void flush();
+  bool hasSpares() const { return !spares_.empty(); }
+  // Inside a change: the spare pages join the free list (written by flush()).
+  void freeSpares();
   // Forgets every cached page, changes included.
   void drop();
 
@@ -68,6 +90,12 @@ class NtxPageStore {
   using Lru = std::list<std::shared_ptr<NtxPage>>;
   std::shared_ptr<NtxPage> remember(std::shared_ptr<NtxPage> page);
   void evictIfFull();
+  // Takes the head of the free list; null when the list is empty or given up.
+  std::shared_ptr<NtxPage> takeFree();
+  // The page at the offset emptied, without reading it (its content is
+  // of no use).
+  std::shared_ptr<NtxPage> blank(std::uint32_t offset);
+  void writeRuns(const std::vector<NtxPage*>& pages);
 
   native::File& file_;
   const std::string& path_;
@@ -77,6 +105,8 @@ class NtxPageStore {
   std::unordered_map<std::uint32_t, Lru::iterator> byOffset_;
   std::unordered_set<std::uint32_t> allocated_;  // by the change in progress
   std::vector<std::shared_ptr<NtxPage>> touched_;  // pages handed out during the change
+  std::unordered_set<std::uint32_t> released_;     // by the change in progress
+  std::vector<std::uint32_t> spares_;              // let go by written changes
   bool changing_ = false;
   std::uint32_t freeHead_ = 0;
   std::uint64_t fileEnd_ = 0;

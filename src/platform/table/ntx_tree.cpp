@@ -5,17 +5,9 @@
 #include "platform/table/ntx_error.h"
 
 namespace gm::table {
-namespace {
-
-// No real tree is this deep: even two keys a page over 4 GB of pages give
-// fewer than 32 levels.
-constexpr std::size_t kMaxDepth = 48;
-
-}  // namespace
-
 std::shared_ptr<NtxPage> NtxTree::descendInto(const TreePath& path, std::uint32_t offset) {
   const bool seen = std::any_of(path.begin(), path.end(), [&](const TreeFrame& f) { return f.page == offset; });
-  if (seen || path.size() >= kMaxDepth) failCorrupt(store_.path(), "the tree has a cycle");
+  if (seen || path.size() >= kMaxTreeDepth) failCorrupt(store_.path(), "the tree has a cycle");
   return store_.page(offset);
 }
 

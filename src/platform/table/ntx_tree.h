@@ -6,6 +6,11 @@
 // per level; the last frame's index is the current key, the others' the
 // child taken. Every page other than the root keeps at least halfPage keys.
 //
+// A change keeps the root page where it is and leaves one page to be
+// overwritten in place, the others being new copies (copyBelowTop), so that
+// the store's order of writes takes the tree on disk from its old state to
+// its new one in one write, whatever moment a kill hits.
+//
 // Used by NtxIndex, which owns the store and holds the index lock around
 // every call: reads under the read lock, insert/remove under the write lock
 // followed by store.flush(). A descent that meets a page twice or goes
@@ -24,6 +29,10 @@
 #include "platform/table/ntx_page_store.h"
 
 namespace gm::table {
+
+// No real tree is this deep: even two keys a page over 4 GB of pages give
+// fewer than 32 levels.
+constexpr std::size_t kMaxTreeDepth = 48;
 
 struct TreeFrame {
   std::uint32_t page = 0;
@@ -76,6 +85,9 @@ class NtxTree {
   bool holds(const TreePath& path, std::string_view key, std::uint32_t recno);
 
   void splitUpward(const TreePath& path);
+  std::uint32_t parentOf(std::uint32_t offset, const std::vector<std::shared_ptr<NtxPage>>& changed,
+                         const TreePath& path) const;
+  void copyBelowTop(const TreePath& path);
   void rebalanceUpward(const TreePath& path);
   void merge(NtxPage& parent, int separator, NtxPage& left, NtxPage& right);
   static void borrowFromLeft(NtxPage& parent, int child, NtxPage& left, NtxPage& page);

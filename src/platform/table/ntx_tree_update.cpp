@@ -1,5 +1,7 @@
 // NtxTree changes: insertion with page splits, removal with borrowing from
-// a sibling or merging with it.
+// a sibling or merging with it, and the copying that lets a change be
+// written with a single page overwritten in place.
+#include <algorithm>
 #include <string>
 
 #include "platform/table/ntx_error.h"
@@ -21,6 +23,7 @@ bool NtxTree::insert(std::string_view key, std::uint32_t recno, bool unique) {
   if (holds(path, key, recno)) return false;
   store_.page(path.back().page)->insert(path.back().index, 0, recno, key);
   splitUpward(path);
+  copyBelowTop(path);
   return true;
 }
 
@@ -44,6 +47,7 @@ bool NtxTree::remove(std::string_view key, std::uint32_t recno) {
     leaf->erase(last, last + 1);
   }
   rebalanceUpward(path);
+  copyBelowTop(path);
   return true;
 }
 
@@ -59,10 +63,13 @@ void NtxTree::splitUpward(const TreePath& path) {
     right->assign(*page, middle + 1, page->count() + 1);
     page->erase(middle + 1, page->count() + 1);
     if (level == 0) {
-      auto newRoot = store_.allocate();
-      newRoot->insert(0, page->offset(), separatorRecno, separator);
-      newRoot->setChild(1, right->offset());
-      root_ = newRoot->offset();
+      // The root page stays where it is: its left half moves out too, and
+      // it keeps the separator alone.
+      auto left = store_.allocate();
+      left->assign(*page, 0, page->count() + 1);
+      page->clear();
+      page->insert(0, left->offset(), separatorRecno, separator);
+      page->setChild(1, right->offset());
       return;
     }
     auto parent = store_.page(path[level - 1].page);
@@ -102,10 +109,82 @@ void NtxTree::rebalanceUpward(const TreePath& path) {
     else
       failCorrupt(store_.path(), "a branch page without keys");
   }
+  // A root left without keys takes in its only child, staying where it is.
   auto root = store_.page(root_);
   if (root->count() == 0 && !root->isLeaf()) {
-    root_ = root->child(0);
-    store_.release(*root);
+    auto child = store_.page(root->child(0));
+    root->assign(*child, 0, child->count() + 1);
+    store_.release(*child);
+  }
+}
+
+// The parent of a page in the changed tree: a changed page that points at
+// it, else (its parent unchanged) the page above it on the change's path.
+std::uint32_t NtxTree::parentOf(std::uint32_t offset, const std::vector<std::shared_ptr<NtxPage>>& changed,
+                                const TreePath& path) const {
+  for (const auto& page : changed)
+    for (int i = 0; !page->isLeaf() && i <= page->count(); ++i)
+      if (page->child(i) == offset) return page->offset();
+  for (std::size_t i = 1; i < path.size(); ++i)
+    if (path[i].page == offset) return path[i - 1].page;
+  failCorrupt(store_.path(), "a changed page outside the tree");
+}
+
+// A change that touched several pages on disk would leave entries out of
+// reach (or reached twice) if the process were killed between their
+// writes. So only the highest of them - the lowest page above every page
+// the change touched - is overwritten in place; every changed page below
+// it, and every page between, goes to a new page, the old one being let
+// go. The new pages are written first, so the one write of the top page
+// switches the tree from its old state to its new one.
+void NtxTree::copyBelowTop(const TreePath& path) {
+  const std::vector<std::shared_ptr<NtxPage>> changed = store_.changedPages();
+  // From each page changed in place up to the root.
+  std::vector<std::vector<std::uint32_t>> chains;
+  for (const auto& page : changed) {
+    if (store_.isNew(page->offset())) continue;
+    std::vector<std::uint32_t> chain{page->offset()};
+    while (chain.back() != root_) {
+      if (chain.size() > kMaxTreeDepth) failCorrupt(store_.path(), "the tree has a cycle");
+      chain.push_back(parentOf(chain.back(), changed, path));
+    }
+    chains.push_back(std::move(chain));
+  }
+  if (chains.size() < 2) return;
+  // The chains end in the root; the top is the last page they all share.
+  const auto atLevel = [](const std::vector<std::uint32_t>& chain, std::size_t level) {
+    return level < chain.size() ? chain[chain.size() - 1 - level] : 0;
+  };
+  std::size_t common = 1;
+  while (std::all_of(chains.begin(), chains.end(),
+                     [&](const auto& chain) { return atLevel(chain, common) == atLevel(chains[0], common); }) &&
+         atLevel(chains[0], common) != 0)
+    ++common;
+  struct Move {
+    std::size_t depth;
+    std::uint32_t page, parent;
+  };
+  std::vector<Move> moves;
+  for (const auto& chain : chains)
+    for (std::size_t i = 0; i + common < chain.size(); ++i)
+      if (!store_.isNew(chain[i])) moves.push_back({chain.size() - 1 - i, chain[i], chain[i + 1]});
+  // Deepest first, so that a page is copied after its children point
+  // into their own copies.
+  std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.page < b.page;
+  });
+  moves.erase(std::unique(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.page == b.page; }),
+              moves.end());
+  for (const Move& move : moves) {
+    auto page = store_.page(move.page);
+    auto parent = store_.page(move.parent);
+    auto copy = store_.allocate();
+    copy->assign(*page, 0, page->count() + 1);
+    int i = 0;
+    while (i <= parent->count() && parent->child(i) != move.page) ++i;
+    if (i > parent->count()) failCorrupt(store_.path(), "a changed page outside the tree");
+    parent->setChild(i, copy->offset());
+    store_.release(*page);
   }
 }
 

@@ -22,6 +22,10 @@ catalogue::TableDescriptor logDescriptor(int indexWidth) {
 
 }  // namespace
 
+bool openPriceChangeLog(int indexWidth, std::string_view mode) {
+  return catalogue::dbfOpen(logDescriptor(indexWidth), mode);
+}
+
 PriceChangeLog::~PriceChangeLog() {
   if (openedHere_) catalogue::closeTable(kPriceChangeLogArea);
 }
@@ -31,7 +35,7 @@ bool PriceChangeLog::add(const PriceChangeEntry& entry) {
     table_ = catalogue::openedTable(kPriceChangeLogArea);
     if (!table_) {
       table::SavedAreaState saved(xbase::context().extension<table::WorkAreas>());
-      openedHere_ = catalogue::dbfOpen(logDescriptor(indexWidth_), kOpenMode);
+      openedHere_ = openPriceChangeLog(indexWidth_, kOpenMode);
       table_ = catalogue::openedTable(kPriceChangeLogArea);
     }
   }

@@ -37,6 +37,10 @@ struct PriceChangeEntry {
   }
 };
 
+// Opens the log in its area in the open mode (letters of the open engine),
+// made when missing; false when it cannot be opened.
+bool openPriceChangeLog(int indexWidth, std::string_view mode);
+
 class PriceChangeLog {
  public:
   // `indexWidth`: the width of the products' index.

@@ -87,6 +87,25 @@ void giveNumberBack(const CounterKey& counter, std::string_view number);
 // a missing counter is made holding `typed`. Nothing when either is empty.
 void moveCounter(const CounterKey& counter, std::string_view proposed, std::string_view typed);
 
+// The drawn number, given back unless the document took it.
+class DrawnNumber {
+ public:
+  DrawnNumber(CounterKey counter, std::string number) : counter_(std::move(counter)), number_(std::move(number)) {}
+  ~DrawnNumber() {
+    if (!kept_) giveNumberBack(counter_, number_);
+  }
+  DrawnNumber(const DrawnNumber&) = delete;
+  DrawnNumber& operator=(const DrawnNumber&) = delete;
+  const std::string& number() const { return number_; }
+  const CounterKey& counter() const { return counter_; }
+  void keep() { kept_ = true; }
+
+ private:
+  CounterKey counter_;
+  std::string number_;
+  bool kept_ = false;
+};
+
 // UST_KLNR, NOWY_NR, NAST_NUM, SPR_NUM, ZWR_NR, ZMIEN_NR, F_NRDOK1.
 void registerNumberingFunctions(xbase::FunctionTable& table);
 

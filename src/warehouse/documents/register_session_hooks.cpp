@@ -56,6 +56,23 @@ void bindRegisterKeys() {
   bind(console::key::f(2), inHeaderRegister() ? "DAJ_POZ" : "RESZ_POZ");
   if (inHeaderRegister() && browsedSet() == DocumentSet::Working && !allKindsShown())
     bind(console::key::shiftF(3), "KONSPOZ");
+  // The register tools, each where the set, the register and the user's
+  // level offer it, and when it is in this version.
+  const bool working = browsedSet() == DocumentSet::Working, header = inHeaderRegister(), level4 = userHasRight(4);
+  const struct {
+    bool offered;
+    int code;
+    const char* routine;
+  } tools[] = {
+      {header && working && level4, console::key::f(5), "MENU_F5"},
+      {header && working && level4 && !allKindsShown(), console::key::altF(3), "DOKOPAK"},
+      {!header && working && level4, console::key::f(10), "WPISNRS"},
+      {working && level4, console::key::shiftF(11), header ? "KALK_CENN" : "KALK_CENP"},
+      // Shift+F12 gives way to the price change of an approved IN position where that exists.
+      {xbase::functions().find("AKTUIN") == nullptr, console::key::shiftF(12), "RODZOPER"},
+  };
+  for (const auto& tool : tools)
+    if (tool.offered && xbase::functions().find(tool.routine) != nullptr) bind(tool.code, tool.routine);
 }
 
 void unbindRegisterKeys() {

@@ -58,20 +58,44 @@ int kindMenu(console::Console& console, const std::string& set, MenuCall call) {
   return runMenu(console, menu, call);
 }
 
-// USTAW_M0: the document menu of the working set.
+// ZB_INI: the text-file menu.
+MenuAction textFileMenu(console::Console& console) {
+  return [&console](bool&, std::string&, int index) {
+    const MenuDefinition menu{
+        session::moduleIdentity().shortName + codepage::pl852(" - Konwersja dokumentów ze Zbiorów Tekstowych"), [] {
+          return std::vector<MenuItem>{
+              backItem(),
+              itemFor(5, "1 Wczytanie  dokumentów ze zbioru tekstowego", "", routineAction("ZBINIWE")),
+              itemFor(5, "2 Przesłanie dokumentów do zbioru tekstowego", "", routineAction("ZBINIWY"))};
+        }};
+    runMenu(console, menu, {false, 0, 3 + index, 2});
+  };
+}
+
+// USTAW_M0: the document menu of the set RODZ_DOK names; each set's menu
+// leads to the kind menu of the other set too (DOKUM_ZM).
 int documentMenu(console::Console& console, MenuCall call) {
   const std::string title = session::moduleIdentity().shortName + codepage::pl852(" - Obsługa Dokumentów ") + versionText();
   const MenuDefinition menu{title, [&console] {
     const auto kinds = [&console](const char* set) {
       return [&console, set](bool&, std::string&, int index) { kindMenu(console, set, {false, 0, 3 + index, 2}); };
     };
+    const MenuAction chooseWarehouse = [](bool&, std::string&, int) { documents::chooseRegisterWarehouse(); };
+    if (documents::textValue("RODZ_DOK") == "O")
+      return std::vector<MenuItem>{
+          backItem(),
+          itemFor(4, "1 Dokumenty zatwierdzone", "", kinds("O")),
+          itemFor(5, "2 Dokumenty robocze", "", kinds("D")),
+          itemFor(5, "3 Wybór magazynu", "", chooseWarehouse),
+          itemFor(5, "4 Obsługa zbiorów tekstowych", "", textFileMenu(console)),
+          itemFor(5, "5 Obsługa raportów o zmianie cen w KP", "", routineAction("RAPZMC"))};
     return std::vector<MenuItem>{
         backItem(),
         itemFor(5, "1 Dokumenty robocze", "", kinds("D")),
         itemFor(2, "2 Zatwierdzenie Zbioru Dokumentów", "", routineAction("KSIEDOK")),
         itemFor(4, "3 Dokumenty zatwierdzone", "", kinds("O")),
-        itemFor(5, "4 Wybór magazynu", "", [](bool&, std::string&, int) { documents::chooseRegisterWarehouse(); }),
-        itemFor(4, "5 Obsługa zbiorów tekstowych", "", notAvailableAction()),
+        itemFor(5, "4 Wybór magazynu", "", chooseWarehouse),
+        itemFor(4, "5 Obsługa zbiorów tekstowych", "", textFileMenu(console)),
         itemFor(5, "6 Obsługa raportu o zmianie cen w KP", "", routineAction("RAPZMC"))};
   }};
   return runMenu(console, menu, call);
@@ -85,20 +109,33 @@ void documentMenuLauncher(console::Console& console, MenuCall call) {
   memvars.declarePrivate("RODZ_DOK", Value("D"));
   memvars.declarePrivate("FL_WZ", Value(false));
   memvars.declarePrivate("ZN", Value(0));
-  // START_REJ: no warehouse chosen yet in this module session.
-  memvars.declarePrivate("T_WYR");
-  memvars.declarePrivate("T_MAGAZYN");
   for (const char* name : kWidthVariables) documents::setValue(name, Value(0));
   documents::setValue("WYBOR", Value("R"));
   if (!computeDisplayWidthsFromPatternTable()) xbase::endProgram({1});
   documents::setValue("MC", Value(documents::textValue("MKCMC")));
   screen::drawFrame(console, "", session::moduleIdentity().statusText);
+  startRegisters(console, "D", call);
+}
+
+void startRegisters(console::Console& console, const std::string& set, MenuCall call) {
+  const xbase::Routine routine("START_REJ");
+  xbase::MemvarStore& memvars = xbase::context().memvars;
+  memvars.declarePrivate("RODZ_DOK", Value(set));
+  // No warehouse chosen yet in this module session.
+  memvars.declarePrivate("T_WYR");
+  memvars.declarePrivate("T_MAGAZYN");
   documentMenu(console, call);
 }
 
 void registerDocumentMenuFunctions(xbase::FunctionTable& table) {
   table.add("OBROTY", [](xbase::Args&) {
     if (console::Console* console = console::currentConsole()) documentMenuLauncher(*console, {false, 0, 3, 2});
+    return Value();
+  }, xbase::Reach::Program);
+  table.add("START_REJ", [](xbase::Args& a) {
+    if (console::Console* console = console::currentConsole())
+      startRegisters(*console, std::string(a[0].strOr("D")),
+                     {false, 0, static_cast<int>(a[1].numOr(3)), static_cast<int>(a[2].numOr(2))});
     return Value();
   }, xbase::Reach::Program);
 }

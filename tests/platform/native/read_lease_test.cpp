@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <thread>
 
 #include "support/child_process.h"
@@ -35,31 +36,42 @@ class ReadLeaseTest : public ::testing::Test {
   File file_;
 };
 
-TEST_F(ReadLeaseTest, RunsOfOperationsLockOnceAndAnIdleOwnerLetsAWriterIn) {
-  ReadLease lease(file_, kByte);
-  // A run is judged only when it fits in one lease: on a loaded machine the
-  // process may be put aside longer than that, and then the lease rightly
-  // ends in the middle. The reaper is started before the first run.
-  { ReadLease::Hold warm(lease); }
-  bool judged = false;
-  for (int attempt = 0; attempt < 50 && !judged; ++attempt) {
+// Runs `run` from a fresh start (no lease held, no cool-down) until one run
+// fits in one lease - on a loaded machine the process may be put aside
+// longer than that, and then the lease rightly ends in the middle - and
+// returns whether one did, with the calls that run made.
+bool runInOneLease(ReadLease& lease, const std::function<void()>& run, std::uint64_t& calls) {
+  { ReadLease::Hold warm(lease); }  // the reaper is started before the first run
+  for (int attempt = 0; attempt < 50; ++attempt) {
     lease.release();
     std::this_thread::sleep_for(ReadLease::kCoolDown + std::chrono::milliseconds(1));
     gm::testing::FaultSeam counting;
     ScopedIoSeam seam(counting);
-    int fresh = 0;
     const auto start = Clock::now();
-    for (int i = 0; i < 100; ++i) {
-      ReadLease::Hold hold(lease);
-      ASSERT_TRUE(hold.status().ok());
-      fresh += hold.fresh() ? 1 : 0;
-    }
-    if (Clock::now() - start >= ReadLease::kLeaseTime) continue;
-    judged = true;
-    EXPECT_EQ(fresh, 1);
-    EXPECT_EQ(counting.calls(), 1u);
+    run();
+    calls = counting.calls();
+    if (Clock::now() - start < ReadLease::kLeaseTime) return true;
   }
-  EXPECT_TRUE(judged) << "no run of operations fitted in one lease";
+  return false;
+}
+
+TEST_F(ReadLeaseTest, RunsOfOperationsLockOnceAndAnIdleOwnerLetsAWriterIn) {
+  ReadLease lease(file_, kByte);
+  int fresh = 0;
+  std::uint64_t calls = 0;
+  ASSERT_TRUE(runInOneLease(
+      lease,
+      [&] {
+        fresh = 0;
+        for (int i = 0; i < 100; ++i) {
+          ReadLease::Hold hold(lease);
+          fresh += hold.status().ok() && hold.fresh() ? 1 : 0;
+        }
+      },
+      calls))
+      << "no run of operations fitted in one lease";
+  EXPECT_EQ(fresh, 1);
+  EXPECT_EQ(calls, 1u);
   // The owner now idles holding the lease; a writer elsewhere gets in.
   gm::testing::ChildProcess writer([&] {
     File other;
@@ -94,6 +106,44 @@ TEST_F(ReadLeaseTest, AForkedChildLeasesAndReleasesOnItsOwn) {
   // The child was still running: its own reaper let the lease go.
   child.kill();
   EXPECT_EQ(child.exitCode(), -SIGKILL);
+}
+
+// A change turns the owner's read lease into a write lease at once; the
+// write lease serves the reads and changes after it, and an idle owner
+// lets another process's reader in.
+TEST_F(ReadLeaseTest, AWriteLeaseServesWhatFollowsAndAnIdleOwnerLetsAReaderIn) {
+  ReadLease lease(file_, kByte);
+  bool read = false, turned = false, served = true;
+  std::uint64_t calls = 0;
+  ASSERT_TRUE(runInOneLease(
+      lease,
+      [&] {
+        {
+          ReadLease::Hold hold(lease);
+          read = hold.fresh() && !hold.firstWrite();
+        }
+        {
+          ReadLease::Hold hold(lease, File::LockKind::Write);
+          turned = !hold.fresh() && hold.firstWrite();
+        }
+        served = true;
+        for (int i = 0; i < 20; ++i) {
+          ReadLease::Hold hold(lease, i % 2 == 0 ? File::LockKind::Write : File::LockKind::Read);
+          served = served && !hold.fresh() && !hold.firstWrite();
+        }
+      },
+      calls))
+      << "no run of operations fitted in one lease";
+  EXPECT_TRUE(read && turned && served);
+  EXPECT_EQ(calls, 2u) << "the read lock, then the write lock over it";
+  gm::testing::ChildProcess reader([&] {
+    File other;
+    if (!openShared(other)) return false;
+    const auto start = Clock::now();
+    if (!other.lock(kByte, 1, File::LockKind::Read).ok()) return false;
+    return Clock::now() - start < std::chrono::seconds(2);
+  });
+  EXPECT_TRUE(reader.wait());
 }
 
 }  // namespace

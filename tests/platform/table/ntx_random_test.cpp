@@ -73,10 +73,12 @@ TEST_P(NtxRandomChanges, TreeStaysValidAndEqualToTheReference) {
       ASSERT_TRUE(walk.ordered && walk.sameDepthLeaves && walk.halfFullPages) << "after step " << step;
     }
   }
-  // Everything removed: the free list feeds the next inserts, the file
-  // does not grow.
+  // Everything removed and the index closed: the pages let go are on the
+  // free list, which feeds the next open's inserts; the file does not grow.
   for (const IndexEntry& e : ref) index.remove(e.key, e.recno);
   EXPECT_FALSE(index.goTop());
+  index.close();
+  index = NtxIndex::open(path, File::Access::ReadWrite, File::Share::Shared);
   const auto size = std::filesystem::file_size(path);
   for (std::uint32_t i = 1; i <= 50; ++i) index.insert(randomKey(random, c.keyLength), i);
   EXPECT_EQ(walkNtx(path).entries.size(), 50u);

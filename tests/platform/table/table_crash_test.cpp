@@ -79,7 +79,9 @@ class TableCrash : public TableTest {
       });
       child.wait();
       EXPECT_EQ(testing::tableProblem(areas(), file("crash.DBF"), orders()), "");
-      if (extra) EXPECT_EQ(extra(), "");
+      if (extra) {
+        EXPECT_EQ(extra(), "");
+      }
     }
   }
 };

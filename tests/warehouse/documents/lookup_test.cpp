@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 
+#include "library/catalogue/open_api.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/session/session_user.h"
 #include "support/data_set_builder.h"
@@ -15,6 +17,9 @@
 #include "platform/console/console.h"
 #include "platform/console/headless_backend.h"
 #include "platform/console/keys.h"
+#include "warehouse/documents/customer_checks.h"
+#include "warehouse/documents/document_sets.h"
+#include "warehouse/documents/lookups/customer_list.h"
 #include "warehouse/documents/lookups/lookup_dispatch.h"
 #include "warehouse/documents/lookups/lookup_functions.h"
 #include "warehouse/documents/lookups/price_proposals.h"
@@ -24,6 +29,7 @@ namespace {
 
 using console::key::Down;
 using console::key::Enter;
+using console::key::Tab;
 
 TEST(LookupDispatch, EachFieldOpensItsLookup) {
   const struct {
@@ -184,6 +190,136 @@ TEST_F(OperationKindTest, OnlyOneDefaultEntryPerKindAndSign) {
   EXPECT_FALSE(xbase::functions().call("F_WSK", {xbase::Value("WZ-"), xbase::Value(true)}).logicalOr(true));
   EXPECT_EQ(set.dialogs().shown.back(), catalogue::polish("Już wybrano domyślny rodzaj operacji!"));
   EXPECT_TRUE(xbase::functions().call("F_WSK", {xbase::Value("RW-"), xbase::Value(true)}).logicalOr(false));
+}
+
+
+TEST(CustomerList, TabCyclesTownTaxNumberAndTheKindsSymbolOrder) {
+  const struct {
+    const char* kind;
+    const char* variable;
+    int remembered, start, symbolOrder;
+  } cases[] = {
+      {"PZ", "R_OPIS", 1, 3, 3},     {"WZ", "R_OPIS", 1, 4, 4},     {"RW", "R_OPIS", 4, 1, 1},
+      {"WZ", "R_DOSTAWCA", 1, 3, 4}, {"RS", "R_OPIS", 4, 4, 4},     {"  ", "F_KH", 1, 1, 1},
+  };
+  for (const auto& c : cases) {
+    const CustomerOrders orders = customerOrders(c.kind, c.variable, c.remembered);
+    EXPECT_EQ(orders.start, c.start) << c.kind << " " << c.variable;
+    EXPECT_EQ(orders.symbolOrder, c.symbolOrder) << c.kind << " " << c.variable;
+  }
+  EXPECT_EQ(nextCustomerOrder(4, 4), 2);
+  EXPECT_EQ(nextCustomerOrder(2, 4), 6);
+  EXPECT_EQ(nextCustomerOrder(6, 4), 4);
+}
+
+struct CustomerRow {
+  std::string code, town, taxNumber;
+  bool supplier = true, receiver = true;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("KLIENT", r.code), f("MIASTO", r.town), f("NIP", r.taxNumber), f("DOSTAWCA", r.supplier),
+        f("ODBIORCA", r.receiver);
+  }
+};
+
+struct HeaderRow {
+  std::string unit, warehouse, kind, sign, number, contractor;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("WYR", r.unit), f("MAGAZYN", r.warehouse), f("RODZDOK", r.kind), f("PRZYROZ", r.sign), f("NRDOK", r.number),
+        f("OPIS", r.contractor);
+  }
+};
+
+class EntryListsTest : public StockCardListTest {
+ protected:
+  EntryListsTest() {
+    set.append(kCustomersTable, CustomerRow{"BETA", "Radom", "222"});
+    set.append(kCustomersTable, CustomerRow{"ALFA", "Zabrze", "333"});
+    set.append(kCustomersTable, CustomerRow{"GAMMA", "Kielce", "111"});
+    for (const char* name : {"R_OPIS", "F_KH1", "A_MAG", "A_TYPD", "A_PRZYROZ", "A_DOK", "TYP_DOK", "R_RODZDOK", "MEMKL"})
+      set.context().memvars.declarePublic(name), set.context().memvars.assign(name, xbase::Value(""));
+  }
+  ~EntryListsTest() override { catalogue::closeAnyTables(); }
+
+  // Tab on the variable with the keys; the variable's value after it.
+  std::string tab(const char* variable, std::vector<int> keys) {
+    console::Console console(std::make_unique<console::HeadlessBackend>());
+    console::ConsoleScope scope(console);
+    auto& script = static_cast<console::HeadlessBackend&>(console.backend());
+    for (int key : keys) script.push(key);
+    openLookup(variable, 'T');
+    return catalogue::trimmed(set.context().memvars.find(variable)->strOr(""));
+  }
+};
+
+TEST_F(EntryListsTest, CustomerListInSymbolTownAndTaxNumberOrder) {
+  set.context().memvars.assign("TYP_DOK", xbase::Value("PZ"));
+  EXPECT_EQ(tab("R_OPIS", {Enter}), "ALFA");
+  EXPECT_EQ(tab("R_OPIS", {Tab, Enter}), "GAMMA") << "by town: Kielce first";
+  EXPECT_EQ(tab("R_OPIS", {Tab, Tab, Down, Enter}), "BETA") << "by tax number: 111, 222";
+  EXPECT_EQ(tab("R_OPIS", {Tab, Tab, Tab, Down, Enter}), "BETA") << "back in symbol order";
+  set.context().memvars.assign("R_OPIS", xbase::Value("X"));
+  set.context().memvars.assign("TYP_DOK", xbase::Value("WZ"));
+  set.context().memvars.assign("MEMKL", xbase::Value("N"));
+  EXPECT_EQ(tab("R_OPIS", {Enter}), "X") << "no lookup when the receivers are not checked";
+}
+
+TEST_F(EntryListsTest, EscOffersTheSwitchOfLookupSystemsOnlyUnderTheUsersChoice) {
+  set.context().memvars.assign("TYP_DOK", xbase::Value("PZ"));
+  const auto asked = [&](int style) {
+    set.parameter("MKCJAKTAB", xbase::Value(static_cast<double>(style)));
+    set.dialogs().shown.clear();
+    tab("R_OPIS", {console::key::Esc});
+    return !set.dialogs().shown.empty() && set.dialogs().shown.back() == "Zmiana systemu podpowiedzi";
+  };
+  EXPECT_FALSE(asked(1));
+  EXPECT_FALSE(asked(2));
+  EXPECT_TRUE(asked(3));
+}
+
+TEST_F(EntryListsTest, LookupsByNameForTheFormsOfOtherParts) {
+  console::Console console(std::make_unique<console::HeadlessBackend>());
+  console::ConsoleScope scope(console);
+  auto& script = static_cast<console::HeadlessBackend&>(console.backend());
+  // The card forms give the warehouse's value and read the one chosen back.
+  script.push(Down);
+  script.push(Enter);
+  xbase::ValueList warehouse{xbase::Value("")};
+  xbase::functions().call("TAB_MAG", std::span<xbase::Value>(warehouse));
+  EXPECT_EQ(catalogue::trimmed(warehouse[0].strOr("")), "2");
+  // The kind change: "Wszystkie dokumenty" first.
+  set.context().memvars.declarePublic("A_TYPD");
+  script.push(Enter);
+  xbase::functions().call("TAB_TYPD", xbase::ValueList{xbase::Value("F4")});
+  EXPECT_EQ(set.context().memvars.find("A_TYPD")->strOr(""), "**");
+}
+
+TEST_F(EntryListsTest, NameSearchSystemFindsTheCustomerByItsSymbol) {
+  set.context().memvars.assign("TYP_DOK", xbase::Value("PZ"));
+  set.parameter("MKCJAKTAB", xbase::Value(2.0));
+  std::vector<int> keys;
+  for (const char c : std::string("BETA")) keys.push_back(c);
+  keys.push_back(console::key::PgDn);
+  EXPECT_EQ(tab("R_OPIS", keys), "BETA");
+}
+
+TEST_F(EntryListsTest, DocumentsOfAllWarehousesOnlyThoseTheUserMayUse) {
+  set.append(78, HeaderRow{"M", "  1", "WZ", "-", "WZ/1", "ALFA"});
+  set.append(78, HeaderRow{"M", "  2", "WZ", "-", "WZ/2", "BETA"});
+  set.context().memvars.declarePublic("RODZ_DOK");
+  set.context().memvars.assign("RODZ_DOK", xbase::Value("D"));
+  ASSERT_TRUE(openDocumentTables("**", true));
+  // Level 1 sees both warehouses; level 5 only warehouse 2, whose list names the user.
+  EXPECT_EQ(tab("A_DOK", {Enter}), "WZ/1");
+  EXPECT_EQ(catalogue::trimmed(set.context().memvars.find("A_MAG")->strOr("")), "1");
+  session::UserSession::current().user.levels = std::string(25, '5');
+  set.context().memvars.assign("A_MAG", xbase::Value(""));
+  EXPECT_EQ(tab("A_DOK", {Enter}), "WZ/2");
+  EXPECT_EQ(catalogue::trimmed(set.context().memvars.find("A_MAG")->strOr("")), "2");
+  // A warehouse given: its documents, whoever asks.
+  set.context().memvars.assign("A_MAG", xbase::Value("1"));
+  EXPECT_EQ(tab("A_DOK", {Enter}), "WZ/1");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/documents/document_kind.h"
+#include "warehouse/documents/generation/external_documents_menu.h"
 #include "warehouse/documents/generation/generation_run.h"
 #include "warehouse/documents/generation/target_number_check.h"
 #include "warehouse/documents/header_checks.h"
@@ -40,24 +41,6 @@ struct KeptSwitches {
 
 GenerationSwitches& keptSwitches() { return xbase::context().extension<KeptSwitches>().switches; }
 
-// The drawn number, given back unless the document took it.
-class DrawnNumber {
- public:
-  DrawnNumber(CounterKey counter, std::string number) : counter_(std::move(counter)), number_(std::move(number)) {}
-  ~DrawnNumber() {
-    if (!kept_) giveNumberBack(counter_, number_);
-  }
-  DrawnNumber(const DrawnNumber&) = delete;
-  DrawnNumber& operator=(const DrawnNumber&) = delete;
-  const std::string& number() const { return number_; }
-  const CounterKey& counter() const { return counter_; }
-  void keep() { kept_ = true; }
-
- private:
-  CounterKey counter_;
-  std::string number_;
-  bool kept_ = false;
-};
 
 std::unique_ptr<screen::FormField> textField(Value& value, int row, const char* prompt, const char* name,
                                              const char* picture) {
@@ -285,6 +268,7 @@ void runGenerationDialogs() {
 }
 
 void registerGenerationFunctions(xbase::FunctionTable& table) {
+  registerExternalDocumentsMenu(table);
   using xbase::Args;
   table.add("GEN_DOK", [](Args&) {
     runGenerationDialogs();

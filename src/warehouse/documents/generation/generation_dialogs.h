@@ -17,7 +17,7 @@ namespace gm::documents {
 
 void runGenerationDialogs();
 
-// GEN_DOK, F_NNRD (number, kind, sign, warehouse).
+// GEN_DOK, F_NNRD (number, kind, sign, warehouse) and the menu MENU_F5.
 void registerGenerationFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::documents

@@ -38,7 +38,6 @@ class Generation {
 
  private:
   bool finishOthers();
-  void reserve(DocumentPosition& position);
 
   const GenerationRequest& request_;
   const ApprovalSettings& settings_;
@@ -57,25 +56,6 @@ bool Generation::finishOthers() {
   return false;
 }
 
-// The reservation of an issue position, made on the target warehouse's card
-// in this unit; the mark only when the card was there and locked.
-void Generation::reserve(DocumentPosition& position) {
-  const std::optional<DocumentKind> kind = kindFromCode(position.key.kind);
-  const ReservationSettings rules{switchOn("MKCREZ"), settings_.reservationsOnDocuments, false};
-  if (!kind || !rules.reserveNewPositions || position.quantity <= 0) return;
-  const char sign = position.key.sign.empty() ? ' ' : position.key.sign[0];
-  if (reservationField(*kind, sign, rules) != ReservationField::Issues) return;
-  cards::CardStore& store = tables_.cards();
-  const auto card = store.findStockCard(position.key.warehouse, position.index);
-  if (!card) return;
-  std::optional<cards::StockCard> locked = store.stockCards().lock(card->recno, false);
-  if (!locked) return;
-  locked->reserved.issues += position.quantity;
-  store.stockCards().update(card->recno, *locked);
-  position.reserving = "T";
-  ++outcome_.reserved;
-}
-
 GenerationOutcome Generation::run() {
   if (!tables_.valid() || !finishOthers()) return refused("Nie można wygenerować dokumentu");
   const DocumentKey& target = request_.target.key;
@@ -91,7 +71,7 @@ GenerationOutcome Generation::run() {
   for (const auto& held : tables_.positionsOf(request_.sourceSet, request_.source)) {
     DocumentPosition p = generatedPosition(held.record, approved, request_.target, request_.switches, targetDefault);
     p.lastUser = userNumber();
-    reserve(p);
+    if (reserveNewIssue(tables_, settings_, p)) ++outcome_.reserved;
     tables_.positions(DocumentSet::Working).append(p);
     ++outcome_.positions;
   }
@@ -117,6 +97,23 @@ GenerationOutcome Generation::run() {
 }
 
 }  // namespace
+
+bool reserveNewIssue(ApprovalTables& tables, const ApprovalSettings& settings, DocumentPosition& position) {
+  const std::optional<DocumentKind> kind = kindFromCode(position.key.kind);
+  const ReservationSettings rules{switchOn("MKCREZ"), settings.reservationsOnDocuments, false};
+  if (!kind || !rules.reserveNewPositions || position.quantity <= 0) return false;
+  const char sign = position.key.sign.empty() ? ' ' : position.key.sign[0];
+  if (reservationField(*kind, sign, rules) != ReservationField::Issues) return false;
+  cards::CardStore& store = tables.cards();
+  const auto card = store.findStockCard(position.key.warehouse, position.index);
+  if (!card) return false;
+  std::optional<cards::StockCard> locked = store.stockCards().lock(card->recno, false);
+  if (!locked) return false;
+  locked->reserved.issues += position.quantity;
+  store.stockCards().update(card->recno, *locked);
+  position.reserving = "T";
+  return true;
+}
 
 GenerationOutcome generateDocument(const GenerationRequest& request) {
   const std::optional<ApprovalSettings> settings = approvalSettingsFromSession();

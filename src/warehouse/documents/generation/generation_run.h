@@ -15,6 +15,8 @@
 #include <functional>
 #include <string>
 
+#include "warehouse/documents/approval_settings.h"
+#include "warehouse/documents/approval_tables.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/generation/generation_rules.h"
 
@@ -44,5 +46,11 @@ struct GenerationOutcome {
 };
 
 GenerationOutcome generateDocument(const GenerationRequest& request);
+
+// The reservation a new issue position makes on the stock card of its
+// warehouse and index, staged in the tables' unit; the position is marked
+// as reserving only then. False when the position reserves nothing or the
+// card is missing or held elsewhere.
+bool reserveNewIssue(ApprovalTables& tables, const ApprovalSettings& settings, DocumentPosition& position);
 
 }  // namespace gm::documents

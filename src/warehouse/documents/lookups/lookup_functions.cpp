@@ -19,10 +19,14 @@
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/rate_codes.h"
 #include "warehouse/documents/kind_symbols.h"
+#include "warehouse/documents/lookups/customer_list.h"
+#include "warehouse/documents/lookups/document_lists.h"
+#include "warehouse/documents/lookups/field_lists.h"
 #include "warehouse/documents/lookups/lookup_dispatch.h"
 #include "warehouse/documents/lookups/operation_kind_checks.h"
 #include "warehouse/documents/lookups/price_proposals.h"
 #include "warehouse/documents/lookups/product_lists.h"
+#include "warehouse/documents/lookups/table_lists.h"
 #include "warehouse/documents/operation_kinds.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/warehouses.h"
@@ -35,14 +39,7 @@ using catalogue::trimmed;
 using xbase::Args;
 using xbase::Value;
 
-// The chosen value into the variable and the field being read.
-void put(std::string_view variable, const Value& value) {
-  setValue(variable, value);
-  if (screen::FormField* field = screen::activeField(); field != nullptr && field->get->name() == variable) {
-    field->get->setValue(value);
-    if (field->get->hasFocus()) field->get->reset();
-  }
-}
+void put(std::string_view variable, const Value& value) { putLookupValue(variable, value); }
 
 // The kind of the document being entered.
 std::string documentKind() {
@@ -59,45 +56,95 @@ std::optional<cards::ProductCard> productCard(const std::string& index) {
   return held->record;
 }
 
-// TAB_MAG: the warehouses of unit "M" the user may work in; the number
-// into the variable.
-void warehouseList(std::string_view variable) {
-  console::Console* console = console::currentConsole();
-  catalogue::TableUse use(kWarehousesTable, "");
-  if (!console || !use) return;
-  table::Table& t = *use;
-  catalogue::OrdersKept orders(t);
-  catalogue::RecordMap<WarehouseRecord> map(t.layout());
-  const int nameField = t.layout().find("NAZWA");
-  t.setOrder(1);
-  screen::RecordScope scope(t, "M");
-  scope.setFilter([&] { return userMayUseWarehouse(map.read(t).code, false); });
-  t.seek(Value("M" + trimmed(textValue(variable))), true, false);
-  screen::PickListOptions options;
-  options.rect = console::Rect{5, 1, 12, 49};
-  options.heading = "  MAGAZYNY";
-  options.search = true;
-  options.searchLength = 3;
-  options.paint = [&](int row, char, bool highlighted) {
-    const std::string code = map.read(t).code;
-    const std::string name = nameField >= 0 ? std::string(t.field(nameField).strOr("")) : std::string();
-    console->screen().write(row, 3, catalogue::padded(code.substr(1) + " " + name, 46).substr(0, 46),
-                            screen::roleAttr(highlighted ? screen::role::Highlighted : screen::role::Normal));
-  };
-  if (screen::pickList(*console, scope, options) == 1) put(variable, Value(warehouseNumberOf(map.read(t).code)));
+// TAB_MAG: the warehouses of unit "M" the user may work in, from the
+// typed number; the number chosen.
+std::optional<std::string> chooseWarehouse(const std::string& typed) {
+  std::optional<std::string> chosen;
+  TableList list;
+  list.table = kWarehousesTable;
+  list.prefix = "M";
+  list.start = "M" + trimmed(typed);
+  list.rect = console::Rect{5, 1, 12, 49};
+  list.heading = "  MAGAZYNY";
+  list.searchLength = 3;
+  list.filter = [](table::Table& t) { return userMayUseWarehouse(fieldText(t, "KOD"), false); };
+  list.row = [](table::Table& t) { return "  " + fieldText(t, "KOD").substr(1) + " " + fieldText(t, "NAZWA"); };
+  list.chosen = [&](table::Table& t) { chosen = warehouseNumberOf(fieldText(t, "KOD")); };
+  runTableList(list);
+  return chosen;
+}
+
+void warehouseList(const std::string& variable) {
+  if (const auto chosen = chooseWarehouse(textValue(variable))) put(variable, Value(*chosen));
+}
+
+// After a lookup left with Esc, under MKCJAKTAB 3: the switch of the
+// lookup systems offered.
+void offerSystemSwitch() {
+  if (numberValue("MKCJAKTAB", 3) == 3 &&
+      catalogue::ask(polish("Zmiana systemu podpowiedzi"), {polish("Zmień"), "Rezygnacja"}) == 1 &&
+      xbase::functions().find("PODPZMIEN"))
+    xbase::functions().call("PODPZMIEN", xbase::ValueList{});
+}
+
+// TAB_OPS: the customer list; for F_KH the report's kind when it is text.
+void customerLookup(const std::string& variable) {
+  std::string kind = documentKind();
+  if (variable.starts_with("F_KH")) {
+    const Value* reportKind = xbase::context().memvars.find("F_RODZD");
+    kind = reportKind != nullptr && reportKind->isText() ? std::string(reportKind->str()) : std::string("  ");
+  }
+  if (!customerLookupOffered(trimmed(kind))) return;
+  if (const auto chosen = chooseCustomer(variable, trimmed(kind))) put(variable, Value(*chosen));
+  else offerSystemSwitch();
+}
+
+// The kind, as its internal code, of a typed user symbol.
+std::string kindOfSymbol(const std::string& symbol) {
+  return std::string(xbase::functions().call("WROC_DK", xbase::ValueList{Value(symbol)}).strOr(symbol));
+}
+
+// TAB_DOK on A_DOK: warehouse A_MAG, kind symbol A_TYPD, sign A_PRZYROZ;
+// the parts left empty are set from the chosen header.
+void documentLookup() {
+  DocumentListCall call;
+  call.warehouse = textValue("A_MAG");
+  call.kind = trimmed(kindOfSymbol(textValue("A_TYPD")));
+  call.sign = textValue("A_PRZYROZ");
+  const std::optional<DocumentKey> chosen = chooseDocument(call);
+  if (!chosen) return offerSystemSwitch();
+  if (trimmed(call.warehouse).empty()) put("A_MAG", Value(chosen->warehouse));
+  if (trimmed(call.kind).empty()) {
+    put("A_TYPD", Value(KindSymbols::fromSession().symbolOf(chosen->kind)));
+    put("A_PRZYROZ", Value(chosen->sign));
+  }
+  put("A_DOK", Value(chosen->number));
+}
+
+// TAB_DOK1 ("M", A_MAG, TYP_DOK, R_PRZYROZ) into NROD or NRDO.
+void documentNumberLookup(const std::string& variable) {
+  DocumentListCall call;
+  call.warehouse = textValue("A_MAG");
+  call.kind = trimmedValue("TYP_DOK");
+  call.sign = textValue("R_PRZYROZ");
+  if (const auto number = chooseDocumentNumber(call)) put(variable, Value(*number));
+  else offerSystemSwitch();
+}
+
+// A_NRZLEC: the work order of the chosen header, and the search key.
+void workOrderLookup() {
+  const std::optional<DocumentHeader> chosen = chooseByWorkOrder(trimmedValue("WYB_DOK"));
+  if (!chosen) return;
+  const DocumentKey& key = chosen->key;
+  put("A_NRZLEC", Value(chosen->workOrder));
+  setValue("A_SEEK", Value("M" + key.warehouse + key.kind + key.sign + key.number));
 }
 
 // The product lookup's list form; the name lines with R_SWW.
 void productLookup(std::string_view variable) {
   const std::string warehouse = trimmedValue("R_MAGAZYN").empty() ? std::string() : textValue("R_MAGAZYN");
   const std::optional<ProductChoice> chosen = chooseProduct({warehouse, trimmed(textValue(variable))});
-  if (!chosen) {
-    if (numberValue("MKCJAKTAB", 3) == 3 &&
-        catalogue::ask(polish("Zmiana systemu podpowiedzi"), {polish("Zmień"), "Rezygnacja"}) == 1 &&
-        xbase::functions().find("PODPZMIEN"))
-      xbase::functions().call("PODPZMIEN", xbase::ValueList{});
-    return;
-  }
+  if (!chosen) return offerSystemSwitch();
   put(variable, Value(chosen->index));
   if (variable == "R_SWW") {
     setValue("CTRLNAZWA", Value(chosen->name));
@@ -177,22 +224,41 @@ void returnPriceLevel() {
     }
 }
 
-// TAB_TYPD ("TAB"): the enabled kinds; the user symbol into the variable.
-void kindList(std::string_view variable) {
+// The enabled kinds by their names after the leading entries, the line of
+// the kind `current` names preselected (else the first); the code chosen.
+std::optional<std::string> chooseKind(std::vector<std::pair<std::string, std::string>> lines,
+                                      const std::string& current, const std::string& title) {
   console::Console* console = console::currentConsole();
-  if (!console) return;
+  if (!console) return std::nullopt;
   const KindSymbols symbols = KindSymbols::fromSession();
+  for (const DocumentKind kind : kAllKinds)
+    if (kind != DocumentKind::IW && symbols.enabled(kind))
+      lines.emplace_back(symbols.nameOf(std::string(kindCode(kind))), std::string(kindCode(kind)));
   std::vector<screen::DialogItem> items;
-  std::vector<std::string> codes;
   int initial = 1;
-  for (const DocumentKind kind : kAllKinds) {
-    if (kind == DocumentKind::IW || !symbols.enabled(kind)) continue;
-    codes.emplace_back(kindCode(kind));
-    if (codes.back() == trimmedValue("TYP_DOK")) initial = static_cast<int>(codes.size());
-    items.push_back({symbols.nameOf(codes.back()), true, static_cast<int>(codes.size())});
+  for (const auto& [name, code] : lines) {
+    items.push_back({name, true, static_cast<int>(items.size() + 1)});
+    if (code == current) initial = static_cast<int>(items.size());
   }
-  const int chosen = screen::listDialog(*console, "", items, initial, {});
-  if (chosen > 0) put(variable, Value(symbols.symbolOf(codes[static_cast<std::size_t>(chosen - 1)])));
+  screen::DialogOptions options;
+  options.title = title;
+  const int chosen = screen::listDialog(*console, "", items, initial, options);
+  if (chosen <= 0) return std::nullopt;
+  return lines[static_cast<std::size_t>(chosen - 1)].second;
+}
+
+// TAB_TYPD ("TAB"): the user symbol of the kind chosen into the variable.
+void kindList(std::string_view variable) {
+  if (const auto code = chooseKind({}, trimmedValue("TYP_DOK"), ""))
+    put(variable, Value(KindSymbols::fromSession().symbolOf(*code)));
+}
+
+// TAB_TYPD ("F4"): "Wszystkie dokumenty" or an enabled kind into A_TYPD,
+// as "**" or the internal code.
+void kindChange() {
+  if (const auto code = chooseKind({{"Wszystkie dokumenty    ", "**"}}, trimmedValue("WYB_DOK"),
+                                   polish("Wybierz rodzaj dokumentów")))
+    setValue("A_TYPD", Value(*code));
 }
 
 // R_LOKALIZ: the location of the stock card of R_MAGAZYN and R_SWW.
@@ -219,6 +285,24 @@ void openLookup(std::string_view variable, char kind) {
   const table::SavedAreaState areas(xbase::context().extension<table::WorkAreas>());
   switch (lookupFor(name, kind, documentKind())) {
     case LookupId::Warehouses: return warehouseList(name);
+    case LookupId::Customers: return customerLookup(name);
+    case LookupId::Documents: return documentLookup();
+    case LookupId::DocumentNumbers: return documentNumberLookup(name);
+    case LookupId::ReportOperations: {
+      if (const auto code = reportOperationList()) put(name, Value(*code));
+      return;
+    }
+    case LookupId::KindValues: return kindValueList(name);
+    case LookupId::ExternalFiles: return externalFileList(name);
+    case LookupId::EntryUnits: return entryUnitChoice();
+    case LookupId::Branches: return branchList(name);
+    case LookupId::Orders: return orderList(documentKind());
+    case LookupId::WorkOrders: return workOrderLookup();
+    case LookupId::Barcodes: return barcodeList();
+    case LookupId::Teams: return teamList();
+    case LookupId::TechnicalCodes: return technicalCodeList();
+    case LookupId::CounterAccounts:
+    case LookupId::ClassFourAccounts: return accountList(name);
     case LookupId::Products: return productLookup(name);
     case LookupId::SalePrices: return salePriceProposals();
     case LookupId::LotPrices: return byName(name, "TAB_CENA", {Value("a")});
@@ -237,6 +321,40 @@ void openLookup(std::string_view variable, char kind) {
 void registerLookupFunctions(xbase::FunctionTable& table) {
   using xbase::Reach;
   registerOperationKindFunctions(table);
+  // The lookups by name, for the forms of other parts of the module.
+  table.add("TAB_MAG", [](Args& a) {
+    // A variable's name, or (from the card forms) the value itself, by reference.
+    const std::string given(a[0].strOr(""));
+    const std::string name = xbase::upperName(given);
+    if (!name.empty() && xbase::context().memvars.find(name) != nullptr) warehouseList(name);
+    else if (const auto chosen = chooseWarehouse(given); chosen && a.size() > 0) a.ref(0) = Value(*chosen);
+    return Value();
+  }, Reach::Program);
+  table.add("TAB_OPS", [](Args& a) {
+    customerLookup(xbase::upperName(std::string(a[0].strOr("R_OPIS"))));
+    return Value();
+  }, Reach::Program);
+  table.add("TAB_TYPD", [](Args& a) {
+    if (trimmed(std::string(a[0].strOr("TAB"))) == "F4") kindChange();
+    else kindList("A_TYPD");
+    return Value();
+  }, Reach::Program);
+  table.add("TAB_R_OP_W", [](Args&) {
+    if (const auto code = reportOperationList()) put("F_ROP", Value(*code));
+    return Value();
+  }, Reach::Program);
+  const auto documentArguments = [](Args& a) {
+    return DocumentListCall{std::string(a[0].strOr("M")), std::string(a[1].strOr("")),
+                            trimmed(std::string(a[2].strOr(""))), std::string(a[3].strOr(""))};
+  };
+  table.add("TAB_DOK", [documentArguments](Args& a) {
+    if (const auto key = chooseDocument(documentArguments(a)); key && a.size() > 4) a.ref(4) = Value(key->number);
+    return Value();
+  }, Reach::Program);
+  table.add("TAB_DOK1", [documentArguments](Args& a) {
+    if (const auto number = chooseDocumentNumber(documentArguments(a)); number && a.size() > 4) a.ref(4) = Value(*number);
+    return Value();
+  }, Reach::Program);
   table.add("PODP", [](Args& a) {
     const std::string kind(a[1].strOr("T"));
     openLookup(a[0].strOr(""), kind.empty() ? 'T' : kind[0]);

@@ -22,7 +22,10 @@ class FunctionTable;
 
 namespace gm::documents {
 
-// PODP (variable, kind): kind 'T', 'S' or 'C'.
+// PODP (variable, kind): kind 'T', 'S' or 'C'. Registered with the
+// lookups other parts call by name: TAB_MAG (a variable's name, or a value
+// by reference), TAB_OPS (variable), TAB_TYPD ("TAB" or "F4"), TAB_R_OP_W,
+// TAB_DOK and TAB_DOK1 (unit, warehouse, kind, sign, @number).
 void openLookup(std::string_view variable, char kind);
 
 void registerLookupFunctions(xbase::FunctionTable& table);

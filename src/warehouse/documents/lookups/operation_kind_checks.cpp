@@ -137,19 +137,23 @@ bool defaultMarkFree(std::string_view key, bool tell) {
   return true;
 }
 
-void operationKindList(bool header) {
+namespace {
+
+// The entries whose kind + sign + code begin with the prefix, in a list
+// under the heading; the chosen one, none after Esc.
+std::optional<OperationRow> pickOperation(const std::string& prefix, const std::string& heading) {
   console::Console* console = console::currentConsole();
-  if (!console || !switchOn("MEMOP")) return;
+  if (!console || !switchOn("MEMOP")) return std::nullopt;
   catalogue::TableUse use(kOperationKindsTable, "");
-  if (!use || use->orderCount() < kKindSignCode) return;
+  if (!use || use->orderCount() < kKindSignCode) return std::nullopt;
   table::Table& t = *use;
   catalogue::OrdersKept orders(t);
   catalogue::RecordMap<OperationRow> map(t.layout());
   t.setOrder(kKindSignCode);
-  screen::RecordScope scope(t, kindAndSign());
+  screen::RecordScope scope(t, prefix);
   screen::PickListOptions options;
   options.rect = console::Rect{13, 1, 22, 77};
-  options.heading = polish("    Kod  Konto przeciw.  Konto 4-ki    Opis operacji           Domyślny");
+  options.heading = polish(heading);
   options.paint = [&](int row, char, bool highlighted) {
     const OperationRow r = map.read(t);
     console->screen().write(row, 4,
@@ -158,7 +162,25 @@ void operationKindList(bool header) {
                                        " " + r.isDefault, 72).substr(0, 72),
                             screen::roleAttr(highlighted ? screen::role::Highlighted : screen::role::Normal));
   };
-  if (screen::pickList(*console, scope, options) == 1) fill(map.read(t), header);
+  if (screen::pickList(*console, scope, options) != 1) return std::nullopt;
+  return map.read(t);
+}
+
+}  // namespace
+
+void operationKindList(bool header) {
+  if (const auto chosen =
+          pickOperation(kindAndSign(), "    Kod  Konto przeciw.  Konto 4-ki    Opis operacji           Domyślny"))
+    fill(*chosen, header);
+}
+
+std::optional<std::string> reportOperationList() {
+  const std::string kind = textValue("F_RODZD");
+  const std::string prefix = trimmed(kind).empty() ? std::string() : padded(kind, 2) + padded(textValue("F_PRZ"), 1);
+  const auto chosen =
+      pickOperation(prefix, "      Kod  Konto przeciw.  Konto 4-ki    Opis operacji           Domyślny");
+  if (!chosen) return std::nullopt;
+  return chosen->code;
 }
 
 void registerOperationKindFunctions(xbase::FunctionTable& table) {

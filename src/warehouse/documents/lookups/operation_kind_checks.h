@@ -9,6 +9,7 @@
 // Needs the console for the list and the add dialog; one thread.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ namespace gm::documents {
 
 // TAB_RODZOP: the header's fields when `header`.
 void operationKindList(bool header);
+
+// TAB_R_OP_W: the entries of the report's kind and sign (F_RODZD, F_PRZ;
+// all without a kind); the chosen code.
+std::optional<std::string> reportOperationList();
 
 // F_WSK: false when another entry of the kind and sign is the default.
 bool defaultMarkFree(std::string_view kindAndSign, bool tell);

@@ -18,6 +18,7 @@
 #include "warehouse/cards/card_records.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/documents/session_values.h"
+#include "warehouse/documents/lookups/table_lists.h"
 #include "warehouse/documents/warehouses.h"
 
 namespace gm::documents {
@@ -76,33 +77,6 @@ class ProductNames {
   std::optional<catalogue::TableRecords<cards::ProductCard>> records_;
 };
 
-// A temporary order of a table holding the records `keep` admits; the
-// table's orders come back and the file goes when it ends.
-class TemporaryOrder {
- public:
-  TemporaryOrder(table::Table& t, const std::string& key, std::function<bool()> keep) : kept_(t) {
-    const std::string& table = t.path();
-    const std::size_t slash = table.find_last_of('/');
-    catalogue::TemporaryFile file =
-        catalogue::createTemporary(slash == std::string::npos ? std::string() : table.substr(0, slash + 1), ".ntx", "$pd", 5);
-    file.file.close();
-    path_ = file.stem + ".ntx";
-    table::OrderSpec spec(path_, key);
-    spec.forTest = std::move(keep);
-    t.createOrder(spec);
-  }
-  ~TemporaryOrder() {
-    kept_.restore();
-    native::removeFile(path_);
-  }
-  TemporaryOrder(const TemporaryOrder&) = delete;
-  TemporaryOrder& operator=(const TemporaryOrder&) = delete;
-
- private:
-  catalogue::OrdersKept kept_;
-  std::string path_;
-};
-
 ProductChoice choiceOf(const std::string& index, const std::string& warehouse, ProductNames& names) {
   ProductChoice choice{index, "", "", warehouse};
   if (const auto product = names.find(index)) {
@@ -125,7 +99,7 @@ int runStockCards(console::Console& console, const ProductListCall& call, bool a
   const int order = !oneWarehouse ? kByIndexAndWarehouse : availableOnly ? kAvailableByWarehouse : kByWarehouseAndIndex;
   // Without a warehouse a user limited to some warehouses sees only
   // theirs: the list runs on an order holding only their cards.
-  std::optional<TemporaryOrder> limited;
+  std::optional<FilteredOrder> limited;
   if (!oneWarehouse && (!userHasRight(2) || availableOnly)) {
     std::map<std::string, bool, std::less<>> admitted;
     limited.emplace(t, "SWW+MAGAZYN", [&t, &map, admitted, availableOnly]() mutable {
@@ -227,6 +201,7 @@ std::optional<bool> askSource(console::Console& console) {
 std::optional<ProductChoice> chooseStockCard(const ProductListCall& call, bool availableOnly) {
   console::Console* console = console::currentConsole();
   if (!console) return std::nullopt;
+  const console::ScreenRegionGuard screen(console->screen(), console::Screen::kFull);
   std::optional<ProductChoice> chosen;
   runStockCards(*console, call, availableOnly, chosen);
   return chosen;
@@ -236,6 +211,8 @@ std::optional<ProductChoice> chooseProduct(const ProductListCall& call) {
   console::Console* console = console::currentConsole();
   if (!console) return std::nullopt;
   if (!askSource(*console)) return std::nullopt;
+  // The lists write their legend and title over the caller's screen.
+  const console::ScreenRegionGuard screen(console->screen(), console::Screen::kFull);
   std::optional<ProductChoice> chosen;
   for (;;) {
     const int result = memory().stockCards ? runStockCards(*console, call, memory().availableOnly, chosen)

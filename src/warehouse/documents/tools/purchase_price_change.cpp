@@ -5,21 +5,26 @@
 #include <vector>
 
 #include "library/catalogue/catalogue_table.h"
-#include "library/catalogue/change_set.h"
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/alert.h"
 #include "library/screen/form_reader.h"
 #include "platform/console/get.h"
-#include "platform/table/table_error.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/picture.h"
-#include "warehouse/documents/approval_settings.h"
-#include "warehouse/documents/approval_tables.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/register_keys_off.h"
+#include "warehouse/documents/tools/document_labels.h"
+#include "warehouse/documents/tools/packaging_document.h"
+#include "warehouse/documents/tools/position_edit.h"
+#include "warehouse/documents/tools/position_operation_kinds.h"
+#include "warehouse/documents/tools/price_calculation.h"
+#include "warehouse/documents/tools/price_change_report.h"
 #include "warehouse/documents/tools/scale_reading.h"
+#include "warehouse/documents/tools/serial_split.h"
+#include "warehouse/documents/tools/service_orders.h"
+#include "warehouse/documents/tools/service_transfer.h"
 
 namespace gm::documents {
 namespace {
@@ -62,36 +67,31 @@ std::optional<double> askPercent(console::Console& console) {
 }  // namespace
 
 PriceChangeOutcome changePurchasePrices(const DocumentKey& document, double percent) {
-  const std::optional<ApprovalSettings> settings = approvalSettingsFromSession();
-  if (!settings) return refused("Nie można otworzyć zbiorów");
-  ApprovalTables tables(*settings);
-  if (!tables.valid()) return refused("Nie można otworzyć zbiorów");
-  catalogue::TableChanges<DocumentPosition>& positions = tables.positions(DocumentSet::Working);
+  PositionEdit edit(DocumentSet::Working);
+  if (!edit.valid()) return refused("Nie można otworzyć zbiorów");
+  const auto locked = edit.lockAll(document);
+  if (!locked) return refused("Pozycje dokumentu są używane na innym stanowisku;Ceny nie zostały zmienione");
   PriceChangeOutcome outcome;
-  for (const auto& held : tables.positionsOf(DocumentSet::Working, document)) {
-    std::optional<DocumentPosition> locked = positions.lock(held.recno, false);
-    if (!locked) {
-      tables.releaseLocks();
-      return refused("Pozycje dokumentu są używane na innym stanowisku;Ceny nie zostały zmienione");
-    }
-    locked->price = cents(locked->price + locked->price * percent / 100);
-    positions.update(held.recno, *locked);
+  for (auto [recno, position] : *locked) {
+    position.price = cents(position.price + position.price * percent / 100);
+    edit.positions().update(recno, position);
     ++outcome.positions;
   }
-  try {
-    if (catalogue::commitChanges(tables.changes(), tables.journal()) != catalogue::CommitOutcome::Written)
-      tables.journal().abandon();
-  } catch (const xbase::RuntimeError&) {
-    tables.releaseLocks();
-    return refused("Ceny nie zostały zmienione");
-  }
-  tables.releaseLocks();
+  if (!edit.commit()) return refused("Ceny nie zostały zmienione");
   outcome.changed = true;
   return outcome;
 }
 
 void registerPriceToolFunctions(xbase::FunctionTable& table) {
   registerScaleFunctions(table);
+  registerPriceChangeReport(table);
+  registerSerialSplit(table);
+  registerOperationKindsTool(table);
+  registerPackagingDocument(table);
+  registerServiceOrders(table);
+  registerServiceTransfer(table);
+  registerPriceCalculation(table);
+  registerDocumentLabels(table);
   table.add("PROCCENY", [](xbase::Args&) {
     console::Console* console = console::currentConsole();
     const std::optional<DocumentHeader> header = currentHeader();

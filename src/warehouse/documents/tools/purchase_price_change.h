@@ -28,7 +28,13 @@ struct PriceChangeOutcome {
 PriceChangeOutcome changePurchasePrices(const DocumentKey& document, double percent);
 
 // The register tools by name: PROCCENY on the working set's current
-// header, and the scale reading (scale_reading.h).
+// header, the scale reading (scale_reading.h), the price-change report
+// (price_change_report.h), the serial split (serial_split.h) and the
+// operation kinds on positions (position_operation_kinds.h), the
+// packaging document (packaging_document.h), the service orders
+// (service_orders.h), the service transfer (service_transfer.h) and the
+// price calculation (price_calculation.h) and the labels
+// (document_labels.h).
 void registerPriceToolFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::documents

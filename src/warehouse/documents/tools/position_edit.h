@@ -1,0 +1,43 @@
+// A change of the positions of one document as one unit of work: the
+// tables of the set opened (through the approval tables and their change
+// journal), every position of the document locked before any is changed,
+// the changes staged and written together - so a tool never leaves a
+// document with some positions changed and others not, and a position held
+// by another workstation changes nothing.
+//
+// Acts on the current context's tables; one thread.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "library/catalogue/table_changes.h"
+#include "warehouse/documents/approval_tables.h"
+#include "warehouse/documents/document_sets.h"
+
+namespace gm::documents {
+
+class PositionEdit {
+ public:
+  explicit PositionEdit(DocumentSet set);
+  ~PositionEdit();
+  PositionEdit(const PositionEdit&) = delete;
+  PositionEdit& operator=(const PositionEdit&) = delete;
+
+  bool valid() const { return tables_ && tables_->valid(); }
+  // Every position of the document in position order, locked; none (and
+  // no lock kept) when one of them cannot be locked.
+  std::optional<std::vector<catalogue::Held<DocumentPosition>>> lockAll(const DocumentKey& document);
+  catalogue::TableChanges<DocumentPosition>& positions() { return tables_->positions(set_); }
+  ApprovalTables& tables() { return *tables_; }
+  // Writes the staged changes; false when they could not be written (none
+  // is then kept).
+  bool commit();
+
+ private:
+  DocumentSet set_;
+  std::unique_ptr<ApprovalTables> tables_;
+};
+
+}  // namespace gm::documents

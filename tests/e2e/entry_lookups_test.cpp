@@ -1,0 +1,74 @@
+// Tab lookups in the forms of document entry, end to end: the customer
+// list filling a receipt's supplier, and the product lookup of its
+// position's index filling the field from the stock cards of the
+// document's warehouse.
+#include <gtest/gtest.h>
+
+#include "entry_session.h"
+#include "working_documents.h"
+#include "support/data_set_builder.h"
+#include "platform/console/keys.h"
+#include "warehouse/documents/customer_checks.h"
+
+namespace gm::e2e {
+namespace {
+
+using console::key::Down;
+using console::key::Enter;
+using console::key::Esc;
+using console::key::PgDn;
+using console::key::Tab;
+
+// Three products with a stock card each in warehouse "001".
+const warehouse::DemoDataSize kProducts{3, 0, 1};
+
+TEST(EntryLookups, TabChoosesTheSupplierAndAStockCardOfTheWarehouse) {
+  Installation installation(kProducts);
+  inDataSet(installation.root(), [] {
+    for (const char* code : {"ALFA", "DOST1"}) {
+      documents::Customer customer;
+      customer.code = code;
+      customer.supplier = true;
+      testing::appendRecord(documents::kCustomersTable, customer);
+    }
+  });
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  for (const char* choice : {"3", "1", "2", "001"}) {  // the PZ register of warehouse 001
+    run.type(choice);
+    run.key(Enter);
+  }
+  run.type("D");  // "Dopisz"
+  run.key(Enter);
+  for (int i = 0; i < 2; ++i) run.key(Enter);  // the number drawn, today
+  run.key(Tab);    // the supplier: the customer list
+  run.key(kSnapshotKey);
+  run.key(Down);
+  run.key(Enter);  // DOST1
+  run.key(PgDn);
+  run.key(Enter);  // "Czy poprawnie?" - Tak: the positions open at once
+  run.key(Enter);  // the position number proposed
+  run.key(Enter);  // no barcode
+  run.key(Tab);    // the index: "Wybierz rodzaj podpowiedzi"
+  run.key(Enter);  // "Kartoteka Magazynowa"
+  run.key(kSnapshotKey);
+  run.key(Down);
+  run.key(Enter);  // the second card
+  run.key(Enter);  // the index taken
+  run.key(kSnapshotKey);
+  run.key(Esc);    // the position not saved
+  run.key(Esc);    // the positions register left
+  for (int i = 0; i < 4; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Klienci wg  Symbolu (TAB-wg miasta/NIP )")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Podpowiedź z Kartoteki Magazynowej")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[1], "000003")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[2], "Dostawca :DOST1")) << run.snapshots()[2];
+  EXPECT_TRUE(holds(run.snapshots()[2], "Indeks :000002")) << run.snapshots()[2];
+  EXPECT_FALSE(holds(run.snapshots()[2], "Podpowiedź z Kartoteki Magazynowej")) << "the list's screen given back";
+}
+
+}  // namespace
+}  // namespace gm::e2e

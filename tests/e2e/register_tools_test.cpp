@@ -1,0 +1,151 @@
+// The document register tools, end to end on the demo installation: the
+// price-change report of the document menu refused on an empty log and
+// shown on screen with the log's entries, which it leaves in place; the
+// price calculation of a receipt from its register (Shift+F11) writing the
+// levels into the product card, and refused on an issue.
+#include <gtest/gtest.h>
+
+#include "entry_session.h"
+#include "working_documents.h"
+#include "library/catalogue/open_api.h"
+#include "library/catalogue/table_records.h"
+#include "platform/table/work_areas.h"
+#include "support/data_set_builder.h"
+#include "support/settings_dir_scope.h"
+#include "warehouse/cards/card_store.h"
+#include "warehouse/cards/price_change_log.h"
+#include "warehouse/documents/warehouses.h"
+
+namespace gm::e2e {
+namespace {
+
+using console::key::Enter;
+using console::key::Esc;
+
+class RegisterToolsTest : public ::testing::Test {
+ protected:
+  void logEntry(const char* index, double stored, double proposed) {
+    inDataSet(installation_.root(), [&] {
+      cards::PriceChangeLog log(6);
+      ASSERT_TRUE(log.add({xbase::Date::fromYmd(2026, 3, 4), index, "Detal", stored, proposed}));
+    });
+  }
+
+  int logEntries() {
+    int count = 0;
+    inDataSet(installation_.root(), [&] {
+      ASSERT_TRUE(cards::openPriceChangeLog(6, "APE"));
+      count = static_cast<int>(xbase::context().extension<table::WorkAreas>().table(cards::kPriceChangeLogArea)->recordCount());
+      catalogue::closeTable(cards::kPriceChangeLogArea);
+    });
+    return count;
+  }
+
+  // The main menu's "3 Obsługa Dokumentów", its "6 Obsługa raportu o zmianie
+  // cen w KP", the question answered; the keys after; the menus left.
+  std::vector<std::string> report(const char* answer, const std::vector<int>& keys) {
+    ProgramRun run(installation_);
+    run.login("ADMIN", installation_.password("ADMIN"));
+    for (const char* choice : {"3", "6"}) {
+      run.type(choice);
+      run.key(Enter);
+    }
+    run.key(kSnapshotKey);
+    run.type(answer);
+    for (int key : keys) run.key(key);
+    for (int i = 0; i < 2; ++i) run.key(Esc);
+    run.key(Enter);
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    return run.snapshots();
+  }
+
+  Installation installation_;
+  testing::SettingsDirScope settings_{installation_.root() + "/registry"};
+};
+
+TEST_F(RegisterToolsTest, PriceChangeReportOfAnEmptyLogSaysSo) {
+  const auto shots = report("T", {kSnapshotKey, Enter});
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_TRUE(holds(shots[0], "Czy drukować raport?")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Brak danych do wydruku")) << shots[1];
+}
+
+TEST_F(RegisterToolsTest, PriceChangeReportShowsTheLogOnScreenAndKeepsIt) {
+  logEntry("A1", 12.5, 14.25);
+  logEntry("B2", 3, 0);
+  // No printers installed: the chooser says so; then "Ekran", the preview
+  // left and the chooser closed.
+  const auto shots = report("T", {Enter, Enter, kSnapshotKey, Esc, Esc});
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_TRUE(holds(shots[1], "Nowa cena")) << shots[1];
+  EXPECT_TRUE(holds(shots[1], "A1")) << shots[1];
+  EXPECT_TRUE(holds(shots[1], "12,50         14,25 04.03.2026")) << shots[1];
+  EXPECT_TRUE(holds(shots[1], "04.03.2026")) << shots[1];
+  EXPECT_EQ(logEntries(), 2);
+}
+
+class PriceCalculationTest : public RegisterToolsTest {
+ protected:
+  PriceCalculationTest() {
+    inDataSet(installation_.root(), [] {
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "", false});
+      cards::ProductCard product;
+      product.index = "A1";
+      product.goods = "T";
+      product.levels = {1, 2, 3, 4, 5};
+      testing::appendRecord(cards::kProductsTable, product);
+    });
+  }
+
+  // The kind's register of warehouse 5, Shift+F11, a snapshot, the keys;
+  // the menus left.
+  std::vector<std::string> calculation(const char* kindLine, const std::vector<int>& keys) {
+    ProgramRun run(installation_);
+    run.login("ADMIN", installation_.password("ADMIN"));
+    for (const char* choice : {"3", "1", kindLine, "5"}) {
+      run.type(choice);
+      run.key(Enter);
+    }
+    run.key(console::key::shiftF(11));
+    run.key(kSnapshotKey);
+    for (int key : keys) run.key(key);
+    for (int i = 0; i < 4; ++i) run.key(Esc);
+    run.key(Enter);
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    return run.snapshots();
+  }
+
+  std::array<double, cards::kPriceLevels> levels() {
+    std::array<double, cards::kPriceLevels> found{};
+    inDataSet(installation_.root(), [&] {
+      cards::CardStore store(false);
+      if (const auto product = store.findProduct("A1")) found = product->record.levels;
+    });
+    return found;
+  }
+};
+
+TEST_F(PriceCalculationTest, AReceiptsLevelsAreShownWithTheirProposalsAndEditedInLinkedFields) {
+  addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
+  // Enter opens the chosen proposal's price, margin and profit; Esc twice
+  // leaves without writing.
+  const auto shots = calculation("2", {Enter, kSnapshotKey, Esc, Esc});
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_TRUE(holds(shots[0], "Kalulacja cen w KP na podstawie ceny z dokumentu")) << shots[0];
+  EXPECT_TRUE(holds(shots[0], "KP:")) << shots[0];
+  EXPECT_TRUE(holds(shots[0], "Dok:")) << shots[0];
+  EXPECT_TRUE(holds(shots[0], "Zysk")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Marża :")) << shots[1];
+  EXPECT_EQ(levels(), (std::array<double, cards::kPriceLevels>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(PriceCalculationTest, AnIssueIsRefused) {
+  addWorkingDocument(installation_.root(), "WZ", "-", "00/0000002", 10);
+  const auto shots = calculation("4", {Enter});
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_TRUE(holds(shots[0], "Dokument nie jest przychodowy!")) << shots[0];
+  EXPECT_EQ(levels(), (std::array<double, cards::kPriceLevels>{1, 2, 3, 4, 5}));
+}
+
+}  // namespace
+}  // namespace gm::e2e

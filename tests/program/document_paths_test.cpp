@@ -1,0 +1,31 @@
+// The real program gm in a terminal along the document menu: the report of
+// refused price changes asked for and, with nothing logged, said to have
+// nothing to print. The path ends the work and checks that the terminal
+// was given back.
+#include <gtest/gtest.h>
+
+#include "program_fixture.h"
+
+namespace gm::testing {
+namespace {
+
+TEST_F(ProgramTest, ThePriceChangeReportOfAnEmptyLogSaysThereIsNothingToPrint) {
+  TerminalSession gm(inInstallation());
+  logIn(gm, "ADMIN");
+  for (const char* item : {"3", "6"}) {  // "3 Obsługa Dokumentów", "6 Obsługa raportu o zmianie cen w KP"
+    gm.type(item);
+    gm.press("Enter");
+  }
+  ASSERT_TRUE(gm.waitFor("Czy drukować raport?"));
+  gm.type("T");
+  ASSERT_TRUE(gm.waitFor("Brak danych do wydruku"));
+  gm.press("Enter");
+  for (int i = 0; i < 2; ++i) gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("Koniec pracy modułu MAGAZYN ?"));
+  gm.press("Enter");
+  EXPECT_EQ(gm.waitForExit(), 0);
+  EXPECT_TRUE(gm.terminalRestored());
+}
+
+}  // namespace
+}  // namespace gm::testing

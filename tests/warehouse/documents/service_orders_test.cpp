@@ -1,0 +1,173 @@
+// The service module's order specification updated by approved transfers
+// of the service warehouse: a transfer in adds a part line with its index
+// in Windows-1250; a transfer out takes its quantity off the order's lines
+// of the index, deleting those it empties, and reaches past the first line
+// when that one holds too little. The orders lookup lists only open orders.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "library/catalogue/table_records.h"
+#include "library/catalogue/text_utilities.h"
+#include "platform/console/console.h"
+#include "platform/console/headless_backend.h"
+#include "platform/console/keys.h"
+#include "support/data_set_builder.h"
+#include "warehouse/documents/tools/service_orders.h"
+#include "warehouse/documents/tools/service_tables.h"
+#include "warehouse/documents/tools/service_transfer.h"
+
+namespace gm::documents {
+namespace {
+
+using catalogue::trimmed;
+
+// The index "ŁOŻ1" in PL852 and in Windows-1250.
+const std::string kBearing852 = "\x9dO\xbd" "1";
+const std::string kBearing1250 = "\xa3O\xaf" "1";
+
+class ServiceOrdersTest : public ::testing::Test {
+ protected:
+  ServiceOrdersTest() {
+    std::filesystem::create_directories(set.root() + "/serwis");
+    set.parameter("MEMPSERWIS", xbase::Value(set.root() + "/serwis"));
+    cards::ProductCard p;
+    p.index = kBearing852;
+    p.name = "Łożysko kulkowe";
+    p.vatCode = "23";
+    set.product(p);
+    set.rateCode("V23", 23);
+  }
+
+  void line(const char* order, const std::string& index, double quantity) {
+    ServiceTable table(ServiceTable::Which::Specification, true);
+    ASSERT_TRUE(table);
+    SpecificationLine l;
+    l.year = std::string(order).substr(0, 2);
+    l.code = std::string(order).substr(2);
+    l.index = index;
+    l.quantity = quantity;
+    catalogue::TableRecords<SpecificationLine> rows(*table);
+    ASSERT_TRUE(rows.append(l, false));
+    (*table).commit();
+  }
+
+  // The order's lines as index (PL852) and quantity.
+  std::vector<std::pair<std::string, double>> lines() {
+    ServiceTable table(ServiceTable::Which::Specification, true);
+    std::vector<std::pair<std::string, double>> all;
+    catalogue::TableRecords<SpecificationLine> rows(*table);
+    for (std::uint32_t r = 1; r <= (*table).recordCount(); ++r) {
+      const SpecificationLine l = rows.read(r);
+      if (!(*table).deleted()) all.emplace_back(trimmed(fromServiceText(l.index)), l.quantity);
+    }
+    return all;
+  }
+
+  bool transfer(const char* sign, double quantity) {
+    ServiceTransfer t{"  4", "MM/1", "26Z0001", "", kBearing852, quantity, "szt", 10, 8, sign};
+    return updateServiceSpecification(t);
+  }
+
+  testing::DataSetBuilder set;
+};
+
+TEST_F(ServiceOrdersTest, TransferOutTakesTheQuantityOffTheOrdersLines) {
+  const struct {
+    double first, second, out;
+    std::vector<std::pair<std::string, double>> left;
+  } cases[] = {
+      {5, 0, 2, {{kBearing852, 3}}},
+      {5, 0, 5, {}},
+      {5, 0, 9, {}},
+      {5, 4, 7, {{kBearing852, 2}}},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(set.root() + "/serwis");
+    std::filesystem::create_directories(set.root() + "/serwis");
+    line("26Z0001", kBearing1250, c.first);
+    line("26Z0002", kBearing1250, 6);  // another order's line stays
+    if (c.second > 0) line("26Z0001", kBearing1250, c.second);
+    EXPECT_TRUE(transfer(" ", c.out));
+    auto expected = c.left;
+    expected.insert(expected.begin() + (c.second > 0 && c.out < c.first ? 1 : 0), {kBearing852, 6});
+    auto got = lines();
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected) << c.first << " " << c.second << " " << c.out;
+  }
+}
+
+TEST_F(ServiceOrdersTest, TransferInAddsAPartLineInTheServiceCodePage) {
+  line("26Z0002", kBearing1250, 6);
+  EXPECT_TRUE(transfer("+", 2));
+  ServiceTable table(ServiceTable::Which::Specification);
+  catalogue::TableRecords<SpecificationLine> rows(*table);
+  const SpecificationLine added = rows.read(2);
+  EXPECT_EQ(trimmed(added.index), kBearing1250);
+  EXPECT_EQ(trimmed(added.year) + trimmed(added.code), "26Z0001");
+  EXPECT_EQ(added.lineType + added.partType, "BC");
+  EXPECT_DOUBLE_EQ(added.quantity, 2);
+  EXPECT_DOUBLE_EQ(added.grossSalePrice, 12.3);
+  EXPECT_DOUBLE_EQ(added.netPrice, 8);
+  EXPECT_EQ(added.vat, "23");
+}
+
+TEST_F(ServiceOrdersTest, WithoutTheSpecificationNothingIsUpdated) {
+  set.parameter("MEMPSERWIS", xbase::Value(set.root() + "/missing"));
+  EXPECT_FALSE(transfer("+", 2));
+  EXPECT_EQ(set.dialogs().shown.back(), catalogue::polish("Nie zaktualizowano pozycji w zbiorze serwisu"));
+}
+
+TEST_F(ServiceOrdersTest, OrdersLookupListsOnlyOpenOrders) {
+  {
+    ServiceTable orders(ServiceTable::Which::Orders, true);
+    catalogue::TableRecords<ServiceOrder> rows(*orders);
+    for (const ServiceOrder& o : {ServiceOrder{"26", "Z0001", "", "", "FV/1", ""}, ServiceOrder{"26", "Z0002", "", "", "", "T"},
+                                  ServiceOrder{"26", "Z0003", "", "", "", ""}})
+      ASSERT_TRUE(rows.append(o, false));
+    (*orders).commit();
+  }
+  console::Console console(std::make_unique<console::HeadlessBackend>());
+  console::ConsoleScope scope(console);
+  static_cast<console::HeadlessBackend&>(console.backend()).push(console::key::Enter);
+  EXPECT_EQ(chooseServiceOrder(""), "26Z0003");
+}
+
+TEST_F(ServiceOrdersTest, TransferPositionsOfTheChosenParts) {
+  DocumentHeader header;
+  header.key = {"M", "  4", "MM", " ", "MM/1", "M", "  1"};
+  SpecificationLine taxed;
+  taxed.index = kBearing1250;
+  taxed.grossSalePrice = 12.3;
+  taxed.netPrice = 8;
+  taxed.vat = "23";
+  taxed.quantity = 2;
+  taxed.unit = "szt";
+  SpecificationLine exempt = taxed;
+  exempt.vat = "ZW";
+  const std::vector<DocumentPosition> positions = serviceTransferPositions(header, {taxed, exempt});
+  ASSERT_EQ(positions.size(), 2u);
+  EXPECT_EQ(positions[0].index, kBearing852) << "the service module's letters turned into ours";
+  EXPECT_EQ(positions[1].position, positionNumber(2));
+  EXPECT_DOUBLE_EQ(positions[0].salePrice, 10);
+  EXPECT_DOUBLE_EQ(positions[1].salePrice, 12.3);
+  EXPECT_DOUBLE_EQ(positions[0].price, 8);
+  EXPECT_DOUBLE_EQ(positions[0].unitFactor, 1);
+}
+
+TEST_F(ServiceOrdersTest, TransferNumberTakenOnEitherSideIsRefused) {
+  DocumentHeader issued;
+  issued.key = {"M", "  4", "MM", " ", "MM/7", "M", "  1"};
+  set.document(DocumentSet::Working, issued);
+  DocumentHeader received;
+  received.key = {"M", "  1", "MM", "+", "MM/8", "M", "  4"};
+  set.document(DocumentSet::Approved, received);
+  EXPECT_TRUE(serviceTransferNumberRefusal("  4", "  1", "MM/7")) << "the key the header is written under";
+  EXPECT_TRUE(serviceTransferNumberRefusal("  4", "  1", "MM/8"));
+  EXPECT_FALSE(serviceTransferNumberRefusal("  4", "  1", "MM/9"));
+}
+
+}  // namespace
+}  // namespace gm::documents
