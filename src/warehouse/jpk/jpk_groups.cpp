@@ -174,7 +174,7 @@ class GroupWriter {
   }
 
   PositionFacts positionFacts(const ExportedPosition& position) {
-    PositionFacts facts{position.number, position.index, std::nullopt, position.quantity, position.price,
+    PositionFacts facts{position.number, position.index, nullptr, position.quantity, position.price,
                         position.entryUnit};
     facts.name = productName(rightTrimmed(position.index));
     return facts;
@@ -209,14 +209,16 @@ class GroupWriter {
 
   // Names are kept once looked up: a file names a few products and
   // customers many times over.
-  std::optional<std::string> productName(const std::string& index) {
-    if (index.empty()) return std::nullopt;
-    const auto known = productNames_.find(index);
-    if (known != productNames_.end()) return known->second;
-    std::optional<std::string> name;
-    const auto product = products_->seek(kKeyOrder, index);
-    if (product && rightTrimmed(product->record.index) == index) name = product->record.name;
-    return productNames_.emplace(index, std::move(name)).first->second;
+  const std::string* productName(const std::string& index) {
+    if (index.empty()) return nullptr;
+    auto known = productNames_.find(index);
+    if (known == productNames_.end()) {
+      std::optional<std::string> name;
+      const auto product = products_->seek(kKeyOrder, index);
+      if (product && rightTrimmed(product->record.index) == index) name = product->record.name;
+      known = productNames_.emplace(index, std::move(name)).first;
+    }
+    return known->second ? &*known->second : nullptr;
   }
 
   std::string customerName(const std::string& code) {
