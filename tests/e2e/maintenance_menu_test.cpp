@@ -1,6 +1,8 @@
 // The card menu's checks and repairs as the user meets them: "Kontrola
 // kartotek" lists a product whose stock its stock cards do not add up to,
-// and "Naprawa kartotek" asks, writes the sums and leaves nothing to list.
+// "W" in the list shows it through the output chooser, "Naprawa
+// kartotek" asks, writes the sums and leaves nothing to list, and the
+// price report shows the products priced at or below its limit.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -53,13 +55,8 @@ void openFirstItem(ProgramRun& run, const char* item) {
   run.key(Enter);
 }
 
-void leave(ProgramRun& run) {
-  for (int i = 0; i < 3; ++i) run.key(Esc);
-  run.key(Enter);
-}
-
-TEST(MaintenanceMenu, TheSumCheckListsADisagreementAndTheRepairWritesTheSums) {
-  Installation installation;
+// A product whose stock cards add up to 3 while it says 5.
+void productOutOfStep(const Installation& installation) {
   inDataSet(installation, [] {
     cards::ProductCard product;
     product.index = "A1";
@@ -73,6 +70,16 @@ TEST(MaintenanceMenu, TheSumCheckListsADisagreementAndTheRepairWritesTheSums) {
     card.stock = card.month.openingQuantity = 3;
     gm::testing::appendRecord(kStockCardsTable, card);
   });
+}
+
+void leave(ProgramRun& run) {
+  for (int i = 0; i < 3; ++i) run.key(Esc);
+  run.key(Enter);
+}
+
+TEST(MaintenanceMenu, TheSumCheckListsADisagreementAndTheRepairWritesTheSums) {
+  Installation installation;
+  productOutOfStep(installation);
   {
     ProgramRun run(installation);
     run.login("ADMIN", installation.password("ADMIN"));
@@ -101,6 +108,77 @@ TEST(MaintenanceMenu, TheSumCheckListsADisagreementAndTheRepairWritesTheSums) {
     EXPECT_EQ(run.run({}), 0);
   }
   EXPECT_EQ(productStock(installation), 3);
+}
+
+TEST(MaintenanceMenu, TheFindingsListShowsThroughTheOutputChooserOnW) {
+  Installation installation;
+  productOutOfStep(installation);
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  openFirstItem(run, "4");  // "4 Kontrola kartotek"
+  run.key(Enter);           // the count
+  run.key(kSecondSnapshotKey);  // the list
+  run.type("W");
+  run.key(Enter);  // "Brak drukarek zainstalowanych w systemie."
+  run.key(Enter);  // "Ekran"
+  run.key(kSecondSnapshotKey);  // the preview
+  run.key(Esc);    // the preview
+  run.key(Esc);    // the chooser
+  run.key(Esc);    // the list
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  const std::string& list = run.snapshots()[1];
+  EXPECT_TRUE(holds(list, "Kontrola stanów KC wg KM")) << list;
+  EXPECT_TRUE(holds(list, "Rodzaj niezgodności")) << list;
+  EXPECT_TRUE(holds(list, "W-wydruk")) << list;
+  const std::string& preview = run.snapshots()[2];
+  EXPECT_TRUE(holds(preview, "Rodzaj niezgodności")) << preview;
+  EXPECT_TRUE(holds(preview, "NIEZGODNE STANY AKTUALNE")) << preview;
+}
+
+TEST(MaintenanceMenu, ThePriceReportShowsTheProductsAtOrBelowItsLimit) {
+  Installation installation;
+  inDataSet(installation, [] {
+    for (const auto& [index, price] : {std::pair{"A1", 2.0}, std::pair{"B2", 9.0}}) {
+      cards::ProductCard product;
+      product.index = index;
+      product.goods = "T";
+      product.price = price;
+      product.stock = 4;
+      gm::testing::appendRecord(kProductsTable, product);
+    }
+  });
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  run.type("2");
+  run.key(Enter);
+  run.type("4");  // "4 Kontrola kartotek"
+  run.key(Enter);
+  run.key(kSecondSnapshotKey);  // the check menu
+  run.type("5");  // "5 Raport o cenach produktów"
+  run.key(Enter);
+  run.type("5");  // the limit
+  run.key(Enter);
+  run.key(kSecondSnapshotKey);  // the choice of table
+  run.key(Enter);  // "Kartoteka Produktów"
+  run.key(Enter);  // "Brak drukarek zainstalowanych w systemie."
+  run.key(Enter);  // "Ekran"
+  run.key(kSecondSnapshotKey);  // the preview
+  run.key(Esc);    // the preview
+  run.key(Esc);    // the chooser
+  run.key(Esc);    // the choice of table
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "5 Raport o cenach produktów")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Wybierz zbiór:")) << run.snapshots()[1];
+  const std::string& preview = run.snapshots()[2];
+  EXPECT_TRUE(holds(preview, "Waluta:")) << preview;
+  EXPECT_TRUE(holds(preview, "Wartość")) << preview;
+  EXPECT_TRUE(holds(preview, "A1")) << preview;
+  EXPECT_TRUE(holds(preview, "8.00")) << preview;
+  EXPECT_FALSE(holds(preview, "B2")) << preview;
 }
 
 }  // namespace

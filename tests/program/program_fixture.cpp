@@ -7,8 +7,9 @@
 
 namespace gm::testing {
 
-DemoInstallation::DemoInstallation() : root_(directory_.file("demo")) {
-  const CommandResult made = runCommand(shellQuoted(programFile()) + " --make-demo " + shellQuoted(root_));
+DemoInstallation::DemoInstallation(const std::string& options) : root_(directory_.file("demo")) {
+  const CommandResult made =
+      runCommand(shellQuoted(programFile()) + " --make-demo " + shellQuoted(root_) + (options.empty() ? "" : " " + options));
   printed_ = made.output;
   EXPECT_EQ(made.status, 0) << made.output;
   std::istringstream lines(readFile(file("hasla-demo.txt")));
@@ -21,14 +22,15 @@ std::string DemoInstallation::password(const std::string& identifier) const {
   return found == passwords_.end() ? std::string() : found->second;
 }
 
-void ProgramTest::logIn(TerminalSession& session, const std::string& identifier) {
+void ProgramTest::logIn(TerminalSession& session, const std::string& identifier, const DemoInstallation& installation,
+                        const char* menuText) {
   ASSERT_TRUE(session.waitFor("Podaj identyfikator użytkownika"));
   session.type(identifier);
   session.press("Enter");
   ASSERT_TRUE(session.waitFor("podaj hasło"));
-  session.type(installation_.password(identifier));
+  session.type(installation.password(identifier));
   session.press("Enter");
-  ASSERT_TRUE(session.waitFor("GOSPODARKA MATERIAŁOWA"));
+  ASSERT_TRUE(session.waitFor(menuText));
 }
 
 }  // namespace gm::testing

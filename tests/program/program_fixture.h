@@ -15,7 +15,8 @@ namespace gm::testing {
 
 class DemoInstallation {
  public:
-  DemoInstallation();
+  // `options` are added to the command line (such as "--products 3").
+  explicit DemoInstallation(const std::string& options = "");
   const std::string& root() const { return root_; }
   std::string file(const std::string& relative) const { return root_ + "/" + relative; }
   std::string password(const std::string& identifier) const;
@@ -42,8 +43,14 @@ class ProgramTest : public ::testing::Test {
     options.arguments = std::move(arguments);
     return options;
   }
-  // Logs the user in at the identifier dialog and waits for the main menu.
-  void logIn(TerminalSession& session, const std::string& identifier);
+  // Logs the user in at the identifier dialog and waits for the main menu
+  // (showing `menuText`).
+  void logIn(TerminalSession& session, const std::string& identifier,
+             const char* menuText = "GOSPODARKA MATERIAŁOWA") {
+    logIn(session, identifier, installation_, menuText);
+  }
+  static void logIn(TerminalSession& session, const std::string& identifier, const DemoInstallation& installation,
+                    const char* menuText = "GOSPODARKA MATERIAŁOWA");
 
   DemoInstallation installation_;
 };

@@ -1,7 +1,8 @@
 // The real program gm in a terminal along the paths of a working day: the
 // product, stock-card and customer registers reached from the card menu, a
-// product card and a customer added and found again on the screen. Each
-// path ends the work and checks that the terminal was given back.
+// product card and a customer added and found again on the screen, a
+// stock-card report shown from the report menu. Each path ends the work
+// and checks that the terminal was given back.
 #include <gtest/gtest.h>
 
 #include "program_fixture.h"
@@ -19,9 +20,9 @@ class WorkPathsTest : public ProgramTest {
     gm.press("Enter");
   }
   // The register, the card menu and the main menu closed, the end of work confirmed.
-  static void leave(TerminalSession& gm) {
+  static void leave(TerminalSession& gm, const char* question = "Koniec pracy modułu MAGAZYN ?") {
     for (int i = 0; i < 3; ++i) gm.press("Escape");
-    ASSERT_TRUE(gm.waitFor("Koniec pracy modułu MAGAZYN ?"));
+    ASSERT_TRUE(gm.waitFor(question));
     gm.press("Enter");
     EXPECT_EQ(gm.waitForExit(), 0);
     EXPECT_TRUE(gm.terminalRestored());
@@ -78,6 +79,29 @@ TEST_F(WorkPathsTest, ACustomerIsAddedWithTheAccountOfItsLetter) {
   EXPECT_TRUE(gm.waitFor("Symbol: KOWALSKI"));
   EXPECT_TRUE(gm.waitFor("11001"));
   leave(gm);
+}
+
+TEST_F(WorkPathsTest, AStockCardReportIsShownFromTheReportMenu) {
+  TerminalSession gm(inInstallation({"w"}));
+  logIn(gm, "ADMIN", "RAPORTY:MAGAZYN");
+  for (const char* item : {"1", "1"}) {  // "1 Zestawienia z kartotek", "1 Kartoteka Magazynowa"
+    gm.type(item);
+    gm.press("Enter");
+  }
+  gm.press("Enter");  // no printers installed
+  ASSERT_TRUE(gm.waitFor("Ekran"));
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("B Sprawozdania wg PKWiU"));
+  gm.type("B");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("1 Sprawozdanie dla GUS wg PKWiU"));
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("PKWiU   od:"));
+  gm.press("PageDown");
+  EXPECT_TRUE(gm.waitFor("Sprawozdanie dla GUS-KM"));
+  gm.press("Escape");  // the preview: the output chooser again
+  ASSERT_TRUE(gm.waitFor("Ekran"));
+  leave(gm, "Koniec pracy modułu RAPORTY:MAGAZYN ?");  // the chooser and the menus
 }
 
 }  // namespace

@@ -109,6 +109,7 @@ class TableList {
                   codepage::pl852("Brak szukanej wartości."));
       notFound_ = false;
       const int code = console_.keyboard().waitKey();
+      if (options_.ownKey && options_.ownKey(code)) continue;
       if (marking_ && markingKey(code)) continue;
       if (marking_ && options_.noSearch && code >= kFirstSearchCharacter && code <= kLastSearchCharacter)
         return records_.recno();

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -36,6 +37,9 @@ inline constexpr std::size_t kMarkLimit = 4096;
 struct TableListOptions : ListOptions {
   xbase::Value condition;  // a block that must give .T. for a record to be listed
   bool noSearch = false;   // marking: a typed character ends the list, keeping the marks
+  // A key the caller takes before the list does (true: taken, the list
+  // repaints and goes on), such as a print key of the list's records.
+  std::function<bool(int code)> ownKey;
 };
 
 // ARVOBROWSE: the chosen record's number; 0 after Esc, or when no record

@@ -168,7 +168,7 @@ int deleteEmptyStockCards(bool interactive) {
     catalogue::ask(polish("NIE SKASOWANO ŻADNEJ KARTOTEKI"), {});
   } else {
     catalogue::ask(polish("Ilość skasowanych kartotek magazynowych: ") + rightAligned(total, 9), {});
-    if (console != nullptr) messages.showList(*console, "Skasowane kartoteki");
+    if (console != nullptr) messages.showList(*console, {"Skasowane kartoteki", "", "SKASOWANE KARTOTEKI"});
   }
   return total;
 }

@@ -8,6 +8,7 @@
 #include "platform/xbase/rounding.h"
 #include "warehouse/cards/card_unit.h"
 #include "warehouse/cards/maintenance_frame.h"
+#include "warehouse/cards/price_pictures.h"
 #include "warehouse/cards/reservations.h"
 #include "warehouse/cards/session_values.h"
 
@@ -69,8 +70,11 @@ std::vector<std::string> findingLines(std::span<const CardFinding> findings, Lot
   const int decimals = what == LotCheck::Price ? priceDecimals() : quantityDecimals();
   const std::string gap = what == LotCheck::Price ? std::string(8, ' ') : std::string();
   std::vector<std::string> lines;
+  const auto shown = [what, decimals](double x) {
+    return what == LotCheck::Price ? pictured(x, "MEMGR", 14, decimals) : number(x, decimals);
+  };
   for (const CardFinding& f : findings)
-    lines.push_back(f.warehouse + " " + f.index + gap + number(f.onCard, decimals) + number(f.summed, decimals));
+    lines.push_back(f.warehouse + " " + f.index + gap + shown(f.onCard) + shown(f.summed));
   return lines;
 }
 
@@ -89,6 +93,7 @@ void runLotCheck(bool repair, LotCheck what) {
   } else {
     tell("Funkcja obliczy " + subject + ";Jeśli wielkości będą różne;wyświetli odpowiedni komunikat");
   }
+  const PricePicturesKept pictures;
   const std::vector<CardFinding> findings = findLotDisagreements(what);
   if (findings.empty()) {
     tell(std::string(price ? "Ceny" : "Stany") + " są zgodne ze specyfikacjami");
@@ -96,7 +101,12 @@ void runLotCheck(bool repair, LotCheck what) {
   }
   if (repair) repairFromLots(findings, what);
   tell("Wykazano błędów:" + countText(static_cast<double>(findings.size()), 5));
-  listFindings(findingLines(findings, what), std::string("Naliczanie ") + (price ? "ceny" : "stanów") + " KM ze specyfikacji");
+  const auto column = [](std::string_view text) { return std::string(14 - text.size(), ' ') + std::string(text); };
+  const std::string heading = catalogue::padded("Mag.", static_cast<std::size_t>(intValue("DL_MG", 3)) + 1) +
+                              catalogue::padded("Indeks", findings.front().index.size()) + (price ? std::string(8, ' ') : std::string()) +
+                              column(price ? "Cena w: KM" : "Stan w: KM") + column("KMP");
+  listFindings(findingLines(findings, what),
+               {std::string("Naliczanie ") + (price ? "ceny" : "stanów") + " KM ze specyfikacji", heading});
 }
 
 // NAL_REZ_IN.

@@ -122,6 +122,7 @@ constexpr std::array kSpecials = std::to_array<Special>({
     {"KA", "KC", "Szukanie wg fragmentu nazwy ...........SH+12", "SZUKCZN", 0, Right1},
     {"IW", "", "Specyfikacje dostaw........................F2", "SPEC_KM", 0, Lots},
     {"IW", "", "Wykaz kartotek inwentaryzowanych...........F10", "HELPPCIW", 0, Always},
+    {"IW", "", "Pobranie stanu faktycznego", "POBIERZIW", 0, Always},
     {"PC", "", "Specyfikacje dostaw........................F2", "SPEC_KM", 0, Lots},
     {"PC", "", "Wykaz kartotek przecenianych............F10", "HELPPCIW", 0, Always},
     {"SUBI", "", "Substytut wzajemny ................F3", "SUBWZAJ", 0, Always},
@@ -163,6 +164,17 @@ void unbindCardKeys() {
   BoundKeys& bound = xbase::context().extension<BoundKeys>();
   if (!bound.sets.empty()) bound.sets.pop_back();
 }
+
+}  // namespace
+
+CardKeysKept::CardKeysKept() : sets_(xbase::context().extension<BoundKeys>().sets.size()) {}
+
+CardKeysKept::~CardKeysKept() {
+  BoundKeys& bound = xbase::context().extension<BoundKeys>();
+  while (bound.sets.size() > sets_) bound.sets.pop_back();
+}
+
+namespace {
 
 void specialFunctions() {
   console::Console* console = console::currentConsole();

@@ -13,6 +13,8 @@
 // Needs the console for the keys and dialogs; one thread.
 #pragma once
 
+#include <cstddef>
+
 namespace gm::xbase {
 class FunctionTable;
 }
@@ -22,6 +24,20 @@ namespace gm::cards {
 // GMSTART_K: the family's public work variables, declared once (kept
 // when they exist).
 void declareCardWorkVariables();
+
+// The register keys SET_TK binds during a scope (a card register's run)
+// given back when it ends, also those a register left bound when Esc
+// ended it, so that no binding outlives the console it was made on.
+class CardKeysKept {
+ public:
+  CardKeysKept();
+  ~CardKeysKept();
+  CardKeysKept(const CardKeysKept&) = delete;
+  CardKeysKept& operator=(const CardKeysKept&) = delete;
+
+ private:
+  std::size_t sets_;
+};
 
 void registerCardFamilyFunctions(xbase::FunctionTable& table);
 

@@ -23,17 +23,22 @@
 #include "warehouse/cards/function_key_legend.h"
 #include "warehouse/cards/level_flags.h"
 #include "warehouse/cards/min_max_stock.h"
+#include "warehouse/cards/price_report.h"
 #include "warehouse/cards/product_labels.h"
 #include "warehouse/cards/product_index_check.h"
 #include "warehouse/cards/product_sum_checks.h"
 #include "warehouse/cards/reference_prices.h"
 #include "warehouse/cards/reservation_recount.h"
+#include "warehouse/cards/reservation_register.h"
+#include "warehouse/cards/reservation_report.h"
 #include "warehouse/cards/reservations.h"
 #include "warehouse/cards/reserved_quantities.h"
+#include "warehouse/cards/reserving_documents.h"
 #include "warehouse/cards/stock_card_duplicates.h"
 #include "warehouse/cards/turnover_min_max.h"
 #include "warehouse/cards/unit_checks.h"
 #include "warehouse/cards/unit_picker.h"
+#include "warehouse/cards/warehouse_code_check.h"
 #include "warehouse/cards/work_messages.h"
 #include "warehouse/cards/zero_stock_values.h"
 #include "warehouse/cards/lot_rules.h"
@@ -95,6 +100,11 @@ void registerCardFunctions(xbase::FunctionTable& table) {
   registerCardPriceCheckFunctions(table);
   registerUnitCheckFunctions(table);
   registerZeroStockValueFunctions(table);
+  registerPriceReportFunctions(table);
+  registerWarehouseCodeCheck(table);
+  registerReservingDocumentFunctions(table);
+  registerReservationRegisterFunctions(table);
+  registerReservationReportFunctions(table);
   registerMinMaxFunctions(table);
   registerCardUtilityFunctions(table);
   registerReservationRecountFunctions(table);

@@ -4,10 +4,10 @@
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
 #include "platform/xbase/functions.h"
-#include "platform/xbase/numbers.h"
 #include "platform/xbase/rounding.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/maintenance_frame.h"
+#include "warehouse/cards/price_pictures.h"
 #include "warehouse/cards/session_values.h"
 
 namespace gm::cards {
@@ -21,7 +21,7 @@ constexpr int kByIndexAndWarehouse = 2;  // stock cards: SWW + MAGAZYN
 
 int priceDecimals() { return intValue("A_ROU2", 2); }
 
-std::string priceText(double price) { return xbase::formatNumber(price, 14, priceDecimals()); }
+std::string priceText(double price) { return pictured(price, "MEMGR", 14, priceDecimals()); }
 
 // WC.
 void runCardPriceCheck(bool repair) {
@@ -31,6 +31,7 @@ void runCardPriceCheck(bool repair) {
                          "kartotek magazynowych;WYKONAĆ ?"))
       return;
   }
+  const PricePicturesKept pictures;
   const std::vector<CardPriceFinding> findings = findCardPriceDisagreements();
   int differing = 0;
   std::vector<std::string> lines;
@@ -50,7 +51,12 @@ void runCardPriceCheck(bool repair) {
   } else {
     tell("Niezgodna cena " + countText(notChanged, 3) + " razy");
   }
-  listFindings(lines, "WERYFIKACJA CENY KARTOTEKOWEJ");
+  if (findings.empty()) return;
+  const std::size_t nameWidth = findings.front().name.size() + 1;
+  const auto column = [](std::string_view text) { return std::string(14 - text.size(), ' ') + std::string(text); };
+  listFindings(lines, {"WERYFIKACJA CENY KARTOTEKOWEJ", catalogue::padded("Indeks", findings.front().index.size()) + " " +
+                                                            catalogue::padded(" Nazwa", nameWidth - 1) +
+                                                            column("Cena: Stara") + column(" Nowa")});
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include "warehouse/cards/card_buffers.h"
 #include "warehouse/cards/card_forms.h"
 #include "warehouse/cards/card_removal.h"
+#include "warehouse/cards/card_family.h"
 #include "warehouse/cards/card_screen.h"
+#include "warehouse/cards/price_pictures.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_write.h"
 #include "warehouse/cards/session_values.h"
@@ -54,32 +56,6 @@ void declareReportVariables() {
                                                  {"WCENA1", 15}, {"KCENA1", 38}, {"WWAR1", 16}, {"KWAR1", 38}};
   for (const auto& [name, width] : columns) declarePublic(name, Value(width));
 }
-
-// The pictures of prices and values (and their widths) for the register's
-// life; with the base currency "ZLN" their second set.
-class PicturesKept {
- public:
-  PicturesKept() {
-    for (const char* name : kNames) saved_.emplace_back(name, sessionValue(name) ? *sessionValue(name) : Value());
-    if (textValue("MKCWAL0") != "ZLN") return;
-    const std::pair<const char*, const char*> second[] = {
-        {"MEMGR", "MEMGRN"}, {"MEMGR1", "MEMGR1N"}, {"MEMWAR", "MEMWARN"}, {"MEMWAR1", "MEMWAR1N"}};
-    for (const auto& [picture, alternative] : second) setValue(picture, Value(textValue(alternative)));
-    const std::pair<const char*, const char*> widths[] = {
-        {"DL_C1", "MEMGR1"}, {"DL_C", "MEMGR"}, {"DL_W1", "MEMWAR1"}, {"DL_W", "MEMWAR"}};
-    for (const auto& [width, picture] : widths)
-      setValue(width, Value(static_cast<int>(xbase::transform(Value(0), textValue(picture)).value_or("").size())));
-  }
-  ~PicturesKept() {
-    for (const auto& [name, value] : saved_) setValue(name, value);
-  }
-  PicturesKept(const PicturesKept&) = delete;
-  PicturesKept& operator=(const PicturesKept&) = delete;
-
- private:
-  static constexpr const char* kNames[] = {"MEMWAR1", "MEMWAR", "MEMGR1", "MEMGR", "DL_C1", "DL_C", "DL_W1", "DL_W"};
-  std::vector<std::pair<std::string, Value>> saved_;
-};
 
 // The tables of the list a register opened, closed at its end.
 class OpenedTables {
@@ -219,7 +195,8 @@ void runCardRegister(console::Console& console, const std::string& kind, const s
   memvars.declarePrivate("A_DO", Value(mode));
   memvars.declarePrivate("AKC", Value(table));
   memvars.declarePrivate("ZBS", Value(kind));
-  const PicturesKept pictures;
+  const PricePicturesKept pictures;
+  const CardKeysKept keys;
   if (kind == "IW") setValue("PARFIFO", Value(false));
   runKernel(console, kind, table);
 }

@@ -4,6 +4,7 @@
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
+#include "library/session/session_user.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_store.h"
@@ -15,6 +16,11 @@ namespace {
 using catalogue::polish;
 
 constexpr int kDocumentNumbersTable = 80;
+
+bool administratorOrFirstLevel() {
+  const session::UserSession& session = session::UserSession::current();
+  return session.isAdministrator() || session.right(1);
+}
 
 bool confirmed(std::string_view utf8Question) {
   return catalogue::ask(polish(utf8Question), {polish("Wykonać"), "Rezygnacja"}) == 1;
@@ -28,11 +34,12 @@ struct ExclusiveUse {
 };
 
 template <class Record>
-void fillEvery(table::Table& table) {
+void fillEvery(table::Table& table, WalkProgress& progress, const std::string& where) {
   catalogue::TableRecords<Record> records(table);
   const std::uint32_t count = table.recordCount();
   for (std::uint32_t recno = 1; recno <= count; ++recno) {
     Record record = records.read(recno);
+    progress.show(where + record.index);
     if (table.deleted() || !fillMovementDates(record)) continue;
     if (records.lock(recno, false)) records.write(recno, record);
   }
@@ -65,21 +72,31 @@ bool emptyDocumentNumbers() {
 bool fillEmptyMovementDates() {
   ExclusiveUse products(kProductsTable), cards(kStockCardsTable);
   if (!products.had() || !cards.had()) return false;
-  fillEvery<ProductCard>(*products.use);
-  fillEvery<StockCard>(*cards.use);
+  WalkProgress progress(console::Rect{20, 10, 22, 40}, "Indeks ", {21, 12}, {21, 19});
+  fillEvery<ProductCard>(*products.use, progress, "w KP ");
+  fillEvery<StockCard>(*cards.use, progress, "w KM ");
   return true;
 }
 
 void registerCardUtilityFunctions(xbase::FunctionTable& table) {
+  // Emptying the counters lets numbers of archived documents be drawn
+  // again: only the administrator or a user of the first level may.
   table.add("ZERNUM", [](xbase::Args&) {
-    if (confirmed("Funkcja wyzeruje zbiór z numerami dokumentów")) emptyDocumentNumbers();
-    return xbase::Value();
+    if (!administratorOrFirstLevel()) {
+      tell(" Próba wejścia do funkcji przez osobę nieupoważnioną!!!");
+      return xbase::Value(false);
+    }
+    if (!confirmed("Funkcja wyzeruje zbiór z numerami dokumentów")) return xbase::Value(false);
+    const bool done = emptyDocumentNumbers();
+    if (!done) tell("Brak wyłączności do zbioru z numerami dokumentów");
+    return xbase::Value(done);
   }, xbase::Reach::Program);
   table.add("DATARUCHU", [](xbase::Args&) {
-    if (confirmed("Funkcja wstawi datę zalożenia kartoteki; do daty rozchodu i/lub daty przychodu; jeśli są puste") &&
-        fillEmptyMovementDates())
-      tell("Funkcja wykonana");
-    return xbase::Value();
+    if (!confirmed("Funkcja wstawi datę zalożenia kartoteki; do daty rozchodu i/lub daty przychodu; jeśli są puste"))
+      return xbase::Value(false);
+    const bool done = fillEmptyMovementDates();
+    tell(done ? "Funkcja wykonana" : "Brak wyłączności do Kartoteki Produktów i Kartoteki Magazynowej");
+    return xbase::Value(done);
   }, xbase::Reach::Program);
 }
 

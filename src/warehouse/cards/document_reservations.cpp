@@ -127,10 +127,15 @@ std::optional<std::vector<DocumentReservationFinding>> findDocumentReservationDi
   const std::string from = chosen.warehouse.empty() ? "" : padded(chosen.warehouse, cards.width("MAGAZYN"));
   const int q = intValue("A_ROU1", 3);
   std::vector<DocumentReservationFinding> findings;
-  for (const auto& held : cards.every(1, from)) {
-    const DocumentReservations counted = sources.recount(held.record);
-    if (reservationsDisagree(held.record.reserved, counted, chosen, q))
-      findings.push_back({held.record.warehouse, held.record.index, held.record.reserved, counted});
+  // The cards are read one at a time (memory stays flat however many).
+  table::Table& t = *cardsUse;
+  t.setOrder(1);
+  if (!t.seek(xbase::Value(from), false, false)) return findings;
+  for (; t.valid() && t.keyValue().strOr("").starts_with(from); t.next()) {
+    const StockCard card = cards.map().read(t);
+    const DocumentReservations counted = sources.recount(card);
+    if (reservationsDisagree(card.reserved, counted, chosen, q))
+      findings.push_back({card.warehouse, card.index, card.reserved, counted});
   }
   return findings;
 }

@@ -2,6 +2,7 @@
 
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/text_utilities.h"
+#include "library/screen/colour_roles.h"
 #include "platform/console/console.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
@@ -20,6 +21,28 @@ table::WorkAreas& workAreas() { return xbase::context().extension<table::WorkAre
 
 LiveRecordsOnly::LiveRecordsOnly() : hidden_(workAreas().hideDeleted()) { workAreas().setHideDeleted(true); }
 LiveRecordsOnly::~LiveRecordsOnly() { workAreas().setHideDeleted(hidden_); }
+
+WalkProgress::WalkProgress(console::Rect box, std::string_view utf8Text, At text, At item)
+    : console_(console::currentConsole()), item_(item), itemWidth_(box.right - item.column) {
+  if (console_ == nullptr) return;
+  console::Screen& screen = console_->screen();
+  saved_.emplace(screen, box);
+  const console::Attr attr = screen::roleAttr(screen::role::Message);
+  screen.fill(box, ' ', attr);
+  if (box.bottom > box.top) screen.box(box, console::kSingleFrame, attr);
+  screen.write(text.row, text.column, polish(utf8Text), attr);
+}
+
+WalkProgress::WalkProgress(std::string_view utf8Text)
+    : WalkProgress(console::Rect{24, 0, 24, 79}, utf8Text, {24, 0}, {24, 43}) {
+  itemWidth_ = 80 - item_.column;
+}
+
+void WalkProgress::show(std::string_view item) {
+  if (console_ == nullptr) return;
+  console_->screen().write(item_.row, item_.column, catalogue::padded(item, static_cast<std::size_t>(itemWidth_)),
+                           screen::roleAttr(screen::role::Message));
+}
 
 bool repairMode(const xbase::Value& letter) { return letter.strOr("K") == "N"; }
 
@@ -46,13 +69,13 @@ bool changeProductInUnit(std::string_view index, const std::function<bool(Produc
   return unit.commit();
 }
 
-void listFindings(std::span<const std::string> lines, std::string_view utf8Title) {
+void listFindings(std::span<const std::string> lines, const MessageListTitles& titles) {
   if (lines.empty()) return;
   WorkMessages messages;
   if (!messages.valid()) return;
   for (const std::string& line : lines)
     if (!messages.add(line)) break;
-  if (console::Console* console = console::currentConsole()) messages.showList(*console, polish(utf8Title));
+  if (console::Console* console = console::currentConsole()) messages.showList(*console, titles);
 }
 
 }  // namespace gm::cards

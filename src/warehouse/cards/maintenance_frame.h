@@ -9,11 +9,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "platform/console/console.h"
 #include "platform/xbase/value.h"
+#include "warehouse/cards/work_messages.h"
 
 namespace gm::cards {
 
@@ -32,6 +35,30 @@ class LiveRecordsOnly {
 
  private:
   bool hidden_;
+};
+
+// The progress of a walk over the cards: the routine's text in a box of
+// the screen and the current item after it; the screen under the box as
+// before when the walk ends. Nothing without the console.
+class WalkProgress {
+ public:
+  // Where a text starts on the screen.
+  struct At {
+    int row, column;
+  };
+  // The text and the items at their places in a box of the rectangle
+  // (framed when it has more than one row; UTF-8 text).
+  WalkProgress(console::Rect box, std::string_view utf8Text, At text, At item);
+  // The row-24 line of the checks: the text from column 0, the item from
+  // column 43.
+  explicit WalkProgress(std::string_view utf8Text);
+  void show(std::string_view item);
+
+ private:
+  console::Console* console_;
+  std::optional<console::ScreenRegionGuard> saved_;
+  At item_;
+  int itemWidth_ = 0;
 };
 
 // A repair for "N", a check otherwise.
@@ -55,8 +82,8 @@ std::string countText(double count, int width);
 // product is missing or not locked, declined, or the unit is not written.
 bool changeProductInUnit(std::string_view index, const std::function<bool(ProductCard&, CardStore&)>& change);
 
-// The lines in the work-message list titled `utf8Title`; nothing when
+// The lines in the work-message list under the titles; nothing when
 // there are none or the list's table cannot be made.
-void listFindings(std::span<const std::string> lines, std::string_view utf8Title);
+void listFindings(std::span<const std::string> lines, const MessageListTitles& titles);
 
 }  // namespace gm::cards

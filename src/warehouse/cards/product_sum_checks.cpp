@@ -1,8 +1,10 @@
 #include "warehouse/cards/product_sum_checks.h"
 
 #include <map>
+#include <optional>
 
 #include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/record_map.h"
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
 #include "platform/xbase/functions.h"
@@ -32,13 +34,34 @@ void setSums(ProductCard& product, const ProductSums& sums) {
   product.year = {sums[4], sums[5], sums[6]};
 }
 
-bool isGoods(const ProductCard& product) { return product.goods == "T" || trimmed(product.goods).empty(); }
-
-struct IndexEntry {
-  std::string index;
-  std::optional<ProductCard> product;
-  std::vector<StockCard> cards;
+// The fields the walk reads of a product card and of a stock card: the
+// index, the goods flag and the seven sums, in the order of ProductSums.
+struct ProductSumFields {
+  std::string index, goods;
+  ProductSums sums{};
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("SWW", r.index); f("TOWAR", r.goods);
+    f("STANAKT", r.sums[0]); f("STANM_IL", r.sums[1]); f("PRZYM_IL", r.sums[2]); f("ROZM_IL", r.sums[3]);
+    f("STANR_IL", r.sums[4]); f("PRZYR_IL", r.sums[5]); f("ROZR_IL", r.sums[6]);
+  }
 };
+
+// One index of the walk: the product's sums (none without a product) and
+// those of its stock cards.
+struct IndexSums {
+  std::string index;
+  std::optional<ProductSums> onProduct;
+  ProductSums summed{};
+};
+
+// Each record of the table in the order, read through the narrow fields.
+template <class Visit>
+void eachRecord(table::Table& table, int order, Visit&& visit) {
+  const catalogue::RecordMap<ProductSumFields> map(table.layout());
+  table.setOrder(order);
+  for (table.first(); table.valid(); table.next()) visit(map.read(table));
+}
 
 // KAKONTR.
 void runProductSumCheck(bool repair) {
@@ -79,7 +102,8 @@ void runProductSumCheck(bool repair) {
   std::string summary = "Wykazano błędów:" + countText(found, 5);
   if (repair) summary += ";Nie udało się poprawić " + countText(failures, 5) + " kartotek";
   tell(summary);
-  listFindings(lines, "Kontrola stanów KC wg KM");
+  const std::size_t indexWidth = walk.findings.empty() ? 0 : walk.findings.front().index.size();
+  listFindings(lines, {"Kontrola stanów KC wg KM", catalogue::padded("Indeks", indexWidth + 7) + "Rodzaj niezgodności"});
 }
 
 }  // namespace
@@ -110,31 +134,33 @@ ProductSumWalk findProductSumDisagreements() {
   ProductSumWalk walk;
   catalogue::TableUse productsUse(kProductsTable, ""), cardsUse(kStockCardsTable, "");
   if (!productsUse || !cardsUse) return walk;
-  catalogue::TableRecords<ProductCard> products(*productsUse);
-  catalogue::TableRecords<StockCard> cards(*cardsUse);
-  std::map<std::string, IndexEntry> byIndex;  // trimmed index: both tables' widths may differ
+  // Sums per trimmed index (both tables' widths may differ); the cards are
+  // summed as they are read, so memory grows with the products only.
+  std::map<std::string, IndexSums> byIndex;
+  WalkProgress progress("Proszę czekać - trwa kontrola kartotek  ");
   bool first = true;
-  for (auto& held : products.every(kByIndex, "")) {
-    if (!isGoods(held.record)) continue;
-    if (first && trimmed(held.record.index).empty()) {
+  eachRecord(*productsUse, kByIndex, [&](const ProductSumFields& product) {
+    if (walk.emptyIndex || !(product.goods == "T" || trimmed(product.goods).empty())) return;
+    if (first && trimmed(product.index).empty()) {
       walk.emptyIndex = true;
-      return walk;
+      return;
     }
     first = false;
-    IndexEntry& entry = byIndex[trimmed(held.record.index)];
-    entry.index = held.record.index;
-    entry.product = std::move(held.record);
-  }
-  for (auto& held : cards.every(kByIndexAndWarehouse, "")) {
-    IndexEntry& entry = byIndex[trimmed(held.record.index)];
-    entry.index = held.record.index;
-    entry.cards.push_back(std::move(held.record));
-  }
+    progress.show("Indeks:" + product.index);
+    IndexSums& entry = byIndex[trimmed(product.index)];
+    entry.index = product.index;
+    entry.onProduct = product.sums;
+  });
+  if (walk.emptyIndex) return walk;
+  eachRecord(*cardsUse, kByIndexAndWarehouse, [&](const ProductSumFields& card) {
+    IndexSums& entry = byIndex[trimmed(card.index)];
+    entry.index = card.index;
+    for (int i = 0; i < kProductSums; ++i) entry.summed[i] += card.sums[i];
+  });
   for (auto& [key, entry] : byIndex) {
-    const ProductSums onProduct = entry.product ? sumsOnProduct(*entry.product) : ProductSums{};
-    std::vector<int> differing = differingSums(onProduct, sumsOfStockCards(entry.cards));
-    if (entry.product && differing.empty()) continue;
-    walk.findings.push_back({entry.index, !entry.product, std::move(differing)});
+    std::vector<int> differing = differingSums(entry.onProduct.value_or(ProductSums{}), entry.summed);
+    if (entry.onProduct && differing.empty()) continue;
+    walk.findings.push_back({entry.index, !entry.onProduct, std::move(differing)});
   }
   return walk;
 }

@@ -59,7 +59,7 @@ const char* const kNotAllPurged = "Nie skasowano wszystkich przeterminowanych re
 
 }  // namespace
 
-bool saveReservation(std::optional<std::uint32_t> recno, Reservation reservation) {
+bool saveReservation(std::optional<std::uint32_t> recno, Reservation reservation, ReservationWrite how) {
   if (const std::optional<std::string> refusal = reservationQuantityRefusal(reservation.quantity))
     return refuse(*refusal);
   CardUnit unit(false);
@@ -76,13 +76,14 @@ bool saveReservation(std::optional<std::uint32_t> recno, Reservation reservation
 
   std::optional<Reservation> before;
   if (recno && !(before = table->lock(*recno))) return false;
+  if (how.blankRecord) before.reset();  // a record just made for this reservation: nothing held before
   const bool sameCard = before && catalogue::trimmed(before->warehouse) == catalogue::trimmed(reservation.warehouse) &&
                         catalogue::trimmed(before->index) == catalogue::trimmed(reservation.index);
   const double previous = sameCard ? before->quantity : 0;
 
   std::optional<catalogue::Held<StockCard>> card = lockCard(store, reservation.warehouse, reservation.index);
   if (!card && store.findStockCard(reservation.warehouse, reservation.index)) return refuse(kCardNotWritten);
-  if (!withinReservationLimit(card ? &card->record : nullptr, reservation.quantity, previous)) {
+  if (!how.overLimitAccepted && !withinReservationLimit(card ? &card->record : nullptr, reservation.quantity, previous)) {
     const std::string question =
         reservationLimitQuestion(card ? &card->record : nullptr, catalogue::trimmed(reservation.warehouse),
                                  catalogue::trimmed(reservation.index), reservation.quantity, previous, quantityDecimals());

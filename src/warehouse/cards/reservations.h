@@ -24,11 +24,18 @@ namespace gm::cards {
 
 inline constexpr int kReservationsTable = 84;
 
+// How a reservation is written: into a blank record the caller has just
+// added for it, and whether the user has already agreed to pass the limit.
+struct ReservationWrite {
+  bool blankRecord = false;
+  bool overLimitAccepted = false;
+};
+
 // Writes `reservation` (its quantity in the base unit) as a new record, or
 // in place of record `recno`. The card of its warehouse and index is made
-// when missing. Over the limit the user is asked; "Nie" keeps the
-// reservation. False, with the message shown, when refused.
-bool saveReservation(std::optional<std::uint32_t> recno, Reservation reservation);
+// when missing. Over the limit the user is asked (unless already agreed);
+// "Nie" keeps the reservation. False, with the message shown, when refused.
+bool saveReservation(std::optional<std::uint32_t> recno, Reservation reservation, ReservationWrite how = {});
 
 // Deletes the record and lowers its card's REZIN; "Nie można zdjąć
 // rezerwacji!" and false when the card is missing or locked.

@@ -84,8 +84,10 @@ void checkStockCardDuplicates(bool repair) {
   }
   int found = 0, removed = 0, unitErrors = 0;
   std::uint32_t firstOfKey = 0;
+  WalkProgress progress(console::Rect{24, 0, 24, 79}, "Proszę czekać - trwa kontrola duplikatów", {24, 0}, {24, 51});
   for (std::size_t i = 0; i < cards.size(); ++i) {
     const StockCard& card = cards[i].record;
+    progress.show(card.unit + " " + card.warehouse + " " + card.index);
     if (card.unit != kWarehouseUnit) {
       ++unitErrors;
       if (repair) repairUnitLetter(cards[i].recno);

@@ -118,7 +118,7 @@ std::optional<TurnoverRange> askRange(console::Console& console) {
 
 }  // namespace
 
-std::optional<int> computeTurnoverMinMax(const TurnoverRange& range) {
+std::optional<TurnoverCounts> computeTurnoverMinMax(const TurnoverRange& range) {
   if (range.from.empty() || range.to < range.from || !hasWorkingDay(range.from, range.to)) return std::nullopt;
   const LiveRecordsOnly live;
   catalogue::TableUse cardsUse(kStockCardsTable, ""), approvedUse(kApprovedPositions, ""),
@@ -128,12 +128,17 @@ std::optional<int> computeTurnoverMinMax(const TurnoverRange& range) {
   catalogue::TableRecords<IssuePosition> approved(*approvedUse), archived(*archivedUse);
   catalogue::TableRecords<IssuePosition>* sources[] = {&approved, &archived};
   const std::string from = range.warehouse.empty() ? "" : padded(range.warehouse, cards.width("MAGAZYN"));
-  int computed = 0;
+  TurnoverCounts counts;
+  WalkProgress progress(console::Rect{13, 10, 17, 45}, "Mag.Indeks", {14, 12}, {15, 12});
   for (const auto& held : cards.every(1, from)) {
     if (!inIndexRange(held.record.index, range)) continue;
+    progress.show(held.record.warehouse + " " + held.record.index);
     const std::vector<double> issues = workingDayIssues(sources, held.record, range);
     std::optional<TurnoverCard> locked = cards.lock(held.recno, false);
-    if (!locked) continue;
+    if (!locked) {
+      ++counts.locked;
+      continue;
+    }
     const TurnoverMinMax limits = turnoverMinMax(issues, locked->orderTime, locked->realisationTime, locked->safety);
     locked->fromIssues = limits.minimum;
     locked->toIssues = limits.maximum;
@@ -143,9 +148,9 @@ std::optional<int> computeTurnoverMinMax(const TurnoverRange& range) {
     }
     cards.write(held.recno, *locked);
     cardsUse->unlockRecord(held.recno);
-    ++computed;
+    ++counts.computed;
   }
-  return computed;
+  return counts;
 }
 
 void registerTurnoverMinMaxFunctions(xbase::FunctionTable& table) {
@@ -157,7 +162,11 @@ void registerTurnoverMinMaxFunctions(xbase::FunctionTable& table) {
       tell("Za krótki okres czasu; nie zawiera dni roboczych");
       return Value(false);
     }
-    return Value(computeTurnoverMinMax(*range).has_value());
+    const std::optional<TurnoverCounts> counts = computeTurnoverMinMax(*range);
+    if (counts && counts->locked > 0)
+      tell("Naliczono stan min/max w KM " + countText(counts->computed, 5) + " razy;nie naliczono " +
+           countText(counts->locked, 5) + " razy");
+    return Value(counts.has_value());
   }, xbase::Reach::Program);
 }
 

@@ -29,9 +29,14 @@ struct TurnoverRange {
   bool intoMinMax = false;          // STANMIN and STANMAX too
 };
 
-// The cards computed; none when the period has no working day or a table
-// does not open.
-std::optional<int> computeTurnoverMinMax(const TurnoverRange& range);
+struct TurnoverCounts {
+  int computed = 0;
+  int locked = 0;  // held by another workstation: not computed
+};
+
+// The cards computed and those left as they were; none when the period
+// has no working day or a table does not open.
+std::optional<TurnoverCounts> computeTurnoverMinMax(const TurnoverRange& range);
 
 // MINZDOK().
 void registerTurnoverMinMaxFunctions(xbase::FunctionTable& table);

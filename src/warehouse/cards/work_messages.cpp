@@ -3,16 +3,15 @@
 #include <memory>
 #include <optional>
 
-#include "library/catalogue/catalogue.h"
-#include "library/catalogue/dbf_open.h"
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/field_pattern_builders.h"
-#include "library/catalogue/open_api.h"
 #include "library/catalogue/text_utilities.h"
+#include "library/output/report_driver.h"
+#include "library/output/page_header.h"
+#include "library/output/report_state.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/table_list.h"
 #include "platform/console/keys.h"
-#include "platform/native/file_names.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
 
@@ -25,33 +24,61 @@ constexpr int kLastRow = 22;
 
 table::WorkAreas& areas() { return xbase::context().extension<table::WorkAreas>(); }
 
+constexpr int kPrintWidth = 79;
+constexpr const char* kPrintSuffix = "WYDB";
+
 // The table PRZYDRUK opened for the xBase callers.
 struct SessionMessages {
   explicit SessionMessages(xbase::Context&) {}
   std::unique_ptr<WorkMessages> open;
 };
 
-}  // namespace
+// The titles of the list being printed, read by its layout hooks (PL852).
+struct PrintedTitles {
+  explicit PrintedTitles(xbase::Context&) {}
+  std::string pageTitle, title, heading;
+};
 
-WorkMessages::WorkMessages() {
-  const int caller = areas().current();
-  catalogue::TableDescriptor descriptor = catalogue::adHocTable(
-      kWorkArea, "ROB", std::nullopt, "ROBTEKST.DBF", std::nullopt, "05_BA2", {}, {catalogue::charField("TEKST", 78)});
-  valid_ = catalogue::dbfOpen(catalogue::prepare(std::move(descriptor)), "APEX") && areas().table(kWorkArea) != nullptr;
-  areas().select(caller);
-  if (!valid_) {
-    catalogue::ask(catalogue::polish("Nie otwarto pomocniczego zbioru komunikatów"), {});
-    return;
-  }
-  table::Table& t = *areas().table(kWorkArea);
-  t.zap();
-  path_ = t.path();
+PrintedTitles& printedTitles() { return xbase::context().extension<PrintedTitles>(); }
+
+std::string currentLine() {
+  table::Table* t = areas().currentTable();
+  return t == nullptr || t->eof() ? std::string() : catalogue::rightTrimmed(t->field(0).strOr(""));
 }
 
-WorkMessages::~WorkMessages() {
-  if (!valid_) return;
-  areas().close(kWorkArea);
-  native::removeFile(path_);
+xbase::Value printedHeader(xbase::Args&) {
+  const PrintedTitles& titles = printedTitles();
+  output::writeStandardHeader(kPrintWidth, {titles.pageTitle, titles.title, ""});
+  output::writeLines({titles.heading, std::string(kPrintWidth, '-')});
+  return xbase::Value();
+}
+
+xbase::Value printedLine(xbase::Args&) {
+  if (output::checkPage(1)) output::writeLines({currentLine()});
+  return xbase::Value();
+}
+
+xbase::Value previewHeader(xbase::Args&) {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return xbase::Value();
+  const int row = output::ReportVariables::number("APOCZ", 5) - 1;
+  console->screen().write(row, 0, catalogue::padded(printedTitles().heading, 79), console->colors().standard);
+  return xbase::Value();
+}
+
+xbase::Value previewLine(xbase::Args& a) {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return xbase::Value();
+  console->screen().write(static_cast<int>(a[0].numOr(0)), 0, catalogue::padded(currentLine(), 79),
+                          console->colors().standard);
+  return xbase::Value();
+}
+
+
+}  // namespace
+
+WorkMessages::WorkMessages() : table_(kWorkArea, "ROB", "ROBTEKST.DBF", {catalogue::charField("TEKST", 78)}) {
+  if (!table_.valid()) catalogue::ask(catalogue::polish("Nie otwarto pomocniczego zbioru komunikatów"), {});
 }
 
 bool WorkMessages::add(std::string_view text) {
@@ -67,8 +94,8 @@ bool WorkMessages::add(std::string_view text) {
     screen.write(row_, 1, text, attr);
     ++row_;
   }
-  if (valid_) {
-    table::Table& t = *areas().table(kWorkArea);
+  if (valid()) {
+    table::Table& t = table_.table();
     t.appendBlank();
     t.setField(0, xbase::Value(catalogue::padded(text, 78)));
     t.flush();
@@ -76,16 +103,30 @@ bool WorkMessages::add(std::string_view text) {
   return console == nullptr || console->keyboard().lastKey() != console::key::Esc;
 }
 
-void WorkMessages::showList(console::Console& console, std::string_view title) {
-  if (!valid_) return;
-  table::Table& t = *areas().table(kWorkArea);
+void WorkMessages::showList(console::Console& console, const MessageListTitles& titles) {
+  if (!valid()) return;
+  table::Table& t = table_.table();
   t.first();
   screen::TableListOptions options;
-  options.columns = {{"", xbase::Value("TEKST"), "", false, 78}};
-  options.titles.title = std::string(title);
+  options.rect = console::Rect{kFirstRow - 1, 0, 22, 79};
+  options.columns = {{catalogue::polish(titles.heading), xbase::Value("TEKST"), "", false, 78}};
+  options.titles.title = catalogue::polish(titles.title);
+  options.ownKey = [this, &titles](int code) {
+    if (code != 'W' && code != 'w') return false;
+    print(titles);
+    return true;
+  };
   options.titles.footer = {std::string(1, static_cast<char>(25)) + "," + std::string(1, static_cast<char>(24)) +
                            catalogue::polish(",Home,End,PgDn,PgUp -przeglądanie  W-wydruk  Esc-koniec przeglądania")};
   screen::browseRecords(console, t, options);
+}
+
+void WorkMessages::print(const MessageListTitles& titles, const ReportDevice& device) {
+  PrintedTitles& printed = printedTitles();
+  printed.pageTitle = catalogue::polish(titles.pageTitle);
+  printed.title = catalogue::polish(titles.title);
+  printed.heading = catalogue::polish(titles.heading);
+  table_.print({printed.pageTitle, kPrintSuffix, {}}, device);
 }
 
 void registerWorkMessageFunctions(xbase::FunctionTable& table) {
@@ -103,6 +144,10 @@ void registerWorkMessageFunctions(xbase::FunctionTable& table) {
     if (!session.open) return Value(true);
     return Value(session.open->add(a[0].strOr("")));
   }, Reach::Program);
+  table.add("WNAGWYDB", printedHeader, Reach::Program);
+  table.add("WLINWYDB", printedLine, Reach::Program);
+  table.add("ENAGWYDB", previewHeader, Reach::Program);
+  table.add("ELINWYDB", previewLine, Reach::Program);
   table.add("ZAMDRUK", [](Args&) {
     xbase::context().extension<SessionMessages>().open.reset();
     return Value();

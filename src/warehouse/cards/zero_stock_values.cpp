@@ -4,10 +4,10 @@
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
 #include "platform/xbase/functions.h"
-#include "platform/xbase/numbers.h"
 #include "platform/xbase/rounding.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/maintenance_frame.h"
+#include "warehouse/cards/price_pictures.h"
 #include "warehouse/cards/session_values.h"
 
 namespace gm::cards {
@@ -23,13 +23,13 @@ void runZeroStockCheck() {
   for (const auto& held : catalogue::TableRecords<StockCard>(*use).every(1, ""))
     for (const ZeroStockValue& found : valuesWithoutStock(held.record, quantityDecimals, valueDecimals))
       lines.push_back(held.record.index + catalogue::polish(found.label) +
-                      xbase::formatNumber(found.value, 15, valueDecimals));
+                      pictured(found.value, "MEMGR1N", 15, valueDecimals));
   if (lines.empty()) {
     tell("Kartoteki są poprawne");
     return;
   }
   tell("Jest " + countText(static_cast<double>(lines.size()), 4) + " błędnych kartotek");
-  listFindings(lines, "Wartość różna od 0, gdy ilość=0");
+  listFindings(lines, {"Wartość różna od 0, gdy ilość=0", "Indeks"});
 }
 
 }  // namespace

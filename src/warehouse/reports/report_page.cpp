@@ -29,7 +29,8 @@ std::string fitted(std::string text, int width) {
   return std::string(w - text.size(), ' ') + text;
 }
 
-// The warehouse's name from the warehouses table (MEMJO on), else empty.
+}  // namespace
+
 std::string warehouseName(std::string_view code) {
   if (!sessionFlag("MEMJO")) return {};
   catalogue::TableUse warehouses(warehouse::kWarehouseTable, "");
@@ -41,15 +42,11 @@ std::string warehouseName(std::string_view code) {
   return name < 0 ? std::string() : text_rule::trimmed(warehouses->field(name).strOr(""));
 }
 
-// The report currency's short name while the currency table is open, else
-// its code (no table is opened for it, so a missing one says nothing).
 std::string currencyOfReport() {
   const std::string code = text_rule::trimmed(sessionText("WALWYDR", sessionText("MKCWAL0")));
   if (catalogue::openedTable(currencies::kCurrencyTable) == nullptr) return code;
   return text_rule::trimmed(currencies::currencyName(code));
 }
-
-}  // namespace
 
 ReportPictures ReportPictures::forOutput(bool screen) {
   ReportPictures p;

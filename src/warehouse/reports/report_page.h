@@ -52,6 +52,13 @@ std::string warehouseHeading(std::string_view code, bool plain, bool continued);
 
 // The preview: frame title, "Waluta: " at row 3, the column titles from row
 // 4 and, unless values are hidden, the bottom text.
+// The warehouse's name from the warehouses table (MEMJO on), else empty.
+std::string warehouseName(std::string_view code);
+
+// The report currency's short name while the currency table is open, else
+// its code (no table is opened for it, so a missing one says nothing).
+std::string currencyOfReport();
+
 void drawScreenHeader(std::string_view title, const std::vector<std::string>& columnTitles, std::string_view bottom);
 void drawScreenLine(int row, std::string_view line);
 

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
+#include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/status_line.h"
 #include "platform/codepage/unicode.h"
+#include "platform/native/directories.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
+#include "warehouse/documents/document_sets.h"
 #include "warehouse/reports/print_width.h"
 #include "warehouse/reports/product_facts.h"
 #include "warehouse/reports/report_choices.h"
@@ -87,14 +91,46 @@ bool fillDetail(table::Table& work, std::string_view report, const DocumentWalk&
   if (r == "24" || r == "82")
     return fillRows(work, positionDetails(walk, options, product, PositionOrder::ByWarehouseIndex));
   if (r == "33") return fillRows(work, positionDetails(walk, options, product, PositionOrder::ByIndexWarehouse));
-  return fillRows(work, monthRows(walk, options, r == "43", sessionText("CMCPOCZ", "0001")));
+  const std::string firstMonth = sessionText("CMCPOCZ", "0001");
+  const std::vector<MonthRow> months = monthRows(walk, options, r == "43", firstMonth);
+  // a warning only: the report goes on without rows
+  if (months.empty()) catalogue::ask(codepage::pl852("Brak obrotów z roku 20") + firstMonth.substr(0, 2), {});
+  return fillRows(work, months);
 }
+
+// The archive's headers and positions when the monthly turnover (42, 43)
+// of the approved set takes them too (archiving on), open for the report.
+struct ArchiveTables {
+  ArchiveTables(std::string_view report, const table::Table& approvedPositions) {
+    if ((report != "42" && report != "43") || documents::browsedSet() != documents::DocumentSet::Approved ||
+        !sessionFlag("MEMARCH"))
+      return;
+    headers.emplace(documents::tablesOf(documents::DocumentSet::Archive).headers, "E");
+    positions.emplace(documents::tablesOf(documents::DocumentSet::Archive).positions, "E");
+    // an archive in the directory of the approved positions is those again
+    if (positions->get() != nullptr && native::sameEntry(positions->get()->path(), approvedPositions.path()))
+      positions.reset();
+  }
+  bool open() const { return headers && *headers && positions && *positions; }
+
+  std::optional<catalogue::TableUse> headers, positions;
+};
 
 // Computes the report into its work table; false when cancelled.
 bool compute(std::string_view report, table::Table& headers, table::Table& positions) {
   const ReportFilter filter = ReportFilter::fromSession();
   const DocumentConditions conditions(filter, std::string(report), warehouseAdmission());
-  const DocumentWalk walk = tableWalk(headers, positions, conditions);
+  DocumentWalk walk = tableWalk(headers, positions, conditions);
+  // The archive is walked under the same conditions (warehouses, access
+  // list); its months merge into the approved set's.
+  const ArchiveTables archive(report, positions);
+  if (archive.open()) {
+    walk = [approved = walk, archived = tableWalk(**archive.headers, **archive.positions, conditions)](
+               const PositionVisitor& visit) {
+      approved(visit);
+      archived(visit);
+    };
+  }
   const ComputationOptions options = optionsFromSession();
   ProductFactsCache products;
   if (report == "41") {

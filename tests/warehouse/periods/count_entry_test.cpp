@@ -18,6 +18,8 @@
 #include "platform/console/headless_backend.h"
 #include "platform/console/keys.h"
 #include "stocktaking_fixture.h"
+#include "warehouse/cards/card_removal.h"
+#include "warehouse/periods/stocktaking/collector_counts.h"
 #include "warehouse/periods/stocktaking/count_register.h"
 
 namespace gm::stocktaking {
@@ -112,6 +114,83 @@ TEST_F(CountEntryTest, TheSearchFindsTheRowOfAnIndexOrSaysThereIsNone) {
   EXPECT_DOUBLE_EQ(rowOf("C3")->counted, 7);
   EXPECT_DOUBLE_EQ(rowOf("A1")->counted, 10);
   EXPECT_EQ(set.dialogs().shown.back(), catalogue::polish("Brak pozycji"));
+}
+
+struct BarcodeRow {
+  std::string barcode, index;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("KODPASKOWY", r.barcode); f("SWW", r.index);
+  }
+};
+
+TEST_F(CountEntryTest, AStocktakingCountedByBarcodeIsSearchedByTheBarcodeOfItsIndex) {
+  for (const char* index : {"A1", "B2"}) {
+    product(index);
+    card("  1", index, 10, 40, 4);
+  }
+  set.append(cards::kBarcodesTable, BarcodeRow{"5901234123457", "B2"});
+  set.append(kStocktakingListTable, NumberEntry{kNumber, "Remanent", false, true});
+  SelectionRequest request;
+  request.number = kNumber;
+  request.cards.warehouse = "  1";
+  selectCards(request);
+  script().push(key::Enter);
+  keys({'s', key::Enter});
+  type("1");
+  keys({key::Enter});
+  type("5901234123457");  // fills the field, which is left by itself
+  keys({key::Enter, 'a', key::Enter});
+  type("7");
+  keys({key::Enter});
+  runCountRegister(console_);
+  EXPECT_DOUBLE_EQ(rowOf("B2")->counted, 7);
+  EXPECT_DOUBLE_EQ(rowOf("A1")->counted, 10);
+}
+
+TEST_F(CountEntryTest, CountsFromADataCollectorReplaceOrAddToTheCountsOfTheWarehouse) {
+  for (const char* index : {"A1", "B2"}) {
+    product(index);
+    card("  1", index, 10, 40, 4);
+    card("  2", index, 10, 40, 4);
+  }
+  set.append(cards::kBarcodesTable, BarcodeRow{"111", "A1"});
+  set.append(cards::kBarcodesTable, BarcodeRow{"222", "B2"});
+  select("  1");
+  SelectionRequest second;
+  second.number = kNumber;
+  second.cards.warehouse = "  2";
+  selectCards(second);
+  const std::vector<std::vector<std::string>> file = collectorRecords("111,3\r\n222, 4.5\r\n999,1\r\n\r\n111,7\r\n");
+  ASSERT_EQ(file.size(), 3u) << "reading stops at the blank line";
+  const struct {
+    bool add;
+    double a1, b2;
+  } cases[] = {{false, 3, 4.5}, {true, 6, 9}};
+  for (const auto& c : cases) {
+    catalogue::TableUse rowsTable(kCountRowsTable, "");
+    const CollectorCounts counts = loadCollectorCounts(file, kNumber + "M" + "  1", c.add);
+    EXPECT_EQ(counts.read, 3);
+    EXPECT_EQ(counts.missing, std::vector<std::string>{"999"});
+    for (const CountRow& row : rows()) {
+      const bool inFirst = row.warehouse == "  1";
+      const double expected = !inFirst ? 10 : catalogue::trimmed(row.index) == "A1" ? c.a1 : c.b2;
+      EXPECT_DOUBLE_EQ(row.counted, expected) << row.warehouse << row.index << " add " << c.add;
+    }
+  }
+}
+
+TEST(CollectorRecordsTest, LinesAreSplitAtCommasIntoTrimmedFields) {
+  const struct {
+    const char* text;
+    std::vector<std::vector<std::string>> records;
+  } cases[] = {
+      {" 590 , 12 \r\n", {{"590", "12"}}},
+      {"1,2,3\n4\n", {{"1", "2", "3"}, {"4"}}},
+      {"a,1\r\n   \r\nb,2\r\n", {{"a", "1"}}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(collectorRecords(c.text), c.records) << c.text;
 }
 
 TEST_F(CountEntryTest, ACardAddedDuringCountingGetsItsWarehouseCardOnlyWhenTheRowIsWritten) {

@@ -2,10 +2,13 @@
 // stock out at the old price and in at the new one, the card, lots and
 // product take the new price, and the card leaves the repricing; plus the
 // price rules by tables of cases.
-#include "stocktaking_fixture.h"
+#include "library/catalogue/catalogue.h"
+#include "library/catalogue/open_api.h"
+#include "library/catalogue/host_path.h"
+#include "platform/native/file_names.h"
+#include "repricing_fixture.h"
 #include "warehouse/periods/repricing/repricing_close.h"
-#include "warehouse/periods/repricing/repricing_records.h"
-#include "warehouse/periods/repricing/repricing_selection.h"
+#include "warehouse/periods/repricing/repricing_tables.h"
 
 namespace gm::repricing {
 namespace {
@@ -13,27 +16,7 @@ namespace {
 using documents::DocumentPosition;
 using documents::DocumentSet;
 
-const std::string kRepricing = stocktaking::stocktakingNumber(7);
 const xbase::Date kToday = xbase::Date::fromYmd(2024, 3, 20);
-
-class RepricingTest : public documents::ApprovalTest {
- protected:
-  explicit RepricingTest(const char* valuation = "S") : ApprovalTest(valuation) {}
-
-  stocktaking::SelectionResult select(double multiplier, const std::string& number = kRepricing) {
-    RepricingRequest request;
-    request.number = number;
-    request.description = "Przecena";
-    request.cards.warehouse = "  1";
-    request.factor = multiplier;
-    return selectForRepricing(request);
-  }
-  std::vector<RepricingLine> lines() {
-    auto all = set.records<RepricingLine>(kRepricingLinesTable);
-    std::erase_if(all, [](const RepricingLine& l) { return catalogue::trimmed(l.index).empty(); });
-    return all;
-  }
-};
 
 TEST_F(RepricingTest, CloseWritesOnePairPerCardAndLeavesTheCardAtTheNewPrice) {
   product("A1", 5);
@@ -99,16 +82,7 @@ TEST_F(LotRepricingTest, EveryLotGetsAPairAndTheNewPrices) {
   lot("  1", "A1", "R31  2", 3, 5);
   lot("  1", "A1", "R31  3", 5, 5.6);
   select(1, kRepricing);
-  {
-    catalogue::TableUse use(kRepricingLinesTable, "");
-    catalogue::TableRecords<RepricingLine> records(*use);
-    RepricingLine line = records.read(1);
-    line.newPrice = 6;
-    line.salePrice = 7.5;
-    ASSERT_TRUE(records.lock(1));
-    records.write(1, line);
-    use->unlockAll();
-  }
+  newPrices("  1", "A1", 6, 7.5);
   closeRepricing(kRepricing, "", kToday);
   EXPECT_EQ(positions(DocumentSet::Approved).size(), 6u);
   for (const cards::Lot& l : lots()) {
@@ -117,6 +91,53 @@ TEST_F(LotRepricingTest, EveryLotGetsAPairAndTheNewPrices) {
   }
   EXPECT_DOUBLE_EQ(cardOf("  1", "A1").value, 60);
   EXPECT_DOUBLE_EQ(cardOf("  1", "A1").month.receiptValue, 9);
+}
+
+TEST_F(RepricingTest, TheFirstOpeningTakesOverTheMarksOfTheOlderForm) {
+  product("A1", 5);
+  for (const char* index : {"A1", "B2", "C3"}) card("  1", index, 10, 50, 5);
+  {
+    catalogue::TableUse use(cards::kStockCardsTable, "");
+    catalogue::TableRecords<cards::StockCard> records(*use);
+    for (std::uint32_t recno : {1u, 3u}) {
+      cards::StockCard c = records.read(recno);
+      c.repricing = c.stocktaking = true;
+      c.newPrice = 6;
+      c.counted = 8;
+      ASSERT_TRUE(records.lock(recno));
+      records.write(recno, c);
+    }
+    use->unlockAll();
+  }
+  // The data set of an older version: none of the tables of these numbers.
+  for (int table : {kRepricingLinesTable, kRepricingListTable, stocktaking::kCountRowsTable,
+                    stocktaking::kStocktakingListTable}) {
+    catalogue::closeTable(table);
+    const catalogue::TableDescriptor d = catalogue::prepare(*catalogue::findTable(table));
+    std::vector<std::string> files = catalogue::indexFiles(d);
+    files.push_back(d.file);
+    for (const std::string& file : files) native::removeFile(catalogue::hostFile(d.directory.value_or(""), file));
+  }
+  { RepricingTables repricing(false); }
+  { stocktaking::StocktakingTables stocktaking(false); }
+  const auto indexes = [](const auto& rows) {
+    std::vector<std::string> found;
+    for (const auto& r : rows) found.push_back(catalogue::trimmed(r.index) + "/" + r.number);
+    return found;
+  };
+  EXPECT_EQ(indexes(lines()), (std::vector<std::string>{"A1/    1", "C3/    1"}));
+  EXPECT_DOUBLE_EQ(lines()[0].newPrice, 6);
+  EXPECT_EQ(indexes(set.records<stocktaking::CountRow>(stocktaking::kCountRowsTable)),
+            (std::vector<std::string>{"A1/    1", "C3/    1"}));
+  EXPECT_DOUBLE_EQ(set.records<stocktaking::CountRow>(stocktaking::kCountRowsTable)[0].counted, 8);
+  const auto descriptions = [this](int table) {
+    std::vector<std::string> found;
+    for (const auto& e : set.records<stocktaking::NumberEntry>(table)) found.push_back(e.number + " " + e.description);
+    return found;
+  };
+  EXPECT_EQ(descriptions(kRepricingListTable), std::vector<std::string>{"    1 Przecena pierwotna       "});
+  EXPECT_EQ(descriptions(stocktaking::kStocktakingListTable),
+            std::vector<std::string>{"    1 Inwentaryzacja pierwotna "});
 }
 
 struct SellingCase {

@@ -5,53 +5,39 @@
 // blank price column for "Bez ceny", and the title of a stocktaking
 // counted per delivery.
 #include <algorithm>
-#include <memory>
 
-#include "library/output/print_target.h"
-#include "library/output/printer_list.h"
-#include "library/output/report_driver.h"
-#include "library/screen/colour_roles.h"
-#include "platform/console/console.h"
-#include "platform/console/headless_backend.h"
+#include "library/output/screen_preview.h"
 #include "platform/console/keys.h"
+#include "platform/native/file_names.h"
 #include "platform/xbase/functions.h"
+#include "printed_report.h"
 #include "stocktaking_fixture.h"
 #include "support/current_directory.h"
-#include "support/print_file_lines.h"
 #include "warehouse/cards/card_store.h"
+#include "warehouse/periods/stocktaking/report_end.h"
 #include "warehouse/periods/stocktaking/report_start.h"
 
 namespace gm::stocktaking {
 namespace {
 
 namespace key = console::key;
+using testing::containing;
 using xbase::Value;
 
 class StocktakingReportTest : public StocktakingTest {
  protected:
-  explicit StocktakingReportTest(const char* valuation = "S")
-      : StocktakingTest(valuation), console_(std::make_unique<console::HeadlessBackend>()), consoleScope_(console_) {
-    screen::buildColourRoles(screen::kDefaultColourSlots);
-    output::PrinterList::current().loaded = true;
-    set.parameter("MEMIL1", Value("9999999.999")).parameter("MEMWAR1", Value("99999999.99"));
-    set.parameter("MEMGR1", Value("9999999.99"));
+  explicit StocktakingReportTest(const char* valuation = "S") : StocktakingTest(valuation), report_(set) {
     hooks.add("STARTWYDR", [](xbase::Args&) {
       startStocktakingReport();
       return Value();
     });
     hooks.add("KONWYDR", [](xbase::Args&) { return Value(); });
-    hooks.add("ENDWYDR", [](xbase::Args&) { return Value(); });
+    hooks.add("ENDWYDR", [](xbase::Args&) { return xbase::functions().call("ENDWYDR_K", xbase::ValueList{}); });
   }
-  void keys(std::initializer_list<int> codes) {
-    for (int c : codes) static_cast<console::HeadlessBackend&>(console_.backend()).push(c);
-  }
-  // Picks entry n of a light-bar menu.
-  void entry(int n) {
-    for (int i = 1; i < n; ++i) keys({key::Down});
-    keys({key::Enter});
-  }
+  void keys(std::initializer_list<int> codes) { report_.keys(codes); }
+  void entry(int n) { report_.entry(n); }
   // Prints the report chosen by the keys queued before; its lines.
-  std::vector<std::string> print(bool perLot = false) {
+  std::vector<std::string> print(bool perLot = false, bool onScreen = false) {
     catalogue::TableUse products(cards::kProductsTable, ""), stockCards(cards::kStockCardsTable, "");
     std::optional<catalogue::TableUse> lots;
     if (valuation_ == "R") lots.emplace(cards::kLotsTable, "");
@@ -61,17 +47,18 @@ class StocktakingReportTest : public StocktakingTest {
     memvars.declarePrivate("NRREM", Value(kNumber));
     memvars.declarePrivate("PARFIFO", Value(perLot));
     memvars.declarePrivate("R_OPISEK", Value("Remanent"));
-    const std::string name = "INW" + std::to_string(++printed_) + ".PRN";
-    EXPECT_TRUE(output::directOutputToFile(name, false));
-    output::printReport({"Inwentaryzacja", "IW", {}});
-    EXPECT_TRUE(output::endOutputToFile());
-    return testing::printFileLines(set.root() + "/" + name);
+    memvars.declarePrivate("NT", Value("IW"));
+    if (onScreen) {
+      output::previewReport({"Inwentaryzacja", "IW", {}});
+      return {};
+    }
+    return report_.print("INW" + std::to_string(++printed_) + ".PRN", {"Inwentaryzacja", "IW", {}});
   }
-  static std::vector<std::string> containing(const std::vector<std::string>& lines, std::string_view text) {
-    std::vector<std::string> found;
-    std::ranges::copy_if(lines, std::back_inserter(found),
-                         [&](const std::string& line) { return line.find(text) != std::string::npos; });
-    return found;
+  bool screenShows(std::string_view utf8) const {
+    const console::Console* console = console::currentConsole();
+    for (int r = 0; r < console::Screen::kRows; ++r)
+      if (console->screen().rowUtf8(r).find(utf8) != std::string::npos) return true;
+    return false;
   }
   // Three cards of warehouse 1: A1 a surplus, B2 a shortage, C3 counted right.
   void countedCards() {
@@ -87,8 +74,7 @@ class StocktakingReportTest : public StocktakingTest {
   xbase::FunctionOverrides hooks;
   int printed_ = 0;
   testing::CurrentDirectory here{set.root()};
-  console::Console console_;
-  console::ConsoleScope consoleScope_;
+  testing::ReportConsole report_;
 };
 
 TEST_F(StocktakingReportTest, TheDifferencesByPositionTotalWhatTheirLinesShow) {
@@ -125,6 +111,27 @@ TEST_F(StocktakingReportTest, TheSettlementBySumsCountsARowWithoutDifferenceAtIt
     EXPECT_NE(values->find(amount), std::string::npos) << *values << " lacks " << amount;
 }
 
+TEST_F(StocktakingReportTest, OnScreenThePositionsShowTheirDifferenceAndTheSumsComeFromAnErasedWorkTable) {
+  countedCards();
+  keys({key::Enter, key::Enter});
+  entry(1);
+  entry(1);
+  print(false, true);
+  EXPECT_TRUE(screenShows("N A D W Y Ż K A"));
+  EXPECT_TRUE(screenShows("N I E D O B Ó R"));
+  const auto offersSearchOrGroup = [this] { return screenShows("Szukaj") || screenShows("Grupa"); };
+  EXPECT_TRUE(screenShows("Ostatni"));
+  EXPECT_FALSE(offersSearchOrGroup());
+  keys({key::Enter, key::Enter});
+  entry(2);
+  entry(2);
+  print(false, true);
+  EXPECT_TRUE(screenShows("WART.WG KARTOT."));
+  EXPECT_TRUE(screenShows("RAZEM"));
+  EXPECT_FALSE(offersSearchOrGroup());
+  EXPECT_FALSE(native::fileExists(set.root() + "/ROBIW.DBF"));
+}
+
 TEST_F(StocktakingReportTest, TheShortagesLeaveSurplusesOutAndNoDifferenceCancels) {
   countedCards();
   keys({key::Enter, key::Enter});
@@ -157,7 +164,7 @@ TEST_F(StocktakingReportTest, TheCountSheetStartsEachWarehouseOnAPageNumberedFro
   selectCards(second);
   keys({key::Enter, key::Enter});
   entry(5);
-  keys({key::Enter});   // without the book quantity
+  keys({key::Enter, key::Enter});  // without the book quantity and the extra lines
   entry(2);             // "Bez ceny"
   entry(1);             // by warehouse and index
   const std::vector<std::string> lines = print();
@@ -173,6 +180,62 @@ TEST_F(StocktakingReportTest, TheCountSheetStartsEachWarehouseOnAPageNumberedFro
   EXPECT_EQ(containing(lines, "4.00").size(), 0u);
 }
 
+TEST_F(StocktakingReportTest, TheCountSheetByLocationPutsEachLocationOnItsPageAndEndsWithTheExtraLines) {
+  for (const char* index : {"A1", "B2"}) {
+    product(index);
+    card("  1", index, 10, 40, 4);
+  }
+  select("  1");
+  {
+    catalogue::TableUse use(kCountRowsTable, "");
+    catalogue::TableRecords<CountRow> records(*use);
+    for (std::uint32_t recno = 1; recno <= use->recordCount(); ++recno) {
+      CountRow row = records.read(recno);
+      row.location = recno == 1 ? "R1" : "R2";
+      ASSERT_TRUE(records.lock(recno));
+      records.write(recno, row);
+    }
+    use->unlockAll();
+  }
+  keys({key::Enter, key::Enter});
+  entry(5);
+  keys({key::Enter});
+  report_.type("T");  // the extra lines, then the first of them
+  report_.type("Spisujacy: ....");
+  keys({key::Enter, key::Enter, key::Enter, key::Enter, key::Enter});
+  entry(1);
+  entry(2);  // by location
+  report_.type("T");  // each location on a new page
+  const std::vector<std::string> lines = print();
+  EXPECT_EQ(containing(lines, "Lokalizacja:R1").size(), 1u);
+  EXPECT_EQ(containing(lines, "Lokalizacja:R2").size(), 1u);
+  EXPECT_EQ(containing(lines, "Str. 2").size(), 1u) << "the second location starts a page";
+  ASSERT_FALSE(lines.empty());
+  const auto extra = std::ranges::find_if(lines, [](const std::string& l) { return l.find("Spisujacy") != std::string::npos; });
+  ASSERT_NE(extra, lines.end());
+  EXPECT_TRUE(extra->starts_with(std::string(10, ' ') + "Spisujacy"));
+}
+
+TEST(ReportEndTest, EachCardStyleReportEndsWithTheRoutineOfItsFamily) {
+  using Runs = ReportEndRoutine::Runs;
+  const struct {
+    const char* registerSuffix;
+    const char* reportSuffix;
+    const char* routine;  // none: ""
+    ReportEndRoutine::Runs runs;
+  } cases[] = {{"KA", "BO", "WKONBO", Runs::Both},          {"KA", "1BO", "WKONBO", Runs::Both},
+               {"PC", "PC1", "KONWPC", Runs::AfterOutput},  {"PC", "PC", "KONWPC", Runs::AfterOutput},
+               {"KA", "KA", "KONWYDKA", Runs::AfterPrintout}, {"IW", "IW", "", Runs::AfterOutput},
+               {"KMP", "KMP", "", Runs::AfterOutput}};
+  for (const auto& c : cases) {
+    const std::optional<ReportEndRoutine> routine = reportEndRoutine(c.registerSuffix, c.reportSuffix);
+    EXPECT_EQ(routine ? routine->name : "", c.routine) << c.registerSuffix << " " << c.reportSuffix;
+    if (routine) {
+      EXPECT_EQ(routine->runs, c.runs) << c.reportSuffix;
+    }
+  }
+}
+
 class LotReportTest : public StocktakingReportTest {
  protected:
   LotReportTest() : StocktakingReportTest("R") {}
@@ -186,7 +249,7 @@ TEST_F(LotReportTest, ACountSheetPerDeliveryListsTheLotRowsUnderItsTitle) {
   select("  1", true);
   keys({key::Enter, key::Enter});
   entry(5);
-  keys({key::Enter});
+  keys({key::Enter, key::Enter});
   entry(1);
   entry(1);
   const std::vector<std::string> lines = print(true);

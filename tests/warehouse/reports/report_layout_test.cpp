@@ -8,7 +8,9 @@
 
 #include "report_tables_fixture.h"
 #include "support/child_process.h"
+#include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/field_pattern_builders.h"
+#include "platform/native/directories.h"
 #include "warehouse/reports/work_table.h"
 
 namespace gm::reports {
@@ -166,6 +168,33 @@ TEST_F(PrintedReport, AWorkTableHeldByAnotherSessionCancelsTheReport) {
   EXPECT_TRUE(other.wait());
   ASSERT_FALSE(set.dialogs().shown.empty());
   EXPECT_EQ(set.dialogs().shown.back(), codepage::pl852("Nie powiodło się skasowanie poprzedniego zbioru roboczego"));
+}
+
+TEST_F(PrintedReport, MonthlyTurnoverTakesTheArchiveUnderTheSameConditions) {
+  // the archive in a directory of its own: a receipt of warehouse 1 and an
+  // issue of warehouse 2 in February
+  native::createDirectories(set.root() + "/ARCH");
+  xbase::context().extension<catalogue::CatalogueState>().classDirectories.set("09_MAG", "\\ARCH\\");
+  const auto archived = [&](const char* warehouse, const char* kind, const char* sign, double quantity) {
+    documents::DocumentHeader h;
+    h.key = test::key(warehouse, kind, sign, "24/0000009");
+    h.date = xbase::Date::fromYmd(2024, 2, 10);
+    documents::DocumentPosition p = test::position(h.key, "AB01", quantity, 2.00);
+    p.date = h.date;
+    set.document(documents::DocumentSet::Archive, h, {p});
+  };
+  archived("  1", "PZ", "+", 5);
+  archived("  2", "RW", "-", 7);
+  set.parameter("MEMARCH", xbase::Value("T")).parameter("CMCPOCZ", xbase::Value("2401"));
+  filter("F_MAG_O", xbase::Value("  1"));
+  filter("F_MAG_D", xbase::Value("  1"));
+  const std::vector<std::string> lines = body("43");
+  // February from the archive (warehouse 2's issue left out as the approved
+  // one is), March from the approved set, the sum of both
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "2402              5            10             0             0             0             0");
+  EXPECT_EQ(lines[1], "2403             10            50            72             4            20            32");
+  EXPECT_EQ(lines[2], "Razem            15            60            72             4            20            32");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/console/get.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/periods/opening/opening_close.h"
+#include "warehouse/periods/opening/opening_listing.h"
 
 namespace gm::opening {
 
@@ -45,6 +46,7 @@ OpeningPrompts& consoleOpeningPrompts() {
 void registerOpeningFunctions(xbase::FunctionTable& table) {
   table.add("BOKON", [](xbase::Args&) { closeOpeningBalance(consoleOpeningPrompts()); return xbase::Value(); },
             xbase::Reach::Program);
+  registerOpeningListingFunctions(table);
 }
 
 }  // namespace gm::opening

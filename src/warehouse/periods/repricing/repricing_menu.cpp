@@ -6,9 +6,13 @@
 #include "platform/console/console.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/price_pictures.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/module/menu_skeleton.h"
+#include "warehouse/periods/repricing/price_entry_register.h"
+#include "warehouse/periods/repricing/price_level_recalculation.h"
 #include "warehouse/periods/repricing/repricing_close.h"
+#include "warehouse/periods/repricing/repricing_reports.h"
 #include "warehouse/periods/repricing/repricing_selection.h"
 #include "warehouse/periods/stocktaking/period_form.h"
 #include "warehouse/periods/stocktaking/stocktaking_records.h"
@@ -62,6 +66,7 @@ std::optional<std::pair<PriceMethod, double>> typedMethod() {
 }
 
 void selection() {
+  const cards::PricePicturesKept pictures;
   Value description(std::string(25, ' '));
   const std::optional<std::string> number = typedNumber(4, &description);
   if (!number) return;
@@ -120,6 +125,10 @@ void closing() {
   else askUser(result.message());
 }
 
+void priceEntry() {
+  if (console::Console* console = console::currentConsole()) runPriceEntryRegister(*console);
+}
+
 }  // namespace
 
 void repricingMenu() {
@@ -128,7 +137,7 @@ void repricingMenu() {
   const warehouse::MenuDefinition menu{polish("P R Z E C E N A"), [&] {
     return std::vector<warehouse::MenuItem>{warehouse::backItem(),
                                             periodItem("1 Wybór kartotek do przeceny", "P_WYB", selection, 3),
-                                            periodItem("2 Wprowadzanie nowych cen, zestawienia", "P_WPROW", nullptr, 5),
+                                            periodItem("2 Wprowadzanie nowych cen, zestawienia", "P_WPROW", priceEntry, 5),
                                             periodItem("3 Rezygnacja z przeceny", "P_REZ", cancellation, 3),
                                             periodItem("4 Zakończenie przeceny", "P_KON", closing, 3)};
   }};
@@ -139,6 +148,9 @@ void registerRepricingFunctions(xbase::FunctionTable& table) {
   table.add("PCMENI", [](xbase::Args&) { repricingMenu(); return Value(); }, xbase::Reach::Program);
   table.add("PCKON", [](xbase::Args&) { closing(); return Value(); }, xbase::Reach::Program);
   table.add("REZPC", [](xbase::Args&) { globalCancel(); return Value(); }, xbase::Reach::Program);
+  registerPriceEntryFunctions(table);
+  registerPriceLevelRecalculation(table);
+  registerRepricingReportFunctions(table);
 }
 
 }  // namespace gm::repricing

@@ -1,7 +1,8 @@
 // The repricing's tables of a run - its lines (PRZECENY) with the changes
 // of the unit under way, and its number register (LISTPRZE) - opened
-// through the catalogue (created when missing), exclusively for the
-// selection and the close, and closed again when opened here.
+// through the catalogue (created when missing, the older form converted:
+// stocktaking/older_tables.h), exclusively for the selection and the
+// close, and closed again when opened here.
 // Acts on the current context's work areas; one thread.
 #pragma once
 
@@ -38,6 +39,9 @@ class RepricingTables {
   void releaseLocks() { lines_->releaseLocks(); }
 
  private:
+  void convertOlderForm(bool linesExisted, bool listExisted);
+
+  bool linesExisted_, listExisted_;  // before this opening
   catalogue::TableUse linesUse_, listUse_;
   std::optional<catalogue::TableRecords<RepricingLine>> lineRecords_;
   std::optional<catalogue::TableRecords<stocktaking::NumberEntry>> list_;

@@ -22,11 +22,13 @@
 #include "warehouse/cards/lot_code.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/warehouses.h"
+#include "warehouse/periods/stocktaking/collector_counts.h"
 #include "warehouse/periods/stocktaking/count_card.h"
 #include "warehouse/periods/stocktaking/count_form.h"
 #include "warehouse/periods/stocktaking/count_lots.h"
 #include "warehouse/periods/stocktaking/count_screen.h"
 #include "warehouse/periods/stocktaking/lot_count_register.h"
+#include "warehouse/periods/stocktaking/number_register.h"
 #include "warehouse/periods/stocktaking/period_form.h"
 #include "warehouse/periods/stocktaking/stocktaking_tables.h"
 
@@ -181,15 +183,23 @@ void writeRow(bool adding) {
   map.write(*t, row);
 }
 
-// SZUKIW: the row of a warehouse and index of the stocktaking.
+// SZUKIW: the row of a warehouse and index - or, for a stocktaking counted
+// by barcode, of the index the barcode names - of the stocktaking.
 void searchRow() {
   table::Table* t = countTable();
   if (t == nullptr) return;
   Value& warehouse = *memvars().find("IW_SZMAG");
   Value index(std::string(20, ' '));
-  if (!readPromptedFields({{20, 5, polish("Mag."), &warehouse, "@!", nullptr},
-                           {21, 5, polish("Indeks"), &index, "@!", nullptr}}))
-    return;
+  Value barcode(std::string(13, ' '));
+  std::vector<PromptedField> fields{{20, 5, polish("Mag."), &warehouse, "@!", nullptr}};
+  if (documents::switchOn("PARKODP"))
+    fields.push_back({21, 5, "Kod paskowy", &barcode, "@!", [&index](const Value& v) -> std::optional<std::string> {
+                        if (const std::optional<std::string> found = indexOfBarcode(trimmed(v.strOr(""))))
+                          index = Value(*found);
+                        return std::nullopt;
+                      }});
+  fields.push_back({22, 5, polish("Indeks"), &index, "@!", nullptr});
+  if (!readPromptedFields(fields)) return;
   const int order = t->order();
   const std::uint32_t from = t->recno();
   t->setOrder(kByWarehouseAndIndex);
@@ -225,22 +235,6 @@ void spreadTotal() {
   CardBasis basis{row.price, unitsOf(row.index).first, row.location};
   if (!spreadOverLotRows(t->recno(), *counted, basis)) askUser(polish("PRZERWANIE - błąd dostępu "));
   paintCurrent(false);
-}
-
-// The stocktaking chosen from the list; none on Esc or when the list is empty.
-std::optional<NumberEntry> chosenStocktaking(console::Console& console, StocktakingTables& tables) {
-  std::vector<NumberEntry> entries;
-  for (std::uint32_t recno = 1; recno <= tables.list().table().recordCount(); ++recno) {
-    NumberEntry entry = tables.list().read(recno);
-    if (!trimmed(entry.number).empty() && !tables.list().table().deleted()) entries.push_back(std::move(entry));
-  }
-  if (entries.empty()) return std::nullopt;
-  std::vector<screen::DialogItem> items;
-  for (const NumberEntry& e : entries)
-    items.push_back({e.number + " " + e.description, true, static_cast<int>(items.size()) + 1});
-  const int chosen = screen::listDialog(console, "WYBIERZ REMANENT", items, 1, {});
-  if (chosen <= 0) return std::nullopt;
-  return entries[static_cast<std::size_t>(chosen - 1)];
 }
 
 // The tables the register reads besides the stocktaking's own.
@@ -280,7 +274,7 @@ void runCountRegister(console::Console& console) {
     askUser(polish("NIE WYBRANE KARTOTEKI DO INWENTARYZACJI !!!"));
     return;
   }
-  const std::optional<NumberEntry> chosen = chosenStocktaking(console, tables);
+  const std::optional<NumberEntry> chosen = chosenNumber(console, tables.list(), "WYBIERZ REMANENT");
   if (!chosen) return;
   const bool perLot = chosen->perDelivery && textValue("MKCKMCENA") == "R";
   for (const char* name : {"R_STANFAKT", "R_STANAKT", "R_WARTAKT", "R_MAGAZYN", "R_SWW", "R_CENAAKT", "R_WYR",
@@ -290,6 +284,7 @@ void runCountRegister(console::Console& console) {
   memvars().declarePrivate("AKC", Value("IM"));
   memvars().declarePrivate("NRREM", Value(chosen->number));
   memvars().declarePrivate("PARFIFO", Value(perLot));
+  memvars().declarePrivate("PARKODP", Value(chosen->byBarcode));
   memvars().declarePrivate("R_OPISEK", Value(chosen->description));
   if (!memvars().exists("IW_SZMAG")) memvars().declarePublic("IW_SZMAG", Value(std::string(3, ' ')));
   table::Table& rows = tables.rows().records().table();
@@ -297,7 +292,7 @@ void runCountRegister(console::Console& console) {
   rows.setOrder(kByWarehouseAndIndex);
   std::vector<std::unique_ptr<console::ScopedKeyBinding>> bound;
   bindKeys(console, bound, perLot);
-  screen::runRegister(console, countRowsCall(5, 5, "IM", "NRREM", "NR_REMAN==NRREM", "IW"));
+  screen::runRegister(console, periodRowsCall(5, 5, "IM", "NRREM", "NR_REMAN==NRREM", "IW"));
 }
 
 void registerCountEntryFunctions(xbase::FunctionTable& table) {

@@ -6,6 +6,7 @@
 #include "platform/xbase/picture.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/documents/session_values.h"
+#include "warehouse/periods/stocktaking/screen_writer.h"
 
 namespace gm::stocktaking {
 
@@ -16,21 +17,13 @@ namespace at = count_layout;
 
 constexpr int kNameRow = 7, kLocationRow = 9, kUnitRow = 10, kBoxRow = 12, kDifferenceRow = 18;
 
-class Writer {
+// Prices and values only for a user who may see them.
+class Writer : public ScreenWriter {
  public:
-  explicit Writer(console::Console& console)
-      : screen_(console.screen()), label_(screen::roleAttr(screen::role::Normal)),
-        value_(screen::roleAttr(screen::role::Highlighted)) {}
-  void label(int row, int col, std::string_view utf8) { screen_.write(row, col, polish(utf8), label_); }
-  void text(int row, int col, std::string_view text) { screen_.write(row, col, text, value_); }
+  using ScreenWriter::ScreenWriter;
   void money(int row, int col, const std::string& text) {
     if (!cards::pricesHidden()) this->text(row, col, text);
   }
-  void clear(int top, int bottom) { screen_.fill(console::Rect{top, 1, bottom, 78}, ' ', label_); }
-
- private:
-  console::Screen& screen_;
-  console::Attr label_, value_;
 };
 
 bool threeUnits() { return documents::textValue("MKC_JM") == "T"; }

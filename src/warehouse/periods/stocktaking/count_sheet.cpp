@@ -3,8 +3,10 @@
 // warehouse, index, name (two lines), the price of the chosen kind, the
 // unit, with WYIL the book stock, and dots for the count (in three units
 // under MKC_JM "T"). Each warehouse starts a page and its numbering; in
-// the kind order the kind heads its entries. The end leaves ten dotted
-// lines for cards written in by hand.
+// the kind order the kind heads its entries, in the location order (with
+// its box) the location, each on a new page when its box is on. The end
+// leaves ten dotted lines for cards written in by hand, then the five
+// extra lines when they are asked for.
 #include <cstdio>
 
 #include "library/catalogue/text_utilities.h"
@@ -47,12 +49,24 @@ std::string orderName() {
   }
 }
 
-void kindHeading(const ReportLine& line) {
+// The group of the row in the order: its kind (order 4) or location (2).
+std::string groupOf(const ReportLine& line) { return reportState().order == 4 ? line.kind : line.location; }
+
+// The kind heading - or, with its box, the location heading - of a row
+// whose group differs from the last heading.
+void groupHeading(const ReportLine& line) {
   StocktakingReportState& s = reportState();
-  if (s.order != 4 || line.kind == s.lastHeading) return;
-  printLine("Rodzaj Towaru:" + line.kind);
+  if ((s.order != 4 && s.order != 2) || groupOf(line) == s.lastHeading) return;
+  s.lastHeading = groupOf(line);
+  if (s.order == 2 && !countSheetOptions().locationPerPage) return;
+  printLine(s.order == 4 ? "Rodzaj Towaru:" + line.kind : "Lokalizacja:" + line.location);
   printLine(std::string(35, '-'));
-  s.lastHeading = line.kind;
+}
+
+// Each group starts a page when its box is on.
+bool groupPerPage() {
+  const StocktakingReportState& s = reportState();
+  return (s.order == 4 && countSheetOptions().kindPerPage) || (s.order == 2 && countSheetOptions().locationPerPage);
 }
 
 void pageHeader() {
@@ -88,7 +102,7 @@ void pageHeader() {
   printLine(heads.text());
   printLine(std::string(static_cast<std::size_t>(s.width), '='));
   s.lastHeading.clear();
-  kindHeading(line);
+  groupHeading(line);
 }
 
 double priceOf(const ReportLine& line) {
@@ -109,7 +123,10 @@ void printRow() {
     output::checkPage(100);
     s.entry = 0;
   }
-  if (s.order == 4 && line.kind != s.lastHeading && line.warehouse == s.warehouse) kindHeading(line);
+  if ((s.order == 4 || s.order == 2) && groupOf(line) != s.lastHeading && line.warehouse == s.warehouse) {
+    if (groupPerPage()) output::checkPage(100);
+    else groupHeading(line);
+  }
   output::checkPage(2);
   ++s.entry;
   const int index = indexWidth(), price = priceWidth(), quantity = quantityWidth();
@@ -145,6 +162,10 @@ void endOfSheet() {
   const StocktakingReportState& s = reportState();
   output::checkPage(15);
   for (int i = 0; i < 10; ++i) printLine(std::string(static_cast<std::size_t>(s.width), '.'));
+  const CountSheetOptions& options = countSheetOptions();
+  if (!options.extraLines) return;
+  output::checkPage(5);
+  for (const std::string& line : options.lines) printLine(std::string(10, ' ') + line);
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ bool mayDelete() {
 
 }  // namespace
 
-screen::RegisterCall countRowsCall(int top, int bottom, const char* area, const char* scopeVariable,
+screen::RegisterCall periodRowsCall(int top, int bottom, const char* area, const char* scopeVariable,
                                    const char* condition, const char* suffix) {
   screen::RegisterCall call;
   call.top = top;
@@ -201,7 +201,7 @@ void runLotCountRegister(console::Console& console) {
   xbase::context().extension<table::WorkAreas>().select(lots->area());
   lots->setOrder(1);
   paintFrame(console);
-  screen::runRegister(console, countRowsCall(kTop, kBottom, "IWKMP", "IW_KLUCZ",
+  screen::runRegister(console, periodRowsCall(kTop, kBottom, "IWKMP", "IW_KLUCZ",
                                              "WYR+MAGAZYN+SWW+NR_REMAN==IW_KLUCZ", "IWKMP"));
 }
 

@@ -22,11 +22,11 @@ class FunctionTable;
 
 namespace gm::stocktaking {
 
-// The engine's call for a register of count rows on rows top..bottom
-// across the screen: the rows whose key begins with the value of the
+// The engine's call for a register of count rows or repricing lines on
+// rows top..bottom across the screen: the rows whose key begins with the value of the
 // session variable `scopeVariable` and meet `condition`, never reusing
 // deleted records.
-screen::RegisterCall countRowsCall(int top, int bottom, const char* area, const char* scopeVariable,
+screen::RegisterCall periodRowsCall(int top, int bottom, const char* area, const char* scopeVariable,
                                    const char* condition, const char* suffix);
 
 // Runs the register over the lot rows of the count row in hand.

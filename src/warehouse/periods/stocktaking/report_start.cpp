@@ -16,6 +16,7 @@ namespace gm::stocktaking {
 
 void registerPrintedReportHooks(xbase::FunctionTable& table);
 void registerCountSheetHooks(xbase::FunctionTable& table);
+void registerPreviewHooks(xbase::FunctionTable& table);
 
 namespace {
 
@@ -24,17 +25,6 @@ using xbase::Value;
 
 table::WorkAreas& areas() { return xbase::context().extension<table::WorkAreas>(); }
 xbase::MemvarStore& memvars() { return xbase::context().memvars; }
-
-Value itemList(const std::vector<std::string>& texts) {
-  xbase::ValueList items;
-  for (const std::string& t : texts) items.emplace_back(t);
-  return Value::makeArray(std::move(items));
-}
-
-int menuChoice(int row, int col, const std::vector<std::string>& texts) {
-  console::Console* console = console::currentConsole();
-  return console == nullptr ? 0 : screen::verticalMenu(*console, row, col, itemList(texts), 1, "");
-}
 
 bool typedRange() {
   Value& from = *memvars().find("A_MAG1");
@@ -65,12 +55,22 @@ std::vector<PriceKind> priceKinds() {
   return kinds;
 }
 
-bool countSheetOptions(StocktakingReportState& s) {
-  Value withBook(std::string("N"));
-  if (!readPromptedDialog(polish("Arkusz spisu z natury"),
-                          {{0, 0, polish(" z ilością kartotekową (T/N):"), &withBook, "!", nullptr}}))
-    return false;
+// The count sheet's boxes (T/N answers) and extra lines; false on Esc.
+bool typedSheetOptions(StocktakingReportState& s) {
+  CountSheetOptions& kept = countSheetOptions();
+  const auto answer = [](bool on) { return Value(std::string(on ? "T" : "N")); };
+  Value withBook(answer(false)), extra(answer(kept.extraLines));
+  std::array<Value, 5> lines;
+  std::vector<PromptedField> fields{{0, 0, polish(" z ilością kartotekową (T/N):"), &withBook, "!", nullptr},
+                                    {0, 0, polish(" linie dodatkowe (T/N):"), &extra, "!", nullptr}};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    lines[i] = Value(catalogue::padded(kept.lines[i], 50));
+    fields.push_back({0, 0, "", &lines[i], std::string(50, 'X'), nullptr, [&extra] { return yes(extra); }});
+  }
+  if (!readPromptedDialog(polish("Arkusz spisu z natury"), fields)) return false;
   s.withBook = yes(withBook);
+  kept.extraLines = yes(extra);
+  for (std::size_t i = 0; i < lines.size(); ++i) kept.lines[i] = catalogue::rightTrimmed(std::string(lines[i].strOr("")));
   const std::vector<PriceKind> kinds = priceKinds();
   std::vector<std::string> captions;
   for (const PriceKind& k : kinds) captions.push_back(k.caption);
@@ -81,6 +81,15 @@ bool countSheetOptions(StocktakingReportState& s) {
   const int order = menuChoice(9, 30, {"Magazyn+Indeks", "Lokalizacja", "Nazwa", "Rodzaj towaru+Nazwa"});
   if (order <= 0) return false;
   s.order = order;
+  if (order != 2 && order != 4) return true;
+  bool& perPage = order == 4 ? kept.kindPerPage : kept.locationPerPage;
+  Value page(answer(perPage));
+  if (!readPromptedDialog(polish("Arkusz spisu z natury"),
+                          {{0, 0, polish(order == 4 ? " każdy rodzaj towaru od nowej strony (T/N):"
+                                                    : " każda lokalizacja towaru od nowej strony (T/N):"),
+                            &page, "!", nullptr}}))
+    return false;
+  perPage = yes(page);
   return true;
 }
 
@@ -119,7 +128,7 @@ bool startStocktakingReport() {
   s.report = menuChoice(7, 30, reports);
   if (s.report <= 0) return cancel();
   memvars().assign("ANRZ", Value(std::to_string(s.report)));
-  if (s.report == 5 && !countSheetOptions(s)) return cancel();
+  if (s.report == 5 && !typedSheetOptions(s)) return cancel();
   std::string filter;
   if (!catalogue::trimmed(memvars().find("A_MAG1")->strOr("")).empty()) filter += ".and.A_MAG1<=MAGAZYN";
   if (!catalogue::trimmed(memvars().find("A_MAG2")->strOr("")).empty()) filter += ".and.MAGAZYN<=A_MAG2";
@@ -143,6 +152,11 @@ bool startStocktakingReport() {
   if (form <= 0) return cancel();
   s.sums = form == 2;
   memvars().assign("ANRZ", Value(std::to_string(s.report) + std::to_string(form)));
+  if (s.sums && !printed) {
+    if (!buildSumsPreview(*rows)) return cancel();
+    memvars().assign(output::report_variable::kSuffix, Value("1IW"));
+    return true;
+  }
   rows->first();
   return true;
 }
@@ -154,6 +168,7 @@ void registerStocktakingReportFunctions(xbase::FunctionTable& table) {
   }, xbase::Reach::Program);
   registerPrintedReportHooks(table);
   registerCountSheetHooks(table);
+  registerPreviewHooks(table);
 }
 
 }  // namespace gm::stocktaking

@@ -63,6 +63,7 @@ std::vector<LotHolding> lotsOf(const ReportLine& line) {
 }  // namespace
 
 StocktakingReportState& reportState() { return xbase::context().extension<StocktakingReportState>(); }
+CountSheetOptions& countSheetOptions() { return xbase::context().extension<CountSheetOptions>(); }
 
 ReportLine currentReportLine() {
   ReportLine line;

@@ -9,9 +9,11 @@
 // count register's open tables; one thread.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
+#include "platform/table/table.h"
 #include "platform/xbase/context.h"
 #include "warehouse/periods/stocktaking/report_values.h"
 
@@ -38,6 +40,16 @@ struct StocktakingReportState {
 };
 
 StocktakingReportState& reportState();
+
+// The count sheet's boxes and extra lines, kept for the rest of the session.
+struct CountSheetOptions {
+  explicit CountSheetOptions(xbase::Context&) {}
+  bool extraLines = false;              // the five lines printed at the end
+  std::array<std::string, 5> lines;
+  bool kindPerPage = false;             // order 4: each kind of goods on a new page
+  bool locationPerPage = false;         // order 2: each location on a new page, under its heading
+};
+CountSheetOptions& countSheetOptions();
 
 // The current work area's row as the reports read it.
 struct ReportLine {
@@ -72,5 +84,12 @@ class LineText {
 
 // Writes the line at LW and advances LW.
 void printLine(const std::string& text);
+
+// The sums preview's work table ROBIW filled from the filtered rows and
+// made current; false (with the message) when it cannot be had.
+bool buildSumsPreview(table::Table& rows);
+// The end of any stocktaking report: ROBIW closed and erased, the rows'
+// report filter taken off, the rows selected again.
+void endStocktakingReport();
 
 }  // namespace gm::stocktaking

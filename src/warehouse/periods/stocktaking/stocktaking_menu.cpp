@@ -13,6 +13,7 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/price_pictures.h"
 #include "warehouse/cards/warehouse_month.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/module/menu_skeleton.h"
@@ -20,6 +21,9 @@
 #include "warehouse/periods/stocktaking/last_turnover.h"
 #include "warehouse/periods/stocktaking/number_register.h"
 #include "warehouse/periods/stocktaking/period_form.h"
+#include "warehouse/periods/stocktaking/chosen_cards_list.h"
+#include "warehouse/periods/stocktaking/collector_counts.h"
+#include "warehouse/periods/stocktaking/report_end.h"
 #include "warehouse/periods/stocktaking/report_start.h"
 #include "warehouse/periods/stocktaking/stocktaking_close.h"
 #include "warehouse/periods/stocktaking/stocktaking_selection.h"
@@ -51,6 +55,7 @@ std::optional<std::string> typedNumber(Value& description, Value& perLot) {
 }
 
 void selection() {
+  const cards::PricePicturesKept pictures;
   Value description(std::string(25, ' ')), perLot(std::string("N"));
   const std::optional<std::string> number = typedNumber(description, perLot);
   if (!number) return;
@@ -221,6 +226,9 @@ void registerStocktakingFunctions(xbase::FunctionTable& table) {
   table.add("REZIW", [](xbase::Args&) { globalCancel(); return Value(); }, xbase::Reach::Program);
   registerCountEntryFunctions(table);
   registerStocktakingReportFunctions(table);
+  registerReportEndHooks(table);
+  registerChosenCardsList(table);
+  registerCollectorCounts(table);
 }
 
 }  // namespace gm::stocktaking

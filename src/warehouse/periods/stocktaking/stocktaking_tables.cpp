@@ -1,6 +1,7 @@
 #include "warehouse/periods/stocktaking/stocktaking_tables.h"
 
 #include "warehouse/periods/stocktaking/number_register.h"
+#include "warehouse/periods/stocktaking/older_tables.h"
 
 namespace gm::stocktaking {
 
@@ -9,7 +10,9 @@ const char* openMode(bool exclusive) { return exclusive ? "APEX" : "APE"; }
 }  // namespace
 
 StocktakingTables::StocktakingTables(bool exclusive)
-    : rowsUse_(kCountRowsTable, openMode(exclusive)),
+    : rowsExisted_(tableFileExists(kCountRowsTable)),
+      listExisted_(tableFileExists(kStocktakingListTable)),
+      rowsUse_(kCountRowsTable, openMode(exclusive)),
       lotRowsUse_(kLotCountRowsTable, openMode(exclusive)),
       listUse_(kStocktakingListTable, openMode(exclusive)) {
   if (!rowsUse_ || !lotRowsUse_ || !listUse_) return;
@@ -19,6 +22,26 @@ StocktakingTables::StocktakingTables(bool exclusive)
   rows_.emplace(*rowRecords_, kCountRowsTable);
   lotRows_.emplace(*lotRecords_, kLotCountRowsTable);
   valid_ = true;
+  convertOlderForm(rowsExisted_, listExisted_);
+}
+
+void StocktakingTables::convertOlderForm(bool rowsExisted, bool listExisted) {
+  if (!rowsExisted) {
+    const std::string first = stocktakingNumber(1);
+    for (const cards::StockCard& card : markedCards([](const cards::StockCard& c) { return c.stocktaking; })) {
+      CountRow row{first, card.unit, card.warehouse, card.index, card.price, card.price, card.stock, card.value,
+                   card.counted};
+      if (const auto appended = rowRecords_->append(row, false)) rowRecords_->table().unlockRecord(*appended);
+    }
+    if (rowRecords_->table().recordCount() > 0) addNumberEntry(*list_, {first, "Inwentaryzacja pierwotna", false, false});
+  }
+  if (listExisted) return;
+  std::vector<std::string> numbers;
+  for (std::uint32_t recno = 1; recno <= rowRecords_->table().recordCount(); ++recno) {
+    const CountRow row = rowRecords_->read(recno);
+    if (!rowRecords_->table().deleted()) numbers.push_back(row.number);
+  }
+  addEntriesOf(*list_, numbers);
 }
 
 std::optional<catalogue::Held<NumberEntry>> StocktakingTables::entry(const std::string& number) {

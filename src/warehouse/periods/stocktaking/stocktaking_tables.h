@@ -45,6 +45,9 @@ class StocktakingTables {
   void releaseLocks();
 
  private:
+  void convertOlderForm(bool rowsExisted, bool listExisted);
+
+  bool rowsExisted_, listExisted_;  // before this opening
   catalogue::TableUse rowsUse_, lotRowsUse_, listUse_;
   std::optional<catalogue::TableRecords<CountRow>> rowRecords_;
   std::optional<catalogue::TableRecords<LotCountRow>> lotRecords_;

@@ -73,6 +73,12 @@ bool limitBreached(const cards::StockCard& card, LimitCheck check) {
   return false;
 }
 
+DepreciationFigures depreciationFigures(double stock, double yearUsage) {
+  const double firstYear = std::min(yearUsage, stock);
+  const double secondYear = yearUsage > stock ? 0 : std::min(yearUsage, stock - firstYear);
+  return {firstYear, secondYear, stock - firstYear - secondYear};
+}
+
 double leftFromLastYear(const cards::PeriodSums& year) {
   return std::max(0.0, year.openingQuantity + year.receiptQuantity - year.issueQuantity);
 }

@@ -49,6 +49,15 @@ LimitFigures limitFigures(const cards::StockCard& card, LimitCheck check);
 // Whether the card belongs in the report of that check.
 bool limitBreached(const cards::StockCard& card, LimitCheck check);
 
+// Report F: how much of the stock a year's usage covers (the first year),
+// how much the usage of a second year would cover (none when the usage
+// exceeds the stock) and what lies beyond two years.
+struct DepreciationFigures {
+  double firstYear = 0, secondYear = 0, beyond = 0;
+  friend bool operator==(const DepreciationFigures&, const DepreciationFigures&) = default;
+};
+DepreciationFigures depreciationFigures(double stock, double yearUsage);
+
 // Report G: what is left of the year's opening stock, never below 0.
 double leftFromLastYear(const cards::PeriodSums& year);
 

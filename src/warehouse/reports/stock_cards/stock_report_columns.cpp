@@ -58,12 +58,134 @@ std::string movementWord(const StockReportOptions& o) {
 
 bool summedStock(const StockReportOptions& o) { return o.report == '1' && o.variant <= '2'; }
 
+// Report F: the columns lettered, each figure with the picture
+// "@E 9 999 999.99"; the letters say how the later ones are reckoned.
+void addDepreciationColumns(std::vector<ReportColumn>& columns) {
+  static constexpr const char* kPicture = "@E 9 999 999.99";
+  constexpr int width = 15;
+  const auto figure = [&](const std::string& head, const char* letter, Figure f, Picture picture, bool summed = true) {
+    ReportColumn column = amount(head, std::max<int>(width, static_cast<int>(head.size())), f, picture, summed);
+    column.subHead = letter;
+    column.ownPicture = kPicture;
+    columns.push_back(column);
+  };
+  for (ReportColumn& column : columns) {
+    if (column.cell == Cell::Index) column.subHead = "A";
+    if (column.cell == Cell::Name) column.subHead = "B";
+  }
+  figure("Stan akt.", "C", Figure::Quantity, Picture::Quantity);
+  columns.push_back(text("Jedn.", 6, Cell::Unit));
+  columns.back().subHead = "D";
+  figure(pl("Zużycie(12m)"), "E", Figure::Figure2, Picture::Quantity);
+  columns.push_back(text("", 1, Cell::Blank));
+  columns.back().subHead = "F";
+  figure("Cena kartotekowa", "G", Figure::Price, Picture::Price, false);
+  figure(pl("Wart.zużycia"), "H", Figure::Value2, Picture::Value);
+  figure("Wart.mag", "I", Figure::Value, Picture::Value);
+  figure(pl("Il.wart.100%"), "J", Figure::Figure3, Picture::Quantity);
+  figure(pl("Il.wart.50%"), "K", Figure::Figure4, Picture::Quantity);
+  figure(pl("Il.wart.0%"), "C-J-K=L", Figure::Figure5, Picture::Quantity);
+  figure("Kontrola", "C-J-K-L", Figure::Figure6, Picture::Quantity);
+  figure("Odpis 50%", "K*G*0.5", Figure::Value3, Picture::Value);
+  figure("Odpis 100%", "L*G", Figure::Value4, Picture::Value);
+}
+
+// Report 1 variant 5: the index, kind of goods, name and unit on a line's
+// first row; the start, receipts, issues and end, each as quantity and
+// value, on its second, after room for the totals' label (on the screen
+// the quantities on the second row, the values on the third).
+void addTurnoverColumns(const ColumnSetting& s, std::vector<ReportColumn>& columns) {
+  const auto index = std::find_if(columns.begin(), columns.end(), [](const ReportColumn& c) { return c.cell == Cell::Index; });
+  columns.insert(index + 1, text("Rodz.towaru", 11, Cell::Note1));
+  columns.push_back(text("JM", 6, Cell::Unit));
+  const int valueRow = s.screen ? 2 : 1;
+  for (int row = 1; row <= valueRow; ++row) {
+    ReportColumn label = text("", 8, Cell::Blank);
+    label.row = row;
+    columns.push_back(label);
+  }
+  const struct {
+    std::string head;
+    Figure quantity, value;
+  } pairs[] = {{"Stan pocz.", Figure::Figure2, Figure::Value2},
+               {"Przych.zewn.", Figure::Figure3, Figure::Value3},
+               {"Rozch.zewn.", Figure::Figure4, Figure::Value4},
+               {pl("Stan końc."), Figure::Quantity, Figure::Value}};
+  for (const auto& pair : pairs) {
+    ReportColumn quantity = amount(pair.head, s.pictures.quantityWidth, pair.quantity, Picture::Quantity, true);
+    ReportColumn value = amount("", s.pictures.valueWidth, pair.value, Picture::Value, true);
+    quantity.subHead = pl("Ilość");
+    value.subHead = pl("Wartość");
+    quantity.row = 1;
+    value.row = valueRow;
+    columns.push_back(quantity);
+    columns.push_back(value);
+  }
+  // a row's columns in the order of the rows
+  std::stable_sort(columns.begin(), columns.end(), [](const ReportColumn& a, const ReportColumn& b) { return a.row < b.row; });
+}
+
+// Report 1 variant 4: the index, name, unit and price on a line's first
+// row; the month's start, receipts and issues on its "m-c" row, the
+// year's and the month's end on its "rok" row, as quantity and value (on
+// the screen the values alone). The whole card table's (report 5 variant
+// 1) is one line "Ogółem" of values, whose figures are its totals.
+void addTurnoverSummaryColumns(const StockReportOptions& o, const ColumnSetting& s, std::vector<ReportColumn>& columns) {
+  const bool valuesOnly = s.screen || o.summedWhole() || o.indexGroups();
+  if (o.summedWhole()) {
+    ReportColumn whole = text("", 8, Cell::Caption);
+    whole.caption = pl("Ogółem");
+    columns.push_back(whole);
+  } else if (!o.indexGroups()) {
+    columns.push_back(text("J.M", 6, Cell::Unit));
+  }
+  if (!o.summedPerIndex() && !o.summedWhole() && !o.indexGroups())
+    columns.push_back(amount("Cena", s.pictures.priceWidth, Figure::Price, Picture::Price));
+  struct Pair {
+    Figure quantity, value;
+  };
+  const auto addRow = [&](int row, const char* caption, std::initializer_list<Pair> pairs) {
+    ReportColumn label = text("", 8, Cell::Caption);
+    label.caption = caption;
+    label.row = row;
+    columns.push_back(label);
+    const char* const heads[] = {"Stan pocz.", "Przychód", "Rozchód", "St.akt.m-ca"};
+    std::size_t n = 0;
+    for (const Pair& pair : pairs) {
+      const std::string head = row == 2 ? pl(heads[n++]) : std::string();
+      // the whole table's line and the groups' lines hold their own totals
+      const bool summed = !o.summedWhole() && !o.indexGroups();
+      ReportColumn quantity = amount(head, s.pictures.quantityWidth, pair.quantity, Picture::Quantity, summed);
+      ReportColumn value =
+          amount(valuesOnly ? head : std::string(), s.pictures.valueWidth, pair.value, Picture::Value, summed);
+      if (row == 2 && !valuesOnly) {
+        quantity.subHead = pl("Ilość");
+        value.subHead = pl("Wartość");
+      }
+      quantity.row = value.row = row;
+      if (!valuesOnly) columns.push_back(quantity);
+      columns.push_back(value);
+    }
+  };
+  addRow(1, "m-c", {{Figure::Figure2, Figure::Value2}, {Figure::Figure3, Figure::Value3}, {Figure::Figure4, Figure::Value4}});
+  addRow(2, "rok", {{Figure::Figure5, Figure::Value5}, {Figure::Figure6, Figure::Value6}, {Figure::Figure7, Figure::Value7},
+                    {Figure::Quantity, Figure::Value}});
+}
+
 void addReportColumns(const StockReportOptions& o, const ColumnSetting& s, std::vector<ReportColumn>& columns) {
   const ReportPictures& p = s.pictures;
   const int price = p.priceWidth, quantity = p.quantityWidth, value = p.valueWidth;
   const bool minimum = o.limitCheck == LimitCheck::BelowMinimum || o.limitCheck == LimitCheck::BelowMinimumToIssue;
   switch (o.report) {
     case '1':
+      if (o.variant == '4') {
+        addTurnoverSummaryColumns(o, s, columns);
+        break;
+      }
+      if (o.variant == '5') {
+        addTurnoverColumns(s, columns);
+        break;
+      }
       if (summedStock(o)) {
         columns.push_back(amount(pl("Ilość"), quantity, Figure::Quantity, Picture::Quantity, true));
         columns.push_back(amount(pl("Wartość"), value, Figure::Value, Picture::Value, true));
@@ -143,6 +265,31 @@ void addReportColumns(const StockReportOptions& o, const ColumnSetting& s, std::
       columns.push_back(text("J.M.", 6, Cell::Unit));
       columns.push_back(amount(pl("Wartość"), value, Figure::Value, Picture::Value, true));
       break;
+    case 'F': addDepreciationColumns(columns); break;
+    case '5': addTurnoverSummaryColumns(o, s, columns); break;
+    case 'B':
+      for (ReportColumn& column : columns) {
+        if (column.cell == Cell::Index) column.head = "PKWiU";
+        if (column.cell == Cell::Name) column.head = "Opis";
+      }
+      columns.push_back(amount(pl("Ilość"), quantity, Figure::Quantity, Picture::Quantity));
+      columns.push_back(text("J.M.", 6, Cell::Unit));
+      columns.push_back(amount(pl("Wartość"), value, Figure::Value, Picture::Value, true));
+      if (s.screen) break;  // the issues are printed only
+      columns.push_back(amount("Ilo.rozch.", quantity, Figure::Figure2, Picture::Quantity));
+      columns.push_back(amount("Wart.rozch.", value, Figure::Value2, Picture::Value, true));
+      break;
+    case 'Z': {
+      columns.push_back(text("JM", 6, Cell::Unit));
+      columns.push_back(text(pl("Ilość"), 12, Cell::Note1));
+      ReportColumn before = amount("Cena stara", 10, Figure::Price, Picture::Price);
+      ReportColumn after = amount(" Cena nowa", 10, Figure::Value2, Picture::Price);
+      before.ownPicture = after.ownPicture = "99999.9999";
+      columns.push_back(before);
+      columns.push_back(after);
+      columns.push_back(amount("Vat", 6, Figure::Figure3, Picture::Rate));
+      break;
+    }
     case 'G':
       columns.push_back(amount(pl("Ilość"), quantity, Figure::Quantity, Picture::Quantity));
       columns.push_back(text("J.M.", 6, Cell::Unit));
@@ -154,6 +301,10 @@ void addReportColumns(const StockReportOptions& o, const ColumnSetting& s, std::
 
 xbase::Value amountCell(const ReportColumn& column, double number, const ColumnSetting& s) {
   const ReportPictures& p = s.pictures;
+  if (column.ownPicture != nullptr) {
+    const bool hidden = s.valuesHidden && (column.picture == Picture::Value || column.picture == Picture::Price);
+    return xbase::Value(hidden ? std::string() : pictured(number, column.ownPicture, column.width));
+  }
   switch (column.picture) {
     case Picture::Value: return valueCell(number, p, s.valuesHidden);
     case Picture::Price:
@@ -173,7 +324,9 @@ std::vector<ReportColumn> reportColumns(const StockReportOptions& o, const Colum
   if (s.lineNumbers) columns.push_back(text("Lp.", 5, Cell::LineNumber));
   if (s.warehouseColumn || (summedStock(o) && o.variant == '2'))
     columns.push_back(text(o.report == 'G' ? "Mag" : "Mag.", s.warehouseWidth, Cell::Warehouse));
-  if (!summedStock(o)) {
+  if (o.indexGroups()) {
+    columns.push_back(text("Grupa indeksu", std::max(s.indexWidth, 13), Cell::Index));
+  } else if (!summedStock(o) && !o.summedWhole()) {
     columns.push_back(text("Indeks", s.indexWidth, Cell::Index));
     columns.push_back(text("Nazwa", s.nameWidth, Cell::Name));
   }
@@ -187,6 +340,15 @@ output::ColumnLayout layoutOf(const std::vector<ReportColumn>& columns) {
   return output::ColumnLayout(layout);
 }
 
+std::vector<std::vector<ReportColumn>> columnRows(const std::vector<ReportColumn>& columns) {
+  std::vector<std::vector<ReportColumn>> rows;
+  for (const ReportColumn& column : columns) {
+    if (static_cast<std::size_t>(column.row) >= rows.size()) rows.resize(static_cast<std::size_t>(column.row) + 1);
+    rows[static_cast<std::size_t>(column.row)].push_back(column);
+  }
+  return rows;
+}
+
 double figureOf(const StockLineRow& row, Figure figure) {
   switch (figure) {
     case Figure::Price: return row.price;
@@ -196,6 +358,14 @@ double figureOf(const StockLineRow& row, Figure figure) {
     case Figure::Figure3: return row.figure3;
     case Figure::Figure4: return row.figure4;
     case Figure::Value2: return row.value2;
+    case Figure::Figure5: return row.figure5;
+    case Figure::Figure6: return row.figure6;
+    case Figure::Value3: return row.value3;
+    case Figure::Value4: return row.value4;
+    case Figure::Figure7: return row.figure7;
+    case Figure::Value5: return row.value5;
+    case Figure::Value6: return row.value6;
+    case Figure::Value7: return row.value7;
     case Figure::None: return 0;
   }
   return 0;
@@ -215,6 +385,8 @@ xbase::ValueList lineCells(const std::vector<ReportColumn>& columns, const Stock
       case Cell::Note2: cells.emplace_back(text_rule::trimmed(row.note2)); break;
       case Cell::Date: cells.emplace_back(xbase::dateText(xbase::Value(row.date), "dd.mm.yy")); break;
       case Cell::Amount: cells.push_back(amountCell(column, figureOf(row, column.figure), s)); break;
+      case Cell::Blank: cells.emplace_back(std::string()); break;
+      case Cell::Caption: cells.emplace_back(column.caption); break;
     }
   }
   return cells;
@@ -223,6 +395,23 @@ xbase::ValueList lineCells(const std::vector<ReportColumn>& columns, const Stock
 bool anySummed(const std::vector<ReportColumn>& columns) {
   return std::any_of(columns.begin(), columns.end(), [](const ReportColumn& c) { return c.summed; });
 }
+
+bool anySubHead(const std::vector<ReportColumn>& columns) {
+  return std::any_of(columns.begin(), columns.end(), [](const ReportColumn& c) { return !c.subHead.empty(); });
+}
+
+bool anyHead(const std::vector<ReportColumn>& columns) {
+  return anySubHead(columns) ||
+         std::any_of(columns.begin(), columns.end(), [](const ReportColumn& c) { return !c.head.empty(); });
+}
+
+std::string captionOf(const std::vector<ReportColumn>& columns) {
+  const auto found =
+      std::find_if(columns.begin(), columns.end(), [](const ReportColumn& c) { return c.cell == Cell::Caption; });
+  return found == columns.end() ? std::string() : found->caption;
+}
+
+std::string grandTotalLabel(const StockReportOptions& o) { return o.report == 'F' ? "Razem:" : pl("OGÓŁEM:"); }
 
 namespace {
 
@@ -258,6 +447,9 @@ std::string reportTitle(const StockReportOptions& o) {
   switch (o.report) {
     case '1':
       if (o.variant == '1') return pl(o.productFile ? "Stany na kartotece produktów" : "Stany na kartotece magazynowej");
+      if (o.variant == '5') return pl("Stany i obroty zewnętrzne na kartotece produktów");
+      if (o.variant == '4')
+        return pl(o.productFile ? "Stany i obroty sumaryczne dla indeksów" : "Stany i obroty sumaryczne wg magazynów i indeksów");
       if (o.variant == '2') return pl("Stany sumaryczne magazynów");
       return pl("Stany dla indeksów ") + pl(o.productFile ? " na kartotece produktów" : " na kartotece magazynowej");
     case '2': {
@@ -280,6 +472,10 @@ std::string reportTitle(const StockReportOptions& o) {
     case '9':
       return pl(o.variant == '2' ? "Stany i obroty magazynowe w/g indeksów" : "Stany magazynowe w/g indeksów");
     case 'E': return pl("Stany i obroty magazynowe w/g indeksów");
+    case 'F': return "Deprecjacja magazynowa";
+    case '5': return "Stany i obroty sumaryczne";
+    case 'B': return "Sprawozdanie dla GUS";
+    case 'Z': return pl("Protokół przeceny");
     case 'G': return pl("Towary zalegające z poprzedniego roku");
     default: return {};
   }
@@ -289,6 +485,8 @@ std::string screenTitle(const StockReportOptions& o) {
   switch (o.report) {
     case '1':
       if (o.variant == '2') return pl("Stany dla magazynów  -cena:") + o.priceName;
+      if (o.variant == '5') return pl("Stany i obroty zewnętrzne");
+      if (o.variant == '4') return pl("Stany i obroty sumaryczne wg indeksów") + (o.productFile ? "" : pl(" i mag."));
       return pl("Stany dla indeksów ");
     case '2': return pl("Materiały nie wykazujące ") + movementWord(o);
     case '3': case '4':
@@ -296,6 +494,9 @@ std::string screenTitle(const StockReportOptions& o) {
                 : o.limitCheck == LimitCheck::BelowMaximum ? "Zapasy poniżej stanu maksymalnego"
                                                            : "Zapasy poniżej stanu minimalnego");
     case '6': return "Cennik ";
+    case '5':
+      if (o.summedWhole()) return pl("Stany i obroty sumaryczne");
+      return pl(o.indexGroups() ? "Stany i obroty w/g grupy indeksu " : "Stany i obroty w/g indeksu ");
     case 'A': return o.productFile ? reportTitle(o) : pl("Lokalizacja towaru");
     case 'E': return pl("Stany w/g indeksów na dzień:") + dayText(o.day);
     case '9': return pl("Stany magazynowe na koniec m-ca:") + monthText(o.chosenMonth);
@@ -307,8 +508,19 @@ std::string screenTitle(const StockReportOptions& o) {
 // margin threshold otherwise.
 std::string secondTitle(const StockReportOptions& o) {
   switch (o.report) {
-    case '1': return stockKindTitle(o.stockKind);
-    case '2': case 'G': return cardTable(o);
+    case '1':
+      if (o.variant == '5' || o.variant == '4') return " za m-c " + cardMonth();
+      return stockKindTitle(o.stockKind);
+    case '2':
+      if (o.skipBefore.empty()) return cardTable(o);
+      return pl("Pominięto indeksy z ruchem przed dniem ") + dayText(o.skipBefore);
+    case 'G': return cardTable(o);
+    case 'B': return pl("w układzie PKWiU");
+    case '5':
+      if (o.indexGroups()) return pl("dla grup indeksów");
+      return o.variant == '4' ? pl("dla indeksów") : cardTable(o) + " za m-c " + cardMonth();
+    case 'F': return pl("na dzień ") + dayText(xbase::today());
+    case 'Z': return "z dnia: " + dayText(o.changeDay);
     case 'E': return pl("na dzień ") + dayText(o.day);
     case '9': return (o.variant == '2' ? "za m-c: " : "na koniec wybranego m-ca: ") + monthText(o.chosenMonth);
     case 'A':
@@ -332,8 +544,14 @@ std::string stockTotalLabel(StockKind kind) {
 }
 
 std::string thirdTitle(const StockReportOptions& o) {
-  if (o.report == 'E') return cardTable(o);
+  if (o.report == 'E' || o.report == 'B' || (o.report == '2' && !o.skipBefore.empty())) return cardTable(o);
   if (o.report == '9') return pl(o.productFile ? "Kartoteka Produktów" : "Kartoteka Magazynowa");
+  if (o.report == '5' && o.variant == '4') return " za m-c " + cardMonth() + " -cena: " + o.priceName;
+  if (o.report == '1' && (o.variant == '5' || o.variant == '4')) {
+    std::string title = o.byName ? "wg nazwy" : "wg indeksu";
+    if (o.unitNumber > 1) title += std::string(" w ") + (o.unitNumber == 2 ? "drugiej" : "trzeciej") + " jedn.miary";
+    return title + " -cena: " + o.priceName;
+  }
   return o.report == '1' || o.report == '6' ? " -cena: " + o.priceName : std::string();
 }
 

@@ -17,9 +17,12 @@
 namespace gm::reports::stock_cards {
 
 // What a column shows of the line.
-enum class Cell { LineNumber, Warehouse, Index, Name, Unit, Note1, Note2, Date, Amount };
+enum class Cell { LineNumber, Warehouse, Index, Name, Unit, Note1, Note2, Date, Amount, Blank, Caption };
 // The figure of an amount column, which the totals sum.
-enum class Figure { None, Price, Quantity, Value, Figure2, Figure3, Figure4, Value2 };
+enum class Figure {
+  None, Price, Quantity, Value, Figure2, Figure3, Figure4, Value2, Figure5, Figure6, Value3, Value4,
+  Figure7, Value5, Value6, Value7
+};
 // How an amount prints: prices and values blank when they are hidden.
 enum class Picture { Quantity, Value, Price, Rate, Margin };
 
@@ -30,6 +33,10 @@ struct ReportColumn {
   Figure figure = Figure::None;
   Picture picture = Picture::Quantity;
   bool summed = false;
+  std::string subHead;           // a second head row, when any column has one
+  const char* ownPicture = nullptr;  // the report's own picture for the amount
+  int row = 0;                   // the printed row of a line that holds the column
+  std::string caption;           // what a Caption cell shows on every line
 };
 
 struct ColumnSetting {
@@ -38,10 +45,14 @@ struct ColumnSetting {
   bool warehouseColumn = false;  // warehouse cards without per-warehouse pages
   bool lineNumbers = false;      // stock per index
   bool valuesHidden = false;
+  bool screen = false;           // the preview: 80 columns
 };
 
 std::vector<ReportColumn> reportColumns(const StockReportOptions& options, const ColumnSetting& setting);
 output::ColumnLayout layoutOf(const std::vector<ReportColumn>& columns);
+// The columns of each printed row of a line, in order (most reports print
+// a line as one row; the last row holds the summed figures).
+std::vector<std::vector<ReportColumn>> columnRows(const std::vector<ReportColumn>& columns);
 
 double figureOf(const StockLineRow& row, Figure figure);
 // The cells of a line; `number` is the running line number (0: none).
@@ -54,6 +65,14 @@ bool anySummed(const std::vector<ReportColumn>& columns);
 output::ColumnLayout totalLayout(const std::vector<ReportColumn>& columns);
 xbase::ValueList totalCells(const std::vector<ReportColumn>& columns, const std::string& label,
                             const std::vector<double>& sums, const ColumnSetting& setting);
+
+// Whether the heads take a second row; whether a row has any head.
+bool anySubHead(const std::vector<ReportColumn>& columns);
+bool anyHead(const std::vector<ReportColumn>& columns);
+// The caption of a row of columns (empty: none).
+std::string captionOf(const std::vector<ReportColumn>& columns);
+// The label of the report's grand totals.
+std::string grandTotalLabel(const StockReportOptions& options);
 
 // The report's three titles.
 std::string reportTitle(const StockReportOptions& options);

@@ -1,6 +1,8 @@
 #include "warehouse/reports/stock_cards/stock_report_computation.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <unordered_map>
 
 #include "library/catalogue/text_utilities.h"
@@ -19,7 +21,9 @@ ProductMap selectedProducts(const StockReportOptions& o, const ComputationInputs
   ProductMap products;
   in.products([&](const ProductEntry& entry) {
     const cards::ProductCard& p = entry.card;
-    if (o.productFile && (!o.nameSelected(p) || !o.inRanges({}, p.index, p.unitOfMeasure))) return;
+    // The price protocol names any product whose price changed.
+    if (o.productFile && o.report != 'Z' && !o.kindSelected(entry.kind, entry.cnCode)) return;
+    if (o.productFile && o.report != 'Z' && (!o.nameSelected(p) || !o.inRanges({}, p.index, p.unitOfMeasure))) return;
     products.emplace(p.index, entry);
   });
   return products;
@@ -74,7 +78,19 @@ void addTo(StockFigure& sum, const StockMovement& m, double sign) {
 // Report E: forward from 1 January to the day, or back from 1 January to
 // the day. Report 9: back from the cards' month to the end of the chosen
 // one, whose own receipts and issues are summed.
+bool externalTurnover(const StockReportOptions& o) { return o.report == '1' && o.variant == '5'; }
+
 void addMovement(const StockReportOptions& o, const ComputationInputs& in, const StockMovement& m, Moved& moved) {
+  if (externalTurnover(o)) {
+    if (m.postedMonth != in.cardMonth) return;
+    if (m.kind == "PZ") addTo(moved.receipts, m, 1);
+    if (m.kind == "WZ") addTo(moved.issues, m, -1);
+    return;
+  }
+  if (o.report == 'F') {
+    if (m.quantity < 0 && !(m.date < in.usageFrom)) addTo(moved.issues, m, -1);
+    return;
+  }
   if (o.report == '9') {
     if (m.postedMonth > o.chosenMonth && m.postedMonth < in.cardMonth) addTo(moved.change, m, -1);
     if (m.postedMonth == o.chosenMonth) addTo(m.quantity >= 0 ? moved.receipts : moved.issues, m, m.quantity >= 0 ? 1 : -1);
@@ -89,7 +105,7 @@ void addMovement(const StockReportOptions& o, const ComputationInputs& in, const
 
 MovementSums movementSums(const StockReportOptions& o, const ComputationInputs& in) {
   MovementSums sums;
-  if ((o.report != 'E' && o.report != '9') || !in.movements) return sums;
+  if (!readsMovements(o) || !in.movements) return sums;
   in.movements([&](const StockMovement& m) {
     if (in.admits && !in.admits(m.warehouse)) return;
     addMovement(o, in, m, sums[cardKey(o, m.warehouse, m.index)]);
@@ -113,6 +129,65 @@ bool fillMonthEnd(const StockReportOptions& o, const Moved& moved, StockFigure m
   row.figure4 = moved.issues.quantity;
   row.figure2 = row.quantity - row.figure3 + row.figure4;
   return o.zeroStocks || row.quantity != 0;
+}
+
+// Report 1 variant 4: the month's and the year's start, receipts and
+// issues and the month's end; with a price the values are the quantities
+// at it, else the card's own value fields.
+struct TurnoverSummary {
+  cards::PeriodSums month, year;
+};
+
+void fillTurnoverSummary(TurnoverSummary t, std::optional<double> price, int decimals, StockLineRow& row) {
+  if (price) {
+    for (cards::PeriodSums* period : {&t.month, &t.year}) {
+      period->openingValue = roundHalfAway(period->openingQuantity * *price, decimals);
+      period->receiptValue = roundHalfAway(period->receiptQuantity * *price, decimals);
+      period->issueValue = roundHalfAway(period->issueQuantity * *price, decimals);
+    }
+  }
+  // a period's start, receipts and issues into three pairs of the line
+  const auto put = [](const cards::PeriodSums& p, std::array<double*, 6> to) {
+    const double from[] = {p.openingQuantity, p.openingValue, p.receiptQuantity, p.receiptValue, p.issueQuantity, p.issueValue};
+    for (std::size_t i = 0; i < to.size(); ++i) *to[i] = from[i];
+  };
+  put(t.month, {&row.figure2, &row.value2, &row.figure3, &row.value3, &row.figure4, &row.value4});
+  put(t.year, {&row.figure5, &row.value5, &row.figure6, &row.value6, &row.figure7, &row.value7});
+  row.quantity = row.figure2 + row.figure3 - row.figure4;
+  row.value = row.value2 + row.value3 - row.value4;
+}
+
+// Report 1 variant 5: the month's start, its receipts on PZ and issues on
+// WZ, and its end; false when all are 0 and zero stocks are left out.
+bool fillExternalTurnover(const StockReportOptions& o, const ComputationInputs& in, const Moved& moved,
+                          double monthOpening, double price, StockLineRow& row) {
+  row.price = price;
+  row.figure2 = monthOpening;
+  row.value2 = roundHalfAway(monthOpening * price, in.valueDecimals);
+  row.figure3 = moved.receipts.quantity;
+  row.value3 = moved.receipts.value;
+  row.figure4 = moved.issues.quantity;
+  row.value4 = moved.issues.value;
+  row.quantity = row.figure2 + row.figure3 - row.figure4;
+  row.value = row.value2 + row.value3 - row.value4;
+  return o.zeroStocks || row.figure2 != 0 || row.figure3 != 0 || row.figure4 != 0;
+}
+
+// Report F: the stock against a year's usage (issues), priced at the card
+// price.
+void fillDepreciation(double stock, double price, const StockFigure& usage, StockLineRow& row) {
+  const DepreciationFigures d = depreciationFigures(stock, usage.quantity);
+  row.price = price;
+  row.quantity = stock;
+  row.value = roundHalfAway(stock * price, 2);
+  row.figure2 = usage.quantity;
+  row.value2 = roundHalfAway(usage.value, 2);
+  row.figure3 = d.firstYear;
+  row.figure4 = d.secondYear;
+  row.figure5 = d.beyond;
+  row.figure6 = stock - d.firstYear - d.secondYear - d.beyond;
+  row.value3 = roundHalfAway(d.secondYear * price * 0.5, 2);
+  row.value4 = roundHalfAway(d.beyond * price, 2);
 }
 
 // Report 6: the price (on the product file with a price level both the net
@@ -143,8 +218,13 @@ bool fillCardLine(const StockReportOptions& o, const ComputationInputs& in, cons
   row.quantity = card.stock;
   row.value = o.priceLevel < 0 ? card.value : roundHalfAway(price * card.stock, in.valueDecimals);
   switch (o.report) {
-    case '1': {
+    case '1': case '5': {
       const bool atLevel = o.priceLevel >= 0;
+      if (o.turnoverSummary()) {
+        fillTurnoverSummary({card.month, card.year}, atLevel ? std::optional<double>(price) : std::nullopt,
+                            in.valueDecimals, row);
+        break;
+      }
       const StockFigure figure =
           stockOfKind(card, o.stockKind, atLevel ? std::optional<double>(price) : std::nullopt, in.valueDecimals);
       row.quantity = figure.quantity;
@@ -184,6 +264,7 @@ bool fillCardLine(const StockReportOptions& o, const ComputationInputs& in, cons
     case '9':
       return fillMonthEnd(o, movedBy(o, moved, card.warehouse, card.index),
                           {card.month.openingQuantity, card.month.openingValue}, row);
+    case 'F': fillDepreciation(card.stock, card.price, movedBy(o, moved, card.warehouse, card.index).issues, row); break;
     case 'G':
       row.quantity = leftFromLastYear(card.year);
       row.figure2 = card.year.openingQuantity;
@@ -204,6 +285,7 @@ std::vector<StockLineRow> warehouseLines(const StockReportOptions& o, const Comp
     const ProductEntry* product = found == products.end() ? nullptr : &found->second;
     const std::string& unit = product != nullptr ? product->card.unitOfMeasure : card.unitOfMeasure;
     if (!o.inRanges(card.warehouse, card.index, unit) || !o.lists(card)) return;
+    if (!o.suppliedBy(product != nullptr ? product->supplier : std::string())) return;
     StockLineRow row = lineOf(card.warehouse, card.index, product != nullptr ? &product->card : nullptr);
     if (fillCardLine(o, in, moved, entry, product, row)) rows.push_back(std::move(row));
   });
@@ -216,12 +298,43 @@ struct ProductSums {
   StockFigure kind;
 };
 
+// The quantities of a product's turnover line in the report's unit: the
+// second or third unit when its factor is given.
+void inUnitOfReport(const StockReportOptions& o, const ProductEntry& entry, StockLineRow& row) {
+  const double factor = o.unitNumber == 2 ? entry.factor2 : o.unitNumber == 3 ? entry.factor3 : 0;
+  if (factor == 0) return;
+  row.unit = o.unitNumber == 2 ? entry.unit2 : entry.unit3;
+  for (auto quantity : {&StockLineRow::quantity, &StockLineRow::figure2, &StockLineRow::figure3, &StockLineRow::figure4,
+                        &StockLineRow::figure5, &StockLineRow::figure6, &StockLineRow::figure7})
+    row.*quantity /= factor;
+}
+
 // The figures of a product's line; false when the report leaves it out.
 bool fillProductLine(const StockReportOptions& o, const ComputationInputs& in, const MovementSums& moved,
                      const ProductEntry& entry, const ProductSums& s, StockLineRow& row) {
   const cards::ProductCard& product = entry.card;
   const double price = chosenPrice(o, product.price, &product);
   if (o.report == '9') return fillMonthEnd(o, movedBy(o, moved, {}, product.index), {s.monthOpening, 0}, row);
+  if (o.turnoverSummary()) {
+    const auto quantities = [](const cards::PeriodQuantities& q) {
+      cards::PeriodSums sums;
+      sums.openingQuantity = q.opening;
+      sums.receiptQuantity = q.receipts;
+      sums.issueQuantity = q.issues;
+      return sums;
+    };
+    row.price = price;
+    fillTurnoverSummary({quantities(product.month), quantities(product.year)}, price, in.valueDecimals, row);
+    inUnitOfReport(o, entry, row);
+    return o.zeroStocks || row.figure2 != 0 || row.figure3 != 0 || row.figure4 != 0 || row.figure5 != 0 ||
+           row.figure6 != 0 || row.figure7 != 0;
+  }
+  if (externalTurnover(o)) {
+    row.note1 = entry.kind;
+    const bool kept = fillExternalTurnover(o, in, movedBy(o, moved, {}, product.index), s.monthOpening, price, row);
+    inUnitOfReport(o, entry, row);
+    return kept;
+  }
   if (o.report == 'E') {
     const StockFigure change = movedBy(o, moved, {}, product.index).change;
     row.price = price;
@@ -246,6 +359,7 @@ bool fillProductLine(const StockReportOptions& o, const ComputationInputs& in, c
       row.date = o.lastMovement(product.lastIssue, product.lastReceipt);
       return o.withoutMovement(product.lastIssue, product.lastReceipt);
     case '6': fillPriceList(o, in, &entry, price, row); return true;
+    case 'F': fillDepreciation(s.stock, product.price, movedBy(o, moved, {}, product.index).issues, row); return true;
     case '8': {
       const ReservationFigures r = reservationFigures(s.stock, s.reserved);
       row.value = 0;
@@ -288,6 +402,7 @@ std::vector<StockLineRow> productLines(const StockReportOptions& o, const Comput
   const MovementSums moved = movementSums(o, in);
   std::vector<StockLineRow> rows;
   for (const auto& [index, entry] : products) {
+    if (!o.suppliedBy(entry.supplier)) continue;
     const auto found = sums.find(index);
     ProductSums s = found != sums.end() ? found->second : ProductSums{};
     if (!in.stockCards) {
@@ -299,6 +414,170 @@ std::vector<StockLineRow> productLines(const StockReportOptions& o, const Comput
     StockLineRow row = lineOf({}, index, &entry.card);
     if (fillProductLine(o, in, moved, entry, s, row)) rows.push_back(std::move(row));
   }
+  return rows;
+}
+
+// Report B variant 1: one line per PKWiU code (on warehouse cards per
+// warehouse and code), its description and the unit of the last card.
+class PkwiuSums {
+ public:
+  PkwiuSums(const StockReportOptions& o, const ComputationInputs& in) : options_(o), inputs_(in) {}
+
+  void add(const std::string& warehouse, const ProductEntry& product, double stock, double value, double issued,
+           double issuedValue) {
+    const std::string code = text_rule::trimmed(product.pkwiu);
+    if (code.empty() || !text_rule::inRange(code, options_.pkwiu)) return;
+    auto [line, added] = lines_.try_emplace(warehouse + '\x01' + code);
+    StockLineRow& row = line->second;
+    if (added) {
+      row.warehouse = warehouse;
+      row.index = code;
+      if (inputs_.pkwiuDescription) row.name = inputs_.pkwiuDescription(code);
+    }
+    row.unit = product.card.unitOfMeasure;
+    row.quantity += stock;
+    row.value += value;
+    row.figure2 += issued;
+    row.value2 += issuedValue;
+  }
+
+  std::vector<StockLineRow> lines() const {
+    std::vector<StockLineRow> rows;
+    for (const auto& [key, line] : lines_) {
+      rows.push_back(line);
+      rows.back().value = roundHalfAway(line.value, 2);
+      rows.back().value2 = roundHalfAway(line.value2, 2);
+    }
+    return rows;
+  }
+
+ private:
+  const StockReportOptions& options_;
+  const ComputationInputs& inputs_;
+  std::unordered_map<std::string, StockLineRow> lines_;
+};
+
+std::vector<StockLineRow> pkwiuLines(const StockReportOptions& o, const ComputationInputs& in,
+                                     const ProductMap& products) {
+  PkwiuSums sums(o, in);
+  if (o.productFile) {
+    for (const auto& [index, entry] : products) {
+      const cards::ProductCard& p = entry.card;
+      sums.add({}, entry, p.stock, p.stock * p.price, p.year.issues, p.year.issues * p.price);
+    }
+  } else if (in.stockCards) {
+    in.stockCards([&](const StockCardEntry& entry) {
+      const cards::StockCard& card = entry.card;
+      const auto found = products.find(card.index);
+      if (found == products.end() || (in.admits && !in.admits(card.warehouse))) return;
+      if (!o.inRanges(card.warehouse, card.index, found->second.card.unitOfMeasure)) return;
+      sums.add(card.warehouse, found->second, card.stock, card.value, 0, 0);
+    });
+  }
+  return sums.lines();
+}
+
+// Report Z: a line per price change, unsorted.
+// The register names a product by its trimmed index.
+std::vector<StockLineRow> priceChangeLines(const ComputationInputs& in, const ProductMap& products) {
+  std::vector<StockLineRow> rows;
+  if (!in.priceChanges) return rows;
+  std::unordered_map<std::string, const cards::ProductCard*> byIndex;
+  for (const auto& [index, entry] : products) byIndex.emplace(text_rule::trimmed(index), &entry.card);
+  in.priceChanges([&](const PriceChange& change) {
+    const auto found = byIndex.find(text_rule::trimmed(change.index));
+    const cards::ProductCard* product = found == byIndex.end() ? nullptr : found->second;
+    StockLineRow row = lineOf({}, change.index, product);
+    row.note1 = change.info;
+    row.price = change.before;
+    row.value2 = change.after;
+    row.figure3 = vatOf(in, product);
+    rows.push_back(std::move(row));
+  });
+  return rows;
+}
+
+void addFigures(StockLineRow& sum, const StockLineRow& line) {
+  for (auto figure : {&StockLineRow::quantity, &StockLineRow::value, &StockLineRow::figure2, &StockLineRow::value2,
+                      &StockLineRow::figure3, &StockLineRow::value3, &StockLineRow::figure4, &StockLineRow::value4,
+                      &StockLineRow::figure5, &StockLineRow::value5, &StockLineRow::figure6, &StockLineRow::value6,
+                      &StockLineRow::figure7, &StockLineRow::value7})
+    sum.*figure += line.*figure;
+}
+
+// Report 5: the lines of an index's warehouse cards as one, without a
+// price (variant 3), or all lines as one, without a card (variant 1: one
+// line even for no cards).
+std::vector<StockLineRow> summedLines(const std::vector<StockLineRow>& cardLines, bool perIndex) {
+  std::map<std::string, StockLineRow, std::less<>> sums;
+  if (!perIndex) sums[{}];
+  for (const StockLineRow& line : cardLines) {
+    auto [found, added] = sums.try_emplace(perIndex ? line.index : std::string());
+    StockLineRow& sum = found->second;
+    if (added) {  // the index's first card names it
+      sum.index = line.index;
+      sum.name = line.name;
+      sum.secondName = line.secondName;
+      sum.unit = line.unit;
+    }
+    addFigures(sum, line);
+  }
+  std::vector<StockLineRow> rows;
+  for (auto& [index, line] : sums) rows.push_back(std::move(line));
+  return rows;
+}
+
+// Report 5 variant 2: a line per group of indexes at each level (the
+// index's prefix of the level's length), the deeper groups of a group
+// before it; with separators a rule line "-" before a middle level's line
+// and "=" around the first level's (when there are several levels); then
+// the whole, each card once, as "Ogółem".
+std::vector<StockLineRow> groupedLines(std::vector<StockLineRow> cardLines, const std::vector<int>& lengths,
+                                       bool separators) {
+  std::stable_sort(cardLines.begin(), cardLines.end(), [](const StockLineRow& a, const StockLineRow& b) {
+    return codepage::compare(a.index, b.index) < 0;
+  });
+  struct Level {
+    std::string prefix;
+    StockLineRow sum;
+    bool open = false;
+  };
+  std::vector<Level> levels(lengths.size());
+  std::vector<StockLineRow> rows;
+  const bool ruled = separators && levels.size() > 1;
+  const auto rule = [&](const char* line) {
+    StockLineRow row;
+    row.index = line;
+    rows.push_back(row);
+  };
+  const auto close = [&](std::size_t k) {
+    if (ruled && k == 0) rule("=");
+    if (ruled && k > 0 && k + 1 < levels.size()) rule("-");
+    levels[k].sum.index = text_rule::trimmed(levels[k].prefix);
+    rows.push_back(levels[k].sum);
+    if (ruled && k == 0) rule("=");
+    levels[k].open = false;
+  };
+  const auto prefixOf = [&](const StockLineRow& line, std::size_t k) {
+    return line.index.substr(0, static_cast<std::size_t>(lengths[k]));
+  };
+  StockLineRow whole;
+  for (const StockLineRow& line : cardLines) {
+    std::size_t changed = levels.size();
+    for (std::size_t k = 0; k < levels.size() && changed == levels.size(); ++k)
+      if (levels[k].open && levels[k].prefix != prefixOf(line, k)) changed = k;
+    for (std::size_t k = levels.size(); k-- > changed;) close(k);
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+      if (!levels[k].open) levels[k] = {prefixOf(line, k), {}, true};
+      addFigures(levels[k].sum, line);
+    }
+    addFigures(whole, line);
+  }
+  for (std::size_t k = levels.size(); k-- > 0;)
+    if (levels[k].open) close(k);
+  if (separators) rule("=");
+  whole.index = codepage::pl852("Ogółem");
+  rows.push_back(whole);
   return rows;
 }
 
@@ -325,19 +604,47 @@ std::vector<StockLineRow> summed(const std::vector<StockLineRow>& lines, bool pe
 
 }  // namespace
 
+void convertMoney(std::vector<StockLineRow>& lines, const StockReportOptions& o, double rate) {
+  if (rate == 1) return;
+  // the report's figures that hold prices beside the price and the values
+  std::vector<double StockLineRow::*> money{&StockLineRow::price,  &StockLineRow::value,  &StockLineRow::value2,
+                                           &StockLineRow::value3, &StockLineRow::value4, &StockLineRow::value5,
+                                           &StockLineRow::value6, &StockLineRow::value7};
+  if (o.report == '6') money.insert(money.end(), {&StockLineRow::figure2, &StockLineRow::figure3});
+  for (StockLineRow& line : lines)
+    for (double StockLineRow::*field : money) line.*field = roundHalfAway(line.*field * rate, 2);
+}
+
+bool readsMovements(const StockReportOptions& o) {
+  return readsArchivedMovements(o.report) || o.report == 'F' || externalTurnover(o);
+}
+
+bool readsArchivedMovements(char report) { return report == 'E' || report == '9'; }
+
 bool reportComputed(char report, char variant, bool productFile) {
   switch (report) {
-    case '1': return variant == '1' || variant == '3' || (variant == '2' && !productFile);
-    case '2': case '6': case '8': case '9': case 'A': case 'E': return true;
+    case '1': return variant != '2' || !productFile;
+    case '5': return variant != '3' || !productFile;
+    case '2': case '6': case '8': case '9': case 'A': case 'E': case 'F': case 'Z': return true;
     case '3': case '4': case 'G': return !productFile;
+    case 'B': return variant == '1';
     default: return false;
   }
 }
 
 std::vector<StockLineRow> computeLines(const StockReportOptions& o, const ComputationInputs& in) {
   const ProductMap products = selectedProducts(o, in);
-  std::vector<StockLineRow> rows = o.productFile ? productLines(o, in, products) : warehouseLines(o, in, products);
+  if (o.report == 'Z') return priceChangeLines(in, products);
+  std::vector<StockLineRow> rows = o.report == 'B'     ? pkwiuLines(o, in, products)
+                                   : o.productFile     ? productLines(o, in, products)
+                                                       : warehouseLines(o, in, products);
+  if (o.indexGroups()) return groupedLines(std::move(rows), o.groupLengths, o.groupSeparators);
+  if (o.summedPerIndex() || o.summedWhole()) rows = summedLines(rows, o.summedPerIndex());
   std::sort(rows.begin(), rows.end(), byWarehouseAndIndex);
+  if (o.byName)
+    std::stable_sort(rows.begin(), rows.end(), [](const StockLineRow& a, const StockLineRow& b) {
+      return codepage::compare(a.name, b.name) < 0;
+    });
   if (o.report == '1' && (o.variant == '1' || o.variant == '2')) return summed(rows, o.variant == '2');
   return rows;
 }

@@ -19,6 +19,23 @@
 // the cards' month and takes back the positions posted after the chosen
 // month; those posted in it are its receipts and issues.
 //
+// The PKWiU report (report B variant 1) sums the stock and its value per
+// PKWiU code (per warehouse and code on the warehouse cards) over the
+// cards whose product has a code within the range; on the product file
+// also the year's issues, priced at the card price.
+//
+// The price protocol (report Z) lists the day's retail price changes in
+// the order they were noted, each with its product's name, unit and VAT
+// rate.
+//
+// The external turnover (report 1 variant 5, product file) starts from the
+// start of the cards' month priced at the chosen price and adds the month's
+// receipts on PZ and issues on WZ at their own prices.
+//
+// Depreciation (report F) measures each card's stock against the issues of
+// the last 365 days: what one year's usage covers keeps its whole value,
+// what a second year's would cover half of it, the rest none.
+//
 // The walks hand the records over one by one, so the whole table is never
 // held; tests walk vectors. Pure.
 #pragma once
@@ -44,6 +61,12 @@ struct StockCardEntry {
 struct ProductEntry {
   cards::ProductCard card;
   std::string pkwiu;         // SWW_KU
+  std::string supplier;      // DOSTAWCA
+  std::string kind;          // RODZT: the kind of goods
+  std::string cnCode;        // KODCN
+  // the second and third unit and how many of the basic unit each holds
+  std::string unit2, unit3;  // JEDNMIARY2, JEDNMIARY3
+  double factor2 = 0, factor3 = 0;  // PRZEL_JM2, PRZEL_JM3
   double unitPrice = 0;      // CENAJP: the price of the unit the price list names
   std::string unitPriceOf;   // SKROTJP
 };
@@ -52,9 +75,19 @@ struct ProductEntry {
 // receipt adds, an issue takes away (reports 9 and E).
 struct StockMovement {
   std::string warehouse, index;
+  std::string kind;                // the document kind, "PZ", "WZ" ...
   xbase::Date date;
   int postedMonth = 0;             // DATAKS as YYYYMM
   double quantity = 0, value = 0;  // signed
+};
+
+// A change of a product's retail price noted in the change register
+// (report Z): the product, the note the change carries, the prices before
+// and after.
+struct PriceChange {
+  std::string index;  // SYMBOL
+  std::string info;   // INFO
+  double before = 0, after = 0;
 };
 
 template <class Record>
@@ -72,10 +105,27 @@ struct ComputationInputs {
   RecordWalk<StockMovement> movements;
   xbase::Date yearStart;
   int cardMonth = 0;
+  // Report F: the first day of the year of usage (today less 365 days);
+  // the movements are then the approved positions alone.
+  xbase::Date usageFrom;
+  // Report B: the description of a PKWiU code (empty: none).
+  std::function<std::string(std::string_view code)> pkwiuDescription;
+  // Report Z: the retail price changes of the day, in the order noted.
+  RecordWalk<PriceChange> priceChanges;
 };
+
+// The money of the lines (prices and values; not quantities or per-cents)
+// multiplied by the rate of the report currency to the price currency,
+// each to 2 decimals.
+void convertMoney(std::vector<StockLineRow>& lines, const StockReportOptions& options, double rate);
 
 // Whether the report and variant are computed here (on that card table).
 bool reportComputed(char report, char variant, bool productFile);
+
+// Whether the report reads the movements of the positions (E, 9, F, the
+// external turnover), and whether the archived ones too (E, 9).
+bool readsMovements(const StockReportOptions& options);
+bool readsArchivedMovements(char report);
 
 std::vector<StockLineRow> computeLines(const StockReportOptions& options, const ComputationInputs& inputs);
 

@@ -5,7 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/dialogs.h"
+#include "library/currencies/currency_service.h"
+#include "library/currencies/rate_table.h"
 #include "library/screen/buttons.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/form_reader.h"
@@ -142,6 +145,50 @@ void addPriceKind(OptionFields& form, int row) {
   addDropDown(form, "CENAW", row, "Rodzaj ceny:", std::move(list));
 }
 
+// The order of the lines: by index or by name (applied on the product
+// file).
+void addOrder(OptionFields& form, int row) {
+  screen::DropDownList list;
+  list.labels = {"Wg indeksu", "Wg nazwy"};
+  list.values = {Value("1"), Value("2")};
+  list.defaultPosition = 1;
+  addDropDown(form, "WSORT", row, pl("Kolejność:  "), std::move(list));
+}
+
+// The currency the report shows its money in: each of the currency table.
+void addCurrency(OptionFields& form, int row) {
+  const currencies::CurrencyList currencies = currencies::currencyList(sessionText("WALWYDR"), false);
+  screen::DropDownList list;
+  list.labels = currencies.items;
+  for (const std::string& code : currencies.codes) list.values.emplace_back(code);
+  list.defaultPosition = currencies.initial;
+  addDropDown(form, "WALWYDR", row, "Waluta:     ", std::move(list));
+}
+
+// Report 5 variant 2: the deepest group, one of the lengths of MEMGRUPY or
+// the whole index; a bad length there is said once.
+void addIndexGroup(OptionFields& form, int row) {
+  const int width = sessionNumber("DL_S", 15);
+  const GroupLevels levels = groupLevels(sessionText("MEMGRUPY"), width);
+  if (levels.bad) catalogue::ask(pl("Złe parametry  agregacji "), {});
+  screen::DropDownList list;
+  for (int length : levels.lengths) {
+    list.labels.push_back(length == width ? pl("Całe pole") : std::to_string(length));
+    list.values.emplace_back(length == width ? 0 : length);
+  }
+  list.defaultPosition = static_cast<int>(list.labels.size());
+  addDropDown(form, "A_GRUPA", row, pl("Podaj grupę indeksu:"), std::move(list));
+}
+
+// The unit the turnover on the product file counts in.
+void addUnitOfReport(OptionFields& form, int row) {
+  screen::DropDownList list;
+  list.labels = {"podstawowej", "drugiej", "trzeciej"};
+  list.values = {Value(1), Value(2), Value(3)};
+  list.defaultPosition = 1;
+  addDropDown(form, "L_JM", row, "Wg jednostki miary: ", std::move(list));
+}
+
 // Report 9: the month whose end is reported, before the cards' month.
 void addChosenMonth(OptionFields& form, int row) {
   screen::FormField& month = form.add("WYBR_MC", row, 1, "wybrany m-c:   ", "9999");
@@ -153,9 +200,14 @@ void addChosenMonth(OptionFields& form, int row) {
   });
 }
 
-// Report 2: the day from which no movement is sought and which movements.
+// Report 2: the day from which no movement is sought, which movements,
+// and the day before which a last movement leaves the card out (five
+// years before the day proposed).
 void addMovement(OptionFields& form, int row) {
   form.add("E_DATA1", row, 1, "Od dnia:       ");
+  const Value& from = form.value("E_DATA1");
+  if (from.isDate()) form.value("DAT1") = Value(xbase::Date::fromJulian(from.date().julian() - 1825));
+  form.add("DAT1", row + 4, 1, pl("pomiń przed    "));
   const char* const texts[] = {"Tylko rozchody       ", "Tylko przychody      ", "Przychody i Rozchody "};
   for (int choice = 1; choice <= 3; ++choice) {
     screen::FormField& radio = form.addMade("N_RUCH", "", [&](console::GetBinding binding) {
@@ -167,29 +219,54 @@ void addMovement(OptionFields& form, int row) {
 
 // The fields of the report, in their order, each where its condition holds.
 struct FormShape {
-  bool day, month, warehouses, movement, location, productFile, priceKind, stockKind, margin, reservations;
+  bool summary, unitOfReport, indexGroup, currency, kindOfGoods, order, mainSupplier, pkwiu, day, month, warehouses, movement, location, productFile, priceKind, stockKind, margin, reservations;
 
   FormShape(char report, char variant, const MenuSetting& s)
-      : day(report == 'E'),
+      : summary(s.output == Output::Screen && std::string_view("34689BCE").find(report) == std::string_view::npos),
+        unitOfReport(s.productFile && report == '1' && (variant == '4' || variant == '5')),
+        indexGroup(report == '5' && variant == '2'),
+        currency(catalogue::openedTable(currencies::kCurrencyTable) != nullptr && report != '8' && report != '9' &&
+                 report != 'A'),
+        kindOfGoods(s.productFile && report != 'F'),
+        order(report != '5' && report != 'B' && report != 'F'),
+        mainSupplier(s.output == Output::Printer &&
+                     ((report == '1' && variant == '3') || report == '2' || report == '3' || report == 'C')),
+        pkwiu(report == 'B'),
+        day(report == 'E'),
         month(report == '9'),
         warehouses(!s.productFile),
         movement(report == '2'),
         location(report == 'A' && !s.productFile),
         productFile(s.productFile),
-        priceKind(report == '1' || report == '6'),
+        priceKind(report == '1' || report == '5' || report == '6'),
         stockKind(report == '1' && variant <= '3'),
         margin(report == 'A' && s.productFile && s.output == Output::Printer),
         reservations(report == '8' && !s.productFile && s.output == Output::Printer) {}
 
   int rows() const {
-    return 6 + (day ? 1 : 0) + (month ? 1 : 0) + (warehouses ? 1 : 0) + (movement ? 4 : 0) + (location ? 1 : 0) + (productFile ? 2 : 0) +
+    return 6 + (summary ? 1 : 0) + (unitOfReport ? 1 : 0) + (indexGroup ? 1 : 0) + (currency ? 1 : 0) + (kindOfGoods ? 2 : 0) + (order ? 1 : 0) + (mainSupplier ? 1 : 0) + (pkwiu ? 2 : 0) + (day ? 1 : 0) + (month ? 1 : 0) + (warehouses ? 1 : 0) + (movement ? 5 : 0) + (location ? 1 : 0) + (productFile ? 2 : 0) +
            (priceKind ? 1 : 0) + (stockKind ? 1 : 0) + (margin ? 1 : 0) + (reservations ? 1 : 0);
   }
 };
 
 }  // namespace
 
+namespace {
+
+// Report Z has no form: a box asks for the day of the price changes.
+bool readChangeDay(console::Console& console) {
+  console::Overlay box(console, {10, 20, 12, 45}, screen::roleAttr("C_K"), {true, ""});
+  OptionFields form;
+  form.add("DATADO", 1, 1, "Dnia:");
+  if (!form.read(console)) return false;
+  form.publish();
+  return true;
+}
+
+}  // namespace
+
 bool readOptionForm(console::Console& console, char report, char variant, const MenuSetting& setting) {
+  if (report == 'Z') return readChangeDay(console);
   const FormShape shape(report, variant, setting);
   const int width = setting.productFile ? 65 : 50;
   console::Overlay box(console, {4, 2, 5 + shape.rows(), 2 + width}, screen::roleAttr("C_K"), {true, ""});
@@ -199,7 +276,7 @@ bool readOptionForm(console::Console& console, char report, char variant, const 
   if (shape.month) addChosenMonth(form, row++);
   if (shape.movement) {
     addMovement(form, row);
-    row += 4;
+    row += 5;
   }
   if (shape.warehouses) addWarehouseRange(form, row++);
   addIndexRange(form, row);
@@ -207,20 +284,34 @@ bool readOptionForm(console::Console& console, char report, char variant, const 
   form.add("A_SWWX", row++, 1, "Indeks zawiera ", "@S20");
   form.add("MSWX", row++, 1, "Maska na Indeks", "@S20");
   if (shape.location) form.add("F_LOK", row++, 1, "Lokalizacja    ", "@!");
+  if (shape.pkwiu) {
+    form.add("A_KU1", row++, 1, "PKWiU   od:    ", "@!");
+    form.add("A_KU2", row++, 1, "PKWiU   do:    ", "@!");
+  }
   form.add("F_JEDN", row++, 1, "Jedn.miary     ");
   if (shape.productFile) {
     form.add("A_NAZWA1", row++, 1, "Nazwa          ", "@S40");
     form.add("A_NAZWA2", row++, 1, "Nazwa zawiera  ");
   }
+  if (shape.kindOfGoods) {
+    addCheckBox(form, "A_PUSTYCN", row++, " pusty Kod CN");
+    form.add("A_RODZT", row++, 1, "Rodzaj towaru  ", "@!");
+  }
+  if (shape.order) addOrder(form, row++);
   if (shape.priceKind) addPriceKind(form, row++);
+  if (shape.currency) addCurrency(form, row++);
+  if (shape.indexGroup) addIndexGroup(form, row++);
+  if (shape.unitOfReport) addUnitOfReport(form, row++);
   if (shape.stockKind) addStockKind(form, row++);
   if (shape.margin) form.add("NMARZA", row++, 1, pl("Marże większe niż:"), "@E 999.99");
+  if (shape.mainSupplier) form.add("A_GLDOST", row++, 1, pl("Główny dostawca"), "@!");
   addCheckBox(form, "A_STAN0", row++, pl(" Drukować stany zerowe "));
+  if (shape.summary) addCheckBox(form, "E_PODSUM", row++, " Podsumowanie na ekranie");
   if (shape.reservations) addCheckBox(form, "A_REZ0", row++, pl(" Drukować stany zarezerwowane zerowe "));
   if (!form.read(console)) return false;
   form.publish();
   // The boxes become the "T" / "N" flags the report reads.
-  for (const char* name : {"A_STAN0", "A_REZ0"}) {
+  for (const char* name : {"A_STAN0", "A_REZ0", "A_PUSTYCN", "E_PODSUM"}) {
     const Value* box = xbase::context().memvars.find(name);
     assignPublic(name, Value(box != nullptr && box->logicalOr(false) ? "T" : "N"));
   }

@@ -1,9 +1,11 @@
 #include "warehouse/reports/stock_cards/stock_report_layouts.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
 #include "library/catalogue/record_map.h"
+#include "library/catalogue/text_utilities.h"
 #include "library/output/output_path.h"
 #include "library/output/page_header.h"
 #include "library/output/report_driver.h"
@@ -14,6 +16,7 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/date_helpers.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/card_tables.h"
 #include "warehouse/reports/report_layouts.h"
 #include "warehouse/reports/report_session.h"
 #include "warehouse/reports/stock_cards/stock_report_columns.h"
@@ -33,7 +36,8 @@ constexpr int kForcedBreak = std::numeric_limits<int>::max() / 2;
 // Warehouse cards of these reports get a page per warehouse and its total.
 bool pagePerWarehouse(const StockReportOptions& o) {
   if (o.productFile) return false;
-  return (o.report == '1' && o.variant == '3') || o.report == '2' || o.report == '3' || o.report == '4';
+  return (o.report == '1' && (o.variant == '3' || o.variant == '4')) || o.report == '2' || o.report == '3' ||
+         o.report == '4';
 }
 
 bool stockTotalOnly(const StockReportOptions& o) { return o.report == '1' && o.variant == '1'; }
@@ -43,18 +47,26 @@ ColumnSetting settingFor(const StockReportOptions& o, bool screen) {
   s.pictures = ReportPictures::forOutput(screen);
   s.indexWidth = sessionNumber("DL_S", 15);
   s.warehouseWidth = sessionNumber("DL_MG", 3);
-  s.warehouseColumn = !o.productFile && !pagePerWarehouse(o) && o.report != '1';
+  s.warehouseColumn =
+      !o.productFile && !pagePerWarehouse(o) && o.report != '1' && (o.report != '5' || o.variant == '4');
   s.lineNumbers = o.report == '1' && o.variant == '3' && !screen;
   s.valuesHidden = valuesHidden();
+  s.screen = screen;
   if (screen) {
     s.nameWidth = 0;
-    const int others = layoutOf(reportColumns(o, s)).width();
+    int others = 0;
+    for (const std::vector<ReportColumn>& row : columnRows(reportColumns(o, s)))
+      if (std::any_of(row.begin(), row.end(), [](const ReportColumn& c) { return c.cell == Cell::Name; }))
+        others = layoutOf(row).width();
     s.nameWidth = std::max(8, 78 - others - 1);
   }
   return s;
 }
 
 table::Table& currentTable() { return *xbase::context().extension<table::WorkAreas>().currentTable(); }
+
+// The sums of each row of the lines, column by column.
+using RowSums = std::vector<std::vector<double>>;
 
 // What the hooks of one report share, read once: the options, the columns
 // and the reader of the work table's rows; for the print also the totals,
@@ -64,20 +76,27 @@ struct PreparedReport {
   PreparedReport(bool screen, const table::Table& work)
       : options(StockReportOptions::fromSession()),
         setting(settingFor(options, screen)),
-        columns(reportColumns(options, setting)),
-        layout(layoutOf(columns)),
-        rows(work.layout()),
-        reportSums(columns.size(), 0.0),
-        warehouseSums(columns.size(), 0.0) {}
+        lineRows(columnRows(reportColumns(options, setting))),
+        rows(work.layout()) {
+    for (const std::vector<ReportColumn>& row : lineRows) {
+      layouts.push_back(layoutOf(row));
+      width = std::max(width, layouts.back().width());
+      reportSums.emplace_back(row.size(), 0.0);
+    }
+    warehouseSums = reportSums;
+  }
 
   StockReportOptions options;
   ColumnSetting setting;
-  std::vector<ReportColumn> columns;
-  output::ColumnLayout layout;
+  // The columns of each row of a line.
+  std::vector<std::vector<ReportColumn>> lineRows;
+  std::vector<output::ColumnLayout> layouts;
+  int width = 0;
   catalogue::RecordMap<StockLineRow> rows;
-  std::vector<double> reportSums, warehouseSums;
+  RowSums reportSums, warehouseSums;
   int lineNumber = 0;
   std::string warehouse;
+  std::optional<std::string> headedWarehouse;  // the warehouse an export last headed
 
   StockLineRow row() const {
     table::Table& table = currentTable();
@@ -112,17 +131,31 @@ void printCells(const output::ColumnLayout& layout, const xbase::ValueList& cell
   ReportVariables::setLine(ReportVariables::line() + 1);
 }
 
-void printTotal(const PreparedReport& r, const std::string& label, const std::vector<double>& sums, char rule) {
-  if (!anySummed(r.columns)) return;
-  output::checkPage(2);
-  printLine(std::string(static_cast<std::size_t>(r.layout.width()), rule));
-  printCells(totalLayout(r.columns), totalCells(r.columns, label, sums, r.setting));
+// A rule and the sums of the rows that have any: beside the label on one
+// row, or under it, each beside its row's caption.
+void printTotal(const PreparedReport& r, const std::string& label, const RowSums& sums, char rule) {
+  std::vector<std::size_t> summed;
+  for (std::size_t i = 0; i < r.lineRows.size(); ++i)
+    if (anySummed(r.lineRows[i])) summed.push_back(i);
+  if (summed.empty()) return;
+  const bool captioned = summed.size() > 1;
+  output::checkPage(static_cast<int>(summed.size()) + (captioned ? 2 : 1));
+  printLine(std::string(static_cast<std::size_t>(r.width), rule));
+  if (captioned) printLine(label);
+  for (std::size_t i : summed) {
+    const std::vector<ReportColumn>& columns = r.lineRows[i];
+    printCells(totalLayout(columns), totalCells(columns, captioned ? captionOf(columns) : label, sums[i], r.setting));
+  }
+}
+
+void clear(RowSums& sums) {
+  for (std::vector<double>& row : sums) std::fill(row.begin(), row.end(), 0.0);
 }
 
 void pageWidthAndTitles() {
   layouts().print.reset();
   PreparedReport& r = printed();
-  const int width = stockTotalOnly(r.options) ? 70 : r.layout.width();
+  const int width = stockTotalOnly(r.options) ? 70 : r.width;
   assignPublic("WYDLEN", Value(std::min(132, width)));
   // The warehouse of the first line: its change closes a warehouse.
   r.warehouse = r.row().warehouse;
@@ -132,20 +165,28 @@ void pageHeader() {
   const PreparedReport& r = printed();
   const int width = sessionNumber("WYDLEN", 80);
   output::writeStandardHeader(width, {reportTitle(r.options), secondTitle(r.options), thirdTitle(r.options)});
-  const std::string currency = text_rule::trimmed(sessionText("WALWYDR", sessionText("MKCWAL0")));
-  for (const std::string& line : describe(r.options, currency, r.setting.warehouseWidth, width)) printLine(line);
+  for (const std::string& line : describe(r.options, currencyOfReport(), r.setting.warehouseWidth, width))
+    printLine(line);
   if (stockTotalOnly(r.options)) return;
-  xbase::ValueList heads;
-  for (const ReportColumn& column : r.columns) heads.emplace_back(column.head);
-  printCells(r.layout, heads);
+  for (std::size_t i = 0; i < r.lineRows.size(); ++i) {
+    xbase::ValueList heads, subHeads;
+    for (const ReportColumn& column : r.lineRows[i]) {
+      heads.emplace_back(column.head);
+      subHeads.emplace_back(column.subHead);
+    }
+    if (!anyHead(r.lineRows[i])) continue;
+    printCells(r.layouts[i], heads);
+    if (anySubHead(r.lineRows[i])) printCells(r.layouts[i], subHeads);
+  }
   printLine(std::string(static_cast<std::size_t>(width), '-'));
 }
 
 std::string warehouseTotalLabel(const std::string& warehouse) { return "Razem magazyn " + warehouse + ":"; }
 
-void addTo(std::vector<double>& sums, const PreparedReport& r, const StockLineRow& row) {
-  for (std::size_t i = 0; i < r.columns.size(); ++i)
-    if (r.columns[i].summed) sums[i] += figureOf(row, r.columns[i].figure);
+void addTo(RowSums& sums, const PreparedReport& r, const StockLineRow& row) {
+  for (std::size_t k = 0; k < r.lineRows.size(); ++k)
+    for (std::size_t i = 0; i < r.lineRows[k].size(); ++i)
+      if (r.lineRows[k][i].summed) sums[k][i] += figureOf(row, r.lineRows[k][i].figure);
 }
 
 // Report 1 variant 1: the value and the quantity of the whole stock.
@@ -160,18 +201,49 @@ void printStockTotal(const PreparedReport& r, const StockLineRow& row) {
   printLine(label + pictured(row.quantity, p.quantity, std::max(room, p.quantityWidth)));
 }
 
+// A spreadsheet export of a warehouse-card report heads each warehouse's
+// lines with its code and name.
+bool warehouseHeads(const StockReportOptions& o) {
+  if (o.productFile || output::OutputPath::current().exportSink() == nullptr) return false;
+  switch (o.report) {
+    case '1': return o.variant >= '3';
+    case '3': case '4': case 'B': case 'C': case 'E': case 'F': return true;
+    default: return false;
+  }
+}
+
+void printWarehouseHead(const std::string& warehouse) {
+  const output::ColumnLayout single({{45, false}});
+  std::string head = "Mag.:" + warehouse;
+  if (const std::string name = warehouseName(warehouse); !name.empty()) head += " " + name;
+  printCells(single, {Value(head)});
+  printCells(single, {Value(std::string(45, '='))});
+}
+
 void line() {
   PreparedReport& r = printed();
   const StockLineRow row = r.row();
   if (stockTotalOnly(r.options)) return printStockTotal(r, row);
+  // the rule lines between the levels of index groups
+  if (const std::string mark = text_rule::trimmed(row.index); r.options.indexGroups() && (mark == "-" || mark == "=")) {
+    output::checkPage(1);
+    return printLine(std::string(static_cast<std::size_t>(r.width), mark[0]));
+  }
   if (pagePerWarehouse(r.options) && r.warehouse != row.warehouse) {
     printTotal(r, warehouseTotalLabel(r.warehouse), r.warehouseSums, '-');
-    std::fill(r.warehouseSums.begin(), r.warehouseSums.end(), 0.0);
+    clear(r.warehouseSums);
     r.lineNumber = 0;
     r.warehouse = row.warehouse;
     output::checkPage(0, kForcedBreak);
   }
-  printCells(r.layout, lineCells(r.columns, row, ++r.lineNumber, r.setting));
+  if (warehouseHeads(r.options) && r.headedWarehouse != row.warehouse) {
+    printWarehouseHead(row.warehouse);
+    r.headedWarehouse = row.warehouse;
+  }
+  ++r.lineNumber;
+  if (r.lineRows.size() > 1) output::checkPage(static_cast<int>(r.lineRows.size()));
+  for (std::size_t i = 0; i < r.lineRows.size(); ++i)
+    printCells(r.layouts[i], lineCells(r.lineRows[i], row, r.lineNumber, r.setting));
   addTo(r.reportSums, r, row);
   addTo(r.warehouseSums, r, row);
 }
@@ -179,13 +251,16 @@ void line() {
 void grandTotals() {
   if (ReportVariables::onScreen() || !layouts().print) return;
   const PreparedReport& r = *layouts().print;
-  if (stockTotalOnly(r.options)) {
+  if (r.options.report == 'Z') {
+    // the protocol is signed
+    for (const char* text : {"", "sporządził(a):", "....................", "pieczątka i podpis", ""}) printLine(pl(text));
+  } else if (stockTotalOnly(r.options) || r.options.summedWhole()) {
     printLine(pl("KONIEC ZESTAWIENIA   DATA: ") + xbase::dateText(Value(xbase::today()), "dd.mm.yyyy") +
               " GODZ:" + xbase::localNow().clockText());
   } else {
     if (pagePerWarehouse(r.options) && r.lineNumber > 0)
       printTotal(r, warehouseTotalLabel(r.warehouse), r.warehouseSums, '-');
-    printTotal(r, pl("OGÓŁEM:"), r.reportSums, '=');
+    printTotal(r, grandTotalLabel(r.options), r.reportSums, '=');
   }
   layouts().print.reset();
 }
@@ -196,18 +271,53 @@ PreparedReport& previewed() {
   return *screen;
 }
 
+// The summary under the preview's lines when the form asked for it: the
+// value of the stock per warehouse or per index, the quantity and value of
+// the goods without movement; empty otherwise.
+std::string screenSummary(const PreparedReport& r) {
+  const StockReportOptions& o = r.options;
+  const bool perWarehouse = o.report == '1' && o.variant == '2', perIndex = o.report == '1' && o.variant == '3';
+  if (!sessionFlag("E_PODSUM") || !(perWarehouse || perIndex || o.report == '2')) return {};
+  double quantity = 0, value = 0;
+  table::Table& work = currentTable();
+  const cards::KeptPosition kept(work);
+  for (work.first(); !work.eof(); work.next()) {
+    const StockLineRow row = r.rows.read(work);
+    quantity += row.quantity;
+    value += row.value;
+  }
+  const ReportPictures& p = r.setting.pictures;
+  const std::string valueText = catalogue::trimmed(valueCell(value, p, r.setting.valuesHidden).str());
+  if (o.report == '2') return "RAZEM " + catalogue::trimmed(pictured(quantity, p.quantity, p.quantityWidth)) + " " + valueText;
+  return pl(perWarehouse ? "Ogółem: " : "Wartość ogółem ") + valueText;
+}
+
 void screenHeader() {
   layouts().screen.reset();
   const PreparedReport& r = previewed();
-  xbase::ValueList heads;
-  for (const ReportColumn& column : r.columns) heads.emplace_back(column.head);
+  std::vector<std::string> headLines;
+  for (std::size_t i = 0; i < r.lineRows.size(); ++i) {
+    xbase::ValueList heads;
+    for (const ReportColumn& column : r.lineRows[i]) heads.emplace_back(column.head);
+    if (anyHead(r.lineRows[i])) headLines.push_back(r.layouts[i].format(heads).joined());
+  }
+  if (r.lineRows.size() > 1) {
+    // the lines start under the heads, each taking its rows
+    const int rowsPerLine = static_cast<int>(r.lineRows.size());
+    const int firstRow = 4 + static_cast<int>(headLines.size());
+    ReportVariables::setNumber("AILL", rowsPerLine);
+    ReportVariables::setNumber("APOCZ", firstRow);
+    ReportVariables::setNumber("AILR", (ReportVariables::number("DL", 22) - firstRow + 1) / rowsPerLine);
+  }
   const std::string title = screenTitle(r.options) + (r.options.productFile ? "-KP" : "-KM");
-  drawScreenHeader(title, {r.layout.format(heads).joined()}, "");
+  drawScreenHeader(title, headLines, screenSummary(r));
 }
 
 void screenLine(int screenRow) {
   const PreparedReport& r = previewed();
-  drawScreenLine(screenRow, r.layout.format(lineCells(r.columns, r.row(), 0, r.setting)).joined());
+  const StockLineRow row = r.row();
+  for (std::size_t i = 0; i < r.lineRows.size(); ++i)
+    drawScreenLine(screenRow + static_cast<int>(i), r.layouts[i].format(lineCells(r.lineRows[i], row, 0, r.setting)).joined());
 }
 
 }  // namespace

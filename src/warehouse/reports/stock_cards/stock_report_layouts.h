@@ -7,8 +7,11 @@
 // What each report shows is one table of columns (stock_report_columns.h),
 // used by the print and the screen alike. On warehouse cards a change of
 // warehouse prints "Razem magazyn " + code + ":" with the warehouse's sums
-// and starts a new page (stock per index, no movement, minimum and
-// maximum); the other reports show the warehouse in their first column.
+// and starts a new page (stock per index, stock and turnover per card, no
+// movement, minimum and maximum); the other reports show the warehouse in
+// their first column. A line may print on several rows (the turnover
+// reports: its card, then its figures), each row's figures totalled under
+// the total's label.
 // The stock total (report 1 variant 1) prints its value and quantity
 // lines and "KONIEC ZESTAWIENIA". The totals are summed from the lines as
 // they are printed, so they always equal the lines. The options, columns

@@ -61,6 +61,18 @@ std::vector<VariantItem> variantItems(char report, const MenuSetting& s) {
               item("3 Stany dla poszczególnych indeksów w magazynach", '3', s, "-il./wart."),
               item("4 Stany i obroty sumaryczne wg magazynów i indeksów", '4', s, "-wart.")};
     case '3': return {item("1 Minimum", '5', s), item("2 Maksimum", '5', s)};
+    case '5':
+      if (s.productFile)
+        return {item("1 Stany i obroty sumaryczne dla Kartoteki Produktów", '1', s),
+                item("2 Stany i obroty sumaryczne dla grup indeksów", '2', s, "-wart."),
+                item("3 Stany i obroty sumaryczne dla indeksów", '4', s, "-wart.")};
+      return {item("1 Stany i obroty sumaryczne dla Kartoteki Magazynowej", '1', s),
+              item("2 Stany i obroty sumaryczne dla grup indeksów", '2', s),
+              item("3 Stany i obroty sumaryczne dla indeksów", '3', s, "-wart."),
+              item("4 Stany i obroty sumaryczne wg indeksów i magazynów", '4', s, "-wart.")};
+    case 'B':
+      if (s.output == Output::Screen) return {item("1 Sprawozdanie dla GUS wg PKWiU", '1', s)};
+      return {item("1 Sprawozdanie dla GUS wg PKWiU", '1', s), item("2 Stany i obroty wg PKWiU na wybrany dzień", '2', s)};
     case '9':
       return {item("1 Stany na koniec m-ca", '1', s), item("2 Stany mc: pocz., obroty oraz na koniec", '2', s)};
     default: return {};

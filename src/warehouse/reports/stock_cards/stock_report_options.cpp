@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 #include "library/catalogue/text_utilities.h"
 #include "platform/codepage/pl852.h"
 #include "platform/codepage/unicode.h"
+#include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "warehouse/cards/stock_formulas.h"
 #include "warehouse/reports/report_session.h"
@@ -17,6 +19,11 @@ namespace {
 std::string pl(const char* utf8) { return codepage::pl852(utf8); }
 
 std::string trimmedSession(std::string_view name) { return text_rule::trimmed(sessionText(name)); }
+
+xbase::Date sessionDate(const char* name) {
+  const xbase::Value* day = xbase::context().memvars.find(name);
+  return day != nullptr && day->isDate() ? day->date() : xbase::Date();
+}
 
 char firstOf(std::string_view name, char fallback) {
   const std::string text = trimmedSession(name);
@@ -53,6 +60,10 @@ StockReportOptions StockReportOptions::fromSession() {
   o.unitOfMeasure = trimmedSession("F_JEDN");
   o.namePrefix = trimmedSession("A_NAZWA1");
   o.nameContains = trimmedSession("A_NAZWA2");
+  o.kindMask = trimmedSession("A_RODZT");
+  o.emptyCnCodeOnly = sessionFlag("A_PUSTYCN");
+  o.byName = o.productFile && trimmedSession("WSORT") == "2";
+  o.mainSupplier = trimmedSession("A_GLDOST");
   o.stockKind = static_cast<StockKind>(firstOf("A_RODZST", 'A'));
   o.zeroStocks = sessionFlag("A_STAN0");
   o.zeroReservations = sessionText("A_REZ0", "T").starts_with("T");
@@ -66,8 +77,23 @@ StockReportOptions StockReportOptions::fromSession() {
     o.grossPrice = trimmedSession("MKCPOBC" + number) == "T";
   }
   o.movement = sessionNumber("N_RUCH", 3);
-  if (const xbase::Value* day = xbase::context().memvars.find("E_DATA1"); day != nullptr && day->isDate())
-    o.day = day->date();
+  o.day = sessionDate("E_DATA1");
+  o.skipBefore = sessionDate("DAT1");
+  o.pkwiu = {sessionText("A_KU1"), sessionText("A_KU2")};
+  o.unitNumber = std::clamp(sessionNumber("L_JM", 1), 1, 3);
+  if (o.indexGroups()) {
+    o.groupLengths = groupLevels(sessionText("MEMGRUPY"), sessionNumber("DL_S", 15)).lengths;
+    // the group chosen in the form is the deepest level
+    const int chosen = sessionNumber("A_GRUPA", 0);
+    if (chosen > 0)
+      o.groupLengths.erase(std::remove_if(o.groupLengths.begin(), o.groupLengths.end(), [&](int n) { return n > chosen; }),
+                           o.groupLengths.end());
+    o.groupSeparators = trimmedSession("T") != "E";
+  }
+  o.priceCurrency = text_rule::trimmed(sessionText("WALCENW", sessionText("MKCWAL0")));
+  o.reportCurrency = text_rule::trimmed(sessionText("WALWYDR", o.priceCurrency));
+  o.changeDay = sessionDate("DATADO");
+  if (o.changeDay.empty()) o.changeDay = xbase::today();
   o.locationMask = sessionText("F_LOK");
   o.chosenMonth = fullMonth(sessionText("WYBR_MC"));
   o.marginThreshold = xbase::context().memvars.find("NMARZA") != nullptr
@@ -93,6 +119,27 @@ bool StockReportOptions::nameSelected(const cards::ProductCard& product) const {
   return nameContains.empty() || product.name.find(nameContains) != std::string::npos;
 }
 
+bool StockReportOptions::kindSelected(std::string_view kind, std::string_view cnCode) const {
+  if (emptyCnCodeOnly && !text_rule::trimmed(cnCode).empty()) return false;
+  if (kindMask.empty()) return true;
+  if (kindMask.find('?') != std::string::npos) return maskMatches(kind, kindMask);
+  return text_rule::trimmed(kind) == kindMask;
+}
+
+bool StockReportOptions::suppliedBy(std::string_view supplier) const {
+  return mainSupplier.empty() || text_rule::trimmed(supplier) == mainSupplier;
+}
+
+bool StockReportOptions::turnoverSummary() const {
+  return (report == '1' && variant == '4') || report == '5';
+}
+
+bool StockReportOptions::summedPerIndex() const { return report == '5' && variant == '3' && !productFile; }
+
+bool StockReportOptions::summedWhole() const { return report == '5' && variant == '1'; }
+
+bool StockReportOptions::indexGroups() const { return report == '5' && variant == '2'; }
+
 bool StockReportOptions::lists(const cards::StockCard& card) const {
   switch (report) {
     case '3': case '4': return limitBreached(card, limitCheck) && (zeroStocks || card.stock != 0);
@@ -104,6 +151,7 @@ bool StockReportOptions::lists(const cards::StockCard& card) const {
       return (zeroStocks || card.stock != 0) && withoutMovement(card.lastIssue, card.lastReceipt);
     case 'A': return (zeroStocks || card.stock != 0) && maskMatches(card.location, locationMask);
     case 'E': case '9': return true;  // the stock on the day or at the month's end decides
+    case '5': return zeroStocks || anyStockFigure(card);
     case '1':
       if (zeroStocks) return true;
       if (variant == '4') return anyStockFigure(card);
@@ -113,6 +161,8 @@ bool StockReportOptions::lists(const cards::StockCard& card) const {
 }
 
 bool StockReportOptions::withoutMovement(xbase::Date lastIssue, xbase::Date lastReceipt) const {
+  const xbase::Date last = lastMovement(lastIssue, lastReceipt);
+  if (!skipBefore.empty() && !last.empty() && last < skipBefore) return false;
   if (day.empty()) return true;
   if (movement != 2 && !(lastIssue < day)) return false;
   return movement < 2 || lastReceipt < day;
@@ -122,6 +172,26 @@ xbase::Date StockReportOptions::lastMovement(xbase::Date lastIssue, xbase::Date 
   if (movement == 1) return lastIssue;
   if (movement == 2) return lastReceipt;
   return lastReceipt < lastIssue ? lastIssue : lastReceipt;
+}
+
+GroupLevels groupLevels(std::string_view lengths, int indexWidth) {
+  GroupLevels levels;
+  std::vector<bool> marked(static_cast<std::size_t>(std::max(indexWidth, 1)) + 1, false);
+  std::istringstream words{std::string(lengths)};
+  for (std::string word; words >> word;) {
+    const int length = std::atoi(word.c_str());
+    if (length <= 0 || length > indexWidth) {
+      levels.bad = true;
+      continue;
+    }
+    marked[static_cast<std::size_t>(length)] = true;
+  }
+  marked[static_cast<std::size_t>(std::max(indexWidth, 1))] = true;
+  for (std::size_t n = 1; n < marked.size(); ++n)
+    if (marked[n]) levels.lengths.push_back(static_cast<int>(n));
+  // six levels at most: the whole index stays the deepest
+  while (levels.lengths.size() > 6) levels.lengths.erase(levels.lengths.end() - 2);
+  return levels;
 }
 
 int fullMonth(std::string_view yymm) {
@@ -156,7 +226,8 @@ int priceLevelOf(std::string_view expression) {
 std::vector<std::string> describe(const StockReportOptions& o, const std::string& currencyName, int warehouseWidth,
                                   int pageWidth) {
   std::vector<std::string> lines;
-  if (o.report != '8') lines.push_back(pl("Waluta: ") + currencyName);
+  if (o.report != '8' && o.report != '9' && o.report != 'A' && o.report != 'Z')
+    lines.push_back(pl("Waluta: ") + currencyName);
   const auto bound = [](const std::string& text) { return text_rule::trimmed(text); };
   const bool warehouses = !o.productFile && !o.warehouse.empty();
   const bool indexes = !o.index.empty();
@@ -179,7 +250,16 @@ std::vector<std::string> describe(const StockReportOptions& o, const std::string
     if (!o.nameContains.empty()) line += "  Nazwa zawiera: " + o.nameContains;
     lines.push_back(line);
   }
-  std::string zeros = o.zeroStocks ? "" : o.report == '8' ? "Stan akt.#0" : "Stany#0";
+  if (!o.mainSupplier.empty()) {
+    const std::string supplier = pl("Główny dostawca:") + o.mainSupplier;
+    const std::size_t used = lines.empty() ? 0 : lines.back().size();
+    if (!lines.empty() && pageWidth - static_cast<int>(used) > 35) {
+      lines.back() += "  " + supplier;
+    } else {
+      lines.push_back(supplier);
+    }
+  }
+  std::string zeros = o.zeroStocks || o.report == 'Z' ? "" : o.report == '8' ? "Stan akt.#0" : "Stany#0";
   if (o.report == '8' && !o.zeroReservations) zeros += "  Stany zarezerwowane#0";
   if (!zeros.empty()) lines.push_back(zeros);
   lines.push_back(std::string(static_cast<std::size_t>(pageWidth), '='));

@@ -35,6 +35,10 @@ struct StockReportOptions {
   std::string unitOfMeasure;       // F_JEDN: equal when given
   std::string namePrefix;          // A_NAZWA1 (product file)
   std::string nameContains;        // A_NAZWA2 (product file)
+  std::string kindMask;            // A_RODZT (product file): equal, or "?" for any character
+  bool emptyCnCodeOnly = false;    // A_PUSTYCN (product file)
+  bool byName = false;             // WSORT "2" (product file): lines by name, not by index
+  std::string mainSupplier;        // A_GLDOST: only products of this supplier
   StockKind stockKind = StockKind::Current;  // report 1 variants 1 to 3
   bool zeroStocks = false;         // A_STAN0 "T"
   bool zeroReservations = true;    // report 8 on warehouse cards
@@ -45,6 +49,14 @@ struct StockReportOptions {
   int movement = 3;                // N_RUCH (report 2): 1 issues only, 2 receipts only, 3 both
   xbase::Date day;                 // E_DATA1: report 2's day (a movement before it counts as
                                    // none), report E's day
+  int unitNumber = 1;              // L_JM (turnover on the product file): the unit 1, 2 or 3
+  std::vector<int> groupLengths;   // report 5 variant 2: each level's prefix length, deepest last
+  bool groupSeparators = false;    // report 5 variant 2 printed: rule rows around the level rows
+  std::string priceCurrency;       // WALCENW: the currency of the cards' prices
+  std::string reportCurrency;      // WALWYDR: the currency the report shows
+  TextRange pkwiu;                 // A_KU1, A_KU2 (report B): PKWiU codes
+  xbase::Date changeDay;           // DATADO (report Z): the day of the price changes
+  xbase::Date skipBefore;          // DAT1 (report 2): a card last moved before it is left out
   std::string locationMask;        // F_LOK (report A on warehouse cards): "?" for any character
   double marginThreshold = 0;      // NMARZA (report A on the product file)
   int chosenMonth = 0;             // WYBR_MC (report 9) as YYYYMM
@@ -55,14 +67,35 @@ struct StockReportOptions {
   // conditions aside).
   bool inRanges(std::string_view warehouseCode, std::string_view indexCode, std::string_view unit) const;
   bool nameSelected(const cards::ProductCard& product) const;
+  // Whether the kind of goods and the CN code select the product (product
+  // file), and whether its supplier is the main one chosen.
+  bool kindSelected(std::string_view kind, std::string_view cnCode) const;
+  bool suppliedBy(std::string_view supplier) const;
+  // The stock and turnover of the month and the year per card (report 1
+  // variant 4, report 5 variant 4), per index over its warehouse cards
+  // (report 5 variant 3) or of the whole card table (report 5 variant 1).
+  bool turnoverSummary() const;
+  bool summedPerIndex() const;
+  bool summedWhole() const;
+  bool indexGroups() const;  // report 5 variant 2
   // Whether the report lists the warehouse card (its own figures).
   bool lists(const cards::StockCard& card) const;
 
   // Report 2: whether the last movements chosen lie before the day (or no
-  // day is given), and the date the line shows.
+  // day is given) and not before the skip day (a card never moved is
+  // kept), and the date the line shows.
   bool withoutMovement(xbase::Date lastIssue, xbase::Date lastReceipt) const;
   xbase::Date lastMovement(xbase::Date lastIssue, xbase::Date lastReceipt) const;
 };
+
+// Report 5 variant 2: the prefix length of each level of index groups from
+// the lengths of MEMGRUPY ("2 4": 2, 4 and the whole index), at most six;
+// `bad` for a length of 0 or beyond the index (the whole index instead).
+struct GroupLevels {
+  std::vector<int> lengths;
+  bool bad = false;
+};
+GroupLevels groupLevels(std::string_view lengths, int indexWidth);
 
 // A month "YYMM" as YYYYMM (years 00-49 are 2000-2049); 0 for no month.
 int fullMonth(std::string_view yymm);

@@ -17,6 +17,27 @@
 //                                   figure 2 = retail price, figure 3 = its
 //                                   margin, figure 4 = wholesale price,
 //                                   value 2 = its margin
+//   report F (depreciation)         price = card price, figure 2 and value 2 =
+//                                   a year's usage, value = stock value,
+//                                   figures 3 to 5 = the stock one year's
+//                                   usage covers, the second year's, the
+//                                   rest, figure 6 = stock less the three,
+//                                   value 3 = half the second year's value,
+//                                   value 4 = the rest's value
+//   report 1 (turnover, variant 4)  figures and values 2 to 4 = the month's
+//                                   start, receipts and issues, 5 to 7 the
+//                                   year's, quantity and value = the month's
+//                                   end
+//   report 1 (external, variant 5)  figures and values 2 to 4 = the month's
+//                                   start, PZ receipts and WZ issues,
+//                                   quantity and value = its end, note 1 =
+//                                   the kind of goods
+//   report B (PKWiU, variant 1)     index = PKWiU code, name = its
+//                                   description, figure 2 and value 2 = the
+//                                   year's issues
+//   report Z (price changes)        note 1 = the change's note, price = old
+//                                   price, value 2 = new price, figure 3 =
+//                                   VAT rate
 // The layouts (stock_report_layouts.cpp) read it
 // through current_row.h; `workTableFields` gives the table's structure.
 #pragma once
@@ -33,6 +54,8 @@ struct StockLineRow {
   std::string warehouse, index, name, secondName, unit;  // MAGAZYN, SWW, NAZWA, NAZWA1, JEDNMIARY
   double price = 0, quantity = 0, value = 0;             // CENA, ILOSC, WARTOSC
   double figure2 = 0, figure3 = 0, figure4 = 0, value2 = 0;  // ILOSC2, ILOSC3, ILOSC4, WARTOSC2
+  double figure5 = 0, figure6 = 0, value3 = 0, value4 = 0;    // ILOSC5, ILOSC6, WARTOSC3, WARTOSC4
+  double figure7 = 0, value5 = 0, value6 = 0, value7 = 0;     // ILOSC7, WARTOSC5, WARTOSC6, WARTOSC7
   std::string note1, note2;                                  // OPIS1, OPIS2
   xbase::Date date;                                          // DATA
   friend bool operator==(const StockLineRow&, const StockLineRow&) = default;
@@ -42,6 +65,8 @@ struct StockLineRow {
     f("MAGAZYN", r.warehouse); f("SWW", r.index); f("NAZWA", r.name); f("NAZWA1", r.secondName);
     f("JEDNMIARY", r.unit); f("CENA", r.price); f("ILOSC", r.quantity); f("WARTOSC", r.value);
     f("ILOSC2", r.figure2); f("ILOSC3", r.figure3); f("ILOSC4", r.figure4); f("WARTOSC2", r.value2);
+    f("ILOSC5", r.figure5); f("ILOSC6", r.figure6); f("WARTOSC3", r.value3); f("WARTOSC4", r.value4);
+    f("ILOSC7", r.figure7); f("WARTOSC5", r.value5); f("WARTOSC6", r.value6); f("WARTOSC7", r.value7);
     f("OPIS1", r.note1); f("OPIS2", r.note2); f("DATA", r.date);
   }
 };

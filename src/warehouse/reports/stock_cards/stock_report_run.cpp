@@ -4,11 +4,19 @@
 #include <optional>
 
 #include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/dialogs.h"
+#include "library/changes/change_register.h"
+#include "library/currencies/currency_service.h"
 #include "library/catalogue/record_map.h"
 #include "library/catalogue/status_line.h"
 #include "library/session/session_user.h"
+#include "platform/codepage/pl852.h"
+#include "platform/codepage/unicode.h"
 #include "platform/native/directories.h"
+#include "platform/native/file_names.h"
+#include "platform/table/area_scope.h"
 #include "platform/table/work_areas.h"
+#include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/numbers.h"
 #include "warehouse/cards/card_tables.h"
@@ -36,6 +44,7 @@ struct ReportedStockCard {
     f("ROZM_IL", c.month.issueQuantity); f("ROZM_WAR", c.month.issueValue);
     f("STANR_IL", c.year.openingQuantity); f("STANR_WAR", c.year.openingValue);
     f("PRZYR_IL", c.year.receiptQuantity); f("ROZR_IL", c.year.issueQuantity);
+    f("PRZYR_WAR", c.year.receiptValue); f("ROZR_WAR", c.year.issueValue);
     f("REZFA", c.reserved.invoices); f("REZWZ", c.reserved.issues); f("REZIN", c.reserved.other);
     f("REZPROD", c.reserved.production); f("REZUM", c.reserved.contracts);
     f("REZFD", c.reserved.deliveries); f("REZPZ", c.reserved.receipts);
@@ -54,10 +63,12 @@ struct ReportedProduct {
     f("SWW", p.index); f("NAZWA", p.name); f("NAZWA1", p.secondName); f("TOWAR", p.goods);
     f("JEDNMIARY", p.unitOfMeasure); f("K_VAT", p.vatCode); f("STANAKT", p.stock); f("CENAAKT", p.price);
     f("STANM_IL", p.month.opening); f("PRZYM_IL", p.month.receipts); f("ROZM_IL", p.month.issues);
-    f("STANR_IL", p.year.opening);
+    f("STANR_IL", p.year.opening); f("ROZR_IL", p.year.issues);
     f("CENAZA", p.levels[0]); f("CENAHB", p.levels[1]); f("CENAH", p.levels[2]); f("CENAD", p.levels[3]);
     f("CENAM", p.levels[4]); f("DATAPRZY", p.lastReceipt); f("DATAROZ", p.lastIssue);
-    f("SWW_KU", r.card.pkwiu); f("CENAJP", r.card.unitPrice); f("SKROTJP", r.card.unitPriceOf);
+    f("SWW_KU", r.card.pkwiu); f("DOSTAWCA", r.card.supplier); f("RODZT", r.card.kind); f("KODCN", r.card.cnCode);
+    f("JEDNMIARY2", r.card.unit2); f("JEDNMIARY3", r.card.unit3); f("PRZEL_JM2", r.card.factor2);
+    f("PRZEL_JM3", r.card.factor3); f("CENAJP", r.card.unitPrice); f("SKROTJP", r.card.unitPriceOf);
   }
 };
 
@@ -69,6 +80,32 @@ struct ReportedPosition {
     documents::DocumentKey::fields(r.card.key, f);
     f("DATAD", r.card.date); f("SWW", r.card.index); f("ILOSC", r.card.quantity); f("CENA", r.card.price);
     f("DATAKS", r.card.postedMonth);
+  }
+};
+
+// A row of the change register as report Z reads it.
+struct ReportedChange {
+  struct Row {
+    std::string table, symbol, field, info, before, after;
+    xbase::Date day;
+  } card;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("NAZWAZB", r.card.table); f("SYMBOL", r.card.symbol); f("POLE", r.card.field); f("INFO", r.card.info);
+    f("PRZED", r.card.before); f("PO", r.card.after); f("DATA_ZM", r.card.day);
+  }
+};
+
+// A PKWiU code with its description.
+struct ReportedPkwiu {
+  struct Row {
+    std::string code, description;
+  } card;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("SWW_KU", r.card.code); f("OPIS", r.card.description);
   }
 };
 
@@ -97,11 +134,59 @@ RecordWalk<StockMovement> movementsOf(std::vector<table::Table*> tables, int val
       walkOf<ReportedPosition>(table)([&](const documents::DocumentPosition& p) {
         if (text_rule::trimmed(p.key.kind) == "PC") return;
         const double direction = p.key.sign == "+" ? 1 : -1;
-        visit({p.key.warehouse, p.index, p.date, fullMonth(p.postedMonth), direction * p.quantity,
+        visit({p.key.warehouse, p.index, text_rule::trimmed(p.key.kind), p.date, fullMonth(p.postedMonth), direction * p.quantity,
                direction * xbase::roundHalfAway(p.quantity * p.price, valueDecimals)});
       });
     }
   };
+}
+
+double numberIn(const std::string& text) { return std::strtod(text_rule::trimmed(text).c_str(), nullptr); }
+
+// The changes of the retail price of the product file noted on the day, in
+// the order noted.
+RecordWalk<PriceChange> retailPriceChanges(table::Table* changes, xbase::Date day) {
+  const RecordWalk<ReportedChange::Row> rows = walkOf<ReportedChange>(changes);
+  if (!rows) return {};
+  return [rows, day](const std::function<void(const PriceChange&)>& visit) {
+    rows([&](const ReportedChange::Row& row) {
+      if (text_rule::trimmed(row.field) != "CENAD" || codepage::lower(text_rule::trimmed(row.table)) != "kc" ||
+          row.day != day)
+        return;
+      visit({text_rule::trimmed(row.symbol), text_rule::trimmed(row.info), numberIn(row.before), numberIn(row.after)});
+    });
+  };
+}
+
+// The change register opened for reading in a free work area, closed
+// again at the end of the report's computation.
+class OpenedChangeRegister {
+ public:
+  OpenedChangeRegister() : area_(cards::workAreas().firstFree()) {
+    const table::SavedAreaState caller(cards::workAreas());
+    if (!changes::openChangeTable(area_)) area_ = 0;
+  }
+  ~OpenedChangeRegister() {
+    if (area_ > 0) cards::workAreas().close(area_);
+  }
+  OpenedChangeRegister(const OpenedChangeRegister&) = delete;
+  OpenedChangeRegister& operator=(const OpenedChangeRegister&) = delete;
+
+  table::Table* table() const { return area_ > 0 ? cards::workAreas().table(area_) : nullptr; }
+
+ private:
+  int area_;
+};
+
+// The descriptions of the PKWiU codes, read once from their dictionary.
+std::map<std::string, std::string, std::less<>> pkwiuDescriptions() {
+  constexpr int kPkwiuDictionary = 54;
+  std::map<std::string, std::string, std::less<>> descriptions;
+  const catalogue::TableUse dictionary(kPkwiuDictionary, "E");
+  walkOf<ReportedPkwiu>(dictionary.get())([&](const ReportedPkwiu::Row& row) {
+    descriptions.emplace(text_rule::trimmed(row.code), text_rule::trimmed(row.description));
+  });
+  return descriptions;
 }
 
 std::string userSuffix() {
@@ -123,20 +208,38 @@ std::vector<StockLineRow> computeFromTables(const StockReportOptions& options, t
   };
   inputs.valueDecimals = sessionNumber("A_ROU", 2);
   // Reports 9 and E walk the approved and the archived positions (the
-  // archive when it can be opened).
+  // archive when it can be opened), report F and the external turnover
+  // the approved ones.
   std::optional<catalogue::TableUse> approved, archived;
-  if (options.report == 'E' || options.report == '9') {
+  if (readsMovements(options)) {
     approved.emplace(documents::tablesOf(documents::DocumentSet::Approved).positions, "E");
-    archived.emplace(documents::tablesOf(documents::DocumentSet::Archive).positions, "E");
-    table::Table* archive = archived->get();
+    table::Table* archive = nullptr;
+    if (readsArchivedMovements(options.report)) {
+      archived.emplace(documents::tablesOf(documents::DocumentSet::Archive).positions, "E");
+      archive = archived->get();
+    }
     // An archive in the directory of the current positions is those
     // positions again: counted once.
     if (archive != nullptr && approved->get() != nullptr && native::sameEntry(archive->path(), approved->get()->path()))
       archive = nullptr;
-    const int decimals = options.report == 'E' ? sessionNumber("A_ROU2", 2) : inputs.valueDecimals;
+    const int decimals = options.report == '9' ? inputs.valueDecimals : sessionNumber("A_ROU2", 2);
     inputs.movements = movementsOf({approved->get(), archive}, decimals);
     inputs.yearStart = cardYearStart();
     inputs.cardMonth = fullMonth(sessionText("MKCMC", "0001"));
+    inputs.usageFrom = xbase::Date::fromJulian(xbase::today().julian() - 365);
+  }
+  std::map<std::string, std::string, std::less<>> descriptions;
+  if (options.report == 'B') {
+    descriptions = pkwiuDescriptions();
+    inputs.pkwiuDescription = [&descriptions](std::string_view code) {
+      const auto found = descriptions.find(code);
+      return found == descriptions.end() ? std::string() : found->second;
+    };
+  }
+  std::optional<OpenedChangeRegister> changeRegister;
+  if (options.report == 'Z') {
+    changeRegister.emplace();
+    inputs.priceChanges = retailPriceChanges(changeRegister->table(), options.changeDay);
   }
   return computeLines(options, inputs);
 }
@@ -147,14 +250,28 @@ std::string workTableAlias(const StockReportOptions& options) {
   return std::string("FEROB") + options.report + options.variant;
 }
 
+// The rate of the report currency for one unit of the price currency at
+// today's rates; none when a rate cannot be had.
+std::optional<double> reportCurrencyRate(const StockReportOptions& options) {
+  return currencies::convert(options.priceCurrency, 1.0, options.reportCurrency, xbase::today(),
+                             currencies::RateKind::Average);
+}
+
 bool runStockReport(const StockReportOptions& options) {
   table::Table* products = cards::tableOfAlias("KC");
   if (products == nullptr) return false;
+  const std::optional<double> rate = reportCurrencyRate(options);
+  if (!rate) return false;
+  if (options.report == 'Z' && !native::fileExists(changes::changeTablePath())) {
+    catalogue::ask(codepage::pl852("Brak rejestru zmian: protokołu przeceny nie można sporządzić."), {});
+    return false;
+  }
   std::vector<StockLineRow> lines;
   {
     const catalogue::BottomRowGuard bottomRow;
     catalogue::showStatus("Przygotowanie danych do wydruku");
     lines = computeFromTables(options, *products);
+    convertMoney(lines, options, *rate);
   }
   const std::string alias = workTableAlias(options);
   table::Table* work = openNamedWorkTable(alias + "_" + userSuffix() + ".DBF", alias,
@@ -167,7 +284,8 @@ bool runStockReport(const StockReportOptions& options) {
 StockLineRow stockTotal(const StockReportOptions& options) {
   table::Table* products = cards::tableOfAlias("KC");
   if (products == nullptr) return {};
-  const std::vector<StockLineRow> lines = computeFromTables(options, *products);
+  std::vector<StockLineRow> lines = computeFromTables(options, *products);
+  convertMoney(lines, options, reportCurrencyRate(options).value_or(1));
   return lines.empty() ? StockLineRow{} : lines.front();
 }
 
@@ -185,6 +303,8 @@ std::vector<catalogue::FieldPattern> workTableFields(int indexWidth, int warehou
   return {text("MAGAZYN", warehouseWidth), text("SWW", indexWidth), text("NAZWA", 40), text("NAZWA1", 40),
           text("JEDNMIARY", 6), number("CENA", 4), number("ILOSC", 4), number("WARTOSC", 3),
           number("ILOSC2", 4), number("ILOSC3", 4), number("ILOSC4", 4), number("WARTOSC2", 3),
+          number("ILOSC5", 4), number("ILOSC6", 4), number("WARTOSC3", 3), number("WARTOSC4", 3),
+          number("ILOSC7", 4), number("WARTOSC5", 3), number("WARTOSC6", 3), number("WARTOSC7", 3),
           text("OPIS1", 40), text("OPIS2", 40), catalogue::FieldPattern{"DATA", 'D', 8, 0, {}}};
 }
 

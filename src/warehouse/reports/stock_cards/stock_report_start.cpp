@@ -19,6 +19,7 @@
 #include "platform/console/console.h"
 #include "platform/table/area_scope.h"
 #include "platform/table/work_areas.h"
+#include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_store.h"
@@ -45,7 +46,7 @@ std::string pl(const char* utf8) { return codepage::pl852(utf8); }
 const char* const kReportValues[] = {"WZEST",    "WWERS",    "F_MAG_O",  "F_MAG_D", "A_SWW1", "A_SWW2",
                                      "A_SWWX",   "MSWX",     "F_JEDN",   "A_NAZWA1", "A_NAZWA2", "A_RODZST",
                                      "A_STAN0",  "A_REZ0",   "A_LIMIT",  "CENAW",   "N_RUCH", "E_DATA1",
-                                     "F_LOK",    "NMARZA",   "WYBR_MC"};
+                                     "F_LOK",    "NMARZA",   "WYBR_MC",  "DAT1",     "DATADO",   "A_KU1",    "A_KU2",    "A_RODZT",  "A_PUSTYCN", "WSORT", "A_GLDOST", "WALWYDR", "WALCENW", "A_GRUPA", "L_JM", "E_PODSUM"};
 
 Value arrayOf(const std::vector<std::string>& texts) {
   xbase::ValueList items;
@@ -84,6 +85,15 @@ void declareDefaults() {
   assignPublic("WYBR_MC", Value(monthBeforeLast()));
   assignPublic("F_LOK", Value("??????"));
   assignPublic("NMARZA", Value(0.0));
+  assignPublic("DATADO", Value(xbase::today()));
+  for (const char* name : {"A_KU1", "A_KU2"}) assignPublic(name, Value(blanks(14)));
+  assignPublic("A_RODZT", Value(blanks(10)));
+  assignPublic("A_PUSTYCN", Value(false));
+  assignPublic("WSORT", Value("1"));
+  assignPublic("A_GLDOST", Value(blanks(15)));
+  assignPublic("L_JM", Value(1));
+  assignPublic("E_PODSUM", Value(sessionText("MEMPODSUME", "N").starts_with("T")));
+  for (const char* name : {"WALWYDR", "WALCENW"}) assignPublic(name, Value(sessionText("MKCWAL0", "PLN")));
 }
 
 void releaseValues() {
@@ -227,6 +237,8 @@ void registerStockReportFunctions(xbase::FunctionTable& table) {
   using xbase::Reach;
   table.add("STARTKA", layoutHook<startReport>, Reach::Program);
   table.add("WYDKART", cardReports, Reach::Program);
+  // the preview of a card listing searches nothing
+  table.add("WYDSZUK_K", [](xbase::Args&) { return Value(); }, Reach::Program);
   registerStockReportLayouts(table);
 }
 

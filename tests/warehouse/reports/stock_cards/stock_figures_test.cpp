@@ -69,6 +69,21 @@ TEST(StockFigures, ReservationsLimitsAndLastYear) {
   EXPECT_EQ(leftFromLastYear(year), 4);
 }
 
+TEST(StockFigures, DepreciationAgainstAYearsUsage) {
+  struct Case {
+    double stock, usage;
+    DepreciationFigures expected;
+  } cases[] = {
+      {10, 4, {4, 4, 2}},    // two years' usage cover 8, 2 lie beyond
+      {10, 12, {10, 0, 0}},  // one year's usage covers it all
+      {10, 10, {10, 0, 0}},
+      {10, 0, {0, 0, 10}},   // no usage: all beyond
+      {0, 5, {0, 0, 0}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(depreciationFigures(c.stock, c.usage), c.expected) << c.stock << " " << c.usage;
+}
+
 TEST(StockReportMenu, RowsByOutputAndTheirKeys) {
   const auto rows = [](Output output) { return reportMenuRows(setting(false, output)); };
   const std::vector<std::string> printer = rows(Output::Printer);
@@ -158,6 +173,13 @@ TEST(StockReportOptions, NoMovementLooksAtTheChosenMovements) {
   }
   o.day = {};
   EXPECT_TRUE(o.withoutMovement(after, after)) << "without a day every card counts";
+  // a last movement before the skip day leaves the card out; none at all keeps it
+  o.day = day;
+  o.movement = 3;
+  o.skipBefore = xbase::Date::fromYmd(2021, 1, 1);
+  EXPECT_FALSE(o.withoutMovement(xbase::Date::fromYmd(2020, 5, 1), {}));
+  EXPECT_TRUE(o.withoutMovement(xbase::Date::fromYmd(2020, 5, 1), before));
+  EXPECT_TRUE(o.withoutMovement({}, {}));
 }
 
 TEST(StockReportFigures, NetAndGrossPricesAndMargins) {
@@ -168,6 +190,21 @@ TEST(StockReportFigures, NetAndGrossPricesAndMargins) {
   EXPECT_DOUBLE_EQ(marginPercent(100, 80), 20);
   EXPECT_DOUBLE_EQ(marginPercent(0, 80), 0) << "no selling price, no margin";
   EXPECT_DOUBLE_EQ(marginPercent(50, 60), -20);
+}
+
+TEST(StockReportOptions, LevelsOfIndexGroups) {
+  struct Case {
+    const char* lengths;
+    std::vector<int> levels;
+    bool bad;
+  } cases[] = {{"2 4", {2, 4, 6}, false},      {"", {6}, false},          {"4 2", {2, 4, 6}, false},
+               {"0 3", {3, 6}, true},          {"9", {6}, true},          {"6", {6}, false},
+               {"1 2 3 4 5", {1, 2, 3, 4, 5, 6}, false}};
+  for (const Case& c : cases) {
+    const GroupLevels levels = groupLevels(c.lengths, 6);
+    EXPECT_EQ(levels.lengths, c.levels) << c.lengths;
+    EXPECT_EQ(levels.bad, c.bad) << c.lengths;
+  }
 }
 
 TEST(StockReportOptions, PriceLevelsByTheirExpression) {

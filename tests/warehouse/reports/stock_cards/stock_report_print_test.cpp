@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <sstream>
 #include <tuple>
 
 #include "library/catalogue/catalogue_state.h"
@@ -24,6 +25,8 @@
 #include "support/file_contents.h"
 #include "support/print_file_lines.h"
 #include "library/output/file_exports.h"
+#include "library/changes/change_register.h"
+#include "platform/xbase/clock.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/reports/stock_cards/stock_report_run.h"
 
@@ -93,13 +96,15 @@ class StockReportPrint : public ::testing::Test {
     set.stockCard(c);
   }
 
-  // An approved or archived document of one position of C3 at 2.5.
-  void movement(documents::DocumentSet into, const char* sign, Day day, double quantity, const char* posted = "") {
+  // An approved or archived document of one position (of C3 unless told)
+  // in warehouse 1 at 2.5.
+  void movement(documents::DocumentSet into, const char* sign, Day day, double quantity, const char* posted = "",
+                const char* index = "C3") {
     documents::DocumentHeader h;
     h.date = xbase::Date::fromYmd(day.year, day.month, day.day);
     h.key = {"M", "  1", *sign == '+' ? "PZ" : "WZ", sign, std::to_string(++documentsMade), "", ""};
     documents::DocumentPosition p;
-    p.index = "C3";
+    p.index = index;
     p.quantity = quantity;
     p.price = 2.5;
     p.postedMonth = posted;
@@ -177,24 +182,37 @@ class StockReportPrint : public ::testing::Test {
   // A product with its price levels and PKWiU code, beside the fixture's.
   struct ProductWithCode {
     cards::ProductCard card;
-    std::string pkwiu;
+    std::string pkwiu, supplier, kind, unit2 = "opak";
+    double factor2 = 5;
 
     template <class Self, class Field>
     static void fields(Self& r, Field&& f) {
       cards::ProductCard::fields(r.card, f);
-      f("SWW_KU", r.pkwiu);
+      f("SWW_KU", r.pkwiu); f("DOSTAWCA", r.supplier); f("RODZT", r.kind);
+      f("JEDNMIARY2", r.unit2); f("PRZEL_JM2", r.factor2);
     }
   };
-  void pricedProduct(const char* index, std::array<double, cards::kPriceLevels> levels, const char* pkwiu) {
+  void pricedProduct(const char* index, std::array<double, cards::kPriceLevels> levels, const char* pkwiu,
+                     const char* name = nullptr, const char* supplier = "", const char* kind = "") {
     ProductWithCode p;
+    p.supplier = supplier;
+    p.kind = kind;
     p.card.index = index;
-    p.card.name = index;
+    p.card.name = name != nullptr ? name : index;
     p.card.goods = "T";
     p.card.unitOfMeasure = "szt";
     p.card.vatCode = "23";
     p.card.levels = levels;
     p.pkwiu = pkwiu;
     set.append(cards::kProductsTable, p);
+  }
+
+  // The words of a printed line.
+  static std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> found;
+    std::istringstream in(line);
+    for (std::string word; in >> word;) found.push_back(word);
+    return found;
   }
 
   static std::vector<std::string> containing(const std::vector<std::string>& lines, std::string_view text) {
@@ -266,8 +284,9 @@ TEST_F(StockReportPrint, FromTheMenuToTheScreenAndNothingLeftBehind) {
   namespace key = console::key;
   recordScreens();
   set.parameter("MEMKM", Value("T")).parameter("MEMWYDR", Value("T")).parameter("WYBOR", Value("W"));
-  // the screen; report 1, its third variant; warehouse 2 in the form; the
-  // preview
+  set.parameter("MEMPODSUME", Value("T")).parameter("MEMWAR", Value("99999999.99"));
+  // the screen; report 1, its third variant; warehouse 2 in the form (the
+  // summary on by default); the preview
   keys({key::Enter, key::f(12), key::Enter, key::Down, key::Down, key::f(12), key::Enter, key::f(12)});
   static_cast<console::HeadlessBackend&>(console.backend()).pushText("  2");
   keys({key::PgDn, key::f(12), key::Esc});
@@ -281,6 +300,7 @@ TEST_F(StockReportPrint, FromTheMenuToTheScreenAndNothingLeftBehind) {
   EXPECT_NE(screens[3].find("Stany dla indeksów"), std::string::npos) << screens[3];
   EXPECT_NE(screens[3].find("Nakretka"), std::string::npos) << screens[3];
   EXPECT_EQ(screens[3].find("10.000"), std::string::npos) << "warehouse 1 is not chosen";
+  EXPECT_NE(screens[3].find("Wartość ogółem 22.00"), std::string::npos) << screens[3];
   EXPECT_TRUE(xbase::context().memvars.find("WZEST") == nullptr) << "the report's values are released";
   EXPECT_TRUE(testing::readFile(set.root() + "/FEROB13_0.DBF").empty()) << "the work table is erased";
 }
@@ -383,7 +403,13 @@ TEST_F(StockReportPrint, SpreadsheetRowsReadBackAsTheirCells) {
   const std::vector<std::string> first{"1.", "A1", codepage::recode(codepage::pl852("Śruba"), codepage::CodePage::Pl852,
                                                                      codepage::CodePage::Windows1250),
                                        "szt", "2.50", "10.000", "25.00", "23.0"};
-  EXPECT_NE(std::find(rows.begin(), rows.end(), first), rows.end());
+  const auto firstRow = std::find(rows.begin(), rows.end(), first);
+  ASSERT_NE(firstRow, rows.end());
+  // each warehouse's lines under its head
+  ASSERT_GE(firstRow - rows.begin(), 2);
+  EXPECT_EQ(*(firstRow - 2), std::vector<std::string>{"Mag.:  1"});
+  EXPECT_EQ(*(firstRow - 1), std::vector<std::string>{std::string(45, '=')});
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), std::vector<std::string>{"Mag.:  2"}), 1);
   const auto total = std::find_if(rows.begin(), rows.end(), [](const std::vector<std::string>& row) {
     return row.front() == "OG\xD3\xA3" "EM:";
   });
@@ -441,6 +467,261 @@ TEST_F(StockReportPrint, StockAtTheEndOfAChosenMonth) {
   // start 5, receipts 3, issues 1, end 10 - 5 + 2 = 7
   EXPECT_NE(c3[0].find("5.000         3.000         1.000         7.000"), std::string::npos) << c3[0];
   EXPECT_EQ(containing(lines, "za m-c: 2603").size(), 1u);
+}
+
+TEST_F(StockReportPrint, DepreciationAgainstTheLastYearsIssues) {
+  const auto daysAgo = [](int days) {
+    const xbase::Date day = xbase::Date::fromJulian(xbase::today().julian() - days);
+    return Day{day.year(), day.month(), day.day()};
+  };
+  using documents::DocumentSet;
+  movement(DocumentSet::Approved, "-", daysAgo(10), 3, "", "A1");
+  movement(DocumentSet::Approved, "-", daysAgo(300), 1, "", "A1");
+  movement(DocumentSet::Approved, "-", daysAgo(400), 50, "", "A1");  // more than a year ago
+  movement(DocumentSet::Approved, "+", daysAgo(5), 7, "", "A1");     // a receipt is no usage
+  const std::vector<std::string> lines = print("KM", "F", "1");
+  EXPECT_EQ(containing(lines, "Deprecjacja magazynowa").size(), 1u);
+  const std::vector<std::string> a1 = containing(lines, "A1 ");
+  ASSERT_EQ(a1.size(), 2u);
+  // stock 10 at 2.50, usage 4 worth 10.00: 4 covered by a year, 4 by a
+  // second (half their value 5.00), 2 beyond (5.00)
+  const std::vector<std::string> expected{"1",     "A1",    "\xC5\x9Aruba", "10,00", "szt",  "4,00", "2,50", "10,00",
+                                          "25,00", "4,00",  "4,00",       "2,00",  "0,00", "5,00", "5,00"};
+  EXPECT_EQ(words(a1[0]), expected) << a1[0];
+  // the totals sum the lines; a sum of unit prices means nothing and is left out
+  const std::vector<std::string> total = containing(lines, "Razem:");
+  ASSERT_EQ(total.size(), 1u);
+  const std::vector<std::string> sums{"Razem:", "17,00", "4,00", "10,00", "47,00", "4,00",
+                                      "4,00",   "9,00",  "0,00", "5,00",  "27,00"};
+  EXPECT_EQ(words(total[0]), sums) << total[0];
+  EXPECT_EQ(containing(lines, "C-J-K=L").size(), 1u) << "the lettered heads";
+}
+
+TEST_F(StockReportPrint, PriceProtocolListsTheDaysRetailPriceChanges) {
+  ASSERT_TRUE(changes::createChangeTable());
+  changes::ChangeRegister& changesNoted = changes::changeRegister();
+  changesNoted.append({{"CENAD", Value(10.0), Value(12.5)}}, {"kc", "A1", "", "", "5 szt", 1});
+  changesNoted.append({{"CENAZA", Value(3.0), Value(4.0)}}, {"kc", "B2", "", "", "", 2});
+  changesNoted.append({{"CENAD", Value(1.0), Value(2.0)}}, {"km", "B2", "", "", "", 2});
+  const std::vector<std::string> lines = print("KC", "Z", "1");
+  const std::vector<std::string> a1 = containing(lines, "A1 ");
+  ASSERT_EQ(a1.size(), 1u);
+  const std::vector<std::string> expected{"A1", "\xC5\x9Aruba", "szt", "5", "szt", "10.0000", "12.5000", "23,0"};
+  EXPECT_EQ(words(a1[0]), expected) << a1[0];
+  EXPECT_TRUE(containing(lines, "Waluta").empty());
+  EXPECT_TRUE(containing(lines, "B2 ").empty());
+  EXPECT_EQ(containing(lines, "pieczątka i podpis").size(), 1u);
+}
+
+// A row of the PKWiU dictionary.
+struct PkwiuCode {
+  std::string code, description;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("SWW_KU", r.code); f("OPIS", r.description);
+  }
+};
+
+TEST_F(StockReportPrint, PkwiuReportSumsEachCodeWithinTheRange) {
+  set.append(54, PkwiuCode{"10.11", codepage::pl852("Mięso")});
+  pricedProduct("C3", {}, "10.11");
+  pricedProduct("D4", {}, "10.11");
+  pricedProduct("E5", {}, "20.30");
+  const auto stock = [&](const char* warehouse, const char* index, double quantity, double value) {
+    cards::StockCard c;
+    c.warehouse = warehouse;
+    c.index = index;
+    c.stock = quantity;
+    c.value = value;
+    set.stockCard(c);
+  };
+  stock("  1", "C3", 2, 10);
+  stock("  1", "D4", 3, 6);
+  stock("  2", "C3", 1, 5);
+  stock("  1", "E5", 9, 90);
+  set.parameter("A_KU2", Value("15"));
+  const std::vector<std::string> lines = print("KM", "B", "1");
+  EXPECT_EQ(containing(lines, "Sprawozdanie dla GUS").size(), 1u);
+  const std::vector<std::string> codes = containing(lines, "10.11");
+  ASSERT_EQ(codes.size(), 2u) << "one line per warehouse and code";
+  const std::vector<std::string> first{"1", "10.11", "Mięso", "5.000", "szt", "16.00", "0.000", "0.00"};
+  EXPECT_EQ(words(codes[0]), first) << codes[0];
+  EXPECT_TRUE(containing(lines, "20.30").empty()) << "beyond the range";
+  EXPECT_TRUE(containing(lines, "A1 ").empty()) << "no code, no line";
+  const std::vector<std::string> total = containing(lines, "OGÓŁEM:");
+  ASSERT_EQ(total.size(), 1u);
+  EXPECT_EQ(words(total[0]), (std::vector<std::string>{"OGÓŁEM:", "21.00", "0.00"})) << total[0];
+}
+
+TEST_F(StockReportPrint, MainSupplierKindOfGoodsAndOrderByName) {
+  pricedProduct("C3", {}, "", "Zawias", "ACME", "AB");
+  pricedProduct("D4", {}, "", "Blacha", "ACME", "XB");
+  pricedProduct("E5", {}, "", "Kołek", "INNY", "AC");
+  for (const char* index : {"C3", "D4", "E5"}) {
+    cards::StockCard c;
+    c.warehouse = "  1";
+    c.index = index;
+    c.stock = 2;
+    c.price = 3;
+    c.value = 6;
+    set.stockCard(c);
+  }
+  const auto indexesOf = [&](const std::vector<std::string>& lines) {
+    std::string shown;
+    for (const std::string& line : lines)
+      for (const char* index : {"C3 ", "D4 ", "E5 "})
+        if (line.find(index) != std::string::npos) shown += index;
+    return shown;
+  };
+  set.parameter("A_GLDOST", Value("ACME"));
+  std::vector<std::string> lines = print("KM", "1", "3");
+  EXPECT_EQ(indexesOf(lines), "C3 D4 ") << "another supplier's product prints nothing";
+  EXPECT_EQ(containing(lines, "Główny dostawca:ACME").size(), 1u);
+  // the totals leave the others out too: C3 6.00 + D4 6.00 in warehouse 1
+  EXPECT_EQ(words(containing(lines, "Razem magazyn   1:").at(0)).back(), "12.00");
+  set.parameter("A_GLDOST", Value(""));
+  set.parameter("A_RODZT", Value("?B")).parameter("WSORT", Value("2"));
+  lines = print("KC", "1", "3");
+  EXPECT_EQ(indexesOf(lines), "D4 C3 ") << "kind ?B, by name: Blacha before Zawias";
+}
+
+TEST_F(StockReportPrint, ExternalTurnoverOfTheCardsMonth) {
+  set.parameter("MKCMC", Value("2605")).parameter("A_ROU2", Value(2));
+  set.parameter("CENAW", Value("KC->cenad")).parameter("MKCCENA4", Value("Detal"));
+  pricedProduct("C3", {0, 0, 0, 4, 0}, "", "Zawias", "", "AB");
+  cardOfC3(0, 0, 10);
+  using documents::DocumentSet;
+  movement(DocumentSet::Approved, "+", {2026, 5, 2}, 5, "2605");
+  movement(DocumentSet::Approved, "-", {2026, 5, 3}, 2, "2605");
+  movement(DocumentSet::Approved, "+", {2026, 4, 30}, 100, "2604");  // another month
+  const std::vector<std::string> lines = print("KC", "1", "5");
+  EXPECT_EQ(containing(lines, "Stany i obroty zewnętrzne na kartotece produktów").size(), 1u);
+  const auto head = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("C3 "); });
+  ASSERT_NE(head, lines.end());
+  EXPECT_EQ(words(*head), (std::vector<std::string>{"C3", "AB", "Zawias", "szt"}));
+  ASSERT_NE(head + 1, lines.end());
+  // start 10 at the retail price 4.00; receipts and issues at their own 2.50
+  const std::vector<std::string> figures{"10.000", "40.00", "5.000", "12.50", "2.000", "5.00", "13.000", "47.50"};
+  EXPECT_EQ(words(*(head + 1)), figures) << *(head + 1);
+  // in the second unit, packs of 5: the quantities divided, the values kept
+  set.parameter("L_JM", Value(2));
+  const std::vector<std::string> packs = print("KC", "1", "5");
+  const auto packHead = std::find_if(packs.begin(), packs.end(), [](const std::string& l) { return l.starts_with("C3 "); });
+  ASSERT_TRUE(packHead != packs.end() && packHead + 1 < packs.end());
+  EXPECT_EQ(words(*packHead).back(), "opak");
+  EXPECT_EQ(words(*(packHead + 1)),
+            (std::vector<std::string>{"2.000", "40.00", "1.000", "12.50", "0.400", "5.00", "2.600", "47.50"}));
+  EXPECT_EQ(containing(packs, "w drugiej jedn.miary").size(), 1u);
+  set.parameter("L_JM", Value(1));
+  // on the screen the same two rows a product
+  namespace key = console::key;
+  recordScreens();
+  set.parameter("MEMKM", Value("T")).parameter("WYBOR", Value("W")).parameter("MEMWAR", Value("99999999.99"));
+  keys({key::Enter, key::Enter, key::Down, key::Down, key::Down, key::Enter, key::PgDn, key::f(12), key::Esc});
+  xbase::functions().call("WYDKART", xbase::ValueList{Value("KC")});
+  ASSERT_EQ(screens.size(), 1u);
+  std::istringstream screen(screens[0]);
+  std::vector<std::string> rows;
+  for (std::string row; std::getline(screen, row);) rows.push_back(row);
+  const auto c3 = std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return r.find("C3 ") != std::string::npos; });
+  ASSERT_NE(c3, rows.end()) << screens[0];
+  // the form offers the card price alone (0 here): the start is worth nothing
+  EXPECT_NE((c3 + 2)->find("0.00         12.50          5.00          7.50"), std::string::npos)
+      << "the values under the quantities: " << screens[0];
+}
+
+TEST_F(StockReportPrint, TurnoverSummaryOfTheMonthAndTheYearPerWarehouse) {
+  set.parameter("MKCMC", Value("2605"));
+  cards::StockCard c;
+  c.warehouse = "  1";
+  c.index = "C3";
+  c.stock = 10;
+  c.price = 5;
+  c.month = {.openingQuantity = 4, .openingValue = 20, .receiptQuantity = 8, .receiptValue = 44,
+             .issueQuantity = 2, .issueValue = 11};
+  c.year = {.openingQuantity = 3, .openingValue = 15, .receiptQuantity = 1, .receiptValue = 5,
+            .issueQuantity = 6, .issueValue = 30};
+  set.stockCard(c);
+  const std::vector<std::string> lines = print("KM", "1", "4");
+  EXPECT_EQ(containing(lines, "Stany i obroty sumaryczne wg magazynów i indeksów").size(), 1u);
+  const auto head = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("C3 "); });
+  ASSERT_TRUE(head != lines.end() && head + 2 < lines.end());
+  // the card's own values: the month's start, receipts and issues, then the
+  // year's and the month's end 4 + 8 - 2
+  EXPECT_EQ(words(*(head + 1)), (std::vector<std::string>{"m-c", "4.000", "20.00", "8.000", "44.00", "2.000", "11.00"}));
+  EXPECT_EQ(words(*(head + 2)), (std::vector<std::string>{"rok", "3.000", "15.00", "1.000", "5.00", "6.000", "30.00",
+                                                          "10.000", "53.00"}));
+  // the warehouse's block sums both rows under its label
+  const auto block = std::find(lines.begin(), lines.end(), "Razem magazyn   1:");
+  ASSERT_TRUE(block != lines.end() && block + 2 < lines.end());
+  const std::vector<std::string> rok = words(*(block + 2)), card = words(*(head + 2));
+  ASSERT_GE(rok.size(), card.size());
+  EXPECT_TRUE(std::equal(card.begin(), card.end(), rok.begin())) << "C3 alone moved in warehouse 1: " << *(block + 2);
+  // the same card in warehouse 2: per index its cards are summed; per index
+  // and warehouse each shows its warehouse
+  c.warehouse = "  2";
+  set.stockCard(c);
+  const std::vector<std::string> perIndex = print("KM", "5", "3");
+  const auto c3 = std::find_if(perIndex.begin(), perIndex.end(), [](const std::string& l) { return l.starts_with("C3 "); });
+  ASSERT_TRUE(c3 != perIndex.end() && c3 + 1 < perIndex.end());
+  EXPECT_EQ(words(*(c3 + 1)), (std::vector<std::string>{"m-c", "8.000", "40.00", "16.000", "88.00", "4.000", "22.00"}));
+  EXPECT_EQ(containing(perIndex, "C3 ").size(), 1u);
+  const std::vector<std::string> perWarehouse = print("KM", "5", "4");
+  EXPECT_EQ(containing(perWarehouse, "  1 C3 ").size(), 1u);
+  EXPECT_EQ(containing(perWarehouse, "  2 C3 ").size(), 1u);
+  // the whole card table: one line of its values
+  const std::vector<std::string> whole = print("KM", "5", "1");
+  const auto total = std::find_if(whole.begin(), whole.end(), [](const std::string& l) { return l.starts_with("Ogółem"); });
+  ASSERT_TRUE(total != whole.end() && total + 2 < whole.end());
+  EXPECT_EQ(words(*(total + 1)), (std::vector<std::string>{"m-c", "40.00", "88.00", "22.00"}));
+  EXPECT_EQ(words(*(total + 2)), (std::vector<std::string>{"rok", "30.00", "10.00", "60.00", "106.00"}));
+  EXPECT_EQ(containing(whole, "KONIEC ZESTAWIENIA").size(), 1u);
+}
+
+TEST_F(StockReportPrint, MoneyInTheReportCurrencyAtTodaysRate) {
+  set.rate({"EUR", xbase::today(), "1/A", 3.9, 4.1, 4.0, 1});
+  set.parameter("WALCENW", Value("ZLN")).parameter("WALWYDR", Value("EUR"));
+  const std::vector<std::string> lines = print("KM", "1", "3");
+  EXPECT_EQ(containing(lines, "Waluta: EUR").size(), 2u) << "under each page header";
+  const std::vector<std::string> a1 = containing(lines, "A1 ");
+  ASSERT_EQ(a1.size(), 2u);
+  // 10 at 2.50 in the first warehouse: the price and the value at 4.00 a euro
+  EXPECT_EQ(words(a1[0]), (std::vector<std::string>{"1.", "A1", "\xC5\x9Aruba", "szt", "0.63", "10.000", "6.25", "23,0"}));
+  EXPECT_EQ(words(containing(lines, "OGÓŁEM:").at(0)).back(), "11.75") << "47.00 in euro";
+}
+
+TEST_F(StockReportPrint, IndexGroupsDeepestFirstBetweenRules) {
+  set.parameter("MEMGRUPY", Value("2 4")).parameter("A_SWW1", Value("AB")).parameter("A_SWW2", Value("AC99"));
+  for (const char* index : {"AB01", "AB02", "AC01"}) {
+    pricedProduct(index, {}, "");
+    cards::StockCard c;
+    c.warehouse = "  1";
+    c.index = index;
+    c.month.openingQuantity = 1;
+    c.month.openingValue = 10;
+    set.stockCard(c);
+  }
+  const std::vector<std::string> lines = print("KM", "5", "2");
+  // the group and rule lines after the heads, the values of a group left out
+  std::vector<std::string> shown;
+  bool body = false;
+  for (const std::string& line : lines) {
+    const std::vector<std::string> w = words(line);
+    if (w.empty() || w[0] == "m-c" || w[0] == "rok") continue;
+    const bool rule = line.find_first_not_of(line[0]) == std::string::npos && (line[0] == '-' || line[0] == '=');
+    if (body) shown.push_back(rule ? std::string(1, line[0]) : w[0]);
+    if (rule && line[0] == '-' && !shown.empty()) body = true;
+    if (w[0] == "Grupa") shown.push_back(w[0]);
+  }
+  // the four-character groups after their six-character ones (the whole
+  // index), the two-character groups after those, between rules
+  const std::vector<std::string> expected{"Grupa", "AB01", "-",  "AB01", "AB02", "-",  "AB02", "=",     "AB",
+                                          "=",     "AC01", "-",  "AC01", "=",    "AC", "=",    "=",     "Ogółem"};
+  EXPECT_EQ(shown, expected);
+  const auto whole = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Ogółem"); });
+  ASSERT_TRUE(whole != lines.end() && whole + 1 < lines.end());
+  // each card once: the three of 10.00 at the start of the month
+  EXPECT_EQ(words(*(whole + 1)).at(1), "30.00");
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+// FMAG(row, column, variable): the check of a warehouse-code field of the
+// registers and report forms. An empty code is accepted and Esc refuses;
+// otherwise the code is right-aligned to the warehouse width (DL_MG),
+// stored back into the named variable and shown again at (row, column) in
+// the input colour; with MEMJO "T" the warehouses table (catalogue 83) must
+// hold "M" + code, else "Brak w zbiorze magazynów" refuses it. The table
+// is closed again when the check opened it and the caller's work area is
+// current afterwards.
+//
+// Acts on the current context; one thread.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace gm::xbase {
+class FunctionTable;
+}
+
+namespace gm::cards {
+
+// The code right-aligned to the warehouse width.
+std::string alignedWarehouseCode(std::string_view code);
+
+// Whether the warehouses table holds the (aligned) code; true when the
+// installation does not keep warehouses (MEMJO not "T"). Tells the user
+// when it does not.
+bool warehouseKnown(std::string_view alignedCode);
+
+void registerWarehouseCodeCheck(xbase::FunctionTable& table);
+
+}  // namespace gm::cards

@@ -1,0 +1,55 @@
+#include "warehouse/cards/work_table.h"
+
+#include <optional>
+
+#include "library/catalogue/catalogue.h"
+#include "library/catalogue/dbf_open.h"
+#include "library/output/output_chooser.h"
+#include "platform/native/file_names.h"
+#include "platform/table/work_areas.h"
+#include "platform/xbase/context.h"
+
+namespace gm::cards {
+namespace {
+
+table::WorkAreas& areas() { return xbase::context().extension<table::WorkAreas>(); }
+
+}  // namespace
+
+WorkTable::WorkTable(int area, std::string alias, std::string file, std::vector<catalogue::FieldPattern> fields)
+    : area_(area) {
+  const int caller = areas().current();
+  catalogue::TableDescriptor descriptor = catalogue::adHocTable(area, std::move(alias), std::nullopt, std::move(file),
+                                                                std::nullopt, "05_BA2", {}, std::move(fields));
+  valid_ = catalogue::dbfOpen(catalogue::prepare(std::move(descriptor)), "APEX") && areas().table(area) != nullptr;
+  areas().select(caller);
+  if (!valid_) return;
+  table().zap();
+  path_ = table().path();
+}
+
+WorkTable::~WorkTable() {
+  if (!valid_) return;
+  areas().close(area_);
+  native::removeFile(path_);
+}
+
+table::Table& WorkTable::table() const { return *areas().table(area_); }
+
+void WorkTable::print(const output::ReportRequest& report, const ReportDevice& device) const {
+  if (!valid_) return;
+  const table::AreaSelection selected(areas(), area_);
+  table::Table& rows = table();
+  const std::uint32_t recno = rows.recno();
+  rows.first();
+  if (device) {
+    device(report);
+  } else {
+    output::ChooserRequest request;
+    request.report = report;
+    output::chooseOutput(request);
+  }
+  rows.goTo(recno);
+}
+
+}  // namespace gm::cards

@@ -1,0 +1,76 @@
+#include "warehouse/periods/stocktaking/chosen_cards_list.h"
+
+#include "library/catalogue/record_map.h"
+#include "library/catalogue/text_utilities.h"
+#include "library/screen/colour_roles.h"
+#include "library/screen/pick_list.h"
+#include "library/screen/register_run.h"
+#include "platform/table/work_areas.h"
+#include "platform/xbase/functions.h"
+#include "warehouse/cards/card_screen.h"
+#include "warehouse/documents/session_values.h"
+#include "warehouse/periods/stocktaking/preview_support.h"
+#include "warehouse/periods/stocktaking/stocktaking_records.h"
+
+namespace gm::stocktaking {
+
+namespace {
+
+using catalogue::polish;
+
+// The row of a card: the key fields and the figures of the kind of list.
+std::string rowText(table::Table& t, bool repricing) {
+  const auto number = [&t](const char* field) {
+    const int index = t.layout().find(field);
+    return index < 0 ? 0.0 : t.field(index).numOr(0);
+  };
+  const CountRow row = catalogue::RecordMap<CountRow>(t.layout()).read(t);
+  std::string text = " " + row.warehouse + "  " + row.index + " ";
+  if (repricing)
+    text += rightAligned(cards::priceText(number("CENAAKT")), 13) + rightAligned(cards::priceText(number("CENA_NOWA")), 13);
+  else
+    text += rightAligned(cards::priceText(row.price), 12) + rightAligned(cards::quantityText(row.book), 12) +
+            rightAligned(cards::quantityText(row.counted), 12);
+  return text + "  " + row.number;
+}
+
+}  // namespace
+
+void showChosenCards() {
+  console::Console* console = console::currentConsole();
+  table::Table* t = xbase::context().extension<table::WorkAreas>().currentTable();
+  if (console == nullptr || t == nullptr) return;
+  const bool repricing = documents::textValue("A_ZB") == "PC";
+  const std::uint32_t from = t->recno();
+  const int order = t->order();
+  t->setOrder(1);
+  screen::RecordScope scope(*t, documents::textValue("NRREM"));
+  screen::PickListOptions options;
+  options.rect = console::Rect{6, 2, 20, 77};
+  options.heading = polish(repricing ? " MAG.  INDEKS             STARA CENA    CENA NOWA  NR PRZECENY"
+                                     : " MAG.  INDEKS             CENA  STAN KART.  STAN FAKT.  NR REMANENTU");
+  options.paint = [&](int r, char, bool highlighted) {
+    console->screen().write(r, 3, catalogue::padded(rowText(*t, repricing), 74).substr(0, 74),
+                            screen::roleAttr(highlighted ? screen::role::Highlighted : screen::role::Normal));
+  };
+  bool chosen = false;
+  {
+    const console::ScreenRegionGuard titleRow(console->screen(), console::Rect{3, 0, 3, 79});
+    console->screen().write(3, 18, polish(" WYKAZ KARTOTEK WYBRANYCH DO INWENTARYZACJI "),
+                            screen::roleAttr(screen::role::Highlighted));
+    chosen = screen::pickList(*console, scope, options) == 1;
+  }
+  const std::uint32_t at = t->recno();
+  t->setOrder(order);
+  t->goTo(chosen ? at : from);
+  if (screen::RegisterRun* run = screen::currentRegister()) run->refresh();
+}
+
+void registerChosenCardsList(xbase::FunctionTable& table) {
+  table.add("HELPPCIW", [](xbase::Args&) {
+    showChosenCards();
+    return xbase::Value();
+  }, xbase::Reach::Program);
+}
+
+}  // namespace gm::stocktaking

@@ -1,0 +1,206 @@
+// The reservations for other purposes as the user meets them: F7 on a
+// stock card opens their register under the card's reserved sums, Dopisz
+// asks before passing the card's limit, and "Nie" keeps the reservation
+// with the card's REZIN raised by it; Wydrukuj shows the reservations the
+// report's limits let through, with their total.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "entry_session.h"
+#include "library/catalogue/catalogue_state.h"
+#include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/open_api.h"
+#include "platform/table/table.h"
+#include "platform/table/work_areas.h"
+#include "library/catalogue/record_map.h"
+#include "platform/console/keys.h"
+#include "support/data_set_builder.h"
+#include "warehouse/cards/card_records.h"
+#include "warehouse/cards/reservation_rules.h"
+
+namespace gm::e2e {
+namespace {
+
+using console::key::Enter;
+using console::key::Esc;
+
+constexpr int kUsersTable = 3, kProductsTable = 71, kStockCardsTable = 72, kReservationsTable = 84;
+
+void inDataSet(const Installation& installation, const std::function<void()>& action) {
+  xbase::Context context;
+  xbase::ContextScope scope(context);
+  gm::testing::useFirstDataSet(installation.root());
+  action();
+}
+
+template <class Record>
+std::vector<Record> records(const Installation& installation, int table) {
+  std::vector<Record> all;
+  inDataSet(installation, [&] {
+    catalogue::TableUse use(table, "");
+    if (!use) return;
+    const catalogue::RecordMap<Record> map(use->layout());
+    for (use->first(); !use->eof(); use->skip(1))
+      if (!use->deleted()) all.push_back(map.read(*use));
+  });
+  return all;
+}
+
+// A product A1 with a stock card in warehouse "  1": stock 10, 8 reserved.
+void cardWithReservations(const Installation& installation, const std::vector<cards::Reservation>& kept = {}) {
+  inDataSet(installation, [&] {
+    cards::ProductCard product;
+    product.index = "A1";
+    product.name = "Kabel";
+    product.goods = "T";
+    product.stock = 10;
+    gm::testing::appendRecord(kProductsTable, product);
+    cards::StockCard card;
+    card.unit = "M";
+    card.warehouse = "  1";
+    card.index = "A1";
+    card.stock = 10;
+    card.reserved.issues = 8;
+    for (const cards::Reservation& r : kept) card.reserved.other += r.quantity;
+    gm::testing::appendRecord(kStockCardsTable, card);
+    for (const cards::Reservation& r : kept) gm::testing::appendRecord(kReservationsTable, r);
+  });
+}
+
+// Main menu "2 Obsługa Kartotek", "2 Kartoteka Magazynowa", F7 on its card.
+void openReservations(ProgramRun& run) {
+  run.type("2");
+  run.key(Enter);
+  run.type("2");
+  run.key(Enter);
+  run.key(console::key::f(7));
+}
+
+// Gives the user the right to print in every module.
+void allowPrinting(const Installation& installation, const std::string& identifier) {
+  xbase::Context context;
+  xbase::ContextScope scope(context);
+  catalogue::catalogueState().pathRoot = installation.root();
+  ASSERT_TRUE(catalogue::openTable(kUsersTable, ""));
+  table::Table& users = *context.extension<table::WorkAreas>().table(kUsersTable);
+  for (users.first(); !users.eof(); users.skip(1))
+    if (std::string(users.field(users.layout().find("IDENT")).strOr("")).starts_with(identifier)) {
+      ASSERT_TRUE(users.lockRecord(users.recno()));
+      users.setField(users.layout().find("WYDRUK"), xbase::Value(std::string(26, '1')));
+    }
+  users.commit();
+  catalogue::closeTable(kUsersTable);
+}
+
+void leave(ProgramRun& run) {
+  run.key(Esc);  // the reservations
+  for (int i = 0; i < 3; ++i) run.key(Esc);
+  run.key(Enter);
+}
+
+TEST(ReservationRegister, F7AddsAReservationPastTheLimitWhenTheUserKeepsIt) {
+  Installation installation;
+  cardWithReservations(installation);
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  openReservations(run);
+  run.key(kSecondSnapshotKey);  // the register under the card
+  run.type("D");
+  run.key(Enter);
+  run.type("K1");
+  run.key(Enter);  // the customer
+  run.type("5");
+  run.key(Enter);  // the quantity
+  for (int i = 0; i < 3; ++i) run.key(Enter);  // date, term, remarks
+  run.key(kSecondSnapshotKey);  // the limit question
+  run.key(console::key::Right);
+  run.key(Enter);  // "Nie": keep it
+  run.key(Esc);    // no second reservation
+  run.key(kSecondSnapshotKey);  // the register with the reservation
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "SPECYFIKACJA REZERWACJI INNYCH")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Ta pozycja przekroczy ilość możliwą do zarezerwowania")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[2], "K1")) << run.snapshots()[2];
+
+  const std::vector<cards::Reservation> kept = records<cards::Reservation>(installation, kReservationsTable);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].customer.substr(0, 2), "K1");
+  EXPECT_DOUBLE_EQ(kept[0].quantity, 5);
+  const std::vector<cards::StockCard> cards = records<cards::StockCard>(installation, kStockCardsTable);
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_DOUBLE_EQ(cards[0].reserved.other, 5);
+}
+
+TEST(ReservationRegister, TheReportShowsTheReservationsOfItsCustomerWithTheirTotal) {
+  Installation installation;
+  std::vector<cards::Reservation> kept;
+  for (const auto& [customer, quantity] : {std::pair{"K1", 1.0}, std::pair{"K2", 2.0}, std::pair{"K1", 0.5}}) {
+    cards::Reservation r;
+    r.unit = "M";
+    r.warehouse = "  1";
+    r.index = "A1";
+    r.customer = customer;
+    r.quantity = quantity;
+    r.date = xbase::Date::fromYmd(2024, 3, 5);
+    kept.push_back(r);
+  }
+  kept[2].warehouse = "  1";
+  cardWithReservations(installation, kept);
+  installation.addUser(" 7", "DRUKUJE", 1, "druk12345");
+  allowPrinting(installation, "DRUKUJE");
+  ProgramRun run(installation);
+  run.login("DRUKUJE", "druk12345");
+  openReservations(run);
+  run.type("W");  // "Wydrukuj"
+  run.key(Enter);
+  run.key(Enter);  // "Brak drukarek zainstalowanych w systemie."
+  run.key(Enter);  // "Ekran"
+  for (int i = 0; i < 6; ++i) run.key(Enter);  // warehouses, indexes, date, term
+  run.type("K1");
+  run.key(kSecondSnapshotKey);  // the report's limits
+  run.key(Enter);  // the customer
+  run.key(kSecondSnapshotKey);  // the preview
+  run.key(Esc);    // the preview
+  run.key(Esc);    // the chooser
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Termin do")) << run.snapshots()[0];
+  const std::string& preview = run.snapshots()[1];
+  EXPECT_TRUE(holds(preview, "R E Z E R W A C J E  -  Z E S T A W I E N I A")) << preview;
+  EXPECT_TRUE(holds(preview, "Razem:        1.500")) << preview;
+  EXPECT_TRUE(holds(preview, "K1")) << preview;
+  EXPECT_FALSE(holds(preview, "K2")) << preview;
+}
+
+TEST(ReservationRegister, KasujTakesTheReservationOffItsCard) {
+  Installation installation;
+  cards::Reservation r;
+  r.unit = "M";
+  r.warehouse = "  1";
+  r.index = "A1";
+  r.customer = "K1";
+  r.quantity = 3;
+  cardWithReservations(installation, {r});
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  openReservations(run);
+  run.type("K");  // "Kasuj"
+  run.key(Enter);
+  run.key(console::key::Up);  // "Kasowanie"
+  run.key(Enter);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  EXPECT_TRUE(records<cards::Reservation>(installation, kReservationsTable).empty());
+  const std::vector<cards::StockCard> cards = records<cards::StockCard>(installation, kStockCardsTable);
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_DOUBLE_EQ(cards[0].reserved.other, 0);
+}
+
+}  // namespace
+}  // namespace gm::e2e

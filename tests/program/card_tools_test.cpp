@@ -1,0 +1,36 @@
+// The card tools in the real program: F7 on a stock card of the demo
+// installation opens the register of its reservations for other purposes,
+// and Esc gives the card register, the menus and the terminal back.
+#include <gtest/gtest.h>
+
+#include "program_fixture.h"
+
+namespace gm::testing {
+namespace {
+
+TEST_F(ProgramTest, F7OnAStockCardShowsItsReservationsForOtherPurposes) {
+  const DemoInstallation withCards("--products 3");
+  TerminalSession::Options options;
+  options.directory = withCards.root();
+  TerminalSession gm(options);
+  logIn(gm, "ADMIN", withCards);
+  ASSERT_TRUE(gm.waitFor("2 Obsługa Kartotek"));
+  gm.type("2");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("2 Kartoteka Magazynowa"));
+  gm.type("2");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("KARTOTEKI MAGAZYNOWE"));
+  gm.press("F7");
+  ASSERT_TRUE(gm.waitFor("SPECYFIKACJA REZERWACJI INNYCH")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor("Zarezerwowano:")) << gm.screen();
+  gm.press("Escape");  // the reservations
+  for (int i = 0; i < 3; ++i) gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("Koniec pracy modułu MAGAZYN ?")) << gm.screen();
+  gm.press("Enter");
+  EXPECT_EQ(gm.waitForExit(), 0);
+  EXPECT_TRUE(gm.terminalRestored());
+}
+
+}  // namespace
+}  // namespace gm::testing
