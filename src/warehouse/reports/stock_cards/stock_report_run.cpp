@@ -250,6 +250,10 @@ std::string workTableAlias(const StockReportOptions& options) {
   return std::string("FEROB") + options.report + options.variant;
 }
 
+std::string workTableFile(const StockReportOptions& options) {
+  return workTableAlias(options) + "_" + userSuffix() + ".DBF";
+}
+
 // The rate of the report currency for one unit of the price currency at
 // today's rates; none when a rate cannot be had.
 std::optional<double> reportCurrencyRate(const StockReportOptions& options) {
@@ -274,7 +278,7 @@ bool runStockReport(const StockReportOptions& options) {
     convertMoney(lines, options, *rate);
   }
   const std::string alias = workTableAlias(options);
-  table::Table* work = openNamedWorkTable(alias + "_" + userSuffix() + ".DBF", alias,
+  table::Table* work = openNamedWorkTable(workTableFile(options), alias,
                                           workTableFields(sessionNumber("DL_S", 15), sessionNumber("DL_MG", 3)));
   if (work == nullptr) return false;
   appendRows(*work, lines);
