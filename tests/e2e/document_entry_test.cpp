@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,7 +11,6 @@
 #include "library/session/data_set_tables.h"
 #include "platform/console/keys.h"
 #include "platform/table/table.h"
-#include "platform/xbase/mem_file.h"
 
 namespace gm::e2e {
 namespace {
@@ -26,23 +23,12 @@ using console::key::Up;
 constexpr int kWorkingHeaders = 78, kWorkingPositions = 79, kStockCards = 72;
 // Three products with a stock card each in warehouse "001", none in stock.
 const warehouse::DemoDataSize kProducts{3, 0, 1};
-constexpr const char* kParameters = "DANE/F01/GMMEM.MEM";
 
 class DocumentEntryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // Contractors are typed freely: the demo firm keeps no customer table.
-    setParameters({{"MEMKH", xbase::Value("N")}, {"MEMKL", xbase::Value("N")}});
-  }
-
-  static void setParameters(const std::vector<xbase::MemVariable>& changed) {
-    std::ifstream in(kParameters, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    std::vector<xbase::MemVariable> variables = xbase::decodeMemFile(bytes, kParameters).value();
-    for (const xbase::MemVariable& c : changed)
-      for (xbase::MemVariable& v : variables)
-        if (v.name == c.name) v.value = c.value;
-    std::ofstream(kParameters, std::ios::binary | std::ios::trunc) << xbase::encodeMemFile(variables);
+    installation_.setParameters({{"MEMKH", xbase::Value("N")}, {"MEMKL", xbase::Value("N")}});
   }
 
   // The live records of a table as the fields' trimmed texts joined by
@@ -161,7 +147,7 @@ TEST_F(DocumentEntryTest, ReceiptIsEnteredFromTheMainMenu) {
 }
 
 TEST_F(DocumentEntryTest, IssueReservesItsQuantityUntilThePositionIsDeleted) {
-  setParameters({{"MEMKSTUJ", xbase::Value("N")}, {"MEMSTUJ", xbase::Value("T")}});
+  installation_.setParameters({{"MEMKSTUJ", xbase::Value("N")}, {"MEMSTUJ", xbase::Value("T")}});
   ProgramRun run(installation_);
   std::vector<std::string> reservedAtSave;
   run.onSnapshot([&] {

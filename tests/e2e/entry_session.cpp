@@ -1,5 +1,7 @@
 #include "entry_session.h"
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "app/program_functions.h"
@@ -9,10 +11,22 @@
 #include "library/session/session_user.h"
 #include "platform/table/table.h"
 #include "platform/table/work_areas.h"
+#include "platform/xbase/mem_file.h"
 #include "warehouse/demo/demo_installation.h"
 #include "warehouse/module/run_modes.h"
 
 namespace gm::e2e {
+
+void Installation::setParameters(const std::vector<std::pair<std::string, xbase::Value>>& changed) const {
+  const std::string file = root() + "/DANE/F01/GMMEM.MEM";
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  std::vector<xbase::MemVariable> variables = xbase::decodeMemFile(bytes, file).value();
+  for (const auto& [name, value] : changed)
+    for (xbase::MemVariable& variable : variables)
+      if (variable.name == name) variable.value = value;
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << xbase::encodeMemFile(variables);
+}
 
 CurrentDirectory::CurrentDirectory(const std::string& path) : saved_(std::filesystem::current_path()) {
   std::filesystem::current_path(path);

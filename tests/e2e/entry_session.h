@@ -47,6 +47,9 @@ class Installation {
   // none); `active` false makes an inactive user.
   void addUser(const std::string& number, const std::string& identifier, int level, const std::string& password,
                bool active = true);
+  // Gives the module's parameters of the demo firm the values (names as
+  // the parameter file holds them).
+  void setParameters(const std::vector<std::pair<std::string, xbase::Value>>& changed) const;
 
  private:
   testing::TempDir directory_;
