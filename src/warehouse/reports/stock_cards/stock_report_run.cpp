@@ -116,6 +116,7 @@ RecordWalk<Record> walkOf(table::Table* table) {
   if (table == nullptr) return {};
   return [table](const std::function<void(const Record&)>& visit) {
     const cards::KeptPosition keep(*table);
+    table->setOrder(0);  // a pass in record order reads many records a call
     const catalogue::RecordMap<Reported> map(table->layout());
     const std::uint32_t count = table->recordCount();
     for (std::uint32_t recno = 1; recno <= count; ++recno) {
