@@ -11,20 +11,19 @@
 #include "library/session/session_user.h"
 #include "platform/table/table.h"
 #include "platform/table/work_areas.h"
-#include "platform/xbase/mem_file.h"
 #include "warehouse/demo/demo_installation.h"
 #include "warehouse/module/run_modes.h"
 
 namespace gm::e2e {
 
-void Installation::setParameters(const std::vector<std::pair<std::string, xbase::Value>>& changed) const {
-  const std::string file = root() + "/DANE/F01/GMMEM.MEM";
+void setModuleParameters(const std::vector<xbase::MemVariable>& changed) {
+  const std::string file = "DANE/F01/GMMEM.MEM";
   std::ifstream in(file, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};
   std::vector<xbase::MemVariable> variables = xbase::decodeMemFile(bytes, file).value();
-  for (const auto& [name, value] : changed)
+  for (const xbase::MemVariable& c : changed)
     for (xbase::MemVariable& variable : variables)
-      if (variable.name == name) variable.value = value;
+      if (variable.name == c.name) variable.value = c.value;
   std::ofstream(file, std::ios::binary | std::ios::trunc) << xbase::encodeMemFile(variables);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/console/headless_backend.h"
 #include "platform/console/keys.h"
 #include "platform/xbase/context.h"
+#include "platform/xbase/mem_file.h"
 #include "support/temp_dir.h"
 #include "warehouse/demo/demo_data.h"
 
@@ -47,15 +48,17 @@ class Installation {
   // none); `active` false makes an inactive user.
   void addUser(const std::string& number, const std::string& identifier, int level, const std::string& password,
                bool active = true);
-  // Gives the module's parameters of the demo firm the values (names as
-  // the parameter file holds them).
-  void setParameters(const std::vector<std::pair<std::string, xbase::Value>>& changed) const;
 
  private:
   testing::TempDir directory_;
   CurrentDirectory cwd_{directory_.path()};
   std::vector<std::pair<std::string, std::string>> passwords_;
 };
+
+// Gives the module's parameters of the demo firm of the installation in
+// the current directory the values (names as the parameter file holds
+// them).
+void setModuleParameters(const std::vector<xbase::MemVariable>& changed);
 
 // One run of the program in its own context and console.
 class ProgramRun {

@@ -62,7 +62,7 @@ TEST(StockCardReport, PkwiuReportFromTheReportMenu) {
 
 TEST(StockCardReport, SecondRunWithTheSameChoicesAsksAboutTheLeftTable) {
   Installation installation;
-  installation.setParameters({{"MEMWYDR", xbase::Value("N")}});  // work tables outlive the report
+  setModuleParameters({{"MEMWYDR", xbase::Value("N")}});  // work tables outlive the report
   const testing::SettingsDirScope settings(installation.root() + "/registry");
   ProgramRun run(installation);
   toCardReports(run, installation);

@@ -87,6 +87,12 @@ class RegisterRun {
   // with the current record on it.
   void placeCurrentOnFullPage();
   bool inScope();                                  // ISE_F
+  // Before the register's table is closed to be opened again: the scope
+  // lets go of it and is built anew at its next use.
+  void releaseTable() {
+    scope_.reset();
+    scopeTable_ = nullptr;
+  }
   bool scopeHome();                                // SCOPEHOME(S_F)
   // The navigation keys while the menu waits (SETT / UNSETT).
   void bindNavigation();
@@ -107,6 +113,11 @@ class RegisterRun {
   int screenRow(int row) const { return top() + row * lines(); }
   table::Table& table();  // the current area's table
 
+  // For hooks that run an edit of their own: the action letter F and the
+  // "Esc" line above the register with its text (PL852 from UTF-8).
+  void setAction(char letter);
+  void editPrompt(std::string_view text);
+
  private:
   table::WorkAreas& areas() const;
   int selectedArea() const;
@@ -121,7 +132,6 @@ class RegisterRun {
   int lastRow() const;
   int number(std::string_view name) const;
   void setNumber(std::string_view name, double value);
-  void setAction(char letter);
   RecordScope& scope();
   void warnEnd(bool atStart);
   bool skipRecords(long count);
@@ -133,7 +143,6 @@ class RegisterRun {
   void runEntry(int entry);
   void pageOrHook(int entry);
   void takeOverAction(const std::string& text);
-  void editPrompt(std::string_view text);
 
   console::Console& console_;
   std::optional<RecordScope> scope_;
