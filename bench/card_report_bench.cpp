@@ -2,8 +2,9 @@
 // index on the warehouse cards (report 1 variant 3) and the reserved stock
 // on the product file (report 8, every warehouse card summed per product),
 // each computed from the cards and written to its work table, then the
-// stock report printed into a print file. Prints seconds, cards read per
-// second and the peak memory of the process after each run.
+// stock report printed into a print file. Prints seconds (and the
+// processor seconds), cards read per second and the peak memory of the
+// process after each run.
 //
 // Usage: card_report_bench [--products M] [--warehouses K]
 // Run it under `strace -f -c` for the system calls per card.
@@ -38,12 +39,23 @@ long peakKilobytes() {
   return usage.ru_maxrss;
 }
 
+// The processor time of the process so far (user and system), which a
+// loaded machine stretches less than the wall clock.
+double processorSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 bool timed(const char* title, long cards, const std::function<bool()>& run) {
   const Clock::time_point start = Clock::now();
+  const double processorStart = processorSeconds();
   const bool done = run();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  std::printf("%-36s %6.2f s  %10.0f cards/s  peak %ld MB%s\n", title, seconds, static_cast<double>(cards) / seconds,
-              peakKilobytes() / 1024, done ? "" : "  FAILED");
+  std::printf("%-36s %6.2f s (cpu %5.2f s)  %10.0f cards/s  peak %ld MB%s\n", title, seconds,
+              processorSeconds() - processorStart, static_cast<double>(cards) / seconds, peakKilobytes() / 1024,
+              done ? "" : "  FAILED");
   return done;
 }
 

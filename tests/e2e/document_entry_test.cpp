@@ -32,23 +32,12 @@ constexpr int kWorkingHeaders = 78, kWorkingPositions = 79, kApprovedHeaders = 7
 constexpr int kProductCards = 71, kStockCards = 72, kBarcodes = 90;
 // Three products with a stock card each in warehouse "001", none in stock.
 const warehouse::DemoDataSize kProducts{3, 0, 1};
-constexpr const char* kParameters = "DANE/F01/GMMEM.MEM";
 
 class DocumentEntryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // Contractors are typed freely: the demo firm keeps no customer table.
-    setParameters({{"MEMKH", xbase::Value("N")}, {"MEMKL", xbase::Value("N")}});
-  }
-
-  static void setParameters(const std::vector<xbase::MemVariable>& changed) {
-    std::ifstream in(kParameters, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    std::vector<xbase::MemVariable> variables = xbase::decodeMemFile(bytes, kParameters).value();
-    for (const xbase::MemVariable& c : changed)
-      for (xbase::MemVariable& v : variables)
-        if (v.name == c.name) v.value = c.value;
-    std::ofstream(kParameters, std::ios::binary | std::ios::trunc) << xbase::encodeMemFile(variables);
+    setModuleParameters({{"MEMKH", xbase::Value("N")}, {"MEMKL", xbase::Value("N")}});
   }
 
   // The live records of a table as the fields' trimmed texts joined by
@@ -141,7 +130,7 @@ class DocumentEntryTest : public ::testing::Test {
   // its card can reserve: the question answered "Nie", the position saved
   // and the next one not wanted; a snapshot of the question when asked for.
   static void enterReservedIssue(ProgramRun& run, bool showQuestion) {
-    setParameters({{"MEMKSTUJ", xbase::Value("N")}, {"MEMSTUJ", xbase::Value("T")}});
+    setModuleParameters({{"MEMKSTUJ", xbase::Value("N")}, {"MEMSTUJ", xbase::Value("T")}});
     openRegister(run, "4", "001");
     addHeader(run, "KL1", 3);  // the number drawn, today, no consignment note
     positionUpToQuantity(run, "000002");
@@ -407,7 +396,7 @@ TEST_F(DocumentEntryTest, AReceiptPositionSetsTheLocationOfItsStockCard) {
 }
 
 TEST_F(DocumentEntryTest, WithScanningOnABarcodeSavesItsPositionAtOnce) {
-  setParameters({{"MEMPGDN", xbase::Value(true)}, {"MEMDILOSC", xbase::Value(1)}});
+  setModuleParameters({{"MEMPGDN", xbase::Value(true)}, {"MEMDILOSC", xbase::Value(1)}});
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
   openRegister(run, "2");
@@ -430,7 +419,7 @@ TEST_F(DocumentEntryTest, WithScanningOnABarcodeSavesItsPositionAtOnce) {
 }
 
 TEST_F(DocumentEntryTest, AClassFourAccountAskedForAPositionMayGoOnTheProductToo) {
-  setParameters({{"MEMMAWENT", xbase::Value(true)}});
+  setModuleParameters({{"MEMMAWENT", xbase::Value(true)}});
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
   openRegister(run, "2");

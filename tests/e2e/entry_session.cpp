@@ -1,5 +1,7 @@
 #include "entry_session.h"
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "app/program_functions.h"
@@ -13,6 +15,17 @@
 #include "warehouse/module/run_modes.h"
 
 namespace gm::e2e {
+
+void setModuleParameters(const std::vector<xbase::MemVariable>& changed) {
+  const std::string file = "DANE/F01/GMMEM.MEM";
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  std::vector<xbase::MemVariable> variables = xbase::decodeMemFile(bytes, file).value();
+  for (const xbase::MemVariable& c : changed)
+    for (xbase::MemVariable& variable : variables)
+      if (variable.name == c.name) variable.value = c.value;
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << xbase::encodeMemFile(variables);
+}
 
 CurrentDirectory::CurrentDirectory(const std::string& path) : saved_(std::filesystem::current_path()) {
   std::filesystem::current_path(path);

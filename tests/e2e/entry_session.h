@@ -15,6 +15,7 @@
 #include "platform/console/headless_backend.h"
 #include "platform/console/keys.h"
 #include "platform/xbase/context.h"
+#include "platform/xbase/mem_file.h"
 #include "support/temp_dir.h"
 #include "warehouse/demo/demo_data.h"
 
@@ -53,6 +54,11 @@ class Installation {
   CurrentDirectory cwd_{directory_.path()};
   std::vector<std::pair<std::string, std::string>> passwords_;
 };
+
+// Gives the module's parameters of the demo firm of the installation in
+// the current directory the values (names as the parameter file holds
+// them).
+void setModuleParameters(const std::vector<xbase::MemVariable>& changed);
 
 // One run of the program in its own context and console.
 class ProgramRun {

@@ -1,6 +1,7 @@
 // A stock-card report from the report menu: "1 Zestawienia z kartotek",
 // "1 Kartoteka Magazynowa", the screen preview in the output chooser, the
-// PKWiU report and its variant, the option form confirmed, the preview.
+// PKWiU report and its variant, the option form confirmed, the preview; run
+// again with the same choices, the question about the table left.
 #include <gtest/gtest.h>
 
 #include "entry_session.h"
@@ -13,16 +14,22 @@ using console::key::Enter;
 using console::key::Esc;
 using console::key::PgDn;
 
-TEST(StockCardReport, PkwiuReportFromTheReportMenu) {
-  Installation installation;
-  const testing::SettingsDirScope settings(installation.root() + "/registry");
-  ProgramRun run(installation);
+// Logged in, the warehouse cards' reports chosen from the report menu; the
+// keys up to the message that no printers are installed.
+void toCardReports(ProgramRun& run, const Installation& installation) {
   run.login("ADMIN", installation.password("ADMIN"));
   run.type("1");  // "1 Zestawienia z kartotek"
   run.key(Enter);
   run.type("1");  // "1 Kartoteka Magazynowa"
   run.key(Enter);
-  run.key(Enter);         // no printers installed: the chooser says so
+  run.key(Enter);  // no printers installed: the chooser says so
+}
+
+TEST(StockCardReport, PkwiuReportFromTheReportMenu) {
+  Installation installation;
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
+  ProgramRun run(installation);
+  toCardReports(run, installation);
   run.key(kSnapshotKey);  // the output chooser
   run.key(Enter);         // "Ekran"
   run.key(kSnapshotKey);  // the report menu
@@ -51,6 +58,43 @@ TEST(StockCardReport, PkwiuReportFromTheReportMenu) {
   EXPECT_TRUE(holds(shots[4], "Sprawozdanie dla GUS-KM")) << shots[4];
   EXPECT_TRUE(holds(shots[4], "PKWiU")) << shots[4];
   EXPECT_FALSE(holds(shots[4], "Ilo.rozch.")) << shots[4];
+}
+
+TEST(StockCardReport, SecondRunWithTheSameChoicesAsksAboutTheLeftTable) {
+  Installation installation;
+  setModuleParameters({{"MEMWYDR", xbase::Value("N")}});  // work tables outlive the report
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
+  ProgramRun run(installation);
+  toCardReports(run, installation);
+  run.key(Enter);  // "Ekran"
+  run.type("B");
+  run.key(Enter);
+  run.key(Enter);
+  run.key(PgDn);  // the option form confirmed: the preview
+  // the same report with the same choices: the table is left (nothing to
+  // remember the first time), the choices remembered, then the question
+  for (int again = 0; again < 2; ++again) {
+    run.key(Esc);  // back in the output chooser
+    run.key(Enter);
+    run.type("B");
+    run.key(Enter);
+    run.key(Enter);
+    run.key(PgDn);
+  }
+  run.key(kSnapshotKey);  // the question
+  run.key(Enter);         // "TAK"
+  run.key(kSnapshotKey);  // the preview
+  run.key(Esc);
+  run.key(Esc);
+  run.key(Esc);
+  run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({"w"}), 0);
+  const auto& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_TRUE(holds(shots[0], "To zestawienie było już dla takich warunków")) << shots[0];
+  EXPECT_TRUE(holds(shots[0], "Naliczyć od nowa?")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Sprawozdanie dla GUS-KM")) << shots[1];
 }
 
 }  // namespace

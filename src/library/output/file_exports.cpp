@@ -1,5 +1,6 @@
 #include "library/output/file_exports.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -79,6 +80,32 @@ bool decimalCommaKept() {
   return kept.isLogical() ? kept.logical() : kept.isText() && kept.str().starts_with("T");
 }
 
+// The date format of an export (SETCALCDATE) for its time: DODCALCFRM,
+// asked for ("Format daty dla wybranego wydruku") when DODASKFRM is on or
+// no format is kept; the session's own format comes back however the
+// export ends. A question left with Esc keeps the session's format.
+class ExportDateFormat {
+ public:
+  static constexpr std::size_t kFormatWidth = 20;
+
+  ExportDateFormat() : previous_(xbase::context().settings.dateFormat) {
+    const xbase::Value kept = variableValue("DODCALCFRM");
+    std::string format = kept.isText() ? catalogue::trimmed(kept.str()) : std::string();
+    const xbase::Value askEach = variableValue("DODASKFRM");
+    if (format.empty() || askEach.logicalOr(askEach.isText() && askEach.str().starts_with("T"))) {
+      format.resize(std::max<std::size_t>(format.size(), kFormatWidth), ' ');
+      format = askText(pl852("Format daty dla wybranego wydruku;Format daty: "), format, "@S20").value_or("");
+    }
+    if (!format.empty()) xbase::context().settings.dateFormat = format;
+  }
+  ~ExportDateFormat() { xbase::context().settings.dateFormat = previous_; }
+  ExportDateFormat(const ExportDateFormat&) = delete;
+  ExportDateFormat& operator=(const ExportDateFormat&) = delete;
+
+ private:
+  std::string previous_;
+};
+
 // The export attached to the output path for the report's time; the paper
 // question of printers does not apply to a file.
 class AttachedExport {
@@ -143,6 +170,7 @@ void runReportInto(const ReportRequest& report, ExportSink& sink) {
 
 bool exportReportToFile(const ReportRequest& report, FileExport kind) {
   const bool csv = kind == FileExport::Csv;
+  const ExportDateFormat dateFormat;
   const std::string proposed = (report.name.empty() ? std::string("GM_raport") : report.name) + (csv ? ".CSV" : ".XML");
   const std::optional<std::string> name =
       askText(pl852(csv ? "Wybór pliku CSV" : "Wybór pliku XML"), proposed, "@S40");

@@ -11,6 +11,10 @@
 // (its quotes doubled) so that it never splits its row; other cells are
 // written as they are.
 //
+// An export runs under its own date format, DODCALCFRM, asked for first
+// ("Format daty dla wybranego wydruku") when DODASKFRM is on or none is
+// kept; the session's format is given back however the export ends.
+//
 // The file is asked for ("Wybór pliku XML" / "Wybór pliku CSV", the
 // report's name proposed) and written whole at the end; a file that cannot
 // be written says "Brak dostępu do zbioru: " + name + ";" + the system's

@@ -60,6 +60,42 @@ TEST_F(ChooserTest, EntriesFollowTheCallerAndTheFolder) {
   EXPECT_FALSE(shown("Obsługa zbiorów wydrukowych"));
 }
 
+TEST_F(ChooserTest, AnExportRunsUnderItsOwnDateFormat) {
+  const struct {
+    const char* kept;  // DODCALCFRM
+    bool askEach;      // DODASKFRM
+    const char* typed;
+    bool asked;
+    const char* during;
+  } cases[] = {{"", false, "dd-mm-yyyy", true, "dd-mm-yyyy"},
+               {"yyyy-mm-dd", false, "", false, "yyyy-mm-dd"},
+               {"yyyy-mm-dd", true, "", true, "yyyy-mm-dd"}};
+  for (const auto& c : cases) {
+    xbase::context().settings.dateFormat = "yy.mm.dd";
+    xbase::context().memvars.declarePublic("DODCALCFRM");
+    xbase::context().memvars.declarePublic("DODASKFRM");
+    xbase::context().memvars.assign("DODCALCFRM", xbase::Value(c.kept));
+    xbase::context().memvars.assign("DODASKFRM", xbase::Value(c.askEach));
+    std::string during;
+    hooks.add("STARTWYDR", [&during](xbase::Args&) {
+      during = xbase::context().settings.dateFormat;
+      return xbase::Value();
+    });
+    keys({key::Down, key::Down, key::Down, key::Enter});  // "Zbiór XML"
+    if (c.asked) {
+      keys({kSnapshot});
+      type(c.typed);
+      keys({key::Enter});
+    }
+    keys({key::Enter, key::Esc});  // the file name proposed
+    const std::size_t before = snapshots.size();
+    chooseOutput(request());
+    EXPECT_EQ(snapshots.size() > before && shown("Format daty dla wybranego wydruku"), c.asked) << c.kept;
+    EXPECT_EQ(during, c.during) << c.kept;
+    EXPECT_EQ(xbase::context().settings.dateFormat, "yy.mm.dd") << "the session's format is back";
+  }
+}
+
 TEST_F(ChooserTest, WithoutThePrintRightOnlyTheScreenIsOffered) {
   session::UserSession::current().user.printRights = std::string(26, '0');
   keys({kSnapshot, key::Esc});

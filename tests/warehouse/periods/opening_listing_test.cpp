@@ -4,11 +4,14 @@
 // with a warehouse access list only over the listed warehouses - and the
 // values left out for a user who may not see them.
 #include "platform/native/file_names.h"
+#include "platform/native/mem_file_io.h"
+#include "platform/table/dbf_file.h"
 #include "platform/xbase/functions.h"
 #include "printed_report.h"
 #include "library/output/screen_preview.h"
 #include "stocktaking_fixture.h"
 #include "support/current_directory.h"
+#include "support/scripted_dialogs.h"
 #include "warehouse/module/warehouse_access.h"
 #include "warehouse/periods/opening/opening_listing.h"
 
@@ -119,6 +122,32 @@ TEST_F(OpeningListingTest, TheSumsOnScreenComeFromAWorkTableErasedAfterwards) {
   EXPECT_FALSE(screenShows("Szukaj")) << "the sums offer no search";
   EXPECT_FALSE(screenShows("Grupa")) << "nor a group";
   EXPECT_FALSE(native::fileExists(set.root() + "/ROBB1.DBF"));
+}
+
+TEST_F(OpeningListingTest, ASumsTableLeftBehindIsMatchedAgainstTheTypedValues) {
+  testing::ScriptedDialogs dialogs;
+  set.context().setDialogPort(&dialogs);
+  const auto remembered = [] {
+    for (const xbase::MemVariable& variable : native::readMemFile("wygm.mem").value_or(std::vector<xbase::MemVariable>{}))
+      if (variable.name == "Z_FILB1") return variable.value.str();
+    return std::string();
+  };
+  const struct {
+    const char* warehouse;
+    bool asked;
+  } runs[] = {{"1", false}, {"1", true}, {"2", false}};
+  for (const auto& run : runs) {
+    // left by a run that did not end
+    table::DbfFile::create(set.root() + "/ROBB1.DBF", table::normalizedFields({{"MAGAZYN", 'C', 3, 0}}));
+    dialogs.shown.clear();
+    report_.entry(2);
+    conditions({run.warehouse, "", ""});
+    list("KM", true);
+    EXPECT_EQ(dialogs.shown.size(), run.asked ? 1u : 0u) << run.warehouse;
+    EXPECT_NE(remembered().find(std::string("  ") + run.warehouse), std::string::npos) << remembered();
+    EXPECT_TRUE(screenShows("RAZEM"));
+  }
+  ASSERT_EQ(dialogs.shown.size(), 0u);
 }
 
 TEST_F(OpeningListingTest, TheProductCardsOnScreenOfferASearchOnlyInIndexOrder) {

@@ -7,7 +7,9 @@
 #include "library/catalogue/record_map.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/output/report_state.h"
+#include "library/session/remembered_conditions.h"
 #include "library/session/session_user.h"
+#include "platform/native/file_names.h"
 #include "platform/table/area_scope.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
@@ -31,6 +33,7 @@ using xbase::Value;
 
 constexpr int kSumsArea = 502;
 constexpr const char* kSumsAlias = "ROBB1";
+constexpr const char* kSumsFile = "ROBB1.DBF";
 constexpr const char* kGoodsFilter = "(FIELD->TOWAR=\"T\".OR.FIELD->TOWAR=\" \")";
 
 table::WorkAreas& areas() { return xbase::context().extension<table::WorkAreas>(); }
@@ -137,8 +140,10 @@ bool fillWarehouseSums(table::Table& stockCards) {
   using catalogue::numField;
   if (console::Console* console = console::currentConsole())
     console->screen().write(24, 5, polish("Proszę czekać-tworzenie zbioru wydruku"), console->colors().standard);
+  session::rememberConditions("B1", session::conditionKey(stockCardFilter(), {"F_MAG_O", "A_SWW1", "A_SWW2"}),
+                              native::fileExists(kSumsFile));
   table::Table* opened = stocktaking::openReportWorkTable(
-      kSumsArea, kSumsAlias, "ROBB1.DBF",
+      kSumsArea, kSumsAlias, kSumsFile,
       {charField("MAGAZYN", static_cast<int>(documents::numberValue("DL_MG", 3))), charField("NAZWA", 40),
        numField("SUMIL", 13, static_cast<int>(documents::numberValue("A_ROU1", 3))),
        numField("SUMWA", 13, static_cast<int>(documents::numberValue("A_ROU", 2)))});

@@ -116,6 +116,7 @@ RecordWalk<Record> walkOf(table::Table* table) {
   if (table == nullptr) return {};
   return [table](const std::function<void(const Record&)>& visit) {
     const cards::KeptPosition keep(*table);
+    table->setOrder(0);  // a pass in record order reads many records a call
     const catalogue::RecordMap<Reported> map(table->layout());
     const std::uint32_t count = table->recordCount();
     for (std::uint32_t recno = 1; recno <= count; ++recno) {
@@ -250,6 +251,10 @@ std::string workTableAlias(const StockReportOptions& options) {
   return std::string("FEROB") + options.report + options.variant;
 }
 
+std::string workTableFile(const StockReportOptions& options) {
+  return workTableAlias(options) + "_" + userSuffix() + ".DBF";
+}
+
 // The rate of the report currency for one unit of the price currency at
 // today's rates; none when a rate cannot be had.
 std::optional<double> reportCurrencyRate(const StockReportOptions& options) {
@@ -274,7 +279,7 @@ bool runStockReport(const StockReportOptions& options) {
     convertMoney(lines, options, *rate);
   }
   const std::string alias = workTableAlias(options);
-  table::Table* work = openNamedWorkTable(alias + "_" + userSuffix() + ".DBF", alias,
+  table::Table* work = openNamedWorkTable(workTableFile(options), alias,
                                           workTableFields(sessionNumber("DL_S", 15), sessionNumber("DL_MG", 3)));
   if (work == nullptr) return false;
   appendRows(*work, lines);

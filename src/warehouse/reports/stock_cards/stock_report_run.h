@@ -22,6 +22,8 @@
 namespace gm::reports::stock_cards {
 
 std::string workTableAlias(const StockReportOptions& options);
+// The work table's file name in the current directory.
+std::string workTableFile(const StockReportOptions& options);
 
 // False when the work table could not be had (the report is cancelled).
 bool runStockReport(const StockReportOptions& options);

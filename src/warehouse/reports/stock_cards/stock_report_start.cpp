@@ -14,9 +14,11 @@
 #include "library/screen/form_reader.h"
 #include "library/screen/frame.h"
 #include "library/screen/light_bar_menu.h"
+#include "library/session/remembered_conditions.h"
 #include "library/session/session_user.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/console.h"
+#include "platform/native/file_names.h"
 #include "platform/table/area_scope.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/clock.h"
@@ -154,6 +156,14 @@ void showStockTotal(const StockReportOptions& options) {
   cancel();
 }
 
+// The run's choices remembered under the report key and variant; the user
+// is told when the same choices made the table left from the last run.
+void rememberRunConditions(const StockReportOptions& options) {
+  const std::vector<std::string> names(std::begin(kReportValues), std::end(kReportValues));
+  session::rememberConditions(std::string{options.report, options.variant}, session::conditionKey("", names),
+                              native::fileExists(workTableFile(options)));
+}
+
 void startReport() {
   console::Console* console = console::currentConsole();
   if (console == nullptr) return cancel();
@@ -177,6 +187,7 @@ void startReport() {
     if (!readOptionForm(*console, report, *variant, setting)) continue;
     const StockReportOptions options = StockReportOptions::fromSession();
     if (report == '1' && *variant == '1' && setting.output == Output::Screen) return showStockTotal(options);
+    rememberRunConditions(options);
     if (!runStockReport(options)) return cancel();
     return;
   }
