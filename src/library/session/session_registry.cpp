@@ -34,10 +34,7 @@ void showRemovalFailure(const char* detail) {
 }
 
 // Removes the key when nothing is left in it; false when that failed.
-bool removeWhenEmpty(const std::string& key) {
-  if (!registry::keyExists(key) || !registry::keyEmpty(key)) return true;
-  return registry::clearKey(key);
-}
+bool removeWhenEmpty(const std::string& key) { return registry::clearKeyIfEmpty(key); }
 
 }  // namespace
 

@@ -87,6 +87,11 @@ DirectoryLock::DirectoryLock(const std::filesystem::path& dir)
   }
 }
 
+bool DirectoryLock::stillLinked() const {
+  struct stat status {};
+  return status_ == 0 && ::fstat(fd_.get(), &status) == 0 && status.st_nlink > 0;
+}
+
 int readWholeFile(const std::filesystem::path& file, std::string& out) {
   UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid()) return lastOsCode();

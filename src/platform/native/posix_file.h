@@ -40,6 +40,9 @@ class DirectoryLock {
   explicit DirectoryLock(const std::filesystem::path& dir);
   // 0 when the lock is held, else the os code of the failure.
   int status() const { return status_; }
+  // False once another process has removed the directory: what is written
+  // into it then is lost with it.
+  bool stillLinked() const;
 
  private:
   UniqueFd fd_;

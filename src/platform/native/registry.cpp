@@ -148,4 +148,9 @@ bool clearKey(std::string_view path) {
   return reportOutcome(key && SettingsStore::fromEnvironment().deleteKey(*key) == kOsOk);
 }
 
+bool clearKeyIfEmpty(std::string_view path) {
+  const auto key = keyOf(path);
+  return reportOutcome(key && SettingsStore::fromEnvironment().deleteKeyIfEmpty(*key) == kOsOk);
+}
+
 }  // namespace gm::native::registry

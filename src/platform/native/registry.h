@@ -49,5 +49,8 @@ bool write(std::string_view path, const xbase::Value& value);
 bool deleteValue(std::string_view path);
 // WIN_REGCLEARKEY: deletes the key named by the whole path with its tree.
 bool clearKey(std::string_view path);
+// Deletes the key when it holds nothing, in one step that a concurrent
+// write cannot fall between; true also when it is not there or not empty.
+bool clearKeyIfEmpty(std::string_view path);
 
 }  // namespace gm::native::registry

@@ -1,6 +1,9 @@
 #include "platform/native/settings_store.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
@@ -143,20 +146,34 @@ std::optional<StoredValue> SettingsStore::read(const RegistryKey& key, std::stri
   return std::move(*it);
 }
 
-int SettingsStore::write(const RegistryKey& key, const StoredValue& value) {
-  fs::path dir;
-  if (int code = locateOrCreate(key, dir)) return code;
-  DirectoryLock lock(dir);
-  if (lock.status()) return lock.status();
-  std::vector<StoredValue> values;
-  if (int code = readValues(dir, values)) return code;
-  if (auto it = findValue(values, value.name); it != values.end()) {
-    it->type = value.type;
-    it->data = value.data;
-  } else {
-    values.push_back(value);
+int SettingsStore::changeLocked(const RegistryKey& key, const std::function<int(const fs::path&)>& change) {
+  // A removal of an empty key by another process can come between finding
+  // the directory and locking it; a few rounds outlast any such run.
+  constexpr int kRounds = 16;
+  int code = kOsPathNotFound;
+  for (int round = 0; round < kRounds; ++round) {
+    fs::path dir;
+    if ((code = locateOrCreate(key, dir)) != kOsOk && code != kOsPathNotFound && code != kOsFileNotFound) return code;
+    if (code != kOsOk) continue;
+    DirectoryLock lock(dir);
+    if (lock.status() == kOsOk && lock.stillLinked()) return change(dir);
+    code = lock.status() ? lock.status() : kOsPathNotFound;
   }
-  return storeValues(dir, values);
+  return code;
+}
+
+int SettingsStore::write(const RegistryKey& key, const StoredValue& value) {
+  return changeLocked(key, [&value](const fs::path& dir) {
+    std::vector<StoredValue> values;
+    if (int code = readValues(dir, values)) return code;
+    if (auto it = findValue(values, value.name); it != values.end()) {
+      it->type = value.type;
+      it->data = value.data;
+    } else {
+      values.push_back(value);
+    }
+    return storeValues(dir, values);
+  });
 }
 
 int SettingsStore::deleteValue(const RegistryKey& key, std::string_view name) {
@@ -164,6 +181,7 @@ int SettingsStore::deleteValue(const RegistryKey& key, std::string_view name) {
   if (!dir) return kOsFileNotFound;
   DirectoryLock lock(*dir);
   if (lock.status()) return lock.status();
+  if (!lock.stillLinked()) return kOsFileNotFound;
   std::vector<StoredValue> values;
   if (int code = readValues(*dir, values)) return code;
   auto it = findValue(values, name);
@@ -179,6 +197,28 @@ int SettingsStore::deleteKey(const RegistryKey& key) {
   std::error_code ec;
   fs::remove_all(*dir, ec);
   return osCode(ec);
+}
+
+int SettingsStore::deleteKeyIfEmpty(const RegistryKey& key) {
+  if (key.components.empty()) return kOsAccessDenied;
+  const auto dir = locate(key);
+  if (!dir) return kOsOk;
+  DirectoryLock lock(*dir);
+  if (lock.status() == kOsFileNotFound || lock.status() == kOsPathNotFound || !lock.stillLinked()) return kOsOk;
+  if (lock.status()) return lock.status();
+  std::vector<std::string> subkeys;
+  std::vector<StoredValue> values;
+  if (int code = subkeyNames(*dir, subkeys)) return code;
+  if (int code = readValues(*dir, values)) return code;
+  if (!subkeys.empty() || !values.empty()) return kOsOk;
+  std::error_code ec;
+  fs::remove(*dir / kValuesFile, ec);
+  if (ec) return osCode(ec);
+  // A subkey created meanwhile (its writer locks the subkey, not this key)
+  // keeps the key: the removal fails as "not empty" and is let go.
+  if (::rmdir(dir->c_str()) != 0 && errno != ENOTEMPTY && errno != EEXIST && errno != ENOENT)
+    return osCodeFromErrno(errno);
+  return kOsOk;
 }
 
 }  // namespace gm::native

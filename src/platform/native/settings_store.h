@@ -17,6 +17,8 @@
 // its two root paths; copies may be used from any thread.
 #pragma once
 
+#include <functional>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -57,11 +59,18 @@ class SettingsStore {
   // Deletes the key with all its subkeys and values; a hive's root cannot be
   // deleted (kOsAccessDenied).
   int deleteKey(const RegistryKey& key);
+  // Deletes the key when it has no subkeys and no values, under the key's
+  // lock, so that a value another process writes meanwhile is never lost
+  // with it; 0 also when the key is not there or not empty.
+  int deleteKeyIfEmpty(const RegistryKey& key);
 
  private:
   const std::filesystem::path& root(Hive hive) const;
   std::optional<std::filesystem::path> locate(const RegistryKey& key) const;
   int locateOrCreate(const RegistryKey& key, std::filesystem::path& dir);
+  // Runs `change` on the key's directory under its lock, created as needed;
+  // a key another process removed meanwhile is created again.
+  int changeLocked(const RegistryKey& key, const std::function<int(const std::filesystem::path&)>& change);
 
   Roots roots_;
 };

@@ -177,6 +177,42 @@ TEST_F(RegistryTest, WritersInTwoProcessesKeepEachOthersValues) {
   EXPECT_EQ(registry::countValues(kKey + "Shared"), 2 * kPerProcess);
 }
 
+// Two sessions of one user coming and going: each writes its entry, takes
+// it out again and removes the key when it is left empty. A removal never
+// takes the other's entry with it, and a write never fails because the
+// key went away under it.
+TEST_F(RegistryTest, RemovingAnEmptyKeyNeverLosesAConcurrentWrite) {
+  constexpr int kRounds = 150;
+  const std::string key = kKey + "Users\\ADMIN\\";
+  auto session = [&key](char name) {
+    return [&key, name] {
+      const std::string entry = key + name;
+      for (int i = 0; i < kRounds; ++i) {
+        if (!registry::write(entry, Value(i))) return false;
+        if (registry::read(entry).isNil()) return false;
+        if (!registry::deleteValue(entry) || !registry::clearKeyIfEmpty(key)) return false;
+      }
+      return true;
+    };
+  };
+  testing::ChildProcess first(session('a'));
+  testing::ChildProcess second(session('b'));
+  EXPECT_TRUE(first.wait());
+  EXPECT_TRUE(second.wait());
+  EXPECT_FALSE(registry::keyExists(key));
+}
+
+TEST_F(RegistryTest, AKeyIsRemovedOnlyWhenItHoldsNothing) {
+  ASSERT_TRUE(registry::write(kKey + "Kept\\Inner\\value", Value("x")));
+  EXPECT_TRUE(registry::clearKeyIfEmpty(kKey + "Kept"));
+  EXPECT_TRUE(registry::keyExists(kKey + "Kept"));
+  ASSERT_TRUE(registry::deleteValue(kKey + "Kept\\Inner\\value"));
+  EXPECT_TRUE(registry::clearKeyIfEmpty(kKey + "Kept\\Inner"));
+  EXPECT_TRUE(registry::clearKeyIfEmpty(kKey + "Kept"));
+  EXPECT_FALSE(registry::keyExists(kKey + "Kept"));
+  EXPECT_TRUE(registry::clearKeyIfEmpty(kKey + "Kept")) << "a key that is not there is no failure";
+}
+
 TEST(RegistryPath, Parsing) {
   auto parsed = parseRegistryPath("hkey_local_machine\\Software\\Firm\\Name");
   ASSERT_TRUE(parsed);
