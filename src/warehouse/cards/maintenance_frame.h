@@ -85,5 +85,7 @@ bool changeProductInUnit(std::string_view index, const std::function<bool(Produc
 // The lines in the work-message list under the titles; nothing when
 // there are none or the list's table cannot be made.
 void listFindings(std::span<const std::string> lines, const MessageListTitles& titles);
+// The same into a list the routine made before its walk.
+void listFindings(WorkMessages& messages, std::span<const std::string> lines, const MessageListTitles& titles);
 
 }  // namespace gm::cards

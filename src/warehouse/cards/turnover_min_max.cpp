@@ -11,6 +11,7 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_store.h"
+#include "warehouse/cards/field_lookups.h"
 #include "warehouse/cards/maintenance_frame.h"
 #include "warehouse/cards/min_max_stock.h"
 #include "warehouse/cards/session_values.h"
@@ -94,11 +95,14 @@ std::optional<TurnoverRange> askRange(console::Console& console) {
     owned.back()->prompt = prompt;
   };
   field(0, warehouse, "K_MAG", "", "Magazyn:  ");
+  owned.back()->valueRoutine = lookupThrough("PODPMG");
   field(1, from, "K_DATAOD", "", "Data od:  ");
   field(2, to, "K_DATADO", "", "     do:  ");
   owned.back()->get->setValid([&from](console::Get& get) { return get.value().isDate() && get.value().date() > from.date(); });
   field(3, indexFrom, "K_OD", textValue("MKCPICIND"), "Indeks od:");
+  owned.back()->valueRoutine = lookupThrough("PODPKC");
   field(4, indexTo, "K_DO", textValue("MKCPICIND"), "       do:");
+  owned.back()->valueRoutine = lookupThrough("PODPKC");
   owned.push_back(screen::makeCheckBox(console::bindTo(intoMinMax), 6, 0));
   owned.back()->description = polish(" naliczone obroty przepisać do pól stan min. i stan max. w KM ");
   std::vector<screen::FormField*> fields;
@@ -155,6 +159,7 @@ std::optional<TurnoverCounts> computeTurnoverMinMax(const TurnoverRange& range) 
 
 void registerTurnoverMinMaxFunctions(xbase::FunctionTable& table) {
   table.add("MINZDOK", [](xbase::Args&) {
+    const xbase::SettingSaver<std::string> fullYears(xbase::context().settings.dateFormat, "yyyy.mm.dd");
     console::Console* console = console::currentConsole();
     const std::optional<TurnoverRange> range = console ? askRange(*console) : std::nullopt;
     if (!range) return Value(false);
