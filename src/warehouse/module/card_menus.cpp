@@ -95,7 +95,7 @@ int cardMenu(console::Console& console, MenuCall call) {
                                 menuItem("2 Kartoteka Magazynowa", "M_K3", cardRegister(console, "KA", "KM"), true)};
     if (customers)
       items.push_back(menuItem("3 Kartoteka Klientów", "M_KL", [](bool&, std::string&, int) {
-        xbase::functions().call("STDEWIKL", xbase::ValueList{});
+        xbase::functions().call("KL_KH", {Value("KL")});
       }, true));
     const std::string check = numbered(4, "Kontrola kartotek"), repair = numbered(5, "Naprawa kartotek"),
                       deletion = numbered(6, "Kasowanie kartotek"), choice = numbered(7, "Wybór oddziału/zestawu danych");
