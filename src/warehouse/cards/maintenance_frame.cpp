@@ -69,12 +69,6 @@ bool changeProductInUnit(std::string_view index, const std::function<bool(Produc
   return unit.commit();
 }
 
-void listFindings(std::span<const std::string> lines, const MessageListTitles& titles) {
-  if (lines.empty()) return;
-  WorkMessages messages;
-  listFindings(messages, lines, titles);
-}
-
 void listFindings(WorkMessages& messages, std::span<const std::string> lines, const MessageListTitles& titles) {
   if (lines.empty() || !messages.valid()) return;
   for (const std::string& line : lines)

@@ -329,23 +329,24 @@ TEST_F(MaintenanceChecksTest, TurnoverMinimumAndMaximumFromTheIssuesOfTheWorking
   EXPECT_FALSE(computeTurnoverMinMax({"", day(3, 9), day(3, 10), "", "", false})) << "a weekend";
 }
 
-TEST_F(MaintenanceChecksTest, TheSumRepairDoesNothingWithoutItsMessageList) {
-  product("A1", 7);
-  card("  1", "A1", 3);
+TEST_F(MaintenanceChecksTest, RepairsDoNothingWithoutTheirMessageList) {
+  product("A1", 7, 1);  // the cards hold 3 worth 9: price 3
+  card("  1", "A1", 3, 9);
   const testing::CurrentDirectory here(set.root());
-  set.dialogs().answers = {1};  // TAK
+  set.dialogs().answers = {1, 1};  // TAK, TAK
   {
     const testing::HeldElsewhere messages([](const testing::HeldElsewhere::Keep& keep) {
       WorkMessages held;
       return held.valid() && keep();
     });
-    xbase::functions().call("KAKONTR", {Value("N")});
+    for (const char* repair : {"KAKONTR", "WC"}) xbase::functions().call(repair, {Value("N")});
   }
   const std::vector<std::string>& shown = set.dialogs().shown;
-  EXPECT_NE(std::find(shown.begin(), shown.end(),
-                      catalogue::polish("Nie otwarto zbioru dla komunikatów; funkcja nie zostanie wykonana")),
-            shown.end());
+  EXPECT_EQ(std::count(shown.begin(), shown.end(),
+                       catalogue::polish("Nie otwarto zbioru dla komunikatów; funkcja nie zostanie wykonana")),
+            1);
   EXPECT_DOUBLE_EQ(products().at(0).stock, 7);
+  EXPECT_DOUBLE_EQ(products().at(0).price, 1);
 }
 
 TEST_F(MaintenanceChecksTest, ASumRepairKilledInTheMiddleIsFinishedByTheNextRun) {
