@@ -4,7 +4,9 @@
 // kartotek" asks, writes the sums and leaves nothing to list, and the
 // price report shows the products priced at or below its limit; the
 // customer item runs the customer register group, F7 reaching the
-// reservations and Esc coming back to the customers.
+// reservations and Esc coming back to the customers; the minimum and
+// maximum from turnover asks its dates with the full year and looks the
+// warehouse up on Tab.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,8 +17,12 @@
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/record_map.h"
 #include "platform/console/keys.h"
+#include "platform/xbase/clock.h"
+#include "platform/xbase/date.h"
+#include "platform/xbase/functions.h"
 #include "support/data_set_builder.h"
 #include "warehouse/cards/card_records.h"
+#include "warehouse/documents/warehouses.h"
 
 namespace gm::e2e {
 namespace {
@@ -202,6 +208,33 @@ TEST(MaintenanceMenu, TheCustomerItemRunsTheGroupOfTheCustomerRegisters) {
   EXPECT_TRUE(holds(run.snapshots()[1], reservations)) << run.snapshots()[1];
   EXPECT_TRUE(holds(run.snapshots()[2], "Symbol:")) << run.snapshots()[2];
   EXPECT_FALSE(holds(run.snapshots()[2], reservations)) << run.snapshots()[2];
+}
+
+TEST(MaintenanceMenu, TheTurnoverMinimumAsksItsDatesWithTheFullYearAndLooksUpTheWarehouse) {
+  Installation installation;
+  inDataSet(installation, [] {
+    gm::testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M 7", "", false});
+  });
+  ProgramRun run(installation);
+  constexpr int kSwitchOn = console::key::altF(9);
+  run.bindKey(kSwitchOn, [] { xbase::context().memvars.assign("MEMMINMAX", xbase::Value("T")); });
+  run.login("ADMIN", installation.password("ADMIN"));
+  run.key(kSwitchOn);
+  openCardMenuItem(run, "5");  // "5 Naprawa kartotek"
+  run.type("8");  // "8 Naliczanie stanu min/max w KM wg obrotów"
+  run.key(Enter);
+  run.key(kSecondSnapshotKey);  // the dialog
+  run.key(console::key::Tab);
+  run.key(Enter);  // the first warehouse
+  run.key(kSecondSnapshotKey);  // the dialog with it
+  run.key(Esc);  // the dialog
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  const xbase::Date today = xbase::today();
+  const std::string shown = xbase::formatDate(today, "yyyy.mm.dd");
+  EXPECT_TRUE(holds(run.snapshots()[0], "     do:  " + shown)) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Magazyn:   7")) << run.snapshots()[1];
 }
 
 }  // namespace

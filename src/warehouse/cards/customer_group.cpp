@@ -1,6 +1,6 @@
 #include "warehouse/cards/customer_group.h"
 
-#include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -60,9 +60,7 @@ class GroupScope {
     screen::RegisterGroup& group = screen::registerGroup();
     saved_.swap(group.registers);
     savedHotKeys_.swap(group.hotKeys);
-    if (console == nullptr) return;
-    for (int code : screen::kLookupKeys)
-      lookupsOff_.push_back(std::make_unique<console::ScopedKeyBinding>(console->keyboard(), code, console::KeyHandler{}));
+    if (console != nullptr) lookupsOff_.emplace(console->keyboard());
   }
   ~GroupScope() {
     screen::RegisterGroup& group = screen::registerGroup();
@@ -74,7 +72,7 @@ class GroupScope {
 
  private:
   std::vector<std::pair<int, screen::GroupEntry>> saved_, savedHotKeys_;
-  std::vector<std::unique_ptr<console::ScopedKeyBinding>> lookupsOff_;
+  std::optional<screen::LookupKeysOff> lookupsOff_;
 };
 
 void runCustomerGroup(const Value& kind) {

@@ -8,6 +8,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/alert.h"
 #include "library/screen/buttons.h"
+#include "library/screen/lookup_keys.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_store.h"
@@ -15,6 +16,7 @@
 #include "warehouse/cards/maintenance_frame.h"
 #include "warehouse/cards/min_max_stock.h"
 #include "warehouse/cards/session_values.h"
+#include "warehouse/cards/warehouse_code_check.h"
 
 namespace gm::cards {
 namespace {
@@ -96,6 +98,10 @@ std::optional<TurnoverRange> askRange(console::Console& console) {
   };
   field(0, warehouse, "K_MAG", "", "Magazyn:  ");
   owned.back()->valueRoutine = lookupThrough("PODPMG");
+  owned.back()->get->setValid([](console::Get& get) {  // F_MG
+    get.setValue(Value(alignedWarehouseCode(get.value().strOr(""))));
+    return true;
+  });
   field(1, from, "K_DATAOD", "", "Data od:  ");
   field(2, to, "K_DATADO", "", "     do:  ");
   owned.back()->get->setValid([&from](console::Get& get) { return get.value().isDate() && get.value().date() > from.date(); });
@@ -107,11 +113,10 @@ std::optional<TurnoverRange> askRange(console::Console& console) {
   owned.back()->description = polish(" naliczone obroty przepisać do pól stan min. i stan max. w KM ");
   std::vector<screen::FormField*> fields;
   for (const auto& f : owned) fields.push_back(f.get());
+  const screen::LookupKeysOff fieldsLookUpThemselves(console.keyboard());
   if (screen::formDialog(console, "", fields, {}) == 0) return std::nullopt;
   TurnoverRange range;
-  const std::string code = trimmed(warehouse.strOr(""));
-  const std::size_t width = static_cast<std::size_t>(intValue("DL_MG", 3));
-  if (!code.empty()) range.warehouse = std::string(code.size() < width ? width - code.size() : 0, ' ') + code;
+  if (!trimmed(warehouse.strOr("")).empty()) range.warehouse = alignedWarehouseCode(warehouse.strOr(""));
   range.from = from.date();
   range.to = to.date();
   range.indexFrom = trimmed(indexFrom.strOr(""));
