@@ -1,7 +1,9 @@
 // The approval runs and the generation of documents from the document
 // menu, end to end on the demo installation: a whole warehouse approved
 // with one position failing and its error list shown; a document
-// generated from an approved one and then approved from the list.
+// generated from an approved one and then approved from the list; the
+// change menu of approved documents - a document deleted (or refused), a
+// position added and a position's remark updated.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,6 +25,7 @@ namespace {
 using console::key::Down;
 using console::key::Enter;
 using console::key::Esc;
+using console::key::Up;
 using documents::DocumentHeader;
 using documents::DocumentSet;
 
@@ -77,6 +80,66 @@ class DocumentRunsTest : public ::testing::Test {
       run.type(choice);
       run.key(Enter);
     }
+  }
+
+  // From the approval menu: warehouse 5 approved whole, back in the
+  // document menu.
+  static void approveWarehouse(ProgramRun& run) {
+    for (const char* step : {"1", "5"}) {
+      run.type(step);
+      run.key(Enter);
+    }
+    run.type("P");
+    for (int i = 0; i < kIdleKeys; ++i) run.key(kIdleKey);
+    run.key(Enter);  // the final report
+    run.key(Esc);    // the approval menu
+  }
+
+  // From the working set's document menu: the approved set's register of
+  // the kind's line in warehouse 5.
+  static void openApproved(ProgramRun& run, const char* kindLine) {
+    for (const char* step : {"3", kindLine, "5"}) {
+      run.type(step);
+      run.key(Enter);
+    }
+  }
+
+  // Average prices (under lots a position added in the approved set names
+  // its lot, chosen from a list) and a working receipt of 10.
+  void averagePricesAndAReceipt() {
+    setDataSetParameter(installation_.root(), "kcmem.mem", "MKCKMCENA", xbase::Value("S"));
+    document("PZ", "+", "00/0000001", 10);
+  }
+
+  // The receipt approved, then its positions in the approved set's register.
+  void openApprovedReceipt(ProgramRun& run) {
+    run.login("ADMIN", installation_.password("ADMIN"));
+    openApprovalMenu(run);
+    approveWarehouse(run);
+    openApproved(run, "2");
+    run.key(console::key::f(2));
+  }
+
+  // The register's action, then its line in the change menu.
+  static void change(ProgramRun& run, const char* action) {
+    run.type(action);
+    run.key(Enter);
+    run.key(kSnapshotKey);
+    run.key(Up);  // from "Rezygnacja  " to the action
+    run.key(Enter);
+  }
+
+  std::vector<std::string> approved() {
+    std::vector<std::string> keys;
+    for (const auto& p : records<documents::DocumentPosition>(documents::tablesOf(DocumentSet::Approved).positions))
+      keys.push_back(catalogue::trimmed(p.key.kind) + p.key.sign + catalogue::trimmed(p.position) + ":" +
+                     std::to_string(static_cast<int>(p.quantity)));
+    return keys;
+  }
+
+  double stock() {
+    const auto cards = records<cards::StockCard>(cards::kStockCardsTable);
+    return cards.size() == 1 ? cards[0].stock : -1;
   }
 
   // From the approval menu: it, the document menu and the main menu closed,
@@ -140,14 +203,7 @@ TEST_F(DocumentRunsTest, IssueGeneratedFromAnApprovedReceiptIsApprovedFromTheLis
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
   openApprovalMenu(run);
-  for (const char* step : {"1", "5"}) {  // the whole warehouse: the receipt goes into stock
-    run.type(step);
-    run.key(Enter);
-  }
-  run.type("P");
-  for (int i = 0; i < kIdleKeys; ++i) run.key(kIdleKey);
-  run.key(Enter);  // the final report
-  run.key(Esc);    // the approval menu
+  approveWarehouse(run);  // the receipt goes into stock
   for (const char* step : {"1", "4", "5"}) {  // "Dokumenty robocze", the WZ register of warehouse 5
     run.type(step);
     run.key(Enter);
@@ -184,6 +240,81 @@ TEST_F(DocumentRunsTest, IssueGeneratedFromAnApprovedReceiptIsApprovedFromTheLis
   const auto cards = records<cards::StockCard>(cards::kStockCardsTable);
   ASSERT_EQ(cards.size(), 1u);
   EXPECT_DOUBLE_EQ(cards[0].stock, 0);
+}
+
+TEST_F(DocumentRunsTest, ApprovedDocumentsAreDeletedThroughTheChangeMenuUnlessTheirGoodsWereIssued) {
+  document("PZ", "+", "00/0000001", 10);
+  document("WZ", "-", "00/0000002", 4);
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openApprovalMenu(run);
+  approveWarehouse(run);
+  openApproved(run, "2");  // PZ
+  change(run, "K");
+  run.type("T");           // "Dokument posiada pozycje. Usunąć ? " - TAK
+  run.key(kSnapshotKey);
+  run.key(Enter);
+  for (int i = 0; i < 2; ++i) run.key(Esc);  // the register and the kind menu
+  for (const char* step : {"1", "4"}) {  // the approved set's document menu, WZ
+    run.type(step);
+    run.key(Enter);
+  }
+  change(run, "K");
+  run.type("T");
+  run.key(kSnapshotKey);
+  run.key(Esc);  // the register; then the kind menu in leaving
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 4u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Kasowanie")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[0], "Rezygnacja")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Towar rozchodowany. Kasowanie niemożliwe")) << run.snapshots()[1];
+  EXPECT_FALSE(holds(run.snapshots()[3], "00/0000002")) << run.snapshots()[3];
+  EXPECT_EQ(approved(), std::vector<std::string>{"PZ+1:10"});
+  EXPECT_DOUBLE_EQ(stock(), 10);
+}
+
+TEST_F(DocumentRunsTest, PositionAddedToAnApprovedReceiptThroughTheChangeMenuGoesIntoStock) {
+  averagePricesAndAReceipt();
+  ProgramRun run(installation_);
+  openApprovedReceipt(run);
+  change(run, "D");
+  run.key(Enter);  // no barcode
+  run.type("A1");
+  run.key(Enter);
+  for (int i = 0; i < 3; ++i) run.key(Enter);  // operation kind and accounts
+  run.type("5");
+  run.key(Enter);
+  run.type("2.5");
+  run.key(console::key::PgDn);
+  run.key(Enter);  // "Czy poprawnie?" - Tak
+  run.key(kSnapshotKey);
+  for (int i = 0; i < 2; ++i) run.key(Esc);  // the positions register and the register
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Dopisanie")) << run.snapshots()[0];
+  EXPECT_EQ(approved(), (std::vector<std::string>{"PZ+1:10", "PZ+2:5"}));
+  EXPECT_DOUBLE_EQ(stock(), 15);
+}
+
+TEST_F(DocumentRunsTest, ApprovedPositionUpdatedThroughTheChangeMenuKeepsItsStock) {
+  averagePricesAndAReceipt();
+  ProgramRun run(installation_);
+  openApprovedReceipt(run);
+  change(run, "A");
+  for (int i = 0; i < 5; ++i) run.key(Enter);  // operation kind, accounts, discounts
+  run.type("Dostawa niepelna");
+  run.key(console::key::PgDn);
+  run.key(Enter);  // "Czy poprawnie?" - Tak
+  for (int i = 0; i < 2; ++i) run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  const auto positions = records<documents::DocumentPosition>(documents::tablesOf(DocumentSet::Approved).positions);
+  ASSERT_EQ(positions.size(), 1u);
+  EXPECT_EQ(catalogue::trimmed(positions[0].remark), "Dostawa niepelna");
+  EXPECT_DOUBLE_EQ(positions[0].quantity, 10);
+  EXPECT_DOUBLE_EQ(stock(), 10);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
+#include "platform/xbase/mem_file.h"
+#include "support/file_contents.h"
 #include "support/data_set_builder.h"
 #include "warehouse/documents/document_sets.h"
 
@@ -12,6 +14,15 @@ void inDataSet(const std::string& root, const std::function<void()>& body) {
   xbase::ContextScope scope(context);
   testing::useFirstDataSet(root);
   body();
+}
+
+void setDataSetParameter(const std::string& root, const std::string& file, const std::string& name,
+                         const xbase::Value& value) {
+  const std::string path = root + "/DANE/F01/" + file;
+  std::vector<xbase::MemVariable> variables = xbase::decodeMemFile(testing::readFile(path), path).value();
+  std::erase_if(variables, [&](const xbase::MemVariable& v) { return v.name == name; });
+  variables.push_back({name, value});
+  testing::writeFile(path, xbase::encodeMemFile(variables));
 }
 
 void addWorkingDocument(const std::string& root, const char* kind, const char* sign, const char* number,

@@ -6,11 +6,18 @@
 #include <functional>
 #include <string>
 
+#include "platform/xbase/value.h"
+
 namespace gm::e2e {
 
 // Runs `body` with the installation's first data set open, in an
 // evaluation context of its own.
 void inDataSet(const std::string& root, const std::function<void()>& body);
+
+// The installation's first data set's parameter file (e.g. "kcmem.mem")
+// with the variable set to the value, added when missing.
+void setDataSetParameter(const std::string& root, const std::string& file, const std::string& name,
+                         const xbase::Value& value);
 
 // A working document of warehouse 5 with one position: `quantity` of
 // product "A1" at 2.50.

@@ -261,7 +261,7 @@ bool RegisterRun::cycle() {
   bindNavigation();
   const Value* labels = memvars().find("AM_K");
   const Value* help = memvars().find("EWGRHELP");
-  const int chosen = horizontalMenu(console_, menuRow, number("MW_POCZ"), number("MW_ODST"), labels ? *labels : Value(),
+  int chosen = horizontalMenu(console_, menuRow, number("MW_POCZ"), number("MW_ODST"), labels ? *labels : Value(),
                                     number("MW_K"), help ? *help : Value(),
                                     console::Rect{top(), left(), bottomRow(), right()});
   unbindNavigation();
@@ -270,7 +270,11 @@ bool RegisterRun::cycle() {
   if (proceed == nullptr || proceed->logicalOr(true)) {
     memvars().assign("WSK_REPL", false);
     highlightOff();
-    if (chosen > 0) globalHook("STARTFUN", {entryLetter(chosen)});
+    if (chosen > 0) {
+      globalHook("STARTFUN", {entryLetter(chosen)});
+      // The start hook may send the action elsewhere (MW_K).
+      chosen = number("MW_K");
+    }
     if (chosen == entry::End || chosen == 0) return false;
     runEntry(chosen);
   } else {

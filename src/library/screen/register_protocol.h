@@ -59,7 +59,8 @@
 //
 // Global hooks of fixed names, defined by the module (routed by the session
 // mode): STARTEWID(@context) at start, STARTFUN(letter) before and
-// ENDFUN(letter) after each action, PGDN_UP(letter), SZUK_EW(), FUNSPEC(),
+// ENDFUN(letter) after each action (STARTFUN may set MW_K to run another
+// entry instead), PGDN_UP(letter), SZUK_EW(), FUNSPEC(),
 // TABKLAW(procedure, line, variable) on Tab, Ctrl+F1 and Alt+F1 inside the
 // forms, LOCALSET()/LOCALUNSET() with the navigation keys outside a group.
 // "Zakończ" and Esc end the register at once: paired start and end hooks

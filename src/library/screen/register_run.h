@@ -107,6 +107,11 @@ class RegisterRun {
   int screenRow(int row) const { return top() + row * lines(); }
   table::Table& table();  // the current area's table
 
+  // For hooks that run an edit of their own: the action letter F and the
+  // "Esc" line above the register with its text (PL852 from UTF-8).
+  void setAction(char letter);
+  void editPrompt(std::string_view text);
+
  private:
   table::WorkAreas& areas() const;
   int selectedArea() const;
@@ -121,7 +126,6 @@ class RegisterRun {
   int lastRow() const;
   int number(std::string_view name) const;
   void setNumber(std::string_view name, double value);
-  void setAction(char letter);
   RecordScope& scope();
   void warnEnd(bool atStart);
   bool skipRecords(long count);
@@ -133,7 +137,6 @@ class RegisterRun {
   void runEntry(int entry);
   void pageOrHook(int entry);
   void takeOverAction(const std::string& text);
-  void editPrompt(std::string_view text);
 
   console::Console& console_;
   std::optional<RecordScope> scope_;

@@ -19,6 +19,7 @@
 #include "library/catalogue/table_changes.h"
 #include "warehouse/cards/card_ledger.h"
 #include "warehouse/cards/card_store.h"
+#include "warehouse/documents/change_rows.h"
 #include "warehouse/documents/approval_settings.h"
 #include "warehouse/documents/document_records.h"
 #include "warehouse/documents/document_sets.h"
@@ -39,6 +40,8 @@ class ApprovalTables {
   cards::CardStore& cards() { return *cards_; }
   cards::CardLedger& ledger() { return *ledger_; }
   catalogue::ChangeJournal& journal() { return *journal_; }
+  // The change register's rows of the unit (written when it commits).
+  ChangeRows& changeRows() { return changeRows_; }
 
   catalogue::TableChanges<DocumentHeader>& headers(DocumentSet set);
   catalogue::TableChanges<DocumentPosition>& positions(DocumentSet set);
@@ -69,6 +72,7 @@ class ApprovalTables {
   std::unique_ptr<cards::CardStore> cards_;
   std::unique_ptr<cards::CardLedger> ledger_;
   std::unique_ptr<catalogue::ChangeJournal> journal_;
+  ChangeRows changeRows_;
   bool valid_ = false;
   char failure_ = 'O';
 };

@@ -29,6 +29,7 @@ class ChangeRun {
   ~ChangeRun() {
     if (!tables_.valid()) return;
     tables_.ledger().endUnit(committed_);
+    tables_.changeRows().end(committed_);
     tables_.releaseLocks();
   }
   ChangeRun(const ChangeRun&) = delete;
@@ -131,6 +132,7 @@ std::optional<std::string> reverseInUnit(ChangeRun& run, std::uint32_t recno, co
       run.tables().ledger().reverse(reversal, p.key.warehouse, p.index, purchasePrice);
   if (failure != cards::PostingFailure::None) return failureMessage(failure);
   run.tables().positions(DocumentSet::Approved).remove(recno);
+  run.tables().changeRows().note(kDeletedEvent, "obrp", p.key, p.position);
   return std::nullopt;
 }
 
@@ -188,6 +190,7 @@ bool deleteApprovedDocument(ApprovalPort& port, const DocumentKey& key) {
   for (const auto& p : locked)
     if (const auto refused = reverseInUnit(run, p.recno, p.record)) return run.refuse(*refused);
   t.headers(DocumentSet::Approved).remove(header->recno);
+  t.changeRows().note(kDeletedEvent, "obrn", key);
   return run.commit() || run.refuse(polish(kNoAccess));
 }
 
@@ -228,7 +231,27 @@ bool addApprovedPosition(ApprovalPort& port, DocumentPosition position) {
       ledger.post(cardPostingOf(v, position, v.sign(), position.quantity, v.direction), v.warehouse, v.index);
   if (failure != cards::PostingFailure::None) return run.refuse(failureMessage(failure));
   t.positions(DocumentSet::Approved).append(position);
+  t.changeRows().note(kAddedEvent, "obrp", position.key, position.position);
   return run.commit() || run.refuse(polish(kNoAccess));
+}
+
+bool copyDetailsToLot(ApprovalPort& port, const DocumentPosition& position) {
+  const std::optional<ApprovalSettings> s = approvalSettingsFromSession();
+  if (!s || s->posting.rules.valuation != cards::Valuation::Lots || !receiptInEffect(position)) return true;
+  ChangeRun run(port, *s);
+  if (!run.valid()) return false;
+  cards::CardStore& store = run.tables().cards();
+  for (const auto& held : store.lotsOf(position.key.warehouse, position.index)) {
+    if (held.record.number != position.lot) continue;
+    std::optional<cards::Lot> lot = store.lots().lock(held.recno, false);
+    if (!lot) return run.refuse(polish("Brak dostępu do zbiorów. Aktualizacja niemożliwa"));
+    lot->serial = position.serial;
+    lot->batch = position.batch;
+    lot->validUntil = position.validUntil;
+    store.lots().update(held.recno, *lot);
+    return run.commit();
+  }
+  return true;
 }
 
 std::optional<std::string> signChangeRefusal(const DocumentPosition& before, const DocumentPosition& after) {

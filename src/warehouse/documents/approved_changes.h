@@ -34,6 +34,11 @@ bool deleteApprovedDocument(ApprovalPort& port, const DocumentKey& key);
 // document and posted; false with its message when refused.
 bool addApprovedPosition(ApprovalPort& port, DocumentPosition position);
 
+// After an update of a receipt position (MEMASPEC): its serial, batch and
+// expiry copied into the lot it made; false when the lot could not be
+// written.
+bool copyDetailsToLot(ApprovalPort& port, const DocumentPosition& position);
+
 // AKTUJ_DP: the refusal of an update that turns an issue into a receipt or
 // back.
 std::optional<std::string> signChangeRefusal(const DocumentPosition& before, const DocumentPosition& after);

@@ -3,6 +3,7 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/documents/approval_functions.h"
+#include "warehouse/documents/approved_change_menu.h"
 #include "warehouse/documents/consolidation.h"
 #include "warehouse/documents/document_register.h"
 #include "warehouse/documents/document_sets.h"
@@ -43,6 +44,7 @@ void registerDocumentFunctions(xbase::FunctionTable& table) {
   registerPositionChecks(table);
   registerConsolidation(table);
   registerApprovalFunctions(table);
+  registerApprovedChangeFunctions(table);
 }
 
 }  // namespace gm::documents

@@ -36,6 +36,7 @@ class PositionAttempt {
     if (ended_) return;
     ended_ = true;
     t_.ledger().endUnit(written);
+    t_.changeRows().end(written);
     t_.releaseLocks();
   }
 

@@ -203,9 +203,12 @@ cards::ProductPriceUpdate PositionPosting::productPrices(const DocumentPosition&
 void PositionPosting::writeApproved(const DocumentPosition& approved) {
   if (!run_.workingSet) return;
   ApprovalTables& t = run_.tables;
-  if (!t.findHeader(DocumentSet::Approved, approved.key))
+  if (!t.findHeader(DocumentSet::Approved, approved.key)) {
     t.headers(DocumentSet::Approved).append(headerFor(v_.header, approved.key));
+    t.changeRows().note(kApprovedEvent, "obrn", approved.key);
+  }
   t.positions(DocumentSet::Approved).append(approved);
+  t.changeRows().note(kApprovedEvent, "obrp", approved.key, approved.position);
 }
 
 bool PositionPosting::book(DocumentPosition approved, double quantity, int direction, std::string_view warehouse) {
@@ -232,6 +235,7 @@ std::optional<std::string> PositionPosting::receiveIntoLot(const DocumentPositio
     v_.letters.add(cards::approvalLetter(received.failure));
     return std::nullopt;
   }
+  run_.tables.changeRows().note(kApprovedEvent, "kmp", v_.position.key, v_.position.position, v_.index);
   return received.number;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/console/keys.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/documents/approved_change_menu.h"
 #include "warehouse/documents/document_register.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/document_tables.h"
@@ -179,6 +180,7 @@ void registerSessionHooks(xbase::FunctionTable& table) {
   table.add("PGDN_UP_O", nothing, Reach::Program);
   table.add("SZUK_EW_O", nothing, Reach::Program);
   table.add("STARTFUN_O", [](Args& a) {
+    if (redirectApprovedAction()) return Value();
     if (inHeaderRegister() && isAddLetter(a[0].strOr("")) && browsedSet() == DocumentSet::Working &&
         kindFromCode(textValue("WYB_DOK")) == DocumentKind::MM)
       setValue("RODZDMM", xbase::functions().call("WYB_RMM", xbase::ValueList{}));
@@ -186,6 +188,7 @@ void registerSessionHooks(xbase::FunctionTable& table) {
   }, Reach::Program);
   table.add("ENDFUN_O", [](Args& a) {
     const std::string letter(a[0].strOr(""));
+    endRedirectedAction();
     if (inPositionRegister()) {
       endPositionAction();
       return Value();
@@ -199,7 +202,7 @@ void registerSessionHooks(xbase::FunctionTable& table) {
   }, Reach::Program);
   table.add("FUNSPEC_O", [](Args&) {
     if (browsedSet() == DocumentSet::Working) approveCurrent();
-    else catalogue::ask(polish("Funkcja niedostępna w tej wersji programu."), {});
+    else runApprovedChangeMenu();
     return Value();
   }, Reach::Program);
   table.add("SET_TO", [](Args&) {

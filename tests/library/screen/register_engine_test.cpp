@@ -1,10 +1,13 @@
 // The register engine driven through the headless console on the goods
-// register of register_fixture.h: the menu and the rights, paging at the
-// scope's edges, the one-record form and the scope kinds.
+// register of register_fixture.h: the menu and the rights, an action the
+// start hook sends to another entry, paging at the scope's edges, the
+// one-record form and the scope kinds.
 #include <algorithm>
 
+#include "library/screen/register_protocol.h"
 #include "library/screen/register_run.h"
 #include "platform/console/keys.h"
+#include "platform/xbase/context.h"
 #include "platform/xbase/expression.h"
 #include "register_fixture.h"
 
@@ -47,6 +50,17 @@ TEST_F(RegisterEngineTest, UsersWithTheRightToWriteSeeTenEntries) {
   accessLevel = 4;
   run({'d', key::Enter, key::Esc, key::Esc});
   EXPECT_EQ(callsOf("US_XX"), std::vector<std::string>{"US_XX D"});
+}
+
+TEST_F(RegisterEngineTest, TheStartHookMaySendTheChosenActionToAnotherEntry) {
+  accessLevel = 4;
+  hooks.add("STARTFUN", [](xbase::Args& a) {
+    if (a[0].strOr("") == "K") xbase::context().memvars.assign("MW_K", xbase::Value(screen::entry::Special));
+    return xbase::Value();
+  });
+  run({'k', key::Enter, key::Esc});
+  EXPECT_EQ(callsOf("FUNSPEC").size(), 1u);
+  EXPECT_TRUE(callsOf("KAS_XX").empty()) << "the deletion did not run";
 }
 
 TEST_F(RegisterEngineTest, KeysPageThroughTheScopeAndStopAtItsEdges) {

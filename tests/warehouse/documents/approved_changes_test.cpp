@@ -1,9 +1,13 @@
 // Changes of approved documents: a position deleted by reversing it, a
 // receipt whose goods were issued kept, an issue given back to a lot that
 // is gone, a document of an earlier month kept, a document deleted whole or
-// not at all, a position added with its lot, and the checks of an update.
+// not at all, a position added with its lot, the checks of an update, the
+// delivery details an update copies into the lot, and the change
+// register's rows of what approval and the changes wrote.
 #include "approval_fixture.h"
 #include "library/catalogue/catalogue_table.h"
+#include "library/changes/change_register.h"
+#include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/documents/approved_changes.h"
 
@@ -156,6 +160,54 @@ TEST_F(LotChangesTest, AnAddedIssueMustNameALotThatCoversIt) {
   const auto approved = positions(DocumentSet::Approved);
   ASSERT_EQ(approved.size(), 1u);
   EXPECT_EQ(approved[0].postedMonth, "2403");
+}
+
+TEST_F(LotChangesTest, AnUpdatedReceiptCopiesItsDeliveryDetailsIntoItsLot) {
+  product("A1");
+  card("  1", "A1", 0, 0, 0);
+  working(key("PZ", "+", "24/0000001"), {line("A1", 5, 5)});
+  ASSERT_TRUE(approveDocument(key("PZ", "+", "24/0000001"), false).succeeded());
+  DocumentPosition updated = positions(DocumentSet::Approved).at(0);
+  updated.serial = "SN-7";
+  updated.batch = "P2";
+  updated.validUntil = kMarch5;
+  EXPECT_TRUE(copyDetailsToLot(port, updated));
+  ASSERT_EQ(lots().size(), 1u);
+  EXPECT_EQ(catalogue::trimmed(lots()[0].serial), "SN-7");
+  EXPECT_EQ(catalogue::trimmed(lots()[0].batch), "P2");
+  EXPECT_EQ(lots()[0].validUntil, kMarch5);
+  EXPECT_DOUBLE_EQ(lots()[0].stock, 5) << "nothing else of the lot changes";
+}
+
+TEST_F(LotChangesTest, TheChangeRegisterRecordsWhatApprovalAndTheChangesWrote) {
+  ASSERT_TRUE(changes::createChangeTable());
+  ASSERT_TRUE(changes::changeRegister().initialise());
+  product("A1");
+  card("  1", "A1", 0, 0, 0);
+  working(key("PZ", "+", "24/0000001"), {line("A1", 5, 5)});
+  working(key("WZ", "-", "24/0000002"), {line("A1", 10, 5)});
+  ASSERT_FALSE(approveWarehouse("  1", false).succeeded()) << "the issue fails: nothing recorded for it";
+  port.answers = {1};
+  ASSERT_TRUE(deleteApprovedDocument(port, key("PZ", "+", "24/0000001")));
+  std::vector<std::string> rows;
+  {
+    table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
+    const table::AreaSelection in(areas, 300);
+    ASSERT_TRUE(areas.use({changes::changeTablePath(), "READ", false, true}));
+    table::Table& t = *areas.currentTable();
+    const auto text = [&](const char* name) { return catalogue::trimmed(t.field(t.layout().find(name)).str()); };
+    for (t.first(); !t.eof(); t.skip())
+      rows.push_back(text("NAZWAZB") + "|" + text("SYMBOL") + "|" + text("MAG") + "|" + text("POZYCJA") + "|" +
+                     text("POLE") + "|" + text("PRZED"));
+    areas.close(300);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "kmp|A1|1|1|DOPISANO-Bl|PZ+ 24/0000001",
+                      "obrn|PZ+ 24/0000001|1||DOPISANO-Bl|PZ+ 24/0000001",
+                      "obrp|PZ+ 24/0000001|1|1|DOPISANO-Bl|PZ+ 24/0000001",
+                      "obrp|PZ+ 24/0000001|1|1|SKASOWANO|PZ+ 24/0000001",
+                      "obrn|PZ+ 24/0000001|1||SKASOWANO|PZ+ 24/0000001",
+                  }));
 }
 
 TEST(ApprovedUpdates, ASignChangeIsRefusedAndOnlyRealChangesCount) {

@@ -56,26 +56,40 @@ TEST_F(ConsolidationTest, APositionHeldElsewhereLeavesEverythingAsItWas) {
   EXPECT_EQ(lines(), (std::vector<std::string>{"   1 A 10", "   2 B 5", "   3 B 5"}));
 }
 
-// A consolidation makes about 400 calls of the OS boundary; the kills
-// spread over them, from the reads to the journal's last mark.
+// The kills spread over the calls of the OS boundary a consolidation
+// makes, from the reads to the journal's last mark, counted on a twin
+// document consolidated after a first one has made the journal (in percent
+// of that count).
 class KilledConsolidationTest : public ConsolidationTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(KilledConsolidationTest, IsFinishedOrUndoneByTheNextRun) {
+  const DocumentKey first = key("PZ", "+", "24/0000002"), counted = key("PZ", "+", "24/0000003");
+  for (const DocumentKey& twin : {first, counted})
+    working(twin, {line("A", 10, 2), line("B", 5, 3), line("B", 5, 3)});
+  ASSERT_EQ(consolidatePositions(first), ConsolidationOutcome::Done);
+  testing::FaultSeam counter;
+  {
+    native::ScopedIoSeam installed(counter);
+    ASSERT_EQ(consolidatePositions(counted), ConsolidationOutcome::Done);
+  }
+  ASSERT_GT(counter.calls(), 50u);
   testing::ChildProcess child([&] {
     testing::FaultSeam killer;
-    killer.killAt(static_cast<std::uint64_t>(GetParam()));
+    killer.killAt(counter.calls() * static_cast<std::uint64_t>(GetParam()) / 100);
     native::ScopedIoSeam seam(killer);
     consolidatePositions(document);
     return true;
   });
   child.wait();
-  ASSERT_EQ(child.exitCode(), -SIGKILL) << "not killed at call " << GetParam();
+  ASSERT_EQ(child.exitCode(), -SIGKILL) << "not killed at " << GetParam() << "%";
   const ConsolidationOutcome again = consolidatePositions(document);
   EXPECT_TRUE(again == ConsolidationOutcome::Done || again == ConsolidationOutcome::NothingToMerge);
-  EXPECT_EQ(lines(), consolidated) << "killed at call " << GetParam();
+  std::vector<std::string> all;
+  for (int document = 0; document < 3; ++document) all.insert(all.end(), consolidated.begin(), consolidated.end());
+  EXPECT_EQ(lines(), all) << "killed at " << GetParam() << "% of the calls";
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, KilledConsolidationTest, ::testing::Values(30, 90, 150, 210, 270, 330, 390));
+INSTANTIATE_TEST_SUITE_P(Calls, KilledConsolidationTest, ::testing::Values(5, 20, 35, 50, 65, 80, 95));
 
 }  // namespace
 }  // namespace gm::documents

@@ -171,7 +171,8 @@ bool stockCardListing(table::Table& stockCards) {
   } else {
     const int chosen = stocktaking::menuChoice(20, 37, {polish("Wg jednostki miary: podstawowej"),
                                                         polish("Wg jednostki miary: drugiej"),
-                                                        polish("Wg jednostki miary: trzeciej")});
+                                                        polish("Wg jednostki miary: trzeciej")},
+                                                       unit);
     if (chosen <= 0) return cancel();
     unit = chosen;
   }
