@@ -58,6 +58,16 @@ struct TurnoverFields {
   }
 };
 
+// A product's base unit and its second unit with the factor.
+struct ProductUnits {
+  std::string index, base, second;
+  double secondFactor = 0;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("SWW", r.index); f("JEDNMIARY", r.base); f("JEDNMIARY2", r.second); f("PRZEL_JM2", r.secondFactor);
+  }
+};
+
 // An approved or archived position of a stock card.
 struct MovedPosition {
   std::string unit = "M", warehouse = "  1", index, sign;
@@ -230,6 +240,34 @@ TEST_F(MaintenanceChecksTest, UnitsOfCardsAndLotsTakeTheProductsUnitAndALotWitho
   EXPECT_EQ(lots.at(0).entryUnit.substr(0, 2), "kg");
   EXPECT_EQ(lots.at(1).entryUnit.substr(0, 3), "szt");
   EXPECT_EQ(checkStockCardUnits(false).differing + checkLotUnits(false).differing, 0);
+}
+
+TEST_F(MaintenanceChecksTest, ALotInTheProductsSecondUnitKeepsItAndOneInAForeignUnitTakesTheBaseWithFactorOne) {
+  set.append(kProductsTable, ProductUnits{"A1", "szt", "opak", 12});
+  const struct {
+    const char* number;
+    const char* unit;
+    double factor;
+    const char* repairedUnit;
+    double repairedFactor;
+  } lots[] = {{"R3E  1", "opak", 12, "opak", 12}, {"R3E  2", "szt", 1, "szt", 1}, {"R3E  3", "kart", 12, "szt", 1}};
+  for (const auto& l : lots) {
+    Lot lot;
+    lot.unit = "M";
+    lot.warehouse = "  1";
+    lot.index = "A1";
+    lot.number = l.number;
+    lot.entryUnit = l.unit;
+    lot.unitFactor = l.factor;
+    set.lot(lot);
+  }
+  EXPECT_EQ(checkLotUnits(false).differing, 1);
+  EXPECT_EQ(checkLotUnits(true).written, 1);
+  const std::vector<Lot> repaired = set.records<Lot>(kLotsTable);
+  for (std::size_t i = 0; i < std::size(lots); ++i) {
+    EXPECT_EQ(catalogue::trimmed(repaired.at(i).entryUnit), lots[i].repairedUnit) << lots[i].number;
+    EXPECT_DOUBLE_EQ(repaired.at(i).unitFactor, lots[i].repairedFactor) << lots[i].number;
+  }
 }
 
 TEST_F(MaintenanceChecksTest, ValuesWithoutStockAreListedByTheirLabels) {
