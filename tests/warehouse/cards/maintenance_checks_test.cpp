@@ -107,6 +107,16 @@ class MaintenanceChecksTest : public ::testing::Test {
     c.unitOfMeasure = "szt";
     set.stockCard(c);
   }
+  void lot(const char* index, const char* number, const char* entryUnit, double factor = 0) {
+    Lot l;
+    l.unit = "M";
+    l.warehouse = "  1";
+    l.index = index;
+    l.number = number;
+    l.entryUnit = entryUnit;
+    l.unitFactor = factor;
+    set.lot(l);
+  }
   std::vector<ProductCard> products() { return set.records<ProductCard>(kProductsTable); }
   // The stock cards not deleted (a deleted one is blanked).
   std::vector<StockCard> cards() {
@@ -222,15 +232,7 @@ TEST_F(MaintenanceChecksTest, CardPriceFromStockCardsOrToControlWithoutStock) {
 TEST_F(MaintenanceChecksTest, UnitsOfCardsAndLotsTakeTheProductsUnitAndALotWithoutAProductIsLeft) {
   product("A1", 0, 0, "kg");
   card("  1", "A1", 0);  // "szt"
-  for (const char* index : {"A1", "Z9"}) {
-    Lot lot;
-    lot.unit = "M";
-    lot.warehouse = "  1";
-    lot.index = index;
-    lot.number = "R3E  1";
-    lot.entryUnit = "szt";
-    set.lot(lot);
-  }
+  for (const char* index : {"A1", "Z9"}) lot(index, "R3E  1", "szt");
   EXPECT_EQ(checkStockCardUnits(false).differing, 1);
   EXPECT_EQ(checkLotUnits(false).differing, 1);
   EXPECT_EQ(checkStockCardUnits(true).written, 1);
@@ -251,16 +253,7 @@ TEST_F(MaintenanceChecksTest, ALotInTheProductsSecondUnitKeepsItAndOneInAForeign
     const char* repairedUnit;
     double repairedFactor;
   } lots[] = {{"R3E  1", "opak", 12, "opak", 12}, {"R3E  2", "szt", 1, "szt", 1}, {"R3E  3", "kart", 12, "szt", 1}};
-  for (const auto& l : lots) {
-    Lot lot;
-    lot.unit = "M";
-    lot.warehouse = "  1";
-    lot.index = "A1";
-    lot.number = l.number;
-    lot.entryUnit = l.unit;
-    lot.unitFactor = l.factor;
-    set.lot(lot);
-  }
+  for (const auto& l : lots) lot("A1", l.number, l.unit, l.factor);
   EXPECT_EQ(checkLotUnits(false).differing, 1);
   EXPECT_EQ(checkLotUnits(true).written, 1);
   const std::vector<Lot> repaired = set.records<Lot>(kLotsTable);
