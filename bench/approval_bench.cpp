@@ -76,7 +76,7 @@ bool writeData(const std::string& root, const Size& size, bool lots) {
     for (int p = 0; p < size.products; ++p)
       for (int w = 1; w <= kWarehouses; ++w)
         for (int l = 1; l <= kLotsPerCard; ++l) {
-          char number[8];
+          char number[16];
           std::snprintf(number, sizeof number, "R11%3d", l);
           table.append({Value("M"), Value(warehouseCode(w)), Value(productIndex(p)), Value(number), Value(50.0),
                         Value(5.0)});

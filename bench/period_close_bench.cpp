@@ -1,6 +1,7 @@
 // The month close and the JPK_MAG export on the demo generator's data
-// (products, cards and a year of approved PZ and WZ documents): the close
-// of the newest month rolling every product and stock card, then the JPK
+// (products, cards with a month's turnover and a year of approved PZ and
+// WZ documents): the close of the newest month rolling and rewriting every
+// product and stock card, then the JPK
 // file of one warehouse over the whole year from the approved set and an
 // archive holding a copy of it. Prints seconds, positions per second and
 // the peak memory of the process after each run.
@@ -14,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/catalogue_table.h"
@@ -25,6 +28,7 @@
 #include "platform/native/file_copy.h"
 #include "platform/xbase/clock.h"
 #include "support/data_set_builder.h"
+#include "warehouse/cards/card_store.h"
 #include "warehouse/demo/demo_data.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/jpk/jpk_export.h"
@@ -54,6 +58,26 @@ std::string firstWarehouse() {
   return std::string(positions->field(positions->layout().find("MAGAZYN")).strOr(""));
 }
 
+// Gives every product and stock card a month's receipt and issue of one
+// unit each, so that the close changes every card (the demo data leave the
+// period sums empty). The orders read none of these fields.
+void giveEveryCardMonthTurnover() {
+  for (const int number : {gm::cards::kProductsTable, gm::cards::kStockCardsTable}) {
+    gm::catalogue::TableUse cards(number, "X");
+    if (!cards) continue;
+    cards->closeOrders();
+    const gm::table::RecordLayout& layout = cards->layout();
+    std::vector<std::pair<int, double>> sums;
+    for (const char* name : {"PRZYM_IL", "ROZM_IL", "PRZYR_IL", "ROZR_IL", "PRZYM_WAR", "ROZM_WAR"}) {
+      if (const int field = layout.find(name); field >= 0) sums.emplace_back(field, 1.0);
+    }
+    for (cards->first(); cards->valid(); cards->next()) {
+      for (const auto& [field, value] : sums) cards->setField(field, gm::xbase::Value(value));
+    }
+    cards->commit();
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +95,7 @@ int main(int argc, char** argv) {
     std::printf("the demo data were not written\n");
     return 1;
   }
+  giveEveryCardMonthTurnover();
   std::printf("data: %ld products, %ld cards, %ld positions\n", written->products, written->cards,
               written->positions);
   char month[8];

@@ -69,6 +69,12 @@ class File {
   // Writes all n bytes; a short write is an error, never a success.
   IoStatus writeAt(std::uint64_t offset, const void* data, std::size_t n);
   IoStatus size(std::uint64_t& out) const;
+  // Copies up to n bytes of `source` at the offset to the same offset of
+  // this file within the kernel (copy_file_range, or reads and writes where
+  // the file system cannot); `copied` receives the count (less only at the
+  // end of `source`). Seen by the seam as a read and a write.
+  // (file_range_copy.cpp)
+  IoStatus copyFrom(const File& source, std::uint64_t offset, std::size_t n, std::size_t& copied);
   // Whether the file still has a name (it was not removed since the open).
   IoStatus linked(bool& out) const;
   IoStatus truncate(std::uint64_t length);

@@ -1,13 +1,11 @@
 #include "platform/native/file_copy.h"
 
-#include <vector>
-
 #include "platform/native/file_names.h"
 
 namespace gm::native {
 namespace {
 
-constexpr std::size_t kChunk = 1 << 20;
+constexpr std::size_t kChunk = 8 << 20;
 
 // Writes the new file beside `to` with `fill`, then renames it over `to`.
 template <class Fill>
@@ -35,15 +33,12 @@ IoStatus copyFileDurably(const std::string& from, const std::string& to) {
   IoStatus status = File::open(from, File::Access::ReadOnly, File::Share::Unlocked, source);
   if (!status.ok()) return status;
   return replaceWith(to, [&source](File& target) {
-    std::vector<char> buffer(kChunk);
     std::uint64_t offset = 0;
     while (true) {
-      std::size_t got = 0;
-      IoStatus step = source.readAt(offset, buffer.data(), buffer.size(), got);
-      if (!step.ok() || got == 0) return step;
-      step = target.writeAt(offset, buffer.data(), got);
-      if (!step.ok()) return step;
-      offset += got;
+      std::size_t copied = 0;
+      const IoStatus step = target.copyFrom(source, offset, kChunk, copied);
+      if (!step.ok() || copied == 0) return step;
+      offset += copied;
     }
   });
 }

@@ -53,17 +53,29 @@ struct ExportedHeader {
   }
 };
 
+// What a position element shows, and what the pass over the positions
+// reads besides: the document it belongs to and its date.
 struct ExportedPosition {
+  std::string number, index, entryUnit;
+  double quantity = 0, price = 0;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("NRDOK", r.number);
+    f("SWW", r.index);
+    f("JEDNW", r.entryUnit);
+    f("ILOSC", r.quantity);
+    f("CENA", r.price);
+  }
+};
+
+struct ScannedPosition {
   documents::DocumentKey key;
   xbase::Date date;
-  std::string index, entryUnit;
   double quantity = 0, price = 0;
   template <class Self, class Field>
   static void fields(Self& r, Field&& f) {
     documents::DocumentKey::fields(r.key, f);
     f("DATAD", r.date);
-    f("SWW", r.index);
-    f("JEDNW", r.entryUnit);
     f("ILOSC", r.quantity);
     f("CENA", r.price);
   }
@@ -84,12 +96,14 @@ struct SetTables {
     if (!headerUse || !positionUse) return;
     headers.emplace(*headerUse);
     positions.emplace(*positionUse);
+    scannedPositions.emplace(*positionUse);
   }
   bool valid() const { return headers.has_value(); }
 
   TableUse headerUse, positionUse;
   std::optional<TableRecords<ExportedHeader>> headers;
   std::optional<TableRecords<ExportedPosition>> positions;
+  std::optional<TableRecords<ScannedPosition>> scannedPositions;
   EntriesByKind documentEntries, positionEntries;
   std::unordered_map<std::string, double> documentValues;
 };
@@ -98,7 +112,7 @@ struct SetTables {
 // chunks, no index walked) whose unit and warehouse begin with the prefix
 // and whose kind is one of `kinds`: `take` gets each with the kind's place.
 template <class Record, class Take>
-void scanWarehouse(TableRecords<Record>& records, const std::string& prefix, std::span<const std::size_t> kinds,
+void scanWarehouse(TableRecords<Record>& records, std::string_view warehouse, std::span<const std::size_t> kinds,
                    Take take) {
   table::Table& table = records.table();
   const int unitField = table.layout().find("WYR"), warehouseField = table.layout().find("MAGAZYN");
@@ -106,8 +120,8 @@ void scanWarehouse(TableRecords<Record>& records, const std::string& prefix, std
   for (table.first(); table.valid(); table.next()) {
     // The key's first two fields first: records of other warehouses go no
     // further.
-    if (!(std::string(table.field(unitField).strOr("")) + std::string(table.field(warehouseField).strOr("")))
-             .starts_with(prefix)) {
+    if (table.field(unitField).strOr("") != cards::kWarehouseUnit ||
+        !table.field(warehouseField).strOr("").starts_with(warehouse)) {
       continue;
     }
     const Record record = records.map().read(table);
@@ -117,15 +131,16 @@ void scanWarehouse(TableRecords<Record>& records, const std::string& prefix, std
 }
 
 // The documents and positions of the period, and the documents' values.
-void collect(SetTables& set, const std::string& prefix, const GroupRequest& request,
-             std::span<const std::size_t> kinds) {
+void collect(SetTables& set, const GroupRequest& request, std::span<const std::size_t> kinds) {
   const auto inPeriod = [&](const xbase::Date& date) { return !(date < request.from) && !(date > request.to); };
-  scanWarehouse(*set.headers, prefix, kinds, [&](std::size_t kind, const ExportedHeader& h, std::uint32_t recno) {
-    if (!inPeriod(h.date)) return;
-    set.documentEntries[kind].push_back({h.date, recno});
-    set.documentValues.emplace(h.key.text(), 0.0);
-  });
-  scanWarehouse(*set.positions, prefix, kinds, [&](std::size_t kind, const ExportedPosition& p, std::uint32_t recno) {
+  scanWarehouse(*set.headers, request.warehouse, kinds,
+                [&](std::size_t kind, const ExportedHeader& h, std::uint32_t recno) {
+                  if (!inPeriod(h.date)) return;
+                  set.documentEntries[kind].push_back({h.date, recno});
+                  set.documentValues.emplace(h.key.text(), 0.0);
+                });
+  scanWarehouse(*set.scannedPositions, request.warehouse, kinds,
+                [&](std::size_t kind, const ScannedPosition& p, std::uint32_t recno) {
     const auto document = set.documentValues.find(p.key.text());
     if (document != set.documentValues.end()) document->second += positionValue(p.quantity, p.price);
     if (inPeriod(p.date)) set.positionEntries[kind].push_back({p.date, recno});
@@ -146,8 +161,7 @@ class GroupWriter {
 
   // The groups of the kinds (places in kKinds, in that order).
   void write(std::vector<SetTables*>& sets, std::span<const std::size_t> kinds) {
-    const std::string warehousePrefix = std::string(cards::kWarehouseUnit) + request_.warehouse;
-    for (SetTables* set : sets) collect(*set, warehousePrefix, request_, kinds);
+    for (SetTables* set : sets) collect(*set, request_, kinds);
     for (const std::size_t k : kinds) writeKind(k, sets);
   }
 
@@ -160,7 +174,7 @@ class GroupWriter {
   }
 
   PositionFacts positionFacts(const ExportedPosition& position) {
-    PositionFacts facts{position.key.number, position.index, std::nullopt, position.quantity, position.price,
+    PositionFacts facts{position.number, position.index, nullptr, position.quantity, position.price,
                         position.entryUnit};
     facts.name = productName(rightTrimmed(position.index));
     return facts;
@@ -195,14 +209,16 @@ class GroupWriter {
 
   // Names are kept once looked up: a file names a few products and
   // customers many times over.
-  std::optional<std::string> productName(const std::string& index) {
-    if (index.empty()) return std::nullopt;
-    const auto known = productNames_.find(index);
-    if (known != productNames_.end()) return known->second;
-    std::optional<std::string> name;
-    const auto product = products_->seek(kKeyOrder, index);
-    if (product && rightTrimmed(product->record.index) == index) name = product->record.name;
-    return productNames_.emplace(index, std::move(name)).first->second;
+  const std::string* productName(const std::string& index) {
+    if (index.empty()) return nullptr;
+    auto known = productNames_.find(index);
+    if (known == productNames_.end()) {
+      std::optional<std::string> name;
+      const auto product = products_->seek(kKeyOrder, index);
+      if (product && rightTrimmed(product->record.index) == index) name = product->record.name;
+      known = productNames_.emplace(index, std::move(name)).first;
+    }
+    return known->second ? &*known->second : nullptr;
   }
 
   std::string customerName(const std::string& code) {

@@ -31,7 +31,7 @@ void element(std::string& out, std::string_view name, std::string_view value) {
   out += '<';
   out += name;
   out += '>';
-  out += xmlText(value);
+  appendXmlText(out, value);
   out += "</";
   out += name.substr(0, name.find(' '));
   out += '>';

@@ -10,7 +10,6 @@
 // the export (jpk_export.h). Pure functions; safe from any thread.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,7 +56,7 @@ void appendDocument(std::string& out, std::string_view kind, const DocumentFacts
 struct PositionFacts {
   std::string number;                 // NRDOK
   std::string index;                  // SWW
-  std::optional<std::string> name;    // the product's NAZWA, when it is found
+  const std::string* name = nullptr;  // the product's NAZWA, when it is found (the caller keeps it)
   double quantity = 0, price = 0;     // ILOSC, CENA
   std::string unit;                   // JEDNW
 };

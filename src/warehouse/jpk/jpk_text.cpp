@@ -1,6 +1,7 @@
 #include "warehouse/jpk/jpk_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "platform/codepage/unicode.h"
@@ -32,8 +33,9 @@ const char* escaped(char c) {
 std::string fixed(double value, int decimals) {
   const double rounded = xbase::xround(value, decimals);
   char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, rounded == 0 ? 0.0 : rounded);
-  return text;
+  const auto written = std::to_chars(text, text + sizeof text, rounded == 0 ? 0.0 : rounded,
+                                     std::chars_format::fixed, decimals);
+  return std::string(text, written.ptr);
 }
 
 }  // namespace
@@ -41,6 +43,11 @@ std::string fixed(double value, int decimals) {
 std::string xmlText(std::string_view pl852) {
   std::string out;
   out.reserve(pl852.size());
+  appendXmlText(out, pl852);
+  return out;
+}
+
+void appendXmlText(std::string& out, std::string_view pl852) {
   for (const char c : pl852) {
     const auto byte = static_cast<unsigned char>(c);
     if (dropped(byte)) continue;
@@ -52,7 +59,6 @@ std::string xmlText(std::string_view pl852) {
       codepage::appendUtf8(out, codepage::toUnicode(codepage::CodePage::Pl852, byte));
     }
   }
-  return out;
 }
 
 std::string amountText(double amount) { return fixed(amount, 2); }

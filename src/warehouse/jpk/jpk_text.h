@@ -19,6 +19,8 @@ namespace gm::jpk {
 
 // PLXMLUTF8: the PL852 text as escaped UTF-8.
 std::string xmlText(std::string_view pl852);
+// The same appended to `out`.
+void appendXmlText(std::string& out, std::string_view pl852);
 
 // An amount rounded to two decimals: "1234.50", "-0.10"; never "-0.00".
 std::string amountText(double amount);

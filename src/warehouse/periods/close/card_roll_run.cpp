@@ -1,16 +1,16 @@
 #include "warehouse/periods/close/card_roll_run.h"
 
 #include <unordered_map>
+#include <vector>
 
-#include "library/catalogue/table_records.h"
+#include "library/catalogue/record_map.h"
 #include "library/catalogue/text_utilities.h"
 #include "warehouse/cards/card_records.h"
+#include "warehouse/periods/close/orders_aside.h"
 #include "warehouse/periods/close/period_months.h"
 
 namespace gm::periods {
 namespace {
-
-using catalogue::TableRecords;
 
 // The fields of an approved position the roll reads.
 struct RolledPosition {
@@ -68,18 +68,70 @@ class TurnoverByCard {
   std::unordered_map<std::string, Turnover> byProduct_, byCard_;
 };
 
-// Rolls every record of the table with `roll(record)`, in the order of the
-// file.
-template <class Record, class Roll>
+// What identifies a card: its index, and on a stock card its unit and
+// warehouse (a product card has neither).
+struct CardKey {
+  std::string index, unit, warehouse;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("SWW", r.index);
+    f("WYR", r.unit);
+    f("MAGAZYN", r.warehouse);
+  }
+};
+
+// The sums a roll changes on a product card and on a stock card.
+struct ProductSums {
+  cards::PeriodQuantities month, year;
+  friend bool operator==(const ProductSums&, const ProductSums&) = default;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("STANM_IL", r.month.opening); f("PRZYM_IL", r.month.receipts); f("ROZM_IL", r.month.issues);
+    f("STANR_IL", r.year.opening); f("PRZYR_IL", r.year.receipts); f("ROZR_IL", r.year.issues);
+  }
+};
+
+struct StockSums {
+  cards::PeriodSums month, year;
+  std::string laterTurnover;
+  friend bool operator==(const StockSums&, const StockSums&) = default;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("STANM_IL", r.month.openingQuantity); f("STANM_WAR", r.month.openingValue);
+    f("PRZYM_IL", r.month.receiptQuantity); f("PRZYM_WAR", r.month.receiptValue);
+    f("ROZM_IL", r.month.issueQuantity); f("ROZM_WAR", r.month.issueValue);
+    f("STANR_IL", r.year.openingQuantity); f("STANR_WAR", r.year.openingValue);
+    f("PRZYR_IL", r.year.receiptQuantity); f("PRZYR_WAR", r.year.receiptValue);
+    f("ROZR_IL", r.year.issueQuantity); f("ROZR_WAR", r.year.issueValue);
+    f("WSK_OBR", r.laterTurnover);
+  }
+};
+
+template <class Sums>
+std::vector<std::string_view> fieldNames() {
+  std::vector<std::string_view> names;
+  Sums probe{};
+  Sums::fields(probe, [&](std::string_view name, auto&) { names.push_back(name); });
+  return names;
+}
+
+// Rolls the sums of every card of the table with `roll(key, sums)`, in the
+// order of the file, writing only the fields whose values changed. The
+// orders are set aside meanwhile when none reads the sums.
+template <class Sums, class Roll>
 void rollTable(table::Table& table, std::string_view title, const RollProgress& progress, Roll roll) {
-  TableRecords<Record> records(table);
+  const catalogue::RecordMap<CardKey> keys(table.layout());
+  const catalogue::RecordMap<Sums> sums(table.layout());
+  const OrdersAside aside(table, fieldNames<Sums>());
   table.setOrder(0);
   for (table.first(); table.valid(); table.next()) {
     if (table.deleted()) continue;
-    Record record = records.map().read(table);
-    if (progress) progress(title, record.index);
-    roll(record);
-    records.map().write(table, record);
+    const CardKey key = keys.read(table);
+    if (progress) progress(title, key.index);
+    const Sums before = sums.read(table);
+    Sums after = before;
+    roll(key, after);
+    sums.writeChanged(table, before, after);
   }
   table.flush();
 }
@@ -88,15 +140,15 @@ void rollTable(table::Table& table, std::string_view title, const RollProgress& 
 
 void rollCards(RollKind kind, const NewMonth& month, const RollTables& tables, const RollProgress& progress) {
   const TurnoverByCard turnover(*tables.positions, month);
-  rollTable<cards::ProductCard>(*tables.products, "PRODUKTÓW", progress, [&](cards::ProductCard& card) {
+  rollTable<ProductSums>(*tables.products, "PRODUKTÓW", progress, [&](const CardKey& card, ProductSums& s) {
     const Turnover t = turnover.of(card.index);
-    kind == RollKind::Month ? rollMonth(card.month, card.year, t) : rollYear(card.month, card.year, t);
+    kind == RollKind::Month ? rollMonth(s.month, s.year, t) : rollYear(s.month, s.year, t);
   });
   if (tables.stockCards == nullptr) return;
-  rollTable<cards::StockCard>(*tables.stockCards, "MAGAZYNOWA", progress, [&](cards::StockCard& card) {
+  rollTable<StockSums>(*tables.stockCards, "MAGAZYNOWA", progress, [&](const CardKey& card, StockSums& s) {
     const Turnover t = turnover.of(card.index, card.unit + card.warehouse);
-    kind == RollKind::Month ? rollMonth(card.month, card.year, t) : rollYear(card.month, card.year, t);
-    card.laterTurnover = t.later ? "T" : " ";
+    kind == RollKind::Month ? rollMonth(s.month, s.year, t) : rollYear(s.month, s.year, t);
+    s.laterTurnover = t.later ? "T" : " ";
   });
 }
 

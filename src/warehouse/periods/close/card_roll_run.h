@@ -4,7 +4,9 @@
 // the new month (card_roll.h). The positions are read once, in the order
 // of their file, into the turnover of each card they move (only positions
 // posted into the new month or later count, so this stays small); then
-// the cards are rolled in the order of their files.
+// the cards are rolled in the order of their files, only the sums that
+// changed written, with the orders of a card table set aside while none
+// of them reads the sums (orders_aside.h).
 //
 // The caller holds the card tables exclusively with their file locks and
 // has taken the close journal's copies (close_journal.h): a roll stopped

@@ -1,5 +1,8 @@
 #include "warehouse/periods/close/close_run.h"
 
+#include <functional>
+#include <string>
+
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/text_utilities.h"
 #include "platform/native/file_names.h"
@@ -15,10 +18,21 @@ namespace {
 
 CardCopy copyOf(const table::Table& table) { return {table.path(), native::withExtension(table.path(), ".$zm")}; }
 
-void showRollProgress(std::string_view table, std::string_view index) {
-  showCloseLine(18, "KARTOTEKA " + std::string(table) + " - TRWA ZMIANA STANÓW  ");
-  showCloseText(19, 2, "Indeks: " + std::string(index));
-}
+// The roll's progress: the line of the table when it starts, then the
+// index of each card.
+class RollProgressLines {
+ public:
+  void operator()(std::string_view table, std::string_view index) {
+    if (table != shownTable_) {
+      showCloseLine(18, "KARTOTEKA " + std::string(table) + " - TRWA ZMIANA STANÓW  ");
+      shownTable_ = table;
+    }
+    showCloseText(19, 2, "Indeks: " + std::string(index));
+  }
+
+ private:
+  std::string shownTable_;
+};
 
 }  // namespace
 
@@ -56,8 +70,9 @@ bool rollUnderJournal(CloseKind kind, const std::string& closed, const std::stri
     return tell(lockFailureUtf8);
   }
   const RollTables tables{products.get(), stockCards ? stockCards->get() : nullptr, positions.get()};
+  RollProgressLines progress;
   rollCards(kind == CloseKind::Month ? RollKind::Month : RollKind::Year, NewMonth::of(next), tables,
-            showRollProgress);
+            std::ref(progress));
   products->commit();
   if (stockCards) (*stockCards)->commit();
   if (!saveWarehouseMonth(next)) {

@@ -8,6 +8,7 @@
 #include "library/catalogue/open_api.h"
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
+#include "library/screen/kit_support.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_records.h"
@@ -62,10 +63,33 @@ void countDated(table::Table& table, int twoDigitYear, long& all, long& ofYear) 
   }
 }
 
-// Whether any card of the table passes `test`.
+// The marks of a stock card that stop a close, and a product card's
+// turnover of the month.
+struct OpenWork {
+  bool stocktaking = false, repricing = false;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("INWENT", r.stocktaking);
+    f("PRZEC", r.repricing);
+  }
+};
+
+struct MonthTurnover {
+  double receipts = 0, issues = 0;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("PRZYM_IL", r.receipts);
+    f("ROZM_IL", r.issues);
+  }
+};
+
+// Whether any card of the table passes `test`, which sees the fields of
+// `Record` only.
 template <class Record, class Test>
 bool anyCard(table::Table& table, Test test) {
   catalogue::RecordMap<Record> map(table.layout());
+  const screen::OrderGuard order(table);
+  table.setOrder(0);  // read in large chunks
   const std::uint32_t count = table.recordCount();
   for (std::uint32_t recno = 1; recno <= count; ++recno) {
     table.goTo(recno);
@@ -154,8 +178,8 @@ std::optional<std::string> checkFilesBeforeClose(CheckKind kind) {
   }
   catalogue::TableUse products(cards::kProductsTable, "");
   if (!products) return std::nullopt;
-  if (kind == CheckKind::Year && anyCard<cards::ProductCard>(*products, [](const cards::ProductCard& c) {
-        return c.month.receipts != 0 || c.month.issues != 0;
+  if (kind == CheckKind::Year && anyCard<MonthTurnover>(*products, [](const MonthTurnover& c) {
+        return c.receipts != 0 || c.issues != 0;
       })) {
     tell("Nie zamknięty miesiąc!;Przychody lub rozchody miesięczne różne od zera!");
     return std::nullopt;
@@ -163,11 +187,16 @@ std::optional<std::string> checkFilesBeforeClose(CheckKind kind) {
   if (documents::switchOn("MEMKM")) {
     catalogue::TableUse stockCards(cards::kStockCardsTable, "");
     if (!stockCards) return std::nullopt;
-    if (anyCard<cards::StockCard>(*stockCards, [](const cards::StockCard& c) { return c.stocktaking; })) {
+    bool repricing = false;
+    const bool stocktaking = anyCard<OpenWork>(*stockCards, [&](const OpenWork& c) {
+      repricing = repricing || c.repricing;
+      return c.stocktaking;
+    });
+    if (stocktaking) {
       tell("Niezakończona inwentaryzacja !");
       return std::nullopt;
     }
-    if (anyCard<cards::StockCard>(*stockCards, [](const cards::StockCard& c) { return c.repricing; })) {
+    if (repricing) {
       tell("Niezakończona przecena!");
       return std::nullopt;
     }

@@ -16,7 +16,7 @@
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/documents/session_values.h"
-#include "warehouse/documents/warehouse_register.h"
+#include "warehouse/documents/warehouses.h"
 #include "warehouse/module/warehouse_access.h"
 #include "warehouse/periods/opening/opening_listing_support.h"
 #include "warehouse/periods/stocktaking/period_form.h"

@@ -17,7 +17,7 @@
 #include "warehouse/cards/price_pictures.h"
 #include "warehouse/cards/rate_codes.h"
 #include "warehouse/documents/session_values.h"
-#include "warehouse/documents/warehouse_register.h"
+#include "warehouse/documents/warehouses.h"
 #include "warehouse/periods/repricing/price_entry_screen.h"
 #include "warehouse/periods/repricing/repricing_rules.h"
 #include "warehouse/periods/repricing/repricing_tables.h"

@@ -2,6 +2,8 @@
 // approved positions, the archive step, the refusals.
 #include <gtest/gtest.h>
 
+#include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/text_utilities.h"
 #include "warehouse/periods/close/close_fixture.h"
 
 namespace gm::periods {
@@ -31,26 +33,51 @@ TEST_F(MonthCloseTest, RollsTheSumsIntoTheNewMonth) {
   EXPECT_TRUE(shown(" ZAKOŃCZONA FUNKCJA ZAMKNIĘCIE M-CA  24.05;;;Ilość dokumentów skasowanych w zb.obrotów  :       0"));
 }
 
+TEST_F(MonthCloseTest, TheCardOrdersFindEveryCardAfterTheRollAndStayAsTheSessionHadThem) {
+  catalogue::TableUse stockCards(cards::kStockCardsTable, "");
+  ASSERT_TRUE(stockCards);
+  stockCards->setOrder(2);
+  closeMonthConfirmed();
+  ASSERT_EQ(set.context().memvars.find("MKCMC")->strOr(""), "2406");
+  ASSERT_EQ(stockCards->orderCount(), 4);
+  EXPECT_EQ(stockCards->order(), 2);
+  const int indexField = stockCards->layout().find("SWW");
+  for (const std::string index : {"A1", "B1"}) {
+    const std::string padded = catalogue::padded(index, stockCards->layout().field(indexField).width);
+    for (const auto& [order, key] : {std::pair{1, "  1" + padded}, std::pair{2, padded + "  1"}}) {
+      stockCards->setOrder(order);
+      ASSERT_TRUE(stockCards->seek(xbase::Value(key), false, false)) << order << " " << index;
+      EXPECT_EQ(stockCards->field(indexField).strOr(""), padded);
+    }
+  }
+  catalogue::TableUse products(cards::kProductsTable, "");
+  ASSERT_TRUE(products);
+  products->setOrder(1);
+  EXPECT_TRUE(products->seek(xbase::Value("B1"), false, false));
+}
+
 TEST_F(MonthCloseTest, RefusesWhatMustNotBeClosed) {
   const struct {
     const char* month;
     char level;
-    bool stocktaking;
+    bool stocktaking;  // else a card in a repricing when the message asks for it
     const char* message;
   } cases[] = {
       {"2400", '1', false, "Eksploatacja nie rozpoczęta! Nie można zamykać m-ca"},
       {"2405", '9', false, " Próba wejścia do funkcji przez osobę nieupoważnioną!!!"},
-      {"2405", '1', true, "Niezakończona inwentaryzacja !"},
+      {"2405", '1', false, "Niezakończona przecena!"},
+      {"2405", '1', true, "Niezakończona inwentaryzacja !"},  // over the repricing of the case before
   };
   for (const auto& c : cases) {
     set.parameter("MKCMC", xbase::Value(c.month));
     documents::logInWithLevel(c.level);
-    if (c.stocktaking) {
-      cards::StockCard counted;
-      counted.warehouse = "  2";
-      counted.index = "C1";
-      counted.stocktaking = true;
-      set.stockCard(counted);
+    if (c.stocktaking || std::string_view(c.message).starts_with("Niezakończona")) {
+      cards::StockCard open;
+      open.warehouse = "  2";
+      open.index = c.stocktaking ? "C1" : "C2";
+      open.stocktaking = c.stocktaking;
+      open.repricing = !c.stocktaking;
+      set.stockCard(open);
     }
     const std::string before = snapshot();
     set.dialogs().shown.clear();

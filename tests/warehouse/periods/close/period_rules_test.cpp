@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "warehouse/periods/close/card_roll.h"
+#include "warehouse/periods/close/orders_aside.h"
 #include "warehouse/periods/close/period_months.h"
 
 namespace gm::periods {
@@ -53,6 +54,16 @@ TEST(CardRoll, YearCloseStartsTheYearFromItsStock) {
   rollYear(month, year, t);
   EXPECT_EQ(year, (cards::PeriodSums{12, 120, 2, 20, 1, 10}));
   EXPECT_EQ(month, (cards::PeriodSums{12, 120, 2, 20, 1, 10}));
+}
+
+TEST(OrdersAside, AnOrderReadsTheFieldsItsExpressionsName) {
+  const std::vector<std::string_view> sums{"STANM_IL", "PRZYM_IL"};
+  const struct {
+    const char* expression;
+    bool names;
+  } cases[] = {{"FIELD->MAGAZYN+FIELD->SWW", false}, {"", false}, {"FIELD->stanm_il>0", true},
+               {"KM->PRZYM_IL", true}, {"STANM_IL2+XSTANM_IL", false}, {"STR(PRZYM_IL,10)", true}};
+  for (const auto& c : cases) EXPECT_EQ(expressionNamesAny(c.expression, sums), c.names) << c.expression;
 }
 
 }  // namespace
