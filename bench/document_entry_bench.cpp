@@ -6,7 +6,16 @@
 //     unit of work; reported per document;
 //   - StockCardLookup: Tab on the index field of a position (the stock-card
 //     list of warehouse 1 over the 100,000 cards) in the headless console,
-//     from the call to the painted list and its Esc; reported per lookup.
+//     from the call to the painted list and its Esc; reported per lookup;
+//   - PositionEntry, on a demo installation of 10,000 products with a
+//     working PZ of 9,000 positions in warehouse 001 (position numbers have
+//     four digits, so a document holds at most 9,999): the real program in
+//     the headless console from the login to the end of work, opening the
+//     positions register of that PZ and adding `adds` positions through the
+//     position form (index, quantity and price with their validators, the
+//     save check, the write and the repainted page);
+//     reported per run, so one position costs (time with 100 adds - time
+//     with 0) / 100.
 // The size argument divides the data (1 = the full size) for a quick look
 // or a run under `strace -f -c`.
 #include <benchmark/benchmark.h>
@@ -16,6 +25,7 @@
 #include <stdexcept>
 
 #include "e2e/entry_session.h"
+#include "library/catalogue/catalogue_table.h"
 #include "library/screen/colour_roles.h"
 #include "platform/console/headless_backend.h"
 #include "platform/console/keys.h"
@@ -43,6 +53,7 @@ std::string productIndex(int p) {
 }
 
 const char* kReceiptNumber = "00/0000001";
+const char* kWorkingNumber = "00/0000002";
 
 bool writeData(const std::string& root, int divisor) {
   gm::xbase::Context context;
@@ -143,5 +154,88 @@ void StockCardLookup(benchmark::State& state) {
   }
 }
 BENCHMARK(StockCardLookup)->ArgName("divisor")->Arg(1)->Unit(benchmark::kMicrosecond);
+
+constexpr int kEntryProducts = 10'000;
+constexpr int kEntryPositions = 9'000;
+
+std::string demoIndex(int product) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%06d", product + 1);
+  return text;
+}
+
+// The demo installation with the working PZ the positions are added to.
+gm::e2e::Installation& entryInstallation() {
+  static std::unique_ptr<gm::e2e::Installation> made;
+  if (made) return *made;
+  made = std::make_unique<gm::e2e::Installation>(gm::warehouse::DemoDataSize{kEntryProducts, 0, 1});
+  gm::xbase::Context context;
+  gm::xbase::ContextScope scope(context);
+  gm::testing::useFirstDataSet(made->root());
+  const documents::SetTables working = documents::tablesOf(documents::DocumentSet::Working);
+  gm::warehouse::BulkTable headers(working.headers, {"WYR", "MAGAZYN", "RODZDOK", "PRZYROZ", "NRDOK", "DATAD"});
+  gm::warehouse::BulkTable positions(working.positions, {"WYR", "MAGAZYN", "RODZDOK", "PRZYROZ", "NRDOK", "POZYCJA",
+                                                         "DATAD", "SWW", "ILOSC", "CENA"});
+  const gm::xbase::Date today = gm::xbase::today();
+  headers.append({Value("M"), Value("001"), Value("PZ"), Value("+"), Value(kWorkingNumber), Value(today)});
+  for (int i = 0; i < kEntryPositions; ++i)
+    positions.append({Value("M"), Value("001"), Value("PZ"), Value("+"), Value(kWorkingNumber),
+                      Value(documents::positionNumber(i + 1)), Value(today), Value(demoIndex(i)), Value(1.0),
+                      Value(5.0)});
+  if (!headers.valid() || !positions.valid() || !headers.finish() || !positions.finish())
+    throw std::runtime_error("the working document was not written");
+  return *made;
+}
+
+// The records of the working positions table.
+long workingPositionCount(const std::string& root) {
+  gm::xbase::Context context;
+  gm::xbase::ContextScope scope(context);
+  gm::testing::useFirstDataSet(root);
+  gm::catalogue::TableUse use(documents::tablesOf(documents::DocumentSet::Working).positions, "");
+  return use ? static_cast<long>(use->recordCount()) : -1;
+}
+
+void PositionEntry(benchmark::State& state) {
+  using gm::console::key::Enter;
+  using gm::console::key::Esc;
+  const int adds = static_cast<int>(state.range(0));
+  gm::e2e::Installation& site = entryInstallation();
+  const long before = workingPositionCount(site.root());
+  int next = kEntryPositions;
+  for (auto _ : state) {
+    gm::e2e::ProgramRun run(site);
+    run.login("ADMIN", site.password("ADMIN"));
+    for (const char* choice : {"3", "1", "2", "001"}) {  // documents, working, PZ, warehouse 001
+      run.type(choice);
+      run.key(Enter);
+    }
+    run.key(gm::console::key::f(2));  // the positions of the working PZ
+    run.type("D");
+    run.key(Enter);
+    for (int i = 0; i < adds; ++i) {
+      run.key(Enter);  // the position number proposed
+      run.key(Enter);  // no barcode
+      run.type(demoIndex(next++ % kEntryProducts));
+      run.key(Enter);
+      for (int field = 0; field < 3; ++field) run.key(Enter);  // operation kind and accounts
+      run.type("2");
+      run.key(Enter);
+      run.type("5");
+      run.key(gm::console::key::PgDn);
+      run.key(Enter);  // "Czy poprawnie?" - Tak
+    }
+    for (int i = 0; i < 6; ++i) run.key(Esc);
+    run.key(Enter);  // the end of work confirmed
+    if (run.run({}) != 0) {
+      state.SkipWithError("the program did not end as scripted");
+      return;
+    }
+  }
+  if (workingPositionCount(site.root()) != before + adds * static_cast<long>(state.iterations()))
+    state.SkipWithError("the positions were not all added");
+  state.counters["adds"] = adds;
+}
+BENCHMARK(PositionEntry)->ArgName("adds")->Arg(0)->Arg(100)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

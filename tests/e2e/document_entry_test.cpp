@@ -6,24 +6,30 @@
 #include <vector>
 
 #include "entry_session.h"
+#include "working_documents.h"
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/open_api.h"
 #include "library/session/data_set.h"
 #include "library/session/data_set_tables.h"
+#include "support/data_set_builder.h"
 #include "platform/console/keys.h"
 #include "platform/table/table.h"
+#include "platform/xbase/clock.h"
+#include "platform/xbase/functions.h"
 #include "platform/xbase/mem_file.h"
 
 namespace gm::e2e {
 namespace {
 
+using console::key::Down;
 using console::key::Enter;
 using console::key::Esc;
 using console::key::PgDn;
 using console::key::Up;
 
-constexpr int kWorkingHeaders = 78, kWorkingPositions = 79, kStockCards = 72;
+constexpr int kWorkingHeaders = 78, kWorkingPositions = 79, kApprovedHeaders = 76, kApprovedPositions = 77;
+constexpr int kProductCards = 71, kStockCards = 72, kBarcodes = 90;
 // Three products with a stock card each in warehouse "001", none in stock.
 const warehouse::DemoDataSize kProducts{3, 0, 1};
 constexpr const char* kParameters = "DANE/F01/GMMEM.MEM";
@@ -122,6 +128,49 @@ class DocumentEntryTest : public ::testing::Test {
     for (int i = 0; i < 3; ++i) run.key(Enter);  // operation kind and accounts
   }
 
+  // The quantity and the price of the position form, then its save.
+  static void quantityPriceAndSave(ProgramRun& run, const char* quantity, const char* price) {
+    run.type(quantity);
+    run.key(Enter);
+    run.type(price);
+    run.key(PgDn);
+    run.key(Enter);  // "Czy poprawnie?" - Tak
+  }
+
+  // A WZ of warehouse 001 with one position of 5 of "000002", more than
+  // its card can reserve: the question answered "Nie", the position saved
+  // and the next one not wanted; a snapshot of the question when asked for.
+  static void enterReservedIssue(ProgramRun& run, bool showQuestion) {
+    setParameters({{"MEMKSTUJ", xbase::Value("N")}, {"MEMSTUJ", xbase::Value("T")}});
+    openRegister(run, "4", "001");
+    addHeader(run, "KL1", 3);  // the number drawn, today, no consignment note
+    positionUpToQuantity(run, "000002");
+    run.type("5");
+    run.key(Enter);  // more than the card can reserve
+    if (showQuestion) run.key(kSnapshotKey);
+    run.key(Enter);  // "Czy chcesz poprawić ilość?" - Nie
+    run.key(PgDn);
+    run.key(Enter);  // "Czy poprawnie?" - Tak
+    run.key(Esc);    // the next position not wanted
+  }
+
+  // A working document of warehouse "  1" with its remark and one position
+  // of the index.
+  void seed(const char* kind, const char* number, const char* remark, const char* index) {
+    documents::DocumentHeader h;
+    h.key = documents::DocumentKey{"M", "  1", kind, kind == std::string("PZ") ? "+" : "-", number, "", ""};
+    h.date = xbase::today();
+    h.remarks = remark;
+    addWorkingDocument(installation_.root(), h, index, 4);
+  }
+
+  // The search form of the header register in place of the key search.
+  static void useSearchForms(ProgramRun& run) {
+    run.bindKey(kSwitchLookups, [] { xbase::functions().call("PODPZMIEN", xbase::ValueList{}); });
+    run.key(kSwitchLookups);
+  }
+
+  static constexpr int kSwitchLookups = console::key::ctrlF(11);
   Installation installation_{kProducts};
 };
 
@@ -161,23 +210,13 @@ TEST_F(DocumentEntryTest, ReceiptIsEnteredFromTheMainMenu) {
 }
 
 TEST_F(DocumentEntryTest, IssueReservesItsQuantityUntilThePositionIsDeleted) {
-  setParameters({{"MEMKSTUJ", xbase::Value("N")}, {"MEMSTUJ", xbase::Value("T")}});
   ProgramRun run(installation_);
   std::vector<std::string> reservedAtSave;
   run.onSnapshot([&] {
     if (run.snapshots().size() == 2) reservedAtSave = reserved();
   });
   run.login("ADMIN", installation_.password("ADMIN"));
-  openRegister(run, "4", "001");
-  addHeader(run, "KL1", 3);  // the number drawn, today, no consignment note
-  positionUpToQuantity(run, "000002");
-  run.type("5");
-  run.key(Enter);  // more than the card can reserve
-  run.key(kSnapshotKey);
-  run.key(Enter);  // "Czy chcesz poprawić ilość?" - Nie
-  run.key(PgDn);
-  run.key(Enter);  // "Czy poprawnie?" - Tak
-  run.key(Esc);    // the next position not wanted
+  enterReservedIssue(run, true);
   run.key(kSnapshotKey);
   run.type("U");   // "Usuń"
   run.key(Enter);
@@ -208,6 +247,304 @@ TEST_F(DocumentEntryTest, IssueWithoutCustomerIsNotSaved) {
   ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
   EXPECT_TRUE(holds(run.snapshots()[0], "Nie wypełnione pole klient")) << run.snapshots()[0];
   EXPECT_TRUE(headers().empty());
+}
+
+TEST_F(DocumentEntryTest, DeletingAnIssueTakesItsPositionsAndReservationsAndGivesItsNumberBack) {
+  ProgramRun run(installation_);
+  std::vector<std::string> reservedBefore;
+  run.onSnapshot([&] {
+    if (run.snapshots().size() == 1) reservedBefore = reserved();
+  });
+  run.login("ADMIN", installation_.password("ADMIN"));
+  enterReservedIssue(run, false);
+  run.key(Esc);  // back in the header register
+  run.key(kSnapshotKey);
+  run.type("U");
+  run.key(Enter);
+  run.key(Up);  // "Kasowanie"
+  run.key(Enter);
+  run.key(kSnapshotKey);
+  run.key(Enter);  // "TAK"
+  add(run);
+  run.key(kSnapshotKey);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  const std::vector<std::string>& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(shots[1], "Dokument posiada pozycje. Czy skasować cały dokument?")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "Dokument :    26/0000001")) << "the number given back: " << shots[2];
+  EXPECT_EQ(reservedBefore, (std::vector<std::string>{"001|000001|0.00", "001|000002|5.00", "001|000003|0.00"}));
+  EXPECT_TRUE(headers().empty());
+  EXPECT_TRUE(positions().empty());
+  EXPECT_EQ(reserved(), (std::vector<std::string>{"001|000001|0.00", "001|000002|0.00", "001|000003|0.00"}));
+}
+
+TEST_F(DocumentEntryTest, ABarcodeTiedToAnIndexOnceGivesItsIndexAfterwards) {
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "2");
+  addHeader(run, "DOST1", 2);  // its positions open at once
+  for (int position = 0; position < 2; ++position) {
+    run.key(Enter);  // the position number proposed
+    run.type("5900000000017");
+    run.key(Enter);
+    if (position == 0) {
+      run.key(kSnapshotKey);
+      run.key(Enter);  // "Czy powiązać z indeksem materiałowym?" - TAK
+      run.type("000003");
+      run.key(Enter);
+    }
+    for (int i = 0; i < 3; ++i) run.key(Enter);  // operation kind and accounts
+    quantityPriceAndSave(run, "2", "5");
+  }
+  run.key(Esc);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Czy powiązać z indeksem materiałowym?")) << run.snapshots()[0];
+  EXPECT_EQ(positions(), (std::vector<std::string>{"PZ|1|000003|2.00|5.00|", "PZ|2|000003|2.00|5.00|"}));
+  EXPECT_EQ(rows(kBarcodes, {"KODPASKOWY", "SWW"}), std::vector<std::string>{"5900000000017|000003"});
+}
+
+TEST_F(DocumentEntryTest, ADocumentEndsAtItsLastFourDigitPosition) {
+  documents::DocumentHeader h;
+  h.key = documents::DocumentKey{"M", "  1", "PZ", "+", "26/0000011", "", ""};
+  h.date = xbase::today();
+  addWorkingDocument(installation_.root(), h, "", 0);
+  inDataSet(installation_.root(), [&] {
+    documents::DocumentPosition p;
+    p.key = h.key;
+    p.position = documents::positionNumber(9999);
+    p.date = h.date;
+    p.index = "000001";
+    p.quantity = 1;
+    testing::appendRecord(kWorkingPositions, p);
+  });
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "2");
+  run.key(console::key::f(2));
+  add(run);
+  run.key(kSnapshotKey);
+  run.key(Enter);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Zbyt duża ilość pozycji na dokumencie. Nie można dopisać.")) << run.snapshots()[0];
+  EXPECT_EQ(positions(), std::vector<std::string>{"PZ|9999|000001|1.00|0.00|"});
+}
+
+TEST_F(DocumentEntryTest, ApprovedReceiptGetsItsDeliveryNumberAndLosesItsAccountingMark) {
+  inDataSet(installation_.root(), [&] {
+    documents::DocumentHeader h;
+    h.key = documents::DocumentKey{"M", "  1", "PZ", "+", "26/0000021", "", ""};
+    h.date = xbase::today();
+    testing::appendRecord(kApprovedHeaders, h);
+    documents::DocumentPosition p;
+    p.key = h.key;
+    p.position = documents::positionNumber(1);
+    p.date = h.date;
+    p.index = "000001";
+    p.quantity = 1;
+    p.accounted = "X";
+    testing::appendRecord(kApprovedPositions, p);
+  });
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  for (const char* choice : {"3", "3", "2", "1"}) {  // documents, approved, PZ, warehouse 1
+    run.type(choice);
+    run.key(Enter);
+  }
+  run.type("F");  // "F-spec"
+  run.key(Enter);
+  run.key(kSnapshotKey);
+  run.key(console::key::End);  // "Procedury JPK"
+  run.key(Up);
+  run.key(Up);                 // "Zmień nr dostawy"
+  run.key(Enter);
+  run.type("FV/1");
+  run.key(Enter);
+  run.key(console::key::f(2));
+  for (int i = 0; i < 2; ++i) {
+    run.key(console::key::altF(11));
+    run.key(kSnapshotKey);
+    run.key(Enter);
+  }
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  const std::vector<std::string>& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(shots[0], "Zmień nr dostawy") && !holds(shots[0], "Konsolidacja pozycji")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Znacznik FK usunięto")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "Znacznik FK pusty!")) << shots[2];
+  EXPECT_EQ(rows(kApprovedHeaders, {"NRDOK", "NRFAKTURY"}), std::vector<std::string>{"26/0000021|FV/1"});
+  EXPECT_EQ(rows(kApprovedPositions, {"NRDOK", "FK"}), std::vector<std::string>{"26/0000021|"});
+}
+
+TEST_F(DocumentEntryTest, AReceiptPositionSetsTheLocationOfItsStockCard) {
+  documents::DocumentHeader h;
+  h.key = documents::DocumentKey{"M", "001", "PZ", "+", "26/0000011", "", ""};
+  h.date = xbase::today();
+  addWorkingDocument(installation_.root(), h, "000002", 4);
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "2", "001");
+  run.key(console::key::f(2));
+  run.key(console::key::shiftF(6));
+  run.key(kSnapshotKey);
+  run.type("A-01");
+  run.key(Enter);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Zmiana lokalizacji w Kartotece Magazynowej")) << run.snapshots()[0];
+  EXPECT_EQ(rows(kStockCards, {"SWW", "LOKALIZ"}), (std::vector<std::string>{"000001|", "000002|A-01", "000003|"}));
+}
+
+TEST_F(DocumentEntryTest, WithScanningOnABarcodeSavesItsPositionAtOnce) {
+  setParameters({{"MEMPGDN", xbase::Value(true)}, {"MEMDILOSC", xbase::Value(1)}});
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "2");
+  addHeader(run, "DOST1", 2);  // its positions open at once
+  run.key(Enter);  // the position number proposed
+  run.type("5900000000017");
+  run.key(Enter);
+  run.key(Enter);  // "Czy powiązać z indeksem materiałowym?" - TAK
+  run.type("000003");
+  run.key(Enter);  // the form saved at once: "Czy poprawnie?"
+  run.key(kSnapshotKey);
+  run.key(Enter);
+  run.key(Esc);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Czy poprawnie?")) << run.snapshots()[0];
+  EXPECT_EQ(rows(kWorkingPositions, {"POZYCJA", "SWW", "ILOSC"}), std::vector<std::string>{"1|000003|1.00"});
+}
+
+TEST_F(DocumentEntryTest, AClassFourAccountAskedForAPositionMayGoOnTheProductToo) {
+  setParameters({{"MEMMAWENT", xbase::Value(true)}});
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "2");
+  addHeader(run, "DOST1", 2);  // its positions open at once
+  positionUpToQuantity(run, "000001");
+  run.key(Enter);  // "Konto rodz." left empty: the product has none
+  run.key(kSnapshotKey);
+  run.type("401");
+  run.key(Enter);
+  run.key(console::key::Space);  // "dopisać także do KP "
+  run.key(Enter);
+  quantityPriceAndSave(run, "2", "5");
+  run.key(Esc);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Podaj konto rodzajowe dla indeksu:000001")) << run.snapshots()[0];
+  EXPECT_EQ(rows(kWorkingPositions, {"SWW", "KCKONTO4"}), std::vector<std::string>{"000001|401"});
+  EXPECT_EQ(rows(kProductCards, {"SWW", "KCKONTO4"}),
+            (std::vector<std::string>{"000001|401", "000002|", "000003|"}));
+}
+
+TEST_F(DocumentEntryTest, RegisterSwitchesKindSetAndArchive) {
+  seed("PZ", "26/0000011", "", "");
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "2");
+  run.key(kSnapshotKey);
+  run.key(console::key::f(4));  // the kind box stands on PZ
+  run.key(Down);
+  run.key(Down);
+  run.key(Enter);               // WZ
+  run.key(kSnapshotKey);
+  run.key(console::key::f(4));
+  run.key(console::key::Home);
+  run.key(Enter);               // "Wszystkie dokumenty"
+  run.key(kSnapshotKey);
+  run.key(console::key::f(8));  // the approved set
+  run.key(kSnapshotKey);
+  run.key(console::key::shiftF(8));  // its archive
+  run.key(kSnapshotKey);
+  run.key(console::key::shiftF(8));
+  run.key(console::key::f(8));  // the working set again
+  run.key(kSnapshotKey);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  const std::vector<std::string>& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 6u) << run.screenText();
+  const auto lists = [&](std::size_t i, bool shown) { return holds(shots[i], "26/0000011") == shown; };
+  EXPECT_TRUE(lists(0, true)) << shots[0];
+  EXPECT_TRUE(lists(1, false)) << shots[1];
+  EXPECT_TRUE(lists(2, true)) << shots[2];
+  EXPECT_TRUE(lists(3, false) && holds(shots[3], "Dokumenty zatwierdzone")) << shots[3];
+  EXPECT_TRUE(holds(shots[4], "GM Obroty z archiwum") && holds(shots[4], "Obroty w archiwum")) << shots[4];
+  EXPECT_TRUE(lists(5, true) && holds(shots[5], "Dokumenty robocze")) << shots[5];
+}
+
+TEST_F(DocumentEntryTest, SearchFormFindsTheRemarkHoldingTheTypedTextAsData) {
+  seed("PZ", "26/0000011", "pilne", "");
+  seed("PZ", "26/0000012", "od O'Briena", "");
+  seed("PZ", "26/0000013", "zwykla", "");
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "2");
+  useSearchForms(run);
+  run.type("S");
+  run.key(Enter);
+  for (int i = 0; i < 4; ++i) run.key(Enter);  // customer, warehouse, kind, number
+  run.type("o'brien");
+  run.key(PgDn);
+  run.key(kSnapshotKey);
+  run.type("S");
+  run.key(Enter);
+  run.key(kSnapshotKey);  // the last values offered again
+  run.key(Esc);
+  run.key(Esc);           // "Zmiana systemu podpowiedzi" left as it is
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  const std::vector<std::string>& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(shots[0], "26/0000012") && !holds(shots[0], "26/0000011")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Uwaga zawiera :O'BRIEN")) << shots[1];
+}
+
+TEST_F(DocumentEntryTest, PositionsRegisterMovesBetweenDocumentsAndFindsAPosition) {
+  seed("PZ", "26/0000011", "", "000001");
+  seed("PZ", "26/0000012", "", "000002");
+  seed("WZ", "26/0000013", "", "000003");
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "2");
+  run.key(console::key::f(2));
+  run.type("N");  // "Nast.dok"
+  run.key(Enter);
+  run.key(kSnapshotKey);
+  run.type("N");  // the last PZ: the WZ is outside the register's kind
+  run.key(Enter);
+  run.key(kSnapshotKey);
+  run.key(Enter);
+  run.type("S");
+  run.key(Enter);
+  for (int i = 0; i < 4; ++i) run.key(Enter);  // warehouse, kind, number, remark
+  run.type("000001");
+  run.key(PgDn);  // the register under the search form lets go of PgDn
+  run.key(kSnapshotKey);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  const std::vector<std::string>& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(shots[0], "26/0000012") && holds(shots[0], "000002")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Koniec zbioru.")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "26/0000011") && holds(shots[2], "000001")) << shots[2];
 }
 
 }  // namespace

@@ -25,23 +25,29 @@ void setDataSetParameter(const std::string& root, const std::string& file, const
   testing::writeFile(path, xbase::encodeMemFile(variables));
 }
 
-void addWorkingDocument(const std::string& root, const char* kind, const char* sign, const char* number,
+void addWorkingDocument(const std::string& root, const documents::DocumentHeader& header, const char* index,
                         double quantity) {
   inDataSet(root, [&] {
     const documents::SetTables tables = documents::tablesOf(documents::DocumentSet::Working);
-    documents::DocumentHeader h;
-    h.key = documents::DocumentKey{"M", "  5", kind, sign, number, "", ""};
-    h.date = xbase::today();
-    testing::appendRecord(tables.headers, h);
+    testing::appendRecord(tables.headers, header);
+    if (std::string(index).empty()) return;
     documents::DocumentPosition p;
-    p.key = h.key;
+    p.key = header.key;
     p.position = documents::positionNumber(1);
-    p.date = h.date;
-    p.index = "A1";
+    p.date = header.date;
+    p.index = index;
     p.quantity = quantity;
     p.price = 2.5;
     testing::appendRecord(tables.positions, p);
   });
+}
+
+void addWorkingDocument(const std::string& root, const char* kind, const char* sign, const char* number,
+                        double quantity) {
+  documents::DocumentHeader h;
+  h.key = documents::DocumentKey{"M", "  5", kind, sign, number, "", ""};
+  h.date = xbase::today();
+  addWorkingDocument(root, h, "A1", quantity);
 }
 
 }  // namespace gm::e2e

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/xbase/value.h"
+#include "warehouse/documents/document_records.h"
 
 namespace gm::e2e {
 
@@ -18,6 +19,11 @@ void inDataSet(const std::string& root, const std::function<void()>& body);
 // with the variable set to the value, added when missing.
 void setDataSetParameter(const std::string& root, const std::string& file, const std::string& name,
                          const xbase::Value& value);
+
+// A working document: the header and one position of `index` (`quantity`
+// at 2.50) when the index is not empty.
+void addWorkingDocument(const std::string& root, const documents::DocumentHeader& header, const char* index,
+                        double quantity);
 
 // A working document of warehouse 5 with one position: `quantity` of
 // product "A1" at 2.50.

@@ -31,6 +31,8 @@ constexpr int kFirstClearedRow = 4;
 constexpr int kLastClearedRow = 22;
 
 enum MenuEntry { kNext = 1, kPrevious, kFirst, kLast, kSearch, kGroup, kLeave };
+constexpr const char* kMenuEntries = "WM_P";
+static_assert(static_cast<int>(PreviewEntry::Search) == kSearch && static_cast<int>(PreviewEntry::Group) == kGroup);
 
 struct Geometry {
   int rowsPerRecord = 1;
@@ -245,6 +247,10 @@ void Preview::group() {
 void Preview::run() {
   console_.screen().fill({kFirstClearedRow, 0, kLastClearedRow, console::Screen::kCols - 1}, ' ',
                          screen::roleAttr(screen::role::Normal));
+  xbase::context().memvars.declarePrivate(
+      kMenuEntries, Value::makeArray({Value(pl("Następny_ekr")), Value(pl("Poprzedni_ekr")), Value("1-szy"),
+                                      Value("Ostatni"), Value("Szukaj"), Value("Grupa"),
+                                      Value(pl("Zakończ_przeglądanie"))}));
   hooks_.screenHeader();
   geometry_ = Geometry::fromPrivates();
   drawFrom();
@@ -256,9 +262,7 @@ void Preview::run() {
   const console::ScopedKeyBinding up(keyboard, key::Up, [this](int) { scrollUp(); });
   const console::ScopedKeyBinding home(keyboard, key::Home, [this](int) { firstScreen(); });
   const console::ScopedKeyBinding end(keyboard, key::End, [this](int) { lastScreen(); });
-  const Value items = Value::makeArray({Value(pl("Następny_ekr")), Value(pl("Poprzedni_ekr")), Value("1-szy"),
-                                        Value("Ostatni"), Value("Szukaj"), Value("Grupa"),
-                                        Value(pl("Zakończ_przeglądanie"))});
+  const Value items = variableValue(kMenuEntries);
   int choice = kNext;
   for (;;) {
     choice = screen::horizontalMenu(console_, screen::screenState().menuRow, 1, 1, items, choice);
@@ -285,6 +289,12 @@ void browsePreview(const ReportRequest& request) {
   if (!console) return;
   const CargoScope cargo;
   Preview(*console, request).run();
+}
+
+void switchOffPreviewEntry(PreviewEntry entry) {
+  Value* entries = xbase::context().memvars.find(kMenuEntries);
+  const auto place = static_cast<std::size_t>(entry) - 1;
+  if (entries && entries->isArray() && place < entries->array().size()) entries->array()[place] = Value(0);
 }
 
 }  // namespace gm::output

@@ -19,6 +19,10 @@
 // The group is a condition of the preview alone: the table's own filter is
 // never rewritten, and typed text never becomes expression text.
 //
+// The menu's entries are the private array WM_P, declared in the caller's
+// frame (EKRAN0's) before the heading hook: an entry the hook sets to 0 is
+// not offered.
+//
 // Messages through the dialog port; the screen kit's menu and dialogs on
 // the current console. The session's thread.
 #pragma once
@@ -33,5 +37,10 @@ void previewReport(const ReportRequest& request);
 
 // PRZEGLADAJ: the browse itself, with the hooks of the suffix.
 void browsePreview(const ReportRequest& request);
+
+// The entries of the preview's menu a heading hook may switch off.
+enum class PreviewEntry { Search = 5, Group = 6 };
+// From a heading hook: the running preview does not offer the entry.
+void switchOffPreviewEntry(PreviewEntry entry);
 
 }  // namespace gm::output

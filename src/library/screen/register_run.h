@@ -87,6 +87,12 @@ class RegisterRun {
   // with the current record on it.
   void placeCurrentOnFullPage();
   bool inScope();                                  // ISE_F
+  // Before the register's table is closed to be opened again: the scope
+  // lets go of it and is built anew at its next use.
+  void releaseTable() {
+    scope_.reset();
+    scopeTable_ = nullptr;
+  }
   bool scopeHome();                                // SCOPEHOME(S_F)
   // The navigation keys while the menu waits (SETT / UNSETT).
   void bindNavigation();

@@ -104,6 +104,9 @@ struct ProductCard {
   xbase::Date created, lastReceipt, lastIssue;   // DATAPOCZ, DATAPRZY, DATAROZ
   std::string lastUser;
   xbase::Date changed;
+  std::array<std::string, 2> otherUnits;  // JEDNMIARY2, JEDNMIARY3
+  std::array<double, 2> otherFactors{};   // PRZEL_JM2, PRZEL_JM3: base units in one of them
+  std::string classFourAccount;           // KCKONTO4
   friend bool operator==(const ProductCard&, const ProductCard&) = default;
 
   template <class Self, class Field>
@@ -121,6 +124,9 @@ struct ProductCard {
     f("ZMCEN", r.levelFlags); f("DATZMCEN", r.levelsChanged);
     f("DATAPOCZ", r.created); f("DATAPRZY", r.lastReceipt); f("DATAROZ", r.lastIssue);
     f("LASTUZ", r.lastUser); f("DATZMIA", r.changed);
+    f("JEDNMIARY2", r.otherUnits[0]); f("JEDNMIARY3", r.otherUnits[1]);
+    f("PRZEL_JM2", r.otherFactors[0]); f("PRZEL_JM3", r.otherFactors[1]);
+    f("KCKONTO4", r.classFourAccount);
   }
 };
 

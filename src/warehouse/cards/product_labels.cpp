@@ -132,20 +132,37 @@ std::vector<std::uint32_t> chooseProducts(console::Console& console, table::Tabl
 
 constexpr const char* kPrintRoutine = "ETYKDRUK";
 
-void printPages(std::vector<std::vector<std::string>> pages) {
+}  // namespace
+
+void writeLabelPages(const std::vector<std::vector<std::string>>& pages) {
+  output::OutputPath& path = output::OutputPath::current();
+  output::ConsoleDevice& device = path.console();
+  const output::ConsoleDevice::Target before = device.target();
+  device.setTarget(output::ConsoleDevice::Target::Printer);
+  path.setPosition(0, 0);
+  for (std::size_t page = 0; page < pages.size(); ++page) {
+    if (page > 0) path.eject();
+    for (std::size_t line = 0; line < pages[page].size(); ++line) {
+      path.moveTo(static_cast<int>(line), 0);
+      path.write(pages[page][line]);
+    }
+  }
+  device.setTarget(before);
+}
+
+void printLabelPages(std::vector<std::vector<std::string>> pages, const std::string& reportName,
+                     const std::string& suffix) {
   if (pages.empty()) return;
   labelSession().pending = std::move(pages);
   output::ChooserRequest request;
-  request.report.name = polish("Etykiety produktów");
-  request.report.suffix = "ETYK";
+  request.report.name = reportName;
+  request.report.suffix = suffix;
   request.report.switches.ownPrint = Value(kPrintRoutine);
   request.report.switches.noEndLine = true;
   request.hideScreen = request.hideXml = request.hideSpreadsheet = true;
   output::chooseOutput(request);
   labelSession().pending.clear();
 }
-
-}  // namespace
 
 std::vector<std::vector<std::string>> labelPrintout(const LabelRun& run) {
   LabelMaker maker;
@@ -171,22 +188,6 @@ std::vector<std::vector<std::string>> labelPrintout(const LabelRun& run) {
   return printed;
 }
 
-void writeLabelPages(const std::vector<std::vector<std::string>>& pages) {
-  output::OutputPath& path = output::OutputPath::current();
-  output::ConsoleDevice& device = path.console();
-  const output::ConsoleDevice::Target before = device.target();
-  device.setTarget(output::ConsoleDevice::Target::Printer);
-  path.setPosition(0, 0);
-  for (std::size_t page = 0; page < pages.size(); ++page) {
-    if (page > 0) path.eject();
-    for (std::size_t line = 0; line < pages[page].size(); ++line) {
-      path.moveTo(static_cast<int>(line), 0);
-      path.write(pages[page][line]);
-    }
-  }
-  device.setTarget(before);
-}
-
 bool printProductLabels() {
   console::Console* console = console::currentConsole();
   catalogue::TableUse products(kProductsTable, ""), barcodes(kBarcodesTable, ""), codes(kRateCodesTable, "");
@@ -202,7 +203,7 @@ bool printProductLabels() {
       if (run->chosen.empty()) run.reset();
     }
   }
-  if (run) printPages(labelPrintout(*run));
+  if (run) printLabelPages(labelPrintout(*run), polish("Etykiety produktów"), "ETYK");
   xbase::functions().call("SET_TK", xbase::ValueList{});
   return dialog.has_value();
 }

@@ -39,6 +39,11 @@ std::vector<std::vector<std::string>> labelPrintout(const LabelRun& run);
 // its own (the device is prepared by the caller).
 void writeLabelPages(const std::vector<std::vector<std::string>>& pages);
 
+// The pages through the output chooser (a printer or a print file), each
+// page on a sheet of its own, under the report's name and suffix.
+void printLabelPages(std::vector<std::vector<std::string>> pages, const std::string& reportName,
+                     const std::string& suffix);
+
 // ETYKC; false when a table did not open or the dialog was left.
 bool printProductLabels();
 

@@ -10,6 +10,7 @@
 #include "warehouse/documents/consolidation_rules.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/document_tables.h"
+#include "warehouse/documents/header_buffers.h"
 #include "warehouse/documents/session_values.h"
 
 namespace gm::documents {
@@ -73,7 +74,8 @@ ConsolidationOutcome consolidatePositions(const DocumentKey& key) {
 void registerConsolidation(xbase::FunctionTable& table) {
   table.add("KONSPOZ", [](xbase::Args&) {
     table::Table* headers = headerTable(SetSide::Browsed);
-    if (headers == nullptr || headers->eof() || numberValue("IL_REK") <= 0 || browsedSet() != DocumentSet::Working)
+    if (headers == nullptr || headers->eof() || numberValue("IL_REK") <= 0 || browsedSet() != DocumentSet::Working ||
+        allKindsShown())
       return Value(false);
     const ConsolidationOutcome outcome = consolidatePositions(currentRecord<DocumentHeader>(*headers).key);
     catalogue::ask(message(outcome), {});

@@ -46,8 +46,8 @@ DateCheckSettings WarehouseDateRules::of(std::string_view warehouse) {
   DateCheckSettings rules = base_;
   auto blocked = blocked_.find(warehouse);
   if (blocked == blocked_.end()) {
-    const std::optional<WarehouseRecord> record = findWarehouse("M", warehouse);
-    blocked = blocked_.emplace(std::string(warehouse), record && record->blocked).first;
+    const std::optional<FoundWarehouse> found = findWarehouse(warehouse);
+    blocked = blocked_.emplace(std::string(warehouse), found && found->record.blocked).first;
   }
   rules.warehouseBlocked = blocked->second;
   if (stocktaking_) {

@@ -4,17 +4,24 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/documents/approval_functions.h"
 #include "warehouse/documents/approved_change_menu.h"
+#include "warehouse/documents/barcode_entry.h"
+#include "warehouse/documents/class_four_account.h"
 #include "warehouse/documents/consolidation.h"
 #include "warehouse/documents/document_register.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/header_checks.h"
+#include "warehouse/documents/group_actions.h"
 #include "warehouse/documents/header_hooks.h"
+#include "warehouse/documents/header_tools.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/numbering.h"
 #include "warehouse/documents/position_checks.h"
 #include "warehouse/documents/position_hooks.h"
 #include "warehouse/documents/position_register.h"
+#include "warehouse/documents/position_tools.h"
+#include "warehouse/documents/register_search.h"
 #include "warehouse/documents/register_session_hooks.h"
+#include "warehouse/documents/register_switches.h"
 
 namespace gm::documents {
 
@@ -37,11 +44,18 @@ void registerDocumentFunctions(xbase::FunctionTable& table) {
   registerNumberingFunctions(table);
   registerHeaderChecks(table);
   registerHeaderHooks(table);
+  registerRegisterSearch(table);
+  registerHeaderTools(table);
+  registerGroupActions(table);
   registerDocumentRegisterFunctions(table);
   registerSessionHooks(table);
+  registerRegisterSwitches(table);
   registerPositionRegister(table);
   registerPositionHooks(table);
   registerPositionChecks(table);
+  registerBarcodeEntry(table);
+  registerPositionTools(table);
+  registerClassFourAccount(table);
   registerConsolidation(table);
   registerApprovalFunctions(table);
   registerApprovedChangeFunctions(table);

@@ -21,9 +21,10 @@
 #include "warehouse/documents/header_checks.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/position_buffers.h"
+#include "warehouse/documents/position_register.h"
 #include "warehouse/documents/register_screen.h"
 #include "warehouse/documents/session_values.h"
-#include "warehouse/documents/warehouse_register.h"
+#include "warehouse/documents/warehouses.h"
 
 namespace gm::documents {
 namespace {
@@ -123,9 +124,9 @@ std::string registerStatus() {
   return {};
 }
 
-std::string registerTitle() {
-  const std::string kind = textValue("WYB_DOK");
-  const std::string name = allKindsShown() ? std::string() : KindSymbols::fromSession().nameOf(kind);
+std::string registerTitle(std::string_view kind) {
+  const std::string code = kind.empty() ? textValue("WYB_DOK") : std::string(kind);
+  const std::string name = code == kAllKindsChoice ? std::string() : KindSymbols::fromSession().nameOf(code);
   switch (browsedSet()) {
     case DocumentSet::Working: return polish("Dokumenty robocze ") + name;
     case DocumentSet::Archive: return polish("Dokumenty w Archiwum ") + (name.empty() ? "" : " - " + name);
@@ -181,6 +182,34 @@ void applyRegisterScope() {
   xbase::context().memvars.assign("E_F", Value(scope.condition));
 }
 
+void drawRegisterFrame() {
+  drawHeaderFrame(basicKind(kindFromCode(textValue("WYB_DOK"))));
+  drawTitle(registerTitle(), registerStatus());
+}
+
+void showChangedScope() {
+  if (inPositionRegister()) {
+    showFirstDocumentOfScope();
+    return;
+  }
+  applyRegisterScope();
+  drawRegisterFrame();
+  if (screen::RegisterRun* run = screen::currentRegister()) {
+    run->home();
+    run->refresh();
+  }
+}
+
+std::string registerScopeCondition() { return scopeFor(warehouseLimit(), allKindsShown()).condition; }
+
+bool headerInScope(const DocumentKey& key) {
+  const WarehouseLimit limit = warehouseLimit();
+  if (!allKindsShown() && trimmed(key.kind) != trimmedValue("WYB_DOK")) return false;
+  if (!limit.any()) return true;
+  return trimmed(key.unit) == trimmed(limit.unit) &&
+         (trimmed(limit.warehouse).empty() || trimmed(key.warehouse) == trimmed(limit.warehouse));
+}
+
 void runDocumentRegister(std::string_view set, std::string_view kind) {
   console::Console* console = console::currentConsole();
   if (console == nullptr) return;
@@ -193,8 +222,7 @@ void runDocumentRegister(std::string_view set, std::string_view kind) {
   if (!openDocumentTables(kind, true)) return;
   blankBuffers(kHeaderBuffers, headerTable(SetSide::Browsed)->layout());
   blankPositionBuffers(positionTable(SetSide::Browsed)->layout());
-  drawHeaderFrame(basicKind(kindFromCode(kind)));
-  drawTitle(registerTitle(), registerStatus());
+  drawRegisterFrame();
   const Scope scope = scopeFor(warehouseLimit(), allKindsShown());
   screen::RegisterCall call;
   call.top = layout::kHeaderPageTop;
@@ -223,8 +251,7 @@ void registerDocumentRegisterFunctions(xbase::FunctionTable& table) {
   table.add("WYB_JEDN", [](Args&) { return Value(chooseRegisterWarehouse()); }, Reach::Program);
   table.add("DAJ_MAG", [](Args&) {
     if (!chooseRegisterWarehouse()) return Value(false);
-    applyRegisterScope();
-    if (screen::RegisterRun* run = screen::currentRegister()) run->refresh();
+    showChangedScope();
     return Value(true);
   }, Reach::Program);
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "warehouse/documents/document_records.h"
+
 namespace gm::xbase {
 class FunctionTable;
 }
@@ -32,10 +34,21 @@ std::string chooseTransferMode();
 // The register's scope for the limit and kind shown now, into S_F and E_F
 // of the running register (nothing outside one).
 void applyRegisterScope();
+// After the kind, the limit or the set changed: the header register shows
+// its new scope from the top, the positions register the scope's first
+// document.
+void showChangedScope();
+// The same scope's condition: expression text naming session values only.
+std::string registerScopeCondition();
+// Whether a header lies in that scope.
+bool headerInScope(const DocumentKey& key);
 
-// The frame title and status text of the set shown now.
-std::string registerTitle();
+// The frame title and status text of the set shown now; the title names
+// the kind given, or the kind shown when none is.
+std::string registerTitle(std::string_view kind = {});
 std::string registerStatus();
+// The header register's frame for the kind shown, with its title and status.
+void drawRegisterFrame();
 
 // REJESTR, WYB_JEDN, WYB_RMM, DAJ_MAG.
 void registerDocumentRegisterFunctions(xbase::FunctionTable& table);

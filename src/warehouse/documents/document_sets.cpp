@@ -84,6 +84,12 @@ bool openDocumentTables(std::string_view kind, bool start) {
   return open(kBarcodes) && openCustomers(kind) && open(kSubstitutes);
 }
 
+bool reopenSetTables() {
+  for (const char* alias : {"DO", "DOP", "OB", "OBP"})
+    if (xbase::context().extension<table::WorkAreas>().areaOf(alias) > 0) catalogue::closeTable(std::string(alias));
+  return openSets();
+}
+
 void registerDocumentSetFunctions(xbase::FunctionTable& table) {
   using xbase::Args;
   table.add("OPEN_ZB", [](Args& a) {

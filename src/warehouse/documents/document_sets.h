@@ -51,6 +51,10 @@ DocumentSet otherSet(DocumentSet browsed);
 // of them cannot be opened.
 bool openDocumentTables(std::string_view kind, bool start);
 
+// The four document tables closed and opened again under DO/DOP and OB/OBP
+// for the set RODZ_DOK names now; false when one of them cannot be opened.
+bool reopenSetTables();
+
 // OPEN_ZB, OPENWZOR.
 void registerDocumentSetFunctions(xbase::FunctionTable& table);
 

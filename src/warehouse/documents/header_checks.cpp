@@ -13,7 +13,7 @@
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/approved_lookups.h"
 #include "warehouse/documents/warehouse_prompts.h"
-#include "warehouse/documents/warehouse_register.h"
+#include "warehouse/documents/warehouses.h"
 
 namespace gm::documents {
 namespace {

@@ -15,7 +15,7 @@
 #include "warehouse/documents/numbering.h"
 #include "warehouse/documents/register_screen.h"
 #include "warehouse/documents/session_values.h"
-#include "warehouse/documents/warehouse_register.h"
+#include "warehouse/documents/warehouses.h"
 
 namespace gm::documents {
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/xbase/numbers.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/lot_code.h"
+#include "warehouse/documents/barcode_entry.h"
 #include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/entry_limits.h"
 #include "warehouse/documents/header_buffers.h"
@@ -34,7 +35,6 @@ bool kindIs(std::initializer_list<DocumentKind> kinds) {
 
 bool updating() { return textValue("F") == "A"; }
 
-std::string shown(double value, int decimals) { return trimmed(xbase::formatNumber(value, 13, decimals)); }
 
 // A question whose preselected button is `initial`.
 int askFrom(const std::string& text, const std::vector<std::string>& options, int initial) {
@@ -69,14 +69,25 @@ void proposePurchasePrice(const std::optional<cards::ProductCard>& card) {
   }
 }
 
-// The product's values taken into the buffers.
+// The product's values taken into the buffers. With units of measure a
+// new position without an entry unit takes the one MKC_DJM names (the
+// second or third, when its factor is set), else the card's unit.
 void takeProduct(const cards::ProductCard& card) {
   setValue("R_NAZWA", Value(catalogue::padded(card.name, 40)));
   setValue("R_JMIAR", Value(catalogue::padded(card.unitOfMeasure, 6)));
-  if (trimmedValue("R_JEDNW").empty() || !switchOn("MKC_JM") || currentKind() == PC) {
-    setValue("R_JEDNW", Value(card.unitOfMeasure));
-    setValue("R_PRZEL_JM", Value(1));
+  const bool units = switchOn("MKC_JM") && currentKind() != PC;
+  if (units && !trimmedValue("R_JEDNW").empty()) return;
+  const double choice = numberValue("MKC_DJM", 1);
+  if (units && !updating() && (choice == 2 || choice == 3)) {
+    const std::size_t other = choice == 2 ? 0 : 1;
+    if (card.otherFactors[other] != 0 && !trimmed(card.otherUnits[other]).empty()) {
+      setValue("R_JEDNW", Value(card.otherUnits[other]));
+      setValue("R_PRZEL_JM", Value(card.otherFactors[other]));
+      return;
+    }
   }
+  setValue("R_JEDNW", Value(card.unitOfMeasure));
+  setValue("R_PRZEL_JM", Value(1));
 }
 
 // The maximum purchase price of a receipt by MKCCNZA: "!" the stock card's
@@ -135,11 +146,26 @@ bool outgoingInEffect() {
   return currentSign() == '+' ? quantity < 0 : quantity > 0;
 }
 
-std::optional<cards::StockCard> bufferStockCard() {
+std::optional<cards::StockCard> bufferStockCard() { return stockCardIn(textValue("R_MAGAZYN")); }
+
+std::optional<cards::StockCard> stockCardIn(std::string_view warehouse) {
   cards::CardStore store(false);
   if (!store.valid()) return std::nullopt;
-  const auto found = store.findStockCard(textValue("R_MAGAZYN"), textValue("R_SWW"));
+  const auto found = store.findStockCard(warehouse, textValue("R_SWW"));
   return found ? std::optional(found->record) : std::nullopt;
+}
+
+bool productAddedAfter(const std::string& text, std::string_view index) {
+  if (!userHasRight(4)) return refuse(text);
+  if (askFrom(text, {"Dopisanie", "Rezygnacja"}, 2) != 1 || xbase::functions().find("KCDOPN") == nullptr) return false;
+  return xbase::functions().call("KCDOPN", {Value("D"), Value(std::string(index))}).logicalOr(false);
+}
+
+std::string shownAmount(double value, int decimals) { return trimmed(xbase::formatNumber(value, 13, decimals)); }
+
+bool shortageAccepted(const std::string& text) {
+  if (askFrom(text + polish(" Poprawić?"), {"Tak", "Nie"}, 1) == 2) return true;
+  return refuseAtField("", "R_ILOSC");
 }
 
 bool checkPositionNumber() {
@@ -165,10 +191,16 @@ bool checkPositionNumber() {
 bool checkIndex() {
   const std::string index = textValue("R_SWW");
   if (trimmed(index).empty()) return refuse(polish("Indeks musi być wypełniony"));
+  if (const std::string code = trimmedValue("R_KPAS"); !code.empty()) {
+    const std::optional<std::string> coded = indexOfBarcode(code);
+    if (coded && trimmed(*coded) != trimmed(index))
+      return refuse(polish("Indeks nie jest zgodny z kodem kreskowym towaru!"));
+  }
   const std::optional<cards::StockCard> stock = bufferStockCard();
   if (kindIs({PC}) && !stock) return refuse(polish("Brak towaru w Magazynie ") + trimmedValue("R_MAGAZYN"));
-  const std::optional<cards::ProductCard> card = product(index);
-  if (!card) return refuse(polish("Brak indeksu w Kartotece Produktów."));
+  std::optional<cards::ProductCard> card = product(index);
+  if (!card && productAddedAfter(polish("Brak indeksu w Kartotece Produktów."), index)) card = product(index);
+  if (!card) return false;
   if (trimmed(card->goods) == "N") return refuse(polish("Indeks nie jest towarem"));
   if (trimmed(card->withdrawn) == "T") return refuse(polish("Towar jest wycofany"));
   if (stock && trimmedValue("R_LOKALIZ").empty()) setValue("R_LOKALIZ", Value(stock->location));
@@ -207,9 +239,9 @@ bool checkQuantity() {
   const int decimals = quantityDecimals();
   const std::string question =
       polish("Ta pozycja przekroczy ilość możliwą do zarezerwowania;Magazyn:") + trimmedValue("R_MAGAZYN") +
-      polish(" indeks:") + trimmed(card->index) + polish(";Stan kartoteki:") + shown(stock.stock, decimals) +
-      polish(";Zarezerwowano: ") + shown(stock.reserved, decimals) + polish(";Do wydania   : ") +
-      shown(stock.available, decimals) + polish(";Ilość z bieżącej pozycji:") + shown(quantity, decimals) +
+      polish(" indeks:") + trimmed(card->index) + polish(";Stan kartoteki:") + shownAmount(stock.stock, decimals) +
+      polish(";Zarezerwowano: ") + shownAmount(stock.reserved, decimals) + polish(";Do wydania   : ") +
+      shownAmount(stock.available, decimals) + polish(";Ilość z bieżącej pozycji:") + shownAmount(quantity, decimals) +
       polish(";Czy chcesz poprawić ilość?");
   return askFrom(question, {"Tak", "Nie"}, 2) == 2;
 }
@@ -233,7 +265,7 @@ bool checkPrice() {
       return refuse(polish("Nie ma takiej pozycji w ") + unitName(textValue("R_WYR")) + " " +
                     trimmedValue("R_MAGAZYN"));
     if (card && textValue("MEMKSTUJ") == "T" && card->stock - std::fabs(numberValue("R_ILOSC")) < 0)
-      return refuse(polish("Uwaga-brak towaru. Stan aktualny ") + shown(card->stock, quantityDecimals()));
+      return refuse(polish("Uwaga-brak towaru. Stan aktualny ") + shownAmount(card->stock, quantityDecimals()));
   }
   if (kindIs({PZ, WD}) && !updating() && numberValue("R_CENA1") == 0) setValue("R_CENA1", Value(price));
   if (method == 'R' && !checkLot()) return false;
@@ -242,7 +274,7 @@ bool checkPrice() {
     const std::optional<double> maximum = card ? maximumPurchasePrice(*card) : std::nullopt;
     if (maximum && price > *maximum) {
       const std::string text = polish("Zakup towaru ") + trimmedValue("R_SWW") + polish(";powyżej maksymalnej ceny (") +
-                               shown(*maximum, priceDecimals()) + ")";
+                               shownAmount(*maximum, priceDecimals()) + ")";
       if (!userHasRight(0)) return refuse(text);
       warnAndAccept(text);
     }
@@ -275,11 +307,9 @@ bool checkAgainstStockCard() {
   else if (kindIs({WZ, RW, WD, PC})) after -= quantity;
   else return true;
   if (after >= 0) return true;
-  const std::string stock = shown(card->stock, quantityDecimals());
+  const std::string stock = shownAmount(card->stock, quantityDecimals());
   if (kindIs({PC})) return refuseAtField(polish("Brak towaru. Stan aktualny:") + stock, "R_ILOSC");
-  if (askFrom(polish("Brak towaru. Stan aktualny ") + stock + polish(" Poprawić?"), {"Tak", "Nie"}, 1) == 2)
-    return true;
-  return refuseAtField("", "R_ILOSC");
+  return shortageAccepted(polish("Brak towaru. Stan aktualny ") + stock);
 }
 
 void registerPositionChecks(xbase::FunctionTable& table) {

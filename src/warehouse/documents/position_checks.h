@@ -35,8 +35,21 @@ bool refuseAtField(const std::string& text, std::string_view field);
 bool receiptInEffect();
 bool outgoingInEffect();
 
-// The stock card of the buffers' warehouse and index.
+// A missing product told with `text`; a user with level 4 may add it
+// ("Dopisanie": the quick product card, KCDOPN, when the version has it).
+// True when the product was added.
+bool productAddedAfter(const std::string& text, std::string_view index);
+
+// The stock card of the buffers' warehouse (or of `warehouse`) and index.
 std::optional<cards::StockCard> bufferStockCard();
+std::optional<cards::StockCard> stockCardIn(std::string_view warehouse);
+
+// A quantity or price as the messages show it (13 wide, trimmed).
+std::string shownAmount(double value, int decimals);
+// The shortage question (text + " Poprawić?", "Tak" preselected): "Nie"
+// answers true (saved as it is), "Tak" or Esc send the form back to the
+// quantity.
+bool shortageAccepted(const std::string& text);
 
 bool checkPositionNumber();        // F_POZ (R_LP)
 bool checkIndex();                 // F_SWW (R_SWW), proposing the price

@@ -5,12 +5,15 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/numbers.h"
 #include "platform/xbase/rounding.h"
+#include "warehouse/documents/barcode_entry.h"
+#include "warehouse/documents/class_four_account.h"
 #include "warehouse/documents/document_dates.h"
 #include "warehouse/documents/entry_form.h"
 #include "warehouse/documents/header_buffers.h"
 #include "warehouse/documents/header_checks.h"
 #include "warehouse/documents/header_panel.h"
 #include "warehouse/documents/position_checks.h"
+#include "warehouse/documents/position_register.h"
 #include "warehouse/documents/register_screen.h"
 #include "warehouse/documents/session_values.h"
 
@@ -22,6 +25,7 @@ using catalogue::trimmed;
 using enum DocumentKind;
 
 constexpr int kTop = layout::kPositionFormTop;
+constexpr int kLastPosition = 9999;
 constexpr int kNumberRow = kTop, kIndexRow = kTop + 1, kOperationRow = kTop + 2, kQuantityRow = kTop + 3,
               kPriceRow = kTop + 4, kRemarkRow = kTop + 5, kLocationRow = kTop + 6, kExpiryRow = kTop + 7,
               kValueRow = kTop + 8;
@@ -65,12 +69,17 @@ EntryForm positionForm(bool adding) {
   }
   if (!updatingApproved) {
     add(form, kNumberRow, 12, "R_KPAS", "KODPAS", "@S20", "Kod kres.:");
+    form.valid(checkBarcode);
     add(form, kIndexRow, 1, "R_SWW", "SWW", "@!", "Indeks :", [] { return trimmedValue("R_KPAS").empty(); });
     form.valid(checkIndex);
   }
   add(form, kOperationRow, 1, "R_RODZOP", "KONTOP", "@!", "R.Op.:");
   add(form, kOperationRow, 14, "R_KONTOPRZEC", "KONTOP", "@S13", "Konto przec.:");
   add(form, kOperationRow, 43, "R_KONTO4", "KONTOP", "@S13", "Konto 4:");
+  if (switchOn("MEMMAWENT")) {
+    add(form, kQuantityRow, 40, "R_KCKONTO4", "KCKONTO4", "@S13", "Konto rodz.:");
+    form.valid(checkClassFourAccount);
+  }
   if (!updatingApproved) {
     if (units) {
       add(form, kQuantityRow, 1, "R_ILOSC1", "ILOSC", "", "Ilość :");
@@ -96,6 +105,7 @@ EntryForm positionForm(bool adding) {
   add(form, kLocationRow, 18, "R_NRSER", "NRSER", "@K@S10", "Seria:");
   add(form, kLocationRow, 36, "R_PARTIA", "PARTIA", "", "Partia:");
   add(form, kExpiryRow, 1, "R_WAZNYDO", "WAZNYDO", "", "Ważny do:");
+  form.valid(checkExpiry);
   const std::string startAt = textValue("DP_START");
   if (!trimmed(startAt).empty()) form.startAt(startAt);
   setValue("DP_START", xbase::Value(""));
@@ -119,7 +129,9 @@ void showValues() {
 // The refusals before the form; the text, or empty when the form opens.
 std::string refusalBeforeForm(bool adding) {
   const xbase::Value* limit = xbase::context().memvars.find("MEMEMILP");
-  if (adding && limit != nullptr && limit->isNumber() && limit->num() > 0 && numberValue("IL_POZ") >= limit->num())
+  // POZYCJA holds four digits: a document ends at position 9999.
+  const bool full = limit != nullptr && limit->isNumber() && limit->num() > 0 && numberValue("IL_POZ") >= limit->num();
+  if (adding && (full || nextPositionNumber() > kLastPosition))
     return polish("Zbyt duża ilość pozycji na dokumencie. Nie można dopisać.");
   const xbase::Date date = dateValue("R_DATAD");
   const DateCheckSettings settings = dateCheckSettings(textValue("R_MAGAZYN"));
@@ -145,6 +157,7 @@ void runPositionForm(bool adding) {
     return endFormAsEscaped();
   }
   clearForm();
+  setValue("DP_KPAS_PGDN", xbase::Value(false));
   EntryForm form = positionForm(adding);
   for (;;) {
     if (form.read().escaped) {

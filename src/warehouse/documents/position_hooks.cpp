@@ -16,6 +16,7 @@
 #include "warehouse/documents/menu_state.h"
 #include "warehouse/documents/operation_kinds.h"
 #include "warehouse/documents/position_buffers.h"
+#include "warehouse/documents/movement_checks.h"
 #include "warehouse/documents/position_checks.h"
 #include "warehouse/documents/position_form.h"
 #include "warehouse/documents/position_panel.h"
@@ -98,8 +99,7 @@ Value check(Args& a) {
   if (const std::optional<std::string> refusal = duplicateRefusal(true, !added)) return refuseAtField(*refusal, "R_LP");
   if (valuationMethod() == 'R' && !approvedSetShown() && receiptInEffect())
     setValue("R_NRKOL", Value(std::string(textValue("R_NRKOL").size(), ' ')));
-  if (!checkQuantityAndValue()) return false;
-  if (!checkAgainstStockCard()) return false;
+  if (!checkQuantityAndValue() || !checkMovementSides() || !checkAgainstStockCard()) return false;
   if (!approvedSetShown()) {
     const std::optional<Reservation> before =
         added ? std::nullopt : storedReservation(currentRecord<DocumentPosition>(positions()));

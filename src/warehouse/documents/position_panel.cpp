@@ -12,7 +12,7 @@
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/register_screen.h"
 #include "warehouse/documents/session_values.h"
-#include "warehouse/documents/warehouse_register.h"
+#include "warehouse/documents/warehouses.h"
 
 namespace gm::documents {
 namespace {

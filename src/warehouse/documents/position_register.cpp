@@ -9,8 +9,10 @@
 #include "platform/xbase/functions.h"
 #include "platform/xbase/numbers.h"
 #include "platform/xbase/rounding.h"
+#include "warehouse/documents/document_register.h"
 #include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/header_buffers.h"
+#include "warehouse/documents/record_buffers.h"
 #include "warehouse/documents/header_checks.h"
 #include "warehouse/documents/header_panel.h"
 #include "warehouse/documents/kind_symbols.h"
@@ -52,15 +54,130 @@ void declarePositionValues(bool startAdding) {
   declarePrivate("ZAPROP", Value(""));
   declarePrivate("ZAPKP", Value(""));
   declarePrivate("ZAPK4", Value(""));
+  declarePrivate("DP_KPAS_PGDN", Value(false));  // a barcode has saved the form by PgDn
+  // The engine hands "Nast.dok" and "Poprz.dok" to PGDN_UP_O.
+  declarePrivate("PGDN", Value(true));
+  declarePrivate("PGUP", Value(true));
   // The document's key: the positions' scope names it, never pastes it.
   declarePrivate("DP_KEY", Value(keyFromBuffers().text()));
 }
 
 std::string amount(double value, int width) { return xbase::formatNumber(value, width, 2); }
 
+// The header under the table's cursor becomes the document shown: its
+// buffers, key, heading, totals and positions from the first.
+void showCurrentHeader(table::Table& headers) {
+  loadBuffers(kHeaderBuffers, headers);
+  const DocumentKey key = currentRecord<DocumentHeader>(headers).key;
+  setValue("TYP_DOK", Value(key.kind));
+  setValue("DP_KEY", Value(keyFromBuffers().text()));
+  if (allKindsShown()) drawTitle(registerTitle(key.kind), registerStatus());
+  drawPositionHeading();
+  recountTotals();
+  showTotals();
+  if (screen::RegisterRun* run = screen::currentRegister()) {
+    const std::uint32_t shown = headers.recno();
+    run->home();
+    run->refresh();
+    headers.goTo(shown);
+  }
+}
+
+// From the record `start` (0: the top) the next header in scope in key
+// order, one step at a time; the cursor on it, or back on `start`.
+std::optional<std::uint32_t> nextHeaderInScope(table::Table& headers, std::uint32_t start, int step) {
+  const int order = headers.order();
+  headers.setOrder(kDocumentKeyOrder);
+  if (start == 0) {
+    headers.first();
+  } else {
+    headers.goTo(start);
+    headers.skip(step);
+  }
+  std::optional<std::uint32_t> found;
+  for (; !headers.eof() && !headers.bof(); headers.skip(step))
+    if (!headers.deleted() && headerInScope(currentRecord<DocumentHeader>(headers).key)) {
+      found = headers.recno();
+      break;
+    }
+  headers.setOrder(order);
+  headers.goTo(found.value_or(start));
+  return found;
+}
+
+// What the register's scope depends on: the kind and the limit shown.
+std::string shownScope() { return textValue("WYB_DOK") + "|" + textValue("T_WYR") + "|" + textValue("T_MAGAZYN"); }
+
+// The positions register over the header under the cursor, in the frame
+// for positions; the caller's routine holds its privates.
+void runPositions(console::Console& console, table::Table& headers, bool startAdding) {
+  loadBuffers(kHeaderBuffers, headers);
+  declarePrivate("TYP_DOK", Value(currentRecord<DocumentHeader>(headers).key.kind));
+  declarePositionValues(startAdding);
+  blankPositionBuffers(positionTable(SetSide::Browsed)->layout());
+  drawPositionFrame();
+  drawPositionHeading();
+  recountTotals();
+  showTotals();
+  screen::RegisterCall call;
+  call.top = layout::kPositionPageTop;
+  call.bottom = layout::kPositionPageBottom;
+  call.left = layout::kPositionPageLeft;
+  call.right = layout::kPositionPageRight;
+  call.area = Value("DOP");
+  call.scopeKey = Value("DP_KEY");
+  call.condition = Value("WYR+MAGAZYN+RODZDOK+PRZYROZ+NRDOK+WYR1+MAG1==DP_KEY");
+  call.suffix = "DP";
+  call.reuseDeleted = Value(true);
+  call.linesPerRecord = Value(1);
+  screen::runRegister(console, call);
+}
+
 }  // namespace
 
 bool inPositionRegister() { return screen::currentRegister() != nullptr && textValue("NT") == "DP"; }
+
+void stepDocument(bool forward) {
+  table::Table* headers = headerTable(SetSide::Browsed);
+  if (headers == nullptr || !inPositionRegister()) return;
+  const std::uint32_t current = headers->eof() ? 0 : headers->recno();
+  if (current == 0 || !nextHeaderInScope(*headers, current, forward ? 1 : -1)) {
+    refuse(polish(forward ? "Koniec zbioru." : "Początek zbioru."));
+    return;
+  }
+  showCurrentHeader(*headers);
+}
+
+bool showDocumentOf(const DocumentKey& key) {
+  table::Table* headers = headerTable(SetSide::Browsed);
+  if (headers == nullptr || !inPositionRegister()) return false;
+  const std::uint32_t before = headers->eof() ? 0 : headers->recno();
+  const int order = headers->order();
+  headers->setOrder(kDocumentKeyOrder);
+  const bool found = headers->seek(Value(key.text()), false, false);
+  headers->setOrder(order);
+  if (!found) {
+    headers->goTo(before);
+    return false;
+  }
+  showCurrentHeader(*headers);
+  return true;
+}
+
+void showFirstDocumentOfScope() {
+  table::Table* headers = headerTable(SetSide::Browsed);
+  if (headers == nullptr || !inPositionRegister()) return;
+  if (nextHeaderInScope(*headers, 0, 1)) {
+    showCurrentHeader(*headers);
+    return;
+  }
+  blankBuffers(kHeaderBuffers, headers->layout());
+  setValue("DP_KEY", Value(""));
+  drawPositionHeading();
+  recountTotals();
+  showTotals();
+  if (screen::RegisterRun* run = screen::currentRegister()) run->home();
+}
 
 int nextPositionNumber() {
   const DocumentKey key = keyFromBuffers();
@@ -129,28 +246,26 @@ bool runPositionRegister(bool startAdding) {
   const std::string kind = textValue("WYB_DOK");
   if (headers->eof() || numberValue("IL_REK") <= 0)
     return refuse(polish("Brak dokumentu ") + KindSymbols::fromSession().symbolOf(kind));
-  const xbase::Routine routine("DAJ_POZ");
-  const HeaderRegisterState saved(*console);
-  loadBuffers(kHeaderBuffers, *headers);
-  declarePrivate("TYP_DOK", Value(currentRecord<DocumentHeader>(*headers).key.kind));
-  declarePositionValues(startAdding);
-  blankPositionBuffers(positionTable(SetSide::Browsed)->layout());
-  drawPositionFrame();
-  drawPositionHeading();
-  recountTotals();
-  showTotals();
-  screen::RegisterCall call;
-  call.top = layout::kPositionPageTop;
-  call.bottom = layout::kPositionPageBottom;
-  call.left = layout::kPositionPageLeft;
-  call.right = layout::kPositionPageRight;
-  call.area = Value("DOP");
-  call.scopeKey = Value("DP_KEY");
-  call.condition = Value("WYR+MAGAZYN+RODZDOK+PRZYROZ+NRDOK+WYR1+MAG1==DP_KEY");
-  call.suffix = "DP";
-  call.reuseDeleted = Value(true);
-  call.linesPerRecord = Value(1);
-  screen::runRegister(*console, call);
+  const std::string scopeBefore = shownScope();
+  const std::uint32_t headerBefore = headers->recno();
+  {
+    const xbase::Routine routine("DAJ_POZ");
+    const HeaderRegisterState saved(*console);
+    runPositions(*console, *headers, startAdding);
+  }
+  // The header register again: its scope follows a kind or warehouse
+  // changed meanwhile, its page the document shown last.
+  screen::RegisterRun* run = screen::currentRegister();
+  if (run == nullptr) return true;
+  if (shownScope() != scopeBefore) {
+    applyRegisterScope();
+    drawRegisterFrame();
+    run->home();
+    run->refresh();
+  } else if (!headers->eof() && headers->recno() != headerBefore) {
+    run->showRecord(headers->recno());
+    run->refresh();
+  }
   return true;
 }
 

@@ -27,6 +27,17 @@ bool runPositionRegister(bool startAdding);
 // Whether the positions register is the innermost one running.
 bool inPositionRegister();
 
+// PGDN_UP_O: the next (`forward`) or previous header in the register's
+// scope becomes the document whose positions are shown; at either end
+// "Koniec zbioru." or "Początek zbioru." and the document stays.
+void stepDocument(bool forward);
+// The header of the key becomes the document shown; false when the
+// headers hold no such key.
+bool showDocumentOf(const DocumentKey& key);
+// After a change of the scope (kind, warehouse): the first header of the
+// scope becomes the document shown, or none when the scope is empty.
+void showFirstDocumentOfScope();
+
 // NAST_POZ: 1 + the highest position number of the header in the buffers
 // in either set.
 int nextPositionNumber();

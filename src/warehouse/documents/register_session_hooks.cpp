@@ -22,9 +22,10 @@
 #include "warehouse/documents/numbering.h"
 #include "warehouse/documents/position_hooks.h"
 #include "warehouse/documents/position_register.h"
+#include "warehouse/documents/register_keys_off.h"
 #include "warehouse/documents/register_screen.h"
 #include "warehouse/documents/session_values.h"
-#include "warehouse/documents/warehouse_register.h"
+#include "warehouse/documents/warehouses.h"
 
 namespace gm::documents {
 namespace {
@@ -49,14 +50,29 @@ void bindRegisterKeys() {
   bound.sets.emplace_back();
   console::Console* console = console::currentConsole();
   if (console == nullptr) return;
+  // The register's navigation keys let go while a hot key's dialog - or
+  // the positions register of F2 - reads the keyboard.
   const auto bind = [&](int code, const char* routine) {
     bound.sets.back().push_back(std::make_unique<console::ScopedKeyBinding>(
-        console->keyboard(), code, [routine](int) { xbase::functions().call(routine, xbase::ValueList{}); }));
+        console->keyboard(), code, [routine](int) {
+          const RegisterKeysOff keysOff;
+          xbase::functions().call(routine, xbase::ValueList{});
+        }));
   };
   bind(console::key::f(7), "DAJ_MAG");
+  bind(console::key::f(4), "ZMIEN_DK");
   bind(console::key::f(2), inHeaderRegister() ? "DAJ_POZ" : "RESZ_POZ");
-  if (inHeaderRegister() && browsedSet() == DocumentSet::Working && !allKindsShown())
+  if (inHeaderRegister() && userHasRight(4)) {
+    bind(console::key::f(8), "ZMIEN_ZB");
+    bind(console::key::shiftF(8), "SF8_ARCH");
+  }
+  if (inHeaderRegister()) {
     bind(console::key::shiftF(3), "KONSPOZ");
+    bind(console::key::f(11), "F11_PZ");
+  } else {
+    bind(console::key::shiftF(6), "LOKALAKTU");
+    bind(console::key::altF(11), "AKT_KSIEFK");
+  }
   // The register tools, each where the set, the register and the user's
   // level offer it, and when it is in this version.
   const bool working = browsedSet() == DocumentSet::Working, header = inHeaderRegister(), level4 = userHasRight(4);
@@ -113,56 +129,6 @@ void approveCurrent() {
   if (screen::RegisterRun* run = screen::currentRegister()) run->refresh();
 }
 
-// SZUKDN: the key search - warehouse (when the register is not limited to
-// one), kind and sign (all kinds), number; the typed parts form a key
-// prefix, each only when the parts before it were given.
-void searchHeaders() {
-  console::Console* console = console::currentConsole();
-  table::Table* headers = headerTable(SetSide::Browsed);
-  if (console == nullptr || headers == nullptr) return;
-  const WarehouseLimit limit = warehouseLimit();
-  Value warehouse(fit(limit.warehouse, kWarehouseWidth)), kind(std::string(kKindWidth, ' ')),
-      sign(std::string(" ")), number(std::string(kNumberWidth, ' '));
-  std::vector<std::unique_ptr<screen::FormField>> owned;
-  const auto field = [&](Value& bound, const char* name, const char* prompt, const char* picture) {
-    owned.push_back(std::make_unique<screen::FormField>(
-        std::make_unique<console::Get>(-1, -1, console::bindTo(bound), name, picture)));
-    owned.back()->prompt = polish(prompt);
-  };
-  if (trimmed(limit.warehouse).empty()) field(warehouse, "S_MAG", "Magazyn       :", "");
-  if (allKindsShown()) field(kind, "S_RODZ", "Rodz.Dokumentu:", "!!");
-  const std::optional<DocumentKind> shown = kindFromCode(textValue("WYB_DOK"));
-  if (allKindsShown() || shown == DocumentKind::IN || shown == DocumentKind::PC || shown == DocumentKind::MM)
-    field(sign, "S_PRZYR", "+-", "!");
-  field(number, "S_NRDOK", "Nr Dokumentu  :", "@!");
-  std::vector<screen::FormField*> fields;
-  for (const auto& f : owned) fields.push_back(f.get());
-  if (screen::formDialog(*console, "Szukaj", fields, screen::DialogOptions{}) == 0) return;
-  const std::string code = allKindsShown() ? trimmed(xbase::functions()
-                                                          .call("WROC_DK", xbase::ValueList{kind})
-                                                          .strOr(""))
-                                           : textValue("WYB_DOK");
-  std::string prefix = limit.any() ? limit.unit : "M";
-  const std::string typedWarehouse = trimmed(warehouse.strOr(""));
-  if (!typedWarehouse.empty()) {
-    prefix += warehouseNumber(typedWarehouse);
-    if (!trimmed(code).empty()) {
-      prefix += fit(code, kKindWidth);
-      if (!trimmed(number.strOr("")).empty()) prefix += fit(sign.strOr(" "), kSignWidth) + fit(number.strOr(""), kNumberWidth);
-    }
-  }
-  const std::uint32_t before = headers->recno();
-  const int order = headers->order();
-  headers->setOrder(kDocumentKeyOrder);
-  if (!headers->seek(Value(catalogue::rightTrimmed(prefix)), false, false)) {
-    headers->setOrder(order);
-    headers->goTo(before);
-    refuse(polish("Brak takiego dokumentu."));
-    return;
-  }
-  if (screen::RegisterRun* run = screen::currentRegister()) run->showRecord(headers->recno());
-}
-
 }  // namespace
 
 void registerSessionHooks(xbase::FunctionTable& table) {
@@ -177,7 +143,10 @@ void registerSessionHooks(xbase::FunctionTable& table) {
     return Value();
   }, Reach::Program);
   table.add("GMSTART_O", nothing, Reach::Program);
-  table.add("PGDN_UP_O", nothing, Reach::Program);
+  table.add("PGDN_UP_O", [](Args& a) {
+    stepDocument(a[0].strOr("") == "N");
+    return Value();
+  }, Reach::Program);
   table.add("SZUK_EW_O", nothing, Reach::Program);
   table.add("STARTFUN_O", [](Args& a) {
     if (redirectApprovedAction()) return Value();
@@ -211,10 +180,6 @@ void registerSessionHooks(xbase::FunctionTable& table) {
   }, Reach::Program);
   table.add("UNSET_TO", [](Args&) {
     unbindRegisterKeys();
-    return Value();
-  }, Reach::Program);
-  table.add("SZUKDN", [](Args&) {
-    searchHeaders();
     return Value();
   }, Reach::Program);
 }

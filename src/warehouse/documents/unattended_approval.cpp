@@ -31,7 +31,7 @@ std::string warehouseMonth() {
 std::optional<std::string> refusal(const std::string& warehouse) {
   if (!session::UserSession::current().right(kApprovalLevel) || !userMayUseWarehouse("M" + warehouse, false))
     return polish("Próba wejścia do funkcji przez osobę nieupoważnioną!!!");
-  if (!findWarehouse("M", warehouse)) return polish("Nie ma takiego magazynu");
+  if (!findWarehouse(warehouse)) return polish("Nie ma takiego magazynu");
   if (warehouseMonth().substr(2) == "00") return polish("Nie zakończono Bilansu Otwarcia");
   return std::nullopt;
 }

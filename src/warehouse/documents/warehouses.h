@@ -1,10 +1,14 @@
-// The warehouse table (JORG, catalogue 83) as approval reads it: a
-// warehouse's code (KOD: the unit letter and the number), its user list
-// (UZYT, user numbers between blanks) and whether its current month is
-// blocked (BLOK); and the warehouse rights of the session user (KONT_UPR).
+// The warehouse table (JORG, catalogue 83, KOD: the unit letter and the
+// number): a warehouse found by its number (its name, user list, month
+// block and default mark, and whether the user's filter on the table admits
+// it), the number as documents and cards hold it, the name shown beside a
+// warehouse (NAZJED), the default warehouse, a warehouse added from the
+// header form, and the warehouse rights of the session user (KONT_UPR).
 //
-// Opens the table unless it is open (the caller's area is given back).
-// One thread.
+// The table keeps the filter the session put on it (the user's
+// warehouses): existence is judged without it and access with it, so the
+// filter is never dropped for good. Opens the table unless it is open (the
+// caller's area is given back). One thread.
 #pragma once
 
 #include <optional>
@@ -17,25 +21,41 @@ inline constexpr int kWarehousesTable = 83;
 
 struct WarehouseRecord {
   std::string code;   // KOD
-  std::string users;  // UZYT
-  bool blocked = false;
+  std::string users;  // UZYT: user numbers between blanks
+  bool blocked = false;    // BLOK: the current month is blocked
+  std::string name;        // NAZWA
+  bool isDefault = false;  // DOMYSLNY
 
   template <class Self, class Field>
   static void fields(Self& r, Field&& f) {
     f("KOD", r.code);
+    f("NAZWA", r.name);
     f("UZYT", r.users);
     f("BLOK", r.blocked);
+    f("DOMYSLNY", r.isDefault);
   }
 };
 
-// The warehouse of the unit letter and number (KOD holds them as the
-// letter and the number right-aligned in the rest of its width, so numbers
-// are compared without their blanks); none when the table has none.
-std::optional<WarehouseRecord> findWarehouse(std::string_view unit, std::string_view number);
-
-// The warehouse number of a KOD, right-aligned in three places as
-// documents and cards hold it.
+// A typed number right-aligned to the three places of MAGAZYN (F_MAG2).
+std::string warehouseNumber(std::string_view typed);
+// The warehouse number of a KOD, right-aligned likewise.
 std::string warehouseNumberOf(std::string_view code);
+
+struct FoundWarehouse {
+  WarehouseRecord record;
+  bool admitted = true;  // the user's filter on the table admits it
+};
+// The warehouse of the number and unit letter (KOD may hold the number
+// right-aligned or not: numbers are compared without their blanks); none
+// when the table has none.
+std::optional<FoundWarehouse> findWarehouse(std::string_view number, std::string_view unit = "M");
+
+// NAZJED: the name of a warehouse of unit "M" when MEMJO is "T", else "".
+std::string warehouseName(std::string_view number);
+// The number of the warehouse marked default, or "".
+std::string defaultWarehouse();
+// Appends the warehouse of unit "M" with its name; false when it could not.
+bool addWarehouse(std::string_view number, std::string_view name);
 
 // KONT_UPR: whether the session user may work in the warehouse - a user of
 // access level 2 or better always, another when the warehouse's user list

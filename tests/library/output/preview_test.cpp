@@ -1,7 +1,8 @@
 // The screen preview through the headless console: paging with the last
 // record repeated, the marks of records above and below, the ends of the
 // table, "Szukaj" (also on an order whose key begins with a function) and
-// "Grupa", which narrows the preview without touching the table's filter.
+// "Grupa", which narrows the preview without touching the table's filter,
+// and the entries a heading hook switches off.
 #include "library/output/screen_preview.h"
 #include "output_fixture.h"
 
@@ -128,6 +129,28 @@ TEST_F(PreviewTest, GroupShowsOnlyItsRecordsAndLeavesTheFilterAlone) {
   EXPECT_EQ(codeAt(0, 8), "");
   EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"Koniec zbioru."}));
   EXPECT_EQ(reportTable().filterText(), "WARTOSC > 0");
+}
+
+TEST_F(PreviewTest, EntriesTheHeadingHookSwitchesOffAreNotOffered) {
+  std::vector<test::ReportRow> rows;
+  makeCodes("A", 20, rows);
+  makeReportTable(rows);
+  hooks.add("ENAGP1", [](xbase::Args&) {
+    switchOffPreviewEntry(PreviewEntry::Search);
+    switchOffPreviewEntry(PreviewEntry::Group);
+    return xbase::Value();
+  });
+  keys({kSnapshot, 'S', 'G', key::Down, kSnapshot, key::Esc});
+  preview();
+  ASSERT_EQ(snapshots.size(), 2u);
+  bool offered = false;
+  for (const std::string& row : snapshots[0])
+    offered = offered || row.find("Szukaj") != std::string::npos || row.find("Grupa") != std::string::npos;
+  EXPECT_FALSE(offered);
+  EXPECT_NE(std::ranges::find_if(snapshots[0], [](const std::string& r) { return r.find("Ostatni") != std::string::npos; }),
+            snapshots[0].end());
+  EXPECT_TRUE(dialogs.shown.empty()) << "no search or group dialog was opened";
+  EXPECT_EQ(codeAt(1, 5), "A02") << "the keys of the browse still act";
 }
 
 }  // namespace

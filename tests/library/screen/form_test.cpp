@@ -137,6 +137,30 @@ TEST_F(FormTest, ThousandsAreEditedWithoutCommasAndShownWithThemAgain) {
   EXPECT_EQ(field.get->picture().mask, "999,999.99");
 }
 
+TEST_F(FormTest, TypedNumbersTakeTheirDecimalsFromThePicture) {
+  const struct {
+    const char* picture;
+    const char* typed;
+    double value;
+  } cases[] = {
+      {"9999999999.99", "8.2", 8.2},
+      {"@E 9999999999.99", "8.2", 8.2},   // the point key under a decimal comma
+      {"@E 9999999999.99", "8,2", 8.2},   // and the comma key
+      {"@E 999,999.99", "1234.5", 1234.5},
+      {"99999.99", "-8.2", -8.2},
+      {"", "8.2", 8.2},                   // no picture: the value's width and decimals
+      {"@E 9999999999999", "8.2", 82},    // a picture without decimal places takes none
+  };
+  for (const auto& c : cases) {
+    Value price = Value::number(5.5, 13, 2);
+    FormField field(std::make_unique<console::Get>(0, 0, bindTo(price), "CENA", c.picture));
+    script().pushText(c.typed);
+    keys({key::Enter});
+    readForm(console(), {&field});
+    EXPECT_DOUBLE_EQ(price.num(), c.value) << c.picture << " <- " << c.typed;
+  }
+}
+
 TEST_F(FormTest, ClicksJumpToFieldsAndPressButtons) {
   script().pushText("A");
   script().push(console::InputEvent::mouse(key::LeftDown, 4, 3));  // the check box (row 2 + 2, column 0 + 3)

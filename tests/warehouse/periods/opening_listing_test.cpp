@@ -115,7 +115,26 @@ TEST_F(OpeningListingTest, TheSumsOnScreenComeFromAWorkTableErasedAfterwards) {
   list("KM", true);
   EXPECT_TRUE(screenShows("RAZEM"));
   EXPECT_TRUE(screenShows("Zestawienie sum dla magazynów"));
+  EXPECT_TRUE(screenShows("Ostatni"));
+  EXPECT_FALSE(screenShows("Szukaj")) << "the sums offer no search";
+  EXPECT_FALSE(screenShows("Grupa")) << "nor a group";
   EXPECT_FALSE(native::fileExists(set.root() + "/ROBB1.DBF"));
+}
+
+TEST_F(OpeningListingTest, TheProductCardsOnScreenOfferASearchOnlyInIndexOrder) {
+  const struct {
+    int item;
+    bool search;
+  } cases[] = {{1, true}, {2, false}};
+  for (const auto& c : cases) {
+    report_.entry(c.item);
+    conditions({"", "", "N"});
+    list("KC", true);
+    EXPECT_TRUE(screenShows(c.search ? "WG INDEKSU" : "WG NAZWY")) << c.item;
+    EXPECT_TRUE(screenShows("Ostatni")) << c.item;
+    EXPECT_EQ(screenShows("Szukaj"), c.search) << c.item;
+    EXPECT_FALSE(screenShows("Grupa")) << c.item;
+  }
 }
 
 TEST_F(OpeningListingTest, AProductIsValuedOverTheStockCardsTheUserMaySee) {
@@ -151,6 +170,10 @@ TEST_F(OpeningListingTest, TheStockCardsCountInASecondUnitAsWholeUnitsAndTheRest
   report_.entry(1);
   conditions({"1", "", ""});
   report_.entry(2);  // the second unit
+  EXPECT_EQ(containing(list("KM"), "wg drugiej jednostki miary").size(), 1u);
+  report_.entry(1);
+  conditions({"1", "", ""});
+  report_.keys({key::Enter});  // the unit menu starts on the unit chosen last
   const std::vector<std::string> lines = list("KM");
   EXPECT_EQ(containing(lines, "wg drugiej jednostki miary").size(), 1u);
   // A: 10 in warehouse 1 = 3 of 3 and 1; B: 4 with no factor = 0 and 4.

@@ -63,23 +63,29 @@ TEST_F(PriceEntryTest, TheSellingPriceFollowsTheModeAndTheMarginCode) {
     const char* kind;   // MEMRODZM
     double roundTo;     // MEMZAOK
     std::initializer_list<std::string_view> typed;
+    double newPrice;
     double salePrice;
   } cases[] = {
-      {"A", "DN", 0, {"6"}, 7.5},        // a mark-up of 25 % on the price
-      {"A", "DN", 0.5, {"6"}, 7.5},      // rounded to a multiple of 0.50
-      {"A", "HM", 0, {"6"}, 7.5},        // a margin of 20 % within the selling price
-      {"P", "DN", 0, {"6", "9"}, 9},      // typed
-      {"N", "DN", 0, {"6"}, 5.5},        // left as proposed at selection
+      {"A", "DN", 0, {"6"}, 6, 7.5},          // a mark-up of 25 % on the price
+      {"A", "DN", 0, {"8.2"}, 8.2, 10.25},
+      {"A", "DN", 0.5, {"6"}, 6, 7.5},        // rounded to a multiple of 0.50
+      {"A", "DN", 0.5, {"8.2"}, 8.2, 10.5},
+      {"A", "HM", 0, {"6"}, 6, 7.5},          // a margin of 20 % within the selling price
+      {"P", "DN", 0, {"6", "9.45"}, 6, 9.45},  // typed
+      {"N", "DN", 0, {"6"}, 6, 5.5},          // left as proposed at selection
   };
+  // Prices in the new złoty: the pictures with grosze.
+  set.parameter("MKCWAL0", Value("ZLN"));
   for (const auto& c : cases) {
     newPrices("  1", "A1", 5.5, 5.5);
     set.parameter("MEMNALICZ", Value("T")).parameter("MEMRODZM", Value(c.kind));
     set.parameter("MEMZAOK", Value(c.roundTo));
     update(c.mode, c.typed);
     ASSERT_EQ(lines().size(), 1u);
-    EXPECT_DOUBLE_EQ(lines()[0].newPrice, 6) << c.mode << " " << c.kind;
-    EXPECT_DOUBLE_EQ(lines()[0].salePrice, c.salePrice) << c.mode << " " << c.kind;
+    EXPECT_DOUBLE_EQ(lines()[0].newPrice, c.newPrice) << c.mode << " " << c.kind << " " << *c.typed.begin();
+    EXPECT_DOUBLE_EQ(lines()[0].salePrice, c.salePrice) << c.mode << " " << c.kind << " " << *c.typed.begin();
   }
+  EXPECT_EQ(set.context().memvars.find("MEMGR")->str(), std::string(13, '9')) << "the pictures are given back";
 }
 
 TEST_F(PriceEntryTest, AZeroPriceIsRefusedAndTheLineKeepsItsPrices) {

@@ -119,12 +119,16 @@ TEST_F(StocktakingReportTest, OnScreenThePositionsShowTheirDifferenceAndTheSumsC
   print(false, true);
   EXPECT_TRUE(screenShows("N A D W Y Ż K A"));
   EXPECT_TRUE(screenShows("N I E D O B Ó R"));
+  const auto offersSearchOrGroup = [this] { return screenShows("Szukaj") || screenShows("Grupa"); };
+  EXPECT_TRUE(screenShows("Ostatni"));
+  EXPECT_FALSE(offersSearchOrGroup());
   keys({key::Enter, key::Enter});
   entry(2);
   entry(2);
   print(false, true);
   EXPECT_TRUE(screenShows("WART.WG KARTOT."));
   EXPECT_TRUE(screenShows("RAZEM"));
+  EXPECT_FALSE(offersSearchOrGroup());
   EXPECT_FALSE(native::fileExists(set.root() + "/ROBIW.DBF"));
 }
 

@@ -23,7 +23,7 @@
 #include "warehouse/documents/numbering.h"
 #include "warehouse/documents/register_keys_off.h"
 #include "warehouse/documents/session_values.h"
-#include "warehouse/documents/warehouse_register.h"
+#include "warehouse/documents/warehouses.h"
 
 namespace gm::documents {
 namespace {

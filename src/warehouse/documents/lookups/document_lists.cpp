@@ -4,7 +4,6 @@
 #include "library/catalogue/text_utilities.h"
 #include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/lookups/table_lists.h"
-#include "warehouse/documents/warehouse_register.h"
 #include "warehouse/documents/warehouses.h"
 
 namespace gm::documents {

@@ -15,7 +15,7 @@
 #include "warehouse/documents/screen_approval_port.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/unattended_approval_port.h"
-#include "warehouse/documents/warehouse_register.h"
+#include "warehouse/documents/warehouses.h"
 #include "warehouse/documents/warehouses.h"
 #include "warehouse/documents/runs/list_approval.h"
 

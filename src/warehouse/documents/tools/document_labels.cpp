@@ -7,7 +7,6 @@
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
-#include "library/output/output_chooser.h"
 #include "library/screen/alert.h"
 #include "library/screen/form_reader.h"
 #include "platform/console/get.h"
@@ -31,14 +30,11 @@ using catalogue::trimmed;
 using xbase::Value;
 
 constexpr std::size_t kTextWidth = 35;
-constexpr const char* kPrintRoutine = "ETYKDOKDRUK";
 
-// The labels per page, kept while the module runs, and the pages waiting
-// for the printout routine.
+// The labels per page, kept while the module runs.
 struct LabelRun {
   explicit LabelRun(xbase::Context&) {}
   int perPage = 0;
-  std::vector<std::vector<std::string>> pending;
 };
 
 LabelRun& labelRun() { return xbase::context().extension<LabelRun>(); }
@@ -113,15 +109,8 @@ void printLabels() {
       labels.push_back(documentLabel(header, p.position, labelCard(p.position.index)));
   }
   if (labels.empty()) return;
-  labelRun().pending = documentLabelPages(labels, counts->first);
-  output::ChooserRequest request;
-  request.report.name = labelFormName(trimmed(header.key.kind), counts->first);
-  request.report.suffix = "ETYKDOK";
-  request.report.switches.ownPrint = Value(kPrintRoutine);
-  request.report.switches.noEndLine = true;
-  request.hideScreen = request.hideXml = request.hideSpreadsheet = true;
-  output::chooseOutput(request);
-  labelRun().pending.clear();
+  cards::printLabelPages(documentLabelPages(labels, counts->first),
+                         labelFormName(trimmed(header.key.kind), counts->first), "ETYKDOK");
 }
 
 }  // namespace
@@ -197,10 +186,6 @@ std::vector<std::vector<std::string>> documentLabelPages(const std::vector<Docum
 void registerDocumentLabels(xbase::FunctionTable& table) {
   table.add("ETYKDOK", [](xbase::Args&) {
     printLabels();
-    return Value();
-  }, xbase::Reach::Program);
-  table.add(kPrintRoutine, [](xbase::Args&) {
-    cards::writeLabelPages(labelRun().pending);
     return Value();
   }, xbase::Reach::Program);
 }

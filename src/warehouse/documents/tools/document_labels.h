@@ -47,7 +47,7 @@ std::string labelFormName(const std::string& kind, int perPage);
 // The printed lines of pages of labels.
 std::vector<std::vector<std::string>> documentLabelPages(const std::vector<DocumentLabel>& labels, int perPage);
 
-// ETYKDOK and its printout routine.
+// ETYKDOK.
 void registerDocumentLabels(xbase::FunctionTable& table);
 
 }  // namespace gm::documents

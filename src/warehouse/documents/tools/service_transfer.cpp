@@ -23,7 +23,7 @@
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/tools/position_edit.h"
 #include "warehouse/documents/tools/service_orders.h"
-#include "warehouse/documents/warehouse_register.h"
+#include "warehouse/documents/warehouses.h"
 
 namespace gm::documents {
 namespace {

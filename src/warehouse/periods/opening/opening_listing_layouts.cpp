@@ -12,6 +12,7 @@
 #include "library/output/page_header.h"
 #include "library/output/report_driver.h"
 #include "library/output/report_state.h"
+#include "library/output/screen_preview.h"
 #include "platform/console/console.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
@@ -21,7 +22,7 @@
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/documents/session_values.h"
-#include "warehouse/documents/warehouse_register.h"
+#include "warehouse/documents/warehouses.h"
 #include "warehouse/module/warehouse_access.h"
 #include "warehouse/periods/opening/opening_listing_support.h"
 #include "warehouse/periods/stocktaking/preview_support.h"
@@ -319,6 +320,8 @@ std::string screenAmounts(const std::string& price, const OpeningSums& sums) {
 
 void listScreenHeader() {
   OpeningListingState& s = state();
+  output::switchOffPreviewEntry(output::PreviewEntry::Group);
+  if (s.products && s.byName) output::switchOffPreviewEntry(output::PreviewEntry::Search);
   stocktaking::setPreviewRows(7, 2, 8, 22);
   write(3, 1, s.products ? polish("B.O. - KARTOTEKA PRODUKTÓW") + (s.byName ? " WG NAZWY" : " WG INDEKSU")
                          : "B.O.-Kartoteka Magazynowa - Pozycje");
@@ -354,6 +357,8 @@ void listScreenLine(int row) {
 }
 
 void sumsScreenHeader() {
+  output::switchOffPreviewEntry(output::PreviewEntry::Search);
+  output::switchOffPreviewEntry(output::PreviewEntry::Group);
   stocktaking::setPreviewRows(6, 1, 15, 21);
   write(3, 1, polish("B.O.  Zestawienie sum dla magazynów   "));
   write(4, 1, catalogue::padded("Mag. Nazwa", 56) + polish("Stan na początku roku"));

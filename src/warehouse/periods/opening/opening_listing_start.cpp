@@ -16,7 +16,7 @@
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/documents/session_values.h"
-#include "warehouse/documents/warehouse_register.h"
+#include "warehouse/documents/warehouses.h"
 #include "warehouse/module/warehouse_access.h"
 #include "warehouse/periods/opening/opening_listing_support.h"
 #include "warehouse/periods/stocktaking/period_form.h"
@@ -171,7 +171,8 @@ bool stockCardListing(table::Table& stockCards) {
   } else {
     const int chosen = stocktaking::menuChoice(20, 37, {polish("Wg jednostki miary: podstawowej"),
                                                         polish("Wg jednostki miary: drugiej"),
-                                                        polish("Wg jednostki miary: trzeciej")});
+                                                        polish("Wg jednostki miary: trzeciej")},
+                                                       unit);
     if (chosen <= 0) return cancel();
     unit = chosen;
   }

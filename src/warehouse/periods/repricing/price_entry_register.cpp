@@ -14,9 +14,10 @@
 #include "platform/xbase/functions.h"
 #include "platform/xbase/rounding.h"
 #include "warehouse/cards/card_store.h"
+#include "warehouse/cards/price_pictures.h"
 #include "warehouse/cards/rate_codes.h"
 #include "warehouse/documents/session_values.h"
-#include "warehouse/documents/warehouse_register.h"
+#include "warehouse/documents/warehouses.h"
 #include "warehouse/periods/repricing/price_entry_screen.h"
 #include "warehouse/periods/repricing/repricing_rules.h"
 #include "warehouse/periods/repricing/repricing_tables.h"
@@ -190,6 +191,7 @@ std::optional<double> computedSellingPrice(double newPrice, const std::string& i
 
 void runPriceEntryRegister(console::Console& console) {
   const xbase::Routine routine("PCEWID");
+  const cards::PricePicturesKept pictures;
   const table::SavedAreaState kept(areas());
   catalogue::TableUse products(cards::kProductsTable, "");
   RepricingTables tables(false);

@@ -6,6 +6,7 @@
 #include "platform/console/console.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/price_pictures.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/module/menu_skeleton.h"
 #include "warehouse/periods/repricing/price_entry_register.h"
@@ -65,6 +66,7 @@ std::optional<std::pair<PriceMethod, double>> typedMethod() {
 }
 
 void selection() {
+  const cards::PricePicturesKept pictures;
   Value description(std::string(25, ' '));
   const std::optional<std::string> number = typedNumber(4, &description);
   if (!number) return;

@@ -17,7 +17,7 @@
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/documents/session_values.h"
-#include "warehouse/documents/warehouse_register.h"
+#include "warehouse/documents/warehouses.h"
 #include "warehouse/periods/repricing/repricing_reports.h"
 #include "warehouse/periods/stocktaking/preview_support.h"
 #include "warehouse/periods/stocktaking/report_support.h"

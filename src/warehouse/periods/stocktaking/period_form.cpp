@@ -135,12 +135,12 @@ warehouse::MenuItem periodItem(const char* utf8Text, const char* help, void (*ru
 
 bool yes(const Value& v) { return catalogue::trimmed(v.strOr("")) == "T"; }
 
-int menuChoice(int row, int col, const std::vector<std::string>& texts) {
+int menuChoice(int row, int col, const std::vector<std::string>& texts, int initial) {
   console::Console* console = console::currentConsole();
   if (console == nullptr) return 0;
   xbase::ValueList items;
   for (const std::string& t : texts) items.emplace_back(t);
-  return screen::verticalMenu(*console, row, col, Value::makeArray(std::move(items)), 1, "");
+  return screen::verticalMenu(*console, row, col, Value::makeArray(std::move(items)), initial, "");
 }
 
 }  // namespace gm::stocktaking

@@ -56,8 +56,8 @@ std::optional<CardRange> typedRange(int row, bool warehouseRequired);
 warehouse::MenuItem periodItem(const char* utf8Text, const char* help, void (*run)(), int level);
 // "Proszę potwierdzić wybór kartotek (t,n) " answered "T".
 bool confirmedChoice();
-// The entry picked from a light-bar menu of the texts at the place: 1-based,
-// 0 for Esc or with no console.
-int menuChoice(int row, int col, const std::vector<std::string>& texts);
+// The entry picked from a light-bar menu of the texts at the place, the
+// bar starting on entry `initial`: 1-based, 0 for Esc or with no console.
+int menuChoice(int row, int col, const std::vector<std::string>& texts, int initial = 1);
 
 }  // namespace gm::stocktaking

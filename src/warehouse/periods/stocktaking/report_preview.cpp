@@ -10,6 +10,7 @@
 #include "library/catalogue/record_map.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/output/report_state.h"
+#include "library/output/screen_preview.h"
 #include "platform/table/work_areas.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/documents/session_values.h"
@@ -62,6 +63,8 @@ const char* title() {
 
 void positionsHeader() {
   const int report = reportState().report;
+  output::switchOffPreviewEntry(output::PreviewEntry::Search);
+  output::switchOffPreviewEntry(output::PreviewEntry::Group);
   if (report >= 3) setPreviewRows(6, 3, 5, 20);
   else setPreviewRows(5, 3, 6, 22);
   write(3, 2, polish(title()));
@@ -97,6 +100,8 @@ void positionLine(int row) {
 }
 
 void sumsHeader() {
+  output::switchOffPreviewEntry(output::PreviewEntry::Search);
+  output::switchOffPreviewEntry(output::PreviewEntry::Group);
   write(3, 2, polish(title()));
   write(4, 2, "MAG.");
   write(4, 17, "WART.WG KARTOT.");

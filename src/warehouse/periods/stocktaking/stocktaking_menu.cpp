@@ -13,6 +13,7 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/price_pictures.h"
 #include "warehouse/cards/warehouse_month.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/module/menu_skeleton.h"
@@ -54,6 +55,7 @@ std::optional<std::string> typedNumber(Value& description, Value& perLot) {
 }
 
 void selection() {
+  const cards::PricePicturesKept pictures;
   Value description(std::string(25, ' ')), perLot(std::string("N"));
   const std::optional<std::string> number = typedNumber(description, perLot);
   if (!number) return;

@@ -1,0 +1,34 @@
+// The special-function lists of the document registers: GRUPDN in the
+// header register and GRUPDP in the positions register. Each line names
+// its hot key and is offered only where the set, the kind, the archive,
+// the valuation and the user's rights allow it; the chosen line runs its
+// function by name, and one this version does not hold says "Funkcja
+// niedostępna w tej wersji programu.".
+//
+// Needs the register's tables and privates (REJESTR) and the console; one
+// thread.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace gm::xbase {
+class FunctionTable;
+}
+
+namespace gm::documents {
+
+// A line of a list: its text and the function it runs ("" none yet).
+struct GroupLine {
+  std::string text;
+  std::string function;
+};
+
+// The lines offered now, in the order shown.
+std::vector<GroupLine> headerGroupLines();
+std::vector<GroupLine> positionGroupLines();
+
+// GRUPDN, GRUPDP.
+void registerGroupActions(xbase::FunctionTable& table);
+
+}  // namespace gm::documents

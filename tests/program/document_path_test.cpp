@@ -1,0 +1,55 @@
+// The real program gm in a terminal entering a document: an internal
+// receipt (PW) added from the main menu with one position of a demo
+// product, its totals shown, the register left and the work ended.
+#include <gtest/gtest.h>
+
+#include "program_fixture.h"
+
+namespace gm::testing {
+namespace {
+
+TEST_F(ProgramTest, AReceiptWithAPositionIsEnteredFromTheMainMenu) {
+  const DemoInstallation withProducts("--products 3");
+  TerminalSession::Options options;
+  options.directory = withProducts.root();
+  TerminalSession gm(options);
+  logIn(gm, "ADMIN", withProducts);
+  for (const char* choice : {"3", "1", "3"}) {  // documents, working, PW
+    gm.type(choice);
+    gm.press("Enter");
+  }
+  ASSERT_TRUE(gm.waitFor("Numer"));
+  gm.type("001");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Dokumenty robocze PW"));
+  gm.type("D");
+  gm.press("Enter");
+  gm.press("Enter");     // the number drawn
+  gm.press("PageDown");  // saved from the date
+  ASSERT_TRUE(gm.waitFor("Czy poprawnie?"));
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("DOK.RAZEM:"));  // the positions of the new header
+  gm.press("Enter");  // the position number proposed
+  gm.press("Enter");  // no barcode
+  gm.type("000001");
+  gm.press("Enter");
+  for (int i = 0; i < 3; ++i) gm.press("Enter");  // operation kind and accounts
+  gm.type("3");
+  gm.press("Enter");
+  gm.type("2");
+  gm.press("PageDown");
+  ASSERT_TRUE(gm.waitFor("Czy poprawnie?"));
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("   1 000001"));
+  EXPECT_TRUE(gm.waitFor("6.00"));
+  gm.press("Escape");  // no next position
+  gm.press("Escape");  // the header register
+  for (int i = 0; i < 4; ++i) gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("Koniec pracy modułu MAGAZYN ?"));
+  gm.press("Enter");
+  EXPECT_EQ(gm.waitForExit(), 0);
+  EXPECT_TRUE(gm.terminalRestored());
+}
+
+}  // namespace
+}  // namespace gm::testing
