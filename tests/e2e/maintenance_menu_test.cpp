@@ -2,7 +2,11 @@
 // kartotek" lists a product whose stock its stock cards do not add up to,
 // "W" in the list shows it through the output chooser, "Naprawa
 // kartotek" asks, writes the sums and leaves nothing to list, and the
-// price report shows the products priced at or below its limit.
+// price report shows the products priced at or below its limit; the
+// customer item runs the customer register group, F7 reaching the
+// reservations and Esc coming back to the customers; the minimum and
+// maximum from turnover asks its dates with the full year and looks the
+// warehouse up on Tab.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,8 +17,12 @@
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/record_map.h"
 #include "platform/console/keys.h"
+#include "platform/xbase/clock.h"
+#include "platform/xbase/date.h"
+#include "platform/xbase/functions.h"
 #include "support/data_set_builder.h"
 #include "warehouse/cards/card_records.h"
+#include "warehouse/documents/warehouses.h"
 
 namespace gm::e2e {
 namespace {
@@ -43,13 +51,17 @@ double productStock(const Installation& installation) {
   return stock;
 }
 
-// Main menu "2 Obsługa Kartotek", the card menu's item of that number,
-// the maintenance menu's first item.
-void openFirstItem(ProgramRun& run, const char* item) {
+// Main menu "2 Obsługa Kartotek", the card menu's item of that number.
+void openCardMenuItem(ProgramRun& run, const char* item) {
   run.type("2");
   run.key(Enter);
   run.type(item);
   run.key(Enter);
+}
+
+// The card menu's item, the maintenance menu's first item.
+void openFirstItem(ProgramRun& run, const char* item) {
+  openCardMenuItem(run, item);
   run.key(kSecondSnapshotKey);  // the maintenance menu
   run.type("1");
   run.key(Enter);
@@ -151,10 +163,7 @@ TEST(MaintenanceMenu, ThePriceReportShowsTheProductsAtOrBelowItsLimit) {
   });
   ProgramRun run(installation);
   run.login("ADMIN", installation.password("ADMIN"));
-  run.type("2");
-  run.key(Enter);
-  run.type("4");  // "4 Kontrola kartotek"
-  run.key(Enter);
+  openCardMenuItem(run, "4");  // "4 Kontrola kartotek"
   run.key(kSecondSnapshotKey);  // the check menu
   run.type("5");  // "5 Raport o cenach produktów"
   run.key(Enter);
@@ -179,6 +188,53 @@ TEST(MaintenanceMenu, ThePriceReportShowsTheProductsAtOrBelowItsLimit) {
   EXPECT_TRUE(holds(preview, "A1")) << preview;
   EXPECT_TRUE(holds(preview, "8.00")) << preview;
   EXPECT_FALSE(holds(preview, "B2")) << preview;
+}
+
+TEST(MaintenanceMenu, TheCustomerItemRunsTheGroupOfTheCustomerRegisters) {
+  Installation installation;
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  openCardMenuItem(run, "3");  // "3 Kartoteka Klientów"
+  run.key(kSnapshotKey);  // the customers (Ctrl+F12 is a key of theirs)
+  run.key(console::key::f(7));
+  run.key(kSnapshotKey);  // the reservations
+  run.key(Esc);
+  run.key(kSnapshotKey);  // the customers again
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "EWIDENCJA KLIENTÓW")) << run.snapshots()[0];
+  const char* reservations = "S p e c y f i k a c j a  r e z e r w a c j i";
+  EXPECT_TRUE(holds(run.snapshots()[1], reservations)) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[2], "Symbol:")) << run.snapshots()[2];
+  EXPECT_FALSE(holds(run.snapshots()[2], reservations)) << run.snapshots()[2];
+}
+
+TEST(MaintenanceMenu, TheTurnoverMinimumAsksItsDatesWithTheFullYearAndLooksUpTheWarehouse) {
+  Installation installation;
+  inDataSet(installation, [] {
+    gm::testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M 7", "", false});
+  });
+  ProgramRun run(installation);
+  constexpr int kSwitchOn = console::key::altF(9);
+  run.bindKey(kSwitchOn, [] { xbase::context().memvars.assign("MEMMINMAX", xbase::Value("T")); });
+  run.login("ADMIN", installation.password("ADMIN"));
+  run.key(kSwitchOn);
+  openCardMenuItem(run, "5");  // "5 Naprawa kartotek"
+  run.type("8");  // "8 Naliczanie stanu min/max w KM wg obrotów"
+  run.key(Enter);
+  run.key(kSecondSnapshotKey);  // the dialog
+  run.key(console::key::Tab);
+  run.key(Enter);  // the first warehouse
+  run.key(kSecondSnapshotKey);  // the dialog with it
+  run.key(Esc);  // the dialog
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  const xbase::Date today = xbase::today();
+  const std::string shown = xbase::formatDate(today, "yyyy.mm.dd");
+  EXPECT_TRUE(holds(run.snapshots()[0], "     do:  " + shown)) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Magazyn:   7")) << run.snapshots()[1];
 }
 
 }  // namespace

@@ -30,6 +30,10 @@ xbase::Value bindLookupKeys(console::Keyboard& keyboard, const std::vector<int>&
 
 LookupKeys::~LookupKeys() { restoreBindings(keyboard_, saved_); }
 
+LookupKeysOff::LookupKeysOff(console::Keyboard& keyboard, const std::vector<int>& keys) {
+  for (int code : keys) off_.push_back(std::make_unique<console::ScopedKeyBinding>(keyboard, code, console::KeyHandler{}));
+}
+
 void registerLookupKeyFunctions(xbase::FunctionTable& table) {
   table.add("SETTABKLAW", [](xbase::Args& a) -> xbase::Value {
     console::Console* console = console::currentConsole();

@@ -8,6 +8,7 @@
 // Needs the console; one thread.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/console/keyboard.h"
@@ -37,6 +38,19 @@ class LookupKeys {
  private:
   console::Keyboard& keyboard_;
   xbase::Value saved_;
+};
+
+// The keys unbound for a scope - a dialog whose fields look up by
+// themselves, a register group that keeps them off - and their previous
+// bindings back at the end.
+class LookupKeysOff {
+ public:
+  explicit LookupKeysOff(console::Keyboard& keyboard, const std::vector<int>& keys = kLookupKeys);
+  LookupKeysOff(const LookupKeysOff&) = delete;
+  LookupKeysOff& operator=(const LookupKeysOff&) = delete;
+
+ private:
+  std::vector<std::unique_ptr<console::ScopedKeyBinding>> off_;
 };
 
 // SETTABKLAW.

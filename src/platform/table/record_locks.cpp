@@ -38,7 +38,18 @@ bool RecordLocks::lockRecord(std::uint32_t recno) {
   return ok;
 }
 
+const std::string* RecordLocks::heldCopy(std::uint32_t recno) const {
+  const auto copy = copies_.find(recno);
+  return copy == copies_.end() ? nullptr : &copy->second;
+}
+
+void RecordLocks::keepCopy(std::uint32_t recno, const char* record) const {
+  if (file_ || records_.count(recno) == 0) return;
+  copies_[recno].assign(record, static_cast<std::size_t>(dbf_.layout().recordLength()));
+}
+
 void RecordLocks::unlockRecord(std::uint32_t recno) {
+  copies_.erase(recno);
   if (file_ || records_.erase(recno) == 0) return;
   check(dbf_.file().unlock(kLockBase + recno, 1), xbase::GenCode::Lock, dbf_.path());
   report(Target::Record, Action::Unlock, true, recno);
@@ -56,6 +67,7 @@ bool RecordLocks::lockFile() {
   // into it and end with it.
   for (std::uint32_t recno : records_) report(Target::Record, Action::Unlock, true, recno);
   records_.clear();
+  copies_.clear();
   file_ = true;
   return true;
 }
@@ -122,6 +134,7 @@ std::uint32_t RecordLocks::append(const char* record, const std::function<void(s
     dbf_.appendRecord(record);
   } catch (...) {
     // Nobody was told of the lock: it goes without a word.
+    copies_.erase(recno);
     if (!file_ && records_.erase(recno) != 0) dbf_.file().unlock(kLockBase + recno, 1);
     throw;
   }
@@ -132,6 +145,7 @@ std::uint32_t RecordLocks::append(const char* record, const std::function<void(s
     if (records_.size() == 1) {
       appendLock.releaseRecordsUpTo(recno);
       records_.clear();
+      copies_.clear();
       report(Target::Record, Action::Unlock, true, recno);
     } else {
       unlockRecord(recno);

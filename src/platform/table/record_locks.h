@@ -15,12 +15,19 @@
 // An exclusive open needs no locks: everything succeeds without locking.
 // Every lock taken counts in lockEpoch() (record_read_ahead.h).
 //
+// A record lock keeps a copy of the record's bytes as this table last read
+// or wrote them under it: while the lock holds, nobody else writes the
+// record (every writer locks it first), so the copy is what the file holds
+// and the record need not be read again. The copy ends with the lock.
+//
 // Owned by a Table together with its DbfFile; not thread-safe.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/table/dbf_file.h"
@@ -53,6 +60,15 @@ class RecordLocks {
   bool holdsRecord(std::uint32_t recno) const { return holdsFile() || records_.count(recno) != 0; }
   std::vector<std::uint32_t> lockedRecords() const { return {records_.begin(), records_.end()}; }
 
+  // The record's bytes kept under its record lock; null when it is not
+  // held by a record lock of its own or nothing was kept.
+  const std::string* heldCopy(std::uint32_t recno) const;
+  // Keeps the record's bytes, read or written just now, when it is held by
+  // a record lock of its own.
+  void keepCopy(std::uint32_t recno, const char* record) const;
+  // Forgets the copy (a write of the record failed: the file holds what it holds).
+  void dropCopy(std::uint32_t recno) const { copies_.erase(recno); }
+
   // Appends the record under the append lock, the new record locked (kept
   // locked unless `keepLocked` is false); returns its number, or 0 when the
   // new record could not be locked (another process holds the file lock).
@@ -81,6 +97,7 @@ class RecordLocks {
   int area_;
   LockObserver* observer_ = nullptr;
   std::set<std::uint32_t> records_;
+  mutable std::map<std::uint32_t, std::string> copies_;  // of records in records_
   bool file_ = false;
 };
 

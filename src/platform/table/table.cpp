@@ -145,13 +145,20 @@ void Table::ensureRead() const {
   unread_ = false;
 }
 
-// Natural-order passes read ahead; ordered ones jump about the file.
+// Natural-order passes read ahead; ordered ones jump about the file. A
+// record this table holds locked and has read or written since is not
+// read again (record_locks.h).
 void Table::readCurrent() const {
+  if (const std::string* copy = locks_.heldCopy(recno_)) {
+    record_ = *copy;
+    return;
+  }
   if (orders_.controlling() != 0) {
     dbf_.readRecords(recno_, 1, record_.data());
   } else {
     dbf_.readRecordAhead(recno_, record_.data());
   }
+  locks_.keepCopy(recno_, record_.data());
 }
 
 void Table::setDeleted(bool deleted) {
@@ -193,6 +200,7 @@ void Table::flush() {
       if (keysSaved_) removeQuietly(after, savedKeys_);
       throw;
     }
+    locks_.keepCopy(recno_, record_.data());
   } catch (...) {
     abandonChange();
     throw;
@@ -213,11 +221,13 @@ void Table::removeQuietly(const KeyList& entries, const KeyList& others) {
 }
 
 void Table::abandonChange() {
+  locks_.dropCopy(recno_);
   dirty_ = keysSaved_ = false;
   orderSynced_ = false;
   try {
     if (!appended_) {
       dbf_.readRecords(recno_, 1, record_.data());
+      locks_.keepCopy(recno_, record_.data());
       return;
     }
     appended_ = false;
@@ -247,6 +257,7 @@ std::uint32_t Table::recordCount() { return dbf_.refreshRecordCount(); }
 void Table::reloadIfCurrent(std::uint32_t recno) {
   if (recno != recno_ || eof_ || dirty_) return;
   dbf_.readRecords(recno_, 1, record_.data());
+  locks_.keepCopy(recno_, record_.data());
   unread_ = false;
 }
 

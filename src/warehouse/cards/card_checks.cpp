@@ -93,6 +93,8 @@ void runLotCheck(bool repair, LotCheck what) {
   } else {
     tell("Funkcja obliczy " + subject + ";Jeśli wielkości będą różne;wyświetli odpowiedni komunikat");
   }
+  WorkMessages messages;
+  if (!messages.valid()) return;
   const PricePicturesKept pictures;
   const std::vector<CardFinding> findings = findLotDisagreements(what);
   if (findings.empty()) {
@@ -105,7 +107,7 @@ void runLotCheck(bool repair, LotCheck what) {
   const std::string heading = catalogue::padded("Mag.", static_cast<std::size_t>(intValue("DL_MG", 3)) + 1) +
                               catalogue::padded("Indeks", findings.front().index.size()) + (price ? std::string(8, ' ') : std::string()) +
                               column(price ? "Cena w: KM" : "Stan w: KM") + column("KMP");
-  listFindings(findingLines(findings, what),
+  listFindings(messages, findingLines(findings, what),
                {std::string("Naliczanie ") + (price ? "ceny" : "stanów") + " KM ze specyfikacji", heading});
 }
 

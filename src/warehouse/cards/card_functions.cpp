@@ -19,6 +19,7 @@
 #include "warehouse/cards/card_utilities.h"
 #include "warehouse/cards/card_validators.h"
 #include "warehouse/cards/card_write.h"
+#include "warehouse/cards/customer_group.h"
 #include "warehouse/cards/field_lookups.h"
 #include "warehouse/cards/function_key_legend.h"
 #include "warehouse/cards/level_flags.h"
@@ -111,6 +112,7 @@ void registerCardFunctions(xbase::FunctionTable& table) {
   registerReservedQuantityFunctions(table);
   registerTurnoverMinMaxFunctions(table);
   registerUnitPickerFunctions(table);
+  registerCustomerGroupFunctions(table);
 }
 
 }  // namespace gm::cards

@@ -31,6 +31,8 @@ void runCardPriceCheck(bool repair) {
                          "kartotek magazynowych;WYKONAĆ ?"))
       return;
   }
+  WorkMessages messages;
+  if (!messages.valid()) return;
   const PricePicturesKept pictures;
   const std::vector<CardPriceFinding> findings = findCardPriceDisagreements();
   int differing = 0;
@@ -54,7 +56,7 @@ void runCardPriceCheck(bool repair) {
   if (findings.empty()) return;
   const std::size_t nameWidth = findings.front().name.size() + 1;
   const auto column = [](std::string_view text) { return std::string(14 - text.size(), ' ') + std::string(text); };
-  listFindings(lines, {"WERYFIKACJA CENY KARTOTEKOWEJ", catalogue::padded("Indeks", findings.front().index.size()) + " " +
+  listFindings(messages, lines, {"WERYFIKACJA CENY KARTOTEKOWEJ", catalogue::padded("Indeks", findings.front().index.size()) + " " +
                                                             catalogue::padded(" Nazwa", nameWidth - 1) +
                                                             column("Cena: Stara") + column(" Nowa")});
 }

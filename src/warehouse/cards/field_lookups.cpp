@@ -7,6 +7,7 @@
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/colour_roles.h"
+#include "library/screen/form_field.h"
 #include "library/screen/form_reader.h"
 #include "library/screen/pick_list.h"
 #include "platform/table/area_scope.h"
@@ -199,6 +200,14 @@ void lookUp(const std::string& procedure, const std::string& name) {
 }
 
 }  // namespace
+
+std::function<void(screen::FormField&, bool)> lookupThrough(const char* function) {
+  return [lookup = byName(function)](screen::FormField& field, bool) {
+    Value value = field.get->value();
+    lookup({}, value);
+    field.get->setValue(value);
+  };
+}
 
 void registerFieldLookupFunctions(xbase::FunctionTable& table) {
   table.add("HELPA", [](xbase::Args& a) {

@@ -9,8 +9,13 @@
 // back at the end. Needs the console; one thread.
 #pragma once
 
+#include <functional>
+
 namespace gm::xbase {
 class FunctionTable;
+}
+namespace gm::screen {
+struct FormField;
 }
 
 namespace gm::cards {
@@ -18,5 +23,10 @@ namespace gm::cards {
 // HELPA, and P_CTRL_F1 (Ctrl+F1: in a stock card's name field the names
 // of the product the last lookup chose, elsewhere the lookup).
 void registerFieldLookupFunctions(xbase::FunctionTable& table);
+
+// The lookup of a dialog's field (Tab, and Ctrl+F1) through the program
+// function of the name (PODPKC, PODPMG ...), which takes the field's value
+// by reference; nothing happens when the program has no such function.
+std::function<void(screen::FormField&, bool asDefault)> lookupThrough(const char* function);
 
 }  // namespace gm::cards

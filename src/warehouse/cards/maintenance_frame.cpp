@@ -69,10 +69,8 @@ bool changeProductInUnit(std::string_view index, const std::function<bool(Produc
   return unit.commit();
 }
 
-void listFindings(std::span<const std::string> lines, const MessageListTitles& titles) {
-  if (lines.empty()) return;
-  WorkMessages messages;
-  if (!messages.valid()) return;
+void listFindings(WorkMessages& messages, std::span<const std::string> lines, const MessageListTitles& titles) {
+  if (lines.empty() || !messages.valid()) return;
   for (const std::string& line : lines)
     if (!messages.add(line)) break;
   if (console::Console* console = console::currentConsole()) messages.showList(*console, titles);

@@ -82,8 +82,9 @@ std::string countText(double count, int width);
 // product is missing or not locked, declined, or the unit is not written.
 bool changeProductInUnit(std::string_view index, const std::function<bool(ProductCard&, CardStore&)>& change);
 
-// The lines in the work-message list under the titles; nothing when
-// there are none or the list's table cannot be made.
-void listFindings(std::span<const std::string> lines, const MessageListTitles& titles);
+// The lines in the routine's work-message list, made before its walk (a
+// routine whose list cannot be made runs no walk), shown under the
+// titles; nothing when there are none.
+void listFindings(WorkMessages& messages, std::span<const std::string> lines, const MessageListTitles& titles);
 
 }  // namespace gm::cards

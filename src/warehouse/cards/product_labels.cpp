@@ -17,6 +17,7 @@
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
+#include "warehouse/cards/field_lookups.h"
 #include "warehouse/cards/rate_codes.h"
 #include "warehouse/cards/session_values.h"
 
@@ -107,12 +108,7 @@ std::optional<Dialog> askLabelDialog(console::Console& console) {
         std::make_unique<console::Get>(row, 12, console::bindTo(*variable), "SWW", textValue("MKCPICIND"))));
     fields.back()->prompt = prompt;
     fields.back()->when = rangeOnly;
-    if (xbase::functions().find("PODPKC") != nullptr)
-      fields.back()->valueRoutine = [](screen::FormField& f, bool) {
-        xbase::ValueList args{f.get->value()};
-        xbase::functions().call("PODPKC", std::span<Value>(args));
-        f.get->setValue(args[0]);
-      };
+    fields.back()->valueRoutine = lookupThrough("PODPKC");
   }
   std::vector<screen::FormField*> pointers;
   for (const auto& f : fields) pointers.push_back(f.get());

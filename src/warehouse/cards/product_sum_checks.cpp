@@ -72,6 +72,11 @@ void runProductSumCheck(bool repair) {
                          "przychody roczne i m-czne;rozchody roczne i m-czne;stan aktualny;WYKONAĆ ?"))
       return;
   }
+  WorkMessages messages;
+  if (!messages.valid()) {
+    tell("Nie otwarto zbioru dla komunikatów; funkcja nie zostanie wykonana");
+    return;
+  }
   checkStockCardDuplicates(repair);
   const ProductSumWalk walk = findProductSumDisagreements();
   if (walk.emptyIndex) {
@@ -103,7 +108,7 @@ void runProductSumCheck(bool repair) {
   if (repair) summary += ";Nie udało się poprawić " + countText(failures, 5) + " kartotek";
   tell(summary);
   const std::size_t indexWidth = walk.findings.empty() ? 0 : walk.findings.front().index.size();
-  listFindings(lines, {"Kontrola stanów KC wg KM", catalogue::padded("Indeks", indexWidth + 7) + "Rodzaj niezgodności"});
+  listFindings(messages, lines, {"Kontrola stanów KC wg KM", catalogue::padded("Indeks", indexWidth + 7) + "Rodzaj niezgodności"});
 }
 
 }  // namespace

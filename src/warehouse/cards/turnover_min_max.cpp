@@ -8,12 +8,15 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/alert.h"
 #include "library/screen/buttons.h"
+#include "library/screen/lookup_keys.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_store.h"
+#include "warehouse/cards/field_lookups.h"
 #include "warehouse/cards/maintenance_frame.h"
 #include "warehouse/cards/min_max_stock.h"
 #include "warehouse/cards/session_values.h"
+#include "warehouse/cards/warehouse_code_check.h"
 
 namespace gm::cards {
 namespace {
@@ -94,20 +97,26 @@ std::optional<TurnoverRange> askRange(console::Console& console) {
     owned.back()->prompt = prompt;
   };
   field(0, warehouse, "K_MAG", "", "Magazyn:  ");
+  owned.back()->valueRoutine = lookupThrough("PODPMG");
+  owned.back()->get->setValid([](console::Get& get) {  // F_MG
+    get.setValue(Value(alignedWarehouseCode(get.value().strOr(""))));
+    return true;
+  });
   field(1, from, "K_DATAOD", "", "Data od:  ");
   field(2, to, "K_DATADO", "", "     do:  ");
   owned.back()->get->setValid([&from](console::Get& get) { return get.value().isDate() && get.value().date() > from.date(); });
   field(3, indexFrom, "K_OD", textValue("MKCPICIND"), "Indeks od:");
+  owned.back()->valueRoutine = lookupThrough("PODPKC");
   field(4, indexTo, "K_DO", textValue("MKCPICIND"), "       do:");
+  owned.back()->valueRoutine = lookupThrough("PODPKC");
   owned.push_back(screen::makeCheckBox(console::bindTo(intoMinMax), 6, 0));
   owned.back()->description = polish(" naliczone obroty przepisać do pól stan min. i stan max. w KM ");
   std::vector<screen::FormField*> fields;
   for (const auto& f : owned) fields.push_back(f.get());
+  const screen::LookupKeysOff fieldsLookUpThemselves(console.keyboard());
   if (screen::formDialog(console, "", fields, {}) == 0) return std::nullopt;
   TurnoverRange range;
-  const std::string code = trimmed(warehouse.strOr(""));
-  const std::size_t width = static_cast<std::size_t>(intValue("DL_MG", 3));
-  if (!code.empty()) range.warehouse = std::string(code.size() < width ? width - code.size() : 0, ' ') + code;
+  if (!trimmed(warehouse.strOr("")).empty()) range.warehouse = alignedWarehouseCode(warehouse.strOr(""));
   range.from = from.date();
   range.to = to.date();
   range.indexFrom = trimmed(indexFrom.strOr(""));
@@ -155,6 +164,7 @@ std::optional<TurnoverCounts> computeTurnoverMinMax(const TurnoverRange& range) 
 
 void registerTurnoverMinMaxFunctions(xbase::FunctionTable& table) {
   table.add("MINZDOK", [](xbase::Args&) {
+    const xbase::SettingSaver<std::string> fullYears(xbase::context().settings.dateFormat, "yyyy.mm.dd");
     console::Console* console = console::currentConsole();
     const std::optional<TurnoverRange> range = console ? askRange(*console) : std::nullopt;
     if (!range) return Value(false);

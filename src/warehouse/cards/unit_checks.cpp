@@ -16,13 +16,29 @@ namespace {
 
 using catalogue::trimmed;
 
-// The product units by trimmed index; none when a table does not open.
-std::optional<std::map<std::string, std::string>> productUnits() {
+// The three units of a product: the base unit and the second and third
+// (empty when the product has none).
+struct ProductUnits {
+  std::string index, base, second, third;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("SWW", r.index); f("JEDNMIARY", r.base); f("JEDNMIARY2", r.second); f("JEDNMIARY3", r.third);
+  }
+  // Whether the unit is one of the product's.
+  bool has(const std::string& unit) const {
+    return unit == base || (!unit.empty() && (unit == second || unit == third));
+  }
+};
+
+// The product units by trimmed index, trimmed; none when a table does not open.
+std::optional<std::map<std::string, ProductUnits>> productUnits() {
   catalogue::TableUse use(kProductsTable, "");
   if (!use) return std::nullopt;
-  std::map<std::string, std::string> units;
-  for (const auto& held : catalogue::TableRecords<ProductCard>(*use).every(1, ""))
-    units[trimmed(held.record.index)] = trimmed(held.record.unitOfMeasure);
+  std::map<std::string, ProductUnits> units;
+  for (const auto& held : catalogue::TableRecords<ProductUnits>(*use).every(1, "")) {
+    const ProductUnits& p = held.record;
+    units[trimmed(p.index)] = {trimmed(p.index), trimmed(p.base), trimmed(p.second), trimmed(p.third)};
+  }
   return units;
 }
 
@@ -33,17 +49,18 @@ std::vector<catalogue::Held<Record>> everyRecord(int number) {
   return catalogue::TableRecords<Record>(*use).every(1, "");
 }
 
-// Each record whose unit (`unitOf`) differs from its product's counted and,
-// in a repair, given the product's unit under its lock.
-template <class Record, class UnitOf, class Changes>
-UnitCount walk(int number, bool withLots, bool repair, UnitOf unitOf, Changes changesOf) {
+// Each record whose unit does not agree with its product's (`agrees`)
+// counted and, in a repair, given the product's base unit (`give`) under
+// its lock.
+template <class Record, class Agrees, class Give, class Changes>
+UnitCount walk(int number, bool withLots, bool repair, Agrees agrees, Give give, Changes changesOf) {
   const LiveRecordsOnly live;
   UnitCount count;
   const auto units = productUnits();
   if (!units) return count;
   for (const auto& held : everyRecord<Record>(number)) {
     const auto product = units->find(trimmed(held.record.index));
-    if (product == units->end() || trimmed(unitOf(held.record)) == product->second) continue;
+    if (product == units->end() || agrees(held.record, product->second)) continue;
     ++count.differing;
     if (!repair) continue;
     CardUnit unit(withLots);
@@ -53,7 +70,7 @@ UnitCount walk(int number, bool withLots, bool repair, UnitOf unitOf, Changes ch
       ++count.failed;
       continue;
     }
-    unitOf(*locked) = product->second;
+    give(*locked, product->second);
     changes->update(held.recno, *locked);
     if (unit.commit()) ++count.written;
     else ++count.failed;
@@ -85,13 +102,25 @@ void runLotUnits(bool repair) {
 }  // namespace
 
 UnitCount checkStockCardUnits(bool repair) {
-  return walk<StockCard>(kStockCardsTable, false, repair, [](auto& card) -> auto& { return card.unitOfMeasure; },
-                         [](CardStore& store) -> auto& { return store.stockCards(); });
+  return walk<StockCard>(
+      kStockCardsTable, false, repair,
+      [](const StockCard& card, const ProductUnits& units) { return trimmed(card.unitOfMeasure) == units.base; },
+      [](StockCard& card, const ProductUnits& units) { card.unitOfMeasure = units.base; },
+      [](CardStore& store) -> auto& { return store.stockCards(); });
 }
 
+// A lot may be entered in any of the product's units, its factor saying
+// how many base units one holds; one in a unit the product does not have
+// takes the base unit with the factor 1, so that its quantities keep
+// their meaning.
 UnitCount checkLotUnits(bool repair) {
-  return walk<Lot>(kLotsTable, true, repair, [](auto& lot) -> auto& { return lot.entryUnit; },
-                   [](CardStore& store) -> auto& { return store.lots(); });
+  return walk<Lot>(
+      kLotsTable, true, repair, [](const Lot& lot, const ProductUnits& units) { return units.has(trimmed(lot.entryUnit)); },
+      [](Lot& lot, const ProductUnits& units) {
+        lot.entryUnit = units.base;
+        lot.unitFactor = 1;
+      },
+      [](CardStore& store) -> auto& { return store.lots(); });
 }
 
 void registerUnitCheckFunctions(xbase::FunctionTable& table) {

@@ -1,6 +1,9 @@
 // JEDNWKM and JEDNWKMP, the check ("K") and repair ("N") of the unit of
 // measure of the stock cards (JEDNMIARY) and of the delivery lots (JEDNW)
-// against their product card's. A lot whose index has no product card has
+// against their product card's: a stock card holds the base unit, a lot
+// any of the product's three units (its factor PRZEL_JM saying how many
+// base units one holds); a lot in a unit the product lacks is given the
+// base unit with the factor 1. A lot whose index has no product card has
 // no unit to compare with and is left as it is. A repair writes each card
 // or lot under its lock as one card unit (a failed lock counts).
 // One thread.

@@ -15,6 +15,8 @@ namespace {
 
 // RAP_ZER.
 void runZeroStockCheck() {
+  WorkMessages messages;
+  if (!messages.valid()) return;
   const LiveRecordsOnly live;
   catalogue::TableUse use(kStockCardsTable, "");
   if (!use) return;
@@ -29,7 +31,7 @@ void runZeroStockCheck() {
     return;
   }
   tell("Jest " + countText(static_cast<double>(lines.size()), 4) + " błędnych kartotek");
-  listFindings(lines, {"Wartość różna od 0, gdy ilość=0", "Indeks"});
+  listFindings(messages, lines, {"Wartość różna od 0, gdy ilość=0", "Indeks"});
 }
 
 }  // namespace

@@ -54,12 +54,6 @@ MenuItem hiddenUnless(MenuItem item, bool shown) {
   return item;
 }
 
-// "5 Naprawa" and "6 Kasowanie": rights level 4, or level 0 with MEMKKART.
-bool repairsAllowed() {
-  const session::UserSession& session = session::UserSession::current();
-  return session.isAdministrator() || session.right(4) || (cards::switchOn("MEMKKART") && session.right(0));
-}
-
 std::string titled(const char* utf8) { return codepage::pl852(utf8) + " " + versionText(); }
 
 // Whether the installation keeps its data sets in departments: the chosen
@@ -79,6 +73,11 @@ void prepareCardSession() {
 
 }  // namespace
 
+bool cardRepairsAllowed() {
+  const session::UserSession& session = session::UserSession::current();
+  return session.isAdministrator() || session.right(cards::switchOn("MEMKKART") ? 0 : 4);
+}
+
 void setStatusTextFromMonth() {
   const std::string month = cards::textValue("MKCMC");
   session::moduleIdentity().statusText = "M-C " + month.substr(0, 2) + "." + (month.size() > 2 ? month.substr(2) : "");
@@ -95,7 +94,7 @@ int cardMenu(console::Console& console, MenuCall call) {
                                 menuItem("2 Kartoteka Magazynowa", "M_K3", cardRegister(console, "KA", "KM"), true)};
     if (customers)
       items.push_back(menuItem("3 Kartoteka Klientów", "M_KL", [](bool&, std::string&, int) {
-        xbase::functions().call("STDEWIKL", xbase::ValueList{});
+        xbase::functions().call("KL_KH", {Value("KL")});
       }, true));
     const std::string check = numbered(4, "Kontrola kartotek"), repair = numbered(5, "Naprawa kartotek"),
                       deletion = numbered(6, "Kasowanie kartotek"), choice = numbered(7, "Wybór oddziału/zestawu danych");
@@ -104,11 +103,11 @@ int cardMenu(console::Console& console, MenuCall call) {
     }, true));
     items.push_back(hiddenUnless(menuItem(repair.c_str(), "M_K6", [&console](bool&, std::string&, int index) {
       cardRepairMenu(console, {false, 0, 3 + index, 2});
-    }, false), repairsAllowed()));
+    }, false), cardRepairsAllowed()));
     items.push_back(hiddenUnless(menuItem(deletion.c_str(), "M_K7", [&console](bool&, std::string&, int) {
       const screen::LookupKeys lookups(console.keyboard());
       cards::deleteEmptyStockCards(true);
-    }, false), repairsAllowed()));
+    }, false), cardRepairsAllowed()));
     if (cardsRunMode()) {
       items.push_back(hiddenUnless(
           menuItem(choice.c_str(), "", [](bool&, std::string&, int) { chooseWarehouseDataSet(false); }, true),

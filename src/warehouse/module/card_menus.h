@@ -22,6 +22,9 @@ void setStatusTextFromMonth();
 void cardMenuLauncher(console::Console& console, char letter, MenuCall call);
 
 int cardMenu(console::Console& console, MenuCall call);            // MENUKA
+// Whether the card menu offers "Naprawa kartotek" and "Kasowanie
+// kartotek": right level 4, or only level 0 when MEMKKART is on.
+bool cardRepairsAllowed();
 int openingBalanceMenu(console::Console& console, MenuCall call);  // MENUBO
 
 // ADM2: the administration menu of the full module; MENUADM, the menu

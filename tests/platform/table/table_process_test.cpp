@@ -5,7 +5,10 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <functional>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "platform/native/os_error.h"
 #include "support/child_process.h"
@@ -163,6 +166,43 @@ TEST_F(TableProcesses, ReaderSeesAnotherProcesssAppendAtTheEnd) {
   ASSERT_FALSE(t.eof());
   EXPECT_EQ(t.recno(), 6u);
   EXPECT_EQ(t.field(0).str(), "NEW     ");
+}
+
+// A record held locked is read from what this table read or wrote under
+// the lock; once the lock ends, another process's change is seen.
+TEST_F(TableProcesses, ARecordIsReadAfreshOnceItsLockEnds) {
+  const std::vector<std::pair<const char*, std::function<void(Table&)>>> endings = {
+      {"unlockRecord", [](Table& t) { t.unlockRecord(2); }},
+      {"unlockAll", [](Table& t) { t.unlockAll(); }},
+  };
+  for (const auto& [name, endLock] : endings) {
+    SCOPED_TRACE(name);
+    Table& t = open("shared", false);
+    t.goTo(2);
+    ASSERT_TRUE(t.lockRecord(2));
+    t.setField(1, Value(7));
+    ASSERT_TRUE(t.lockRecord(3));
+    t.goTo(3);
+    t.goTo(2);
+    EXPECT_EQ(t.field(1).num(), 7) << "the record as written under the lock";
+    t.goTo(3);
+    endLock(t);
+    ChildProcess child([&] {
+      ChildSession session;
+      Table* other = session.open(table(), false);
+      if (!other) return false;
+      other->goTo(2);
+      if (!other->lockRecord(2)) return false;
+      other->setField(1, Value(99));
+      other->unlockAll();
+      return true;
+    });
+    ASSERT_TRUE(child.wait());
+    t.goTo(2);
+    EXPECT_EQ(t.field(1).num(), 99);
+    t.unlockAll();
+    areas().closeAll();
+  }
 }
 
 TEST_F(TableProcesses, AFailedWriteIsAnErrorAndLeavesWholeRecords) {

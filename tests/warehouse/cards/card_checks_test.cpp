@@ -1,13 +1,15 @@
 // The checks of stock cards against their lots and their reservations for
-// other purposes, their repairs, and a repair killed in the middle and run
-// again.
+// other purposes, their repairs (a card held by another workstation not
+// counted as corrected), and a repair killed in the middle and run again.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
+#include "library/catalogue/catalogue_table.h"
 #include "support/child_process.h"
 #include "support/data_set_builder.h"
+#include "support/held_elsewhere.h"
 #include "warehouse/cards/card_checks.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/reservations.h"
@@ -91,6 +93,23 @@ TEST_F(CardChecksTest, ReservationsFindAndRepairREZIN) {
   EXPECT_DOUBLE_EQ(cards().at(0).reserved.other, 5);
   EXPECT_DOUBLE_EQ(cards().at(1).reserved.other, 0);
   EXPECT_TRUE(findReservationDisagreements().empty());
+}
+
+TEST_F(CardChecksTest, AReservationRepairCountsOnlyTheCardsItCorrected) {
+  card("A1", 10, 0, 0, 7);
+  card("B2", 10, 0, 0, 2);
+  const std::vector<CardFinding> found = findReservationDisagreements();
+  ASSERT_EQ(found.size(), 2u);
+  {
+    const testing::HeldElsewhere locked([](const testing::HeldElsewhere::Keep& keep) {
+      catalogue::TableUse use(kStockCardsTable, "");
+      return use && use->lockRecord(2) && keep();
+    });
+    EXPECT_EQ(repairReservations(found), 1);
+  }
+  EXPECT_DOUBLE_EQ(cards().at(0).reserved.other, 0);
+  EXPECT_DOUBLE_EQ(cards().at(1).reserved.other, 2);
+  EXPECT_EQ(indexes(findReservationDisagreements()), std::vector<std::string>{"B2"});
 }
 
 TEST_F(CardChecksTest, ARepairKilledInTheMiddleIsFinishedByTheNextRun) {

@@ -1,8 +1,9 @@
 // The checks and repairs of the card maintenance menus: the product sums
 // against the stock cards (with the duplicate control run first), the card
 // price, the units, values without stock, the minimum and maximum, the free
-// days and the turnover formulas, and a sum repair killed in the middle and
-// run again.
+// days and the turnover formulas, the minimum and maximum from the issues
+// of a period, a sum repair killed in the middle and run again, and one
+// that cannot make its message list.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,17 +12,23 @@
 #include <deque>
 #include <thread>
 
+#include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/session/session_user.h"
+#include "platform/native/directories.h"
 #include "platform/xbase/functions.h"
 #include "support/child_process.h"
+#include "support/current_directory.h"
 #include "support/data_set_builder.h"
+#include "support/held_elsewhere.h"
 #include "warehouse/cards/card_price_check.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/min_max_stock.h"
 #include "warehouse/cards/product_sum_checks.h"
 #include "warehouse/cards/stock_card_duplicates.h"
+#include "warehouse/cards/turnover_min_max.h"
 #include "warehouse/cards/unit_checks.h"
+#include "warehouse/cards/work_messages.h"
 #include "warehouse/cards/zero_stock_values.h"
 
 namespace gm::cards {
@@ -35,6 +42,41 @@ struct ProductLimits {
   template <class Self, class Field>
   static void fields(Self& r, Field&& f) {
     f("STANMIN", r.minimum); f("STANMAX", r.maximum);
+  }
+};
+
+// A stock card's order times and its minimum and maximum.
+struct TurnoverFields {
+  std::string unit = "M", warehouse = "  1", index;
+  double orderTime = 4, realisationTime = 10, safety = 2;  // ZAMOWCZAS, REALCZAS, POZUF
+  double fromIssues = 99, toIssues = 99, minimum = 0, maximum = 0;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("WYR", r.unit); f("MAGAZYN", r.warehouse); f("SWW", r.index);
+    f("ZAMOWCZAS", r.orderTime); f("REALCZAS", r.realisationTime); f("POZUF", r.safety);
+    f("MINDOK", r.fromIssues); f("MAXDOK", r.toIssues); f("STANMIN", r.minimum); f("STANMAX", r.maximum);
+  }
+};
+
+// A product's base unit and its second unit with the factor.
+struct ProductUnits {
+  std::string index, base, second;
+  double secondFactor = 0;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("SWW", r.index); f("JEDNMIARY", r.base); f("JEDNMIARY2", r.second); f("PRZEL_JM2", r.secondFactor);
+  }
+};
+
+// An approved or archived position of a stock card.
+struct MovedPosition {
+  std::string unit = "M", warehouse = "  1", index, sign;
+  xbase::Date date;
+  double quantity = 0;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("WYR", r.unit); f("MAGAZYN", r.warehouse); f("SWW", r.index); f("PRZYROZ", r.sign); f("DATAD", r.date);
+    f("ILOSC", r.quantity);
   }
 };
 
@@ -64,6 +106,16 @@ class MaintenanceChecksTest : public ::testing::Test {
     c.value = value;
     c.unitOfMeasure = "szt";
     set.stockCard(c);
+  }
+  void lot(const char* index, const char* number, const char* entryUnit, double factor = 0) {
+    Lot l;
+    l.unit = "M";
+    l.warehouse = "  1";
+    l.index = index;
+    l.number = number;
+    l.entryUnit = entryUnit;
+    l.unitFactor = factor;
+    set.lot(l);
   }
   std::vector<ProductCard> products() { return set.records<ProductCard>(kProductsTable); }
   // The stock cards not deleted (a deleted one is blanked).
@@ -180,15 +232,7 @@ TEST_F(MaintenanceChecksTest, CardPriceFromStockCardsOrToControlWithoutStock) {
 TEST_F(MaintenanceChecksTest, UnitsOfCardsAndLotsTakeTheProductsUnitAndALotWithoutAProductIsLeft) {
   product("A1", 0, 0, "kg");
   card("  1", "A1", 0);  // "szt"
-  for (const char* index : {"A1", "Z9"}) {
-    Lot lot;
-    lot.unit = "M";
-    lot.warehouse = "  1";
-    lot.index = index;
-    lot.number = "R3E  1";
-    lot.entryUnit = "szt";
-    set.lot(lot);
-  }
+  for (const char* index : {"A1", "Z9"}) lot(index, "R3E  1", "szt");
   EXPECT_EQ(checkStockCardUnits(false).differing, 1);
   EXPECT_EQ(checkLotUnits(false).differing, 1);
   EXPECT_EQ(checkStockCardUnits(true).written, 1);
@@ -198,6 +242,25 @@ TEST_F(MaintenanceChecksTest, UnitsOfCardsAndLotsTakeTheProductsUnitAndALotWitho
   EXPECT_EQ(lots.at(0).entryUnit.substr(0, 2), "kg");
   EXPECT_EQ(lots.at(1).entryUnit.substr(0, 3), "szt");
   EXPECT_EQ(checkStockCardUnits(false).differing + checkLotUnits(false).differing, 0);
+}
+
+TEST_F(MaintenanceChecksTest, ALotInTheProductsSecondUnitKeepsItAndOneInAForeignUnitTakesTheBaseWithFactorOne) {
+  set.append(kProductsTable, ProductUnits{"A1", "szt", "opak", 12});
+  const struct {
+    const char* number;
+    const char* unit;
+    double factor;
+    const char* repairedUnit;
+    double repairedFactor;
+  } lots[] = {{"R3E  1", "opak", 12, "opak", 12}, {"R3E  2", "szt", 1, "szt", 1}, {"R3E  3", "kart", 12, "szt", 1}};
+  for (const auto& l : lots) lot("A1", l.number, l.unit, l.factor);
+  EXPECT_EQ(checkLotUnits(false).differing, 1);
+  EXPECT_EQ(checkLotUnits(true).written, 1);
+  const std::vector<Lot> repaired = set.records<Lot>(kLotsTable);
+  for (std::size_t i = 0; i < std::size(lots); ++i) {
+    EXPECT_EQ(catalogue::trimmed(repaired.at(i).entryUnit), lots[i].repairedUnit) << lots[i].number;
+    EXPECT_DOUBLE_EQ(repaired.at(i).unitFactor, lots[i].repairedFactor) << lots[i].number;
+  }
 }
 
 TEST_F(MaintenanceChecksTest, ValuesWithoutStockAreListedByTheirLabels) {
@@ -250,6 +313,71 @@ TEST(MinMaxRules, FreeDaysAndTheTurnoverFormulas) {
   const TurnoverMinMax none = turnoverMinMax({}, 4, 5, 2);
   EXPECT_EQ(none.minimum, 0);
   EXPECT_EQ(none.maximum, 0);
+}
+
+TEST_F(MaintenanceChecksTest, TurnoverMinimumAndMaximumFromTheIssuesOfTheWorkingDays) {
+  constexpr int kApproved = 77, kArchived = 82;
+  const auto day = [](int month, int d) { return xbase::Date::fromYmd(2024, month, d); };
+  native::createDirectories(set.root() + "/ARCH");  // the archive in a directory of its own
+  xbase::context().extension<catalogue::CatalogueState>().classDirectories.set("09_MAG", "\\ARCH\\");
+  set.append(kStockCardsTable, TurnoverFields{.index = "A1"});
+  set.append(kStockCardsTable, TurnoverFields{.index = "B2"});  // locked by another workstation
+  // Monday to Friday: issues 10, 0, 20, 0, 10 (the Wednesday's partly archived);
+  // receipts and issues outside the period do not count.
+  const struct {
+    int table;
+    const char* sign;
+    xbase::Date date;
+    double quantity;
+  } moved[] = {{kApproved, "-", day(3, 4), 10}, {kApproved, "-", day(3, 6), 15}, {kArchived, "-", day(3, 6), 5},
+               {kArchived, "-", day(3, 8), 10}, {kApproved, "+", day(3, 5), 50}, {kApproved, "-", day(3, 9), 70},
+               {kApproved, "-", day(4, 30), 6}, {kArchived, "-", day(5, 1), 100}, {kApproved, "-", day(5, 2), 6}};
+  for (const auto& m : moved) set.append(m.table, MovedPosition{.index = "A1", .sign = m.sign, .date = m.date, .quantity = m.quantity});
+
+  std::optional<TurnoverCounts> counts;
+  {
+    const testing::HeldElsewhere locked([](const testing::HeldElsewhere::Keep& keep) {
+      catalogue::TableUse use(kStockCardsTable, "");
+      return use && use->lockRecord(2) && keep();
+    });
+    counts = computeTurnoverMinMax({"", day(3, 4), day(3, 8), "", "", false});
+  }
+  ASSERT_TRUE(counts);
+  EXPECT_EQ(counts->computed, 1);
+  EXPECT_EQ(counts->locked, 1);
+  std::vector<TurnoverFields> cards = set.records<TurnoverFields>(kStockCardsTable);
+  EXPECT_NEAR(cards[0].fromIssues, 61.93, 0.005);  // mean 8 x 4 + 2 x deviation 7.48 x 2
+  EXPECT_NEAR(cards[0].toIssues, 168.00, 0.005);
+  EXPECT_EQ(cards[0].minimum, 0);
+  EXPECT_EQ(cards[1].fromIssues, 99);
+
+  // The 1st of May is free: its issues go with the day; mean 6, no deviation.
+  ASSERT_TRUE(computeTurnoverMinMax({"", day(4, 30), day(5, 2), "A1", "A1", true}));
+  cards = set.records<TurnoverFields>(kStockCardsTable);
+  EXPECT_NEAR(cards[0].fromIssues, 24, 1e-9);
+  EXPECT_NEAR(cards[0].maximum, 84, 1e-9);
+  EXPECT_EQ(cards[1].fromIssues, 99) << "out of the index range";
+  EXPECT_FALSE(computeTurnoverMinMax({"", day(3, 9), day(3, 10), "", "", false})) << "a weekend";
+}
+
+TEST_F(MaintenanceChecksTest, RepairsDoNothingWithoutTheirMessageList) {
+  product("A1", 7, 1);  // the cards hold 3 worth 9: price 3
+  card("  1", "A1", 3, 9);
+  const testing::CurrentDirectory here(set.root());
+  set.dialogs().answers = {1, 1};  // TAK, TAK
+  {
+    const testing::HeldElsewhere messages([](const testing::HeldElsewhere::Keep& keep) {
+      WorkMessages held;
+      return held.valid() && keep();
+    });
+    for (const char* repair : {"KAKONTR", "WC"}) xbase::functions().call(repair, {Value("N")});
+  }
+  const std::vector<std::string>& shown = set.dialogs().shown;
+  EXPECT_EQ(std::count(shown.begin(), shown.end(),
+                       catalogue::polish("Nie otwarto zbioru dla komunikatów; funkcja nie zostanie wykonana")),
+            1);
+  EXPECT_DOUBLE_EQ(products().at(0).stock, 7);
+  EXPECT_DOUBLE_EQ(products().at(0).price, 1);
 }
 
 TEST_F(MaintenanceChecksTest, ASumRepairKilledInTheMiddleIsFinishedByTheNextRun) {
