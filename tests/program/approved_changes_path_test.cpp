@@ -51,10 +51,7 @@ TEST_F(ApprovedChangesPathTest, TheApprovedSetsRegisterOpensTheChangeMenu) {
   gm.press("Escape");
   ASSERT_TRUE(gm.waitFor("Szukaj Następny Poprzedni Aktualizuj Kasuj"));
   for (int i = 0; i < 4; ++i) gm.press("Escape");  // the register, the kind menu, the documents, the main menu
-  ASSERT_TRUE(gm.waitFor("Koniec pracy modułu MAGAZYN ?"));
-  gm.press("Enter");
-  EXPECT_EQ(gm.waitForExit(), 0);
-  EXPECT_TRUE(gm.terminalRestored());
+  endWork(gm);
 }
 
 }  // namespace

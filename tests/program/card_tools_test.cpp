@@ -26,10 +26,7 @@ TEST_F(ProgramTest, F7OnAStockCardShowsItsReservationsForOtherPurposes) {
   EXPECT_TRUE(gm.waitFor("Zarezerwowano:")) << gm.screen();
   gm.press("Escape");  // the reservations
   for (int i = 0; i < 3; ++i) gm.press("Escape");
-  ASSERT_TRUE(gm.waitFor("Koniec pracy modułu MAGAZYN ?")) << gm.screen();
-  gm.press("Enter");
-  EXPECT_EQ(gm.waitForExit(), 0);
-  EXPECT_TRUE(gm.terminalRestored());
+  endWork(gm);
 }
 
 }  // namespace

@@ -45,10 +45,7 @@ TEST_F(ProgramTest, AReceiptWithAPositionIsEnteredFromTheMainMenu) {
   gm.press("Escape");  // no next position
   gm.press("Escape");  // the header register
   for (int i = 0; i < 4; ++i) gm.press("Escape");
-  ASSERT_TRUE(gm.waitFor("Koniec pracy modułu MAGAZYN ?"));
-  gm.press("Enter");
-  EXPECT_EQ(gm.waitForExit(), 0);
-  EXPECT_TRUE(gm.terminalRestored());
+  endWork(gm);
 }
 
 }  // namespace

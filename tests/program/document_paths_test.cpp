@@ -21,10 +21,7 @@ TEST_F(ProgramTest, ThePriceChangeReportOfAnEmptyLogSaysThereIsNothingToPrint) {
   ASSERT_TRUE(gm.waitFor("Brak danych do wydruku"));
   gm.press("Enter");
   for (int i = 0; i < 2; ++i) gm.press("Escape");
-  ASSERT_TRUE(gm.waitFor("Koniec pracy modułu MAGAZYN ?"));
-  gm.press("Enter");
-  EXPECT_EQ(gm.waitForExit(), 0);
-  EXPECT_TRUE(gm.terminalRestored());
+  endWork(gm);
 }
 
 }  // namespace

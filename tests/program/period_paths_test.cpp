@@ -26,10 +26,7 @@ TEST_F(PeriodPathsTest, TheNewPricesOfARepricingAreReachedFromTheProcessingMenu)
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("P R Z E C E N A")) << gm.screen();
   for (int i = 0; i < 3; ++i) gm.press("Escape");
-  ASSERT_TRUE(gm.waitFor("Koniec pracy modułu MAGAZYN ?")) << gm.screen();
-  gm.press("Enter");
-  EXPECT_EQ(gm.waitForExit(), 0);
-  EXPECT_TRUE(gm.terminalRestored());
+  endWork(gm);
 }
 
 }  // namespace

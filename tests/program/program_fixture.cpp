@@ -33,4 +33,11 @@ void ProgramTest::logIn(TerminalSession& session, const std::string& identifier,
   ASSERT_TRUE(session.waitFor(menuText));
 }
 
+void ProgramTest::endWork(TerminalSession& session, const char* question) {
+  ASSERT_TRUE(session.waitFor(question)) << session.screen();
+  session.press("Enter");
+  EXPECT_EQ(session.waitForExit(), 0);
+  EXPECT_TRUE(session.terminalRestored());
+}
+
 }  // namespace gm::testing

@@ -49,6 +49,9 @@ class ProgramTest : public ::testing::Test {
              const char* menuText = "GOSPODARKA MATERIAŁOWA") {
     logIn(session, identifier, installation_, menuText);
   }
+  // Answers the end-of-work question the main menu's Esc asked and checks
+  // that the program ends with status 0 and gives the terminal back.
+  static void endWork(TerminalSession& session, const char* question = "Koniec pracy modułu MAGAZYN ?");
   static void logIn(TerminalSession& session, const std::string& identifier, const DemoInstallation& installation,
                     const char* menuText = "GOSPODARKA MATERIAŁOWA");
 

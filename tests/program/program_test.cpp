@@ -43,10 +43,7 @@ TEST_F(ProgramTest, ALoginReachesTheMainMenuAndTheEndOfWorkGivesTheTerminalBack)
   EXPECT_TRUE(gm.waitFor("Zestaw danych:Magazyn demonstracyjny"));
   EXPECT_TRUE(gm.waitFor("0 Zakończenie pracy modułu"));
   gm.press("Escape");
-  ASSERT_TRUE(gm.waitFor("Koniec pracy modułu MAGAZYN ?"));
-  gm.press("Enter");
-  EXPECT_EQ(gm.waitForExit(), 0);
-  EXPECT_TRUE(gm.terminalRestored());
+  endWork(gm);
   EXPECT_NE(sessionLog(installation_).find("-Logout-"), std::string::npos);
 }
 

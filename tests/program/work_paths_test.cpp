@@ -22,10 +22,7 @@ class WorkPathsTest : public ProgramTest {
   // The register, the card menu and the main menu closed, the end of work confirmed.
   static void leave(TerminalSession& gm, const char* question = "Koniec pracy modułu MAGAZYN ?") {
     for (int i = 0; i < 3; ++i) gm.press("Escape");
-    ASSERT_TRUE(gm.waitFor(question));
-    gm.press("Enter");
-    EXPECT_EQ(gm.waitForExit(), 0);
-    EXPECT_TRUE(gm.terminalRestored());
+    endWork(gm, question);
   }
 };
 
