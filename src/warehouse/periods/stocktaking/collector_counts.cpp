@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/lock_loop.h"
@@ -11,6 +9,9 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/alert.h"
 #include "library/screen/register_run.h"
+#include "platform/native/file_names.h"
+#include "platform/native/os_error.h"
+#include "platform/native/posix_file.h"
 #include "platform/native/print_file.h"
 #include "platform/table/area_scope.h"
 #include "platform/table/work_areas.h"
@@ -50,14 +51,10 @@ std::optional<std::string> pickedCollectorText() {
   const int chosen = screen::listDialog(*console, polish("Wybierz zbiór z kolektora"), items, 1, {});
   if (chosen <= 0) return std::nullopt;
   const std::filesystem::path path = std::filesystem::path(directory) / files[static_cast<std::size_t>(chosen - 1)].name;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  in.close();
-  std::error_code ignored;
-  std::filesystem::rename(path, std::filesystem::path(path).replace_extension(".tx1"), ignored);
-  return text.str();
+  std::string text;
+  if (native::readWholeFile(path, text) != native::kOsOk) return std::nullopt;
+  native::renameEntry(path.string(), std::filesystem::path(path).replace_extension(".tx1").string());
+  return text;
 }
 
 void loadFromCollector() {
