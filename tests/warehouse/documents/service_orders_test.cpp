@@ -1,4 +1,4 @@
-// The service module's order specification updated by approved transfers
+// The service module's order parts list updated by approved transfers
 // of the service warehouse: a transfer in adds a part line with its index
 // in Windows-1250; a transfer out takes its quantity off the order's lines
 // of the index, deleting those it empties, and reaches past the first line
@@ -41,25 +41,25 @@ class ServiceOrdersTest : public ::testing::Test {
   }
 
   void line(const char* order, const std::string& index, double quantity) {
-    ServiceTable table(ServiceTable::Which::Specification, true);
+    ServiceTable table(ServiceTable::Which::Parts, true);
     ASSERT_TRUE(table);
-    SpecificationLine l;
+    PartLine l;
     l.year = std::string(order).substr(0, 2);
     l.code = std::string(order).substr(2);
     l.index = index;
     l.quantity = quantity;
-    catalogue::TableRecords<SpecificationLine> rows(*table);
+    catalogue::TableRecords<PartLine> rows(*table);
     ASSERT_TRUE(rows.append(l, false));
     (*table).commit();
   }
 
   // The order's lines as index (PL852) and quantity.
   std::vector<std::pair<std::string, double>> lines() {
-    ServiceTable table(ServiceTable::Which::Specification, true);
+    ServiceTable table(ServiceTable::Which::Parts, true);
     std::vector<std::pair<std::string, double>> all;
-    catalogue::TableRecords<SpecificationLine> rows(*table);
+    catalogue::TableRecords<PartLine> rows(*table);
     for (std::uint32_t r = 1; r <= (*table).recordCount(); ++r) {
-      const SpecificationLine l = rows.read(r);
+      const PartLine l = rows.read(r);
       if (!(*table).deleted()) all.emplace_back(trimmed(fromServiceText(l.index)), l.quantity);
     }
     return all;
@@ -67,7 +67,7 @@ class ServiceOrdersTest : public ::testing::Test {
 
   bool transfer(const char* sign, double quantity) {
     ServiceTransfer t{"  4", "MM/1", "26Z0001", "", kBearing852, quantity, "szt", 10, 8, sign};
-    return updateServiceSpecification(t);
+    return updateServiceParts(t);
   }
 
   testing::DataSetBuilder set;
@@ -102,9 +102,9 @@ TEST_F(ServiceOrdersTest, TransferOutTakesTheQuantityOffTheOrdersLines) {
 TEST_F(ServiceOrdersTest, TransferInAddsAPartLineInTheServiceCodePage) {
   line("26Z0002", kBearing1250, 6);
   EXPECT_TRUE(transfer("+", 2));
-  ServiceTable table(ServiceTable::Which::Specification);
-  catalogue::TableRecords<SpecificationLine> rows(*table);
-  const SpecificationLine added = rows.read(2);
+  ServiceTable table(ServiceTable::Which::Parts);
+  catalogue::TableRecords<PartLine> rows(*table);
+  const PartLine added = rows.read(2);
   EXPECT_EQ(trimmed(added.index), kBearing1250);
   EXPECT_EQ(trimmed(added.year) + trimmed(added.code), "26Z0001");
   EXPECT_EQ(added.lineType + added.partType, "BC");
@@ -114,7 +114,7 @@ TEST_F(ServiceOrdersTest, TransferInAddsAPartLineInTheServiceCodePage) {
   EXPECT_EQ(added.vat, "23");
 }
 
-TEST_F(ServiceOrdersTest, WithoutTheSpecificationNothingIsUpdated) {
+TEST_F(ServiceOrdersTest, WithoutThePartsListNothingIsUpdated) {
   set.parameter("MEMPSERWIS", xbase::Value(set.root() + "/missing"));
   EXPECT_FALSE(transfer("+", 2));
   EXPECT_EQ(set.dialogs().shown.back(), catalogue::polish("Nie zaktualizowano pozycji w zbiorze serwisu"));
@@ -138,14 +138,14 @@ TEST_F(ServiceOrdersTest, OrdersLookupListsOnlyOpenOrders) {
 TEST_F(ServiceOrdersTest, TransferPositionsOfTheChosenParts) {
   DocumentHeader header;
   header.key = {"M", "  4", "MM", " ", "MM/1", "M", "  1"};
-  SpecificationLine taxed;
+  PartLine taxed;
   taxed.index = kBearing1250;
   taxed.grossSalePrice = 12.3;
   taxed.netPrice = 8;
   taxed.vat = "23";
   taxed.quantity = 2;
   taxed.unit = "szt";
-  SpecificationLine exempt = taxed;
+  PartLine exempt = taxed;
   exempt.vat = "ZW";
   const std::vector<DocumentPosition> positions = serviceTransferPositions(header, {taxed, exempt});
   ASSERT_EQ(positions.size(), 2u);

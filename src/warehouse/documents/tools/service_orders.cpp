@@ -31,7 +31,7 @@ bool notUpdated() {
   return false;
 }
 
-// What the specification takes of the product card.
+// What the parts list takes of the product card.
 struct ServiceProduct {
   std::string name, unit, vatCode, customerCode;  // NAZWA, JEDNMIARY, K_VAT, SWW_KU
   double vatRate = 0;
@@ -50,7 +50,7 @@ ServiceProduct serviceProduct(const std::string& index) {
   return product;
 }
 
-// The rate as the specification holds it: "ZW", or the rate 2 wide.
+// The rate as the parts list holds it: "ZW", or the rate 2 wide.
 std::string vatText(const ServiceProduct& product) {
   if (trimmed(product.vatCode) == "ZW") return "ZW";
   char text[8];
@@ -58,10 +58,10 @@ std::string vatText(const ServiceProduct& product) {
   return text;
 }
 
-bool addPart(table::Table& specification, const ServiceTransfer& transfer) {
+bool addPart(table::Table& partsList, const ServiceTransfer& transfer) {
   const ServiceProduct product = serviceProduct(transfer.index);
   const double gross = 1 + product.vatRate / 100;
-  SpecificationLine line;
+  PartLine line;
   line.code = transfer.workOrder.size() > 2 ? transfer.workOrder.substr(2) : std::string();
   line.year = transfer.workOrder.substr(0, 2);
   line.lineType = "B";
@@ -78,25 +78,25 @@ bool addPart(table::Table& specification, const ServiceTransfer& transfer) {
   line.productCode = product.customerCode;
   line.unit = trimmed(product.unit).empty() ? transfer.unit : product.unit;
   line.user = userNumber();
-  catalogue::TableRecords<SpecificationLine> records(specification);
+  catalogue::TableRecords<PartLine> records(partsList);
   const auto appended = records.append(line, false);
   if (!appended) return false;
-  specification.commit();
-  specification.unlockRecord(*appended);
+  partsList.commit();
+  partsList.unlockRecord(*appended);
   return true;
 }
 
 // The transfer's quantity taken off the order's lines of the index, each
 // emptied line deleted.
-bool takeParts(table::Table& specification, const ServiceTransfer& transfer) {
-  catalogue::TableRecords<SpecificationLine> records(specification);
+bool takeParts(table::Table& partsList, const ServiceTransfer& transfer) {
+  catalogue::TableRecords<PartLine> records(partsList);
   const std::string order = transfer.workOrder.substr(0, kOrderKeyWidth);
   const std::string index = padded(transfer.index, kServiceIndexWidth);
   double left = cents(transfer.quantity);
   for (const auto& held : records.every(1, order)) {
     if (left <= 0) break;
     if (padded(fromServiceText(held.record.index), kServiceIndexWidth) != index) continue;
-    std::optional<SpecificationLine> line = records.lock(held.recno, false);
+    std::optional<PartLine> line = records.lock(held.recno, false);
     if (!line) return false;
     if (cents(line->quantity) > left) {
       line->quantity = cents(line->quantity - left);
@@ -104,21 +104,21 @@ bool takeParts(table::Table& specification, const ServiceTransfer& transfer) {
       records.write(held.recno, *line);
     } else {
       left = cents(left - line->quantity);
-      records.write(held.recno, SpecificationLine{});
-      specification.deleteRecord();
+      records.write(held.recno, PartLine{});
+      partsList.deleteRecord();
     }
-    specification.commit();
-    specification.unlockRecord(held.recno);
+    partsList.commit();
+    partsList.unlockRecord(held.recno);
   }
   return true;
 }
 
 }  // namespace
 
-bool updateServiceSpecification(const ServiceTransfer& transfer) {
-  ServiceTable specification(ServiceTable::Which::Specification);
-  if (!specification) return notUpdated();
-  const bool done = transfer.sign == "+" ? addPart(*specification, transfer) : takeParts(*specification, transfer);
+bool updateServiceParts(const ServiceTransfer& transfer) {
+  ServiceTable partsList(ServiceTable::Which::Parts);
+  if (!partsList) return notUpdated();
+  const bool done = transfer.sign == "+" ? addPart(*partsList, transfer) : takeParts(*partsList, transfer);
   return done || notUpdated();
 }
 
@@ -171,7 +171,7 @@ void registerServiceOrders(xbase::FunctionTable& table) {
     transfer.salePrice = a[7].numOr(0);
     transfer.price = a[8].numOr(0);
     transfer.sign = a[9].strOr(" ");
-    updateServiceSpecification(transfer);
+    updateServiceParts(transfer);
     return Value(true);
   }, Reach::Program);
 }

@@ -1,11 +1,11 @@
 // The tie-in with the service module's orders: the order lookup of a
 // document's work order (PODPSERW: the open orders - neither blocked nor
-// invoiced), and the update of an order's specification when a transfer of
+// invoiced), and the update of an order's parts list when a transfer of
 // the service warehouse is approved (DOPSV): a transfer in adds a part
 // line, a transfer out takes its quantity off the order's lines of the
 // index, deleting each line it empties.
 //
-// The specification's index and name are compared and written in
+// The parts list's index and name are compared and written in
 // Windows-1250. Needs the service tables (service_tables.h); the lookup
 // needs the console. One thread.
 #pragma once
@@ -29,8 +29,8 @@ struct ServiceTransfer {
 };
 
 // DOPSV: false (after "Nie zaktualizowano pozycji w zbiorze serwisu") when
-// the specification could not be opened or a line could not be changed.
-bool updateServiceSpecification(const ServiceTransfer& transfer);
+// the parts list could not be opened or a line could not be changed.
+bool updateServiceParts(const ServiceTransfer& transfer);
 
 // The work order chosen from the open orders (ROK + KODZL); none after Esc
 // or a blocked or invoiced order, which is refused with `closedMessage`

@@ -38,7 +38,7 @@ catalogue::TableDescriptor descriptor(ServiceTable::Which which) {
   if (!directory.empty() && directory.back() != '/' && directory.back() != '\\') directory += '/';
   options.path = directory;
   return catalogue::prepare(
-      catalogue::adHocTable(orders ? kServiceOrdersArea : kServiceSpecificationArea, orders ? "SV" : "SVP",
+      catalogue::adHocTable(orders ? kServiceOrdersArea : kServicePartsArea, orders ? "SV" : "SVP",
                             std::nullopt, orders ? "SERWIS.dbf" : "SPECYF.dbf", std::nullopt, std::nullopt,
                             {catalogue::ntx(orders ? "SERWIS1.ntx" : "SPECYF1.ntx", "ROK+KODZL")}, std::move(fields)),
       options);
@@ -47,7 +47,7 @@ catalogue::TableDescriptor descriptor(ServiceTable::Which which) {
 }  // namespace
 
 ServiceTable::ServiceTable(Which which, bool create)
-    : area_(which == Which::Orders ? kServiceOrdersArea : kServiceSpecificationArea) {
+    : area_(which == Which::Orders ? kServiceOrdersArea : kServicePartsArea) {
   table_ = catalogue::openedTable(area_);
   if (table_ != nullptr) return;
   table::SavedAreaState saved(xbase::context().extension<table::WorkAreas>());

@@ -1,8 +1,8 @@
 // The service module's orders (SERWIS.dbf, alias SV) and order
-// specifications (SPECYF.dbf, alias SVP) in the directory MEMPSERWIS, used
+// parts lists (SPECYF.dbf, alias SVP) in the directory MEMPSERWIS, used
 // in place: opened shared, with their indexes on ROK + KODZL kept up to
 // date by every write, their structure left as the service module made it.
-// Only the fields named here are read or written; the specification's
+// Only the fields named here are read or written; the parts list's
 // index and name are held in Windows-1250.
 //
 // Each table is opened for the scope in a work area of its own and closed
@@ -15,7 +15,7 @@
 
 namespace gm::documents {
 
-inline constexpr int kServiceOrdersArea = 510, kServiceSpecificationArea = 511;
+inline constexpr int kServiceOrdersArea = 510, kServicePartsArea = 511;
 
 struct ServiceOrder {
   std::string year, code, registration, customer, invoice, blocked;  // ROK, KODZL, ISAM, KLIENT, FAKTURA, BLOK
@@ -27,7 +27,7 @@ struct ServiceOrder {
   }
 };
 
-struct SpecificationLine {
+struct PartLine {
   std::string code, year, lineType, partType;     // KODZL, ROK, TYPS, TYPP
   std::string index, name;                        // KODUS, NAZUS (Windows-1250)
   double quantity = 0;                            // CZAS
@@ -48,7 +48,7 @@ struct SpecificationLine {
 // the tests' fixtures only - the service module owns them).
 class ServiceTable {
  public:
-  enum class Which { Orders, Specification };
+  enum class Which { Orders, Parts };
   explicit ServiceTable(Which which, bool create = false);
   ~ServiceTable();
   ServiceTable(const ServiceTable&) = delete;
@@ -64,7 +64,7 @@ class ServiceTable {
   bool openedHere_ = false;
 };
 
-// A text of the specification (Windows-1250) as this system holds it
+// A text of the parts list (Windows-1250) as this system holds it
 // (PL852), and back.
 std::string fromServiceText(std::string_view text);
 std::string toServiceText(std::string_view text);

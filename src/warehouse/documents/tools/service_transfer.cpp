@@ -106,14 +106,14 @@ bool anyOpenOrder(table::Table& orders) {
 }
 
 // The order's lines of type "B" + "C", chosen in a list.
-std::vector<SpecificationLine> chooseParts(console::Console& console, const std::string& workOrder) {
-  ServiceTable specification(ServiceTable::Which::Specification);
-  if (!specification) return {};
-  catalogue::TableRecords<SpecificationLine> records(*specification);
-  std::vector<SpecificationLine> parts;
+std::vector<PartLine> chooseParts(console::Console& console, const std::string& workOrder) {
+  ServiceTable partsList(ServiceTable::Which::Parts);
+  if (!partsList) return {};
+  catalogue::TableRecords<PartLine> records(*partsList);
+  std::vector<PartLine> parts;
   std::vector<screen::ChoiceEntry> entries;
   for (const auto& held : records.every(1, workOrder)) {
-    const SpecificationLine& l = held.record;
+    const PartLine& l = held.record;
     if (trimmed(l.lineType) != "B" || trimmed(l.partType) != "C") continue;
     parts.push_back(l);
     entries.push_back({padded(fromServiceText(l.index), 15) + " " + padded(fromServiceText(l.name), 30) + " " +
@@ -127,7 +127,7 @@ std::vector<SpecificationLine> chooseParts(console::Console& console, const std:
   options.header = "Indeks          Nazwa                          " + polish("Ilość") + "  Jedn";
   options.row = 5;
   if (screen::multipleChoice(console, "", entries, selection, "", options) == 0) return {};
-  std::vector<SpecificationLine> chosen;
+  std::vector<PartLine> chosen;
   for (std::size_t i = 0; i < parts.size(); ++i)
     if (screen::purelyChosen(selection, entries[i].value)) chosen.push_back(parts[i]);
   return chosen;
@@ -156,7 +156,7 @@ void serviceTransfer() {
   }
   workOrder = chooseServiceOrder("", polish("Zlecenie zamknięte"));
   if (!workOrder) return;
-  const std::vector<SpecificationLine> parts = chooseParts(*console, padded(*workOrder, 12));
+  const std::vector<PartLine> parts = chooseParts(*console, padded(*workOrder, 12));
   if (parts.empty()) return;
   DocumentHeader header;
   header.key = {"M", warehouses->issuing, "MM", " ", typed->first, "M", warehouses->receiving};
@@ -189,9 +189,9 @@ std::optional<std::string> serviceTransferNumberRefusal(const std::string& issui
 }
 
 std::vector<DocumentPosition> serviceTransferPositions(const DocumentHeader& header,
-                                                       const std::vector<SpecificationLine>& parts) {
+                                                       const std::vector<PartLine>& parts) {
   std::vector<DocumentPosition> positions;
-  for (const SpecificationLine& part : parts) {
+  for (const PartLine& part : parts) {
     DocumentPosition p;
     p.key = header.key;
     p.date = header.date;

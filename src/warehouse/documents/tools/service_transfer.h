@@ -1,7 +1,7 @@
 // MMDLASERW: a transfer out of the service warehouse of parts of an open
 // service order - the issuing and receiving warehouses, a number drawn for
 // the issuing warehouse's MM counter and the date, the order, the parts
-// chosen from its specification, then a working MM written with its
+// chosen from its parts list, then a working MM written with its
 // positions as one unit of work.
 //
 // The number typed is checked against the key the header is written under
@@ -31,7 +31,7 @@ namespace gm::documents {
 // KODUS, price CENBN, sale price CENA net of its VAT ("ZW": none), quantity
 // CZAS, unit MIARA with factor 1.
 std::vector<DocumentPosition> serviceTransferPositions(const DocumentHeader& header,
-                                                       const std::vector<SpecificationLine>& parts);
+                                                       const std::vector<PartLine>& parts);
 
 // Why the number may not be used for a transfer between the warehouses
 // (PL852), none when it may: the issuing side's key (the header written)
