@@ -18,6 +18,7 @@
 #include "warehouse/documents/menu_state.h"
 #include "warehouse/documents/operation_kinds.h"
 #include "warehouse/documents/position_buffers.h"
+#include "warehouse/documents/register_screen.h"
 #include "warehouse/documents/reservation_ledger.h"
 #include "warehouse/documents/session_values.h"
 
@@ -201,15 +202,10 @@ Value allowDelete(Args&) {
 }
 
 Value paintRow(Args& a) {
-  console::Console* console = console::currentConsole();
-  if (console == nullptr) return Value();
-  table::Table& table = headers();
-  const DocumentHeader header = currentRecord<DocumentHeader>(table);
-  const int left = static_cast<int>(numberValue("X_KP")) + 1;
-  const int right = static_cast<int>(numberValue("X_KK"));
-  console->screen().write(static_cast<int>(a[0].numOr(0)), left,
-                          headerRowText(header, allKindsShown(), static_cast<std::size_t>(right - left + 1)),
-                          console->colors().standard);
+  if (console::currentConsole() == nullptr) return Value();
+  const DocumentHeader header = currentRecord<DocumentHeader>(headers());
+  putListRow(static_cast<int>(a[0].numOr(0)),
+             [&](std::size_t width) { return headerRowText(header, allKindsShown(), width); });
   if (a[2].logicalOr(false)) paintHeaderPanel(header);
   return Value();
 }

@@ -164,14 +164,10 @@ Value allowDelete(Args&) {
 }
 
 Value paintRow(Args& a) {
-  console::Console* console = console::currentConsole();
-  if (console == nullptr) return Value();
+  if (console::currentConsole() == nullptr) return Value();
   const DocumentPosition position = currentRecord<DocumentPosition>(positions());
-  const int left = static_cast<int>(numberValue("X_KP")) + 1;
-  const int right = static_cast<int>(numberValue("X_KK"));
-  console->screen().write(static_cast<int>(a[0].numOr(0)), left,
-                          positionRowText(position, columnSet(), static_cast<std::size_t>(right - left + 1)),
-                          console->colors().standard);
+  putListRow(static_cast<int>(a[0].numOr(0)),
+             [&](std::size_t width) { return positionRowText(position, columnSet(), width); });
   if (a[2].logicalOr(false)) showPositionError(position);
   return Value();
 }

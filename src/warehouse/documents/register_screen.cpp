@@ -6,6 +6,7 @@
 #include "library/screen/frame.h"
 #include "platform/codepage/pl852.h"
 #include "platform/console/console.h"
+#include "warehouse/documents/session_values.h"
 
 namespace gm::documents {
 namespace {
@@ -43,6 +44,15 @@ std::string fit(std::string_view text, std::size_t width) {
   std::string out(text.substr(0, std::min(text.size(), width)));
   out.resize(width, ' ');
   return out;
+}
+
+void putListRow(int row, const std::function<std::string(std::size_t width)>& text) {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return;
+  const int left = static_cast<int>(numberValue("X_KP")) + 1;
+  const int right = static_cast<int>(numberValue("X_KK"));
+  console->screen().write(row, left, text(static_cast<std::size_t>(std::max(right - left + 1, 0))),
+                          console->colors().standard);
 }
 
 void drawHeaderFrame(bool basicKind) {

@@ -7,6 +7,7 @@
 // Draws on the current console; does nothing without one. One thread.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,10 @@ void put(int row, int col, std::string_view text, std::string_view role = "C_S")
 void blank(int row, int col, int width);
 // The text cut or padded to the width.
 std::string fit(std::string_view text, std::size_t width);
+// A row of a register's list: the text made for the width between the
+// columns X_KP and X_KK the register engine keeps, written from X_KP + 1
+// in the standard colour.
+void putListRow(int row, const std::function<std::string(std::size_t width)>& text);
 
 // RYS_OKNO: the header register's frame with the separators of the panel
 // (row 20 across only for the six basic kinds and IN).
