@@ -25,6 +25,13 @@ void toCardReports(ProgramRun& run, const Installation& installation) {
   run.key(Enter);  // no printers installed: the chooser says so
 }
 
+// From the preview: the preview, the output chooser, the card reports' menu
+// and the main menu closed, the end of work confirmed.
+void leaveCardReports(ProgramRun& run) {
+  for (int i = 0; i < 4; ++i) run.key(Esc);
+  run.key(Enter);
+}
+
 TEST(StockCardReport, PkwiuReportFromTheReportMenu) {
   Installation installation;
   const testing::SettingsDirScope settings(installation.root() + "/registry");
@@ -40,11 +47,7 @@ TEST(StockCardReport, PkwiuReportFromTheReportMenu) {
   run.key(kSnapshotKey);  // the option form
   run.key(PgDn);
   run.key(kSnapshotKey);  // the preview
-  run.key(Esc);
-  run.key(Esc);
-  run.key(Esc);
-  run.key(Esc);
-  run.key(Enter);
+  leaveCardReports(run);
   EXPECT_EQ(run.run({"w"}), 0);
   const auto& shots = run.snapshots();
   ASSERT_EQ(shots.size(), 5u);
@@ -84,11 +87,7 @@ TEST(StockCardReport, SecondRunWithTheSameChoicesAsksAboutTheLeftTable) {
   run.key(kSnapshotKey);  // the question
   run.key(Enter);         // "TAK"
   run.key(kSnapshotKey);  // the preview
-  run.key(Esc);
-  run.key(Esc);
-  run.key(Esc);
-  run.key(Esc);
-  run.key(Enter);
+  leaveCardReports(run);
   EXPECT_EQ(run.run({"w"}), 0);
   const auto& shots = run.snapshots();
   ASSERT_EQ(shots.size(), 2u);
