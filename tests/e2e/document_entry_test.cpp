@@ -136,7 +136,7 @@ class DocumentEntryTest : public ::testing::Test {
     positionUpToQuantity(run, "000002");
     run.type("5");
     run.key(Enter);  // more than the card can reserve
-    if (showQuestion) run.key(kSnapshotKey);
+    if (showQuestion) run.key(kSnapshot);
     run.key(Enter);  // "Czy chcesz poprawić ilość?" - Nie
     run.key(PgDn);
     run.key(Enter);  // "Czy poprawnie?" - Tak
@@ -173,7 +173,7 @@ TEST_F(DocumentEntryTest, ReceiptIsEnteredFromTheMainMenu) {
   run.key(Enter);
   run.type("999999");  // no such product
   run.key(Enter);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);
   run.type("000001");
   run.key(Enter);
@@ -183,10 +183,10 @@ TEST_F(DocumentEntryTest, ReceiptIsEnteredFromTheMainMenu) {
   run.type("5");
   run.key(PgDn);
   run.key(Enter);  // "Czy poprawnie?" - Tak
-  run.key(kSnapshotKey);  // the next position's form
+  run.key(kSnapshot);  // the next position's form
   run.key(Esc);
   run.key(Esc);  // the positions register left
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
   ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
@@ -206,7 +206,7 @@ TEST_F(DocumentEntryTest, IssueReservesItsQuantityUntilThePositionIsDeleted) {
   });
   run.login("ADMIN", installation_.password("ADMIN"));
   enterReservedIssue(run, true);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.type("U");   // "Usuń"
   run.key(Enter);
   run.key(Up);     // "Kasowanie"
@@ -229,7 +229,7 @@ TEST_F(DocumentEntryTest, IssueWithoutCustomerIsNotSaved) {
   add(run);
   run.key(Enter);  // the number drawn
   run.key(PgDn);   // saved from the date, the customer left empty
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
@@ -247,15 +247,15 @@ TEST_F(DocumentEntryTest, DeletingAnIssueTakesItsPositionsAndReservationsAndGive
   run.login("ADMIN", installation_.password("ADMIN"));
   enterReservedIssue(run, false);
   run.key(Esc);  // back in the header register
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.type("U");
   run.key(Enter);
   run.key(Up);  // "Kasowanie"
   run.key(Enter);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);  // "TAK"
   add(run);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Esc);
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
@@ -279,7 +279,7 @@ TEST_F(DocumentEntryTest, ABarcodeTiedToAnIndexOnceGivesItsIndexAfterwards) {
     run.type("5900000000017");
     run.key(Enter);
     if (position == 0) {
-      run.key(kSnapshotKey);
+      run.key(kSnapshot);
       run.key(Enter);  // "Czy powiązać z indeksem materiałowym?" - TAK
       run.type("000003");
       run.key(Enter);
@@ -316,7 +316,7 @@ TEST_F(DocumentEntryTest, ADocumentEndsAtItsLastFourDigitPosition) {
   openRegister(run, "2");
   run.key(console::key::f(2));
   add(run);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);
   run.key(Esc);
   leave(run);
@@ -349,7 +349,7 @@ TEST_F(DocumentEntryTest, ApprovedReceiptGetsItsDeliveryNumberAndLosesItsAccount
   }
   run.type("F");  // "F-spec"
   run.key(Enter);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(console::key::End);  // "Procedury JPK"
   run.key(Up);
   run.key(Up);                 // "Zmień nr dostawy"
@@ -359,7 +359,7 @@ TEST_F(DocumentEntryTest, ApprovedReceiptGetsItsDeliveryNumberAndLosesItsAccount
   run.key(console::key::f(2));
   for (int i = 0; i < 2; ++i) {
     run.key(console::key::altF(11));
-    run.key(kSnapshotKey);
+    run.key(kSnapshot);
     run.key(Enter);
   }
   run.key(Esc);
@@ -384,7 +384,7 @@ TEST_F(DocumentEntryTest, AReceiptPositionSetsTheLocationOfItsStockCard) {
   openRegister(run, "2", "001");
   run.key(console::key::f(2));
   run.key(console::key::shiftF(6));
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.type("A-01");
   run.key(Enter);
   run.key(Esc);
@@ -407,7 +407,7 @@ TEST_F(DocumentEntryTest, WithScanningOnABarcodeSavesItsPositionAtOnce) {
   run.key(Enter);  // "Czy powiązać z indeksem materiałowym?" - TAK
   run.type("000003");
   run.key(Enter);  // the form saved at once: "Czy poprawnie?"
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);
   run.key(Esc);
   run.key(Esc);
@@ -426,7 +426,7 @@ TEST_F(DocumentEntryTest, AClassFourAccountAskedForAPositionMayGoOnTheProductToo
   addHeader(run, "DOST1", 2);  // its positions open at once
   positionUpToQuantity(run, "000001");
   run.key(Enter);  // "Konto rodz." left empty: the product has none
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.type("401");
   run.key(Enter);
   run.key(console::key::Space);  // "dopisać także do KP "
@@ -448,23 +448,23 @@ TEST_F(DocumentEntryTest, RegisterSwitchesKindSetAndArchive) {
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
   openRegister(run, "2");
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(console::key::f(4));  // the kind box stands on PZ
   run.key(Down);
   run.key(Down);
   run.key(Enter);               // WZ
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(console::key::f(4));
   run.key(console::key::Home);
   run.key(Enter);               // "Wszystkie dokumenty"
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(console::key::f(8));  // the approved set
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(console::key::shiftF(8));  // its archive
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(console::key::shiftF(8));
   run.key(console::key::f(8));  // the working set again
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
   const std::vector<std::string>& shots = run.snapshots();
@@ -491,10 +491,10 @@ TEST_F(DocumentEntryTest, SearchFormFindsTheRemarkHoldingTheTypedTextAsData) {
   for (int i = 0; i < 4; ++i) run.key(Enter);  // customer, warehouse, kind, number
   run.type("o'brien");
   run.key(PgDn);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.type("S");
   run.key(Enter);
-  run.key(kSnapshotKey);  // the last values offered again
+  run.key(kSnapshot);  // the last values offered again
   run.key(Esc);
   run.key(Esc);           // "Zmiana systemu podpowiedzi" left as it is
   leave(run);
@@ -515,17 +515,17 @@ TEST_F(DocumentEntryTest, PositionsRegisterMovesBetweenDocumentsAndFindsAPositio
   run.key(console::key::f(2));
   run.type("N");  // "Nast.dok"
   run.key(Enter);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.type("N");  // the last PZ: the WZ is outside the register's kind
   run.key(Enter);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);
   run.type("S");
   run.key(Enter);
   for (int i = 0; i < 4; ++i) run.key(Enter);  // warehouse, kind, number, remark
   run.type("000001");
   run.key(PgDn);  // the register under the search form lets go of PgDn
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Esc);
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();

@@ -21,10 +21,10 @@ TEST(DocumentMenus, TheApprovedSetsMenuLeadsToTheWorkingSetsKinds) {
   run.bindKey(kStart, [] { xbase::functions().call("START_REJ", xbase::ValueList{xbase::Value("O")}); });
   run.login("ADMIN", installation.password("ADMIN"));
   run.key(kStart);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.type("2");  // "2 Dokumenty robocze"
   run.key(Enter);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Esc);  // the kind menu
   run.key(Esc);  // the approved set's menu
   run.key(Esc);  // the main menu

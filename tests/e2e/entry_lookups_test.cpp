@@ -42,7 +42,7 @@ TEST(EntryLookups, TabChoosesTheSupplierAndAStockCardOfTheWarehouse) {
   run.key(Enter);
   for (int i = 0; i < 2; ++i) run.key(Enter);  // the number drawn, today
   run.key(Tab);    // the supplier: the customer list
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Down);
   run.key(Enter);  // DOST1
   run.key(PgDn);
@@ -51,11 +51,11 @@ TEST(EntryLookups, TabChoosesTheSupplierAndAStockCardOfTheWarehouse) {
   run.key(Enter);  // no barcode
   run.key(Tab);    // the index: "Wybierz rodzaj podpowiedzi"
   run.key(Enter);  // "Kartoteka Magazynowa"
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Down);
   run.key(Enter);  // the second card
   run.key(Enter);  // the index taken
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Esc);    // the position not saved
   run.key(Esc);    // the positions register left
   for (int i = 0; i < 4; ++i) run.key(Esc);

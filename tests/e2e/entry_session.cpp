@@ -71,7 +71,7 @@ ProgramRun::ProgramRun(const Installation& installation)
     : console_(std::make_unique<console::HeadlessBackend>()),
       script_(static_cast<console::HeadlessBackend&>(console_.backend())) {
   catalogue::catalogueState().pathRoot = installation.root();
-  for (const int code : {kSnapshotKey, kSecondSnapshotKey}) console_.keyboard().bind(code, [this](int) { takeSnapshot(); });
+  script_.onMarker([this] { takeSnapshot(); });
 }
 
 void ProgramRun::takeSnapshot() {

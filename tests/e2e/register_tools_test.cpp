@@ -50,7 +50,7 @@ class RegisterToolsTest : public ::testing::Test {
       run.type(choice);
       run.key(Enter);
     }
-    run.key(kSnapshotKey);
+    run.key(kSnapshot);
     run.type(answer);
     for (int key : keys) run.key(key);
     for (int i = 0; i < 2; ++i) run.key(Esc);
@@ -64,7 +64,7 @@ class RegisterToolsTest : public ::testing::Test {
 };
 
 TEST_F(RegisterToolsTest, PriceChangeReportOfAnEmptyLogSaysSo) {
-  const auto shots = report("T", {kSnapshotKey, Enter});
+  const auto shots = report("T", {kSnapshot, Enter});
   ASSERT_EQ(shots.size(), 2u);
   EXPECT_TRUE(holds(shots[0], "Czy drukować raport?")) << shots[0];
   EXPECT_TRUE(holds(shots[1], "Brak danych do wydruku")) << shots[1];
@@ -75,7 +75,7 @@ TEST_F(RegisterToolsTest, PriceChangeReportShowsTheLogOnScreenAndKeepsIt) {
   logEntry("B2", 3, 0);
   // No printers installed: the chooser says so; then "Ekran", the preview
   // left and the chooser closed.
-  const auto shots = report("T", {Enter, Enter, kSnapshotKey, Esc, Esc});
+  const auto shots = report("T", {Enter, Enter, kSnapshot, Esc, Esc});
   ASSERT_EQ(shots.size(), 2u);
   EXPECT_TRUE(holds(shots[1], "Nowa cena")) << shots[1];
   EXPECT_TRUE(holds(shots[1], "A1")) << shots[1];
@@ -107,7 +107,7 @@ class PriceCalculationTest : public RegisterToolsTest {
       run.key(Enter);
     }
     run.key(console::key::shiftF(11));
-    run.key(kSnapshotKey);
+    run.key(kSnapshot);
     for (int key : keys) run.key(key);
     for (int i = 0; i < 4; ++i) run.key(Esc);
     run.key(Enter);
@@ -129,7 +129,7 @@ TEST_F(PriceCalculationTest, AReceiptsLevelsAreShownWithTheirProposalsAndEditedI
   addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
   // Enter opens the chosen proposal's price, margin and profit; Esc twice
   // leaves without writing.
-  const auto shots = calculation("2", {Enter, kSnapshotKey, Esc, Esc});
+  const auto shots = calculation("2", {Enter, kSnapshot, Esc, Esc});
   ASSERT_EQ(shots.size(), 2u);
   EXPECT_TRUE(holds(shots[0], "Kalulacja cen w KP na podstawie ceny z dokumentu")) << shots[0];
   EXPECT_TRUE(holds(shots[0], "KP:")) << shots[0];

@@ -107,7 +107,7 @@ TEST(ReservationRegister, F7AddsAReservationPastTheLimitWhenTheUserKeepsIt) {
   ProgramRun run(installation);
   run.login("ADMIN", installation.password("ADMIN"));
   openReservations(run);
-  run.key(kSecondSnapshotKey);  // the register under the card
+  run.key(kSnapshot);  // the register under the card
   run.type("D");
   run.key(Enter);
   run.type("K1");
@@ -115,11 +115,11 @@ TEST(ReservationRegister, F7AddsAReservationPastTheLimitWhenTheUserKeepsIt) {
   run.type("5");
   run.key(Enter);  // the quantity
   for (int i = 0; i < 3; ++i) run.key(Enter);  // date, term, remarks
-  run.key(kSecondSnapshotKey);  // the limit question
+  run.key(kSnapshot);  // the limit question
   run.key(console::key::Right);
   run.key(Enter);  // "Nie": keep it
   run.key(Esc);    // no second reservation
-  run.key(kSecondSnapshotKey);  // the register with the reservation
+  run.key(kSnapshot);  // the register with the reservation
   leave(run);
   EXPECT_EQ(run.run({}), 0);
   ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
@@ -162,9 +162,9 @@ TEST(ReservationRegister, TheReportShowsTheReservationsOfItsCustomerWithTheirTot
   run.key(Enter);  // "Ekran"
   for (int i = 0; i < 6; ++i) run.key(Enter);  // warehouses, indexes, date, term
   run.type("K1");
-  run.key(kSecondSnapshotKey);  // the report's limits
+  run.key(kSnapshot);  // the report's limits
   run.key(Enter);  // the customer
-  run.key(kSecondSnapshotKey);  // the preview
+  run.key(kSnapshot);  // the preview
   run.key(Esc);    // the preview
   run.key(Esc);    // the chooser
   leave(run);
