@@ -10,11 +10,8 @@
 #include <vector>
 
 #include "entry_session.h"
-#include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/catalogue_table.h"
-#include "library/catalogue/open_api.h"
 #include "platform/table/table.h"
-#include "platform/table/work_areas.h"
 #include "library/catalogue/record_map.h"
 #include "platform/console/keys.h"
 #include "support/data_set_builder.h"
@@ -27,7 +24,7 @@ namespace {
 using console::key::Enter;
 using console::key::Esc;
 
-constexpr int kUsersTable = 3, kProductsTable = 71, kStockCardsTable = 72, kReservationsTable = 84;
+constexpr int kProductsTable = 71, kStockCardsTable = 72, kReservationsTable = 84;
 
 void inDataSet(const Installation& installation, const std::function<void()>& action) {
   xbase::Context context;
@@ -77,22 +74,6 @@ void openReservations(ProgramRun& run) {
   run.type("2");
   run.key(Enter);
   run.key(console::key::f(7));
-}
-
-// Gives the user the right to print in every module.
-void allowPrinting(const Installation& installation, const std::string& identifier) {
-  xbase::Context context;
-  xbase::ContextScope scope(context);
-  catalogue::catalogueState().pathRoot = installation.root();
-  ASSERT_TRUE(catalogue::openTable(kUsersTable, ""));
-  table::Table& users = *context.extension<table::WorkAreas>().table(kUsersTable);
-  for (users.first(); !users.eof(); users.skip(1))
-    if (std::string(users.field(users.layout().find("IDENT")).strOr("")).starts_with(identifier)) {
-      ASSERT_TRUE(users.lockRecord(users.recno()));
-      users.setField(users.layout().find("WYDRUK"), xbase::Value(std::string(26, '1')));
-    }
-  users.commit();
-  catalogue::closeTable(kUsersTable);
 }
 
 void leave(ProgramRun& run) {
@@ -152,7 +133,7 @@ TEST(ReservationRegister, TheReportShowsTheReservationsOfItsCustomerWithTheirTot
   kept[2].warehouse = "  1";
   cardWithReservations(installation, kept);
   installation.addUser(" 7", "DRUKUJE", 1, "druk12345");
-  allowPrinting(installation, "DRUKUJE");
+  installation.allowPrinting("DRUKUJE");
   ProgramRun run(installation);
   run.login("DRUKUJE", "druk12345");
   openReservations(run);
