@@ -47,6 +47,23 @@ void addReceipt(ProgramRun& run, const Installation& installation) {
   for (int i = 0; i < 2; ++i) run.key(Enter);  // the number drawn, today
 }
 
+// The header saved: the positions open at once, a new position at its
+// index.
+void saveHeaderToIndex(ProgramRun& run) {
+  run.key(PgDn);
+  run.key(Enter);  // "Czy poprawnie?" - Tak
+  run.key(Enter);  // the position number proposed
+  run.key(Enter);  // no barcode
+}
+
+// The position not saved, the registers and menus left, the work ended.
+void leaveUnsaved(ProgramRun& run) {
+  run.key(Esc);  // the position
+  run.key(Esc);  // the positions register
+  for (int i = 0; i < 4; ++i) run.key(Esc);
+  run.key(Enter);
+}
+
 TEST(EntryLookups, TabChoosesTheSupplierAndAStockCardOfTheWarehouse) {
   Installation installation(kProducts);
   addSuppliers(installation);
@@ -56,10 +73,7 @@ TEST(EntryLookups, TabChoosesTheSupplierAndAStockCardOfTheWarehouse) {
   run.key(kSnapshot);
   run.key(Down);
   run.key(Enter);  // DOST1
-  run.key(PgDn);
-  run.key(Enter);  // "Czy poprawnie?" - Tak: the positions open at once
-  run.key(Enter);  // the position number proposed
-  run.key(Enter);  // no barcode
+  saveHeaderToIndex(run);
   run.key(Tab);    // the index: "Wybierz rodzaj podpowiedzi"
   run.key(Enter);  // "Kartoteka Magazynowa"
   run.key(kSnapshot);
@@ -67,10 +81,7 @@ TEST(EntryLookups, TabChoosesTheSupplierAndAStockCardOfTheWarehouse) {
   run.key(Enter);  // the second card
   run.key(Enter);  // the index taken
   run.key(kSnapshot);
-  run.key(Esc);    // the position not saved
-  run.key(Esc);    // the positions register left
-  for (int i = 0; i < 4; ++i) run.key(Esc);
-  run.key(Enter);
+  leaveUnsaved(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
   ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
   EXPECT_TRUE(holds(run.snapshots()[0], "Klienci wg  Symbolu (TAB-wg miasta/NIP )")) << run.snapshots()[0];
@@ -90,11 +101,8 @@ TEST(EntryLookups, UnderTheNameSearchSystemTabSearchesTheCustomersAndTheProducts
   run.key(Tab);  // the supplier: the customer search
   run.key(kSnapshot);
   run.type("DOST1");
-  run.key(PgDn);   // the one customer found
-  run.key(PgDn);
-  run.key(Enter);  // "Czy poprawnie?" - Tak: the positions open at once
-  run.key(Enter);  // the position number proposed
-  run.key(Enter);  // no barcode
+  run.key(PgDn);  // the one customer found
+  saveHeaderToIndex(run);
   run.key(Tab);    // the index: "Wybierz rodzaj podpowiedzi"
   run.key(kSnapshot);
   run.key(Enter);  // "Kartoteka Produktów": the product search
@@ -102,10 +110,7 @@ TEST(EntryLookups, UnderTheNameSearchSystemTabSearchesTheCustomersAndTheProducts
   run.key(PgDn);   // the one product found
   run.key(Enter);  // the index taken
   run.key(kSnapshot);
-  run.key(Esc);    // the position not saved
-  run.key(Esc);    // the positions register left
-  for (int i = 0; i < 4; ++i) run.key(Esc);
-  run.key(Enter);
+  leaveUnsaved(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
   ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
   EXPECT_TRUE(holds(run.snapshots()[0], "Podaj parametry wyszukiwania.")) << run.snapshots()[0];
