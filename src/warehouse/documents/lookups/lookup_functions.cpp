@@ -170,7 +170,7 @@ void productFromSearch(std::string_view variable) {
     setIfDeclared("CTRLNAZWA", Value(found->name));
     setIfDeclared("CTRLNAZWA1", Value(found->secondName));
   } else if (trimmedValue("R_MAGAZYN").empty()) {
-    setValue("R_MAGAZYN", Value(found->warehouse));
+    setIfDeclared("R_MAGAZYN", Value(found->warehouse));
   }
   const std::string method = textValue("MKCKMCENA");
   if (textValue("A_ZB") == "IW" && textValue("AY") == "1" && (method == "S" || method == "E"))
