@@ -107,8 +107,7 @@ TEST(EntryLookups, UnderTheNameSearchSystemTabSearchesTheCustomersAndTheProducts
   run.key(kSnapshot);
   run.key(Enter);  // "Kartoteka Produktów": the product search
   run.type("000002");
-  run.key(PgDn);   // the one product found
-  run.key(Enter);  // the index taken
+  run.key(PgDn);   // the one product found, shown at once
   run.key(kSnapshot);
   leaveUnsaved(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
