@@ -106,26 +106,6 @@ void pickInto(Value& value, int tableNumber, int order, const std::string& headi
   if (screen::pickList(*console, scope, options) == 1) value = Value(cards::fieldText(t, taken));
 }
 
-// Puts an open table on a record when the scope ends - after the scopes
-// declared later, which may put back the record their area had.
-class RecordKeptAfterwards {
- public:
-  RecordKeptAfterwards() = default;
-  RecordKeptAfterwards(const RecordKeptAfterwards&) = delete;
-  RecordKeptAfterwards& operator=(const RecordKeptAfterwards&) = delete;
-  ~RecordKeptAfterwards() {
-    if (table_ != nullptr) table_->goTo(recno_);
-  }
-  void keep(table::Table& table) {
-    table_ = &table;
-    recno_ = table.recno();
-  }
-
- private:
-  table::Table* table_ = nullptr;
-  std::uint32_t recno_ = 0;
-};
-
 }  // namespace
 
 bool listLookupStyle() {
@@ -137,9 +117,6 @@ bool listLookupStyle() {
 
 bool searchProduct(bool remember) {
   console::Console* console = console::currentConsole();
-  // Declared first: the product found stays current even when the products
-  // are the caller's current area, whose record the table use puts back.
-  RecordKeptAfterwards found;
   catalogue::TableUse products(cards::kProductsTable, "");
   if (console == nullptr || !products) return false;
   SearchMemory& last = memory();
@@ -181,7 +158,6 @@ bool searchProduct(bool remember) {
   for (std::size_t i = 0; i < kFields; ++i)
     last.values[i] = i + 1 == kFields ? catalogue::padded(trimmed(values[i].strOr("")), 80) : std::string(values[i].strOr(""));
   last.order = result.sortOrder;
-  if (result.confirmed && !products.openedHere()) found.keep(*products);
   return result.confirmed;
 }
 

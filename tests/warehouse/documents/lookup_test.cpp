@@ -13,6 +13,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/session/session_user.h"
 #include "support/data_set_builder.h"
+#include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/documents/operation_kinds.h"
 #include "warehouse/documents/warehouses.h"
@@ -329,7 +330,10 @@ class NameSearchTest : public EntryListsTest {
   NameSearchTest() {
     set.parameter("MKCJAKTAB", xbase::Value(2.0));
     set.context().memvars.declarePublic("CTRLNAZWA");
+    // Entry reads its forms over an area of its own, not the products'.
+    set.context().extension<table::WorkAreas>().select(kEntryArea);
   }
+  static constexpr int kEntryArea = 500;
   // The keys of a typed text, then `after`.
   static std::vector<int> typed(const std::string& text, std::vector<int> after) {
     std::vector<int> keys(text.begin(), text.end());

@@ -6,6 +6,7 @@
 #include "library/screen/alert.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
+#include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_records.h"
@@ -37,9 +38,14 @@ std::optional<bool> askSource(console::Console& console) {
 }
 
 // The product search (KASZUKKC0, its last values offered again); the
-// table, held open here, stays on the product found.
+// table, held open here, stays on the product found - unless it is the
+// current area, whose record the search puts back: opening it here leaves
+// the caller's area current.
 std::optional<ProductChoice> searchedProduct(console::Console& console) {
+  table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
+  const int callerArea = areas.current();
   catalogue::TableUse products(cards::kProductsTable, "");
+  const table::AreaSelection caller(areas, callerArea);
   if (!products || xbase::functions().find("KASZUKKC0") == nullptr) return std::nullopt;
   if (!xbase::functions().call("KASZUKKC0", xbase::ValueList{Value(true)}).logicalOr(false)) {
     if (console.keyboard().lastKey() == console::key::Esc) offerLookupSystemSwitch();
