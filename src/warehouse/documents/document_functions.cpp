@@ -18,6 +18,7 @@
 #include "warehouse/documents/position_checks.h"
 #include "warehouse/documents/position_hooks.h"
 #include "warehouse/documents/position_register.h"
+#include "warehouse/documents/in_price_change.h"
 #include "warehouse/documents/position_tools.h"
 #include "warehouse/documents/register_search.h"
 #include "warehouse/documents/register_session_hooks.h"
@@ -55,6 +56,7 @@ void registerDocumentFunctions(xbase::FunctionTable& table) {
   registerPositionChecks(table);
   registerBarcodeEntry(table);
   registerPositionTools(table);
+  registerInPriceChange(table);
   registerClassFourAccount(table);
   registerConsolidation(table);
   registerApprovalFunctions(table);

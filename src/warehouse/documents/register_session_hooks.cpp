@@ -85,8 +85,7 @@ void bindRegisterKeys() {
       {header && working && level4 && !allKindsShown(), console::key::altF(3), "DOKOPAK"},
       {!header && working && level4, console::key::f(10), "WPISNRS"},
       {working && level4, console::key::shiftF(11), header ? "KALK_CENN" : "KALK_CENP"},
-      // Shift+F12 gives way to the price change of an approved IN position where that exists.
-      {xbase::functions().find("AKTUIN") == nullptr, console::key::shiftF(12), "RODZOPER"},
+      {true, console::key::shiftF(12), "AKTUIN"},
   };
   for (const auto& tool : tools)
     if (tool.offered && xbase::functions().find(tool.routine) != nullptr) bind(tool.code, tool.routine);
