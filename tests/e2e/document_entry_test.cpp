@@ -536,5 +536,31 @@ TEST_F(DocumentEntryTest, PositionsRegisterMovesBetweenDocumentsAndFindsAPositio
   EXPECT_TRUE(holds(shots[2], "26/0000011") && holds(shots[2], "000001")) << shots[2];
 }
 
+TEST_F(DocumentEntryTest, AStocktakingPositionTakesANewOperationKind) {
+  documents::DocumentHeader h;
+  h.key = documents::DocumentKey{"M", "001", "IW", " ", "26/0000031", "", ""};
+  h.date = xbase::today();
+  addWorkingDocument(installation_.root(), h, "000002", 4);
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "1", "001");  // all kinds
+  run.key(console::key::f(2));
+  run.key(console::key::shiftF(7));
+  run.key(kSnapshotKey);
+  run.type("Z09");
+  run.key(Enter);
+  run.type("330");
+  run.key(Enter);
+  run.type("401");
+  run.key(Enter);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Aktualizacja rodzaju operacji")) << run.snapshots()[0];
+  EXPECT_EQ(rows(kWorkingPositions, {"NRDOK", "RODZOP", "KONTOPRZEC", "KONTO4"}),
+            std::vector<std::string>{"26/0000031|Z09|330|401"});
+}
+
 }  // namespace
 }  // namespace gm::e2e

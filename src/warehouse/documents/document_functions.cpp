@@ -19,6 +19,7 @@
 #include "warehouse/documents/position_hooks.h"
 #include "warehouse/documents/position_register.h"
 #include "warehouse/documents/in_price_change.h"
+#include "warehouse/documents/operation_kind_update.h"
 #include "warehouse/documents/position_tools.h"
 #include "warehouse/documents/register_search.h"
 #include "warehouse/documents/register_session_hooks.h"
@@ -57,6 +58,7 @@ void registerDocumentFunctions(xbase::FunctionTable& table) {
   registerBarcodeEntry(table);
   registerPositionTools(table);
   registerInPriceChange(table);
+  registerOperationKindUpdate(table);
   registerClassFourAccount(table);
   registerConsolidation(table);
   registerApprovalFunctions(table);

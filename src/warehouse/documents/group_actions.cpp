@@ -101,7 +101,7 @@ std::vector<GroupLine> positionGroupLines() {
   add(lines, true, "Zmiana rodzaju dokumentu................F4", "ZMIEN_DK");
   add(lines, level4, "Aktualizacja produktu...................F6", "AKT_PROD");
   add(lines, level4, "Aktualizacja lokalizacji.............SH+F6", "LOKALAKTU");
-  add(lines, kind == DocumentKind::IW && userHasRight(1), "Aktualizacja rodzaju operacji........SH+F7", "");
+  add(lines, kind == DocumentKind::IW && userHasRight(1), "Aktualizacja rodzaju operacji........SH+F7", "AKT_ROPIW");
   add(lines, true, "Zmiana magazynu.........................F7", "DAJ_MAG");
   add(lines, true, "Emisja dokumentu........................F9", "DRUK_DOK");
   add(lines, true, "Emisja załącznika....................SH+F9", "DRUK_ZAL");

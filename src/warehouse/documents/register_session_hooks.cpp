@@ -72,6 +72,7 @@ void bindRegisterKeys() {
   } else {
     bind(console::key::shiftF(6), "LOKALAKTU");
     bind(console::key::altF(11), "AKT_KSIEFK");
+    bind(console::key::shiftF(7), "AKT_ROPIW");
   }
   // The register tools, each where the set, the register and the user's
   // level offer it, and when it is in this version.
