@@ -153,6 +153,15 @@ class DocumentEntryTest : public ::testing::Test {
     addWorkingDocument(installation_.root(), h, index, 4);
   }
 
+  // A working document of warehouse "001" dated today with one position
+  // of 4 of "000002".
+  void seedIn001(const char* kind, const char* sign, const char* number) {
+    documents::DocumentHeader h;
+    h.key = documents::DocumentKey{"M", "001", kind, sign, number, "", ""};
+    h.date = xbase::today();
+    addWorkingDocument(installation_.root(), h, "000002", 4);
+  }
+
   // The search form of the header register in place of the key search.
   static void useSearchForms(ProgramRun& run) {
     run.bindKey(kSwitchLookups, [] { xbase::functions().call("PODPZMIEN", xbase::ValueList{}); });
@@ -375,10 +384,7 @@ TEST_F(DocumentEntryTest, ApprovedReceiptGetsItsDeliveryNumberAndLosesItsAccount
 }
 
 TEST_F(DocumentEntryTest, AReceiptPositionSetsTheLocationOfItsStockCard) {
-  documents::DocumentHeader h;
-  h.key = documents::DocumentKey{"M", "001", "PZ", "+", "26/0000011", "", ""};
-  h.date = xbase::today();
-  addWorkingDocument(installation_.root(), h, "000002", 4);
+  seedIn001("PZ", "+", "26/0000011");
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
   openRegister(run, "2", "001");
@@ -537,10 +543,7 @@ TEST_F(DocumentEntryTest, PositionsRegisterMovesBetweenDocumentsAndFindsAPositio
 }
 
 TEST_F(DocumentEntryTest, AStocktakingPositionTakesANewOperationKind) {
-  documents::DocumentHeader h;
-  h.key = documents::DocumentKey{"M", "001", "IW", " ", "26/0000031", "", ""};
-  h.date = xbase::today();
-  addWorkingDocument(installation_.root(), h, "000002", 4);
+  seedIn001("IW", " ", "26/0000031");
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
   openRegister(run, "1", "001");  // all kinds
