@@ -565,5 +565,24 @@ TEST_F(DocumentEntryTest, AStocktakingPositionTakesANewOperationKind) {
             std::vector<std::string>{"26/0000031|Z09|330|401"});
 }
 
+TEST_F(DocumentEntryTest, F3OnAnIssueShowsItsInvoiceData) {
+  documents::DocumentHeader h;
+  h.key = documents::DocumentKey{"M", "001", "WZ", "-", "26/0000041", "", ""};
+  h.date = xbase::today();
+  h.invoice = "FV/7";
+  addWorkingDocument(installation_.root(), h, "", 0);
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "4", "001");
+  run.key(console::key::f(3));
+  run.key(kSnapshotKey);
+  run.key(Enter);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Faktura: FV/7")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[0], "Forma płatności:")) << run.snapshots()[0];
+}
+
 }  // namespace
 }  // namespace gm::e2e

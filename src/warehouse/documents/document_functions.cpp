@@ -19,6 +19,7 @@
 #include "warehouse/documents/position_hooks.h"
 #include "warehouse/documents/position_register.h"
 #include "warehouse/documents/in_price_change.h"
+#include "warehouse/documents/invoice_details.h"
 #include "warehouse/documents/operation_kind_update.h"
 #include "warehouse/documents/position_tools.h"
 #include "warehouse/documents/register_search.h"
@@ -58,6 +59,7 @@ void registerDocumentFunctions(xbase::FunctionTable& table) {
   registerBarcodeEntry(table);
   registerPositionTools(table);
   registerInPriceChange(table);
+  registerInvoiceDetails(table);
   registerOperationKindUpdate(table);
   registerClassFourAccount(table);
   registerConsolidation(table);

@@ -62,7 +62,7 @@ std::vector<GroupLine> headerGroupLines() {
   const bool twoPrints = switchOn("MEMVIRODIZAD");
   std::vector<GroupLine> lines;
   add(lines, true, "Ewidencja pozycji.......................F2", "DAJ_POZ");
-  add(lines, kind == DocumentKind::WZ, "Faktura: płatność i odbiór..............F3", "");
+  add(lines, kind == DocumentKind::WZ, "Faktura: płatność i odbiór..............F3", "WZDANEFA");
   add(lines, true, "Zmiana rodzaju dokumentu................F4", "ZMIEN_DK");
   add(lines, working() && level4, "Generowanie dokumentu...................F5", "MENU_F5");
   add(lines, approved() && oneKind(), "Tworz.dok.zewn.......................SH+F5", "MENU_SF5");

@@ -69,6 +69,8 @@ void bindRegisterKeys() {
   if (inHeaderRegister()) {
     bind(console::key::shiftF(3), "KONSPOZ");
     bind(console::key::f(11), "F11_PZ");
+    if (allKindsShown() || kindFromCode(trimmedValue("WYB_DOK")) == DocumentKind::WZ)
+      bind(console::key::f(3), "WZDANEFA");
   } else {
     bind(console::key::shiftF(6), "LOKALAKTU");
     bind(console::key::altF(11), "AKT_KSIEFK");
