@@ -16,6 +16,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gm::native {
@@ -40,6 +41,9 @@ struct MailOutcome {
 };
 
 MailOutcome sendMail(const OutgoingMail& mail);
+
+// The bytes as base64, in one line.
+std::string base64(std::string_view bytes);
 
 // The subject as an RFC 2047 encoded word ("=?charset?B?...?="); plain
 // ASCII without "=?" is kept as it is.

@@ -18,6 +18,7 @@
 #include "warehouse/documents/position_checks.h"
 #include "warehouse/documents/position_hooks.h"
 #include "warehouse/documents/position_register.h"
+#include "warehouse/documents/document_mail.h"
 #include "warehouse/documents/in_price_change.h"
 #include "warehouse/documents/invoice_details.h"
 #include "warehouse/documents/operation_kind_update.h"
@@ -59,6 +60,7 @@ void registerDocumentFunctions(xbase::FunctionTable& table) {
   registerBarcodeEntry(table);
   registerPositionTools(table);
   registerInPriceChange(table);
+  registerDocumentMail(table);
   registerInvoiceDetails(table);
   registerOperationKindUpdate(table);
   registerClassFourAccount(table);

@@ -83,7 +83,7 @@ std::vector<GroupLine> headerGroupLines() {
   add(lines, working() && level4 && oneKind(), "Dokument z opakowaniami.............Alt+F3", "DOKOPAK");
   add(lines, working() && oneKind(), "Konsolidacja pozycji.................SH+F3", "KONSPOZ");
   add(lines, switchOn("MEMAPSION") && working() && oneKind(), "Wyczyść wskaźnik apsionIE", "BEZAPSION");
-  add(lines, true, "Mail...............................ALT+F10", "");
+  add(lines, true, "Mail...............................ALT+F10", "MAILDOK");
   if (approved() && pzOrWz && userHasRight(1))
     add(lines, true, kind == DocumentKind::PZ ? "Zmień nr dostawy" : "Zmień nr faktury", "NRDOSTFA");
   add(lines, true, "Ilość wydrukowanych dokumentów............", "ILDOKDRU");

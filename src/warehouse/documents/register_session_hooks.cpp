@@ -69,6 +69,7 @@ void bindRegisterKeys() {
   if (inHeaderRegister()) {
     bind(console::key::shiftF(3), "KONSPOZ");
     bind(console::key::f(11), "F11_PZ");
+    bind(console::key::altF(10), "MAILDOK");
     if (allKindsShown() || kindFromCode(trimmedValue("WYB_DOK")) == DocumentKind::WZ)
       bind(console::key::f(3), "WZDANEFA");
   } else {
