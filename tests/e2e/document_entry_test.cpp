@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "entry_session.h"
+#include "library/output/mail_settings.h"
+#include "support/fake_smtp_server.h"
 #include "working_documents.h"
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/catalogue_table.h"
@@ -582,6 +584,45 @@ TEST_F(DocumentEntryTest, F3OnAnIssueShowsItsInvoiceData) {
   ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
   EXPECT_TRUE(holds(run.snapshots()[0], "Faktura: FV/7")) << run.snapshots()[0];
   EXPECT_TRUE(holds(run.snapshots()[0], "Forma płatności:")) << run.snapshots()[0];
+}
+
+TEST_F(DocumentEntryTest, AltF10MailsAPrintFileWithTheDocumentAsSubject) {
+  testing::FakeSmtpServer server;
+  seedIn001("WZ", "-", "26/0000051");
+  std::ofstream(installation_.root() + "/WZ51.PRN") << "WZ 26/0000051\r\n";
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  constexpr int kMailOn = console::key::ctrlF(11);
+  run.bindKey(kMailOn, [&server] {
+    output::MailSettings settings;
+    settings.active = true;
+    settings.server = "127.0.0.1";
+    settings.port = server.port();
+    settings.sender = "magazyn@firma.pl";
+    settings.copyToSender = false;
+    settings.deleteSent = false;
+    output::SessionMail::current().settings = settings;
+  });
+  openRegister(run, "4", "001");
+  run.key(kMailOn);
+  run.key(console::key::altF(10));
+  run.key(console::key::End);  // the print file, last of the files of the folder, marked
+  run.key(' ');
+  run.key(Enter);
+  run.type("klient@example.com");
+  run.key(kSnapshotKey);
+  run.key(PgDn);
+  run.key(kSnapshotKey);
+  run.key(Enter);  // "Poczta została wysłana."
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Temat: WZ 26/0000051")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Poczta została wysłana.")) << run.snapshots()[1];
+  const auto mails = server.mails();
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(mails[0].recipients, std::vector<std::string>{"klient@example.com"});
+  EXPECT_NE(mails[0].data.find("filename=\"WZ51.PRN\""), std::string::npos) << mails[0].data;
 }
 
 }  // namespace

@@ -102,6 +102,7 @@ bool dataSetChosen() {
 // The plain password of the settings; none when the installation's key
 // cannot be had.
 std::optional<std::string> plainPassword(const MailSettings& settings) {
+  if (settings.password.empty()) return std::string();
   const std::optional<std::string> key = mailKey();
   if (!key) return std::nullopt;
   return codePassword(settings.password, *key);
@@ -162,7 +163,8 @@ std::vector<std::string> chooseFilesToSend(const std::string& folder) {
   std::vector<screen::ChoiceEntry> entries;
   for (std::size_t i = 0; i < files.size(); ++i)
     entries.push_back({codepage::pl852FromUtf8(files[i].name), Value(static_cast<double>(i + 1))});
-  std::string selection;
+  // Room in the selection for every file's number.
+  std::string selection(entries.size() * 6, ' ');
   if (entries.empty() ||
       screen::multipleChoice(*console, polish("Wybór załączników do wysyłki"), entries, selection, "", {}) == 0)
     return chosen;
