@@ -11,6 +11,7 @@
 #include "platform/console/console.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/rounding.h"
+#include "warehouse/cards/card_posting_rules.h"
 #include "warehouse/cards/card_unit.h"
 #include "warehouse/documents/approved_changes.h"
 #include "warehouse/documents/document_kind.h"
@@ -27,6 +28,21 @@ using catalogue::trimmed;
 using xbase::Value;
 
 bool receiptInEffect(const DocumentPosition& p) { return p.key.sign == "+" ? p.quantity > 0 : p.quantity < 0; }
+
+// The product card's average price taken again from its stock cards as
+// the unit sees them (not under a fixed card price); false when the product
+// card could not be locked.
+bool averageFollows(cards::CardStore& store, const std::string& index) {
+  if (valuationMethod() == 'E') return true;
+  const auto product = store.findProduct(index);
+  if (!product) return true;
+  std::optional<cards::ProductCard> locked = store.products().lock(product->recno, false);
+  if (!locked) return false;
+  const double average = cards::averagePrice(cards::totalsOf(store.stockCardsOf(index)), priceDecimals());
+  if (average != 0) locked->price = average;
+  store.products().update(product->recno, *locked);
+  return true;
+}
 
 // One attempt as one unit of work; none when a unit an ended process left
 // had to be finished first (the records are read again then).
@@ -46,6 +62,7 @@ std::optional<InPriceOutcome> changeOnce(std::uint32_t recno, double newPrice) {
   if (card->stocktaking || card->repricing) return InPriceOutcome::NotOffered;
   store.stockCards().update(found->recno, repricedByPosition(*card, receiptInEffect(*position), position->quantity,
                                                              position->price, newPrice, valueDecimals()));
+  if (!averageFollows(store, position->index)) return InPriceOutcome::NotChanged;
   position->price = newPrice;
   positions->update(recno, *position);
   if (unit.commit()) return InPriceOutcome::Changed;

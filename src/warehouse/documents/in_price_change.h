@@ -3,7 +3,9 @@
 // The position's price is replaced and its stock card's value and the month
 // and year value sums of the position's side move by quantity x (new - old):
 // a receipt adds to the value and the receipt sums, an issue adds to the
-// issue sums and takes from the value.
+// issue sums and takes from the value. The product card's average price
+// follows its stock cards (except under a fixed card price), so the two
+// never disagree.
 //
 // Offered only for a position not passed to accounting, posted in the
 // current warehouse month, whose stock card is not held by a stocktaking or

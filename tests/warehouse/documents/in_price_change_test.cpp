@@ -9,6 +9,7 @@
 #include "approval_fixture.h"
 #include "library/catalogue/catalogue_table.h"
 #include "platform/native/io_seam.h"
+#include "platform/xbase/rounding.h"
 #include "support/child_process.h"
 #include "support/fault_seam.h"
 #include "warehouse/documents/in_price_change.h"
@@ -92,6 +93,7 @@ TEST_F(InPriceChangeTest, ThePositionAndItsCardChangeTogether) {
   EXPECT_DOUBLE_EQ(after.month.receiptValue, before.month.receiptValue + 8);
   EXPECT_DOUBLE_EQ(after.year.receiptValue, before.year.receiptValue + 8);
   EXPECT_DOUBLE_EQ(after.stock, before.stock) << "only values move";
+  EXPECT_DOUBLE_EQ(products()[0].price, xbase::xround(after.value / after.stock, 2)) << "the average follows";
 
   EXPECT_EQ(changeInPositionPrice(approvedRecno(shortage), 4), InPriceOutcome::Changed);
   after = cardOf("  1", "A1");
