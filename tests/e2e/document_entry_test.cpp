@@ -625,5 +625,42 @@ TEST_F(DocumentEntryTest, AltF10MailsAPrintFileWithTheDocumentAsSubject) {
   EXPECT_NE(mails[0].data.find("filename=\"WZ51.PRN\""), std::string::npos) << mails[0].data;
 }
 
+TEST_F(DocumentEntryTest, ShiftF12ChangesThePriceOfAnApprovedStocktakingReceipt) {
+  inDataSet(installation_.root(), [&] {
+    documents::DocumentHeader h;
+    h.key = documents::DocumentKey{"M", "001", "IN", "+", "26/0000061", "", ""};
+    h.date = xbase::today();
+    testing::appendRecord(kApprovedHeaders, h);
+    documents::DocumentPosition p;
+    p.key = h.key;
+    p.position = documents::positionNumber(1);
+    p.date = h.date;
+    p.index = "000002";
+    p.quantity = 4;
+    p.price = 2.5;
+    p.postedMonth = xbase::localTimeText("%y%m");  // the demo's warehouse month
+    testing::appendRecord(kApprovedPositions, p);
+  });
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  for (const char* choice : {"3", "3", "1", "001"}) {  // documents, approved, all kinds, warehouse 001
+    run.type(choice);
+    run.key(Enter);
+  }
+  run.key(console::key::f(2));
+  run.key(console::key::shiftF(12));
+  run.key(kSnapshotKey);
+  run.type("3");
+  run.key(Enter);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Zmiana ceny i wart.obrotów w KM")) << run.snapshots()[0];
+  EXPECT_EQ(rows(kApprovedPositions, {"NRDOK", "CENA"}), std::vector<std::string>{"26/0000061|3.00"});
+  EXPECT_EQ(rows(kStockCards, {"SWW", "WARTAKT", "PRZYM_WAR"}),
+            (std::vector<std::string>{"000001|0.00|0.00", "000002|2.00|2.00", "000003|0.00|0.00"}));
+}
+
 }  // namespace
 }  // namespace gm::e2e

@@ -206,7 +206,10 @@ bool editMailSettings() {
   Value copy(current.copyToSender), logged(current.logged), port(static_cast<double>(current.port));
   Value folder(padded(current.folder, 60)), deleteSent(current.deleteSent), text(paddedToAtLeast(current.text, 51));
   const auto whenActive = [&active](FormField&) { return active.logicalOr(false); };
-  const auto required = [console](console::Get& get) { return screen::checkFilled(*console, get.value()); };
+  // The fields mail needs, checked while it is switched on.
+  const auto required = [console, &active](console::Get& get) {
+    return !active.logicalOr(false) || screen::checkFilled(*console, get.value());
+  };
   const char* const serverPrompt = "     Serwer poczty wychodzącej: ";
   const char* const textPrompt = "                         Treść: ";
   Form form;

@@ -142,6 +142,12 @@ TEST_F(MailDialogTest, TheSettingsAreStoredWithThePasswordScrambled) {
   EXPECT_EQ(codePassword(stored->password, *mailKey()), "abc");
   EXPECT_GE(static_cast<unsigned char>(stored->password[0]), 128);
   EXPECT_EQ(stored->text, "Dzie\xE4 dobry\r\n%n");
+
+  // Mail switched off with its server emptied: stored all the same.
+  SessionMail::current().settings->server.clear();
+  keys({key::Space, key::Down, key::PgDn});
+  ASSERT_TRUE(editMailSettings()) << (dialogs.shown.empty() ? "" : dialogs.shown.back());
+  EXPECT_FALSE(SessionMail::current().settings->active);
 }
 
 }  // namespace
