@@ -155,6 +155,23 @@ class DocumentEntryTest : public ::testing::Test {
     addWorkingDocument(installation_.root(), h, index, 4);
   }
 
+  // An approved document dated today with its one position, as `fill`
+  // makes it.
+  void seedApproved(const documents::DocumentKey& key, const std::function<void(documents::DocumentPosition&)>& fill) {
+    inDataSet(installation_.root(), [&] {
+      documents::DocumentHeader h;
+      h.key = key;
+      h.date = xbase::today();
+      testing::appendRecord(kApprovedHeaders, h);
+      documents::DocumentPosition p;
+      p.key = key;
+      p.position = documents::positionNumber(1);
+      p.date = h.date;
+      fill(p);
+      testing::appendRecord(kApprovedPositions, p);
+    });
+  }
+
   // A working document of warehouse "001" dated today with one position
   // of 4 of "000002".
   void seedIn001(const char* kind, const char* sign, const char* number) {
@@ -338,19 +355,10 @@ TEST_F(DocumentEntryTest, ADocumentEndsAtItsLastFourDigitPosition) {
 }
 
 TEST_F(DocumentEntryTest, ApprovedReceiptGetsItsDeliveryNumberAndLosesItsAccountingMark) {
-  inDataSet(installation_.root(), [&] {
-    documents::DocumentHeader h;
-    h.key = documents::DocumentKey{"M", "  1", "PZ", "+", "26/0000021", "", ""};
-    h.date = xbase::today();
-    testing::appendRecord(kApprovedHeaders, h);
-    documents::DocumentPosition p;
-    p.key = h.key;
-    p.position = documents::positionNumber(1);
-    p.date = h.date;
+  seedApproved({"M", "  1", "PZ", "+", "26/0000021", "", ""}, [](documents::DocumentPosition& p) {
     p.index = "000001";
     p.quantity = 1;
     p.accounted = "X";
-    testing::appendRecord(kApprovedPositions, p);
   });
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
@@ -626,20 +634,11 @@ TEST_F(DocumentEntryTest, AltF10MailsAPrintFileWithTheDocumentAsSubject) {
 }
 
 TEST_F(DocumentEntryTest, ShiftF12ChangesThePriceOfAnApprovedStocktakingReceipt) {
-  inDataSet(installation_.root(), [&] {
-    documents::DocumentHeader h;
-    h.key = documents::DocumentKey{"M", "001", "IN", "+", "26/0000061", "", ""};
-    h.date = xbase::today();
-    testing::appendRecord(kApprovedHeaders, h);
-    documents::DocumentPosition p;
-    p.key = h.key;
-    p.position = documents::positionNumber(1);
-    p.date = h.date;
+  seedApproved({"M", "001", "IN", "+", "26/0000061", "", ""}, [](documents::DocumentPosition& p) {
     p.index = "000002";
     p.quantity = 4;
     p.price = 2.5;
     p.postedMonth = xbase::localTimeText("%y%m");  // the demo's warehouse month
-    testing::appendRecord(kApprovedPositions, p);
   });
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
