@@ -110,8 +110,9 @@ TEST_F(MailDialogTest, APrintFileIsSentToTheCustomerAndThenDeleted) {
 }
 
 TEST_F(MailDialogTest, RefusalsLeaveTheFileAndSayWhy) {
-  keys({key::Esc});
-  EXPECT_FALSE(send());
+  keys({key::PgDn, kSnapshot, key::Esc});  // no recipient: the dialog stays
+  EXPECT_FALSE(send(""));
+  EXPECT_NE(rowWith(0, "Przygotowanie wiadomości"), "");
   EXPECT_EQ(dialogs.shown.back(), pl("Rezygnacja z wysłania poczty."));
   server.refuseRecipient("klient@example.com");
   keys({key::PgDn});
