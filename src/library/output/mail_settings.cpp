@@ -4,6 +4,7 @@
 
 #include "library/session/parameter_store.h"
 #include "library/session/session_user.h"
+#include "platform/native/file_names.h"
 #include "platform/native/file_writes.h"
 #include "platform/native/posix_file.h"
 #include "platform/xbase/context.h"
@@ -63,12 +64,10 @@ std::string codePassword(std::string_view text, std::string_view key) {
 
 std::optional<std::string> mailKey() {
   const std::string path = session::ParameterStore::current().filePath(kMailKeyFile);
+  // Two workstations making it at once both append; the first key wins.
+  if (!native::fileExists(path) && native::appendToFile(path, randomKey()) != 0) return std::nullopt;
   std::string key;
-  if (native::readWholeFile(path, key) != 0) {
-    // Two workstations making it at once both append; the first key wins.
-    if (native::appendToFile(path, randomKey()) != 0 || native::readWholeFile(path, key) != 0) return std::nullopt;
-  }
-  if (key.size() < kMailKeyLength) return std::nullopt;
+  if (native::readWholeFile(path, key) != 0 || key.size() < kMailKeyLength) return std::nullopt;
   return key.substr(0, kMailKeyLength);
 }
 

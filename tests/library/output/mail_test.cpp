@@ -71,6 +71,20 @@ TEST(MailMessage, RecipientsTextAndTheCopyToTheSender) {
   EXPECT_TRUE(outgoingMail(settings, draft, "pw").recipients.empty()) << "no copy without a recipient";
 }
 
+using MailKeyTest = test::OutputTest;
+
+TEST_F(MailKeyTest, MadeOnceForTheInstallationAndKeptThen) {
+  const std::optional<std::string> made = mailKey();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->size(), kMailKeyLength);
+  EXPECT_EQ(mailKey(), made);
+  EXPECT_EQ(testing::readFile(file("MAILKEY.CFG")), *made);
+  testing::writeFile(file("MAILKEY.CFG"), kKey + "\r\n");
+  EXPECT_EQ(mailKey(), kKey) << "another workstation's key is read";
+  testing::writeFile(file("MAILKEY.CFG"), "short");
+  EXPECT_EQ(mailKey(), std::nullopt);
+}
+
 class MailDialogTest : public test::OutputTest {
  protected:
   MailDialogTest() {
