@@ -89,6 +89,7 @@ void bindRegisterKeys() {
       {header && working && level4 && !allKindsShown(), console::key::altF(3), "DOKOPAK"},
       {!header && working && level4, console::key::f(10), "WPISNRS"},
       {working && level4, console::key::shiftF(11), header ? "KALK_CENN" : "KALK_CENP"},
+      {true, console::key::f(12), "ETYKDOK"},
       {true, console::key::shiftF(12), "AKTUIN"},
   };
   for (const auto& tool : tools)
