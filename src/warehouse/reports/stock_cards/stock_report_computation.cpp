@@ -9,6 +9,7 @@
 #include "platform/codepage/pl852.h"
 #include "platform/xbase/numbers.h"
 #include "warehouse/cards/stock_formulas.h"
+#include "warehouse/reports/stock_cards/stock_card_details.h"
 
 namespace gm::reports::stock_cards {
 
@@ -64,12 +65,6 @@ struct Moved {
 };
 using MovementSums = std::unordered_map<std::string, Moved>;
 
-std::string cardKey(const StockReportOptions& o, std::string_view warehouse, std::string_view index) {
-  std::string key = text_rule::trimmed(index);
-  if (!o.productFile) key.append("\x01").append(text_rule::trimmed(warehouse));
-  return key;
-}
-
 void addTo(StockFigure& sum, const StockMovement& m, double sign) {
   sum.quantity += sign * m.quantity;
   sum.value += sign * m.value;
@@ -105,7 +100,7 @@ void addMovement(const StockReportOptions& o, const ComputationInputs& in, const
 
 MovementSums movementSums(const StockReportOptions& o, const ComputationInputs& in) {
   MovementSums sums;
-  if (!readsMovements(o) || !in.movements) return sums;
+  if (!readsMovements(o) || listsCardDetails(o) || !in.movements) return sums;
   in.movements([&](const StockMovement& m) {
     if (in.admits && !in.admits(m.warehouse)) return;
     addMovement(o, in, m, sums[cardKey(o, m.warehouse, m.index)]);
@@ -265,6 +260,31 @@ bool fillCardLine(const StockReportOptions& o, const ComputationInputs& in, cons
       return fillMonthEnd(o, movedBy(o, moved, card.warehouse, card.index),
                           {card.month.openingQuantity, card.month.openingValue}, row);
     case 'F': fillDepreciation(card.stock, card.price, movedBy(o, moved, card.warehouse, card.index).issues, row); break;
+    case '7': {
+      const bool atLevel = o.priceLevel >= 0;
+      fillTurnoverSummary({card.month, card.year}, atLevel ? std::optional<double>(price) : std::nullopt,
+                          in.valueDecimals, row);
+      // the card price: the month's end value a unit
+      if (!atLevel) row.price = row.quantity == 0 ? 0 : roundHalfAway(row.value / row.quantity, in.positionDecimals);
+      break;
+    }
+    case 'C':
+      row.price = card.price;
+      row.figure5 = card.year.openingQuantity;
+      row.value5 = card.year.openingValue;
+      break;
+    case 'B': {
+      const std::string pkwiu = product != nullptr ? text_rule::trimmed(product->pkwiu) : std::string();
+      if (!text_rule::inRange(pkwiu, o.pkwiu)) return false;
+      row.note1 = pkwiu;
+      row.note2 = product != nullptr ? product->kind : std::string();
+      row.figure5 = card.year.openingQuantity;
+      row.value5 = card.year.openingValue;
+      row.figure6 = card.month.openingQuantity;
+      row.value6 = card.month.openingValue;
+      break;
+    }
+    case 'D': row.date2 = card.lastReceipt; break;
     case 'G':
       row.quantity = leftFromLastYear(card.year);
       row.figure2 = card.year.openingQuantity;
@@ -315,7 +335,7 @@ bool fillProductLine(const StockReportOptions& o, const ComputationInputs& in, c
   const cards::ProductCard& product = entry.card;
   const double price = chosenPrice(o, product.price, &product);
   if (o.report == '9') return fillMonthEnd(o, movedBy(o, moved, {}, product.index), {s.monthOpening, 0}, row);
-  if (o.turnoverSummary()) {
+  if (o.turnoverSummary() || o.report == '7') {
     const auto quantities = [](const cards::PeriodQuantities& q) {
       cards::PeriodSums sums;
       sums.openingQuantity = q.opening;
@@ -326,8 +346,31 @@ bool fillProductLine(const StockReportOptions& o, const ComputationInputs& in, c
     row.price = price;
     fillTurnoverSummary({quantities(product.month), quantities(product.year)}, price, in.valueDecimals, row);
     inUnitOfReport(o, entry, row);
-    return o.zeroStocks || row.figure2 != 0 || row.figure3 != 0 || row.figure4 != 0 || row.figure5 != 0 ||
-           row.figure6 != 0 || row.figure7 != 0;
+    const bool month = row.figure2 != 0 || row.figure3 != 0 || row.figure4 != 0;
+    if (o.report == '7') return o.zeroStocks || month;
+    return o.zeroStocks || month || row.figure5 != 0 || row.figure6 != 0 || row.figure7 != 0;
+  }
+  const auto atCardPrice = [&](double quantity) { return roundHalfAway(quantity * product.price, in.valueDecimals); };
+  switch (o.report) {
+    case 'C':
+      row.price = product.price;
+      row.figure5 = s.yearOpening;
+      row.value5 = atCardPrice(s.yearOpening);
+      return true;
+    case 'B':
+      if (!text_rule::inRange(text_rule::trimmed(entry.pkwiu), o.pkwiu)) return false;
+      row.note1 = text_rule::trimmed(entry.pkwiu);
+      row.note2 = entry.kind;
+      row.figure5 = s.yearOpening;
+      row.value5 = atCardPrice(s.yearOpening);
+      row.figure6 = s.monthOpening;
+      row.value6 = atCardPrice(s.monthOpening);
+      return true;
+    case 'D':
+      row.quantity = s.stock;
+      row.date2 = product.lastReceipt;
+      return o.zeroStocks || s.stock != 0;
+    default: break;
   }
   if (externalTurnover(o)) {
     row.note1 = entry.kind;
@@ -616,26 +659,28 @@ void convertMoney(std::vector<StockLineRow>& lines, const StockReportOptions& o,
 }
 
 bool readsMovements(const StockReportOptions& o) {
-  return readsArchivedMovements(o.report) || o.report == 'F' || externalTurnover(o);
+  return o.report == 'E' || o.report == '9' || o.report == 'F' || externalTurnover(o) || listsCardDetails(o);
 }
 
-bool readsArchivedMovements(char report) { return report == 'E' || report == '9'; }
+bool readsArchivedMovements(const StockReportOptions& o) {
+  return o.report == 'E' || o.report == '9' || o.report == 'C' || (o.report == 'B' && o.archivedTurnover);
+}
+
+bool readsCounterparties(const StockReportOptions& o) { return o.report == '7'; }
 
 bool reportComputed(char report, char variant, bool productFile) {
   switch (report) {
     case '1': return variant != '2' || !productFile;
     case '5': return variant != '3' || !productFile;
-    case '2': case '6': case '8': case '9': case 'A': case 'E': case 'F': case 'Z': return true;
     case '3': case '4': case 'G': return !productFile;
-    case 'B': return variant == '1';
-    default: return false;
+    default: return true;
   }
 }
 
 std::vector<StockLineRow> computeLines(const StockReportOptions& o, const ComputationInputs& in) {
   const ProductMap products = selectedProducts(o, in);
   if (o.report == 'Z') return priceChangeLines(in, products);
-  std::vector<StockLineRow> rows = o.report == 'B'     ? pkwiuLines(o, in, products)
+  std::vector<StockLineRow> rows = o.report == 'B' && o.variant == '1' ? pkwiuLines(o, in, products)
                                    : o.productFile     ? productLines(o, in, products)
                                                        : warehouseLines(o, in, products);
   if (o.indexGroups()) return groupedLines(std::move(rows), o.groupLengths, o.groupSeparators);
@@ -646,6 +691,7 @@ std::vector<StockLineRow> computeLines(const StockReportOptions& o, const Comput
       return codepage::compare(a.name, b.name) < 0;
     });
   if (o.report == '1' && (o.variant == '1' || o.variant == '2')) return summed(rows, o.variant == '2');
+  if (listsCardDetails(o)) return withCardDetails(o, in, std::move(rows));
   return rows;
 }
 
