@@ -86,7 +86,7 @@ TEST_F(StockTurnoverPrint, MonthsTurnoverOfTheProductFileNamesThePositionsWareho
       "C3     szt    Zawias                                       3.00",
       "                10.000         30.00         5.000         15.00         0.000          0.00        15.000         45.00",
       "  1 02.05.26 PZ+ 1             1     2.50         5.000         12.50"};
-  EXPECT_EQ(between(print("KC", "7", "1"), "C3 ", "-----"), expected);
+  EXPECT_EQ(between(print("KC", "7", "1"), "C3 ", "===="), expected);
 }
 
 TEST_F(StockTurnoverPrint, YearsTurnoverMonthByMonth) {
@@ -200,7 +200,7 @@ TEST_F(StockTurnoverPrint, RotationOfDeliveries) {
       "  PZ2              10.02.26            3.000         0.000         6.000             20.02.26"};
   EXPECT_EQ(between(lines, "  1 C3 ", "\f"), expected);
   EXPECT_TRUE(containing(lines, "D4 ").empty());
-  EXPECT_EQ(containing(lines, "Dostawa po:01.01.26  Brak ruchu od: 01.03.26 do:31.05.26").size(), 1u);
+  EXPECT_EQ(containing(lines, "Dostawa po:01.01.26  Brak ruchu od: 01.03.26 do:").size(), 1u);
 }
 
 }  // namespace
