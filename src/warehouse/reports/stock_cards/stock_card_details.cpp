@@ -66,20 +66,13 @@ StockLineRow headLine(const std::string& text, const std::string& warehouse) {
   return row;
 }
 
-// The figures a group total sums: every quantity and value of the lines.
-void addFigures(StockLineRow& sum, const StockLineRow& line) {
-  for (auto figure : {&StockLineRow::quantity, &StockLineRow::value, &StockLineRow::figure2, &StockLineRow::value2,
-                      &StockLineRow::figure3, &StockLineRow::value3, &StockLineRow::figure4, &StockLineRow::value4})
-    sum.*figure += line.*figure;
-}
-
 // A group's total line: the label and the sums of the group's own lines.
 struct GroupTotal {
   StockLineRow sum;
   bool any = false;
 
   void add(const StockLineRow& line) {
-    addFigures(sum, line);
+    addLineFigures(sum, line);
     any = true;
   }
   // The total as a line (nothing for an empty group); the group restarts.
@@ -296,7 +289,7 @@ std::vector<StockLineRow> pkwiuTurnoverLines(const StockReportOptions& o, const 
         merged->note1 = card.note1;
         merged->note2 = o.pkwiuGrouping == 2 ? card.note2 : std::string();
       }
-      addFigures(*merged, onDay.line);
+      addLineFigures(*merged, onDay.line);
       continue;
     }
     if (!o.zeroStocks && allZero(onDay.line)) continue;
@@ -412,6 +405,32 @@ std::vector<StockLineRow> rotationLines(const StockReportOptions& o, const Compu
 }
 
 }  // namespace
+
+void addLineFigures(StockLineRow& sum, const StockLineRow& line) {
+  for (auto figure : {&StockLineRow::quantity, &StockLineRow::value, &StockLineRow::figure2, &StockLineRow::value2,
+                      &StockLineRow::figure3, &StockLineRow::value3, &StockLineRow::figure4, &StockLineRow::value4,
+                      &StockLineRow::figure5, &StockLineRow::value5, &StockLineRow::figure6, &StockLineRow::value6,
+                      &StockLineRow::figure7, &StockLineRow::value7})
+    sum.*figure += line.*figure;
+}
+
+std::vector<StockLineRow> withKindTotals(std::vector<StockLineRow> lines) {
+  std::stable_sort(lines.begin(), lines.end(), [](const StockLineRow& a, const StockLineRow& b) {
+    return codepage::compare(a.note1, b.note1) < 0;
+  });
+  std::vector<StockLineRow> rows;
+  GroupTotal kind;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    rows.push_back(lines[i]);
+    kind.add(lines[i]);
+    if (i + 1 == lines.size() || lines[i + 1].note1 != lines[i].note1) {
+      std::string label = "Razem rodzt:" + text_rule::trimmed(lines[i].note1);
+      label.resize(std::max<std::size_t>(label.size(), 22), '-');
+      kind.close(label, rows);
+    }
+  }
+  return rows;
+}
 
 std::string cardKey(const StockReportOptions& o, std::string_view warehouse, std::string_view index) {
   std::string key = text_rule::trimmed(index);

@@ -54,6 +54,14 @@ std::string cardKey(const StockReportOptions& options, std::string_view warehous
 // Whether the report lists lines under its cards (7, B variant 2, C, D).
 bool listsCardDetails(const StockReportOptions& options);
 
+// Every quantity and value of the line added to the sum's.
+void addLineFigures(StockLineRow& sum, const StockLineRow& line);
+
+// The lines by kind of goods (note 1), each kind closed by its total
+// "Razem rodzt:" + kind padded with "-" (the turnover on the product file
+// ordered by kind).
+std::vector<StockLineRow> withKindTotals(std::vector<StockLineRow> lines);
+
 // The card lines, sorted, with their details, heads and group totals.
 std::vector<StockLineRow> withCardDetails(const StockReportOptions& options, const ComputationInputs& inputs,
                                           std::vector<StockLineRow> cards);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <unordered_map>
 
@@ -202,6 +203,18 @@ void fillPriceList(const StockReportOptions& o, const ComputationInputs& in, con
   }
 }
 
+// The stock per index in the second or third unit: the whole units of the
+// product's factor and the remainder in the basic unit (none and all of it
+// for no factor).
+void splitIntoUnits(const StockReportOptions& o, const ProductEntry* entry, StockLineRow& row) {
+  if (!(o.report == '1' && o.variant == '3' && o.inOtherUnit()) || entry == nullptr) return;
+  const bool second = o.unitNumber == 2;
+  const double factor = second ? entry->factor2 : entry->factor3;
+  row.note1 = second ? entry->unit2 : entry->unit3;
+  row.figure3 = factor == 0 ? 0 : std::trunc(roundHalfAway(row.quantity / factor, 3));
+  row.figure4 = row.quantity - row.figure3 * factor;
+}
+
 // The figures of one warehouse card's line; false when the report leaves
 // it out.
 bool fillCardLine(const StockReportOptions& o, const ComputationInputs& in, const MovementSums& moved,
@@ -226,6 +239,7 @@ bool fillCardLine(const StockReportOptions& o, const ComputationInputs& in, cons
       row.value = figure.value;
       row.price = atLevel || o.stockKind == StockKind::Current ? price : averagePrice(figure);
       row.figure2 = vatOf(in, productCard);
+      splitIntoUnits(o, product, row);
       break;
     }
     case '2': row.date = o.lastMovement(card.lastIssue, card.lastReceipt); break;
@@ -344,6 +358,7 @@ bool fillProductLine(const StockReportOptions& o, const ComputationInputs& in, c
       return sums;
     };
     row.price = price;
+    row.note1 = entry.kind;
     fillTurnoverSummary({quantities(product.month), quantities(product.year)}, price, in.valueDecimals, row);
     inUnitOfReport(o, entry, row);
     const bool month = row.figure2 != 0 || row.figure3 != 0 || row.figure4 != 0;
@@ -396,6 +411,7 @@ bool fillProductLine(const StockReportOptions& o, const ComputationInputs& in, c
       row.value = atPrice ? roundHalfAway(price * s.kind.quantity, in.valueDecimals) : s.kind.value;
       row.price = atPrice ? price : averagePrice(s.kind);
       row.figure2 = vatOf(in, &product);
+      splitIntoUnits(o, &entry, row);
       return true;
     }
     case '2':
@@ -540,14 +556,6 @@ std::vector<StockLineRow> priceChangeLines(const ComputationInputs& in, const Pr
   return rows;
 }
 
-void addFigures(StockLineRow& sum, const StockLineRow& line) {
-  for (auto figure : {&StockLineRow::quantity, &StockLineRow::value, &StockLineRow::figure2, &StockLineRow::value2,
-                      &StockLineRow::figure3, &StockLineRow::value3, &StockLineRow::figure4, &StockLineRow::value4,
-                      &StockLineRow::figure5, &StockLineRow::value5, &StockLineRow::figure6, &StockLineRow::value6,
-                      &StockLineRow::figure7, &StockLineRow::value7})
-    sum.*figure += line.*figure;
-}
-
 // Report 5: the lines of an index's warehouse cards as one, without a
 // price (variant 3), or all lines as one, without a card (variant 1: one
 // line even for no cards).
@@ -563,7 +571,7 @@ std::vector<StockLineRow> summedLines(const std::vector<StockLineRow>& cardLines
       sum.secondName = line.secondName;
       sum.unit = line.unit;
     }
-    addFigures(sum, line);
+    addLineFigures(sum, line);
   }
   std::vector<StockLineRow> rows;
   for (auto& [index, line] : sums) rows.push_back(std::move(line));
@@ -612,9 +620,9 @@ std::vector<StockLineRow> groupedLines(std::vector<StockLineRow> cardLines, cons
     for (std::size_t k = levels.size(); k-- > changed;) close(k);
     for (std::size_t k = 0; k < levels.size(); ++k) {
       if (!levels[k].open) levels[k] = {prefixOf(line, k), {}, true};
-      addFigures(levels[k].sum, line);
+      addLineFigures(levels[k].sum, line);
     }
-    addFigures(whole, line);
+    addLineFigures(whole, line);
   }
   for (std::size_t k = levels.size(); k-- > 0;)
     if (levels[k].open) close(k);
@@ -692,6 +700,7 @@ std::vector<StockLineRow> computeLines(const StockReportOptions& o, const Comput
     });
   if (o.report == '1' && (o.variant == '1' || o.variant == '2')) return summed(rows, o.variant == '2');
   if (listsCardDetails(o)) return withCardDetails(o, in, std::move(rows));
+  if (o.byKind && o.report == '1' && (o.variant == '4' || o.variant == '5')) return withKindTotals(std::move(rows));
   return rows;
 }
 

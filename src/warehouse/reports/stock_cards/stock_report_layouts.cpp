@@ -174,7 +174,9 @@ void printTotal(const PreparedReport& r, const std::string& label, const RowSums
   for (std::size_t i = 0; i < r.lineRows.size(); ++i)
     if (anySummed(r.lineRows[i])) summed.push_back(i);
   if (summed.empty()) return;
-  const bool captioned = summed.size() > 1;
+  // a label wider than the room before the sums takes a line of its own
+  const int room = totalLayout(r.lineRows[summed.front()]).columns().front().width;
+  const bool captioned = summed.size() > 1 || static_cast<int>(label.size()) > room;
   output::checkPage(static_cast<int>(summed.size()) + (captioned ? 2 : 1));
   printLine(std::string(static_cast<std::size_t>(r.width), rule));
   if (captioned) printLine(label);

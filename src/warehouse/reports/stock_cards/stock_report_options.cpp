@@ -64,7 +64,7 @@ StockReportOptions StockReportOptions::fromSession() {
   o.emptyCnCodeOnly = sessionFlag("A_PUSTYCN");
   o.byName = (o.productFile || o.report == 'B') && trimmedSession("WSORT") == "2";
   o.byKind = o.productFile && trimmedSession("WSORT") == "3";
-  o.wholeName = trimmedSession("A_NAZWA") != "1";
+  o.wholeName = sessionNumber("A_NAZWA", 2) != 1;
   o.remainder = sessionText("L_RESZTA", "T").starts_with("T");
   o.mainSupplier = trimmedSession("A_GLDOST");
   o.stockKind = static_cast<StockKind>(firstOf("A_RODZST", 'A'));
