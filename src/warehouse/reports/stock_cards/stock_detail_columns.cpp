@@ -141,6 +141,15 @@ std::vector<ReportColumn> detailColumns(const StockReportOptions& o, const Colum
       columns.push_back(textColumn("Kontrahent", 30, Cell::Note2));
       break;
     case 'C':
+      if (s.screen) {  // the values alone
+        columns.push_back(textColumn("M-c  ", 5, Cell::Document));
+        const std::string heads[] = {"Wart.pocz.", "Przychody", "Rozchody", pl("Wart.końc.")};
+        const std::vector<Pair> pairs = periodPairs();
+        for (std::size_t i = 0; i < pairs.size(); ++i)
+          columns.push_back(amountColumn(heads[i], s.pictures.valueWidth, pairs[i].value, Picture::Value));
+        for (ReportColumn& column : columns) column.blankZero = true;
+        break;
+      }
       columns.push_back(textColumn("mc", 8, Cell::Document));
       addPairs(s, periodPairs(), {.blankZero = true}, columns);
       break;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "support/scripted_dialogs.h"
+
 namespace gm::reports::stock_cards {
 namespace {
 
@@ -201,6 +203,36 @@ TEST_F(StockTurnoverPrint, RotationOfDeliveries) {
   EXPECT_EQ(between(lines, "  1 C3 ", "\f"), expected);
   EXPECT_TRUE(containing(lines, "D4 ").empty());
   EXPECT_EQ(containing(lines, "Dostawa po:01.01.26  Brak ruchu od: 01.03.26 do:").size(), 1u);
+}
+
+TEST_F(StockTurnoverPrint, FromTheMenuTheYearsTurnoverOnTheScreenAndTheMonthsOnlyPrinted) {
+  namespace key = console::key;
+  testing::ScriptedDialogs dialogs;
+  set.context().setDialogPort(&dialogs);
+  recordScreens();
+  set.parameter("MEMKM", Value("T")).parameter("WYBOR", Value("W")).parameter("MKCMC", Value("2603"));
+  set.parameter("MEMWAR", Value("99999999.99")).parameter("MEMIL", Value("9999999.999"));
+  cardOfC3(8, 20, 0);
+  movement(documents::DocumentSet::Approved, "-", {2026, 2, 3}, 2, "2602");
+  // the screen; report 7, for the printer only: back in the menu; report
+  // C; warehouse 1 in its form; the preview
+  keys({key::Enter});
+  for (int row = 1; row < 7; ++row) keys({key::Down});
+  keys({key::Enter});
+  for (int row = 7; row < 12; ++row) keys({key::Down});
+  keys({key::Enter});
+  static_cast<console::HeadlessBackend&>(console.backend()).pushText("  1");
+  keys({key::PgDn, key::f(12), key::Esc, key::Esc});
+  xbase::functions().call("WYDKART", xbase::ValueList{Value("KM")});
+  ASSERT_FALSE(dialogs.shown.empty());
+  EXPECT_EQ(dialogs.shown.front(), codepage::pl852("Zestawienie tylko na drukarkę"));
+  ASSERT_EQ(screens.size(), 1u);
+  EXPECT_NE(screens[0].find("Analityka wg m-cy-KM"), std::string::npos) << screens[0];
+  // the card's line, then the values of its months: start, receipts,
+  // issues and the last month's end
+  EXPECT_NE(screens[0].find("│02            20.00                           5.00"), std::string::npos) << screens[0];
+  EXPECT_NE(screens[0].find("│03            15.00                                         15.00"), std::string::npos)
+      << screens[0];
 }
 
 }  // namespace
