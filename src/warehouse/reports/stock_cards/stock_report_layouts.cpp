@@ -402,7 +402,7 @@ void screenHeader() {
   };
   for (std::size_t i = 0; i < r.lineRows.size(); ++i) addHeads(r.layouts[i], r.lineRows[i]);
   addHeads(r.detailLayout, r.details);
-  if (r.lineRows.size() > 1) {
+  if (headLines.size() > 1) {
     // the lines start under the heads, each taking its rows
     const int rowsPerLine = static_cast<int>(r.lineRows.size());
     const int firstRow = 4 + static_cast<int>(headLines.size());
