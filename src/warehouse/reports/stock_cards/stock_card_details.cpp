@@ -352,8 +352,8 @@ std::vector<StockLineRow> slowLotLines(const StockReportOptions& o, const StockL
   for (const cards::Lot& lot : lots) {
     const xbase::Date delivered = cards::lotDate(lot.number);
     if (delivered.empty() || !(o.deliveredAfter < delivered) || !(delivered < o.quietFrom)) continue;
-    const std::string kind = text_rule::trimmed(lot.documentKind), number = text_rule::trimmed(lot.documentNumber);
-    const std::string position = text_rule::trimmed(lot.position);
+    const std::string kind = catalogue::trimmed(lot.documentKind), number = catalogue::trimmed(lot.documentNumber);
+    const std::string position = catalogue::trimmed(lot.position);
     const bool approved = std::any_of(movements.begin(), movements.end(), [&](const StockMovement& m) {
       return m.kind == kind && m.number == number && m.position == position;
     });

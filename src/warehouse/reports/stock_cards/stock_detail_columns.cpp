@@ -61,6 +61,11 @@ ReportColumn withSubHead(ReportColumn column, const std::string& subHead) {
   return column;
 }
 
+ReportColumn withBlankZero(ReportColumn column) {
+  column.blankZero = true;
+  return column;
+}
+
 ReportColumn onRow(ReportColumn column, int row) {
   column.row = row;
   return column;
@@ -101,8 +106,9 @@ void addCardTurnoverColumns(const StockReportOptions& o, const ColumnSetting& s,
       columns.push_back(onRow(textColumn("*", 1, Cell::Note2), 1));
       columns.push_back(onRow(textColumn("Dokument", 16, Cell::Document), 1));
       columns.push_back(onRow(textColumn("Dat.Dok.", 8, Cell::Date), 1));
-      columns.push_back(onRow(amountColumn("Il.z dok.dostawy", std::max(16, s.pictures.quantityWidth), Figure::Figure2,
-                                           Picture::Quantity), 1));
+      // a slow lot's delivered quantity is not known
+      columns.push_back(onRow(withBlankZero(amountColumn("Il.z dok.dostawy", std::max(16, s.pictures.quantityWidth),
+                                                         Figure::Figure2, Picture::Quantity)), 1));
       columns.push_back(onRow(amountColumn(pl("Il.pozostała"), s.pictures.quantityWidth, Figure::Figure3,
                                            Picture::Quantity), 1));
       columns.push_back(onRow(amountColumn("Stan aktualny", s.pictures.quantityWidth, Figure::Quantity,

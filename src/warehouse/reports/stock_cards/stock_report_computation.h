@@ -81,7 +81,7 @@ struct StockMovement {
   int postedMonth = 0;             // DATAKS as YYYYMM
   double quantity = 0, value = 0;  // signed
   bool receipt = false;            // the sign "+"
-  std::string number, position;    // NRDOK, POZYCJA (trimmed)
+  std::string number, position;    // NRDOK, POZYCJA (without blanks either side)
   double price = 0;                // CENA
   std::string lot;                 // NRKOL
   std::string counterparty;        // a transfer's other side, else the header's OPIS

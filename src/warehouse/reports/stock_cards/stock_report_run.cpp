@@ -177,8 +177,8 @@ RecordWalk<StockMovement> movementsOf(std::vector<table::Table*> tables, int val
         StockMovement m{p.key.warehouse, p.index, kind, p.date, fullMonth(p.postedMonth), direction * p.quantity,
                         direction * xbase::roundHalfAway(p.quantity * p.price, valueDecimals)};
         m.receipt = receipt;
-        m.number = text_rule::trimmed(p.key.number);
-        m.position = text_rule::trimmed(p.position);
+        m.number = catalogue::trimmed(p.key.number);
+        m.position = catalogue::trimmed(p.position);
         m.price = p.price;
         m.lot = p.lot;
         if (counterparties && kind == "MM") {

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "support/scripted_dialogs.h"
+#include "warehouse/cards/lot_code.h"
 
 namespace gm::reports::stock_cards {
 namespace {
@@ -55,8 +56,8 @@ TEST_F(StockTurnoverPrint, MonthsTurnoverListsEachCardsPositions) {
       "MAGAZYN:  1",
       "C3     szt    Zawias                                            2.50",
       "                10.000         25.00         5.000         12.50         2.000          5.00        13.000         32.50",
-      "02.05.26 PZ+ 1             1          2.50         5.000         12.50                             Hurtownia",
-      "03.05.26 WZ- 2             1          2.50                                     2.000          5.00",
+      "02.05.26 PZ+ 1          1             2.50         5.000         12.50                             Hurtownia",
+      "03.05.26 WZ- 2          1             2.50                                     2.000          5.00",
       rule,
       "RAZEM MAG.:  1                 25.00                       12.50                        5.00                       32.50",
       doubleRule,
@@ -87,7 +88,7 @@ TEST_F(StockTurnoverPrint, MonthsTurnoverOfTheProductFileNamesThePositionsWareho
   const std::vector<std::string> expected{
       "C3     szt    Zawias                                       3.00",
       "                10.000         30.00         5.000         15.00         0.000          0.00        15.000         45.00",
-      "  1 02.05.26 PZ+ 1             1     2.50         5.000         12.50"};
+      "  1 02.05.26 PZ+ 1          1        2.50         5.000         12.50"};
   EXPECT_EQ(between(print("KC", "7", "1"), "C3 ", "===="), expected);
 }
 
@@ -203,6 +204,94 @@ TEST_F(StockTurnoverPrint, RotationOfDeliveries) {
   EXPECT_EQ(between(lines, "  1 C3 ", "\f"), expected);
   EXPECT_TRUE(containing(lines, "D4 ").empty());
   EXPECT_EQ(containing(lines, "Dostawa po:01.01.26  Brak ruchu od: 01.03.26 do:").size(), 1u);
+}
+
+TEST_F(StockTurnoverPrint, RotationsSlowLotsAndWholeDeliveries) {
+  set.parameter("DAT1", Value(xbase::Date::fromYmd(2026, 1, 1))).parameter("DAT2", Value(xbase::Date::fromYmd(2026, 3, 1)));
+  set.parameter("DAT3", Value(xbase::Date::fromYmd(2026, 5, 31)));
+  pricedProduct("C3", {}, "", "Zawias");
+  pricedProduct("D4", {}, "", "Blacha");
+  for (const char* index : {"C3", "D4"}) {
+    cards::StockCard c;
+    c.warehouse = "  1";
+    c.index = index;
+    c.stock = 4;
+    set.stockCard(c);
+  }
+  // C3: a lot delivered on 5 February whose receipt is no longer approved
+  // (archived); D4: a delivery of 4 still whole in its lot
+  const auto lotOf = [](const char* index, xbase::Date delivered, double stock, const char* kind, const char* number) {
+    cards::Lot lot;
+    lot.unit = "M";
+    lot.warehouse = "  1";
+    lot.index = index;
+    lot.number = *cards::lotDateCode(delivered) + "  1";
+    lot.stock = stock;
+    lot.documentKind = kind;
+    lot.documentNumber = number;
+    lot.position = "1";
+    return lot;
+  };
+  set.lot(lotOf("C3", xbase::Date::fromYmd(2026, 2, 5), 4, "PZ", "77"));
+  set.lot(lotOf("D4", xbase::Date::fromYmd(2026, 1, 10), 4, "PZ", "1"));
+  // an approved receipt into the lot of its day
+  const auto receipt = [&](const char* index, xbase::Date day, double quantity, const char* number) {
+    documents::DocumentHeader h;
+    h.date = day;
+    h.key = {"M", "  1", "PZ", "+", number, "", ""};
+    documents::DocumentPosition p;
+    p.index = index;
+    p.position = "   1";
+    p.quantity = quantity;
+    p.postedMonth = "2601";
+    p.lot = *cards::lotDateCode(day) + "  1";
+    set.document(documents::DocumentSet::Approved, h, {p});
+  };
+  receipt("D4", xbase::Date::fromYmd(2026, 1, 10), 4, "1");
+  set.parameter("A_ZALEG", Value("T"));
+  const std::vector<std::string> lines = print("KM", "D", "1");
+  EXPECT_EQ(between(lines, "  1 C3 ", "  1 D4"),
+            (std::vector<std::string>{"  1 C3     Zawias",
+                                      "* PZ77             05.02.26                          4.000         4.000"}))
+      << "the slow lot, marked";
+  EXPECT_EQ(between(lines, "  1 D4 ", "\f"),
+            (std::vector<std::string>{"  1 D4     Blacha",
+                                      "  PZ1              10.01.26            4.000         4.000         4.000"}))
+      << "the delivery and what is left of its lot";
+  // only deliveries still whole in stock: C3's delivery of 3 has 2 left
+  // in its lot
+  set.parameter("A_ZALEG", Value("N")).parameter("A_DOST", Value(1));
+  receipt("C3", xbase::Date::fromYmd(2026, 2, 1), 3, "2");
+  set.lot(lotOf("C3", xbase::Date::fromYmd(2026, 2, 1), 2, "PZ", "2"));
+  set.parameter("A_DOST", Value(2));
+  EXPECT_EQ(words(containing(print("KM", "D", "1"), "PZ2 ").at(0)),
+            (std::vector<std::string>{"PZ2", "01.02.26", "3.000", "2.000", "4.000"}));
+  set.parameter("A_DOST", Value(1));
+  const std::vector<std::string> whole = print("KM", "D", "1");
+  EXPECT_EQ(containing(whole, "D4 ").size(), 1u);
+  EXPECT_TRUE(containing(whole, "C3 ").empty());
+  EXPECT_EQ(containing(whole, "dostawy wcale nierozchodowane").size(), 1u);
+}
+
+TEST_F(StockTurnoverPrint, PkwiuTurnoverExportedReadsBackByCode) {
+  set.parameter("MKCMC", Value("2605")).parameter("DATADO", Value(xbase::Date::fromYmd(2026, 5, 10)));
+  set.parameter("A_GRUPB", Value(3));
+  pricedProduct("C3", {}, "10.11", "Zawias", "", "AB");
+  cards::StockCard c;
+  c.warehouse = "  1";
+  c.index = "C3";
+  c.month.openingQuantity = 10;
+  c.month.openingValue = 25;
+  set.stockCard(c);
+  const std::vector<std::vector<std::string>> rows = csvRows("KM", "B", "2");
+  const auto code = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.size() > 1 && row[1] == "10.11"; });
+  ASSERT_NE(code, rows.end());
+  EXPECT_EQ(*code, (std::vector<std::string>{"1", "10.11", "10.000", "25.00", "0.000", "0.00", "0.000", "0.00", "10.000",
+                                             "25.00"}));
+  EXPECT_EQ(*(code - 2), std::vector<std::string>{"Mag.:  1"}) << "the warehouse's head";
+  const auto total = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.front() == "Razem mag."; });
+  ASSERT_NE(total, rows.end());
+  EXPECT_EQ(total->back(), "25.00");
 }
 
 TEST_F(StockTurnoverPrint, FromTheMenuTheYearsTurnoverOnTheScreenAndTheMonthsOnlyPrinted) {
