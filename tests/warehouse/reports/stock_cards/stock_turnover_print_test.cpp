@@ -27,6 +27,22 @@ class StockTurnoverPrint : public StockReportPrint {
     return found;
   }
 
+  // Report D's days (deliveries from 1 January, no movement from March to
+  // May) and the cards of C3 and D4 in warehouse 1 with their stock.
+  void rotationCards(double stock) {
+    set.parameter("DAT1", Value(xbase::Date::fromYmd(2026, 1, 1))).parameter("DAT2", Value(xbase::Date::fromYmd(2026, 3, 1)));
+    set.parameter("DAT3", Value(xbase::Date::fromYmd(2026, 5, 31)));
+    pricedProduct("C3", {}, "", "Zawias");
+    pricedProduct("D4", {}, "", "Blacha");
+    for (const char* index : {"C3", "D4"}) {
+      cards::StockCard c;
+      c.warehouse = "  1";
+      c.index = index;
+      c.stock = stock;
+      set.stockCard(c);
+    }
+  }
+
   // A card of C3 that moved in the month: its start, receipts and issues at 2.50.
   void turnoverCard(const char* warehouse, double opening, double receipts, double issues) {
     cards::StockCard c;
@@ -178,17 +194,7 @@ TEST_F(StockTurnoverPrint, PkwiuTurnoverOnADay) {
 }
 
 TEST_F(StockTurnoverPrint, RotationOfDeliveries) {
-  set.parameter("DAT1", Value(xbase::Date::fromYmd(2026, 1, 1))).parameter("DAT2", Value(xbase::Date::fromYmd(2026, 3, 1)));
-  set.parameter("DAT3", Value(xbase::Date::fromYmd(2026, 5, 31)));
-  pricedProduct("C3", {}, "", "Zawias");
-  pricedProduct("D4", {}, "", "Blacha");
-  for (const char* index : {"C3", "D4"}) {
-    cards::StockCard c;
-    c.warehouse = "  1";
-    c.index = index;
-    c.stock = 6;
-    set.stockCard(c);
-  }
+  rotationCards(6);
   using documents::DocumentSet;
   movement(DocumentSet::Approved, "+", {2026, 1, 10}, 4, "2601");
   movement(DocumentSet::Approved, "+", {2026, 2, 10}, 3, "2602");
@@ -207,17 +213,7 @@ TEST_F(StockTurnoverPrint, RotationOfDeliveries) {
 }
 
 TEST_F(StockTurnoverPrint, RotationsSlowLotsAndWholeDeliveries) {
-  set.parameter("DAT1", Value(xbase::Date::fromYmd(2026, 1, 1))).parameter("DAT2", Value(xbase::Date::fromYmd(2026, 3, 1)));
-  set.parameter("DAT3", Value(xbase::Date::fromYmd(2026, 5, 31)));
-  pricedProduct("C3", {}, "", "Zawias");
-  pricedProduct("D4", {}, "", "Blacha");
-  for (const char* index : {"C3", "D4"}) {
-    cards::StockCard c;
-    c.warehouse = "  1";
-    c.index = index;
-    c.stock = 4;
-    set.stockCard(c);
-  }
+  rotationCards(4);
   // C3: a lot delivered on 5 February whose receipt is no longer approved
   // (archived); D4: a delivery of 4 still whole in its lot
   const auto lotOf = [](const char* index, xbase::Date delivered, double stock, const char* kind, const char* number) {
