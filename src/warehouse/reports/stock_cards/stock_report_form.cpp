@@ -261,6 +261,7 @@ void addNameChoice(OptionFields& form, int row) {
 // The fields of the report, in their order, each where its condition holds.
 struct FormShape {
   bool summary, unitOfReport, remainder, indexGroup, currency, kindOfGoods, order, orderByKind, mainSupplier, pkwiu, day, month, warehouses, movement, location, productFile, priceKind, stockKind, margin, reservations, zeroStocks, pkwiuTurnover, rotation, nameChoice;
+  int rotationRows;
 
   FormShape(char report, char variant, const MenuSetting& s)
       : summary(s.output == Output::Screen && std::string_view("34689BCE").find(report) == std::string_view::npos),
@@ -292,12 +293,13 @@ struct FormShape {
         pkwiuTurnover(report == 'B' && variant == '2'),
         rotation(report == 'D'),
         nameChoice(s.output != Output::Screen && std::string_view("7BCF").find(report) == std::string_view::npos &&
-                   (report != '1' || variant == '3')) {}
+                   (report != '1' || variant == '3')),
+        rotationRows(!rotation ? 0 : s.output == Output::Printer ? 5 : 3) {}
 
   int rows() const {
     return 6 + (summary ? 1 : 0) + (unitOfReport ? 1 : 0) + (indexGroup ? 1 : 0) + (currency ? 1 : 0) + (kindOfGoods ? 2 : 0) + (order ? 1 : 0) + (mainSupplier ? 1 : 0) + (pkwiu ? 2 : 0) + (day ? 1 : 0) + (month ? 1 : 0) + (warehouses ? 1 : 0) + (movement ? 5 : 0) + (location ? 1 : 0) + (productFile ? 2 : 0) +
            (priceKind ? 1 : 0) + (stockKind ? 1 : 0) + (margin ? 1 : 0) + (reservations ? 1 : 0) + (remainder ? 1 : 0) +
-           (pkwiuTurnover ? 6 : 0) + (rotation ? 5 : 0) + (nameChoice ? 2 : 0) - (zeroStocks ? 0 : 1);
+           (pkwiuTurnover ? 6 : 0) + rotationRows + (nameChoice ? 2 : 0) - (zeroStocks ? 0 : 1);
   }
 };
 
@@ -356,7 +358,7 @@ bool readOptionForm(console::Console& console, char report, char variant, const 
   }
   if (shape.rotation) {
     addRotation(form, row, setting.output == Output::Printer);
-    row += setting.output == Output::Printer ? 5 : 3;
+    row += shape.rotationRows;
   }
   if (shape.priceKind) addPriceKind(form, row++);
   if (shape.currency) addCurrency(form, row++);
