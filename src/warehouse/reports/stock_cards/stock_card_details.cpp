@@ -268,7 +268,8 @@ std::vector<StockLineRow> pkwiuTurnoverLines(const StockReportOptions& o, const 
     const CardOnDay onDay = cardOnDay(o, in, moved, card);
     const bool newWarehouse = previous == nullptr || previous->warehouse != card.warehouse;
     const bool newPkwiu = newWarehouse || previous->note1 != card.note1;
-    const bool newKind = newPkwiu || previous->note2 != card.note2;
+    // the kinds within a code are no group when the codes are the lines
+    const bool newKind = newPkwiu || (o.pkwiuGrouping != 3 && previous->note2 != card.note2);
     if (previous != nullptr && newWarehouse) closeWarehouse();
     else if (previous != nullptr && newPkwiu) closePkwiu();
     else if (previous != nullptr && newKind) closeKind();

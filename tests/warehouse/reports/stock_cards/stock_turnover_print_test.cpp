@@ -191,6 +191,18 @@ TEST_F(StockTurnoverPrint, PkwiuTurnoverOnADay) {
   // only the WZ documents: the receipt is not counted
   set.parameter("A_RODZB", Value(3));
   EXPECT_EQ(words(containing(print("KM", "B", "2"), "Razem   ").at(0)).back(), "70.00");
+  // by PKWiU a code of two kinds is still one line
+  pricedProduct("F6", {}, "10.11", "Rura", "", "ZZ");
+  cards::StockCard f6;
+  f6.warehouse = "  1";
+  f6.index = "F6";
+  f6.month.openingQuantity = 1;
+  f6.month.openingValue = 5;
+  set.stockCard(f6);
+  set.parameter("A_GRUPB", Value(3)).parameter("A_RODZB", Value(1));
+  const std::vector<std::string> codes = containing(print("KM", "B", "2"), "  1 10.11 ");
+  ASSERT_EQ(codes.size(), 1u);
+  EXPECT_EQ(words(codes[0]).back(), "60.00");
 }
 
 TEST_F(StockTurnoverPrint, RotationOfDeliveries) {
