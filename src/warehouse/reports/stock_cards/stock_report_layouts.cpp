@@ -13,6 +13,7 @@
 #include "library/output/page_header.h"
 #include "library/output/report_driver.h"
 #include "library/output/report_state.h"
+#include "library/output/screen_preview.h"
 #include "platform/codepage/unicode.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/clock.h"
@@ -410,6 +411,12 @@ void screenHeader() {
     ReportVariables::setNumber("APOCZ", firstRow);
     ReportVariables::setNumber("AILR", (ReportVariables::number("DL", 22) - firstRow + 1) / rowsPerLine);
   }
+  // the preview groups nothing, and seeks nothing in an order by name or
+  // in lines that are no cards
+  output::switchOffPreviewEntry(output::PreviewEntry::Group);
+  const StockReportOptions& o = r.options;
+  if (text_rule::trimmed(sessionText("WSORT")) == "2" || (o.report == '1' && o.variant == '2') || o.indexGroups())
+    output::switchOffPreviewEntry(output::PreviewEntry::Search);
   const std::string title = screenTitle(r.options) + (r.options.productFile ? "-KP" : "-KM");
   drawScreenHeader(title, headLines, screenSummary(r));
 }

@@ -325,6 +325,8 @@ TEST_F(StockTurnoverPrint, FromTheMenuTheYearsTurnoverOnTheScreenAndTheMonthsOnl
   EXPECT_EQ(dialogs.shown.front(), codepage::pl852("Zestawienie tylko na drukarkę"));
   ASSERT_EQ(screens.size(), 1u);
   EXPECT_NE(screens[0].find("Analityka wg m-cy-KM"), std::string::npos) << screens[0];
+  EXPECT_NE(screens[0].find("Szukaj"), std::string::npos) << "by index";
+  EXPECT_EQ(screens[0].find("Grupa"), std::string::npos) << "never";
   EXPECT_NE(screens[0].find("│M-c      Wart.pocz.     Przychody      Rozchody    Wart.końc."), std::string::npos) << screens[0];
   // the card's line, then the values of its months: start, receipts,
   // issues and the last month's end
