@@ -392,6 +392,10 @@ std::string screenSummary(const PreparedReport& r) {
   return pl(perWarehouse ? "Ogółem: " : "Wartość ogółem ") + valueText;
 }
 
+// The year's turnover on the screen: the card and its months in one block.
+bool monthsInOneBlock(const StockReportOptions& o) { return o.report == 'C'; }
+constexpr int kMonthBlockRows = 16;
+
 void screenHeader() {
   layouts().screen.reset();
   const PreparedReport& r = previewed();
@@ -411,6 +415,15 @@ void screenHeader() {
     ReportVariables::setNumber("APOCZ", firstRow);
     ReportVariables::setNumber("AILR", (ReportVariables::number("DL", 22) - firstRow + 1) / rowsPerLine);
   }
+  if (monthsInOneBlock(r.options)) {
+    // a card a screen, moved by a card at a time: the preview walks the
+    // cards, each drawn with its months under it
+    ReportVariables::setNumber("AILL", kMonthBlockRows);
+    ReportVariables::setNumber("AILR", 1);
+    output::switchOffPreviewEntry(output::PreviewEntry::NextScreen);
+    output::switchOffPreviewEntry(output::PreviewEntry::PreviousScreen);
+    currentTable().setFilter("EMPTY(RODZAJ)");
+  }
   // the preview groups nothing, and seeks nothing in an order by name or
   // in lines that are no cards
   output::switchOffPreviewEntry(output::PreviewEntry::Group);
@@ -421,9 +434,25 @@ void screenHeader() {
   drawScreenHeader(title, headLines, screenSummary(r));
 }
 
+// The detail lines that follow the current line in the work table, drawn
+// under it; the table's position is given back.
+void drawFollowingDetails(const PreparedReport& r, int screenRow) {
+  table::Table& work = currentTable();
+  const cards::KeptPosition kept(work);
+  const std::uint32_t at = work.recno();
+  for (int k = 1; k < kMonthBlockRows; ++k) {
+    work.goTo(at + static_cast<std::uint32_t>(k));
+    if (work.eof()) return;
+    const StockLineRow detail = r.rows.read(work);
+    if (detail.kind != "P") return;
+    drawScreenLine(screenRow + k, r.detailLayout.format(lineCells(r.details, detail, 0, r.setting)).joined());
+  }
+}
+
 void screenLine(int screenRow) {
   const PreparedReport& r = previewed();
   const StockLineRow row = r.row();
+  if (monthsInOneBlock(r.options)) drawFollowingDetails(r, screenRow);
   if (const std::optional<char> rule = ruleOf(r, row)) return drawScreenLine(screenRow, std::string(78, *rule));
   if (row.kind == "H") return drawScreenLine(screenRow, row.name);
   if (row.kind == "P") return drawScreenLine(screenRow, r.detailLayout.format(lineCells(r.details, row, 0, r.setting)).joined());

@@ -319,17 +319,20 @@ TEST_F(StockTurnoverPrint, FromTheMenuTheYearsTurnoverOnTheScreenAndTheMonthsOnl
   for (int row = 7; row < 12; ++row) keys({key::Down});
   keys({key::Enter});
   static_cast<console::HeadlessBackend&>(console.backend()).pushText("  1");
-  keys({key::PgDn, key::f(12), key::Esc, key::Esc});
+  // a card a screen: A1, B2, then C3
+  keys({key::PgDn, key::Down, key::Down, key::f(12), key::Esc, key::Esc});
   xbase::functions().call("WYDKART", xbase::ValueList{Value("KM")});
   ASSERT_FALSE(dialogs.shown.empty());
   EXPECT_EQ(dialogs.shown.front(), codepage::pl852("Zestawienie tylko na drukarkę"));
   ASSERT_EQ(screens.size(), 1u);
   EXPECT_NE(screens[0].find("Analityka wg m-cy-KM"), std::string::npos) << screens[0];
   EXPECT_NE(screens[0].find("Szukaj"), std::string::npos) << "by index";
+  EXPECT_EQ(screens[0].find("Następny_ekr"), std::string::npos) << "a card at a time";
   EXPECT_EQ(screens[0].find("Grupa"), std::string::npos) << "never";
   EXPECT_NE(screens[0].find("│M-c      Wart.pocz.     Przychody      Rozchody    Wart.końc."), std::string::npos) << screens[0];
   // the card's line, then the values of its months: start, receipts,
   // issues and the last month's end
+  EXPECT_EQ(screens[0].find("A1 "), std::string::npos) << screens[0];
   EXPECT_NE(screens[0].find("│02            20.00                        5.00"), std::string::npos) << screens[0];
   EXPECT_NE(screens[0].find("│03            15.00                                     15.00"), std::string::npos)
       << screens[0];
