@@ -232,9 +232,10 @@ void addMovement(OptionFields& form, int row) {
 void addPkwiuTurnover(OptionFields& form, int row) {
   screen::FormField& day = form.add("DATADO", row, 1, pl("Stan na dzień: "));
   day.get->setValid([](console::Get& get) {
-    const xbase::Date yearStart = cardYearStart();
-    if (!get.value().isDate() || !(get.value().date() < yearStart)) return true;
-    catalogue::ask(pl("Data ma być większa od ") + sessionText("MKCMC", "0001").substr(0, 2) + ".01.01", {});
+    const std::string refusal =
+        stockDayRefusal(get.value().isDate() ? get.value().date() : xbase::Date(), sessionText("MKCMC", "0001"));
+    if (refusal.empty()) return true;
+    catalogue::ask(refusal, {});
     return false;
   });
   addCheckBox(form, "A_ARCH", row + 1, "Obroty w archiwum ");

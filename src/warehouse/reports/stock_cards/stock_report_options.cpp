@@ -228,6 +228,12 @@ std::string chosenMonthRefusal(std::string_view chosen, std::string_view cardMon
   return {};
 }
 
+std::string stockDayRefusal(xbase::Date day, std::string_view cardMonth) {
+  const int month = fullMonth(cardMonth);
+  if (day.empty() || month == 0 || !(day < xbase::Date::fromYmd(month / 100, 1, 1))) return {};
+  return pl("Data ma być większa od ") + std::string(cardMonth.substr(0, 2)) + ".01.01";
+}
+
 xbase::Date cardYearStart() {
   return xbase::Date::fromYmd(fullMonth(sessionText("MKCMC", "0001")) / 100, 1, 1);
 }

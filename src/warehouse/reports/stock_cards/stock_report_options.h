@@ -125,6 +125,10 @@ int fullMonth(std::string_view yymm);
 // or empty.
 std::string chosenMonthRefusal(std::string_view chosen, std::string_view cardMonth);
 
+// Report B variant 2: why the stock day is refused (a day before the
+// year of the cards' month "YYMM"), or empty.
+std::string stockDayRefusal(xbase::Date day, std::string_view cardMonth);
+
 // 1 January of the stock cards' year (MKCMC "YYMM"; years 00-49 are
 // 2000-2049).
 xbase::Date cardYearStart();

@@ -106,6 +106,12 @@ TEST_F(StockTurnoverPrint, MonthsTurnoverOfTheProductFileNamesThePositionsWareho
       "                10.000         30.00         5.000         15.00         0.000          0.00        15.000         45.00",
       "  1 02.05.26 PZ+ 1          1        2.50         5.000         12.50"};
   EXPECT_EQ(between(print("KC", "7", "1"), "C3 ", "===="), expected);
+  // too wide still with every narrow picture: said so
+  testing::ScriptedDialogs dialogs;
+  set.context().setDialogPort(&dialogs);
+  for (const char* width : {"DL_C", "DL_I", "DL_W"}) set.parameter(width, Value(20));
+  print("KC", "7", "1");
+  EXPECT_EQ(dialogs.shown, std::vector<std::string>{codepage::pl852("Wydruk szerszy niż 132!")});
 }
 
 TEST_F(StockTurnoverPrint, YearsTurnoverMonthByMonth) {
