@@ -82,10 +82,11 @@ void addDropDown(OptionFields& form, const char* name, int row, const std::strin
   });
 }
 
-void addCheckBox(OptionFields& form, const char* name, int row, const std::string& label) {
+screen::FormField& addCheckBox(OptionFields& form, const char* name, int row, const std::string& label) {
   screen::FormField& box = form.addMade(
       name, "", [&](console::GetBinding binding) { return screen::makeCheckBox(binding, row, 1); });
   box.description = label;
+  return box;
 }
 
 void addWarehouseRange(OptionFields& form, int row) {
@@ -202,7 +203,10 @@ void addUnitOfReport(OptionFields& form, int row, bool remainder) {
   list.values = {Value(1), Value(2), Value(3)};
   list.defaultPosition = 1;
   addDropDown(form, "L_JM", row, "Wg jednostki miary: ", std::move(list));
-  if (remainder) addCheckBox(form, "L_RESZTA", row + 1, " reszta");
+  if (!remainder) return;
+  // the basic unit has no remainder
+  const Value& unit = form.value("L_JM");
+  addCheckBox(form, "L_RESZTA", row + 1, " reszta").when = [&unit](screen::FormField&) { return unit.numOr(1) > 1; };
 }
 
 // Report 9: the month whose end is reported, before the cards' month.
