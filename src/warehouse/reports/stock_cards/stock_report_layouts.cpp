@@ -360,7 +360,8 @@ void grandTotals() {
   } else {
     if (pagePerWarehouse(r.options) && r.lineNumber > 0)
       printTotal(r, warehouseTotalLabel(r.warehouse), r.warehouseSums, '-');
-    printTotal(r, grandTotalLabel(r.options), r.reportSums, '=');
+    // the month's turnover closes its warehouses and the whole alike
+    printTotal(r, grandTotalLabel(r.options), r.reportSums, r.options.report == '7' ? '-' : '=');
   }
   layouts().print.reset();
 }

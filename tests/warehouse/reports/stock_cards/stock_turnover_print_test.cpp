@@ -82,7 +82,7 @@ TEST_F(StockTurnoverPrint, MonthsTurnoverListsEachCardsPositions) {
       "                 0.000          0.00         1.000          2.50         0.000          0.00         1.000          2.50",
       rule,
       "RAZEM MAG.:  2                  0.00                        2.50                        0.00                        2.50",
-      doubleRule,
+      rule,
       "OGÓŁEM:                        25.00                       15.00                        5.00                       35.00"};
   EXPECT_EQ(between(print("KM", "7", "1"), "MAGAZYN:  1", "\f"), expected);
 }
@@ -105,7 +105,7 @@ TEST_F(StockTurnoverPrint, MonthsTurnoverOfTheProductFileNamesThePositionsWareho
       "C3     szt    Zawias                                       3.00",
       "                10.000         30.00         5.000         15.00         0.000          0.00        15.000         45.00",
       "  1 02.05.26 PZ+ 1          1        2.50         5.000         12.50"};
-  EXPECT_EQ(between(print("KC", "7", "1"), "C3 ", "===="), expected);
+  EXPECT_EQ(between(print("KC", "7", "1"), "C3 ", "-----"), expected);
   // too wide still with every narrow picture: said so
   testing::ScriptedDialogs dialogs;
   set.context().setDialogPort(&dialogs);
