@@ -236,6 +236,13 @@ void addReportColumns(const StockReportOptions& o, const ColumnSetting& s, std::
       columns.push_back(amount(pl("Wartość"), value, Figure::Value2, Picture::Value, true));
       break;
     case '6':
+      // the price list's name fills its room with dots, whole on one line
+      // when printed whole
+      for (ReportColumn& column : columns)
+        if (column.cell == Cell::Name && !s.screen) {
+          column.cell = Cell::DottedName;
+          column.width = o.wholeName ? 80 : 40;
+        }
       columns.push_back(text("J.M.", 6, Cell::Unit));
       if (o.productFile && o.priceLevel >= 0) {
         columns.push_back(amount("Cena bez podat.", price, Figure::Price, Picture::Price));
@@ -408,7 +415,14 @@ xbase::ValueList lineCells(const std::vector<ReportColumn>& columns, const Stock
       case Cell::Unit: cells.emplace_back(row.unit); break;
       case Cell::Note1: cells.emplace_back(text_rule::trimmed(row.note1)); break;
       case Cell::Note2: cells.emplace_back(text_rule::trimmed(row.note2)); break;
-      case Cell::SecondName: cells.emplace_back(text_rule::trimmed(row.secondName)); break;
+      case Cell::DottedName: {
+        std::string name = text_rule::trimmed(row.name);
+        if (column.width > 40 && !text_rule::trimmed(row.secondName).empty())
+          name += " " + text_rule::trimmed(row.secondName);
+        name.resize(static_cast<std::size_t>(column.width), '.');
+        cells.emplace_back(name);
+        break;
+      }
       case Cell::Date: cells.emplace_back(xbase::dateText(xbase::Value(row.date), "dd.mm.yy")); break;
       case Cell::Date2: cells.emplace_back(shortDate(row.date2)); break;
       case Cell::Date3: cells.emplace_back(shortDate(row.date3)); break;

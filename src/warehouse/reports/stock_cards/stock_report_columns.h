@@ -18,7 +18,7 @@ namespace gm::reports::stock_cards {
 
 // What a column shows of the line.
 enum class Cell {
-  LineNumber, Warehouse, Index, Name, SecondName, Unit, Note1, Note2, Date, Date2, Date3, Document, Position, Amount,
+  LineNumber, Warehouse, Index, Name, DottedName, Unit, Note1, Note2, Date, Date2, Date3, Document, Position, Amount,
   Blank, Caption
 };
 // The figure of an amount column, which the totals sum.

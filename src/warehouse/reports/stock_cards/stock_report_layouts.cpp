@@ -46,10 +46,11 @@ bool pagePerWarehouse(const StockReportOptions& o) {
 
 bool stockTotalOnly(const StockReportOptions& o) { return o.report == '1' && o.variant == '1'; }
 
-// The printed reports whose name may be whole: with its second line.
+// The printed reports whose name may be whole: with its second line (the
+// price list's whole name is on its line).
 bool namesInFull(const StockReportOptions& o) {
   if (o.report == '1') return o.variant == '3';
-  return std::string_view("7BCF").find(o.report) == std::string_view::npos;
+  return std::string_view("67BCF").find(o.report) == std::string_view::npos;
 }
 
 int widestRow(const StockReportOptions& o, const ColumnSetting& s) {

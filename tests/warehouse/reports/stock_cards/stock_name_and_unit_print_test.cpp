@@ -50,6 +50,19 @@ TEST_F(StockNameAndUnitPrint, WholeNameTakesItsSecondLine) {
   EXPECT_EQ(after(print("KM", "1", "3"), "C3 ", 2).back(), std::string(109, '-')) << "the short name alone";
 }
 
+TEST_F(StockNameAndUnitPrint, PriceListFillsTheNameWithDots) {
+  packedProduct();
+  // the name's room up to the unit
+  const auto nameOf = [](const std::vector<std::string>& lines) {
+    const std::string line = containing(lines, "C3 ").at(0);
+    const std::size_t from = line.find("Zawias");
+    return line.substr(from, line.find(" szt") - from);
+  };
+  EXPECT_EQ(nameOf(print("KM", "6", "1")), "Zawias stalowy" + std::string(66, '.'));
+  set.parameter("A_NAZWA", Value(1));
+  EXPECT_EQ(nameOf(print("KM", "6", "1")), "Zawias" + std::string(34, '.'));
+}
+
 TEST_F(StockNameAndUnitPrint, OtherUnitWithTheRemainder) {
   packedProduct();
   set.parameter("L_JM", Value(2));
