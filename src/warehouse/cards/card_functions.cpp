@@ -30,6 +30,8 @@
 #include "warehouse/cards/product_sum_checks.h"
 #include "warehouse/cards/reference_prices.h"
 #include "warehouse/cards/reservation_recount.h"
+#include "warehouse/cards/lots_register.h"
+#include "warehouse/cards/lots_report.h"
 #include "warehouse/cards/reservation_register.h"
 #include "warehouse/cards/reservation_report.h"
 #include "warehouse/cards/reservations.h"
@@ -105,6 +107,8 @@ void registerCardFunctions(xbase::FunctionTable& table) {
   registerWarehouseCodeCheck(table);
   registerReservingDocumentFunctions(table);
   registerReservationRegisterFunctions(table);
+  registerLotsRegisterFunctions(table);
+  registerLotsReportFunctions(table);
   registerReservationReportFunctions(table);
   registerMinMaxFunctions(table);
   registerCardUtilityFunctions(table);

@@ -60,7 +60,7 @@ void resum(CardStore& store, LockedCard& locked) {
 
 }  // namespace
 
-bool saveOpeningLot(std::optional<std::uint32_t> recno, Lot lot, xbase::Date delivered) {
+bool saveOpeningLot(std::optional<std::uint32_t> recno, Lot lot, xbase::Date delivered, bool blankRecord) {
   CardUnit unit(true);
   if (!unit.valid()) return false;
   CardStore& store = unit.store();
@@ -71,7 +71,10 @@ bool saveOpeningLot(std::optional<std::uint32_t> recno, Lot lot, xbase::Date del
   for (const auto& held : lots) records.push_back(held.record);
   std::optional<std::size_t> self;
   std::optional<std::string> number;
-  if (recno) {
+  if (recno && blankRecord) {
+    if (!store.lots().lock(*recno)) return false;
+    number = newLotNumber(records, delivered);
+  } else if (recno) {
     const auto at = std::ranges::find_if(lots, [&](const auto& held) { return held.recno == *recno; });
     const std::optional<Lot> before = at == lots.end() ? std::nullopt : store.lots().lock(*recno);
     if (!before) return false;
