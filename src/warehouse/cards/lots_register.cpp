@@ -350,12 +350,23 @@ Lot lotOfBuffers() {
   return lot;
 }
 
-// The calling stock card's buffers and figures follow its lots; the lots'
-// box stays as it is.
-void repaintCallingCard() {
+// The calling stock card's buffers from its record, found again after the
+// lots' writes, and the card painted; the lots' box (when `keepBox`)
+// stays as it is.
+void repaintCallingCard(bool keepBox) {
   console::Console* console = console::currentConsole();
-  if (console == nullptr || textValue("AKC") != "KM" || tableOfAlias("KM") == nullptr) return;
-  const console::ScreenRegionGuard box(console->screen(), console::Rect{kBoxTop, 0, kBoxBottom, 79});
+  table::Table* cards = tableOfAlias("KM");
+  if (console == nullptr || textValue("AKC") != "KM" || cards == nullptr) return;
+  std::optional<std::uint32_t> recno;
+  {
+    const table::SavedAreaState kept(workAreas());
+    CardStore store(false);
+    if (const auto card = store.findStockCard(text("R_MAGAZYN"), text("R_SWW"))) recno = card->recno;
+  }
+  if (!recno) return;
+  cards->goTo(*recno);
+  std::optional<console::ScreenRegionGuard> box;
+  if (keepBox) box.emplace(console->screen(), console::Rect{kBoxTop, 0, kBoxBottom, 79});
   prepareCardBuffers(false);
   paintCard(*console);
 }
@@ -394,7 +405,7 @@ void writeBuffers(bool adding) {
     catalogue::blankRecord(*t);
     t->deleteRecord();
   }
-  repaintCallingCard();
+  repaintCallingCard(true);
 }
 
 // KAS_KMP: only in the opening balance, with the card and product
@@ -406,7 +417,7 @@ bool deleteAllowed() {
   const std::uint32_t recno = t->recno();
   const bool removed = removeOpeningLot(recno) && t->lockRecord(recno);
   t->goTo(recno);
-  repaintCallingCard();
+  repaintCallingCard(true);
   return removed;
 }
 
@@ -497,10 +508,7 @@ void showLots() {
     runRegisterOver(*console, *lots, *caller, startInAdd);
   }
   if (xbase::functions().find("PODPKFUN") != nullptr) xbase::functions().call("PODPKFUN", {Value("k")});
-  if (caller->stockCard) {
-    prepareCardBuffers(false);
-    paintCard(*console);
-  }
+  if (caller->stockCard) repaintCallingCard(false);
 }
 
 }  // namespace
