@@ -353,7 +353,7 @@ void readForm(bool adding) {
   owned[2]->get->setValid([](console::Get& get) { return indexAccepted(std::string(get.value().strOr(""))); });
   // The unit is chosen from the product's units, which sets the factor;
   // the quantity is shown again in the unit chosen.
-  owned[3]->when = [&values](screen::FormField&) {
+  if (unitsInUse()) owned[3]->when = [&values](screen::FormField&) {
     Value& unit = values[3].second;
     Value& quantity = values[4].second;
     const double base = reservationBaseQuantity(quantity.numOr(0), number("K_PRZEL_JM"), true);
@@ -461,7 +461,10 @@ void runReservations(const Caller& caller) {
   catalogue::TableUse products(kProductsTable, ""), cards(kStockCardsTable, ""), customers(kCustomersTable, "");
   catalogue::TableUse kmr(kReservationsTable, "");
   if (!products || !cards || !kmr) return;
+  // The caller's keys are given back once the register's variables are gone.
+  const CallerKeysOff callerKeys(console->keyboard());
   const xbase::Routine routine("SPEC_KR");
+  memvars().declarePrivate("A_ZB", Value("KMR"));
   for (const char* name : {"K_WYR", "K_MAGAZYN", "K_SWW", "K_KLIENT", "K_DATAREZ", "K_REZDO", "K_IL_REZ", "K_IL_REZ1",
                            "K_NR_UZYTK", "K_UWAGI", "K_JEDNW", "K_PRZEL_JM"})
     memvars().declarePrivate(name, Value());
@@ -473,7 +476,6 @@ void runReservations(const Caller& caller) {
   memvars().declarePrivate("R_KLIENT", Value(caller.customer));
   memvars().declarePrivate("KR_WSZYSCY", Value(caller.everyCustomer));
   const console::ScreenRegionGuard screen(console->screen(), console::Rect{kFrameTop, 0, kTotalRow, 79});
-  const CallerKeysOff callerKeys(console->keyboard());
   const console::ScopedKeyBinding views(console->keyboard(), console::key::f(2), [](int) { nextView(); });
   // The documents reserving the caller's product; for a customer, the
   // product of the reservation in hand.
