@@ -434,6 +434,28 @@ Value rowHook(Args& a) {
   return Value();
 }
 
+// DS_KMP_S(row): the current lot's two rows in the lot choice of document
+// entry, its validity shown with the century.
+Value pickRowsHook(Args& a) {
+  console::Console* console = console::currentConsole();
+  table::Table* t = lotTable();
+  if (console == nullptr || t == nullptr || !t->valid() || t->eof()) return Value();
+  LotViewStyle s = style();
+  std::string format = xbase::context().settings.dateFormat;
+  if (format.find("yyyy") == std::string::npos) {
+    if (const std::size_t yy = format.find("yy"); yy != std::string::npos) format.replace(yy, 2, "yyyy");
+  }
+  s.date = [format](xbase::Date d) { return xbase::formatDate(d, format); };
+  const int row = static_cast<int>(a[0].numOr(0));
+  const int left = intValue("X_KP", 1) + 1;
+  const console::Attr attr =
+      screen::roleAttr(switchOn("WS_WYS") ? screen::role::Highlighted : screen::role::Normal);
+  const auto rows = lotPickRows(currentLot(), s, number("R_PRZEL_JM"), quantityDecimals(), xbase::today());
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    console->screen().write(row + static_cast<int>(i), left, padded(rows[i], static_cast<std::size_t>(78 - left)), attr);
+  return Value();
+}
+
 // The stock card, stocktaking line or repricing line the lots are of.
 struct Caller {
   std::string unit, warehouse, index;
@@ -534,6 +556,7 @@ void registerLotsRegisterFunctions(xbase::FunctionTable& table) {
     return Value();
   }, Reach::Program);
   table.add("DS_KMP", rowHook, Reach::Program);
+  table.add("DS_KMP_S", pickRowsHook, Reach::Program);
   table.add("US_KMP", [](Args& a) {
     prepareBuffers(a[0].strOr("A") == "D");
     return Value();

@@ -11,7 +11,8 @@
 // Elsewhere only the selling price (view 1) and the validity, serial
 // number, batch and location (view 3) are edited, and only those fields
 // are written. NALICZ (Alt+F6 in the form, and on leaving the purchase
-// price) offers the selling price by the product's margin.
+// price) offers the selling price by the product's margin. DS_KMP_S paints
+// a lot's two rows in the lot choice of document entry.
 //
 // Needs the console; acts on the current context; one thread.
 #pragma once
@@ -22,7 +23,8 @@ class FunctionTable;
 
 namespace gm::cards {
 
-// SPEC_KM, KMPF2, NALICZ and the hooks of the register suffix "KMP".
+// SPEC_KM, KMPF2, NALICZ, DS_KMP_S and the hooks of the register suffix
+// "KMP".
 void registerLotsRegisterFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::cards

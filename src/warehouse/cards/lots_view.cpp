@@ -1,6 +1,7 @@
 #include "warehouse/cards/lots_view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "library/catalogue/text_utilities.h"
 #include "warehouse/cards/lot_code.h"
@@ -77,6 +78,30 @@ std::string lotViewRow(int view, const Lot& lot, const LotViewStyle& style) {
       return label(lot) + padded(lot.serial, kSerialWidth) + " " + padded(lot.orderInfo, kOrderInfoWidth) + " " +
              lot.invoice;
   }
+}
+
+std::string lotPickHeading(std::string_view index, std::string_view unit, bool unitsInUse) {
+  std::string heading = " Specyfikacja dostaw dla indeksu " + catalogue::trimmed(index);
+  if (unitsInUse) heading += " jedn.:" + catalogue::trimmed(unit) + " ";
+  return heading;
+}
+
+std::array<std::string, 2> lotPickRows(const Lot& lot, const LotViewStyle& style, double positionFactor,
+                                       int quantityDecimals, xbase::Date today) {
+  const int supplierWidth = std::min(15, 50 - style.quantityWidth - 2 * style.priceWidth);
+  double quantity = lot.stock;
+  if (style.unitsInUse && positionFactor != 0) {
+    const double scale = std::pow(10.0, quantityDecimals);
+    // A hair above the quotient keeps an exact one from falling a unit short.
+    quantity = std::floor(lot.stock / positionFactor * scale + 1e-9) / scale;
+  }
+  const bool expired = !lot.validUntil.empty() && lot.validUntil < today;
+  return {label(lot) + padded(lot.supplier, width(supplierWidth)) + " " +
+              padded(lot.documentKind + " " + lot.documentNumber, kDocumentWidth) + price(lot.purchasePrice, style) +
+              " " + style.quantity(quantity) + price(lot.salePrice, style),
+          padded(lot.orderInfo, kOrderInfoWidth) + " " + padded(lot.serial, kSerialWidth) + " " +
+              (expired ? "!* " : "   ") + (lot.validUntil.empty() ? std::string(10, ' ') : style.date(lot.validUntil)) +
+              " " + padded(lot.batch, kBatchWidth) + " " + lot.location};
 }
 
 }  // namespace gm::cards

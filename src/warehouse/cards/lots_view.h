@@ -6,10 +6,17 @@
 // number, order information, invoice number. Prices are blank when they
 // are hidden from the user.
 //
+// Also the two rows of a lot in the lot choice of document entry, under
+// the heading " Specyfikacja dostaw dla indeksu ": label, supplier,
+// document, purchase price, quantity (in the position's unit, rounded
+// down), selling price; then order information, serial number, validity
+// ("!* " before an expired date), batch and location.
+//
 // Pure functions over the widths and texts given; lines are in the
 // screen's code page.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -41,5 +48,16 @@ std::string lotViewTitles(int view, const LotViewStyle& style, std::string_view 
 
 // The lot's row of the view.
 std::string lotViewRow(int view, const Lot& lot, const LotViewStyle& style);
+
+// The heading of a card's lot choice; with units in use it names the
+// position's unit.
+std::string lotPickHeading(std::string_view index, std::string_view unit, bool unitsInUse);
+
+// The two rows of the lot in the lot choice: its quantity in a unit of
+// `positionFactor` base units (rounded down to `quantityDecimals`) when
+// units are in use and the factor is set; the validity marked when it is
+// before `today`.
+std::array<std::string, 2> lotPickRows(const Lot& lot, const LotViewStyle& style, double positionFactor,
+                                       int quantityDecimals, xbase::Date today);
 
 }  // namespace gm::cards
