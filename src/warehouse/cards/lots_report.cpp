@@ -21,6 +21,7 @@
 #include "warehouse/cards/lot_code.h"
 #include "warehouse/cards/lots_report_limits.h"
 #include "warehouse/cards/session_values.h"
+#include "warehouse/cards/warehouse_code_check.h"
 
 namespace gm::cards {
 namespace {
@@ -150,7 +151,8 @@ Value printedRow(Args&) {
   LotReport& r = report();
   const Lot lot = current();
   std::vector<std::string> lines;
-  if (r.counter == 0 || r.warehouse != lot.warehouse) lines.push_back("Mag.:" + lot.warehouse);
+  if (r.counter == 0 || r.warehouse != lot.warehouse)
+    lines.push_back(catalogue::rightTrimmed("Mag.:" + lot.warehouse + " " + trimmed(warehouseName(lot.warehouse))));
   r.warehouse = lot.warehouse;
   const double value = lot.stock * lot.purchasePrice;
   for (std::string& line : lotLines(lot, ++r.counter)) lines.push_back(std::move(line));
