@@ -169,5 +169,31 @@ TEST_F(LotsRegisterTest, OutsideTheOpeningBalanceOnlyTheSellingPriceIsWritten) {
   EXPECT_DOUBLE_EQ(lots[0].purchasePrice, 2);
 }
 
+TEST_F(LotsRegisterTest, WydrukujShowsTheDeliverySpecificationOfTheLotsItsLimitsLetThrough) {
+  installation_.addUser(" 7", "DRUKUJE", 1, "druk12345");
+  allowPrinting(installation_, "DRUKUJE");
+  ProgramRun run(installation_);
+  run.login("DRUKUJE", "druk12345");
+  openLots(run);
+  run.type("W");  // "Wydrukuj"
+  run.key(Enter);
+  run.key(Enter);  // "Brak drukarek zainstalowanych w systemie."
+  run.key(Enter);  // "Ekran"
+  run.key(kSecondSnapshotKey);  // the choice of report
+  run.key(Enter);  // "1 Specyfikcje dostaw"
+  for (int i = 0; i < 11; ++i) run.key(Enter);  // every limit empty
+  run.key(Enter);
+  run.key(kSecondSnapshotKey);  // the preview
+  run.key(Esc);  // the preview
+  run.key(Esc);  // the chooser
+  leave(run);
+  EXPECT_EQ(run.run({"K"}), 0);
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "3 Stany magazynowe wg dostaw z terminem płatności")) << run.snapshots()[0];
+  const std::string& preview = run.snapshots()[1];
+  EXPECT_TRUE(holds(preview, "KARTOTEKI MAGAZYNOWE WG DOSTAW")) << preview;
+  EXPECT_TRUE(holds(preview, "  1 A1                    24.03.05    1")) << preview;
+}
+
 }  // namespace
 }  // namespace gm::e2e

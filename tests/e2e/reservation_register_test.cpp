@@ -28,7 +28,7 @@ namespace {
 using console::key::Enter;
 using console::key::Esc;
 
-constexpr int kUsersTable = 3, kProductsTable = 71, kStockCardsTable = 72, kReservationsTable = 84;
+constexpr int kProductsTable = 71, kStockCardsTable = 72, kReservationsTable = 84;
 
 void inDataSet(const Installation& installation, const std::function<void()>& action) {
   xbase::Context context;
@@ -78,22 +78,6 @@ void openReservations(ProgramRun& run) {
   run.type("2");
   run.key(Enter);
   run.key(console::key::f(7));
-}
-
-// Gives the user the right to print in every module.
-void allowPrinting(const Installation& installation, const std::string& identifier) {
-  xbase::Context context;
-  xbase::ContextScope scope(context);
-  catalogue::catalogueState().pathRoot = installation.root();
-  ASSERT_TRUE(catalogue::openTable(kUsersTable, ""));
-  table::Table& users = *context.extension<table::WorkAreas>().table(kUsersTable);
-  for (users.first(); !users.eof(); users.skip(1))
-    if (std::string(users.field(users.layout().find("IDENT")).strOr("")).starts_with(identifier)) {
-      ASSERT_TRUE(users.lockRecord(users.recno()));
-      users.setField(users.layout().find("WYDRUK"), xbase::Value(std::string(26, '1')));
-    }
-  users.commit();
-  catalogue::closeTable(kUsersTable);
 }
 
 void leave(ProgramRun& run) {

@@ -575,7 +575,11 @@ void registerLotsRegisterFunctions(xbase::FunctionTable& table) {
   // on a refresh (the next card, another view) the box is painted again.
   table.add("STR_KMP", [](Args& a) {
     if (a[0].strOr("M") == "M") {
-      if (state().startInAdd) setValue("MW_K", Value(screen::entry::Add));
+      const Value* labels = memvars().find("AM_K");
+      const bool addOffered = labels != nullptr && labels->isArray() &&
+                              labels->array().size() >= static_cast<std::size_t>(screen::entry::Add) &&
+                              labels->array()[screen::entry::Add - 1].isText();
+      if (state().startInAdd && addOffered) setValue("MW_K", Value(screen::entry::Add));
     } else {
       paintFrame();
     }
