@@ -497,6 +497,7 @@ void runRegisterOver(console::Console& console, table::Table& lots, const Caller
     memvars().declarePrivate("PGUP", Value(true));
   }
   state().startInAdd = startInAdd;
+  state().product = ProductCard{};  // read again for this register
   workAreas().select(lots.area());
   lots.setOrder(1);
   paintFrame();
