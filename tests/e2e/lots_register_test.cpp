@@ -90,6 +90,19 @@ class LotsRegisterTest : public ::testing::Test {
     run.key(console::key::f(2));
   }
 
+  // A user who may print logs in and chooses the screen for Wydrukuj of
+  // the lots register.
+  void previewFromTheLots(ProgramRun& run) {
+    installation_.addUser(" 7", "DRUKUJE", 1, "druk12345");
+    allowPrinting(installation_, "DRUKUJE");
+    run.login("DRUKUJE", "druk12345");
+    openLots(run);
+    run.type("W");  // "Wydrukuj"
+    run.key(Enter);
+    run.key(Enter);  // "Brak drukarek zainstalowanych w systemie."
+    run.key(Enter);  // "Ekran"
+  }
+
   // From the lots register: the lots, the card register and the run mode's
   // menu closed, the end of work confirmed.
   static void leave(ProgramRun& run) {
@@ -170,15 +183,8 @@ TEST_F(LotsRegisterTest, OutsideTheOpeningBalanceOnlyTheSellingPriceIsWritten) {
 }
 
 TEST_F(LotsRegisterTest, WydrukujShowsTheDeliverySpecificationOfTheLotsItsLimitsLetThrough) {
-  installation_.addUser(" 7", "DRUKUJE", 1, "druk12345");
-  allowPrinting(installation_, "DRUKUJE");
   ProgramRun run(installation_);
-  run.login("DRUKUJE", "druk12345");
-  openLots(run);
-  run.type("W");  // "Wydrukuj"
-  run.key(Enter);
-  run.key(Enter);  // "Brak drukarek zainstalowanych w systemie."
-  run.key(Enter);  // "Ekran"
+  previewFromTheLots(run);
   run.key(kSecondSnapshotKey);  // the choice of report
   run.key(Enter);  // "1 Specyfikcje dostaw"
   for (int i = 0; i < 11; ++i) run.key(Enter);  // every limit empty
@@ -193,6 +199,29 @@ TEST_F(LotsRegisterTest, WydrukujShowsTheDeliverySpecificationOfTheLotsItsLimits
   const std::string& preview = run.snapshots()[1];
   EXPECT_TRUE(holds(preview, "KARTOTEKI MAGAZYNOWE WG DOSTAW")) << preview;
   EXPECT_TRUE(holds(preview, "  1 A1                    24.03.05    1")) << preview;
+}
+
+TEST_F(LotsRegisterTest, TheRotationShowsTheLotsWithoutMovesSinceTheirDelivery) {
+  ProgramRun run(installation_);
+  previewFromTheLots(run);
+  run.key(console::key::Down);
+  run.key(Enter);  // "2 Rotacje "
+  for (int i = 0; i < 12; ++i) run.key(Enter);  // every limit of the lots empty
+  run.type("20240301");
+  run.key(Enter);  // "Dostawa po   :"
+  run.type("20240401");
+  run.key(Enter);  // "Brak ruchu od:"
+  run.key(Enter);  // " do:"
+  run.key(Enter);  // " sumować dostawy z tego samego dokumentu"
+  run.key(kSecondSnapshotKey);  // the preview
+  run.key(Esc);  // the preview
+  run.key(Esc);  // the chooser
+  leave(run);
+  EXPECT_EQ(run.run({"K"}), 0);
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  const std::string& preview = run.snapshots()[0];
+  EXPECT_TRUE(holds(preview, "Kartoteka Magazynowa: Rotacja wg obrotów")) << preview;
+  EXPECT_TRUE(holds(preview, "A1                   BO")) << preview;
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "warehouse/cards/product_sum_checks.h"
 #include "warehouse/cards/reference_prices.h"
 #include "warehouse/cards/reservation_recount.h"
+#include "warehouse/cards/lot_rotation_report.h"
 #include "warehouse/cards/lots_register.h"
 #include "warehouse/cards/lots_report.h"
 #include "warehouse/cards/reservation_register.h"
@@ -109,6 +110,7 @@ void registerCardFunctions(xbase::FunctionTable& table) {
   registerReservationRegisterFunctions(table);
   registerLotsRegisterFunctions(table);
   registerLotsReportFunctions(table);
+  registerLotRotationReportFunctions(table);
   registerReservationReportFunctions(table);
   registerMinMaxFunctions(table);
   registerCardUtilityFunctions(table);

@@ -19,6 +19,7 @@
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/limit_fields.h"
 #include "warehouse/cards/lot_code.h"
+#include "warehouse/cards/lot_rotation_report.h"
 #include "warehouse/cards/lots_report_limits.h"
 #include "warehouse/cards/session_values.h"
 #include "warehouse/cards/warehouse_code_check.h"
@@ -199,8 +200,9 @@ Value screenRow(Args& a) {
   return Value();
 }
 
-// The form's values, in the order of lotReportLimits(); false after Esc.
-bool askLimits(std::vector<Value>& values) {
+// The form's values, in the order of lotReportLimits(), and the fields a
+// report adds after them; false after Esc.
+bool askLimits(std::vector<Value>& values, std::vector<std::unique_ptr<screen::FormField>> extra) {
   console::Console* console = console::currentConsole();
   if (console == nullptr) return false;
   const std::vector<LotReportLimit>& limits = lotReportLimits();
@@ -219,12 +221,13 @@ bool askLimits(std::vector<Value>& values) {
     if (limits[i].kind == LotLimitKind::Warehouse) owned.back()->get->setValid(warehouseLimitAccepted);
   }
   startAsLower(*owned[3]->get, values[2]);
+  for (auto& field : extra) owned.push_back(std::move(field));
   std::vector<screen::FormField*> fields;
   for (const auto& f : owned) fields.push_back(f.get());
   return screen::formDialog(*console, "", fields, {}) != 0;
 }
 
-// S_W_KMP.
+// S_W_KMP: the report chosen, its form, and the lots it covers.
 void startReport() {
   console::Console* console = console::currentConsole();
   const auto cancel = [] { setValue(output::report_variable::kCancel, Value("R")); };
@@ -233,14 +236,32 @@ void startReport() {
                                                 {"2 Rotacje ", true, 2},
                                                 {polish("3 Stany magazynowe wg dostaw z terminem płatności"), true, 3}};
   const int chosen = screen::listDialog(*console, "", choices, 1, {});
-  if (chosen != 1) {
-    if (chosen > 1) catalogue::ask(polish("Funkcja niedostępna w tej wersji programu."), {});
+  if (chosen == 3) catalogue::ask(polish("Funkcja niedostępna w tej wersji programu."), {});
+  if (chosen != 1 && chosen != 2) return cancel();
+  const bool rotation = chosen == 2;
+  bool untouchedOnly = false;
+  if (rotation && !output::ReportVariables::onScreen()) {
+    const int deliveries = screen::listDialog(
+        *console, "Dostawy: ", {{polish("całość w magazynie"), true, 1}, {"wszystkie", true, 2}}, 2, {});
+    if (deliveries == 0) return cancel();
+    untouchedOnly = deliveries == 1;
+  }
+  RotationForm rotationForm;
+  std::vector<Value> values = lotReportDefaults();
+  std::vector<std::unique_ptr<screen::FormField>> extra;
+  if (rotation) extra = rotationFields(rotationForm, static_cast<int>(values.size()));
+  if (!askLimits(values, std::move(extra))) return cancel();
+  startLotSpecification(values);
+  if (!rotation) {
+    setValue(output::report_variable::kSuffix, Value("KMP"));
+    return;
+  }
+  table::Table* lots = lotTable();
+  if (lots == nullptr || !startRotationReport(*lots, rotationForm.limits(untouchedOnly), report().description)) {
+    if (lots != nullptr) lots->setFilter("");
     return cancel();
   }
-  std::vector<Value> values = lotReportDefaults();
-  if (!askLimits(values)) return cancel();
-  startLotSpecification(values);
-  setValue(output::report_variable::kSuffix, Value("KMP"));
+  setValue(output::report_variable::kSuffix, Value("KMPR"));
 }
 
 }  // namespace
@@ -261,7 +282,11 @@ void registerLotsReportFunctions(xbase::FunctionTable& table) {
     return Value();
   }, Reach::Program);
   table.add("KONWKMP", [](Args&) {
-    if (table::Table* t = lotTable()) t->setFilter("");
+    endRotationReport();
+    if (table::Table* t = lotTable()) {
+      t->setFilter("");
+      workAreas().select(t->area());
+    }
     return Value();
   }, Reach::Program);
   table.add("KMPDATA", [](Args& a) { return Value(lotDate(a[0].strOr(""))); }, Reach::Expressions);

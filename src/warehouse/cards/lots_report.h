@@ -10,7 +10,9 @@
 // The delivery specification lists the lots by warehouse and index, each
 // with its value, with the sums of every index ("Razem "), of every
 // warehouse ("Razem magazyn ") and of all ("Ogółem:"); prices and values
-// are left out for a user they are hidden from. The filter is lifted when
+// are left out for a user they are hidden from. The rotation is
+// lot_rotation_report.h; the report by payment terms is not in this
+// version. The filter is lifted and the rotation's work table erased when
 // the report ends (KONWKMP).
 //
 // Needs the console for the choice and the form; one thread.
