@@ -224,5 +224,23 @@ TEST_F(LotsRegisterTest, TheRotationShowsTheLotsWithoutMovesSinceTheirDelivery) 
   EXPECT_TRUE(holds(preview, "A1                   BO")) << preview;
 }
 
+TEST_F(LotsRegisterTest, TheStockByPaymentTermsMarksALotWithoutAnInvoice) {
+  ProgramRun run(installation_);
+  previewFromTheLots(run);
+  run.key(console::key::Down);
+  run.key(console::key::Down);
+  run.key(Enter);  // "3 Stany magazynowe wg dostaw z terminem płatności"
+  for (int i = 0; i < 13; ++i) run.key(Enter);  // every limit of the lots empty, 90 days
+  run.key(kSecondSnapshotKey);  // the preview
+  run.key(Esc);  // the preview
+  run.key(Esc);  // the chooser
+  leave(run);
+  EXPECT_EQ(run.run({"K"}), 0);
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  const std::string& preview = run.snapshots()[0];
+  EXPECT_TRUE(holds(preview, "Kartoteka Magazynowa: Zaległości powyżej 90 dni")) << preview;
+  EXPECT_TRUE(holds(preview, "np.")) << preview;
+}
+
 }  // namespace
 }  // namespace gm::e2e

@@ -30,6 +30,7 @@
 #include "warehouse/cards/product_sum_checks.h"
 #include "warehouse/cards/reference_prices.h"
 #include "warehouse/cards/reservation_recount.h"
+#include "warehouse/cards/lot_payment_report.h"
 #include "warehouse/cards/lot_rotation_report.h"
 #include "warehouse/cards/lots_register.h"
 #include "warehouse/cards/lots_report.h"
@@ -111,6 +112,7 @@ void registerCardFunctions(xbase::FunctionTable& table) {
   registerLotsRegisterFunctions(table);
   registerLotsReportFunctions(table);
   registerLotRotationReportFunctions(table);
+  registerLotPaymentReportFunctions(table);
   registerReservationReportFunctions(table);
   registerMinMaxFunctions(table);
   registerCardUtilityFunctions(table);

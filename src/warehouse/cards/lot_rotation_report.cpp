@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "library/catalogue/dialogs.h"
 #include "library/catalogue/field_pattern_builders.h"
 #include "library/catalogue/record_map.h"
 #include "library/catalogue/text_utilities.h"
@@ -204,9 +203,8 @@ bool startRotationReport(table::Table& lots, const RotationLimits& limits, const
   r.description = description;
   const std::vector<RotationRow> rows = finishRotation(rotationRows(lots, limits), limits, intValue("A_ROU1", 3));
   r.rows = std::make_unique<WorkTable>(kWorkArea, "FEROT", "FEROT.DBF", workFields());
-  if (!r.rows->valid()) {
+  if (!r.rows->validOrTold()) {
     r.rows.reset();
-    catalogue::ask(polish("Nie można skasować zbioru roboczego;Prawdopodobnie zbiór używany z innego stanowiska"), {});
     return false;
   }
   table::Table& work = r.rows->table();

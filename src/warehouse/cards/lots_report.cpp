@@ -19,6 +19,7 @@
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/limit_fields.h"
 #include "warehouse/cards/lot_code.h"
+#include "warehouse/cards/lot_payment_report.h"
 #include "warehouse/cards/lot_rotation_report.h"
 #include "warehouse/cards/lots_report_limits.h"
 #include "warehouse/cards/session_values.h"
@@ -236,9 +237,8 @@ void startReport() {
                                                 {"2 Rotacje ", true, 2},
                                                 {polish("3 Stany magazynowe wg dostaw z terminem płatności"), true, 3}};
   const int chosen = screen::listDialog(*console, "", choices, 1, {});
-  if (chosen == 3) catalogue::ask(polish("Funkcja niedostępna w tej wersji programu."), {});
-  if (chosen != 1 && chosen != 2) return cancel();
-  const bool rotation = chosen == 2;
+  if (chosen < 1 || chosen > 3) return cancel();
+  const bool rotation = chosen == 2, payments = chosen == 3;
   bool untouchedOnly = false;
   if (rotation && !output::ReportVariables::onScreen()) {
     const int deliveries = screen::listDialog(
@@ -249,19 +249,24 @@ void startReport() {
   RotationForm rotationForm;
   std::vector<Value> values = lotReportDefaults();
   std::vector<std::unique_ptr<screen::FormField>> extra;
+  Value overdueDays(90.0);
   if (rotation) extra = rotationFields(rotationForm, static_cast<int>(values.size()));
+  if (payments) extra.push_back(overdueDaysField(overdueDays, static_cast<int>(values.size())));
   if (!askLimits(values, std::move(extra))) return cancel();
   startLotSpecification(values);
-  if (!rotation) {
+  table::Table* lots = lotTable();
+  if (lots == nullptr || (!rotation && !payments)) {
     setValue(output::report_variable::kSuffix, Value("KMP"));
     return;
   }
-  table::Table* lots = lotTable();
-  if (lots == nullptr || !startRotationReport(*lots, rotationForm.limits(untouchedOnly), report().description)) {
-    if (lots != nullptr) lots->setFilter("");
+  const bool started =
+      rotation ? startRotationReport(*lots, rotationForm.limits(untouchedOnly), report().description)
+               : startPaymentReport(*lots, static_cast<int>(overdueDays.numOr(90)), report().description);
+  if (!started) {
+    lots->setFilter("");
     return cancel();
   }
-  setValue(output::report_variable::kSuffix, Value("KMPR"));
+  setValue(output::report_variable::kSuffix, Value(rotation ? "KMPR" : "KMPZ"));
 }
 
 }  // namespace
@@ -283,6 +288,7 @@ void registerLotsReportFunctions(xbase::FunctionTable& table) {
   }, Reach::Program);
   table.add("KONWKMP", [](Args&) {
     endRotationReport();
+    endPaymentReport();
     if (table::Table* t = lotTable()) {
       t->setFilter("");
       workAreas().select(t->area());

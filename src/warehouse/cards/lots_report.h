@@ -11,9 +11,9 @@
 // with its value, with the sums of every index ("Razem "), of every
 // warehouse ("Razem magazyn ") and of all ("Ogółem:"); prices and values
 // are left out for a user they are hidden from. The rotation is
-// lot_rotation_report.h; the report by payment terms is not in this
-// version. The filter is lifted and the rotation's work table erased when
-// the report ends (KONWKMP).
+// lot_rotation_report.h, the stock by payment terms lot_payment_report.h.
+// The filter is lifted and their work tables erased when the report ends
+// (KONWKMP).
 //
 // Needs the console for the choice and the form; one thread.
 #pragma once

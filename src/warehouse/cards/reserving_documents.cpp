@@ -233,10 +233,7 @@ void showReservingDocuments() {
                  {catalogue::charField("MAG", 3), catalogue::charField("RDOK", 2), catalogue::charField("DOKUM", 14),
                   catalogue::numField("ILOSC", 13, 4), catalogue::numField("ILZREAL", 13, 4),
                   catalogue::charField("KLIENT", 15), catalogue::dateField("DATAD"), catalogue::dateField("TERMIN")});
-  if (!work.valid()) {
-    tell("Nie można skasować zbioru roboczego;Prawdopodobnie zbiór używany z innego stanowiska");
-    return;
-  }
+  if (!work.validOrTold()) return;
   const std::vector<ReservingDocument> documents = reservingDocuments(from->index, from->warehouse);
   if (documents.empty()) {
     tell("Brak dokumentów rezerwujących towar");
