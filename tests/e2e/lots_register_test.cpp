@@ -118,7 +118,7 @@ TEST_F(LotsRegisterTest, AnOpeningLotTakesTheNextNumberOfItsDateAndTheCardFollow
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
   openLots(run);
-  run.key(kSecondSnapshotKey);  // the register under the card
+  run.key(kSnapshot);  // the register under the card
   run.type("D");
   run.key(Enter);
   run.type("20240305");
@@ -131,7 +131,7 @@ TEST_F(LotsRegisterTest, AnOpeningLotTakesTheNextNumberOfItsDateAndTheCardFollow
   run.key(Enter);  // the purchase price, which offers the selling price
   run.key(Enter);  // the selling price
   run.key(Esc);    // no second lot
-  run.key(kSecondSnapshotKey);
+  run.key(kSnapshot);
   leave(run);
   EXPECT_EQ(run.run({"B"}), 0);
   ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
@@ -161,14 +161,14 @@ TEST_F(LotsRegisterTest, OutsideTheOpeningBalanceOnlyTheSellingPriceIsWritten) {
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
   openLots(run);
-  run.key(kSecondSnapshotKey);  // the menu offers no Dopisz
+  run.key(kSnapshot);  // the menu offers no Dopisz
   run.type("A");
   run.key(Enter);
   run.type("3");
   run.key(Enter);
   run.key(console::key::f(2));
   run.key(console::key::f(2));
-  run.key(kSecondSnapshotKey);  // view 3
+  run.key(kSnapshot);  // view 3
   leave(run);
   EXPECT_EQ(run.run({"K"}), 0);
   ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
@@ -185,11 +185,11 @@ TEST_F(LotsRegisterTest, OutsideTheOpeningBalanceOnlyTheSellingPriceIsWritten) {
 TEST_F(LotsRegisterTest, WydrukujShowsTheDeliverySpecificationOfTheLotsItsLimitsLetThrough) {
   ProgramRun run(installation_);
   previewFromTheLots(run);
-  run.key(kSecondSnapshotKey);  // the choice of report
+  run.key(kSnapshot);  // the choice of report
   run.key(Enter);  // "1 Specyfikcje dostaw"
   for (int i = 0; i < 11; ++i) run.key(Enter);  // every limit empty
   run.key(Enter);
-  run.key(kSecondSnapshotKey);  // the preview
+  run.key(kSnapshot);  // the preview
   run.key(Esc);  // the preview
   run.key(Esc);  // the chooser
   leave(run);
@@ -213,7 +213,7 @@ TEST_F(LotsRegisterTest, TheRotationShowsTheLotsWithoutMovesSinceTheirDelivery) 
   run.key(Enter);  // "Brak ruchu od:"
   run.key(Enter);  // " do:"
   run.key(Enter);  // " sumować dostawy z tego samego dokumentu"
-  run.key(kSecondSnapshotKey);  // the preview
+  run.key(kSnapshot);  // the preview
   run.key(Esc);  // the preview
   run.key(Esc);  // the chooser
   leave(run);
@@ -231,7 +231,7 @@ TEST_F(LotsRegisterTest, TheStockByPaymentTermsMarksALotWithoutAnInvoice) {
   run.key(console::key::Down);
   run.key(Enter);  // "3 Stany magazynowe wg dostaw z terminem płatności"
   for (int i = 0; i < 13; ++i) run.key(Enter);  // every limit of the lots empty, 90 days
-  run.key(kSecondSnapshotKey);  // the preview
+  run.key(kSnapshot);  // the preview
   run.key(Esc);  // the preview
   run.key(Esc);  // the chooser
   leave(run);

@@ -209,7 +209,7 @@ TEST(ReservationRegister, TheUnitIsChosenFromTheProductsUnitsAndTheQuantityCount
   run.key(Enter);
   run.type("K1");
   run.key(Enter);  // the customer
-  run.key(kSecondSnapshotKey);  // the product's units
+  run.key(kSnapshot);  // the product's units
   run.key(console::key::Down);
   run.key(Enter);  // "op", 10 units each
   run.type("2");
@@ -218,7 +218,7 @@ TEST(ReservationRegister, TheUnitIsChosenFromTheProductsUnitsAndTheQuantityCount
   run.key(Esc);  // no second reservation
   run.type("F");  // "F-spec"
   run.key(Enter);
-  run.key(kSecondSnapshotKey);
+  run.key(kSnapshot);
   run.key(Esc);
   leave(run);
   EXPECT_EQ(run.run({}), 0);
