@@ -1,0 +1,116 @@
+#include "warehouse/documents/exchange_ini/exchange_import.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "library/catalogue/change_set.h"
+#include "library/catalogue/text_utilities.h"
+#include "library/session/ini_section_file.h"
+#include "library/catalogue/dialogs.h"
+#include "platform/xbase/error.h"
+#include "warehouse/documents/approval_settings.h"
+#include "warehouse/documents/approval_tables.h"
+#include "warehouse/documents/kind_symbols.h"
+#include "warehouse/documents/numbering.h"
+#include "warehouse/documents/session_values.h"
+
+namespace gm::documents {
+namespace {
+
+using catalogue::polish;
+
+std::string documentLine(const DocumentKey& key, std::string_view number) {
+  return key.warehouse + " " + key.kind + key.sign + " " + std::string(number) + " " + key.counterWarehouse;
+}
+
+bool finishEndedUnits(catalogue::ChangeJournal& journal) {
+  const catalogue::ChangeJournal::Others others = journal.othersWaiting();
+  if (others == catalogue::ChangeJournal::Others::Ended) return journal.finishEnded();
+  return others == catalogue::ChangeJournal::Others::None;
+}
+
+double priceOf(const ImportPrice& choice, double fromFile, ApprovalTables& tables, const DocumentPosition& p) {
+  switch (choice.source) {
+    case ImportPrice::Source::Unchanged: return fromFile;
+    case ImportPrice::Source::Zero: return 0;
+    case ImportPrice::Source::StockCard: {
+      const auto card = tables.cards().findStockCard(p.key.warehouse, p.index);
+      return card ? card->record.price : 0;
+    }
+    case ImportPrice::Source::ProductLevel: {
+      const auto product = tables.cards().findProduct(p.index);
+      const std::size_t level = static_cast<std::size_t>(choice.level - 1);
+      return product && level < product->record.levels.size() ? product->record.levels[level] : 0;
+    }
+  }
+  return fromFile;
+}
+
+}  // namespace
+
+bool writeImportedDocument(const ExchangedDocument& document, const ImportOptions& options, ImportReport& report) {
+  const std::optional<ApprovalSettings> settings = approvalSettingsFromSession();
+  if (!settings) return false;
+  DocumentKey key = importedKey(document.header, options.placement, KindSymbols::fromSession());
+  const CounterKey counter{key.unit, key.warehouse, key.kind, importedCounterSign(key)};
+  const std::string number = drawNumber(counter);
+  if (number == kNoNumber) return false;
+  DrawnNumber drawn(counter, number);
+  key.number = number;
+
+  ApprovalTables tables(*settings);
+  if (!tables.valid() || !finishEndedUnits(tables.journal())) {
+    catalogue::ask(polish("Nie otwarto zbiorów"), {});
+    return false;
+  }
+  if (tables.findHeader(DocumentSet::Working, key) || tables.findHeader(DocumentSet::Approved, key)) return false;
+  DocumentHeader header = importedHeader(document.header, key, options.format);
+  header.lastUser = userNumber();
+  tables.headers(DocumentSet::Working).append(header);
+  ImportReport lines{documentLine(key, number) + " -Zapisano dokument"};
+  for (const ExchangeSection& section : document.positions) {
+    DocumentPosition p = importedPosition(section, header, options.carryLots, options.format);
+    p.price = priceOf(options.purchase, p.price, tables, p);
+    p.salePrice = priceOf(options.sale, p.salePrice, tables, p);
+    p.lastUser = userNumber();
+    tables.positions(DocumentSet::Working).append(p);
+    lines.push_back("pozycja:" + p.position + " sww: " + p.index);
+  }
+
+  catalogue::ChangeJournal& journal = tables.journal();
+  journal.setWriteProbe(options.writeProbe);
+  try {
+    if (catalogue::commitChanges(tables.changes(), journal) != catalogue::CommitOutcome::Written) {
+      // The next unit on the directory finishes this one: the number is taken.
+      journal.abandon();
+      drawn.keep();
+      report.insert(report.end(), lines.begin(), lines.end());
+      return true;
+    }
+  } catch (const xbase::RuntimeError&) {
+    return false;
+  }
+  drawn.keep();
+  report.insert(report.end(), lines.begin(), lines.end());
+  return true;
+}
+
+void importExchangeFile(session::IniSectionFile& file, const ImportOptions& options, ImportReport& report) {
+  const int count = exchangeDocumentCount(file);
+  for (int n = 1; n <= count; ++n) {
+    const std::optional<ExchangedDocument> document = readExchangedDocument(file, n);
+    if (!document) {
+      char line[48];
+      std::snprintf(line, sizeof line, "%4d", n);
+      report.push_back(polish("Brak nagłówka dla dokumentu:") + line);
+      continue;
+    }
+    const ExchangeSection& h = document->header;
+    report.push_back(warehouseCode(h.value("MAGAZYN")) + " " + h.value("RODZDOK") + h.value("PRZYROZ") + " " +
+                     h.value("NRDOK") + " " + h.value("MAG1") + " odczytano:" + headerSectionName(n));
+    writeImportedDocument(*document, options, report);
+  }
+  file.setValue(kStatusSection, kReadMarkKey, "TAK");
+}
+
+}  // namespace gm::documents
