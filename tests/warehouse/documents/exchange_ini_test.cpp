@@ -10,6 +10,7 @@
 #include "platform/native/io_seam.h"
 #include "support/child_process.h"
 #include "support/fault_seam.h"
+#include "warehouse/documents/exchange_ini/exchange_export.h"
 #include "warehouse/documents/exchange_ini/exchange_import.h"
 
 namespace gm::documents {
@@ -81,14 +82,14 @@ TEST_F(ExchangeIniTest, ApprovedDocumentTravelsAndComesBackAsANewWorkingDocument
   DocumentPosition second = line("B2", 0.125, 10);
   second.position = positionNumber(2);
   second.validUntil = xbase::Date::fromYmd(2025, 1, 31);
-  {
-    session::IniSectionFile file(path("OUT.ini"), session::IniSectionFile::kEmptied);
-    startExchangeFile(file);
-    ExchangedDocument doc{exportedHeader(h, "", {}), {}};
-    for (const DocumentPosition& p : {first, second}) doc.positions.push_back(exportedPosition(p, nullptr, 23, {}, {}));
-    writeExchangedDocument(file, 1, doc);
-    ASSERT_TRUE(file.close());
-  }
+  set.document(DocumentSet::Approved, h, {first, second});
+  EXPECT_TRUE(exportCandidates({"1", "WZ", "", {}}, 2000).empty());
+  const std::vector<ExportCandidate> found = exportCandidates({"1", "PZ", "", kMarch5}, 2000);
+  ASSERT_EQ(found.size(), 1u);
+  std::vector<std::string> written;
+  ASSERT_TRUE(exportDocuments(path("OUT.ini"), {found[0].key}, {}, {}, written));
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0].substr(written[0].size() - 5), "    2");
   for (int run = 1; run <= 2; ++run) import("OUT.ini");
 
   const auto made = headers(DocumentSet::Working);
