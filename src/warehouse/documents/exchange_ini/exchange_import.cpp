@@ -3,16 +3,14 @@
 #include <cstdio>
 #include <optional>
 
-#include "library/catalogue/change_set.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/session/ini_section_file.h"
 #include "library/catalogue/dialogs.h"
-#include "platform/xbase/error.h"
-#include "warehouse/documents/approval_settings.h"
 #include "warehouse/documents/approval_tables.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/numbering.h"
 #include "warehouse/documents/session_values.h"
+#include "warehouse/documents/tools/position_edit.h"
 
 namespace gm::documents {
 namespace {
@@ -21,12 +19,6 @@ using catalogue::polish;
 
 std::string documentLine(const DocumentKey& key, std::string_view number) {
   return key.warehouse + " " + key.kind + key.sign + " " + std::string(number) + " " + key.counterWarehouse;
-}
-
-bool finishEndedUnits(catalogue::ChangeJournal& journal) {
-  const catalogue::ChangeJournal::Others others = journal.othersWaiting();
-  if (others == catalogue::ChangeJournal::Others::Ended) return journal.finishEnded();
-  return others == catalogue::ChangeJournal::Others::None;
 }
 
 double priceOf(const ImportPrice& choice, double fromFile, ApprovalTables& tables, const DocumentPosition& p) {
@@ -49,8 +41,6 @@ double priceOf(const ImportPrice& choice, double fromFile, ApprovalTables& table
 }  // namespace
 
 bool writeImportedDocument(const ExchangedDocument& document, const ImportOptions& options, ImportReport& report) {
-  const std::optional<ApprovalSettings> settings = approvalSettingsFromSession();
-  if (!settings) return false;
   DocumentKey key = importedKey(document.header, options.placement, KindSymbols::fromSession());
   const CounterKey counter{key.unit, key.warehouse, key.kind, importedCounterSign(key)};
   const std::string number = drawNumber(counter);
@@ -58,11 +48,12 @@ bool writeImportedDocument(const ExchangedDocument& document, const ImportOption
   DrawnNumber drawn(counter, number);
   key.number = number;
 
-  ApprovalTables tables(*settings);
-  if (!tables.valid() || !finishEndedUnits(tables.journal())) {
+  PositionEdit edit(DocumentSet::Working);
+  if (!edit.valid()) {
     catalogue::ask(polish("Nie otwarto zbiorów"), {});
     return false;
   }
+  ApprovalTables& tables = edit.tables();
   if (tables.findHeader(DocumentSet::Working, key) || tables.findHeader(DocumentSet::Approved, key)) return false;
   DocumentHeader header = importedHeader(document.header, key, options.format);
   header.lastUser = userNumber();
@@ -73,24 +64,13 @@ bool writeImportedDocument(const ExchangedDocument& document, const ImportOption
     p.price = priceOf(options.purchase, p.price, tables, p);
     p.salePrice = priceOf(options.sale, p.salePrice, tables, p);
     p.lastUser = userNumber();
-    tables.positions(DocumentSet::Working).append(p);
+    edit.positions().append(p);
     lines.push_back("pozycja:" + p.position + " sww: " + p.index);
   }
-
-  catalogue::ChangeJournal& journal = tables.journal();
-  journal.setWriteProbe(options.writeProbe);
-  try {
-    if (catalogue::commitChanges(tables.changes(), journal) != catalogue::CommitOutcome::Written) {
-      // The next unit on the directory finishes this one: the number is taken.
-      journal.abandon();
-      drawn.keep();
-      report.insert(report.end(), lines.begin(), lines.end());
-      return true;
-    }
-  } catch (const xbase::RuntimeError&) {
-    return false;
-  }
+  // Once the unit has begun its number stays taken: a unit that failed
+  // midway is finished by the next one on the directory.
   drawn.keep();
+  if (!edit.commit()) return false;
   report.insert(report.end(), lines.begin(), lines.end());
   return true;
 }

@@ -11,7 +11,6 @@
 // thread.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,8 +34,6 @@ struct ImportOptions {
   ImportPrice purchase, sale;
   bool carryLots = false;  // NRKOL of issuing positions
   DateFormat format;
-  // Runs before each record a unit writes: a seam for tests.
-  std::function<void()> writeProbe;
 };
 
 // The report of a run, one line each.
