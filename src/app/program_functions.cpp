@@ -12,6 +12,8 @@
 #include "warehouse/admin/admin_family.h"
 #include "warehouse/cards/card_functions.h"
 #include "warehouse/documents/document_functions.h"
+#include "warehouse/documents/exchange_ini/collector_positions.h"
+#include "warehouse/documents/exchange_ini/exchange_dialogs.h"
 #include "warehouse/documents/generation/generation_dialogs.h"
 #include "warehouse/documents/lookups/lookup_functions.h"
 #include "warehouse/documents/runs/warehouse_approval.h"
@@ -45,6 +47,8 @@ constexpr xbase::FunctionRegistrar kLayers[] = {
     documents::registerDocumentFunctions,
     documents::registerApprovalMenuFunctions,
     documents::registerGenerationFunctions,
+    documents::registerExchangeDialogs,
+    documents::registerCollectorPositions,
     documents::registerLookupFunctions,
     documents::registerPriceToolFunctions,
     reports::registerReportFunctions,

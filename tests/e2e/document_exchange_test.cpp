@@ -1,0 +1,82 @@
+// A document file read from the document menu's text-file menu, end to
+// end on the demo installation: the file of the current directory chosen,
+// the options taken as offered, and the document found among the working
+// ones under a new number, the file marked as read.
+#include <gtest/gtest.h>
+
+#include "entry_session.h"
+#include "working_documents.h"
+#include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/table_records.h"
+#include "library/catalogue/text_utilities.h"
+#include "platform/console/keys.h"
+#include "support/data_set_builder.h"
+#include "support/file_contents.h"
+#include "warehouse/documents/document_records.h"
+#include "warehouse/documents/document_sets.h"
+#include "warehouse/documents/warehouses.h"
+
+namespace gm::e2e {
+namespace {
+
+using console::key::Enter;
+using console::key::Esc;
+using documents::DocumentSet;
+
+TEST(DocumentExchangeTest, FileOfTheCurrentDirectoryBecomesAWorkingDocument) {
+  Installation installation;
+  inDataSet(installation.root(), [] {
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "", false});
+  });
+  const std::string file = installation.root() + "/IMP.ini";
+  testing::writeFile(file, "[STATUS]\r\n\tILOSC DOKUMENTOW = 1\r\n\tPRZECZYTANO = NIE\r\n"
+         "[DOKUMENT1]\r\n\tNRDOK = 24/0000777\r\n\tMAGAZYN = 5\r\n\tRODZDOK = PZ\r\n\tPRZYROZ = +\r\n"
+         "\tKLIENT = DOSTAWCA\r\n\tIL POZYCJI = 1\r\n"
+         "[DOKUMENT1 POZ1]\r\n\tPOZYCJA = 1\r\n\tSWW = A1\r\n\tILOSC = 4\r\n\tCENA = 2.5\r\n");
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  for (const char* step : {"3", "5"}) {  // "Obsługa Dokumentów", "Obsługa zbiorów tekstowych"
+    run.type(step);
+    run.key(Enter);
+  }
+  run.key(kSnapshot);
+  run.type("1");
+  run.key(Enter);
+  run.key(console::key::PgDn);  // "Adres zbioru": the current directory
+  run.key(kSnapshot);
+  run.key(Enter);               // the file IMP
+  run.key(console::key::PgDn);  // the options as offered
+  run.key(kSnapshot);
+  run.key(Enter);               // "Zakończono odczyt zbioru IMP"
+  for (int i = 0; i < 3; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "1 Wczytanie  dokumentów ze zbioru tekstowego")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Zbiory tekstowe w katalogu")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[1], "IMP")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[2], "Zakończono odczyt zbioru IMP")) << run.snapshots()[2];
+
+  std::vector<documents::DocumentHeader> headers;
+  std::vector<documents::DocumentPosition> positions;
+  inDataSet(installation.root(), [&] {
+    catalogue::TableUse h(documents::tablesOf(DocumentSet::Working).headers, "");
+    catalogue::TableRecords<documents::DocumentHeader> hr(*h);
+    for (std::uint32_t r = 1; r <= h->recordCount(); ++r) headers.push_back(hr.read(r));
+    catalogue::TableUse p(documents::tablesOf(DocumentSet::Working).positions, "");
+    catalogue::TableRecords<documents::DocumentPosition> pr(*p);
+    for (std::uint32_t r = 1; r <= p->recordCount(); ++r) positions.push_back(pr.read(r));
+  });
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(headers[0].key.warehouse, "  5");
+  EXPECT_EQ(headers[0].key.kind, "PZ");
+  EXPECT_NE(catalogue::trimmed(headers[0].key.number), "24/0000777");
+  EXPECT_EQ(catalogue::trimmed(headers[0].contractor), "DOSTAWCA");
+  ASSERT_EQ(positions.size(), 1u);
+  EXPECT_EQ(positions[0].key, headers[0].key);
+  EXPECT_DOUBLE_EQ(positions[0].quantity, 4);
+  EXPECT_NE(testing::readFile(file).find("PRZECZYTANO = TAK"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace gm::e2e
