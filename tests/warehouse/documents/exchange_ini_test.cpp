@@ -10,6 +10,7 @@
 #include "platform/native/io_seam.h"
 #include "support/child_process.h"
 #include "support/fault_seam.h"
+#include "warehouse/documents/exchange_ini/collector_positions.h"
 #include "warehouse/documents/exchange_ini/exchange_export.h"
 #include "warehouse/documents/exchange_ini/exchange_import.h"
 
@@ -180,6 +181,41 @@ TEST_F(ExchangeIniTest, TransfersArePlacedByTheChosenOption) {
     EXPECT_EQ(made.back().key.counterWarehouse, c.counter);
     EXPECT_EQ(made.back().key.counterUnit, "M");
     EXPECT_EQ(made.back().key.sign, c.sign);
+  }
+}
+
+TEST(CollectorPositions, LinesBecomePositionsNumberedOnFromTheLast) {
+  DocumentHeader header;
+  header.key = {"M", "  1", "PZ", "+", "24/0000001", "", ""};
+  header.date = kMarch5;
+  const std::vector<std::vector<std::string>> records{
+      {"A1", "3", "7.50", "5"}, {"NEW", "1"}, {"A1"}, {"GONE", "2", "1", "1"}, {"B2", "&(x)", "1e3"}};
+  const auto unitOf = [](const std::string& index) -> std::optional<std::string> {
+    if (index == "GONE") return std::nullopt;  // passed over by the user
+    return index == "NEW" ? std::string() : std::string("szt");
+  };
+  const CollectorPositions made = collectorPositions(header, records, 8, unitOf);
+  EXPECT_EQ(made.skipped, 2) << "a line without a quantity and a line passed over";
+  struct Expected {
+    const char* position;
+    const char* index;
+    double quantity, salePrice, price;
+    const char* unit;
+  };
+  const Expected expected[] = {{"   8", "A1", 3, 7.5, 5, "szt"}, {"   9", "NEW", 1, 0, 0, ""}, {"  10", "B2", 0, 1, 0, "szt"}};
+  ASSERT_EQ(made.positions.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const DocumentPosition& p = made.positions[i];
+    EXPECT_EQ(p.position, expected[i].position);
+    EXPECT_EQ(p.index, expected[i].index);
+    EXPECT_EQ(p.barcode, expected[i].index);
+    EXPECT_DOUBLE_EQ(p.quantity, expected[i].quantity);
+    EXPECT_DOUBLE_EQ(p.salePrice, expected[i].salePrice);
+    EXPECT_DOUBLE_EQ(p.price, expected[i].price);
+    EXPECT_EQ(p.entryUnit, expected[i].unit);
+    EXPECT_DOUBLE_EQ(p.unitFactor, 1);
+    EXPECT_EQ(p.key, header.key);
+    EXPECT_EQ(p.date, kMarch5);
   }
 }
 
