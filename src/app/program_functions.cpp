@@ -13,6 +13,7 @@
 #include "warehouse/cards/card_functions.h"
 #include "warehouse/documents/document_functions.h"
 #include "warehouse/documents/exchange_ini/collector_positions.h"
+#include "warehouse/documents/exchange_ini/collector_products.h"
 #include "warehouse/documents/exchange_ini/exchange_dialogs.h"
 #include "warehouse/documents/generation/generation_dialogs.h"
 #include "warehouse/documents/lookups/lookup_functions.h"
@@ -49,6 +50,7 @@ constexpr xbase::FunctionRegistrar kLayers[] = {
     documents::registerGenerationFunctions,
     documents::registerExchangeDialogs,
     documents::registerCollectorPositions,
+    documents::registerCollectorProducts,
     documents::registerLookupFunctions,
     documents::registerPriceToolFunctions,
     reports::registerReportFunctions,

@@ -11,6 +11,7 @@
 #include "support/child_process.h"
 #include "support/fault_seam.h"
 #include "warehouse/documents/exchange_ini/collector_positions.h"
+#include "warehouse/documents/exchange_ini/collector_products.h"
 #include "warehouse/documents/exchange_ini/exchange_export.h"
 #include "warehouse/documents/exchange_ini/exchange_import.h"
 
@@ -216,6 +217,32 @@ TEST(CollectorPositions, LinesBecomePositionsNumberedOnFromTheLast) {
     EXPECT_DOUBLE_EQ(p.unitFactor, 1);
     EXPECT_EQ(p.key, header.key);
     EXPECT_EQ(p.date, kMarch5);
+  }
+}
+
+TEST(CollectorProducts, LineHoldsStockAndPricesInWholeUnits) {
+  struct Case {
+    const char* name;
+    const char* secondName;
+    double stock, first, second;
+    CollectorPriceSwitches net;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"Kawa ", "ziarnista ", 12.5, 24.6, 30, {}, "K1\tKawa ziarnista\t   12500\t     2460\t     3000"},
+      {"Kawa", "", 0.0004, 24.6, 30, {true, false}, "K1\tKawa\t       0\t     2000\t     3000"},
+      {"Kawa", "", -3, 0, 12.3, {false, true}, "K1\tKawa\t   -3000\t        0\t     1000"},
+      {"Kawa", "", 123456, 12345678, 0, {}, "K1\tKawa\t********\t*********\t        0"},
+  };
+  for (const Case& c : cases) {
+    cards::ProductCard product;
+    product.index = "K1   ";
+    product.name = c.name;
+    product.secondName = c.secondName;
+    product.stock = c.stock;
+    product.levels[0] = c.first;
+    product.levels[1] = c.second;
+    EXPECT_EQ(collectorProductLine(product, 23, c.net), c.line);
   }
 }
 
