@@ -246,6 +246,38 @@ TEST(CollectorProducts, LineHoldsStockAndPricesInWholeUnits) {
   }
 }
 
+TEST_F(ExchangeIniTest, PricesAreReplacedFromTheChosenSources) {
+  cards::ProductCard priced;
+  priced.index = "P1";
+  priced.name = "Towar";
+  priced.levelFlags = "0000000000";
+  priced.levels = {11, 12, 13, 14, 16};
+  set.product(priced);
+  card("  1", "P1", 5, 45, 9);
+  const std::string text = "[STATUS]\r\n\tILOSC DOKUMENTOW = 1\r\n[DOKUMENT1]\r\n" + header("PZ", "+", "1") +
+                           "\tIL POZYCJI = 1\r\n[DOKUMENT1 POZ1]\r\n\tPOZYCJA = 1\r\n\tSWW = P1\r\n"
+                           "\tCENA = 2.5\r\n\tCENA1 = 3.5\r\n";
+  using Source = ImportPrice::Source;
+  struct Case {
+    ImportPrice purchase, sale;
+    double price, salePrice;
+  };
+  const Case cases[] = {{{Source::Unchanged, 1}, {Source::Zero, 1}, 2.5, 0},
+                        {{Source::StockCard, 1}, {Source::ProductLevel, 2}, 9, 12},
+                        {{Source::ProductLevel, 5}, {Source::Unchanged, 1}, 16, 3.5}};
+  for (const Case& c : cases) {
+    writeText("PRICES.ini", text);
+    ImportOptions options;
+    options.purchase = c.purchase;
+    options.sale = c.sale;
+    import("PRICES.ini", options);
+    const auto lines = positions(DocumentSet::Working);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_DOUBLE_EQ(lines.back().price, c.price);
+    EXPECT_DOUBLE_EQ(lines.back().salePrice, c.salePrice);
+  }
+}
+
 // Kills spread over the OS calls of a three-document reading.
 class KilledImportTest : public ExchangeIniTest, public ::testing::WithParamInterface<int> {};
 

@@ -92,8 +92,34 @@ struct KeptImportChoices {
 
 KeptImportChoices& keptChoices() { return xbase::context().extension<KeptImportChoices>(); }
 
+// The product card's price levels switched on, by their names.
+std::vector<std::pair<int, std::string>> namedPriceLevels() {
+  static constexpr const char* kShown[] = {"MEMCENAZ", "MEMCENAB", "MEMCENAH", "MEMCENAD"};
+  std::vector<std::pair<int, std::string>> levels;
+  for (int level = 1; level <= 4; ++level)
+    if (textValue(kShown[level - 1]) == "T")
+      levels.emplace_back(level, trimmed(textValue("MKCCENA" + std::to_string(level))));
+  return levels;
+}
+
+// The import's price choices: 1 zero, 2 unchanged, 3 the stock card's,
+// 10 + n the product card's level n.
+constexpr int kProductLevelChoice = 10;
+
+screen::DropDownList importPrices() {
+  screen::DropDownList list{{polish("Zero"), polish("Bez zmiany"), polish("Kartotekowa z Kartoteki Magazynowej")},
+                            {Value(1.0), Value(2.0), Value(3.0)}, 2};
+  for (const auto& [level, name] : namedPriceLevels()) {
+    list.labels.push_back(name + polish(" z Kartoteki Produktów"));
+    list.values.emplace_back(static_cast<double>(kProductLevelChoice + level));
+  }
+  return list;
+}
+
 ImportPrice priceChoice(const Value& chosen) {
-  switch (static_cast<int>(chosen.numOr(2))) {
+  const int choice = static_cast<int>(chosen.numOr(2));
+  if (choice > kProductLevelChoice) return {ImportPrice::Source::ProductLevel, choice - kProductLevelChoice};
+  switch (choice) {
     case 1: return {ImportPrice::Source::Zero, 1};
     case 3: return {ImportPrice::Source::StockCard, 1};
     default: return {ImportPrice::Source::Unchanged, 1};
@@ -104,8 +130,7 @@ std::optional<ImportOptions> askImportOptions(console::Console& console) {
   KeptImportChoices& kept = keptChoices();
   Value swap(false), firstWarehouse(std::string(3, ' ')), secondWarehouse(std::string(3, ' ')), other(false),
       otherWarehouse(std::string(3, ' ')), lots(switchOn("MEMTXTNK"));
-  const screen::DropDownList prices{{polish("Zero"), polish("Bez zmiany"), polish("Kartotekowa z Kartoteki Magazynowej")},
-                                    {Value(1.0), Value(2.0), Value(3.0)}, 2};
+  const screen::DropDownList prices = importPrices();
   ExchangeForm form;
   form.box(1, "Czy zmieniać przychód na rozchód i odwrotnie?", swap);
   form.radio(2, "zamieniać  magazyn wejściowy z przeciwstawnym", kept.placement, 1);
@@ -195,7 +220,13 @@ std::optional<std::string> askNewFile(console::Console& console) {
 std::optional<std::pair<ExportRange, ExportOptions>> askRange(console::Console& console) {
   const xbase::Date today = xbase::today();
   Value warehouse(std::string(3, ' ')), kind(std::string(2, ' ')), number(std::string(10, ' ')),
-      from(xbase::Date::fromYmd(today.year(), today.month(), 1)), price(1.0), level(1.0);
+      from(xbase::Date::fromYmd(today.year(), today.month(), 1)), price(1.0), level;
+  screen::DropDownList levels;
+  for (const auto& [number, name] : namedPriceLevels()) {
+    levels.labels.push_back(name);
+    levels.values.emplace_back(static_cast<double>(number));
+  }
+  if (!levels.values.empty()) level = levels.values.front();
   ExchangeForm form;
   form.text(1, "Magazyn :  ", warehouse);
   form.text(2, "Dokument:  ", kind, "@!");
@@ -204,7 +235,7 @@ std::optional<std::pair<ExportRange, ExportOptions>> askRange(console::Console& 
   form.radio(5, "Cena na      bez zmiany", price, 1);
   form.radio(6, "dokumencie   wyzerowana", price, 2);
   form.radio(7, "MM           zamiana na inną cenę z Kart.Prod.", price, 3);
-  form.dropDown(8, "", {{"1", "2", "3", "4"}, {Value(1.0), Value(2.0), Value(3.0), Value(4.0)}, 1}, level);
+  if (!levels.values.empty()) form.dropDown(8, "", levels, level);
   if (!form.read(console, "Wybierz zakres dokumentów")) return std::nullopt;
   ExportRange range{text(warehouse), KindSymbols::fromSession().codeOf(text(kind)), text(number), (from.isDate() ? from.date() : xbase::Date{})};
   if (text(kind).empty()) range.kind.clear();
