@@ -84,6 +84,7 @@ TEST_F(ExchangeIniTest, ApprovedDocumentTravelsAndComesBackAsANewWorkingDocument
   DocumentPosition second = line("B2", 0.125, 10);
   second.position = positionNumber(2);
   second.validUntil = xbase::Date::fromYmd(2025, 1, 31);
+  second.barcode = first.barcode;
   set.document(DocumentSet::Approved, h, {first, second});
   EXPECT_TRUE(exportCandidates({"1", "WZ", "", {}}, 2000).empty());
   const std::vector<ExportCandidate> found = exportCandidates({"1", "PZ", "", kMarch5}, 2000);
@@ -92,7 +93,15 @@ TEST_F(ExchangeIniTest, ApprovedDocumentTravelsAndComesBackAsANewWorkingDocument
   ASSERT_TRUE(exportDocuments(path("OUT.ini"), {found[0].key}, {}, {}, written));
   ASSERT_EQ(written.size(), 1u);
   EXPECT_EQ(written[0].substr(written[0].size() - 5), "    2");
-  for (int run = 1; run <= 2; ++run) import("OUT.ini");
+  std::vector<ImportReport> reports;
+  for (int run = 1; run <= 2; ++run) reports.push_back(import("OUT.ini"));
+  const auto has = [](const ImportReport& report, const std::string& line) {
+    return std::find(report.begin(), report.end(), line) != report.end();
+  };
+  EXPECT_TRUE(has(reports[0], "Dla indeksu:A1 Dopisano kod kreskowy:5901234"));
+  EXPECT_TRUE(has(reports[0], "W bazie kod:5901234"));
+  EXPECT_TRUE(has(reports[0], "jest dla indeksu:A1 w dokumencie dla indeksu:B2"));
+  EXPECT_FALSE(has(reports[1], "Dla indeksu:A1 Dopisano kod kreskowy:5901234")) << "recorded once";
 
   const auto made = headers(DocumentSet::Working);
   ASSERT_EQ(made.size(), 2u) << "each reading makes new documents";

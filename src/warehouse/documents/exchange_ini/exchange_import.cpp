@@ -5,8 +5,12 @@
 
 #include "library/catalogue/text_utilities.h"
 #include "library/session/ini_section_file.h"
+#include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/dialogs.h"
+#include "warehouse/admin/barcodes.h"
+#include "warehouse/cards/card_removal.h"
 #include "warehouse/documents/approval_tables.h"
+#include "warehouse/documents/barcode_entry.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/numbering.h"
 #include "warehouse/documents/session_values.h"
@@ -38,6 +42,25 @@ double priceOf(const ImportPrice& choice, double fromFile, ApprovalTables& table
   return fromFile;
 }
 
+// The positions' barcodes the barcodes table lacks are added for their
+// index; one the table holds for another index is reported and left.
+void recordBarcodes(const std::vector<DocumentPosition>& positions, ImportReport& report) {
+  catalogue::TableUse codes(cards::kBarcodesTable, "");
+  if (!codes) return;
+  for (const DocumentPosition& p : positions) {
+    const std::string barcode = catalogue::trimmed(p.barcode);
+    const std::string index = catalogue::trimmed(p.index);
+    if (barcode.empty()) continue;
+    if (const std::optional<std::string> found = indexOfBarcode(barcode)) {
+      if (catalogue::trimmed(*found) == index) continue;
+      report.push_back("W bazie kod:" + barcode);
+      report.push_back("jest dla indeksu:" + catalogue::trimmed(*found) + " w dokumencie dla indeksu:" + index);
+    } else if (admin::appendBarcode(*codes, index, barcode)) {
+      report.push_back("Dla indeksu:" + index + " Dopisano kod kreskowy:" + barcode);
+    }
+  }
+}
+
 }  // namespace
 
 bool writeImportedDocument(const ExchangedDocument& document, const ImportOptions& options, ImportReport& report) {
@@ -59,6 +82,7 @@ bool writeImportedDocument(const ExchangedDocument& document, const ImportOption
   header.lastUser = userNumber();
   tables.headers(DocumentSet::Working).append(header);
   ImportReport lines{documentLine(key, number) + " -Zapisano dokument"};
+  std::vector<DocumentPosition> written;
   for (const ExchangeSection& section : document.positions) {
     DocumentPosition p = importedPosition(section, header, options.carryLots, options.format);
     p.price = priceOf(options.purchase, p.price, tables, p);
@@ -66,12 +90,14 @@ bool writeImportedDocument(const ExchangedDocument& document, const ImportOption
     p.lastUser = userNumber();
     edit.positions().append(p);
     lines.push_back("pozycja:" + p.position + " sww: " + p.index);
+    written.push_back(std::move(p));
   }
   // Once the unit has begun its number stays taken: a unit that failed
   // midway is finished by the next one on the directory.
   drawn.keep();
   if (!edit.commit()) return false;
   report.insert(report.end(), lines.begin(), lines.end());
+  recordBarcodes(written, report);
   return true;
 }
 

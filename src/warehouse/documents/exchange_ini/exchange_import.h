@@ -5,7 +5,9 @@
 // process never leaves a header without its positions; a unit left half
 // written is finished by the next unit on the directory. A document whose
 // number cannot be drawn is not written and the reading goes on. Working
-// documents change no stock.
+// documents change no stock. Once a document is written, the barcodes of
+// its positions the barcodes table lacks are added for their index (a
+// barcode the table holds for another index is reported, not added).
 //
 // Acts on the current context's work areas and the session's values; one
 // thread.
