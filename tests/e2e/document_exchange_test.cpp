@@ -1,7 +1,8 @@
 // A document file read from the document menu's text-file menu, end to
 // end on the demo installation: the file of the current directory chosen,
-// the options taken as offered, and the document found among the working
-// ones under a new number, the file marked as read.
+// the options taken as offered, the missing customer not added, and the
+// document found among the working ones under a new number, the file
+// marked as read.
 #include <gtest/gtest.h>
 
 #include "entry_session.h"
@@ -47,15 +48,18 @@ TEST(DocumentExchangeTest, FileOfTheCurrentDirectoryBecomesAWorkingDocument) {
   run.key(Enter);               // the file IMP
   run.key(console::key::PgDn);  // the options as offered
   run.key(kSnapshot);
+  run.key(Esc);                 // the missing customer not added
+  run.key(kSnapshot);
   run.key(Enter);               // "Zakończono odczyt zbioru IMP"
   for (int i = 0; i < 3; ++i) run.key(Esc);
   run.key(Enter);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
-  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 4u) << run.screenText();
   EXPECT_TRUE(holds(run.snapshots()[0], "1 Wczytanie  dokumentów ze zbioru tekstowego")) << run.snapshots()[0];
   EXPECT_TRUE(holds(run.snapshots()[1], "Zbiory tekstowe w katalogu")) << run.snapshots()[1];
   EXPECT_TRUE(holds(run.snapshots()[1], "IMP")) << run.snapshots()[1];
-  EXPECT_TRUE(holds(run.snapshots()[2], "Zakończono odczyt zbioru IMP")) << run.snapshots()[2];
+  EXPECT_TRUE(holds(run.snapshots()[2], "Brak w zbiorze klienta:DOSTAWCA Czy dopisać?")) << run.snapshots()[2];
+  EXPECT_TRUE(holds(run.snapshots()[3], "Zakończono odczyt zbioru IMP")) << run.snapshots()[3];
 
   std::vector<documents::DocumentHeader> headers;
   std::vector<documents::DocumentPosition> positions;

@@ -102,6 +102,7 @@ TEST_F(ExchangeIniTest, ApprovedDocumentTravelsAndComesBackAsANewWorkingDocument
   EXPECT_TRUE(has(reports[0], "W bazie kod:5901234"));
   EXPECT_TRUE(has(reports[0], "jest dla indeksu:A1 w dokumencie dla indeksu:B2"));
   EXPECT_FALSE(has(reports[1], "Dla indeksu:A1 Dopisano kod kreskowy:5901234")) << "recorded once";
+  EXPECT_TRUE(has(reports[0], "Nowy klient:DOST1 nie dopisano do kartoteki!")) << "no console to add it";
 
   const auto made = headers(DocumentSet::Working);
   ASSERT_EQ(made.size(), 2u) << "each reading makes new documents";

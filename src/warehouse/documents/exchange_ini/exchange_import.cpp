@@ -7,10 +7,14 @@
 #include "library/session/ini_section_file.h"
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/dialogs.h"
+#include "library/customers/customer_addition.h"
+#include "platform/console/console.h"
 #include "warehouse/admin/barcodes.h"
 #include "warehouse/cards/card_removal.h"
 #include "warehouse/documents/approval_tables.h"
 #include "warehouse/documents/barcode_entry.h"
+#include "warehouse/documents/customer_checks.h"
+#include "warehouse/documents/document_kind.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/numbering.h"
 #include "warehouse/documents/session_values.h"
@@ -61,10 +65,26 @@ void recordBarcodes(const std::vector<DocumentPosition>& positions, ImportReport
   }
 }
 
+// A receipt's or issue's contractor missing from the customers offered for
+// addition, before anything of the document is held.
+void offerCustomer(const DocumentKey& key, const std::string& contractor, ImportReport& report) {
+  const std::optional<DocumentKind> kind = kindFromCode(key.kind);
+  const std::string symbol = catalogue::trimmed(contractor);
+  if (symbol.empty() || (kind != DocumentKind::PZ && kind != DocumentKind::WZ)) return;
+  if (findCustomer(symbol, customerCodeWidth())) return;
+  console::Console* console = console::currentConsole();
+  const bool added = console != nullptr &&
+                     catalogue::ask(polish("Brak w zbiorze klienta:") + symbol + polish(" Czy dopisać?"),
+                                    {polish("Dopisać"), polish("Rezygnacja")}) == 1 &&
+                     customers::addCustomerFromOutside(*console, catalogue::padded(symbol, 15)).has_value();
+  report.push_back("Nowy klient:" + symbol + (added ? " dopisano do kartoteki" : " nie dopisano do kartoteki!"));
+}
+
 }  // namespace
 
 bool writeImportedDocument(const ExchangedDocument& document, const ImportOptions& options, ImportReport& report) {
   DocumentKey key = importedKey(document.header, options.placement, KindSymbols::fromSession());
+  offerCustomer(key, document.header.value("KLIENT"), report);
   const CounterKey counter{key.unit, key.warehouse, key.kind, importedCounterSign(key)};
   const std::string number = drawNumber(counter);
   if (number == kNoNumber) return false;

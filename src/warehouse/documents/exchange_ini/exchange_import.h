@@ -9,6 +9,10 @@
 // its positions the barcodes table lacks are added for their index (a
 // barcode the table holds for another index is reported, not added).
 //
+// Before a receipt or an issue is begun, a contractor missing from the
+// customers is offered for addition (with a console; otherwise reported
+// as not added).
+//
 // Acts on the current context's work areas and the session's values; one
 // thread.
 #pragma once
