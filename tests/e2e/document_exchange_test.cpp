@@ -1,8 +1,9 @@
-// A document file read from the document menu's text-file menu, end to
-// end on the demo installation: the file of the current directory chosen,
+// Document files of the document menu's text-file menu, end to end on the
+// demo installation. Read: the file of the current directory chosen,
 // the options taken as offered, the missing customer not added, and the
 // document found among the working ones under a new number, the file
-// marked as read.
+// marked as read. Written: an approved document of this month chosen from
+// the list and found in the new file.
 #include <gtest/gtest.h>
 
 #include "entry_session.h"
@@ -11,6 +12,7 @@
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
 #include "platform/console/keys.h"
+#include "platform/xbase/clock.h"
 #include "support/data_set_builder.h"
 #include "support/file_contents.h"
 #include "warehouse/documents/document_records.h"
@@ -80,6 +82,48 @@ TEST(DocumentExchangeTest, FileOfTheCurrentDirectoryBecomesAWorkingDocument) {
   EXPECT_EQ(positions[0].key, headers[0].key);
   EXPECT_DOUBLE_EQ(positions[0].quantity, 4);
   EXPECT_NE(testing::readFile(file).find("PRZECZYTANO = TAK"), std::string::npos);
+}
+
+TEST(DocumentExchangeTest, ApprovedDocumentsOfTheMonthAreWrittenToANewFile) {
+  Installation installation;
+  inDataSet(installation.root(), [] {
+    documents::DocumentHeader header;
+    header.key = {"M", "  5", "PZ", "+", "99/0000042", "", ""};
+    header.date = xbase::today();
+    header.contractor = "ODBIORCA9";
+    testing::appendRecord(documents::tablesOf(DocumentSet::Approved).headers, header);
+    documents::DocumentPosition position;
+    position.key = header.key;
+    position.position = documents::positionNumber(1);
+    position.index = "A1";
+    position.quantity = 6;
+    testing::appendRecord(documents::tablesOf(DocumentSet::Approved).positions, position);
+  });
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  for (const char* step : {"3", "5", "2"}) {  // the text-file menu, "2 Przesłanie dokumentów do zbioru tekstowego"
+    run.type(step);
+    run.key(Enter);
+  }
+  run.key(kSnapshot);
+  run.key(console::key::PgDn);   // the current directory, the name offered
+  run.key(console::key::PgDn);   // the range as offered: this month
+  run.key(kSnapshot);
+  run.key(console::key::Space);  // "Wszystkie"
+  run.key(Enter);
+  run.key(kSnapshot);
+  run.key(Enter);
+  for (int i = 0; i < 3; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Adres zbioru tekstowego (ini)")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "99/0000042")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[2], "Zakończono zapis dokumentów do zbioru")) << run.snapshots()[2];
+  const std::string written = testing::readFile(installation.root() + "/NOWY.ini");
+  EXPECT_NE(written.find("\tNRDOK = 99/0000042"), std::string::npos) << written.substr(0, 400);
+  EXPECT_NE(written.find("[DOKUMENT1 POZ1]"), std::string::npos);
+  EXPECT_NE(written.find("PRZECZYTANO = NIE"), std::string::npos);
 }
 
 }  // namespace
