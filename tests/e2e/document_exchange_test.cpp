@@ -6,6 +6,8 @@
 // the list and found in the new file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "entry_session.h"
 #include "working_documents.h"
 #include "library/catalogue/catalogue_table.h"
@@ -124,6 +126,29 @@ TEST(DocumentExchangeTest, ApprovedDocumentsOfTheMonthAreWrittenToANewFile) {
   EXPECT_NE(written.find("\tNRDOK = 99/0000042"), std::string::npos) << written.substr(0, 400);
   EXPECT_NE(written.find("[DOKUMENT1 POZ1]"), std::string::npos);
   EXPECT_NE(written.find("PRZECZYTANO = NIE"), std::string::npos);
+}
+
+TEST(DocumentExchangeTest, AFileNameNeverLeavesTheChosenDirectory) {
+  Installation installation;
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  for (const char* step : {"3", "5", "2"}) {
+    run.type(step);
+    run.key(Enter);
+  }
+  run.key(console::key::Down);  // the name
+  run.type("../X");
+  run.key(console::key::PgDn);
+  run.key(kSnapshot);
+  for (int i = 0; i < 3; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_FALSE(holds(run.snapshots()[0], "Wybierz zakres dokumentów")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[0], "2 Przesłanie dokumentów do zbioru tekstowego")) << run.snapshots()[0];
+  const std::filesystem::path parent = std::filesystem::path(installation.root()).parent_path();
+  EXPECT_FALSE(std::filesystem::exists(parent / "X.ini"));
+  EXPECT_FALSE(std::filesystem::exists(parent / "X.INI"));
 }
 
 }  // namespace
