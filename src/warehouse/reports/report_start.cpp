@@ -12,6 +12,7 @@
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/reports/filter_form.h"
+#include "warehouse/reports/location_list.h"
 #include "warehouse/reports/report_layouts.h"
 #include "warehouse/reports/report_menu.h"
 #include "warehouse/reports/report_page.h"
@@ -214,6 +215,7 @@ void registerReportFunctions(xbase::FunctionTable& table) {
   registerSalesLayouts(table);
   registerTabularLayouts(table);
   registerReportSearch(table);
+  registerLocationList(table);
 }
 
 }  // namespace gm::reports
