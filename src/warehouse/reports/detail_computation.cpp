@@ -202,12 +202,16 @@ std::vector<OperationRow> operationRows(const DocumentWalk& walk, bool summed) {
 }
 
 std::vector<SalesDetailRow> salesDetail(const DocumentWalk& walk, const ComputationOptions& options,
-                                        const ProductLookup& products, SalesDetail report, int ordering) {
+                                        const ProductLookup& products, SalesDetail report, int ordering,
+                                        const IssuerLookup& issuers) {
   KeyedRows<SalesDetailRow> sales;
   walk([&](const DocumentHeader& header, const DocumentPosition& position) {
+    const InvoiceIssuer* issuer = report == SalesDetail::ByIssuer && issuers ? issuers(header.invoice) : nullptr;
+    if (report == SalesDetail::ByIssuer && issuer == nullptr) return;
     std::string key = position.index;
     if (report == SalesDetail::ByInvoice) key += '\x01' + position.key.text();
     if (report == SalesDetail::BySaleKind) key = position.technicalCode + '\x01' + header.invoice;
+    if (issuer != nullptr) key = issuer->number;
     const ProductFacts* product = factsOf(products, position.index);
     SalesDetailRow& row = sales.at(key, [&] {
       SalesDetailRow made;
@@ -221,6 +225,10 @@ std::vector<SalesDetailRow> salesDetail(const DocumentWalk& walk, const Computat
       made.saleKind = position.technicalCode;
       made.pkwiu = product != nullptr ? product->pkwiu : std::string();
       made.date = header.date;
+      if (issuer != nullptr) {
+        made.issuer = issuer->number;
+        made.issuerName = issuer->name;
+      }
       return made;
     });
     const double sold = valueOf(position.quantity, salesPrice(position, options.withDiscount), options);
@@ -236,6 +244,8 @@ std::vector<SalesDetailRow> salesDetail(const DocumentWalk& walk, const Computat
     sortBy(rows, [](const SalesDetailRow& r) { return std::vector<std::string>{r.index, r.warehouse, r.number}; });
   else if (report == SalesDetail::BySaleKind)
     sortBy(rows, [](const SalesDetailRow& r) { return std::vector<std::string>{r.saleKind, r.invoice}; });
+  else if (report == SalesDetail::ByIssuer)
+    sortBy(rows, [](const SalesDetailRow& r) { return std::vector<std::string>{r.issuer}; });
   else
     sortBy(rows, [](const SalesDetailRow& r) { return std::vector<std::string>{r.index}; });
   if (report != SalesDetail::ByIndex) return std::move(rows);

@@ -112,9 +112,10 @@ struct OperationRow {
 };
 
 // 72 (per index), 74 (per index, warehouse and document), 76 (per kind of
-// sale and invoice).
+// sale and invoice), 77 (per user who issued the invoice).
 struct SalesDetailRow {
   std::string index, name, warehouse, invoice, number, contractor, receiver, saleKind, pkwiu;
+  std::string issuer, issuerName;
   xbase::Date date;
   double quantity = 0, sales = 0, cost = 0, grossSales = 0;
 
@@ -129,6 +130,8 @@ struct SalesDetailRow {
     f("ODBIORCA", r.receiver);
     f("NRTECH", r.saleKind);
     f("SWW_KU", r.pkwiu);
+    f("NR_UZYTK", r.issuer);
+    f("WYSTAWIL", r.issuerName);
     f("DATAD", r.date);
     f("ILOSC", r.quantity);
     f("WARTS", r.sales);

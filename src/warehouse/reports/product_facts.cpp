@@ -1,6 +1,10 @@
 #include "warehouse/reports/product_facts.h"
 
+#include <algorithm>
+
+#include "library/catalogue/record_map.h"
 #include "library/catalogue/table_records.h"
+#include "library/session/users_table.h"
 #include "library/customers/customer_record.h"
 #include "platform/table/area_scope.h"
 #include "platform/table/work_areas.h"
@@ -65,7 +69,71 @@ std::optional<Record> lookUp(table::Table& table, std::string_view key, std::str
   return result;
 }
 
+struct InvoiceRecord {
+  std::string invoice, issuer;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("FAKTURA", r.invoice);
+    f("NR_UZYTK", r.issuer);
+  }
+};
+
+struct TeamRecord {
+  std::string team, user;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("TEAM", r.team);
+    f("NR_UZYTK", r.user);
+  }
+};
+
+constexpr int kInvoicesTable = 36;
+constexpr int kTeamsTable = 19;
+
+// The user numbers of the team's entries.
+std::vector<std::string> usersOfTeam(std::string_view team) {
+  std::vector<std::string> users;
+  catalogue::TableUse teams(kTeamsTable, "");
+  if (!teams) return users;
+  const catalogue::RecordMap<TeamRecord> map(teams->layout());
+  for (std::uint32_t recno = 1; recno <= teams->recordCount(); ++recno) {
+    teams->goTo(recno);
+    if (teams->deleted()) continue;
+    const TeamRecord entry = map.read(*teams);
+    if (text_rule::trimmed(entry.team) == team) users.push_back(session::userNumberText(text_rule::trimmed(entry.user)));
+  }
+  return users;
+}
+
 }  // namespace
+
+InvoiceIssuerCache::InvoiceIssuerCache(std::string_view team) : invoices_(kInvoicesTable, "") {
+  const std::string wanted = text_rule::trimmed(team);
+  if (!wanted.empty()) teamUsers_ = usersOfTeam(wanted);
+}
+
+const InvoiceIssuer* InvoiceIssuerCache::find(std::string_view invoice) {
+  auto known = known_.find(invoice);
+  if (known == known_.end()) {
+    std::optional<InvoiceIssuer> issuer;
+    const std::optional<InvoiceRecord> found =
+        invoices_ && !text_rule::trimmed(invoice).empty() ? lookUp(*invoices_, invoice, &InvoiceRecord::invoice)
+                                                          : std::nullopt;
+    const std::string number = found ? session::userNumberText(text_rule::trimmed(found->issuer)) : std::string();
+    if (found && (!teamUsers_ || std::find(teamUsers_->begin(), teamUsers_->end(), number) != teamUsers_->end())) {
+      auto name = names_.find(number);
+      if (name == names_.end()) {
+        const std::optional<session::SessionUserRecord> user = session::findActiveUser(number);
+        name = names_.emplace(number, user ? user->name : std::string()).first;
+      }
+      issuer = InvoiceIssuer{number, name->second};
+    }
+    known = known_.emplace(std::string(invoice), std::move(issuer)).first;
+  }
+  return known->second ? &*known->second : nullptr;
+}
 
 ProductFactsCache::ProductFactsCache() : products_(cards::kProductsTable, "") {}
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "library/catalogue/catalogue_table.h"
 #include "warehouse/reports/detail_computation.h"
@@ -56,6 +57,29 @@ class CustomerFactsCache {
  private:
   catalogue::TableUse customers_;
   std::map<std::string, std::optional<CustomerFacts>, std::less<>> known_;
+};
+
+// The issuers of sales invoices (catalogue 36, by invoice number) with the
+// users' names; with a customer team given, only the invoices issued by a
+// user of that team (catalogue 19: every entry of the team counts, so a
+// team typed without its list works like one chosen from it). Each invoice
+// is read once per run; the tables are closed with the cache.
+class InvoiceIssuerCache {
+ public:
+  explicit InvoiceIssuerCache(std::string_view team);
+  InvoiceIssuerCache(const InvoiceIssuerCache&) = delete;
+  InvoiceIssuerCache& operator=(const InvoiceIssuerCache&) = delete;
+
+  const InvoiceIssuer* find(std::string_view invoice);
+  IssuerLookup lookup() {
+    return [this](std::string_view invoice) { return find(invoice); };
+  }
+
+ private:
+  catalogue::TableUse invoices_;
+  std::optional<std::vector<std::string>> teamUsers_;  // none: every user counts
+  std::map<std::string, std::optional<InvoiceIssuer>, std::less<>> known_;
+  std::map<std::string, std::string, std::less<>> names_;
 };
 
 }  // namespace gm::reports

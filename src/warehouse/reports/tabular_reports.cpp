@@ -1,6 +1,6 @@
 // The column tables of the document reports laid out by the tabular
 // engine: 12 (sums of documents), 51 and 61 (documents by contractor),
-// 52, 53, 62, 63 (contractor and index), 72, 74, 76 (sales details), 91,
+// 52, 53, 62, 63 (contractor and index), 72, 74, 76, 77 (sales details), 91,
 // 92, 93 (work orders), A1, A2 (operation kinds), C (idle customers), D
 // (best-before dates), 42 and 43 (months).
 #include <algorithm>
@@ -129,6 +129,15 @@ std::vector<C> salesColumns(bool costFirst) {
   return columns;
 }
 
+// The sales columns of the preview of 76 and 77, cost first.
+std::vector<C> screenSalesColumns() {
+  return {{"zakupu", "WARTK", Cell::Value, 0, true},
+          {"sprzedaży", "WARTS", Cell::Value, 0, true},
+          {"brutto", "", Cell::Result, 0, true},
+          {" %marży", "", Cell::Margin, 0, true},
+          {" narzutu", "", Cell::Markup, 0, true}};
+}
+
 std::string salesByIndexTitle() {
   switch (ReportChoices::current().ordering) {
     case 2:
@@ -205,13 +214,18 @@ TabularLayout salesBySaleKind() {
   l.groups = {{"NRTECH", 0, "     Razem ", ""}};
   l.closingLabel = "Razem";
   l.screenTitle = "Raport sprzedaży z dok.WZ wg rodzaju sprzedaży";
-  l.screen = {{"R.S", "NRTECH", Cell::Text, 4},
-              {"Nr faktury", "FAKTURA", Cell::Text, w.invoice},
-              {"zakupu", "WARTK", Cell::Value, 0, true},
-              {"sprzedaży", "WARTS", Cell::Value, 0, true},
-              {"brutto", "", Cell::Result, 0, true},
-              {" %marży", "", Cell::Margin, 0, true},
-              {" narzutu", "", Cell::Markup, 0, true}};
+  l.screen = joined({{"R.S", "NRTECH", Cell::Text, 4}, {"Nr faktury", "FAKTURA", Cell::Text, w.invoice}},
+                    screenSalesColumns());
+  return l;
+}
+
+TabularLayout salesByIssuer() {
+  TabularLayout l;
+  l.titles = {"Raport sprzedaży z dokumentów WZ", "wg wystawiającego fakturę" + discountSuffix(), ""};
+  l.printed = {joined({{"Wystawił", "WYSTAWIL", Cell::Text, 20}}, salesColumns(true))};
+  l.closingLabel = "Razem";
+  l.screenTitle = "Raport sprzedaży z dok.WZ wg wystawiającego fakturę";
+  l.screen = joined({{"Wystawił", "WYSTAWIL", Cell::Text, 20}}, screenSalesColumns());
   return l;
 }
 
@@ -520,6 +534,7 @@ const std::map<std::string, TabularLayout (*)()>& factories() {
       {"72", [] { return salesByIndex(); }},
       {"74", [] { return salesByInvoice(); }},
       {"76", [] { return salesBySaleKind(); }},
+      {"77", [] { return salesByIssuer(); }},
       {"91", [] { return ordersAnalytic(); }},
       {"92", [] { return ordersSynthetic(); }},
       {"93", [] { return ordersTurnover(); }},

@@ -9,7 +9,11 @@
 #include "report_tables_fixture.h"
 #include "support/child_process.h"
 #include "library/catalogue/catalogue_state.h"
+#include "library/catalogue/catalogue.h"
+#include "library/catalogue/dbf_open.h"
 #include "library/catalogue/field_pattern_builders.h"
+#include "library/catalogue/table_pattern_text.h"
+#include "platform/table/area_scope.h"
 #include "platform/native/directories.h"
 #include "warehouse/reports/work_table.h"
 
@@ -195,6 +199,89 @@ TEST_F(PrintedReport, MonthlyTurnoverTakesTheArchiveUnderTheSameConditions) {
   EXPECT_EQ(lines[0], "2402              5            10             0             0             0             0");
   EXPECT_EQ(lines[1], "2403             10            50            72             4            20            32");
   EXPECT_EQ(lines[2], "Razem            15            60            72             4            20            32");
+}
+
+// A sales invoice (FA) and an entry of a customer team (TEAM).
+struct SalesInvoice {
+  std::string invoice, issuer;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("FAKTURA", r.invoice);
+    f("NR_UZYTK", r.issuer);
+  }
+};
+struct TeamEntry {
+  std::string team, user;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("TEAM", r.team);
+    f("NR_UZYTK", r.user);
+  }
+};
+
+class SalesByIssuer : public PrintedReport {
+ protected:
+  SalesByIssuer() {
+    // the invoicing module's tables in the data set's directory
+    catalogue::ClassDirectories& classes = catalogue::catalogueState().classDirectories;
+    classes.set("03_BA1", classes.directoryOf("04_BA0"));
+    catalogue::catalogueState().fullModule = true;
+    // made with the fields its keys name that the invoicing module adds (the
+    // catalogue's list names UWAGI twice: the first is kept)
+    std::optional<catalogue::TableDescriptor> invoices = catalogue::findTable(36);
+    std::vector<catalogue::FieldPattern> fields = catalogue::fieldsFromText("KLIENT C15, DATAFAK D8");
+    for (const catalogue::FieldPattern& field : invoices->fields)
+      if (std::none_of(fields.begin(), fields.end(), [&](const auto& f) { return f.name == field.name; }))
+        fields.push_back(field);
+    invoices->fields = std::move(fields);
+    {
+      const table::SavedAreaState areas(xbase::context().extension<table::WorkAreas>());
+      EXPECT_TRUE(catalogue::dbfOpen(catalogue::prepare(*invoices), "APEC"));
+    }
+    const auto invoiced = [&](const char* number, const char* invoice, int day, std::vector<double> lines) {
+      documents::DocumentHeader h;
+      h.key = test::key("  1", "WZ", "-", number);
+      h.date = xbase::Date::fromYmd(2024, 3, day);
+      h.contractor = codepage::pl852("Sklep Źdźbło");
+      h.invoice = invoice;
+      std::vector<documents::DocumentPosition> positions;
+      for (std::size_t i = 0; i + 2 < lines.size() + 1; i += 3) {
+        documents::DocumentPosition p = test::position(h.key, "AB02", lines[i], lines[i + 1], lines[i + 2]);
+        p.position = documents::positionNumber(static_cast<int>(i / 3 + 1));
+        p.date = h.date;
+        positions.push_back(p);
+      }
+      set.document(documents::DocumentSet::Approved, h, positions);
+    };
+    invoiced("24/0000020", "FV/1", 7, {2, 5.00, 8.00, 1, 5.00, 9.00});
+    invoiced("24/0000021", "FV/2", 8, {3, 4.00, 6.00});
+    invoiced("24/0000022", "FV/3", 9, {1, 1.00, 2.00});
+    invoiced("24/0000023", "FV/99", 9, {50, 1.00, 2.00});  // not a sales invoice
+    set.append(36, SalesInvoice{"FV/1", " 1"});
+    set.append(36, SalesInvoice{"FV/2", " 0"});
+    set.append(36, SalesInvoice{"FV/3", " 1"});
+    set.append(19, TeamEntry{codepage::pl852("PÓŁNOC"), " 0"});
+    filter("F_RODZD", xbase::Value("WZ"));
+  }
+};
+
+TEST_F(SalesByIssuer, OneRowPerIssuingUserAndTheirSum) {
+  const std::vector<std::string> lines = body("77");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_TRUE(lines[0].starts_with("Administrator        ")) << lines[0];
+  EXPECT_EQ(numbers(lines[0], 21), (std::vector<double>{12, 18, 6, 33.33, 50}));
+  EXPECT_TRUE(lines[1].starts_with("Operator magazynu    ")) << lines[1];
+  EXPECT_EQ(numbers(lines[1], 21), (std::vector<double>{16, 27, 11, 40.74, 68.75}));
+  EXPECT_TRUE(lines[3].starts_with("Razem")) << lines[3];
+  EXPECT_EQ(numbers(lines[3], 21), (std::vector<double>{28, 45, 17, 37.78, 60.71}));
+}
+
+TEST_F(SalesByIssuer, ACustomerTeamKeepsTheInvoicesOfItsUsers) {
+  filter("TEAMKL", xbase::Value(codepage::pl852("PÓŁNOC")));
+  const std::vector<std::string> lines = body("77");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_TRUE(lines[0].starts_with("Administrator")) << lines[0];
+  EXPECT_EQ(numbers(lines[2], 21), (std::vector<double>{12, 18, 6, 33.33, 50}));
 }
 
 }  // namespace
