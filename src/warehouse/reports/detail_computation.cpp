@@ -7,6 +7,7 @@
 
 #include "platform/xbase/rounding.h"
 #include "warehouse/reports/report_filter.h"
+#include "warehouse/reports/row_sorting.h"
 
 namespace gm::reports {
 
@@ -31,19 +32,6 @@ class KeyedRows {
   std::unordered_map<std::string, std::size_t> slots_;
   std::vector<Row> rows_;
 };
-
-// Sorts by a list of text keys in the session's collation.
-template <class Row, class Keys>
-void sortBy(std::vector<Row>& rows, Keys&& keys) {
-  std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-    const std::vector<std::string> left = keys(a), right = keys(b);
-    for (std::size_t i = 0; i < left.size(); ++i) {
-      if (collatedLess(left[i], right[i])) return true;
-      if (collatedLess(right[i], left[i])) return false;
-    }
-    return false;
-  });
-}
 
 bool externalKind(const std::string& kind) { return kind == "PZ" || kind == "WZ" || kind == "WD"; }
 

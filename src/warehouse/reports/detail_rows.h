@@ -211,6 +211,38 @@ struct PositionDetailRow {
   }
 };
 
+// 80: one row per lot of a receipt (PZ or PW) that still holds stock.
+struct UndeliveredRow {
+  std::string document;  // the group of a document: warehouse, kind and number
+  std::string warehouse, number, contractor, index, name, remarks;
+  xbase::Date date;
+  double left = 0;      // still in the lot
+  double price = 0;     // the receipt's price
+  double received = 0;  // the receipt position's quantity
+  double stock = 0, minimum = 0, maximum = 0;  // the stock card's
+  double lotPrice = 0, value = 0;              // the lot's purchase price; left x lot price
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("DOKUMENT", r.document);
+    f("MAGAZYN", r.warehouse);
+    f("NRDOK", r.number);
+    f("DATAD", r.date);
+    f("OPIS", r.contractor);
+    f("NAZWA", r.name);
+    f("SWW", r.index);
+    f("ILOSC", r.left);
+    f("CENA", r.price);
+    f("UWAGIP", r.remarks);
+    f("ILOZPZ", r.received);
+    f("ILOAKT", r.stock);
+    f("ILOMIN", r.minimum);
+    f("ILOMAX", r.maximum);
+    f("CENAKMP", r.lotPrice);
+    f("WARTOSC", r.value);
+  }
+};
+
 // 42, 43: one row per month (yymm), then "Razem".
 struct MonthRow {
   std::string month;

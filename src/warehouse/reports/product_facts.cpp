@@ -109,6 +109,37 @@ std::vector<std::string> usersOfTeam(std::string_view team) {
 
 }  // namespace
 
+StockFactsCache::StockFactsCache() : store_(std::make_unique<cards::CardStore>(true)) {}
+
+StockFactsCache::~StockFactsCache() { store_->releaseLocks(); }
+
+std::vector<ReceiptLot> StockFactsCache::lotsOf(const documents::DocumentPosition& position) {
+  std::vector<ReceiptLot> left;
+  if (!store_->valid() || !store_->hasLots()) return left;
+  const std::string kind = text_rule::trimmed(position.key.kind), number = text_rule::trimmed(position.key.number),
+                    place = text_rule::trimmed(position.position);
+  for (const auto& lot : store_->lotsOf(position.key.warehouse, position.index)) {
+    const cards::Lot& r = lot.record;
+    if (r.stock > 0 && text_rule::trimmed(r.documentKind) == kind && text_rule::trimmed(r.documentNumber) == number &&
+        text_rule::trimmed(r.position) == place)
+      left.push_back({r.stock, r.purchasePrice});
+  }
+  return left;
+}
+
+const CardFacts* StockFactsCache::cardOf(std::string_view warehouse, std::string_view index) {
+  const std::string key = std::string(warehouse) + '\x01' + std::string(index);
+  auto known = known_.find(key);
+  if (known == known_.end()) {
+    std::optional<CardFacts> facts;
+    if (store_->valid())
+      if (const auto card = store_->findStockCard(warehouse, index))
+        facts = CardFacts{card->record.stock, card->record.minimum, card->record.maximum};
+    known = known_.emplace(key, facts).first;
+  }
+  return known->second ? &*known->second : nullptr;
+}
+
 InvoiceIssuerCache::InvoiceIssuerCache(std::string_view team) : invoices_(kInvoicesTable, "") {
   const std::string wanted = text_rule::trimmed(team);
   if (!wanted.empty()) teamUsers_ = usersOfTeam(wanted);

@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "library/catalogue/catalogue_table.h"
+#include "warehouse/reports/delivery_computation.h"
 #include "warehouse/reports/detail_computation.h"
 
 namespace gm::cards {
+class CardStore;
 class RateCodes;
 }
 
@@ -57,6 +59,30 @@ class CustomerFactsCache {
  private:
   catalogue::TableUse customers_;
   std::map<std::string, std::optional<CustomerFacts>, std::less<>> known_;
+};
+
+// The lots of receipts still holding stock (a lot is the receipt's when its
+// document kind, number and position are the receipt position's) and the
+// stock cards' figures; no lots when the lots are not kept.
+class StockFactsCache {
+ public:
+  StockFactsCache();
+  ~StockFactsCache();
+  StockFactsCache(const StockFactsCache&) = delete;
+  StockFactsCache& operator=(const StockFactsCache&) = delete;
+
+  std::vector<ReceiptLot> lotsOf(const documents::DocumentPosition& position);
+  const CardFacts* cardOf(std::string_view warehouse, std::string_view index);
+  ReceiptLotLookup lots() {
+    return [this](const documents::DocumentPosition& position) { return lotsOf(position); };
+  }
+  CardLookup cards() {
+    return [this](std::string_view warehouse, std::string_view index) { return cardOf(warehouse, index); };
+  }
+
+ private:
+  std::unique_ptr<cards::CardStore> store_;
+  std::map<std::string, std::optional<CardFacts>, std::less<>> known_;
 };
 
 // The issuers of sales invoices (catalogue 36, by invoice number) with the

@@ -24,9 +24,9 @@ namespace gm::reports {
 
 namespace {
 
-constexpr std::array<std::string_view, 35> kBuiltReports{
+constexpr std::array<std::string_view, 36> kBuiltReports{
     "11", "21", "41", "22", "23", "31", "32", "71", "73", "75", "12", "51", "61", "52", "53", "62", "63", "91",
-    "92", "93", "A1", "A2", "72", "74", "76", "77", "C",  "D",  "42", "43", "13", "81", "24", "82", "33"};
+    "92", "93", "A1", "A2", "72", "74", "76", "77", "80", "C",  "D",  "42", "43", "13", "81", "24", "82", "33"};
 
 table::Table* aliasTable(std::string_view alias) {
   table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
@@ -84,6 +84,11 @@ bool fillDetail(table::Table& work, std::string_view report, const DocumentWalk&
   if (r == "77") {
     InvoiceIssuerCache issuers(sessionText("TEAMKL"));
     return fillRows(work, salesDetail(walk, options, product, SalesDetail::ByIssuer, 1, issuers.lookup()));
+  }
+  if (r == "80") {
+    StockFactsCache stock;
+    return fillRows(work, undeliveredLots(walk, ReportChoices::current().deliveryKind, stock.lots(), stock.cards(),
+                                          product, sessionNumber("A_ROU2", 2)));
   }
   if (r == "C") {
     CustomerFactsCache customers;

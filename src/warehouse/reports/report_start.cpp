@@ -13,6 +13,7 @@
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/reports/filter_form.h"
 #include "warehouse/reports/location_list.h"
+#include "warehouse/reports/report_choices.h"
 #include "warehouse/reports/report_layouts.h"
 #include "warehouse/reports/report_menu.h"
 #include "warehouse/reports/report_page.h"
@@ -124,6 +125,7 @@ Selection selectReport(console::Console& console, const MenuSetting& setting, bo
       catalogue::ask(pl("Funkcja niedostępna w tej wersji programu."), {});
       continue;
     }
+    if (report == "80") ReportChoices::current().deliveryKind = choice.report.deliveryKind;
     if (report == "31") {
       const std::optional<int> length = chooseGroupLength(console, sessionText("MEMGRUPY"));
       if (!length) continue;

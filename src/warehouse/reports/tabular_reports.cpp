@@ -1,8 +1,9 @@
 // The column tables of the document reports laid out by the tabular
 // engine: 12 (sums of documents), 51 and 61 (documents by contractor),
-// 52, 53, 62, 63 (contractor and index), 72, 74, 76, 77 (sales details), 91,
-// 92, 93 (work orders), A1, A2 (operation kinds), C (idle customers), D
-// (best-before dates), 42 and 43 (months).
+// 52, 53, 62, 63 (contractor and index), 72, 74, 76, 77 (sales details),
+// 80 (deliveries still in stock), 91, 92, 93 (work orders), A1, A2
+// (operation kinds), C (idle customers), D (best-before dates), 42 and 43
+// (months).
 #include <algorithm>
 #include <map>
 
@@ -226,6 +227,51 @@ TabularLayout salesByIssuer() {
   l.closingLabel = "Razem";
   l.screenTitle = "Raport sprzedaży z dok.WZ wg wystawiającego fakturę";
   l.screen = joined({{"Wystawił", "WYSTAWIL", Cell::Text, 20}}, screenSalesColumns());
+  return l;
+}
+
+TabularLayout undelivered() {
+  const Widths w;
+  const std::string kind = ReportChoices::current().deliveryKind;
+  TabularLayout l;
+  l.titles = {"Raport z dokumentów " + kind, "Nierozchodowane", ""};
+  const int warehouse = std::max(4, w.warehouse);
+  if (kind == "PW") {
+    l.printed = {{{"Indeks", "SWW", Cell::Text, w.index},
+                  {"Nazwa", "NAZWA", Cell::Text, 40},
+                  {"Ilość pozostała", "ILOSC", Cell::Quantity, 0, true},
+                  {"Cena", "CENAKMP", Cell::Price},
+                  {"Wartość", "WARTOSC", Cell::Value, 0, true}}};
+    TabularGroup document{"DOKUMENT", 0, "Razem:  ", ""};
+    document.headingLine = {{"Mag.", "MAGAZYN", Cell::Text, warehouse},
+                            {"Nr dokum.", "NRDOK", Cell::Text, 10},
+                            {"Data", "DATAD", Cell::Date},
+                            {"Kontrahent", "OPIS", Cell::Text, w.contractor}};
+    document.keyInLabel = false;
+    l.groups = {document};
+    l.closingLabel = "Razem:  ";
+  } else {
+    l.printed = {{{"Mag.", "MAGAZYN", Cell::Text, warehouse},
+                  {"Nr PZ", "NRDOK", Cell::Text, 10},
+                  {"Data", "DATAD", Cell::Date},
+                  {"Indeks", "SWW", Cell::Text, w.index},
+                  {"Ilość pozostała", "ILOSC", Cell::Quantity},
+                  {"Ilość z PZ", "ILOZPZ", Cell::Quantity},
+                  {"Stan akt.", "ILOAKT", Cell::Quantity},
+                  {"Stan Min.", "ILOMIN", Cell::Quantity},
+                  {"Stan Max.", "ILOMAX", Cell::Quantity},
+                  {"Cena", "CENA", Cell::Price},
+                  {"Uwagi", "UWAGIP", Cell::Text, 20}}};
+    l.closing = false;
+  }
+  l.screenTitle = "Raport z PZ - pozostało";
+  l.screen = {{"Mag.", "MAGAZYN", Cell::Text, warehouse},
+              {"Nr " + kind, "NRDOK", Cell::Text, 10},
+              {"Data", "DATAD", Cell::Date},
+              {"Indeks", "SWW", Cell::Text, w.index},
+              {"Ilość pozost.", "ILOSC", Cell::Quantity},
+              {"Cena", "CENA", Cell::Price},
+              {"Uwagi", "UWAGIP", Cell::Text, 20}};
   return l;
 }
 
@@ -535,6 +581,7 @@ const std::map<std::string, TabularLayout (*)()>& factories() {
       {"74", [] { return salesByInvoice(); }},
       {"76", [] { return salesBySaleKind(); }},
       {"77", [] { return salesByIssuer(); }},
+      {"80", [] { return undelivered(); }},
       {"91", [] { return ordersAnalytic(); }},
       {"92", [] { return ordersSynthetic(); }},
       {"93", [] { return ordersTurnover(); }},

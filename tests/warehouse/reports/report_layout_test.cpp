@@ -15,6 +15,7 @@
 #include "library/catalogue/table_pattern_text.h"
 #include "platform/table/area_scope.h"
 #include "platform/native/directories.h"
+#include "warehouse/reports/report_choices.h"
 #include "warehouse/reports/work_table.h"
 
 namespace gm::reports {
@@ -199,6 +200,71 @@ TEST_F(PrintedReport, MonthlyTurnoverTakesTheArchiveUnderTheSameConditions) {
   EXPECT_EQ(lines[0], "2402              5            10             0             0             0             0");
   EXPECT_EQ(lines[1], "2403             10            50            72             4            20            32");
   EXPECT_EQ(lines[2], "Razem            15            60            72             4            20            32");
+}
+
+class UndeliveredReport : public PrintedReport {
+ protected:
+  UndeliveredReport() {
+    const auto lot = [&](const char* warehouse, const char* index, const char* number, const char* kind,
+                         const char* document, int position, double stock, double price) {
+      cards::Lot l;
+      l.unit = "M";
+      l.warehouse = warehouse;
+      l.index = index;
+      l.number = number;
+      l.stock = stock;
+      l.purchasePrice = price;
+      l.documentKind = kind;
+      l.documentNumber = documents::paddedNumber(document);
+      l.position = documents::positionNumber(position);
+      set.lot(l);
+    };
+    set.stockCard({.warehouse = "  1", .index = "AB01", .stock = 6, .minimum = 2, .maximum = 20});
+    lot("  1", "AB01", "L1", "PZ", "24/0000001", 1, 6, 5.10);
+    lot("  1", "AB01", "L2", "PZ", "24/0000001", 1, 0, 5.00);  // used up
+    const auto pw = [&](const char* warehouse, const char* number, const std::string& from,
+                        std::vector<documents::DocumentPosition> positions) {
+      documents::DocumentHeader h;
+      h.key = test::key(warehouse, "PW", "+", number);
+      h.date = xbase::Date::fromYmd(2024, 3, 20);
+      h.contractor = from;
+      for (auto& p : positions) p.key = h.key;
+      set.document(documents::DocumentSet::Approved, h, positions);
+    };
+    const documents::DocumentKey none;
+    pw("  2", "24/0000030", codepage::pl852("Wydział Łódź"),
+       {test::position(none, "AB01", 3, 2.00), test::position(none, "CD01", 4, 1.50)});
+    pw("  1", "24/0000031", codepage::pl852("Wydział Ąbc"), {test::position(none, "AB02", 5, 4.00)});
+    lot("  2", "AB01", "L7", "PW", "24/0000030", 1, 3, 2.00);
+    lot("  2", "CD01", "L8", "PW", "24/0000030", 2, 1, 2.00);
+    lot("  1", "AB02", "L9", "PW", "24/0000031", 1, 2, 4.00);
+  }
+};
+
+TEST_F(UndeliveredReport, EveryLotOfAReceiptThatStillHoldsStockIsARow) {
+  ReportChoices::current().deliveryKind = "PZ";
+  std::vector<std::string> lines = body("80");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].starts_with("  1  24/0000001 04.03.24 AB01")) << lines[0];
+  EXPECT_EQ(numbers(lines[0], 30), (std::vector<double>{6, 10, 6, 2, 20, 5}));
+}
+
+TEST_F(UndeliveredReport, ReceiptsFromProductionPerDocumentWithTheirTotals) {
+  ReportChoices::current().deliveryKind = "PW";
+  std::vector<std::string> lines = body("80");
+  for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_TRUE(lines[0].starts_with("  1  24/0000031 20.03.24 Wydział Ąbc")) << lines[0];
+  EXPECT_TRUE(lines[1].starts_with("AB02")) << lines[1];
+  EXPECT_EQ(numbers(lines[1], 56), (std::vector<double>{2, 4, 8}));
+  EXPECT_TRUE(lines[3].starts_with("Razem:")) << lines[3];
+  EXPECT_EQ(numbers(lines[3], 8), (std::vector<double>{2, 8}));
+  EXPECT_TRUE(lines[4].starts_with("  2  24/0000030 20.03.24 Wydział Łódź")) << lines[4];
+  EXPECT_EQ(numbers(lines[5], 56), (std::vector<double>{3, 2, 6}));
+  EXPECT_EQ(numbers(lines[6], 56), (std::vector<double>{1, 2, 2}));
+  EXPECT_EQ(numbers(lines[8], 8), (std::vector<double>{4, 8}));
+  EXPECT_TRUE(lines[10].starts_with("Razem:")) << lines[10];
+  EXPECT_EQ(numbers(lines[10], 8), (std::vector<double>{6, 16}));
 }
 
 // A sales invoice (FA) and an entry of a customer team (TEAM).
