@@ -47,4 +47,59 @@ std::vector<UndeliveredRow> undeliveredLots(const DocumentWalk& walk, const std:
   return rows;
 }
 
+namespace {
+
+std::string lotKey(std::string_view warehouse, std::string_view index, std::string_view lot) {
+  return text_rule::trimmed(warehouse) + '\x01' + text_rule::trimmed(index) + '\x01' + text_rule::trimmed(lot);
+}
+
+}  // namespace
+
+void DeliveryIndex::add(const DocumentWalk& receipts) {
+  receipts([&](const documents::DocumentHeader& header, const documents::DocumentPosition& position) {
+    if (text_rule::trimmed(position.key.kind) != kind_ || text_rule::trimmed(position.lot).empty()) return;
+    byLot_.try_emplace(lotKey(position.key.warehouse, position.index, position.lot),
+                       Delivery{position.key.number, header.invoice, header.contractor, position.quantity,
+                                position.price});
+  });
+}
+
+const DeliveryIndex::Delivery* DeliveryIndex::find(std::string_view warehouse, std::string_view index,
+                                                   std::string_view lot) const {
+  const auto found = byLot_.find(lotKey(warehouse, index, lot));
+  return found == byLot_.end() ? nullptr : &found->second;
+}
+
+std::vector<IssuedDeliveryRow> issuedDeliveries(const DocumentWalk& issues, const DeliveryIndex& deliveries,
+                                                const PaidLookup& paid, bool bySupplier, int valueDecimals) {
+  std::vector<IssuedDeliveryRow> rows;
+  issues([&](const documents::DocumentHeader& header, const documents::DocumentPosition& position) {
+    if (text_rule::trimmed(position.key.kind) != "WZ") return;
+    IssuedDeliveryRow row;
+    row.warehouse = position.key.warehouse;
+    row.number = position.key.number;
+    row.index = position.index;
+    row.lot = position.lot;
+    row.invoice = header.invoice;
+    row.quantity = position.quantity;
+    row.price = position.price;
+    row.value = xbase::xround(position.quantity * position.price, valueDecimals);
+    if (const DeliveryIndex::Delivery* delivery = deliveries.find(position.key.warehouse, position.index, position.lot)) {
+      row.delivery = delivery->number;
+      row.deliveryInvoice = delivery->invoice;
+      row.supplier = delivery->supplier;
+      row.deliveredQuantity = delivery->quantity;
+      row.deliveredPrice = delivery->price;
+      row.deliveredValue = xbase::xround(delivery->quantity * delivery->price, valueDecimals);
+      if (!text_rule::trimmed(delivery->invoice).empty() && paid && paid(delivery->invoice)) row.paid = "*";
+    }
+    rows.push_back(std::move(row));
+  });
+  if (bySupplier)
+    sortBy(rows, [](const IssuedDeliveryRow& r) { return std::vector<std::string>{r.supplier}; });
+  else
+    sortBy(rows, [](const IssuedDeliveryRow& r) { return std::vector<std::string>{r.number}; });
+  return rows;
+}
+
 }  // namespace gm::reports

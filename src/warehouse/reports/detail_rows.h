@@ -243,6 +243,34 @@ struct UndeliveredRow {
   }
 };
 
+// B1, B2: one row per issue position (WZ) with the delivery of its lot.
+struct IssuedDeliveryRow {
+  std::string warehouse, number, index, lot, invoice;  // of the WZ
+  double quantity = 0, price = 0, value = 0;          // of the WZ position
+  std::string delivery, deliveryInvoice, supplier;     // NRDOKPZ, NRFAKPZ, DOSTAWCA
+  double deliveredQuantity = 0, deliveredPrice = 0, deliveredValue = 0;
+  std::string paid;  // "*": the delivery's invoice is settled
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("MAGAZYN", r.warehouse);
+    f("NRDOK", r.number);
+    f("SWW", r.index);
+    f("NRKOL", r.lot);
+    f("NRFAKTURY", r.invoice);
+    f("ILWZ", r.quantity);
+    f("CENAWZ", r.price);
+    f("WARTWZ", r.value);
+    f("NRDOKPZ", r.delivery);
+    f("NRFAKPZ", r.deliveryInvoice);
+    f("DOSTAWCA", r.supplier);
+    f("ILPZ", r.deliveredQuantity);
+    f("CENAPZ", r.deliveredPrice);
+    f("WARTPZ", r.deliveredValue);
+    f("ZAPLA", r.paid);
+  }
+};
+
 // 42, 43: one row per month (yymm), then "Razem".
 struct MonthRow {
   std::string month;

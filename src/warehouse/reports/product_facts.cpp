@@ -9,9 +9,11 @@
 #include "platform/table/area_scope.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
+#include "platform/xbase/rounding.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/rate_codes.h"
 #include "warehouse/reports/report_filter.h"
+#include "warehouse/reports/suite_records.h"
 
 namespace gm::reports {
 
@@ -52,43 +54,40 @@ struct CustomerFactsRecord {
   }
 };
 
-// The record of exactly `key` in the table's first order; the table's
-// order and record are given back as they were.
+// The current work area, and a table's order and record, given back when
+// the scope ends.
+class KeptPlace {
+ public:
+  explicit KeptPlace(table::Table& table)
+      : table_(table), order_(table.order()), recno_(table.eof() ? 0 : table.recno()) {}
+  ~KeptPlace() {
+    table_.setOrder(order_);
+    table_.goTo(recno_ != 0 ? recno_ : table_.recordCount() + 1);
+  }
+  KeptPlace(const KeptPlace&) = delete;
+  KeptPlace& operator=(const KeptPlace&) = delete;
+
+ private:
+  table::SavedAreaState area_{xbase::context().extension<table::WorkAreas>()};
+  table::Table& table_;
+  int order_;
+  std::uint32_t recno_;
+};
+
+// The record of exactly `key` in the table's first order.
 template <class Record>
 std::optional<Record> lookUp(table::Table& table, std::string_view key, std::string Record::*keyField) {
-  table::SavedAreaState keep(xbase::context().extension<table::WorkAreas>());
+  const KeptPlace kept(table);
   catalogue::TableRecords<Record> records(table);
-  const int order = table.order();
-  const std::uint32_t recno = table.eof() ? 0 : table.recno();
-  std::optional<Record> result;
   if (auto found = records.seek(1, std::string(key));
       found && text_rule::trimmed(found->record.*keyField) == text_rule::trimmed(key))
-    result = found->record;
-  table.setOrder(order);
-  table.goTo(recno != 0 ? recno : table.recordCount() + 1);
-  return result;
+    return found->record;
+  return std::nullopt;
 }
 
-struct InvoiceRecord {
-  std::string invoice, issuer;
-
-  template <class Self, class Field>
-  static void fields(Self& r, Field&& f) {
-    f("FAKTURA", r.invoice);
-    f("NR_UZYTK", r.issuer);
-  }
-};
-
-struct TeamRecord {
-  std::string team, user;
-
-  template <class Self, class Field>
-  static void fields(Self& r, Field&& f) {
-    f("TEAM", r.team);
-    f("NR_UZYTK", r.user);
-  }
-};
-
+constexpr int kSettlementsTable = 65;
+constexpr int kByKindAndNumber = 10;
+constexpr std::size_t kSettlementNumberWidth = 14;
 constexpr int kInvoicesTable = 36;
 constexpr int kTeamsTable = 19;
 
@@ -138,6 +137,25 @@ const CardFacts* StockFactsCache::cardOf(std::string_view warehouse, std::string
     known = known_.emplace(key, facts).first;
   }
   return known->second ? &*known->second : nullptr;
+}
+
+SettledInvoices::SettledInvoices() : documents_(kSettlementsTable, "") {}
+
+bool SettledInvoices::settled(std::string_view invoice) {
+  auto known = known_.find(invoice);
+  if (known == known_.end()) {
+    bool paid = false;
+    if (documents_) {
+      const KeptPlace kept(*documents_);
+      std::string number = text_rule::trimmed(invoice);
+      number.resize(std::max(number.size(), kSettlementNumberWidth), ' ');
+      catalogue::TableRecords<SettlementRecord> records(*documents_);
+      for (const auto& found : records.every(kByKindAndNumber, "FO" + number))
+        paid = paid || xbase::xround(found.record.value, 2) == xbase::xround(found.record.settled, 2);
+    }
+    known = known_.emplace(std::string(invoice), paid).first;
+  }
+  return known->second;
 }
 
 InvoiceIssuerCache::InvoiceIssuerCache(std::string_view team) : invoices_(kInvoicesTable, "") {

@@ -85,6 +85,25 @@ class StockFactsCache {
   std::map<std::string, std::optional<CardFacts>, std::less<>> known_;
 };
 
+// Whether a receipt invoice is settled: the settlement documents (catalogue
+// 65, by kind and number) hold "FO" + the number with its value equal to
+// what was settled, at two decimals. Each invoice is read once per run.
+class SettledInvoices {
+ public:
+  SettledInvoices();
+  SettledInvoices(const SettledInvoices&) = delete;
+  SettledInvoices& operator=(const SettledInvoices&) = delete;
+
+  bool settled(std::string_view invoice);
+  PaidLookup lookup() {
+    return [this](std::string_view invoice) { return settled(invoice); };
+  }
+
+ private:
+  catalogue::TableUse documents_;
+  std::map<std::string, bool, std::less<>> known_;
+};
+
 // The issuers of sales invoices (catalogue 36, by invoice number) with the
 // users' names; with a customer team given, only the invoices issued by a
 // user of that team (catalogue 19: every entry of the team counts, so a

@@ -1,9 +1,9 @@
 // The column tables of the document reports laid out by the tabular
 // engine: 12 (sums of documents), 51 and 61 (documents by contractor),
 // 52, 53, 62, 63 (contractor and index), 72, 74, 76, 77 (sales details),
-// 80 (deliveries still in stock), 91, 92, 93 (work orders), A1, A2
-// (operation kinds), C (idle customers), D (best-before dates), 42 and 43
-// (months).
+// 80 (deliveries still in stock), B1, B2 (deliveries issued by WZ), 91,
+// 92, 93 (work orders), A1, A2 (operation kinds), C (idle customers), D
+// (best-before dates), 42 and 43 (months).
 #include <algorithm>
 #include <map>
 
@@ -272,6 +272,46 @@ TabularLayout undelivered() {
               {"Ilość pozost.", "ILOSC", Cell::Quantity},
               {"Cena", "CENA", Cell::Price},
               {"Uwagi", "UWAGIP", Cell::Text, 20}};
+  return l;
+}
+
+// B1 (by supplier) and B2 (by WZ position); the value columns only with
+// "Wartość pozycji" ticked.
+TabularLayout issuedDeliveries(bool bySupplier) {
+  const Widths w;
+  const xbase::Value* fromProduction = xbase::context().memvars.find("LPW");
+  const xbase::Value* withValues = xbase::context().memvars.find("LWARTB");
+  const std::string kind = fromProduction != nullptr && fromProduction->logicalOr(false) ? "PW" : "PZ";
+  const bool values = withValues == nullptr || withValues->logicalOr(true);
+  const C supplier{"Dostawca", "DOSTAWCA", Cell::Text, 15}, paid{"", "ZAPLA", Cell::Text, 1};
+  const C warehouse{"Mag", "MAGAZYN", Cell::Text, w.warehouse}, index{"Indeks", "SWW", Cell::Text, w.index};
+  const C receipt{"Nr " + kind, "NRDOKPZ", Cell::Text, 10}, issue{"Nr WZ", "NRDOK", Cell::Text, 10};
+  const C invoice{"Nr faktury", "NRFAKTURY", Cell::Text, w.invoice};
+  const std::vector<C> delivery{{"Nr dostawy", "NRFAKPZ", Cell::Text, w.invoice}, paid};
+  std::vector<C> received{receipt, {"Ilość na " + kind, "ILPZ", Cell::Quantity}};
+  std::vector<C> issued{{"Ilość na WZ", "ILWZ", Cell::Quantity}};
+  if (values) {
+    received.push_back({"Wartość " + kind, "WARTPZ", Cell::Value, 0, true});
+    issued.push_back({"Wartość WZ", "WARTWZ", Cell::Value, 0, true});
+  }
+  TabularLayout l;
+  l.titles = {"Dostawy z " + kind + " rozchodowane przez WZ",
+              bySupplier ? "wg Dostawcy - * dostawa zapłacona" : "wg pozycji WZ - * dostawa zapłacona", ""};
+  if (bySupplier) {
+    l.printed = {joined(joined(joined(joined({supplier}, delivery), joined({warehouse}, received)),
+                               {invoice, issue, index}),
+                        issued)};
+    l.screenTitle = "Dostawy rozchodowane przez WZ- wg Dostawcy";
+    l.screen = {supplier, warehouse, receipt, paid, issue, index};
+  } else {
+    l.printed = {joined(joined(joined(joined({issue, invoice, warehouse, index}, issued), {receipt}), delivery),
+                        joined({received.begin() + 1, received.end()}, {supplier}))};
+    l.screenTitle = "Dostawy rozchodowane przez WZ";
+    l.screen = {issue, invoice, warehouse, index, receipt, paid};
+  }
+  l.closing = values;
+  l.closingLabel = "Razem:";
+  l.closingRule = '-';
   return l;
 }
 
@@ -582,6 +622,8 @@ const std::map<std::string, TabularLayout (*)()>& factories() {
       {"76", [] { return salesBySaleKind(); }},
       {"77", [] { return salesByIssuer(); }},
       {"80", [] { return undelivered(); }},
+      {"B1", [] { return issuedDeliveries(true); }},
+      {"B2", [] { return issuedDeliveries(false); }},
       {"91", [] { return ordersAnalytic(); }},
       {"92", [] { return ordersSynthetic(); }},
       {"93", [] { return ordersTurnover(); }},

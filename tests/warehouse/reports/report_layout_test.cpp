@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
+#include <tuple>
 
 #include "report_tables_fixture.h"
 #include "support/child_process.h"
@@ -16,6 +17,7 @@
 #include "platform/table/area_scope.h"
 #include "platform/native/directories.h"
 #include "warehouse/reports/report_choices.h"
+#include "warehouse/reports/suite_records.h"
 #include "warehouse/reports/work_table.h"
 
 namespace gm::reports {
@@ -267,23 +269,72 @@ TEST_F(UndeliveredReport, ReceiptsFromProductionPerDocumentWithTheirTotals) {
   EXPECT_EQ(numbers(lines[10], 8), (std::vector<double>{6, 16}));
 }
 
-// A sales invoice (FA) and an entry of a customer team (TEAM).
-struct SalesInvoice {
-  std::string invoice, issuer;
-  template <class Self, class Field>
-  static void fields(Self& r, Field&& f) {
-    f("FAKTURA", r.invoice);
-    f("NR_UZYTK", r.issuer);
+
+class IssuedDeliveries : public PrintedReport {
+ protected:
+  IssuedDeliveries() {
+    catalogue::ClassDirectories& classes = catalogue::catalogueState().classDirectories;
+    classes.set("06_BA6", classes.directoryOf("04_BA0"));
+    catalogue::catalogueState().fullModule = true;
+    const auto document = [&](const char* kind, const char* sign, const char* number, const std::string& party,
+                              const char* invoice, std::vector<std::tuple<const char*, const char*, double, double>> lines) {
+      documents::DocumentHeader h;
+      h.key = test::key("  1", kind, sign, number);
+      h.date = xbase::Date::fromYmd(2024, 3, 15);
+      h.contractor = party;
+      h.invoice = invoice;
+      std::vector<documents::DocumentPosition> positions;
+      for (const auto& [index, lot, quantity, price] : lines) {
+        documents::DocumentPosition p = test::position(h.key, index, quantity, price);
+        p.lot = lot;
+        positions.push_back(p);
+      }
+      set.document(documents::DocumentSet::Approved, h, positions);
+    };
+    document("PZ", "+", "24/0000040", codepage::pl852("Hurtownia Żuraw"), "FZ/7", {{"AB02", "K1", 10, 4}});
+    document("PZ", "+", "24/0000041", codepage::pl852("Dostawca Ćma"), "FZ/8", {{"AB01", "K2", 5, 3}});
+    document("PW", "+", "24/0000042", codepage::pl852("Wydział Łódź"), "", {{"AB01", "K2", 2, 9}});
+    document("WZ", "-", "24/0000043", "Klient", "FV/5", {{"AB02", "K1", 2, 4}, {"AB01", "K2", 1, 3}});
+    document("WZ", "-", "24/0000044", "Klient", "FV/6", {{"AB01", "K9", 1, 1}});
+    set.append(65, SettlementRecord{"FO", "FZ/7", 40, 40});
+    set.append(65, SettlementRecord{"FO", "FZ/8", 15, 10});
+  }
+
+  // The printed rows (blanks at the ends left out).
+  std::vector<std::string> rows(const char* report) {
+    std::vector<std::string> lines = body(report);
+    for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+    return lines;
   }
 };
-struct TeamEntry {
-  std::string team, user;
-  template <class Self, class Field>
-  static void fields(Self& r, Field&& f) {
-    f("TEAM", r.team);
-    f("NR_UZYTK", r.user);
-  }
-};
+
+TEST_F(IssuedDeliveries, IssuesWithTheDeliveriesOfTheirLotsBySupplier) {
+  const std::vector<std::string> lines = rows("B1");
+  ASSERT_EQ(lines.size(), 6u);
+  // the issues without a delivery of their lot come first (no supplier)
+  EXPECT_NE(lines[0].find("24/0000002"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("24/0000044"), std::string::npos) << lines[1];
+  EXPECT_TRUE(lines[2].starts_with("Dostawca Ćma    FZ/8               1 24/0000041")) << lines[2];
+  EXPECT_TRUE(lines[3].starts_with("Hurtownia Żuraw FZ/7           *   1 24/0000040")) << lines[3];
+  EXPECT_NE(lines[3].find("FV/5           24/0000043 AB02"), std::string::npos) << lines[3];
+  EXPECT_TRUE(lines[5].starts_with("Razem:")) << lines[5];
+  // receipt values 15 + 40, issue values 20 + 1 + 3 + 8
+  EXPECT_EQ(numbers(lines[5], 6), (std::vector<double>{55, 32}));
+}
+
+TEST_F(IssuedDeliveries, ByIssueWithoutValuesAndFromProduction) {
+  filter("LWARTB", xbase::Value(false));
+  filter("LPW", xbase::Value(true));
+  const std::vector<std::string> lines = rows("B2");
+  ASSERT_EQ(lines.size(), 4u) << "no closing line without the value columns";
+  EXPECT_NE(lines[0].find("24/0000002"), std::string::npos) << lines[0];
+  EXPECT_TRUE(lines[1].starts_with("24/0000043 FV/5             1 AB02")) << lines[1];
+  EXPECT_EQ(lines[1].find("24/0000040"), std::string::npos) << "a PZ is no delivery from production";
+  EXPECT_TRUE(lines[2].starts_with("24/0000043 FV/5             1 AB01")) << lines[2];
+  EXPECT_NE(lines[2].find("24/0000042"), std::string::npos) << lines[2];
+  EXPECT_TRUE(lines[2].ends_with("Wydział Łódź")) << lines[2];
+}
+
 
 class SalesByIssuer : public PrintedReport {
  protected:
@@ -323,10 +374,10 @@ class SalesByIssuer : public PrintedReport {
     invoiced("24/0000021", "FV/2", 8, {3, 4.00, 6.00});
     invoiced("24/0000022", "FV/3", 9, {1, 1.00, 2.00});
     invoiced("24/0000023", "FV/99", 9, {50, 1.00, 2.00});  // not a sales invoice
-    set.append(36, SalesInvoice{"FV/1", " 1"});
-    set.append(36, SalesInvoice{"FV/2", " 0"});
-    set.append(36, SalesInvoice{"FV/3", " 1"});
-    set.append(19, TeamEntry{codepage::pl852("PÓŁNOC"), " 0"});
+    set.append(36, InvoiceRecord{"FV/1", " 1"});
+    set.append(36, InvoiceRecord{"FV/2", " 0"});
+    set.append(36, InvoiceRecord{"FV/3", " 1"});
+    set.append(19, TeamRecord{codepage::pl852("PÓŁNOC"), " 0"});
     filter("F_RODZD", xbase::Value("WZ"));
   }
 };
