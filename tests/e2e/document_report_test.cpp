@@ -1,6 +1,7 @@
 // A document report from the report menu: "2 Wydruki z obrotów", the
 // screen preview in the output chooser, the report menu and its sub-menu,
-// the filter form confirmed, and the preview of the sums per warehouse.
+// the filter form (with its mask and the report currency's drop-down)
+// confirmed, and the preview of the sums per warehouse.
 #include <gtest/gtest.h>
 
 #include "entry_session.h"
@@ -44,6 +45,8 @@ TEST(DocumentReport, WarehouseSumsFromTheReportMenu) {
   EXPECT_TRUE(holds(shots[1], "8 PZ/PW - dostawy nierozchodowane"));
   EXPECT_TRUE(holds(shots[2], "1 Obroty sumaryczne magazynów wart.")) << shots[2];
   EXPECT_TRUE(holds(shots[3], "Nr dok. od")) << shots[3];
+  EXPECT_TRUE(holds(shots[3], "Maska na Indeks ????????????????????")) << shots[3];
+  EXPECT_TRUE(holds(shots[3], "Waluta:[")) << shots[3];
   EXPECT_TRUE(holds(shots[3], "Warunki zestawienia")) << shots[3];
   EXPECT_TRUE(holds(shots[4], "Przeglądanie obrotów - Sumy na Magazyn")) << shots[4];
   EXPECT_TRUE(holds(shots[4], "Waluta: ")) << shots[4];
