@@ -16,6 +16,7 @@
 #include "warehouse/reports/print_width.h"
 #include "warehouse/reports/product_facts.h"
 #include "warehouse/reports/report_choices.h"
+#include "warehouse/reports/report_currency.h"
 #include "warehouse/reports/report_session.h"
 #include "warehouse/reports/work_fields.h"
 #include "warehouse/reports/work_table.h"
@@ -150,6 +151,9 @@ bool compute(std::string_view report, table::Table& headers, table::Table& posit
   DocumentWalk walk = tableWalk(headers, positions, conditions);
   // The archive is walked under the same conditions (warehouses, access
   // list); its months merge into the approved set's.
+  if (convertsCurrency(report))
+    walk = convertedWalk(std::move(walk), text_rule::trimmed(sessionText("WALWYDR")),
+                         documents::browsedSet() == documents::DocumentSet::Approved, sessionRates());
   const ArchiveTables archive(report, positions);
   if (archive.open() && (report == "42" || report == "43")) {
     walk = [approved = walk, archived = tableWalk(**archive.headers, **archive.positions, conditions)](

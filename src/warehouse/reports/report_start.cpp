@@ -14,6 +14,7 @@
 #include "warehouse/reports/filter_form.h"
 #include "warehouse/reports/location_list.h"
 #include "warehouse/reports/report_choices.h"
+#include "warehouse/reports/report_currency.h"
 #include "warehouse/reports/report_layouts.h"
 #include "warehouse/reports/report_menu.h"
 #include "warehouse/reports/report_page.h"
@@ -132,6 +133,7 @@ Selection selectReport(console::Console& console, const MenuSetting& setting, bo
       assignPublic("LEN_GR", Value(*length));
     }
     if (!readFilterForm(console, report, setting.approvedSet)) continue;
+    switchToReportCurrency();
     if (!runReport(report)) return Selection::Cancelled;
     if (report == "41" && setting.screen) {
       showTotalsOnly();
@@ -180,6 +182,7 @@ void endReport() {
   if (nt.empty() || nt == "RAPini" || nt.starts_with("RZC")) return;
   const std::string report = sessionText("NZ");
   if (!report.empty()) closeWorkTable(workTableCode(report), sessionText("MEMWYDR", "T") == "T");
+  switchBackFromReportCurrency();
   releaseValues();
   table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
   if (areas.areaOf("DO") > 0) areas.select(areas.areaOf("DO"));

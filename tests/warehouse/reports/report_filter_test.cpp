@@ -61,6 +61,10 @@ TEST(ReportFilter, SelectsTheDocumentsOfEachCondition) {
       {"index range", with([](auto& f) { f.index = {"AB01", "AB99"}; }), "0000001,0000002"},
       {"index contains", with([](auto& f) { f.indexContains = "D0"; }), "0000003"},
       {"index mask", with([](auto& f) { f.indexMask = "??02"; }), "0000002"},
+      {"index mask of only wildcards", with([](auto& f) { f.indexMask = std::string(20, '?'); }),
+       "0000001,0000002,0000003"},
+      {"index mask with expression text", with([](auto& f) { f.indexMask = "AB0?.or..t."; }), ""},
+      {"index mask with a quote", with([](auto& f) { f.indexMask = "'B01"; }), ""},
       {"unit letter", with([](auto& f) { f.unit = "S"; }), ""},
   };
   for (const FilterCase& c : cases) {
