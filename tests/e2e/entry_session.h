@@ -48,6 +48,9 @@ class Installation {
   // none); `active` false makes an inactive user.
   void addUser(const std::string& number, const std::string& identifier, int level, const std::string& password,
                bool active = true);
+  // Gives the users whose identifier begins with `identifier` the right to
+  // print in every module.
+  void allowPrinting(const std::string& identifier) const;
 
  private:
   testing::TempDir directory_;

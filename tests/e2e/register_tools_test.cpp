@@ -2,8 +2,11 @@
 // price-change report of the document menu refused on an empty log and
 // shown on screen with the log's entries, which it leaves in place; the
 // price calculation of a receipt from its register (Shift+F11) writing the
-// levels into the product card, and refused on an issue.
+// levels into the product card, and refused on an issue; the positions of a
+// document by location (Alt+F9) printed into a print file.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "entry_session.h"
 #include "working_documents.h"
@@ -11,6 +14,7 @@
 #include "library/catalogue/table_records.h"
 #include "platform/table/work_areas.h"
 #include "support/data_set_builder.h"
+#include "support/file_contents.h"
 #include "support/settings_dir_scope.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/price_change_log.h"
@@ -145,6 +149,40 @@ TEST_F(PriceCalculationTest, AnIssueIsRefused) {
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_TRUE(holds(shots[0], "Dokument nie jest przychodowy!")) << shots[0];
   EXPECT_EQ(levels(), (std::array<double, cards::kPriceLevels>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(PriceCalculationTest, PositionsByLocationArePrintedIntoAPrintFile) {
+  addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
+  installation_.allowPrinting("ADMIN");
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  for (const char* choice : {"3", "1", "2", "5"}) {
+    run.type(choice);
+    run.key(Enter);
+  }
+  run.key(console::key::altF(9));
+  run.key(Enter);         // no printers installed: the chooser says so
+  run.key(kSnapshotKey);  // the output chooser
+  run.key(console::key::Down);
+  run.key(Enter);         // "Zbiór"
+  run.key(kSnapshotKey);  // the file name
+  run.key(Enter);         // WYDRUK.PRN
+  run.key(kSnapshotKey);  // the chooser again
+  for (int i = 0; i < 5; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  const auto& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_TRUE(holds(shots[0], "Zbiór XML")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "chcesz skierować wydruk")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "Obsługa zbiorów wydrukowych")) << shots[2];
+  std::string listing;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(installation_.root()))
+    if (entry.path().filename() == "WYDRUK.PRN") listing = codepage::utf8FromPl852(testing::readFile(entry.path()));
+  EXPECT_NE(listing.find("|Dokument PZ 00/0000001   Magaz"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("Pozycje wg lokalizacji"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("Lokal. Indeks"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("       A1 "), std::string::npos) << listing;
 }
 
 }  // namespace

@@ -79,22 +79,6 @@ void openReservations(ProgramRun& run) {
   run.key(console::key::f(7));
 }
 
-// Gives the user the right to print in every module.
-void allowPrinting(const Installation& installation, const std::string& identifier) {
-  xbase::Context context;
-  xbase::ContextScope scope(context);
-  catalogue::catalogueState().pathRoot = installation.root();
-  ASSERT_TRUE(catalogue::openTable(kUsersTable, ""));
-  table::Table& users = *context.extension<table::WorkAreas>().table(kUsersTable);
-  for (users.first(); !users.eof(); users.skip(1))
-    if (std::string(users.field(users.layout().find("IDENT")).strOr("")).starts_with(identifier)) {
-      ASSERT_TRUE(users.lockRecord(users.recno()));
-      users.setField(users.layout().find("WYDRUK"), xbase::Value(std::string(26, '1')));
-    }
-  users.commit();
-  catalogue::closeTable(kUsersTable);
-}
-
 void leave(ProgramRun& run) {
   run.key(Esc);  // the reservations
   for (int i = 0; i < 3; ++i) run.key(Esc);
@@ -152,7 +136,7 @@ TEST(ReservationRegister, TheReportShowsTheReservationsOfItsCustomerWithTheirTot
   kept[2].warehouse = "  1";
   cardWithReservations(installation, kept);
   installation.addUser(" 7", "DRUKUJE", 1, "druk12345");
-  allowPrinting(installation, "DRUKUJE");
+  installation.allowPrinting("DRUKUJE");
   ProgramRun run(installation);
   run.login("DRUKUJE", "druk12345");
   openReservations(run);

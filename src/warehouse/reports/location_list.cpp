@@ -6,6 +6,7 @@
 #include "library/output/report_object.h"
 #include "library/session/session_user.h"
 #include "platform/codepage/unicode.h"
+#include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/native_block.h"
 #include "platform/xbase/picture.h"
@@ -40,6 +41,9 @@ void printByLocation() {
   ProductFactsCache products;
   const LocationListing listing = locationListing(found, products.lookup(), sessionText("MEMIL", "9999999999.999"));
   const std::string title = locationListingTitle(key);
+  // Not a document report: the register's report hooks stay out of it.
+  xbase::Routine routine("DRUK_LOK");
+  xbase::context().memvars.declarePrivate("NT", xbase::Value(""));
   output::ChooserRequest request;
   request.report.name = "Wydruk ";
   request.hideScreen = true;
