@@ -3,6 +3,7 @@
 // an item laid out again; a group longer than a page, cut or divided; a
 // report wider than the paper in strips; Esc.
 #include "library/output/print_target.h"
+#include "library/output/export_sink.h"
 #include "library/output/report_object.h"
 #include "report_fixture.h"
 
@@ -171,6 +172,35 @@ TEST_F(ReportObjectTest, AReportWiderThanThePaperPrintsInStripsAfterTheLastPage)
   };
   EXPECT_EQ(printed, strip(std::string(40, 'a')) + "\f\r" + strip(std::string(40, 'b')) + "\f\r" +
                          strip(std::string(20, 'c')));
+}
+
+// Records what an export receives.
+class RecordingExport : public ExportSink {
+ public:
+  CellForm cellForm() const override { return CellForm::Trimmed; }
+  void writeCells(const std::vector<std::string>& cells) override { rows.push_back(cells); }
+  void writeValue(const xbase::Value& value) override { values.push_back(value); }
+  std::vector<std::vector<std::string>> rows;
+  std::vector<xbase::Value> values;
+};
+
+TEST_F(ReportObjectTest, AnExportReceivesOnlyTheColumnLinesAsCells) {
+  RecordingExport sink;
+  OutputPath::current().setExportSink(&sink);
+  ReportObject object([](ReportObject& self, std::optional<std::size_t> item) {
+    if (!item) {
+      self.addLine("Razem");  // a text line: not exported
+      return;
+    }
+    self.addLine(items().format({xbase::Value("A0" + std::to_string(*item + 1)), xbase::Value(pl("Łożysko")),
+                                 xbase::Value::number(2.5 * static_cast<double>(*item + 1), 10, 2)}));
+  });
+  object.setTitle(1, "TYTUL");
+  object.addPageHeader("KOD  NAZWA");
+  EXPECT_TRUE(object.execute(2));
+  OutputPath::current().setExportSink(nullptr);
+  EXPECT_EQ(sink.rows, (std::vector<std::vector<std::string>>{{"A01", pl("Łożysko"), "2.50"}, {"A02", pl("Łożysko"), "5.00"}}));
+  EXPECT_TRUE(sink.values.empty());
 }
 
 TEST_F(ReportObjectTest, EscAnsweredYesStopsTheReportWithoutItsEnd) {
