@@ -73,6 +73,24 @@ TEST(ReportFilter, SelectsTheDocumentsOfEachCondition) {
   }
 }
 
+TEST(ReportFilter, TheMaskOnTheOrderNumberComparesCharacterByCharacter) {
+  documents::DocumentHeader rw;
+  rw.key = test::key("  1", "RW", "-", "1");
+  const struct {
+    const char* mask;
+    const char* order;
+    bool accepted;
+  } cases[] = {{"Z?1", "Z01", true},          {"Z?1", "Z11", true},     {"Z?1", "X01", false},
+               {"??????????????", "X01", true}, {"Z'1", "Z'1", true},    {"Z'1", "Z01", false},
+               {".or..t.", "Z01", false},       {"Z0?.or.", "Z01", false}};
+  for (const auto& c : cases) {
+    ReportFilter f;
+    f.workOrderMask = c.mask;
+    rw.workOrder = c.order;
+    EXPECT_EQ(DocumentConditions(f, "91").acceptsHeader(rw), c.accepted) << c.mask << " " << c.order;
+  }
+}
+
 TEST(ReportFilter, AccessListRestrictsEvenWithAnEmptyRange) {
   const DocumentConditions conditions({}, "C", [](std::string_view code) { return code == "  2"; });
   EXPECT_EQ(selected(conditions), "0000003");
