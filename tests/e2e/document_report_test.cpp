@@ -53,5 +53,46 @@ TEST(DocumentReport, WarehouseSumsFromTheReportMenu) {
   EXPECT_TRUE(holds(shots[4], "Ogółem:")) << shots[4];
 }
 
+// The filter form of a report chosen by its menu item and sub-item (each
+// typed and confirmed; an empty one confirms a message), left with Esc;
+// its snapshot.
+std::string filterForm(const std::vector<const char*>& choices) {
+  Installation installation;
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  run.type("2");
+  run.key(Enter);
+  run.key(Enter);  // no printers installed
+  run.key(Enter);  // "Ekran"
+  for (const char* choice : choices) {
+    run.type(choice);
+    run.key(Enter);
+  }
+  run.key(kSnapshotKey);
+  for (int i = 0; i < 4; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({"w"}), 0) << run.screenText();
+  return run.snapshots().empty() ? std::string() : run.snapshots().front();
+}
+
+TEST(DocumentReport, EachReportsFilterFormShowsItsOwnFields) {
+  const struct {
+    std::vector<const char*> choices;  // a sales report confirms the WZ message
+    std::vector<const char*> shown, hidden;
+  } cases[] = {
+      {{"7", "2", ""}, {"z rabatem [X]", "Kolejność:", "wg indeksów", "wg PKWiU", "Jedn. miary"}, {"Zespół:"}},
+      {{"7", "3", ""}, {"Zespół:", "wg kontrahentów", "Odbiorca od"}, {"wg PKWiU"}},
+      {{"B", "1"}, {"Wartość pozycji", "dokumenty PW"}, {"Rodz.dokumentu"}},
+      {{"9", "1"}, {"Nazwa [ ]", "Bez:", "Maska na Nr Zlec", "Nr zlec od"}, {"Maska na Indeks"}},
+      {{"C"}, {"Ostatnia:"}, {"Ważny od"}},
+  };
+  for (const auto& c : cases) {
+    const std::string form = filterForm(c.choices);
+    for (const char* text : c.shown) EXPECT_TRUE(holds(form, text)) << text << "\n" << form;
+    for (const char* text : c.hidden) EXPECT_FALSE(holds(form, text)) << text << "\n" << form;
+  }
+}
+
 }  // namespace
 }  // namespace gm::e2e

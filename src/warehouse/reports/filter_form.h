@@ -7,15 +7,15 @@
 // warns that the turnover is in the archive (MEMARCH "T") or was deleted,
 // and is accepted.
 //
-// Built: warehouses, index range and fragment, the mask on the index,
-// kind and sign (shown, not editable for the sales reports), the
-// with-discount box (7x), document numbers, dates, contractors, receivers
-// (7x), the mask on the order number (9x), the warehouse month (approved
-// set), the drop-downs of the unit of measure (22, 23), the report
+// Every field of the form, each for the reports that show it: among them
+// the masks on the index and the order number (values compared with "?"
+// standing for any character, never expression text), the boxes of B1 and
+// B2 in place of the kind, the with-discount box and the ordering of the
+// sales reports, the drop-downs of the unit of measure (22, 23), the report
 // currency (while the currency table opens; with the new-page box of 12)
-// and the price kind (13, 51, 52). The masks are values compared with "?"
-// standing for any character, never expression text. Needs the current
-// console. One thread.
+// and the price kind (13, 51, 52). The session-wide choices (discount,
+// ordering, price kind, new page) are kept in ReportChoices. The box grows
+// with the fields shown. Needs the current console. One thread.
 #pragma once
 
 #include <string>
