@@ -94,5 +94,35 @@ TEST(DocumentReport, EachReportsFilterFormShowsItsOwnFields) {
   }
 }
 
+TEST(DocumentReport, AKindNotOfferedOpensTheListOfKindsAndTheChoiceSetsItsSign) {
+  Installation installation;
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  run.type("2");
+  run.key(Enter);
+  run.key(Enter);  // no printers installed
+  run.key(Enter);  // "Ekran"
+  for (const char* choice : {"1", "1"}) {
+    run.type(choice);
+    run.key(Enter);
+  }
+  for (int i = 0; i < 8; ++i) run.key(Enter);  // to the kind
+  run.type("XX");
+  run.key(Enter);
+  run.key(kSnapshotKey);  // the list of kinds
+  run.key(console::key::Down);
+  run.key(Enter);         // the first kind
+  run.key(kSnapshotKey);  // the form
+  for (int i = 0; i < 4; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({"w"}), 0) << run.screenText();
+  const auto& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_TRUE(holds(shots[0], "Rodz.dok.")) << shots[0];
+  EXPECT_TRUE(holds(shots[0], "Wszystkie dokumenty")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Rodz.dokumentu PZ +")) << shots[1];
+}
+
 }  // namespace
 }  // namespace gm::e2e

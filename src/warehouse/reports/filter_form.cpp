@@ -1,5 +1,6 @@
 #include "warehouse/reports/filter_form.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "library/catalogue/dialogs.h"
 #include "library/currencies/currency_service.h"
 #include "library/currencies/rate_table.h"
+#include "library/screen/alert.h"
 #include "library/screen/buttons.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/form_reader.h"
@@ -159,6 +161,34 @@ screen::DropDownList currencyChoices() {
   return choices;
 }
 
+// The kind field: empty (every kind), or the symbol of a kind offered in
+// the set; another text offers the list titled "Rodz.dok." ("   Wszystkie
+// dokumenty" and the kinds' names), Esc there refuses it. A kind sets its
+// sign.
+void checkKind(console::Console& console, Bound& kind, Bound& sign, bool approvedSet) {
+  kind.field->get->setValid([&console, &kind, &sign, approvedSet](console::Get&) {
+    const documents::KindSymbols symbols = documents::KindSymbols::fromSession();
+    const std::string offered = symbols.offered(false, approvedSet);
+    std::vector<std::string> codes;
+    for (std::size_t i = 0; i + 1 < offered.size(); i += 2) codes.push_back(offered.substr(i, 2));
+    const std::string typed = text_rule::trimmed(kind.value.strOr(""));
+    std::string code = typed.empty() ? std::string() : symbols.codeOf(typed);
+    if (!typed.empty() && std::find(codes.begin(), codes.end(), code) == codes.end()) {
+      std::vector<screen::DialogItem> items{{pl("   Wszystkie dokumenty"), true, 1}};
+      for (std::size_t i = 0; i < codes.size(); ++i)
+        items.push_back({symbols.nameOf(codes[i]), true, static_cast<int>(i) + 2});
+      screen::DialogOptions options;
+      options.title = "Rodz.dok.";
+      const int chosen = screen::listDialog(console, "", items, 1, options);
+      if (chosen == 0) return false;
+      code = chosen == 1 ? std::string() : codes[static_cast<std::size_t>(chosen - 2)];
+      kind.value = Value(code.empty() ? std::string("  ") : symbols.symbolOf(code));
+    }
+    if (!code.empty()) sign.value = Value(signOfKind(code));
+    return true;
+  });
+}
+
 // A pair of dates: "od" copies into an empty "do"; reversed dates are
 // refused with the message; a start date further back than the turnover
 // kept warns that it is in the archive or was deleted.
@@ -197,6 +227,12 @@ Bound& orderingChoice(Form& form, const std::string& report, int current, int& r
 
 }  // namespace
 
+std::string signOfKind(std::string_view code) {
+  if (code == "PZ" || code == "ZW" || code == "PW") return "+";
+  if (code == "WZ" || code == "RW" || code == "WD") return "-";
+  return " ";
+}
+
 std::string archiveWarning(int daysBack, int keptMonths, bool archived) {
   if (keptMonths == 0 || daysBack / 30 <= keptMonths) return {};
   char months[8];
@@ -234,6 +270,7 @@ bool readFilterForm(console::Console& console, const std::string& report, bool a
   } else {
     Bound& kind = form.add("F_RODZD", row, 1, "Rodz.dokumentu ", "@K@!");
     Bound& sign = form.add("F_PRZ", row, 19, "", "!");
+    checkKind(console, kind, sign, approvedSet);
     if (sales) {
       kind.field->when = [](screen::FormField&) { return false; };
       sign.field->when = [](screen::FormField&) { return false; };

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace gm::console {
 class Console;
@@ -28,6 +29,10 @@ namespace gm::reports {
 
 // False on Esc; on true the values are in the session.
 bool readFilterForm(console::Console& console, const std::string& report, bool approvedSet);
+
+// The sign a kind gives the form: "+" for PZ, ZW, PW, "-" for WZ, RW, WD,
+// else a blank.
+std::string signOfKind(std::string_view code);
 
 // FDATKOL's archive warning for a start date, or empty.
 std::string archiveWarning(int daysBack, int keptMonths, bool archived);

@@ -49,12 +49,6 @@ const char* const kOtherValues[] = {"F_WYR", "F_MAG_O", "F_MAG_D", "F_RODZD", "F
                                     "BEZWZ",   "BEZPZ",   "BEZPW",   "LWARTB",  "LPW",     "ZNAZWA",  "WALWYDR",
                                     "LEN_GR",  "WYDLEN"};
 
-std::string signOf(std::string_view kind) {
-  if (kind == "PZ" || kind == "ZW" || kind == "PW") return "+";
-  if (kind == "WZ" || kind == "RW" || kind == "WD") return "-";
-  return " ";
-}
-
 void declareDefaults() {
   const int indexWidth = sessionNumber("DL_S", 15);
   for (const auto& [name, width] : textValues()) assignPublic(name, Value(blanks(width == 0 ? indexWidth : width)));
@@ -64,7 +58,7 @@ void declareDefaults() {
   assignPublic("F_MAG_O", Value(sessionText("T_MAGAZYN", "   ")));
   assignPublic("F_MAG_D", Value(blanks(3)));
   assignPublic("F_RODZD", Value(documents::KindSymbols::fromSession().symbolOf(code)));
-  assignPublic("F_PRZ", Value(signOf(code)));
+  assignPublic("F_PRZ", Value(signOfKind(code)));
   for (const char* name : {"F_DAT_O", "F_DAT_D", "F_DATW_O", "F_DATW_D"}) assignPublic(name, Value(xbase::Date()));
   assignPublic("MSWW", Value(std::string(20, '?')));
   assignPublic("CNRZLMAS", Value(std::string(14, '?')));
