@@ -53,6 +53,15 @@ TEST(DocumentReport, WarehouseSumsFromTheReportMenu) {
   EXPECT_TRUE(holds(shots[4], "Ogółem:")) << shots[4];
 }
 
+// "2 Wydruki z obrotów" on the screen: the report menu.
+void openReportMenu(ProgramRun& run, const Installation& installation) {
+  run.login("ADMIN", installation.password("ADMIN"));
+  run.type("2");
+  run.key(Enter);
+  run.key(Enter);  // no printers installed
+  run.key(Enter);  // "Ekran"
+}
+
 // The filter form of a report chosen by its menu item and sub-item (each
 // typed and confirmed; an empty one confirms a message), left with Esc;
 // its snapshot.
@@ -60,11 +69,7 @@ std::string filterForm(const std::vector<const char*>& choices) {
   Installation installation;
   const testing::SettingsDirScope settings(installation.root() + "/registry");
   ProgramRun run(installation);
-  run.login("ADMIN", installation.password("ADMIN"));
-  run.type("2");
-  run.key(Enter);
-  run.key(Enter);  // no printers installed
-  run.key(Enter);  // "Ekran"
+  openReportMenu(run, installation);
   for (const char* choice : choices) {
     run.type(choice);
     run.key(Enter);
@@ -98,11 +103,7 @@ TEST(DocumentReport, AKindNotOfferedOpensTheListOfKindsAndTheChoiceSetsItsSign) 
   Installation installation;
   const testing::SettingsDirScope settings(installation.root() + "/registry");
   ProgramRun run(installation);
-  run.login("ADMIN", installation.password("ADMIN"));
-  run.type("2");
-  run.key(Enter);
-  run.key(Enter);  // no printers installed
-  run.key(Enter);  // "Ekran"
+  openReportMenu(run, installation);
   for (const char* choice : {"1", "1"}) {
     run.type(choice);
     run.key(Enter);
