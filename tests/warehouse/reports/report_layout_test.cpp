@@ -16,6 +16,7 @@
 #include "library/catalogue/table_pattern_text.h"
 #include "platform/table/area_scope.h"
 #include "platform/native/directories.h"
+#include "warehouse/module/warehouse_access.h"
 #include "warehouse/reports/report_choices.h"
 #include "warehouse/reports/suite_records.h"
 #include "warehouse/reports/work_table.h"
@@ -269,6 +270,17 @@ TEST_F(UndeliveredReport, ReceiptsFromProductionPerDocumentWithTheirTotals) {
   EXPECT_EQ(numbers(lines[10], 8), (std::vector<double>{6, 16}));
 }
 
+
+TEST_F(UndeliveredReport, AUserLimitedToAWarehouseSeesOnlyItsDeliveries) {
+  ReportChoices::current().deliveryKind = "PW";
+  warehouse::WarehouseAccess::current().codes = {"M2"};
+  std::vector<std::string> lines = body("80");
+  warehouse::WarehouseAccess::current().codes.clear();
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_TRUE(lines[0].starts_with("  2  24/0000030")) << lines[0];
+  EXPECT_TRUE(lines[6].starts_with("Razem:")) << lines[6];
+  EXPECT_EQ(numbers(lines[6], 8), (std::vector<double>{4, 8}));
+}
 
 class IssuedDeliveries : public PrintedReport {
  protected:
