@@ -223,7 +223,10 @@ TabularLayout salesBySaleKind() {
 TabularLayout salesByIssuer() {
   TabularLayout l;
   l.titles = {"Raport sprzedaży z dokumentów WZ", "wg wystawiającego fakturę" + discountSuffix(), ""};
-  l.printed = {joined({{"Wystawił", "WYSTAWIL", Cell::Text, 20}}, salesColumns(true))};
+  std::vector<C> columns = salesColumns(true);
+  for (C& column : columns)
+    if (column.cell == Cell::Result) column.title = "Zysk\nbrutto";  // the gross profit of the issuer
+  l.printed = {joined({{"Wystawił", "WYSTAWIL", Cell::Text, 20}}, columns)};
   l.closingLabel = "Razem";
   l.screenTitle = "Raport sprzedaży z dok.WZ wg wystawiającego fakturę";
   l.screen = joined({{"Wystawił", "WYSTAWIL", Cell::Text, 20}}, screenSalesColumns());

@@ -27,8 +27,8 @@ namespace {
 class PrintedReport : public test::ReportTables {
  protected:
   // The lines after the column titles' rule of "=".
-  std::vector<std::string> body(const std::string& report) {
-    const std::vector<std::string> lines = print(report);
+  std::vector<std::string> body(const std::string& report) { return afterRule(print(report)); }
+  static std::vector<std::string> afterRule(const std::vector<std::string>& lines) {
     std::size_t rule = 0;
     for (std::size_t i = 1; i < lines.size(); ++i)
       if (!lines[i].empty() && lines[i].find_first_not_of('=') == std::string::npos) rule = i;
@@ -407,7 +407,14 @@ TEST_F(SalesByIssuer, OneRowPerIssuingUserAndTheirSum) {
 
 TEST_F(SalesByIssuer, ACustomerTeamKeepsTheInvoicesOfItsUsers) {
   filter("TEAMKL", xbase::Value(codepage::pl852("PÓŁNOC")));
-  const std::vector<std::string> lines = body("77");
+  const std::vector<std::string> printed = print("77");
+  EXPECT_TRUE(std::any_of(printed.begin(), printed.end(),
+                          [](const std::string& line) { return line.find("Zespół:PÓŁNOC;") != std::string::npos; }))
+      << "the team in the filter's description";
+  EXPECT_TRUE(std::any_of(printed.begin(), printed.end(), [](const std::string& line) {
+    return line.starts_with("Wystawił") && line.find("Zysk") != std::string::npos;
+  }));
+  const std::vector<std::string> lines = afterRule(printed);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_TRUE(lines[0].starts_with("Administrator")) << lines[0];
   EXPECT_EQ(numbers(lines[2], 21), (std::vector<double>{12, 18, 6, 33.33, 50}));
