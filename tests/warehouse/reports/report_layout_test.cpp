@@ -334,6 +334,24 @@ TEST_F(IssuedDeliveries, IssuesWithTheDeliveriesOfTheirLotsBySupplier) {
   EXPECT_EQ(numbers(lines[5], 6), (std::vector<double>{55, 32}));
 }
 
+TEST_F(IssuedDeliveries, ALotNotDeliveredInTheSetIsLookedUpInTheArchive) {
+  native::createDirectories(set.root() + "/ARCH");
+  xbase::context().extension<catalogue::CatalogueState>().classDirectories.set("09_MAG", "\\ARCH\\");
+  documents::DocumentHeader h;
+  h.key = test::key("  1", "PZ", "+", "23/0000050");
+  h.date = xbase::Date::fromYmd(2023, 11, 2);
+  h.contractor = codepage::pl852("Archiwalny Dostawca");
+  documents::DocumentPosition p = test::position(h.key, "AB01", 7, 1);
+  p.lot = "K9";
+  set.document(documents::DocumentSet::Archive, h, {p});
+  set.parameter("MEMARCH", xbase::Value("T"));
+  const std::vector<std::string> lines = rows("B2");
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_TRUE(lines[3].starts_with("24/0000044")) << lines[3];
+  EXPECT_NE(lines[3].find("23/0000050"), std::string::npos) << lines[3];
+  EXPECT_TRUE(lines[3].ends_with("Archiwalny Dost")) << lines[3];  // the supplier column holds 15
+}
+
 TEST_F(IssuedDeliveries, ByIssueWithoutValuesAndFromProduction) {
   filter("LWARTB", xbase::Value(false));
   filter("LPW", xbase::Value(true));
