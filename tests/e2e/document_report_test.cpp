@@ -22,17 +22,17 @@ TEST(DocumentReport, WarehouseSumsFromTheReportMenu) {
   run.type("2");          // "2 Wydruki z obrotów"
   run.key(Enter);
   run.key(Enter);         // no printers installed: the chooser says so
-  run.key(kSnapshotKey);  // the output chooser
+  run.key(kSnapshot);  // the output chooser
   run.key(Enter);         // "Ekran"
-  run.key(kSnapshotKey);  // the report menu
+  run.key(kSnapshot);  // the report menu
   run.type("1");
   run.key(Enter);
-  run.key(kSnapshotKey);  // its sub-menu
+  run.key(kSnapshot);  // its sub-menu
   run.type("1");
   run.key(Enter);
-  run.key(kSnapshotKey);  // the filter form
+  run.key(kSnapshot);  // the filter form
   run.key(PgDn);
-  run.key(kSnapshotKey);  // the preview
+  run.key(kSnapshot);  // the preview
   run.key(Esc);
   run.key(Esc);
   run.key(Esc);
@@ -74,7 +74,7 @@ std::string filterForm(const std::vector<const char*>& choices) {
     run.type(choice);
     run.key(Enter);
   }
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   for (int i = 0; i < 4; ++i) run.key(Esc);
   run.key(Enter);
   EXPECT_EQ(run.run({"w"}), 0) << run.screenText();
@@ -111,10 +111,10 @@ TEST(DocumentReport, AKindNotOfferedOpensTheListOfKindsAndTheChoiceSetsItsSign) 
   for (int i = 0; i < 8; ++i) run.key(Enter);  // to the kind
   run.type("XX");
   run.key(Enter);
-  run.key(kSnapshotKey);  // the list of kinds
+  run.key(kSnapshot);  // the list of kinds
   run.key(console::key::Down);
   run.key(Enter);         // the first kind
-  run.key(kSnapshotKey);  // the form
+  run.key(kSnapshot);  // the form
   for (int i = 0; i < 4; ++i) run.key(Esc);
   run.key(Enter);
   EXPECT_EQ(run.run({"w"}), 0) << run.screenText();

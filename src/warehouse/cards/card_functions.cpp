@@ -30,6 +30,10 @@
 #include "warehouse/cards/product_sum_checks.h"
 #include "warehouse/cards/reference_prices.h"
 #include "warehouse/cards/reservation_recount.h"
+#include "warehouse/cards/lot_payment_report.h"
+#include "warehouse/cards/lot_rotation_report.h"
+#include "warehouse/cards/lots_register.h"
+#include "warehouse/cards/lots_report.h"
 #include "warehouse/cards/reservation_register.h"
 #include "warehouse/cards/reservation_report.h"
 #include "warehouse/cards/reservations.h"
@@ -105,6 +109,10 @@ void registerCardFunctions(xbase::FunctionTable& table) {
   registerWarehouseCodeCheck(table);
   registerReservingDocumentFunctions(table);
   registerReservationRegisterFunctions(table);
+  registerLotsRegisterFunctions(table);
+  registerLotsReportFunctions(table);
+  registerLotRotationReportFunctions(table);
+  registerLotPaymentReportFunctions(table);
   registerReservationReportFunctions(table);
   registerMinMaxFunctions(table);
   registerCardUtilityFunctions(table);

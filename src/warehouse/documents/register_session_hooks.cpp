@@ -91,6 +91,7 @@ void bindRegisterKeys() {
       {!header && working && level4, console::key::f(10), "WPISNRS"},
       {header && session::UserSession::current().mayPrint(), console::key::altF(9), "DRUK_LOK"},
       {working && level4, console::key::shiftF(11), header ? "KALK_CENN" : "KALK_CENP"},
+      {true, console::key::f(12), "ETYKDOK"},
       {true, console::key::shiftF(12), "AKTUIN"},
   };
   for (const auto& tool : tools)

@@ -47,6 +47,7 @@ std::optional<ReportEndRoutine> reportEndRoutine(const std::string& registerSuff
   using Runs = ReportEndRoutine::Runs;
   if (reportSuffix == "BO" || reportSuffix == "1BO") return ReportEndRoutine{"WKONBO", Runs::Both};
   if (reportSuffix.starts_with("PC")) return ReportEndRoutine{"KONWPC", Runs::AfterOutput};
+  if (reportSuffix.starts_with("KMP")) return ReportEndRoutine{"KONWKMP", Runs::AfterOutput};
   if (registerSuffix == "KA") return ReportEndRoutine{"KONWYDKA", Runs::AfterPrintout};
   return std::nullopt;
 }
