@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -197,6 +198,39 @@ TEST_F(CardRegisterTest, AStockCardThatHoldsStockLocksOrReservationsIsNotDeleted
     EXPECT_TRUE(holds(run.snapshots()[0], c.shown)) << run.snapshots()[0];
     EXPECT_EQ(stockCards(installation), before) << c.shown;
   }
+}
+
+// A stock card of an index the product file lacks: the quick form adds
+// the product (the stock card's own form keeps its buffers meanwhile) and
+// the stock card takes the new product's name.
+TEST_F(CardRegisterTest, AStockCardOfANewIndexAddsItsProductThroughTheQuickForm) {
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openCardRegister(run, "2");
+  run.type("D");
+  run.key(Enter);
+  run.type("001");
+  run.key(Enter);
+  run.type("NOWY1");
+  run.key(Enter);
+  run.key(Enter);  // "Dopisać nowy indeks"
+  run.key(kSecondSnapshotKey);  // the quick form
+  for (int i = 0; i < 5; ++i) run.key(Enter);
+  run.type(codepage::pl852("Przewód"));
+  run.key(PgDn);
+  run.key(kSecondSnapshotKey);  // back in the stock card's form
+  run.key(PgDn);
+  run.key(Esc);  // no second card
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "DOPISANIE NOWEGO INDEKSU")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "PRZEWÓD")) << run.snapshots()[1];
+  const std::vector<std::string> all = products();
+  EXPECT_NE(std::find(all.begin(), all.end(), "NOWY1|" + codepage::pl852("PRZEWÓD")), all.end());
+  bool card = false;
+  for (const cards::StockCard& c : stockCards(installation_)) card = card || (trim(c.index) == "NOWY1" && c.warehouse == "001");
+  EXPECT_TRUE(card);
 }
 
 }  // namespace

@@ -43,6 +43,7 @@
 #include "warehouse/cards/work_messages.h"
 #include "warehouse/cards/zero_stock_values.h"
 #include "warehouse/cards/lot_rules.h"
+#include "warehouse/cards/quick_card.h"
 
 namespace gm::cards {
 namespace {
@@ -113,6 +114,7 @@ void registerCardFunctions(xbase::FunctionTable& table) {
   registerTurnoverMinMaxFunctions(table);
   registerUnitPickerFunctions(table);
   registerCustomerGroupFunctions(table);
+  registerQuickCardFunctions(table);
 }
 
 }  // namespace gm::cards
