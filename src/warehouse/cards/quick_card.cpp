@@ -157,10 +157,33 @@ bool quickProductCard(xbase::Args& a) {
   return true;
 }
 
+// AKT_PROD: the quick form over the product card of the position the
+// register stands on (its record in the current work area).
+void updateProductOfPosition() {
+  table::Table* position = workAreas().currentTable();
+  if (!userRight(4) || position == nullptr || position->eof()) return;
+  const std::string index = catalogue::trimmed(fieldText(*position, "SWW"));
+  catalogue::TableUse products(kProductsTable, "");
+  if (!products) return;
+  const KeptPosition kept(*products);
+  products->setOrder(1);
+  if (index.empty() || !products->seek(Value(paddedTo(*products, "SWW", index)), false, false)) {
+    catalogue::ask(polish("Brak towaru w Kartotece Produktów"), {});
+    return;
+  }
+  xbase::ValueList args{Value("A"), Value(index)};
+  xbase::Args call(args);
+  quickProductCard(call);
+}
+
 }  // namespace
 
 void registerQuickCardFunctions(xbase::FunctionTable& table) {
   table.add("KCDOPN", [](xbase::Args& a) { return Value(quickProductCard(a)); }, xbase::Reach::Program);
+  table.add("AKT_PROD", [](xbase::Args&) {
+    updateProductOfPosition();
+    return Value();
+  }, xbase::Reach::Program);
 }
 
 }  // namespace gm::cards

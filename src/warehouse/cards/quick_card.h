@@ -22,7 +22,9 @@ namespace gm::cards {
 
 // KCDOPN(mode, index, name, second name, unit, PKWiU, VAT code, VAT rate,
 // remember, kind, maker's index, supplier, VATOO, WSK_MPP, UWAGI_SK, CN,
-// GTU): true when the card was written.
+// GTU): true when the card was written. AKT_PROD: the form updating the
+// product card of the document position in hand ("Brak towaru w
+// Kartotece Produktów" when it has none; rights level 4).
 void registerQuickCardFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::cards

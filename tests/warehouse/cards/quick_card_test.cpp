@@ -10,11 +10,16 @@
 #include <vector>
 
 #include "library/catalogue/catalogue_table.h"
+#include "library/session/session_user.h"
 #include "platform/console/console.h"
 #include "platform/console/headless_backend.h"
 #include "platform/console/keys.h"
 #include "platform/xbase/clock.h"
+#include "platform/table/area_scope.h"
+#include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/documents/document_records.h"
+#include "warehouse/documents/document_sets.h"
 #include "support/data_set_builder.h"
 
 namespace gm::cards {
@@ -35,6 +40,15 @@ struct Product {
     f("SWW", r.index), f("NAZWA", r.name), f("JEDNMIARY", r.unit), f("KODCN", r.cn), f("GTU", r.gtu);
     f("ZMCEN", r.flags), f("K_POB", r.taxCode), f("ZLOZONY", r.composite), f("TOWAR", r.goods);
     f("CENAAKT", r.price), f("DATAPOCZ", r.created);
+  }
+};
+
+struct Prices {
+  std::string index;
+  double purchase = 0;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("SWW", r.index), f("CENAZA", r.purchase);
   }
 };
 
@@ -150,6 +164,68 @@ TEST_F(QuickCardTest, AnUpdateKeepsTheCardPriceTheMarksAndTheRecomputeFlags) {
   EXPECT_EQ(p->flags, "1010100000");
   EXPECT_EQ(p->composite, "Z");
   EXPECT_EQ(p->goods, "T");
+}
+
+// An update changes the prices only for a user who may change them in the
+// register's own form (rights level 1, or MKCAKTKC).
+TEST_F(QuickCardTest, AnUpdateChangesPricesOnlyWithTheRightsOfTheRegistersForm) {
+  const struct {
+    char level;
+    double purchase;
+  } cases[] = {{'1', 9}, {'4', 0}};
+  for (const char* margin : {"D01", "H01", "M01"}) set_.rateCode(margin, 10);
+  for (const auto& c : cases) {
+    session::UserSession& user = session::UserSession::current();
+    user.moduleNumber = 5;
+    user.user.levels = std::string(25, c.level);
+    set_.product({.index = std::string("P") + c.level, .name = "Kabel", .vatCode = "23", .retailMargin = "01",
+                  .wholesaleMargin = "01", .minimumMargin = "01"});
+    catalogue::TableUse products(kProducts, "");
+    ASSERT_TRUE(products);
+    products->goTo(products->recordCount());
+    // past the names, codes, unit, limits and account to the first price
+    std::vector<int> keys(17, console::key::Enter);
+    keys.push_back('9');
+    keys.push_back(console::key::PgDn);
+    ASSERT_TRUE(quickCard({Value("A"), Value("")}, keys)) << c.level;
+    EXPECT_EQ(set_.records<Prices>(kProducts).back().purchase, c.purchase) << c.level;
+  }
+}
+
+// F6 in a document's positions: the quick form updates the product of the
+// position in hand, or tells that the product file lacks it.
+TEST_F(QuickCardTest, ThePositionsKeyUpdatesTheProductOfThePositionInHand) {
+  session::UserSession& user = session::UserSession::current();
+  user.moduleNumber = 5;
+  user.user.levels = std::string(25, '4');
+  set_.product({.index = "X1", .name = "Kabel"});
+  const struct {
+    const char* index;
+    const char* name;  // of X1 afterwards
+    std::size_t messages;
+  } cases[] = {{"X1", "PRZEWOD", 0}, {"X9", "PRZEWOD", 1}};
+  for (const auto& c : cases) {
+    documents::DocumentHeader header;
+    header.key.unit = "M";
+    header.key.warehouse = "  1";
+    header.key.kind = "PZ";
+    header.key.number = c.index;
+    set_.document(documents::DocumentSet::Approved, header, {documents::DocumentPosition{.index = c.index}});
+    catalogue::TableUse positions(documents::tablesOf(documents::DocumentSet::Approved).positions, "");
+    ASSERT_TRUE(positions);
+    const table::AreaSelection in(xbase::context().extension<table::WorkAreas>(), positions->area());
+    positions->goTo(positions->recordCount());
+    std::vector<int> keys(5, console::key::Enter);
+    keys.push_back(25);  // Ctrl+Y
+    for (char ch : std::string("Przewod")) keys.push_back(ch);
+    keys.push_back(console::key::PgDn);
+    if (c.messages == 0)
+      for (int key : keys) script().push(key);
+    const std::size_t before = set_.dialogs().shown.size();
+    xbase::functions().call("AKT_PROD", xbase::ValueList{});
+    EXPECT_EQ(set_.dialogs().shown.size() - before, c.messages) << c.index;
+    EXPECT_EQ(trimmed(product("X1")->name), c.name) << c.index;
+  }
 }
 
 }  // namespace
