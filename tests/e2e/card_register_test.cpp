@@ -233,5 +233,57 @@ TEST_F(CardRegisterTest, AStockCardOfANewIndexAddsItsProductThroughTheQuickForm)
   EXPECT_TRUE(card);
 }
 
+struct HistoryNote {
+  std::string index, brief, symbol, text;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("SWW", r.index), f("SKROT", r.brief), f("SYMB", r.symbol), f("TRESC", r.text);
+  }
+};
+
+// F8 on a product card: a note added to the product's history, its full
+// text edited on F2; the register shows it under the frame.
+TEST_F(CardRegisterTest, AProductHistoryNoteIsAddedAndItsTextEdited) {
+  cards::ProductCard product;
+  product.index = "A1";
+  product.name = "Kabel";
+  product.goods = "T";
+  write(installation_, [&] { gm::testing::appendRecord(kProductsTable, product); });
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openCardRegister(run, "1");
+  run.key(console::key::f(8));
+  run.type("D");
+  run.key(Enter);
+  run.key(Enter);  // today
+  run.type("Reklamacja");
+  run.key(Enter);
+  run.type("RK");
+  run.key(Enter);
+  run.key(Esc);  // no second note
+  run.key(console::key::f(2));
+  run.type("Uszkodzone opakowanie");
+  run.key(23);  // Ctrl+W
+  run.key(kSecondSnapshotKey);
+  run.key(Esc);  // the history
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "HISTORIA PRODUKTU")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[0], "Reklamacja")) << run.snapshots()[0];
+  std::vector<HistoryNote> notes;
+  write(installation_, [&] {
+    catalogue::TableUse use(89, "");
+    if (!use) return;
+    const catalogue::RecordMap<HistoryNote> map(use->layout());
+    for (use->first(); !use->eof(); use->skip(1)) notes.push_back(map.read(*use));
+  });
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(trim(notes[0].index), "A1");
+  EXPECT_EQ(trim(notes[0].brief), "Reklamacja");
+  EXPECT_EQ(trim(notes[0].symbol), "RK");
+  EXPECT_EQ(notes[0].text, "Uszkodzone opakowanie");
+}
+
 }  // namespace
 }  // namespace gm::e2e

@@ -43,6 +43,8 @@
 #include "warehouse/cards/work_messages.h"
 #include "warehouse/cards/zero_stock_values.h"
 #include "warehouse/cards/lot_rules.h"
+#include "warehouse/cards/product_history.h"
+#include "warehouse/cards/product_history_report.h"
 #include "warehouse/cards/quick_card.h"
 
 namespace gm::cards {
@@ -115,6 +117,8 @@ void registerCardFunctions(xbase::FunctionTable& table) {
   registerUnitPickerFunctions(table);
   registerCustomerGroupFunctions(table);
   registerQuickCardFunctions(table);
+  registerProductHistoryFunctions(table);
+  registerProductHistoryReportFunctions(table);
 }
 
 }  // namespace gm::cards
