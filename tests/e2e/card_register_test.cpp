@@ -285,5 +285,54 @@ TEST_F(CardRegisterTest, AProductHistoryNoteIsAddedAndItsTextEdited) {
   EXPECT_EQ(notes[0].text, "Uszkodzone opakowanie");
 }
 
+// F2 on a product card lists its stock cards in every warehouse; a user
+// below rights level 2 enters only his own warehouse's card, and Shift+F2
+// there goes back to the product card.
+TEST_F(CardRegisterTest, TheStocksOfAProductLeadToTheStockCardsOfTheUsersWarehouses) {
+  installation_.addUser(" 2", "LEVEL4", 4, "czwarty4");
+  cards::ProductCard product;
+  product.index = "A1";
+  product.name = "Kabel";
+  product.goods = "T";
+  write(installation_, [&] {
+    gm::testing::appendRecord(kWarehousesTable, Warehouse{"M 1", "Magazyn glowny", "2"});
+    gm::testing::appendRecord(kWarehousesTable, Warehouse{"M 2", "Magazyn obcy", ""});
+    gm::testing::appendRecord(kProductsTable, product);
+    for (const char* warehouse : {"  1", "  2"}) {
+      cards::StockCard card;
+      card.warehouse = warehouse;
+      card.index = "A1";
+      card.stock = warehouse[2] == '1' ? 7 : 9;
+      gm::testing::appendRecord(kStockCardsTable, card);
+    }
+  });
+  ProgramRun run(installation_);
+  run.login("LEVEL4", "czwarty4");
+  openCardRegister(run, "1");
+  run.key(console::key::f(2));
+  run.key(kSecondSnapshotKey);  // both warehouses
+  run.key(console::key::Down);
+  run.key(Enter);
+  run.key(kSecondSnapshotKey);  // refused
+  run.key(Enter);
+  run.key(console::key::f(2));
+  run.key(Enter);
+  run.key(kSecondSnapshotKey);  // the stock card of "  1"
+  run.key(console::key::shiftF(2));
+  run.key(kSecondSnapshotKey);  // the product card again
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 4u) << run.screenText();
+  const std::vector<std::string>& shots = run.snapshots();
+  EXPECT_TRUE(holds(shots[0], "1 Magazyn glowny")) << shots[0];
+  EXPECT_TRUE(holds(shots[0], "  2")) << shots[0];
+  EXPECT_FALSE(holds(shots[0], "Magazyn obcy")) << shots[0];  // not one of the user's
+  EXPECT_TRUE(holds(shots[1], "Brak uprawnień do Kartoteki Magazynowej:  2")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "KARTOTEKI MAGAZYNOWE")) << shots[2];
+  EXPECT_TRUE(holds(shots[2], "Mag.    1")) << shots[2];
+  EXPECT_TRUE(holds(shots[3], "KARTOTEKA PRODUKTÓW")) << shots[3];
+  EXPECT_TRUE(holds(shots[3], "A1")) << shots[3];
+}
+
 }  // namespace
 }  // namespace gm::e2e

@@ -42,6 +42,7 @@
 #include "warehouse/cards/warehouse_code_check.h"
 #include "warehouse/cards/work_messages.h"
 #include "warehouse/cards/zero_stock_values.h"
+#include "warehouse/cards/key_views.h"
 #include "warehouse/cards/lot_rules.h"
 #include "warehouse/cards/product_history.h"
 #include "warehouse/cards/product_history_report.h"
@@ -117,6 +118,7 @@ void registerCardFunctions(xbase::FunctionTable& table) {
   registerUnitPickerFunctions(table);
   registerCustomerGroupFunctions(table);
   registerQuickCardFunctions(table);
+  registerKeyViewFunctions(table);
   registerProductHistoryFunctions(table);
   registerProductHistoryReportFunctions(table);
 }

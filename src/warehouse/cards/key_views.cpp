@@ -1,0 +1,116 @@
+#include "warehouse/cards/key_views.h"
+
+#include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/dialogs.h"
+#include "library/catalogue/text_utilities.h"
+#include "library/screen/register_run.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
+#include "platform/table/area_scope.h"
+#include "platform/xbase/functions.h"
+#include "warehouse/cards/card_buffers.h"
+#include "warehouse/cards/card_screen.h"
+#include "warehouse/cards/card_store.h"
+#include "warehouse/cards/card_tables.h"
+#include "warehouse/cards/key_views_stocks.h"
+#include "warehouse/cards/rate_codes.h"
+#include "warehouse/cards/session_values.h"
+
+namespace gm::cards {
+namespace {
+
+using xbase::Value;
+
+void call(const char* function, xbase::ValueList args = {}) {
+  if (xbase::functions().find(function) != nullptr) xbase::functions().call(function, args);
+}
+
+// -11: from the stock card in hand to its product card.
+void toProductCard() {
+  table::Table* cards = tableOfAlias("KM");
+  if (cards == nullptr || cards->eof()) return;
+  catalogue::TableUse rates(kRateCodesTable, ""), products(kProductsTable, "");
+  if (!rates || !products) return;
+  const std::string index = fieldText(*cards, "SWW");
+  products->setOrder(1);
+  const std::uint32_t kept = products->eof() ? 0 : products->recno();
+  if (!products->seek(Value(paddedTo(*products, "SWW", index)), false, false)) {
+    products->goTo(kept != 0 ? kept : products->recordCount() + 1);
+    catalogue::ask(catalogue::polish("Brak w Kartotece Produktów"), {});
+    return;
+  }
+  const std::uint32_t recno = products->recno();
+  cards->setFilter("");
+  moveCardRegisterTo("KC", recno);
+}
+
+// -1: the stocks per warehouse, and Enter to the chosen stock card.
+void toChosenStockCard() {
+  std::optional<std::uint32_t> chosen;
+  {
+    console::Console* console = console::currentConsole();
+    if (console == nullptr) return;
+    const console::ScreenRegionGuard screen(console->screen(), console::Screen::kFull);
+    const table::SavedAreaState area(workAreas());
+    const RegisterKeysOff keys(console->keyboard());
+    chosen = chooseWarehouseStock();
+  }
+  if (chosen) moveCardRegisterTo("KM", *chosen);
+}
+
+void runView(int code) {
+  switch (code) {
+    case -1: toChosenStockCard(); return;
+    case -11: toProductCard(); return;
+    default: return;
+  }
+}
+
+}  // namespace
+
+RegisterKeysOff::RegisterKeysOff(console::Keyboard& keyboard) {
+  call("UNSET_TK");
+  for (int code : {console::key::Up, console::key::Down, console::key::PgUp, console::key::PgDn, console::key::Home,
+                   console::key::End, console::key::F10, console::key::WheelForward, console::key::WheelBackward})
+    off_.push_back(std::make_unique<console::ScopedKeyBinding>(keyboard, code, console::KeyHandler{}));
+}
+
+RegisterKeysOff::~RegisterKeysOff() {
+  off_.clear();
+  call("SET_TK");
+}
+
+void moveCardRegisterTo(std::string_view alias, std::uint32_t recno) {
+  table::Table* target = tableOfAlias(alias);
+  if (target == nullptr) return;
+  call("UNSET_TK");
+  setValue("AKC", Value(std::string(alias)));
+  setValue("SELS", Value(std::string(alias)));
+  workAreas().select(workAreas().areaOf(alias));
+  target->goTo(recno);
+  screen::RegisterRun* run = screen::currentRegister();
+  if (run != nullptr) run->releaseTable();
+  startCardBuffers();
+  setValue("MW_K", Value(1));
+  setValue("MW_POCZ", Value(0));
+  call("STARTEWI_K");
+  prepareCardBuffers(false);
+  if (console::Console* console = console::currentConsole()) {
+    paintCardFrame(*console);
+    paintCard(*console);
+  }
+  call("SET_TK");
+  if (run != nullptr) run->refresh();
+}
+
+void registerKeyViewFunctions(xbase::FunctionTable& table) {
+  table.add("KLAFUN", [](xbase::Args& a) {
+    int code = 0;
+    if (a[3].isNumber()) code = static_cast<int>(a[3].num());
+    else if (console::Console* console = console::currentConsole()) code = console->keyboard().lastKey();
+    runView(code);
+    return Value();
+  }, xbase::Reach::Program);
+}
+
+}  // namespace gm::cards
