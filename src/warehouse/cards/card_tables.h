@@ -32,6 +32,12 @@ inline std::string fieldText(table::Table& t, std::string_view field) {
   return std::string(t.field(index).strOr(""));
 }
 
+// The number field of the current record (0 when the table has none).
+inline double fieldNumber(table::Table& t, std::string_view field) {
+  const int index = t.layout().find(field);
+  return index < 0 ? 0 : t.field(index).numOr(0);
+}
+
 // The text padded to the width of the table's field (as it is when the
 // table has none).
 inline std::string paddedTo(const table::Table& t, std::string_view field, std::string_view text) {

@@ -48,19 +48,14 @@ WarehouseNames warehouseNames(table::Table& warehouses) {
   return names;
 }
 
-double number(table::Table& t, std::string_view field) {
-  const int index = t.layout().find(field);
-  return index < 0 ? 0 : t.field(index).numOr(0);
-}
-
 WarehouseStock rowOfCard(table::Table& cards, const WarehouseNames& names, const ShownUnit& unit) {
   WarehouseStock row;
   row.recno = cards.recno();
   row.warehouse = fieldText(cards, "MAGAZYN");
   if (const auto found = names.find(trimmed(row.warehouse)); found != names.end()) row.name = found->second;
   row.location = fieldText(cards, "LOKALIZ");
-  row.stock = number(cards, "STANAKT");
-  row.price = number(cards, "CENAAKT");
+  row.stock = fieldNumber(cards, "STANAKT");
+  row.price = fieldNumber(cards, "CENAAKT");
   row.stockInUnit = stockInUnit(row.stock, unit.factor, intValue("A_ROU1", 3));
   return row;
 }
@@ -72,7 +67,7 @@ ShownUnit unitOfProduct(table::Table& products) {
   const ShownUnit base{trimmed(fieldText(products, "JEDNMIARY")), 1};
   if (chosen != 2 && chosen != 3) return base;
   const std::string n = std::to_string(chosen);
-  const ShownUnit other{trimmed(fieldText(products, "JEDNMIARY" + n)), number(products, "PRZEL_JM" + n)};
+  const ShownUnit other{trimmed(fieldText(products, "JEDNMIARY" + n)), fieldNumber(products, "PRZEL_JM" + n)};
   return other.factor == 0 ? base : other;
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,11 @@
 #include "platform/console/keys.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
+#include "library/catalogue/text_utilities.h"
+#include "platform/xbase/numbers.h"
 #include "support/data_set_builder.h"
+#include "warehouse/cards/card_records.h"
+#include "warehouse/cards/field_lookups_lists.h"
 
 namespace gm::cards {
 namespace {
@@ -133,6 +138,126 @@ TEST(FieldLookups, DatesTheViewMonthAndTheNamesOfTheLastChosenProduct) {
   call("P_CTRL_F1", "GT_KA", "R_NAZWA");
   EXPECT_EQ(text("R_NAZWA").substr(0, 5), "Sruba");
   EXPECT_EQ(text("R_NAZWA1").substr(0, 2), "M6");
+}
+
+struct Branch {
+  std::string code, description;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("BRANZA", r.code), f("OPIS", r.description);
+  }
+};
+
+struct Country {
+  std::string code, name;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("KODKRAJU", r.code), f("OPIS", r.name);
+  }
+};
+
+struct Customer {
+  std::string code, name;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("KLIENT", r.code), f("NAZWA1", r.name);
+  }
+};
+
+struct Stocktaking {
+  std::string number, description;
+  bool perDelivery = false;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("NR_REMAN", r.number), f("OPISEK", r.description), f("IWFIFO", r.perDelivery);
+  }
+};
+
+// The branch tried first wins: the warehouse picker for R_MAGAZYN, the lots
+// for K_CENAAKT before the prices, and Enter in a list writes the chosen
+// value - into the variable, or where the customer rules send it; Esc
+// writes nothing.
+TEST(FieldLookups, TheVariableNameChoosesTheListAndEnterWritesItsValue) {
+  testing::DataSetBuilder set;
+  set.append(50, Branch{"HURT", "Hurtownie"});
+  set.append(225, Country{"DE", "Niemcy"});
+  set.append(33, Customer{"ABC", "Firma ABC"});
+  set.append(87, Stocktaking{"00007", "Roczna", true});
+  set.product({.index = "A1", .name = "Sruba"});
+  set.stockCard({.warehouse = "  1", .index = "A1", .price = 7});
+  Lot lot;
+  lot.warehouse = "  1";
+  lot.index = "A1";
+  lot.number = "240101001";
+  lot.stock = 3;
+  lot.purchasePrice = 4.5;
+  set.lot(lot);
+  console::Console console(std::make_unique<console::HeadlessBackend>());
+  console::ConsoleScope consoleScope(console);
+  auto& script = static_cast<console::HeadlessBackend&>(console.backend());
+  const xbase::FunctionOverride warehouses("TAB_MAG", [](xbase::Args& a) {
+    a.ref(0) = xbase::Value("  9");
+    return xbase::Value(true);
+  });
+  xbase::MemvarStore& memvars = set.context().memvars;
+  const auto assign = [&](const char* name, xbase::Value v) {
+    memvars.declarePublic(name);
+    memvars.assign(name, std::move(v));
+  };
+  const auto text = [&](const char* name) {
+    std::string t(memvars.find(name)->strOr(""));
+    t.erase(t.find_last_not_of(' ') + 1);
+    return t;
+  };
+  const struct {
+    const char* variable;
+    int key;            // 0: none (the list is not ours)
+    const char* table;  // AKC
+    const char* kind;   // A_ZB
+    const char* written;  // the variable that takes the value
+    const char* value;
+  } cases[] = {
+      {"R_MAGAZYN", 0, "KM", "KA", "R_MAGAZYN", "9"},  // the picker is the override
+      {"R_BR", console::key::Enter, "KM", "KA", "R_BR", "HURT"},
+      {"R_BR", console::key::Esc, "KM", "KA", "R_BR", "stare"},
+      {"R_KRAJP", console::key::Enter, "KM", "KA", "R_KRAJP", "DE"},
+      {"F_KLIENT", console::key::Enter, "KM", "KA", "F_KLIENT", "ABC"},
+      {"X_KLIENT", console::key::Enter, "KM", "KA", "R_KLIENT", "ABC"},
+      {"R_DOSTAWCA", console::key::Enter, "KM", "KA", "R_DOSTAWCA", "ABC"},
+      {"K_CENAAKT", console::key::Enter, "KM", "KMR", "K_CENAAKT", "4.5"},
+      {"K_STANFAKT", console::key::Enter, "KM", "KMR", "K_STANFAKT", "3"},
+      {"K_STANFAKT", console::key::Enter, "KM", "KMR", "K_CENAAKT", "4.5"},  // an empty price takes the lot's
+      {"R_CENAAKT", console::key::Enter, "KM", "DN", "R_CENAAKT", "7"},
+      {"NRREM", console::key::Enter, "IM", "IW", "R_OPISEK", "Roczna"},
+      {"R_SUB", console::key::Enter, "KC", "KA", "R_SUB", "A1"},
+  };
+  for (const auto& c : cases) {
+    for (const char* name : {"R_MAGAZYN", "R_BR", "R_KRAJP", "F_KLIENT", "X_KLIENT", "R_KLIENT", "R_DOSTAWCA", "NRREM",
+                             "R_OPISEK", "R_SUB"})
+      assign(name, xbase::Value("stare"));
+    assign("R_MAGAZYN", xbase::Value(c.variable == std::string("R_MAGAZYN") ? "stare" : "  1"));
+    assign("R_SWW", xbase::Value("A1"));
+    assign("K_CENAAKT", xbase::Value(0.0));
+    assign("K_STANFAKT", xbase::Value(0.0));
+    assign("R_CENAAKT", xbase::Value(0.0));
+    assign("AKC", xbase::Value(c.table));
+    assign("A_ZB", xbase::Value(c.kind));
+    if (c.key != 0) script.push(c.key);
+    xbase::functions().call("HELPA", {xbase::Value("GT"), xbase::Value(1), xbase::Value(c.variable)});
+    const xbase::Value* written = memvars.find(c.written);
+    const std::string shown = written->isNumber() ? xbase::formatNumber(written->num(), 8, 1) : text(c.written);
+    EXPECT_EQ(catalogue::trimmed(shown), catalogue::trimmed(written->isNumber() ? xbase::formatNumber(std::stod(c.value), 8, 1) : c.value))
+        << c.variable;
+  }
+}
+
+TEST(FieldLookups, ACustomersCodeGoesToTheVariableItsNameNames) {
+  const struct {
+    const char* name;
+    std::optional<std::string> target;
+  } cases[] = {{"K_KLIENT", "K_KLIENT"},     {"F_KLIENT", "F_KLIENT"},     {"KLIENT_OD", "R_KLIENT"},
+               {"R_DOSTAWCA", "R_DOSTAWCA"}, {"F_DOSTAWCA1", "F_DOSTAWCA"}, {"DOSTAWCA", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(customerCodeTarget(c.name), c.target) << c.name;
 }
 
 }  // namespace
