@@ -1,5 +1,7 @@
 #include "warehouse/cards/key_views.h"
 
+#include <functional>
+
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/text_utilities.h"
@@ -12,6 +14,7 @@
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
+#include "warehouse/cards/key_views_positions.h"
 #include "warehouse/cards/key_views_stocks.h"
 #include "warehouse/cards/rate_codes.h"
 #include "warehouse/cards/session_values.h"
@@ -45,16 +48,21 @@ void toProductCard() {
 }
 
 // -1: the stocks per warehouse, and Enter to the chosen stock card.
+
+// A modal view: the screen, the work areas and the register's keys given
+// back at its end.
+void modal(const std::function<void()>& show) {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return;
+  const console::ScreenRegionGuard screen(console->screen(), console::Screen::kFull);
+  const table::SavedAreaState area(workAreas());
+  const RegisterKeysOff keys(console->keyboard());
+  show();
+}
+
 void toChosenStockCard() {
   std::optional<std::uint32_t> chosen;
-  {
-    console::Console* console = console::currentConsole();
-    if (console == nullptr) return;
-    const console::ScreenRegionGuard screen(console->screen(), console::Screen::kFull);
-    const table::SavedAreaState area(workAreas());
-    const RegisterKeysOff keys(console->keyboard());
-    chosen = chooseWarehouseStock();
-  }
+  modal([&chosen] { chosen = chooseWarehouseStock(); });
   if (chosen) moveCardRegisterTo("KM", *chosen);
 }
 
@@ -62,6 +70,9 @@ void runView(int code) {
   switch (code) {
     case -1: toChosenStockCard(); return;
     case -11: toProductCard(); return;
+    case -3: modal([] { showCardPositions('O'); }); return;
+    case -13: modal([] { showCardPositions('A'); }); return;
+    case -23: modal([] { showCardPositions('D'); }); return;
     default: return;
   }
 }
@@ -104,6 +115,7 @@ void moveCardRegisterTo(std::string_view alias, std::uint32_t recno) {
 }
 
 void registerKeyViewFunctions(xbase::FunctionTable& table) {
+  registerPositionViewFunctions(table);
   table.add("KLAFUN", [](xbase::Args& a) {
     int code = 0;
     if (a[3].isNumber()) code = static_cast<int>(a[3].num());
