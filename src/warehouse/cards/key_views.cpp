@@ -79,6 +79,10 @@ void runView(int code) {
 
 }  // namespace
 
+bool programFunctionTrue(const char* function, xbase::ValueList args) {
+  return xbase::functions().find(function) != nullptr && xbase::functions().call(function, args).logicalOr(false);
+}
+
 RegisterKeysOff::RegisterKeysOff(console::Keyboard& keyboard) {
   call("UNSET_TK");
   for (int code : {console::key::Up, console::key::Down, console::key::PgUp, console::key::PgDn, console::key::Home,

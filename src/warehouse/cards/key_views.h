@@ -17,12 +17,17 @@
 #include <vector>
 
 #include "platform/console/keyboard.h"
+#include "platform/xbase/value.h"
 
 namespace gm::xbase {
 class FunctionTable;
 }
 
 namespace gm::cards {
+
+// The answer of a program function by name; false when the program has
+// no such function (the user's warehouses: DAJUPRMG, GMKMDOST ...).
+bool programFunctionTrue(const char* function, xbase::ValueList args = {});
 
 // The calling register's keys off for the scope's life - its hot keys
 // (UNSET_TK, SET_TK after) and the page moves its menu bound - so that a

@@ -20,6 +20,7 @@
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
+#include "warehouse/cards/key_views.h"
 #include "warehouse/cards/session_values.h"
 #include "warehouse/cards/work_table.h"
 
@@ -58,10 +59,6 @@ struct PositionsView {
 
 PositionsView& view() { return xbase::context().extension<PositionsView>(); }
 
-std::string dateText(xbase::Date d) {
-  return d.empty() ? std::string(8, ' ') : xbase::formatDate(d, xbase::context().settings.dateFormat);
-}
-
 std::string kindSymbol(const std::string& kind) {
   if (xbase::functions().find("KONWER_DK") == nullptr) return kind;
   const std::string symbol(xbase::functions().call("KONWER_DK", {Value(kind)}).strOr(""));
@@ -73,15 +70,11 @@ std::string priceColumn(double price) { return xbase::formatNumber(price, 10, in
 std::string quantityColumn(double quantity) { return xbase::formatNumber(quantity, 9, intValue("A_ROU1", 3)); }
 constexpr std::size_t kPriceWidth = 10, kQuantityWidth = 9, kPartyWidth = 14;
 
-bool called(const char* function, xbase::ValueList args = {}) {
-  return xbase::functions().find(function) != nullptr && xbase::functions().call(function, args).logicalOr(false);
-}
-
 // The user's warehouses: every one when the stock cards need no filter.
 bool usersWarehouse(const std::string& warehouse) {
   const bool restricted = xbase::functions().find("DAJFIKM") != nullptr &&
                           !trimmed(xbase::functions().call("DAJFIKM", xbase::ValueList{}).strOr("")).empty();
-  return !restricted || called("GMKMDOST", {Value(warehouse)});
+  return !restricted || programFunctionTrue("GMKMDOST", {Value(warehouse)});
 }
 
 CardPosition positionOf(table::Table& p, table::Table& headers) {
@@ -280,7 +273,7 @@ void showCardPositions(char set) {
   const bool stockCard = textValue("AKC") == "KM";
   table::Table* card = tableOfAlias(stockCard ? "KM" : "KC");
   if (console == nullptr || card == nullptr || card->eof()) return;
-  if (!called("DAJUPRMG")) {
+  if (!programFunctionTrue("DAJUPRMG")) {
     catalogue::ask(polish("Brak uprawnień do magazynów"), {});
     return;
   }

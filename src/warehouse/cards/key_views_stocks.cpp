@@ -13,6 +13,7 @@
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
+#include "warehouse/cards/key_views.h"
 #include "warehouse/cards/session_values.h"
 
 namespace gm::cards {
@@ -29,10 +30,6 @@ constexpr std::size_t kNameWidth = 20, kLocationWidth = 8;
 
 using WarehouseNames = std::map<std::string, std::string, std::less<>>;
 
-bool calledTrue(const char* function, xbase::ValueList args) {
-  return xbase::functions().find(function) != nullptr && xbase::functions().call(function, args).logicalOr(false);
-}
-
 // The names of the user's warehouses by their number (the stock card's
 // MAGAZYN, trimmed).
 WarehouseNames warehouseNames(table::Table& warehouses) {
@@ -42,7 +39,7 @@ WarehouseNames warehouseNames(table::Table& warehouses) {
   const KeptPosition kept(warehouses);
   for (warehouses.first(); !warehouses.eof(); warehouses.next()) {
     const std::string code = fieldText(warehouses, "KOD");
-    if (code.empty() || (restricted && !calledTrue("GMMAGDOST", {Value(code)}))) continue;
+    if (code.empty() || (restricted && !programFunctionTrue("GMMAGDOST", {Value(code)}))) continue;
     names.emplace(trimmed(code.substr(1)), fieldText(warehouses, "NAZWA"));
   }
   return names;
@@ -95,7 +92,7 @@ std::string headingOf(const std::string& unit, bool unitsInUse) {
 
 // Whether the user may enter the stock card of the warehouse.
 bool mayEnter(const std::string& warehouse) {
-  if (!calledTrue("DAJUPRMG", {}) || (!userRight(2) && !calledTrue("GMKMDOST", {Value(warehouse)}))) {
+  if (!programFunctionTrue("DAJUPRMG", {}) || (!userRight(2) && !programFunctionTrue("GMKMDOST", {Value(warehouse)}))) {
     catalogue::ask(polish("Brak uprawnień do Kartoteki Magazynowej:") + warehouse, {});
     return false;
   }

@@ -11,6 +11,7 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_form_fields.h"
+#include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/session_values.h"
 
@@ -32,10 +33,6 @@ HistoryNote currentNote() {
   table::Table* t = notes();
   if (t == nullptr || !t->valid()) return {};
   return catalogue::RecordMap<HistoryNote>(t->layout()).read(*t);
-}
-
-std::string dateText(xbase::Date d) {
-  return d.empty() ? std::string(8, ' ') : xbase::formatDate(d, xbase::context().settings.dateFormat);
 }
 
 // NAGHP: the frame, the title and the headings.

@@ -10,6 +10,7 @@
 #include "library/output/report_state.h"
 #include "library/screen/alert.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/product_history.h"
 #include "warehouse/cards/session_values.h"
 
@@ -35,10 +36,6 @@ struct HistoryPrint {
 HistoryPrint& print() { return xbase::context().extension<HistoryPrint>(); }
 table::Table* notes() { return catalogue::openedTable(kProductHistoryTable); }
 std::size_t indexWidth() { return static_cast<std::size_t>(intValue("DL_S", 20)); }
-
-std::string dateText(xbase::Date d) {
-  return d.empty() ? std::string(8, ' ') : xbase::formatDate(d, xbase::context().settings.dateFormat);
-}
 
 std::string fullText() {
   table::Table* t = notes();
