@@ -1,28 +1,23 @@
 #include "warehouse/cards/key_views_positions.h"
 
 #include <algorithm>
-#include <span>
 
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/dialogs.h"
-#include "library/catalogue/field_pattern_builders.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/output/page_header.h"
 #include "library/output/report_driver.h"
 #include "library/screen/alert.h"
 #include "library/screen/buttons.h"
-#include "library/screen/table_list.h"
-#include "library/session/session_user.h"
 #include "platform/console/keys.h"
-#include "platform/xbase/native_block.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/numbers.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/key_views.h"
+#include "warehouse/cards/key_views_list.h"
 #include "warehouse/cards/session_values.h"
-#include "warehouse/cards/work_table.h"
 
 namespace gm::cards {
 namespace {
@@ -32,7 +27,6 @@ using catalogue::polish;
 using catalogue::trimmed;
 using xbase::Value;
 
-constexpr int kWorkArea = 502;
 constexpr int kPrintWidth = 100;
 
 struct SetTables {
@@ -150,18 +144,6 @@ std::string lineOf(const CardPosition& row, const PositionFilter& filter, bool p
          " " + (receipt ? quantityColumn(row.quantity) : none) + " " + (receipt ? none : quantityColumn(row.quantity));
 }
 
-// The rows into the work table, one record each in their order.
-void fill(table::Table& work, std::size_t rows) {
-  work.zap();
-  const int number = work.layout().find("NR");
-  for (std::size_t i = 0; i < rows; ++i) {
-    work.appendBlank();
-    work.setField(number, Value(static_cast<double>(i + 1)));
-  }
-  work.flush();
-  work.first();
-}
-
 // The filter dialog; false after Esc.
 bool askFilter(PositionFilter& filter) {
   console::Console* console = console::currentConsole();
@@ -220,12 +202,10 @@ Value printedHeader(xbase::Args&) {
 
 Value printedRow(xbase::Args&) {
   PositionsView& v = view();
-  table::Table* work = xbase::context().extension<table::WorkAreas>().table(kWorkArea);
-  if (work == nullptr || work->eof()) return Value();
-  const std::size_t at = static_cast<std::size_t>(fieldNumber(*work, "NR")) - 1;
-  if (at >= v.shown.size() || !output::checkPage(1)) return Value();
-  std::string line = lineOf(v.shown[at], v.filter, v.warehouse.empty());
-  if (v.balances) line += " " + quantityColumn((*v.balances)[at]);
+  const std::optional<std::size_t> at = listedRow();
+  if (!at || *at >= v.shown.size() || !output::checkPage(1)) return Value();
+  std::string line = lineOf(v.shown[*at], v.filter, v.warehouse.empty());
+  if (v.balances) line += " " + quantityColumn((*v.balances)[*at]);
   output::writeLines({line});
   return Value();
 }
@@ -283,15 +263,12 @@ void showCardPositions(char set) {
   v.openingStock = fieldNumber(*card, "STANM_IL");
   v.title = polish(std::string("Dokumenty ") + (set == 'D' ? "robocze" : "obrotowe") + " dla indeksu");
   const std::vector<CardPosition> all = readPositions(set, v.index, v.warehouse);
-  const std::string file = "ROB" + trimmed(session::UserSession::current().user.number) + ".DBF";
-  WorkTable work(kWorkArea, "ROB", file, {catalogue::numField("NR", 8, 0)});
-  if (!work.valid()) {
-    catalogue::ask(polish("Nie można skasować zbioru roboczego;Prawdopodobnie zbiór używany z innego stanowiska"), {});
-    return;
-  }
+  std::optional<WorkTable> work;
+  if (!openViewWorkTable(work)) return;
   v.filter = PositionFilter{};
   v.filter.receiver = v.receiver;
   bool filtering = false;
+  const bool productCard = !stockCard;
   while (true) {
     v.shown = positionsInScope(all, v.filter);
     if (v.shown.empty() && filtering) {
@@ -302,27 +279,17 @@ void showCardPositions(char set) {
       v.shown = positionsInScope(all, v.filter);
     }
     v.balances = runningBalances(v.shown, v.filter, textValue("MKCMC"), v.openingStock);
-    fill(work.table(), v.shown.size());
-    screen::TableListOptions options;
-    options.titles.title = v.title + (v.filter.byUpdate ? " wg daty aktualizacji" : " wg daty dokumentu   ");
-    options.titles.footer = {totalsLine(totalsOf(v.shown), !stockCard)};
-    table::Table& rows = work.table();
-    const bool productCard = !stockCard;
-    const std::string heading = std::string(productCard ? "MAG." : "") + "M-C  " +
-                                (v.filter.byUpdate ? "DAT.AKT." : "DAT.DOK.") + " DOKUMENT      " +
-                                (v.filter.receiver ? "ODBIORCA  " : "KONTRAHENT");
-    options.columns = {{polish(heading), Value(xbase::nativeBlock([&rows, productCard](std::span<Value>) {
-                          const std::size_t at = static_cast<std::size_t>(fieldNumber(rows, "NR")) - 1;
-                          return Value(at < view().shown.size() ? lineOf(view().shown[at], view().filter, productCard)
-                                                                : std::string());
-                        })),
-                        "", false, 78}};
-    options.ownKey = [&work](int code) {
-      if (code != console::key::f(9)) return false;
-      work.print({view().title, "KL4W", {}});
-      return true;
+    ViewList list;
+    list.title = v.title + (v.filter.byUpdate ? " wg daty aktualizacji" : " wg daty dokumentu   ");
+    list.heading = polish(std::string(productCard ? "MAG." : "") + "M-C  " + (v.filter.byUpdate ? "DAT.AKT." : "DAT.DOK.") +
+                          " DOKUMENT      " + (v.filter.receiver ? "ODBIORCA  " : "KONTRAHENT"));
+    list.footer = {totalsLine(totalsOf(v.shown), productCard)};
+    list.reportName = v.title;
+    list.reportSuffix = "KL4W";
+    list.line = [productCard](std::size_t row) {
+      return row < view().shown.size() ? lineOf(view().shown[row], view().filter, productCard) : std::string();
     };
-    if (screen::browseRecords(*console, rows, options) == 0) break;
+    if (!browseViewList(*work, v.shown.size(), list)) break;
     filtering = askFilter(v.filter) || filtering;
     v.receiver = v.filter.receiver;
   }

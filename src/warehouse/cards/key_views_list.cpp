@@ -1,0 +1,75 @@
+#include "warehouse/cards/key_views_list.h"
+
+#include <span>
+
+#include "library/catalogue/dialogs.h"
+#include "library/catalogue/field_pattern_builders.h"
+#include "library/catalogue/text_utilities.h"
+#include "library/output/report_driver.h"
+#include "library/screen/table_list.h"
+#include "library/session/session_user.h"
+#include "platform/console/keys.h"
+#include "platform/table/work_areas.h"
+#include "platform/xbase/native_block.h"
+#include "warehouse/cards/card_tables.h"
+
+namespace gm::cards {
+namespace {
+
+using xbase::Value;
+
+constexpr int kWorkArea = 502;
+
+std::optional<std::size_t> rowOf(table::Table& work) {
+  if (work.eof()) return std::nullopt;
+  const double number = fieldNumber(work, "NR");
+  return number >= 1 ? std::optional(static_cast<std::size_t>(number) - 1) : std::nullopt;
+}
+
+}  // namespace
+
+bool openViewWorkTable(std::optional<WorkTable>& holder) {
+  const std::string file = "ROB" + catalogue::trimmed(session::UserSession::current().user.number) + ".DBF";
+  holder.emplace(kWorkArea, "ROB", file, std::vector<catalogue::FieldPattern>{catalogue::numField("NR", 8, 0)});
+  if (holder->valid()) return true;
+  holder.reset();
+  catalogue::ask(catalogue::polish("Nie można skasować zbioru roboczego;Prawdopodobnie zbiór używany z innego stanowiska"),
+                 {});
+  return false;
+}
+
+std::optional<std::size_t> browseViewList(WorkTable& work, std::size_t rows, const ViewList& list) {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return std::nullopt;
+  table::Table& t = work.table();
+  t.zap();
+  const int number = t.layout().find("NR");
+  for (std::size_t i = 0; i < rows; ++i) {
+    t.appendBlank();
+    t.setField(number, Value(static_cast<double>(i + 1)));
+  }
+  t.flush();
+  t.first();
+  screen::TableListOptions options;
+  options.titles.title = list.title;
+  options.titles.footer = list.footer;
+  options.columns = {{list.heading, Value(xbase::nativeBlock([&t, &list](std::span<Value>) {
+                        const std::optional<std::size_t> row = rowOf(t);
+                        return Value(row ? list.line(*row) : std::string());
+                      })),
+                      "", false, 78}};
+  options.ownKey = [&work, &list](int code) {
+    if (code != console::key::f(9)) return false;
+    work.print({list.reportName, list.reportSuffix, {}});
+    return true;
+  };
+  if (screen::browseRecords(*console, t, options) == 0) return std::nullopt;
+  return rowOf(t);
+}
+
+std::optional<std::size_t> listedRow() {
+  table::Table* work = xbase::context().extension<table::WorkAreas>().table(kWorkArea);
+  return work == nullptr ? std::nullopt : rowOf(*work);
+}
+
+}  // namespace gm::cards

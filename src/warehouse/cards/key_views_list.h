@@ -1,0 +1,37 @@
+// The list of a function-key view: rows kept by the view, shown through a
+// work table of the session's own name (one record per row, in order) with
+// a title, a heading and a footer; F9 prints them through the output
+// chooser under the view's report suffix, whose layout hooks read the row
+// of the work table's record (`listedRow`). Needs the console; one
+// thread.
+#pragma once
+
+#include <cstddef>
+
+#include "warehouse/cards/work_table.h"
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gm::cards {
+
+struct ViewList {
+  std::string title, heading;
+  std::vector<std::string> footer;
+  std::string reportName, reportSuffix;
+  std::function<std::string(std::size_t row)> line;
+};
+
+// The view's work table made in `holder` for the session; false, after
+// "Nie można skasować zbioru roboczego;Prawdopodobnie zbiór używany z
+// innego stanowiska", when another workstation holds it.
+bool openViewWorkTable(std::optional<WorkTable>& holder);
+
+// The list of `rows` rows; the row chosen with Enter, none after Esc.
+std::optional<std::size_t> browseViewList(WorkTable& work, std::size_t rows, const ViewList& list);
+
+// The row of the work table's current record while a list is printed.
+std::optional<std::size_t> listedRow();
+
+}  // namespace gm::cards
