@@ -16,6 +16,7 @@
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/key_views_positions.h"
 #include "warehouse/cards/key_views_stocks.h"
+#include "warehouse/cards/key_views_turnover.h"
 #include "warehouse/cards/rate_codes.h"
 #include "warehouse/cards/session_values.h"
 
@@ -66,10 +67,25 @@ void toChosenStockCard() {
   if (chosen) moveCardRegisterTo("KM", *chosen);
 }
 
+bool customerRegister() {
+  const std::string kind = textValue("A_ZB");
+  return kind == "KL" || kind == "KH";
+}
+
 void runView(int code) {
   switch (code) {
     case -1: toChosenStockCard(); return;
     case -11: toProductCard(); return;
+    case -2: modal([] { showContractorTurnover('O'); }); return;
+    case -12:
+      if (customerRegister()) modal([] { showCustomerValues('A'); });
+      else modal([] { showContractorTurnover('A'); });
+      return;
+    case -32: modal([] { showCustomerValues('O'); }); return;
+    case -22: modal([] { showCustomerValues('D'); }); return;
+    case -35: modal([] { showCustomerGoods('O'); }); return;
+    case -15: modal([] { showCustomerGoods('A'); }); return;
+    case -25: modal([] { showCustomerGoods('D'); }); return;
     case -3: modal([] { showCardPositions('O'); }); return;
     case -13: modal([] { showCardPositions('A'); }); return;
     case -23: modal([] { showCardPositions('D'); }); return;
@@ -83,8 +99,8 @@ bool programFunctionTrue(const char* function, xbase::ValueList args) {
   return xbase::functions().find(function) != nullptr && xbase::functions().call(function, args).logicalOr(false);
 }
 
-RegisterKeysOff::RegisterKeysOff(console::Keyboard& keyboard) {
-  call("UNSET_TK");
+RegisterKeysOff::RegisterKeysOff(console::Keyboard& keyboard) : cardKeys_(textValue("A_ZB") == "KA") {
+  if (cardKeys_) call("UNSET_TK");
   for (int code : {console::key::Up, console::key::Down, console::key::PgUp, console::key::PgDn, console::key::Home,
                    console::key::End, console::key::F10, console::key::WheelForward, console::key::WheelBackward})
     off_.push_back(std::make_unique<console::ScopedKeyBinding>(keyboard, code, console::KeyHandler{}));
@@ -92,7 +108,7 @@ RegisterKeysOff::RegisterKeysOff(console::Keyboard& keyboard) {
 
 RegisterKeysOff::~RegisterKeysOff() {
   off_.clear();
-  call("SET_TK");
+  if (cardKeys_) call("SET_TK");
 }
 
 void moveCardRegisterTo(std::string_view alias, std::uint32_t recno) {
@@ -120,6 +136,7 @@ void moveCardRegisterTo(std::string_view alias, std::uint32_t recno) {
 
 void registerKeyViewFunctions(xbase::FunctionTable& table) {
   registerPositionViewFunctions(table);
+  registerTurnoverViewFunctions(table);
   table.add("KLAFUN", [](xbase::Args& a) {
     int code = 0;
     if (a[3].isNumber()) code = static_cast<int>(a[3].num());

@@ -29,9 +29,9 @@ namespace gm::cards {
 // no such function (the user's warehouses: DAJUPRMG, GMKMDOST ...).
 bool programFunctionTrue(const char* function, xbase::ValueList args = {});
 
-// The calling register's keys off for the scope's life - its hot keys
-// (UNSET_TK, SET_TK after) and the page moves its menu bound - so that a
-// view's list has the keys to itself.
+// The calling register's keys off for the scope's life - the card
+// register's hot keys (UNSET_TK, SET_TK after) and the page moves its
+// menu bound - so that a view's list has the keys to itself.
 class RegisterKeysOff {
  public:
   explicit RegisterKeysOff(console::Keyboard& keyboard);
@@ -40,6 +40,7 @@ class RegisterKeysOff {
   RegisterKeysOff& operator=(const RegisterKeysOff&) = delete;
 
  private:
+  bool cardKeys_;
   std::vector<std::unique_ptr<console::ScopedKeyBinding>> off_;
 };
 

@@ -11,7 +11,9 @@
 #include "platform/console/keys.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/native_block.h"
+#include "platform/xbase/functions.h"
 #include "warehouse/cards/card_tables.h"
+#include "warehouse/cards/key_views.h"
 
 namespace gm::cards {
 namespace {
@@ -27,6 +29,30 @@ std::optional<std::size_t> rowOf(table::Table& work) {
 }
 
 }  // namespace
+
+DocumentSetTables documentSetTables(char set) {
+  if (set == 'A') return {81, 82};
+  if (set == 'D') return {78, 79};
+  return {76, 77};
+}
+
+std::string documentKeyOf(table::Table& record) {
+  std::string key;
+  for (const char* field : {"WYR", "MAGAZYN", "RODZDOK", "PRZYROZ", "NRDOK", "WYR1", "MAG1"}) key += fieldText(record, field);
+  return key;
+}
+
+bool inUsersWarehouses(const std::string& warehouse) {
+  const bool restricted = xbase::functions().find("DAJFIKM") != nullptr &&
+                          !catalogue::trimmed(xbase::functions().call("DAJFIKM", xbase::ValueList{}).strOr("")).empty();
+  return !restricted || programFunctionTrue("GMKMDOST", {Value(warehouse)});
+}
+
+std::string kindSymbolOf(const std::string& kind) {
+  if (xbase::functions().find("KONWER_DK") == nullptr) return kind;
+  const std::string symbol(xbase::functions().call("KONWER_DK", {Value(kind)}).strOr(""));
+  return catalogue::trimmed(symbol).empty() ? kind : symbol;
+}
 
 bool openViewWorkTable(std::optional<WorkTable>& holder) {
   const std::string file = "ROB" + catalogue::trimmed(session::UserSession::current().user.number) + ".DBF";

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+namespace gm::table {
+class Table;
+}
+
 namespace gm::cards {
 
 struct ViewList {
@@ -22,6 +26,24 @@ struct ViewList {
   std::string reportName, reportSuffix;
   std::function<std::string(std::size_t row)> line;
 };
+
+// The header and position tables of a document set: 'O' approved, 'A'
+// archive, 'D' working.
+struct DocumentSetTables {
+  int headers, positions;
+};
+DocumentSetTables documentSetTables(char set);
+
+// The key of the document of the header or position in hand: unit,
+// warehouse, kind, sign, number and the other side of a transfer.
+std::string documentKeyOf(table::Table& record);
+
+// The user's warehouses: every one when the stock cards need no filter.
+bool inUsersWarehouses(const std::string& warehouse);
+
+// The symbol users see for an internal document kind (the kind itself
+// when the program gives none).
+std::string kindSymbolOf(const std::string& kind);
 
 // The view's work table made in `holder` for the session; false, after
 // "Nie można skasować zbioru roboczego;Prawdopodobnie zbiór używany z

@@ -29,16 +29,6 @@ using xbase::Value;
 
 constexpr int kPrintWidth = 100;
 
-struct SetTables {
-  int headers, positions;
-};
-
-SetTables tablesOf(char set) {
-  if (set == 'A') return {81, 82};
-  if (set == 'D') return {78, 79};
-  return {76, 77};
-}
-
 // What the view keeps for its rows and its printout; the receiver option
 // stays for the rest of the run.
 struct PositionsView {
@@ -53,23 +43,10 @@ struct PositionsView {
 
 PositionsView& view() { return xbase::context().extension<PositionsView>(); }
 
-std::string kindSymbol(const std::string& kind) {
-  if (xbase::functions().find("KONWER_DK") == nullptr) return kind;
-  const std::string symbol(xbase::functions().call("KONWER_DK", {Value(kind)}).strOr(""));
-  return trimmed(symbol).empty() ? kind : symbol;
-}
-
 // The list's numbers: prices 10 wide, quantities 9.
 std::string priceColumn(double price) { return xbase::formatNumber(price, 10, intValue("A_ROU2", 2)); }
 std::string quantityColumn(double quantity) { return xbase::formatNumber(quantity, 9, intValue("A_ROU1", 3)); }
 constexpr std::size_t kPriceWidth = 10, kQuantityWidth = 9, kPartyWidth = 14;
-
-// The user's warehouses: every one when the stock cards need no filter.
-bool usersWarehouse(const std::string& warehouse) {
-  const bool restricted = xbase::functions().find("DAJFIKM") != nullptr &&
-                          !trimmed(xbase::functions().call("DAJFIKM", xbase::ValueList{}).strOr("")).empty();
-  return !restricted || programFunctionTrue("GMKMDOST", {Value(warehouse)});
-}
 
 CardPosition positionOf(table::Table& p, table::Table& headers) {
   CardPosition row;
@@ -80,13 +57,11 @@ CardPosition positionOf(table::Table& p, table::Table& headers) {
   row.counterUnit = fieldText(p, "WYR1");
   row.counterWarehouse = fieldText(p, "MAG1");
   row.postedMonth = fieldText(p, "DATAKS");
-  for (const auto& [field, date] : {std::pair{"DATAD", &row.date}, std::pair{"DATA_AKT", &row.updated}})
-    if (const int i = p.layout().find(field); i >= 0 && p.field(i).isDate()) *date = p.field(i).date();
+  row.date = fieldDate(p, "DATAD");
+  row.updated = fieldDate(p, "DATA_AKT");
   row.price = fieldNumber(p, "CENA");
   row.quantity = fieldNumber(p, "ILOSC");
-  const std::string key = fieldText(p, "WYR") + row.warehouse + row.kind + row.sign + row.number + row.counterUnit +
-                          row.counterWarehouse;
-  if (headers.seek(Value(key), false, false)) {
+  if (headers.seek(Value(documentKeyOf(p)), false, false)) {
     row.contractor = fieldText(headers, "OPIS");
     row.receiver = fieldText(headers, "ODBIORCA");
     row.order = fieldText(headers, "NRZLEC");
@@ -98,7 +73,7 @@ CardPosition positionOf(table::Table& p, table::Table& headers) {
 // index, and for a stock card of its unit letter and warehouse.
 std::vector<CardPosition> readPositions(char set, const std::string& index, const std::string& warehouse) {
   std::vector<CardPosition> rows;
-  const SetTables numbers = tablesOf(set);
+  const DocumentSetTables numbers = documentSetTables(set);
   catalogue::TableUse headers(numbers.headers, ""), positions(numbers.positions, "");
   if (!headers || !positions) return rows;
   const KeptPosition keptHeaders(*headers), keptPositions(*positions);
@@ -109,7 +84,7 @@ std::vector<CardPosition> readPositions(char set, const std::string& index, cons
   for (positions->seek(Value(key), true, false);
        positions->valid() && std::string(positions->keyValue().strOr("")).starts_with(key); positions->next()) {
     CardPosition row = positionOf(*positions, *headers);
-    if (usersWarehouse(row.warehouse)) rows.push_back(std::move(row));
+    if (inUsersWarehouses(row.warehouse)) rows.push_back(std::move(row));
   }
   return rows;
 }
@@ -133,7 +108,7 @@ std::string partyOf(const CardPosition& row, const PositionFilter& filter) {
 std::string leadOf(const CardPosition& row, const PositionFilter& filter, bool productCard) {
   const std::string sign = oneOf(row.kind, "MM PC IW IN") ? row.sign : " ";
   return (productCard ? padded(row.warehouse, 4) : std::string()) + padded(row.postedMonth, 5) +
-         shownDate(row, filter) + " " + padded(kindSymbol(row.kind), 2) + sign + " " + padded(row.number, 10) + " " +
+         shownDate(row, filter) + " " + padded(kindSymbolOf(row.kind), 2) + sign + " " + padded(row.number, 10) + " " +
          padded(partyOf(row, filter), kPartyWidth) + " ";
 }
 

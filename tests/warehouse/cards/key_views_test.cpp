@@ -3,6 +3,7 @@
 // listing a card's positions of every kind with their totals.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/xbase/functions.h"
 #include "support/data_set_builder.h"
 #include "warehouse/cards/key_views_positions.h"
+#include "warehouse/cards/key_views_turnover.h"
 #include "warehouse/documents/document_records.h"
 #include "warehouse/documents/document_sets.h"
 
@@ -126,6 +128,118 @@ TEST(CardPositions, TheViewListsTheCardsPositionsWithTheirTotals) {
   const std::size_t totals = shown.find("Razem:");
   EXPECT_NE(shown.find("10.000     5.000", totals), std::string::npos) << shown;
   for (const char* kind : {"PZ", "WZ", "RW"}) EXPECT_NE(shown.find(kind), std::string::npos) << shown;
+}
+
+TEST(CustomerTurnover, ACustomersDocumentsAreThoseOfItsWholeCode) {
+  const struct {
+    const char* description;
+    const char* customer;
+    bool names;
+  } cases[] = {{"AB", "AB", true}, {"AB             Firma", "AB", true}, {"ABC", "AB", false}, {"A", "AB", false}};
+  for (const auto& c : cases) EXPECT_EQ(namesCustomer(c.description, c.customer), c.names) << c.description;
+}
+
+TEST(CustomerTurnover, ADocumentsValueIsTheSumOfItsRoundedPositions) {
+  EXPECT_DOUBLE_EQ(documentValue({{1, 0.333}, {1, 0.333}}, 2), 0.66);
+  EXPECT_DOUBLE_EQ(documentValue({{3, 0.335}}, 2), 1.01);
+  EXPECT_DOUBLE_EQ(documentValue({}, 2), 0);
+}
+
+struct CustomerRecord {
+  std::string code, name;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("KLIENT", r.code), f("NAZWA1", r.name);
+  }
+};
+
+// The views of a customer register and of a card on the screen, with a
+// user restricted to warehouse "  1".
+class TurnoverViewTest : public ::testing::Test {
+ protected:
+  TurnoverViewTest()
+      : access_("DAJUPRMG", [](xbase::Args&) { return xbase::Value(true); }),
+        filter_("DAJFIKM", [](xbase::Args&) { return xbase::Value("GMKMDOST(FIELD->MAGAZYN)"); }),
+        admits_("GMKMDOST", [](xbase::Args& a) { return xbase::Value(std::string(a[0].strOr("")) == "  1"); }) {
+    screen::buildColourRoles(screen::kDefaultColourSlots);
+    set_.product({.index = "A1", .name = "Kabel"});
+  }
+
+  void document(const char* kind, const char* sign, const char* warehouse, const char* customer, const char* number,
+                std::vector<documents::DocumentPosition> positions) {
+    documents::DocumentHeader header;
+    header.key.warehouse = warehouse;
+    header.key.kind = kind;
+    header.key.sign = sign;
+    header.key.number = number;
+    header.contractor = customer;
+    header.date = Date::fromYmd(2024, 3, 4);
+    set_.document(documents::DocumentSet::Approved, header, std::move(positions));
+  }
+
+  // The screen while the view's list is shown.
+  std::string shown(const std::function<void()>& open) {
+    console::Console console(std::make_unique<console::HeadlessBackend>());
+    console::ConsoleScope consoleScope(console);
+    std::string text;
+    const console::ScopedKeyBinding snapshot(console.keyboard(), console::key::f(12), [&](int) {
+      for (int row = 0; row < 25; ++row) text += console.screen().rowText(row) + "\n";
+    });
+    auto& script = static_cast<console::HeadlessBackend&>(console.backend());
+    script.push(console::key::f(12));
+    script.push(console::key::Esc);
+    open();
+    return text;
+  }
+
+  testing::DataSetBuilder set_;
+  xbase::FunctionOverride access_, filter_, admits_;
+};
+
+TEST_F(TurnoverViewTest, ACustomersValuesKeepToItsCodeAndTheUsersWarehouses) {
+  document("WZ", "-", "  1", "AB", "1", {documents::DocumentPosition{.index = "A1", .quantity = 1, .price = 0.333},
+                                        documents::DocumentPosition{.index = "A1", .quantity = 1, .price = 0.333}});
+  document("WZ", "-", "  2", "AB", "2", {documents::DocumentPosition{.index = "A1", .quantity = 1, .price = 5}});
+  document("WZ", "-", "  1", "ABC", "3", {documents::DocumentPosition{.index = "A1", .quantity = 1, .price = 7}});
+  set_.append(33, CustomerRecord{"AB", "Firma AB"});
+  catalogue::TableUse customers(33, "");
+  ASSERT_TRUE(customers);
+  customers->goTo(1);
+  xbase::context().memvars.declarePublic("A_ZB", xbase::Value("KL"));
+  const std::string text = shown([] { showCustomerValues('O'); });
+  EXPECT_NE(text.find("0.66"), std::string::npos) << text;
+  EXPECT_EQ(text.find("5.00"), std::string::npos) << text;  // warehouse "  2" is not the user's
+  EXPECT_EQ(text.find("7.00"), std::string::npos) << text;  // "ABC" is another customer
+}
+
+TEST_F(TurnoverViewTest, TheTurnoverByContractorListsReceiptsAndIssuesToContractorsOnly) {
+  document("PZ", "+", "  1", "DOSTAWCA", "1", {documents::DocumentPosition{.index = "A1", .quantity = 10}});
+  document("WZ", "-", "  1", "ODBIORCA", "2", {documents::DocumentPosition{.index = "A1", .quantity = 3}});
+  document("RW", "-", "  1", "WYDZIAL", "3", {documents::DocumentPosition{.index = "A1", .quantity = 2}});
+  xbase::context().memvars.declarePublic("AKC", xbase::Value("KC"));
+  catalogue::TableUse products(71, "");
+  ASSERT_TRUE(products);
+  products->goTo(1);
+  const std::string text = shown([] { showContractorTurnover('O'); });
+  EXPECT_NE(text.find("DOSTAWCA"), std::string::npos) << text;
+  EXPECT_NE(text.find("ODBIORCA"), std::string::npos) << text;
+  EXPECT_EQ(text.find("WYDZIAL"), std::string::npos) << text;
+}
+
+// A PZ is the only receipt: a WD of the same day and index adds to the
+// issues of the same row.
+TEST_F(TurnoverViewTest, ACustomersGoodsMergePerDayAndIndex) {
+  document("PZ", "+", "  1", "AB", "1", {documents::DocumentPosition{.index = "A1", .quantity = 10}});
+  document("WD", "-", "  1", "AB", "2", {documents::DocumentPosition{.index = "A1", .quantity = 4}});
+  set_.append(33, CustomerRecord{"AB", "Firma AB"});
+  catalogue::TableUse customers(33, "");
+  ASSERT_TRUE(customers);
+  customers->goTo(1);
+  const std::string text = shown([] { showCustomerGoods('O'); });
+  const std::size_t row = text.find("A1");
+  ASSERT_NE(row, std::string::npos) << text;
+  EXPECT_NE(text.find("10.000      4.000", row), std::string::npos) << text;
+  EXPECT_EQ(text.find("Kabel", text.find("Kabel") + 1), std::string::npos) << text;  // one row
 }
 
 }  // namespace
