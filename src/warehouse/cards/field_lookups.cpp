@@ -155,6 +155,8 @@ const std::vector<Branch>& branches() {
       {Test::Contains, "NRPRZE", operationList},
       {Test::Is, "R_JEDNW", unitList},
       {Test::Is, "K_JEDNW", unitList},
+      {Test::Is, "SWKUOD", productsByPkwiu},
+      {Test::Is, "SWKUDO", productsByPkwiu},
       {Test::Is, "R_SUB", productList},
       {Test::Is, "R_OPAK2", packageList},
       {Test::Is, "R_RODZT", byName("PODPRODZT")},

@@ -1,6 +1,10 @@
 #include "warehouse/cards/field_lookups_lists.h"
 
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/text_utilities.h"
@@ -9,6 +13,7 @@
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
+#include "warehouse/cards/key_views_list.h"
 #include "warehouse/cards/session_values.h"
 
 namespace gm::cards {
@@ -163,6 +168,26 @@ void operationList(const std::string&, Value& value) {
              setValue("R_OPISEK", fieldValue(t, "OPISEK"));
              setValue("R_FIFO", fieldValue(t, "IWFIFO"));
            });
+}
+
+void productsByPkwiu(const std::string&, Value& value) {
+  std::vector<std::pair<std::string, std::string>> codes;  // PKWiU, index
+  {
+    catalogue::TableUse products(kProductsTable, "");
+    if (!products) return;
+    const KeptPosition kept(*products);
+    for (products->first(); !products->eof(); products->next())
+      if (!trimmed(fieldText(*products, "SWW_KU")).empty())
+        codes.emplace_back(fieldText(*products, "SWW_KU"), fieldText(*products, "SWW"));
+  }
+  std::stable_sort(codes.begin(), codes.end());
+  std::optional<WorkTable> work;
+  if (!openViewWorkTable(work)) return;
+  ViewList list;
+  list.title = polish("Podpowiedź z Kartoteki Produktów");
+  list.heading = padded("  PKWiU", 16) + " Indeks  ";
+  list.line = [&codes](std::size_t row) { return padded(codes[row].first, 16) + " " + codes[row].second; };
+  if (const std::optional<std::size_t> chosen = browseViewList(*work, codes.size(), list)) value = Value(codes[*chosen].first);
 }
 
 void productList(const std::string&, Value& value) {

@@ -37,6 +37,8 @@ void priceList(const std::string& name, xbase::Value& value);
 // TAB_REM: the number of a repricing (repricing register) or of a
 // stocktaking, with its R_OPISEK and R_FIFO (stocktaking register).
 void operationList(const std::string& name, xbase::Value& value);
+// SWKUOD, SWKUDO: the PKWiU code of a product, the products listed by it.
+void productsByPkwiu(const std::string& name, xbase::Value& value);
 // R_SUB: a product of the product file, in index order, the product
 // card's record kept.
 void productList(const std::string& name, xbase::Value& value);

@@ -164,6 +164,14 @@ struct Customer {
   }
 };
 
+struct CodedProduct {
+  std::string index, pkwiu;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("SWW", r.index), f("SWW_KU", r.pkwiu);
+  }
+};
+
 struct Stocktaking {
   std::string number, description;
   bool perDelivery = false;
@@ -184,6 +192,7 @@ TEST(FieldLookups, TheVariableNameChoosesTheListAndEnterWritesItsValue) {
   set.append(33, Customer{"ABC", "Firma ABC"});
   set.append(87, Stocktaking{"00007", "Roczna", true});
   set.product({.index = "A1", .name = "Sruba"});
+  set.append(71, CodedProduct{"B2", "28.11.12"});
   set.stockCard({.warehouse = "  1", .index = "A1", .price = 7});
   Lot lot;
   lot.warehouse = "  1";
@@ -230,10 +239,11 @@ TEST(FieldLookups, TheVariableNameChoosesTheListAndEnterWritesItsValue) {
       {"R_CENAAKT", console::key::Enter, "KM", "DN", "R_CENAAKT", "7"},
       {"NRREM", console::key::Enter, "IM", "IW", "R_OPISEK", "Roczna"},
       {"R_SUB", console::key::Enter, "KC", "KA", "R_SUB", "A1"},
+      {"SWKUOD", console::key::Enter, "KC", "KA", "SWKUOD", "28.11.12"},
   };
   for (const auto& c : cases) {
     for (const char* name : {"R_MAGAZYN", "R_BR", "R_KRAJP", "F_KLIENT", "X_KLIENT", "R_KLIENT", "R_DOSTAWCA", "NRREM",
-                             "R_OPISEK", "R_SUB"})
+                             "R_OPISEK", "R_SUB", "SWKUOD"})
       assign(name, xbase::Value("stare"));
     assign("R_MAGAZYN", xbase::Value(c.variable == std::string("R_MAGAZYN") ? "stare" : "  1"));
     assign("R_SWW", xbase::Value("A1"));
