@@ -17,6 +17,7 @@
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/key_views.h"
 #include "warehouse/cards/key_views_list.h"
+#include "warehouse/cards/key_views_stocks.h"
 #include "warehouse/cards/session_values.h"
 
 namespace gm::cards {
@@ -185,6 +186,18 @@ Value printedRow(xbase::Args&) {
   return Value();
 }
 
+// The unit of the view: of the product card, or of the stock card's
+// product.
+ShownUnit unitOfCard(table::Table& card, bool stockCard) {
+  if (!stockCard) return unitOfProduct(card);
+  table::Table* products = tableOfAlias("KC");
+  if (products == nullptr) return {};
+  const KeptPosition kept(*products);
+  products->setOrder(1);
+  if (!products->seek(Value(paddedTo(*products, "SWW", fieldText(card, "SWW"))), false, false)) return {};
+  return unitOfProduct(*products);
+}
+
 }  // namespace
 
 std::vector<CardPosition> positionsInScope(std::vector<CardPosition> rows, const PositionFilter& filter) {
@@ -236,8 +249,11 @@ void showCardPositions(char set) {
   v.index = fieldText(*card, "SWW");
   v.warehouse = stockCard ? fieldText(*card, "MAGAZYN") : std::string();
   v.openingStock = fieldNumber(*card, "STANM_IL");
+  const ShownUnit unit = unitOfCard(*card, stockCard);
   v.title = polish(std::string("Dokumenty ") + (set == 'D' ? "robocze" : "obrotowe") + " dla indeksu");
-  const std::vector<CardPosition> all = readPositions(set, v.index, v.warehouse);
+  std::vector<CardPosition> all = readPositions(set, v.index, v.warehouse);
+  for (CardPosition& row : all) row.quantity /= unit.factor;
+  v.openingStock /= unit.factor;
   std::optional<WorkTable> work;
   if (!openViewWorkTable(work)) return;
   v.filter = PositionFilter{};
@@ -258,7 +274,7 @@ void showCardPositions(char set) {
     list.title = v.title + (v.filter.byUpdate ? " wg daty aktualizacji" : " wg daty dokumentu   ");
     list.heading = polish(std::string(productCard ? "MAG." : "") + "M-C  " + (v.filter.byUpdate ? "DAT.AKT." : "DAT.DOK.") +
                           " DOKUMENT      " + (v.filter.receiver ? "ODBIORCA  " : "KONTRAHENT"));
-    list.footer = {totalsLine(totalsOf(v.shown), productCard)};
+    list.footer = {totalsLine(totalsOf(v.shown), productCard), "jedn.miary: " + unit.name};
     list.reportName = v.title;
     list.reportSuffix = "KL4W";
     list.line = [productCard](std::size_t row) {

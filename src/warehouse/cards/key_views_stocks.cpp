@@ -57,17 +57,6 @@ WarehouseStock rowOfCard(table::Table& cards, const WarehouseNames& names, const
   return row;
 }
 
-// The unit MKC_DJM chooses among the product's three (the base unit when
-// the chosen one has no factor).
-ShownUnit unitOfProduct(table::Table& products) {
-  const int chosen = intValue("MKC_DJM", 1);
-  const ShownUnit base{trimmed(fieldText(products, "JEDNMIARY")), 1};
-  if (chosen != 2 && chosen != 3) return base;
-  const std::string n = std::to_string(chosen);
-  const ShownUnit other{trimmed(fieldText(products, "JEDNMIARY" + n)), fieldNumber(products, "PRZEL_JM" + n)};
-  return other.factor == 0 ? base : other;
-}
-
 std::string lineOf(const WarehouseStock& row, bool unitsInUse) {
   std::string line = padded(row.warehouse, 3) + " " + padded(row.name, kNameWidth) + " ";
   if (unitsInUse) line += quantityText(row.stockInUnit) + " ";
@@ -100,6 +89,15 @@ bool mayEnter(const std::string& warehouse) {
 }
 
 }  // namespace
+
+ShownUnit unitOfProduct(table::Table& products) {
+  const int chosen = intValue("MKC_DJM", 1);
+  const ShownUnit base{trimmed(fieldText(products, "JEDNMIARY")), 1};
+  if (chosen != 2 && chosen != 3) return base;
+  const std::string n = std::to_string(chosen);
+  const ShownUnit other{trimmed(fieldText(products, "JEDNMIARY" + n)), fieldNumber(products, "PRZEL_JM" + n)};
+  return other.factor == 0 ? base : other;
+}
 
 std::vector<WarehouseStock> warehouseStocks(const std::string& index, const ShownUnit& unit) {
   std::vector<WarehouseStock> rows;

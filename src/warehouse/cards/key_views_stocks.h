@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+namespace gm::table {
+class Table;
+}
+
 namespace gm::cards {
 
 // One row of the view.
@@ -31,6 +35,10 @@ struct ShownUnit {
   std::string name;
   double factor = 1;
 };
+
+// The unit MKC_DJM chooses among the product's three, of the product the
+// table stands on.
+ShownUnit unitOfProduct(table::Table& products);
 
 // The rows of the product's stock cards (stock cards and warehouses open,
 // catalogue 72 and 83).

@@ -86,48 +86,57 @@ TEST(CardPositions, TheRunningBalanceOnlyForTheWholeWarehouseMonth) {
 }
 
 // F4 on a product card lists a receipt, an issue and an internal issue with
-// the totals below; Esc leaves.
+// the totals below, in the unit MKC_DJM chooses; Esc leaves.
 TEST(CardPositions, TheViewListsTheCardsPositionsWithTheirTotals) {
-  testing::DataSetBuilder set;
-  screen::buildColourRoles(screen::kDefaultColourSlots);
-  set.product({.index = "A1", .name = "Kabel"});
   const struct {
-    const char* kind;
-    const char* sign;
-    double quantity;
-  } documents[] = {{"PZ", "+", 10}, {"WZ", "-", 3}, {"RW", "-", 2}};
-  int n = 0;
-  for (const auto& d : documents) {
-    documents::DocumentHeader header;
-    header.key.warehouse = "  1";
-    header.key.kind = d.kind;
-    header.key.sign = d.sign;
-    header.key.number = std::to_string(++n);
-    header.contractor = "ODBIORCA" + std::to_string(n);
-    header.date = Date::fromYmd(2024, 3, n);
-    set.document(documents::DocumentSet::Approved, header, {documents::DocumentPosition{.index = "A1", .quantity = d.quantity}});
+    int unit;  // MKC_DJM
+    const char* totals;
+    const char* shownUnit;
+  } cases[] = {{1, "10.000     5.000", "szt"}, {2, "1.000     0.500", "op"}};
+  for (const auto& c : cases) {
+    testing::DataSetBuilder set;
+    screen::buildColourRoles(screen::kDefaultColourSlots);
+    set.parameter("MKC_DJM", xbase::Value(static_cast<double>(c.unit)));
+    set.product({.index = "A1", .name = "Kabel", .unitOfMeasure = "szt", .otherUnits = {"op", ""}, .otherFactors = {10, 0}});
+    const struct {
+      const char* kind;
+      const char* sign;
+      double quantity;
+    } documents[] = {{"PZ", "+", 10}, {"WZ", "-", 3}, {"RW", "-", 2}};
+    int n = 0;
+    for (const auto& d : documents) {
+      documents::DocumentHeader header;
+      header.key.warehouse = "  1";
+      header.key.kind = d.kind;
+      header.key.sign = d.sign;
+      header.key.number = std::to_string(++n);
+      header.contractor = "ODBIORCA" + std::to_string(n);
+      header.date = Date::fromYmd(2024, 3, n);
+      set.document(documents::DocumentSet::Approved, header,
+                   {documents::DocumentPosition{.index = "A1", .quantity = d.quantity}});
+    }
+    const xbase::FunctionOverride access("DAJUPRMG", [](xbase::Args&) { return xbase::Value(true); });
+    xbase::context().memvars.declarePublic("AKC", xbase::Value("KC"));
+    catalogue::TableUse products(71, "");
+    ASSERT_TRUE(products);
+    products->goTo(1);
+    console::Console console(std::make_unique<console::HeadlessBackend>());
+    console::ConsoleScope consoleScope(console);
+    std::string shown;
+    const console::ScopedKeyBinding snapshot(console.keyboard(), console::key::f(12), [&](int) {
+      for (int row = 0; row < 25; ++row) shown += console.screen().rowText(row) + "\n";
+    });
+    auto& script = static_cast<console::HeadlessBackend&>(console.backend());
+    script.push(console::key::f(12));
+    script.push(console::key::Esc);
+    showCardPositions('O');
+    for (const char* text : {"ODBIORCA1", "ODBIORCA2", "ODBIORCA3", "PZ", "WZ", "RW"})
+      EXPECT_NE(shown.find(text), std::string::npos) << text << shown;
+    const std::size_t totals = shown.find("Razem:");
+    ASSERT_NE(totals, std::string::npos) << shown;
+    EXPECT_NE(shown.find(c.totals, totals), std::string::npos) << shown;
+    EXPECT_NE(shown.find(std::string("jedn.miary: ") + c.shownUnit), std::string::npos) << shown;
   }
-  const xbase::FunctionOverride access("DAJUPRMG", [](xbase::Args&) { return xbase::Value(true); });
-  xbase::context().memvars.declarePublic("AKC", xbase::Value("KC"));
-  catalogue::TableUse products(71, "");
-  ASSERT_TRUE(products);
-  products->goTo(1);
-  console::Console console(std::make_unique<console::HeadlessBackend>());
-  console::ConsoleScope consoleScope(console);
-  std::string shown;
-  const console::ScopedKeyBinding snapshot(console.keyboard(), console::key::f(12), [&](int) {
-    for (int row = 0; row < 25; ++row) shown += console.screen().rowText(row) + "\n";
-  });
-  auto& script = static_cast<console::HeadlessBackend&>(console.backend());
-  script.push(console::key::f(12));
-  script.push(console::key::Esc);
-  showCardPositions('O');
-  for (const char* party : {"ODBIORCA1", "ODBIORCA2", "ODBIORCA3"}) EXPECT_NE(shown.find(party), std::string::npos) << shown;
-  EXPECT_NE(shown.find("Razem:"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("Razem:"), std::string::npos) << shown;
-  const std::size_t totals = shown.find("Razem:");
-  EXPECT_NE(shown.find("10.000     5.000", totals), std::string::npos) << shown;
-  for (const char* kind : {"PZ", "WZ", "RW"}) EXPECT_NE(shown.find(kind), std::string::npos) << shown;
 }
 
 TEST(CustomerTurnover, ACustomersDocumentsAreThoseOfItsWholeCode) {
