@@ -1,5 +1,6 @@
 #include "warehouse/cards/key_views_list.h"
 
+#include <algorithm>
 #include <span>
 
 #include "library/catalogue/dialogs.h"
@@ -10,10 +11,13 @@
 #include "library/session/session_user.h"
 #include "platform/console/keys.h"
 #include "platform/table/work_areas.h"
+#include "platform/xbase/clock.h"
 #include "platform/xbase/native_block.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/key_views.h"
+#include "warehouse/cards/session_values.h"
+#include "warehouse/cards/warehouse_month.h"
 
 namespace gm::cards {
 namespace {
@@ -52,6 +56,22 @@ std::string kindSymbolOf(const std::string& kind) {
   if (xbase::functions().find("KONWER_DK") == nullptr) return kind;
   const std::string symbol(xbase::functions().call("KONWER_DK", {Value(kind)}).strOr(""));
   return catalogue::trimmed(symbol).empty() ? kind : symbol;
+}
+
+double inBaseCurrency(double amount, xbase::Date date) {
+  const xbase::FunctionTable& functions = xbase::functions();
+  if (functions.find("WALDOKUMENTU") == nullptr || functions.find("WALPOLICZ") == nullptr) return amount;
+  const std::string from = catalogue::trimmed(functions.call("WALDOKUMENTU", {Value(date)}).strOr(""));
+  const std::string to = catalogue::trimmed(textValue("MKCWAL0"));
+  if (from.empty() || to.empty() || from == to) return amount;
+  xbase::ValueList args{Value(from), Value(amount), Value(to), Value(0.0), Value(xbase::today())};
+  return functions.call("WALPOLICZ", std::span<Value>(args)).logicalOr(false) ? args[3].numOr(amount) : amount;
+}
+
+std::optional<xbase::Date> postingMonthDay(std::string_view month) {
+  const std::optional<WarehouseMonth> read = readWarehouseMonth(month);
+  if (!read || read->month == 0) return std::nullopt;
+  return xbase::Date::fromYmd(read->year, std::min(read->month, 12), 28);
 }
 
 bool openViewWorkTable(std::optional<WorkTable>& holder) {

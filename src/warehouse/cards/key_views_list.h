@@ -8,9 +8,11 @@
 
 #include <cstddef>
 
+#include "platform/xbase/date.h"
 #include "warehouse/cards/work_table.h"
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,17 @@ bool inUsersWarehouses(const std::string& warehouse);
 // The symbol users see for an internal document kind (the kind itself
 // when the program gives none).
 std::string kindSymbolOf(const std::string& kind);
+
+// An amount of a document of `date` in the base currency MKCWAL0 at
+// today's rates (the currency in force on the date, WALDOKUMENTU, being
+// the amount's); the amount as it is when the currencies agree or no
+// rate can be had.
+double inBaseCurrency(double amount, xbase::Date date);
+
+// The day whose currency a position's price is in: the 28th of its
+// posting month "YYMM" (a month above 12 counts as 12); none for a month
+// that cannot be read.
+std::optional<xbase::Date> postingMonthDay(std::string_view month);
 
 // The view's work table made in `holder` for the session; false, after
 // "Nie można skasować zbioru roboczego;Prawdopodobnie zbiór używany z

@@ -61,6 +61,7 @@ CardPosition positionOf(table::Table& p, table::Table& headers) {
   row.date = fieldDate(p, "DATAD");
   row.updated = fieldDate(p, "DATA_AKT");
   row.price = fieldNumber(p, "CENA");
+  if (const std::optional<xbase::Date> day = postingMonthDay(row.postedMonth)) row.price = inBaseCurrency(row.price, *day);
   row.quantity = fieldNumber(p, "ILOSC");
   if (headers.seek(Value(documentKeyOf(p)), false, false)) {
     row.contractor = fieldText(headers, "OPIS");

@@ -192,6 +192,7 @@ void showContractorTurnover(char set) {
       ContractorRow r{"", fieldText(*positions, "MAGAZYN"), fieldText(*positions, "RODZDOK"), fieldText(*positions, "NRDOK"),
                       fieldDate(*positions, "DATAD"), fieldNumber(*positions, "CENA"), fieldNumber(*positions, "ILOSC")};
       if (!turnoverKind(r.kind) || !inUsersWarehouses(r.warehouse)) continue;
+      r.price = inBaseCurrency(r.price, r.date);
       if (headers->seek(Value(documentKeyOf(*positions)), false, false))
         r.contractor = fieldText(*headers, "OPIS").substr(0, kCodeWidth);
       v.contractors.push_back(std::move(r));
@@ -221,7 +222,7 @@ void showCustomerValues(char set) {
     forPositionsOf(headers, positions, [&](table::Table& p) {
       priced.push_back({fieldNumber(p, "ILOSC"), fieldNumber(p, "CENA")});
     });
-    r.value = documentValue(priced, decimals);
+    r.value = inBaseCurrency(documentValue(priced, decimals), r.date);
     v.documents.push_back(std::move(r));
   });
   list(v.documents.size(), "  MAG.  DOK. NR DOKUM.  DATA DOK.      WARTOŚĆ", "KL3W",

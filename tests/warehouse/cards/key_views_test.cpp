@@ -16,6 +16,7 @@
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
 #include "support/data_set_builder.h"
+#include "warehouse/cards/key_views_list.h"
 #include "warehouse/cards/key_views_positions.h"
 #include "warehouse/cards/key_views_turnover.h"
 #include "warehouse/documents/document_records.h"
@@ -139,6 +140,17 @@ TEST(CardPositions, TheViewListsTheCardsPositionsWithTheirTotals) {
   }
 }
 
+// A position's price is in the currency of the 28th of its posting month;
+// the month 13 of the year's close counts as December.
+TEST(CardPositions, ThePriceCurrencyDayOfAPostingMonth) {
+  const struct {
+    const char* month;
+    std::optional<Date> day;
+  } cases[] = {{"2403", Date::fromYmd(2024, 3, 28)}, {"2413", Date::fromYmd(2024, 12, 28)},
+               {"9912", Date::fromYmd(1999, 12, 28)}, {"", std::nullopt}, {"24x1", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(postingMonthDay(c.month), c.day) << c.month;
+}
+
 TEST(CustomerTurnover, ACustomersDocumentsAreThoseOfItsWholeCode) {
   const struct {
     const char* description;
@@ -171,6 +183,7 @@ class TurnoverViewTest : public ::testing::Test {
         filter_("DAJFIKM", [](xbase::Args&) { return xbase::Value("GMKMDOST(FIELD->MAGAZYN)"); }),
         admits_("GMKMDOST", [](xbase::Args& a) { return xbase::Value(std::string(a[0].strOr("")) == "  1"); }) {
     screen::buildColourRoles(screen::kDefaultColourSlots);
+    set_.parameter("MKCWAL0", xbase::Value("PLN"));  // the currency of the documents' dates
     set_.product({.index = "A1", .name = "Kabel"});
   }
 
@@ -219,6 +232,18 @@ TEST_F(TurnoverViewTest, ACustomersValuesKeepToItsCodeAndTheUsersWarehouses) {
   EXPECT_NE(text.find("0.66"), std::string::npos) << text;
   EXPECT_EQ(text.find("5.00"), std::string::npos) << text;  // warehouse "  2" is not the user's
   EXPECT_EQ(text.find("7.00"), std::string::npos) << text;  // "ABC" is another customer
+}
+
+// Cards kept in the old złoty (ZLS) show a document of the new one converted.
+TEST_F(TurnoverViewTest, ADocumentsValueIsShownInTheCardsCurrency) {
+  set_.parameter("MKCWAL0", xbase::Value("ZLS"));
+  document("WZ", "-", "  1", "AB", "1", {documents::DocumentPosition{.index = "A1", .quantity = 2, .price = 0.33}});
+  set_.append(33, CustomerRecord{"AB", "Firma AB"});
+  catalogue::TableUse customers(33, "");
+  ASSERT_TRUE(customers);
+  customers->goTo(1);
+  const std::string text = shown([] { showCustomerValues('O'); });
+  EXPECT_NE(text.find("6600.00"), std::string::npos) << text;
 }
 
 TEST_F(TurnoverViewTest, TheTurnoverByContractorListsReceiptsAndIssuesToContractorsOnly) {
