@@ -17,6 +17,7 @@
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/field_lookups_lists.h"
+#include "warehouse/cards/field_lookups_products.h"
 #include "warehouse/cards/returnable_packages.h"
 #include "warehouse/cards/session_values.h"
 #include "warehouse/cards/unit_picker.h"
@@ -90,7 +91,8 @@ void namesFromLastLookup() {
     console->screen().write(8, 8, second->strOr(""), screen::roleAttr(screen::role::Normal));
 }
 
-// Products or stock cards: the search list, or the products' pick list.
+// Products or stock cards: the search list of the register, or the
+// choice of a product list.
 void productChoice(const std::string&, Value& value) {
   const bool listStyle = xbase::functions().find("PODPJAK") == nullptr ||
                          xbase::functions().call("PODPJAK", xbase::ValueList{}).logicalOr(true);
@@ -103,13 +105,14 @@ void productChoice(const std::string&, Value& value) {
     }
     return;
   }
-  const char* function = !listStyle && table == "KC" ? "KASZUKKC" : "PODPKC";
-  if (xbase::functions().find(function) == nullptr) return;
-  xbase::ValueList args{value, Value(true)};
-  const Value chosen = xbase::functions().call(function, std::span<Value>(args));
-  if (std::string(function) == "PODPKC") value = args[0];
-  else if (chosen.logicalOr(false))
-    if (table::Table* products = tableOfAlias("KC")) value = Value(fieldText(*products, "SWW"));
+  if (!listStyle && table == "KC") {
+    if (xbase::functions().find("KASZUKKC") == nullptr) return;
+    xbase::ValueList args{value, Value(true)};
+    if (xbase::functions().call("KASZUKKC", std::span<Value>(args)).logicalOr(false))
+      if (table::Table* products = tableOfAlias("KC")) value = Value(fieldText(*products, "SWW"));
+    return;
+  }
+  if (const std::optional<std::string> chosen = chooseProduct(std::string(value.strOr("")))) value = Value(*chosen);
 }
 
 // Products or stock cards: the search list, or the products' pick list;

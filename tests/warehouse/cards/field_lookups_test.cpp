@@ -124,13 +124,12 @@ TEST(FieldLookups, DatesTheViewMonthAndTheNamesOfTheLastChosenProduct) {
   call("HELPA", "KLAFUN", "F2");
   EXPECT_EQ(text("F2"), "2403");
 
-  const xbase::FunctionOverride pick("PODPKC", [](xbase::Args& a) {
-    a.ref(0) = xbase::Value("A1");
-    return xbase::Value(true);
-  });
   const xbase::FunctionOverride listStyle("PODPJAK", [](xbase::Args&) { return xbase::Value(true); });
+  auto& script = static_cast<console::HeadlessBackend&>(console.backend());
+  script.push(console::key::Enter);  // "Z Kartoteki Produktów"
+  script.push(console::key::Enter);  // its first product
   call("HELPA", "GT_KA", "R_SWW");
-  EXPECT_EQ(text("R_SWW"), "A1");
+  EXPECT_EQ(catalogue::trimmed(text("R_SWW")), "A1");
   memvars.assign("AKC", xbase::Value("KC"));
   call("P_CTRL_F1", "GT_KA", "R_NAZWA");
   EXPECT_EQ(text("R_NAZWA"), "");
@@ -268,6 +267,66 @@ TEST(FieldLookups, ACustomersCodeGoesToTheVariableItsNameNames) {
   } cases[] = {{"K_KLIENT", "K_KLIENT"},     {"F_KLIENT", "F_KLIENT"},     {"KLIENT_OD", "R_KLIENT"},
                {"R_DOSTAWCA", "R_DOSTAWCA"}, {"F_DOSTAWCA1", "F_DOSTAWCA"}, {"DOSTAWCA", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(customerCodeTarget(c.name), c.target) << c.name;
+}
+
+struct ProductWithMaker {
+  std::string index, name, maker, goods;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("SWW", r.index), f("NAZWA", r.name), f("SIGP", r.maker), f("TOWAR", r.goods);
+  }
+};
+
+struct Barcode {
+  std::string code, index;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("KODPASKOWY", r.code), f("SWW", r.index);
+  }
+};
+
+// The kind of product list is chosen first (the last kind offered again),
+// Tab changes a list's order, and the stock cards keep to the form's
+// warehouse.
+TEST(FieldLookups, AProductIsChosenFromTheKindOfListAskedFor) {
+  testing::DataSetBuilder set;
+  set.append(71, ProductWithMaker{"A1", "Zebra", "ZZ", "T"});
+  set.append(71, ProductWithMaker{"B2", "Antylopa", "AA", "T"});
+  set.append(71, ProductWithMaker{"C3", "Usluga", "", "N"});
+  set.stockCard({.warehouse = "  1", .index = "A1"});
+  set.stockCard({.warehouse = "  2", .index = "B2"});
+  set.append(90, Barcode{"5901234567890", "A1"});
+  console::Console console(std::make_unique<console::HeadlessBackend>());
+  console::ConsoleScope consoleScope(console);
+  auto& script = static_cast<console::HeadlessBackend&>(console.backend());
+  const xbase::FunctionOverride listStyle("PODPJAK", [](xbase::Args&) { return xbase::Value(true); });
+  xbase::MemvarStore& memvars = set.context().memvars;
+  using console::key::Down;
+  using console::key::Enter;
+  using console::key::Esc;
+  using console::key::Tab;
+  const struct {
+    std::vector<int> keys;
+    const char* warehouse;  // R_MAGAZYN
+    const char* chosen;
+  } cases[] = {
+      {{Enter, Enter}, "   ", "A1"},                // products by index
+      {{Enter, Tab, Enter}, "   ", "B2"},           // by name: Antylopa first
+      {{Enter, Tab, Tab, Enter}, "   ", "B2"},      // by manufacturer's index: AA first
+      {{Down, Enter, Enter}, "  2", "B2"},          // the stock cards of warehouse 2
+      {{Enter, Enter}, "  1", "A1"},                // the stock cards again, offered first
+      {{Down, Down, Enter, Enter}, "   ", "A1"},    // the barcodes
+      {{Esc}, "   ", ""},
+  };
+  for (const auto& c : cases) {
+    for (const char* name : {"R_SWW", "R_MAGAZYN", "AKC"}) memvars.declarePublic(name);
+    memvars.assign("R_SWW", xbase::Value(""));  // the lists start at what the field holds
+    memvars.assign("R_MAGAZYN", xbase::Value(c.warehouse));
+    memvars.assign("AKC", xbase::Value("KM"));
+    for (int key : c.keys) script.push(key);
+    xbase::functions().call("HELPA", {xbase::Value("GT"), xbase::Value(1), xbase::Value("R_SWW")});
+    EXPECT_EQ(catalogue::trimmed(std::string(memvars.find("R_SWW")->strOr(""))), c.chosen) << "case " << &c - cases;
+  }
 }
 
 }  // namespace
