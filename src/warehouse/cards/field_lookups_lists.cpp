@@ -8,12 +8,15 @@
 
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/text_utilities.h"
+#include "platform/xbase/rounding.h"
+#include "library/screen/alert.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/pick_list.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/key_views_list.h"
+#include "warehouse/cards/rate_codes.h"
 #include "warehouse/cards/session_values.h"
 
 namespace gm::cards {
@@ -136,9 +139,47 @@ void lotList(const std::string& name, Value& value) {
            });
 }
 
-void priceList(const std::string&, Value& value) {
-  const std::string closing = textValue("A_DO");
+// The card price and the switched-on price levels of the product in
+// R_SWW; with `net` a level whose prices hold VAT (MKCPOBCn "T") is offered
+// without it. The chosen price, none on Esc.
+std::optional<double> productPriceChoice(bool net) {
+  console::Console* console = console::currentConsole();
+  catalogue::TableUse products(kProductsTable, "");
+  if (console == nullptr || !products) return std::nullopt;
+  const KeptPosition kept(*products);
+  products->setOrder(1);
+  if (!products->seek(Value(paddedTo(*products, "SWW", textValue("R_SWW"))), false, false)) return std::nullopt;
+  RateCodes rates;
+  const double vat = rates.percent('V', fieldText(*products, "K_VAT")).value_or(0);
+  const std::string currency = switchOn("MKCWALVIEW") ? " " + textValue("MKCWAL0") : std::string();
+  std::vector<double> prices{fieldNumber(*products, "CENAAKT")};
+  std::vector<screen::DialogItem> items{{"Kartotekowa   " + priceText(prices[0]) + currency, true, 1}};
+  const struct {
+    const char* shown;
+    const char* field;
+    char level;
+  } levels[] = {{"MEMCENAZ", "CENAZA", '1'}, {"MEMCENAB", "CENAHB", '2'}, {"MEMCENAH", "CENAH", '3'}, {"MEMCENAD", "CENAD", '4'}};
+  for (const auto& level : levels) {
+    if (!switchOn(level.shown)) continue;
+    double price = fieldNumber(*products, level.field);
+    if (net && textValue(std::string("MKCPOBC") + level.level) == "T") price = xbase::xround(price / (1 + vat / 100), 2);
+    prices.push_back(price);
+    items.push_back({padded(textValue(std::string("MKCCENA") + level.level), 14) + priceText(price) + currency, true,
+                     static_cast<int>(items.size()) + 1});
+  }
+  const int chosen = screen::listDialog(*console, polish("Ceny z Kart.Produktów"), items, 1, {});
+  if (chosen <= 0) return std::nullopt;
+  return prices[static_cast<std::size_t>(chosen - 1)];
+}
+
+void priceList(const std::string& name, Value& value) {
+  const std::string closing = textValue("A_DO"), kind = textValue("A_ZB");
   if (textValue("AKC") == "KC" || (!closing.empty() && std::string("BL RE").find(closing) != std::string::npos)) return;
+  if (kind == "KMP" || kind == "KA") {
+    if (kind == "KMP" && name != "K_CENAD") return;
+    if (const std::optional<double> price = productPriceChoice(kind == "KMP")) value = Value(*price);
+    return;
+  }
   const std::string index = textValue("R_SWW");
   if (trimmed(index).empty()) return;
   const auto line = [](table::Table& t) {

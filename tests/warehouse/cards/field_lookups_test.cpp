@@ -190,8 +190,10 @@ TEST(FieldLookups, TheVariableNameChoosesTheListAndEnterWritesItsValue) {
   set.append(225, Country{"DE", "Niemcy"});
   set.append(33, Customer{"ABC", "Firma ABC"});
   set.append(87, Stocktaking{"00007", "Roczna", true});
-  set.product({.index = "A1", .name = "Sruba"});
+  set.product({.index = "A1", .name = "Sruba", .vatCode = "23", .price = 3, .levels = {12.3, 0, 0, 0, 0}});
   set.append(71, CodedProduct{"B2", "28.11.12"});
+  set.rateCode("V23", 23);
+  set.parameter("MKCPOBC1", xbase::Value("T"));
   set.stockCard({.warehouse = "  1", .index = "A1", .price = 7});
   Lot lot;
   lot.warehouse = "  1";
@@ -236,6 +238,8 @@ TEST(FieldLookups, TheVariableNameChoosesTheListAndEnterWritesItsValue) {
       {"K_STANFAKT", console::key::Enter, "KM", "KMR", "K_STANFAKT", "3"},
       {"K_STANFAKT", console::key::Enter, "KM", "KMR", "K_CENAAKT", "4.5"},  // an empty price takes the lot's
       {"R_CENAAKT", console::key::Enter, "KM", "DN", "R_CENAAKT", "7"},
+      {"R_CENAAKT", console::key::Enter, "KM", "KA", "R_CENAAKT", "3"},     // the product's card price
+      {"K_CENAD", console::key::Down, "KM", "KMP", "K_CENAD", "10"},        // level 1 without its VAT
       {"NRREM", console::key::Enter, "IM", "IW", "R_OPISEK", "Roczna"},
       {"R_SUB", console::key::Enter, "KC", "KA", "R_SUB", "A1"},
       {"SWKUOD", console::key::Enter, "KC", "KA", "SWKUOD", "28.11.12"},
@@ -249,9 +253,11 @@ TEST(FieldLookups, TheVariableNameChoosesTheListAndEnterWritesItsValue) {
     assign("K_CENAAKT", xbase::Value(0.0));
     assign("K_STANFAKT", xbase::Value(0.0));
     assign("R_CENAAKT", xbase::Value(0.0));
+    assign("K_CENAD", xbase::Value(0.0));
     assign("AKC", xbase::Value(c.table));
     assign("A_ZB", xbase::Value(c.kind));
     if (c.key != 0) script.push(c.key);
+    if (c.key == console::key::Down) script.push(console::key::Enter);
     xbase::functions().call("HELPA", {xbase::Value("GT"), xbase::Value(1), xbase::Value(c.variable)});
     const xbase::Value* written = memvars.find(c.written);
     const std::string shown = written->isNumber() ? xbase::formatNumber(written->num(), 8, 1) : text(c.written);
