@@ -31,7 +31,9 @@ constexpr int kBarcodesTable = 90;
 constexpr int kTabbed = 3;  // the pick list's result for Tab
 constexpr const char* kGoods = "FIELD->TOWAR$\"T \"";
 
-enum class Kind { Products = 1, StockCards, Suppliers, Barcodes };
+constexpr int kStocktakingCardsTable = 85;
+
+enum class Kind { Products = 1, StockCards, Suppliers, Barcodes, Stocktaking };
 
 // The kind chosen last, offered first next time.
 struct ProductLookupState {
@@ -196,6 +198,23 @@ std::optional<std::string> fromBarcodes(const std::string& typed) {
   return result == 1 ? std::optional(fieldText(*codes, "SWW")) : std::nullopt;
 }
 
+// The cards of the stocktaking in hand (NRREM), of unit letter "M".
+std::optional<std::string> fromStocktaking() {
+  catalogue::TableUse cards(kStocktakingCardsTable, "");
+  if (!cards) return std::nullopt;
+  const KeptPosition kept(*cards);
+  cards->setOrder(1);
+  screen::RecordScope scope(*cards, paddedTo(*cards, "NR_REMAN", textValue("NRREM")) + "M");
+  const std::string heading = polish("Kartoteki wybrane do Inwetaryzacji nr:") + textValue("NRREM") + ";" +
+                              " MAG.INDEKS          CENA    STAN KART.  STAN FAKT.";
+  const int result = pickRows(*cards, scope, heading, 0, false, [](table::Table& t) {
+    return std::vector<std::string>{fieldText(t, "MAGAZYN") + " " + fieldText(t, "SWW") + " " +
+                                    priceText(fieldNumber(t, "CENAAKT")) + " " + quantityText(fieldNumber(t, "STANAKT")) +
+                                    " " + quantityText(fieldNumber(t, "STANFAKT"))};
+  });
+  return result == 1 ? std::optional(fieldText(*cards, "SWW")) : std::nullopt;
+}
+
 // Esc in a card register with MKCJAKTAB 3: the switch of lookup style.
 void offerStyleSwitch() {
   const std::string table = textValue("AKC");
@@ -210,11 +229,14 @@ void offerStyleSwitch() {
 std::optional<std::string> chooseProduct(const std::string& typed) {
   console::Console* console = console::currentConsole();
   if (console == nullptr) return std::nullopt;
-  const std::vector<screen::DialogItem> kinds = {{polish("Z Kartoteki Produktów"), true, 1},
-                                                 {"Wg indeksu z KM", true, 2},
-                                                 {"Wg Dostawcy", true, 3},
-                                                 {"Kody kreskowe", true, 4}};
-  const int kind = screen::listDialog(*console, "Wybierz rodzaj podpowiedzi", kinds, state().lastKind, {});
+  std::vector<screen::DialogItem> kinds = {{polish("Z Kartoteki Produktów"), true, 1},
+                                           {"Wg indeksu z KM", true, 2},
+                                           {"Wg Dostawcy", true, 3},
+                                           {"Kody kreskowe", true, 4}};
+  const std::string suffix = textValue("NT");
+  if (suffix == "IW" || suffix == "IWKMP") kinds.push_back({"Inwentaryzacja", true, 5});
+  const int offered = std::min(state().lastKind, static_cast<int>(kinds.size()));
+  const int kind = screen::listDialog(*console, "Wybierz rodzaj podpowiedzi", kinds, offered, {});
   if (kind <= 0) return std::nullopt;
   state().lastKind = kind;
   std::optional<std::string> chosen;
@@ -223,6 +245,7 @@ std::optional<std::string> chooseProduct(const std::string& typed) {
     case Kind::StockCards: chosen = fromStockCards(typed); break;
     case Kind::Suppliers: chosen = fromSuppliers(); break;
     case Kind::Barcodes: chosen = fromBarcodes(typed); break;
+    case Kind::Stocktaking: chosen = fromStocktaking(); break;
   }
   if (!chosen) offerStyleSwitch();
   return chosen;

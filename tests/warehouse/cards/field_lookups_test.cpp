@@ -283,6 +283,14 @@ struct ProductWithMaker {
   }
 };
 
+struct StocktakingCard {
+  std::string number, unit, warehouse, index;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("NR_REMAN", r.number), f("WYR", r.unit), f("MAGAZYN", r.warehouse), f("SWW", r.index);
+  }
+};
+
 struct Barcode {
   std::string code, index;
   template <class Self, class Field>
@@ -302,6 +310,8 @@ TEST(FieldLookups, AProductIsChosenFromTheKindOfListAskedFor) {
   set.stockCard({.warehouse = "  1", .index = "A1"});
   set.stockCard({.warehouse = "  2", .index = "B2"});
   set.append(90, Barcode{"5901234567890", "A1"});
+  set.append(85, StocktakingCard{"00001", "M", "  1", "A1"});
+  set.append(85, StocktakingCard{"00002", "M", "  2", "B2"});
   console::Console console(std::make_unique<console::HeadlessBackend>());
   console::ConsoleScope consoleScope(console);
   auto& script = static_cast<console::HeadlessBackend&>(console.backend());
@@ -315,6 +325,7 @@ TEST(FieldLookups, AProductIsChosenFromTheKindOfListAskedFor) {
     std::vector<int> keys;
     const char* warehouse;  // R_MAGAZYN
     const char* chosen;
+    const char* suffix = "KA";  // NT
   } cases[] = {
       {{Enter, Enter}, "   ", "A1"},                // products by index
       {{Enter, Tab, Enter}, "   ", "B2"},           // by name: Antylopa first
@@ -323,9 +334,12 @@ TEST(FieldLookups, AProductIsChosenFromTheKindOfListAskedFor) {
       {{Enter, Enter}, "  1", "A1"},                // the stock cards again, offered first
       {{Down, Down, Enter, Enter}, "   ", "A1"},    // the barcodes
       {{Esc}, "   ", ""},
+      {{Down, Down, Down, Down, Enter, Enter}, "   ", "B2", "IW"},  // the cards of stocktaking 00002
   };
   for (const auto& c : cases) {
-    for (const char* name : {"R_SWW", "R_MAGAZYN", "AKC"}) memvars.declarePublic(name);
+    for (const char* name : {"R_SWW", "R_MAGAZYN", "AKC", "NT", "NRREM"}) memvars.declarePublic(name);
+    memvars.assign("NT", xbase::Value(c.suffix));
+    memvars.assign("NRREM", xbase::Value("00002"));
     memvars.assign("R_SWW", xbase::Value(""));  // the lists start at what the field holds
     memvars.assign("R_MAGAZYN", xbase::Value(c.warehouse));
     memvars.assign("AKC", xbase::Value("KM"));
