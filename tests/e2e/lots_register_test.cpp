@@ -110,6 +110,18 @@ class LotsRegisterTest : public ::testing::Test {
     run.key(Enter);
   }
 
+  // The preview taken, then the preview, the chooser and the program left:
+  // the preview's text (empty when the run did not get there).
+  static std::string previewThenLeave(ProgramRun& run) {
+    run.key(kSnapshot);
+    run.key(Esc);  // the preview
+    run.key(Esc);  // the chooser
+    leave(run);
+    EXPECT_EQ(run.run({"K"}), 0);
+    EXPECT_EQ(run.snapshots().size(), 1u) << run.screenText();
+    return run.snapshots().empty() ? std::string() : run.snapshots().back();
+  }
+
   Installation installation_;
 };
 
@@ -201,6 +213,19 @@ TEST_F(LotsRegisterTest, WydrukujShowsTheDeliverySpecificationOfTheLotsItsLimits
   EXPECT_TRUE(holds(preview, "  1 A1                    24.03.05    1")) << preview;
 }
 
+TEST_F(LotsRegisterTest, TabInADeliveryDateLimitTakesTodayAndLeavesOutOlderLots) {
+  ProgramRun run(installation_);
+  previewFromTheLots(run);
+  run.key(Enter);  // "1 Specyfikcje dostaw"
+  for (int i = 0; i < 4; ++i) run.key(Enter);  // warehouse and index limits empty
+  run.key(console::key::Tab);  // "Data dost.od": today
+  for (int i = 4; i < 11; ++i) run.key(Enter);
+  run.key(Enter);
+  const std::string preview = previewThenLeave(run);
+  EXPECT_TRUE(holds(preview, "KARTOTEKI MAGAZYNOWE WG DOSTAW")) << preview;
+  EXPECT_FALSE(holds(preview, "24.03.05")) << preview;  // delivered before today
+}
+
 TEST_F(LotsRegisterTest, TheRotationShowsTheLotsWithoutMovesSinceTheirDelivery) {
   ProgramRun run(installation_);
   previewFromTheLots(run);
@@ -213,13 +238,7 @@ TEST_F(LotsRegisterTest, TheRotationShowsTheLotsWithoutMovesSinceTheirDelivery) 
   run.key(Enter);  // "Brak ruchu od:"
   run.key(Enter);  // " do:"
   run.key(Enter);  // " sumować dostawy z tego samego dokumentu"
-  run.key(kSnapshot);  // the preview
-  run.key(Esc);  // the preview
-  run.key(Esc);  // the chooser
-  leave(run);
-  EXPECT_EQ(run.run({"K"}), 0);
-  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
-  const std::string& preview = run.snapshots()[0];
+  const std::string preview = previewThenLeave(run);
   EXPECT_TRUE(holds(preview, "Kartoteka Magazynowa: Rotacja wg obrotów")) << preview;
   EXPECT_TRUE(holds(preview, "A1                   BO")) << preview;
 }
@@ -231,13 +250,7 @@ TEST_F(LotsRegisterTest, TheStockByPaymentTermsMarksALotWithoutAnInvoice) {
   run.key(console::key::Down);
   run.key(Enter);  // "3 Stany magazynowe wg dostaw z terminem płatności"
   for (int i = 0; i < 13; ++i) run.key(Enter);  // every limit of the lots empty, 90 days
-  run.key(kSnapshot);  // the preview
-  run.key(Esc);  // the preview
-  run.key(Esc);  // the chooser
-  leave(run);
-  EXPECT_EQ(run.run({"K"}), 0);
-  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
-  const std::string& preview = run.snapshots()[0];
+  const std::string preview = previewThenLeave(run);
   EXPECT_TRUE(holds(preview, "Kartoteka Magazynowa: Zaległości powyżej 90 dni")) << preview;
   EXPECT_TRUE(holds(preview, "np.")) << preview;
 }

@@ -108,6 +108,10 @@ std::optional<double> convert(std::string_view from, double amount, std::string_
   return converted(amount, *fromRate, *toRate);
 }
 
+std::optional<double> todaysReportRate(std::string_view from, std::string_view to) {
+  return convert(from, 1.0, to, xbase::today(), RateKind::Average);
+}
+
 std::string currencyName(std::string_view code) {
   const xbase::Value name = currencyField(code, "SKROT");
   return name.isText() ? catalogue::rightTrimmed(name.str()) : std::string(code);

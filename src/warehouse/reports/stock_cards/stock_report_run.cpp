@@ -320,8 +320,7 @@ std::string workTableFile(const StockReportOptions& options) {
 // The rate of the report currency for one unit of the price currency at
 // today's rates; none when a rate cannot be had.
 std::optional<double> reportCurrencyRate(const StockReportOptions& options) {
-  return currencies::convert(options.priceCurrency, 1.0, options.reportCurrency, xbase::today(),
-                             currencies::RateKind::Average);
+  return currencies::todaysReportRate(options.priceCurrency, options.reportCurrency);
 }
 
 bool runStockReport(const StockReportOptions& options) {
