@@ -105,6 +105,8 @@ void addCardTurnoverColumns(const StockReportOptions& o, const ColumnSetting& s,
       }
       columns.push_back(onRow(textColumn("*", 1, Cell::Note2), 1));
       columns.push_back(onRow(textColumn("Dokument", 16, Cell::Document), 1));
+      // the warehouse the delivery came into (MAGDK)
+      columns.push_back(onRow(textColumn("Mag.", std::max(4, s.warehouseWidth), Cell::CodeInNote1), 1));
       columns.push_back(onRow(textColumn("Dat.Dok.", 8, Cell::Date), 1));
       // a slow lot's delivered quantity is not known
       columns.push_back(onRow(withBlankZero(amountColumn("Il.z dok.dostawy", std::max(16, s.pictures.quantityWidth),

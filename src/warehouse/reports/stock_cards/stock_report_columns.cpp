@@ -415,6 +415,7 @@ xbase::ValueList lineCells(const std::vector<ReportColumn>& columns, const Stock
       case Cell::Unit: cells.emplace_back(row.unit); break;
       case Cell::Note1: cells.emplace_back(text_rule::trimmed(row.note1)); break;
       case Cell::Note2: cells.emplace_back(text_rule::trimmed(row.note2)); break;
+      case Cell::CodeInNote1: cells.emplace_back(row.note1); break;
       case Cell::DottedName: {
         std::string name = text_rule::trimmed(row.name);
         if (column.width > 40 && !text_rule::trimmed(row.secondName).empty())

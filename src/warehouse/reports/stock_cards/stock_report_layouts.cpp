@@ -1,6 +1,7 @@
 #include "warehouse/reports/stock_cards/stock_report_layouts.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -192,12 +193,18 @@ void clear(RowSums& sums) {
   for (std::vector<double>& row : sums) std::fill(row.begin(), row.end(), 0.0);
 }
 
+std::array<std::string, 3> titlesOf(const StockReportOptions& o) {
+  return {reportTitle(o), secondTitle(o), thirdTitle(o)};
+}
+
 void pageWidthAndTitles() {
   layouts().print.reset();
   PreparedReport& r = printed();
   int width = stockTotalOnly(r.options) ? 70 : r.width;
   // the rotation's page holds a whole name beside the index
   if (r.options.report == 'D') width = std::max(width, 81 + r.setting.indexWidth + r.setting.warehouseWidth + 3);
+  // and every page shows its titles whole
+  width = std::max(width, output::standardHeaderWidth(titlesOf(r.options)));
   assignPublic("WYDLEN", Value(std::min(132, width)));
   // The warehouse of the first line: its change closes a warehouse.
   r.warehouse = r.row().warehouse;
@@ -217,7 +224,7 @@ void printHeads(const output::ColumnLayout& layout, const std::vector<ReportColu
 void pageHeader() {
   const PreparedReport& r = printed();
   const int width = sessionNumber("WYDLEN", 80);
-  output::writeStandardHeader(width, {reportTitle(r.options), secondTitle(r.options), thirdTitle(r.options)});
+  output::writeStandardHeader(width, titlesOf(r.options));
   for (const std::string& line : describe(r.options, currencyOfReport(), r.setting.warehouseWidth, width))
     printLine(line);
   if (stockTotalOnly(r.options)) return;

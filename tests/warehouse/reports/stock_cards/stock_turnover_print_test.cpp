@@ -224,10 +224,10 @@ TEST_F(StockTurnoverPrint, RotationOfDeliveries) {
   // within it and is not slow
   const std::vector<std::string> expected{
       "  1 C3     Zawias",
-      "  PZ2              10.02.26            3.000         0.000         6.000             20.02.26"};
+      "  PZ2                1  10.02.26            3.000         0.000         6.000             20.02.26"};
   EXPECT_EQ(between(lines, "  1 C3 ", "\f"), expected);
   EXPECT_TRUE(containing(lines, "D4 ").empty());
-  EXPECT_EQ(containing(lines, "Dostawa po:01.01.26  Brak ruchu od: 01.03.26 do:").size(), 1u);
+  EXPECT_EQ(containing(lines, "Dostawa po:01.01.26  Brak ruchu od: 01.03.26 do:31.05.26 ").size(), 1u);
 }
 
 TEST_F(StockTurnoverPrint, RotationsSlowLotsAndWholeDeliveries) {
@@ -264,13 +264,15 @@ TEST_F(StockTurnoverPrint, RotationsSlowLotsAndWholeDeliveries) {
   receipt("D4", xbase::Date::fromYmd(2026, 1, 10), 4, "1");
   set.parameter("A_ZALEG", Value("T"));
   const std::vector<std::string> lines = print("KM", "D", "1");
+  // the second title whole, though wider than the columns' page
+  EXPECT_EQ(containing(lines, "Brak ruchu od: 01.03.26 do:31.05.26  zaległe|").size(), 1u);
   EXPECT_EQ(between(lines, "  1 C3 ", "  1 D4"),
             (std::vector<std::string>{"  1 C3     Zawias",
-                                      "* PZ77             05.02.26                          4.000         4.000"}))
+                                      "* PZ77               1  05.02.26                          4.000         4.000"}))
       << "the slow lot, marked";
   EXPECT_EQ(between(lines, "  1 D4 ", "\f"),
             (std::vector<std::string>{"  1 D4     Blacha",
-                                      "  PZ1              10.01.26            4.000         4.000         4.000"}))
+                                      "  PZ1                1  10.01.26            4.000         4.000         4.000"}))
       << "the delivery and what is left of its lot";
   // only deliveries still whole in stock: C3's delivery of 3 has 2 left
   // in its lot
@@ -279,7 +281,7 @@ TEST_F(StockTurnoverPrint, RotationsSlowLotsAndWholeDeliveries) {
   set.lot(lotOf("C3", xbase::Date::fromYmd(2026, 2, 1), 2, "PZ", "2"));
   set.parameter("A_DOST", Value(2));
   EXPECT_EQ(words(containing(print("KM", "D", "1"), "PZ2 ").at(0)),
-            (std::vector<std::string>{"PZ2", "01.02.26", "3.000", "2.000", "4.000"}));
+            (std::vector<std::string>{"PZ2", "1", "01.02.26", "3.000", "2.000", "4.000"}));
   set.parameter("A_DOST", Value(1));
   const std::vector<std::string> whole = print("KM", "D", "1");
   EXPECT_EQ(containing(whole, "D4 ").size(), 1u);
