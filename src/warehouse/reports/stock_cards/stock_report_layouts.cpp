@@ -410,13 +410,17 @@ void screenHeader() {
   const PreparedReport& r = previewed();
   std::vector<std::string> headLines;
   const auto addHeads = [&](const output::ColumnLayout& layout, const std::vector<ReportColumn>& columns) {
-    xbase::ValueList heads;
-    for (const ReportColumn& column : columns) heads.emplace_back(column.head);
+    xbase::ValueList heads, subHeads;
+    for (const ReportColumn& column : columns) {
+      heads.emplace_back(column.head);
+      subHeads.emplace_back(column.subHead);
+    }
     if (anyHead(columns)) headLines.push_back(layout.format(heads).joined());
+    if (anySubHead(columns)) headLines.push_back(layout.format(subHeads).joined());
   };
   for (std::size_t i = 0; i < r.lineRows.size(); ++i) addHeads(r.layouts[i], r.lineRows[i]);
   addHeads(r.detailLayout, r.details);
-  if (headLines.size() > 1) {
+  if (headLines.size() > 1 || r.lineRows.size() > 1) {
     // the lines start under the heads, each taking its rows
     const int rowsPerLine = static_cast<int>(r.lineRows.size());
     const int firstRow = 4 + static_cast<int>(headLines.size());
