@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/xbase/clock.h"
 #include "support/scripted_dialogs.h"
 #include "warehouse/cards/lot_code.h"
 
@@ -57,7 +58,7 @@ class StockTurnoverPrint : public StockReportPrint {
 };
 
 TEST_F(StockTurnoverPrint, MonthsTurnoverListsEachCardsPositions) {
-  set.parameter("MKCMC", Value("2605")).parameter("A_ROU2", Value(2));
+  set.parameter("MKCMC", Value("2605")).parameter("A_ROU2", Value(2)).parameter("MKCWAL0", Value("ZLN"));
   pricedProduct("C3", {}, "", "Zawias");
   turnoverCard("  1", 10, 5, 2);
   turnoverCard("  2", 0, 1, 0);
@@ -87,8 +88,28 @@ TEST_F(StockTurnoverPrint, MonthsTurnoverListsEachCardsPositions) {
   EXPECT_EQ(between(print("KM", "7", "1"), "MAGAZYN:  1", "\f"), expected);
 }
 
-TEST_F(StockTurnoverPrint, MonthsTurnoverOfTheProductFileNamesThePositionsWarehouse) {
+TEST_F(StockTurnoverPrint, MonthsTurnoverConvertsEachPositionFromTheZlotyOfItsDate) {
   set.parameter("MKCMC", Value("2605")).parameter("A_ROU2", Value(2));
+  set.rate({"EUR", xbase::today(), "1/A", 3.9, 4.1, 4.0, 1});
+  set.parameter("WALCENW", Value("ZLN")).parameter("WALWYDR", Value("EUR"));
+  pricedProduct("C3", {}, "", "Zawias");
+  turnoverCard("  1", 0, 2, 0);
+  using documents::DocumentSet;
+  // both at 2.50: of old zlotys before 1995 (10,000 to a new one), of new
+  // ones after, four of which make a euro
+  movement(DocumentSet::Approved, "+", {1994, 12, 30}, 10000, "2605");
+  movement(DocumentSet::Approved, "+", {2026, 5, 2}, 1, "2605");
+  const std::vector<std::string> lines = print("KM", "7", "1");
+  const std::vector<std::string> old = containing(lines, "30.12.94 PZ+");
+  const std::vector<std::string> current = containing(lines, "02.05.26 PZ+");
+  ASSERT_EQ(old.size(), 1u);
+  ASSERT_EQ(current.size(), 1u);
+  EXPECT_EQ(words(old[0]), (std::vector<std::string>{"30.12.94", "PZ+", "1", "1", "0.00", "10000.000", "0.63"}));
+  EXPECT_EQ(words(current[0]), (std::vector<std::string>{"02.05.26", "PZ+", "2", "1", "0.63", "1.000", "0.63"}));
+}
+
+TEST_F(StockTurnoverPrint, MonthsTurnoverOfTheProductFileNamesThePositionsWarehouse) {
+  set.parameter("MKCMC", Value("2605")).parameter("A_ROU2", Value(2)).parameter("MKCWAL0", Value("ZLN"));
   ProductWithCode p;
   p.card.index = "C3";
   p.card.name = "Zawias";
