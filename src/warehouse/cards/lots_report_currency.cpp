@@ -21,7 +21,11 @@ struct HeldCurrency {
 }  // namespace
 
 std::unique_ptr<screen::FormField> lotCurrencyField(xbase::Value& code, int row) {
-  if (catalogue::openedTable(currencies::kCurrencyTable) == nullptr) return nullptr;
+  {
+    // offered only where the currency table can be read
+    const catalogue::TableUse available(currencies::kCurrencyTable, "OHP");
+    if (!available) return nullptr;
+  }
   const currencies::CurrencyList currencies = currencies::currencyList(baseCurrency(), false);
   screen::DropDownList list;
   list.labels = currencies.items;

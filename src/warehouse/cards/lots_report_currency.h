@@ -1,5 +1,5 @@
 // The currency the lot reports show their money in. The form offers the
-// currencies of the currency table when it is open (the base currency
+// currencies of the currency table when it can be read (the base currency
 // MKCWAL0 to start with); the lots' prices, kept in the base currency, are
 // converted at the rate the stock-card reports use, today's average rate.
 // The currency of the report in hand is kept for the layout hooks.
@@ -21,7 +21,7 @@ struct LotReportCurrency {
 };
 
 // The form's drop-down "Waluta:" at `row`, editing `code`; none when the
-// currency table is not open.
+// currency table cannot be read.
 std::unique_ptr<screen::FormField> lotCurrencyField(xbase::Value& code, int row);
 
 // The currency of the code (the base currency when empty) with its rate;
