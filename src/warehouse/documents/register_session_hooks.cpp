@@ -86,6 +86,7 @@ void bindRegisterKeys() {
     const char* routine;
   } tools[] = {
       {header && working && level4, console::key::f(5), "MENU_F5"},
+      {header && !working && !allKindsShown(), console::key::shiftF(5), "MENU_SF5"},
       {header && working && level4 && !allKindsShown(), console::key::altF(3), "DOKOPAK"},
       {!header && working && level4, console::key::f(10), "WPISNRS"},
       {working && level4, console::key::shiftF(11), header ? "KALK_CENN" : "KALK_CENP"},
