@@ -32,6 +32,10 @@ bool askMissingRate(std::string_view currency, xbase::Date date);
 std::optional<double> convert(std::string_view from, double amount, std::string_view to, xbase::Date date,
                               RateKind kind);
 
+// The reports' rate: what one unit of `from` is worth in `to` at today's
+// average rates; 1 for equal codes, none when a rate cannot be had.
+std::optional<double> todaysReportRate(std::string_view from, std::string_view to);
+
 // The rate record in force, without asking (FRMKURS, FRMNRTBL, FRMDATETBL);
 // none also when the rate table cannot be opened.
 std::optional<ExchangeRate> recordInForce(std::string_view currency, xbase::Date date);
