@@ -105,6 +105,7 @@ int runTableList(const TableList& list) {
   const int width = list.rect.right - list.rect.left + 1;
   options.linesPerRecord = list.linesPerRecord;
   options.paint = [&](int row, char, bool highlighted) {
+    if (list.paint) return list.paint(t, row, highlighted);
     const std::string text = list.row(t);
     std::size_t from = 0;
     for (int line = 0; line < list.linesPerRecord; ++line) {
