@@ -30,7 +30,7 @@ constexpr int kContractorIndexOrder = 1;
 std::optional<double> customerListPrice(std::string_view contractor, std::string_view index) {
   const std::string wantedContractor = trimmed(contractor), wantedIndex = trimmed(index);
   if (wantedContractor.empty() || wantedIndex.empty()) return std::nullopt;
-  catalogue::TableUse use(kCustomerPriceListTable, "");
+  catalogue::TableUse use(kCustomerPriceListTable, "E");
   if (!use || use->orderCount() < kContractorIndexOrder) return std::nullopt;
   const screen::OrderGuard order(*use);
   const screen::RecordGuard record(*use);

@@ -2,7 +2,8 @@
 // 216, KL_CEN): the price agreed with a contractor for an index, sought as
 // a value by contractor + index. An index wider than the list's index
 // field has no price there. The table is opened for the call unless it is
-// open and given back as it was; one that cannot be opened holds nothing.
+// open and given back as it was; one that cannot be opened (a firm without
+// the price lists) holds nothing and says nothing.
 // One thread.
 #pragma once
 

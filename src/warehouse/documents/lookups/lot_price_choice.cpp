@@ -12,6 +12,7 @@
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/lots_view.h"
+#include "warehouse/cards/price_pictures.h"
 #include "warehouse/cards/warehouse_month.h"
 #include "warehouse/documents/customer_price_list.h"
 #include "warehouse/documents/header_buffers.h"
@@ -31,7 +32,8 @@ using xbase::Value;
 // The lots' rows 7 to 20 with their titles above, the card's name above
 // the frame.
 constexpr int kListTop = 7, kListBottom = 20, kTitleRow = 4;
-constexpr int kCardRow = 10, kCardLeft = 25, kCardRight = 54;
+constexpr int kNewCurrencyYear = 1995;
+constexpr int kCardRow = 10, kCardLeft = 22, kCardRight = 57;
 
 bool oneOf(DocumentKind kind, std::initializer_list<DocumentKind> kinds) {
   return std::ranges::find(kinds, kind) != kinds.end();
@@ -107,7 +109,7 @@ bool chooseLot(const std::string& index, bool repricingNewIndex) {
                 fieldPadded(*lots, "SWW", index);
   list.rect = console::Rect{kListTop, 1, kListBottom, 78};
   list.heading = cards::lotPickTitles(style);
-  list.title = cards::lotPickHeading(index, textValue("R_JEDNW"), switchOn("MKC_JM"));
+  list.title = padded(cards::lotPickHeading(index, textValue("R_JEDNW"), switchOn("MKC_JM")), 78);
   list.titleRow = kTitleRow;
   list.titleCol = 1;
   list.linesPerRecord = 2;
@@ -165,11 +167,16 @@ PriceChoice priceChoiceFor(DocumentKind kind, char valuationMethod, bool unitKee
   return PriceChoice::StockCard;
 }
 
-bool lotsRefusedByYear(int warehouseYear, int documentYear) { return warehouseYear == 1994 && documentYear == 1995; }
+bool lotsRefusedByYear(int warehouseYear, int documentYear) {
+  return warehouseYear == kNewCurrencyYear - 1 && documentYear == kNewCurrencyYear;
+}
 
 void chooseLotOrPrice(bool repricingNewIndex) {
   const std::optional<DocumentKind> kind = currentKind();
   if (!kind) return;
+  // Prices of documents from 1995 on are shown in the new currency's pictures.
+  const xbase::Date date = dateValue("R_DATAD");
+  const cards::PricePicturesKept pictures(!date.empty() && date.year() >= kNewCurrencyYear);
   const std::string index = textValue(repricingNewIndex ? "R_NIND" : "R_SWW");
   const bool chosen = [&] {
     switch (priceChoiceFor(*kind, valuationMethod(), switchOn("MEMK" + trimmed(unitOfPosition())))) {
