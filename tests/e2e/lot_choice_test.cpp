@@ -5,15 +5,11 @@
 // entered (an issue's price only for a return, a negative quantity).
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "entry_session.h"
 #include "working_documents.h"
-#include "library/catalogue/catalogue_table.h"
-#include "library/catalogue/record_map.h"
 #include "library/catalogue/text_utilities.h"
 #include "platform/console/keys.h"
 #include "platform/xbase/clock.h"
@@ -45,7 +41,7 @@ class LotChoiceTest : public ::testing::Test {
   // (the older) and 4 at 3.00 with its batch.
   LotChoiceTest() {
     setModuleParameters({{"MEMKH", xbase::Value("N")}, {"MEMKL", xbase::Value("N")}});
-    inDataSet([] {
+    inDataSet(installation_.root(), [] {
       testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "", false});
       cards::ProductCard product;
       product.index = "A1";
@@ -77,19 +73,9 @@ class LotChoiceTest : public ::testing::Test {
     });
   }
 
-  void inDataSet(const std::function<void()>& body) { e2e::inDataSet(installation_.root(), body); }
-
   template <class Record>
   std::vector<Record> records(int table) {
-    std::vector<Record> all;
-    inDataSet([&] {
-      catalogue::TableUse use(table, "");
-      if (!use) return;
-      const catalogue::RecordMap<Record> map(use->layout());
-      for (use->first(); !use->eof(); use->skip(1))
-        if (!use->deleted()) all.push_back(map.read(*use));
-    });
-    return all;
+    return liveRecords<Record>(installation_.root(), table);
   }
 
   // The lots as "batch:stock".
@@ -189,6 +175,50 @@ TEST_F(LotChoiceTest, UnderAveragePricesTheStockCardsPriceIsOffered) {
   const auto positions = records<documents::DocumentPosition>(documents::tablesOf(documents::DocumentSet::Working).positions);
   ASSERT_EQ(positions.size(), 1u);
   EXPECT_DOUBLE_EQ(positions[0].price, 2.57);
+}
+
+TEST_F(LotChoiceTest, AnotherLotChosenOnUpdateStaysWithItsPrice) {
+  inDataSet(installation_.root(), [] {
+    documents::DocumentHeader h;
+    h.key = documents::DocumentKey{"M", "  5", "WZ", "-", "26/0000001", "", ""};
+    h.date = xbase::today();
+    h.contractor = "KL1";
+    const documents::SetTables tables = documents::tablesOf(documents::DocumentSet::Working);
+    testing::appendRecord(tables.headers, h);
+    documents::DocumentPosition p;
+    p.key = h.key;
+    p.position = documents::positionNumber(1);
+    p.date = h.date;
+    p.index = "A1";
+    p.quantity = 2;
+    p.price = 2;
+    p.lot = *cards::lotDateCode(lotDate(5)) + "  1";
+    testing::appendRecord(tables.positions, p);
+  });
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  for (const char* choice : {"3", "1", "4", "5"}) {
+    run.type(choice);
+    run.key(Enter);
+  }
+  run.key(console::key::f(2));  // the positions
+  run.type("A");                // "Aktualizuj"
+  run.key(Enter);
+  for (int i = 0; i < 7; ++i) run.key(Enter);  // number, barcode, index, operation kind, accounts, quantity
+  run.key(Tab);
+  run.key(Down);
+  run.key(Enter);  // the newer lot
+  run.key(PgDn);
+  run.key(Enter);  // "Czy poprawnie?" - Tak
+  run.key(kSnapshot);
+  for (int i = 0; i < 5; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  const auto positions = records<documents::DocumentPosition>(documents::tablesOf(documents::DocumentSet::Working).positions);
+  ASSERT_EQ(positions.size(), 1u) << run.snapshots()[0];
+  EXPECT_EQ(positions[0].lot, *cards::lotDateCode(lotDate(9)) + "  1") << run.snapshots()[0];
+  EXPECT_DOUBLE_EQ(positions[0].price, 3);
 }
 
 }  // namespace
