@@ -297,6 +297,40 @@ TEST_F(DocumentEntryTest, DeletingAnIssueTakesItsPositionsAndReservationsAndGive
   EXPECT_EQ(reserved(), (std::vector<std::string>{"001|000001|0.00", "001|000002|0.00", "001|000003|0.00"}));
 }
 
+TEST_F(DocumentEntryTest, F6OpensTheQuickCardOfThePositionsProductForUpdate) {
+  seedIn001("WZ", "-", "26/0000011");
+  documents::DocumentHeader unknown;
+  unknown.key = documents::DocumentKey{"M", "001", "WZ", "-", "26/0000012", "", ""};
+  unknown.date = xbase::today();
+  addWorkingDocument(installation_.root(), unknown, "XYZ", 1);
+  ProgramRun run(installation_);
+  // The quick card form in update mode, with the product table standing on
+  // the card it updates.
+  std::vector<std::string> opened;
+  const xbase::FunctionOverride quickCard("KCDOPN", [&](xbase::Args& a) {
+    table::Table* products = catalogue::openedTable(kProductCards);
+    const std::string standsOn =
+        products == nullptr || products->eof() ? "" : std::string(products->field(products->layout().find("SWW")).strOr(""));
+    opened.push_back(std::string(a[0].strOr("")) + "|" + std::string(a[1].strOr("")) + "|" + standsOn);
+    return xbase::Value(true);
+  });
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "4", "001");
+  run.key(console::key::f(2));
+  run.key(console::key::f(6));
+  run.type("N");  // "Nast.dok": the position of an index without a product card
+  run.key(Enter);
+  run.key(console::key::f(6));
+  run.key(kSnapshot);
+  run.key(Enter);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Brak towaru w Kartotece Produktów")) << run.snapshots()[0];
+  EXPECT_EQ(opened, std::vector<std::string>{"A|000002|000002"});
+}
+
 TEST_F(DocumentEntryTest, ABarcodeTiedToAnIndexOnceGivesItsIndexAfterwards) {
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));

@@ -88,6 +88,7 @@ void bindRegisterKeys() {
       {header && working && level4, console::key::f(5), "MENU_F5"},
       {header && working && level4 && !allKindsShown(), console::key::altF(3), "DOKOPAK"},
       {!header && working && level4, console::key::f(10), "WPISNRS"},
+      {!header && level4, console::key::f(6), "AKT_PROD"},
       {working && level4, console::key::shiftF(11), header ? "KALK_CENN" : "KALK_CENP"},
       {true, console::key::f(12), "ETYKDOK"},
       {true, console::key::shiftF(12), "AKTUIN"},
