@@ -5,8 +5,8 @@
 
 namespace gm::cards {
 
-CallerKeysOff::CallerKeysOff(console::Keyboard& keyboard) {
-  xbase::functions().call("UNSET_TK", xbase::ValueList{});
+CallerKeysOff::CallerKeysOff(console::Keyboard& keyboard, bool cardKeys) : cardKeys_(cardKeys) {
+  if (cardKeys_) xbase::functions().call("UNSET_TK", xbase::ValueList{});
   for (int code : {console::key::Up, console::key::Down, console::key::PgUp, console::key::PgDn, console::key::Home,
                    console::key::End, console::key::F10, console::key::WheelForward, console::key::WheelBackward})
     off_.push_back(std::make_unique<console::ScopedKeyBinding>(keyboard, code, console::KeyHandler{}));
@@ -14,7 +14,7 @@ CallerKeysOff::CallerKeysOff(console::Keyboard& keyboard) {
 
 CallerKeysOff::~CallerKeysOff() {
   off_.clear();
-  xbase::functions().call("SET_TK", xbase::ValueList{});
+  if (cardKeys_) xbase::functions().call("SET_TK", xbase::ValueList{});
 }
 
 }  // namespace gm::cards

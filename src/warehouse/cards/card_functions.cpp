@@ -46,7 +46,11 @@
 #include "warehouse/cards/warehouse_code_check.h"
 #include "warehouse/cards/work_messages.h"
 #include "warehouse/cards/zero_stock_values.h"
+#include "warehouse/cards/key_views.h"
 #include "warehouse/cards/lot_rules.h"
+#include "warehouse/cards/product_history.h"
+#include "warehouse/cards/product_history_report.h"
+#include "warehouse/cards/quick_card.h"
 
 namespace gm::cards {
 namespace {
@@ -121,6 +125,10 @@ void registerCardFunctions(xbase::FunctionTable& table) {
   registerTurnoverMinMaxFunctions(table);
   registerUnitPickerFunctions(table);
   registerCustomerGroupFunctions(table);
+  registerQuickCardFunctions(table);
+  registerKeyViewFunctions(table);
+  registerProductHistoryFunctions(table);
+  registerProductHistoryReportFunctions(table);
 }
 
 }  // namespace gm::cards

@@ -23,13 +23,13 @@ bool within(xbase::Date d, xbase::Date from, xbase::Date to) {
   return (from.empty() || !(d < from)) && (to.empty() || !(to < d));
 }
 
-bool isReceipt(const CardPosition& p) { return (p.sign == "+" && p.quantity > 0) || (p.sign == "-" && p.quantity <= 0); }
+bool isReceipt(const RotationPosition& p) { return (p.sign == "+" && p.quantity > 0) || (p.sign == "-" && p.quantity <= 0); }
 
 // The quantity the lot's delivery brought: its document's receipt on the
 // delivery date, the one naming the lot when several do.
-double deliveredQuantity(const Lot& lot, xbase::Date delivered, std::span<const CardPosition> positions) {
+double deliveredQuantity(const Lot& lot, xbase::Date delivered, std::span<const RotationPosition> positions) {
   std::optional<double> found;
-  for (const CardPosition& p : positions) {
+  for (const RotationPosition& p : positions) {
     if (!(p.date == delivered) || p.sign != "+" || trimmed(p.kind) != trimmed(lot.documentKind) ||
         trimmed(p.number) != trimmed(lot.documentNumber))
       continue;
@@ -41,7 +41,7 @@ double deliveredQuantity(const Lot& lot, xbase::Date delivered, std::span<const 
 
 }  // namespace
 
-std::optional<RotationRow> rotationOf(const Lot& lot, std::span<const CardPosition> positions, double cardStock,
+std::optional<RotationRow> rotationOf(const Lot& lot, std::span<const RotationPosition> positions, double cardStock,
                                       const RotationLimits& limits) {
   const xbase::Date delivered = lotDate(lot.number);
   if (delivered.empty()) return std::nullopt;
@@ -49,7 +49,7 @@ std::optional<RotationRow> rotationOf(const Lot& lot, std::span<const CardPositi
   if (!limits.idleFrom.empty() && !(delivered < limits.idleFrom)) return std::nullopt;
   RotationRow row{lot.warehouse, lot.index, trimmed(lot.documentKind) + " " + trimmed(lot.documentNumber), delivered,
                   {}, {}, deliveredQuantity(lot, delivered, positions), lot.stock, cardStock};
-  for (const CardPosition& p : positions) {
+  for (const RotationPosition& p : positions) {
     if (p.date < delivered) continue;
     if (!limits.idleFrom.empty() && within(p.date, limits.idleFrom, limits.idleTo)) return std::nullopt;
     if (trimmed(p.kind) == "PC") continue;
@@ -88,8 +88,8 @@ std::vector<RotationRow> finishRotation(std::vector<RotationRow> rows, const Rot
   return rows;
 }
 
-std::vector<CardPosition> approvedPositionsOf(std::string_view warehouse, std::string_view index, xbase::Date from) {
-  std::vector<CardPosition> found;
+std::vector<RotationPosition> approvedPositionsOf(std::string_view warehouse, std::string_view index, xbase::Date from) {
+  std::vector<RotationPosition> found;
   const table::SavedAreaState kept(workAreas());
   catalogue::TableUse positions(kApprovedPositionsTable, "");
   if (!positions) return found;

@@ -27,7 +27,7 @@ struct RotationLimits {
 
 // An approved position of the card: its date, sign ("+", "-"), kind,
 // number, quantity and lot.
-struct CardPosition {
+struct RotationPosition {
   xbase::Date date;
   std::string sign, kind, number, lot;
   double quantity = 0;
@@ -42,7 +42,7 @@ struct RotationRow {
 // The lot's row, or none when its delivery date is outside the limits or
 // its card moved during the rest. `positions` are the card's approved
 // positions in date order.
-std::optional<RotationRow> rotationOf(const Lot& lot, std::span<const CardPosition> positions, double cardStock,
+std::optional<RotationRow> rotationOf(const Lot& lot, std::span<const RotationPosition> positions, double cardStock,
                                       const RotationLimits& limits);
 
 // The rows merged by warehouse, index and document when asked, and only
@@ -51,6 +51,6 @@ std::vector<RotationRow> finishRotation(std::vector<RotationRow> rows, const Rot
                                         int quantityDecimals);
 
 // The approved positions of the card from `from` on, in date order.
-std::vector<CardPosition> approvedPositionsOf(std::string_view warehouse, std::string_view index, xbase::Date from);
+std::vector<RotationPosition> approvedPositionsOf(std::string_view warehouse, std::string_view index, xbase::Date from);
 
 }  // namespace gm::cards

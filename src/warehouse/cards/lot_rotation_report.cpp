@@ -77,7 +77,7 @@ std::optional<WorkRow> currentRow() {
 // The rows of the filtered lots, each card's stock and positions read once.
 std::vector<RotationRow> rotationRows(table::Table& lots, const RotationLimits& limits) {
   std::vector<RotationRow> rows;
-  std::map<std::string, std::pair<double, std::vector<CardPosition>>> cards;
+  std::map<std::string, std::pair<double, std::vector<RotationPosition>>> cards;
   const catalogue::RecordMap<Lot> map(lots.layout());
   const table::SavedAreaState kept(workAreas());
   CardStore store(false);

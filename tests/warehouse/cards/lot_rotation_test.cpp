@@ -46,7 +46,7 @@ TEST(LotRotation, ALotThatRestedShowsItsDeliveryAndTheCardsLastMoves) {
   const Lot lot = lotOf(march(5), 6);
   struct Case {
     const char* what;
-    std::vector<CardPosition> positions;
+    std::vector<RotationPosition> positions;
     bool listed;
     double delivered;
     Date lastReceipt, lastIssue;

@@ -3,6 +3,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/output/report_state.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/product_history_report.h"
 #include "warehouse/cards/reservation_report.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/periods/stocktaking/report_support.h"
@@ -18,6 +19,10 @@ void callEnd(bool afterPrintout) {
       cards::printReservationTotal();
     else
       cards::liftReservationFilter();
+    return;
+  }
+  if (reportSuffix == "HP") {
+    if (!afterPrintout) cards::liftProductHistoryFilter();
     return;
   }
   if (reportSuffix == "IW" || reportSuffix == "1IW" || reportSuffix == "AZN") {
