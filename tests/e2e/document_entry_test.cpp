@@ -304,20 +304,12 @@ TEST_F(DocumentEntryTest, F6OpensTheQuickCardOfThePositionsProductForUpdate) {
   unknown.date = xbase::today();
   addWorkingDocument(installation_.root(), unknown, "XYZ", 1);
   ProgramRun run(installation_);
-  // The quick card form in update mode, with the product table standing on
-  // the card it updates.
-  std::vector<std::string> opened;
-  const xbase::FunctionOverride quickCard("KCDOPN", [&](xbase::Args& a) {
-    table::Table* products = catalogue::openedTable(kProductCards);
-    const std::string standsOn =
-        products == nullptr || products->eof() ? "" : std::string(products->field(products->layout().find("SWW")).strOr(""));
-    opened.push_back(std::string(a[0].strOr("")) + "|" + std::string(a[1].strOr("")) + "|" + standsOn);
-    return xbase::Value(true);
-  });
   run.login("ADMIN", installation_.password("ADMIN"));
   openRegister(run, "4", "001");
   run.key(console::key::f(2));
   run.key(console::key::f(6));
+  run.key(kSnapshot);
+  run.key(Esc);   // the quick card left
   run.type("N");  // "Nast.dok": the position of an index without a product card
   run.key(Enter);
   run.key(console::key::f(6));
@@ -326,9 +318,10 @@ TEST_F(DocumentEntryTest, F6OpensTheQuickCardOfThePositionsProductForUpdate) {
   run.key(Esc);
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
-  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
-  EXPECT_TRUE(holds(run.snapshots()[0], "Brak towaru w Kartotece Produktów")) << run.snapshots()[0];
-  EXPECT_EQ(opened, std::vector<std::string>{"A|000002|000002"});
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "AKTUALIZACJA INDEKSU")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[0], "000002")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Brak towaru w Kartotece Produktów")) << run.snapshots()[1];
 }
 
 TEST_F(DocumentEntryTest, ABarcodeTiedToAnIndexOnceGivesItsIndexAfterwards) {

@@ -74,26 +74,6 @@ bool clearAccountingMark() {
   return true;
 }
 
-bool updatePositionsProduct() {
-  const std::optional<DocumentPosition> position = highlightedPosition();
-  if (!position) return false;
-  if (!userHasRight(4)) return refusedForRights();
-  cards::CardStore store(true);
-  const auto product = store.valid() ? store.findProduct(position->index) : std::nullopt;
-  if (!product) {
-    store.releaseLocks();
-    return refuse(polish("Brak towaru w Kartotece Produktów"));
-  }
-  // The quick card updates the product the product table stands on.
-  table::Table& products = store.products().records().table();
-  products.goTo(product->recno);
-  const bool written = xbase::functions().find("KCDOPN") != nullptr &&
-                       xbase::functions().call("KCDOPN", {Value("A"), Value(position->index)}).logicalOr(false);
-  store.releaseLocks();
-  if (screen::RegisterRun* run = screen::currentRegister()) run->refresh();
-  return written;
-}
-
 std::vector<UndeliveredLine> undeliveredPositions() {
   std::vector<UndeliveredLine> lines;
   table::Table* headers = headerTable(SetSide::Browsed);
@@ -121,7 +101,6 @@ void registerPositionTools(xbase::FunctionTable& table) {
   using xbase::Reach;
   table.add("LOKALAKTU", [](Args&) { return Value(changeCardLocation()); }, Reach::Program);
   table.add("AKT_KSIEFK", [](Args&) { return Value(clearAccountingMark()); }, Reach::Program);
-  table.add("AKT_PROD", [](Args&) { return Value(updatePositionsProduct()); }, Reach::Program);
   table.add("F11_PZ", [](Args&) {
     console::Console* console = console::currentConsole();
     if (browsedSet() != DocumentSet::Approved || valuationMethod() != 'R' || console == nullptr) return Value(false);

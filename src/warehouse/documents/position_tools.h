@@ -2,9 +2,7 @@
 // of the document registers: the location of a receipt's stock card
 // (LOKALAKTU, Shift+F6, level 4), the accounting mark of an approved
 // position cleared (AKT_KSIEFK, Alt+F11, level 0) and the deliveries of an
-// approved PZ still holding stock under lot valuation (F11_PZ, F11), and the
-// product card of the position opened for update in the quick card form
-// (AKT_PROD, F6, level 4), the product locked while it is open.
+// approved PZ still holding stock under lot valuation (F11_PZ, F11).
 //
 // Each re-checks its set and the user's level itself and changes only the
 // one record it locks. Needs the register's tables; one thread.
@@ -23,8 +21,6 @@ namespace gm::documents {
 bool changeCardLocation();
 // AKT_KSIEFK: true when a mark was cleared.
 bool clearAccountingMark();
-// AKT_PROD: true when the quick card wrote the product.
-bool updatePositionsProduct();
 
 // A position of a delivery still holding stock: its number, index and what
 // is left of its lot.
@@ -35,7 +31,7 @@ struct UndeliveredLine {
 // The positions of the highlighted approved PZ whose lot still holds stock.
 std::vector<UndeliveredLine> undeliveredPositions();
 
-// LOKALAKTU, AKT_KSIEFK, F11_PZ, AKT_PROD.
+// LOKALAKTU, AKT_KSIEFK, F11_PZ.
 void registerPositionTools(xbase::FunctionTable& table);
 
 }  // namespace gm::documents
