@@ -12,6 +12,7 @@
 #include "warehouse/admin/admin_family.h"
 #include "warehouse/cards/card_functions.h"
 #include "warehouse/documents/document_functions.h"
+#include "warehouse/documents/exchange_pairs/pair_dialogs.h"
 #include "warehouse/documents/generation/generation_dialogs.h"
 #include "warehouse/documents/lookups/lookup_functions.h"
 #include "warehouse/documents/runs/warehouse_approval.h"
@@ -45,6 +46,7 @@ constexpr xbase::FunctionRegistrar kLayers[] = {
     documents::registerDocumentFunctions,
     documents::registerApprovalMenuFunctions,
     documents::registerGenerationFunctions,
+    documents::registerExternalPairFunctions,
     documents::registerLookupFunctions,
     documents::registerPriceToolFunctions,
     reports::registerReportFunctions,

@@ -11,6 +11,7 @@
 #include "library/catalogue/record_map.h"
 #include "platform/xbase/value.h"
 #include "warehouse/documents/document_records.h"
+#include "warehouse/documents/document_sets.h"
 
 namespace gm::e2e {
 
@@ -42,6 +43,10 @@ void setDataSetParameter(const std::string& root, const std::string& file, const
 // at 2.50) when the index is not empty.
 void addWorkingDocument(const std::string& root, const documents::DocumentHeader& header, const char* index,
                         double quantity);
+
+// The same in either set.
+void addDocument(const std::string& root, documents::DocumentSet set, const documents::DocumentHeader& header,
+                 const char* index, double quantity);
 
 // A working document of warehouse 5 with one position: `quantity` of
 // product "A1" at 2.50.

@@ -87,6 +87,7 @@ void bindRegisterKeys() {
     const char* routine;
   } tools[] = {
       {header && working && level4, console::key::f(5), "MENU_F5"},
+      {header && !working && !allKindsShown(), console::key::shiftF(5), "MENU_SF5"},
       {header && working && level4 && !allKindsShown(), console::key::altF(3), "DOKOPAK"},
       {!header && working && level4, console::key::f(10), "WPISNRS"},
       {!header && level4, console::key::f(6), "AKT_PROD"},
