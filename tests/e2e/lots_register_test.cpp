@@ -72,15 +72,7 @@ class LotsRegisterTest : public ::testing::Test {
 
   template <class Record>
   std::vector<Record> records(int table) {
-    std::vector<Record> all;
-    inDataSet([&] {
-      catalogue::TableUse use(table, "");
-      if (!use) return;
-      const catalogue::RecordMap<Record> map(use->layout());
-      for (use->first(); !use->eof(); use->skip(1))
-        if (!use->deleted()) all.push_back(map.read(*use));
-    });
-    return all;
+    return liveRecords<Record>(installation_.root(), table);
   }
 
   // The stock-card register of the run mode, then F2 on its card.

@@ -5,7 +5,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/record_map.h"
 #include "platform/xbase/value.h"
 #include "warehouse/documents/document_records.h"
 #include "warehouse/documents/document_sets.h"
@@ -15,6 +18,21 @@ namespace gm::e2e {
 // Runs `body` with the installation's first data set open, in an
 // evaluation context of its own.
 void inDataSet(const std::string& root, const std::function<void()>& body);
+
+// The live records of a catalogue table of the installation's first data
+// set, in record order.
+template <class Record>
+std::vector<Record> liveRecords(const std::string& root, int table) {
+  std::vector<Record> all;
+  inDataSet(root, [&] {
+    catalogue::TableUse use(table, "");
+    if (!use) return;
+    const catalogue::RecordMap<Record> map(use->layout());
+    for (use->first(); !use->eof(); use->skip(1))
+      if (!use->deleted()) all.push_back(map.read(*use));
+  });
+  return all;
+}
 
 // The installation's first data set's parameter file (e.g. "kcmem.mem")
 // with the variable set to the value, added when missing.
