@@ -54,6 +54,8 @@ xbase::Value currencyField(std::string_view code, std::string_view field) {
 
 }  // namespace
 
+bool currencyTableAvailable() { return static_cast<bool>(catalogue::TableUse(kCurrencyTable, kLookupMode)); }
+
 std::optional<ExchangeRate> recordInForce(std::string_view currency, xbase::Date date) {
   catalogue::TableUse rates(kRateTable, kLookupMode);
   if (!rates) return std::nullopt;

@@ -47,6 +47,9 @@ std::string currencyFullName(std::string_view code);
 // GETEUROP: the currency's euro conversion rate, or 0.
 double euroRate(std::string_view code);
 
+// True when the currency table opens (a report offers its "Waluta:" then).
+bool currencyTableAvailable();
+
 struct CurrencyList {
   std::vector<std::string> items;  // code + " " + name
   std::vector<std::string> codes;

@@ -1,9 +1,7 @@
 #include "warehouse/cards/lots_report_currency.h"
 
-#include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/currencies/currency_service.h"
-#include "library/currencies/rate_table.h"
 #include "library/screen/buttons.h"
 #include "platform/xbase/context.h"
 #include "warehouse/cards/session_values.h"
@@ -21,11 +19,7 @@ struct HeldCurrency {
 }  // namespace
 
 std::unique_ptr<screen::FormField> lotCurrencyField(xbase::Value& code, int row) {
-  {
-    // offered only where the currency table can be read
-    const catalogue::TableUse available(currencies::kCurrencyTable, "OHP");
-    if (!available) return nullptr;
-  }
+  if (!currencies::currencyTableAvailable()) return nullptr;
   const currencies::CurrencyList currencies = currencies::currencyList(baseCurrency(), false);
   screen::DropDownList list;
   list.labels = currencies.items;
