@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "entry_session.h"
+#include "library/output/mail_settings.h"
+#include "support/fake_smtp_server.h"
 #include "working_documents.h"
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/catalogue_table.h"
@@ -151,6 +153,32 @@ class DocumentEntryTest : public ::testing::Test {
     h.date = xbase::today();
     h.remarks = remark;
     addWorkingDocument(installation_.root(), h, index, 4);
+  }
+
+  // An approved document dated today with its one position, as `fill`
+  // makes it.
+  void seedApproved(const documents::DocumentKey& key, const std::function<void(documents::DocumentPosition&)>& fill) {
+    inDataSet(installation_.root(), [&] {
+      documents::DocumentHeader h;
+      h.key = key;
+      h.date = xbase::today();
+      testing::appendRecord(kApprovedHeaders, h);
+      documents::DocumentPosition p;
+      p.key = key;
+      p.position = documents::positionNumber(1);
+      p.date = h.date;
+      fill(p);
+      testing::appendRecord(kApprovedPositions, p);
+    });
+  }
+
+  // A working document of warehouse "001" dated today with one position
+  // of 4 of "000002".
+  void seedIn001(const char* kind, const char* sign, const char* number) {
+    documents::DocumentHeader h;
+    h.key = documents::DocumentKey{"M", "001", kind, sign, number, "", ""};
+    h.date = xbase::today();
+    addWorkingDocument(installation_.root(), h, "000002", 4);
   }
 
   // The search form of the header register in place of the key search.
@@ -327,19 +355,10 @@ TEST_F(DocumentEntryTest, ADocumentEndsAtItsLastFourDigitPosition) {
 }
 
 TEST_F(DocumentEntryTest, ApprovedReceiptGetsItsDeliveryNumberAndLosesItsAccountingMark) {
-  inDataSet(installation_.root(), [&] {
-    documents::DocumentHeader h;
-    h.key = documents::DocumentKey{"M", "  1", "PZ", "+", "26/0000021", "", ""};
-    h.date = xbase::today();
-    testing::appendRecord(kApprovedHeaders, h);
-    documents::DocumentPosition p;
-    p.key = h.key;
-    p.position = documents::positionNumber(1);
-    p.date = h.date;
+  seedApproved({"M", "  1", "PZ", "+", "26/0000021", "", ""}, [](documents::DocumentPosition& p) {
     p.index = "000001";
     p.quantity = 1;
     p.accounted = "X";
-    testing::appendRecord(kApprovedPositions, p);
   });
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
@@ -375,10 +394,7 @@ TEST_F(DocumentEntryTest, ApprovedReceiptGetsItsDeliveryNumberAndLosesItsAccount
 }
 
 TEST_F(DocumentEntryTest, AReceiptPositionSetsTheLocationOfItsStockCard) {
-  documents::DocumentHeader h;
-  h.key = documents::DocumentKey{"M", "001", "PZ", "+", "26/0000011", "", ""};
-  h.date = xbase::today();
-  addWorkingDocument(installation_.root(), h, "000002", 4);
+  seedIn001("PZ", "+", "26/0000011");
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
   openRegister(run, "2", "001");
@@ -534,6 +550,115 @@ TEST_F(DocumentEntryTest, PositionsRegisterMovesBetweenDocumentsAndFindsAPositio
   EXPECT_TRUE(holds(shots[0], "26/0000012") && holds(shots[0], "000002")) << shots[0];
   EXPECT_TRUE(holds(shots[1], "Koniec zbioru.")) << shots[1];
   EXPECT_TRUE(holds(shots[2], "26/0000011") && holds(shots[2], "000001")) << shots[2];
+}
+
+TEST_F(DocumentEntryTest, AStocktakingPositionTakesANewOperationKind) {
+  seedIn001("IW", " ", "26/0000031");
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "1", "001");  // all kinds
+  run.key(console::key::f(2));
+  run.key(console::key::shiftF(7));
+  run.key(kSnapshotKey);
+  run.type("Z09");
+  run.key(Enter);
+  run.type("330");
+  run.key(Enter);
+  run.type("401");
+  run.key(Enter);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Aktualizacja rodzaju operacji")) << run.snapshots()[0];
+  EXPECT_EQ(rows(kWorkingPositions, {"NRDOK", "RODZOP", "KONTOPRZEC", "KONTO4"}),
+            std::vector<std::string>{"26/0000031|Z09|330|401"});
+}
+
+TEST_F(DocumentEntryTest, F3OnAnIssueShowsItsInvoiceData) {
+  documents::DocumentHeader h;
+  h.key = documents::DocumentKey{"M", "001", "WZ", "-", "26/0000041", "", ""};
+  h.date = xbase::today();
+  h.invoice = "FV/7";
+  addWorkingDocument(installation_.root(), h, "", 0);
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "4", "001");
+  run.key(console::key::f(3));
+  run.key(kSnapshotKey);
+  run.key(Enter);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Faktura: FV/7")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[0], "Forma płatności:")) << run.snapshots()[0];
+}
+
+TEST_F(DocumentEntryTest, AltF10MailsAPrintFileWithTheDocumentAsSubject) {
+  testing::FakeSmtpServer server;
+  seedIn001("WZ", "-", "26/0000051");
+  std::ofstream(installation_.root() + "/WZ51.PRN") << "WZ 26/0000051\r\n";
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  constexpr int kMailOn = console::key::ctrlF(11);
+  run.bindKey(kMailOn, [&server] {
+    output::MailSettings settings;
+    settings.active = true;
+    settings.server = "127.0.0.1";
+    settings.port = server.port();
+    settings.sender = "magazyn@firma.pl";
+    settings.copyToSender = false;
+    settings.deleteSent = false;
+    output::SessionMail::current().settings = settings;
+  });
+  openRegister(run, "4", "001");
+  run.key(kMailOn);
+  run.key(console::key::altF(10));
+  run.key(console::key::End);  // the print file, last of the files of the folder, marked
+  run.key(' ');
+  run.key(Enter);
+  run.type("klient@example.com");
+  run.key(kSnapshotKey);
+  run.key(PgDn);
+  run.key(kSnapshotKey);
+  run.key(Enter);  // "Poczta została wysłana."
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Temat: WZ 26/0000051")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Poczta została wysłana.")) << run.snapshots()[1];
+  const auto mails = server.mails();
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(mails[0].recipients, std::vector<std::string>{"klient@example.com"});
+  EXPECT_NE(mails[0].data.find("filename=\"WZ51.PRN\""), std::string::npos) << mails[0].data;
+}
+
+TEST_F(DocumentEntryTest, ShiftF12ChangesThePriceOfAnApprovedStocktakingReceipt) {
+  seedApproved({"M", "001", "IN", "+", "26/0000061", "", ""}, [](documents::DocumentPosition& p) {
+    p.index = "000002";
+    p.quantity = 4;
+    p.price = 2.5;
+    p.postedMonth = xbase::localTimeText("%y%m");  // the demo's warehouse month
+  });
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  for (const char* choice : {"3", "3", "1", "001"}) {  // documents, approved, all kinds, warehouse 001
+    run.type(choice);
+    run.key(Enter);
+  }
+  run.key(console::key::f(2));
+  run.key(console::key::shiftF(12));
+  run.key(kSnapshotKey);
+  run.type("3");
+  run.key(Enter);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Zmiana ceny i wart.obrotów w KM")) << run.snapshots()[0];
+  EXPECT_EQ(rows(kApprovedPositions, {"NRDOK", "CENA"}), std::vector<std::string>{"26/0000061|3.00"});
+  EXPECT_EQ(rows(kStockCards, {"SWW", "WARTAKT", "PRZYM_WAR"}),
+            (std::vector<std::string>{"000001|0.00|0.00", "000002|2.00|2.00", "000003|0.00|0.00"}));
 }
 
 }  // namespace
