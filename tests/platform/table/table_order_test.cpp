@@ -187,7 +187,8 @@ TEST_F(TableOrders, KeysJoinedFromFieldsEqualTheirExpressions) {
     areas().close(areas().current());
   }
   {  // DATA becomes a date field over the bytes written as text
-    std::fstream dbf(file("joined.dbf"), std::ios::in | std::ios::out | std::ios::binary);
+    std::fstream dbf(file("joined.DBF"), std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(dbf.is_open());
     dbf.seekp(32 + 2 * 32 + 11);
     dbf.put('D');
   }
