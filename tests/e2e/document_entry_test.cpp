@@ -138,7 +138,7 @@ class DocumentEntryTest : public ::testing::Test {
     positionUpToQuantity(run, "000002");
     run.type("5");
     run.key(Enter);  // more than the card can reserve
-    if (showQuestion) run.key(kSnapshotKey);
+    if (showQuestion) run.key(kSnapshot);
     run.key(Enter);  // "Czy chcesz poprawić ilość?" - Nie
     run.key(PgDn);
     run.key(Enter);  // "Czy poprawnie?" - Tak
@@ -201,7 +201,7 @@ TEST_F(DocumentEntryTest, ReceiptIsEnteredFromTheMainMenu) {
   run.key(Enter);
   run.type("999999");  // no such product
   run.key(Enter);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);
   run.type("000001");
   run.key(Enter);
@@ -211,10 +211,10 @@ TEST_F(DocumentEntryTest, ReceiptIsEnteredFromTheMainMenu) {
   run.type("5");
   run.key(PgDn);
   run.key(Enter);  // "Czy poprawnie?" - Tak
-  run.key(kSnapshotKey);  // the next position's form
+  run.key(kSnapshot);  // the next position's form
   run.key(Esc);
   run.key(Esc);  // the positions register left
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
   ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
@@ -234,7 +234,7 @@ TEST_F(DocumentEntryTest, IssueReservesItsQuantityUntilThePositionIsDeleted) {
   });
   run.login("ADMIN", installation_.password("ADMIN"));
   enterReservedIssue(run, true);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.type("U");   // "Usuń"
   run.key(Enter);
   run.key(Up);     // "Kasowanie"
@@ -257,7 +257,7 @@ TEST_F(DocumentEntryTest, IssueWithoutCustomerIsNotSaved) {
   add(run);
   run.key(Enter);  // the number drawn
   run.key(PgDn);   // saved from the date, the customer left empty
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
@@ -275,15 +275,15 @@ TEST_F(DocumentEntryTest, DeletingAnIssueTakesItsPositionsAndReservationsAndGive
   run.login("ADMIN", installation_.password("ADMIN"));
   enterReservedIssue(run, false);
   run.key(Esc);  // back in the header register
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.type("U");
   run.key(Enter);
   run.key(Up);  // "Kasowanie"
   run.key(Enter);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);  // "TAK"
   add(run);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Esc);
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
@@ -307,7 +307,7 @@ TEST_F(DocumentEntryTest, ABarcodeTiedToAnIndexOnceGivesItsIndexAfterwards) {
     run.type("5900000000017");
     run.key(Enter);
     if (position == 0) {
-      run.key(kSnapshotKey);
+      run.key(kSnapshot);
       run.key(Enter);  // "Czy powiązać z indeksem materiałowym?" - TAK
       run.type("000003");
       run.key(Enter);
@@ -344,7 +344,7 @@ TEST_F(DocumentEntryTest, ADocumentEndsAtItsLastFourDigitPosition) {
   openRegister(run, "2");
   run.key(console::key::f(2));
   add(run);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);
   run.key(Esc);
   leave(run);
@@ -368,7 +368,7 @@ TEST_F(DocumentEntryTest, ApprovedReceiptGetsItsDeliveryNumberAndLosesItsAccount
   }
   run.type("F");  // "F-spec"
   run.key(Enter);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(console::key::End);  // "Procedury JPK"
   run.key(Up);
   run.key(Up);                 // "Zmień nr dostawy"
@@ -378,7 +378,7 @@ TEST_F(DocumentEntryTest, ApprovedReceiptGetsItsDeliveryNumberAndLosesItsAccount
   run.key(console::key::f(2));
   for (int i = 0; i < 2; ++i) {
     run.key(console::key::altF(11));
-    run.key(kSnapshotKey);
+    run.key(kSnapshot);
     run.key(Enter);
   }
   run.key(Esc);
@@ -400,7 +400,7 @@ TEST_F(DocumentEntryTest, AReceiptPositionSetsTheLocationOfItsStockCard) {
   openRegister(run, "2", "001");
   run.key(console::key::f(2));
   run.key(console::key::shiftF(6));
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.type("A-01");
   run.key(Enter);
   run.key(Esc);
@@ -423,7 +423,7 @@ TEST_F(DocumentEntryTest, WithScanningOnABarcodeSavesItsPositionAtOnce) {
   run.key(Enter);  // "Czy powiązać z indeksem materiałowym?" - TAK
   run.type("000003");
   run.key(Enter);  // the form saved at once: "Czy poprawnie?"
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);
   run.key(Esc);
   run.key(Esc);
@@ -442,7 +442,7 @@ TEST_F(DocumentEntryTest, AClassFourAccountAskedForAPositionMayGoOnTheProductToo
   addHeader(run, "DOST1", 2);  // its positions open at once
   positionUpToQuantity(run, "000001");
   run.key(Enter);  // "Konto rodz." left empty: the product has none
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.type("401");
   run.key(Enter);
   run.key(console::key::Space);  // "dopisać także do KP "
@@ -464,23 +464,23 @@ TEST_F(DocumentEntryTest, RegisterSwitchesKindSetAndArchive) {
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
   openRegister(run, "2");
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(console::key::f(4));  // the kind box stands on PZ
   run.key(Down);
   run.key(Down);
   run.key(Enter);               // WZ
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(console::key::f(4));
   run.key(console::key::Home);
   run.key(Enter);               // "Wszystkie dokumenty"
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(console::key::f(8));  // the approved set
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(console::key::shiftF(8));  // its archive
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(console::key::shiftF(8));
   run.key(console::key::f(8));  // the working set again
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
   const std::vector<std::string>& shots = run.snapshots();
@@ -507,10 +507,10 @@ TEST_F(DocumentEntryTest, SearchFormFindsTheRemarkHoldingTheTypedTextAsData) {
   for (int i = 0; i < 4; ++i) run.key(Enter);  // customer, warehouse, kind, number
   run.type("o'brien");
   run.key(PgDn);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.type("S");
   run.key(Enter);
-  run.key(kSnapshotKey);  // the last values offered again
+  run.key(kSnapshot);  // the last values offered again
   run.key(Esc);
   run.key(Esc);           // "Zmiana systemu podpowiedzi" left as it is
   leave(run);
@@ -531,17 +531,17 @@ TEST_F(DocumentEntryTest, PositionsRegisterMovesBetweenDocumentsAndFindsAPositio
   run.key(console::key::f(2));
   run.type("N");  // "Nast.dok"
   run.key(Enter);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.type("N");  // the last PZ: the WZ is outside the register's kind
   run.key(Enter);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);
   run.type("S");
   run.key(Enter);
   for (int i = 0; i < 4; ++i) run.key(Enter);  // warehouse, kind, number, remark
   run.type("000001");
   run.key(PgDn);  // the register under the search form lets go of PgDn
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Esc);
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
@@ -559,7 +559,7 @@ TEST_F(DocumentEntryTest, AStocktakingPositionTakesANewOperationKind) {
   openRegister(run, "1", "001");  // all kinds
   run.key(console::key::f(2));
   run.key(console::key::shiftF(7));
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.type("Z09");
   run.key(Enter);
   run.type("330");
@@ -585,7 +585,7 @@ TEST_F(DocumentEntryTest, F3OnAnIssueShowsItsInvoiceData) {
   run.login("ADMIN", installation_.password("ADMIN"));
   openRegister(run, "4", "001");
   run.key(console::key::f(3));
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
@@ -618,9 +618,9 @@ TEST_F(DocumentEntryTest, AltF10MailsAPrintFileWithTheDocumentAsSubject) {
   run.key(' ');
   run.key(Enter);
   run.type("klient@example.com");
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(PgDn);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);  // "Poczta została wysłana."
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
@@ -648,7 +648,7 @@ TEST_F(DocumentEntryTest, ShiftF12ChangesThePriceOfAnApprovedStocktakingReceipt)
   }
   run.key(console::key::f(2));
   run.key(console::key::shiftF(12));
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.type("3");
   run.key(Enter);
   run.key(Esc);

@@ -37,16 +37,16 @@ TEST(StockCardReport, PkwiuReportFromTheReportMenu) {
   const testing::SettingsDirScope settings(installation.root() + "/registry");
   ProgramRun run(installation);
   toCardReports(run, installation);
-  run.key(kSnapshotKey);  // the output chooser
+  run.key(kSnapshot);  // the output chooser
   run.key(Enter);         // "Ekran"
-  run.key(kSnapshotKey);  // the report menu
+  run.key(kSnapshot);  // the report menu
   run.type("B");
   run.key(Enter);
-  run.key(kSnapshotKey);  // its variants: on the screen the first only
+  run.key(kSnapshot);  // its variants: on the screen the first only
   run.key(Enter);
-  run.key(kSnapshotKey);  // the option form
+  run.key(kSnapshot);  // the option form
   run.key(PgDn);
-  run.key(kSnapshotKey);  // the preview
+  run.key(kSnapshot);  // the preview
   leaveCardReports(run);
   EXPECT_EQ(run.run({"w"}), 0);
   const auto& shots = run.snapshots();
@@ -58,7 +58,7 @@ TEST(StockCardReport, PkwiuReportFromTheReportMenu) {
   EXPECT_FALSE(holds(shots[2], "2 Stany i obroty wg PKWiU")) << "printed only";
   EXPECT_TRUE(holds(shots[3], "PKWiU   od:")) << shots[3];
   // the preview ends through the card registers' end hook
-  EXPECT_TRUE(holds(shots[4], "Sprawozdanie dla GUS-KM")) << shots[4];
+  EXPECT_TRUE(holds(shots[4], "Zestawienie wg PKWiU-KM")) << shots[4];
   EXPECT_TRUE(holds(shots[4], "PKWiU")) << shots[4];
   EXPECT_FALSE(holds(shots[4], "Ilo.rozch.")) << shots[4];
 }
@@ -84,16 +84,16 @@ TEST(StockCardReport, SecondRunWithTheSameChoicesAsksAboutTheLeftTable) {
     run.key(Enter);
     run.key(PgDn);
   }
-  run.key(kSnapshotKey);  // the question
+  run.key(kSnapshot);  // the question
   run.key(Enter);         // "TAK"
-  run.key(kSnapshotKey);  // the preview
+  run.key(kSnapshot);  // the preview
   leaveCardReports(run);
   EXPECT_EQ(run.run({"w"}), 0);
   const auto& shots = run.snapshots();
   ASSERT_EQ(shots.size(), 2u);
   EXPECT_TRUE(holds(shots[0], "To zestawienie było już dla takich warunków")) << shots[0];
   EXPECT_TRUE(holds(shots[0], "Naliczyć od nowa?")) << shots[0];
-  EXPECT_TRUE(holds(shots[1], "Sprawozdanie dla GUS-KM")) << shots[1];
+  EXPECT_TRUE(holds(shots[1], "Zestawienie wg PKWiU-KM")) << shots[1];
 }
 
 }  // namespace
