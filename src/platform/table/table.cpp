@@ -18,7 +18,11 @@ Table::Table(WorkAreas& areas, int area, const OpenOptions& options)
       area_(area),
       alias_(options.alias),
       locks_(dbf_, area),
-      orders_([this](const xbase::Expression& e) { return evaluate(e); }) {
+      orders_([this](const xbase::Expression& e) { return evaluate(e); },
+              [this]() -> std::string_view {
+                ensureRead();
+                return record_;
+              }) {
   const auto access = options.readOnly ? native::File::Access::ReadOnly : native::File::Access::ReadWrite;
   const auto share = options.exclusive ? native::File::Share::Exclusive : native::File::Share::Shared;
   recoverTableFiles(options.path);
