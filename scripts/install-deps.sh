@@ -5,6 +5,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev
+  libcurl4-openssl-dev
   libdbd-xbase-perl
   tmux
   libxml2-utils

@@ -40,7 +40,7 @@ class ApprovalModeTest : public ::testing::Test {
   int approve(const std::string& user, std::string& screen) {
     ProgramRun run(installation_);
     run.login(user, installation_.password(user));
-    run.key(kSnapshotKey);
+    run.key(kSnapshot);
     run.key(Enter);
     const int status = run.run({"M", "5"});
     screen = run.snapshots().empty() ? std::string() : run.snapshots().back();

@@ -105,12 +105,12 @@ TEST_F(CardRegisterTest, ProductIsRefusedAddedAndFoundByAFragmentWithPolishLette
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
   openCardRegister(run, "1");
-  run.key(kSecondSnapshotKey);
+  run.key(kSnapshot);
   run.type("D");
   run.key(Enter);
   run.type("AB C");
   run.key(Enter);
-  run.key(kSecondSnapshotKey);  // the refusal
+  run.key(kSnapshot);  // the refusal
   run.key(Enter);
   run.key(kCtrlY);
   run.type("KABEL1");
@@ -121,7 +121,7 @@ TEST_F(CardRegisterTest, ProductIsRefusedAddedAndFoundByAFragmentWithPolishLette
   run.key(console::key::shiftF(12));
   run.type(codepage::pl852("żółt"));
   run.key(Enter);
-  run.key(kSecondSnapshotKey);  // the list of names holding the fragment
+  run.key(kSnapshot);  // the list of names holding the fragment
   run.key(Esc);
   leave(run);
   EXPECT_EQ(run.run({}), 0);
@@ -146,7 +146,7 @@ TEST_F(CardRegisterTest, TheWritingEntriesOfTheStockCardRegisterFollowTheRightsL
     ProgramRun run(installation_);
     run.login(c.identifier, c.password);
     openCardRegister(run, "2");
-    run.key(kSecondSnapshotKey);
+    run.key(kSnapshot);
     leave(run);
     EXPECT_EQ(run.run({}), 0) << c.identifier;
     ASSERT_EQ(run.snapshots().size(), 1u) << c.identifier;
@@ -189,7 +189,7 @@ TEST_F(CardRegisterTest, AStockCardThatHoldsStockLocksOrReservationsIsNotDeleted
     run.key(Enter);
     run.key(console::key::Up);  // "Kasowanie"
     run.key(Enter);
-    run.key(kSecondSnapshotKey);
+    run.key(kSnapshot);
     run.key(Enter);
     leave(run);
     EXPECT_EQ(run.run({}), 0) << c.shown;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "entry_session.h"
+#include "library/output/mail_settings.h"
+#include "support/fake_smtp_server.h"
 #include "working_documents.h"
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/catalogue_table.h"
@@ -136,7 +138,7 @@ class DocumentEntryTest : public ::testing::Test {
     positionUpToQuantity(run, "000002");
     run.type("5");
     run.key(Enter);  // more than the card can reserve
-    if (showQuestion) run.key(kSnapshotKey);
+    if (showQuestion) run.key(kSnapshot);
     run.key(Enter);  // "Czy chcesz poprawić ilość?" - Nie
     run.key(PgDn);
     run.key(Enter);  // "Czy poprawnie?" - Tak
@@ -151,6 +153,32 @@ class DocumentEntryTest : public ::testing::Test {
     h.date = xbase::today();
     h.remarks = remark;
     addWorkingDocument(installation_.root(), h, index, 4);
+  }
+
+  // An approved document dated today with its one position, as `fill`
+  // makes it.
+  void seedApproved(const documents::DocumentKey& key, const std::function<void(documents::DocumentPosition&)>& fill) {
+    inDataSet(installation_.root(), [&] {
+      documents::DocumentHeader h;
+      h.key = key;
+      h.date = xbase::today();
+      testing::appendRecord(kApprovedHeaders, h);
+      documents::DocumentPosition p;
+      p.key = key;
+      p.position = documents::positionNumber(1);
+      p.date = h.date;
+      fill(p);
+      testing::appendRecord(kApprovedPositions, p);
+    });
+  }
+
+  // A working document of warehouse "001" dated today with one position
+  // of 4 of "000002".
+  void seedIn001(const char* kind, const char* sign, const char* number) {
+    documents::DocumentHeader h;
+    h.key = documents::DocumentKey{"M", "001", kind, sign, number, "", ""};
+    h.date = xbase::today();
+    addWorkingDocument(installation_.root(), h, "000002", 4);
   }
 
   // The search form of the header register in place of the key search.
@@ -173,7 +201,7 @@ TEST_F(DocumentEntryTest, ReceiptIsEnteredFromTheMainMenu) {
   run.key(Enter);
   run.type("999999");  // no such product
   run.key(Enter);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);
   run.type("000001");
   run.key(Enter);
@@ -183,10 +211,10 @@ TEST_F(DocumentEntryTest, ReceiptIsEnteredFromTheMainMenu) {
   run.type("5");
   run.key(PgDn);
   run.key(Enter);  // "Czy poprawnie?" - Tak
-  run.key(kSnapshotKey);  // the next position's form
+  run.key(kSnapshot);  // the next position's form
   run.key(Esc);
   run.key(Esc);  // the positions register left
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
   ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
@@ -206,7 +234,7 @@ TEST_F(DocumentEntryTest, IssueReservesItsQuantityUntilThePositionIsDeleted) {
   });
   run.login("ADMIN", installation_.password("ADMIN"));
   enterReservedIssue(run, true);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.type("U");   // "Usuń"
   run.key(Enter);
   run.key(Up);     // "Kasowanie"
@@ -229,7 +257,7 @@ TEST_F(DocumentEntryTest, IssueWithoutCustomerIsNotSaved) {
   add(run);
   run.key(Enter);  // the number drawn
   run.key(PgDn);   // saved from the date, the customer left empty
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
@@ -247,15 +275,15 @@ TEST_F(DocumentEntryTest, DeletingAnIssueTakesItsPositionsAndReservationsAndGive
   run.login("ADMIN", installation_.password("ADMIN"));
   enterReservedIssue(run, false);
   run.key(Esc);  // back in the header register
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.type("U");
   run.key(Enter);
   run.key(Up);  // "Kasowanie"
   run.key(Enter);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);  // "TAK"
   add(run);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Esc);
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
@@ -279,7 +307,7 @@ TEST_F(DocumentEntryTest, ABarcodeTiedToAnIndexOnceGivesItsIndexAfterwards) {
     run.type("5900000000017");
     run.key(Enter);
     if (position == 0) {
-      run.key(kSnapshotKey);
+      run.key(kSnapshot);
       run.key(Enter);  // "Czy powiązać z indeksem materiałowym?" - TAK
       run.type("000003");
       run.key(Enter);
@@ -316,7 +344,7 @@ TEST_F(DocumentEntryTest, ADocumentEndsAtItsLastFourDigitPosition) {
   openRegister(run, "2");
   run.key(console::key::f(2));
   add(run);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);
   run.key(Esc);
   leave(run);
@@ -327,19 +355,10 @@ TEST_F(DocumentEntryTest, ADocumentEndsAtItsLastFourDigitPosition) {
 }
 
 TEST_F(DocumentEntryTest, ApprovedReceiptGetsItsDeliveryNumberAndLosesItsAccountingMark) {
-  inDataSet(installation_.root(), [&] {
-    documents::DocumentHeader h;
-    h.key = documents::DocumentKey{"M", "  1", "PZ", "+", "26/0000021", "", ""};
-    h.date = xbase::today();
-    testing::appendRecord(kApprovedHeaders, h);
-    documents::DocumentPosition p;
-    p.key = h.key;
-    p.position = documents::positionNumber(1);
-    p.date = h.date;
+  seedApproved({"M", "  1", "PZ", "+", "26/0000021", "", ""}, [](documents::DocumentPosition& p) {
     p.index = "000001";
     p.quantity = 1;
     p.accounted = "X";
-    testing::appendRecord(kApprovedPositions, p);
   });
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
@@ -349,7 +368,7 @@ TEST_F(DocumentEntryTest, ApprovedReceiptGetsItsDeliveryNumberAndLosesItsAccount
   }
   run.type("F");  // "F-spec"
   run.key(Enter);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(console::key::End);  // "Procedury JPK"
   run.key(Up);
   run.key(Up);                 // "Zmień nr dostawy"
@@ -359,7 +378,7 @@ TEST_F(DocumentEntryTest, ApprovedReceiptGetsItsDeliveryNumberAndLosesItsAccount
   run.key(console::key::f(2));
   for (int i = 0; i < 2; ++i) {
     run.key(console::key::altF(11));
-    run.key(kSnapshotKey);
+    run.key(kSnapshot);
     run.key(Enter);
   }
   run.key(Esc);
@@ -375,16 +394,13 @@ TEST_F(DocumentEntryTest, ApprovedReceiptGetsItsDeliveryNumberAndLosesItsAccount
 }
 
 TEST_F(DocumentEntryTest, AReceiptPositionSetsTheLocationOfItsStockCard) {
-  documents::DocumentHeader h;
-  h.key = documents::DocumentKey{"M", "001", "PZ", "+", "26/0000011", "", ""};
-  h.date = xbase::today();
-  addWorkingDocument(installation_.root(), h, "000002", 4);
+  seedIn001("PZ", "+", "26/0000011");
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
   openRegister(run, "2", "001");
   run.key(console::key::f(2));
   run.key(console::key::shiftF(6));
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.type("A-01");
   run.key(Enter);
   run.key(Esc);
@@ -407,7 +423,7 @@ TEST_F(DocumentEntryTest, WithScanningOnABarcodeSavesItsPositionAtOnce) {
   run.key(Enter);  // "Czy powiązać z indeksem materiałowym?" - TAK
   run.type("000003");
   run.key(Enter);  // the form saved at once: "Czy poprawnie?"
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);
   run.key(Esc);
   run.key(Esc);
@@ -426,7 +442,7 @@ TEST_F(DocumentEntryTest, AClassFourAccountAskedForAPositionMayGoOnTheProductToo
   addHeader(run, "DOST1", 2);  // its positions open at once
   positionUpToQuantity(run, "000001");
   run.key(Enter);  // "Konto rodz." left empty: the product has none
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.type("401");
   run.key(Enter);
   run.key(console::key::Space);  // "dopisać także do KP "
@@ -448,23 +464,23 @@ TEST_F(DocumentEntryTest, RegisterSwitchesKindSetAndArchive) {
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
   openRegister(run, "2");
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(console::key::f(4));  // the kind box stands on PZ
   run.key(Down);
   run.key(Down);
   run.key(Enter);               // WZ
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(console::key::f(4));
   run.key(console::key::Home);
   run.key(Enter);               // "Wszystkie dokumenty"
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(console::key::f(8));  // the approved set
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(console::key::shiftF(8));  // its archive
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(console::key::shiftF(8));
   run.key(console::key::f(8));  // the working set again
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
   const std::vector<std::string>& shots = run.snapshots();
@@ -491,10 +507,10 @@ TEST_F(DocumentEntryTest, SearchFormFindsTheRemarkHoldingTheTypedTextAsData) {
   for (int i = 0; i < 4; ++i) run.key(Enter);  // customer, warehouse, kind, number
   run.type("o'brien");
   run.key(PgDn);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.type("S");
   run.key(Enter);
-  run.key(kSnapshotKey);  // the last values offered again
+  run.key(kSnapshot);  // the last values offered again
   run.key(Esc);
   run.key(Esc);           // "Zmiana systemu podpowiedzi" left as it is
   leave(run);
@@ -515,17 +531,17 @@ TEST_F(DocumentEntryTest, PositionsRegisterMovesBetweenDocumentsAndFindsAPositio
   run.key(console::key::f(2));
   run.type("N");  // "Nast.dok"
   run.key(Enter);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.type("N");  // the last PZ: the WZ is outside the register's kind
   run.key(Enter);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);
   run.type("S");
   run.key(Enter);
   for (int i = 0; i < 4; ++i) run.key(Enter);  // warehouse, kind, number, remark
   run.type("000001");
   run.key(PgDn);  // the register under the search form lets go of PgDn
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Esc);
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
@@ -534,6 +550,115 @@ TEST_F(DocumentEntryTest, PositionsRegisterMovesBetweenDocumentsAndFindsAPositio
   EXPECT_TRUE(holds(shots[0], "26/0000012") && holds(shots[0], "000002")) << shots[0];
   EXPECT_TRUE(holds(shots[1], "Koniec zbioru.")) << shots[1];
   EXPECT_TRUE(holds(shots[2], "26/0000011") && holds(shots[2], "000001")) << shots[2];
+}
+
+TEST_F(DocumentEntryTest, AStocktakingPositionTakesANewOperationKind) {
+  seedIn001("IW", " ", "26/0000031");
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "1", "001");  // all kinds
+  run.key(console::key::f(2));
+  run.key(console::key::shiftF(7));
+  run.key(kSnapshot);
+  run.type("Z09");
+  run.key(Enter);
+  run.type("330");
+  run.key(Enter);
+  run.type("401");
+  run.key(Enter);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Aktualizacja rodzaju operacji")) << run.snapshots()[0];
+  EXPECT_EQ(rows(kWorkingPositions, {"NRDOK", "RODZOP", "KONTOPRZEC", "KONTO4"}),
+            std::vector<std::string>{"26/0000031|Z09|330|401"});
+}
+
+TEST_F(DocumentEntryTest, F3OnAnIssueShowsItsInvoiceData) {
+  documents::DocumentHeader h;
+  h.key = documents::DocumentKey{"M", "001", "WZ", "-", "26/0000041", "", ""};
+  h.date = xbase::today();
+  h.invoice = "FV/7";
+  addWorkingDocument(installation_.root(), h, "", 0);
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "4", "001");
+  run.key(console::key::f(3));
+  run.key(kSnapshot);
+  run.key(Enter);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Faktura: FV/7")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[0], "Forma płatności:")) << run.snapshots()[0];
+}
+
+TEST_F(DocumentEntryTest, AltF10MailsAPrintFileWithTheDocumentAsSubject) {
+  testing::FakeSmtpServer server;
+  seedIn001("WZ", "-", "26/0000051");
+  std::ofstream(installation_.root() + "/WZ51.PRN") << "WZ 26/0000051\r\n";
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  constexpr int kMailOn = console::key::ctrlF(11);
+  run.bindKey(kMailOn, [&server] {
+    output::MailSettings settings;
+    settings.active = true;
+    settings.server = "127.0.0.1";
+    settings.port = server.port();
+    settings.sender = "magazyn@firma.pl";
+    settings.copyToSender = false;
+    settings.deleteSent = false;
+    output::SessionMail::current().settings = settings;
+  });
+  openRegister(run, "4", "001");
+  run.key(kMailOn);
+  run.key(console::key::altF(10));
+  run.key(console::key::End);  // the print file, last of the files of the folder, marked
+  run.key(' ');
+  run.key(Enter);
+  run.type("klient@example.com");
+  run.key(kSnapshot);
+  run.key(PgDn);
+  run.key(kSnapshot);
+  run.key(Enter);  // "Poczta została wysłana."
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Temat: WZ 26/0000051")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Poczta została wysłana.")) << run.snapshots()[1];
+  const auto mails = server.mails();
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(mails[0].recipients, std::vector<std::string>{"klient@example.com"});
+  EXPECT_NE(mails[0].data.find("filename=\"WZ51.PRN\""), std::string::npos) << mails[0].data;
+}
+
+TEST_F(DocumentEntryTest, ShiftF12ChangesThePriceOfAnApprovedStocktakingReceipt) {
+  seedApproved({"M", "001", "IN", "+", "26/0000061", "", ""}, [](documents::DocumentPosition& p) {
+    p.index = "000002";
+    p.quantity = 4;
+    p.price = 2.5;
+    p.postedMonth = xbase::localTimeText("%y%m");  // the demo's warehouse month
+  });
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  for (const char* choice : {"3", "3", "1", "001"}) {  // documents, approved, all kinds, warehouse 001
+    run.type(choice);
+    run.key(Enter);
+  }
+  run.key(console::key::f(2));
+  run.key(console::key::shiftF(12));
+  run.key(kSnapshot);
+  run.type("3");
+  run.key(Enter);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Zmiana ceny i wart.obrotów w KM")) << run.snapshots()[0];
+  EXPECT_EQ(rows(kApprovedPositions, {"NRDOK", "CENA"}), std::vector<std::string>{"26/0000061|3.00"});
+  EXPECT_EQ(rows(kStockCards, {"SWW", "WARTAKT", "PRZYM_WAR"}),
+            (std::vector<std::string>{"000001|0.00|0.00", "000002|2.00|2.00", "000003|0.00|0.00"}));
 }
 
 }  // namespace

@@ -21,17 +21,17 @@ TEST(DocumentReport, WarehouseSumsFromTheReportMenu) {
   run.type("2");          // "2 Wydruki z obrotów"
   run.key(Enter);
   run.key(Enter);         // no printers installed: the chooser says so
-  run.key(kSnapshotKey);  // the output chooser
+  run.key(kSnapshot);  // the output chooser
   run.key(Enter);         // "Ekran"
-  run.key(kSnapshotKey);  // the report menu
+  run.key(kSnapshot);  // the report menu
   run.type("1");
   run.key(Enter);
-  run.key(kSnapshotKey);  // its sub-menu
+  run.key(kSnapshot);  // its sub-menu
   run.type("1");
   run.key(Enter);
-  run.key(kSnapshotKey);  // the filter form
+  run.key(kSnapshot);  // the filter form
   run.key(PgDn);
-  run.key(kSnapshotKey);  // the preview
+  run.key(kSnapshot);  // the preview
   run.key(Esc);
   run.key(Esc);
   run.key(Esc);

@@ -124,7 +124,7 @@ class DocumentRunsTest : public ::testing::Test {
   static void change(ProgramRun& run, const char* action) {
     run.type(action);
     run.key(Enter);
-    run.key(kSnapshotKey);
+    run.key(kSnapshot);
     run.key(Up);  // from "Rezygnacja  " to the action
     run.key(Enter);
   }
@@ -162,12 +162,12 @@ TEST_F(DocumentRunsTest, WholeWarehouseApprovalListsTheFailedPosition) {
   run.key(Enter);
   run.type("5");
   run.key(Enter);    // "Wybierz numer magazynu:"
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.type("P");     // "Potwierdzenie" (not preselected)
   for (int i = 0; i < kIdleKeys; ++i) run.key(kIdleKey);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);    // "Wyświetlić listę błędów"
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Esc);
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
@@ -189,7 +189,7 @@ TEST_F(DocumentRunsTest, UnknownWarehouseIsRefused) {
   run.key(Enter);
   run.type("9");
   run.key(Enter);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);  // the message
   run.key(Esc);    // the field
   leave(run);
@@ -209,14 +209,14 @@ TEST_F(DocumentRunsTest, IssueGeneratedFromAnApprovedReceiptIsApprovedFromTheLis
     run.key(Enter);
   }
   run.key(console::key::f(5));  // "Dokumenty zewnętrzne"
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);               // "1 Generowanie dokumentu"
   run.key(console::key::PgDn);  // the number drawn, today, no switches
   run.type("PZ");
   run.key(Enter);
   run.key(console::key::PgDn);  // warehouse 5, approved set
   run.key(Enter);               // the receipt
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);
   for (int i = 0; i < 2; ++i) run.key(Esc);  // the register and the kind menu
   run.type("2");
@@ -226,7 +226,7 @@ TEST_F(DocumentRunsTest, IssueGeneratedFromAnApprovedReceiptIsApprovedFromTheLis
   run.key(console::key::PgDn);  // every document, invoice number or not
   run.key(console::key::Space); // "Wszystkie"
   run.key(Enter);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
@@ -252,7 +252,7 @@ TEST_F(DocumentRunsTest, ApprovedDocumentsAreDeletedThroughTheChangeMenuUnlessTh
   openApproved(run, "2");  // PZ
   change(run, "K");
   run.type("T");           // "Dokument posiada pozycje. Usunąć ? " - TAK
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);
   for (int i = 0; i < 2; ++i) run.key(Esc);  // the register and the kind menu
   for (const char* step : {"1", "4"}) {  // the approved set's document menu, WZ
@@ -261,7 +261,7 @@ TEST_F(DocumentRunsTest, ApprovedDocumentsAreDeletedThroughTheChangeMenuUnlessTh
   }
   change(run, "K");
   run.type("T");
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Esc);  // the register; then the kind menu in leaving
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
@@ -288,7 +288,7 @@ TEST_F(DocumentRunsTest, PositionAddedToAnApprovedReceiptThroughTheChangeMenuGoe
   run.type("2.5");
   run.key(console::key::PgDn);
   run.key(Enter);  // "Czy poprawnie?" - Tak
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   for (int i = 0; i < 2; ++i) run.key(Esc);  // the positions register and the register
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();

@@ -1,7 +1,8 @@
 // Tab lookups in the forms of document entry, end to end: the customer
 // list filling a receipt's supplier, and the product lookup of its
 // position's index filling the field from the stock cards of the
-// document's warehouse.
+// document's warehouse; under the name-search system the customer and
+// product searches in their place.
 #include <gtest/gtest.h>
 
 #include "entry_session.h"
@@ -22,8 +23,8 @@ using console::key::Tab;
 // Three products with a stock card each in warehouse "001".
 const warehouse::DemoDataSize kProducts{3, 0, 1};
 
-TEST(EntryLookups, TabChoosesTheSupplierAndAStockCardOfTheWarehouse) {
-  Installation installation(kProducts);
+// The products' installation with two suppliers.
+void addSuppliers(const Installation& installation) {
   inDataSet(installation.root(), [] {
     for (const char* code : {"ALFA", "DOST1"}) {
       documents::Customer customer;
@@ -32,34 +33,55 @@ TEST(EntryLookups, TabChoosesTheSupplierAndAStockCardOfTheWarehouse) {
       testing::appendRecord(documents::kCustomersTable, customer);
     }
   });
-  ProgramRun run(installation);
+}
+
+// A new header of the PZ register of warehouse 001, at its supplier.
+void addReceipt(ProgramRun& run, const Installation& installation) {
   run.login("ADMIN", installation.password("ADMIN"));
-  for (const char* choice : {"3", "1", "2", "001"}) {  // the PZ register of warehouse 001
+  for (const char* choice : {"3", "1", "2", "001"}) {
     run.type(choice);
     run.key(Enter);
   }
   run.type("D");  // "Dopisz"
   run.key(Enter);
   for (int i = 0; i < 2; ++i) run.key(Enter);  // the number drawn, today
-  run.key(Tab);    // the supplier: the customer list
-  run.key(kSnapshotKey);
-  run.key(Down);
-  run.key(Enter);  // DOST1
+}
+
+// The header saved: the positions open at once, a new position at its
+// index.
+void saveHeaderToIndex(ProgramRun& run) {
   run.key(PgDn);
-  run.key(Enter);  // "Czy poprawnie?" - Tak: the positions open at once
+  run.key(Enter);  // "Czy poprawnie?" - Tak
   run.key(Enter);  // the position number proposed
   run.key(Enter);  // no barcode
+}
+
+// The position not saved, the registers and menus left, the work ended.
+void leaveUnsaved(ProgramRun& run) {
+  run.key(Esc);  // the position
+  run.key(Esc);  // the positions register
+  for (int i = 0; i < 4; ++i) run.key(Esc);
+  run.key(Enter);
+}
+
+TEST(EntryLookups, TabChoosesTheSupplierAndAStockCardOfTheWarehouse) {
+  Installation installation(kProducts);
+  addSuppliers(installation);
+  ProgramRun run(installation);
+  addReceipt(run, installation);
+  run.key(Tab);    // the supplier: the customer list
+  run.key(kSnapshot);
+  run.key(Down);
+  run.key(Enter);  // DOST1
+  saveHeaderToIndex(run);
   run.key(Tab);    // the index: "Wybierz rodzaj podpowiedzi"
   run.key(Enter);  // "Kartoteka Magazynowa"
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Down);
   run.key(Enter);  // the second card
   run.key(Enter);  // the index taken
-  run.key(kSnapshotKey);
-  run.key(Esc);    // the position not saved
-  run.key(Esc);    // the positions register left
-  for (int i = 0; i < 4; ++i) run.key(Esc);
-  run.key(Enter);
+  run.key(kSnapshot);
+  leaveUnsaved(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
   ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
   EXPECT_TRUE(holds(run.snapshots()[0], "Klienci wg  Symbolu (TAB-wg miasta/NIP )")) << run.snapshots()[0];
@@ -68,6 +90,32 @@ TEST(EntryLookups, TabChoosesTheSupplierAndAStockCardOfTheWarehouse) {
   EXPECT_TRUE(holds(run.snapshots()[2], "Dostawca :DOST1")) << run.snapshots()[2];
   EXPECT_TRUE(holds(run.snapshots()[2], "Indeks :000002")) << run.snapshots()[2];
   EXPECT_FALSE(holds(run.snapshots()[2], "Podpowiedź z Kartoteki Magazynowej")) << "the list's screen given back";
+}
+
+TEST(EntryLookups, UnderTheNameSearchSystemTabSearchesTheCustomersAndTheProducts) {
+  Installation installation(kProducts);
+  addSuppliers(installation);
+  setDataSetParameter(installation.root(), "kcmem.mem", "MKCJAKTAB", xbase::Value(2.0));
+  ProgramRun run(installation);
+  addReceipt(run, installation);
+  run.key(Tab);  // the supplier: the customer search
+  run.key(kSnapshot);
+  run.type("DOST1");
+  run.key(PgDn);  // the one customer found
+  saveHeaderToIndex(run);
+  run.key(Tab);    // the index: "Wybierz rodzaj podpowiedzi"
+  run.key(kSnapshot);
+  run.key(Enter);  // "Kartoteka Produktów": the product search
+  run.type("000002");
+  run.key(PgDn);   // the one product found, shown at once
+  run.key(kSnapshot);
+  leaveUnsaved(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Podaj parametry wyszukiwania.")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Wybierz rodzaj podpowiedzi")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[2], "Dostawca :DOST1")) << run.snapshots()[2];
+  EXPECT_TRUE(holds(run.snapshots()[2], "Indeks :000002")) << run.snapshots()[2];
 }
 
 }  // namespace

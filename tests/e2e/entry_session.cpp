@@ -67,11 +67,26 @@ void Installation::addUser(const std::string& number, const std::string& identif
   passwords_.emplace_back(identifier, password);
 }
 
+void Installation::allowPrinting(const std::string& identifier) const {
+  xbase::Context context;
+  xbase::ContextScope scope(context);
+  catalogue::catalogueState().pathRoot = root();
+  if (!catalogue::openTable(3, "")) throw std::runtime_error("the users table did not open");
+  table::Table& users = *context.extension<table::WorkAreas>().table(3);
+  for (users.first(); !users.eof(); users.skip(1))
+    if (std::string(users.field(users.layout().find("IDENT")).strOr("")).starts_with(identifier)) {
+      if (!users.lockRecord(users.recno())) throw std::runtime_error("the user was not locked");
+      users.setField(users.layout().find("WYDRUK"), xbase::Value(std::string(26, '1')));
+    }
+  users.commit();
+  catalogue::closeTable(3);
+}
+
 ProgramRun::ProgramRun(const Installation& installation)
     : console_(std::make_unique<console::HeadlessBackend>()),
       script_(static_cast<console::HeadlessBackend&>(console_.backend())) {
   catalogue::catalogueState().pathRoot = installation.root();
-  for (const int code : {kSnapshotKey, kSecondSnapshotKey}) console_.keyboard().bind(code, [this](int) { takeSnapshot(); });
+  script_.onMarker([this] { takeSnapshot(); });
 }
 
 void ProgramRun::takeSnapshot() {

@@ -1,8 +1,10 @@
 // A whole program run for the end-to-end tests: a demo installation in a
 // temporary directory (the current directory while the test runs), users
 // added at chosen access levels, and the entry run on a headless console
-// with scripted keys. F12 is bound to take a snapshot of the screen, so a
-// script can record what a menu or message showed at that moment.
+// with scripted keys. A script may hold snapshot marks besides keys: at
+// each the screen is recorded when the program next waits for input, so a
+// script can record what a menu or message showed at that moment without
+// pressing any key the program could see.
 #pragma once
 
 #include <filesystem>
@@ -13,7 +15,6 @@
 
 #include "platform/console/console.h"
 #include "platform/console/headless_backend.h"
-#include "platform/console/keys.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/mem_file.h"
 #include "support/temp_dir.h"
@@ -21,9 +22,8 @@
 
 namespace gm::e2e {
 
-inline constexpr int kSnapshotKey = console::key::f(12);
-// A second snapshot key, for screens that bind F12 to a function of their own.
-inline constexpr int kSecondSnapshotKey = console::key::ctrlF(12);
+// The snapshot mark, pushed by ProgramRun::key like a key.
+inline constexpr int kSnapshot = console::HeadlessBackend::kMarker;
 
 // Keeps the process in a directory for the scope's life.
 class CurrentDirectory {
@@ -48,6 +48,9 @@ class Installation {
   // none); `active` false makes an inactive user.
   void addUser(const std::string& number, const std::string& identifier, int level, const std::string& password,
                bool active = true);
+  // Gives the users whose identifier begins so the right to print in
+  // every module.
+  void allowPrinting(const std::string& identifier) const;
 
  private:
   testing::TempDir directory_;
@@ -67,7 +70,7 @@ class ProgramRun {
   ~ProgramRun();
 
   void type(const std::string& text);  // characters, then nothing else
-  void key(int code);
+  void key(int code);  // a key, or kSnapshot
   void login(const std::string& identifier, const std::string& password);
   int run(const std::vector<std::string>& arguments);
 

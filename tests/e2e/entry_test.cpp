@@ -54,7 +54,7 @@ TEST_F(EntryTest, MainMenuOffersTheItemsTheLevelAllows) {
   for (const auto& c : cases) {
     ProgramRun run(installation_);
     run.login(c.identifier, installation_.password(c.identifier));
-    run.key(kSnapshotKey);
+    run.key(kSnapshot);
     endOfWork(run);
     EXPECT_EQ(run.run({}), 0) << c.identifier;
     ASSERT_EQ(run.snapshots().size(), 1u) << c.identifier;
@@ -79,7 +79,7 @@ TEST_F(EntryTest, ItemsNotInThisVersionSaySo) {
   run.key(Enter);
   run.type("1");  // "1 Wczytanie  dokumentów ze zbioru tekstowego"
   run.key(Enter);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);
   run.key(Esc);
   run.key(Esc);
@@ -105,7 +105,7 @@ TEST_F(EntryTest, InactiveUserIsRefusedWithAMessage) {
   installation_.addUser(" 5", "GONE", 3, "", false);
   ProgramRun run(installation_);
   run.login("GONE", "");
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);
   run.key(Esc);  // the identifier dialog again: give up
   EXPECT_NE(run.run({}), 0);
@@ -119,7 +119,7 @@ TEST_F(EntryTest, SecondLoginOfTheSameUserIsRefusedWhileTheFirstWorks) {
   testing::ChildProcess first([&] {
     ProgramRun run(installation_);
     run.login("OPERATOR", installation_.password("OPERATOR"));
-    run.key(kSnapshotKey);
+    run.key(kSnapshot);
     endOfWork(run);
     run.onSnapshot([&] {
       firstInMenu.post();
@@ -131,7 +131,7 @@ TEST_F(EntryTest, SecondLoginOfTheSameUserIsRefusedWhileTheFirstWorks) {
 
   ProgramRun second(installation_);
   second.login("OPERATOR", installation_.password("OPERATOR"));
-  second.key(kSnapshotKey);
+  second.key(kSnapshot);
   second.key(Enter);
   second.key(Esc);
   EXPECT_NE(second.run({}), 0);
@@ -144,7 +144,7 @@ TEST_F(EntryTest, SecondLoginOfTheSameUserIsRefusedWhileTheFirstWorks) {
 TEST_F(EntryTest, ModeWShowsTheReportMenu) {
   ProgramRun run(installation_);
   run.login("OPERATOR", installation_.password("OPERATOR"));
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   endOfWork(run);
   EXPECT_EQ(run.run({"w"}), 0);
   ASSERT_EQ(run.snapshots().size(), 1u);
@@ -168,7 +168,7 @@ TEST_F(EntryTest, ModesAAndKStartTheirMenusWhoseFirstItemEndsTheWork) {
   for (const auto& c : cases) {
     ProgramRun run(installation_);
     run.login("ADMIN", installation_.password("ADMIN"));
-    run.key(kSnapshotKey);
+    run.key(kSnapshot);
     endOfWork(run);
     EXPECT_EQ(run.run({c.mode}), 0) << c.mode << run.screenText();
     ASSERT_EQ(run.snapshots().size(), 1u) << c.mode;
@@ -210,7 +210,7 @@ TEST_F(EntryTest, ApprovalModeWithoutRightsFailsAndApprovesNothing) {
   installation_.addUser(" 4", "LEVEL6", 6, "szesc6");
   ProgramRun refused(installation_);
   refused.login("LEVEL6", "szesc6");
-  refused.key(kSnapshotKey);
+  refused.key(kSnapshot);
   refused.key(Enter);
   refused.key(Esc);
   EXPECT_NE(refused.run({"m", "5"}), 0);
@@ -219,7 +219,7 @@ TEST_F(EntryTest, ApprovalModeWithoutRightsFailsAndApprovesNothing) {
 
   ProgramRun unknown(installation_);
   unknown.login("ADMIN", installation_.password("ADMIN"));
-  unknown.key(kSnapshotKey);
+  unknown.key(kSnapshot);
   unknown.key(Enter);
   EXPECT_NE(unknown.run({"M", "5"}), 0);
   ASSERT_EQ(unknown.snapshots().size(), 1u);
@@ -229,7 +229,7 @@ TEST_F(EntryTest, ApprovalModeWithoutRightsFailsAndApprovesNothing) {
 TEST_F(EntryTest, HandOverIsAcceptedOnlyWithTheRealPassword) {
   ProgramRun accepted(installation_);
   accepted.handOver("OPERATOR", installation_.password("OPERATOR"));
-  accepted.key(kSnapshotKey);
+  accepted.key(kSnapshot);
   endOfWork(accepted);
   EXPECT_EQ(accepted.run({}), 0);
   ASSERT_EQ(accepted.snapshots().size(), 1u);
@@ -237,7 +237,7 @@ TEST_F(EntryTest, HandOverIsAcceptedOnlyWithTheRealPassword) {
 
   ProgramRun refused(installation_);
   refused.handOver("ADMIN", "594");  // a value anyone could read is not the secret
-  refused.key(kSnapshotKey);
+  refused.key(kSnapshot);
   refused.key(Esc);
   EXPECT_NE(refused.run({}), 0);
   ASSERT_EQ(refused.snapshots().size(), 1u);
@@ -247,20 +247,20 @@ TEST_F(EntryTest, HandOverIsAcceptedOnlyWithTheRealPassword) {
 TEST_F(EntryTest, HotKeysWorkOnlyAfterTheLogin) {
   ProgramRun run(installation_);
   run.key(15);  // Ctrl+O in the identifier dialog: nothing
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.login("ADMIN", installation_.password("ADMIN"));
   run.key(15);  // Ctrl+O: the logged-in users
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);
   run.key(17);  // Ctrl+Q: the location report
   run.key(console::key::shiftF(10));
   run.type("wrong");
   run.key(Enter);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Enter);  // "Nie": ask again
   run.type(installation_.password("ADMIN"));
   run.key(Enter);
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   endOfWork(run);
   EXPECT_EQ(run.run({}), 0);
   ASSERT_EQ(run.snapshots().size(), 4u);

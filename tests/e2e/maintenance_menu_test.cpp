@@ -62,7 +62,7 @@ void openCardMenuItem(ProgramRun& run, const char* item) {
 // The card menu's item, the maintenance menu's first item.
 void openFirstItem(ProgramRun& run, const char* item) {
   openCardMenuItem(run, item);
-  run.key(kSecondSnapshotKey);  // the maintenance menu
+  run.key(kSnapshot);  // the maintenance menu
   run.type("1");
   run.key(Enter);
 }
@@ -96,9 +96,9 @@ TEST(MaintenanceMenu, TheSumCheckListsADisagreementAndTheRepairWritesTheSums) {
     ProgramRun run(installation);
     run.login("ADMIN", installation.password("ADMIN"));
     openFirstItem(run, "4");  // "4 Kontrola kartotek"
-    run.key(kSecondSnapshotKey);  // the count
+    run.key(kSnapshot);  // the count
     run.key(Enter);
-    run.key(kSecondSnapshotKey);  // the list
+    run.key(kSnapshot);  // the list
     run.key(Esc);
     leave(run);
     EXPECT_EQ(run.run({}), 0);
@@ -129,11 +129,11 @@ TEST(MaintenanceMenu, TheFindingsListShowsThroughTheOutputChooserOnW) {
   run.login("ADMIN", installation.password("ADMIN"));
   openFirstItem(run, "4");  // "4 Kontrola kartotek"
   run.key(Enter);           // the count
-  run.key(kSecondSnapshotKey);  // the list
+  run.key(kSnapshot);  // the list
   run.type("W");
   run.key(Enter);  // "Brak drukarek zainstalowanych w systemie."
   run.key(Enter);  // "Ekran"
-  run.key(kSecondSnapshotKey);  // the preview
+  run.key(kSnapshot);  // the preview
   run.key(Esc);    // the preview
   run.key(Esc);    // the chooser
   run.key(Esc);    // the list
@@ -164,16 +164,16 @@ TEST(MaintenanceMenu, ThePriceReportShowsTheProductsAtOrBelowItsLimit) {
   ProgramRun run(installation);
   run.login("ADMIN", installation.password("ADMIN"));
   openCardMenuItem(run, "4");  // "4 Kontrola kartotek"
-  run.key(kSecondSnapshotKey);  // the check menu
+  run.key(kSnapshot);  // the check menu
   run.type("5");  // "5 Raport o cenach produktów"
   run.key(Enter);
   run.type("5");  // the limit
   run.key(Enter);
-  run.key(kSecondSnapshotKey);  // the choice of table
+  run.key(kSnapshot);  // the choice of table
   run.key(Enter);  // "Kartoteka Produktów"
   run.key(Enter);  // "Brak drukarek zainstalowanych w systemie."
   run.key(Enter);  // "Ekran"
-  run.key(kSecondSnapshotKey);  // the preview
+  run.key(kSnapshot);  // the preview
   run.key(Esc);    // the preview
   run.key(Esc);    // the chooser
   run.key(Esc);    // the choice of table
@@ -195,11 +195,11 @@ TEST(MaintenanceMenu, TheCustomerItemRunsTheGroupOfTheCustomerRegisters) {
   ProgramRun run(installation);
   run.login("ADMIN", installation.password("ADMIN"));
   openCardMenuItem(run, "3");  // "3 Kartoteka Klientów"
-  run.key(kSnapshotKey);  // the customers (Ctrl+F12 is a key of theirs)
+  run.key(kSnapshot);  // the customers
   run.key(console::key::f(7));
-  run.key(kSnapshotKey);  // the reservations
+  run.key(kSnapshot);  // the reservations
   run.key(Esc);
-  run.key(kSnapshotKey);  // the customers again
+  run.key(kSnapshot);  // the customers again
   leave(run);
   EXPECT_EQ(run.run({}), 0);
   ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
@@ -223,10 +223,10 @@ TEST(MaintenanceMenu, TheTurnoverMinimumAsksItsDatesWithTheFullYearAndLooksUpThe
   openCardMenuItem(run, "5");  // "5 Naprawa kartotek"
   run.type("8");  // "8 Naliczanie stanu min/max w KM wg obrotów"
   run.key(Enter);
-  run.key(kSecondSnapshotKey);  // the dialog
+  run.key(kSnapshot);  // the dialog
   run.key(console::key::Tab);
   run.key(Enter);  // the first warehouse
-  run.key(kSecondSnapshotKey);  // the dialog with it
+  run.key(kSnapshot);  // the dialog with it
   run.key(Esc);  // the dialog
   leave(run);
   EXPECT_EQ(run.run({}), 0);

@@ -24,16 +24,16 @@ TEST(PrintFilesKey, ShowsThePrintFilesAfterTheLogin) {
   testing::writeFile((std::filesystem::path(installation.root()) / "RAP1.PRN").string(), "DATA 24.11.05\r\nlinia 2\r\n");
   ProgramRun run(installation);
   run.key(kCtrlP);  // in the identifier dialog: nothing
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.login("ADMIN", installation.password("ADMIN"));
   run.key(kCtrlP);
-  run.key(kSnapshotKey);  // the list
+  run.key(kSnapshot);  // the list
   run.key(Enter);
   run.key(Enter);         // "Przeglądaj"
-  run.key(kSnapshotKey);  // the viewer
+  run.key(kSnapshot);  // the viewer
   run.key(Esc);           // out of the viewer: the list again
   run.key(Esc);           // out of the list: the menu
-  run.key(kSnapshotKey);
+  run.key(kSnapshot);
   run.key(Esc);
   run.key(Enter);
   EXPECT_EQ(run.run({}), 0);

@@ -2,7 +2,8 @@
 // price-change report of the document menu refused on an empty log and
 // shown on screen with the log's entries, which it leaves in place; the
 // price calculation of a receipt from its register (Shift+F11) writing the
-// levels into the product card, and refused on an issue.
+// levels into the product card, and refused on an issue; the labels of a
+// document's positions printed by F12.
 #include <gtest/gtest.h>
 
 #include "entry_session.h"
@@ -11,6 +12,8 @@
 #include "library/catalogue/table_records.h"
 #include "platform/table/work_areas.h"
 #include "support/data_set_builder.h"
+#include "support/fake_cups.h"
+#include "support/file_contents.h"
 #include "support/settings_dir_scope.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/price_change_log.h"
@@ -50,7 +53,7 @@ class RegisterToolsTest : public ::testing::Test {
       run.type(choice);
       run.key(Enter);
     }
-    run.key(kSnapshotKey);
+    run.key(kSnapshot);
     run.type(answer);
     for (int key : keys) run.key(key);
     for (int i = 0; i < 2; ++i) run.key(Esc);
@@ -64,7 +67,7 @@ class RegisterToolsTest : public ::testing::Test {
 };
 
 TEST_F(RegisterToolsTest, PriceChangeReportOfAnEmptyLogSaysSo) {
-  const auto shots = report("T", {kSnapshotKey, Enter});
+  const auto shots = report("T", {kSnapshot, Enter});
   ASSERT_EQ(shots.size(), 2u);
   EXPECT_TRUE(holds(shots[0], "Czy drukować raport?")) << shots[0];
   EXPECT_TRUE(holds(shots[1], "Brak danych do wydruku")) << shots[1];
@@ -75,7 +78,7 @@ TEST_F(RegisterToolsTest, PriceChangeReportShowsTheLogOnScreenAndKeepsIt) {
   logEntry("B2", 3, 0);
   // No printers installed: the chooser says so; then "Ekran", the preview
   // left and the chooser closed.
-  const auto shots = report("T", {Enter, Enter, kSnapshotKey, Esc, Esc});
+  const auto shots = report("T", {Enter, Enter, kSnapshot, Esc, Esc});
   ASSERT_EQ(shots.size(), 2u);
   EXPECT_TRUE(holds(shots[1], "Nowa cena")) << shots[1];
   EXPECT_TRUE(holds(shots[1], "A1")) << shots[1];
@@ -84,9 +87,11 @@ TEST_F(RegisterToolsTest, PriceChangeReportShowsTheLogOnScreenAndKeepsIt) {
   EXPECT_EQ(logEntries(), 2);
 }
 
-class PriceCalculationTest : public RegisterToolsTest {
+// Warehouse 5 and product A1, whose documents the tools of a kind's
+// register work on.
+class WarehouseFiveTest : public RegisterToolsTest {
  protected:
-  PriceCalculationTest() {
+  WarehouseFiveTest() {
     inDataSet(installation_.root(), [] {
       testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "", false});
       cards::ProductCard product;
@@ -97,22 +102,29 @@ class PriceCalculationTest : public RegisterToolsTest {
     });
   }
 
-  // The kind's register of warehouse 5, Shift+F11, a snapshot, the keys;
-  // the menus left.
-  std::vector<std::string> calculation(const char* kindLine, const std::vector<int>& keys) {
+  // The kind's register of warehouse 5, the tool's key, a snapshot, the
+  // keys; the menus left.
+  std::vector<std::string> tool(const char* kindLine, int toolKey, const std::vector<int>& keys) {
     ProgramRun run(installation_);
     run.login("ADMIN", installation_.password("ADMIN"));
     for (const char* choice : {"3", "1", kindLine, "5"}) {
       run.type(choice);
       run.key(Enter);
     }
-    run.key(console::key::shiftF(11));
-    run.key(kSnapshotKey);
+    run.key(toolKey);
+    run.key(kSnapshot);
     for (int key : keys) run.key(key);
     for (int i = 0; i < 4; ++i) run.key(Esc);
     run.key(Enter);
     EXPECT_EQ(run.run({}), 0) << run.screenText();
     return run.snapshots();
+  }
+};
+
+class PriceCalculationTest : public WarehouseFiveTest {
+ protected:
+  std::vector<std::string> calculation(const char* kindLine, const std::vector<int>& keys) {
+    return tool(kindLine, console::key::shiftF(11), keys);
   }
 
   std::array<double, cards::kPriceLevels> levels() {
@@ -129,7 +141,7 @@ TEST_F(PriceCalculationTest, AReceiptsLevelsAreShownWithTheirProposalsAndEditedI
   addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
   // Enter opens the chosen proposal's price, margin and profit; Esc twice
   // leaves without writing.
-  const auto shots = calculation("2", {Enter, kSnapshotKey, Esc, Esc});
+  const auto shots = calculation("2", {Enter, kSnapshot, Esc, Esc});
   ASSERT_EQ(shots.size(), 2u);
   EXPECT_TRUE(holds(shots[0], "Kalulacja cen w KP na podstawie ceny z dokumentu")) << shots[0];
   EXPECT_TRUE(holds(shots[0], "KP:")) << shots[0];
@@ -145,6 +157,26 @@ TEST_F(PriceCalculationTest, AnIssueIsRefused) {
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_TRUE(holds(shots[0], "Dokument nie jest przychodowy!")) << shots[0];
   EXPECT_EQ(levels(), (std::array<double, cards::kPriceLevels>{1, 2, 3, 4, 5}));
+}
+
+using DocumentLabelsTest = WarehouseFiveTest;
+
+TEST_F(DocumentLabelsTest, F12InTheHeaderRegisterPrintsAPageOfTheDocumentsLabels) {
+  addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
+  installation_.allowPrinting("ADMIN");
+  const testing::FakeCups cups;
+  // Two labels a page: the one position and a blank label, written into
+  // the print file ETYK.PRN through the output chooser's "Zbiór".
+  std::vector<int> keys{'2', Enter, kSnapshot, console::key::Down, Enter};
+  for (const char c : std::string("ETYK")) keys.push_back(c);
+  for (const int key : {Enter, Esc}) keys.push_back(key);
+  const auto shots = tool("2", console::key::f(12), keys);
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_TRUE(holds(shots[0], "Ilość nalepek na str.:")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Zbiór")) << shots[1];
+  const std::string printed = testing::readFile(installation_.root() + "/ETYK.PRN");
+  EXPECT_TRUE(holds(printed, "A1")) << printed;
+  EXPECT_TRUE(holds(printed, "PZ+ 00/0000001 5")) << printed;
 }
 
 }  // namespace

@@ -10,11 +10,8 @@
 #include <vector>
 
 #include "entry_session.h"
-#include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/catalogue_table.h"
-#include "library/catalogue/open_api.h"
 #include "platform/table/table.h"
-#include "platform/table/work_areas.h"
 #include "library/catalogue/record_map.h"
 #include "platform/console/keys.h"
 #include "support/data_set_builder.h"
@@ -27,7 +24,7 @@ namespace {
 using console::key::Enter;
 using console::key::Esc;
 
-constexpr int kUsersTable = 3, kProductsTable = 71, kStockCardsTable = 72, kReservationsTable = 84;
+constexpr int kProductsTable = 71, kStockCardsTable = 72, kReservationsTable = 84;
 
 void inDataSet(const Installation& installation, const std::function<void()>& action) {
   xbase::Context context;
@@ -79,22 +76,6 @@ void openReservations(ProgramRun& run) {
   run.key(console::key::f(7));
 }
 
-// Gives the user the right to print in every module.
-void allowPrinting(const Installation& installation, const std::string& identifier) {
-  xbase::Context context;
-  xbase::ContextScope scope(context);
-  catalogue::catalogueState().pathRoot = installation.root();
-  ASSERT_TRUE(catalogue::openTable(kUsersTable, ""));
-  table::Table& users = *context.extension<table::WorkAreas>().table(kUsersTable);
-  for (users.first(); !users.eof(); users.skip(1))
-    if (std::string(users.field(users.layout().find("IDENT")).strOr("")).starts_with(identifier)) {
-      ASSERT_TRUE(users.lockRecord(users.recno()));
-      users.setField(users.layout().find("WYDRUK"), xbase::Value(std::string(26, '1')));
-    }
-  users.commit();
-  catalogue::closeTable(kUsersTable);
-}
-
 void leave(ProgramRun& run) {
   run.key(Esc);  // the reservations
   for (int i = 0; i < 3; ++i) run.key(Esc);
@@ -107,7 +88,7 @@ TEST(ReservationRegister, F7AddsAReservationPastTheLimitWhenTheUserKeepsIt) {
   ProgramRun run(installation);
   run.login("ADMIN", installation.password("ADMIN"));
   openReservations(run);
-  run.key(kSecondSnapshotKey);  // the register under the card
+  run.key(kSnapshot);  // the register under the card
   run.type("D");
   run.key(Enter);
   run.type("K1");
@@ -115,11 +96,11 @@ TEST(ReservationRegister, F7AddsAReservationPastTheLimitWhenTheUserKeepsIt) {
   run.type("5");
   run.key(Enter);  // the quantity
   for (int i = 0; i < 3; ++i) run.key(Enter);  // date, term, remarks
-  run.key(kSecondSnapshotKey);  // the limit question
+  run.key(kSnapshot);  // the limit question
   run.key(console::key::Right);
   run.key(Enter);  // "Nie": keep it
   run.key(Esc);    // no second reservation
-  run.key(kSecondSnapshotKey);  // the register with the reservation
+  run.key(kSnapshot);  // the register with the reservation
   leave(run);
   EXPECT_EQ(run.run({}), 0);
   ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
@@ -152,7 +133,7 @@ TEST(ReservationRegister, TheReportShowsTheReservationsOfItsCustomerWithTheirTot
   kept[2].warehouse = "  1";
   cardWithReservations(installation, kept);
   installation.addUser(" 7", "DRUKUJE", 1, "druk12345");
-  allowPrinting(installation, "DRUKUJE");
+  installation.allowPrinting("DRUKUJE");
   ProgramRun run(installation);
   run.login("DRUKUJE", "druk12345");
   openReservations(run);
@@ -162,9 +143,9 @@ TEST(ReservationRegister, TheReportShowsTheReservationsOfItsCustomerWithTheirTot
   run.key(Enter);  // "Ekran"
   for (int i = 0; i < 6; ++i) run.key(Enter);  // warehouses, indexes, date, term
   run.type("K1");
-  run.key(kSecondSnapshotKey);  // the report's limits
+  run.key(kSnapshot);  // the report's limits
   run.key(Enter);  // the customer
-  run.key(kSecondSnapshotKey);  // the preview
+  run.key(kSnapshot);  // the preview
   run.key(Esc);    // the preview
   run.key(Esc);    // the chooser
   leave(run);

@@ -37,16 +37,16 @@ TEST(StockCardReport, PkwiuReportFromTheReportMenu) {
   const testing::SettingsDirScope settings(installation.root() + "/registry");
   ProgramRun run(installation);
   toCardReports(run, installation);
-  run.key(kSnapshotKey);  // the output chooser
+  run.key(kSnapshot);  // the output chooser
   run.key(Enter);         // "Ekran"
-  run.key(kSnapshotKey);  // the report menu
+  run.key(kSnapshot);  // the report menu
   run.type("B");
   run.key(Enter);
-  run.key(kSnapshotKey);  // its variants: on the screen the first only
+  run.key(kSnapshot);  // its variants: on the screen the first only
   run.key(Enter);
-  run.key(kSnapshotKey);  // the option form
+  run.key(kSnapshot);  // the option form
   run.key(PgDn);
-  run.key(kSnapshotKey);  // the preview
+  run.key(kSnapshot);  // the preview
   leaveCardReports(run);
   EXPECT_EQ(run.run({"w"}), 0);
   const auto& shots = run.snapshots();
@@ -84,9 +84,9 @@ TEST(StockCardReport, SecondRunWithTheSameChoicesAsksAboutTheLeftTable) {
     run.key(Enter);
     run.key(PgDn);
   }
-  run.key(kSnapshotKey);  // the question
+  run.key(kSnapshot);  // the question
   run.key(Enter);         // "TAK"
-  run.key(kSnapshotKey);  // the preview
+  run.key(kSnapshot);  // the preview
   leaveCardReports(run);
   EXPECT_EQ(run.run({"w"}), 0);
   const auto& shots = run.snapshots();

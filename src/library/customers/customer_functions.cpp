@@ -7,6 +7,7 @@
 #include "library/customers/amount_words.h"
 #include "library/customers/bank_accounts.h"
 #include "library/customers/customer_addition.h"
+#include "library/customers/customer_addresses.h"
 #include "library/customers/customer_checks.h"
 #include "library/customers/customer_hot_keys.h"
 #include "library/customers/contact_report.h"
@@ -104,6 +105,14 @@ void registerCustomerFunctions(xbase::FunctionTable& table) {
   table.add("ISKLROZR", settlementsOf, Reach::Program);
   table.add("KRESKINIP", removeDashes, Reach::Program);
   table.add("NOTES", memo, Reach::Program);
+  table.add("OPENWWW", [](Args& a) {
+    if (!catalogue::trimmed(a[0].strOr("")).empty()) openWebAddress(a[0].strOr(""));
+    return Value();
+  }, Reach::Program);
+  table.add("OPENMAIL", [](Args& a) {
+    if (!catalogue::trimmed(a[0].strOr("")).empty()) openMailClient(a[0].strOr(""));
+    return Value();
+  }, Reach::Program);
 }
 
 }  // namespace gm::customers

@@ -77,6 +77,10 @@ Value sessionValue(std::string_view name) {
   return value != nullptr ? *value : Value();
 }
 
+// The sending dialog with the customer's e-mail address and its code as
+// subject.
+void mailCustomer() { runIfPresent("ARVOSENDMAIL", {current("TELEX"), current("KLIENT"), Value()}); }
+
 struct HotKey {
   int key;
   std::string_view label;
@@ -89,7 +93,7 @@ std::vector<HotKey> hotKeys() {
       {key::f(2), "Opis klienta", editDescription},
       {key::ctrlF(2), "Zmiana wyświetlanych danych klienta", switchPage},
       {key::shiftF(11), "Dane osobowe klienta - zgoda na przetwarzanie", [] { runIfPresent("STDANEOSOB", {}); }},
-      {key::altF(10), "Mail", notAvailable},
+      {key::altF(10), "Mail", mailCustomer},
       {key::altF(11), "Internet", [] { openWebAddress(current("WWW")); }},
       {key::shiftF(12), "Szukaj wg fragmentu nazwy", [] { runIfPresent("SZUKFRNAZWY", {}); }},
       {key::f(11), "Nalepka adresowa", notAvailable},
@@ -146,7 +150,7 @@ void addCustomerContextMenus() {
   const CardField& email = *cardField(Slot::Email);
   menu(web.col, web.col + web.width - 1, {{"Otwórz stronę www", [] { openWebAddress(current("WWW")); }}});
   menu(email.col, email.col + email.width - 1,
-       {{"Otwórz pocztę", [] { openMailClient(current("TELEX")); }}, {"Wyślij pocztę z załącznikiem", notAvailable}});
+       {{"Otwórz pocztę", [] { openMailClient(current("TELEX")); }}, {"Wyślij pocztę z załącznikiem", mailCustomer}});
 }
 
 bool removeTaxNumberDashes(table::Table& customers) {

@@ -2,6 +2,8 @@
 
 #include "library/output/column_layout.h"
 #include "library/output/index_state.h"
+#include "library/output/mail_dialogs.h"
+#include "library/output/mail_settings.h"
 #include "library/output/output_chooser.h"
 #include "library/output/output_path.h"
 #include "library/output/page_header.h"
@@ -202,6 +204,8 @@ void registerOutputFunctions(xbase::FunctionTable& table) {
   registerReportFunctions(table);
   registerFileFunctions(table);
   registerPathFunctions(table);
+  registerMailSettingsFunctions(table);
+  registerMailDialogFunctions(table);
 }
 
 }  // namespace gm::output

@@ -121,6 +121,9 @@ StartOutcome startSession(const StartRequest& request) {
   // The login holds only with its logged-in entry written.
   if (!addLoggedUser(UserSession::current().user.identifier, request.moduleNumber)) return StartOutcome::LoginFailed;
   announceUser(request.moduleNumber);
+  // The user's mail settings, held for the session (the mail dialogs of
+  // the output library read them).
+  if (xbase::functions().find("READMAILPARAMS") != nullptr) xbase::functions().call("READMAILPARAMS", xbase::ValueList{});
   if (isKeystrokeArgument(request.keystrokeArgument))
     if (console::Console* console = console::currentConsole())
       console->keyboard().putText(request.keystrokeArgument.substr(5));

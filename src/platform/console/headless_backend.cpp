@@ -7,6 +7,12 @@
 namespace gm::console {
 
 std::optional<InputEvent> HeadlessBackend::poll(Timeout timeout) {
+  const bool mayBlock = !timeout || timeout->count() > 0;
+  while (!script_.empty() && script_.front().code == kMarker) {
+    if (!mayBlock) return std::nullopt;
+    script_.pop_front();
+    if (markerRoutine_) markerRoutine_();
+  }
   if (!script_.empty()) {
     InputEvent event = script_.front();
     script_.pop_front();

@@ -8,11 +8,20 @@
 // the back end throw std::logic_error after 1000 such Escs instead of
 // hanging the test.
 //
+// A script may hold markers besides keys: the program never reads a
+// marker. When a wait that may block (no time limit, or one above zero)
+// comes to a marker, the back end runs the marker routine - a test's
+// snapshot of the screen, say - and reads on; a look-ahead stops at a
+// marker as at the end of the script.
+//
 // Not thread-safe.
 #pragma once
 
+#include <climits>
 #include <deque>
+#include <functional>
 #include <string_view>
+#include <utility>
 
 #include "platform/console/backend.h"
 
@@ -20,6 +29,9 @@ namespace gm::console {
 
 class HeadlessBackend final : public Backend {
  public:
+  // The code of a marker in the script; no key has it.
+  static constexpr int kMarker = INT_MIN;
+
   void present(const Screen&) override { ++presents_; }
   std::optional<InputEvent> poll(Timeout timeout) override;
   // The script holds keys typed later, not keys typed already: kept.
@@ -27,7 +39,10 @@ class HeadlessBackend final : public Backend {
   void beep() override { ++beeps_; }
 
   void push(const InputEvent& event) { script_.push_back(event); }
+  // A key, or a marker when `code` is kMarker.
   void push(int code) { script_.push_back(InputEvent::key(code)); }
+  // What runs at each marker (nothing when empty).
+  void onMarker(std::function<void()> routine) { markerRoutine_ = std::move(routine); }
   // Each PL852 byte of the text as a key.
   void pushText(std::string_view text);
 
@@ -37,6 +52,7 @@ class HeadlessBackend final : public Backend {
 
  private:
   std::deque<InputEvent> script_;
+  std::function<void()> markerRoutine_;
   int beeps_ = 0;
   int presents_ = 0;
   int dryEscapes_ = 0;

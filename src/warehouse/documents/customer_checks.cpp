@@ -3,6 +3,7 @@
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
+#include "warehouse/documents/session_values.h"
 
 namespace gm::documents {
 namespace {
@@ -52,6 +53,12 @@ std::string cut(std::string_view text, std::size_t width) {
 }
 
 }  // namespace
+
+std::size_t customerCodeWidth() {
+  constexpr std::size_t kDefaultCodeWidth = 15;
+  const double width = numberValue("DL_KH", 0);
+  return width > 0 ? static_cast<std::size_t>(width) : kDefaultCodeWidth;
+}
 
 std::optional<Customer> findCustomer(std::string_view code, std::size_t codeWidth, CustomerList list) {
   if (trimmed(code).empty()) return std::nullopt;

@@ -27,6 +27,7 @@ struct Customer {
   std::string postalCode, town, street;  // KOD_POCZ, MIASTO, ULICA
   bool supplier = false, receiver = false;  // DOSTAWCA, ODBIORCA
   std::string blocked;               // BEZFAK: "F" no WZ for this customer
+  std::string email;                 // TELEX
 
   template <class Self, class Field>
   static void fields(Self& r, Field&& f) {
@@ -40,12 +41,16 @@ struct Customer {
     f("DOSTAWCA", r.supplier);
     f("ODBIORCA", r.receiver);
     f("BEZFAK", r.blocked);
+    f("TELEX", r.email);
   }
 };
 
 // Which customers a search sees: all, or (by the customer table's
 // conditional orders) only suppliers or only receivers.
 enum class CustomerList { All, Suppliers, Receivers };
+
+// The width of customer codes in documents (DL_KH, 15 when unset).
+std::size_t customerCodeWidth();
 
 // The customer whose code is the first `codeWidth` characters of `code`,
 // among the customers of the list.

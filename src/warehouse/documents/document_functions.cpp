@@ -18,6 +18,10 @@
 #include "warehouse/documents/position_checks.h"
 #include "warehouse/documents/position_hooks.h"
 #include "warehouse/documents/position_register.h"
+#include "warehouse/documents/document_mail.h"
+#include "warehouse/documents/in_price_change.h"
+#include "warehouse/documents/invoice_details.h"
+#include "warehouse/documents/operation_kind_update.h"
 #include "warehouse/documents/position_tools.h"
 #include "warehouse/documents/register_search.h"
 #include "warehouse/documents/register_session_hooks.h"
@@ -55,6 +59,10 @@ void registerDocumentFunctions(xbase::FunctionTable& table) {
   registerPositionChecks(table);
   registerBarcodeEntry(table);
   registerPositionTools(table);
+  registerInPriceChange(table);
+  registerDocumentMail(table);
+  registerInvoiceDetails(table);
+  registerOperationKindUpdate(table);
   registerClassFourAccount(table);
   registerConsolidation(table);
   registerApprovalFunctions(table);

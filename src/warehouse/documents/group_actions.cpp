@@ -62,7 +62,7 @@ std::vector<GroupLine> headerGroupLines() {
   const bool twoPrints = switchOn("MEMVIRODIZAD");
   std::vector<GroupLine> lines;
   add(lines, true, "Ewidencja pozycji.......................F2", "DAJ_POZ");
-  add(lines, kind == DocumentKind::WZ, "Faktura: płatność i odbiór..............F3", "");
+  add(lines, kind == DocumentKind::WZ, "Faktura: płatność i odbiór..............F3", "WZDANEFA");
   add(lines, true, "Zmiana rodzaju dokumentu................F4", "ZMIEN_DK");
   add(lines, working() && level4, "Generowanie dokumentu...................F5", "MENU_F5");
   add(lines, approved() && oneKind(), "Tworz.dok.zewn.......................SH+F5", "MENU_SF5");
@@ -83,7 +83,7 @@ std::vector<GroupLine> headerGroupLines() {
   add(lines, working() && level4 && oneKind(), "Dokument z opakowaniami.............Alt+F3", "DOKOPAK");
   add(lines, working() && oneKind(), "Konsolidacja pozycji.................SH+F3", "KONSPOZ");
   add(lines, switchOn("MEMAPSION") && working() && oneKind(), "Wyczyść wskaźnik apsionIE", "BEZAPSION");
-  add(lines, true, "Mail...............................ALT+F10", "");
+  add(lines, true, "Mail...............................ALT+F10", "MAILDOK");
   if (approved() && pzOrWz && userHasRight(1))
     add(lines, true, kind == DocumentKind::PZ ? "Zmień nr dostawy" : "Zmień nr faktury", "NRDOSTFA");
   add(lines, true, "Ilość wydrukowanych dokumentów............", "ILDOKDRU");
@@ -101,7 +101,7 @@ std::vector<GroupLine> positionGroupLines() {
   add(lines, true, "Zmiana rodzaju dokumentu................F4", "ZMIEN_DK");
   add(lines, level4, "Aktualizacja produktu...................F6", "AKT_PROD");
   add(lines, level4, "Aktualizacja lokalizacji.............SH+F6", "LOKALAKTU");
-  add(lines, kind == DocumentKind::IW && userHasRight(1), "Aktualizacja rodzaju operacji........SH+F7", "");
+  add(lines, kind == DocumentKind::IW && userHasRight(1), "Aktualizacja rodzaju operacji........SH+F7", "AKT_ROPIW");
   add(lines, true, "Zmiana magazynu.........................F7", "DAJ_MAG");
   add(lines, true, "Emisja dokumentu........................F9", "DRUK_DOK");
   add(lines, true, "Emisja załącznika....................SH+F9", "DRUK_ZAL");

@@ -22,8 +22,6 @@ using catalogue::polish;
 using catalogue::trimmed;
 using xbase::Value;
 
-constexpr std::size_t kDefaultCodeWidth = 15;
-
 bool kindIs(DocumentKind kind) { return currentKind() == kind; }
 
 bool oneOf(std::initializer_list<DocumentKind> kinds) {
@@ -53,11 +51,6 @@ bool numberUsedInApprovedSet(const DocumentKey& key, char sign) {
   const bool twoSided = (kindIs(DocumentKind::MM) || kindIs(DocumentKind::PC)) && sign == ' ';
   if (keyExists(approvedHeaders(), withSign(key, twoSided ? '-' : sign))) return true;
   return kindIs(DocumentKind::PC) && keyExists(approvedHeaders(), withSign(key, '+'));
-}
-
-std::size_t customerCodeWidth() {
-  const double width = numberValue("DL_KH", 0);
-  return width > 0 ? static_cast<std::size_t>(width) : kDefaultCodeWidth;
 }
 
 // The customer order of the kind: suppliers for PZ, receivers for WZ.

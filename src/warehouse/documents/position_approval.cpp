@@ -9,6 +9,7 @@
 #include "warehouse/documents/approval_checks.h"
 #include "warehouse/documents/numbering.h"
 #include "warehouse/documents/position_posting.h"
+#include "warehouse/documents/service_parts_update.h"
 
 namespace gm::documents {
 namespace {
@@ -225,6 +226,7 @@ std::optional<PositionResult> PositionAttempt::run() {
   }
   const int madeBefore = t_.ledger().productsCreated();
   endUnit(true);
+  serviceTransferApproved(v);
   result_.outcome = PositionOutcome::Approved;
   result_.written = posting.written();
   result_.documents = documents;

@@ -5,7 +5,6 @@
 #include <span>
 #include <vector>
 
-#include "library/catalogue/dialogs.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/alert.h"
 #include "library/screen/search_dialog.h"
@@ -20,6 +19,7 @@
 #include "warehouse/documents/header_buffers.h"
 #include "warehouse/documents/header_checks.h"
 #include "warehouse/documents/kind_symbols.h"
+#include "warehouse/documents/lookup_system.h"
 #include "warehouse/documents/position_register.h"
 #include "warehouse/documents/register_screen.h"
 #include "warehouse/documents/session_values.h"
@@ -104,18 +104,6 @@ Value lineCondition(const char* alias, const SearchLine& line) {
   }));
 }
 
-bool listLookupSystem() {
-  return xbase::functions().find("PODPJAK") == nullptr ||
-         xbase::functions().call("PODPJAK", xbase::ValueList{}).logicalOr(true);
-}
-
-// After Esc in a form: the lookup system may be switched.
-void offerLookupSystemChange() {
-  if (numberValue("MKCJAKTAB", 3) != 3 || xbase::functions().find("PODPZMIEN") == nullptr) return;
-  if (catalogue::ask(polish("Zmiana systemu podpowiedzi"), {polish("Zmień"), "Rezygnacja"}) == 1)
-    xbase::functions().call("PODPZMIEN", xbase::ValueList{});
-}
-
 bool signAsked() { return allKindsShown() || kindFromCode(trimmedValue("WYB_DOK")) == DocumentKind::MM; }
 
 // The form of the search; the found record is the table's current one.
@@ -151,7 +139,7 @@ bool runFormSearch(const FormSearch& form, SearchMemory& last) {
   const screen::SearchDialogResult result = screen::searchDialog(*console, call);
   for (std::size_t i = 0; i < values.size(); ++i) last.values[i] = values[i].strOr("");
   last.order = result.sortOrder;
-  if (!result.confirmed && console->keyboard().lastKey() == console::key::Esc) offerLookupSystemChange();
+  if (!result.confirmed && console->keyboard().lastKey() == console::key::Esc) offerLookupSystemSwitch();
   return result.confirmed;
 }
 

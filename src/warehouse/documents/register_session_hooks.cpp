@@ -69,9 +69,13 @@ void bindRegisterKeys() {
   if (inHeaderRegister()) {
     bind(console::key::shiftF(3), "KONSPOZ");
     bind(console::key::f(11), "F11_PZ");
+    bind(console::key::altF(10), "MAILDOK");
+    if (allKindsShown() || kindFromCode(trimmedValue("WYB_DOK")) == DocumentKind::WZ)
+      bind(console::key::f(3), "WZDANEFA");
   } else {
     bind(console::key::shiftF(6), "LOKALAKTU");
     bind(console::key::altF(11), "AKT_KSIEFK");
+    bind(console::key::shiftF(7), "AKT_ROPIW");
   }
   // The register tools, each where the set, the register and the user's
   // level offer it, and when it is in this version.
@@ -85,8 +89,8 @@ void bindRegisterKeys() {
       {header && working && level4 && !allKindsShown(), console::key::altF(3), "DOKOPAK"},
       {!header && working && level4, console::key::f(10), "WPISNRS"},
       {working && level4, console::key::shiftF(11), header ? "KALK_CENN" : "KALK_CENP"},
-      // Shift+F12 gives way to the price change of an approved IN position where that exists.
-      {xbase::functions().find("AKTUIN") == nullptr, console::key::shiftF(12), "RODZOPER"},
+      {true, console::key::f(12), "ETYKDOK"},
+      {true, console::key::shiftF(12), "AKTUIN"},
   };
   for (const auto& tool : tools)
     if (tool.offered && xbase::functions().find(tool.routine) != nullptr) bind(tool.code, tool.routine);

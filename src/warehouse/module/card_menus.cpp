@@ -196,6 +196,7 @@ int administrationMenu(console::Console& console, MenuCall call) {
                                             [](bool&, std::string&, int) { chooseWarehouseDataSet(false); }, false),
                                    rights(5)));
     items.push_back(menuItem("F Funkcje naprawcze", "", notAvailableAction(), false));
+    items.push_back(menuItem("S Obsługa poczty", "", routineAction("ARVOPARSMAIL"), false));
     items.push_back(menuItem("I Informacja o module", "__INFO", [](bool&, std::string&, int) {
       if (xbase::DialogPort* port = xbase::context().dialogPort())
         port->alert(session::moduleInformation(session::moduleIdentity()), {});

@@ -1,6 +1,8 @@
 #include "warehouse/module/document_menus.h"
 
+#include "library/catalogue/text_utilities.h"
 #include "library/screen/frame.h"
+#include "library/session/data_set.h"
 #include "library/session/module_identity.h"
 #include "library/session/session_user.h"
 #include "platform/codepage/unicode.h"
@@ -11,6 +13,7 @@
 #include "warehouse/documents/document_register.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/session_values.h"
+#include "warehouse/module/card_menus.h"
 #include "warehouse/module/display_widths.h"
 #include "warehouse/module/module_menus.h"
 
@@ -72,6 +75,26 @@ MenuAction textFileMenu(console::Console& console) {
   };
 }
 
+// Under the mode letters "r" and "o" the document menu is the module's
+// first menu: it ends the work and offers the data-set choice and the
+// administration.
+bool firstMenuOfTheModule() {
+  const std::string mode = documents::textValue("WYBOR");
+  return mode == "r" || mode == "o";
+}
+
+// The items the first menu adds, the data-set choice numbered `dataSetItem`
+// and offered only when the data set names a department.
+void addModuleItems(console::Console& console, std::vector<MenuItem>& items, const char* dataSetItem) {
+  MenuItem dataSet = itemFor(5, dataSetItem, "", dataSetChoiceAction());
+  dataSet.hidden = dataSet.hidden || catalogue::trimmed(session::DataSetState::current().record().departmentSymbol).empty();
+  items.push_back(std::move(dataSet));
+  items.push_back(itemFor(5, "A Administracja", "",
+                          [&console](bool&, std::string&, int index) {
+                            administrationLauncher(console, {false, 0, 3 + index, 2});
+                          }));
+}
+
 // USTAW_M0: the document menu of the set RODZ_DOK names; each set's menu
 // leads to the kind menu of the other set too (DOKUM_ZM).
 int documentMenu(console::Console& console, MenuCall call) {
@@ -81,22 +104,26 @@ int documentMenu(console::Console& console, MenuCall call) {
       return [&console, set](bool&, std::string&, int index) { kindMenu(console, set, {false, 0, 3 + index, 2}); };
     };
     const MenuAction chooseWarehouse = [](bool&, std::string&, int) { documents::chooseRegisterWarehouse(); };
-    if (documents::textValue("RODZ_DOK") == "O")
-      return std::vector<MenuItem>{
-          backItem(),
-          itemFor(4, "1 Dokumenty zatwierdzone", "", kinds("O")),
-          itemFor(5, "2 Dokumenty robocze", "", kinds("D")),
-          itemFor(5, "3 Wybór magazynu", "", chooseWarehouse),
-          itemFor(5, "4 Obsługa zbiorów tekstowych", "", textFileMenu(console)),
-          itemFor(5, "5 Obsługa raportów o zmianie cen w KP", "", routineAction("RAPZMC"))};
-    return std::vector<MenuItem>{
-        backItem(),
-        itemFor(5, "1 Dokumenty robocze", "", kinds("D")),
-        itemFor(2, "2 Zatwierdzenie Zbioru Dokumentów", "", routineAction("KSIEDOK")),
-        itemFor(4, "3 Dokumenty zatwierdzone", "", kinds("O")),
-        itemFor(5, "4 Wybór magazynu", "", chooseWarehouse),
-        itemFor(4, "5 Obsługa zbiorów tekstowych", "", textFileMenu(console)),
-        itemFor(5, "6 Obsługa raportu o zmianie cen w KP", "", routineAction("RAPZMC"))};
+    const bool first = firstMenuOfTheModule();
+    std::vector<MenuItem> items{first ? menuItem("0 Zakończenie pracy modułu", "__KONIEC", endOfWorkAction(), false)
+                                      : backItem()};
+    if (documents::textValue("RODZ_DOK") == "O") {
+      items.insert(items.end(), {itemFor(4, "1 Dokumenty zatwierdzone", "", kinds("O")),
+                                 itemFor(5, "2 Dokumenty robocze", "", kinds("D")),
+                                 itemFor(5, "3 Wybór magazynu", "", chooseWarehouse),
+                                 itemFor(5, "4 Obsługa zbiorów tekstowych", "", textFileMenu(console)),
+                                 itemFor(5, "5 Obsługa raportów o zmianie cen w KP", "", routineAction("RAPZMC"))});
+      if (first) addModuleItems(console, items, "6 Wybór zestawu danych");
+      return items;
+    }
+    items.insert(items.end(), {itemFor(5, "1 Dokumenty robocze", "", kinds("D")),
+                               itemFor(2, "2 Zatwierdzenie Zbioru Dokumentów", "", routineAction("KSIEDOK")),
+                               itemFor(4, "3 Dokumenty zatwierdzone", "", kinds("O")),
+                               itemFor(5, "4 Wybór magazynu", "", chooseWarehouse),
+                               itemFor(4, "5 Obsługa zbiorów tekstowych", "", textFileMenu(console)),
+                               itemFor(5, "6 Obsługa raportu o zmianie cen w KP", "", routineAction("RAPZMC"))});
+    if (first) addModuleItems(console, items, "7 Wybór zestawu danych");
+    return items;
   }};
   return runMenu(console, menu, call);
 }

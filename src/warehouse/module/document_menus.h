@@ -3,7 +3,10 @@
 // document menu USTAW_M0 of the working set), START_REJ (the document menu
 // of either set), the text-file menu ZB_INI, and the kind menu DOKUMENT of
 // each set, whose lines open the register of one kind or of all kinds.
-// Items of functions not in this version say so.
+// Under the mode letters "r" and "o" the document menu is the module's
+// first: its item 0 ends the work, and the data-set choice (when the set
+// names a department) and the administration are offered too. Items of
+// functions not in this version say so.
 //
 // Need the console and a logged-in session; one thread.
 #pragma once

@@ -46,19 +46,12 @@ Action byName(const char* routine, const char* argument = nullptr) {
   };
 }
 
-Action endOfWorkQuestion() {
-  return [](bool& exit, std::string&, int) { exit = session::endOfWork(); };
-}
-
 Action passwordChange() {
   return [](bool&, std::string&, int) {
     if (session::LoginPrompts* prompts = session::SessionRun::current().prompts) session::changePassword(*prompts);
   };
 }
 
-Action dataSetChoice() {
-  return [](bool&, std::string&, int) { chooseWarehouseDataSet(false); };
-}
 
 std::string withVersion(const std::string& title) { return title + " " + versionText(); }
 
@@ -97,6 +90,14 @@ std::string versionText() {
   return text;
 }
 
+MenuAction endOfWorkAction() {
+  return [](bool& exit, std::string&, int) { exit = session::endOfWork(); };
+}
+
+MenuAction dataSetChoiceAction() {
+  return [](bool&, std::string&, int) { chooseWarehouseDataSet(false); };
+}
+
 bool chooseWarehouseDataSet(bool useRememberedChoice) {
   if (!session::chooseDataSet({"00_MAG", useRememberedChoice, false})) return false;
   // The header's second row names the chosen set and its department.
@@ -116,12 +117,12 @@ int mainMenu(console::Console& console, MenuCall call) {
       };
     };
     return std::vector<MenuItem>{
-        item("0 Zakończenie pracy modułu", "__KONIEC", endOfWorkQuestion(), false),
+        item("0 Zakończenie pracy modułu", "__KONIEC", endOfWorkAction(), false),
         item("1 Bilans Otwarcia", "M_BO", cardLauncher('B'), true),
         item("2 Obsługa Kartotek", "M_OK", cardLauncher('K'), true),
         item("3 Obsługa Dokumentów", "M_OD", byName("OBROTY"), true),
         item("4 Przetwarzanie", "M_PRZE", byName("PRZEMENI"), true),
-        item("5 Wybór oddziału/zestawu danych", "__SYSCHOOS", dataSetChoice(), true),
+        item("5 Wybór oddziału/zestawu danych", "__SYSCHOOS", dataSetChoiceAction(), true),
         item("A Administracja", "__ADMINIST",
              [&console](bool&, std::string&, int index) { administrationLauncher(console, {false, 0, 3 + index, 2}); },
              true)};
@@ -132,10 +133,10 @@ int mainMenu(console::Console& console, MenuCall call) {
 int reportMenu(console::Console& console, MenuCall call) {
   const MenuDefinition menu{withVersion(session::moduleIdentity().longName), [&console] {
     return std::vector<MenuItem>{
-        item("0 Zakończenie pracy modułu", "__KONIEC", endOfWorkQuestion(), false),
+        item("0 Zakończenie pracy modułu", "__KONIEC", endOfWorkAction(), false),
         item("1 Zestawienia z kartotek", "Z_KART", submenu(console, cardReportsMenu()), true),
         item("2 Wydruki z obrotów", "Z_OBR", byName("WYDOBR"), true),
-        item("3 Wybór oddziału/zestawu danych", "__SYSCHOOS", dataSetChoice(), true),
+        item("3 Wybór oddziału/zestawu danych", "__SYSCHOOS", dataSetChoiceAction(), true),
         item("J Jednolity Plik Kontrolny", "", byName("JPKMAG"), false),
         item("A Administracja systemu", "__ADMINIST", submenu(console, smallAdministrationMenu()), true)};
   }};
@@ -145,9 +146,9 @@ int reportMenu(console::Console& console, MenuCall call) {
 int jpkMenu(console::Console& console, MenuCall call) {
   const MenuDefinition menu{withVersion(session::moduleIdentity().longName), [&console] {
     return std::vector<MenuItem>{
-        item("0 Zakończenie pracy modułu", "__KONIEC", endOfWorkQuestion(), false),
+        item("0 Zakończenie pracy modułu", "__KONIEC", endOfWorkAction(), false),
         item("J Jednolity Plik Kontrolny", "", byName("JPKMAG"), false),
-        item("W Wybór oddziału/zestawu danych", "__SYSCHOOS", dataSetChoice(), true),
+        item("W Wybór oddziału/zestawu danych", "__SYSCHOOS", dataSetChoiceAction(), true),
         item("A Administracja systemu", "__ADMINIST", submenu(console, smallAdministrationMenu()), true)};
   }};
   return runMenu(console, menu, call);

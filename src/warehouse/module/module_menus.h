@@ -28,6 +28,11 @@ std::string versionText();
 // ends the program (xbase::endProgram).
 bool chooseWarehouseDataSet(bool useRememberedChoice);
 
+// The item actions of the first menus: the end-of-work question, which
+// closes the menu when it answers yes, and WYBZEST without argument.
+MenuAction endOfWorkAction();
+MenuAction dataSetChoiceAction();
+
 int mainMenu(console::Console& console, MenuCall call);    // GMX
 int reportMenu(console::Console& console, MenuCall call);  // WYMENI
 int jpkMenu(console::Console& console, MenuCall call);     // WYJPK

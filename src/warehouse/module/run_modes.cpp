@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "library/catalogue/catalogue_state.h"
 #include "library/screen/alert.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/frame.h"
@@ -120,7 +121,11 @@ int startLoop(console::Console& console, const std::string& keystrokes, MenuRout
     setStatusTextFromMonth();
     screen::drawFrame(console, session::moduleIdentity().frameTitle, session::moduleIdentity().statusText);
     prefixAmountPictures();
-    if (fullModule) buildWarehouseAccess();
+    if (fullModule) {
+      buildWarehouseAccess();
+      // The invoicing and contract tables answer from now on.
+      catalogue::catalogueState().fullModule = true;
+    }
     menu(console, {true, -1, 0, 0});
   }
 }

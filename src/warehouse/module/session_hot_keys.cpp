@@ -132,7 +132,10 @@ SessionHotKeys::SessionHotKeys(console::Console& console)
       users_(console.keyboard(), kUsersKey, whenLoggedIn(console, [](console::Console& c) { showLoggedInUsers(c, false); })),
       printFiles_(console.keyboard(), kPrintFilesKey, whenLoggedIn(console, [](console::Console&) {
                     output::showPrintFiles("*.PRN");
-                  })) {}
+                  })),
+      mail_(console.keyboard(), console::key::AltS, whenLoggedIn(console, [](console::Console&) {
+              xbase::functions().call("ARVOSENDMAIL", xbase::ValueList{});
+            })) {}
 
 void registerHotKeyFunctions(xbase::FunctionTable& table) {
   table.add("HASLO0", [](xbase::Args&) {

@@ -2,8 +2,9 @@
 // logged in: Shift+F10 locks the screen until the user's password is given
 // (HASLO0), Ctrl+Q writes the location report "Gdzie.TXT" (FGDZIE), Ctrl+O
 // lists the logged-in users (AKTUZ), Ctrl+P shows the print files of the
-// current folder (PRNVIEWPRN). Each does nothing before a completed login,
-// and the four are suspended while one of them runs.
+// current folder (PRNVIEWPRN), Alt+S sends files by mail (ARVOSENDMAIL).
+// Each does nothing before a completed login, and the first four are
+// suspended while one of them runs.
 //
 // A scope object over the console's key bindings (the console must outlive
 // it); one thread.
@@ -43,6 +44,7 @@ class SessionHotKeys {
   console::ScopedKeyBinding where_;
   console::ScopedKeyBinding users_;
   console::ScopedKeyBinding printFiles_;
+  console::ScopedKeyBinding mail_;
 };
 
 // HASLO0, FGDZIE, AKTUZ.

@@ -24,7 +24,7 @@ namespace key = console::key;
 using xbase::Date;
 using xbase::Value;
 
-constexpr int kSnapshot = key::f(12);
+constexpr int kSnapshot = console::HeadlessBackend::kMarker;
 
 class RateFormTest : public ::testing::Test {
  protected:
@@ -32,7 +32,7 @@ class RateFormTest : public ::testing::Test {
     app::registerProgramFunctions();
     screen::buildColourRoles(screen::kDefaultColourSlots);
     set.rate({"USD", Date::fromYmd(2024, 1, 10), "1/A", 4.4, 4.6, 4.5, 100});
-    console_.keyboard().bind(kSnapshot, [this](int) { snapshot = screenText(); });
+    script().onMarker([this] { snapshot = screenText(); });
   }
 
   void keys(std::initializer_list<int> codes) {

@@ -31,7 +31,7 @@ CustomerTest::CustomerTest() : console_(std::make_unique<console::HeadlessBacken
   user.moduleNumber = 5;
   set.parameter("PRNTR", 1.0);
   if (!createCustomerTables()) throw std::runtime_error("the customer tables were not made");
-  console_.keyboard().bind(kSnapshot, [this](int) { snapshots_.push_back(screenText()); });
+  script().onMarker([this] { snapshots_.push_back(screenText()); });
 }
 
 CustomerTest::~CustomerTest() { set.context().setDialogPort(&set.dialogs()); }

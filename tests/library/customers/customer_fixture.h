@@ -4,7 +4,7 @@
 // and settlement tables use pointed at the data set's directory, a user of
 // rights level 1 logged in to the warehouse module, a headless console
 // with the real dialogs, and helpers to add records, script keys and take
-// screen snapshots (F12 while a form or menu waits).
+// screen snapshots (at the script's snapshot marks, while a form or menu waits).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ namespace gm::customers::test {
 
 class CustomerTest : public ::testing::Test {
  protected:
-  static constexpr int kSnapshot = -41;  // F12
+  static constexpr int kSnapshot = console::HeadlessBackend::kMarker;
 
   CustomerTest();
   ~CustomerTest() override;
@@ -36,7 +36,7 @@ class CustomerTest : public ::testing::Test {
 
   void keys(std::initializer_list<int> codes);
   void type(std::string_view utf8);
-  // The screen as UTF-8 rows, taken at each F12.
+  // The screen as UTF-8 rows, taken at each snapshot mark.
   const std::vector<std::string>& snapshots() const { return snapshots_; }
   bool shown(std::string_view utf8) const;
   std::string screenText() const;

@@ -9,6 +9,7 @@
 
 #include "customer_fixture.h"
 #include "library/customers/customer_register.h"
+#include "library/output/mail_settings.h"
 #include "library/session/trace_memory.h"
 #include "platform/console/keys.h"
 #include "platform/xbase/clock.h"
@@ -233,6 +234,21 @@ TEST_F(CustomerRegisterTest, TheHotKeysOfLaterPartsSayTheyAreNotAvailable) {
   ASSERT_TRUE(run());
   EXPECT_TRUE(said("Funkcja niedostępna w tej wersji programu."));
   EXPECT_TRUE(said("Pełny adres mailowy klienta: A;jan@firma.pl"));
+}
+
+TEST_F(CustomerRegisterTest, AltF10OpensTheMailToTheCustomer) {
+  customer("A", [](Customer& c) { c.email = "jan@firma.pl"; });
+  output::MailSettings settings;
+  settings.active = true;
+  output::SessionMail::current().settings = settings;
+  // The files of the folder offered, none marked: nothing to send.
+  keys({key::altF(10), key::Enter, key::Enter, key::Esc});
+  ASSERT_TRUE(run());
+  EXPECT_TRUE(said("Nie wybrano plików do wysłania."));
+  output::SessionMail::current().settings.reset();
+  keys({key::altF(10), key::Enter, key::Esc});
+  ASSERT_TRUE(run());
+  EXPECT_TRUE(said("Brak parametrów poczty."));
 }
 
 TEST_F(CustomerRegisterTest, TheLowerPageSwitchesWithCtrlF2) {

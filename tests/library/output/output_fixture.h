@@ -59,16 +59,16 @@ class OutputTest : public ::testing::Test {
     user.moduleNumber = 5;
     user.user.name = "Jan Kowalski";
     PrinterList::current().loaded = true;
-    console_.keyboard().bind(kSnapshot, [this](int) {
+    static_cast<console::HeadlessBackend&>(console_.backend()).onMarker([this] {
       std::vector<std::string> rows;
       for (int r = 0; r < console::Screen::kRows; ++r) rows.push_back(row(r));
       snapshots.push_back(rows);
     });
   }
 
-  // The key that records the screen into `snapshots` when a list, menu or
-  // form reads it.
-  static constexpr int kSnapshot = console::key::f(12);
+  // The script mark that records the screen into `snapshots` when a list,
+  // menu or form next reads the keyboard.
+  static constexpr int kSnapshot = console::HeadlessBackend::kMarker;
   // The row of a snapshot holding the text, or "".
   std::string rowWith(std::size_t snapshot, const std::string& text) const {
     for (const std::string& line : snapshots.at(snapshot)) {
@@ -93,9 +93,13 @@ class OutputTest : public ::testing::Test {
   table::Table& reportTable() { return *areas().currentTable(); }
 
   // The report table, open in area 1 in the order of KOD.
+  static constexpr int kReportArea = 500;
   void makeReportTable(const std::vector<ReportRow>& rows) {
     const std::string path = file("RAPORT.DBF");
     table::WorkAreas::createTable(path, {{"KOD", 'C', 4, 0}, {"NAZWA", 'C', 20, 0}, {"WARTOSC", 'N', 12, 2}});
+    // An area of its own: the low areas are the catalogue's, whose help
+    // table (area 1) a menu may open while it waits.
+    areas().select(kReportArea);
     areas().use({path, "", false, false});
     table::Table& t = reportTable();
     for (const ReportRow& r : rows) {

@@ -20,7 +20,7 @@ class ChangeViewerTest : public RegisterTest {
  protected:
   ChangeViewerTest() {
     xbase::context().memvars.declarePublic("DIRINST", Value(dir.path() + "/"));
-    console().keyboard().bind(key::f(12), [this](int) {
+    script().onMarker([this] {
       for (int r = 0; r < 25; ++r) seen.push_back(row(r));
     });
   }
@@ -40,7 +40,7 @@ class ChangeViewerTest : public RegisterTest {
 };
 
 TEST_F(ChangeViewerTest, WithoutTheTableNothingIsShown) {
-  keys({key::f(12)});
+  keys({kSnapshot});
   call("POKAZZMIA");
   EXPECT_FALSE(seenText("wg daty"));
 }
@@ -48,7 +48,7 @@ TEST_F(ChangeViewerTest, WithoutTheTableNothingIsShown) {
 TEST_F(ChangeViewerTest, TheDateOrderShowsDatesAsDigitsAndLeavesNothingBehind) {
   ASSERT_TRUE(changes::createChangeTable());
   changes::changeRegister().append({{"NAZWA", Value("Stara"), Value("Nowa")}}, {"towary", "A001", "", "", "", 1});
-  keys({key::Down, key::Down, key::Enter, key::f(12), key::Esc});
+  keys({key::Down, key::Down, key::Enter, kSnapshot, key::Esc});
   const std::string format = xbase::context().settings.dateFormat;
   call("POKAZZMIA");
   EXPECT_TRUE(seenText(xbase::toDtos(xbase::today())));

@@ -28,8 +28,8 @@ class CurrentDirectory {
 
 TEST_F(ScreenTest, ColourPickerMovesOverTheGridAndKeepsTheColourOnEsc) {
   std::string top;
-  console().keyboard().bind(key::f(12), [&](int) { top = row(3); });
-  keys({key::f(12), key::Right, key::Down, key::Right, key::Enter});
+  script().onMarker([&] { top = row(3); });
+  keys({kSnapshot, key::Right, key::Down, key::Right, key::Enter});
   EXPECT_EQ(pickColour(console(), 3, 0, "b+/w", pl("Tekst komunikatów")), "G/W*");
   EXPECT_NE(top.find(" TEKST KOMUNIKATÓW "), std::string::npos);
   keys({key::Down, key::Esc});

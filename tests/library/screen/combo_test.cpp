@@ -46,7 +46,7 @@ class ComboTest : public test::ScreenTest {
     t.createOrder({dir.file("TOWKOD"), "KOD"});
     xbase::context().memvars.declarePublic("CKOD", "B1  ");
     xbase::context().memvars.declarePublic("CNAZWA", "     ");
-    console().keyboard().bind(key::f(12), [this](int) {
+    script().onMarker([this] {
       seen.clear();
       for (int r = 0; r < 25; ++r) seen.push_back(row(r));
     });
@@ -88,7 +88,7 @@ TEST_F(ComboTest, TableDisplayShowsTheCodeTheSeparatorAndTheDescription) {
 }
 
 TEST_F(ComboTest, AnUnlistedRequiredCodeIsRefusedAtEveryMoveUntilAListedOneIsTyped) {
-  keys({key::CtrlY, 'q', key::Enter, key::f(12), key::Enter, key::Down, key::Enter, key::PgDn, key::Enter,
+  keys({key::CtrlY, 'q', key::Enter, kSnapshot, key::Enter, key::Down, key::Enter, key::PgDn, key::Enter,
         key::Backspace, 'C', '2', key::Enter, key::PgDn});
   call("READMODAL", {tableForm(true)});
   EXPECT_EQ(kod(), "C2  ");
@@ -100,7 +100,7 @@ TEST_F(ComboTest, AnUnlistedRequiredCodeIsRefusedAtEveryMoveUntilAListedOneIsTyp
 }
 
 TEST_F(ComboTest, TabOpensTheListFromTheTypedCodeAndAChoiceFillsTheField) {
-  keys({key::CtrlY, 'C', key::Tab, key::Down, key::Enter, key::f(12), key::PgDn});
+  keys({key::CtrlY, 'C', key::Tab, key::Down, key::Enter, kSnapshot, key::PgDn});
   call("READMODAL", {tableForm(true)});
   EXPECT_EQ(kod(), "C2  ");
   ASSERT_FALSE(seen.empty());

@@ -12,9 +12,9 @@ using xbase::Value;
 
 class DialogTest : public test::ScreenTest {
  protected:
-  // F12 takes a copy of the screen rows while a dialog waits.
+  // The snapshot mark takes a copy of the screen rows while a dialog waits.
   DialogTest() {
-    console().keyboard().bind(kSnapshot, [this](int) {
+    script().onMarker([this] {
       snapshot.clear();
       for (int r = 0; r < console::Screen::kRows; ++r) snapshot.push_back(row(r));
     });
@@ -31,7 +31,7 @@ class DialogTest : public test::ScreenTest {
       if (r.find(text) != std::string::npos) return true;
     return false;
   }
-  static constexpr int kSnapshot = key::f(12);
+  static constexpr int kSnapshot = console::HeadlessBackend::kMarker;
   std::vector<std::string> snapshot;
 };
 

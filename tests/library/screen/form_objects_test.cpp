@@ -56,11 +56,11 @@ TEST_F(FormObjectsTest, FormDialogGivesOneOrZeroOnEsc) {
   const Value fields = Value::makeArray({field("CNAZWA", "", Value(), 0), call("BUTTONOK", {Value(), Value(), 1, 1}),
                                          call("BUTTONCANCEL", {Value(), Value(), 1, 8})});
   std::vector<std::string> seen;
-  console().keyboard().bind(key::f(12), [&](int) {
+  script().onMarker([&] {
     for (int r = 0; r < 25; ++r) seen.push_back(row(r));
   });
   script().pushText("xy");
-  keys({key::f(12), key::Enter, key::Enter});  // to OK, press it
+  keys({kSnapshot, key::Enter, key::Enter});  // to OK, press it
   EXPECT_EQ(call("MYALERT", {"Dane", fields}).num(), 1);
   EXPECT_EQ(memvar("CNAZWA").str(), "xy   ");
   ASSERT_EQ(seen.size(), 25u);
@@ -91,8 +91,8 @@ TEST_F(FormObjectsTest, DirectoryFieldCheckEndsTheNameWithABackslash) {
     }));
   };
   std::string shown;
-  console().keyboard().bind(key::f(12), [&](int) { shown = row(0); });
-  keys({key::Enter, key::f(12), key::Esc});  // not accessible: the field is kept
+  script().onMarker([&] { shown = row(0); });
+  keys({key::Enter, kSnapshot, key::Esc});  // not accessible: the field is kept
   EXPECT_FALSE(call("READMODAL", {Value::makeArray({field("CKATALOG", "", directoryCheck(true), 0)})}).logical());
   EXPECT_EQ(shown, " Pole: NIEMA_KAT\\");
   EXPECT_EQ(memvar("CKATALOG").str(), "NIEMA_KAT ");  // Esc put the value back

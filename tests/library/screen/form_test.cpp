@@ -104,10 +104,10 @@ TEST_F(FormTest, DropDownNearTheBottomRowOpensAboveItsField) {
   auto dropDown = makeDropDown({{"sztuka", "kilogram", "metr"}, {"szt", "kg", "m"}, 1}, bindTo(unit), 22, 10);
   list = dropDown.get();
   std::vector<std::string> seen;
-  console().keyboard().bind(key::f(12), [&](int) {
+  script().onMarker([&] {
     for (int r = 0; r < 25; ++r) seen.push_back(row(r));
   });
-  keys({key::Space, key::f(12), key::Down, key::Enter, key::PgDn});
+  keys({key::Space, kSnapshot, key::Down, key::Enter, key::PgDn});
   readForm(console(), {list}, {});
   EXPECT_EQ(unit.str(), "m");
   EXPECT_EQ(row(22), std::string(10, ' ') + "[metr    ]v");
@@ -127,9 +127,9 @@ TEST_F(FormTest, ThousandsAreEditedWithoutCommasAndShownWithThemAgain) {
   Value amount = Value::number(1234.5, 10, 2);
   FormField field(std::make_unique<console::Get>(0, 0, bindTo(amount), "KWOTA", "999,999.99"));
   std::string editing;
-  console().keyboard().bind(key::f(12), [&](int) { editing = row(0); });
+  script().onMarker([&] { editing = row(0); });
   script().pushText("12345.6");
-  keys({key::f(12), key::Enter});
+  keys({kSnapshot, key::Enter});
   readForm(console(), {&field});
   EXPECT_DOUBLE_EQ(amount.num(), 12345.6);
   EXPECT_EQ(editing, "▒ 12345.60");
@@ -207,12 +207,12 @@ TEST_F(FormTest, ASelectionIsCopiedDeletedAndPastedElsewhere) {
 TEST_F(FormTest, TheSelectionIsShownInTheFieldsOtherColour) {
   nameValue = "Abcdef  ";
   std::vector<console::Attr> seen;
-  console().keyboard().bind(key::f(12), [&](int) {
+  script().onMarker([&] {
     for (int col = 10; col <= 12; ++col) seen.push_back(console().screen().at(2, col).attr);
   });
   script().push(console::InputEvent::key(key::Right, console::kShift));
   script().push(console::InputEvent::key(key::Right, console::kShift));
-  keys({key::f(12), key::PgDn});
+  keys({kSnapshot, key::PgDn});
   EXPECT_FALSE(read());  // nothing was changed
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[0], seen[1]);
@@ -223,11 +223,11 @@ TEST_F(FormTest, TheSecondaryClickMenuPastesWhenNothingIsSelected) {
   nameValue = "Abcdef  ";
   clipboard().text = "Z";
   std::vector<std::string> seen;
-  console().keyboard().bind(key::f(12), [&](int) {
+  script().onMarker([&] {
     for (int r = 0; r < 25; ++r) seen.push_back(row(r));
   });
   script().push(console::InputEvent::mouse(key::RightDown, 2, 12));
-  keys({key::f(12), key::Enter, key::PgDn});  // only "Wklej" may be chosen
+  keys({kSnapshot, key::Enter, key::PgDn});  // only "Wklej" may be chosen
   EXPECT_TRUE(read());
   EXPECT_EQ(nameValue.str(), "ZAbcdef ");
   bool offered = false;

@@ -125,10 +125,10 @@ TEST_F(ScreenTest, ExpressionTypesAndTheirReports) {
   EXPECT_EQ(call("XTYPE", {"  "}).str(), "U");
   EXPECT_EQ(call("XTYPE", {5}).str(), "U");
   std::string shown;
-  console().keyboard().bind(console::key::f(12), [&](int) {
+  script().onMarker([&] {
     for (int r = 0; r < 25; ++r) shown += row(r) + "\n";
   });
-  script().push(console::key::f(12));
+  script().push(kSnapshot);
   script().push(console::key::Enter);
   EXPECT_EQ(call("XTYPE", {"", true}).str(), "U");
   EXPECT_NE(shown.find("Wyrażenie puste !"), std::string::npos);

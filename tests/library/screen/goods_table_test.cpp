@@ -37,7 +37,7 @@ class GoodsTableTest : public test::ScreenTest {
       console().window().write(row, options.rect.left + 1, table().field(0).str() + table().field(1).str(),
                                console().colors().standard);
     };
-    console().keyboard().bind(key::f(12), [this](int) {
+    script().onMarker([this] {
       seen.clear();
       for (int r = 0; r < 25; ++r) seen.push_back(row(r));
     });
@@ -65,7 +65,7 @@ TEST_F(GoodsTableTest, EmptyScopeSaysSoAndDrawsNothing) {
 
 TEST_F(GoodsTableTest, FramedListShrinksToItsRecords) {
   options.rect = console::Rect{5, 10, 14, 30};
-  keys({key::f(12), key::Down, key::Enter});
+  keys({kSnapshot, key::Down, key::Enter});
   EXPECT_EQ(pick(prefix("B")), 1);
   EXPECT_EQ(current(), "B2  ");
   ASSERT_EQ(seen.size(), 25u);
@@ -103,13 +103,13 @@ TEST_F(GoodsTableTest, IncrementalSearchSeeksAsTheTextGrows) {
   options.search = true;
   options.searchLength = 4;
   options.searchColumn = 10;
-  keys({'c', '3', key::f(12), key::Enter});
+  keys({'c', '3', kSnapshot, key::Enter});
   EXPECT_EQ(pick(), 1);
   EXPECT_EQ(current(), "C3  ");
   EXPECT_NE(seen[10].find("└─C3  ─"), std::string::npos);  // on the frame's bottom edge
 
   table().first();
-  keys({'b', '9', key::f(12), key::Enter});  // no "B9": a beep, the text loses the "9"
+  keys({'b', '9', kSnapshot, key::Enter});  // no "B9": a beep, the text loses the "9"
   EXPECT_EQ(pick(), 1);
   EXPECT_EQ(current(), "B1  ");
   EXPECT_NE(seen[10].find("└─B   ─"), std::string::npos);
@@ -148,10 +148,10 @@ TEST_F(GoodsTableTest, ValueMustExistAndStaysCurrent) {
   EXPECT_TRUE(checkExists(console(), table(), "C2  ", 1, Value()));
   EXPECT_EQ(current(), "C2  ");
   std::string shown;
-  console().keyboard().bind(key::f(12), [&](int) {
+  script().onMarker([&] {
     for (int r = 0; r < 25; ++r) shown += row(r);
   });
-  keys({key::f(12), key::Enter});
+  keys({kSnapshot, key::Enter});
   EXPECT_FALSE(checkExists(console(), table(), " X9 ", 1, Value()));
   EXPECT_NE(shown.find("Brak X9"), std::string::npos);
   EXPECT_EQ(current(), "C2  ");
@@ -164,7 +164,7 @@ TEST_F(GoodsTableTest, EwidtabPaintsThroughTheRowHookOfItsSuffix) {
     console().screen().write(row, left + 1, table().field(1).str(), console().colors().standard);
     return Value();
   });
-  keys({key::f(12), 'c', '4', key::Enter});
+  keys({kSnapshot, 'c', '4', key::Enter});
   EXPECT_EQ(call("EWIDTAB", {5, 10, 14, 30, prefix("C"), ".T.", "TOW", "", 0, true, "Nazwa", false, true, 3, 10, 1})
                 .num(),
             1);
@@ -198,7 +198,7 @@ TEST_F(GoodsTableTest, LookupListsTheRecordsOfAKeyInADialog) {
                              Value(), searchWidth, 2});
   };
   table().first();
-  keys({key::f(12), key::Down, key::Enter});
+  keys({kSnapshot, key::Down, key::Enter});
   EXPECT_EQ(lookup("C").num(), 1);
   EXPECT_EQ(current(), "C2  ");
   bool titled = false;
@@ -237,7 +237,7 @@ TEST_F(GoodsTableTest, TableDropDownShowsAndChoosesARecordsKey) {
 
   code = "C3  ";
   FormField field(std::make_unique<console::Get>(20, 10, console::bindTo(code), "KOD"));
-  keys({key::f(12), key::Down, key::Enter});
+  keys({kSnapshot, key::Down, key::Enter});
   editTableDropDown(console(), table(), list, field);
   EXPECT_EQ(code.str(), "C4  ");
   EXPECT_EQ(current(), "A1  ");

@@ -90,10 +90,10 @@ TEST_F(HelpTest, FullTextsIncludeOtherTopicsAndNamedTexts) {
 
 TEST_F(HelpTest, HelpBoxShowsTheTextAndPutsTheScreenBack) {
   std::vector<std::string> seen;
-  console().keyboard().bind(key::f(12), [&](int) {
+  script().onMarker([&] {
     for (int r = 0; r < 25; ++r) seen.push_back(row(r));
   });
-  keys({key::f(12), key::Esc});
+  keys({kSnapshot, key::Esc});
   EXPECT_TRUE(showHelpText(console(), helpItem("KARTA")));
   ASSERT_EQ(seen.size(), 25u);
   EXPECT_EQ(seen[17].substr(0, 3), "┌");  // 24 - 4 rows - 3
@@ -123,13 +123,13 @@ TEST_F(HelpTest, HelpLineWaitsUntilNoKeyIsTypedAhead) {
 
 TEST_F(HelpTest, F1InMenusAndFieldsShowsTheHelpText) {
   std::vector<std::string> seen;
-  console().keyboard().bind(key::f(12), [&](int) { seen.push_back(row(24)); });
+  script().onMarker([&] { seen.push_back(row(24)); });
   const Value menu = Value::makeArray({"Karta", "Inne"});
-  keys({key::F1, key::f(12), key::Esc, key::Enter});
+  keys({key::F1, kSnapshot, key::Esc, key::Enter});
   EXPECT_EQ(verticalMenu(console(), 3, 3, menu, 1, "", Value::makeArray({"KARTA", "INNY"})), 1);
   Value text = "     ";
   FormField field(std::make_unique<console::Get>(0, 0, console::bindTo(text), "KARTA"));
-  keys({key::F1, key::f(12), key::Esc, key::Enter});
+  keys({key::F1, kSnapshot, key::Esc, key::Enter});
   readForm(console(), {&field});
   EXPECT_EQ(seen, std::vector<std::string>(2, "Strzałki - przewijanie, Esc - wyjście"));
 }
@@ -168,10 +168,10 @@ TEST_F(HelpTest, EditingNeedsTheRightAndCreatesChangesAndDeletesTopics) {
 
 TEST_F(HelpTest, ChoiceListItemsHaveTheirOwnHelpTexts) {
   std::vector<std::string> seen;
-  console().keyboard().bind(key::f(12), [&](int) {
+  script().onMarker([&] {
     for (int r = 0; r < 25; ++r) seen.push_back(row(r));
   });
-  keys({key::Down, key::F1, key::f(12), key::Esc, key::Enter});
+  keys({key::Down, key::F1, kSnapshot, key::Esc, key::Enter});
   EXPECT_EQ(call("MYALERT", {"", Value::makeArray({"A", "B"}), Value(), Value(), 1,
                              Value::makeArray({"BEZTEKSTU", "KARTA"})}).num(), 2);
   bool shown = false;

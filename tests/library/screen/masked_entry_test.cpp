@@ -26,9 +26,9 @@ TEST_F(ScreenTest, MaskedEntryDropsBlanksHonoursBackspaceAndTheLimit) {
 TEST_F(ScreenTest, MaskedEntryShowsOneStarPerCharacterAndPutsTheScreenBack) {
   const std::string before = console().screen().dump();
   std::string shown;
-  console().keyboard().bind(console::key::f(12), [&](int) { shown = console().screen().dump(); });
+  script().onMarker([&] { shown = console().screen().dump(); });
   script().pushText("xyz");
-  script().push(console::key::f(12));
+  script().push(kSnapshot);
   script().push(console::key::Enter);
   EXPECT_EQ(maskedEntry(console(), "JAN podaj", ""), "xyz");
   EXPECT_NE(shown.find("JAN podaj"), std::string::npos);

@@ -184,11 +184,11 @@ TEST_F(RegisterActionsTest, ARecordHeldBeyondTheBudgetIsNotChanged) {
 
 TEST_F(RegisterActionsTest, DeletingAsksAtTheRightAndClosesTheGap) {
   std::vector<std::string> menu;
-  console().keyboard().bind(key::f(12), [&](int) {
+  script().onMarker([&] {
     for (int r = 3; r <= 6; ++r) menu.push_back(row(r).substr(65));
   });
   choose('k');
-  keys({key::f(12), key::Up, key::Enter});
+  keys({kSnapshot, key::Up, key::Enter});
   run();
   ASSERT_EQ(menu.size(), 4u);
   EXPECT_NE(menu[1].find("Kasowanie"), std::string::npos);

@@ -21,7 +21,7 @@ class RegisterGroupTest : public RegisterTest {
  protected:
   RegisterGroupTest() {
     call("EWGRCLEAR");
-    console().keyboard().bind(key::f(12), [this](int) {
+    script().onMarker([this] {
       std::string screen;
       for (int r = 0; r < 25; ++r) screen += row(r) + "\n";
       seen.push_back(screen);
@@ -106,7 +106,7 @@ TEST_F(RegisterGroupTest, ARegisterKeyNeedsItsRightAndItsCondition) {
   addRegister(registerKey(1), Value("R1"));
   addRegister(registerKey(2), Value("R2"), Value(2));
   addRegister(registerKey(3), Value("R3"), Value(6), Value(xbase::nativeBlock([](std::span<Value>) { return Value(false); })));
-  keys({registerKey(2), key::f(12), key::Enter, registerKey(3), key::Esc});
+  keys({registerKey(2), kSnapshot, key::Enter, registerKey(3), key::Esc});
   call("EWGRDO", {Value(registerKey(1)), Value(false)});
   EXPECT_EQ(started, std::vector<int>{registerKey(1)});
   ASSERT_EQ(seen.size(), 1u);
@@ -133,7 +133,7 @@ TEST_F(RegisterGroupTest, TheSpecialFunctionsMenuOffersHotKeysRegistersAndTheAct
         })));
   };
   // F-spec: the hot key (9); F-spec: the other register (0); then Esc twice.
-  keys({'f', key::Enter, key::f(12), key::Enter, 'f', key::Enter, key::Down, key::Enter, key::Esc, key::Esc});
+  keys({'f', key::Enter, kSnapshot, key::Enter, 'f', key::Enter, key::Down, key::Enter, key::Esc, key::Esc});
   call("EWGRDO", {Value(registerKey(1)), Value(false)});
   EXPECT_EQ(hotKeyRuns, 1);
   EXPECT_EQ(results, (std::vector<double>{9, 0}));

@@ -15,6 +15,7 @@
 #include "platform/codepage/unicode.h"
 #include "platform/console/console.h"
 #include "platform/console/headless_backend.h"
+#include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 
@@ -26,10 +27,16 @@ class ScreenTest : public ::testing::Test {
     app::registerProgramFunctions();
     buildColourRoles(kDefaultColourSlots);
     selectRole(role::Normal);
+    // The tests' own tables open into an area above the catalogue's, whose
+    // help table (area 1) a menu or list may open while it waits.
+    xbase::context().extension<table::WorkAreas>().select(kTestArea);
   }
+  static constexpr int kTestArea = 500;
 
   console::Console& console() { return console_; }
   console::HeadlessBackend& script() { return static_cast<console::HeadlessBackend&>(console_.backend()); }
+  // The script mark at which the routine given to script().onMarker runs.
+  static constexpr int kSnapshot = console::HeadlessBackend::kMarker;
   void keys(std::initializer_list<int> codes) {
     for (int c : codes) script().push(c);
   }

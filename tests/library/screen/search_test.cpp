@@ -202,7 +202,7 @@ TEST_F(SearchDialogTest, ASecondReportInTheDirectoryIsHeldOff) {
   ASSERT_TRUE(opened.wait());
   openGoods();
   std::vector<std::string> shown;
-  console().keyboard().bind(key::f(12), [&](int) {
+  script().onMarker([&] {
     std::string screen;
     for (int r = 0; r < 25; ++r) screen += row(r) + "\n";
     shown.push_back(screen);
@@ -211,7 +211,7 @@ TEST_F(SearchDialogTest, ASecondReportInTheDirectoryIsHeldOff) {
   type("B001");
   keys({key::Enter});
   type("B003");
-  keys({key::Enter, key::Enter, key::Enter, key::f(12), key::Enter, key::Esc});
+  keys({key::Enter, key::Enter, key::Enter, kSnapshot, key::Enter, key::Esc});
   xbase::ValueList args(17);
   args[0] = fields;
   args[1] = descriptors;

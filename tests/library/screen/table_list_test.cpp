@@ -19,7 +19,7 @@ using xbase::Value;
 class TableListTest : public RegisterTest {
  protected:
   TableListTest() {
-    console().keyboard().bind(key::f(12), [this](int) {
+    script().onMarker([this] {
       seen.clear();
       for (int r = 0; r < 25; ++r) seen.push_back(row(r));
     });
@@ -64,7 +64,7 @@ class TableListTest : public RegisterTest {
 };
 
 TEST_F(TableListTest, AScopeWithoutRecordsSaysSoWithoutAWindow) {
-  keys({key::f(12), key::Enter});
+  keys({kSnapshot, key::Enter});
   EXPECT_EQ(browse(Value("Z")).num(), 0);
   EXPECT_TRUE(seenText("Brak rekordów spełniających warunki."));
   EXPECT_FALSE(seenText("Towary"));
@@ -93,7 +93,7 @@ TEST_F(TableListTest, AScopePrefixAndAConditionLimitTheRows) {
 TEST_F(TableListTest, TypedTextIsSoughtAsAValueAndUpperCasedByThePicture) {
   keys({'b', '0', '0', '5', key::Enter});
   EXPECT_EQ(browse().num(), 15);
-  keys({'c', 'x', key::f(12), key::Enter});
+  keys({'c', 'x', kSnapshot, key::Enter});
   EXPECT_EQ(browse().num(), 21);
   EXPECT_TRUE(seenText("Brak szukanej wartości."));
 }
@@ -115,13 +115,13 @@ TEST_F(TableListTest, StartValueAndCutColumns) {
   EXPECT_EQ(browse(Value(""), Value(true)).num(), 30);
   const Value wide = Value::makeArray({Value::makeArray({Value("Kod"), Value("KOD"), Value(""), Value(true), Value(), Value(40)}),
                                        Value::makeArray({Value("Nazwa"), Value("NAZWA"), Value(""), Value(false), Value(), Value(45)})});
-  keys({key::f(12), key::Esc});
+  keys({kSnapshot, key::Esc});
   call("ARVOBROWSE", {Value(), Value(), Value(), Value(), wide, spec(), Value("Towary")});
   EXPECT_TRUE(seenText(">>"));
 }
 
 TEST_F(TableListTest, SpaceMarksPlusMarksAllMinusUnmarksAndEscMarksNothing) {
-  keys({key::Space, key::Down, key::Space, key::Down, key::Space, key::Up, key::Space, key::f(12), key::Enter});
+  keys({key::Space, key::Down, key::Space, key::Down, key::Space, key::Up, key::Space, kSnapshot, key::Enter});
   EXPECT_EQ(numbers(choose()), (std::vector<double>{1, 3}));
   EXPECT_TRUE(seenText(">│A001"));
   EXPECT_TRUE(seenText(" │A002"));
@@ -156,7 +156,7 @@ TEST_F(TableListTest, WithoutSearchATypedCharacterEndsKeepingTheMarks) {
 TEST_F(TableListTest, MarksStopAtTheLimitWithAMessage) {
   for (int i = 0; i < 4070; ++i) addGoods("D" + std::to_string(1000 + i));
   goods().first();
-  keys({'+', key::f(12), key::Enter, key::Enter});
+  keys({'+', kSnapshot, key::Enter, key::Enter});
   EXPECT_EQ(choose().array().size(), 4096u);
   EXPECT_TRUE(seenText("Została przekroczona maksymalna liczba rekordów do zaznaczenia."));
 }

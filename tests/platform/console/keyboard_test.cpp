@@ -38,6 +38,21 @@ TEST_F(KeyboardTest, QueuedKeysComeBeforeTheBackendAndWaitsEndWhenTheScriptRunsD
   EXPECT_EQ(keyboard().nextKey(), 0);
 }
 
+TEST_F(KeyboardTest, AScriptMarkerRunsAtTheNextWaitAndIsNeverReadAsAKey) {
+  std::vector<int> seenAt;  // the last key read when each marker ran
+  script().onMarker([&] { seenAt.push_back(keyboard().lastKey()); });
+  for (const int code : {int('a'), HeadlessBackend::kMarker, int('b'), HeadlessBackend::kMarker, HeadlessBackend::kMarker})
+    script().push(code);
+  EXPECT_EQ(keyboard().wait(0), 'a');
+  EXPECT_EQ(keyboard().poll(), 0);       // a look-ahead stops at the marker
+  EXPECT_EQ(keyboard().nextKey(), 0);
+  EXPECT_TRUE(seenAt.empty());
+  EXPECT_EQ(keyboard().waitKey(), 'b');  // a wait runs it and reads on
+  EXPECT_EQ(keyboard().wait(1.5), 0);    // a timed wait runs both, then times out
+  EXPECT_EQ(seenAt, (std::vector<int>{'a', 'b', 'b'}));
+  EXPECT_TRUE(script().scriptEmpty());
+}
+
 TEST_F(KeyboardTest, APendingEndOfTheProgramIsThrownAgainByEveryRead) {
   keyboard().put('a');
   try {

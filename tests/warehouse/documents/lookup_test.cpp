@@ -1,7 +1,9 @@
 // The Tab lookups of document entry: which lookup each field opens, the
 // sale-price proposals (markup and margin, rounding, and a margin of 100 %
 // or more refused), and the stock-card list limited to the warehouse being
-// entered - or, without one, to the warehouses of the user's access list.
+// entered - or, without one, to the warehouses of the user's access list;
+// under the name-search system the product, stock-card and header
+// searches, with typed texts compared as data.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +13,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/session/session_user.h"
 #include "support/data_set_builder.h"
+#include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/documents/operation_kinds.h"
 #include "warehouse/documents/warehouses.h"
@@ -320,6 +323,53 @@ TEST_F(EntryListsTest, DocumentsOfAllWarehousesOnlyThoseTheUserMayUse) {
   // A warehouse given: its documents, whoever asks.
   set.context().memvars.assign("A_MAG", xbase::Value("1"));
   EXPECT_EQ(tab("A_DOK", {Enter}), "WZ/1");
+}
+
+class NameSearchTest : public EntryListsTest {
+ protected:
+  NameSearchTest() {
+    set.parameter("MKCJAKTAB", xbase::Value(2.0));
+    set.context().memvars.declarePublic("CTRLNAZWA");
+    // Entry reads its forms over an area of its own, not the products'.
+    set.context().extension<table::WorkAreas>().select(kEntryArea);
+  }
+  static constexpr int kEntryArea = 500;
+  // The keys of a typed text, then `after`.
+  static std::vector<int> typed(const std::string& text, std::vector<int> after) {
+    std::vector<int> keys(text.begin(), text.end());
+    keys.insert(keys.end(), after.begin(), after.end());
+    return keys;
+  }
+  std::string value(const char* name) { return catalogue::trimmed(set.context().memvars.find(name)->strOr("")); }
+};
+
+TEST_F(NameSearchTest, AProductFoundGivesItsIndexAndNames) {
+  // "Kartoteka Produktów" (preselected), the index typed, the search run.
+  EXPECT_EQ(tab("R_SWW", {Enter, 'X', 'Y', console::key::PgDn}), "XY1");
+  EXPECT_EQ(value("CTRLNAZWA"), "Towar");
+}
+
+TEST_F(NameSearchTest, AStockCardFoundGivesItsIndexAndItsWarehouseToAnEmptyOne) {
+  set.context().memvars.assign("R_MAGAZYN", xbase::Value(""));
+  // "Kartoteka Magazynowa", warehouse 2, the index prefix, the search run.
+  std::vector<int> keys{console::key::Right, Enter, '2', Enter, 'A', 'B', console::key::PgDn};
+  EXPECT_EQ(tab("R_SWW", keys), "AB3");
+  EXPECT_EQ(value("R_MAGAZYN"), "2");
+}
+
+TEST_F(NameSearchTest, TheHeaderSearchFindsTheDocumentAndATypedConditionIsOnlyText) {
+  set.append(78, HeaderRow{"M", "  1", "WZ", "-", "WZ/1", "ALFA"});
+  set.append(78, HeaderRow{"M", "  2", "WZ", "-", "WZ/2", "BETA"});
+  for (const auto& [name, value] : {std::pair{"RODZ_DOK", "D"}, std::pair{"WYB_DOK", "**"}}) {
+    set.context().memvars.declarePublic(name);
+    set.context().memvars.assign(name, xbase::Value(value));
+  }
+  ASSERT_TRUE(openDocumentTables("**", true));
+  // The contractor typed, the search run: the one header found.
+  EXPECT_EQ(tab("A_DOK", typed("BETA", {console::key::PgDn})), "WZ/2");
+  // Text that would be a condition if it were spliced finds nothing.
+  set.context().memvars.assign("A_DOK", xbase::Value(""));
+  EXPECT_EQ(tab("A_DOK", typed("\"+\"\".OR..T.", {console::key::PgDn, Enter, console::key::Esc})), "");
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class NumberingPromptTest : public ::testing::Test {
  protected:
   NumberingPromptTest() : console_(std::make_unique<console::HeadlessBackend>()) {
     screen::buildColourRoles(screen::kDefaultColourSlots);
-    console_.keyboard().bind(key::f(12), [this](int) { row = console_.screen().rowUtf8(22); });
+    script().onMarker([this] { row = console_.screen().rowUtf8(22); });
     set.counter("M  1PZ+", "99");
     set.dialogs().answers = {2};
   }
@@ -35,7 +35,7 @@ class NumberingPromptTest : public ::testing::Test {
 };
 
 TEST_F(NumberingPromptTest, ATypedStartingNumberIsCheckedAndTaken) {
-  script().push(key::f(12));
+  script().push(console::HeadlessBackend::kMarker);
   script().pushText("A-1");
   script().push(key::Enter);
   script().push(key::CtrlY);

@@ -2,7 +2,8 @@
 // of the service warehouse: a transfer in adds a part line with its index
 // in Windows-1250; a transfer out takes its quantity off the order's lines
 // of the index, deleting those it empties, and reaches past the first line
-// when that one holds too little. The orders lookup lists only open orders.
+// when that one holds too little; approving a transfer of the service
+// warehouse does the same. The orders lookup lists only open orders.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "platform/console/console.h"
 #include "platform/console/headless_backend.h"
 #include "platform/console/keys.h"
+#include "approval_fixture.h"
 #include "support/data_set_builder.h"
 #include "warehouse/documents/tools/service_orders.h"
 #include "warehouse/documents/tools/service_tables.h"
@@ -168,6 +170,62 @@ TEST_F(ServiceOrdersTest, TransferNumberTakenOnEitherSideIsRefused) {
   EXPECT_TRUE(serviceTransferNumberRefusal("  4", "  1", "MM/8"));
   EXPECT_FALSE(serviceTransferNumberRefusal("  4", "  1", "MM/9"));
 }
+
+using PartLines = std::vector<std::pair<std::string, double>>;
+
+struct ServiceApprovalCase {
+  const char* serviceWarehouse;
+  PartLines left;
+};
+
+// A two-sided transfer of the bearing from warehouse 1 to warehouse 2 for
+// order 26Z0001, whose parts list holds 5 of it, approved with the service
+// warehouse of the case.
+class ServiceApprovalTest : public ApprovalTest, public ::testing::WithParamInterface<ServiceApprovalCase> {
+ protected:
+  ServiceApprovalTest() {
+    std::filesystem::create_directories(set.root() + "/serwis");
+    set.parameter("MEMPSERWIS", xbase::Value(set.root() + "/serwis")).parameter("MEMSERWIS", xbase::Value(true));
+    set.parameter("MEMSERWM", xbase::Value(GetParam().serviceWarehouse));
+    product(kBearing852.c_str());
+    card("  1", kBearing852.c_str(), 10, 50, 5);
+    ServiceTable table(ServiceTable::Which::Parts, true);
+    PartLine l{};
+    l.year = "26";
+    l.code = "Z0001";
+    l.index = kBearing1250;
+    l.quantity = 5;
+    catalogue::TableRecords<PartLine> rows(*table);
+    EXPECT_TRUE(rows.append(l, false));
+    (*table).commit();
+  }
+  // The parts list's lines as index (PL852) and quantity.
+  PartLines partLines() {
+    ServiceTable table(ServiceTable::Which::Parts, true);
+    PartLines all;
+    catalogue::TableRecords<PartLine> rows(*table);
+    for (std::uint32_t r = 1; r <= (*table).recordCount(); ++r) {
+      const PartLine l = rows.read(r);
+      if (!(*table).deleted()) all.emplace_back(trimmed(fromServiceText(l.index)), l.quantity);
+    }
+    return all;
+  }
+};
+
+TEST_P(ServiceApprovalTest, AnApprovedTransferOfTheServiceWarehouseUpdatesItsOrdersPartsList) {
+  DocumentHeader h;
+  h.key = key("MM", " ", "24/0000001", "  1", "  2");
+  h.date = kMarch5;
+  h.workOrder = "26Z0001";
+  set.document(DocumentSet::Working, h, {line(kBearing852.c_str(), 2, 5)});
+  EXPECT_TRUE(approveDocument(h.key).succeeded());
+  EXPECT_EQ(partLines(), GetParam().left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfers, ServiceApprovalTest,
+                         ::testing::Values(ServiceApprovalCase{"  1", {{kBearing852, 3}}},  // out of the service warehouse
+                                           ServiceApprovalCase{"  2", {{kBearing852, 5}, {kBearing852, 2}}},  // into it
+                                           ServiceApprovalCase{"  3", {{kBearing852, 5}}}));  // not its transfer
 
 }  // namespace
 }  // namespace gm::documents

@@ -4,9 +4,9 @@
 #include "library/catalogue/orders_kept.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/customers/customer_search.h"
-#include "platform/xbase/functions.h"
 #include "platform/xbase/context.h"
 #include "warehouse/documents/customer_checks.h"
+#include "warehouse/documents/lookup_system.h"
 #include "warehouse/documents/lookups/table_lists.h"
 #include "warehouse/documents/session_values.h"
 
@@ -32,13 +32,6 @@ std::string title(int order) {
 }
 
 int searchLength(int order) { return order == kByTown ? 20 : order == kByTaxNumber ? 14 : 15; }
-
-// Whether the list system of lookups is active (PODPJAK), else the
-// name-search system.
-bool listLookupSystem() {
-  return xbase::functions().find("PODPJAK") == nullptr ||
-         xbase::functions().call("PODPJAK", xbase::ValueList{}).logicalOr(true);
-}
 
 // The name-search system: the customer search; the customer found.
 std::optional<std::string> searchedCustomer() {

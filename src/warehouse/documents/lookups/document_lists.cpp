@@ -3,7 +3,9 @@
 #include "library/catalogue/record_map.h"
 #include "library/catalogue/text_utilities.h"
 #include "warehouse/documents/document_tables.h"
+#include "warehouse/documents/lookup_system.h"
 #include "warehouse/documents/lookups/table_lists.h"
+#include "warehouse/documents/register_search.h"
 #include "warehouse/documents/warehouses.h"
 
 namespace gm::documents {
@@ -39,6 +41,20 @@ std::optional<DocumentKey> pick(const DocumentListCall& call, std::string prefix
   return chosen;
 }
 
+// The name-search system: the header search of the register; the key of
+// the header found, the headers left on the record and order they had.
+std::optional<DocumentKey> searchedDocument() {
+  table::Table* headers = headerTable(SetSide::Browsed);
+  if (headers == nullptr) return std::nullopt;
+  const int order = headers->order();
+  const std::uint32_t recno = headers->eof() ? 0 : headers->recno();
+  std::optional<DocumentKey> found;
+  if (searchHeaders()) found = currentRecord<DocumentHeader>(*headers).key;
+  headers->setOrder(order);
+  if (recno != 0) headers->goTo(recno);
+  return found;
+}
+
 }  // namespace
 
 std::string documentListPrefix(const DocumentListCall& call) {
@@ -52,6 +68,7 @@ std::string documentListPrefix(const DocumentListCall& call) {
 }
 
 std::optional<DocumentKey> chooseDocument(const DocumentListCall& call) {
+  if (!listLookupSystem()) return searchedDocument();
   std::string prefix = documentListPrefix(call);
   const bool keyed = prefix.size() > kUnitWidth + kWarehouseWidth;
   return pick(call, std::move(prefix), {6, 8, 22, 75},
@@ -59,6 +76,10 @@ std::optional<DocumentKey> chooseDocument(const DocumentListCall& call) {
 }
 
 std::optional<std::string> chooseDocumentNumber(const DocumentListCall& call) {
+  if (!listLookupSystem()) {
+    const std::optional<DocumentKey> found = searchedDocument();
+    return found ? std::optional<std::string>(found->number) : std::nullopt;
+  }
   const std::optional<DocumentKey> key =
       pick(call, kindKey(call.unit, warehouseNumber(call.warehouse), call.kind, call.sign), {16, 0, 23, 60},
            "   Mag.Dok.Nrdok      Klient");

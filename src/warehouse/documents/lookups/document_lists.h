@@ -2,7 +2,9 @@
 // the set being browsed: TAB_DOK (by unit, warehouse, kind and sign, as far
 // as they are given) and TAB_DOK1 (the numbers of one unit, warehouse, kind
 // and sign). With no warehouse given only the warehouses of the user's
-// access list are listed.
+// access list are listed. Under the name-search system both are the
+// register's header search (SZUKDN), which offers the switch of the lookup
+// systems after Esc itself.
 //
 // Needs the console and the register's tables; one thread.
 #pragma once

@@ -19,6 +19,7 @@
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/rate_codes.h"
 #include "warehouse/documents/kind_symbols.h"
+#include "warehouse/documents/lookup_system.h"
 #include "warehouse/documents/lookups/customer_list.h"
 #include "warehouse/documents/lookups/document_lists.h"
 #include "warehouse/documents/lookups/field_lists.h"
@@ -26,6 +27,7 @@
 #include "warehouse/documents/lookups/operation_kind_checks.h"
 #include "warehouse/documents/lookups/price_proposals.h"
 #include "warehouse/documents/lookups/product_lists.h"
+#include "warehouse/documents/lookups/product_searches.h"
 #include "warehouse/documents/lookups/table_lists.h"
 #include "warehouse/documents/operation_kinds.h"
 #include "warehouse/documents/session_values.h"
@@ -78,13 +80,11 @@ void warehouseList(const std::string& variable) {
   if (const auto chosen = chooseWarehouse(textValue(variable))) put(variable, Value(*chosen));
 }
 
-// After a lookup left with Esc, under MKCJAKTAB 3: the switch of the
-// lookup systems offered.
-void offerSystemSwitch() {
-  if (numberValue("MKCJAKTAB", 3) == 3 &&
-      catalogue::ask(polish("Zmiana systemu podpowiedzi"), {polish("Zmień"), "Rezygnacja"}) == 1 &&
-      xbase::functions().find("PODPZMIEN"))
-    xbase::functions().call("PODPZMIEN", xbase::ValueList{});
+// After a lookup of the list system left with Esc: the switch of the
+// lookup systems offered (the searches of the other system offer it
+// themselves). `list` is the system the lookup ran under.
+void offerSwitchAfterList(bool list) {
+  if (list) offerLookupSystemSwitch();
 }
 
 // TAB_OPS: the customer list; for F_KH the report's kind when it is text.
@@ -96,7 +96,7 @@ void customerLookup(const std::string& variable) {
   }
   if (!customerLookupOffered(trimmed(kind))) return;
   if (const auto chosen = chooseCustomer(variable, trimmed(kind))) put(variable, Value(*chosen));
-  else offerSystemSwitch();
+  else offerLookupSystemSwitch();
 }
 
 // The kind, as its internal code, of a typed user symbol.
@@ -111,8 +111,9 @@ void documentLookup() {
   call.warehouse = textValue("A_MAG");
   call.kind = trimmed(kindOfSymbol(textValue("A_TYPD")));
   call.sign = textValue("A_PRZYROZ");
+  const bool list = listLookupSystem();
   const std::optional<DocumentKey> chosen = chooseDocument(call);
-  if (!chosen) return offerSystemSwitch();
+  if (!chosen) return offerSwitchAfterList(list);
   if (trimmed(call.warehouse).empty()) put("A_MAG", Value(chosen->warehouse));
   if (trimmed(call.kind).empty()) {
     put("A_TYPD", Value(KindSymbols::fromSession().symbolOf(chosen->kind)));
@@ -127,8 +128,9 @@ void documentNumberLookup(const std::string& variable) {
   call.warehouse = textValue("A_MAG");
   call.kind = trimmedValue("TYP_DOK");
   call.sign = textValue("R_PRZYROZ");
+  const bool list = listLookupSystem();
   if (const auto number = chooseDocumentNumber(call)) put(variable, Value(*number));
-  else offerSystemSwitch();
+  else offerSwitchAfterList(list);
 }
 
 // A_NRZLEC: the work order of the chosen header, and the search key.
@@ -140,16 +142,45 @@ void workOrderLookup() {
   setValue("A_SEEK", Value("M" + key.warehouse + key.kind + key.sign + key.number));
 }
 
-// The product lookup's list form; the name lines with R_SWW.
-void productLookup(std::string_view variable) {
+void setIfDeclared(const char* variable, const Value& value) {
+  if (xbase::context().memvars.find(variable) != nullptr) setValue(variable, value);
+}
+
+// The product lookup's list form: the name lines with R_SWW.
+void productFromList(std::string_view variable) {
   const std::string warehouse = trimmedValue("R_MAGAZYN").empty() ? std::string() : textValue("R_MAGAZYN");
   const std::optional<ProductChoice> chosen = chooseProduct({warehouse, trimmed(textValue(variable))});
-  if (!chosen) return offerSystemSwitch();
+  if (!chosen) return offerLookupSystemSwitch();
   put(variable, Value(chosen->index));
   if (variable == "R_SWW") {
     setValue("CTRLNAZWA", Value(chosen->name));
     setValue("CTRLNAZWA1", Value(chosen->secondName));
   }
+}
+
+// The product lookup's name-search form: a product gives its name lines,
+// a stock card its warehouse to an empty R_MAGAZYN; in a stocktaking of
+// the register under methods S and E the product's price goes into
+// R_CENAAKT.
+void productFromSearch(std::string_view variable) {
+  const std::optional<ProductChoice> found = searchProductOrCard();
+  if (!found) return;
+  put(variable, Value(found->index));
+  if (found->warehouse.empty()) {
+    setIfDeclared("CTRLNAZWA", Value(found->name));
+    setIfDeclared("CTRLNAZWA1", Value(found->secondName));
+  } else if (trimmedValue("R_MAGAZYN").empty()) {
+    setIfDeclared("R_MAGAZYN", Value(found->warehouse));
+  }
+  const std::string method = textValue("MKCKMCENA");
+  if (textValue("A_ZB") == "IW" && textValue("AY") == "1" && (method == "S" || method == "E"))
+    if (const std::optional<cards::ProductCard> product = productCard(found->index))
+      setIfDeclared("R_CENAAKT", Value(product->price));
+}
+
+void productLookup(std::string_view variable) {
+  if (listLookupSystem()) productFromList(variable);
+  else productFromSearch(variable);
 }
 
 // TAB_CENA1: the proposals of the sale price into R_CENA1.

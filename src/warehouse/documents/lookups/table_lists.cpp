@@ -54,6 +54,8 @@ void putLookupValue(std::string_view variable, const xbase::Value& value) {
   if (screen::FormField* field = screen::activeField(); field != nullptr && field->get->name() == variable) {
     field->get->setValue(value);
     if (field->get->hasFocus()) field->get->reset();
+    // Shown at once: the reader takes the next key without drawing again.
+    if (console::Console* console = console::currentConsole()) field->get->display(console->window(), console->colors());
   }
 }
 

@@ -58,7 +58,7 @@ class FilteredOrder {
 int runTableList(const TableList& list);
 
 // The chosen value into the variable and into the form field being read
-// when it is that variable's.
+// when it is that variable's, shown there at once.
 void putLookupValue(std::string_view variable, const xbase::Value& value);
 
 // A field of the current record (NIL when the table lacks it) and its text.

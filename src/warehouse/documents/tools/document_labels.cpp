@@ -109,6 +109,10 @@ void printLabels() {
       labels.push_back(documentLabel(header, p.position, labelCard(p.position.index)));
   }
   if (labels.empty()) return;
+  // The pages are no report of the register: its report hooks, which go
+  // by the register's suffix, stay out of their printing.
+  const xbase::Routine routine("ETYKDOK");
+  xbase::context().memvars.declarePrivate("NT", Value(""));
   cards::printLabelPages(documentLabelPages(labels, counts->first),
                          labelFormName(trimmed(header.key.kind), counts->first), "ETYKDOK");
 }

@@ -222,10 +222,11 @@ class StockReportPrint : public ::testing::Test {
     return found;
   }
 
-  // The screen's rows as UTF-8 text, recorded by F12 while a menu, form or
-  // preview reads keys.
+  // The screen's rows as UTF-8 text, recorded at a snapshot mark while a
+  // menu, form or preview reads keys.
+  static constexpr int kSnapshot = console::HeadlessBackend::kMarker;
   void recordScreens() {
-    console.keyboard().bind(console::key::f(12), [this](int) {
+    static_cast<console::HeadlessBackend&>(console.backend()).onMarker([this] {
       std::string text;
       for (int r = 0; r < console::Screen::kRows; ++r) text += console.screen().rowUtf8(r) + "\n";
       screens.push_back(text);
@@ -287,9 +288,9 @@ TEST_F(StockReportPrint, FromTheMenuToTheScreenAndNothingLeftBehind) {
   set.parameter("MEMPODSUME", Value("T")).parameter("MEMWAR", Value("99999999.99"));
   // the screen; report 1, its third variant; warehouse 2 in the form (the
   // summary on by default); the preview
-  keys({key::Enter, key::f(12), key::Enter, key::Down, key::Down, key::f(12), key::Enter, key::f(12)});
+  keys({key::Enter, kSnapshot, key::Enter, key::Down, key::Down, kSnapshot, key::Enter, kSnapshot});
   static_cast<console::HeadlessBackend&>(console.backend()).pushText("  2");
-  keys({key::PgDn, key::f(12), key::Esc});
+  keys({key::PgDn, kSnapshot, key::Esc});
   xbase::functions().call("WYDKART", xbase::ValueList{Value("KM")});
   ASSERT_EQ(screens.size(), 4u);
   EXPECT_NE(screens[0].find("1 Stan na kartotekach"), std::string::npos) << screens[0];
@@ -308,7 +309,7 @@ TEST_F(StockReportPrint, FromTheMenuToTheScreenAndNothingLeftBehind) {
 TEST_F(StockReportPrint, EscInTheReportMenuCancels) {
   recordScreens();
   set.parameter("WYBOR", Value("W"));
-  keys({console::key::Enter, console::key::Esc, console::key::f(12), console::key::Esc});
+  keys({console::key::Enter, console::key::Esc, kSnapshot, console::key::Esc});
   xbase::functions().call("WYDKART", xbase::ValueList{Value("KC")});
   ASSERT_FALSE(screens.empty());
   EXPECT_EQ(screens.back().find("Stany dla indeksów"), std::string::npos);
@@ -617,7 +618,7 @@ TEST_F(StockReportPrint, ExternalTurnoverOfTheCardsMonth) {
   namespace key = console::key;
   recordScreens();
   set.parameter("MEMKM", Value("T")).parameter("WYBOR", Value("W")).parameter("MEMWAR", Value("99999999.99"));
-  keys({key::Enter, key::Enter, key::Down, key::Down, key::Down, key::Enter, key::PgDn, key::f(12), key::Esc});
+  keys({key::Enter, key::Enter, key::Down, key::Down, key::Down, key::Enter, key::PgDn, kSnapshot, key::Esc});
   xbase::functions().call("WYDKART", xbase::ValueList{Value("KC")});
   ASSERT_EQ(screens.size(), 1u);
   std::istringstream screen(screens[0]);
