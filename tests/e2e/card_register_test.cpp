@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -197,6 +198,140 @@ TEST_F(CardRegisterTest, AStockCardThatHoldsStockLocksOrReservationsIsNotDeleted
     EXPECT_TRUE(holds(run.snapshots()[0], c.shown)) << run.snapshots()[0];
     EXPECT_EQ(stockCards(installation), before) << c.shown;
   }
+}
+
+// A stock card of an index the product file lacks: the quick form adds
+// the product (the stock card's own form keeps its buffers meanwhile) and
+// the stock card takes the new product's name.
+TEST_F(CardRegisterTest, AStockCardOfANewIndexAddsItsProductThroughTheQuickForm) {
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openCardRegister(run, "2");
+  run.type("D");
+  run.key(Enter);
+  run.type("001");
+  run.key(Enter);
+  run.type("NOWY1");
+  run.key(Enter);
+  run.key(Enter);  // "Dopisać nowy indeks"
+  run.key(kSnapshot);  // the quick form
+  for (int i = 0; i < 5; ++i) run.key(Enter);
+  run.type(codepage::pl852("Przewód"));
+  run.key(PgDn);
+  run.key(kSnapshot);  // back in the stock card's form
+  run.key(PgDn);
+  run.key(Esc);  // no second card
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "DOPISANIE NOWEGO INDEKSU")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "PRZEWÓD")) << run.snapshots()[1];
+  const std::vector<std::string> all = products();
+  EXPECT_NE(std::find(all.begin(), all.end(), "NOWY1|" + codepage::pl852("PRZEWÓD")), all.end());
+  bool card = false;
+  for (const cards::StockCard& c : stockCards(installation_)) card = card || (trim(c.index) == "NOWY1" && c.warehouse == "001");
+  EXPECT_TRUE(card);
+}
+
+struct HistoryNote {
+  std::string index, brief, symbol, text;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("SWW", r.index), f("SKROT", r.brief), f("SYMB", r.symbol), f("TRESC", r.text);
+  }
+};
+
+// F8 on a product card: a note added to the product's history, its full
+// text edited on F2; the register shows it under the frame.
+TEST_F(CardRegisterTest, AProductHistoryNoteIsAddedAndItsTextEdited) {
+  cards::ProductCard product;
+  product.index = "A1";
+  product.name = "Kabel";
+  product.goods = "T";
+  write(installation_, [&] { gm::testing::appendRecord(kProductsTable, product); });
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openCardRegister(run, "1");
+  run.key(console::key::f(8));
+  run.type("D");
+  run.key(Enter);
+  run.key(Enter);  // today
+  run.type("Reklamacja");
+  run.key(Enter);
+  run.type("RK");
+  run.key(Enter);
+  run.key(Esc);  // no second note
+  run.key(console::key::f(2));
+  run.type("Uszkodzone opakowanie");
+  run.key(23);  // Ctrl+W
+  run.key(kSnapshot);
+  run.key(Esc);  // the history
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "HISTORIA PRODUKTU")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[0], "Reklamacja")) << run.snapshots()[0];
+  std::vector<HistoryNote> notes;
+  write(installation_, [&] {
+    catalogue::TableUse use(89, "");
+    if (!use) return;
+    const catalogue::RecordMap<HistoryNote> map(use->layout());
+    for (use->first(); !use->eof(); use->skip(1)) notes.push_back(map.read(*use));
+  });
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(trim(notes[0].index), "A1");
+  EXPECT_EQ(trim(notes[0].brief), "Reklamacja");
+  EXPECT_EQ(trim(notes[0].symbol), "RK");
+  EXPECT_EQ(notes[0].text, "Uszkodzone opakowanie");
+}
+
+// F2 on a product card lists its stock cards in every warehouse; a user
+// below rights level 2 enters only his own warehouse's card, and Shift+F2
+// there goes back to the product card.
+TEST_F(CardRegisterTest, TheStocksOfAProductLeadToTheStockCardsOfTheUsersWarehouses) {
+  installation_.addUser(" 2", "LEVEL4", 4, "czwarty4");
+  cards::ProductCard product;
+  product.index = "A1";
+  product.name = "Kabel";
+  product.goods = "T";
+  write(installation_, [&] {
+    gm::testing::appendRecord(kWarehousesTable, Warehouse{"M 1", "Magazyn glowny", "2"});
+    gm::testing::appendRecord(kWarehousesTable, Warehouse{"M 2", "Magazyn obcy", ""});
+    gm::testing::appendRecord(kProductsTable, product);
+    for (const char* warehouse : {"  1", "  2"}) {
+      cards::StockCard card;
+      card.warehouse = warehouse;
+      card.index = "A1";
+      card.stock = warehouse[2] == '1' ? 7 : 9;
+      gm::testing::appendRecord(kStockCardsTable, card);
+    }
+  });
+  ProgramRun run(installation_);
+  run.login("LEVEL4", "czwarty4");
+  openCardRegister(run, "1");
+  run.key(console::key::f(2));
+  run.key(kSnapshot);  // both warehouses
+  run.key(console::key::Down);
+  run.key(Enter);
+  run.key(kSnapshot);  // refused
+  run.key(Enter);
+  run.key(console::key::f(2));
+  run.key(Enter);
+  run.key(kSnapshot);  // the stock card of "  1"
+  run.key(console::key::shiftF(2));
+  run.key(kSnapshot);  // the product card again
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 4u) << run.screenText();
+  const std::vector<std::string>& shots = run.snapshots();
+  EXPECT_TRUE(holds(shots[0], "1 Magazyn glowny")) << shots[0];
+  EXPECT_TRUE(holds(shots[0], "  2")) << shots[0];
+  EXPECT_FALSE(holds(shots[0], "Magazyn obcy")) << shots[0];  // not one of the user's
+  EXPECT_TRUE(holds(shots[1], "Brak uprawnień do Kartoteki Magazynowej:  2")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "KARTOTEKI MAGAZYNOWE")) << shots[2];
+  EXPECT_TRUE(holds(shots[2], "Mag.    1")) << shots[2];
+  EXPECT_TRUE(holds(shots[3], "KARTOTEKA PRODUKTÓW")) << shots[3];
+  EXPECT_TRUE(holds(shots[3], "A1")) << shots[3];
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A document report from the report menu: "2 Wydruki z obrotów", the
 // screen preview in the output chooser, the report menu and its sub-menu,
-// the filter form confirmed, and the preview of the sums per warehouse.
+// the filter form (with its mask and the report currency's drop-down)
+// confirmed, and the preview of the sums per warehouse.
 #include <gtest/gtest.h>
 
 #include "entry_session.h"
@@ -44,10 +45,84 @@ TEST(DocumentReport, WarehouseSumsFromTheReportMenu) {
   EXPECT_TRUE(holds(shots[1], "8 PZ/PW - dostawy nierozchodowane"));
   EXPECT_TRUE(holds(shots[2], "1 Obroty sumaryczne magazynów wart.")) << shots[2];
   EXPECT_TRUE(holds(shots[3], "Nr dok. od")) << shots[3];
+  EXPECT_TRUE(holds(shots[3], "Maska na Indeks ????????????????????")) << shots[3];
+  EXPECT_TRUE(holds(shots[3], "Waluta:[")) << shots[3];
   EXPECT_TRUE(holds(shots[3], "Warunki zestawienia")) << shots[3];
   EXPECT_TRUE(holds(shots[4], "Przeglądanie obrotów - Sumy na Magazyn")) << shots[4];
   EXPECT_TRUE(holds(shots[4], "Waluta: ")) << shots[4];
   EXPECT_TRUE(holds(shots[4], "Ogółem:")) << shots[4];
+}
+
+// "2 Wydruki z obrotów" on the screen: the report menu.
+void openReportMenu(ProgramRun& run, const Installation& installation) {
+  run.login("ADMIN", installation.password("ADMIN"));
+  run.type("2");
+  run.key(Enter);
+  run.key(Enter);  // no printers installed
+  run.key(Enter);  // "Ekran"
+}
+
+// The filter form of a report chosen by its menu item and sub-item (each
+// typed and confirmed; an empty one confirms a message), left with Esc;
+// its snapshot.
+std::string filterForm(const std::vector<const char*>& choices) {
+  Installation installation;
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
+  ProgramRun run(installation);
+  openReportMenu(run, installation);
+  for (const char* choice : choices) {
+    run.type(choice);
+    run.key(Enter);
+  }
+  run.key(kSnapshot);
+  for (int i = 0; i < 4; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({"w"}), 0) << run.screenText();
+  return run.snapshots().empty() ? std::string() : run.snapshots().front();
+}
+
+TEST(DocumentReport, EachReportsFilterFormShowsItsOwnFields) {
+  const struct {
+    std::vector<const char*> choices;  // a sales report confirms the WZ message
+    std::vector<const char*> shown, hidden;
+  } cases[] = {
+      {{"7", "2", ""}, {"z rabatem [X]", "Kolejność:", "wg indeksów", "wg PKWiU", "Jedn. miary"}, {"Zespół:"}},
+      {{"7", "3", ""}, {"Zespół:", "wg kontrahentów", "Odbiorca od"}, {"wg PKWiU"}},
+      {{"B", "1"}, {"Wartość pozycji", "dokumenty PW"}, {"Rodz.dokumentu"}},
+      {{"9", "1"}, {"Nazwa [ ]", "Bez:", "Maska na Nr Zlec", "Nr zlec od"}, {"Maska na Indeks"}},
+      {{"C"}, {"Ostatnia:"}, {"Ważny od"}},
+  };
+  for (const auto& c : cases) {
+    const std::string form = filterForm(c.choices);
+    for (const char* text : c.shown) EXPECT_TRUE(holds(form, text)) << text << "\n" << form;
+    for (const char* text : c.hidden) EXPECT_FALSE(holds(form, text)) << text << "\n" << form;
+  }
+}
+
+TEST(DocumentReport, AKindNotOfferedOpensTheListOfKindsAndTheChoiceSetsItsSign) {
+  Installation installation;
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
+  ProgramRun run(installation);
+  openReportMenu(run, installation);
+  for (const char* choice : {"1", "1"}) {
+    run.type(choice);
+    run.key(Enter);
+  }
+  for (int i = 0; i < 8; ++i) run.key(Enter);  // to the kind
+  run.type("XX");
+  run.key(Enter);
+  run.key(kSnapshot);  // the list of kinds
+  run.key(console::key::Down);
+  run.key(Enter);         // the first kind
+  run.key(kSnapshot);  // the form
+  for (int i = 0; i < 4; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({"w"}), 0) << run.screenText();
+  const auto& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_TRUE(holds(shots[0], "Rodz.dok.")) << shots[0];
+  EXPECT_TRUE(holds(shots[0], "Wszystkie dokumenty")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Rodz.dokumentu PZ +")) << shots[1];
 }
 
 }  // namespace

@@ -133,4 +133,20 @@ std::string ProgramRun::screenText() const {
 
 bool holds(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }
 
+void allowPrinting(const Installation& installation, const std::string& identifier) {
+  constexpr int kUsersTable = 3;
+  xbase::Context context;
+  xbase::ContextScope scope(context);
+  catalogue::catalogueState().pathRoot = installation.root();
+  if (!catalogue::openTable(kUsersTable, "")) throw std::runtime_error("the users table did not open");
+  table::Table& users = *context.extension<table::WorkAreas>().table(kUsersTable);
+  for (users.first(); !users.eof(); users.skip(1))
+    if (std::string(users.field(users.layout().find("IDENT")).strOr("")).starts_with(identifier)) {
+      if (!users.lockRecord(users.recno())) throw std::runtime_error("the user was not locked");
+      users.setField(users.layout().find("WYDRUK"), xbase::Value(std::string(26, '1')));
+    }
+  users.commit();
+  catalogue::closeTable(kUsersTable);
+}
+
 }  // namespace gm::e2e

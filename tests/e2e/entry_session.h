@@ -58,6 +58,9 @@ class Installation {
   std::vector<std::pair<std::string, std::string>> passwords_;
 };
 
+// Gives the user the right to print in every module.
+void allowPrinting(const Installation& installation, const std::string& identifier);
+
 // Gives the module's parameters of the demo firm of the installation in
 // the current directory the values (names as the parameter file holds
 // them).

@@ -3,8 +3,11 @@
 // shown on screen with the log's entries, which it leaves in place; the
 // price calculation of a receipt from its register (Shift+F11) writing the
 // levels into the product card, and refused on an issue; the labels of a
-// document's positions printed by F12.
+// document's positions printed by F12; the positions of a document by
+// location (Alt+F9) printed into a print file.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "entry_session.h"
 #include "working_documents.h"
@@ -177,6 +180,27 @@ TEST_F(DocumentLabelsTest, F12InTheHeaderRegisterPrintsAPageOfTheDocumentsLabels
   const std::string printed = testing::readFile(installation_.root() + "/ETYK.PRN");
   EXPECT_TRUE(holds(printed, "A1")) << printed;
   EXPECT_TRUE(holds(printed, "PZ+ 00/0000001 5")) << printed;
+}
+
+using LocationListTest = WarehouseFiveTest;
+
+TEST_F(LocationListTest, AltF9PrintsTheDocumentsPositionsByLocationIntoAPrintFile) {
+  addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
+  installation_.allowPrinting("ADMIN");
+  // No printers installed: the chooser says so; then "Zbiór" under the
+  // name proposed, and the chooser left.
+  const auto shots = tool("2", console::key::altF(9),
+                          {Enter, console::key::Down, Enter, kSnapshot, Enter, kSnapshot, Esc});
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_TRUE(holds(shots[1], "chcesz skierować wydruk")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "Obsługa zbiorów wydrukowych")) << shots[2];
+  std::string listing;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(installation_.root()))
+    if (entry.path().filename() == "WYDRUK.PRN") listing = codepage::utf8FromPl852(testing::readFile(entry.path()));
+  EXPECT_NE(listing.find("|Dokument PZ 00/0000001   Magaz"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("Pozycje wg lokalizacji"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("Lokal. Indeks"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("       A1 "), std::string::npos) << listing;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "library/catalogue/record_map.h"
 #include "platform/console/keys.h"
 #include "support/data_set_builder.h"
+#include "working_documents.h"
 #include "warehouse/cards/card_records.h"
 #include "warehouse/cards/reservation_rules.h"
 
@@ -181,6 +182,59 @@ TEST(ReservationRegister, KasujTakesTheReservationOffItsCard) {
   const std::vector<cards::StockCard> cards = records<cards::StockCard>(installation, kStockCardsTable);
   ASSERT_EQ(cards.size(), 1u);
   EXPECT_DOUBLE_EQ(cards[0].reserved.other, 0);
+}
+
+TEST(ReservationRegister, TheUnitIsChosenFromTheProductsUnitsAndTheQuantityCountsInIt) {
+  Installation installation;
+  setDataSetParameter(installation.root(), "kcmem.mem", "MKC_JM", xbase::Value("T"));
+  inDataSet(installation, [] {
+    cards::ProductCard product;
+    product.index = "A1";
+    product.goods = "T";
+    product.unitOfMeasure = "szt";
+    product.otherUnits[0] = "op";
+    product.otherFactors[0] = 10;
+    gm::testing::appendRecord(kProductsTable, product);
+    cards::StockCard card;
+    card.unit = "M";
+    card.warehouse = "  1";
+    card.index = "A1";
+    card.stock = 100;
+    gm::testing::appendRecord(kStockCardsTable, card);
+  });
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  openReservations(run);
+  run.type("D");
+  run.key(Enter);
+  run.type("K1");
+  run.key(Enter);  // the customer
+  run.key(kSnapshot);  // the product's units
+  run.key(console::key::Down);
+  run.key(Enter);  // "op", 10 units each
+  run.type("2");
+  run.key(Enter);  // the quantity in it
+  for (int i = 0; i < 3; ++i) run.key(Enter);  // date, term, remarks
+  run.key(Esc);  // no second reservation
+  run.type("F");  // "F-spec"
+  run.key(Enter);
+  run.key(kSnapshot);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Jedn.   Przelicznik")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Pozostałe informacje................F2")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Lista rezerwacji(dokumenty)........F7")) << run.snapshots()[1];
+
+  const std::vector<cards::Reservation> kept = records<cards::Reservation>(installation, kReservationsTable);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].entryUnit.substr(0, 2), "op");
+  EXPECT_DOUBLE_EQ(kept[0].unitFactor, 10);
+  EXPECT_DOUBLE_EQ(kept[0].quantity, 20);
+  const std::vector<cards::StockCard> cards = records<cards::StockCard>(installation, kStockCardsTable);
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_DOUBLE_EQ(cards[0].reserved.other, 20);
 }
 
 }  // namespace

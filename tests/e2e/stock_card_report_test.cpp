@@ -58,7 +58,7 @@ TEST(StockCardReport, PkwiuReportFromTheReportMenu) {
   EXPECT_FALSE(holds(shots[2], "2 Stany i obroty wg PKWiU")) << "printed only";
   EXPECT_TRUE(holds(shots[3], "PKWiU   od:")) << shots[3];
   // the preview ends through the card registers' end hook
-  EXPECT_TRUE(holds(shots[4], "Sprawozdanie dla GUS-KM")) << shots[4];
+  EXPECT_TRUE(holds(shots[4], "Zestawienie wg PKWiU-KM")) << shots[4];
   EXPECT_TRUE(holds(shots[4], "PKWiU")) << shots[4];
   EXPECT_FALSE(holds(shots[4], "Ilo.rozch.")) << shots[4];
 }
@@ -93,7 +93,7 @@ TEST(StockCardReport, SecondRunWithTheSameChoicesAsksAboutTheLeftTable) {
   ASSERT_EQ(shots.size(), 2u);
   EXPECT_TRUE(holds(shots[0], "To zestawienie było już dla takich warunków")) << shots[0];
   EXPECT_TRUE(holds(shots[0], "Naliczyć od nowa?")) << shots[0];
-  EXPECT_TRUE(holds(shots[1], "Sprawozdanie dla GUS-KM")) << shots[1];
+  EXPECT_TRUE(holds(shots[1], "Zestawienie wg PKWiU-KM")) << shots[1];
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The card tools in the real program: F7 on a stock card of the demo
 // installation opens the register of its reservations for other purposes,
-// and Esc gives the card register, the menus and the terminal back.
+// and F2 the register of its delivery lots; Esc gives the card register,
+// the menus and the terminal back.
 #include <gtest/gtest.h>
 
 #include "program_fixture.h"
@@ -25,6 +26,27 @@ TEST_F(ProgramTest, F7OnAStockCardShowsItsReservationsForOtherPurposes) {
   ASSERT_TRUE(gm.waitFor("SPECYFIKACJA REZERWACJI INNYCH")) << gm.screen();
   EXPECT_TRUE(gm.waitFor("Zarezerwowano:")) << gm.screen();
   gm.press("Escape");  // the reservations
+  for (int i = 0; i < 3; ++i) gm.press("Escape");
+  endWork(gm);
+}
+
+TEST_F(ProgramTest, F2OnAStockCardShowsItsDeliveryLots) {
+  const DemoInstallation withCards("--products 3");
+  TerminalSession::Options options;
+  options.directory = withCards.root();
+  TerminalSession gm(options);
+  logIn(gm, "ADMIN", withCards);
+  ASSERT_TRUE(gm.waitFor("2 Obsługa Kartotek"));
+  gm.type("2");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("2 Kartoteka Magazynowa"));
+  gm.type("2");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("KARTOTEKI MAGAZYNOWE"));
+  gm.press("F2");
+  ASSERT_TRUE(gm.waitFor("S p e c y f i k a c j a  d o s t a w")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor("Cena zak.")) << gm.screen();
+  gm.press("Escape");  // the lots
   for (int i = 0; i < 3; ++i) gm.press("Escape");
   endWork(gm);
 }

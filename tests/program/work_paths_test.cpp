@@ -95,7 +95,29 @@ TEST_F(WorkPathsTest, AStockCardReportIsShownFromTheReportMenu) {
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("PKWiU   od:"));
   gm.press("PageDown");
-  EXPECT_TRUE(gm.waitFor("Sprawozdanie dla GUS-KM"));
+  EXPECT_TRUE(gm.waitFor("Zestawienie wg PKWiU-KM"));
+  gm.press("Escape");  // the preview: the output chooser again
+  ASSERT_TRUE(gm.waitFor("Ekran"));
+  leave(gm, "Koniec pracy modułu RAPORTY:MAGAZYN ?");  // the chooser and the menus
+}
+
+TEST_F(WorkPathsTest, TheYearsTurnoverIsShownMonthByMonth) {
+  TerminalSession gm(inInstallation({"w"}));
+  logIn(gm, "ADMIN", "RAPORTY:MAGAZYN");
+  for (const char* item : {"1", "1"}) {  // "1 Zestawienia z kartotek", "1 Kartoteka Magazynowa"
+    gm.type(item);
+    gm.press("Enter");
+  }
+  gm.press("Enter");  // no printers installed
+  ASSERT_TRUE(gm.waitFor("Ekran"));
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("C Analityka obrotowa od początku roku"));
+  gm.type("C");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Maska na Indeks"));
+  gm.press("PageDown");
+  EXPECT_TRUE(gm.waitFor("Analityka wg m-cy-KM"));
+  EXPECT_TRUE(gm.waitFor("Wart.pocz."));
   gm.press("Escape");  // the preview: the output chooser again
   ASSERT_TRUE(gm.waitFor("Ekran"));
   leave(gm, "Koniec pracy modułu RAPORTY:MAGAZYN ?");  // the chooser and the menus

@@ -39,7 +39,7 @@ void previewReport(const ReportRequest& request);
 void browsePreview(const ReportRequest& request);
 
 // The entries of the preview's menu a heading hook may switch off.
-enum class PreviewEntry { Search = 5, Group = 6 };
+enum class PreviewEntry { NextScreen = 1, PreviousScreen = 2, Search = 5, Group = 6 };
 // From a heading hook: the running preview does not offer the entry.
 void switchOffPreviewEntry(PreviewEntry entry);
 

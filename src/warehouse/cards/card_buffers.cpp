@@ -190,11 +190,19 @@ void prepareCardBuffers(bool adding) {
   setValue("R_STANREZ", Value(reserved));
 }
 
-void blankCardBuffers() {
+void declarePrivateCardBuffers() {
+  xbase::MemvarStore& memvars = xbase::context().memvars;
+  for (const Buffer& b : kBuffers) memvars.declarePrivate(b.name);
+  for (const RateBuffer& r : kRates) memvars.declarePrivate(r.rate, Value(0));
+  for (const char* name : {"R_STANREZ", "AKC", "NZ", "R_WYR", "WSK_F6", "F"}) memvars.declarePrivate(name);
+}
+
+void blankCardBuffers() { blankCardBuffers(switchOn("MKCPOWT")); }
+
+void blankCardBuffers(bool keepDescription) {
   const bool products = registerTable() == CardTable::Products;
   table::Table* record = tableOfAlias(products ? "KC" : "KM");
   table::Table* product = tableOfAlias("KC");
-  const bool keepDescription = switchOn("MKCPOWT");
   for (const Buffer& b : kBuffers) {
     if (b.reset == Reset::Described && keepDescription) continue;
     table::Table* source = b.source == Source::Card ? (products ? nullptr : record) : product;

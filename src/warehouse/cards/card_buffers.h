@@ -35,8 +35,15 @@ void startCardBuffers();
 // KAUST: the buffers from the current record (`adding`: with today's
 // date, the default VAT code and the new level flags).
 void prepareCardBuffers(bool adding);
-// KAKAS: the buffers of a new card.
+// KAKAS: the buffers of a new card (the description of the previous one
+// kept under MKCPOWT, or as asked).
 void blankCardBuffers();
+void blankCardBuffers(bool keepDescription);
+
+// The buffers, their rates and the register's switches (AKC, NZ, F ...)
+// declared private to the routine in hand, so that a form run from inside
+// another register leaves that register's own buffers as they were.
+void declarePrivateCardBuffers();
 // The five rates from the codes in the buffers.
 void lookUpRates();
 

@@ -21,6 +21,11 @@ namespace gm::cards {
 bool userRight(int level);
 
 void readProductCardForm(console::Console& console, bool adding);
+
+// The quick product form (KCDOPN): page 1 without the index, the package
+// and the marks of the register, under the same rules of rights and
+// checks; the start date only for a new card. False after Esc.
+bool readQuickProductForm(console::Console& console, bool adding);
 void readStockCardForm(console::Console& console, bool adding);
 
 // DAJKU: the VAT code of the PKWiU code in R_SWW_KU against the product's

@@ -30,6 +30,10 @@
 #include "warehouse/cards/product_sum_checks.h"
 #include "warehouse/cards/reference_prices.h"
 #include "warehouse/cards/reservation_recount.h"
+#include "warehouse/cards/lot_payment_report.h"
+#include "warehouse/cards/lot_rotation_report.h"
+#include "warehouse/cards/lots_register.h"
+#include "warehouse/cards/lots_report.h"
 #include "warehouse/cards/reservation_register.h"
 #include "warehouse/cards/reservation_report.h"
 #include "warehouse/cards/reservations.h"
@@ -42,7 +46,11 @@
 #include "warehouse/cards/warehouse_code_check.h"
 #include "warehouse/cards/work_messages.h"
 #include "warehouse/cards/zero_stock_values.h"
+#include "warehouse/cards/key_views.h"
 #include "warehouse/cards/lot_rules.h"
+#include "warehouse/cards/product_history.h"
+#include "warehouse/cards/product_history_report.h"
+#include "warehouse/cards/quick_card.h"
 
 namespace gm::cards {
 namespace {
@@ -105,6 +113,10 @@ void registerCardFunctions(xbase::FunctionTable& table) {
   registerWarehouseCodeCheck(table);
   registerReservingDocumentFunctions(table);
   registerReservationRegisterFunctions(table);
+  registerLotsRegisterFunctions(table);
+  registerLotsReportFunctions(table);
+  registerLotRotationReportFunctions(table);
+  registerLotPaymentReportFunctions(table);
   registerReservationReportFunctions(table);
   registerMinMaxFunctions(table);
   registerCardUtilityFunctions(table);
@@ -113,6 +125,10 @@ void registerCardFunctions(xbase::FunctionTable& table) {
   registerTurnoverMinMaxFunctions(table);
   registerUnitPickerFunctions(table);
   registerCustomerGroupFunctions(table);
+  registerQuickCardFunctions(table);
+  registerKeyViewFunctions(table);
+  registerProductHistoryFunctions(table);
+  registerProductHistoryReportFunctions(table);
 }
 
 }  // namespace gm::cards

@@ -415,6 +415,9 @@ bool pricesHidden() { return switchOn("MEMBEZCEN") && !session::UserSession::cur
 std::string quantityText(double quantity) { return pictured(Value(quantity), "MEMIL"); }
 std::string priceText(double price) { return pictured(Value(price), "MEMGR"); }
 std::string valueText(double value) { return pictured(Value(value), "MEMWAR"); }
+std::string dateText(xbase::Date date) {
+  return date.empty() ? std::string(8, ' ') : xbase::formatDate(date, xbase::context().settings.dateFormat);
+}
 
 void paintCardLabels(console::Console& console) {
   Painter p(console);

@@ -14,6 +14,7 @@
 #include "platform/table/table.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
+#include "platform/xbase/date.h"
 
 namespace gm::cards {
 
@@ -30,6 +31,18 @@ inline std::string fieldText(table::Table& t, std::string_view field) {
   const int index = t.layout().find(field);
   if (index < 0) return {};
   return std::string(t.field(index).strOr(""));
+}
+
+// The number field of the current record (0 when the table has none).
+inline double fieldNumber(table::Table& t, std::string_view field) {
+  const int index = t.layout().find(field);
+  return index < 0 ? 0 : t.field(index).numOr(0);
+}
+
+// The date field of the current record (empty when the table has none).
+inline xbase::Date fieldDate(table::Table& t, std::string_view field) {
+  const int index = t.layout().find(field);
+  return index >= 0 && t.field(index).isDate() ? t.field(index).date() : xbase::Date();
 }
 
 // The text padded to the width of the table's field (as it is when the

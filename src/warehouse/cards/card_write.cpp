@@ -72,26 +72,6 @@ void stamp(table::Table& t) {
   if (const int index = t.layout().find("DATZMIA"); index >= 0) t.setField(index, Value(xbase::today()));
 }
 
-// Whether another record of the order holds the key of the record in
-// hand with a lower number: that one stays, this one goes.
-bool duplicateOfEarlier(table::Table& t, int order, const std::string& key) {
-  const std::uint32_t own = t.recno();
-  t.flush();
-  t.setOrder(order);
-  bool earlier = false;
-  for (t.seek(Value(key), true, false); t.valid() && t.keyValue().strOr("") == key; t.next())
-    if (t.recno() < own) earlier = true;
-  t.goTo(own);
-  return earlier;
-}
-
-void dropDuplicate(table::Table& t, std::string_view utf8Message) {
-  catalogue::blankRecord(t);
-  t.deleteRecord();
-  t.flush();
-  catalogue::ask(polish(utf8Message), {});
-}
-
 // The product's stock cards take its base unit.
 void cardsTakeUnit(std::string_view index, std::string_view unit) {
   RelatedRecords cards(kStockCardsTable);
@@ -220,6 +200,24 @@ void writeStockCard(bool adding) {
 }
 
 }  // namespace
+
+bool duplicateOfEarlier(table::Table& t, int order, const std::string& key) {
+  const std::uint32_t own = t.recno();
+  t.flush();
+  t.setOrder(order);
+  bool earlier = false;
+  for (t.seek(Value(key), true, false); t.valid() && t.keyValue().strOr("") == key; t.next())
+    if (t.recno() < own) earlier = true;
+  t.goTo(own);
+  return earlier;
+}
+
+void dropDuplicate(table::Table& t, std::string_view utf8Message) {
+  catalogue::blankRecord(t);
+  t.deleteRecord();
+  t.flush();
+  catalogue::ask(polish(utf8Message), {});
+}
 
 bool checkCardBeforeWrite(bool adding) {
   held().release();

@@ -25,8 +25,14 @@
 // or by the next check. Needs the card register's tables; one thread.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace gm::xbase {
 class FunctionTable;
+}
+namespace gm::table {
+class Table;
 }
 
 namespace gm::cards {
@@ -37,6 +43,13 @@ bool checkCardBeforeWrite(bool adding);
 // KAZAPI: the buffers into the locked record in hand, with the changes
 // above.
 void writeCard(bool adding);
+
+// Whether another record of the order holds the key of the record in
+// hand with a lower number (two workstations appended one key): that one
+// stays, and the record in hand is to go (dropDuplicate: blanked, deleted
+// and the message shown).
+bool duplicateOfEarlier(table::Table& t, int order, const std::string& key);
+void dropDuplicate(table::Table& t, std::string_view utf8Message);
 
 // KAZAPI.
 void registerCardWriteFunctions(xbase::FunctionTable& table);

@@ -16,6 +16,8 @@
 #include "warehouse/cards/card_search.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
+#include "warehouse/cards/field_lookups_lists.h"
+#include "warehouse/cards/field_lookups_products.h"
 #include "warehouse/cards/returnable_packages.h"
 #include "warehouse/cards/session_values.h"
 #include "warehouse/cards/unit_picker.h"
@@ -24,8 +26,6 @@ namespace gm::cards {
 namespace {
 
 using xbase::Value;
-
-constexpr int kPkwiuTable = 54;
 
 // The lookup of one variable: the value in, the chosen value out.
 using Lookup = std::function<void(const std::string& name, Value& value)>;
@@ -56,25 +56,6 @@ Lookup taxCodes(char kind) {
     xbase::functions().call("TAB_KOP", {Value(std::string(1, kind))});
     if (const Value* chosen = sessionValue(name)) value = *chosen;
   };
-}
-
-void pkwiuList(const std::string&, Value& value) {
-  console::Console* console = console::currentConsole();
-  catalogue::TableUse codes(kPkwiuTable, "");
-  if (console == nullptr || !codes) return;
-  codes->setOrder(1);
-  screen::RecordScope scope(*codes, Value(), "");
-  screen::PickListOptions options;
-  options.rect = console::Rect{6, 10, 20, 72};
-  options.heading = catalogue::padded("   PKWiU", 16) + catalogue::padded(" OPIS", 42) + "Kod   % Vat";
-  options.search = true;
-  options.searchLength = 14;
-  options.paint = [&](int row, char, bool highlighted) {
-    const std::string text = fieldText(*codes, "SWW_KU") + " " + fieldText(*codes, "OPIS") + " " + fieldText(*codes, "K_VAT");
-    console->screen().write(row, 11, text.substr(0, 60),
-                            screen::roleAttr(highlighted ? screen::role::Highlighted : screen::role::Normal));
-  };
-  if (screen::pickList(*console, scope, options) == 1) value = Value(fieldText(*codes, "SWW_KU"));
 }
 
 struct ProductNames {
@@ -110,7 +91,8 @@ void namesFromLastLookup() {
     console->screen().write(8, 8, second->strOr(""), screen::roleAttr(screen::role::Normal));
 }
 
-// Products or stock cards: the search list, or the products' pick list.
+// Products or stock cards: the search list of the register, or the
+// choice of a product list.
 void productChoice(const std::string&, Value& value) {
   const bool listStyle = xbase::functions().find("PODPJAK") == nullptr ||
                          xbase::functions().call("PODPJAK", xbase::ValueList{}).logicalOr(true);
@@ -123,13 +105,14 @@ void productChoice(const std::string&, Value& value) {
     }
     return;
   }
-  const char* function = !listStyle && table == "KC" ? "KASZUKKC" : "PODPKC";
-  if (xbase::functions().find(function) == nullptr) return;
-  xbase::ValueList args{value, Value(true)};
-  const Value chosen = xbase::functions().call(function, std::span<Value>(args));
-  if (std::string(function) == "PODPKC") value = args[0];
-  else if (chosen.logicalOr(false))
-    if (table::Table* products = tableOfAlias("KC")) value = Value(fieldText(*products, "SWW"));
+  if (!listStyle && table == "KC") {
+    if (xbase::functions().find("KASZUKKC") == nullptr) return;
+    xbase::ValueList args{value, Value(true)};
+    if (xbase::functions().call("KASZUKKC", std::span<Value>(args)).logicalOr(false))
+      if (table::Table* products = tableOfAlias("KC")) value = Value(fieldText(*products, "SWW"));
+    return;
+  }
+  if (const std::optional<std::string> chosen = chooseProduct(std::string(value.strOr("")))) value = Value(*chosen);
 }
 
 // Products or stock cards: the search list, or the products' pick list;
@@ -152,20 +135,33 @@ void packageList(const std::string&, Value& value) {
 
 const std::vector<Branch>& branches() {
   static const std::vector<Branch> all = {
+      {Test::Contains, "BRANZA", branchList},
+      {Test::Is, "R_BR", branchList},
       {Test::Contains, "MAG", byName("TAB_MAG")},
       {Test::Is, "R_KODCN", byName("PODPUE")},
       {Test::Is, "R_GTU", byName("PODGTU")},
+      {Test::Is, "R_KRAJP", countryList},
       {Test::Is, "R_SWW_KU", pkwiuList},
       {Test::Contains, "SWW", productLookup},
+      {Test::Is, "K_STANFAKT", lotList},
+      {Test::Is, "K_CENAAKT", lotList},
+      {Test::Contains, "CENA", priceList},
+      {Test::Contains, "KLIENT", customerList},
+      {Test::Contains, "DOSTAWCA", customerList},
       {Test::Is, "KOD_VAT", taxCodes('V')},
       {Test::Contains, "K_POB", taxCodes('P')},
       {Test::Contains, "K_VAT", taxCodes('V')},
       {Test::Contains, "K_MAD", taxCodes('D')},
       {Test::Contains, "K_MAH", taxCodes('H')},
       {Test::Contains, "K_MAM", taxCodes('M')},
-      {Test::Is, "R_OPAK2", packageList},
+      {Test::Contains, "NRREM", operationList},
+      {Test::Contains, "NRPRZE", operationList},
       {Test::Is, "R_JEDNW", unitList},
       {Test::Is, "K_JEDNW", unitList},
+      {Test::Is, "SWKUOD", productsByPkwiu},
+      {Test::Is, "SWKUDO", productsByPkwiu},
+      {Test::Is, "R_SUB", productList},
+      {Test::Is, "R_OPAK2", packageList},
       {Test::Is, "R_RODZT", byName("PODPRODZT")},
   };
   return all;

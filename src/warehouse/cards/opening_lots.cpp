@@ -43,16 +43,17 @@ std::optional<LockedCard> lockCardAndProduct(CardStore& store, std::string_view 
   return LockedCard{{card->recno, *lockedCard}, {product->recno, *lockedProduct}};
 }
 
-std::vector<Lot> lotsOfCard(CardStore& store, const StockCard& card) {
+// The lots of a card as the unit holds them, but for the record `left`.
+std::vector<Lot> lotsOfCard(CardStore& store, const StockCard& card, std::optional<std::uint32_t> left = {}) {
   std::vector<Lot> lots;
-  for (auto& held : store.lotsOf(card.warehouse, card.index)) lots.push_back(std::move(held.record));
+  for (auto& held : store.lotsOf(card.warehouse, card.index))
+    if (held.recno != left) lots.push_back(std::move(held.record));
   return lots;
 }
 
-// The card from its lots and the product from its cards, as the unit sees them.
-void resum(CardStore& store, LockedCard& locked) {
-  setCardFromLots(locked.card.record, sumLots(lotsOfCard(store, locked.card.record), intValue("A_ROU", 2), true),
-                  intValue("A_ROU2", 2));
+// The card from the lots it keeps and the product from its cards.
+void resum(CardStore& store, LockedCard& locked, std::span<const Lot> lots) {
+  setCardFromLots(locked.card.record, sumLots(lots, intValue("A_ROU", 2), true), intValue("A_ROU2", 2));
   store.stockCards().update(locked.card.recno, locked.card.record);
   setProductFromCards(locked.product.record, store.stockCardsOf(locked.product.record.index), intValue("A_ROU2", 2));
   store.products().update(locked.product.recno, locked.product.record);
@@ -60,7 +61,7 @@ void resum(CardStore& store, LockedCard& locked) {
 
 }  // namespace
 
-bool saveOpeningLot(std::optional<std::uint32_t> recno, Lot lot, xbase::Date delivered) {
+bool saveOpeningLot(std::optional<std::uint32_t> recno, Lot lot, xbase::Date delivered, bool blankRecord) {
   CardUnit unit(true);
   if (!unit.valid()) return false;
   CardStore& store = unit.store();
@@ -71,7 +72,10 @@ bool saveOpeningLot(std::optional<std::uint32_t> recno, Lot lot, xbase::Date del
   for (const auto& held : lots) records.push_back(held.record);
   std::optional<std::size_t> self;
   std::optional<std::string> number;
-  if (recno) {
+  if (recno && blankRecord) {
+    if (!store.lots().lock(*recno)) return false;
+    number = newLotNumber(records, delivered);
+  } else if (recno) {
     const auto at = std::ranges::find_if(lots, [&](const auto& held) { return held.recno == *recno; });
     const std::optional<Lot> before = at == lots.end() ? std::nullopt : store.lots().lock(*recno);
     if (!before) return false;
@@ -91,7 +95,12 @@ bool saveOpeningLot(std::optional<std::uint32_t> recno, Lot lot, xbase::Date del
   lot.documentKind = "BO";
   if (recno) store.lots().update(*recno, lot);
   else store.lots().append(lot);
-  resum(store, *locked);
+  // The card's lots with this one as written (a record just made for it is
+  // not yet under the card's key).
+  std::vector<Lot> kept = records;
+  if (self) kept[*self] = lot;
+  else kept.push_back(lot);
+  resum(store, *locked, kept);
   return unit.commit();
 }
 
@@ -103,7 +112,7 @@ bool removeOpeningLot(std::uint32_t recno) {
   std::optional<LockedCard> locked = lockCardAndProduct(store, lot.warehouse, lot.index);
   if (!locked || !store.lots().lock(recno)) return false;
   store.lots().remove(recno);
-  resum(store, *locked);
+  resum(store, *locked, lotsOfCard(store, locked->card.record, recno));
   return unit.commit();
 }
 

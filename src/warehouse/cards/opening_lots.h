@@ -19,10 +19,12 @@
 
 namespace gm::cards {
 
-// Writes the lot (a new one when `recno` is none) delivered on
-// `delivered`, with document kind "BO"; the card of its warehouse and
-// index must exist. False with the message shown when refused.
-bool saveOpeningLot(std::optional<std::uint32_t> recno, Lot lot, xbase::Date delivered);
+// Writes the lot (a new one when `recno` is none, or into the blank
+// record `recno` the caller has just added for it when `blankRecord`)
+// delivered on `delivered`, with document kind "BO"; the card of its
+// warehouse and index must exist. False with the message shown when
+// refused.
+bool saveOpeningLot(std::optional<std::uint32_t> recno, Lot lot, xbase::Date delivered, bool blankRecord = false);
 
 // Deletes the lot and re-sums its card and product.
 bool removeOpeningLot(std::uint32_t recno);

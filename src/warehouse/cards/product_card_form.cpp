@@ -31,6 +31,9 @@ namespace at = layout;
 
 constexpr int kPkwiuTable = 54;
 
+// The register's whole page, or the quick form's part of it.
+enum class ProductForm { Whole, Quick };
+
 // A dictionary check by name over a buffer: the buffer's value is passed
 // by reference (the check may change it) with the further arguments.
 bool dictionaryCheck(std::string_view function, std::string_view buffer, xbase::ValueList more = {}) {
@@ -71,12 +74,15 @@ constexpr std::array kLevels = std::to_array<Level>({{"R_CENAZA", "1", "MEMCENAZ
                                                      {"R_CENAD", "4", "MEMCENAD"},
                                                      {"R_CENAM", "6", "MEMCENAM"}});
 
-void addPageOne(CardForm& form, bool adding) {
-  const bool indexEditable = adding || openingBalanceMode();
-  form.field(at::kIndexRow, at::kIndexCol, "R_SWW", textValue("MKCPICIND"), [adding] {
-    if (!filled("R_SWW")) return false;
-    return checkProductIndex(textValue("R_SWW"), adding);
-  }, [indexEditable] { return indexEditable; });
+void addPageOne(CardForm& form, bool adding, ProductForm kind) {
+  const bool whole = kind == ProductForm::Whole;
+  if (whole) {
+    const bool indexEditable = adding || openingBalanceMode();
+    form.field(at::kIndexRow, at::kIndexCol, "R_SWW", textValue("MKCPICIND"), [adding] {
+      if (!filled("R_SWW")) return false;
+      return checkProductIndex(textValue("R_SWW"), adding);
+    }, [indexEditable] { return indexEditable; });
+  }
   form.field(at::kPkwiuRow, at::kPkwiuCol, "R_SWW_KU", "@!", [adding] { return checkPkwiuVat(adding); });
   form.field(at::kPkwiuRow, at::kCnCol, "R_KODCN", "99999999", [] { return dictionaryCheck("SPRKODCN", "R_KODCN"); });
   form.field(at::kPkwiuRow, at::kGtuCol, "R_GTU", "99", [] { return dictionaryCheck("SPRGTU", "R_GTU"); });
@@ -123,9 +129,11 @@ void addPageOne(CardForm& form, bool adding) {
     unitField(at::kUnitRow + 1, at::kUnit2Col, "R_JM3");
     form.field(at::kUnitRow + 1, at::kFactorCol, "R_PRZEL3", "@E 99999.9999");
   }
-  const auto packaged = [] { return switchOn("R_WSK_OP"); };
-  form.field(at::kSupplierRow, at::kPackageCol, "R_OPAK2", textValue("MKCPICIND"), {}, packaged);
-  form.field(at::kSupplierRow, at::kPackageQuantityCol, "R_OPAKIL", "9999", {}, packaged);
+  if (whole) {
+    const auto packaged = [] { return switchOn("R_WSK_OP"); };
+    form.field(at::kSupplierRow, at::kPackageCol, "R_OPAK2", textValue("MKCPICIND"), {}, packaged);
+    form.field(at::kSupplierRow, at::kPackageQuantityCol, "R_OPAKIL", "9999", {}, packaged);
+  }
   form.field(at::kFirstPriceRow + 3, at::kStockCol, "R_STANMIN", textValue("MEMIL"),
              [] { return notNegative("R_STANMIN", "Stan musi być >=0"); });
   form.field(at::kFirstPriceRow + 4, at::kStockCol, "R_STANMAX", textValue("MEMIL"), [] { return limitsAgree(false); });
@@ -142,9 +150,11 @@ void addPageOne(CardForm& form, bool adding) {
                  return true;
                }, [pricesEditable] { return pricesEditable; });
   }
+  const bool dated = adding || (whole && openingBalanceMode());
+  form.field(at::kBarRow, at::kCreatedCol, "R_DATAPOCZ", "", {}, [dated] { return dated; });
   form.field(at::kRemarksRow, at::kRemarksCol, "R_UWAGI", "@S30");
+  if (!whole) return;
   form.field(at::kRemarksRow, at::kExtraCol, "R_DOD", "@!");
-  form.field(at::kBarRow, at::kCreatedCol, "R_DATAPOCZ", "", {}, [adding] { return adding || openingBalanceMode(); });
   form.checkBox(at::kRemarksRow, 61, "R_AKTYWNY");
   form.checkBox(at::kRemarksRow, 74, "R_WSK_MIG");
 }
@@ -228,11 +238,19 @@ void readProductCardForm(console::Console& console, bool adding) {
   } else {
     setValue("WSK_F6", Value(1));
     paintCard(console);
-    addPageOne(form, adding);
+    addPageOne(form, adding, ProductForm::Whole);
   }
   form.read(console);
   setValue("WSK_F6", Value(1));
   paintCard(console);
+}
+
+bool readQuickProductForm(console::Console& console, bool adding) {
+  CardForm form;
+  setValue("WSK_F6", Value(1));
+  paintCard(console);
+  addPageOne(form, adding, ProductForm::Quick);
+  return form.read(console);
 }
 
 }  // namespace gm::cards

@@ -1,6 +1,7 @@
 #include "warehouse/cards/reservation_register.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,13 +21,16 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "platform/xbase/native_block.h"
 #include "platform/xbase/numbers.h"
 #include "platform/xbase/rounding.h"
+#include "warehouse/cards/caller_keys.h"
 #include "warehouse/cards/card_form_fields.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/reservation_rules.h"
 #include "warehouse/cards/reservations.h"
 #include "warehouse/cards/session_values.h"
+#include "warehouse/cards/unit_picker.h"
 #include "warehouse/cards/warehouse_code_check.h"
 
 namespace gm::cards {
@@ -324,7 +328,7 @@ void readForm(bool adding) {
                            "Jedn. miary      ", "Ilość            ", "Data rezerwacji  ",
                            "Termin rezerwacji", "Uwagi            ", "Użytkownik       "};
   const std::string s = source();
-  const bool editable[] = {s != "L" || everyCustomer(), s != "M", s == "L", false, true, true, true, true, false};
+  const bool editable[] = {s != "L" || everyCustomer(), s != "M", s == "L", unitsInUse(), true, true, true, true, false};
   const std::string pictures[] = {"@!", "@K " + std::string(static_cast<std::size_t>(intValue("DL_MG", 3)), '9'),
                                   textValue("MKCPICIND"), "", "", "", "", "", ""};
   std::vector<std::unique_ptr<screen::FormField>> owned;
@@ -347,6 +351,18 @@ void readForm(bool adding) {
     return warehouseKnown(aligned);
   });
   owned[2]->get->setValid([](console::Get& get) { return indexAccepted(std::string(get.value().strOr(""))); });
+  // The unit is chosen from the product's units, which sets the factor;
+  // the quantity is shown again in the unit chosen.
+  if (unitsInUse()) owned[3]->when = [&values](screen::FormField&) {
+    Value& unit = values[3].second;
+    Value& quantity = values[4].second;
+    const double base = reservationBaseQuantity(quantity.numOr(0), number("K_PRZEL_JM"), true);
+    setValue("K_JEDNW", unit);
+    unit = Value(pickUnit(std::string(values[2].second.strOr("")), "K_JEDNW", "K_PRZEL_JM"));
+    const double factor = number("K_PRZEL_JM");
+    quantity = Value(factor == 0 ? base : xbase::xround(base / factor, 4));
+    return false;
+  };
   owned[4]->get->setValid([](console::Get& get) {
     const double base = reservationBaseQuantity(get.value().numOr(0), number("K_PRZEL_JM"), unitsInUse());
     if (const std::optional<std::string> refusal = reservationQuantityRefusal(base)) {
@@ -418,26 +434,24 @@ std::optional<Caller> callerOfCurrentArea() {
   return std::nullopt;
 }
 
-// The calling register's keys off while the reservations run - the card
-// keys and the page moves its menu bound - and back after.
-class CallerKeysOff {
- public:
-  explicit CallerKeysOff(console::Keyboard& keyboard) {
-    xbase::functions().call("UNSET_TK", xbase::ValueList{});
-    for (int code : {console::key::Up, console::key::Down, console::key::PgUp, console::key::PgDn, console::key::Home,
-                     console::key::End, console::key::F10, console::key::WheelForward, console::key::WheelBackward})
-      off_.push_back(std::make_unique<console::ScopedKeyBinding>(keyboard, code, console::KeyHandler{}));
-  }
-  ~CallerKeysOff() {
-    off_.clear();
-    xbase::functions().call("SET_TK", xbase::ValueList{});
-  }
-  CallerKeysOff(const CallerKeysOff&) = delete;
-  CallerKeysOff& operator=(const CallerKeysOff&) = delete;
+// F2: the next of the three views.
+void nextView() {
+  setValue("WSK_F2R", Value(view() % 3 + 1));
+  paintHeader();
+  xbase::functions().call("ODTW_STR", xbase::ValueList{});
+}
 
- private:
-  std::vector<std::unique_ptr<console::ScopedKeyBinding>> off_;
-};
+// F-spec: the other views and the documents reserving the product.
+Value specialFunctions(const std::function<void()>& reservingDocuments) {
+  const auto entry = [](const char* label, std::function<void()> action) {
+    return Value::makeArray({Value(polish(label)), Value(xbase::nativeBlock([action](std::span<Value>) {
+                               action();
+                               return Value();
+                             }))});
+  };
+  return Value::makeArray({entry("Pozostałe informacje................F2", nextView),
+                           entry("Lista rezerwacji(dokumenty)........F7", reservingDocuments)});
+}
 
 // The register over KMR for the source; the caller's areas as before.
 void runReservations(const Caller& caller) {
@@ -447,7 +461,10 @@ void runReservations(const Caller& caller) {
   catalogue::TableUse products(kProductsTable, ""), cards(kStockCardsTable, ""), customers(kCustomersTable, "");
   catalogue::TableUse kmr(kReservationsTable, "");
   if (!products || !cards || !kmr) return;
+  // The caller's keys are given back once the register's variables are gone.
+  const CallerKeysOff callerKeys(console->keyboard());
   const xbase::Routine routine("SPEC_KR");
+  memvars().declarePrivate("A_ZB", Value("KMR"));
   for (const char* name : {"K_WYR", "K_MAGAZYN", "K_SWW", "K_KLIENT", "K_DATAREZ", "K_REZDO", "K_IL_REZ", "K_IL_REZ1",
                            "K_NR_UZYTK", "K_UWAGI", "K_JEDNW", "K_PRZEL_JM"})
     memvars().declarePrivate(name, Value());
@@ -459,12 +476,18 @@ void runReservations(const Caller& caller) {
   memvars().declarePrivate("R_KLIENT", Value(caller.customer));
   memvars().declarePrivate("KR_WSZYSCY", Value(caller.everyCustomer));
   const console::ScreenRegionGuard screen(console->screen(), console::Rect{kFrameTop, 0, kTotalRow, 79});
-  const CallerKeysOff callerKeys(console->keyboard());
-  const console::ScopedKeyBinding views(console->keyboard(), console::key::f(2), [](int) {
-    setValue("WSK_F2R", Value(view() % 3 + 1));
-    paintHeader();
-    xbase::functions().call("ODTW_STR", xbase::ValueList{});
-  });
+  const console::ScopedKeyBinding views(console->keyboard(), console::key::f(2), [](int) { nextView(); });
+  // The documents reserving the caller's product; for a customer, the
+  // product of the reservation in hand.
+  const int listedFrom = caller.source == "L" ? kmr->area() : areas().current();
+  const auto reservingDocuments = [listedFrom] {
+    const table::AreaSelection selected(areas(), listedFrom);
+    xbase::functions().call("REZALL", xbase::ValueList{});
+  };
+  const console::ScopedKeyBinding documents(console->keyboard(), console::key::f(7),
+                                            [reservingDocuments](int) { reservingDocuments(); });
+  if (!caller.everyCustomer)
+    memvars().declarePrivate("FUNSPECX", specialFunctions(reservingDocuments));
   areas().select(kmr->area());
   paintHeader();
   screen::RegisterCall call;

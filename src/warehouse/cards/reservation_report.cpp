@@ -15,6 +15,7 @@
 #include "platform/xbase/functions.h"
 #include "platform/xbase/numbers.h"
 #include "warehouse/cards/card_store.h"
+#include "warehouse/cards/limit_fields.h"
 #include "warehouse/cards/reservation_rules.h"
 #include "warehouse/cards/reservations.h"
 #include "warehouse/cards/session_values.h"
@@ -89,17 +90,8 @@ bool askLimits(std::vector<Value>& values) {
         static_cast<int>(i), 17, console::bindTo(values[i]), kLimits[i].variable, pictures[i])));
     owned.back()->prompt = polish(prompts[i]);
   }
-  for (std::size_t i : {0u, 1u})
-    owned[i]->get->setValid([](console::Get& get) {
-      if (trimmed(get.value().strOr("")).empty()) return true;
-      const std::string aligned = alignedWarehouseCode(get.value().strOr(""));
-      get.setValue(Value(aligned));
-      return warehouseKnown(aligned);
-    });
-  owned[3]->get->setWhen([&values](console::Get& get) {
-    if (trimmed(get.value().strOr("")).empty()) get.setValue(values[2]);
-    return true;
-  });
+  for (std::size_t i : {0u, 1u}) owned[i]->get->setValid(warehouseLimitAccepted);
+  startAsLower(*owned[3]->get, values[2]);
   std::vector<screen::FormField*> fields;
   for (const auto& f : owned) fields.push_back(f.get());
   return screen::formDialog(*console, "", fields, {}) != 0;

@@ -229,16 +229,16 @@ void showReservingDocuments() {
   const std::optional<CalledFrom> from = calledFrom();
   console::Console* console = console::currentConsole();
   if (!from || console == nullptr) return;
+  WorkTable work(kWorkArea, "ROBR", "ROBREZ.DBF",
+                 {catalogue::charField("MAG", 3), catalogue::charField("RDOK", 2), catalogue::charField("DOKUM", 14),
+                  catalogue::numField("ILOSC", 13, 4), catalogue::numField("ILZREAL", 13, 4),
+                  catalogue::charField("KLIENT", 15), catalogue::dateField("DATAD"), catalogue::dateField("TERMIN")});
+  if (!work.validOrTold()) return;
   const std::vector<ReservingDocument> documents = reservingDocuments(from->index, from->warehouse);
   if (documents.empty()) {
     tell("Brak dokumentów rezerwujących towar");
     return;
   }
-  WorkTable work(kWorkArea, "ROBR", "ROBREZ.DBF",
-                 {catalogue::charField("MAG", 3), catalogue::charField("RDOK", 2), catalogue::charField("DOKUM", 14),
-                  catalogue::numField("ILOSC", 13, 4), catalogue::numField("ILZREAL", 13, 4),
-                  catalogue::charField("KLIENT", 15), catalogue::dateField("DATAD"), catalogue::dateField("TERMIN")});
-  if (!work.valid()) return;
   fillWorkTable(work.table(), documents);
   ReservingPrint& print = reservingPrint();
   print.index = from->index;

@@ -6,6 +6,8 @@
 // realised, and supplier deliveries not yet received ("FA", negative). The
 // list is the work table "ROBREZ" (work area 501, made empty for each
 // call and erased after it) shown as a pick list whose F9 prints it.
+// While another workstation has the work table open, the user is told so
+// and nothing is listed.
 //
 // Needs the console for the list; one thread.
 #pragma once

@@ -1,5 +1,7 @@
 #include "warehouse/cards/warehouse_code_check.h"
 
+#include <optional>
+
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/text_utilities.h"
@@ -25,18 +27,34 @@ std::string alignedWarehouseCode(std::string_view code) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
-bool warehouseKnown(std::string_view alignedCode) {
-  if (textValue("MEMJO") != "T") return true;
+namespace {
+
+// The name of the warehouse of that code in the warehouses table; none
+// when the table does not hold it.
+std::optional<std::string> nameInTable(std::string_view alignedCode) {
   table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
   const table::AreaSelection kept(areas, areas.current());
   catalogue::TableUse warehouses(kWarehousesTable, "");
-  bool known = false;
-  if (warehouses) {
-    warehouses->setOrder(kByCode);
-    known = warehouses->seek(xbase::Value(std::string(kWarehouseUnit) + std::string(alignedCode)), false, false);
-  }
+  if (!warehouses) return std::nullopt;
+  warehouses->setOrder(kByCode);
+  if (!warehouses->seek(xbase::Value(std::string(kWarehouseUnit) + std::string(alignedCode)), false, false))
+    return std::nullopt;
+  const int name = warehouses->layout().find("NAZWA");
+  return name < 0 ? std::string() : std::string(warehouses->field(name).strOr(""));
+}
+
+}  // namespace
+
+bool warehouseKnown(std::string_view alignedCode) {
+  if (textValue("MEMJO") != "T") return true;
+  const bool known = nameInTable(alignedCode).has_value();
   if (!known) catalogue::ask(catalogue::polish("Brak w zbiorze magazynów"), {});
   return known;
+}
+
+std::string warehouseName(std::string_view alignedCode) {
+  if (textValue("MEMJO") != "T") return {};
+  return nameInTable(alignedCode).value_or(std::string());
 }
 
 void registerWarehouseCodeCheck(xbase::FunctionTable& table) {

@@ -27,6 +27,10 @@ std::string alignedWarehouseCode(std::string_view code);
 // when it does not.
 bool warehouseKnown(std::string_view alignedCode);
 
+// The warehouse's name when the installation keeps warehouses (MEMJO "T")
+// and the table holds it; empty otherwise.
+std::string warehouseName(std::string_view alignedCode);
+
 void registerWarehouseCodeCheck(xbase::FunctionTable& table);
 
 }  // namespace gm::cards

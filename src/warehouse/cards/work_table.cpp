@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "library/catalogue/catalogue.h"
+#include "library/catalogue/dialogs.h"
+#include "library/catalogue/text_utilities.h"
 #include "library/catalogue/dbf_open.h"
 #include "library/output/output_chooser.h"
 #include "platform/native/file_names.h"
@@ -32,6 +34,13 @@ WorkTable::~WorkTable() {
   if (!valid_) return;
   areas().close(area_);
   native::removeFile(path_);
+}
+
+bool WorkTable::validOrTold() const {
+  if (!valid_)
+    catalogue::ask(catalogue::polish("Nie można skasować zbioru roboczego;Prawdopodobnie zbiór używany z innego stanowiska"),
+                   {});
+  return valid_;
 }
 
 table::Table& WorkTable::table() const { return *areas().table(area_); }

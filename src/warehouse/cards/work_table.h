@@ -34,6 +34,9 @@ class WorkTable {
   WorkTable& operator=(const WorkTable&) = delete;
 
   bool valid() const { return valid_; }
+  // valid(), or - when another workstation holds the table - false after
+  // telling the user so.
+  bool validOrTold() const;
   int area() const { return area_; }
   table::Table& table() const;
   // The rows from the first through `device`, with the table the current

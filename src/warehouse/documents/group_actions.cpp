@@ -72,7 +72,7 @@ std::vector<GroupLine> headerGroupLines() {
   add(lines, level4 && approved(), "Przejście do archiwum................SH+F8", "SF8_ARCH");
   add(lines, mayPrint(), "Emisja dokumentu........................F9", "DRUK_DOK");
   add(lines, mayPrint(), "Emisja załącznika....................SH+F9", "DRUK_ZAL");
-  add(lines, mayPrint(), "Lista przyjęć/wydań wg lokalizacji..Alt+F9", "");
+  add(lines, mayPrint(), "Lista przyjęć/wydań wg lokalizacji..Alt+F9", "DRUK_LOK");
   add(lines, twoPrints && kind == DocumentKind::WZ, "Emisja skróconej WZ................Ctrl+F9", "DRUK_WZ");
   add(lines, twoPrints && kind == DocumentKind::PW, "Emisja PW - ekspozycja ............Ctrl+F9", "DRUK_PW");
   add(lines, approved() && oneKind() && mayPrint(), "Seryjny wydruk dokumentów..........Ctrl+F9", "EMIODDO");

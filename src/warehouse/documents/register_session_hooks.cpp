@@ -5,6 +5,7 @@
 
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/text_utilities.h"
+#include "library/session/session_user.h"
 #include "library/screen/alert.h"
 #include "library/screen/register_run.h"
 #include "platform/console/console.h"
@@ -88,6 +89,7 @@ void bindRegisterKeys() {
       {header && working && level4, console::key::f(5), "MENU_F5"},
       {header && working && level4 && !allKindsShown(), console::key::altF(3), "DOKOPAK"},
       {!header && working && level4, console::key::f(10), "WPISNRS"},
+      {header && session::UserSession::current().mayPrint(), console::key::altF(9), "DRUK_LOK"},
       {working && level4, console::key::shiftF(11), header ? "KALK_CENN" : "KALK_CENP"},
       {true, console::key::f(12), "ETYKDOK"},
       {true, console::key::shiftF(12), "AKTUIN"},

@@ -7,6 +7,7 @@
 
 #include "platform/xbase/rounding.h"
 #include "warehouse/reports/report_filter.h"
+#include "warehouse/reports/row_sorting.h"
 
 namespace gm::reports {
 
@@ -31,19 +32,6 @@ class KeyedRows {
   std::unordered_map<std::string, std::size_t> slots_;
   std::vector<Row> rows_;
 };
-
-// Sorts by a list of text keys in the session's collation.
-template <class Row, class Keys>
-void sortBy(std::vector<Row>& rows, Keys&& keys) {
-  std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-    const std::vector<std::string> left = keys(a), right = keys(b);
-    for (std::size_t i = 0; i < left.size(); ++i) {
-      if (collatedLess(left[i], right[i])) return true;
-      if (collatedLess(right[i], left[i])) return false;
-    }
-    return false;
-  });
-}
 
 bool externalKind(const std::string& kind) { return kind == "PZ" || kind == "WZ" || kind == "WD"; }
 
@@ -202,12 +190,16 @@ std::vector<OperationRow> operationRows(const DocumentWalk& walk, bool summed) {
 }
 
 std::vector<SalesDetailRow> salesDetail(const DocumentWalk& walk, const ComputationOptions& options,
-                                        const ProductLookup& products, SalesDetail report, int ordering) {
+                                        const ProductLookup& products, SalesDetail report, int ordering,
+                                        const IssuerLookup& issuers) {
   KeyedRows<SalesDetailRow> sales;
   walk([&](const DocumentHeader& header, const DocumentPosition& position) {
+    const InvoiceIssuer* issuer = report == SalesDetail::ByIssuer && issuers ? issuers(header.invoice) : nullptr;
+    if (report == SalesDetail::ByIssuer && issuer == nullptr) return;
     std::string key = position.index;
     if (report == SalesDetail::ByInvoice) key += '\x01' + position.key.text();
     if (report == SalesDetail::BySaleKind) key = position.technicalCode + '\x01' + header.invoice;
+    if (issuer != nullptr) key = issuer->number;
     const ProductFacts* product = factsOf(products, position.index);
     SalesDetailRow& row = sales.at(key, [&] {
       SalesDetailRow made;
@@ -221,6 +213,10 @@ std::vector<SalesDetailRow> salesDetail(const DocumentWalk& walk, const Computat
       made.saleKind = position.technicalCode;
       made.pkwiu = product != nullptr ? product->pkwiu : std::string();
       made.date = header.date;
+      if (issuer != nullptr) {
+        made.issuer = issuer->number;
+        made.issuerName = issuer->name;
+      }
       return made;
     });
     const double sold = valueOf(position.quantity, salesPrice(position, options.withDiscount), options);
@@ -236,6 +232,8 @@ std::vector<SalesDetailRow> salesDetail(const DocumentWalk& walk, const Computat
     sortBy(rows, [](const SalesDetailRow& r) { return std::vector<std::string>{r.index, r.warehouse, r.number}; });
   else if (report == SalesDetail::BySaleKind)
     sortBy(rows, [](const SalesDetailRow& r) { return std::vector<std::string>{r.saleKind, r.invoice}; });
+  else if (report == SalesDetail::ByIssuer)
+    sortBy(rows, [](const SalesDetailRow& r) { return std::vector<std::string>{r.issuer}; });
   else
     sortBy(rows, [](const SalesDetailRow& r) { return std::vector<std::string>{r.index}; });
   if (report != SalesDetail::ByIndex) return std::move(rows);

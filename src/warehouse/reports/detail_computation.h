@@ -54,13 +54,25 @@ std::vector<OrderRow> orderRows(const DocumentWalk& walk, const ProductLookup& p
 // accounts), in the order of the operation kind and accounts.
 std::vector<OperationRow> operationRows(const DocumentWalk& walk, bool summed);
 
+// The user who issued a sales invoice (NR_UZYTK of the invoice) and the
+// user's name.
+struct InvoiceIssuer {
+  std::string number, name;
+};
+// The issuer of the invoice number; nullptr when the invoice is not among
+// the sales invoices (or does not count for the report).
+using IssuerLookup = std::function<const InvoiceIssuer*(std::string_view invoice)>;
+
 // 72 (per index, by the ordering: 1 index, 2 result descending, 3 margin
 // descending, 4 PKWiU merged), 74 (per index, warehouse and document), 76
-// (per kind of sale and invoice). Rows with zero sales and cost are left
+// (per kind of sale and invoice), 77 (per issuing user of the header's
+// invoice, with the invoice of the row's first position; only positions
+// whose invoice `issuers` knows). Rows with zero sales and cost are left
 // out.
-enum class SalesDetail { ByIndex, ByInvoice, BySaleKind };
+enum class SalesDetail { ByIndex, ByInvoice, BySaleKind, ByIssuer };
 std::vector<SalesDetailRow> salesDetail(const DocumentWalk& walk, const ComputationOptions& options,
-                                        const ProductLookup& products, SalesDetail report, int ordering);
+                                        const ProductLookup& products, SalesDetail report, int ordering,
+                                        const IssuerLookup& issuers = {});
 
 // C: per customer the latest document date and the warehouse of the first
 // document of that date; a row when that date is on or before `lastDate`

@@ -112,9 +112,10 @@ struct OperationRow {
 };
 
 // 72 (per index), 74 (per index, warehouse and document), 76 (per kind of
-// sale and invoice).
+// sale and invoice), 77 (per user who issued the invoice).
 struct SalesDetailRow {
   std::string index, name, warehouse, invoice, number, contractor, receiver, saleKind, pkwiu;
+  std::string issuer, issuerName;
   xbase::Date date;
   double quantity = 0, sales = 0, cost = 0, grossSales = 0;
 
@@ -129,6 +130,8 @@ struct SalesDetailRow {
     f("ODBIORCA", r.receiver);
     f("NRTECH", r.saleKind);
     f("SWW_KU", r.pkwiu);
+    f("NR_UZYTK", r.issuer);
+    f("WYSTAWIL", r.issuerName);
     f("DATAD", r.date);
     f("ILOSC", r.quantity);
     f("WARTS", r.sales);
@@ -205,6 +208,66 @@ struct PositionDetailRow {
     f("PRZYM_WAR", r.amounts.receiptValue);
     f("ROZM_IL", r.amounts.issueQuantity);
     f("ROZM_WAR", r.amounts.issueValue);
+  }
+};
+
+// 80: one row per lot of a receipt (PZ or PW) that still holds stock.
+struct UndeliveredRow {
+  std::string document;  // the group of a document: warehouse, kind and number
+  std::string warehouse, number, contractor, index, name, remarks;
+  xbase::Date date;
+  double left = 0;      // still in the lot
+  double price = 0;     // the receipt's price
+  double received = 0;  // the receipt position's quantity
+  double stock = 0, minimum = 0, maximum = 0;  // the stock card's
+  double lotPrice = 0, value = 0;              // the lot's purchase price; left x lot price
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("DOKUMENT", r.document);
+    f("MAGAZYN", r.warehouse);
+    f("NRDOK", r.number);
+    f("DATAD", r.date);
+    f("OPIS", r.contractor);
+    f("NAZWA", r.name);
+    f("SWW", r.index);
+    f("ILOSC", r.left);
+    f("CENA", r.price);
+    f("UWAGIP", r.remarks);
+    f("ILOZPZ", r.received);
+    f("ILOAKT", r.stock);
+    f("ILOMIN", r.minimum);
+    f("ILOMAX", r.maximum);
+    f("CENAKMP", r.lotPrice);
+    f("WARTOSC", r.value);
+  }
+};
+
+// B1, B2: one row per issue position (WZ) with the delivery of its lot.
+struct IssuedDeliveryRow {
+  std::string warehouse, number, index, lot, invoice;  // of the WZ
+  double quantity = 0, price = 0, value = 0;          // of the WZ position
+  std::string delivery, deliveryInvoice, supplier;     // NRDOKPZ, NRFAKPZ, DOSTAWCA
+  double deliveredQuantity = 0, deliveredPrice = 0, deliveredValue = 0;
+  std::string paid;  // "*": the delivery's invoice is settled
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("MAGAZYN", r.warehouse);
+    f("NRDOK", r.number);
+    f("SWW", r.index);
+    f("NRKOL", r.lot);
+    f("NRFAKTURY", r.invoice);
+    f("ILWZ", r.quantity);
+    f("CENAWZ", r.price);
+    f("WARTWZ", r.value);
+    f("NRDOKPZ", r.delivery);
+    f("NRFAKPZ", r.deliveryInvoice);
+    f("DOSTAWCA", r.supplier);
+    f("ILPZ", r.deliveredQuantity);
+    f("CENAPZ", r.deliveredPrice);
+    f("WARTPZ", r.deliveredValue);
+    f("ZAPLA", r.paid);
   }
 };
 

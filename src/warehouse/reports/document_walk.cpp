@@ -88,6 +88,8 @@ struct ReportPosition {
     f("UPPOSKW", r.position.discountAmount);
     f("BLEDY", r.position.errorLetter);
     f("DATAKS", r.position.postedMonth);
+    f("NRKOL", r.position.lot);
+    f("UWAGIP", r.position.remark);
   }
 };
 

@@ -98,6 +98,7 @@ std::vector<std::string> describeFilter(const ReportFilter& f, const Description
   }
   if (!trimmed(f.contractorContains).empty()) d.add(" Kontr.zawiera:" + trimmed(f.contractorContains) + "; ");
   if (!trimmed(f.contractorStarts).empty()) d.add(" Pocz.Kontr.:" + trimmed(f.contractorStarts) + "; ");
+  if (!trimmed(c.team).empty()) d.add(pl(" Zespół:") + trimmed(c.team) + "; ");
   d.breakAbove(width - 21);
   if (!trimmed(f.receiver.from).empty()) d.add(" Odbiorca>=" + trimmed(f.receiver.from));
   if (!trimmed(f.receiver.to).empty()) d.add(" Odbiorca<=" + trimmed(f.receiver.to));

@@ -23,6 +23,7 @@ struct DescriptionContext {
   std::string kindSymbol;    // KONWER_DK of the filter's kind
   bool sellingPrice = false; // 5x: price kind "Sprzedaży"
   std::string town;          // S_MIASTO
+  std::string team;          // TEAMKL
   int indexWidth = 15;       // DL_S
 };
 

@@ -7,13 +7,19 @@
 // warns that the turnover is in the archive (MEMARCH "T") or was deleted,
 // and is accepted.
 //
-// Built: warehouses, index range and fragment, kind and sign (shown, not
-// editable for the sales reports), document numbers, dates, contractors,
-// receivers (7x), the warehouse month (approved set), the unit of measure
-// (22, 23). Needs the current console. One thread.
+// Every field of the form, each for the reports that show it: among them
+// the masks on the index and the order number (values compared with "?"
+// standing for any character, never expression text), the boxes of B1 and
+// B2 in place of the kind, the with-discount box and the ordering of the
+// sales reports, the drop-downs of the unit of measure (22, 23), the report
+// currency (while the currency table opens; with the new-page box of 12)
+// and the price kind (13, 51, 52). The session-wide choices (discount,
+// ordering, price kind, new page) are kept in ReportChoices. The box grows
+// with the fields shown. Needs the current console. One thread.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace gm::console {
 class Console;
@@ -23,6 +29,10 @@ namespace gm::reports {
 
 // False on Esc; on true the values are in the session.
 bool readFilterForm(console::Console& console, const std::string& report, bool approvedSet);
+
+// The sign a kind gives the form: "+" for PZ, ZW, PW, "-" for WZ, RW, WD,
+// else a blank.
+std::string signOfKind(std::string_view code);
 
 // FDATKOL's archive warning for a start date, or empty.
 std::string archiveWarning(int daysBack, int keptMonths, bool archived);

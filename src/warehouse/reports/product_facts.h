@@ -15,11 +15,14 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "library/catalogue/catalogue_table.h"
+#include "warehouse/reports/delivery_computation.h"
 #include "warehouse/reports/detail_computation.h"
 
 namespace gm::cards {
+class CardStore;
 class RateCodes;
 }
 
@@ -78,6 +81,72 @@ class CustomerFactsCache {
   catalogue::TableUse customers_;
   std::unique_ptr<KeyedLookup<CustomerFactsRecord>> lookup_;
   std::map<std::string, std::optional<CustomerFacts>, std::less<>> known_;
+};
+
+// The lots of receipts still holding stock (a lot is the receipt's when its
+// document kind, number and position are the receipt position's) and the
+// stock cards' figures; no lots when the lots are not kept.
+class StockFactsCache {
+ public:
+  StockFactsCache();
+  ~StockFactsCache();
+  StockFactsCache(const StockFactsCache&) = delete;
+  StockFactsCache& operator=(const StockFactsCache&) = delete;
+
+  std::vector<ReceiptLot> lotsOf(const documents::DocumentPosition& position);
+  const CardFacts* cardOf(std::string_view warehouse, std::string_view index);
+  ReceiptLotLookup lots() {
+    return [this](const documents::DocumentPosition& position) { return lotsOf(position); };
+  }
+  CardLookup cards() {
+    return [this](std::string_view warehouse, std::string_view index) { return cardOf(warehouse, index); };
+  }
+
+ private:
+  std::unique_ptr<cards::CardStore> store_;
+  std::map<std::string, std::optional<CardFacts>, std::less<>> known_;
+};
+
+// Whether a receipt invoice is settled: the settlement documents (catalogue
+// 65, by kind and number) hold "FO" + the number with its value equal to
+// what was settled, at two decimals. Each invoice is read once per run.
+class SettledInvoices {
+ public:
+  SettledInvoices();
+  SettledInvoices(const SettledInvoices&) = delete;
+  SettledInvoices& operator=(const SettledInvoices&) = delete;
+
+  bool settled(std::string_view invoice);
+  PaidLookup lookup() {
+    return [this](std::string_view invoice) { return settled(invoice); };
+  }
+
+ private:
+  catalogue::TableUse documents_;
+  std::map<std::string, bool, std::less<>> known_;
+};
+
+// The issuers of sales invoices (catalogue 36, by invoice number) with the
+// users' names; with a customer team given, only the invoices issued by a
+// user of that team (catalogue 19: every entry of the team counts, so a
+// team typed without its list works like one chosen from it). Each invoice
+// is read once per run; the tables are closed with the cache.
+class InvoiceIssuerCache {
+ public:
+  explicit InvoiceIssuerCache(std::string_view team);
+  InvoiceIssuerCache(const InvoiceIssuerCache&) = delete;
+  InvoiceIssuerCache& operator=(const InvoiceIssuerCache&) = delete;
+
+  const InvoiceIssuer* find(std::string_view invoice);
+  IssuerLookup lookup() {
+    return [this](std::string_view invoice) { return find(invoice); };
+  }
+
+ private:
+  catalogue::TableUse invoices_;
+  std::optional<std::vector<std::string>> teamUsers_;  // none: every user counts
+  std::map<std::string, std::optional<InvoiceIssuer>, std::less<>> known_;
+  std::map<std::string, std::string, std::less<>> names_;
 };
 
 }  // namespace gm::reports

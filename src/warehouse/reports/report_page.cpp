@@ -102,6 +102,7 @@ void printPageHeader(const std::array<std::string, 3>& titles, const std::vector
   context.kindSymbol = documents::KindSymbols::fromSession().symbolOf(filter.kind);
   context.sellingPrice = ReportChoices::current().priceKind == PriceKind::Selling;
   context.town = sessionText("S_MIASTO");
+  context.team = sessionText("TEAMKL");
   context.indexWidth = sessionNumber("DL_S", 15);
   for (const std::string& line : describeFilter(filter, context, width)) printLine(line);
   for (const std::string& line : columnTitles) printLine(line);

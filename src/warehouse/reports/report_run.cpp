@@ -16,6 +16,7 @@
 #include "warehouse/reports/print_width.h"
 #include "warehouse/reports/product_facts.h"
 #include "warehouse/reports/report_choices.h"
+#include "warehouse/reports/report_currency.h"
 #include "warehouse/reports/report_session.h"
 #include "warehouse/reports/work_fields.h"
 #include "warehouse/reports/work_table.h"
@@ -24,9 +25,9 @@ namespace gm::reports {
 
 namespace {
 
-constexpr std::array<std::string_view, 34> kBuiltReports{
-    "11", "21", "41", "22", "23", "31", "32", "71", "73", "75", "12", "51", "61", "52", "53", "62", "63",
-    "91", "92", "93", "A1", "A2", "72", "74", "76", "C",  "D",  "42", "43", "13", "81", "24", "82", "33"};
+constexpr std::array<std::string_view, 38> kBuiltReports{
+    "11", "21", "41", "22", "23", "31", "32", "71", "73", "75", "12", "51", "61", "52", "53", "62", "63", "91", "92",
+    "93", "A1", "A2", "72", "74", "76", "77", "80", "B1", "B2", "C",  "D",  "42", "43", "13", "81", "24", "82", "33"};
 
 table::Table* aliasTable(std::string_view alias) {
   table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
@@ -97,6 +98,15 @@ bool fillDetail(table::Table& work, std::string_view report, const DocumentWalk&
   if (r == "72") return fillRows(work, salesDetail(walk, options, product, SalesDetail::ByIndex, ReportChoices::current().ordering));
   if (r == "74") return fillRows(work, salesDetail(walk, options, product, SalesDetail::ByInvoice, 1));
   if (r == "76") return fillRows(work, salesDetail(walk, options, product, SalesDetail::BySaleKind, 1));
+  if (r == "77") {
+    InvoiceIssuerCache issuers(sessionText("TEAMKL"));
+    return fillRows(work, salesDetail(walk, options, product, SalesDetail::ByIssuer, 1, issuers.lookup()));
+  }
+  if (r == "80") {
+    StockFactsCache stock;
+    return fillRows(work, undeliveredLots(walk, ReportChoices::current().deliveryKind, stock.lots(), stock.cards(),
+                                          product, sessionNumber("A_ROU2", 2)));
+  }
   if (r == "C") {
     CustomerFactsCache customers;
     const xbase::Value* last = xbase::context().memvars.find("DATAOST");
@@ -114,12 +124,13 @@ bool fillDetail(table::Table& work, std::string_view report, const DocumentWalk&
   return fillRows(work, months);
 }
 
-// The archive's headers and positions when the monthly turnover (42, 43)
-// of the approved set takes them too (archiving on), open for the report.
+// The archive's headers and positions when the report takes them too - the
+// monthly turnover (42, 43) and the deliveries of issued lots (B1, B2) of
+// the approved set with archiving on - open for the report.
 struct ArchiveTables {
   ArchiveTables(std::string_view report, const table::Table& approvedPositions) {
-    if ((report != "42" && report != "43") || documents::browsedSet() != documents::DocumentSet::Approved ||
-        !sessionFlag("MEMARCH"))
+    const bool takesArchive = report == "42" || report == "43" || report == "B1" || report == "B2";
+    if (!takesArchive || documents::browsedSet() != documents::DocumentSet::Approved || !sessionFlag("MEMARCH"))
       return;
     headers.emplace(documents::tablesOf(documents::DocumentSet::Archive).headers, "E");
     positions.emplace(documents::tablesOf(documents::DocumentSet::Archive).positions, "E");
@@ -132,6 +143,23 @@ struct ArchiveTables {
   std::optional<catalogue::TableUse> headers, positions;
 };
 
+// B1, B2: the WZ positions that pass the report's conditions with the
+// deliveries of their lots, looked up among all receipts of the set and
+// then of the archive.
+bool fillIssuedDeliveries(table::Table& work, std::string_view report, const DocumentWalk& issues,
+                          table::Table& headers, table::Table& positions, const ArchiveTables& archive,
+                          const ComputationOptions& options) {
+  const xbase::Value* fromProduction = xbase::context().memvars.find("LPW");
+  ReportFilter receipts;
+  receipts.kind = fromProduction != nullptr && fromProduction->logicalOr(false) ? "PW" : "PZ";
+  const DocumentConditions everyReceipt(receipts, std::string(report));
+  DeliveryIndex deliveries(receipts.kind);
+  deliveries.add(tableWalk(headers, positions, everyReceipt));
+  if (archive.open()) deliveries.add(tableWalk(**archive.headers, **archive.positions, everyReceipt));
+  SettledInvoices settled;
+  return fillRows(work, issuedDeliveries(issues, deliveries, settled.lookup(), report == "B1", options.valueDecimals));
+}
+
 // Computes the report into its work table; false when cancelled.
 bool compute(std::string_view report, table::Table& headers, table::Table& positions) {
   const ReportFilter filter = ReportFilter::fromSession();
@@ -139,8 +167,11 @@ bool compute(std::string_view report, table::Table& headers, table::Table& posit
   DocumentWalk walk = tableWalk(headers, positions, conditions);
   // The archive is walked under the same conditions (warehouses, access
   // list); its months merge into the approved set's.
+  if (convertsCurrency(report))
+    walk = convertedWalk(std::move(walk), text_rule::trimmed(sessionText("WALWYDR")),
+                         documents::browsedSet() == documents::DocumentSet::Approved, sessionRates());
   const ArchiveTables archive(report, positions);
-  if (archive.open()) {
+  if (archive.open() && (report == "42" || report == "43")) {
     walk = [approved = walk, archived = tableWalk(**archive.headers, **archive.positions, conditions)](
                const PositionVisitor& visit) {
       approved(visit);
@@ -162,6 +193,7 @@ bool compute(std::string_view report, table::Table& headers, table::Table& posit
   if (report == "31") return fill(*work, indexGroups(walk, options));
   if (report == "32") return fill(*work, indexWarehouseSums(walk, options));
   if (report == "71") return fill(*work, salesByDocument(walk, options));
+  if (report == "B1" || report == "B2") return fillIssuedDeliveries(*work, report, walk, headers, positions, archive, options);
   if (report == "73" || report == "75")
     return fill(*work, salesByParty(walk, options, report == "73" ? SalesParty::Contractor : SalesParty::Receiver));
   return fillDetail(*work, report, walk, options, products);

@@ -12,6 +12,9 @@
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/reports/filter_form.h"
+#include "warehouse/reports/location_list.h"
+#include "warehouse/reports/report_choices.h"
+#include "warehouse/reports/report_currency.h"
 #include "warehouse/reports/report_layouts.h"
 #include "warehouse/reports/report_menu.h"
 #include "warehouse/reports/report_page.h"
@@ -46,12 +49,6 @@ const char* const kOtherValues[] = {"F_WYR", "F_MAG_O", "F_MAG_D", "F_RODZD", "F
                                     "BEZWZ",   "BEZPZ",   "BEZPW",   "LWARTB",  "LPW",     "ZNAZWA",  "WALWYDR",
                                     "LEN_GR",  "WYDLEN"};
 
-std::string signOf(std::string_view kind) {
-  if (kind == "PZ" || kind == "ZW" || kind == "PW") return "+";
-  if (kind == "WZ" || kind == "RW" || kind == "WD") return "-";
-  return " ";
-}
-
 void declareDefaults() {
   const int indexWidth = sessionNumber("DL_S", 15);
   for (const auto& [name, width] : textValues()) assignPublic(name, Value(blanks(width == 0 ? indexWidth : width)));
@@ -61,7 +58,7 @@ void declareDefaults() {
   assignPublic("F_MAG_O", Value(sessionText("T_MAGAZYN", "   ")));
   assignPublic("F_MAG_D", Value(blanks(3)));
   assignPublic("F_RODZD", Value(documents::KindSymbols::fromSession().symbolOf(code)));
-  assignPublic("F_PRZ", Value(signOf(code)));
+  assignPublic("F_PRZ", Value(signOfKind(code)));
   for (const char* name : {"F_DAT_O", "F_DAT_D", "F_DATW_O", "F_DATW_D"}) assignPublic(name, Value(xbase::Date()));
   assignPublic("MSWW", Value(std::string(20, '?')));
   assignPublic("CNRZLMAS", Value(std::string(14, '?')));
@@ -123,12 +120,14 @@ Selection selectReport(console::Console& console, const MenuSetting& setting, bo
       catalogue::ask(pl("Funkcja niedostępna w tej wersji programu."), {});
       continue;
     }
+    if (report == "80") ReportChoices::current().deliveryKind = choice.report.deliveryKind;
     if (report == "31") {
       const std::optional<int> length = chooseGroupLength(console, sessionText("MEMGRUPY"));
       if (!length) continue;
       assignPublic("LEN_GR", Value(*length));
     }
     if (!readFilterForm(console, report, setting.approvedSet)) continue;
+    switchToReportCurrency();
     if (!runReport(report)) return Selection::Cancelled;
     if (report == "41" && setting.screen) {
       showTotalsOnly();
@@ -177,6 +176,7 @@ void endReport() {
   if (nt.empty() || nt == "RAPini" || nt.starts_with("RZC")) return;
   const std::string report = sessionText("NZ");
   if (!report.empty()) closeWorkTable(workTableCode(report), sessionText("MEMWYDR", "T") == "T");
+  switchBackFromReportCurrency();
   releaseValues();
   table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
   if (areas.areaOf("DO") > 0) areas.select(areas.areaOf("DO"));
@@ -214,6 +214,7 @@ void registerReportFunctions(xbase::FunctionTable& table) {
   registerSalesLayouts(table);
   registerTabularLayouts(table);
   registerReportSearch(table);
+  registerLocationList(table);
 }
 
 }  // namespace gm::reports

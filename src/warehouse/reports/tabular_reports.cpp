@@ -1,6 +1,7 @@
 // The column tables of the document reports laid out by the tabular
 // engine: 12 (sums of documents), 51 and 61 (documents by contractor),
-// 52, 53, 62, 63 (contractor and index), 72, 74, 76 (sales details), 91,
+// 52, 53, 62, 63 (contractor and index), 72, 74, 76, 77 (sales details),
+// 80 (deliveries still in stock), B1, B2 (deliveries issued by WZ), 91,
 // 92, 93 (work orders), A1, A2 (operation kinds), C (idle customers), D
 // (best-before dates), 42 and 43 (months).
 #include <algorithm>
@@ -129,6 +130,15 @@ std::vector<C> salesColumns(bool costFirst) {
   return columns;
 }
 
+// The sales columns of the preview of 76 and 77, cost first.
+std::vector<C> screenSalesColumns() {
+  return {{"zakupu", "WARTK", Cell::Value, 0, true},
+          {"sprzedaży", "WARTS", Cell::Value, 0, true},
+          {"brutto", "", Cell::Result, 0, true},
+          {" %marży", "", Cell::Margin, 0, true},
+          {" narzutu", "", Cell::Markup, 0, true}};
+}
+
 std::string salesByIndexTitle() {
   switch (ReportChoices::current().ordering) {
     case 2:
@@ -205,13 +215,106 @@ TabularLayout salesBySaleKind() {
   l.groups = {{"NRTECH", 0, "     Razem ", ""}};
   l.closingLabel = "Razem";
   l.screenTitle = "Raport sprzedaży z dok.WZ wg rodzaju sprzedaży";
-  l.screen = {{"R.S", "NRTECH", Cell::Text, 4},
-              {"Nr faktury", "FAKTURA", Cell::Text, w.invoice},
-              {"zakupu", "WARTK", Cell::Value, 0, true},
-              {"sprzedaży", "WARTS", Cell::Value, 0, true},
-              {"brutto", "", Cell::Result, 0, true},
-              {" %marży", "", Cell::Margin, 0, true},
-              {" narzutu", "", Cell::Markup, 0, true}};
+  l.screen = joined({{"R.S", "NRTECH", Cell::Text, 4}, {"Nr faktury", "FAKTURA", Cell::Text, w.invoice}},
+                    screenSalesColumns());
+  return l;
+}
+
+TabularLayout salesByIssuer() {
+  TabularLayout l;
+  l.titles = {"Raport sprzedaży z dokumentów WZ", "wg wystawiającego fakturę" + discountSuffix(), ""};
+  std::vector<C> columns = salesColumns(true);
+  for (C& column : columns)
+    if (column.cell == Cell::Result) column.title = "Zysk\nbrutto";  // the gross profit of the issuer
+  l.printed = {joined({{"Wystawił", "WYSTAWIL", Cell::Text, 20}}, columns)};
+  l.closingLabel = "Razem";
+  l.screenTitle = "Raport sprzedaży z dok.WZ wg wystawiającego fakturę";
+  l.screen = joined({{"Wystawił", "WYSTAWIL", Cell::Text, 20}}, screenSalesColumns());
+  return l;
+}
+
+TabularLayout undelivered() {
+  const Widths w;
+  const std::string kind = ReportChoices::current().deliveryKind;
+  TabularLayout l;
+  l.titles = {"Raport z dokumentów " + kind, "Nierozchodowane", ""};
+  const int warehouse = std::max(4, w.warehouse);
+  if (kind == "PW") {
+    l.printed = {{{"Indeks", "SWW", Cell::Text, w.index},
+                  {"Nazwa", "NAZWA", Cell::Text, 40},
+                  {"Ilość pozostała", "ILOSC", Cell::Quantity, 0, true},
+                  {"Cena", "CENAKMP", Cell::Price},
+                  {"Wartość", "WARTOSC", Cell::Value, 0, true}}};
+    TabularGroup document{"DOKUMENT", 0, "Razem:  ", ""};
+    document.headingLine = {{"Mag.", "MAGAZYN", Cell::Text, warehouse},
+                            {"Nr dokum.", "NRDOK", Cell::Text, 10},
+                            {"Data", "DATAD", Cell::Date},
+                            {"Kontrahent", "OPIS", Cell::Text, w.contractor}};
+    document.keyInLabel = false;
+    l.groups = {document};
+    l.closingLabel = "Razem:  ";
+  } else {
+    l.printed = {{{"Mag.", "MAGAZYN", Cell::Text, warehouse},
+                  {"Nr PZ", "NRDOK", Cell::Text, 10},
+                  {"Data", "DATAD", Cell::Date},
+                  {"Indeks", "SWW", Cell::Text, w.index},
+                  {"Ilość pozostała", "ILOSC", Cell::Quantity},
+                  {"Ilość z PZ", "ILOZPZ", Cell::Quantity},
+                  {"Stan akt.", "ILOAKT", Cell::Quantity},
+                  {"Stan Min.", "ILOMIN", Cell::Quantity},
+                  {"Stan Max.", "ILOMAX", Cell::Quantity},
+                  {"Cena", "CENA", Cell::Price},
+                  {"Uwagi", "UWAGIP", Cell::Text, 20}}};
+    l.closing = false;
+  }
+  l.screenTitle = "Raport z PZ - pozostało";
+  l.screen = {{"Mag.", "MAGAZYN", Cell::Text, warehouse},
+              {"Nr " + kind, "NRDOK", Cell::Text, 10},
+              {"Data", "DATAD", Cell::Date},
+              {"Indeks", "SWW", Cell::Text, w.index},
+              {"Ilość pozost.", "ILOSC", Cell::Quantity},
+              {"Cena", "CENA", Cell::Price},
+              {"Uwagi", "UWAGIP", Cell::Text, 20}};
+  return l;
+}
+
+// B1 (by supplier) and B2 (by WZ position); the value columns only with
+// "Wartość pozycji" ticked.
+TabularLayout issuedDeliveries(bool bySupplier) {
+  const Widths w;
+  const xbase::Value* fromProduction = xbase::context().memvars.find("LPW");
+  const xbase::Value* withValues = xbase::context().memvars.find("LWARTB");
+  const std::string kind = fromProduction != nullptr && fromProduction->logicalOr(false) ? "PW" : "PZ";
+  const bool values = withValues == nullptr || withValues->logicalOr(true);
+  const C supplier{"Dostawca", "DOSTAWCA", Cell::Text, 15}, paid{"", "ZAPLA", Cell::Text, 1};
+  const C warehouse{"Mag", "MAGAZYN", Cell::Text, w.warehouse}, index{"Indeks", "SWW", Cell::Text, w.index};
+  const C receipt{"Nr " + kind, "NRDOKPZ", Cell::Text, 10}, issue{"Nr WZ", "NRDOK", Cell::Text, 10};
+  const C invoice{"Nr faktury", "NRFAKTURY", Cell::Text, w.invoice};
+  const std::vector<C> delivery{{"Nr dostawy", "NRFAKPZ", Cell::Text, w.invoice}, paid};
+  std::vector<C> received{receipt, {"Ilość na " + kind, "ILPZ", Cell::Quantity}};
+  std::vector<C> issued{{"Ilość na WZ", "ILWZ", Cell::Quantity}};
+  if (values) {
+    received.push_back({"Wartość " + kind, "WARTPZ", Cell::Value, 0, true});
+    issued.push_back({"Wartość WZ", "WARTWZ", Cell::Value, 0, true});
+  }
+  TabularLayout l;
+  l.titles = {"Dostawy z " + kind + " rozchodowane przez WZ",
+              bySupplier ? "wg Dostawcy - * dostawa zapłacona" : "wg pozycji WZ - * dostawa zapłacona", ""};
+  if (bySupplier) {
+    l.printed = {joined(joined(joined(joined({supplier}, delivery), joined({warehouse}, received)),
+                               {invoice, issue, index}),
+                        issued)};
+    l.screenTitle = "Dostawy rozchodowane przez WZ- wg Dostawcy";
+    l.screen = {supplier, warehouse, receipt, paid, issue, index};
+  } else {
+    l.printed = {joined(joined(joined(joined({issue, invoice, warehouse, index}, issued), {receipt}), delivery),
+                        joined({received.begin() + 1, received.end()}, {supplier}))};
+    l.screenTitle = "Dostawy rozchodowane przez WZ";
+    l.screen = {issue, invoice, warehouse, index, receipt, paid};
+  }
+  l.closing = values;
+  l.closingLabel = "Razem:";
+  l.closingRule = '-';
   return l;
 }
 
@@ -520,6 +623,10 @@ const std::map<std::string, TabularLayout (*)()>& factories() {
       {"72", [] { return salesByIndex(); }},
       {"74", [] { return salesByInvoice(); }},
       {"76", [] { return salesBySaleKind(); }},
+      {"77", [] { return salesByIssuer(); }},
+      {"80", [] { return undelivered(); }},
+      {"B1", [] { return issuedDeliveries(true); }},
+      {"B2", [] { return issuedDeliveries(false); }},
       {"91", [] { return ordersAnalytic(); }},
       {"92", [] { return ordersSynthetic(); }},
       {"93", [] { return ordersTurnover(); }},

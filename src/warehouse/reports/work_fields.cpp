@@ -111,7 +111,9 @@ std::vector<FieldPattern> workFieldsOf(std::string_view report) {
   if (r == "52" || r == "53" || r == "62" || r == "63") return derivedFields<PartyIndexRow>(w);
   if (r == "91" || r == "92" || r == "93") return derivedFields<OrderRow>(w);
   if (r == "A1" || r == "A2") return derivedFields<OperationRow>(w);
-  if (r == "72" || r == "74" || r == "76") return derivedFields<SalesDetailRow>(w);
+  if (r == "72" || r == "74" || r == "76" || r == "77") return derivedFields<SalesDetailRow>(w);
+  if (r == "80") return derivedFields<UndeliveredRow>(w);
+  if (r == "B1" || r == "B2") return derivedFields<IssuedDeliveryRow>(w);
   if (r == "C") return derivedFields<IdleCustomerRow>(w);
   if (r == "D") return derivedFields<ValidityRow>(w);
   if (r == "42" || r == "43") return derivedFields<MonthRow>(w);

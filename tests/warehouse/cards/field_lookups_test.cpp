@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,11 @@
 #include "platform/console/keys.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
+#include "library/catalogue/text_utilities.h"
+#include "platform/xbase/numbers.h"
 #include "support/data_set_builder.h"
+#include "warehouse/cards/card_records.h"
+#include "warehouse/cards/field_lookups_lists.h"
 
 namespace gm::cards {
 namespace {
@@ -119,13 +124,12 @@ TEST(FieldLookups, DatesTheViewMonthAndTheNamesOfTheLastChosenProduct) {
   call("HELPA", "KLAFUN", "F2");
   EXPECT_EQ(text("F2"), "2403");
 
-  const xbase::FunctionOverride pick("PODPKC", [](xbase::Args& a) {
-    a.ref(0) = xbase::Value("A1");
-    return xbase::Value(true);
-  });
   const xbase::FunctionOverride listStyle("PODPJAK", [](xbase::Args&) { return xbase::Value(true); });
+  auto& script = static_cast<console::HeadlessBackend&>(console.backend());
+  script.push(console::key::Enter);  // "Z Kartoteki Produktów"
+  script.push(console::key::Enter);  // its first product
   call("HELPA", "GT_KA", "R_SWW");
-  EXPECT_EQ(text("R_SWW"), "A1");
+  EXPECT_EQ(catalogue::trimmed(text("R_SWW")), "A1");
   memvars.assign("AKC", xbase::Value("KC"));
   call("P_CTRL_F1", "GT_KA", "R_NAZWA");
   EXPECT_EQ(text("R_NAZWA"), "");
@@ -133,6 +137,216 @@ TEST(FieldLookups, DatesTheViewMonthAndTheNamesOfTheLastChosenProduct) {
   call("P_CTRL_F1", "GT_KA", "R_NAZWA");
   EXPECT_EQ(text("R_NAZWA").substr(0, 5), "Sruba");
   EXPECT_EQ(text("R_NAZWA1").substr(0, 2), "M6");
+}
+
+struct Branch {
+  std::string code, description;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("BRANZA", r.code), f("OPIS", r.description);
+  }
+};
+
+struct Country {
+  std::string code, name;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("KODKRAJU", r.code), f("OPIS", r.name);
+  }
+};
+
+struct Customer {
+  std::string code, name;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("KLIENT", r.code), f("NAZWA1", r.name);
+  }
+};
+
+struct CodedProduct {
+  std::string index, pkwiu;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("SWW", r.index), f("SWW_KU", r.pkwiu);
+  }
+};
+
+struct Stocktaking {
+  std::string number, description;
+  bool perDelivery = false;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("NR_REMAN", r.number), f("OPISEK", r.description), f("IWFIFO", r.perDelivery);
+  }
+};
+
+// The branch tried first wins: the warehouse picker for R_MAGAZYN, the lots
+// for K_CENAAKT before the prices, and Enter in a list writes the chosen
+// value - into the variable, or where the customer rules send it; Esc
+// writes nothing.
+TEST(FieldLookups, TheVariableNameChoosesTheListAndEnterWritesItsValue) {
+  testing::DataSetBuilder set;
+  set.append(50, Branch{"HURT", "Hurtownie"});
+  set.append(225, Country{"DE", "Niemcy"});
+  set.append(33, Customer{"ABC", "Firma ABC"});
+  set.append(87, Stocktaking{"00007", "Roczna", true});
+  set.product({.index = "A1", .name = "Sruba", .vatCode = "23", .price = 3, .levels = {12.3, 0, 0, 0, 0}});
+  set.append(71, CodedProduct{"B2", "28.11.12"});
+  set.rateCode("V23", 23);
+  set.parameter("MKCPOBC1", xbase::Value("T"));
+  set.stockCard({.warehouse = "  1", .index = "A1", .price = 7});
+  Lot lot;
+  lot.warehouse = "  1";
+  lot.index = "A1";
+  lot.number = "240101001";
+  lot.stock = 3;
+  lot.purchasePrice = 4.5;
+  set.lot(lot);
+  console::Console console(std::make_unique<console::HeadlessBackend>());
+  console::ConsoleScope consoleScope(console);
+  auto& script = static_cast<console::HeadlessBackend&>(console.backend());
+  const xbase::FunctionOverride warehouses("TAB_MAG", [](xbase::Args& a) {
+    a.ref(0) = xbase::Value("  9");
+    return xbase::Value(true);
+  });
+  xbase::MemvarStore& memvars = set.context().memvars;
+  const auto assign = [&](const char* name, xbase::Value v) {
+    memvars.declarePublic(name);
+    memvars.assign(name, std::move(v));
+  };
+  const auto text = [&](const char* name) {
+    std::string t(memvars.find(name)->strOr(""));
+    t.erase(t.find_last_not_of(' ') + 1);
+    return t;
+  };
+  const struct {
+    const char* variable;
+    int key;            // 0: none (the list is not ours)
+    const char* table;  // AKC
+    const char* kind;   // A_ZB
+    const char* written;  // the variable that takes the value
+    const char* value;
+  } cases[] = {
+      {"R_MAGAZYN", 0, "KM", "KA", "R_MAGAZYN", "9"},  // the picker is the override
+      {"R_BR", console::key::Enter, "KM", "KA", "R_BR", "HURT"},
+      {"R_BR", console::key::Esc, "KM", "KA", "R_BR", "stare"},
+      {"R_KRAJP", console::key::Enter, "KM", "KA", "R_KRAJP", "DE"},
+      {"F_KLIENT", console::key::Enter, "KM", "KA", "F_KLIENT", "ABC"},
+      {"X_KLIENT", console::key::Enter, "KM", "KA", "R_KLIENT", "ABC"},
+      {"R_DOSTAWCA", console::key::Enter, "KM", "KA", "R_DOSTAWCA", "ABC"},
+      {"K_CENAAKT", console::key::Enter, "KM", "KMR", "K_CENAAKT", "4.5"},
+      {"K_STANFAKT", console::key::Enter, "KM", "KMR", "K_STANFAKT", "3"},
+      {"K_STANFAKT", console::key::Enter, "KM", "KMR", "K_CENAAKT", "4.5"},  // an empty price takes the lot's
+      {"R_CENAAKT", console::key::Enter, "KM", "DN", "R_CENAAKT", "7"},
+      {"R_CENAAKT", console::key::Enter, "KM", "KA", "R_CENAAKT", "3"},     // the product's card price
+      {"K_CENAD", console::key::Down, "KM", "KMP", "K_CENAD", "10"},        // level 1 without its VAT
+      {"NRREM", console::key::Enter, "IM", "IW", "R_OPISEK", "Roczna"},
+      {"R_SUB", console::key::Enter, "KC", "KA", "R_SUB", "A1"},
+      {"SWKUOD", console::key::Enter, "KC", "KA", "SWKUOD", "28.11.12"},
+  };
+  for (const auto& c : cases) {
+    for (const char* name : {"R_MAGAZYN", "R_BR", "R_KRAJP", "F_KLIENT", "X_KLIENT", "R_KLIENT", "R_DOSTAWCA", "NRREM",
+                             "R_OPISEK", "R_SUB", "SWKUOD"})
+      assign(name, xbase::Value("stare"));
+    assign("R_MAGAZYN", xbase::Value(c.variable == std::string("R_MAGAZYN") ? "stare" : "  1"));
+    assign("R_SWW", xbase::Value("A1"));
+    assign("K_CENAAKT", xbase::Value(0.0));
+    assign("K_STANFAKT", xbase::Value(0.0));
+    assign("R_CENAAKT", xbase::Value(0.0));
+    assign("K_CENAD", xbase::Value(0.0));
+    assign("AKC", xbase::Value(c.table));
+    assign("A_ZB", xbase::Value(c.kind));
+    if (c.key != 0) script.push(c.key);
+    if (c.key == console::key::Down) script.push(console::key::Enter);
+    xbase::functions().call("HELPA", {xbase::Value("GT"), xbase::Value(1), xbase::Value(c.variable)});
+    const xbase::Value* written = memvars.find(c.written);
+    const std::string shown = written->isNumber() ? xbase::formatNumber(written->num(), 8, 1) : text(c.written);
+    EXPECT_EQ(catalogue::trimmed(shown), catalogue::trimmed(written->isNumber() ? xbase::formatNumber(std::stod(c.value), 8, 1) : c.value))
+        << c.variable;
+  }
+}
+
+TEST(FieldLookups, ACustomersCodeGoesToTheVariableItsNameNames) {
+  const struct {
+    const char* name;
+    std::optional<std::string> target;
+  } cases[] = {{"K_KLIENT", "K_KLIENT"},     {"F_KLIENT", "F_KLIENT"},     {"KLIENT_OD", "R_KLIENT"},
+               {"R_DOSTAWCA", "R_DOSTAWCA"}, {"F_DOSTAWCA1", "F_DOSTAWCA"}, {"DOSTAWCA", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(customerCodeTarget(c.name), c.target) << c.name;
+}
+
+struct ProductWithMaker {
+  std::string index, name, maker, goods;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("SWW", r.index), f("NAZWA", r.name), f("SIGP", r.maker), f("TOWAR", r.goods);
+  }
+};
+
+struct StocktakingCard {
+  std::string number, unit, warehouse, index;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("NR_REMAN", r.number), f("WYR", r.unit), f("MAGAZYN", r.warehouse), f("SWW", r.index);
+  }
+};
+
+struct Barcode {
+  std::string code, index;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("KODPASKOWY", r.code), f("SWW", r.index);
+  }
+};
+
+// The kind of product list is chosen first (the last kind offered again),
+// Tab changes a list's order, and the stock cards keep to the form's
+// warehouse.
+TEST(FieldLookups, AProductIsChosenFromTheKindOfListAskedFor) {
+  testing::DataSetBuilder set;
+  set.append(71, ProductWithMaker{"A1", "Zebra", "ZZ", "T"});
+  set.append(71, ProductWithMaker{"B2", "Antylopa", "AA", "T"});
+  set.append(71, ProductWithMaker{"C3", "Usluga", "", "N"});
+  set.stockCard({.warehouse = "  1", .index = "A1"});
+  set.stockCard({.warehouse = "  2", .index = "B2"});
+  set.append(90, Barcode{"5901234567890", "A1"});
+  set.append(85, StocktakingCard{"00001", "M", "  1", "A1"});
+  set.append(85, StocktakingCard{"00002", "M", "  2", "B2"});
+  console::Console console(std::make_unique<console::HeadlessBackend>());
+  console::ConsoleScope consoleScope(console);
+  auto& script = static_cast<console::HeadlessBackend&>(console.backend());
+  const xbase::FunctionOverride listStyle("PODPJAK", [](xbase::Args&) { return xbase::Value(true); });
+  xbase::MemvarStore& memvars = set.context().memvars;
+  using console::key::Down;
+  using console::key::Enter;
+  using console::key::Esc;
+  using console::key::Tab;
+  const struct {
+    std::vector<int> keys;
+    const char* warehouse;  // R_MAGAZYN
+    const char* chosen;
+    const char* suffix = "KA";  // NT
+  } cases[] = {
+      {{Enter, Enter}, "   ", "A1"},                // products by index
+      {{Enter, Tab, Enter}, "   ", "B2"},           // by name: Antylopa first
+      {{Enter, Tab, Tab, Enter}, "   ", "B2"},      // by manufacturer's index: AA first
+      {{Down, Enter, Enter}, "  2", "B2"},          // the stock cards of warehouse 2
+      {{Enter, Enter}, "  1", "A1"},                // the stock cards again, offered first
+      {{Down, Down, Enter, Enter}, "   ", "A1"},    // the barcodes
+      {{Esc}, "   ", ""},
+      {{Down, Down, Down, Down, Enter, Enter}, "   ", "B2", "IW"},  // the cards of stocktaking 00002
+  };
+  for (const auto& c : cases) {
+    for (const char* name : {"R_SWW", "R_MAGAZYN", "AKC", "NT", "NRREM"}) memvars.declarePublic(name);
+    memvars.assign("NT", xbase::Value(c.suffix));
+    memvars.assign("NRREM", xbase::Value("00002"));
+    memvars.assign("R_SWW", xbase::Value(""));  // the lists start at what the field holds
+    memvars.assign("R_MAGAZYN", xbase::Value(c.warehouse));
+    memvars.assign("AKC", xbase::Value("KM"));
+    for (int key : c.keys) script.push(key);
+    xbase::functions().call("HELPA", {xbase::Value("GT"), xbase::Value(1), xbase::Value("R_SWW")});
+    EXPECT_EQ(catalogue::trimmed(std::string(memvars.find("R_SWW")->strOr(""))), c.chosen) << "case " << &c - cases;
+  }
 }
 
 }  // namespace

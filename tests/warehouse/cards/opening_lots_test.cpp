@@ -127,6 +127,19 @@ TEST_F(OpeningLotsTest, AChangedDateCannotGiveTwoLotsOneNumber) {
   EXPECT_DOUBLE_EQ(card().stock, 6);
 }
 
+// The lots register adds a blank record first and writes the lot into it.
+TEST_F(OpeningLotsTest, ALotWrittenIntoANewBlankRecordIsSummedIntoItsCard) {
+  ASSERT_TRUE(saveOpeningLot(std::nullopt, lotOf(3, 2), kMarch5));
+  set.append(kLotsTable, Lot{});
+  ASSERT_TRUE(saveOpeningLot(2, lotOf(1, 4), kMarch5, true));
+  const std::vector<Lot> all = lots();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[1].number, code() + "  2");
+  EXPECT_DOUBLE_EQ(card().stock, 4);
+  EXPECT_DOUBLE_EQ(card().value, 10);
+  EXPECT_DOUBLE_EQ(card().price, 2.5);
+}
+
 TEST_F(OpeningLotsTest, ACardLockedElsewhereRefusesTheLot) {
   testing::Signal locked, done;
   testing::ChildProcess holder([&] {

@@ -4,6 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+
+#include "platform/console/console.h"
+#include "platform/console/headless_backend.h"
+#include "platform/xbase/functions.h"
+#include "library/catalogue/field_pattern_builders.h"
+#include "support/held_elsewhere.h"
+#include "warehouse/cards/card_store.h"
 
 #include "library/catalogue/catalogue.h"
 #include "library/catalogue/catalogue_state.h"
@@ -14,6 +22,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "support/data_set_builder.h"
 #include "warehouse/cards/reserving_documents.h"
+#include "warehouse/cards/work_table.h"
 
 namespace gm::cards {
 namespace {
@@ -137,6 +146,36 @@ TEST_F(ReservingDocumentsTest, AStockCardListsItsWarehouseOnly) {
   const std::vector<std::string> wanted{"1 PZ 2 -3", "1 WZ 1 2 K1", "1 FA FV1 8 K2", "1 FA D1 -11"};
   EXPECT_EQ(lines(reservingDocuments("A1", "  1")), wanted);
   EXPECT_TRUE(reservingDocuments("C3", "").empty());
+}
+
+// REZALL on the stock card of C3, which no document reserves: while
+// another workstation holds the work table the user is told so; after it
+// let go, that nothing reserves the product.
+TEST_F(ReservingDocumentsTest, AWorkTableHeldElsewhereIsTold) {
+  console::Console console(std::make_unique<console::HeadlessBackend>());
+  const console::ConsoleScope consoleScope(console);
+  StockCard card;
+  card.warehouse = "  1";
+  card.index = "C3";
+  set.stockCard(card);
+  catalogue::TableUse cards(kStockCardsTable, "");
+  ASSERT_TRUE(cards);
+  const table::AreaSelection selected(xbase::context().extension<table::WorkAreas>(), cards->area());
+  cards->first();
+  const std::string held = catalogue::polish("Nie można skasować zbioru roboczego;Prawdopodobnie zbiór używany z innego stanowiska");
+  const std::string none = catalogue::polish("Brak dokumentów rezerwujących towar");
+  {
+    const testing::HeldElsewhere other([](const testing::HeldElsewhere::Keep& keep) {
+      const WorkTable work(501, "ROBR", "ROBREZ.DBF", {catalogue::charField("MAG", 3)});
+      return work.valid() && keep();
+    });
+    xbase::functions().call("REZALL", xbase::ValueList{});
+    EXPECT_EQ(set.dialogs().shown, std::vector<std::string>{held});
+  }
+  xbase::functions().call("REZALL", xbase::ValueList{});
+  ASSERT_FALSE(set.dialogs().shown.empty());
+  EXPECT_EQ(set.dialogs().shown.back(), none);
+  EXPECT_EQ(std::ranges::count(set.dialogs().shown, held), 1);
 }
 
 }  // namespace

@@ -226,7 +226,7 @@ TEST(ReportEndTest, EachCardStyleReportEndsWithTheRoutineOfItsFamily) {
   } cases[] = {{"KA", "BO", "WKONBO", Runs::Both},          {"KA", "1BO", "WKONBO", Runs::Both},
                {"PC", "PC1", "KONWPC", Runs::AfterOutput},  {"PC", "PC", "KONWPC", Runs::AfterOutput},
                {"KA", "KA", "KONWYDKA", Runs::AfterPrintout}, {"IW", "IW", "", Runs::AfterOutput},
-               {"KMP", "KMP", "", Runs::AfterOutput}};
+               {"KMP", "KMP", "KONWKMP", Runs::AfterOutput}};
   for (const auto& c : cases) {
     const std::optional<ReportEndRoutine> routine = reportEndRoutine(c.registerSuffix, c.reportSuffix);
     EXPECT_EQ(routine ? routine->name : "", c.routine) << c.registerSuffix << " " << c.reportSuffix;

@@ -122,6 +122,37 @@ TEST_F(DetailComputation, SalesByIndexOrderedAndMergedByPkwiu) {
   EXPECT_DOUBLE_EQ(merged[1].cost, 25);
 }
 
+TEST_F(DetailComputation, SalesByIssuerOnlyOverInvoicesTheSalesInvoicesHold) {
+  auto first = test::key("  1", "WZ", "-", "24/0000011");
+  auto second = test::key("  1", "WZ", "-", "24/0000012");
+  auto unknown = test::key("  1", "WZ", "-", "24/0000013");
+  DocumentHeader a = header(first, 3, 11, "O'Brien"), b = header(second, 3, 12, "Kowalski"),
+                 c = header(unknown, 3, 13, "Nowak");
+  a.invoice = "FV/1";
+  b.invoice = "FV/2";
+  c.invoice = "FV/9";
+  add(a, {test::position(first, "AB01", 2, 5, 8)});
+  add(b, {test::position(second, "AB02", 1, 4, 6), test::position(second, "CD01", 3, 1, 2)});
+  add(c, {test::position(unknown, "AB01", 100, 1, 1)});
+  // the WZ of the small data set has no invoice number
+  const InvoiceIssuer anna{" 1", "Anna Wiśniewska"}, jan{" 2", "Jan Kowalski"};
+  const IssuerLookup issuers = [&](std::string_view invoice) -> const InvoiceIssuer* {
+    return invoice == "FV/1" ? &jan : invoice == "FV/2" ? &anna : nullptr;
+  };
+  ReportFilter onlyWZ;
+  onlyWZ.kind = "WZ";
+  conditions = DocumentConditions(onlyWZ, "77");
+  const auto rows = salesDetail(walk(), options, {}, SalesDetail::ByIssuer, 1, issuers);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].issuerName, anna.name);
+  EXPECT_EQ(rows[0].invoice, "FV/2");
+  EXPECT_DOUBLE_EQ(rows[0].sales, 12);
+  EXPECT_DOUBLE_EQ(rows[0].cost, 7);
+  EXPECT_EQ(rows[1].issuer, " 2");
+  EXPECT_DOUBLE_EQ(rows[1].sales, 16);
+  EXPECT_DOUBLE_EQ(rows[1].cost, 10);
+}
+
 TEST_F(DetailComputation, IdleCustomersUpToTheLastDate) {
   const CustomerFacts team{"", "T1", "Hurtownia"};
   const CustomerLookup customers = [&](std::string_view) { return &team; };
@@ -133,7 +164,9 @@ TEST_F(DetailComputation, IdleCustomersUpToTheLastDate) {
                         Case{xbase::Date::fromYmd(2024, 3, 4), 1}, Case{xbase::Date::fromYmd(2024, 3, 5), 2}}) {
     const auto rows = idleCustomers(walk(), customers, c.last);
     ASSERT_EQ(rows.size(), c.rows) << xbase::toDtos(c.last);
-    if (!rows.empty()) EXPECT_EQ(rows[0].team, "T1");
+    if (!rows.empty()) {
+      EXPECT_EQ(rows[0].team, "T1");
+    }
   }
 }
 

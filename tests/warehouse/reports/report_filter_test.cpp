@@ -61,11 +61,33 @@ TEST(ReportFilter, SelectsTheDocumentsOfEachCondition) {
       {"index range", with([](auto& f) { f.index = {"AB01", "AB99"}; }), "0000001,0000002"},
       {"index contains", with([](auto& f) { f.indexContains = "D0"; }), "0000003"},
       {"index mask", with([](auto& f) { f.indexMask = "??02"; }), "0000002"},
+      {"index mask of only wildcards", with([](auto& f) { f.indexMask = std::string(20, '?'); }),
+       "0000001,0000002,0000003"},
+      {"index mask with expression text", with([](auto& f) { f.indexMask = "AB0?.or..t."; }), ""},
+      {"index mask with a quote", with([](auto& f) { f.indexMask = "'B01"; }), ""},
       {"unit letter", with([](auto& f) { f.unit = "S"; }), ""},
   };
   for (const FilterCase& c : cases) {
     const DocumentConditions conditions(c.filter, "11");
     EXPECT_EQ(selected(conditions), c.expected) << c.name;
+  }
+}
+
+TEST(ReportFilter, TheMaskOnTheOrderNumberComparesCharacterByCharacter) {
+  documents::DocumentHeader rw;
+  rw.key = test::key("  1", "RW", "-", "1");
+  const struct {
+    const char* mask;
+    const char* order;
+    bool accepted;
+  } cases[] = {{"Z?1", "Z01", true},          {"Z?1", "Z11", true},     {"Z?1", "X01", false},
+               {"??????????????", "X01", true}, {"Z'1", "Z'1", true},    {"Z'1", "Z01", false},
+               {".or..t.", "Z01", false},       {"Z0?.or.", "Z01", false}};
+  for (const auto& c : cases) {
+    ReportFilter f;
+    f.workOrderMask = c.mask;
+    rw.workOrder = c.order;
+    EXPECT_EQ(DocumentConditions(f, "91").acceptsHeader(rw), c.accepted) << c.mask << " " << c.order;
   }
 }
 

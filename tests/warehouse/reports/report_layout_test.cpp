@@ -5,12 +5,20 @@
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
+#include <tuple>
 
 #include "report_tables_fixture.h"
 #include "support/child_process.h"
 #include "library/catalogue/catalogue_state.h"
+#include "library/catalogue/catalogue.h"
+#include "library/catalogue/dbf_open.h"
 #include "library/catalogue/field_pattern_builders.h"
+#include "library/catalogue/table_pattern_text.h"
+#include "platform/table/area_scope.h"
 #include "platform/native/directories.h"
+#include "warehouse/module/warehouse_access.h"
+#include "warehouse/reports/report_choices.h"
+#include "warehouse/reports/suite_records.h"
 #include "warehouse/reports/work_table.h"
 
 namespace gm::reports {
@@ -19,8 +27,8 @@ namespace {
 class PrintedReport : public test::ReportTables {
  protected:
   // The lines after the column titles' rule of "=".
-  std::vector<std::string> body(const std::string& report) {
-    const std::vector<std::string> lines = print(report);
+  std::vector<std::string> body(const std::string& report) { return afterRule(print(report)); }
+  static std::vector<std::string> afterRule(const std::vector<std::string>& lines) {
     std::size_t rule = 0;
     for (std::size_t i = 1; i < lines.size(); ++i)
       if (!lines[i].empty() && lines[i].find_first_not_of('=') == std::string::npos) rule = i;
@@ -195,6 +203,239 @@ TEST_F(PrintedReport, MonthlyTurnoverTakesTheArchiveUnderTheSameConditions) {
   EXPECT_EQ(lines[0], "2402              5            10             0             0             0             0");
   EXPECT_EQ(lines[1], "2403             10            50            72             4            20            32");
   EXPECT_EQ(lines[2], "Razem            15            60            72             4            20            32");
+}
+
+class UndeliveredReport : public PrintedReport {
+ protected:
+  UndeliveredReport() {
+    const auto lot = [&](const char* warehouse, const char* index, const char* number, const char* kind,
+                         const char* document, int position, double stock, double price) {
+      cards::Lot l;
+      l.unit = "M";
+      l.warehouse = warehouse;
+      l.index = index;
+      l.number = number;
+      l.stock = stock;
+      l.purchasePrice = price;
+      l.documentKind = kind;
+      l.documentNumber = documents::paddedNumber(document);
+      l.position = documents::positionNumber(position);
+      set.lot(l);
+    };
+    set.stockCard({.warehouse = "  1", .index = "AB01", .stock = 6, .minimum = 2, .maximum = 20});
+    lot("  1", "AB01", "L1", "PZ", "24/0000001", 1, 6, 5.10);
+    lot("  1", "AB01", "L2", "PZ", "24/0000001", 1, 0, 5.00);  // used up
+    const auto pw = [&](const char* warehouse, const char* number, const std::string& from,
+                        std::vector<documents::DocumentPosition> positions) {
+      documents::DocumentHeader h;
+      h.key = test::key(warehouse, "PW", "+", number);
+      h.date = xbase::Date::fromYmd(2024, 3, 20);
+      h.contractor = from;
+      for (auto& p : positions) p.key = h.key;
+      set.document(documents::DocumentSet::Approved, h, positions);
+    };
+    const documents::DocumentKey none;
+    pw("  2", "24/0000030", codepage::pl852("Wydział Łódź"),
+       {test::position(none, "AB01", 3, 2.00), test::position(none, "CD01", 4, 1.50)});
+    pw("  1", "24/0000031", codepage::pl852("Wydział Ąbc"), {test::position(none, "AB02", 5, 4.00)});
+    lot("  2", "AB01", "L7", "PW", "24/0000030", 1, 3, 2.00);
+    lot("  2", "CD01", "L8", "PW", "24/0000030", 2, 1, 2.00);
+    lot("  1", "AB02", "L9", "PW", "24/0000031", 1, 2, 4.00);
+  }
+};
+
+TEST_F(UndeliveredReport, EveryLotOfAReceiptThatStillHoldsStockIsARow) {
+  ReportChoices::current().deliveryKind = "PZ";
+  std::vector<std::string> lines = body("80");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].starts_with("  1  24/0000001 04.03.24 AB01")) << lines[0];
+  EXPECT_EQ(numbers(lines[0], 30), (std::vector<double>{6, 10, 6, 2, 20, 5}));
+}
+
+TEST_F(UndeliveredReport, ReceiptsFromProductionPerDocumentWithTheirTotals) {
+  ReportChoices::current().deliveryKind = "PW";
+  std::vector<std::string> lines = body("80");
+  for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_TRUE(lines[0].starts_with("  1  24/0000031 20.03.24 Wydział Ąbc")) << lines[0];
+  EXPECT_TRUE(lines[1].starts_with("AB02")) << lines[1];
+  EXPECT_EQ(numbers(lines[1], 56), (std::vector<double>{2, 4, 8}));
+  EXPECT_TRUE(lines[3].starts_with("Razem:")) << lines[3];
+  EXPECT_EQ(numbers(lines[3], 8), (std::vector<double>{2, 8}));
+  EXPECT_TRUE(lines[4].starts_with("  2  24/0000030 20.03.24 Wydział Łódź")) << lines[4];
+  EXPECT_EQ(numbers(lines[5], 56), (std::vector<double>{3, 2, 6}));
+  EXPECT_EQ(numbers(lines[6], 56), (std::vector<double>{1, 2, 2}));
+  EXPECT_EQ(numbers(lines[8], 8), (std::vector<double>{4, 8}));
+  EXPECT_TRUE(lines[10].starts_with("Razem:")) << lines[10];
+  EXPECT_EQ(numbers(lines[10], 8), (std::vector<double>{6, 16}));
+}
+
+
+TEST_F(UndeliveredReport, AUserLimitedToAWarehouseSeesOnlyItsDeliveries) {
+  ReportChoices::current().deliveryKind = "PW";
+  warehouse::WarehouseAccess::current().codes = {"M2"};
+  std::vector<std::string> lines = body("80");
+  warehouse::WarehouseAccess::current().codes.clear();
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_TRUE(lines[0].starts_with("  2  24/0000030")) << lines[0];
+  EXPECT_TRUE(lines[6].starts_with("Razem:")) << lines[6];
+  EXPECT_EQ(numbers(lines[6], 8), (std::vector<double>{4, 8}));
+}
+
+class IssuedDeliveries : public PrintedReport {
+ protected:
+  IssuedDeliveries() {
+    catalogue::ClassDirectories& classes = catalogue::catalogueState().classDirectories;
+    classes.set("06_BA6", classes.directoryOf("04_BA0"));
+    catalogue::catalogueState().fullModule = true;
+    const auto document = [&](const char* kind, const char* sign, const char* number, const std::string& party,
+                              const char* invoice, std::vector<std::tuple<const char*, const char*, double, double>> lines) {
+      documents::DocumentHeader h;
+      h.key = test::key("  1", kind, sign, number);
+      h.date = xbase::Date::fromYmd(2024, 3, 15);
+      h.contractor = party;
+      h.invoice = invoice;
+      std::vector<documents::DocumentPosition> positions;
+      for (const auto& [index, lot, quantity, price] : lines) {
+        documents::DocumentPosition p = test::position(h.key, index, quantity, price);
+        p.lot = lot;
+        positions.push_back(p);
+      }
+      set.document(documents::DocumentSet::Approved, h, positions);
+    };
+    document("PZ", "+", "24/0000040", codepage::pl852("Hurtownia Żuraw"), "FZ/7", {{"AB02", "K1", 10, 4}});
+    document("PZ", "+", "24/0000041", codepage::pl852("Dostawca Ćma"), "FZ/8", {{"AB01", "K2", 5, 3}});
+    document("PW", "+", "24/0000042", codepage::pl852("Wydział Łódź"), "", {{"AB01", "K2", 2, 9}});
+    document("WZ", "-", "24/0000043", "Klient", "FV/5", {{"AB02", "K1", 2, 4}, {"AB01", "K2", 1, 3}});
+    document("WZ", "-", "24/0000044", "Klient", "FV/6", {{"AB01", "K9", 1, 1}});
+    set.append(65, SettlementRecord{"FO", "FZ/7", 40, 40});
+    set.append(65, SettlementRecord{"FO", "FZ/8", 15, 10});
+  }
+
+  // The printed rows (blanks at the ends left out).
+  std::vector<std::string> rows(const char* report) {
+    std::vector<std::string> lines = body(report);
+    for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+    return lines;
+  }
+};
+
+TEST_F(IssuedDeliveries, IssuesWithTheDeliveriesOfTheirLotsBySupplier) {
+  const std::vector<std::string> lines = rows("B1");
+  ASSERT_EQ(lines.size(), 6u);
+  // the issues without a delivery of their lot come first (no supplier)
+  EXPECT_NE(lines[0].find("24/0000002"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("24/0000044"), std::string::npos) << lines[1];
+  EXPECT_TRUE(lines[2].starts_with("Dostawca Ćma    FZ/8               1 24/0000041")) << lines[2];
+  EXPECT_TRUE(lines[3].starts_with("Hurtownia Żuraw FZ/7           *   1 24/0000040")) << lines[3];
+  EXPECT_NE(lines[3].find("FV/5           24/0000043 AB02"), std::string::npos) << lines[3];
+  EXPECT_TRUE(lines[5].starts_with("Razem:")) << lines[5];
+  // receipt values 15 + 40, issue values 20 + 1 + 3 + 8
+  EXPECT_EQ(numbers(lines[5], 6), (std::vector<double>{55, 32}));
+}
+
+TEST_F(IssuedDeliveries, ALotNotDeliveredInTheSetIsLookedUpInTheArchive) {
+  native::createDirectories(set.root() + "/ARCH");
+  xbase::context().extension<catalogue::CatalogueState>().classDirectories.set("09_MAG", "\\ARCH\\");
+  documents::DocumentHeader h;
+  h.key = test::key("  1", "PZ", "+", "23/0000050");
+  h.date = xbase::Date::fromYmd(2023, 11, 2);
+  h.contractor = codepage::pl852("Archiwalny Dostawca");
+  documents::DocumentPosition p = test::position(h.key, "AB01", 7, 1);
+  p.lot = "K9";
+  set.document(documents::DocumentSet::Archive, h, {p});
+  set.parameter("MEMARCH", xbase::Value("T"));
+  const std::vector<std::string> lines = rows("B2");
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_TRUE(lines[3].starts_with("24/0000044")) << lines[3];
+  EXPECT_NE(lines[3].find("23/0000050"), std::string::npos) << lines[3];
+  EXPECT_TRUE(lines[3].ends_with("Archiwalny Dost")) << lines[3];  // the supplier column holds 15
+}
+
+TEST_F(IssuedDeliveries, ByIssueWithoutValuesAndFromProduction) {
+  filter("LWARTB", xbase::Value(false));
+  filter("LPW", xbase::Value(true));
+  const std::vector<std::string> lines = rows("B2");
+  ASSERT_EQ(lines.size(), 4u) << "no closing line without the value columns";
+  EXPECT_NE(lines[0].find("24/0000002"), std::string::npos) << lines[0];
+  EXPECT_TRUE(lines[1].starts_with("24/0000043 FV/5             1 AB02")) << lines[1];
+  EXPECT_EQ(lines[1].find("24/0000040"), std::string::npos) << "a PZ is no delivery from production";
+  EXPECT_TRUE(lines[2].starts_with("24/0000043 FV/5             1 AB01")) << lines[2];
+  EXPECT_NE(lines[2].find("24/0000042"), std::string::npos) << lines[2];
+  EXPECT_TRUE(lines[2].ends_with("Wydział Łódź")) << lines[2];
+}
+
+
+class SalesByIssuer : public PrintedReport {
+ protected:
+  SalesByIssuer() {
+    // the invoicing module's tables in the data set's directory
+    catalogue::ClassDirectories& classes = catalogue::catalogueState().classDirectories;
+    classes.set("03_BA1", classes.directoryOf("04_BA0"));
+    catalogue::catalogueState().fullModule = true;
+    // made with the fields its keys name that the invoicing module adds (the
+    // catalogue's list names UWAGI twice: the first is kept)
+    std::optional<catalogue::TableDescriptor> invoices = catalogue::findTable(36);
+    std::vector<catalogue::FieldPattern> fields = catalogue::fieldsFromText("KLIENT C15, DATAFAK D8");
+    for (const catalogue::FieldPattern& field : invoices->fields)
+      if (std::none_of(fields.begin(), fields.end(), [&](const auto& f) { return f.name == field.name; }))
+        fields.push_back(field);
+    invoices->fields = std::move(fields);
+    {
+      const table::SavedAreaState areas(xbase::context().extension<table::WorkAreas>());
+      EXPECT_TRUE(catalogue::dbfOpen(catalogue::prepare(*invoices), "APEC"));
+    }
+    const auto invoiced = [&](const char* number, const char* invoice, int day, std::vector<double> lines) {
+      documents::DocumentHeader h;
+      h.key = test::key("  1", "WZ", "-", number);
+      h.date = xbase::Date::fromYmd(2024, 3, day);
+      h.contractor = codepage::pl852("Sklep Źdźbło");
+      h.invoice = invoice;
+      std::vector<documents::DocumentPosition> positions;
+      for (std::size_t i = 0; i + 2 < lines.size() + 1; i += 3) {
+        documents::DocumentPosition p = test::position(h.key, "AB02", lines[i], lines[i + 1], lines[i + 2]);
+        p.position = documents::positionNumber(static_cast<int>(i / 3 + 1));
+        p.date = h.date;
+        positions.push_back(p);
+      }
+      set.document(documents::DocumentSet::Approved, h, positions);
+    };
+    invoiced("24/0000020", "FV/1", 7, {2, 5.00, 8.00, 1, 5.00, 9.00});
+    invoiced("24/0000021", "FV/2", 8, {3, 4.00, 6.00});
+    invoiced("24/0000022", "FV/3", 9, {1, 1.00, 2.00});
+    invoiced("24/0000023", "FV/99", 9, {50, 1.00, 2.00});  // not a sales invoice
+    set.append(36, InvoiceRecord{"FV/1", " 1"});
+    set.append(36, InvoiceRecord{"FV/2", " 0"});
+    set.append(36, InvoiceRecord{"FV/3", " 1"});
+    set.append(19, TeamRecord{codepage::pl852("PÓŁNOC"), " 0"});
+    filter("F_RODZD", xbase::Value("WZ"));
+  }
+};
+
+TEST_F(SalesByIssuer, OneRowPerIssuingUserAndTheirSum) {
+  const std::vector<std::string> lines = body("77");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_TRUE(lines[0].starts_with("Administrator        ")) << lines[0];
+  EXPECT_EQ(numbers(lines[0], 21), (std::vector<double>{12, 18, 6, 33.33, 50}));
+  EXPECT_TRUE(lines[1].starts_with("Operator magazynu    ")) << lines[1];
+  EXPECT_EQ(numbers(lines[1], 21), (std::vector<double>{16, 27, 11, 40.74, 68.75}));
+  EXPECT_TRUE(lines[3].starts_with("Razem")) << lines[3];
+  EXPECT_EQ(numbers(lines[3], 21), (std::vector<double>{28, 45, 17, 37.78, 60.71}));
+}
+
+TEST_F(SalesByIssuer, ACustomerTeamKeepsTheInvoicesOfItsUsers) {
+  filter("TEAMKL", xbase::Value(codepage::pl852("PÓŁNOC")));
+  const std::vector<std::string> printed = print("77");
+  EXPECT_TRUE(std::any_of(printed.begin(), printed.end(),
+                          [](const std::string& line) { return line.find("Zespół:PÓŁNOC;") != std::string::npos; }))
+      << "the team in the filter's description";
+  EXPECT_TRUE(std::any_of(printed.begin(), printed.end(), [](const std::string& line) {
+    return line.starts_with("Wystawił") && line.find("Zysk") != std::string::npos;
+  }));
+  const std::vector<std::string> lines = afterRule(printed);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_TRUE(lines[0].starts_with("Administrator")) << lines[0];
+  EXPECT_EQ(numbers(lines[2], 21), (std::vector<double>{12, 18, 6, 33.33, 50}));
 }
 
 }  // namespace

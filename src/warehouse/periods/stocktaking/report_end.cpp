@@ -3,6 +3,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/output/report_state.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/product_history_report.h"
 #include "warehouse/cards/reservation_report.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/periods/stocktaking/report_support.h"
@@ -18,6 +19,10 @@ void callEnd(bool afterPrintout) {
       cards::printReservationTotal();
     else
       cards::liftReservationFilter();
+    return;
+  }
+  if (reportSuffix == "HP") {
+    if (!afterPrintout) cards::liftProductHistoryFilter();
     return;
   }
   if (reportSuffix == "IW" || reportSuffix == "1IW" || reportSuffix == "AZN") {
@@ -47,6 +52,7 @@ std::optional<ReportEndRoutine> reportEndRoutine(const std::string& registerSuff
   using Runs = ReportEndRoutine::Runs;
   if (reportSuffix == "BO" || reportSuffix == "1BO") return ReportEndRoutine{"WKONBO", Runs::Both};
   if (reportSuffix.starts_with("PC")) return ReportEndRoutine{"KONWPC", Runs::AfterOutput};
+  if (reportSuffix.starts_with("KMP")) return ReportEndRoutine{"KONWKMP", Runs::AfterOutput};
   if (registerSuffix == "KA") return ReportEndRoutine{"KONWYDKA", Runs::AfterPrintout};
   return std::nullopt;
 }

@@ -11,13 +11,18 @@
 
 namespace gm::reports::stock_cards {
 
+ReportColumn textColumn(const std::string& head, int width, Cell cell) { return {head, width, cell}; }
+ReportColumn amountColumn(const std::string& head, int width, Figure figure, Picture picture, bool summed) {
+  return {head, width, Cell::Amount, figure, picture, summed};
+}
+
 namespace {
 
 std::string pl(const char* utf8) { return codepage::pl852(utf8); }
 
-ReportColumn text(const std::string& head, int width, Cell cell) { return {head, width, cell}; }
+ReportColumn text(const std::string& head, int width, Cell cell) { return textColumn(head, width, cell); }
 ReportColumn amount(const std::string& head, int width, Figure figure, Picture picture, bool summed = false) {
-  return {head, width, Cell::Amount, figure, picture, summed};
+  return amountColumn(head, width, figure, picture, summed);
 }
 
 // The month of the stock cards as "YY.MM".
@@ -41,6 +46,11 @@ std::string stockKindTitle(StockKind kind) {
 
 std::string dayText(xbase::Date day) { return xbase::dateText(xbase::Value(day), "dd.mm.yyyy"); }
 
+// A date as "dd.mm.yy", blank for none.
+std::string shortDate(xbase::Date date) {
+  return date.empty() ? std::string() : xbase::dateText(xbase::Value(date), "dd.mm.yy");
+}
+
 // A month YYYYMM as "YYMM".
 std::string monthText(int month) {
   const std::string digits = std::to_string(month);
@@ -49,6 +59,10 @@ std::string monthText(int month) {
 
 std::string cardTable(const StockReportOptions& o) {
   return pl(o.productFile ? "z Kartoteki Produktów" : "z Kartoteki Magazynowej");
+}
+
+std::string cardTableName(const StockReportOptions& o) {
+  return pl(o.productFile ? "Kartoteka Produktów" : "Kartoteka Magazynowa");
 }
 
 // Report 2's movement: "rozchodu", "przychodu" or "ruchu".
@@ -179,7 +193,12 @@ void addReportColumns(const StockReportOptions& o, const ColumnSetting& s, std::
   switch (o.report) {
     case '1':
       if (o.variant == '4') {
+        if (o.byKind) columns.insert(columns.begin(), text("Rodzaj towaru", 13, Cell::Note1));
         addTurnoverSummaryColumns(o, s, columns);
+        break;
+      }
+      if (o.variant == '3' && o.inOtherUnit()) {
+        addOtherUnitColumns(o, s, columns);
         break;
       }
       if (o.variant == '5') {
@@ -217,6 +236,13 @@ void addReportColumns(const StockReportOptions& o, const ColumnSetting& s, std::
       columns.push_back(amount(pl("Wartość"), value, Figure::Value2, Picture::Value, true));
       break;
     case '6':
+      // the price list's name fills its room with dots, whole on one line
+      // when printed whole
+      for (ReportColumn& column : columns)
+        if (column.cell == Cell::Name && !s.screen) {
+          column.cell = Cell::DottedName;
+          column.width = o.wholeName ? 80 : 40;
+        }
       columns.push_back(text("J.M.", 6, Cell::Unit));
       if (o.productFile && o.priceLevel >= 0) {
         columns.push_back(amount("Cena bez podat.", price, Figure::Price, Picture::Price));
@@ -267,7 +293,12 @@ void addReportColumns(const StockReportOptions& o, const ColumnSetting& s, std::
       break;
     case 'F': addDepreciationColumns(columns); break;
     case '5': addTurnoverSummaryColumns(o, s, columns); break;
+    case '7': case 'C': case 'D': addCardTurnoverColumns(o, s, columns); break;
     case 'B':
+      if (o.variant == '2') {
+        addCardTurnoverColumns(o, s, columns);
+        break;
+      }
       for (ReportColumn& column : columns) {
         if (column.cell == Cell::Index) column.head = "PKWiU";
         if (column.cell == Cell::Name) column.head = "Opis";
@@ -301,6 +332,7 @@ void addReportColumns(const StockReportOptions& o, const ColumnSetting& s, std::
 
 xbase::Value amountCell(const ReportColumn& column, double number, const ColumnSetting& s) {
   const ReportPictures& p = s.pictures;
+  if (column.blankZero && number == 0) return xbase::Value(std::string());
   if (column.ownPicture != nullptr) {
     const bool hidden = s.valuesHidden && (column.picture == Picture::Value || column.picture == Picture::Price);
     return xbase::Value(hidden ? std::string() : pictured(number, column.ownPicture, column.width));
@@ -326,7 +358,7 @@ std::vector<ReportColumn> reportColumns(const StockReportOptions& o, const Colum
     columns.push_back(text(o.report == 'G' ? "Mag" : "Mag.", s.warehouseWidth, Cell::Warehouse));
   if (o.indexGroups()) {
     columns.push_back(text("Grupa indeksu", std::max(s.indexWidth, 13), Cell::Index));
-  } else if (!summedStock(o) && !o.summedWhole()) {
+  } else if (!summedStock(o) && !o.summedWhole() && !(o.report == 'B' && o.variant == '2' && o.pkwiuGrouping != 1)) {
     columns.push_back(text("Indeks", s.indexWidth, Cell::Index));
     columns.push_back(text("Nazwa", s.nameWidth, Cell::Name));
   }
@@ -383,7 +415,19 @@ xbase::ValueList lineCells(const std::vector<ReportColumn>& columns, const Stock
       case Cell::Unit: cells.emplace_back(row.unit); break;
       case Cell::Note1: cells.emplace_back(text_rule::trimmed(row.note1)); break;
       case Cell::Note2: cells.emplace_back(text_rule::trimmed(row.note2)); break;
+      case Cell::DottedName: {
+        std::string name = text_rule::trimmed(row.name);
+        if (column.width > 40 && !text_rule::trimmed(row.secondName).empty())
+          name += " " + text_rule::trimmed(row.secondName);
+        name.resize(static_cast<std::size_t>(column.width), '.');
+        cells.emplace_back(name);
+        break;
+      }
       case Cell::Date: cells.emplace_back(xbase::dateText(xbase::Value(row.date), "dd.mm.yy")); break;
+      case Cell::Date2: cells.emplace_back(shortDate(row.date2)); break;
+      case Cell::Date3: cells.emplace_back(shortDate(row.date3)); break;
+      case Cell::Document: cells.emplace_back(text_rule::trimmed(row.document)); break;
+      case Cell::Position: cells.emplace_back(text_rule::trimmed(row.position)); break;
       case Cell::Amount: cells.push_back(amountCell(column, figureOf(row, column.figure), s)); break;
       case Cell::Blank: cells.emplace_back(std::string()); break;
       case Cell::Caption: cells.emplace_back(column.caption); break;
@@ -411,7 +455,10 @@ std::string captionOf(const std::vector<ReportColumn>& columns) {
   return found == columns.end() ? std::string() : found->caption;
 }
 
-std::string grandTotalLabel(const StockReportOptions& o) { return o.report == 'F' ? "Razem:" : pl("OGÓŁEM:"); }
+std::string grandTotalLabel(const StockReportOptions& o) {
+  if (o.report == 'B' && o.variant == '2') return "Razem";
+  return o.report == 'F' ? "Razem:" : pl("OGÓŁEM:");
+}
 
 namespace {
 
@@ -474,7 +521,18 @@ std::string reportTitle(const StockReportOptions& o) {
     case 'E': return pl("Stany i obroty magazynowe w/g indeksów");
     case 'F': return "Deprecjacja magazynowa";
     case '5': return "Stany i obroty sumaryczne";
-    case 'B': return "Sprawozdanie dla GUS";
+    case 'B':
+      if (o.variant == '1') return "Sprawozdanie dla GUS";
+      return "Stany i obroty wg PKWiU " + std::string(o.pkwiuGrouping == 1   ? "i indeksu"
+                                                      : o.pkwiuGrouping == 2 ? "i rodzaju towaru"
+                                                                             : "");
+    case '7': return cardTableName(o) + " -cena: " + o.priceName;
+    case 'C': return pl("Analityka obrotowa od początku roku");
+    case 'D': {
+      std::string title = pl("Rotacja wg obrotów ");
+      if (o.wholeDeliveriesOnly) title += pl(" - dostawy wcale nierozchodowane");
+      return title + "  (* - specyfikacja dostaw)";
+    }
     case 'Z': return pl("Protokół przeceny");
     case 'G': return pl("Towary zalegające z poprzedniego roku");
     default: return {};
@@ -499,6 +557,8 @@ std::string screenTitle(const StockReportOptions& o) {
       return pl(o.indexGroups() ? "Stany i obroty w/g grupy indeksu " : "Stany i obroty w/g indeksu ");
     case 'A': return o.productFile ? reportTitle(o) : pl("Lokalizacja towaru");
     case 'E': return pl("Stany w/g indeksów na dzień:") + dayText(o.day);
+    case 'C': return pl("Analityka wg m-cy");
+    case 'B': return o.variant == '1' ? pl("Zestawienie wg PKWiU") : reportTitle(o);
     case '9': return pl("Stany magazynowe na koniec m-ca:") + monthText(o.chosenMonth);
     default: return reportTitle(o);
   }
@@ -515,7 +575,17 @@ std::string secondTitle(const StockReportOptions& o) {
       if (o.skipBefore.empty()) return cardTable(o);
       return pl("Pominięto indeksy z ruchem przed dniem ") + dayText(o.skipBefore);
     case 'G': return cardTable(o);
-    case 'B': return pl("w układzie PKWiU");
+    case 'B':
+      if (o.variant == '2')
+        return pl("na dzień:") + dayText(o.changeDay) + pl("    kolejność wg ") + (o.byName ? "nazwy" : "indeksu");
+      return pl("w układzie PKWiU");
+    case '7': return pl("Analityka obrotowa ze stanami za m-c ") + sessionText("MKCMC", "0001");
+    case 'C': return pl("wg miesięcy magazynowych");
+    case 'D': {
+      std::string title = "Dostawa po:" + shortDate(o.deliveredAfter) + "  Brak ruchu od: " + shortDate(o.quietFrom) +
+                          " do:" + shortDate(o.quietTo);
+      return o.slowLots ? title + pl("  zaległe") : title;
+    }
     case '5':
       if (o.indexGroups()) return pl("dla grup indeksów");
       return o.variant == '4' ? pl("dla indeksów") : cardTable(o) + " za m-c " + cardMonth();
@@ -544,8 +614,11 @@ std::string stockTotalLabel(StockKind kind) {
 }
 
 std::string thirdTitle(const StockReportOptions& o) {
-  if (o.report == 'E' || o.report == 'B' || (o.report == '2' && !o.skipBefore.empty())) return cardTable(o);
-  if (o.report == '9') return pl(o.productFile ? "Kartoteka Produktów" : "Kartoteka Magazynowa");
+  if (o.report == 'B' && o.variant == '2')
+    return o.perDocument ? pl("Wartości dla każdego dokumentu") : "Dokumenty sumarycznie";
+  if (o.report == 'E' || o.report == 'B' || o.report == 'C' || (o.report == '2' && !o.skipBefore.empty()))
+    return cardTable(o);
+  if (o.report == '9') return cardTableName(o);
   if (o.report == '5' && o.variant == '4') return " za m-c " + cardMonth() + " -cena: " + o.priceName;
   if (o.report == '1' && (o.variant == '5' || o.variant == '4')) {
     std::string title = o.byName ? "wg nazwy" : "wg indeksu";

@@ -17,7 +17,10 @@
 namespace gm::reports::stock_cards {
 
 // What a column shows of the line.
-enum class Cell { LineNumber, Warehouse, Index, Name, Unit, Note1, Note2, Date, Amount, Blank, Caption };
+enum class Cell {
+  LineNumber, Warehouse, Index, Name, DottedName, Unit, Note1, Note2, Date, Date2, Date3, Document, Position, Amount,
+  Blank, Caption
+};
 // The figure of an amount column, which the totals sum.
 enum class Figure {
   None, Price, Quantity, Value, Figure2, Figure3, Figure4, Value2, Figure5, Figure6, Value3, Value4,
@@ -37,7 +40,11 @@ struct ReportColumn {
   const char* ownPicture = nullptr;  // the report's own picture for the amount
   int row = 0;                   // the printed row of a line that holds the column
   std::string caption;           // what a Caption cell shows on every line
+  bool blankZero = false;        // an amount of 0 prints blank
 };
+
+ReportColumn textColumn(const std::string& head, int width, Cell cell);
+ReportColumn amountColumn(const std::string& head, int width, Figure figure, Picture picture, bool summed = false);
 
 struct ColumnSetting {
   ReportPictures pictures;
@@ -49,6 +56,17 @@ struct ColumnSetting {
 };
 
 std::vector<ReportColumn> reportColumns(const StockReportOptions& options, const ColumnSetting& setting);
+// The columns of the detail lines (kind "P") under a report's lines: the
+// positions of report 7, the months of report C, the documents of report B
+// variant 2; empty for the other reports.
+std::vector<ReportColumn> detailColumns(const StockReportOptions& options, const ColumnSetting& setting);
+// The columns the turnover reports 7, B variant 2, C and D add to the
+// index and name, and the further ones the stock per index takes in
+// another unit (stock_detail_columns.cpp).
+void addCardTurnoverColumns(const StockReportOptions& options, const ColumnSetting& setting,
+                            std::vector<ReportColumn>& columns);
+void addOtherUnitColumns(const StockReportOptions& options, const ColumnSetting& setting,
+                         std::vector<ReportColumn>& columns);
 output::ColumnLayout layoutOf(const std::vector<ReportColumn>& columns);
 // The columns of each printed row of a line, in order (most reports print
 // a line as one row; the last row holds the summed figures).

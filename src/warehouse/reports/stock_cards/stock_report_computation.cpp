@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <unordered_map>
 
@@ -9,6 +10,7 @@
 #include "platform/codepage/pl852.h"
 #include "platform/xbase/numbers.h"
 #include "warehouse/cards/stock_formulas.h"
+#include "warehouse/reports/stock_cards/stock_card_details.h"
 
 namespace gm::reports::stock_cards {
 
@@ -64,12 +66,6 @@ struct Moved {
 };
 using MovementSums = std::unordered_map<std::string, Moved>;
 
-std::string cardKey(const StockReportOptions& o, std::string_view warehouse, std::string_view index) {
-  std::string key = text_rule::trimmed(index);
-  if (!o.productFile) key.append("\x01").append(text_rule::trimmed(warehouse));
-  return key;
-}
-
 void addTo(StockFigure& sum, const StockMovement& m, double sign) {
   sum.quantity += sign * m.quantity;
   sum.value += sign * m.value;
@@ -105,7 +101,7 @@ void addMovement(const StockReportOptions& o, const ComputationInputs& in, const
 
 MovementSums movementSums(const StockReportOptions& o, const ComputationInputs& in) {
   MovementSums sums;
-  if (!readsMovements(o) || !in.movements) return sums;
+  if (!readsMovements(o) || listsCardDetails(o) || !in.movements) return sums;
   in.movements([&](const StockMovement& m) {
     if (in.admits && !in.admits(m.warehouse)) return;
     addMovement(o, in, m, sums[cardKey(o, m.warehouse, m.index)]);
@@ -207,6 +203,18 @@ void fillPriceList(const StockReportOptions& o, const ComputationInputs& in, con
   }
 }
 
+// The stock per index in the second or third unit: the whole units of the
+// product's factor and the remainder in the basic unit (none and all of it
+// for no factor).
+void splitIntoUnits(const StockReportOptions& o, const ProductEntry* entry, StockLineRow& row) {
+  if (!(o.report == '1' && o.variant == '3' && o.inOtherUnit()) || entry == nullptr) return;
+  const bool second = o.unitNumber == 2;
+  const double factor = second ? entry->factor2 : entry->factor3;
+  row.note1 = second ? entry->unit2 : entry->unit3;
+  row.figure3 = factor == 0 ? 0 : std::trunc(roundHalfAway(row.quantity / factor, 3));
+  row.figure4 = row.quantity - row.figure3 * factor;
+}
+
 // The figures of one warehouse card's line; false when the report leaves
 // it out.
 bool fillCardLine(const StockReportOptions& o, const ComputationInputs& in, const MovementSums& moved,
@@ -231,6 +239,7 @@ bool fillCardLine(const StockReportOptions& o, const ComputationInputs& in, cons
       row.value = figure.value;
       row.price = atLevel || o.stockKind == StockKind::Current ? price : averagePrice(figure);
       row.figure2 = vatOf(in, productCard);
+      splitIntoUnits(o, product, row);
       break;
     }
     case '2': row.date = o.lastMovement(card.lastIssue, card.lastReceipt); break;
@@ -265,6 +274,31 @@ bool fillCardLine(const StockReportOptions& o, const ComputationInputs& in, cons
       return fillMonthEnd(o, movedBy(o, moved, card.warehouse, card.index),
                           {card.month.openingQuantity, card.month.openingValue}, row);
     case 'F': fillDepreciation(card.stock, card.price, movedBy(o, moved, card.warehouse, card.index).issues, row); break;
+    case '7': {
+      const bool atLevel = o.priceLevel >= 0;
+      fillTurnoverSummary({card.month, card.year}, atLevel ? std::optional<double>(price) : std::nullopt,
+                          in.valueDecimals, row);
+      // the card price: the month's end value a unit
+      if (!atLevel) row.price = row.quantity == 0 ? 0 : roundHalfAway(row.value / row.quantity, in.positionDecimals);
+      break;
+    }
+    case 'C':
+      row.price = card.price;
+      row.figure5 = card.year.openingQuantity;
+      row.value5 = card.year.openingValue;
+      break;
+    case 'B': {
+      const std::string pkwiu = product != nullptr ? text_rule::trimmed(product->pkwiu) : std::string();
+      if (!text_rule::inRange(pkwiu, o.pkwiu)) return false;
+      row.note1 = pkwiu;
+      row.note2 = product != nullptr ? product->kind : std::string();
+      row.figure5 = card.year.openingQuantity;
+      row.value5 = card.year.openingValue;
+      row.figure6 = card.month.openingQuantity;
+      row.value6 = card.month.openingValue;
+      break;
+    }
+    case 'D': row.date2 = card.lastReceipt; break;
     case 'G':
       row.quantity = leftFromLastYear(card.year);
       row.figure2 = card.year.openingQuantity;
@@ -315,7 +349,7 @@ bool fillProductLine(const StockReportOptions& o, const ComputationInputs& in, c
   const cards::ProductCard& product = entry.card;
   const double price = chosenPrice(o, product.price, &product);
   if (o.report == '9') return fillMonthEnd(o, movedBy(o, moved, {}, product.index), {s.monthOpening, 0}, row);
-  if (o.turnoverSummary()) {
+  if (o.turnoverSummary() || o.report == '7') {
     const auto quantities = [](const cards::PeriodQuantities& q) {
       cards::PeriodSums sums;
       sums.openingQuantity = q.opening;
@@ -324,10 +358,34 @@ bool fillProductLine(const StockReportOptions& o, const ComputationInputs& in, c
       return sums;
     };
     row.price = price;
+    row.note1 = entry.kind;
     fillTurnoverSummary({quantities(product.month), quantities(product.year)}, price, in.valueDecimals, row);
     inUnitOfReport(o, entry, row);
-    return o.zeroStocks || row.figure2 != 0 || row.figure3 != 0 || row.figure4 != 0 || row.figure5 != 0 ||
-           row.figure6 != 0 || row.figure7 != 0;
+    const bool month = row.figure2 != 0 || row.figure3 != 0 || row.figure4 != 0;
+    if (o.report == '7') return o.zeroStocks || month;
+    return o.zeroStocks || month || row.figure5 != 0 || row.figure6 != 0 || row.figure7 != 0;
+  }
+  const auto atCardPrice = [&](double quantity) { return roundHalfAway(quantity * product.price, in.valueDecimals); };
+  switch (o.report) {
+    case 'C':
+      row.price = product.price;
+      row.figure5 = s.yearOpening;
+      row.value5 = atCardPrice(s.yearOpening);
+      return true;
+    case 'B':
+      if (!text_rule::inRange(text_rule::trimmed(entry.pkwiu), o.pkwiu)) return false;
+      row.note1 = text_rule::trimmed(entry.pkwiu);
+      row.note2 = entry.kind;
+      row.figure5 = s.yearOpening;
+      row.value5 = atCardPrice(s.yearOpening);
+      row.figure6 = s.monthOpening;
+      row.value6 = atCardPrice(s.monthOpening);
+      return true;
+    case 'D':
+      row.quantity = s.stock;
+      row.date2 = product.lastReceipt;
+      return o.zeroStocks || s.stock != 0;
+    default: break;
   }
   if (externalTurnover(o)) {
     row.note1 = entry.kind;
@@ -353,6 +411,7 @@ bool fillProductLine(const StockReportOptions& o, const ComputationInputs& in, c
       row.value = atPrice ? roundHalfAway(price * s.kind.quantity, in.valueDecimals) : s.kind.value;
       row.price = atPrice ? price : averagePrice(s.kind);
       row.figure2 = vatOf(in, &product);
+      splitIntoUnits(o, &entry, row);
       return true;
     }
     case '2':
@@ -497,14 +556,6 @@ std::vector<StockLineRow> priceChangeLines(const ComputationInputs& in, const Pr
   return rows;
 }
 
-void addFigures(StockLineRow& sum, const StockLineRow& line) {
-  for (auto figure : {&StockLineRow::quantity, &StockLineRow::value, &StockLineRow::figure2, &StockLineRow::value2,
-                      &StockLineRow::figure3, &StockLineRow::value3, &StockLineRow::figure4, &StockLineRow::value4,
-                      &StockLineRow::figure5, &StockLineRow::value5, &StockLineRow::figure6, &StockLineRow::value6,
-                      &StockLineRow::figure7, &StockLineRow::value7})
-    sum.*figure += line.*figure;
-}
-
 // Report 5: the lines of an index's warehouse cards as one, without a
 // price (variant 3), or all lines as one, without a card (variant 1: one
 // line even for no cards).
@@ -520,7 +571,7 @@ std::vector<StockLineRow> summedLines(const std::vector<StockLineRow>& cardLines
       sum.secondName = line.secondName;
       sum.unit = line.unit;
     }
-    addFigures(sum, line);
+    addLineFigures(sum, line);
   }
   std::vector<StockLineRow> rows;
   for (auto& [index, line] : sums) rows.push_back(std::move(line));
@@ -569,9 +620,9 @@ std::vector<StockLineRow> groupedLines(std::vector<StockLineRow> cardLines, cons
     for (std::size_t k = levels.size(); k-- > changed;) close(k);
     for (std::size_t k = 0; k < levels.size(); ++k) {
       if (!levels[k].open) levels[k] = {prefixOf(line, k), {}, true};
-      addFigures(levels[k].sum, line);
+      addLineFigures(levels[k].sum, line);
     }
-    addFigures(whole, line);
+    addLineFigures(whole, line);
   }
   for (std::size_t k = levels.size(); k-- > 0;)
     if (levels[k].open) close(k);
@@ -616,26 +667,28 @@ void convertMoney(std::vector<StockLineRow>& lines, const StockReportOptions& o,
 }
 
 bool readsMovements(const StockReportOptions& o) {
-  return readsArchivedMovements(o.report) || o.report == 'F' || externalTurnover(o);
+  return o.report == 'E' || o.report == '9' || o.report == 'F' || externalTurnover(o) || listsCardDetails(o);
 }
 
-bool readsArchivedMovements(char report) { return report == 'E' || report == '9'; }
+bool readsArchivedMovements(const StockReportOptions& o) {
+  return o.report == 'E' || o.report == '9' || o.report == 'C' || (o.report == 'B' && o.archivedTurnover);
+}
+
+bool readsCounterparties(const StockReportOptions& o) { return o.report == '7'; }
 
 bool reportComputed(char report, char variant, bool productFile) {
   switch (report) {
     case '1': return variant != '2' || !productFile;
     case '5': return variant != '3' || !productFile;
-    case '2': case '6': case '8': case '9': case 'A': case 'E': case 'F': case 'Z': return true;
     case '3': case '4': case 'G': return !productFile;
-    case 'B': return variant == '1';
-    default: return false;
+    default: return true;
   }
 }
 
 std::vector<StockLineRow> computeLines(const StockReportOptions& o, const ComputationInputs& in) {
   const ProductMap products = selectedProducts(o, in);
   if (o.report == 'Z') return priceChangeLines(in, products);
-  std::vector<StockLineRow> rows = o.report == 'B'     ? pkwiuLines(o, in, products)
+  std::vector<StockLineRow> rows = o.report == 'B' && o.variant == '1' ? pkwiuLines(o, in, products)
                                    : o.productFile     ? productLines(o, in, products)
                                                        : warehouseLines(o, in, products);
   if (o.indexGroups()) return groupedLines(std::move(rows), o.groupLengths, o.groupSeparators);
@@ -646,6 +699,8 @@ std::vector<StockLineRow> computeLines(const StockReportOptions& o, const Comput
       return codepage::compare(a.name, b.name) < 0;
     });
   if (o.report == '1' && (o.variant == '1' || o.variant == '2')) return summed(rows, o.variant == '2');
+  if (listsCardDetails(o)) return withCardDetails(o, in, std::move(rows));
+  if (o.byKind && o.report == '1' && (o.variant == '4' || o.variant == '5')) return withKindTotals(std::move(rows));
   return rows;
 }
 

@@ -72,13 +72,19 @@ struct ProductEntry {
 };
 
 // What an approved or archived position did to its card's stock: a
-// receipt adds, an issue takes away (reports 9 and E).
+// receipt adds, an issue takes away (reports 9 and E). The turnover
+// reports (7, B, C, D) list the document too.
 struct StockMovement {
   std::string warehouse, index;
   std::string kind;                // the document kind, "PZ", "WZ" ...
   xbase::Date date;
   int postedMonth = 0;             // DATAKS as YYYYMM
   double quantity = 0, value = 0;  // signed
+  bool receipt = false;            // the sign "+"
+  std::string number, position;    // NRDOK, POZYCJA (without blanks either side)
+  double price = 0;                // CENA
+  std::string lot;                 // NRKOL
+  std::string counterparty;        // a transfer's other side, else the header's OPIS
 };
 
 // A change of a product's retail price noted in the change register
@@ -98,7 +104,8 @@ struct ComputationInputs {
   RecordWalk<StockCardEntry> stockCards;  // empty: no warehouse cards are kept
   std::function<bool(std::string_view warehouse)> admits;  // empty: every warehouse
   std::function<double(std::string_view vatCode)> vatRate;  // empty: 0
-  int valueDecimals = 2;  // A_ROU
+  int valueDecimals = 2;     // A_ROU
+  int positionDecimals = 2;  // A_ROU2: the value of a position, a price worked out
   // Reports 9 and E: the movements of the current and the archived
   // positions, the first day of the stock cards' year and their month
   // (MKCMC as YYYYMM).
@@ -112,6 +119,10 @@ struct ComputationInputs {
   std::function<std::string(std::string_view code)> pkwiuDescription;
   // Report Z: the retail price changes of the day, in the order noted.
   RecordWalk<PriceChange> priceChanges;
+  // Report D: the delivery lots of the warehouse cards.
+  RecordWalk<cards::Lot> lots;
+  // Report 7: a warehouse's name (empty: none).
+  std::function<std::string(std::string_view warehouse)> warehouseName;
 };
 
 // The money of the lines (prices and values; not quantities or per-cents)
@@ -122,10 +133,13 @@ void convertMoney(std::vector<StockLineRow>& lines, const StockReportOptions& op
 // Whether the report and variant are computed here (on that card table).
 bool reportComputed(char report, char variant, bool productFile);
 
-// Whether the report reads the movements of the positions (E, 9, F, the
-// external turnover), and whether the archived ones too (E, 9).
+// Whether the report reads the movements of the positions (E, 9, F, 7, B
+// variant 2, C, D, the external turnover), whether the archived ones too
+// (E, 9, C, B variant 2 when asked), and whether the headers' counterparty
+// (7).
 bool readsMovements(const StockReportOptions& options);
-bool readsArchivedMovements(char report);
+bool readsArchivedMovements(const StockReportOptions& options);
+bool readsCounterparties(const StockReportOptions& options);
 
 std::vector<StockLineRow> computeLines(const StockReportOptions& options, const ComputationInputs& inputs);
 

@@ -82,10 +82,11 @@ void addDropDown(OptionFields& form, const char* name, int row, const std::strin
   });
 }
 
-void addCheckBox(OptionFields& form, const char* name, int row, const std::string& label) {
+screen::FormField& addCheckBox(OptionFields& form, const char* name, int row, const std::string& label) {
   screen::FormField& box = form.addMade(
       name, "", [&](console::GetBinding binding) { return screen::makeCheckBox(binding, row, 1); });
   box.description = label;
+  return box;
 }
 
 void addWarehouseRange(OptionFields& form, int row) {
@@ -146,13 +147,27 @@ void addPriceKind(OptionFields& form, int row) {
 }
 
 // The order of the lines: by index or by name (applied on the product
-// file).
-void addOrder(OptionFields& form, int row) {
+// file), or by kind of goods.
+void addOrder(OptionFields& form, int row, bool byKind) {
   screen::DropDownList list;
   list.labels = {"Wg indeksu", "Wg nazwy"};
   list.values = {Value("1"), Value("2")};
+  if (byKind) {
+    list.labels.emplace_back("Wg rodzaju");
+    list.values.emplace_back("3");
+  }
   list.defaultPosition = 1;
   addDropDown(form, "WSORT", row, pl("Kolejność:  "), std::move(list));
+}
+
+// Radio buttons of one choice, a row each, numbered from 1.
+void addRadios(OptionFields& form, const char* name, int row, const std::vector<std::string>& texts) {
+  for (int choice = 1; choice <= static_cast<int>(texts.size()); ++choice) {
+    screen::FormField& radio = form.addMade(name, "", [&](console::GetBinding binding) {
+      return screen::makeRadioButton(binding, choice, row + choice - 1, 1);
+    });
+    radio.description = texts[static_cast<std::size_t>(choice - 1)];
+  }
 }
 
 // The currency the report shows its money in: each of the currency table.
@@ -180,13 +195,18 @@ void addIndexGroup(OptionFields& form, int row) {
   addDropDown(form, "A_GRUPA", row, pl("Podaj grupę indeksu:"), std::move(list));
 }
 
-// The unit the turnover on the product file counts in.
-void addUnitOfReport(OptionFields& form, int row) {
+// The unit the report counts in; the stock per index prints another
+// unit's remainder in the basic one when asked.
+void addUnitOfReport(OptionFields& form, int row, bool remainder) {
   screen::DropDownList list;
   list.labels = {"podstawowej", "drugiej", "trzeciej"};
   list.values = {Value(1), Value(2), Value(3)};
   list.defaultPosition = 1;
   addDropDown(form, "L_JM", row, "Wg jednostki miary: ", std::move(list));
+  if (!remainder) return;
+  // the basic unit has no remainder
+  const Value& unit = form.value("L_JM");
+  addCheckBox(form, "L_RESZTA", row + 1, " reszta").when = [&unit](screen::FormField&) { return unit.numOr(1) > 1; };
 }
 
 // Report 9: the month whose end is reported, before the cards' month.
@@ -208,27 +228,57 @@ void addMovement(OptionFields& form, int row) {
   const Value& from = form.value("E_DATA1");
   if (from.isDate()) form.value("DAT1") = Value(xbase::Date::fromJulian(from.date().julian() - 1825));
   form.add("DAT1", row + 4, 1, pl("pomiń przed    "));
-  const char* const texts[] = {"Tylko rozchody       ", "Tylko przychody      ", "Przychody i Rozchody "};
-  for (int choice = 1; choice <= 3; ++choice) {
-    screen::FormField& radio = form.addMade("N_RUCH", "", [&](console::GetBinding binding) {
-      return screen::makeRadioButton(binding, choice, row + choice, 1);
-    });
-    radio.description = texts[choice - 1];
-  }
+  addRadios(form, "N_RUCH", row + 1, {"Tylko rozchody       ", "Tylko przychody      ", "Przychody i Rozchody "});
+}
+
+// Report B variant 2: the stock day (in the cards' year), the archived
+// turnover, the order and the documents counted.
+void addPkwiuTurnover(OptionFields& form, int row) {
+  screen::FormField& day = form.add("DATADO", row, 1, pl("Stan na dzień: "));
+  day.get->setValid([](console::Get& get) {
+    const std::string refusal =
+        stockDayRefusal(get.value().isDate() ? get.value().date() : xbase::Date(), sessionText("MKCMC", "0001"));
+    if (refusal.empty()) return true;
+    catalogue::ask(refusal, {});
+    return false;
+  });
+  addCheckBox(form, "A_ARCH", row + 1, "Obroty w archiwum ");
+  addOrder(form, row + 2, false);
+  addRadios(form, "A_RODZB", row + 3, {"Dok.wszystkie ", "Tylko PW ", "Tylko WZ "});
+}
+
+// Report D: the deliveries counted, the delivery day, the quiet time and
+// the slow lots.
+void addRotation(OptionFields& form, int row, bool printer) {
+  if (printer) addRadios(form, "A_DOST", row, {pl("całość w magazynie"), "wszystkie"});
+  row += printer ? 2 : 0;
+  form.add("DAT1", row, 1, "Dostawa po   : ");
+  form.add("DAT2", row + 1, 1, "Brak ruchu od: ");
+  form.add("DAT3", row + 1, 28, " do:");
+  addCheckBox(form, "A_ZALEG", row + 2, pl(" drukuj zalegające dostawy"));
+}
+
+// The product's name: short, or whole with its second line.
+void addNameChoice(OptionFields& form, int row) {
+  addRadios(form, "A_NAZWA", row, {pl("Nazwa towaru: krótka"), pl("Nazwa towaru: cała")});
 }
 
 // The fields of the report, in their order, each where its condition holds.
 struct FormShape {
-  bool summary, unitOfReport, indexGroup, currency, kindOfGoods, order, mainSupplier, pkwiu, day, month, warehouses, movement, location, productFile, priceKind, stockKind, margin, reservations;
+  bool summary, unitOfReport, remainder, indexGroup, currency, kindOfGoods, order, orderByKind, mainSupplier, pkwiu, day, month, warehouses, movement, location, productFile, priceKind, stockKind, margin, reservations, zeroStocks, pkwiuTurnover, rotation, nameChoice;
+  int rotationRows;
 
   FormShape(char report, char variant, const MenuSetting& s)
       : summary(s.output == Output::Screen && std::string_view("34689BCE").find(report) == std::string_view::npos),
-        unitOfReport(s.productFile && report == '1' && (variant == '4' || variant == '5')),
+        unitOfReport((s.productFile && report == '1' && (variant == '4' || variant == '5')) ||
+                     (report == '1' && variant == '3' && sessionFlag("MKC_JM"))),
+        remainder(report == '1' && variant == '3' && sessionFlag("MKC_JM")),
         indexGroup(report == '5' && variant == '2'),
         currency(catalogue::openedTable(currencies::kCurrencyTable) != nullptr && report != '8' && report != '9' &&
                  report != 'A'),
         kindOfGoods(s.productFile && report != 'F'),
         order(report != '5' && report != 'B' && report != 'F'),
+        orderByKind(s.productFile && report == '1' && (variant == '4' || variant == '5')),
         mainSupplier(s.output == Output::Printer &&
                      ((report == '1' && variant == '3') || report == '2' || report == '3' || report == 'C')),
         pkwiu(report == 'B'),
@@ -238,14 +288,23 @@ struct FormShape {
         movement(report == '2'),
         location(report == 'A' && !s.productFile),
         productFile(s.productFile),
-        priceKind(report == '1' || report == '5' || report == '6'),
+        priceKind(report == '1' || report == '5' || report == '6' || report == '7'),
         stockKind(report == '1' && variant <= '3'),
         margin(report == 'A' && s.productFile && s.output == Output::Printer),
-        reservations(report == '8' && !s.productFile && s.output == Output::Printer) {}
+        reservations(report == '8' && !s.productFile && s.output == Output::Printer),
+        zeroStocks(report != 'C' && !((report == '9' || report == 'E') && s.output == Output::Screen) &&
+                   !(report == 'B' && !(variant == '2' && sessionNumber("A_GRUPB", 1) == 1 &&
+                                        sessionNumber("A_DOKB", 2) == 2))),
+        pkwiuTurnover(report == 'B' && variant == '2'),
+        rotation(report == 'D'),
+        nameChoice(s.output != Output::Screen && std::string_view("7BCF").find(report) == std::string_view::npos &&
+                   (report != '1' || variant == '3')),
+        rotationRows(!rotation ? 0 : s.output == Output::Printer ? 5 : 3) {}
 
   int rows() const {
     return 6 + (summary ? 1 : 0) + (unitOfReport ? 1 : 0) + (indexGroup ? 1 : 0) + (currency ? 1 : 0) + (kindOfGoods ? 2 : 0) + (order ? 1 : 0) + (mainSupplier ? 1 : 0) + (pkwiu ? 2 : 0) + (day ? 1 : 0) + (month ? 1 : 0) + (warehouses ? 1 : 0) + (movement ? 5 : 0) + (location ? 1 : 0) + (productFile ? 2 : 0) +
-           (priceKind ? 1 : 0) + (stockKind ? 1 : 0) + (margin ? 1 : 0) + (reservations ? 1 : 0);
+           (priceKind ? 1 : 0) + (stockKind ? 1 : 0) + (margin ? 1 : 0) + (reservations ? 1 : 0) + (remainder ? 1 : 0) +
+           (pkwiuTurnover ? 6 : 0) + rotationRows + (nameChoice ? 2 : 0) - (zeroStocks ? 0 : 1);
   }
 };
 
@@ -297,21 +356,34 @@ bool readOptionForm(console::Console& console, char report, char variant, const 
     addCheckBox(form, "A_PUSTYCN", row++, " pusty Kod CN");
     form.add("A_RODZT", row++, 1, "Rodzaj towaru  ", "@!");
   }
-  if (shape.order) addOrder(form, row++);
+  if (shape.order) addOrder(form, row++, shape.orderByKind);
+  if (shape.pkwiuTurnover) {
+    addPkwiuTurnover(form, row);
+    row += 6;
+  }
+  if (shape.rotation) {
+    addRotation(form, row, setting.output == Output::Printer);
+    row += shape.rotationRows;
+  }
   if (shape.priceKind) addPriceKind(form, row++);
   if (shape.currency) addCurrency(form, row++);
   if (shape.indexGroup) addIndexGroup(form, row++);
-  if (shape.unitOfReport) addUnitOfReport(form, row++);
+  if (shape.unitOfReport) addUnitOfReport(form, row++, shape.remainder);
+  if (shape.remainder) ++row;
   if (shape.stockKind) addStockKind(form, row++);
   if (shape.margin) form.add("NMARZA", row++, 1, pl("Marże większe niż:"), "@E 999.99");
   if (shape.mainSupplier) form.add("A_GLDOST", row++, 1, pl("Główny dostawca"), "@!");
-  addCheckBox(form, "A_STAN0", row++, pl(" Drukować stany zerowe "));
+  if (shape.zeroStocks) addCheckBox(form, "A_STAN0", row++, pl(" Drukować stany zerowe "));
+  if (shape.nameChoice) {
+    addNameChoice(form, row);
+    row += 2;
+  }
   if (shape.summary) addCheckBox(form, "E_PODSUM", row++, " Podsumowanie na ekranie");
   if (shape.reservations) addCheckBox(form, "A_REZ0", row++, pl(" Drukować stany zarezerwowane zerowe "));
   if (!form.read(console)) return false;
   form.publish();
   // The boxes become the "T" / "N" flags the report reads.
-  for (const char* name : {"A_STAN0", "A_REZ0", "A_PUSTYCN", "E_PODSUM"}) {
+  for (const char* name : {"A_STAN0", "A_REZ0", "A_PUSTYCN", "E_PODSUM", "A_ARCH", "A_ZALEG", "L_RESZTA"}) {
     const Value* box = xbase::context().memvars.find(name);
     assignPublic(name, Value(box != nullptr && box->logicalOr(false) ? "T" : "N"));
   }

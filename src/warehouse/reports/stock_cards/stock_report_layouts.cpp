@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <tuple>
 
+#include "library/catalogue/dialogs.h"
 #include "library/catalogue/record_map.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/output/output_path.h"
 #include "library/output/page_header.h"
 #include "library/output/report_driver.h"
 #include "library/output/report_state.h"
+#include "library/output/screen_preview.h"
 #include "platform/codepage/unicode.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/clock.h"
@@ -42,16 +46,44 @@ bool pagePerWarehouse(const StockReportOptions& o) {
 
 bool stockTotalOnly(const StockReportOptions& o) { return o.report == '1' && o.variant == '1'; }
 
+// The printed reports whose name may be whole: with its second line (the
+// price list's whole name is on its line).
+bool namesInFull(const StockReportOptions& o) {
+  if (o.report == '1') return o.variant == '3';
+  return std::string_view("67BCF").find(o.report) == std::string_view::npos;
+}
+
+int widestRow(const StockReportOptions& o, const ColumnSetting& s) {
+  int width = layoutOf(detailColumns(o, s)).width();
+  for (const std::vector<ReportColumn>& row : columnRows(reportColumns(o, s))) width = std::max(width, layoutOf(row).width());
+  return width;
+}
+
+// Report 7 beyond 132 columns takes the narrow pictures of the screen: for
+// the prices, then the quantities, then the values; wider still, it says
+// so.
+void narrowToPage(const StockReportOptions& o, ColumnSetting& s) {
+  constexpr int kWidest = 132;
+  const ReportPictures narrow = ReportPictures::forOutput(true);
+  ReportPictures& p = s.pictures;
+  if (widestRow(o, s) > kWidest) std::tie(p.price, p.priceWidth) = std::tie(narrow.price, narrow.priceWidth);
+  if (widestRow(o, s) > kWidest) std::tie(p.quantity, p.quantityWidth) = std::tie(narrow.quantity, narrow.quantityWidth);
+  if (widestRow(o, s) > kWidest) std::tie(p.value, p.valueWidth) = std::tie(narrow.value, narrow.valueWidth);
+  if (widestRow(o, s) > kWidest) catalogue::ask(pl("Wydruk szerszy niż 132!"), {});
+}
+
 ColumnSetting settingFor(const StockReportOptions& o, bool screen) {
   ColumnSetting s;
   s.pictures = ReportPictures::forOutput(screen);
   s.indexWidth = sessionNumber("DL_S", 15);
   s.warehouseWidth = sessionNumber("DL_MG", 3);
-  s.warehouseColumn =
-      !o.productFile && !pagePerWarehouse(o) && o.report != '1' && (o.report != '5' || o.variant == '4');
+  // report 7 heads each warehouse's cards instead
+  s.warehouseColumn = !o.productFile && !pagePerWarehouse(o) && o.report != '1' && o.report != '7' &&
+                      (o.report != '5' || o.variant == '4');
   s.lineNumbers = o.report == '1' && o.variant == '3' && !screen;
   s.valuesHidden = valuesHidden();
   s.screen = screen;
+  if (o.report == '7' && !screen) narrowToPage(o, s);
   if (screen) {
     s.nameWidth = 0;
     int others = 0;
@@ -77,6 +109,9 @@ struct PreparedReport {
       : options(StockReportOptions::fromSession()),
         setting(settingFor(options, screen)),
         lineRows(columnRows(reportColumns(options, setting))),
+        details(detailColumns(options, setting)),
+        detailLayout(layoutOf(details)),
+        width(details.empty() ? 0 : detailLayout.width()),
         rows(work.layout()) {
     for (const std::vector<ReportColumn>& row : lineRows) {
       layouts.push_back(layoutOf(row));
@@ -91,6 +126,9 @@ struct PreparedReport {
   // The columns of each row of a line.
   std::vector<std::vector<ReportColumn>> lineRows;
   std::vector<output::ColumnLayout> layouts;
+  // The columns of the detail lines (kind "P").
+  std::vector<ReportColumn> details;
+  output::ColumnLayout detailLayout;
   int width = 0;
   catalogue::RecordMap<StockLineRow> rows;
   RowSums reportSums, warehouseSums;
@@ -138,7 +176,9 @@ void printTotal(const PreparedReport& r, const std::string& label, const RowSums
   for (std::size_t i = 0; i < r.lineRows.size(); ++i)
     if (anySummed(r.lineRows[i])) summed.push_back(i);
   if (summed.empty()) return;
-  const bool captioned = summed.size() > 1;
+  // a label wider than the room before the sums takes a line of its own
+  const int room = totalLayout(r.lineRows[summed.front()]).columns().front().width;
+  const bool captioned = summed.size() > 1 || static_cast<int>(label.size()) > room;
   output::checkPage(static_cast<int>(summed.size()) + (captioned ? 2 : 1));
   printLine(std::string(static_cast<std::size_t>(r.width), rule));
   if (captioned) printLine(label);
@@ -155,10 +195,23 @@ void clear(RowSums& sums) {
 void pageWidthAndTitles() {
   layouts().print.reset();
   PreparedReport& r = printed();
-  const int width = stockTotalOnly(r.options) ? 70 : r.width;
+  int width = stockTotalOnly(r.options) ? 70 : r.width;
+  // the rotation's page holds a whole name beside the index
+  if (r.options.report == 'D') width = std::max(width, 81 + r.setting.indexWidth + r.setting.warehouseWidth + 3);
   assignPublic("WYDLEN", Value(std::min(132, width)));
   // The warehouse of the first line: its change closes a warehouse.
   r.warehouse = r.row().warehouse;
+}
+
+// The heads of the columns and, when any has one, the row under them.
+void printHeads(const output::ColumnLayout& layout, const std::vector<ReportColumn>& columns) {
+  xbase::ValueList heads, subHeads;
+  for (const ReportColumn& column : columns) {
+    heads.emplace_back(column.head);
+    subHeads.emplace_back(column.subHead);
+  }
+  printCells(layout, heads);
+  if (anySubHead(columns)) printCells(layout, subHeads);
 }
 
 void pageHeader() {
@@ -168,15 +221,11 @@ void pageHeader() {
   for (const std::string& line : describe(r.options, currencyOfReport(), r.setting.warehouseWidth, width))
     printLine(line);
   if (stockTotalOnly(r.options)) return;
-  for (std::size_t i = 0; i < r.lineRows.size(); ++i) {
-    xbase::ValueList heads, subHeads;
-    for (const ReportColumn& column : r.lineRows[i]) {
-      heads.emplace_back(column.head);
-      subHeads.emplace_back(column.subHead);
-    }
-    if (!anyHead(r.lineRows[i])) continue;
-    printCells(r.layouts[i], heads);
-    if (anySubHead(r.lineRows[i])) printCells(r.layouts[i], subHeads);
+  for (std::size_t i = 0; i < r.lineRows.size(); ++i)
+    if (anyHead(r.lineRows[i])) printHeads(r.layouts[i], r.lineRows[i]);
+  if (anyHead(r.details)) {
+    printLine(std::string(static_cast<std::size_t>(width), '-'));
+    printHeads(r.detailLayout, r.details);
   }
   printLine(std::string(static_cast<std::size_t>(width), '-'));
 }
@@ -220,15 +269,62 @@ void printWarehouseHead(const std::string& warehouse) {
   printCells(single, {Value(std::string(45, '='))});
 }
 
+// A rule line ("-" or "=") between groups: of index groups (its mark in
+// the index) or of any report (its kind).
+std::optional<char> ruleOf(const PreparedReport& r, const StockLineRow& row) {
+  const std::string mark = r.options.indexGroups() ? text_rule::trimmed(row.index) : row.kind;
+  if (mark == "-" || mark == "=") return mark[0];
+  return std::nullopt;
+}
+
+// The sums a group's total line holds, under the summed columns.
+RowSums sumsOf(const PreparedReport& r, const StockLineRow& row) {
+  RowSums sums = r.reportSums;
+  clear(sums);
+  addTo(sums, r, row);
+  return sums;
+}
+
+// The product's second name line under its name, when the whole name is
+// chosen.
+void printSecondName(const PreparedReport& r, const StockLineRow& row) {
+  if (!r.options.wholeName || text_rule::trimmed(row.secondName).empty()) return;
+  for (std::size_t i = 0; i < r.lineRows.size(); ++i) {
+    const std::vector<ReportColumn>& columns = r.lineRows[i];
+    if (std::none_of(columns.begin(), columns.end(), [](const ReportColumn& c) { return c.cell == Cell::Name; }))
+      continue;
+    xbase::ValueList cells;
+    for (const ReportColumn& column : columns)
+      cells.emplace_back(column.cell == Cell::Name ? text_rule::trimmed(row.secondName) : std::string());
+    return printCells(r.layouts[i], cells);
+  }
+}
+
+// The lines that are not the report's own: rules, heads, details and group
+// totals; false for the report's own line.
+bool printedAsOther(const PreparedReport& r, const StockLineRow& row) {
+  if (const std::optional<char> rule = ruleOf(r, row)) {
+    output::checkPage(1);
+    printLine(std::string(static_cast<std::size_t>(r.width), *rule));
+  } else if (row.kind == "H") {
+    output::checkPage(1);
+    printCells(output::ColumnLayout({{r.width, false}}), {Value(row.name)});
+  } else if (row.kind == "P") {
+    output::checkPage(1);
+    printCells(r.detailLayout, lineCells(r.details, row, 0, r.setting));
+  } else if (row.kind == "T") {
+    printTotal(r, text_rule::trimmed(row.name), sumsOf(r, row), '-');
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void line() {
   PreparedReport& r = printed();
   const StockLineRow row = r.row();
   if (stockTotalOnly(r.options)) return printStockTotal(r, row);
-  // the rule lines between the levels of index groups
-  if (const std::string mark = text_rule::trimmed(row.index); r.options.indexGroups() && (mark == "-" || mark == "=")) {
-    output::checkPage(1);
-    return printLine(std::string(static_cast<std::size_t>(r.width), mark[0]));
-  }
+  if (printedAsOther(r, row)) return;
   if (pagePerWarehouse(r.options) && r.warehouse != row.warehouse) {
     printTotal(r, warehouseTotalLabel(r.warehouse), r.warehouseSums, '-');
     clear(r.warehouseSums);
@@ -242,8 +338,13 @@ void line() {
   }
   ++r.lineNumber;
   if (r.lineRows.size() > 1) output::checkPage(static_cast<int>(r.lineRows.size()));
-  for (std::size_t i = 0; i < r.lineRows.size(); ++i)
-    printCells(r.layouts[i], lineCells(r.lineRows[i], row, r.lineNumber, r.setting));
+  for (std::size_t i = 0; i < r.lineRows.size(); ++i) {
+    const xbase::ValueList cells = lineCells(r.lineRows[i], row, r.lineNumber, r.setting);
+    // a row with nothing to show is left out
+    if (std::any_of(cells.begin(), cells.end(), [](const Value& c) { return !catalogue::trimmed(c.str()).empty(); }))
+      printCells(r.layouts[i], cells);
+  }
+  if (namesInFull(r.options)) printSecondName(r, row);
   addTo(r.reportSums, r, row);
   addTo(r.warehouseSums, r, row);
 }
@@ -260,7 +361,8 @@ void grandTotals() {
   } else {
     if (pagePerWarehouse(r.options) && r.lineNumber > 0)
       printTotal(r, warehouseTotalLabel(r.warehouse), r.warehouseSums, '-');
-    printTotal(r, grandTotalLabel(r.options), r.reportSums, '=');
+    // the month's turnover closes its warehouses and the whole alike
+    printTotal(r, grandTotalLabel(r.options), r.reportSums, r.options.report == '7' ? '-' : '=');
   }
   layouts().print.reset();
 }
@@ -292,16 +394,22 @@ std::string screenSummary(const PreparedReport& r) {
   return pl(perWarehouse ? "Ogółem: " : "Wartość ogółem ") + valueText;
 }
 
+// The year's turnover on the screen: the card and its months in one block.
+bool monthsInOneBlock(const StockReportOptions& o) { return o.report == 'C'; }
+constexpr int kMonthBlockRows = 16;
+
 void screenHeader() {
   layouts().screen.reset();
   const PreparedReport& r = previewed();
   std::vector<std::string> headLines;
-  for (std::size_t i = 0; i < r.lineRows.size(); ++i) {
+  const auto addHeads = [&](const output::ColumnLayout& layout, const std::vector<ReportColumn>& columns) {
     xbase::ValueList heads;
-    for (const ReportColumn& column : r.lineRows[i]) heads.emplace_back(column.head);
-    if (anyHead(r.lineRows[i])) headLines.push_back(r.layouts[i].format(heads).joined());
-  }
-  if (r.lineRows.size() > 1) {
+    for (const ReportColumn& column : columns) heads.emplace_back(column.head);
+    if (anyHead(columns)) headLines.push_back(layout.format(heads).joined());
+  };
+  for (std::size_t i = 0; i < r.lineRows.size(); ++i) addHeads(r.layouts[i], r.lineRows[i]);
+  addHeads(r.detailLayout, r.details);
+  if (headLines.size() > 1) {
     // the lines start under the heads, each taking its rows
     const int rowsPerLine = static_cast<int>(r.lineRows.size());
     const int firstRow = 4 + static_cast<int>(headLines.size());
@@ -309,13 +417,47 @@ void screenHeader() {
     ReportVariables::setNumber("APOCZ", firstRow);
     ReportVariables::setNumber("AILR", (ReportVariables::number("DL", 22) - firstRow + 1) / rowsPerLine);
   }
+  if (monthsInOneBlock(r.options)) {
+    // a card a screen, moved by a card at a time: the preview walks the
+    // cards, each drawn with its months under it
+    ReportVariables::setNumber("AILL", kMonthBlockRows);
+    ReportVariables::setNumber("AILR", 1);
+    output::switchOffPreviewEntry(output::PreviewEntry::NextScreen);
+    output::switchOffPreviewEntry(output::PreviewEntry::PreviousScreen);
+    currentTable().setFilter("EMPTY(RODZAJ)");
+  }
+  // the preview groups nothing, and seeks nothing in an order by name or
+  // in lines that are no cards
+  output::switchOffPreviewEntry(output::PreviewEntry::Group);
+  const StockReportOptions& o = r.options;
+  if (text_rule::trimmed(sessionText("WSORT")) == "2" || (o.report == '1' && o.variant == '2') || o.indexGroups())
+    output::switchOffPreviewEntry(output::PreviewEntry::Search);
   const std::string title = screenTitle(r.options) + (r.options.productFile ? "-KP" : "-KM");
   drawScreenHeader(title, headLines, screenSummary(r));
+}
+
+// The detail lines that follow the current line in the work table, drawn
+// under it; the table's position is given back.
+void drawFollowingDetails(const PreparedReport& r, int screenRow) {
+  table::Table& work = currentTable();
+  const cards::KeptPosition kept(work);
+  const std::uint32_t at = work.recno();
+  for (int k = 1; k < kMonthBlockRows; ++k) {
+    work.goTo(at + static_cast<std::uint32_t>(k));
+    if (work.eof()) return;
+    const StockLineRow detail = r.rows.read(work);
+    if (detail.kind != "P") return;
+    drawScreenLine(screenRow + k, r.detailLayout.format(lineCells(r.details, detail, 0, r.setting)).joined());
+  }
 }
 
 void screenLine(int screenRow) {
   const PreparedReport& r = previewed();
   const StockLineRow row = r.row();
+  if (monthsInOneBlock(r.options)) drawFollowingDetails(r, screenRow);
+  if (const std::optional<char> rule = ruleOf(r, row)) return drawScreenLine(screenRow, std::string(78, *rule));
+  if (row.kind == "H") return drawScreenLine(screenRow, row.name);
+  if (row.kind == "P") return drawScreenLine(screenRow, r.detailLayout.format(lineCells(r.details, row, 0, r.setting)).joined());
   for (std::size_t i = 0; i < r.lineRows.size(); ++i)
     drawScreenLine(screenRow + static_cast<int>(i), r.layouts[i].format(lineCells(r.lineRows[i], row, 0, r.setting)).joined());
 }

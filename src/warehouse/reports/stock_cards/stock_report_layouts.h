@@ -12,6 +12,12 @@
 // their first column. A line may print on several rows (the turnover
 // reports: its card, then its figures), each row's figures totalled under
 // the total's label.
+// A work-table line of another kind prints as its kind says: a detail
+// under the line's columns of its own, a head as its text, a group total
+// under the summed columns (never summed again), a rule across the page.
+// With the whole name chosen a product's second name line prints under its
+// name. Report 7 wider than 132 columns takes the narrow pictures; the
+// year's turnover on the screen shows a card a screen with its months.
 // The stock total (report 1 variant 1) prints its value and quantity
 // lines and "KONIEC ZESTAWIENIA". The totals are summed from the lines as
 // they are printed, so they always equal the lines. The options, columns

@@ -62,7 +62,10 @@ StockReportOptions StockReportOptions::fromSession() {
   o.nameContains = trimmedSession("A_NAZWA2");
   o.kindMask = trimmedSession("A_RODZT");
   o.emptyCnCodeOnly = sessionFlag("A_PUSTYCN");
-  o.byName = o.productFile && trimmedSession("WSORT") == "2";
+  o.byName = (o.productFile || o.report == 'B') && trimmedSession("WSORT") == "2";
+  o.byKind = o.productFile && trimmedSession("WSORT") == "3";
+  o.wholeName = sessionNumber("A_NAZWA", 2) != 1;
+  o.remainder = sessionText("L_RESZTA", "T").starts_with("T");
   o.mainSupplier = trimmedSession("A_GLDOST");
   o.stockKind = static_cast<StockKind>(firstOf("A_RODZST", 'A'));
   o.zeroStocks = sessionFlag("A_STAN0");
@@ -96,6 +99,15 @@ StockReportOptions StockReportOptions::fromSession() {
   if (o.changeDay.empty()) o.changeDay = xbase::today();
   o.locationMask = sessionText("F_LOK");
   o.chosenMonth = fullMonth(sessionText("WYBR_MC"));
+  o.archivedTurnover = sessionFlag("A_ARCH");
+  o.pkwiuGrouping = std::clamp(sessionNumber("A_GRUPB", 1), 1, 3);
+  o.perDocument = o.pkwiuGrouping == 1 && sessionNumber("A_DOKB", 2) == 1;
+  o.documentKinds = std::clamp(sessionNumber("A_RODZB", 1), 1, 3);
+  o.deliveredAfter = o.skipBefore;
+  o.quietFrom = sessionDate("DAT2");
+  o.quietTo = sessionDate("DAT3");
+  o.wholeDeliveriesOnly = sessionNumber("A_DOST", 2) == 1;
+  o.slowLots = sessionFlag("A_ZALEG");
   o.marginThreshold = xbase::context().memvars.find("NMARZA") != nullptr
                           ? xbase::context().memvars.find("NMARZA")->numOr(0)
                           : 0;
@@ -140,6 +152,8 @@ bool StockReportOptions::summedWhole() const { return report == '5' && variant =
 
 bool StockReportOptions::indexGroups() const { return report == '5' && variant == '2'; }
 
+bool StockReportOptions::inOtherUnit() const { return report == '1' && variant >= '3' && unitNumber > 1; }
+
 bool StockReportOptions::lists(const cards::StockCard& card) const {
   switch (report) {
     case '3': case '4': return limitBreached(card, limitCheck) && (zeroStocks || card.stock != 0);
@@ -150,7 +164,10 @@ bool StockReportOptions::lists(const cards::StockCard& card) const {
     case '2':
       return (zeroStocks || card.stock != 0) && withoutMovement(card.lastIssue, card.lastReceipt);
     case 'A': return (zeroStocks || card.stock != 0) && maskMatches(card.location, locationMask);
-    case 'E': case '9': return true;  // the stock on the day or at the month's end decides
+    case 'E': case '9': case 'B': case 'C': return true;  // the figures of the report decide
+    case '7':
+      return zeroStocks || card.month.receiptQuantity != 0 || card.month.issueQuantity != 0 ||
+             card.month.openingQuantity != 0;
     case '5': return zeroStocks || anyStockFigure(card);
     case '1':
       if (zeroStocks) return true;
@@ -209,6 +226,12 @@ std::string chosenMonthRefusal(std::string_view chosen, std::string_view cardMon
   if (fullMonth(chosen) == 0 || fullMonth(chosen) >= fullMonth(cardMonth))
     return pl("M-c wybrany powinien być mniejszy od aktualnego");
   return {};
+}
+
+std::string stockDayRefusal(xbase::Date day, std::string_view cardMonth) {
+  const int month = fullMonth(cardMonth);
+  if (day.empty() || month == 0 || !(day < xbase::Date::fromYmd(month / 100, 1, 1))) return {};
+  return pl("Data ma być większa od ") + std::string(cardMonth.substr(0, 2)) + ".01.01";
 }
 
 xbase::Date cardYearStart() {

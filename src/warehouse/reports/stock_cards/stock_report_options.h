@@ -55,11 +55,29 @@ struct StockReportOptions {
   std::string priceCurrency;       // WALCENW: the currency of the cards' prices
   std::string reportCurrency;      // WALWYDR: the currency the report shows
   TextRange pkwiu;                 // A_KU1, A_KU2 (report B): PKWiU codes
-  xbase::Date changeDay;           // DATADO (report Z): the day of the price changes
+  xbase::Date changeDay;           // DATADO: the day of the price changes (report Z), the
+                                   // stock day (report B variant 2)
   xbase::Date skipBefore;          // DAT1 (report 2): a card last moved before it is left out
   std::string locationMask;        // F_LOK (report A on warehouse cards): "?" for any character
   double marginThreshold = 0;      // NMARZA (report A on the product file)
   int chosenMonth = 0;             // WYBR_MC (report 9) as YYYYMM
+  bool wholeName = true;           // A_NAZWA "2": the whole name, its second line under it
+  bool byKind = false;             // WSORT "3" (product file, turnover): by kind of goods,
+                                   // each kind's total after it
+  bool remainder = true;           // L_RESZTA: another unit's remainder in the basic one
+  // Report B variant 2: the archived turnover too, the grouping (1 by
+  // index, 2 by kind of goods, 3 by PKWiU), each document listed (by
+  // index), the documents counted (1 all, 2 PW only, 3 WZ only).
+  bool archivedTurnover = false;   // A_ARCH
+  int pkwiuGrouping = 1;           // A_GRUPB
+  bool perDocument = false;        // A_DOKB 1
+  int documentKinds = 1;           // A_RODZB
+  // Report D: deliveries after DAT1, no movement from DAT2 to DAT3, only
+  // deliveries still whole in stock, the slow lots of deliveries no longer
+  // among the approved positions.
+  xbase::Date deliveredAfter, quietFrom, quietTo;  // DAT1, DAT2, DAT3
+  bool wholeDeliveriesOnly = false;  // A_DOST 1
+  bool slowLots = false;             // A_ZALEG
 
   static StockReportOptions fromSession();
 
@@ -78,6 +96,9 @@ struct StockReportOptions {
   bool summedPerIndex() const;
   bool summedWhole() const;
   bool indexGroups() const;  // report 5 variant 2
+  // Reports 1 variants 3 to 5 in the second or third unit (the remainder
+  // in the basic unit for variant 3).
+  bool inOtherUnit() const;
   // Whether the report lists the warehouse card (its own figures).
   bool lists(const cards::StockCard& card) const;
 
@@ -103,6 +124,10 @@ int fullMonth(std::string_view yymm);
 // Report 9: why the chosen month ("YYMM") is refused in the cards' month,
 // or empty.
 std::string chosenMonthRefusal(std::string_view chosen, std::string_view cardMonth);
+
+// Report B variant 2: why the stock day is refused (a day before the
+// year of the cards' month "YYMM"), or empty.
+std::string stockDayRefusal(xbase::Date day, std::string_view cardMonth);
 
 // 1 January of the stock cards' year (MKCMC "YYMM"; years 00-49 are
 // 2000-2049).

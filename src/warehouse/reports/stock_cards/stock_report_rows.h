@@ -38,6 +38,29 @@
 //   report Z (price changes)        note 1 = the change's note, price = old
 //                                   price, value 2 = new price, figure 3 =
 //                                   VAT rate
+//   report 7 (month's turnover)     as report 1 variant 4; its positions as
+//                                   lines of kind "P": date, note 1 = kind
+//                                   and sign, document and position, price,
+//                                   figure and value 3 = receipt, 4 = issue,
+//                                   note 2 = the counterparty
+//   report C (year's turnover)      the card with its price; its months as
+//                                   lines "P": document = the month, figure
+//                                   and value 2 = the month's start, 3 its
+//                                   receipts, 4 its issues, quantity and
+//                                   value = its end (the current month's)
+//   report B (PKWiU, variant 2)     note 1 = PKWiU, note 2 = kind of goods,
+//                                   figures and values 2 to 4 = start,
+//                                   receipts, issues, quantity and value =
+//                                   the end; documents as lines "P"
+//   report D (rotation)             document, date = its date, figure 2 =
+//                                   delivered, figure 3 = left of its lot,
+//                                   quantity = card stock, date 2 = last
+//                                   receipt, date 3 = last issue, note 1 =
+//                                   the delivery's warehouse
+// A line's kind: empty for the report's own line (which the totals sum),
+// "P" a detail line under it (positions, months, documents), "H" a head
+// line (its name printed as it is), "T" a group's total (its label in the
+// name, printed under the line's summed columns, summed by no total).
 // The layouts (stock_report_layouts.cpp) read it
 // through current_row.h; `workTableFields` gives the table's structure.
 #pragma once
@@ -58,6 +81,8 @@ struct StockLineRow {
   double figure7 = 0, value5 = 0, value6 = 0, value7 = 0;     // ILOSC7, WARTOSC5, WARTOSC6, WARTOSC7
   std::string note1, note2;                                  // OPIS1, OPIS2
   xbase::Date date;                                          // DATA
+  std::string kind, document, position;                      // RODZAJ, DOKUMENT, POZYCJA
+  xbase::Date date2, date3;                                  // DATA2, DATA3
   friend bool operator==(const StockLineRow&, const StockLineRow&) = default;
 
   template <class Self, class Field>
@@ -68,6 +93,8 @@ struct StockLineRow {
     f("ILOSC5", r.figure5); f("ILOSC6", r.figure6); f("WARTOSC3", r.value3); f("WARTOSC4", r.value4);
     f("ILOSC7", r.figure7); f("WARTOSC5", r.value5); f("WARTOSC6", r.value6); f("WARTOSC7", r.value7);
     f("OPIS1", r.note1); f("OPIS2", r.note2); f("DATA", r.date);
+    f("RODZAJ", r.kind); f("DOKUMENT", r.document); f("POZYCJA", r.position); f("DATA2", r.date2);
+    f("DATA3", r.date3);
   }
 };
 

@@ -1,6 +1,8 @@
 #include "warehouse/reports/stock_cards/stock_report_run.h"
 
 #include <map>
+#include <memory>
+#include <unordered_map>
 #include <optional>
 
 #include "library/catalogue/catalogue_table.h"
@@ -19,10 +21,12 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/numbers.h"
+#include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/rate_codes.h"
 #include "warehouse/documents/document_records.h"
 #include "warehouse/documents/document_sets.h"
+#include "warehouse/reports/report_page.h"
 #include "warehouse/reports/report_session.h"
 #include "warehouse/reports/work_table.h"
 #include "warehouse/reports/stock_cards/stock_report_computation.h"
@@ -79,7 +83,28 @@ struct ReportedPosition {
   static void fields(Self& r, Field&& f) {
     documents::DocumentKey::fields(r.card.key, f);
     f("DATAD", r.card.date); f("SWW", r.card.index); f("ILOSC", r.card.quantity); f("CENA", r.card.price);
-    f("DATAKS", r.card.postedMonth);
+    f("DATAKS", r.card.postedMonth); f("POZYCJA", r.card.position); f("NRKOL", r.card.lot);
+  }
+};
+
+// A header's counterparty, by its key.
+struct ReportedHeader {
+  documents::DocumentHeader card;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    documents::DocumentKey::fields(r.card.key, f);
+    f("OPIS", r.card.contractor);
+  }
+};
+
+struct ReportedLot {
+  cards::Lot card;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("MAGAZYN", r.card.warehouse); f("SWW", r.card.index); f("NRKOL", r.card.number); f("STANAKT", r.card.stock);
+    f("RODZDOK", r.card.documentKind); f("NRDOK", r.card.documentNumber); f("POZYCJA", r.card.position);
   }
 };
 
@@ -126,17 +151,43 @@ RecordWalk<Record> walkOf(table::Table* table) {
   };
 }
 
+using Counterparties = std::unordered_map<std::string, std::string>;
+
+// The counterparty of each document of the headers, by the key's text.
+Counterparties counterpartiesOf(table::Table* headers) {
+  Counterparties found;
+  if (const RecordWalk<documents::DocumentHeader> walk = walkOf<ReportedHeader>(headers))
+    walk([&](const documents::DocumentHeader& h) { found.emplace(h.key.text(), text_rule::trimmed(h.contractor)); });
+  return found;
+}
+
 // What the positions of the tables did to the stock of their cards: sign
-// "+" adds, any other sign takes away; repricings move no stock.
-RecordWalk<StockMovement> movementsOf(std::vector<table::Table*> tables, int valueDecimals) {
-  return [tables, valueDecimals](const std::function<void(const StockMovement&)>& visit) {
+// "+" adds, any other sign takes away; repricings move no stock. A
+// transfer's counterparty is its other side, another's the header's.
+RecordWalk<StockMovement> movementsOf(std::vector<table::Table*> tables, int valueDecimals,
+                                      std::shared_ptr<const Counterparties> counterparties) {
+  return [tables, valueDecimals, counterparties](const std::function<void(const StockMovement&)>& visit) {
     for (table::Table* table : tables) {
       if (table == nullptr) continue;
       walkOf<ReportedPosition>(table)([&](const documents::DocumentPosition& p) {
-        if (text_rule::trimmed(p.key.kind) == "PC") return;
-        const double direction = p.key.sign == "+" ? 1 : -1;
-        visit({p.key.warehouse, p.index, text_rule::trimmed(p.key.kind), p.date, fullMonth(p.postedMonth), direction * p.quantity,
-               direction * xbase::roundHalfAway(p.quantity * p.price, valueDecimals)});
+        const std::string kind = text_rule::trimmed(p.key.kind);
+        if (kind == "PC") return;
+        const bool receipt = p.key.sign == "+";
+        const double direction = receipt ? 1 : -1;
+        StockMovement m{p.key.warehouse, p.index, kind, p.date, fullMonth(p.postedMonth), direction * p.quantity,
+                        direction * xbase::roundHalfAway(p.quantity * p.price, valueDecimals)};
+        m.receipt = receipt;
+        m.number = catalogue::trimmed(p.key.number);
+        m.position = catalogue::trimmed(p.position);
+        m.price = p.price;
+        m.lot = p.lot;
+        if (counterparties && kind == "MM") {
+          m.counterparty = text_rule::trimmed(p.key.counterUnit) + " " + text_rule::trimmed(p.key.counterWarehouse);
+        } else if (counterparties) {
+          const auto found = counterparties->find(p.key.text());
+          if (found != counterparties->end()) m.counterparty = found->second;
+        }
+        visit(m);
       });
     }
   };
@@ -211,11 +262,11 @@ std::vector<StockLineRow> computeFromTables(const StockReportOptions& options, t
   // Reports 9 and E walk the approved and the archived positions (the
   // archive when it can be opened), report F and the external turnover
   // the approved ones.
-  std::optional<catalogue::TableUse> approved, archived;
+  std::optional<catalogue::TableUse> approved, archived, headers, lots;
   if (readsMovements(options)) {
     approved.emplace(documents::tablesOf(documents::DocumentSet::Approved).positions, "E");
     table::Table* archive = nullptr;
-    if (readsArchivedMovements(options.report)) {
+    if (readsArchivedMovements(options)) {
       archived.emplace(documents::tablesOf(documents::DocumentSet::Archive).positions, "E");
       archive = archived->get();
     }
@@ -224,11 +275,22 @@ std::vector<StockLineRow> computeFromTables(const StockReportOptions& options, t
     if (archive != nullptr && approved->get() != nullptr && native::sameEntry(archive->path(), approved->get()->path()))
       archive = nullptr;
     const int decimals = options.report == '9' ? inputs.valueDecimals : sessionNumber("A_ROU2", 2);
-    inputs.movements = movementsOf({approved->get(), archive}, decimals);
+    std::shared_ptr<const Counterparties> counterparties;
+    if (readsCounterparties(options)) {
+      headers.emplace(documents::tablesOf(documents::DocumentSet::Approved).headers, "E");
+      counterparties = std::make_shared<const Counterparties>(counterpartiesOf(headers->get()));
+    }
+    inputs.movements = movementsOf({approved->get(), archive}, decimals, counterparties);
     inputs.yearStart = cardYearStart();
     inputs.cardMonth = fullMonth(sessionText("MKCMC", "0001"));
     inputs.usageFrom = xbase::Date::fromJulian(xbase::today().julian() - 365);
   }
+  inputs.positionDecimals = sessionNumber("A_ROU2", 2);
+  if (options.report == 'D' && !options.productFile) {
+    lots.emplace(cards::kLotsTable, "E");
+    inputs.lots = walkOf<ReportedLot>(lots->get());
+  }
+  inputs.warehouseName = [](std::string_view code) { return warehouseName(code); };
   std::map<std::string, std::string, std::less<>> descriptions;
   if (options.report == 'B') {
     descriptions = pkwiuDescriptions();
@@ -310,7 +372,9 @@ std::vector<catalogue::FieldPattern> workTableFields(int indexWidth, int warehou
           number("ILOSC2", 4), number("ILOSC3", 4), number("ILOSC4", 4), number("WARTOSC2", 3),
           number("ILOSC5", 4), number("ILOSC6", 4), number("WARTOSC3", 3), number("WARTOSC4", 3),
           number("ILOSC7", 4), number("WARTOSC5", 3), number("WARTOSC6", 3), number("WARTOSC7", 3),
-          text("OPIS1", 40), text("OPIS2", 40), catalogue::FieldPattern{"DATA", 'D', 8, 0, {}}};
+          text("OPIS1", 40), text("OPIS2", 40), catalogue::FieldPattern{"DATA", 'D', 8, 0, {}},
+          text("RODZAJ", 1), text("DOKUMENT", 16), text("POZYCJA", 4), catalogue::FieldPattern{"DATA2", 'D', 8, 0, {}},
+          catalogue::FieldPattern{"DATA3", 'D', 8, 0, {}}};
 }
 
 }  // namespace gm::reports::stock_cards

@@ -48,7 +48,9 @@ std::string pl(const char* utf8) { return codepage::pl852(utf8); }
 const char* const kReportValues[] = {"WZEST",    "WWERS",    "F_MAG_O",  "F_MAG_D", "A_SWW1", "A_SWW2",
                                      "A_SWWX",   "MSWX",     "F_JEDN",   "A_NAZWA1", "A_NAZWA2", "A_RODZST",
                                      "A_STAN0",  "A_REZ0",   "A_LIMIT",  "CENAW",   "N_RUCH", "E_DATA1",
-                                     "F_LOK",    "NMARZA",   "WYBR_MC",  "DAT1",     "DATADO",   "A_KU1",    "A_KU2",    "A_RODZT",  "A_PUSTYCN", "WSORT", "A_GLDOST", "WALWYDR", "WALCENW", "A_GRUPA", "L_JM", "E_PODSUM"};
+                                     "F_LOK",    "NMARZA",   "WYBR_MC",  "DAT1",     "DATADO",   "A_KU1",    "A_KU2",    "A_RODZT",  "A_PUSTYCN", "WSORT", "A_GLDOST", "WALWYDR", "WALCENW", "A_GRUPA", "L_JM", "E_PODSUM",
+                                     "A_NAZWA",  "L_RESZTA", "A_ARCH",   "A_GRUPB", "A_DOKB", "A_RODZB", "A_DOST", "A_ZALEG",
+                                     "DAT2",     "DAT3"};
 
 Value arrayOf(const std::vector<std::string>& texts) {
   xbase::ValueList items;
@@ -96,6 +98,21 @@ void declareDefaults() {
   assignPublic("L_JM", Value(1));
   assignPublic("E_PODSUM", Value(sessionText("MEMPODSUME", "N").starts_with("T")));
   for (const char* name : {"WALWYDR", "WALCENW"}) assignPublic(name, Value(sessionText("MKCWAL0", "PLN")));
+  assignPublic("A_NAZWA", Value(2));
+  assignPublic("L_RESZTA", Value(true));
+  assignPublic("A_ARCH", Value(false));
+  for (const char* name : {"A_GRUPB", "A_RODZB"}) assignPublic(name, Value(1));
+  for (const char* name : {"A_DOKB", "A_DOST"}) assignPublic(name, Value(2));
+  assignPublic("A_ZALEG", Value(false));
+}
+
+// Report D's days: deliveries from the start of the quarter, no movement
+// from the start of the month to today.
+void rotationDays() {
+  const xbase::Date today = xbase::today();
+  assignPublic("DAT1", Value(xbase::Date::fromYmd(today.year(), (today.month() - 1) / 3 * 3 + 1, 1)));
+  assignPublic("DAT2", Value(xbase::Date::fromYmd(today.year(), today.month(), 1)));
+  assignPublic("DAT3", Value(today));
 }
 
 void releaseValues() {
@@ -127,9 +144,29 @@ std::optional<LimitCheck> chooseLimit(console::Console& console, const MenuSetti
 }
 
 // The variant menu of the report; none on Esc.
+// Report B variant 2: the grouping and, by index, whether each document
+// is listed; false on Esc.
+bool choosePkwiuGrouping(console::Console& console) {
+  const int grouping =
+      screen::verticalMenu(console, 10, 30, arrayOf({pl("1 wg indeksów"), "2 wg rodzaju towaru", "3 wg PKWiU"}), 1, "");
+  if (grouping == 0) return false;
+  assignPublic("A_GRUPB", Value(grouping));
+  if (grouping != 1) return true;
+  const int documents = screen::verticalMenu(
+      console, 12, 30, arrayOf({pl("1 Wartości dla poszczególnych dokumentów"), "2 Dokumenty sumarycznie"}), 2, "");
+  if (documents == 0) return false;
+  assignPublic("A_DOKB", Value(documents));
+  return true;
+}
+
 std::optional<char> chooseVariant(console::Console& console, char report, const MenuSetting& setting) {
   const std::vector<VariantItem> items = variantItems(report, setting);
   if (report == '4') assignPublic("A_LIMIT", Value(static_cast<int>(LimitCheck::AboveMaximum)));
+  if (report == '7' && setting.output == Output::Screen) {
+    catalogue::ask(pl("Zestawienie tylko na drukarkę"), {});
+    return std::nullopt;
+  }
+  if (report == 'D') rotationDays();
   if (items.empty()) return defaultVariant(report);
   std::vector<std::string> texts;
   for (const VariantItem& item : items) texts.push_back(item.text);
@@ -140,7 +177,9 @@ std::optional<char> chooseVariant(console::Console& console, char report, const 
     if (!limit) return std::nullopt;
     assignPublic("A_LIMIT", Value(static_cast<int>(*limit)));
   }
-  return items[static_cast<std::size_t>(chosen - 1)].variant;
+  const char variant = items[static_cast<std::size_t>(chosen - 1)].variant;
+  if (report == 'B' && variant == '2' && !choosePkwiuGrouping(console)) return std::nullopt;
+  return variant;
 }
 
 // Report 1 variant 1 on screen: the whole stock's value and quantity in a

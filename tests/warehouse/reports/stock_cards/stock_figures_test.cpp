@@ -231,5 +231,16 @@ TEST(StockReportOptions, ChosenMonthBeforeTheCardsMonth) {
   EXPECT_EQ(fullMonth("26"), 0);
 }
 
+TEST(StockReportOptions, StockDayWithinTheCardsYear) {
+  const struct Case {
+    xbase::Date day;
+    const char *cardMonth, *refusal;
+  } cases[] = {{xbase::Date::fromYmd(2026, 1, 1), "2605", ""},
+               {xbase::Date::fromYmd(2025, 12, 31), "2605", "Data ma być większa od 26.01.01"},
+               {xbase::Date::fromYmd(1999, 6, 1), "9912", ""},
+               {xbase::Date(), "2605", ""}};
+  for (const Case& c : cases) EXPECT_EQ(stockDayRefusal(c.day, c.cardMonth), codepage::pl852(c.refusal)) << c.cardMonth;
+}
+
 }  // namespace
 }  // namespace gm::reports::stock_cards

@@ -1,0 +1,28 @@
+// The calling register's keys off while a register or a view under one of
+// its records runs (the card's lots, reservations, function-key views): the
+// card keys SET_TK bound (when `cardKeys`) and the page moves of its menu,
+// given back when the scope ends.
+//
+// Needs the console's keyboard; one thread.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/console/keyboard.h"
+
+namespace gm::cards {
+
+class CallerKeysOff {
+ public:
+  explicit CallerKeysOff(console::Keyboard& keyboard, bool cardKeys = true);
+  ~CallerKeysOff();
+  CallerKeysOff(const CallerKeysOff&) = delete;
+  CallerKeysOff& operator=(const CallerKeysOff&) = delete;
+
+ private:
+  bool cardKeys_;
+  std::vector<std::unique_ptr<console::ScopedKeyBinding>> off_;
+};
+
+}  // namespace gm::cards

@@ -1,0 +1,121 @@
+#include "warehouse/cards/key_views_list.h"
+
+#include <algorithm>
+#include <span>
+
+#include "library/catalogue/dialogs.h"
+#include "library/catalogue/field_pattern_builders.h"
+#include "library/catalogue/text_utilities.h"
+#include "library/output/report_driver.h"
+#include "library/screen/table_list.h"
+#include "library/session/session_user.h"
+#include "platform/console/keys.h"
+#include "platform/table/work_areas.h"
+#include "platform/xbase/clock.h"
+#include "platform/xbase/native_block.h"
+#include "platform/xbase/functions.h"
+#include "warehouse/cards/card_tables.h"
+#include "warehouse/cards/key_views.h"
+#include "warehouse/cards/session_values.h"
+#include "warehouse/cards/warehouse_month.h"
+
+namespace gm::cards {
+namespace {
+
+using xbase::Value;
+
+constexpr int kWorkArea = 502;
+
+std::optional<std::size_t> rowOf(table::Table& work) {
+  if (work.eof()) return std::nullopt;
+  const double number = fieldNumber(work, "NR");
+  return number >= 1 ? std::optional(static_cast<std::size_t>(number) - 1) : std::nullopt;
+}
+
+}  // namespace
+
+DocumentSetTables documentSetTables(char set) {
+  if (set == 'A') return {81, 82};
+  if (set == 'D') return {78, 79};
+  return {76, 77};
+}
+
+std::string documentKeyOf(table::Table& record) {
+  std::string key;
+  for (const char* field : {"WYR", "MAGAZYN", "RODZDOK", "PRZYROZ", "NRDOK", "WYR1", "MAG1"}) key += fieldText(record, field);
+  return key;
+}
+
+bool inUsersWarehouses(const std::string& warehouse) {
+  const bool restricted = xbase::functions().find("DAJFIKM") != nullptr &&
+                          !catalogue::trimmed(xbase::functions().call("DAJFIKM", xbase::ValueList{}).strOr("")).empty();
+  return !restricted || programFunctionTrue("GMKMDOST", {Value(warehouse)});
+}
+
+std::string kindSymbolOf(const std::string& kind) {
+  if (xbase::functions().find("KONWER_DK") == nullptr) return kind;
+  const std::string symbol(xbase::functions().call("KONWER_DK", {Value(kind)}).strOr(""));
+  return catalogue::trimmed(symbol).empty() ? kind : symbol;
+}
+
+double inBaseCurrency(double amount, xbase::Date date) {
+  const xbase::FunctionTable& functions = xbase::functions();
+  if (functions.find("WALDOKUMENTU") == nullptr || functions.find("WALPOLICZ") == nullptr) return amount;
+  const std::string from = catalogue::trimmed(functions.call("WALDOKUMENTU", {Value(date)}).strOr(""));
+  const std::string to = catalogue::trimmed(textValue("MKCWAL0"));
+  if (from.empty() || to.empty() || from == to) return amount;
+  xbase::ValueList args{Value(from), Value(amount), Value(to), Value(0.0), Value(xbase::today())};
+  return functions.call("WALPOLICZ", std::span<Value>(args)).logicalOr(false) ? args[3].numOr(amount) : amount;
+}
+
+std::optional<xbase::Date> postingMonthDay(std::string_view month) {
+  const std::optional<WarehouseMonth> read = readWarehouseMonth(month);
+  if (!read || read->month == 0) return std::nullopt;
+  return xbase::Date::fromYmd(read->year, std::min(read->month, 12), 28);
+}
+
+bool openViewWorkTable(std::optional<WorkTable>& holder) {
+  const std::string file = "ROB" + catalogue::trimmed(session::UserSession::current().user.number) + ".DBF";
+  holder.emplace(kWorkArea, "ROB", file, std::vector<catalogue::FieldPattern>{catalogue::numField("NR", 8, 0)});
+  if (holder->valid()) return true;
+  holder.reset();
+  catalogue::ask(catalogue::polish("Nie można skasować zbioru roboczego;Prawdopodobnie zbiór używany z innego stanowiska"),
+                 {});
+  return false;
+}
+
+std::optional<std::size_t> browseViewList(WorkTable& work, std::size_t rows, const ViewList& list) {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return std::nullopt;
+  table::Table& t = work.table();
+  t.zap();
+  const int number = t.layout().find("NR");
+  for (std::size_t i = 0; i < rows; ++i) {
+    t.appendBlank();
+    t.setField(number, Value(static_cast<double>(i + 1)));
+  }
+  t.flush();
+  t.first();
+  screen::TableListOptions options;
+  options.titles.title = list.title;
+  options.titles.footer = list.footer;
+  options.columns = {{list.heading, Value(xbase::nativeBlock([&t, &list](std::span<Value>) {
+                        const std::optional<std::size_t> row = rowOf(t);
+                        return Value(row ? list.line(*row) : std::string());
+                      })),
+                      "", false, 78}};
+  options.ownKey = [&work, &list](int code) {
+    if (code != console::key::f(9)) return false;
+    work.print({list.reportName, list.reportSuffix, {}});
+    return true;
+  };
+  if (screen::browseRecords(*console, t, options) == 0) return std::nullopt;
+  return rowOf(t);
+}
+
+std::optional<std::size_t> listedRow() {
+  table::Table* work = xbase::context().extension<table::WorkAreas>().table(kWorkArea);
+  return work == nullptr ? std::nullopt : rowOf(*work);
+}
+
+}  // namespace gm::cards

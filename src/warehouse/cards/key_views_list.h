@@ -1,0 +1,72 @@
+// The list of a function-key view: rows kept by the view, shown through a
+// work table of the session's own name (one record per row, in order) with
+// a title, a heading and a footer; F9 prints them through the output
+// chooser under the view's report suffix, whose layout hooks read the row
+// of the work table's record (`listedRow`). Needs the console; one
+// thread.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/xbase/date.h"
+#include "warehouse/cards/work_table.h"
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <string>
+#include <vector>
+
+namespace gm::table {
+class Table;
+}
+
+namespace gm::cards {
+
+struct ViewList {
+  std::string title, heading;
+  std::vector<std::string> footer;
+  std::string reportName, reportSuffix;
+  std::function<std::string(std::size_t row)> line;
+};
+
+// The header and position tables of a document set: 'O' approved, 'A'
+// archive, 'D' working.
+struct DocumentSetTables {
+  int headers, positions;
+};
+DocumentSetTables documentSetTables(char set);
+
+// The key of the document of the header or position in hand: unit,
+// warehouse, kind, sign, number and the other side of a transfer.
+std::string documentKeyOf(table::Table& record);
+
+// The user's warehouses: every one when the stock cards need no filter.
+bool inUsersWarehouses(const std::string& warehouse);
+
+// The symbol users see for an internal document kind (the kind itself
+// when the program gives none).
+std::string kindSymbolOf(const std::string& kind);
+
+// An amount of a document of `date` in the base currency MKCWAL0 at
+// today's rates (the currency in force on the date, WALDOKUMENTU, being
+// the amount's); the amount as it is when the currencies agree or no
+// rate can be had.
+double inBaseCurrency(double amount, xbase::Date date);
+
+// The day whose currency a position's price is in: the 28th of its
+// posting month "YYMM" (a month above 12 counts as 12); none for a month
+// that cannot be read.
+std::optional<xbase::Date> postingMonthDay(std::string_view month);
+
+// The view's work table made in `holder` for the session; false, after
+// "Nie można skasować zbioru roboczego;Prawdopodobnie zbiór używany z
+// innego stanowiska", when another workstation holds it.
+bool openViewWorkTable(std::optional<WorkTable>& holder);
+
+// The list of `rows` rows; the row chosen with Enter, none after Esc.
+std::optional<std::size_t> browseViewList(WorkTable& work, std::size_t rows, const ViewList& list);
+
+// The row of the work table's current record while a list is printed.
+std::optional<std::size_t> listedRow();
+
+}  // namespace gm::cards

@@ -1,0 +1,295 @@
+#include "warehouse/cards/key_views_positions.h"
+
+#include <algorithm>
+
+#include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/dialogs.h"
+#include "library/catalogue/text_utilities.h"
+#include "library/output/page_header.h"
+#include "library/output/report_driver.h"
+#include "library/screen/alert.h"
+#include "library/screen/buttons.h"
+#include "platform/console/keys.h"
+#include "platform/xbase/functions.h"
+#include "platform/xbase/numbers.h"
+#include "warehouse/cards/card_screen.h"
+#include "warehouse/cards/card_store.h"
+#include "warehouse/cards/card_tables.h"
+#include "warehouse/cards/key_views.h"
+#include "warehouse/cards/key_views_list.h"
+#include "warehouse/cards/key_views_stocks.h"
+#include "warehouse/cards/session_values.h"
+
+namespace gm::cards {
+namespace {
+
+using catalogue::padded;
+using catalogue::polish;
+using catalogue::trimmed;
+using xbase::Value;
+
+constexpr int kPrintWidth = 100;
+
+// What the view keeps for its rows and its printout; the receiver option
+// stays for the rest of the run.
+struct PositionsView {
+  explicit PositionsView(xbase::Context&) {}
+  bool receiver = false;
+  std::vector<CardPosition> shown;
+  PositionFilter filter;
+  std::string index, warehouse, title;
+  double openingStock = 0;
+  std::optional<std::vector<double>> balances;
+};
+
+PositionsView& view() { return xbase::context().extension<PositionsView>(); }
+
+// The list's numbers: prices 10 wide, quantities 9.
+std::string priceColumn(double price) { return xbase::formatNumber(price, 10, intValue("A_ROU2", 2)); }
+std::string quantityColumn(double quantity) { return xbase::formatNumber(quantity, 9, intValue("A_ROU1", 3)); }
+constexpr std::size_t kPriceWidth = 10, kQuantityWidth = 9, kPartyWidth = 14;
+
+CardPosition positionOf(table::Table& p, table::Table& headers) {
+  CardPosition row;
+  row.warehouse = fieldText(p, "MAGAZYN");
+  row.kind = fieldText(p, "RODZDOK");
+  row.sign = fieldText(p, "PRZYROZ");
+  row.number = fieldText(p, "NRDOK");
+  row.counterUnit = fieldText(p, "WYR1");
+  row.counterWarehouse = fieldText(p, "MAG1");
+  row.postedMonth = fieldText(p, "DATAKS");
+  row.date = fieldDate(p, "DATAD");
+  row.updated = fieldDate(p, "DATA_AKT");
+  row.price = fieldNumber(p, "CENA");
+  if (const std::optional<xbase::Date> day = postingMonthDay(row.postedMonth)) row.price = inBaseCurrency(row.price, *day);
+  row.quantity = fieldNumber(p, "ILOSC");
+  if (headers.seek(Value(documentKeyOf(p)), false, false)) {
+    row.contractor = fieldText(headers, "OPIS");
+    row.receiver = fieldText(headers, "ODBIORCA");
+    row.order = fieldText(headers, "NRZLEC");
+  }
+  return row;
+}
+
+// The card's positions of the set within the user's warehouses: of the
+// index, and for a stock card of its unit letter and warehouse.
+std::vector<CardPosition> readPositions(char set, const std::string& index, const std::string& warehouse) {
+  std::vector<CardPosition> rows;
+  const DocumentSetTables numbers = documentSetTables(set);
+  catalogue::TableUse headers(numbers.headers, ""), positions(numbers.positions, "");
+  if (!headers || !positions) return rows;
+  const KeptPosition keptHeaders(*headers), keptPositions(*positions);
+  headers->setOrder(1);
+  positions->setOrder(3);
+  std::string key = paddedTo(*positions, "SWW", index);
+  if (!warehouse.empty()) key += "M" + paddedTo(*positions, "MAGAZYN", warehouse);
+  for (positions->seek(Value(key), true, false);
+       positions->valid() && std::string(positions->keyValue().strOr("")).starts_with(key); positions->next()) {
+    CardPosition row = positionOf(*positions, *headers);
+    if (inUsersWarehouses(row.warehouse)) rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::string shownDate(const CardPosition& row, const PositionFilter& filter) {
+  return dateText(filter.byUpdate ? row.updated : row.date);
+}
+
+bool oneOf(const std::string& kind, std::string_view kinds) { return kinds.find(kind) != std::string_view::npos; }
+
+// The contractor, the receiver of an issue with the option, or the other
+// side of a transfer.
+std::string partyOf(const CardPosition& row, const PositionFilter& filter) {
+  if (row.kind == "MM") return row.counterUnit + row.counterWarehouse;
+  if (filter.receiver && row.sign == "-") return row.receiver;
+  return row.contractor;
+}
+
+// The columns before the price: warehouse (product card), month, date,
+// document and party.
+std::string leadOf(const CardPosition& row, const PositionFilter& filter, bool productCard) {
+  const std::string sign = oneOf(row.kind, "MM PC IW IN") ? row.sign : " ";
+  return (productCard ? padded(row.warehouse, 4) : std::string()) + padded(row.postedMonth, 5) +
+         shownDate(row, filter) + " " + padded(kindSymbolOf(row.kind), 2) + sign + " " + padded(row.number, 10) + " " +
+         padded(partyOf(row, filter), kPartyWidth) + " ";
+}
+
+std::string lineOf(const CardPosition& row, const PositionFilter& filter, bool productCard) {
+  const bool receipt = row.sign == "+";
+  const std::string none(kQuantityWidth, ' ');
+  return leadOf(row, filter, productCard) + (pricesHidden() ? std::string(kPriceWidth, ' ') : priceColumn(row.price)) +
+         " " + (receipt ? quantityColumn(row.quantity) : none) + " " + (receipt ? none : quantityColumn(row.quantity));
+}
+
+// The filter dialog; false after Esc.
+bool askFilter(PositionFilter& filter) {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return false;
+  Value month(padded(filter.month, 4)), order(filter.byUpdate ? "A" : "D"), from(filter.from), to(filter.to),
+      receiver(filter.receiver);
+  const std::pair<Value*, std::pair<const char*, const char*>> fields[] = {
+      {&month, {"F2", "M_c magazynowy:"}},
+      {&order, {"F1", "Uporządkowanie wg daty Dokumentu\n             Aktualizacji stanów: (D/A)"}},
+      {&from, {"F3", "                          data od: "}},
+      {&to, {"F4", "                          data do: "}}};
+  std::vector<std::unique_ptr<screen::FormField>> owned;
+  int row = 0;
+  for (const auto& [value, names] : fields) {
+    owned.push_back(std::make_unique<screen::FormField>(
+        std::make_unique<console::Get>(row++, 36, console::bindTo(*value), names.first, names.first == std::string("F2") ? "9999" : "")));
+    owned.back()->prompt = polish(names.second);
+  }
+  owned[1]->get->setValid([](console::Get& get) {
+    const std::string letter = trimmed(get.value().strOr(""));
+    return letter == "D" || letter == "A";
+  });
+  owned.push_back(screen::makeCheckBox(console::bindTo(receiver), row, 0));
+  owned.back()->description = "Odbiorca zamiast Kontrahenta ";
+  std::vector<screen::FormField*> pointers;
+  for (const auto& f : owned) pointers.push_back(f.get());
+  if (screen::formDialog(*console, "", pointers, {}) == 0) return false;
+  filter.month = trimmed(month.strOr(""));
+  filter.byUpdate = trimmed(order.strOr("D")) == "A";
+  filter.from = from.isDate() ? from.date() : xbase::Date();
+  filter.to = to.isDate() ? to.date() : xbase::Date();
+  filter.receiver = receiver.logicalOr(false);
+  return true;
+}
+
+// " Razem:" with the totals under their columns.
+std::string totalsLine(const PositionTotals& totals, bool productCard) {
+  const std::size_t lead = leadOf(CardPosition{}, PositionFilter{}, productCard).size() + kPriceWidth + 1;
+  return padded(" Razem:", lead) + quantityColumn(totals.receipts) + " " + quantityColumn(totals.issues);
+}
+
+Value printedHeader(xbase::Args&) {
+  PositionsView& v = view();
+  const bool balance = v.balances.has_value();
+  output::writeStandardHeader(balance ? kPrintWidth : 80,
+                              {v.title, polish("dla indeksu: ") + v.index,
+                               v.warehouse.empty() ? std::string() : "Magazyn:" + v.warehouse});
+  std::string heading = std::string(v.warehouse.empty() ? "MAG." : "") + " M-C  DAT.DOK  DOKUMENT      " +
+                        (v.filter.receiver ? "ODBIORCA  " : "KONTRAHENT") + "      CENA      " + polish("PRZYCHÓD") +
+                        "    " + polish("ROZCHÓD");
+  if (balance) heading += "  BO+przychód-rozchód";
+  output::writeLines({polish(heading)});
+  if (balance) output::writeLines({" BO:" + quantityColumn(v.openingStock)});
+  return Value();
+}
+
+Value printedRow(xbase::Args&) {
+  PositionsView& v = view();
+  const std::optional<std::size_t> at = listedRow();
+  if (!at || *at >= v.shown.size() || !output::checkPage(1)) return Value();
+  std::string line = lineOf(v.shown[*at], v.filter, v.warehouse.empty());
+  if (v.balances) line += " " + quantityColumn((*v.balances)[*at]);
+  output::writeLines({line});
+  return Value();
+}
+
+// The unit of the view: of the product card, or of the stock card's
+// product.
+ShownUnit unitOfCard(table::Table& card, bool stockCard) {
+  if (!stockCard) return unitOfProduct(card);
+  table::Table* products = tableOfAlias("KC");
+  if (products == nullptr) return {};
+  const KeptPosition kept(*products);
+  products->setOrder(1);
+  if (!products->seek(Value(paddedTo(*products, "SWW", fieldText(card, "SWW"))), false, false)) return {};
+  return unitOfProduct(*products);
+}
+
+}  // namespace
+
+std::vector<CardPosition> positionsInScope(std::vector<CardPosition> rows, const PositionFilter& filter) {
+  const auto dateOf = [&filter](const CardPosition& row) { return filter.byUpdate ? row.updated : row.date; };
+  std::erase_if(rows, [&](const CardPosition& row) {
+    const xbase::Date date = dateOf(row);
+    return (!filter.month.empty() && row.postedMonth != filter.month) || (!filter.from.empty() && date < filter.from) ||
+           (!filter.to.empty() && filter.to < date);
+  });
+  std::stable_sort(rows.begin(), rows.end(), [&](const CardPosition& a, const CardPosition& b) {
+    const auto key = [&](const CardPosition& r) {
+      return std::tuple(filter.month.empty() ? std::string() : r.postedMonth, dateOf(r).julian(), r.sign, r.kind,
+                        r.number);
+    };
+    return key(a) < key(b);
+  });
+  return rows;
+}
+
+PositionTotals totalsOf(const std::vector<CardPosition>& rows) {
+  PositionTotals totals;
+  for (const CardPosition& row : rows) (row.sign == "+" ? totals.receipts : totals.issues) += row.quantity;
+  return totals;
+}
+
+std::optional<std::vector<double>> runningBalances(const std::vector<CardPosition>& rows, const PositionFilter& filter,
+                                                   std::string_view warehouseMonth, double openingStock) {
+  if (filter.month.empty() || filter.month != warehouseMonth || !filter.from.empty() || !filter.to.empty())
+    return std::nullopt;
+  std::vector<double> balances;
+  double balance = openingStock;
+  for (const CardPosition& row : rows) {
+    balance += row.sign == "+" ? row.quantity : -row.quantity;
+    balances.push_back(balance);
+  }
+  return balances;
+}
+
+void showCardPositions(char set) {
+  console::Console* console = console::currentConsole();
+  const bool stockCard = textValue("AKC") == "KM";
+  table::Table* card = tableOfAlias(stockCard ? "KM" : "KC");
+  if (console == nullptr || card == nullptr || card->eof()) return;
+  if (!programFunctionTrue("DAJUPRMG")) {
+    catalogue::ask(polish("Brak uprawnień do magazynów"), {});
+    return;
+  }
+  PositionsView& v = view();
+  v.index = fieldText(*card, "SWW");
+  v.warehouse = stockCard ? fieldText(*card, "MAGAZYN") : std::string();
+  v.openingStock = fieldNumber(*card, "STANM_IL");
+  const ShownUnit unit = unitOfCard(*card, stockCard);
+  v.title = polish(std::string("Dokumenty ") + (set == 'D' ? "robocze" : "obrotowe") + " dla indeksu");
+  std::vector<CardPosition> all = readPositions(set, v.index, v.warehouse);
+  for (CardPosition& row : all) row.quantity /= unit.factor;
+  v.openingStock /= unit.factor;
+  std::optional<WorkTable> work;
+  if (!openViewWorkTable(work)) return;
+  v.filter = PositionFilter{};
+  v.filter.receiver = v.receiver;
+  bool filtering = false;
+  const bool productCard = !stockCard;
+  while (true) {
+    v.shown = positionsInScope(all, v.filter);
+    if (v.shown.empty() && filtering) {
+      catalogue::ask(polish("Brak dokumentów blokowanych w m-cu:") + v.filter.month + ";od:" + dateText(v.filter.from) +
+                         " do:" + dateText(v.filter.to),
+                     {});
+      v.filter = PositionFilter{.receiver = v.filter.receiver};
+      v.shown = positionsInScope(all, v.filter);
+    }
+    v.balances = runningBalances(v.shown, v.filter, textValue("MKCMC"), v.openingStock);
+    ViewList list;
+    list.title = v.title + (v.filter.byUpdate ? " wg daty aktualizacji" : " wg daty dokumentu   ");
+    list.heading = polish(std::string(productCard ? "MAG." : "") + "M-C  " + (v.filter.byUpdate ? "DAT.AKT." : "DAT.DOK.") +
+                          " DOKUMENT      " + (v.filter.receiver ? "ODBIORCA  " : "KONTRAHENT"));
+    list.footer = {totalsLine(totalsOf(v.shown), productCard), "jedn.miary: " + unit.name};
+    list.reportName = v.title;
+    list.reportSuffix = "KL4W";
+    list.line = [productCard](std::size_t row) {
+      return row < view().shown.size() ? lineOf(view().shown[row], view().filter, productCard) : std::string();
+    };
+    if (!browseViewList(*work, v.shown.size(), list)) break;
+    filtering = askFilter(v.filter) || filtering;
+    v.receiver = v.filter.receiver;
+  }
+}
+
+void registerPositionViewFunctions(xbase::FunctionTable& table) {
+  table.add("WNAGKL4W", printedHeader, xbase::Reach::Program);
+  table.add("WLINKL4W", printedRow, xbase::Reach::Program);
+}
+
+}  // namespace gm::cards

@@ -1,0 +1,293 @@
+#include "warehouse/cards/key_views_turnover.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <tuple>
+
+#include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/dialogs.h"
+#include "library/catalogue/text_utilities.h"
+#include "library/output/page_header.h"
+#include "library/output/report_driver.h"
+#include "platform/xbase/functions.h"
+#include "platform/xbase/numbers.h"
+#include "platform/xbase/rounding.h"
+#include "warehouse/cards/card_screen.h"
+#include "warehouse/cards/card_store.h"
+#include "warehouse/cards/card_tables.h"
+#include "warehouse/cards/key_views.h"
+#include "warehouse/cards/key_views_list.h"
+#include "warehouse/cards/session_values.h"
+
+namespace gm::cards {
+namespace {
+
+using catalogue::padded;
+using catalogue::polish;
+using catalogue::trimmed;
+using xbase::Value;
+
+constexpr std::size_t kCodeWidth = 15;
+constexpr std::string_view kTurnoverKinds = "PZ WZ WD";
+
+struct ContractorRow {
+  std::string contractor, warehouse, kind, number;
+  xbase::Date date;
+  double price = 0, quantity = 0;
+};
+
+struct DocumentRow {
+  std::string warehouse, kind, number;
+  xbase::Date date;
+  double value = 0;
+};
+
+struct GoodsRow {
+  xbase::Date date;
+  std::string index, name;
+  double receipts = 0, issues = 0;
+};
+
+// The rows and titles the lists and their printouts read.
+struct TurnoverView {
+  explicit TurnoverView(xbase::Context&) {}
+  std::vector<ContractorRow> contractors;
+  std::vector<DocumentRow> documents;
+  std::vector<GoodsRow> goods;
+  std::string title, subtitle, index, warehouse, customer;
+};
+
+TurnoverView& view() { return xbase::context().extension<TurnoverView>(); }
+
+bool turnoverKind(const std::string& kind) { return kTurnoverKinds.find(kind) != std::string_view::npos; }
+
+std::string money(double amount) { return xbase::formatNumber(amount, 11, intValue("A_ROU", 2)); }
+std::string quantityColumn(double quantity) { return xbase::formatNumber(quantity, 10, intValue("A_ROU1", 3)); }
+std::string hiddenOr(const std::string& text) { return pricesHidden() ? std::string(text.size(), ' ') : text; }
+
+bool mayView() {
+  if (programFunctionTrue("DAJUPRMG")) return true;
+  catalogue::ask(polish("Brak uprawnień do magazynów"), {});
+  return false;
+}
+
+std::string setTitle(char set) {
+  return set == 'A' ? " z archiwum" : set == 'D' ? " z dokumentów roboczych" : " z obrotów";
+}
+
+// Shows the rows; F9 prints them under the suffix.
+void list(std::size_t rows, const std::string& heading, const std::string& suffix,
+          const std::function<std::string(std::size_t)>& line) {
+  std::optional<WorkTable> work;
+  if (!openViewWorkTable(work)) return;
+  ViewList shown;
+  shown.title = polish(view().title + view().subtitle);
+  shown.heading = polish(heading);
+  shown.reportName = shown.title;
+  shown.reportSuffix = suffix;
+  shown.line = line;
+  while (browseViewList(*work, rows, shown)) {
+  }
+}
+
+// The customer's documents of the turnover kinds in the user's
+// warehouses, each with `visit` over the header (positions at hand).
+void forCustomerDocuments(char set, const std::function<void(table::Table& headers, table::Table& positions)>& visit) {
+  const DocumentSetTables numbers = documentSetTables(set);
+  catalogue::TableUse headers(numbers.headers, ""), positions(numbers.positions, "");
+  if (!headers || !positions) return;
+  const KeptPosition keptHeaders(*headers), keptPositions(*positions);
+  headers->setOrder(2);
+  positions->setOrder(1);
+  const std::string code = padded(view().customer, kCodeWidth);
+  for (headers->seek(Value(code), true, false); headers->valid() && namesCustomer(fieldText(*headers, "OPIS"), code);
+       headers->next()) {
+    if (!turnoverKind(fieldText(*headers, "RODZDOK")) || !inUsersWarehouses(fieldText(*headers, "MAGAZYN"))) continue;
+    visit(*headers, *positions);
+  }
+}
+
+// The positions of the header in hand, each with `visit`.
+void forPositionsOf(table::Table& headers, table::Table& positions, const std::function<void(table::Table&)>& visit) {
+  const std::string key = documentKeyOf(headers);
+  for (positions.seek(Value(key), true, false);
+       positions.valid() && std::string(positions.keyValue().strOr("")).starts_with(key); positions.next())
+    visit(positions);
+}
+
+// The code of the customer the register stands on.
+std::optional<std::string> currentCustomer() {
+  table::Table* customers = tableOfAlias("KL");
+  if (customers == nullptr) customers = workAreas().currentTable();
+  if (customers == nullptr || customers->eof()) return std::nullopt;
+  return trimmed(fieldText(*customers, "KLIENT"));
+}
+
+std::string productName(table::Table& products, const std::string& index) {
+  return products.seek(Value(paddedTo(products, "SWW", index)), false, false) ? fieldText(products, "NAZWA") : "";
+}
+
+std::string contractorLine(const ContractorRow& r, bool productCard) {
+  return padded(r.contractor, kCodeWidth) + " " + dateText(r.date) + " " + (productCard ? padded(r.warehouse, 4) : "") +
+         padded(kindSymbolOf(r.kind), 3) + padded(r.number, 10) + quantityColumn(r.quantity) + " " +
+         hiddenOr(money(r.price)) + " " + hiddenOr(money(xbase::xround(r.quantity * r.price, intValue("A_ROU", 2))));
+}
+
+std::string documentLine(const DocumentRow& r) {
+  return padded(r.warehouse, 5) + " " + padded(kindSymbolOf(r.kind), 3) + padded(r.number, 11) + dateText(r.date) + " " +
+         hiddenOr(money(r.value));
+}
+
+std::string goodsLine(const GoodsRow& r) {
+  return dateText(r.date) + " " + padded(r.index, 12) + " " + padded(r.name, 30) + quantityColumn(r.receipts) + " " +
+         quantityColumn(r.issues);
+}
+
+void printHeader(const std::string& second, const std::string& columns) {
+  const TurnoverView& v = view();
+  output::writeStandardHeader(80, {polish(v.title + v.subtitle), second, ""});
+  output::writeLines({polish(columns), std::string(80, '-')});
+}
+
+template <class Row>
+void printRow(const std::vector<Row>& rows, const std::function<std::string(const Row&)>& line) {
+  const std::optional<std::size_t> at = listedRow();
+  if (at && *at < rows.size() && output::checkPage(1)) output::writeLines({line(rows[*at])});
+}
+
+}  // namespace
+
+bool namesCustomer(std::string_view description, std::string_view customer) {
+  return padded(description, kCodeWidth) == padded(customer, kCodeWidth);
+}
+
+double documentValue(const std::vector<PricedQuantity>& positions, int decimals) {
+  double value = 0;
+  for (const PricedQuantity& p : positions) value += xbase::xround(p.quantity * p.price, decimals);
+  return xbase::xround(value, decimals);
+}
+
+void showContractorTurnover(char set) {
+  const bool stockCard = textValue("AKC") == "KM";
+  table::Table* card = tableOfAlias(stockCard ? "KM" : "KC");
+  if (card == nullptr || card->eof() || !mayView()) return;
+  TurnoverView& v = view();
+  v.index = fieldText(*card, "SWW");
+  v.warehouse = stockCard ? fieldText(*card, "MAGAZYN") : std::string();
+  v.title = "Obroty zewnętrzne wg kontrahentów";
+  v.subtitle = set == 'A' ? " z archiwum" : "";
+  v.contractors.clear();
+  const DocumentSetTables numbers = documentSetTables(set);
+  catalogue::TableUse headers(numbers.headers, ""), positions(numbers.positions, "");
+  if (!headers || !positions) return;
+  {
+    const KeptPosition keptHeaders(*headers), keptPositions(*positions);
+    headers->setOrder(1);
+    positions->setOrder(3);
+    std::string key = paddedTo(*positions, "SWW", v.index);
+    if (stockCard) key += "M" + paddedTo(*positions, "MAGAZYN", v.warehouse);
+    for (positions->seek(Value(key), true, false);
+         positions->valid() && std::string(positions->keyValue().strOr("")).starts_with(key); positions->next()) {
+      ContractorRow r{"", fieldText(*positions, "MAGAZYN"), fieldText(*positions, "RODZDOK"), fieldText(*positions, "NRDOK"),
+                      fieldDate(*positions, "DATAD"), fieldNumber(*positions, "CENA"), fieldNumber(*positions, "ILOSC")};
+      if (!turnoverKind(r.kind) || !inUsersWarehouses(r.warehouse)) continue;
+      r.price = inBaseCurrency(r.price, r.date);
+      if (headers->seek(Value(documentKeyOf(*positions)), false, false))
+        r.contractor = fieldText(*headers, "OPIS").substr(0, kCodeWidth);
+      v.contractors.push_back(std::move(r));
+    }
+  }
+  std::stable_sort(v.contractors.begin(), v.contractors.end(),
+                   [](const ContractorRow& a, const ContractorRow& b) { return a.contractor < b.contractor; });
+  const bool productCard = !stockCard;
+  list(v.contractors.size(),
+       std::string(" KONTRAHENT      DATA     ") + (productCard ? "MAG " : "") + "DOKUMENT        ILOŚĆ        CENA     WARTOŚĆ",
+       "KL3KAW", [productCard](std::size_t row) { return contractorLine(view().contractors[row], productCard); });
+}
+
+void showCustomerValues(char set) {
+  const std::optional<std::string> customer = currentCustomer();
+  if (!customer || !mayView()) return;
+  TurnoverView& v = view();
+  v.customer = *customer;
+  v.title = std::string("Obroty wartościowe ") + (textValue("A_ZB") == "KH" ? "kontrahenta" : "klienta ");
+  v.subtitle = setTitle(set);
+  v.documents.clear();
+  const int decimals = intValue("A_ROU", 2);
+  forCustomerDocuments(set, [&](table::Table& headers, table::Table& positions) {
+    DocumentRow r{fieldText(headers, "MAGAZYN"), fieldText(headers, "RODZDOK"), fieldText(headers, "NRDOK"),
+                  fieldDate(headers, "DATAD"), 0};
+    std::vector<PricedQuantity> priced;
+    forPositionsOf(headers, positions, [&](table::Table& p) {
+      priced.push_back({fieldNumber(p, "ILOSC"), fieldNumber(p, "CENA")});
+    });
+    r.value = inBaseCurrency(documentValue(priced, decimals), r.date);
+    v.documents.push_back(std::move(r));
+  });
+  list(v.documents.size(), "  MAG.  DOK. NR DOKUM.  DATA DOK.      WARTOŚĆ", "KL3W",
+       [](std::size_t row) { return documentLine(view().documents[row]); });
+}
+
+void showCustomerGoods(char set) {
+  const std::optional<std::string> customer = currentCustomer();
+  if (!customer || !mayView()) return;
+  catalogue::TableUse products(kProductsTable, "");
+  if (!products) return;
+  const KeptPosition keptProducts(*products);
+  products->setOrder(1);
+  TurnoverView& v = view();
+  v.customer = *customer;
+  v.title = "Towary ";
+  v.subtitle = setTitle(set);
+  std::map<std::tuple<std::int32_t, std::string>, GoodsRow> merged;
+  forCustomerDocuments(set, [&](table::Table& headers, table::Table& positions) {
+    const bool receipt = fieldText(headers, "RODZDOK") == "PZ";
+    forPositionsOf(headers, positions, [&](table::Table& p) {
+      const xbase::Date date = fieldDate(p, "DATAD");
+      const std::string index = fieldText(p, "SWW");
+      auto [row, added] = merged.try_emplace({date.julian(), index});
+      if (added) row->second = GoodsRow{date, index, productName(*products, index), 0, 0};
+      (receipt ? row->second.receipts : row->second.issues) += fieldNumber(p, "ILOSC");
+    });
+  });
+  v.goods.clear();
+  for (auto& [key, row] : merged) v.goods.push_back(std::move(row));
+  list(v.goods.size(), "  Data dok.Indeks       Nazwa                          Przychody   Rozchody", "KL6W",
+       [](std::size_t row) { return goodsLine(view().goods[row]); });
+}
+
+void registerTurnoverViewFunctions(xbase::FunctionTable& table) {
+  using xbase::Args;
+  using xbase::Reach;
+  table.add("WNAGKL3KAW", [](Args&) {
+    const TurnoverView& v = view();
+    printHeader("dla indeksu:" + v.index + (v.warehouse.empty() ? "" : " magazyn:" + v.warehouse),
+                "KONTRAHENT      DATA     " + std::string(v.warehouse.empty() ? "MAG." : "") +
+                    "DOKUMENT         ILOŚĆ        CENA     WARTOŚĆ");
+    return Value();
+  }, Reach::Program);
+  table.add("WLINKL3KAW", [](Args&) {
+    const bool productCard = view().warehouse.empty();
+    printRow<ContractorRow>(view().contractors, [productCard](const ContractorRow& r) { return contractorLine(r, productCard); });
+    return Value();
+  }, Reach::Program);
+  table.add("WNAGKL3W", [](Args&) {
+    printHeader("klienta: " + view().customer, "Mag.  Dokument         Data         Wartość");
+    return Value();
+  }, Reach::Program);
+  table.add("WLINKL3W", [](Args&) {
+    printRow<DocumentRow>(view().documents, documentLine);
+    return Value();
+  }, Reach::Program);
+  table.add("WNAGKL6W", [](Args&) {
+    printHeader("klienta: " + view().customer, "Data     Indeks       Nazwa                          Przychody   Rozchody");
+    return Value();
+  }, Reach::Program);
+  table.add("WLINKL6W", [](Args&) {
+    printRow<GoodsRow>(view().goods, goodsLine);
+    return Value();
+  }, Reach::Program);
+}
+
+}  // namespace gm::cards

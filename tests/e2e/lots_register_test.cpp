@@ -1,0 +1,246 @@
+// The delivery lots of a stock card as the user meets them: F2 on the card
+// opens their register below it; in the opening balance a lot added there
+// takes the next number of its date and the card and product follow the
+// lots; elsewhere only the selling price of view 1 is edited, and F2 steps
+// through the views.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "entry_session.h"
+#include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/record_map.h"
+#include "platform/console/keys.h"
+#include "support/data_set_builder.h"
+#include "working_documents.h"
+#include "warehouse/cards/card_records.h"
+#include "warehouse/cards/lot_code.h"
+
+namespace gm::e2e {
+namespace {
+
+using console::key::Enter;
+using console::key::Esc;
+
+constexpr int kProductsTable = 71, kStockCardsTable = 72, kLotsTable = 73;
+
+const xbase::Date kMarch5 = xbase::Date::fromYmd(2024, 3, 5);
+
+class LotsRegisterTest : public ::testing::Test {
+ protected:
+  // Product A1 with its card in warehouse "  1" holding one lot of 3 at 2.00.
+  LotsRegisterTest() {
+    inDataSet([] {
+      cards::ProductCard product;
+      product.index = "A1";
+      product.name = "Kabel";
+      product.goods = "T";
+      product.unitOfMeasure = "szt";
+      product.stock = product.openingStock = 3;
+      product.price = 2;
+      gm::testing::appendRecord(kProductsTable, product);
+      cards::StockCard card;
+      card.unit = "M";
+      card.warehouse = "  1";
+      card.index = "A1";
+      card.stock = card.openingStock = card.month.openingQuantity = card.year.openingQuantity = 3;
+      card.value = card.openingValue = card.month.openingValue = card.year.openingValue = 6;
+      card.price = 2;
+      gm::testing::appendRecord(kStockCardsTable, card);
+      cards::Lot lot;
+      lot.unit = "M";
+      lot.warehouse = "  1";
+      lot.index = "A1";
+      lot.number = *cards::lotDateCode(kMarch5) + "  1";
+      lot.stock = 3;
+      lot.purchasePrice = 2;
+      lot.salePrice = 2.5;
+      lot.supplier = "D1";
+      lot.documentKind = "BO";
+      gm::testing::appendRecord(kLotsTable, lot);
+    });
+  }
+
+  void inDataSet(const std::function<void()>& action) {
+    xbase::Context context;
+    xbase::ContextScope scope(context);
+    gm::testing::useFirstDataSet(installation_.root());
+    action();
+  }
+
+  template <class Record>
+  std::vector<Record> records(int table) {
+    std::vector<Record> all;
+    inDataSet([&] {
+      catalogue::TableUse use(table, "");
+      if (!use) return;
+      const catalogue::RecordMap<Record> map(use->layout());
+      for (use->first(); !use->eof(); use->skip(1))
+        if (!use->deleted()) all.push_back(map.read(*use));
+    });
+    return all;
+  }
+
+  // The stock-card register of the run mode, then F2 on its card.
+  static void openLots(ProgramRun& run) {
+    run.type("2");
+    run.key(Enter);
+    run.key(console::key::f(2));
+  }
+
+  // A user who may print logs in and chooses the screen for Wydrukuj of
+  // the lots register.
+  void previewFromTheLots(ProgramRun& run) {
+    installation_.addUser(" 7", "DRUKUJE", 1, "druk12345");
+    allowPrinting(installation_, "DRUKUJE");
+    run.login("DRUKUJE", "druk12345");
+    openLots(run);
+    run.type("W");  // "Wydrukuj"
+    run.key(Enter);
+    run.key(Enter);  // "Brak drukarek zainstalowanych w systemie."
+    run.key(Enter);  // "Ekran"
+  }
+
+  // From the lots register: the lots, the card register and the run mode's
+  // menu closed, the end of work confirmed.
+  static void leave(ProgramRun& run) {
+    for (int i = 0; i < 3; ++i) run.key(Esc);
+    run.key(Enter);
+  }
+
+  Installation installation_;
+};
+
+TEST_F(LotsRegisterTest, AnOpeningLotTakesTheNextNumberOfItsDateAndTheCardFollows) {
+  setDataSetParameter(installation_.root(), "kcmem.mem", "MKCMC", xbase::Value("2400"));  // the opening month
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openLots(run);
+  run.key(kSnapshot);  // the register under the card
+  run.type("D");
+  run.key(Enter);
+  run.type("20240305");
+  run.key(Enter);  // the delivery date
+  run.type("D2");
+  run.key(Enter);
+  run.type("1");
+  run.key(Enter);  // the quantity
+  run.type("4");
+  run.key(Enter);  // the purchase price, which offers the selling price
+  run.key(Enter);  // the selling price
+  run.key(Esc);    // no second lot
+  run.key(kSnapshot);
+  leave(run);
+  EXPECT_EQ(run.run({"B"}), 0);
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "S p e c y f i k a c j a  d o s t a w")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[0], "240305  1 D1")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "240305  2 D2")) << run.snapshots()[1];
+
+  const std::vector<cards::Lot> lots = records<cards::Lot>(kLotsTable);
+  ASSERT_EQ(lots.size(), 2u);
+  EXPECT_EQ(lots[1].number, *cards::lotDateCode(kMarch5) + "  2");
+  EXPECT_EQ(lots[1].documentKind, "BO");
+  EXPECT_DOUBLE_EQ(lots[1].stock, 1);
+  EXPECT_DOUBLE_EQ(lots[1].salePrice, 4);  // no margin code: the purchase price
+  const std::vector<cards::StockCard> cards = records<cards::StockCard>(kStockCardsTable);
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_DOUBLE_EQ(cards[0].stock, 4);
+  EXPECT_DOUBLE_EQ(cards[0].value, 10);
+  EXPECT_DOUBLE_EQ(cards[0].price, 2.5);
+  EXPECT_DOUBLE_EQ(cards[0].openingStock, 4);
+  const std::vector<cards::ProductCard> products = records<cards::ProductCard>(kProductsTable);
+  ASSERT_EQ(products.size(), 1u);
+  EXPECT_DOUBLE_EQ(products[0].stock, 4);
+  EXPECT_DOUBLE_EQ(products[0].price, 2.5);
+}
+
+TEST_F(LotsRegisterTest, OutsideTheOpeningBalanceOnlyTheSellingPriceIsWritten) {
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openLots(run);
+  run.key(kSnapshot);  // the menu offers no Dopisz
+  run.type("A");
+  run.key(Enter);
+  run.type("3");
+  run.key(Enter);
+  run.key(console::key::f(2));
+  run.key(console::key::f(2));
+  run.key(kSnapshot);  // view 3
+  leave(run);
+  EXPECT_EQ(run.run({"K"}), 0);
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_FALSE(holds(run.snapshots()[0], "Dopisz")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "D.ważn.  Nr serii   Partia     Lokalizacja")) << run.snapshots()[1];
+
+  const std::vector<cards::Lot> lots = records<cards::Lot>(kLotsTable);
+  ASSERT_EQ(lots.size(), 1u);
+  EXPECT_DOUBLE_EQ(lots[0].salePrice, 3);
+  EXPECT_DOUBLE_EQ(lots[0].stock, 3);
+  EXPECT_DOUBLE_EQ(lots[0].purchasePrice, 2);
+}
+
+TEST_F(LotsRegisterTest, WydrukujShowsTheDeliverySpecificationOfTheLotsItsLimitsLetThrough) {
+  ProgramRun run(installation_);
+  previewFromTheLots(run);
+  run.key(kSnapshot);  // the choice of report
+  run.key(Enter);  // "1 Specyfikcje dostaw"
+  for (int i = 0; i < 11; ++i) run.key(Enter);  // every limit empty
+  run.key(Enter);
+  run.key(kSnapshot);  // the preview
+  run.key(Esc);  // the preview
+  run.key(Esc);  // the chooser
+  leave(run);
+  EXPECT_EQ(run.run({"K"}), 0);
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "3 Stany magazynowe wg dostaw z terminem płatności")) << run.snapshots()[0];
+  const std::string& preview = run.snapshots()[1];
+  EXPECT_TRUE(holds(preview, "KARTOTEKI MAGAZYNOWE WG DOSTAW")) << preview;
+  EXPECT_TRUE(holds(preview, "  1 A1                    24.03.05    1")) << preview;
+}
+
+TEST_F(LotsRegisterTest, TheRotationShowsTheLotsWithoutMovesSinceTheirDelivery) {
+  ProgramRun run(installation_);
+  previewFromTheLots(run);
+  run.key(console::key::Down);
+  run.key(Enter);  // "2 Rotacje "
+  for (int i = 0; i < 12; ++i) run.key(Enter);  // every limit of the lots empty
+  run.type("20240301");
+  run.key(Enter);  // "Dostawa po   :"
+  run.type("20240401");
+  run.key(Enter);  // "Brak ruchu od:"
+  run.key(Enter);  // " do:"
+  run.key(Enter);  // " sumować dostawy z tego samego dokumentu"
+  run.key(kSnapshot);  // the preview
+  run.key(Esc);  // the preview
+  run.key(Esc);  // the chooser
+  leave(run);
+  EXPECT_EQ(run.run({"K"}), 0);
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  const std::string& preview = run.snapshots()[0];
+  EXPECT_TRUE(holds(preview, "Kartoteka Magazynowa: Rotacja wg obrotów")) << preview;
+  EXPECT_TRUE(holds(preview, "A1                   BO")) << preview;
+}
+
+TEST_F(LotsRegisterTest, TheStockByPaymentTermsMarksALotWithoutAnInvoice) {
+  ProgramRun run(installation_);
+  previewFromTheLots(run);
+  run.key(console::key::Down);
+  run.key(console::key::Down);
+  run.key(Enter);  // "3 Stany magazynowe wg dostaw z terminem płatności"
+  for (int i = 0; i < 13; ++i) run.key(Enter);  // every limit of the lots empty, 90 days
+  run.key(kSnapshot);  // the preview
+  run.key(Esc);  // the preview
+  run.key(Esc);  // the chooser
+  leave(run);
+  EXPECT_EQ(run.run({"K"}), 0);
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  const std::string& preview = run.snapshots()[0];
+  EXPECT_TRUE(holds(preview, "Kartoteka Magazynowa: Zaległości powyżej 90 dni")) << preview;
+  EXPECT_TRUE(holds(preview, "np.")) << preview;
+}
+
+}  // namespace
+}  // namespace gm::e2e

@@ -1,0 +1,280 @@
+// The document positions of a card: the filter's scope and order, the
+// totals, the running balance only where it can be right, and the view
+// listing a card's positions of every kind with their totals.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "library/catalogue/catalogue_table.h"
+#include "library/screen/colour_roles.h"
+#include "platform/console/console.h"
+#include "platform/console/headless_backend.h"
+#include "platform/console/keys.h"
+#include "platform/table/work_areas.h"
+#include "platform/xbase/functions.h"
+#include "support/data_set_builder.h"
+#include "warehouse/cards/key_views_list.h"
+#include "warehouse/cards/key_views_positions.h"
+#include "warehouse/cards/key_views_turnover.h"
+#include "warehouse/documents/document_records.h"
+#include "warehouse/documents/document_sets.h"
+
+namespace gm::cards {
+namespace {
+
+using xbase::Date;
+
+CardPosition position(const char* number, const char* sign, const char* month, Date date, Date updated, double quantity) {
+  CardPosition p;
+  p.number = number;
+  p.sign = sign;
+  p.kind = std::string(sign) == "+" ? "PZ" : "WZ";
+  p.postedMonth = month;
+  p.date = date;
+  p.updated = updated;
+  p.quantity = quantity;
+  return p;
+}
+
+std::vector<std::string> numbers(const std::vector<CardPosition>& rows) {
+  std::vector<std::string> found;
+  for (const CardPosition& row : rows) found.push_back(row.number);
+  return found;
+}
+
+const Date d1 = Date::fromYmd(2024, 3, 1), d5 = Date::fromYmd(2024, 3, 5), d9 = Date::fromYmd(2024, 3, 9);
+const std::vector<CardPosition> kRows = {
+    position("1", "+", "2403", d5, d1, 10), position("2", "-", "2403", d1, d9, 4),
+    position("3", "-", "2402", d9, d5, 1),  position("4", "+", "2403", d9, d5, 2),
+};
+
+TEST(CardPositions, TheFilterScopesAndOrdersTheRows) {
+  const struct {
+    PositionFilter filter;
+    std::vector<std::string> numbers;
+  } cases[] = {
+      {{}, {"2", "1", "4", "3"}},                                   // by document date
+      {{.month = "2403", .byUpdate = true}, {"1", "4", "2"}},      // the month, by update date
+      {{.byUpdate = true}, {"1", "4", "3", "2"}},                  // no month: by update date, then sign
+      {{.month = "2403", .from = d5}, {"1", "4"}},
+      {{.month = "2403", .from = d5, .to = d5}, {"1"}},
+      {{.month = "2401"}, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(numbers(positionsInScope(kRows, c.filter)), c.numbers) << c.filter.month;
+  const PositionTotals totals = totalsOf(kRows);
+  EXPECT_EQ(totals.receipts, 12);
+  EXPECT_EQ(totals.issues, 5);
+}
+
+// The balance starts at the month's opening stock; a date limit would drop
+// earlier positions of the month from it, so there is none then.
+TEST(CardPositions, TheRunningBalanceOnlyForTheWholeWarehouseMonth) {
+  const struct {
+    PositionFilter filter;
+    std::optional<std::vector<double>> balances;
+  } cases[] = {
+      {{.month = "2403"}, std::vector<double>{96, 106, 108}},
+      {{.month = "2403", .from = d5}, std::nullopt},
+      {{.month = "2403", .to = d9}, std::nullopt},
+      {{.month = "2402"}, std::nullopt},
+      {{}, std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(runningBalances(positionsInScope(kRows, c.filter), c.filter, "2403", 100), c.balances) << c.filter.month;
+}
+
+// F4 on a product card lists a receipt, an issue and an internal issue with
+// the totals below, in the unit MKC_DJM chooses; Esc leaves.
+TEST(CardPositions, TheViewListsTheCardsPositionsWithTheirTotals) {
+  const struct {
+    int unit;  // MKC_DJM
+    const char* totals;
+    const char* shownUnit;
+  } cases[] = {{1, "10.000     5.000", "szt"}, {2, "1.000     0.500", "op"}};
+  for (const auto& c : cases) {
+    testing::DataSetBuilder set;
+    screen::buildColourRoles(screen::kDefaultColourSlots);
+    set.parameter("MKC_DJM", xbase::Value(static_cast<double>(c.unit)));
+    set.product({.index = "A1", .name = "Kabel", .unitOfMeasure = "szt", .otherUnits = {"op", ""}, .otherFactors = {10, 0}});
+    const struct {
+      const char* kind;
+      const char* sign;
+      double quantity;
+    } documents[] = {{"PZ", "+", 10}, {"WZ", "-", 3}, {"RW", "-", 2}};
+    int n = 0;
+    for (const auto& d : documents) {
+      documents::DocumentHeader header;
+      header.key.warehouse = "  1";
+      header.key.kind = d.kind;
+      header.key.sign = d.sign;
+      header.key.number = std::to_string(++n);
+      header.contractor = "ODBIORCA" + std::to_string(n);
+      header.date = Date::fromYmd(2024, 3, n);
+      set.document(documents::DocumentSet::Approved, header,
+                   {documents::DocumentPosition{.index = "A1", .quantity = d.quantity}});
+    }
+    const xbase::FunctionOverride access("DAJUPRMG", [](xbase::Args&) { return xbase::Value(true); });
+    xbase::context().memvars.declarePublic("AKC", xbase::Value("KC"));
+    catalogue::TableUse products(71, "");
+    ASSERT_TRUE(products);
+    products->goTo(1);
+    console::Console console(std::make_unique<console::HeadlessBackend>());
+    console::ConsoleScope consoleScope(console);
+    std::string shown;
+    const console::ScopedKeyBinding snapshot(console.keyboard(), console::key::f(12), [&](int) {
+      for (int row = 0; row < 25; ++row) shown += console.screen().rowText(row) + "\n";
+    });
+    auto& script = static_cast<console::HeadlessBackend&>(console.backend());
+    script.push(console::key::f(12));
+    script.push(console::key::Esc);
+    showCardPositions('O');
+    for (const char* text : {"ODBIORCA1", "ODBIORCA2", "ODBIORCA3", "PZ", "WZ", "RW"})
+      EXPECT_NE(shown.find(text), std::string::npos) << text << shown;
+    const std::size_t totals = shown.find("Razem:");
+    ASSERT_NE(totals, std::string::npos) << shown;
+    EXPECT_NE(shown.find(c.totals, totals), std::string::npos) << shown;
+    EXPECT_NE(shown.find(std::string("jedn.miary: ") + c.shownUnit), std::string::npos) << shown;
+  }
+}
+
+// A position's price is in the currency of the 28th of its posting month;
+// the month 13 of the year's close counts as December.
+TEST(CardPositions, ThePriceCurrencyDayOfAPostingMonth) {
+  const struct {
+    const char* month;
+    std::optional<Date> day;
+  } cases[] = {{"2403", Date::fromYmd(2024, 3, 28)}, {"2413", Date::fromYmd(2024, 12, 28)},
+               {"9912", Date::fromYmd(1999, 12, 28)}, {"", std::nullopt}, {"24x1", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(postingMonthDay(c.month), c.day) << c.month;
+}
+
+TEST(CustomerTurnover, ACustomersDocumentsAreThoseOfItsWholeCode) {
+  const struct {
+    const char* description;
+    const char* customer;
+    bool names;
+  } cases[] = {{"AB", "AB", true}, {"AB             Firma", "AB", true}, {"ABC", "AB", false}, {"A", "AB", false}};
+  for (const auto& c : cases) EXPECT_EQ(namesCustomer(c.description, c.customer), c.names) << c.description;
+}
+
+TEST(CustomerTurnover, ADocumentsValueIsTheSumOfItsRoundedPositions) {
+  EXPECT_DOUBLE_EQ(documentValue({{1, 0.333}, {1, 0.333}}, 2), 0.66);
+  EXPECT_DOUBLE_EQ(documentValue({{3, 0.335}}, 2), 1.01);
+  EXPECT_DOUBLE_EQ(documentValue({}, 2), 0);
+}
+
+struct CustomerRecord {
+  std::string code, name;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("KLIENT", r.code), f("NAZWA1", r.name);
+  }
+};
+
+// The views of a customer register and of a card on the screen, with a
+// user restricted to warehouse "  1".
+class TurnoverViewTest : public ::testing::Test {
+ protected:
+  TurnoverViewTest()
+      : access_("DAJUPRMG", [](xbase::Args&) { return xbase::Value(true); }),
+        filter_("DAJFIKM", [](xbase::Args&) { return xbase::Value("GMKMDOST(FIELD->MAGAZYN)"); }),
+        admits_("GMKMDOST", [](xbase::Args& a) { return xbase::Value(std::string(a[0].strOr("")) == "  1"); }) {
+    screen::buildColourRoles(screen::kDefaultColourSlots);
+    set_.parameter("MKCWAL0", xbase::Value("PLN"));  // the currency of the documents' dates
+    set_.product({.index = "A1", .name = "Kabel"});
+  }
+
+  void document(const char* kind, const char* sign, const char* warehouse, const char* customer, const char* number,
+                std::vector<documents::DocumentPosition> positions) {
+    documents::DocumentHeader header;
+    header.key.warehouse = warehouse;
+    header.key.kind = kind;
+    header.key.sign = sign;
+    header.key.number = number;
+    header.contractor = customer;
+    header.date = Date::fromYmd(2024, 3, 4);
+    set_.document(documents::DocumentSet::Approved, header, std::move(positions));
+  }
+
+  // The screen while the view's list is shown.
+  std::string shown(const std::function<void()>& open) {
+    console::Console console(std::make_unique<console::HeadlessBackend>());
+    console::ConsoleScope consoleScope(console);
+    std::string text;
+    const console::ScopedKeyBinding snapshot(console.keyboard(), console::key::f(12), [&](int) {
+      for (int row = 0; row < 25; ++row) text += console.screen().rowText(row) + "\n";
+    });
+    auto& script = static_cast<console::HeadlessBackend&>(console.backend());
+    script.push(console::key::f(12));
+    script.push(console::key::Esc);
+    open();
+    return text;
+  }
+
+  testing::DataSetBuilder set_;
+  xbase::FunctionOverride access_, filter_, admits_;
+};
+
+TEST_F(TurnoverViewTest, ACustomersValuesKeepToItsCodeAndTheUsersWarehouses) {
+  document("WZ", "-", "  1", "AB", "1", {documents::DocumentPosition{.index = "A1", .quantity = 1, .price = 0.333},
+                                        documents::DocumentPosition{.index = "A1", .quantity = 1, .price = 0.333}});
+  document("WZ", "-", "  2", "AB", "2", {documents::DocumentPosition{.index = "A1", .quantity = 1, .price = 5}});
+  document("WZ", "-", "  1", "ABC", "3", {documents::DocumentPosition{.index = "A1", .quantity = 1, .price = 7}});
+  set_.append(33, CustomerRecord{"AB", "Firma AB"});
+  catalogue::TableUse customers(33, "");
+  ASSERT_TRUE(customers);
+  customers->goTo(1);
+  xbase::context().memvars.declarePublic("A_ZB", xbase::Value("KL"));
+  const std::string text = shown([] { showCustomerValues('O'); });
+  EXPECT_NE(text.find("0.66"), std::string::npos) << text;
+  EXPECT_EQ(text.find("5.00"), std::string::npos) << text;  // warehouse "  2" is not the user's
+  EXPECT_EQ(text.find("7.00"), std::string::npos) << text;  // "ABC" is another customer
+}
+
+// Cards kept in the old złoty (ZLS) show a document of the new one converted.
+TEST_F(TurnoverViewTest, ADocumentsValueIsShownInTheCardsCurrency) {
+  set_.parameter("MKCWAL0", xbase::Value("ZLS"));
+  document("WZ", "-", "  1", "AB", "1", {documents::DocumentPosition{.index = "A1", .quantity = 2, .price = 0.33}});
+  set_.append(33, CustomerRecord{"AB", "Firma AB"});
+  catalogue::TableUse customers(33, "");
+  ASSERT_TRUE(customers);
+  customers->goTo(1);
+  const std::string text = shown([] { showCustomerValues('O'); });
+  EXPECT_NE(text.find("6600.00"), std::string::npos) << text;
+}
+
+TEST_F(TurnoverViewTest, TheTurnoverByContractorListsReceiptsAndIssuesToContractorsOnly) {
+  document("PZ", "+", "  1", "DOSTAWCA", "1", {documents::DocumentPosition{.index = "A1", .quantity = 10}});
+  document("WZ", "-", "  1", "ODBIORCA", "2", {documents::DocumentPosition{.index = "A1", .quantity = 3}});
+  document("RW", "-", "  1", "WYDZIAL", "3", {documents::DocumentPosition{.index = "A1", .quantity = 2}});
+  xbase::context().memvars.declarePublic("AKC", xbase::Value("KC"));
+  catalogue::TableUse products(71, "");
+  ASSERT_TRUE(products);
+  products->goTo(1);
+  const std::string text = shown([] { showContractorTurnover('O'); });
+  EXPECT_NE(text.find("DOSTAWCA"), std::string::npos) << text;
+  EXPECT_NE(text.find("ODBIORCA"), std::string::npos) << text;
+  EXPECT_EQ(text.find("WYDZIAL"), std::string::npos) << text;
+}
+
+// A PZ is the only receipt: a WD of the same day and index adds to the
+// issues of the same row.
+TEST_F(TurnoverViewTest, ACustomersGoodsMergePerDayAndIndex) {
+  document("PZ", "+", "  1", "AB", "1", {documents::DocumentPosition{.index = "A1", .quantity = 10}});
+  document("WD", "-", "  1", "AB", "2", {documents::DocumentPosition{.index = "A1", .quantity = 4}});
+  set_.append(33, CustomerRecord{"AB", "Firma AB"});
+  catalogue::TableUse customers(33, "");
+  ASSERT_TRUE(customers);
+  customers->goTo(1);
+  const std::string text = shown([] { showCustomerGoods('O'); });
+  const std::size_t row = text.find("A1");
+  ASSERT_NE(row, std::string::npos) << text;
+  EXPECT_NE(text.find("10.000      4.000", row), std::string::npos) << text;
+  EXPECT_EQ(text.find("Kabel", text.find("Kabel") + 1), std::string::npos) << text;  // one row
+}
+
+}  // namespace
+}  // namespace gm::cards
