@@ -100,6 +100,18 @@ class RecordMap {
     });
   }
 
+  // Every field the table has, as the values of a record to append
+  // (Table::appendRecord, appendRecords).
+  table::Table::FieldValues values(const Record& record) const {
+    table::Table::FieldValues values;
+    std::size_t i = 0;
+    Record::fields(record, [&](std::string_view, const auto& member) {
+      const int slot = slots_[i++];
+      if (slot >= 0) values.emplace_back(slot, xbase::Value(member));
+    });
+    return values;
+  }
+
   // Writes the fields whose values differ between `before` and `after`.
   void writeChanged(table::Table& table, const Record& before, const Record& after) const {
     const std::vector<const void*> old = membersOf(before);

@@ -133,6 +133,12 @@ TEST_F(TableOrders, OpenOrdersFollowAppendReplaceAndForCondition) {
   }
   add(t, {Value("aaa"), Value(5)});
   rows_.push_back({"aaa   ", 5, 51});
+  // Records appended in one batch get their entries too; the last is current.
+  t.appendRecords({{{0, Value("bbb")}, {1, Value(7)}}, {{0, Value("ccc")}, {1, Value(-2)}}});
+  rows_.push_back({"bbb   ", 7, 52});
+  rows_.push_back({"ccc   ", -2, 53});
+  EXPECT_EQ(t.recno(), 53u);
+  EXPECT_EQ(t.field(0).str(), "ccc   ");
   t.goTo(2);
   t.deleteRecord();  // not a key change
   t.recall();
