@@ -15,6 +15,7 @@
 #include "warehouse/documents/exchange_ini/collector_positions.h"
 #include "warehouse/documents/exchange_ini/collector_products.h"
 #include "warehouse/documents/exchange_ini/exchange_dialogs.h"
+#include "warehouse/documents/exchange_pairs/pair_dialogs.h"
 #include "warehouse/documents/generation/generation_dialogs.h"
 #include "warehouse/documents/lookups/lookup_functions.h"
 #include "warehouse/documents/runs/warehouse_approval.h"
@@ -51,6 +52,7 @@ constexpr xbase::FunctionRegistrar kLayers[] = {
     documents::registerExchangeDialogs,
     documents::registerCollectorPositions,
     documents::registerCollectorProducts,
+    documents::registerExternalPairFunctions,
     documents::registerLookupFunctions,
     documents::registerPriceToolFunctions,
     reports::registerReportFunctions,

@@ -297,6 +297,33 @@ TEST_F(DocumentEntryTest, DeletingAnIssueTakesItsPositionsAndReservationsAndGive
   EXPECT_EQ(reserved(), (std::vector<std::string>{"001|000001|0.00", "001|000002|0.00", "001|000003|0.00"}));
 }
 
+TEST_F(DocumentEntryTest, F6OpensTheQuickCardOfThePositionsProductForUpdate) {
+  seedIn001("WZ", "-", "26/0000011");
+  documents::DocumentHeader unknown;
+  unknown.key = documents::DocumentKey{"M", "001", "WZ", "-", "26/0000012", "", ""};
+  unknown.date = xbase::today();
+  addWorkingDocument(installation_.root(), unknown, "XYZ", 1);
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "4", "001");
+  run.key(console::key::f(2));
+  run.key(console::key::f(6));
+  run.key(kSnapshot);
+  run.key(Esc);   // the quick card left
+  run.type("N");  // "Nast.dok": the position of an index without a product card
+  run.key(Enter);
+  run.key(console::key::f(6));
+  run.key(kSnapshot);
+  run.key(Enter);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "AKTUALIZACJA INDEKSU")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[0], "000002")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Brak towaru w Kartotece Produktów")) << run.snapshots()[1];
+}
+
 TEST_F(DocumentEntryTest, ABarcodeTiedToAnIndexOnceGivesItsIndexAfterwards) {
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));

@@ -72,15 +72,7 @@ class LotsRegisterTest : public ::testing::Test {
 
   template <class Record>
   std::vector<Record> records(int table) {
-    std::vector<Record> all;
-    inDataSet([&] {
-      catalogue::TableUse use(table, "");
-      if (!use) return;
-      const catalogue::RecordMap<Record> map(use->layout());
-      for (use->first(); !use->eof(); use->skip(1))
-        if (!use->deleted()) all.push_back(map.read(*use));
-    });
-    return all;
+    return liveRecords<Record>(installation_.root(), table);
   }
 
   // The stock-card register of the run mode, then F2 on its card.
@@ -108,6 +100,18 @@ class LotsRegisterTest : public ::testing::Test {
   static void leave(ProgramRun& run) {
     for (int i = 0; i < 3; ++i) run.key(Esc);
     run.key(Enter);
+  }
+
+  // The preview taken, then the preview, the chooser and the program left:
+  // the preview's text (empty when the run did not get there).
+  static std::string previewThenLeave(ProgramRun& run) {
+    run.key(kSnapshot);
+    run.key(Esc);  // the preview
+    run.key(Esc);  // the chooser
+    leave(run);
+    EXPECT_EQ(run.run({"K"}), 0);
+    EXPECT_EQ(run.snapshots().size(), 1u) << run.screenText();
+    return run.snapshots().empty() ? std::string() : run.snapshots().back();
   }
 
   Installation installation_;
@@ -187,18 +191,33 @@ TEST_F(LotsRegisterTest, WydrukujShowsTheDeliverySpecificationOfTheLotsItsLimits
   previewFromTheLots(run);
   run.key(kSnapshot);  // the choice of report
   run.key(Enter);  // "1 Specyfikcje dostaw"
-  for (int i = 0; i < 11; ++i) run.key(Enter);  // every limit empty
+  for (int i = 0; i < 12; ++i) run.key(Enter);  // every limit empty, the base currency
+  run.key(kSnapshot);  // the form at its last field
   run.key(Enter);
   run.key(kSnapshot);  // the preview
   run.key(Esc);  // the preview
   run.key(Esc);  // the chooser
   leave(run);
   EXPECT_EQ(run.run({"K"}), 0);
-  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
   EXPECT_TRUE(holds(run.snapshots()[0], "3 Stany magazynowe wg dostaw z terminem płatności")) << run.snapshots()[0];
-  const std::string& preview = run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Waluta:")) << run.snapshots()[1];
+  const std::string& preview = run.snapshots()[2];
   EXPECT_TRUE(holds(preview, "KARTOTEKI MAGAZYNOWE WG DOSTAW")) << preview;
   EXPECT_TRUE(holds(preview, "  1 A1                    24.03.05    1")) << preview;
+}
+
+TEST_F(LotsRegisterTest, TabInADeliveryDateLimitTakesTodayAndLeavesOutOlderLots) {
+  ProgramRun run(installation_);
+  previewFromTheLots(run);
+  run.key(Enter);  // "1 Specyfikcje dostaw"
+  for (int i = 0; i < 4; ++i) run.key(Enter);  // warehouse and index limits empty
+  run.key(console::key::Tab);  // "Data dost.od": today
+  for (int i = 4; i < 12; ++i) run.key(Enter);  // and the currency
+  run.key(Enter);
+  const std::string preview = previewThenLeave(run);
+  EXPECT_TRUE(holds(preview, "KARTOTEKI MAGAZYNOWE WG DOSTAW")) << preview;
+  EXPECT_FALSE(holds(preview, "24.03.05")) << preview;  // delivered before today
 }
 
 TEST_F(LotsRegisterTest, TheRotationShowsTheLotsWithoutMovesSinceTheirDelivery) {
@@ -206,20 +225,14 @@ TEST_F(LotsRegisterTest, TheRotationShowsTheLotsWithoutMovesSinceTheirDelivery) 
   previewFromTheLots(run);
   run.key(console::key::Down);
   run.key(Enter);  // "2 Rotacje "
-  for (int i = 0; i < 12; ++i) run.key(Enter);  // every limit of the lots empty
+  for (int i = 0; i < 13; ++i) run.key(Enter);  // every limit of the lots empty, the base currency
   run.type("20240301");
   run.key(Enter);  // "Dostawa po   :"
   run.type("20240401");
   run.key(Enter);  // "Brak ruchu od:"
   run.key(Enter);  // " do:"
   run.key(Enter);  // " sumować dostawy z tego samego dokumentu"
-  run.key(kSnapshot);  // the preview
-  run.key(Esc);  // the preview
-  run.key(Esc);  // the chooser
-  leave(run);
-  EXPECT_EQ(run.run({"K"}), 0);
-  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
-  const std::string& preview = run.snapshots()[0];
+  const std::string preview = previewThenLeave(run);
   EXPECT_TRUE(holds(preview, "Kartoteka Magazynowa: Rotacja wg obrotów")) << preview;
   EXPECT_TRUE(holds(preview, "A1                   BO")) << preview;
 }
@@ -230,14 +243,8 @@ TEST_F(LotsRegisterTest, TheStockByPaymentTermsMarksALotWithoutAnInvoice) {
   run.key(console::key::Down);
   run.key(console::key::Down);
   run.key(Enter);  // "3 Stany magazynowe wg dostaw z terminem płatności"
-  for (int i = 0; i < 13; ++i) run.key(Enter);  // every limit of the lots empty, 90 days
-  run.key(kSnapshot);  // the preview
-  run.key(Esc);  // the preview
-  run.key(Esc);  // the chooser
-  leave(run);
-  EXPECT_EQ(run.run({"K"}), 0);
-  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
-  const std::string& preview = run.snapshots()[0];
+  for (int i = 0; i < 14; ++i) run.key(Enter);  // every limit of the lots empty, the base currency, 90 days
+  const std::string preview = previewThenLeave(run);
   EXPECT_TRUE(holds(preview, "Kartoteka Magazynowa: Zaległości powyżej 90 dni")) << preview;
   EXPECT_TRUE(holds(preview, "np.")) << preview;
 }

@@ -36,15 +36,7 @@ void inDataSet(const Installation& installation, const std::function<void()>& ac
 
 template <class Record>
 std::vector<Record> records(const Installation& installation, int table) {
-  std::vector<Record> all;
-  inDataSet(installation, [&] {
-    catalogue::TableUse use(table, "");
-    if (!use) return;
-    const catalogue::RecordMap<Record> map(use->layout());
-    for (use->first(); !use->eof(); use->skip(1))
-      if (!use->deleted()) all.push_back(map.read(*use));
-  });
-  return all;
+  return liveRecords<Record>(installation.root(), table);
 }
 
 // A product A1 with a stock card in warehouse "  1": stock 10, 8 reserved.

@@ -57,6 +57,8 @@ TEST(StockCardReport, PkwiuReportFromTheReportMenu) {
   EXPECT_TRUE(holds(shots[2], "1 Sprawozdanie dla GUS wg PKWiU")) << shots[2];
   EXPECT_FALSE(holds(shots[2], "2 Stany i obroty wg PKWiU")) << "printed only";
   EXPECT_TRUE(holds(shots[3], "PKWiU   od:")) << shots[3];
+  // the currency table opens (nothing had it open before): its choice is offered
+  EXPECT_TRUE(holds(shots[3], "Waluta:")) << shots[3];
   // the preview ends through the card registers' end hook
   EXPECT_TRUE(holds(shots[4], "Zestawienie wg PKWiU-KM")) << shots[4];
   EXPECT_TRUE(holds(shots[4], "PKWiU")) << shots[4];

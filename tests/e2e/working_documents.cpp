@@ -27,8 +27,13 @@ void setDataSetParameter(const std::string& root, const std::string& file, const
 
 void addWorkingDocument(const std::string& root, const documents::DocumentHeader& header, const char* index,
                         double quantity) {
+  addDocument(root, documents::DocumentSet::Working, header, index, quantity);
+}
+
+void addDocument(const std::string& root, documents::DocumentSet set, const documents::DocumentHeader& header,
+                 const char* index, double quantity) {
   inDataSet(root, [&] {
-    const documents::SetTables tables = documents::tablesOf(documents::DocumentSet::Working);
+    const documents::SetTables tables = documents::tablesOf(set);
     testing::appendRecord(tables.headers, header);
     if (std::string(index).empty()) return;
     documents::DocumentPosition p;

@@ -1,6 +1,8 @@
 // The real program gm in a terminal entering a document: an internal
 // receipt (PW) added from the main menu with one position of a demo
-// product, its totals shown, the register left and the work ended.
+// product, its totals shown, the register left and the work ended; under
+// lot valuation Tab on the price opens the lot choice of the position's
+// card (the demo's cards hold no lots).
 #include <gtest/gtest.h>
 
 #include "program_fixture.h"
@@ -44,6 +46,45 @@ TEST_F(ProgramTest, AReceiptWithAPositionIsEnteredFromTheMainMenu) {
   EXPECT_TRUE(gm.waitFor("6.00"));
   gm.press("Escape");  // no next position
   gm.press("Escape");  // the header register
+  for (int i = 0; i < 4; ++i) gm.press("Escape");
+  endWork(gm);
+}
+
+TEST_F(ProgramTest, TabOnThePriceOpensTheLotChoice) {
+  const DemoInstallation withProducts("--products 3");
+  TerminalSession::Options options;
+  options.directory = withProducts.root();
+  TerminalSession gm(options);
+  logIn(gm, "ADMIN", withProducts);
+  for (const char* choice : {"3", "1", "3"}) {  // documents, working, PW
+    gm.type(choice);
+    gm.press("Enter");
+  }
+  ASSERT_TRUE(gm.waitFor("Numer"));
+  gm.type("001");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Dokumenty robocze PW"));
+  gm.type("D");
+  gm.press("Enter");
+  gm.press("Enter");     // the number drawn
+  gm.press("PageDown");  // saved from the date
+  ASSERT_TRUE(gm.waitFor("Czy poprawnie?"));
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("DOK.RAZEM:"));
+  gm.press("Enter");  // the position number proposed
+  gm.press("Enter");  // no barcode
+  gm.type("000001");
+  gm.press("Enter");
+  for (int i = 0; i < 3; ++i) gm.press("Enter");  // operation kind and accounts
+  gm.type("1");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Cena  :"));
+  gm.press("Tab");
+  EXPECT_TRUE(gm.waitFor("Brak pozycji."));
+  gm.press("Enter");
+  gm.press("Escape");  // the position not saved
+  gm.press("Escape");  // the positions
+  ASSERT_TRUE(gm.waitFor("Szukaj Następny Poprzedni Dopisz"));
   for (int i = 0; i < 4; ++i) gm.press("Escape");
   endWork(gm);
 }

@@ -1,8 +1,9 @@
 // The real program gm in a terminal along the document menu: the report of
 // refused price changes asked for and, with nothing logged, said to have
 // nothing to print; F12 in the register of approved documents asking for
-// the labels of the current document. Each path ends the work and checks
-// that the terminal was given back.
+// the labels of the current document; a receipt exported as an external
+// pair (Shift+F5) and offered for import in the working set (F5). Each path ends
+// the work and checks that the terminal was given back.
 #include <gtest/gtest.h>
 
 #include "program_fixture.h"
@@ -43,6 +44,62 @@ TEST_F(ProgramTest, F12InTheDocumentRegisterAsksForTheLabelsOfTheDocument) {
   ASSERT_TRUE(gm.waitFor("Ilość nalepek na str.:"));
   gm.press("Escape");  // no labels
   for (int i = 0; i < 4; ++i) gm.press("Escape");
+  endWork(gm);
+}
+
+TEST_F(ProgramTest, AnApprovedReceiptGoesOutAsAnExternalPairAndIsOfferedForImport) {
+  const DemoInstallation withDocuments("--products 3 --positions 3");
+  TerminalSession::Options options;
+  options.directory = withDocuments.root();
+  TerminalSession gm(options);
+  logIn(gm, "ADMIN", withDocuments);
+  for (const char* item : {"3", "3", "2"}) {  // documents, approved, receipts
+    gm.type(item);
+    gm.press("Enter");
+  }
+  ASSERT_TRUE(gm.waitFor("Numer"));
+  gm.type("001");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Dokumenty zatwierdzone"));
+  gm.press("S-F5");
+  ASSERT_TRUE(gm.waitFor("2 Eksport"));
+  gm.type("2");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Podaj nazwę zbioru:"));
+  // The contractor of the document, not the branch, named in the pair.
+  for (const char* key : {"Down", "Down", "Space"}) gm.press(key);
+  gm.press("PageDown");
+  ASSERT_TRUE(gm.waitFor("Utworzono dokument zewnętrzny")) << gm.screen();
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Zakończ"));
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("1 Wszystkie dokumenty")) << gm.screen();
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("2 Dokumenty robocze")) << gm.screen();
+  for (const char* item : {"2", "2"}) {  // the working set, receipts (warehouse 001 kept)
+    gm.type(item);
+    gm.press("Enter");
+  }
+  ASSERT_TRUE(gm.waitFor("Dopisz"));
+  gm.press("F5");
+  ASSERT_TRUE(gm.waitFor("2 Import"));
+  gm.type("2");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Podaj nośnik i ścieżkę:"));
+  gm.press("PageDown");
+  ASSERT_TRUE(gm.waitFor("Dokumenty zewnętrzne  -")) << gm.screen();
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Przeglądanie  Kasowanie  Import"));
+  gm.type("I");
+  ASSERT_TRUE(gm.waitFor("Data utworzonego dokumentu:"));
+  gm.press("PageDown");
+  // The demonstration's documents name their suppliers by name, which the
+  // customer file does not hold as a symbol: the import asks, and is given
+  // up here, leaving the pair in the list.
+  ASSERT_TRUE(gm.waitFor("Brak w zbiorze klienta:"));
+  gm.press("Enter");  // "Rezygnacja"
+  ASSERT_TRUE(gm.waitFor("Dokumenty zewnętrzne  -"));
+  for (int i = 0; i < 5; ++i) gm.press("Escape");
   endWork(gm);
 }
 

@@ -95,10 +95,12 @@ bool lockCurrentRecord(bool ask, bool refuseDeleted, bool keepOthers) {
     return false;
   }
   if (!keepOthers) table.unlockAll();
-  const std::string waiting = polish("Proszę czekać na dostęp do rekordu z ") + table.alias();
-  const std::string final = polish("Rekord chwilowo niedostępny");
+  // The texts are converted once: records are locked many times a second.
+  static const std::string kWaiting = polish("Proszę czekać na dostęp do rekordu z ");
+  static const std::string kFinal = polish("Rekord chwilowo niedostępny");
+  const std::string waiting = kWaiting + table.alias();
   const std::uint32_t recno = table.recno();
-  return retryWithCountdown(budgetOf("PRNTR"), {waiting, final}, ask, [&] { return table.lockRecord(recno); });
+  return retryWithCountdown(budgetOf("PRNTR"), {waiting, kFinal}, ask, [&] { return table.lockRecord(recno); });
 }
 
 bool lockCurrentTable(bool ask) {
@@ -112,9 +114,9 @@ bool appendLockedRecord(bool ask, bool keepOthers) {
   table::Table& table = currentTable();
   const std::uint32_t before = table.eof() ? 0 : table.recno();
   if (!keepOthers) table.unlockAll();
-  const std::string waiting = polish("Proszę czekać na dostęp do rekordu");
-  const std::string final = polish("Zapisanie danych chwilowo niemożliwe");
-  if (retryWithCountdown(budgetOf("PRNTR"), {waiting, final}, ask, [&] { return table.appendBlank(); })) return true;
+  static const std::string kWaiting = polish("Proszę czekać na dostęp do rekordu");
+  static const std::string kFinal = polish("Zapisanie danych chwilowo niemożliwe");
+  if (retryWithCountdown(budgetOf("PRNTR"), {kWaiting, kFinal}, ask, [&] { return table.appendBlank(); })) return true;
   table.goTo(before);
   return false;
 }

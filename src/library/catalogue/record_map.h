@@ -100,6 +100,18 @@ class RecordMap {
     });
   }
 
+  // Every field the table has, as the values of a record to append
+  // (Table::appendRecord, appendRecords).
+  table::Table::FieldValues values(const Record& record) const {
+    table::Table::FieldValues values;
+    std::size_t i = 0;
+    Record::fields(record, [&](std::string_view, const auto& member) {
+      const int slot = slots_[i++];
+      if (slot >= 0) values.emplace_back(slot, xbase::Value(member));
+    });
+    return values;
+  }
+
   // Writes the fields whose values differ between `before` and `after`.
   void writeChanged(table::Table& table, const Record& before, const Record& after) const {
     const std::vector<const void*> old = membersOf(before);
@@ -130,13 +142,15 @@ class RecordMap {
     return changes;
   }
 
-  // Every field the table has, in stored form (as `after`).
-  std::vector<FieldChange> storedFields(const Record& record) const {
+  // Every field the table has, in stored form (as `after`); with a
+  // `limit`, only that many of the first.
+  std::vector<FieldChange> storedFields(const Record& record, std::size_t limit = 0) const {
     std::vector<FieldChange> fields;
     std::size_t i = 0;
     Record::fields(record, [&](std::string_view name, const auto& member) {
       const int slot = slots_[i++];
-      if (slot >= 0) fields.push_back({std::string(name), {}, storedForm(layout_->field(slot), xbase::Value(member))});
+      if (slot >= 0 && (limit == 0 || fields.size() < limit))
+        fields.push_back({std::string(name), {}, storedForm(layout_->field(slot), xbase::Value(member))});
     });
     return fields;
   }

@@ -173,8 +173,7 @@ class TableChanges final : public TableChangesBase {
     const RecordMap<Record>& map = records_.map();
     for (const Locked& held : held_) {
       if (held.removed) {
-        std::vector<FieldChange> identity = map.storedFields(held.before);
-        if (identityFields_ > 0 && identity.size() > identityFields_) identity.resize(identityFields_);
+        std::vector<FieldChange> identity = map.storedFields(held.before, identityFields_);
         for (FieldChange& field : identity) std::swap(field.before, field.after);
         out.push_back({RecordOperation::Kind::Remove, number_, held.recno, 0, std::move(identity)});
       } else if (std::vector<FieldChange> fields = map.changedFields(held.before, held.after); !fields.empty()) {

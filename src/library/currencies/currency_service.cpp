@@ -1,5 +1,7 @@
 #include "library/currencies/currency_service.h"
 
+#include <utility>
+
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/text_utilities.h"
@@ -52,6 +54,8 @@ xbase::Value currencyField(std::string_view code, std::string_view field) {
 
 }  // namespace
 
+bool currencyTableAvailable() { return static_cast<bool>(catalogue::TableUse(kCurrencyTable, kLookupMode)); }
+
 std::optional<ExchangeRate> recordInForce(std::string_view currency, xbase::Date date) {
   catalogue::TableUse rates(kRateTable, kLookupMode);
   if (!rates) return std::nullopt;
@@ -98,14 +102,35 @@ std::optional<double> fetchRate(std::string_view currency, xbase::Date date, Rat
   return unitRate(*found, kind);
 }
 
-std::optional<double> convert(std::string_view from, double amount, std::string_view to, xbase::Date date,
-                              RateKind kind) {
-  if (from == to) return amount;
+namespace {
+
+// The rates of both currencies on the day; none when either cannot be had
+// or the second is 0.
+std::optional<std::pair<double, double>> ratesOfBoth(std::string_view from, std::string_view to, xbase::Date date,
+                                                     RateKind kind) {
   const std::optional<double> fromRate = fetchRate(from, date, kind);
   if (!fromRate) return std::nullopt;
   const std::optional<double> toRate = fetchRate(to, date, kind);
   if (!toRate || *toRate == 0) return std::nullopt;
-  return converted(amount, *fromRate, *toRate);
+  return std::pair{*fromRate, *toRate};
+}
+
+}  // namespace
+
+std::optional<double> convert(std::string_view from, double amount, std::string_view to, xbase::Date date,
+                              RateKind kind) {
+  if (from == to) return amount;
+  const auto rates = ratesOfBoth(from, to, date, kind);
+  if (!rates) return std::nullopt;
+  return converted(amount, rates->first, rates->second);
+}
+
+std::optional<double> todaysReportRate(std::string_view from, std::string_view to) {
+  if (from == to) return 1.0;
+  // unrounded: a rate well below a grosz still converts
+  const auto rates = ratesOfBoth(from, to, xbase::today(), RateKind::Average);
+  if (!rates) return std::nullopt;
+  return rates->first / rates->second;
 }
 
 std::string currencyName(std::string_view code) {

@@ -32,6 +32,10 @@ bool askMissingRate(std::string_view currency, xbase::Date date);
 std::optional<double> convert(std::string_view from, double amount, std::string_view to, xbase::Date date,
                               RateKind kind);
 
+// The reports' rate: what one unit of `from` is worth in `to` at today's
+// average rates; 1 for equal codes, none when a rate cannot be had.
+std::optional<double> todaysReportRate(std::string_view from, std::string_view to);
+
 // The rate record in force, without asking (FRMKURS, FRMNRTBL, FRMDATETBL);
 // none also when the rate table cannot be opened.
 std::optional<ExchangeRate> recordInForce(std::string_view currency, xbase::Date date);
@@ -42,6 +46,9 @@ std::string currencyName(std::string_view code);
 std::string currencyFullName(std::string_view code);
 // GETEUROP: the currency's euro conversion rate, or 0.
 double euroRate(std::string_view code);
+
+// True when the currency table opens (a report offers its "Waluta:" then).
+bool currencyTableAvailable();
 
 struct CurrencyList {
   std::vector<std::string> items;  // code + " " + name

@@ -50,6 +50,12 @@ std::string centred(std::string_view text, int width) {
   return std::string(left, ' ') + std::string(text) + std::string(w - text.size() - left, ' ');
 }
 
+int standardHeaderWidth(const std::array<std::string, 3>& titles) {
+  std::size_t longest = 0;
+  for (const std::string& title : titles) longest = std::max(longest, title.size());
+  return static_cast<int>(longest) + kFrame;
+}
+
 int writeStandardHeader(int minimumWidth, const std::array<std::string, 3>& titles) {
   const int width = std::max(minimumWidth, static_cast<int>(titles[0].size()) + kFrame);
   OutputPath& path = OutputPath::current();

@@ -20,6 +20,9 @@
 
 namespace gm::output {
 
+// The width at which a standard header shows each of the titles whole.
+int standardHeaderWidth(const std::array<std::string, 3>& titles);
+
 // Returns the width used.
 int writeStandardHeader(int minimumWidth, const std::array<std::string, 3>& titles);
 

@@ -155,25 +155,25 @@ void DbfFile::writeRecord(std::uint32_t recno, const char* data) {
   touchUpdateDate();
 }
 
-std::uint32_t DbfFile::appendRecord(const char* data) {
-  const std::uint32_t recno = count_ + 1;
-  const auto length = static_cast<std::size_t>(layout_.recordLength());
+std::uint32_t DbfFile::appendRecords(const char* data, std::uint32_t count) {
+  const std::uint32_t first = count_ + 1;
+  const std::size_t length = std::size_t{count} * static_cast<std::size_t>(layout_.recordLength());
   std::vector<char> bytes(data, data + length);
   bytes.push_back(static_cast<char>(kEndOfFile));
   try {
-    check(file_.writeAt(recordOffset(recno), bytes.data(), bytes.size()), GenCode::Write, path());
-    writeCount(recno);
+    check(file_.writeAt(recordOffset(first), bytes.data(), bytes.size()), GenCode::Write, path());
+    writeCount(first + count - 1);
   } catch (...) {
     // A full disk: the file ends where it ended before (cutting frees what
     // the failed write took, so the marker fits again).
     try {
-      cutAfter(recno - 1);
+      cutAfter(first - 1);
     } catch (const xbase::RuntimeError&) {
       // The append's own error is the one to report.
     }
     throw;
   }
-  return recno;
+  return first;
 }
 
 void DbfFile::withdrawLast(std::uint32_t recno) {

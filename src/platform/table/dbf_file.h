@@ -66,7 +66,10 @@ class DbfFile {
   void writeRecord(std::uint32_t recno, const char* data);
   // Writes the record as number recordCount()+1 and then the header's
   // count; returns the new record's number.
-  std::uint32_t appendRecord(const char* data);
+  std::uint32_t appendRecord(const char* data) { return appendRecords(data, 1); }
+  // The same for `count` records laid end to end: one write of them all,
+  // then the count; returns the first new number.
+  std::uint32_t appendRecords(const char* data, std::uint32_t count);
   // Takes back the last record (recordCount() must be `recno`) after its
   // append could not be completed.
   void withdrawLast(std::uint32_t recno);

@@ -1,16 +1,109 @@
 #include "platform/table/order_set.h"
 
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
 #include "platform/table/ntx_key.h"
 #include "platform/table/table_error.h"
+#include "platform/xbase/date.h"
+#include "platform/xbase/function_args.h"
 #include "platform/xbase/operators.h"
 
 namespace gm::table {
+namespace {
 
-int OrderSet::add(NtxIndex index) {
+constexpr std::size_t kDtosLength = 8;
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// Takes `prefix` (any case) off the front of `text`.
+bool takePrefix(std::string_view& text, std::string_view prefix) {
+  if (text.size() <= prefix.size() ||
+      !std::equal(prefix.begin(), prefix.end(), text.begin(),
+                  [](char a, char b) { return a == std::toupper(static_cast<unsigned char>(b)); }))
+    return false;
+  text.remove_prefix(prefix.size());
+  return true;
+}
+
+bool isName(std::string_view text) {
+  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  if (text.empty() || !letter(text.front())) return false;
+  return std::all_of(text.begin(), text.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
+}
+
+// A whole number of at most four digits, or -1.
+int smallNumber(std::string_view text) {
+  text = trimmed(text);
+  if (text.empty() || text.size() > 4 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return -1;
+  int n = 0;
+  for (char c : text) n = n * 10 + (c - '0');
+  return n;
+}
+
+// A field of the layout named bare or after FIELD->, of that type; -1 when
+// the text names none.
+int fieldNamed(std::string_view text, const RecordLayout& layout, char type) {
+  text = trimmed(text);
+  takePrefix(text, "FIELD->");
+  const int index = isName(text) ? layout.find(text) : -1;
+  return index >= 0 && layout.field(index).type == type ? index : -1;
+}
+
+// One term of a key: a character field, DTOS(date field) or SUBSTR(character
+// field, start, count) with a start inside the field.
+std::optional<FieldSpan> spanOf(std::string_view term, const RecordLayout& layout) {
+  const bool call = !term.empty() && term.back() == ')';
+  std::string_view inner = term.substr(0, term.size() - (call ? 1 : 0));
+  if (call && takePrefix(inner, "DTOS(")) {
+    const int index = fieldNamed(inner, layout, 'D');
+    if (index < 0) return std::nullopt;
+    return FieldSpan{layout.offset(index), layout.field(index).width, true};
+  }
+  if (call && takePrefix(inner, "SUBSTR(")) {
+    const std::size_t comma1 = inner.find(','), comma2 = inner.find(',', comma1 + 1);
+    if (comma2 == std::string_view::npos) return std::nullopt;
+    const int index = fieldNamed(inner.substr(0, comma1), layout, 'C');
+    const int start = smallNumber(inner.substr(comma1 + 1, comma2 - comma1 - 1));
+    const int count = smallNumber(inner.substr(comma2 + 1));
+    if (index < 0 || start < 1 || count < 1 || start > layout.field(index).width) return std::nullopt;
+    return FieldSpan{layout.offset(index) + start - 1, std::min(count, layout.field(index).width - start + 1), false};
+  }
+  const int index = fieldNamed(term, layout, 'C');
+  if (index < 0) return std::nullopt;
+  return FieldSpan{layout.offset(index), layout.field(index).width, false};
+}
+
+// The parts a key text joins with "+"; empty for any other text.
+std::vector<FieldSpan> joinedFields(std::string_view text, const RecordLayout& layout) {
+  std::vector<FieldSpan> spans;
+  long long length = 0;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t plus = std::min(text.find('+', start), text.size());
+    const std::optional<FieldSpan> span = spanOf(trimmed(text.substr(start, plus - start)), layout);
+    start = plus + 1;
+    if (!span) return {};
+    spans.push_back(*span);
+    length += span->width;
+  }
+  if (length > xbase::kMaxTextLength) return {};  // joined by evaluation, which refuses it
+  return spans;
+}
+
+}  // namespace
+
+int OrderSet::add(NtxIndex index, const RecordLayout& layout) {
   const IndexDefinition& definition = index.definition();
   // Texts read from a file: compiled pure, so a hostile index cannot assign.
-  Order order{std::move(index), xbase::compilePure(definition.keyExpression), nullptr};
+  Order order{std::move(index), xbase::compilePure(definition.keyExpression), nullptr, {}};
   if (!definition.forExpression.empty()) order.condition = xbase::compilePure(definition.forExpression);
+  if (order.index.definition().keyType == 'C') order.joinedFields = joinedFields(definition.keyExpression, layout);
   orders_.push_back(std::move(order));
   if (controlling_ == 0) controlling_ = count();
   return count();
@@ -29,9 +122,33 @@ void OrderSet::setControlling(int number) {
   controlling_ = number;
 }
 
+std::string OrderSet::joinedKey(const Order& order) {
+  const std::string_view record = record_();
+  std::string key;
+  key.reserve(static_cast<std::size_t>(order.index.definition().keyLength));
+  for (const FieldSpan& span : order.joinedFields) {
+    const std::string_view bytes = record.substr(static_cast<std::size_t>(span.offset), static_cast<std::size_t>(span.width));
+    if (!span.date) {
+      key.append(bytes);
+    } else if (xbase::fromDtos(bytes).empty()) {
+      key.append(kDtosLength, ' ');
+    } else {
+      key.append(bytes.substr(0, kDtosLength));  // the digits of a valid date, as DTOS() gives them back
+    }
+  }
+  return key;
+}
+
 std::optional<std::string> OrderSet::keyOf(Order& order, bool anyway) {
   if (!anyway && order.condition && !xbase::truth(evaluate_(*order.condition), "FOR")) return std::nullopt;
-  return makeKey(evaluate_(*order.key), order.index.definition());
+  if (order.joinedFields.empty()) return makeKey(evaluate_(*order.key), order.index.definition());
+  std::string key = joinedKey(order);
+  key.resize(static_cast<std::size_t>(order.index.definition().keyLength), ' ');
+  return key;
+}
+
+xbase::Value OrderSet::keyValue(Order& order) {
+  return order.joinedFields.empty() ? evaluate_(*order.key) : xbase::Value(joinedKey(order));
 }
 
 KeyList OrderSet::keys() {

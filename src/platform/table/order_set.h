@@ -3,7 +3,8 @@
 // the natural order).
 //
 // Keys are computed by an evaluator the owner gives (the Table, which makes
-// its area current while an expression runs). Maintenance follows the
+// its area current while an expression runs), or - for a key that only
+// joins character fields - copied from the record's bytes the owner gives. Maintenance follows the
 // record's life: a changed (or new) record's entries move only in the orders
 // whose key (or FOR result) changed; a record that the FOR condition
 // excludes has no entry. A change is made in two halves around the write of
@@ -19,17 +20,32 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/table/dbf_structure.h"
 #include "platform/table/ntx_index.h"
 #include "platform/xbase/expression.h"
 
 namespace gm::table {
 
+// A part of a key taken from the record's bytes: a character field or a
+// part of one, or a date field as DTOS() gives it.
+struct FieldSpan {
+  int offset = 0;
+  int width = 0;
+  bool date = false;
+};
+
 struct Order {
   NtxIndex index;
   xbase::ExpressionRef key;
   xbase::ExpressionRef condition;  // null: every record
+  // A key that only joins fields of the record (FIELD->WYR+SWW, with
+  // DTOS(date) and SUBSTR(text, start, count)): their places, so that the
+  // key is copied from the record's bytes rather than evaluated. Empty for
+  // any other key.
+  std::vector<FieldSpan> joinedFields;
 };
 
 // The key a record has in each order (in order of the set); nullopt where
@@ -39,12 +55,14 @@ using KeyList = std::vector<std::optional<std::string>>;
 class OrderSet {
  public:
   using Evaluator = std::function<xbase::Value(const xbase::Expression&)>;
-  explicit OrderSet(Evaluator evaluate) : evaluate_(std::move(evaluate)) {}
+  // The bytes of the record the evaluator sees.
+  using RecordBytes = std::function<std::string_view()>;
+  OrderSet(Evaluator evaluate, RecordBytes record) : evaluate_(std::move(evaluate)), record_(std::move(record)) {}
 
   // Compiles the index's key and FOR texts (in the pure mode: they are read
   // from its file) and adds it; it becomes the controlling order when there
   // was none. Returns its number (1-based).
-  int add(NtxIndex index);
+  int add(NtxIndex index, const RecordLayout& layout);
   void closeAll();
 
   int count() const { return static_cast<int>(orders_.size()); }
@@ -58,6 +76,8 @@ class OrderSet {
   // The key of the current record in the order, ignoring (`anyway`) or
   // honouring its FOR condition.
   std::optional<std::string> keyOf(Order& order, bool anyway = false);
+  // The value of the order's key expression for the current record.
+  xbase::Value keyValue(Order& order);
   KeyList keys();
   // Inserts the record's `after` entries in the orders where `before` and
   // `after` differ (a new record has no entries before). When one fails,
@@ -67,7 +87,10 @@ class OrderSet {
   void removeEntries(const KeyList& before, const KeyList& after, std::uint32_t recno);
 
  private:
+  std::string joinedKey(const Order& order);
+
   Evaluator evaluate_;
+  RecordBytes record_;
   std::vector<Order> orders_;
   int controlling_ = 0;
 };

@@ -18,7 +18,11 @@ Table::Table(WorkAreas& areas, int area, const OpenOptions& options)
       area_(area),
       alias_(options.alias),
       locks_(dbf_, area),
-      orders_([this](const xbase::Expression& e) { return evaluate(e); }) {
+      orders_([this](const xbase::Expression& e) { return evaluate(e); },
+              [this]() -> std::string_view {
+                ensureRead();
+                return record_;
+              }) {
   const auto access = options.readOnly ? native::File::Access::ReadOnly : native::File::Access::ReadWrite;
   const auto share = options.exclusive ? native::File::Share::Exclusive : native::File::Share::Shared;
   recoverTableFiles(options.path);
@@ -312,20 +316,14 @@ void Table::checkAppendable() {
 // of that number finds them made (or, with another key, passes over them).
 bool Table::appendRecord(const FieldValues& values) {
   checkAppendable();
-  std::string composed = blank_;
-  for (const auto& [index, value] : values) {
-    checkIndex(layout(), index, path());
-    storeField(index, value, composed);
-  }
+  std::string composed = composeRecord(values);
   const KeyList none(static_cast<std::size_t>(orders_.count()));
   KeyList made;
   try {
     const std::uint32_t recno = locks_.append(
         composed.data(),
         [&](std::uint32_t number) {
-          record_ = composed;
-          recno_ = number;
-          unread_ = eof_ = bof_ = found_ = orderSynced_ = false;
+          becomeAppended(number, composed);
           const KeyList keys = orders_.keys();
           orders_.addEntries(none, keys, number);
           made = keys;
@@ -339,6 +337,53 @@ bool Table::appendRecord(const FieldValues& values) {
   }
   afterLoad();
   return true;
+}
+
+std::string Table::composeRecord(const FieldValues& values) {
+  std::string composed = blank_;
+  for (const auto& [index, value] : values) {
+    checkIndex(layout(), index, path());
+    storeField(index, value, composed);
+  }
+  return composed;
+}
+
+void Table::becomeAppended(std::uint32_t recno, std::string record) {
+  record_ = std::move(record);
+  recno_ = recno;
+  unread_ = eof_ = bof_ = found_ = orderSynced_ = false;
+}
+
+// The entries are made first, pointing past the counted records until the
+// count is written, as appendRecord makes them.
+void Table::appendRecords(const std::vector<FieldValues>& records) {
+  requireExclusive("append in bulk");
+  checkAppendable();
+  if (records.empty()) return;
+  const auto length = static_cast<std::size_t>(layout().recordLength());
+  std::string composed;
+  composed.reserve(records.size() * length);
+  for (const FieldValues& values : records) composed += composeRecord(values);
+  const std::uint32_t first = dbf_.recordCount() + 1;
+  const KeyList none(static_cast<std::size_t>(orders_.count()));
+  std::vector<KeyList> made;
+  try {
+    for (std::size_t i = 0; orders_.count() > 0 && i < records.size(); ++i) {
+      becomeAppended(first + static_cast<std::uint32_t>(i), composed.substr(i * length, length));
+      made.push_back(orders_.keys());
+      orders_.addEntries(none, made.back(), recno_);
+    }
+    dbf_.appendRecords(composed.data(), static_cast<std::uint32_t>(records.size()));
+  } catch (...) {
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      recno_ = first + static_cast<std::uint32_t>(i);
+      removeQuietly(made[i], none);
+    }
+    toPhantom(false);
+    throw;
+  }
+  becomeAppended(first + static_cast<std::uint32_t>(records.size() - 1), composed.substr(composed.size() - length));
+  afterLoad();
 }
 
 }  // namespace gm::table

@@ -151,6 +151,11 @@ class Table final : public Cursor {
   // points to).
   using FieldValues = std::vector<std::pair<int, xbase::Value>>;
   bool appendRecord(const FieldValues& values);
+  // Exclusive use: appends records holding the values, each as
+  // appendRecord would, in one write of them all followed by one write of
+  // the count, their index entries made before; the last becomes current.
+  // A failure leaves none of them.
+  void appendRecords(const std::vector<FieldValues>& records);
   // Writes the buffer and asks the system to put the files on disk.
   void commit();
   // Writes the buffer (and moves its index entries) now.
@@ -199,6 +204,10 @@ class Table final : public Cursor {
   // Encodes the value into the field's bytes of `record` (a memo text goes
   // to the memo file first).
   void storeField(int index, const xbase::Value& value, std::string& record);
+  // A blank record holding the values.
+  std::string composeRecord(const FieldValues& values);
+  // Makes the appended record of that number and bytes current.
+  void becomeAppended(std::uint32_t recno, std::string record);
   void saveKeys();
   void removeQuietly(const KeyList& entries, const KeyList& others);
   void abandonChange();

@@ -38,7 +38,7 @@ int Table::openOrder(const std::string& path) {
   IndexDefinition described;
   describeKey(evaluateOnBlank(*xbase::compilePure(index.definition().keyExpression)), described);
   index.setKeyType(described.keyType);
-  const int number = orders_.add(std::move(index));
+  const int number = orders_.add(std::move(index), layout());
   checkLastRecord(orders_.at(number));
   return number;
 }
@@ -107,7 +107,7 @@ const std::string& Table::orderPath(int number) { return existingOrder(orders_, 
 xbase::Value Table::keyValue() {
   Order* order = orders_.active();
   if (!order || eof_) return {};
-  return evaluate(*order->key);
+  return orders_.keyValue(*order);
 }
 
 void Table::scanAll(const std::function<void(std::uint32_t recno)>& visit) {
@@ -198,7 +198,7 @@ void Table::buildOrder(const OrderSpec& spec) {
 }
 
 int Table::createOrder(const OrderSpec& spec) {
-  const int number = orders_.add(buildIndexFile(spec));
+  const int number = orders_.add(buildIndexFile(spec), layout());
   setOrder(number);
   first();
   return number;

@@ -121,10 +121,7 @@ void WorkAreas::select(int area) {
   if (area < 1 || area > kAreaCount) {
     failWith(tableError(GenCode::Arg, "no work area " + std::to_string(area), ""));
   }
-  if (area != current_) {
-    current_ = area;
-    ++generation_;
-  }
+  current_ = area;
 }
 
 bool WorkAreas::select(std::string_view alias) {

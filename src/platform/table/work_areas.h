@@ -79,6 +79,7 @@ class WorkAreas final : public xbase::FieldSource {
   xbase::Value read(Slot slot) override;
   void write(Slot slot, const xbase::Value& value) override;
   std::uint64_t generation() const override { return generation_; }
+  int currentArea() const override { return current_; }
 
  private:
   void openInto(int area, const OpenOptions& options);

@@ -47,9 +47,12 @@ class FieldSource {
   virtual std::optional<Slot> findField(std::string_view alias, std::string_view name) = 0;
   virtual Value read(Slot slot) = 0;
   virtual void write(Slot slot, const Value& value) = 0;
-  // Changes whenever a lookup's answer may change (an area opened, closed or
-  // selected); compiled expressions cache slots keyed by it.
+  // Changes whenever a lookup's answer may change other than by selecting
+  // another area (an area opened or closed); compiled expressions cache
+  // slots keyed by it and, for names without alias, by the current area.
   virtual std::uint64_t generation() const = 0;
+  // The area a name without alias is looked up in.
+  virtual int currentArea() const = 0;
 };
 
 using ErrorHandler = std::function<ErrorAnswer(Error&)>;

@@ -1,5 +1,7 @@
 // Names: block parameters, fields and memory variables, alias->name.
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,7 +34,8 @@ class Local final : public Target {
 
 // A name resolved at each use: a field of the area the alias names (the
 // current one without alias), else - for a plain name - a memory variable.
-// The field lookup is cached per field source and its generation.
+// The field lookup is cached per field source, its generation and the
+// current area.
 class NamedVariable {
  public:
   NamedVariable(std::string alias, std::string name) : name_(std::move(name)) {
@@ -80,12 +83,21 @@ class NamedVariable {
     if (!source) return std::nullopt;
     const std::uint64_t generation = source->generation();
     if (source != cachedSource_ || generation != cachedGeneration_) {
-      cachedSource_ = nullptr;  // stays invalid when the lookup raises
-      cachedSlot_ = source->findField(alias_, name_);
+      cached_ = {};
       cachedSource_ = source;
       cachedGeneration_ = generation;
     }
-    return cachedSlot_;
+    // An aliased name's answer does not depend on the current area.
+    const int area = alias_.empty() ? source->currentArea() : 0;
+    for (const Lookup& lookup : cached_)
+      if (lookup.known && lookup.area == area) return lookup.slot;
+    Lookup& lookup = cached_[nextCached_];
+    lookup.known = false;  // stays unknown when the lookup raises
+    lookup.slot = source->findField(alias_, name_);
+    lookup.area = area;
+    lookup.known = true;
+    nextCached_ = (nextCached_ + 1) % cached_.size();
+    return lookup.slot;
   }
 
   Error missing() const {
@@ -98,9 +110,17 @@ class NamedVariable {
   std::string alias_;
   std::string name_;
   Where where_;
+  // The answers for the last few current areas: one compiled key text
+  // serves the orders of several tables, each evaluated in its own area.
+  struct Lookup {
+    bool known = false;
+    int area = 0;
+    std::optional<FieldSource::Slot> slot;
+  };
   mutable FieldSource* cachedSource_ = nullptr;
   mutable std::uint64_t cachedGeneration_ = 0;
-  mutable std::optional<FieldSource::Slot> cachedSlot_;
+  mutable std::array<Lookup, 4> cached_{};
+  mutable std::size_t nextCached_ = 0;
 };
 
 class Variable final : public Target {

@@ -1,16 +1,32 @@
 #include "platform/xbase/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <system_error>
 
 namespace gm::xbase {
 namespace {
 
+// Room for the shortest fixed text of any finite double (at most 309
+// integer digits, or a fraction of about 330 digits for the smallest
+// magnitudes), a carry digit, the sign and the point.
+constexpr std::size_t kTextRoom = 512;
+
+// Digits that a double holds exactly, and the powers of ten it holds
+// exactly: the quotient of two such numbers is correctly rounded, the value
+// from_chars reads from the same text.
+constexpr int kExactDigits = 15;
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // Adds one unit in the last place of a run of decimal digits; returns true
 // when the carry runs out of the front ("99" becomes "00").
-bool incrementDigits(std::string& digits) {
-  for (std::size_t i = digits.size(); i > 0; --i) {
+bool incrementDigits(char* digits, std::size_t count) {
+  for (std::size_t i = count; i > 0; --i) {
     if (digits[i - 1] != '9') {
       ++digits[i - 1];
       return false;
@@ -22,7 +38,7 @@ bool incrementDigits(std::string& digits) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// Reads plain decimal text ("-12.5", ".5", "3."); 0 for text with no digits.
+// Reads plain decimal text ("12.5", ".5", "3."); 0 for text with no digits.
 // Independent of the C locale, unlike strtod.
 double readDecimal(std::string_view text) {
   double value = 0;
@@ -30,49 +46,69 @@ double readDecimal(std::string_view text) {
   return value;
 }
 
-}  // namespace
-
-std::string decimalText(double x, int decimals) {
-  if (!std::isfinite(x)) return {};
-  // Shortest fixed notation that reads back as x: at most 309 integer digits,
-  // or a fraction of at most about 330 digits for the smallest magnitudes.
-  char buf[512];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::fixed);
-  if (ec != std::errc()) return {};
-  const std::string_view shortest(buf, static_cast<std::size_t>(end - buf));
-  const std::size_t dot = shortest.find('.');
-  std::string digits(shortest.substr(0, dot));
-  std::size_t point = digits.size();  // digits before the decimal point
-  if (dot != std::string_view::npos) digits += shortest.substr(dot + 1);
+// x rounded as decimalText gives it, written into `out` (kTextRoom
+// characters) up to the fraction digits of x's shortest text; `zeros` gets
+// the number of fraction zeros still to follow. 0 for infinities and NaN.
+std::size_t roundedText(double x, int decimals, char* out, std::size_t& zeros) {
+  zeros = 0;
+  if (!std::isfinite(x)) return 0;
+  // The shortest fixed notation that reads back as x, without its point.
+  char digits[kTextRoom];
+  const auto [end, ec] = std::to_chars(digits + 1, digits + sizeof digits, std::fabs(x), std::chars_format::fixed);
+  if (ec != std::errc()) return 0;
+  char* first = digits + 1;  // one place before it for a carry
+  std::size_t count = static_cast<std::size_t>(end - first);
+  std::size_t point = count;  // digits before the decimal point
+  if (char* dot = std::find(first, end, '.'); dot != end) {
+    point = static_cast<std::size_t>(dot - first);
+    std::memmove(dot, dot + 1, static_cast<std::size_t>(end - dot - 1));
+    --count;
+  }
 
   const long kept = static_cast<long>(point) + decimals;
   if (kept < 0) {
-    digits.clear();
-  } else if (static_cast<std::size_t>(kept) < digits.size()) {
-    const bool up = digits[static_cast<std::size_t>(kept)] >= '5';
-    digits.resize(static_cast<std::size_t>(kept));
-    if (up && incrementDigits(digits)) {
-      digits.insert(digits.begin(), '1');
+    count = 0;
+  } else if (static_cast<std::size_t>(kept) < count) {
+    const bool up = first[kept] >= '5';
+    count = static_cast<std::size_t>(kept);
+    if (up && incrementDigits(first, count)) {
+      *--first = '1';
+      ++count;
       ++point;
     }
   }
-  // Integer part: pad to the point with zeros (negative decimals), drop
-  // leading zeros; fraction: exactly `decimals` digits.
-  if (digits.size() < point) digits.append(point - digits.size(), '0');
-  std::string integer = digits.substr(0, point);
-  integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size()));
-  if (integer.empty()) integer.push_back('0');
-  std::string fraction = digits.substr(point);
-  if (decimals > 0) fraction.resize(static_cast<std::size_t>(decimals), '0');
+  // Integer part: padded to the point with zeros (negative decimals),
+  // without leading zeros; fraction: at most `decimals` digits.
+  while (count < point) first[count++] = '0';
+  std::size_t lead = 0;
+  while (lead < point && first[lead] == '0') ++lead;
+  const std::size_t wanted = decimals > 0 ? static_cast<std::size_t>(decimals) : 0;
+  const std::size_t fraction = std::min(count - point, wanted);
+  zeros = wanted - fraction;
 
-  const bool nonZero = integer != "0" || fraction.find_first_not_of('0') != std::string::npos;
-  std::string out;
-  if (x < 0 && nonZero) out.push_back('-');
-  out += integer;
-  if (decimals > 0) {
-    out += '.';
-    out += fraction;
+  const bool nonZero = lead < point || std::any_of(first + point, first + point + fraction, [](char c) { return c != '0'; });
+  char* o = out;
+  if (x < 0 && nonZero) *o++ = '-';
+  if (lead == point) {
+    *o++ = '0';
+  } else {
+    o = std::copy(first + lead, first + point, o);
   }
+  if (decimals > 0) {
+    *o++ = '.';
+    o = std::copy(first + point, first + point + fraction, o);
+  }
+  return static_cast<std::size_t>(o - out);
+}
+
+}  // namespace
+
+std::string decimalText(double x, int decimals) {
+  char text[kTextRoom];
+  std::size_t zeros = 0;
+  const std::size_t length = roundedText(x, decimals, text, zeros);
+  std::string out(text, length);
+  if (length > 0) out.append(zeros, '0');
   return out;
 }
 
@@ -88,10 +124,16 @@ int defaultWidth(double x, int decimals) {
 
 std::string formatNumber(double x, int width, int decimals) {
   if (width <= 0) return {};
-  if (decimals > 0 && decimals > width - 2) return std::string(width, '*');  // not even "0." fits
-  const std::string text = decimalText(x, decimals);
-  if (text.empty() || text.size() > static_cast<std::size_t>(width)) return std::string(width, '*');
-  return std::string(width - text.size(), ' ') + text;
+  const auto room = static_cast<std::size_t>(width);
+  if (decimals > 0 && decimals > width - 2) return std::string(room, '*');  // not even "0." fits
+  char text[kTextRoom];
+  std::size_t zeros = 0;
+  const std::size_t length = roundedText(x, decimals, text, zeros);
+  if (length == 0 || length + zeros > room) return std::string(room, '*');
+  std::string out(room - length - zeros, ' ');
+  out.append(text, length);
+  out.append(zeros, '0');
+  return out;
 }
 
 std::string formatNumber(const Number& n) {
@@ -102,28 +144,30 @@ std::string formatNumber(const Number& n) {
 Number parseNumber(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size() && isBlank(text[pos])) ++pos;
-  std::string clean;  // sign, digits and point in the form strtod reads
-  if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
-    if (text[pos] == '-') clean += '-';
-    ++pos;
-  }
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) negative = text[pos++] == '-';
   int integerWidth = static_cast<int>(pos);  // leading blanks and sign count
   int decimals = 0;
+  int digits = 0;
+  std::uint64_t mantissa = 0;
   bool seenPoint = false;
+  const std::size_t start = pos;
   for (; pos < text.size(); ++pos) {
     const char c = text[pos];
     if (c >= '0' && c <= '9') {
-      clean += c;
+      if (++digits <= kExactDigits) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
       seenPoint ? ++decimals : ++integerWidth;
     } else if (c == '.' && !seenPoint) {
-      clean += c;
       seenPoint = true;
     } else {
       break;
     }
   }
   Number n;
-  n.value = readDecimal(clean);
+  const bool exact = digits <= kExactDigits && decimals < static_cast<int>(std::size(kExactPowersOfTen));
+  n.value = exact ? static_cast<double>(mantissa) / kExactPowersOfTen[decimals]
+                  : readDecimal(text.substr(start, pos - start));
+  if (negative) n.value = -n.value;
   if (n.value == 0) n.value = 0;  // no negative zero
   n.decimals = decimals;
   if (integerWidth > 10) {

@@ -72,9 +72,10 @@ std::vector<catalogue::Held<Lot>> CardStore::lotsOf(std::string_view warehouse, 
   std::vector<catalogue::Held<Lot>> found =
       lotChanges_->seen(readOnce(reads_.lotsOfCard, unit + w + i, *lotChanges_, kByCardAndLot, false),
                         [&](const Lot& lot) { return lot.unit == unit && lot.warehouse == w && lot.index == i; });
-  std::ranges::stable_sort(found, [](const auto& a, const auto& b) {
-    return compareLots(a.record.number, b.record.number) < 0;
-  });
+  const auto byNumber = [](const auto& a, const auto& b) { return compareLots(a.record.number, b.record.number) < 0; };
+  // The order by card and lot reads them sorted: moving whole lots about is
+  // left to the unit's own appended lots.
+  if (!std::ranges::is_sorted(found, byNumber)) std::ranges::stable_sort(found, byNumber);
   return found;
 }
 

@@ -167,14 +167,9 @@ const std::vector<Branch>& branches() {
   return all;
 }
 
-void lookUp(const std::string& procedure, const std::string& name) {
-  console::Console* console = console::currentConsole();
-  if (console == nullptr || name.empty()) return;
-  Value* variable = xbase::context().memvars.find(name);
-  if (variable == nullptr) return;
-  const console::ScreenRegionGuard screen(console->screen(), console::Screen::kFull);
-  const table::SavedAreaState area(workAreas());
-  Value value = *variable;
+// The value the lookup of the variable gives (today for a date); the
+// value as it was when none fits or nothing is chosen.
+void chooseFor(const std::string& procedure, const std::string& name, Value& value) {
   if (value.isDate()) {
     value = Value(xbase::today());
   } else if (name == "F2" && procedure == "KLAFUN") {
@@ -187,6 +182,17 @@ void lookUp(const std::string& procedure, const std::string& name) {
       break;
     }
   }
+}
+
+void lookUp(const std::string& procedure, const std::string& name) {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr || name.empty()) return;
+  Value* variable = xbase::context().memvars.find(name);
+  if (variable == nullptr) return;
+  const console::ScreenRegionGuard screen(console->screen(), console::Screen::kFull);
+  const table::SavedAreaState area(workAreas());
+  Value value = *variable;
+  chooseFor(procedure, name, value);
   setValue(name, value);
   if (screen::FormField* field = screen::activeField(); field != nullptr && field->get->name() == name) {
     field->get->setValue(value);
@@ -202,6 +208,21 @@ std::function<void(screen::FormField&, bool)> lookupThrough(const char* function
     Value value = field.get->value();
     lookup({}, value);
     field.get->setValue(value);
+  };
+}
+
+std::function<void(screen::FormField&, bool)> lookupAs(std::string variable) {
+  return [variable = std::move(variable)](screen::FormField& field, bool) {
+    console::Console* console = console::currentConsole();
+    if (console == nullptr) return;
+    Value value = field.get->value();
+    {
+      const console::ScreenRegionGuard screen(console->screen(), console::Screen::kFull);
+      const table::SavedAreaState area(workAreas());
+      chooseFor({}, variable, value);
+    }
+    field.get->setValue(value);
+    console->keyboard().clear();
   };
 }
 

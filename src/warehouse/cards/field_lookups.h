@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace gm::xbase {
 class FunctionTable;
@@ -28,5 +29,10 @@ void registerFieldLookupFunctions(xbase::FunctionTable& table);
 // function of the name (PODPKC, PODPMG ...), which takes the field's value
 // by reference; nothing happens when the program has no such function.
 std::function<void(screen::FormField&, bool asDefault)> lookupThrough(const char* function);
+
+// The lookup of a dialog's field (Tab, Alt+F1 and Ctrl+F1) as HELPA gives
+// it to the variable of the name: the value in the field goes in, the
+// chosen one comes back; today for a date.
+std::function<void(screen::FormField&, bool asDefault)> lookupAs(std::string variable);
 
 }  // namespace gm::cards

@@ -14,6 +14,7 @@
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/lot_payments.h"
+#include "warehouse/cards/lots_report_currency.h"
 #include "warehouse/cards/work_table.h"
 
 namespace gm::cards {
@@ -71,6 +72,9 @@ std::string delay(const WorkRow& row) {
                           : xbase::formatNumber(xbase::today().julian() - row.term.julian(), 6, 0);
 }
 
+// The lot's value in the report currency.
+double lotValue(const WorkRow& row) { return row.quantity * row.price * lotReportCurrency().rate; }
+
 std::string title() {
   return polish("Kartoteka Magazynowa: Zaległości powyżej ") + std::to_string(report().days) + " dni";
 }
@@ -99,7 +103,7 @@ Value printedRow(Args&) {
                     dateText(row->term) + " " + delay(*row) + " " + row->settled);
   report().invoice = row->invoice;
   lines.push_back(std::string(kInvoiceWidth + 42, ' ') + padded(row->index, kIndexWidth) + " " +
-                  quantityText(row->quantity) + " " + valueText(row->quantity * row->price));
+                  quantityText(row->quantity) + " " + valueText(lotValue(*row)));
   if (output::checkPage(static_cast<int>(lines.size()) - 1)) output::writeLines(lines);
   return Value();
 }
@@ -109,6 +113,7 @@ Value screenHeader(Args&) {
   if (console == nullptr) return Value();
   const console::Attr attr = console->colors().standard;
   console->screen().write(3, 2, title(), attr);
+  console->screen().write(3, 60, "Waluta: " + lotCurrencyName(), attr);
   const int row = output::ReportVariables::number("APOCZ", 5) - 1;
   console->screen().write(row, 0,
                           padded(padded("Nr dostawy", kInvoiceWidth + 1) + polish("Ter.pł   ") + polish("Zwłoka ") +
@@ -123,7 +128,7 @@ Value screenRow(Args& a) {
   const std::optional<WorkRow> row = currentRow();
   if (console == nullptr || !row) return Value();
   const std::string line = padded(row->invoice, kInvoiceWidth) + " " + dateText(row->term) + " " + delay(*row) + " " +
-                           padded(row->index, kIndexWidth) + " " + valueText(row->quantity * row->price) + " " +
+                           padded(row->index, kIndexWidth) + " " + valueText(lotValue(*row)) + " " +
                            row->settled;
   console->screen().write(static_cast<int>(a[0].numOr(0)), 0, padded(line, 79), console->colors().standard);
   return Value();

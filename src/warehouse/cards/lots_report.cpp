@@ -1,5 +1,6 @@
 #include "warehouse/cards/lots_report.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -11,16 +12,20 @@
 #include "library/output/report_driver.h"
 #include "library/output/report_state.h"
 #include "library/screen/alert.h"
+#include "library/screen/buttons.h"
+#include "library/screen/lookup_keys.h"
 #include "platform/table/area_scope.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/numbers.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
+#include "warehouse/cards/field_lookups.h"
 #include "warehouse/cards/limit_fields.h"
 #include "warehouse/cards/lot_code.h"
 #include "warehouse/cards/lot_payment_report.h"
 #include "warehouse/cards/lot_rotation_report.h"
+#include "warehouse/cards/lots_report_currency.h"
 #include "warehouse/cards/lots_report_limits.h"
 #include "warehouse/cards/session_values.h"
 #include "warehouse/cards/warehouse_code_check.h"
@@ -98,13 +103,16 @@ std::vector<std::string> headingLines() {
 
 std::size_t printWidth() { return std::max<std::size_t>(headingLines()[0].size(), 80); }
 
+// A price of the base currency in the report currency.
+double inReportCurrency(double price) { return price * lotReportCurrency().rate; }
+
 std::vector<std::string> lotLines(const Lot& lot, long counter) {
   std::string first = right(std::to_string(counter), kNumberWidth) + " " + padded(lot.index, kIndexWidth) + " " +
                        padded(productName(lot.index), kNameWidth) + " " + lotDay(lot) + " " + sequence(lot) + " " +
                        quantityText(lot.stock);
   if (!pricesHidden())
-    first += " " + priceText(lot.purchasePrice) + " " + valueText(lot.stock * lot.purchasePrice) + " " +
-             priceText(lot.salePrice);
+    first += " " + priceText(inReportCurrency(lot.purchasePrice)) + " " +
+             valueText(lot.stock * inReportCurrency(lot.purchasePrice)) + " " + priceText(inReportCurrency(lot.salePrice));
   const std::string second = " " + padded(lot.supplier, 15) + " " +
                              padded(trimmed(lot.documentKind) + " " + trimmed(lot.documentNumber), 12) + " " +
                              padded(lot.position, 4) + " " + dateText(lot.validUntil) + " " + padded(lot.serial, 10) +
@@ -137,7 +145,7 @@ Value printedHeader(Args&) {
                               {"Kartoteka Magazynowa", "Specyfikacje dostaw", description});
   std::vector<std::string> lines = headingLines();
   lines.push_back(std::string(printWidth(), '='));
-  lines.push_back("Waluta:" + textValue("MKCWAL0"));
+  lines.push_back("Waluta:" + lotCurrencyName());
   for (std::size_t at = 0; at < description.size() && at < 3 * printWidth(); at += printWidth())
     lines.push_back(description.substr(at, printWidth()));
   lines.push_back(std::string(printWidth(), '-'));
@@ -156,7 +164,7 @@ Value printedRow(Args&) {
   if (r.counter == 0 || r.warehouse != lot.warehouse)
     lines.push_back(catalogue::rightTrimmed("Mag.:" + lot.warehouse + " " + trimmed(warehouseName(lot.warehouse))));
   r.warehouse = lot.warehouse;
-  const double value = lot.stock * lot.purchasePrice;
+  const double value = lot.stock * inReportCurrency(lot.purchasePrice);
   for (std::string& line : lotLines(lot, ++r.counter)) lines.push_back(std::move(line));
   r.indexQuantity += lot.stock;
   r.indexValue += value;
@@ -181,7 +189,7 @@ Value screenHeader(Args&) {
   if (console == nullptr) return Value();
   const console::Attr attr = console->colors().standard;
   console->screen().write(3, 10, "KARTOTEKI MAGAZYNOWE WG DOSTAW", attr);
-  console->screen().write(3, 60, "Waluta: " + textValue("MKCWAL0"), attr);
+  console->screen().write(3, 60, "Waluta: " + lotCurrencyName(), attr);
   std::string heading = "Mag." + padded("Indeks", kIndexWidth + 1) + " Data      Nr " + right(polish("Ilość"), quantityWidth());
   if (!pricesHidden()) heading += right("Cena zak.", priceWidth() + 1) + right("C.sprzed.", priceWidth() + 1);
   const int row = output::ReportVariables::number("APOCZ", 5) - 1;
@@ -196,35 +204,64 @@ Value screenRow(Args& a) {
   const Lot lot = current();
   std::string line = padded(lot.warehouse, 4) + padded(lot.index, kIndexWidth + 1) + " " + lotDay(lot) + "  " +
                      sequence(lot) + " " + quantityText(lot.stock);
-  if (!pricesHidden()) line += " " + priceText(lot.purchasePrice) + " " + priceText(lot.salePrice);
+  if (!pricesHidden())
+    line += " " + priceText(inReportCurrency(lot.purchasePrice)) + " " + priceText(inReportCurrency(lot.salePrice));
   console->screen().write(static_cast<int>(a[0].numOr(0)), 0, padded(line, 79), console->colors().standard);
   return Value();
 }
 
-// The form's values, in the order of lotReportLimits(), and the fields a
-// report adds after them; false after Esc.
-bool askLimits(std::vector<Value>& values, std::vector<std::unique_ptr<screen::FormField>> extra) {
+// The lookup of a limit's field (Tab, Alt+F1): the warehouses, the
+// products, the suppliers among the customers, today for a date.
+std::function<void(screen::FormField&, bool)> limitLookup(LotLimitKind kind) {
+  switch (kind) {
+    case LotLimitKind::Warehouse: return lookupAs("F_MAGAZYN");
+    case LotLimitKind::Index: return lookupAs("F_SWW");
+    case LotLimitKind::Supplier: return lookupAs("F_DOSTAWCA");
+    case LotLimitKind::Date: return lookupAs("F_DATA");
+    default: return {};
+  }
+}
+
+// The currency's row: after the document kind.
+int currencyRow() {
+  const std::vector<LotReportLimit>& limits = lotReportLimits();
+  const auto kind = std::ranges::find(limits, LotLimitKind::DocumentKind, &LotReportLimit::kind);
+  return static_cast<int>(kind - limits.begin()) + 1;
+}
+
+// The form's values, in the order of lotReportLimits(), the currency after
+// the document kind (when it is offered) and the fields a report adds
+// after them; false after Esc.
+bool askLimits(std::vector<Value>& values, std::unique_ptr<screen::FormField> currency,
+               std::vector<std::unique_ptr<screen::FormField>> extra) {
   console::Console* console = console::currentConsole();
   if (console == nullptr) return false;
   const std::vector<LotReportLimit>& limits = lotReportLimits();
   const std::string index = textValue("MKCPICIND");
   std::vector<std::unique_ptr<screen::FormField>> owned;
+  int row = 0;
   for (std::size_t i = 0; i < limits.size(); ++i) {
     const std::string prompt = polish(limits[i].prompt);
     const std::string picture = limits[i].kind == LotLimitKind::Index ? index
                                 : limits[i].kind == LotLimitKind::DocumentKind ? "!!"
-                                : limits[i].kind == LotLimitKind::Text ? "@!"
-                                                                         : "";
+                                : limits[i].kind == LotLimitKind::Text || limits[i].kind == LotLimitKind::Supplier
+                                    ? "@!"
+                                    : "";
     owned.push_back(std::make_unique<screen::FormField>(std::make_unique<console::Get>(
-        static_cast<int>(i), static_cast<int>(prompt.size()) + 1, console::bindTo(values[i]), limits[i].variable,
-        picture)));
+        row++, static_cast<int>(prompt.size()) + 1, console::bindTo(values[i]), limits[i].variable, picture)));
     owned.back()->prompt = prompt;
+    owned.back()->valueRoutine = limitLookup(limits[i].kind);
     if (limits[i].kind == LotLimitKind::Warehouse) owned.back()->get->setValid(warehouseLimitAccepted);
+    if (limits[i].kind == LotLimitKind::DocumentKind && currency) {
+      owned.push_back(std::move(currency));
+      ++row;
+    }
   }
   startAsLower(*owned[3]->get, values[2]);
   for (auto& field : extra) owned.push_back(std::move(field));
   std::vector<screen::FormField*> fields;
   for (const auto& f : owned) fields.push_back(f.get());
+  const screen::LookupKeysOff fieldsLookUpThemselves(console->keyboard());
   return screen::formDialog(*console, "", fields, {}) != 0;
 }
 
@@ -248,11 +285,17 @@ void startReport() {
   }
   RotationForm rotationForm;
   std::vector<Value> values = lotReportDefaults();
+  Value currencyCode(textValue("MKCWAL0"));
+  std::unique_ptr<screen::FormField> currency = lotCurrencyField(currencyCode, currencyRow());
+  const int extraRow = static_cast<int>(values.size()) + (currency ? 1 : 0);
   std::vector<std::unique_ptr<screen::FormField>> extra;
   Value overdueDays(90.0);
-  if (rotation) extra = rotationFields(rotationForm, static_cast<int>(values.size()));
-  if (payments) extra.push_back(overdueDaysField(overdueDays, static_cast<int>(values.size())));
-  if (!askLimits(values, std::move(extra))) return cancel();
+  if (rotation) extra = rotationFields(rotationForm, extraRow);
+  if (payments) extra.push_back(overdueDaysField(overdueDays, extraRow));
+  if (!askLimits(values, std::move(currency), std::move(extra))) return cancel();
+  const std::optional<LotReportCurrency> shown = lotCurrencyOf(std::string(currencyCode.strOr("")));
+  if (!shown) return cancel();
+  setLotReportCurrency(*shown);
   startLotSpecification(values);
   table::Table* lots = lotTable();
   if (lots == nullptr || (!rotation && !payments)) {
@@ -289,6 +332,7 @@ void registerLotsReportFunctions(xbase::FunctionTable& table) {
   table.add("KONWKMP", [](Args&) {
     endRotationReport();
     endPaymentReport();
+    setLotReportCurrency({trimmed(textValue("MKCWAL0")), 1});
     if (table::Table* t = lotTable()) {
       t->setFilter("");
       workAreas().select(t->area());

@@ -54,8 +54,8 @@ const std::vector<LotReportLimit>& lotReportLimits() {
       {"KMP_WAZPRZ", "Ważny  przed", Date, "!EMPTY(FIELD->WAZNYDO).AND.FIELD->WAZNYDO<KMP_WAZPRZ",
        " Ważność mija przed:"},
       {"KMP_WAZPO", "          po", Date, "FIELD->WAZNYDO>KMP_WAZPO", " Ważny po:"},
-      {"KMP_DOSTOD", "Dostawca  od", Text, "FIELD->DOSTAWCA>=KMP_DOSTOD", " Dostawca="},
-      {"KMP_DOSTDO", "          do", Text, "FIELD->DOSTAWCA<=KMP_DOSTDO", " Dostawca="},
+      {"KMP_DOSTOD", "Dostawca  od", Supplier, "FIELD->DOSTAWCA>=KMP_DOSTOD", " Dostawca="},
+      {"KMP_DOSTDO", "          do", Supplier, "FIELD->DOSTAWCA<=KMP_DOSTDO", " Dostawca="},
       {"KMP_RODZ", "Rodzaj dokumentu:", DocumentKind, "FIELD->RODZDOK==KMP_RODZ", " Rodz.dok.:"},
       {"KMP_INFO", "Info o zleceniu zawiera:", Text, "KMP_INFO$FIELD->NOWE1", " Info o zlec.:"},
   };
@@ -71,6 +71,7 @@ std::vector<Value> lotReportDefaults() {
       case LotLimitKind::Index: values.push_back(blank(intValue("DL_S", 20))); break;
       case LotLimitKind::Date: values.push_back(Value(xbase::Date())); break;
       case LotLimitKind::DocumentKind: values.push_back(blank(2)); break;
+      case LotLimitKind::Supplier:
       case LotLimitKind::Text: values.push_back(blank(15)); break;
     }
   }

@@ -21,7 +21,7 @@ class Table;
 
 namespace gm::cards {
 
-enum class LotLimitKind { Warehouse, Index, Date, Text, DocumentKind };
+enum class LotLimitKind { Warehouse, Index, Date, Supplier, Text, DocumentKind };
 
 struct LotReportLimit {
   const char* variable;

@@ -86,9 +86,27 @@ std::string lotPickHeading(std::string_view index, std::string_view unit, bool u
   return heading;
 }
 
+namespace {
+
+int pickSupplierWidth(const LotViewStyle& style) {
+  return std::min(static_cast<int>(kSupplierWidth), 50 - style.quantityWidth - 2 * style.priceWidth);
+}
+
+}  // namespace
+
+std::string lotPickTitles(const LotViewStyle& style) {
+  const std::size_t supplier = width(pickSupplierWidth(style));
+  // The purchase price and the quantity share one title: "Ilość" ends over the quantity.
+  const std::string purchase = "Cena zak./Partia";
+  const int purchaseWidth = std::max(static_cast<int>(purchase.size()), style.priceWidth + 1 + style.quantityWidth - 5);
+  return "Data   Nr " + padded("Dostawca/Seria", supplier) + polish("  Dok./Ważność ") + padded(purchase, width(purchaseWidth)) +
+         polish("Ilość") +
+         over(polish("Cena s./Lok."), style.priceWidth);
+}
+
 std::array<std::string, 2> lotPickRows(const Lot& lot, const LotViewStyle& style, double positionFactor,
                                        int quantityDecimals, xbase::Date today) {
-  const int supplierWidth = std::min(15, 50 - style.quantityWidth - 2 * style.priceWidth);
+  const int supplierWidth = pickSupplierWidth(style);
   double quantity = lot.stock;
   if (style.unitsInUse && positionFactor != 0) {
     const double scale = std::pow(10.0, quantityDecimals);

@@ -53,6 +53,9 @@ std::string lotViewRow(int view, const Lot& lot, const LotViewStyle& style);
 // position's unit.
 std::string lotPickHeading(std::string_view index, std::string_view unit, bool unitsInUse);
 
+// The column titles over those two rows, cut to the widths of the rows.
+std::string lotPickTitles(const LotViewStyle& style);
+
 // The two rows of the lot in the lot choice: its quantity in a unit of
 // `positionFactor` base units (rounded down to `quantityDecimals`) when
 // units are in use and the factor is set; the validity marked when it is

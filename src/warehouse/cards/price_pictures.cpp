@@ -13,9 +13,11 @@ constexpr const char* kNames[] = {"MEMWAR1", "MEMWAR", "MEMGR1", "MEMGR", "DL_C1
 
 }  // namespace
 
-PricePicturesKept::PricePicturesKept() {
+PricePicturesKept::PricePicturesKept() : PricePicturesKept(textValue("MKCWAL0") == "ZLN") {}
+
+PricePicturesKept::PricePicturesKept(bool newCurrency) {
   for (const char* name : kNames) saved_.emplace_back(name, sessionValue(name) ? *sessionValue(name) : Value());
-  if (textValue("MKCWAL0") != "ZLN") return;
+  if (!newCurrency) return;
   const std::pair<const char*, const char*> second[] = {
       {"MEMGR", "MEMGRN"}, {"MEMGR1", "MEMGR1N"}, {"MEMWAR", "MEMWARN"}, {"MEMWAR1", "MEMWAR1N"}};
   for (const auto& [picture, alternative] : second) setValue(picture, Value(textValue(alternative)));

@@ -1,6 +1,7 @@
 // The pictures of prices and values (MEMGR, MEMGR1, MEMWAR, MEMWAR1) and
 // their widths (DL_C, DL_C1, DL_W, DL_W1) for a scope: with the base
-// currency "ZLN" switched to their second set (MEMGRN ...), the widths
+// currency "ZLN" (or for a document of the new currency) switched to their
+// second set (MEMGRN ...), the widths
 // recomputed as the length of 0 shown with each picture; put back as they
 // were when the scope ends.
 //
@@ -18,6 +19,8 @@ namespace gm::cards {
 class PricePicturesKept {
  public:
   PricePicturesKept();
+  // The second set when `newCurrency`, whatever the base currency.
+  explicit PricePicturesKept(bool newCurrency);
   ~PricePicturesKept();
   PricePicturesKept(const PricePicturesKept&) = delete;
   PricePicturesKept& operator=(const PricePicturesKept&) = delete;

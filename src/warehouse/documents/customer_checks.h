@@ -28,6 +28,8 @@ struct Customer {
   bool supplier = false, receiver = false;  // DOSTAWCA, ODBIORCA
   std::string blocked;               // BEZFAK: "F" no WZ for this customer
   std::string email;                 // TELEX
+  std::string phone, fax;            // TELEFON, TFAX
+  std::string nip, regon, pesel;     // NIP, REGON, PESEL
 
   template <class Self, class Field>
   static void fields(Self& r, Field&& f) {
@@ -42,6 +44,11 @@ struct Customer {
     f("ODBIORCA", r.receiver);
     f("BEZFAK", r.blocked);
     f("TELEX", r.email);
+    f("TELEFON", r.phone);
+    f("TFAX", r.fax);
+    f("NIP", r.nip);
+    f("REGON", r.regon);
+    f("PESEL", r.pesel);
   }
 };
 

@@ -252,9 +252,13 @@ bool checkPrice() {
   if (price < 0) return refuse(polish("Cena nie może być ujemna"));
   if (const std::optional<std::string> refusal = overflowRefusal(price, false, quantityDecimals(), polish("Cena")))
     return refuse(*refusal);
-  if (updating() && !positionTable(SetSide::Browsed)->eof() &&
-      currentRecord<DocumentPosition>(*positionTable(SetSide::Browsed)).price != price)
-    setValue("R_NRKOL", Value(std::string(textValue("R_NRKOL").size(), ' ')));
+  // On update a changed price drops the stored lot; a lot chosen with the
+  // new price (Tab on the price) stays.
+  if (updating() && !positionTable(SetSide::Browsed)->eof()) {
+    const DocumentPosition stored = currentRecord<DocumentPosition>(*positionTable(SetSide::Browsed));
+    if (stored.price != price && textValue("R_NRKOL") == stored.lot)
+      setValue("R_NRKOL", Value(std::string(textValue("R_NRKOL").size(), ' ')));
+  }
   const char method = valuationMethod();
   if (receiptInEffect() && price == 0 && (method == 'R' || method == 'S') &&
       askFrom(polish("Czy na pewno chcesz przychód w cenie zerowej?"), {"TAK", "NIE"}, 2) != 1)

@@ -87,8 +87,10 @@ void bindRegisterKeys() {
     const char* routine;
   } tools[] = {
       {header && working && level4, console::key::f(5), "MENU_F5"},
+      {header && !working && !allKindsShown(), console::key::shiftF(5), "MENU_SF5"},
       {header && working && level4 && !allKindsShown(), console::key::altF(3), "DOKOPAK"},
       {!header && working && level4, console::key::f(10), "WPISNRS"},
+      {!header && level4, console::key::f(6), "AKT_PROD"},
       {header && session::UserSession::current().mayPrint(), console::key::altF(9), "DRUK_LOK"},
       {working && level4, console::key::shiftF(11), header ? "KALK_CENN" : "KALK_CENP"},
       {true, console::key::f(12), "ETYKDOK"},

@@ -17,8 +17,6 @@
 
 namespace gm::reports {
 
-namespace {
-
 struct ProductFactsRecord {
   std::string index;
   ProductFacts facts;
@@ -54,24 +52,36 @@ struct CustomerFactsRecord {
   }
 };
 
+namespace {
+
+
+// A table's order and record, given back when the scope ends.
+class KeptOrder {
+ public:
+  explicit KeptOrder(table::Table& table)
+      : table_(table), order_(table.order()), recno_(table.eof() ? 0 : table.recno()) {}
+  ~KeptOrder() {
+    table_.setOrder(order_);
+    table_.goTo(recno_ != 0 ? recno_ : table_.recordCount() + 1);
+  }
+  KeptOrder(const KeptOrder&) = delete;
+  KeptOrder& operator=(const KeptOrder&) = delete;
+
+ private:
+  table::Table& table_;
+  int order_;
+  std::uint32_t recno_;
+};
+
 // The current work area, and a table's order and record, given back when
 // the scope ends.
 class KeptPlace {
  public:
-  explicit KeptPlace(table::Table& table)
-      : table_(table), order_(table.order()), recno_(table.eof() ? 0 : table.recno()) {}
-  ~KeptPlace() {
-    table_.setOrder(order_);
-    table_.goTo(recno_ != 0 ? recno_ : table_.recordCount() + 1);
-  }
-  KeptPlace(const KeptPlace&) = delete;
-  KeptPlace& operator=(const KeptPlace&) = delete;
+  explicit KeptPlace(table::Table& table) : order_(table) {}
 
  private:
   table::SavedAreaState area_{xbase::context().extension<table::WorkAreas>()};
-  table::Table& table_;
-  int order_;
-  std::uint32_t recno_;
+  KeptOrder order_;
 };
 
 // The record of exactly `key` in the table's first order.
@@ -107,6 +117,41 @@ std::vector<std::string> usersOfTeam(std::string_view team) {
 }
 
 }  // namespace
+
+// Records of one table found by exactly their key in its first order. The
+// table's order and record are given back when the lookups end.
+template <class Record>
+class KeyedLookup {
+ public:
+  KeyedLookup(table::Table& table, std::string Record::*keyField) : records_(table), keyField_(keyField), kept_(table) {}
+
+  std::optional<Record> find(std::string_view key) {
+    table::SavedAreaState keep(xbase::context().extension<table::WorkAreas>());
+    if (auto found = records_.seek(1, std::string(key));
+        found && text_rule::trimmed(found->record.*keyField_) == text_rule::trimmed(key))
+      return std::move(found->record);
+    return std::nullopt;
+  }
+
+  // Visits every record in record order that the lookups could find (the
+  // filter hides the same records from both); false when the first order's
+  // FOR condition would hide records the pass shows.
+  template <class Visit>
+  bool readAll(Visit&& visit) {
+    table::Table& table = records_.table();
+    if (table.orderCount() == 0 || !table.orderDefinition(1).forExpression.empty()) return false;
+    table::SavedAreaState keep(xbase::context().extension<table::WorkAreas>());
+    table.setOrder(0);
+    for (table.first(); !table.eof(); table.skip()) visit(records_.map().read(table));
+    return true;
+  }
+  std::uint32_t recordCount() { return records_.table().recordCount(); }
+
+ private:
+  catalogue::TableRecords<Record> records_;
+  std::string Record::*keyField_;
+  KeptOrder kept_;
+};
 
 StockFactsCache::StockFactsCache() : store_(std::make_unique<cards::CardStore>(true)) {}
 
@@ -184,34 +229,54 @@ const InvoiceIssuer* InvoiceIssuerCache::find(std::string_view invoice) {
   return known->second ? &*known->second : nullptr;
 }
 
-ProductFactsCache::ProductFactsCache() : products_(cards::kProductsTable, "") {}
+ProductFactsCache::ProductFactsCache() : products_(cards::kProductsTable, "") {
+  if (products_) lookup_ = std::make_unique<KeyedLookup<ProductFactsRecord>>(*products_, &ProductFactsRecord::index);
+}
 
 ProductFactsCache::~ProductFactsCache() = default;
 
 const ProductFacts* ProductFactsCache::find(std::string_view index) {
-  auto known = known_.find(index);
-  if (known == known_.end()) {
-    std::optional<ProductFacts> facts;
-    if (products_) {
-      if (auto found = lookUp(*products_, index, &ProductFactsRecord::index)) {
-        if (!rates_) rates_ = std::make_unique<cards::RateCodes>();
-        facts = found->facts;
-        facts->vatPercent = rates_->percent('V', found->vatCode).value_or(0);
-      }
+  if (auto known = known_.find(index); known != known_.end()) return known->second;
+  const ProductFacts* found = nullptr;
+  std::string key = text_rule::trimmed(index);
+  if (auto read = byIndex_.find(key); read != byIndex_.end()) {
+    found = &read->second;
+  } else if (lookup_ && !readAll_) {
+    if (auto record = lookup_->find(index)) found = &keep(std::move(key), *record);
+    // Once a good share of the products was sought one by one, one pass
+    // over the table reads the rest faster.
+    if (!passTried_ && ++sought_ * 8 > lookup_->recordCount()) {
+      passTried_ = true;
+      readAll_ = lookup_->readAll([this](ProductFactsRecord record) {
+        std::string index = text_rule::trimmed(record.index);
+        if (!byIndex_.contains(index)) keep(std::move(index), record);
+      });
     }
-    known = known_.emplace(std::string(index), std::move(facts)).first;
+    if (readAll_ && found == nullptr) return find(index);
   }
-  return known->second ? &*known->second : nullptr;
+  known_.emplace(std::string(index), found);
+  return found;
 }
 
-CustomerFactsCache::CustomerFactsCache() : customers_(customers::kCustomersTable, "") {}
+const ProductFacts& ProductFactsCache::keep(std::string index, const ProductFactsRecord& record) {
+  if (!rates_) rates_ = std::make_unique<cards::RateCodes>();
+  ProductFacts& facts = byIndex_.emplace(std::move(index), record.facts).first->second;
+  facts.vatPercent = rates_->percent('V', record.vatCode).value_or(0);
+  return facts;
+}
+
+CustomerFactsCache::CustomerFactsCache() : customers_(customers::kCustomersTable, "") {
+  if (customers_) lookup_ = std::make_unique<KeyedLookup<CustomerFactsRecord>>(*customers_, &CustomerFactsRecord::symbol);
+}
+
+CustomerFactsCache::~CustomerFactsCache() = default;
 
 const CustomerFacts* CustomerFactsCache::find(std::string_view symbol) {
   auto known = known_.find(symbol);
   if (known == known_.end()) {
     std::optional<CustomerFacts> facts;
-    if (customers_)
-      if (auto found = lookUp(*customers_, symbol, &CustomerFactsRecord::symbol)) facts = found->facts;
+    if (lookup_)
+      if (auto found = lookup_->find(symbol)) facts = found->facts;
     known = known_.emplace(std::string(symbol), std::move(facts)).first;
   }
   return known->second ? &*known->second : nullptr;

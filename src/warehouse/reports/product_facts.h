@@ -2,7 +2,8 @@
 // factors, the VAT rate, weight, volume, PKWiU), from the product table
 // (catalogue 71, by index) and the rate codes, and the customer facts
 // (town, team, name) from the customers (catalogue 33, by symbol); each key
-// is read once per run.
+// is read once per run. Products are sought one by one until an eighth of
+// the table was sought; then the rest are read in one pass over it.
 //
 // Opens the tables unless they are open and gives them back as they were.
 // Used by the report run; one thread.
@@ -12,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "library/catalogue/catalogue_table.h"
@@ -24,6 +27,11 @@ class RateCodes;
 }
 
 namespace gm::reports {
+
+template <class Record>
+class KeyedLookup;
+struct ProductFactsRecord;
+struct CustomerFactsRecord;
 
 class ProductFactsCache {
  public:
@@ -40,13 +48,26 @@ class ProductFactsCache {
 
  private:
   catalogue::TableUse products_;
+  std::unique_ptr<KeyedLookup<ProductFactsRecord>> lookup_;  // after products_, ended before it
   std::unique_ptr<cards::RateCodes> rates_;
-  std::map<std::string, std::optional<ProductFacts>, std::less<>> known_;
+  // Found by a view of the index text, without a copy.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  const ProductFacts& keep(std::string index, const ProductFactsRecord& record);
+
+  std::unordered_map<std::string, ProductFacts> byIndex_;  // the products read, by trimmed index
+  std::unordered_map<std::string, const ProductFacts*, TextHash, std::equal_to<>> known_;  // by the index asked
+  std::uint32_t sought_ = 0;
+  bool passTried_ = false;
+  bool readAll_ = false;  // byIndex_ holds every product
 };
 
 class CustomerFactsCache {
  public:
   CustomerFactsCache();
+  ~CustomerFactsCache();
   CustomerFactsCache(const CustomerFactsCache&) = delete;
   CustomerFactsCache& operator=(const CustomerFactsCache&) = delete;
 
@@ -58,6 +79,7 @@ class CustomerFactsCache {
 
  private:
   catalogue::TableUse customers_;
+  std::unique_ptr<KeyedLookup<CustomerFactsRecord>> lookup_;
   std::map<std::string, std::optional<CustomerFacts>, std::less<>> known_;
 };
 

@@ -1,7 +1,6 @@
 #include "warehouse/reports/report_computation.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <unordered_map>
 
@@ -30,14 +29,6 @@ class RowsByKey {
   std::unordered_map<std::string, std::size_t> slots_;
   std::vector<Row> rows_;
 };
-
-std::string priceKey(double price) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6f", price);
-  return text;
-}
-
-double inUnit(double quantity, double factor) { return quantity / (factor == 0 ? 1 : factor); }
 
 template <class Row>
 ReportTotals totalsOf(const std::vector<Row>& rows) {
@@ -84,47 +75,6 @@ Computed<WarehouseSumsRow> warehouseSums(const DocumentWalk& walk, const Computa
   if (result.rows.empty()) result.rows.push_back({std::move(firstWarehouse), {}, 0});
   result.totals = totalsOf(result.rows);
   for (const WarehouseSumsRow& row : result.rows) result.totals.further += row.grossIssueValue;
-  return result;
-}
-
-Computed<IndexSumsRow> indexSums(const DocumentWalk& walk, const ComputationOptions& options,
-                                 const ProductLookup& products, bool byDate) {
-  RowsByKey<IndexSumsRow> groups;
-  walk([&](const DocumentHeader&, const DocumentPosition& position) {
-    std::string key = position.key.warehouse + position.index + priceKey(position.price);
-    if (byDate) key += xbase::toDtos(position.date);
-    IndexSumsRow& row = groups.at(key, [&] {
-      IndexSumsRow made;
-      made.index = position.index;
-      made.warehouse = position.key.warehouse;
-      made.price = position.price;
-      made.firstDate = position.date;
-      if (const ProductFacts* product = products ? products(position.index) : nullptr) {
-        made.name = product->name;
-        made.secondName = product->secondName;
-        made.unit = product->unit;
-        made.unit2 = product->unit2;
-        made.unit3 = product->unit3;
-      }
-      return made;
-    });
-    row.firstDate = std::min(row.firstDate, position.date);
-    const ProductFacts* product = products ? products(position.index) : nullptr;
-    const double factor2 = product != nullptr ? product->factor2 : 0;
-    const double factor3 = product != nullptr ? product->factor3 : 0;
-    const double chosen = options.unitOfMeasure == 2 ? factor2 : options.unitOfMeasure == 3 ? factor3 : 1;
-    const bool receipt = isReceipt(position);
-    row.amounts.add(receipt, inUnit(position.quantity, chosen), valueOf(position.quantity, position.price, options));
-    (receipt ? row.receipt2 : row.issue2) += inUnit(position.quantity, factor2);
-    (receipt ? row.receipt3 : row.issue3) += inUnit(position.quantity, factor3);
-  });
-  Computed<IndexSumsRow> result{groups.take(), {}};
-  std::stable_sort(result.rows.begin(), result.rows.end(), [](const IndexSumsRow& a, const IndexSumsRow& b) {
-    if (a.warehouse != b.warehouse) return a.warehouse < b.warehouse;
-    if (a.index != b.index) return collatedLess(a.index, b.index);
-    return a.firstDate < b.firstDate;
-  });
-  result.totals = totalsOf(result.rows);
   return result;
 }
 

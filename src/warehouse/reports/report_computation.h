@@ -36,6 +36,7 @@ struct ComputationOptions {
   int unitOfMeasure = 1;                      // NUMJM: 1, 2 or 3
   int groupLength = 0;                        // LEN_GR of 31; 0: the whole index
   int valueDecimals = 2;                      // A_ROU
+  std::size_t groupsHeld = 65536;             // rows of 22 and 23 summed in memory at a time
 };
 
 // What the computations read of a product card (KC) and its VAT rate.
@@ -63,8 +64,12 @@ Computed<WarehouseSumsRow> warehouseSums(const DocumentWalk& walk, const Computa
                                          const ProductLookup& products, bool gross, std::string firstWarehouse = {});
 
 // 22 and 23: per warehouse, index and document price, for 23 also date.
-Computed<IndexSumsRow> indexSums(const DocumentWalk& walk, const ComputationOptions& options,
-                                 const ProductLookup& products, bool byDate);
+// The rows go to `emit` in print order as they are completed; the memory
+// held does not grow with the positions (the groups go through a work file
+// beside the work table, index_sums.cpp). Returns the totals.
+using IndexSumsSink = std::function<void(const IndexSumsRow& row)>;
+ReportTotals indexSums(const DocumentWalk& walk, const ComputationOptions& options, const ProductLookup& products,
+                       bool byDate, const IndexSumsSink& emit);
 
 // 31: per group of indexes sharing their first `groupLength` characters;
 // the row carries the group's first index.

@@ -46,13 +46,29 @@ ComputationOptions optionsFromSession() {
   return options;
 }
 
+// After the rows are written: asks about an overflow. False: cancelled.
+bool goOn(bool fitted) {
+  if (fitted) return true;
+  return catalogue::ask(codepage::pl852("Uwaga!!! Zestawienie zawiera błędne dane z powodu przekroczenia zakresu pól"),
+                        {"Kontynuacja", "Rezygnacja"}) == 1;
+}
+
 // Writes the rows; asks about an overflow. False: cancelled.
 template <class Row>
 bool fill(table::Table& work, const Computed<Row>& computed) {
   publishTotals(computed.totals);
-  if (appendRows(work, computed.rows)) return true;
-  return catalogue::ask(codepage::pl852("Uwaga!!! Zestawienie zawiera błędne dane z powodu przekroczenia zakresu pól"),
-                        {"Kontynuacja", "Rezygnacja"}) == 1;
+  return goOn(appendRows(work, computed.rows));
+}
+
+// 22 and 23 write their rows as the computation completes them.
+bool fillIndexSums(table::Table& work, const DocumentWalk& walk, const ComputationOptions& options,
+                   ProductFactsCache& products, bool byDate) {
+  WorkRows<IndexSumsRow> rows(work);
+  const ReportTotals totals =
+      indexSums(walk, options, products.lookup(), byDate, [&rows](const IndexSumsRow& row) { rows.add(row); });
+  const bool fitted = rows.finish();
+  publishTotals(totals);
+  return goOn(fitted);
 }
 
 // The rows of a report laid out as a table of columns; its totals are
@@ -173,7 +189,7 @@ bool compute(std::string_view report, table::Table& headers, table::Table& posit
   if (report == "11" || report == "21")
     return fill(*work, warehouseSums(walk, options, products.lookup(), report == "21",
                                      text_rule::warehouseCode(filter.warehouse.from)));
-  if (report == "22" || report == "23") return fill(*work, indexSums(walk, options, products.lookup(), report == "23"));
+  if (report == "22" || report == "23") return fillIndexSums(*work, walk, options, products, report == "23");
   if (report == "31") return fill(*work, indexGroups(walk, options));
   if (report == "32") return fill(*work, indexWarehouseSums(walk, options));
   if (report == "71") return fill(*work, salesByDocument(walk, options));

@@ -43,31 +43,62 @@ table::Table* openNamedWorkTable(const std::string& file, const std::string& ali
 void closeWorkTable(std::string_view code, bool erase);
 void closeNamedWorkTable(const std::string& alias, bool erase);
 
-// Appends the rows; false when a sum overflowed its field (stored clamped).
-template <class Row>
-bool appendRows(table::Table& table, const std::vector<Row>& rows);
-
 // NRREPL for one record: clamps the overflowing numbers of the row into
 // the current record and warns; false when one overflowed.
 bool storeClamped(table::Table& table, std::string_view field, double value);
 
+// Appends rows as they come, many in one write (the work table is
+// exclusive); a row with a sum that does not fit goes alone, clamped.
 template <class Row>
-bool appendRows(table::Table& table, const std::vector<Row>& rows) {
-  const catalogue::RecordMap<Row> map(table.layout());
-  bool fitted = true;
-  for (const Row& row : rows) {
-    table.appendBlank();
-    map.write(table, row);
-    if (!map.overflow(row)) continue;
+class WorkRows {
+ public:
+  explicit WorkRows(table::Table& table) : table_(table), map_(table.layout()) {}
+  WorkRows(const WorkRows&) = delete;
+  WorkRows& operator=(const WorkRows&) = delete;
+
+  void add(const Row& row) {
+    if (!map_.overflow(row)) {
+      pending_.push_back(map_.values(row));
+      if (pending_.size() == kBatch) writePending();
+      return;
+    }
+    writePending();
+    table_.appendBlank();
+    map_.write(table_, row);
     Row::fields(row, [&](std::string_view name, const auto& member) {
       if constexpr (std::is_same_v<std::decay_t<decltype(member)>, double>) {
-        if (!storeClamped(table, name, member)) fitted = false;
+        if (!storeClamped(table_, name, member)) fitted_ = false;
       }
     });
   }
-  table.flush();
-  table.first();
-  return fitted;
+  // Writes what is left and goes to the first row; false when a sum
+  // overflowed its field.
+  bool finish() {
+    writePending();
+    table_.flush();
+    table_.first();
+    return fitted_;
+  }
+
+ private:
+  static constexpr std::size_t kBatch = 256;
+  void writePending() {
+    table_.appendRecords(pending_);
+    pending_.clear();
+  }
+
+  table::Table& table_;
+  const catalogue::RecordMap<Row> map_;
+  std::vector<table::Table::FieldValues> pending_;
+  bool fitted_ = true;
+};
+
+// Appends the rows; false when a sum overflowed its field (stored clamped).
+template <class Row>
+bool appendRows(table::Table& table, const std::vector<Row>& rows) {
+  WorkRows<Row> writer(table);
+  for (const Row& row : rows) writer.add(row);
+  return writer.finish();
 }
 
 }  // namespace gm::reports

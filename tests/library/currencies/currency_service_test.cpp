@@ -5,6 +5,8 @@
 // the caller had it.
 #include <gtest/gtest.h>
 
+#include "platform/xbase/clock.h"
+
 #include <deque>
 
 #include "library/catalogue/catalogue_table.h"
@@ -87,6 +89,15 @@ TEST_F(CurrencyTest, ConversionsReportAMissingRate) {
   std::vector<Value> fetch{Value(), Value("GBP"), Value(kJanuary10)};
   EXPECT_FALSE(xbase::functions().call("KURSPOBIERZ", std::span<Value>(fetch)).logical());
   EXPECT_DOUBLE_EQ(fetch[0].num(), 1.0) << "callers read 1.0 with the false result";
+}
+
+TEST_F(CurrencyTest, TheReportsRateIsTodaysUnrounded) {
+  set.rate({"EUR", xbase::today(), "3/A", 4.3, 4.5, 4.4, 1});
+  EXPECT_DOUBLE_EQ(*todaysReportRate("ZLN", "EUR"), 1 / 4.4);
+  EXPECT_DOUBLE_EQ(*todaysReportRate("ZLS", "EUR"), 0.0001 / 4.4) << "well below a grosz";
+  EXPECT_DOUBLE_EQ(*todaysReportRate("EUR", "ZLN"), 4.4);
+  EXPECT_DOUBLE_EQ(*todaysReportRate("EUR", "EUR"), 1);
+  EXPECT_FALSE(todaysReportRate("GBP", "ZLN"));
 }
 
 TEST_F(CurrencyTest, AMissingRateIsAskedForAndStored) {

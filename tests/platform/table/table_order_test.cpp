@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <random>
 
@@ -132,6 +133,12 @@ TEST_F(TableOrders, OpenOrdersFollowAppendReplaceAndForCondition) {
   }
   add(t, {Value("aaa"), Value(5)});
   rows_.push_back({"aaa   ", 5, 51});
+  // Records appended in one batch get their entries too; the last is current.
+  t.appendRecords({{{0, Value("bbb")}, {1, Value(7)}}, {{0, Value("ccc")}, {1, Value(-2)}}});
+  rows_.push_back({"bbb   ", 7, 52});
+  rows_.push_back({"ccc   ", -2, 53});
+  EXPECT_EQ(t.recno(), 53u);
+  EXPECT_EQ(t.field(0).str(), "ccc   ");
   t.goTo(2);
   t.deleteRecord();  // not a key change
   t.recall();
@@ -169,6 +176,50 @@ TEST_F(TableOrders, ScopedBuildTakesRecordsFromTheCurrentOneWhileTheConditionHol
   t.closeOrders();
   t.openOrder(file("PART.ntx"));
   EXPECT_EQ(walk(t), (std::vector<std::uint32_t>{6, 8, 10, 12, 14}));
+}
+
+// Keys that only join fields are copied from the record's bytes: they equal
+// their expression's value for every record - a date field holding bytes
+// that are no date included - and the entries a change makes and removes
+// follow them.
+TEST_F(TableOrders, KeysJoinedFromFieldsEqualTheirExpressions) {
+  constexpr std::uint32_t kRecords = 10;
+  {
+    Table& t = create("joined", {{"KOD", 'C', 3, 0}, {"OPIS", 'C', 20, 0}, {"DATA", 'C', 8, 0}, {"ILE", 'N', 5, 0}});
+    const char* dates[] = {"20240115", "        ", "20240231", "2024011x", "19991231"};
+    for (std::uint32_t r = 1; r <= kRecords; ++r)
+      add(t, {Value("K" + std::to_string(r)), Value("opis " + std::to_string(r * 7 % 10)), Value(dates[r % 5]),
+              Value(static_cast<double>(r))});
+    areas().close(areas().current());
+  }
+  {  // DATA becomes a date field over the bytes written as text
+    std::fstream dbf(file("joined.DBF"), std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(dbf.is_open());
+    dbf.seekp(32 + 2 * 32 + 11);
+    dbf.put('D');
+  }
+  Table& t = open("joined");
+  const char* keys[] = {"KOD+OPIS", "FIELD->KOD + DTOS(FIELD->DATA)+OPIS", "SUBSTR(OPIS,3,4)+kod",
+                        "DTOS(data)+SUBSTR(FIELD->OPIS, 1, 40)+KOD", "UPPER(OPIS)+KOD"};
+  int round = 0;
+  for (const char* key : keys) {
+    SCOPED_TRACE(key);
+    t.closeOrders();
+    t.createOrder({file("joined" + std::to_string(round)), key});
+    const xbase::ExpressionRef expression = xbase::compile(key);
+    ++round;
+    for (std::uint32_t r = 1; r <= kRecords; ++r) {
+      t.goTo(r);
+      t.setField(0, Value(std::string(1, static_cast<char>('A' + round)) + std::to_string(r)));
+    }
+    for (std::uint32_t r = 1; r <= kRecords; ++r) {
+      t.goTo(r);
+      const Value value = t.evaluate(*expression);
+      EXPECT_EQ(t.keyValue().str(), value.str());
+      EXPECT_TRUE(t.seek(value));
+      EXPECT_EQ(t.recno(), r);
+    }
+  }
 }
 
 }  // namespace

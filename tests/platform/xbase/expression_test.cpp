@@ -175,6 +175,14 @@ TEST_F(Expressions, FieldsAliasesAndTheSlotCache) {
   fields.select(1);
   EXPECT_EQ(unit->eval().str(), "g");  // another area is current: looked up again
   EXPECT_EQ(fields.lookups, 3);
+  for (int area : {0, 1, 0, 1}) {  // each area's answer is kept
+    fields.select(area);
+    EXPECT_EQ(unit->eval().str(), area == 0 ? "op" : "g");
+  }
+  EXPECT_EQ(fields.lookups, 3);
+  fields.addArea("TMP", {});  // an area opened: the answer is looked up again
+  EXPECT_EQ(unit->eval().str(), "g");
+  EXPECT_EQ(fields.lookups, 4);
 }
 
 TEST_F(Expressions, BlocksWithParametersAndNesting) {

@@ -24,10 +24,7 @@ class FakeFieldSource final : public FieldSource {
     areas_.push_back(Area{std::move(alias), std::move(fields)});
     ++generation_;
   }
-  void select(int area) {
-    current_ = area;
-    ++generation_;
-  }
+  void select(int area) { current_ = area; }
   const Value& value(int area, std::string_view name) const { return areas_[area].fields[indexOf(area, name)].second; }
 
   std::optional<Slot> findField(std::string_view alias, std::string_view name) override {
@@ -40,6 +37,7 @@ class FakeFieldSource final : public FieldSource {
   Value read(Slot slot) override { return areas_[slot.area].fields[slot.index].second; }
   void write(Slot slot, const Value& value) override { areas_[slot.area].fields[slot.index].second = value; }
   std::uint64_t generation() const override { return generation_; }
+  int currentArea() const override { return current_; }
 
   int lookups = 0;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/xbase/context.h"
@@ -57,6 +58,20 @@ TEST(NumberFunctions, ValKeepsTheWidthAndDecimalsOfItsText) {
     EXPECT_EQ(text(functions().call("STR", {v})), c.shown) << c.input;
   }
   EXPECT_EQ(text(functions().call("STR", {functions().call("VAL", {"123456789012.5"})})), "        123456789012.5");
+
+  // Read as the nearest double, however many digits the text has.
+  struct Exact {
+    const char* input;
+    double value;
+  } exact[] = {{"0.1", 0.1},
+               {"-1234.5678", -1234.5678},
+               {"999999999999999", 999999999999999.0},
+               {"9007199254740993", 9007199254740992.0},
+               {"0.30000000000000004441", 0.30000000000000004},
+               {"123456789012345678901234", 1.2345678901234568e23},
+               {"-0.000", 0.0}};
+  for (const Exact& c : exact) EXPECT_EQ(parseNumber(c.input).value, c.value) << c.input;
+  EXPECT_FALSE(std::signbit(parseNumber("-0.000").value));
 }
 
 TEST(NumberFunctions, StrzeroPutsZerosAndTheSignInFront) {

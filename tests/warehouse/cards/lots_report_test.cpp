@@ -8,6 +8,7 @@
 
 #include "library/catalogue/text_utilities.h"
 #include "library/output/print_target.h"
+#include "platform/xbase/clock.h"
 #include "library/output/report_driver.h"
 #include "platform/table/area_scope.h"
 #include "platform/table/work_areas.h"
@@ -17,6 +18,7 @@
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/lot_code.h"
 #include "warehouse/cards/lots_report.h"
+#include "warehouse/cards/lots_report_currency.h"
 #include "warehouse/cards/lots_report_limits.h"
 
 namespace gm::cards {
@@ -166,6 +168,32 @@ TEST_F(LotsReportTest, HiddenPricesLeaveOutPricesAndValues) {
   EXPECT_TRUE(lot->ends_with("24.04.02   2      5.000")) << *lot;
   EXPECT_NE(std::ranges::find(lines, "Ogółem:"), lines.end());
   EXPECT_EQ(std::ranges::find_if(lines, [](const std::string& l) { return l.find("Cena zakupu") != std::string::npos; }),
+            lines.end());
+}
+
+TEST_F(LotsReportTest, MoneyIsShownInTheChosenCurrencyAtTodaysRate) {
+  set.parameter("MKCWAL0", Value("ZLN"));
+  set.rate({"EUR", xbase::today(), "1/A", 3.9, 4.1, 4.0, 1});
+  struct Case {
+    const char* chosen;
+    std::optional<double> rate;
+  };
+  const Case cases[] = {{"", 1.0}, {"ZLN", 1.0}, {"EUR", 0.25}, {"USD", std::nullopt}};  // no rate of USD
+  for (const Case& c : cases) {
+    const std::optional<LotReportCurrency> currency = lotCurrencyOf(c.chosen);
+    EXPECT_EQ(currency.has_value(), c.rate.has_value()) << c.chosen;
+    if (currency && c.rate) EXPECT_DOUBLE_EQ(currency->rate, *c.rate) << c.chosen;
+  }
+
+  setLotReportCurrency(*lotCurrencyOf("EUR"));
+  const std::vector<std::string> lines = printed(limits({{WarehouseFrom, Value("2")}}));
+  setLotReportCurrency(*lotCurrencyOf(""));
+  EXPECT_NE(std::ranges::find(lines, "Waluta:EUR"), lines.end());
+  // 5 at 1.00 and 1.25 a unit of the base currency, four of which make a euro
+  const auto lot = std::ranges::find_if(lines, [](const std::string& l) { return l.starts_with("    1 A1"); });
+  ASSERT_NE(lot, lines.end());
+  EXPECT_TRUE(lot->ends_with("24.04.02   2      5.000      0.25        1.25      0.31")) << *lot;
+  EXPECT_NE(std::ranges::find_if(lines, [](const std::string& l) { return l.starts_with("Ogółem:") && l.ends_with(" 1.25"); }),
             lines.end());
 }
 

@@ -91,5 +91,28 @@ TEST(LotsView, TheLotChoiceRoundsTheQuantityDownAndMarksAnExpiredLot) {
   EXPECT_EQ(lotPickHeading("A1", "op", true), " Specyfikacja dostaw dla indeksu A1 jedn.:op ");
 }
 
+TEST(LotsView, TheLotChoiceTitlesStandOverTheirColumns) {
+  LotViewStyle s = styleOf(false, false);
+  s.quantityWidth = 13;
+  s.priceWidth = 12;
+  s.quantity = [](double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%13.3f", x);
+    return std::string(text);
+  };
+  s.price = [](double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%12.2f", x);
+    return std::string(text);
+  };
+  const std::string titles = lotPickTitles(s);
+  const std::string row = lotPickRows(lotOf(10, 1), s, 0, 3, kToday)[0];
+  EXPECT_EQ(titles.rfind("Data   Nr Dostawca/Seri  Dok./"), 0u) << titles;
+  // "Ilość" (five letters in the screen's code page) ends over the quantity's last digit.
+  EXPECT_EQ(titles.find("Ilo") + 5, row.find("10.000") + 6) << titles << "\n" << row;
+  EXPECT_EQ(titles.size(), row.size()) << titles << "\n" << row;
+  EXPECT_TRUE(titles.ends_with("Cena s./Lok.")) << titles;
+}
+
 }  // namespace
 }  // namespace gm::cards

@@ -25,6 +25,9 @@
 #include "warehouse/documents/lookups/customer_list.h"
 #include "warehouse/documents/lookups/lookup_dispatch.h"
 #include "warehouse/documents/lookups/lookup_functions.h"
+#include "warehouse/documents/lookups/lot_price_choice.h"
+#include "warehouse/cards/lot_code.h"
+#include "warehouse/documents/customer_price_list.h"
 #include "warehouse/documents/lookups/price_proposals.h"
 
 namespace gm::documents {
@@ -370,6 +373,142 @@ TEST_F(NameSearchTest, TheHeaderSearchFindsTheDocumentAndATypedConditionIsOnlyTe
   // Text that would be a condition if it were spliced finds nothing.
   set.context().memvars.assign("A_DOK", xbase::Value(""));
   EXPECT_EQ(tab("A_DOK", typed("\"+\"\".OR..T.", {console::key::PgDn, Enter, console::key::Esc})), "");
+}
+
+TEST(LotPriceChoice, WhichListTheKindAndMethodOffer) {
+  using enum DocumentKind;
+  const struct {
+    DocumentKind kind;
+    char method;
+    bool cards;
+    PriceChoice expected;
+  } cases[] = {
+      {PZ, 'R', true, PriceChoice::Lots},       {PC, 'R', true, PriceChoice::Lots},
+      {WZ, 'R', true, PriceChoice::Lots},       {WZ, 'R', false, PriceChoice::None},
+      {PZ, 'S', true, PriceChoice::None},       {PC, 'E', true, PriceChoice::None},
+      {WZ, 'S', true, PriceChoice::StockCard},  {WZ, 'E', true, PriceChoice::None},
+      {PW, 'E', true, PriceChoice::None},       {MM, 'E', true, PriceChoice::StockCard},
+      {IN, 'S', true, PriceChoice::StockCard},  {RW, 'S', false, PriceChoice::None},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(priceChoiceFor(c.kind, c.method, c.cards), c.expected) << kindCode(c.kind) << " " << c.method;
+  EXPECT_TRUE(lotsRefusedByYear(1994, 1995));
+  EXPECT_FALSE(lotsRefusedByYear(1994, 1994));
+  EXPECT_FALSE(lotsRefusedByYear(1995, 1995));
+}
+
+struct CustomerPriceRow {
+  std::string contractor, index;
+  double price = 0;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("KLIENT", r.contractor), f("INDEKS", r.index), f("CENA", r.price);
+  }
+};
+
+// A WZ position of product A1 in warehouse 1, whose card has two lots:
+// the older of 3 at 2.00, the newer of 4 at 3.00 with its batch and
+// location.
+class LotChoiceTest : public ::testing::Test {
+ protected:
+  LotChoiceTest() {
+    cards::ProductCard p;
+    p.index = "A1";
+    p.levels[3] = 9.5;
+    set.product(p);
+    cards::StockCard c;
+    c.warehouse = "  1";
+    c.index = "A1";
+    c.stock = 7;
+    c.price = 2.57;
+    set.stockCard(c);
+    for (const auto& [day, stock, price] : {std::tuple{5, 3.0, 2.0}, {9, 4.0, 3.0}}) {
+      cards::Lot l;
+      l.warehouse = "  1";
+      l.index = "A1";
+      l.number = *cards::lotDateCode(xbase::Date::fromYmd(2024, 3, day)) + "  1";
+      l.stock = stock;
+      l.purchasePrice = price;
+      l.salePrice = price + 1;
+      l.batch = day == 9 ? "PARTIA9" : "";
+      l.location = day == 9 ? "R9" : "";
+      set.lot(l);
+    }
+    set.parameter("MKCKMCENA", xbase::Value("R")).parameter("MEMKM", xbase::Value("T")).parameter("MKCMC", xbase::Value("2403"));
+    for (const auto& [name, value] :
+         {std::pair<const char*, xbase::Value>{"TYP_DOK", xbase::Value("WZ")}, {"F", xbase::Value("D")},
+          {"R_WYR", xbase::Value("M")}, {"R_MAGAZYN", xbase::Value("  1")}, {"R_SWW", xbase::Value("A1")},
+          {"R_CENA", xbase::Value(0.0)}, {"R_CENA1", xbase::Value(0.0)}, {"R_NRKOL", xbase::Value("      ")},
+          {"R_PARTIA", xbase::Value("")}, {"R_LOKALIZ", xbase::Value("")}, {"R_NRSER", xbase::Value("")},
+          {"R_NOWE1", xbase::Value("")}, {"R_WAZNYDO", xbase::Value(xbase::Date())}, {"R_OPIS", xbase::Value("KL1")},
+          {"R_DATAD", xbase::Value(xbase::Date::fromYmd(2024, 3, 20))}, {"R_JEDNW", xbase::Value("szt")},
+          {"R_PRZEL_JM", xbase::Value(1.0)}}) {
+      set.context().memvars.declarePublic(name);
+      set.context().memvars.assign(name, value);
+    }
+  }
+  ~LotChoiceTest() override { catalogue::closeAnyTables(); }
+
+  // Tab on the purchase price with the keys.
+  void tab(std::vector<int> keys) {
+    console::Console console(std::make_unique<console::HeadlessBackend>());
+    console::ConsoleScope scope(console);
+    auto& script = static_cast<console::HeadlessBackend&>(console.backend());
+    for (int key : keys) script.push(key);
+    openLookup("R_CENA", 'T');
+  }
+  double number(const char* name) { return set.context().memvars.find(name)->numOr(-1); }
+  std::string text(const char* name) { return catalogue::trimmed(set.context().memvars.find(name)->strOr("")); }
+
+  testing::DataSetBuilder set;
+};
+
+TEST_F(LotChoiceTest, ALotChosenGivesThePositionItsNumberPriceAndAttributes) {
+  tab({Down, Enter});
+  EXPECT_EQ(text("R_NRKOL"), *cards::lotDateCode(xbase::Date::fromYmd(2024, 3, 9)) + "  1");
+  EXPECT_EQ(number("R_CENA"), 3);
+  EXPECT_EQ(number("R_CENA1"), 4) << "a new position takes the lot's selling price";
+  EXPECT_EQ(text("R_PARTIA"), "PARTIA9");
+  EXPECT_EQ(text("R_LOKALIZ"), "R9");
+  // On update the selling price stays.
+  set.context().memvars.assign("F", xbase::Value("A"));
+  set.context().memvars.assign("R_CENA1", xbase::Value(7.0));
+  tab({Enter});
+  EXPECT_EQ(number("R_CENA"), 2);
+  EXPECT_EQ(number("R_CENA1"), 7);
+  // Esc chooses nothing.
+  tab({console::key::Esc});
+  EXPECT_EQ(number("R_CENA"), 2);
+}
+
+TEST_F(LotChoiceTest, LotsOfA1994MonthAreRefusedToA1995Document) {
+  set.parameter("MKCMC", xbase::Value("9412"));
+  set.context().memvars.assign("R_DATAD", xbase::Value(xbase::Date::fromYmd(1995, 1, 2)));
+  tab({Enter});
+  ASSERT_FALSE(set.dialogs().shown.empty());
+  EXPECT_EQ(set.dialogs().shown.back(),
+            catalogue::polish("Nie można w dokumentach roku 1995 wybierać podpowiedzi ze specyfikacji dostaw roku 1994"));
+  EXPECT_EQ(number("R_CENA"), 0);
+}
+
+TEST_F(LotChoiceTest, OutsideLotsTheStockCardsPriceAndAfterAChoiceTheCustomersOwnPrice) {
+  set.parameter("MKCKMCENA", xbase::Value("S"));
+  tab({Enter});
+  EXPECT_EQ(number("R_CENA"), 2.57);
+  EXPECT_EQ(number("R_CENA1"), 0);
+  set.append(kCustomerPriceListTable, CustomerPriceRow{"KL1", "A1", 5.25});
+  set.append(kCustomerPriceListTable, CustomerPriceRow{"KL2", "A1", 6.5});
+  set.parameter("MEMCENNIK", xbase::Value(true));
+  tab({Enter});
+  EXPECT_EQ(number("R_CENA1"), 5.25);
+  // The service module gives a transfer the product's CENAD; the customer's price still wins.
+  set.context().memvars.assign("TYP_DOK", xbase::Value("MM"));
+  set.parameter("MEMSERWIS", xbase::Value(true));
+  set.context().memvars.assign("R_OPIS", xbase::Value("KL3"));
+  tab({Enter});
+  EXPECT_EQ(number("R_CENA1"), 9.5);
+  EXPECT_EQ(customerListPrice("KL2", "A1"), 6.5);
+  EXPECT_EQ(customerListPrice("KL2", "A12345"), std::nullopt) << "wider than the list's index";
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // every total equals the sum of its rows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <numeric>
+#include <tuple>
 
 #include "report_fixture_records.h"
 #include "warehouse/reports/report_computation.h"
@@ -28,6 +30,12 @@ class Computation : public ::testing::Test {
     }
   }
   DocumentWalk walk() const { return memoryWalk(headers, positions, conditions); }
+
+  Computed<IndexSumsRow> indexRows(bool byDate) const {
+    Computed<IndexSumsRow> out;
+    out.totals = indexSums(walk(), options, products(), byDate, [&out](const IndexSumsRow& row) { out.rows.push_back(row); });
+    return out;
+  }
 
   ProductLookup products() const {
     return [this](std::string_view index) -> const ProductFacts* {
@@ -82,7 +90,7 @@ TEST_F(Computation, IndexSumsSplitByPriceAndDivideByTheChosenUnit) {
   documents.push_back(second);
   load(documents);
   options.unitOfMeasure = 2;
-  const auto result = indexSums(walk(), options, products(), false);
+  const auto result = indexRows(false);
   ASSERT_EQ(result.rows.size(), 4u);
   EXPECT_EQ(result.rows[1].index, "AB02");
   EXPECT_DOUBLE_EQ(result.rows[1].price, 5);
@@ -95,6 +103,67 @@ TEST_F(Computation, IndexSumsSplitByPriceAndDivideByTheChosenUnit) {
   EXPECT_DOUBLE_EQ(result.rows[0].amounts.receiptQuantity, 10);
   EXPECT_EQ(result.rows[0].name, "");
   EXPECT_DOUBLE_EQ(result.totals.amounts.issueValue, 20 + 144 + 6);
+}
+
+// Rows summed a few groups at a time through the work file come out as
+// when every group is held at once: same rows, order, prices, first dates
+// and sums, with prices told apart as the report prints them (1.5 and
+// 1.5000001 are one price) and Polish indexes in collation order.
+TEST_F(Computation, IndexSumsThroughTheWorkFileEqualThoseHeldInMemory) {
+  const std::vector<std::string> indexes = {"AB01", codepage::pl852("ŁA01"), "LZ01", codepage::pl852("ĄB02"), "AB02"};
+  const std::vector<double> prices = {1.5, 2.25, 1.5000001};
+  std::vector<test::SmallDocument> documents;
+  for (int d = 0; d < 12; ++d) {
+    const bool receipt = d % 3 != 2;
+    const std::string number = "24/00001" + std::to_string(10 + d);
+    test::SmallDocument doc;
+    doc.header.key = test::key(d % 2 == 0 ? "  1" : "  2", receipt ? "PZ" : "WZ", receipt ? "+" : "-", number.c_str());
+    doc.header.date = xbase::Date::fromYmd(2024, 5, 20 - d);
+    for (int p = 0; p < 9; ++p) {
+      auto position = test::position(doc.header.key, indexes[(d + p) % indexes.size()].c_str(), 1 + (d * p) % 7,
+                                     prices[(d * 5 + p) % prices.size()]);
+      position.date = doc.header.date;
+      doc.positions.push_back(position);
+    }
+    documents.push_back(doc);
+  }
+  load(documents);
+  options.unitOfMeasure = 2;
+  const auto countTemporaries = [] {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      if (entry.path().filename().string().starts_with("$")) ++count;
+    return count;
+  };
+  const int temporaries = countTemporaries();
+  for (const bool byDate : {false, true}) {
+    options.groupsHeld = 65536;
+    const auto held = indexRows(byDate);
+    ASSERT_GT(held.rows.size(), 10u);
+    for (std::size_t i = 1; i < held.rows.size(); ++i) {
+      const IndexSumsRow& a = held.rows[i - 1];
+      const IndexSumsRow& b = held.rows[i];
+      EXPECT_TRUE(a.warehouse < b.warehouse || (a.warehouse == b.warehouse && !collatedLess(b.index, a.index)));
+    }
+    for (const std::size_t groups : {1, 2, 5}) {
+      SCOPED_TRACE(std::to_string(groups) + (byDate ? " by date" : ""));
+      options.groupsHeld = groups;
+      const auto spilled = indexRows(byDate);
+      ASSERT_EQ(spilled.rows.size(), held.rows.size());
+      for (std::size_t i = 0; i < held.rows.size(); ++i) {
+        const IndexSumsRow& a = held.rows[i];
+        const IndexSumsRow& b = spilled.rows[i];
+        EXPECT_EQ(std::tie(a.warehouse, a.index, a.price, a.firstDate), std::tie(b.warehouse, b.index, b.price, b.firstDate));
+        EXPECT_DOUBLE_EQ(a.amounts.receiptQuantity, b.amounts.receiptQuantity);
+        EXPECT_DOUBLE_EQ(a.amounts.issueValue, b.amounts.issueValue);
+        EXPECT_DOUBLE_EQ(a.receipt2, b.receipt2);
+        EXPECT_DOUBLE_EQ(a.issue3, b.issue3);
+        EXPECT_EQ(a.unit2, b.unit2);
+      }
+      EXPECT_DOUBLE_EQ(spilled.totals.amounts.receiptValue, held.totals.amounts.receiptValue);
+    }
+  }
+  EXPECT_EQ(countTemporaries(), temporaries);
 }
 
 TEST_F(Computation, IndexGroupsMergeByPrefixUnderTheFirstIndex) {

@@ -13,6 +13,7 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/documents/dialog_fields.h"
 #include "warehouse/documents/document_kind.h"
 #include "warehouse/documents/generation/external_documents_menu.h"
 #include "warehouse/documents/generation/generation_run.h"
@@ -42,26 +43,10 @@ struct KeptSwitches {
 GenerationSwitches& keptSwitches() { return xbase::context().extension<KeptSwitches>().switches; }
 
 
-std::unique_ptr<screen::FormField> textField(Value& value, int row, const char* prompt, const char* name,
-                                             const char* picture) {
-  const std::string label = polish(prompt);
-  auto field = std::make_unique<screen::FormField>(
-      std::make_unique<console::Get>(row, static_cast<int>(label.size()) + 1, console::bindTo(value), name, picture));
-  field->prompt = label;
-  return field;
-}
-
 std::unique_ptr<screen::FormField> checkBox(Value& value, int row, const char* text) {
   auto box = screen::makeCheckBox(console::bindTo(value), row, 0);
   box->description = polish(text);
   return box;
-}
-
-bool readDialog(console::Console& console, const std::string& text,
-                const std::vector<std::unique_ptr<screen::FormField>>& fields) {
-  std::vector<screen::FormField*> pointers;
-  for (const auto& f : fields) pointers.push_back(f.get());
-  return screen::formDialog(console, text, pointers, {}) != 0;
 }
 
 // The register's kind, or the kind chosen from the enabled ones.
@@ -124,9 +109,9 @@ bool checkTargetWarehouse(console::Get& get, std::string_view other = {}) {
 std::optional<std::string> askWarehouse(console::Console& console, const char* title) {
   Value warehouse(std::string(kWarehouseWidth, ' '));
   std::vector<std::unique_ptr<screen::FormField>> fields;
-  fields.push_back(textField(warehouse, 0, "Magazyn:", "N_MAGAZYN", "@!"));
+  fields.push_back(promptedField(warehouse, 0, "Magazyn:", "N_MAGAZYN", "@!"));
   fields.back()->get->setValid([](console::Get& get) { return checkTargetWarehouse(get); });
-  if (!readDialog(console, polish(title), fields)) return std::nullopt;
+  if (!readDialogFields(console, polish(title), fields)) return std::nullopt;
   return warehouseNumber(warehouse.strOr(""));
 }
 
@@ -137,26 +122,26 @@ bool askTargetDetails(console::Console& console, GenerationTarget& target, std::
   const bool transfer = target.key.kind == "MM";
   const bool issue = target.key.sign != "+";
   std::vector<std::unique_ptr<screen::FormField>> fields;
-  fields.push_back(textField(number, 0, "Nr dok", "N_NRDOK", "@!"));
+  fields.push_back(promptedField(number, 0, "Nr dok", "N_NRDOK", "@!"));
   fields.back()->get->setValid([&target](console::Get& get) {
     DocumentKey key = target.key;
     key.number = get.value().strOr("");
     const auto refusal = targetNumberRefusal(key, trimmedValue("MEMDMM").empty());
     return refusal ? refuse(*refusal) : true;
   });
-  fields.push_back(textField(date, 1, "Data", "N_DATA", ""));
+  fields.push_back(promptedField(date, 1, "Data", "N_DATA", ""));
   fields.back()->get->setValid([&target](console::Get& get) {
     return get.value().isDate() && checkDate(get.value().date(), DateCheckStage::Entry, target.key.warehouse);
   });
   if (transfer) {
-    fields.push_back(textField(counter, 2, "Magazyn przeciwstawny:", "N_MAG1", "@!"));
+    fields.push_back(promptedField(counter, 2, "Magazyn przeciwstawny:", "N_MAG1", "@!"));
     fields.back()->get->setValid([&target](console::Get& get) { return checkTargetWarehouse(get, target.key.warehouse); });
   }
   if (issue) {
     fields.push_back(checkBox(prices, 3, "z przeniesieniem ceny"));
     fields.push_back(checkBox(lots, 4, "i nr dostawy"));
   }
-  if (!readDialog(console, polish("Generowanie Dokumentu"), fields)) return false;
+  if (!readDialogFields(console, polish("Generowanie Dokumentu"), fields)) return false;
   target.key.number = paddedNumber(number.strOr(""));
   target.date = date.isDate() ? date.date() : xbase::today();
   if (transfer) counterWarehouse = warehouseNumber(counter.strOr(""));
@@ -175,15 +160,15 @@ std::optional<SourceChoice> askSource(console::Console& console, const std::stri
   const KindSymbols symbols = KindSymbols::fromSession();
   Value symbol(std::string("  ")), from(warehouse), approved(true);
   std::vector<std::unique_ptr<screen::FormField>> fields;
-  fields.push_back(textField(symbol, 0, "Rodzaj dokumentu", "P_RODZD", "@!"));
+  fields.push_back(promptedField(symbol, 0, "Rodzaj dokumentu", "P_RODZD", "@!"));
   fields.back()->get->setValid([&symbols](console::Get& get) {
     const auto kind = kindFromCode(symbols.codeOf(get.value().strOr("")));
     return kind && symbols.enabled(*kind) ? true : refuse(polish("Brak takiego rodzaju dokumentu"));
   });
-  fields.push_back(textField(from, 1, "Magazyn", "P_MAGAZYN", "@!"));
+  fields.push_back(promptedField(from, 1, "Magazyn", "P_MAGAZYN", "@!"));
   fields.back()->get->setValid([](console::Get& get) { return checkTargetWarehouse(get); });
   fields.push_back(checkBox(approved, 2, "Zatwierdzony"));
-  if (!readDialog(console, polish("Na podstawie dokumentu"), fields)) return std::nullopt;
+  if (!readDialogFields(console, polish("Na podstawie dokumentu"), fields)) return std::nullopt;
   return SourceChoice{symbols.codeOf(symbol.strOr("")), warehouseNumber(from.strOr("")),
                       approved.logicalOr(true) ? DocumentSet::Approved : DocumentSet::Working};
 }

@@ -18,12 +18,14 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/rate_codes.h"
+#include "warehouse/documents/customer_price_list.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/lookup_system.h"
 #include "warehouse/documents/lookups/customer_list.h"
 #include "warehouse/documents/lookups/document_lists.h"
 #include "warehouse/documents/lookups/field_lists.h"
 #include "warehouse/documents/lookups/lookup_dispatch.h"
+#include "warehouse/documents/lookups/lot_price_choice.h"
 #include "warehouse/documents/lookups/operation_kind_checks.h"
 #include "warehouse/documents/lookups/price_proposals.h"
 #include "warehouse/documents/lookups/product_lists.h"
@@ -183,8 +185,10 @@ void productLookup(std::string_view variable) {
   else productFromSearch(variable);
 }
 
-// TAB_CENA1: the proposals of the sale price into R_CENA1.
+// TAB_CENA1: the proposals of the sale price into R_CENA1; on a repricing
+// under lot valuation the lot choice of its new index instead.
 void salePriceProposals() {
+  if (documentKind() == "PC" && valuationMethod() == 'R') return chooseLotOrPrice(true);
   console::Console* console = console::currentConsole();
   const std::optional<cards::ProductCard> product =
       productCard(textValue(documentKind() == "PC" && textValue("MKCKMCENA") == "S" ? "R_NIND" : "R_SWW"));
@@ -202,6 +206,7 @@ void salePriceProposals() {
   for (std::size_t i = 0; i < input.levels.size(); ++i)
     input.levels[i] = {switchOn(kInUse[i]), textValue(std::string("MKCCENA") + kLevel[i]), product->levels[i],
                        switchOn(std::string("MKCPOBC") + kLevel[i])};
+  input.customerPrice = customerListPrice(textValue("R_OPIS"), product->index);
   if (rate) {
     input.computed = computedPrice(numberValue("R_CENA"), *rate,
                                    {rule.size() > 1 && rule[1] == 'N', numberValue("MEMZAOK")});
@@ -336,7 +341,7 @@ void openLookup(std::string_view variable, char kind) {
     case LookupId::ClassFourAccounts: return accountList(name);
     case LookupId::Products: return productLookup(name);
     case LookupId::SalePrices: return salePriceProposals();
-    case LookupId::LotPrices: return byName(name, "TAB_CENA", {Value("a")});
+    case LookupId::LotPrices: return chooseLotOrPrice(false);
     case LookupId::TaxCodes: return byName(name, "TAB_KOP", {Value(std::string(1, taxCodeClass(name)))});
     case LookupId::ScaleReading: return byName(name, "WEKAS", {Value("R_UWAGIP"), Value(name)});
     case LookupId::Kinds: return kindList(name);
@@ -352,6 +357,7 @@ void openLookup(std::string_view variable, char kind) {
 void registerLookupFunctions(xbase::FunctionTable& table) {
   using xbase::Reach;
   registerOperationKindFunctions(table);
+  registerLotPriceChoice(table);
   // The lookups by name, for the forms of other parts of the module.
   table.add("TAB_MAG", [](Args& a) {
     // A variable's name, or (from the card forms) the value itself, by reference.

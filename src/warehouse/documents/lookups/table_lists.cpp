@@ -12,6 +12,7 @@
 #include "library/screen/pick_list.h"
 #include "library/screen/record_scope.h"
 #include "platform/native/file_names.h"
+#include "platform/xbase/context.h"
 #include "warehouse/documents/session_values.h"
 
 namespace gm::documents {
@@ -49,9 +50,15 @@ FilteredOrder::~FilteredOrder() {
   native::removeFile(path_);
 }
 
-void putLookupValue(std::string_view variable, const xbase::Value& value) {
+void putLookupValue(std::string_view variable, const xbase::Value& chosen) {
+  // A number keeps the width and decimals of the variable's, so that the
+  // field it is read in shows it as wide as before.
+  xbase::Value value = chosen;
+  if (const xbase::Value* held = xbase::context().memvars.find(variable);
+      held != nullptr && held->isNumber() && chosen.isNumber() && held->number().width > 0)
+    value = xbase::Value::number(chosen.num(), held->number().width, held->number().decimals);
   setValue(variable, value);
-  if (screen::FormField* field = screen::activeField(); field != nullptr && field->get->name() == variable) {
+  if (screen::FormField* field = screen::readFieldNamed(variable)) {
     field->get->setValue(value);
     if (field->get->hasFocus()) field->get->reset();
     // Shown at once: the reader takes the next key without drawing again.
@@ -105,6 +112,7 @@ int runTableList(const TableList& list) {
   const int width = list.rect.right - list.rect.left + 1;
   options.linesPerRecord = list.linesPerRecord;
   options.paint = [&](int row, char, bool highlighted) {
+    if (list.paint) return list.paint(t, row, highlighted);
     const std::string text = list.row(t);
     std::size_t from = 0;
     for (int line = 0; line < list.linesPerRecord; ++line) {

@@ -32,6 +32,8 @@ struct TableList {
   std::function<bool(table::Table&)> filter;  // the records listed, in the order's sequence
   std::string filterKey;       // or in the sequence of this key expression
   std::function<std::string(table::Table&)> row;  // "\n" starts the record's next screen line
+  // Or a painter of the record's rows from the row given (a row hook).
+  std::function<void(table::Table&, int row, bool highlighted)> paint;
   int linesPerRecord = 1;
   std::function<void(table::Table&)> chosen;
   int tabResult = 0;           // when not 0, Tab ends the list with it
@@ -57,8 +59,8 @@ class FilteredOrder {
 // opened.
 int runTableList(const TableList& list);
 
-// The chosen value into the variable and into the form field being read
-// when it is that variable's, shown there at once.
+// The chosen value into the variable and into the field of the form being
+// read that is that variable's, shown there at once.
 void putLookupValue(std::string_view variable, const xbase::Value& value);
 
 // A field of the current record (NIL when the table lacks it) and its text.

@@ -105,6 +105,8 @@ void addCardTurnoverColumns(const StockReportOptions& o, const ColumnSetting& s,
       }
       columns.push_back(onRow(textColumn("*", 1, Cell::Note2), 1));
       columns.push_back(onRow(textColumn("Dokument", 16, Cell::Document), 1));
+      // the warehouse the delivery came into (MAGDK)
+      columns.push_back(onRow(textColumn("Mag.", std::max(4, s.warehouseWidth), Cell::CodeInNote1), 1));
       columns.push_back(onRow(textColumn("Dat.Dok.", 8, Cell::Date), 1));
       // a slow lot's delivered quantity is not known
       columns.push_back(onRow(withBlankZero(amountColumn("Il.z dok.dostawy", std::max(16, s.pictures.quantityWidth),
@@ -169,7 +171,27 @@ std::vector<ReportColumn> detailColumns(const StockReportOptions& o, const Colum
   return columns;
 }
 
+// On the screen a card's figures come first: the price, the stock in whole
+// units of the unit named under "JM2" (or "JM3") and the remainder in the
+// basic unit under "Reszta"/"JM1" (the value without the remainder); its
+// name under them.
+void addOtherUnitScreenColumns(const StockReportOptions& o, const ColumnSetting& s, std::vector<ReportColumn>& columns) {
+  const auto name = std::find_if(columns.begin(), columns.end(), [](const ReportColumn& c) { return c.cell == Cell::Name; });
+  ReportColumn nameColumn = name == columns.end() ? textColumn("Nazwa", s.nameWidth, Cell::Name) : *name;
+  if (name != columns.end()) columns.erase(name);
+  columns.push_back(amountColumn("Cena", s.pictures.priceWidth, Figure::Price, Picture::Price));
+  columns.push_back(textColumn(o.unitNumber == 2 ? "JM2" : "JM3", 6, Cell::Note1));
+  columns.push_back(amountColumn(pl("Ilość"), s.pictures.quantityWidth, Figure::Figure3, Picture::Quantity, true));
+  if (o.remainder)
+    columns.push_back(withSubHead(amountColumn("Reszta", s.pictures.quantityWidth, Figure::Figure4, Picture::Quantity, true), "JM1"));
+  else
+    columns.push_back(amountColumn(pl("Wartość"), s.pictures.valueWidth, Figure::Value, Picture::Value, true));
+  columns.push_back(onRow(textColumn("", s.indexWidth, Cell::Blank), 1));
+  columns.push_back(onRow(nameColumn, 1));
+}
+
 void addOtherUnitColumns(const StockReportOptions& o, const ColumnSetting& s, std::vector<ReportColumn>& columns) {
+  if (s.screen) return addOtherUnitScreenColumns(o, s, columns);
   const std::string unit = o.unitNumber == 2 ? "JM2" : "JM3";
   columns.push_back(onRow(textColumn("", std::max(8, s.indexWidth + 6), Cell::Blank), 1));
   columns.push_back(onRow(amountColumn(pl("Ilość w ") + unit, s.pictures.quantityWidth, Figure::Figure3,

@@ -252,6 +252,17 @@ void addReportColumns(const StockReportOptions& o, const ColumnSetting& s, std::
       }
       columns.push_back(amount("Cena jedn.", price, Figure::Figure3, Picture::Price));
       columns.push_back(text("JP", 5, Cell::Note1));
+      if (s.screen) {  // the name goes on under it with its second line
+        int beforeName = -1;
+        for (const ReportColumn& column : columns) {
+          if (column.cell == Cell::Name) break;
+          beforeName += column.width + 1;
+        }
+        ReportColumn indent = text("", beforeName, Cell::Blank), second = text("", s.nameWidth, Cell::SecondName);
+        indent.row = second.row = 1;
+        columns.push_back(indent);
+        columns.push_back(second);
+      }
       break;
     case '8':
       columns.push_back(amount("Zarezerwowano", quantity, Figure::Figure2, Picture::Quantity, true));
@@ -415,6 +426,8 @@ xbase::ValueList lineCells(const std::vector<ReportColumn>& columns, const Stock
       case Cell::Unit: cells.emplace_back(row.unit); break;
       case Cell::Note1: cells.emplace_back(text_rule::trimmed(row.note1)); break;
       case Cell::Note2: cells.emplace_back(text_rule::trimmed(row.note2)); break;
+      case Cell::CodeInNote1: cells.emplace_back(row.note1); break;
+      case Cell::SecondName: cells.emplace_back(text_rule::trimmed(row.secondName)); break;
       case Cell::DottedName: {
         std::string name = text_rule::trimmed(row.name);
         if (column.width > 40 && !text_rule::trimmed(row.secondName).empty())

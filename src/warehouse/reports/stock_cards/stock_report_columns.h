@@ -19,7 +19,9 @@ namespace gm::reports::stock_cards {
 // What a column shows of the line.
 enum class Cell {
   LineNumber, Warehouse, Index, Name, DottedName, Unit, Note1, Note2, Date, Date2, Date3, Document, Position, Amount,
-  Blank, Caption
+  Blank, Caption,
+  CodeInNote1,  // note 1 as it is: a warehouse code keeps its alignment
+  SecondName
 };
 // The figure of an amount column, which the totals sum.
 enum class Figure {

@@ -655,15 +655,21 @@ std::vector<StockLineRow> summed(const std::vector<StockLineRow>& lines, bool pe
 
 }  // namespace
 
-void convertMoney(std::vector<StockLineRow>& lines, const StockReportOptions& o, double rate) {
-  if (rate == 1) return;
+bool positionsAtOwnPrice(const StockReportOptions& o) { return o.report == '7' && o.priceLevel < 0; }
+
+void convertMoney(std::vector<StockLineRow>& lines, const StockReportOptions& o, double rate,
+                  const std::function<double(xbase::Date)>& positionRate) {
   // the report's figures that hold prices beside the price and the values
   std::vector<double StockLineRow::*> money{&StockLineRow::price,  &StockLineRow::value,  &StockLineRow::value2,
                                            &StockLineRow::value3, &StockLineRow::value4, &StockLineRow::value5,
                                            &StockLineRow::value6, &StockLineRow::value7};
   if (o.report == '6') money.insert(money.end(), {&StockLineRow::figure2, &StockLineRow::figure3});
-  for (StockLineRow& line : lines)
-    for (double StockLineRow::*field : money) line.*field = roundHalfAway(line.*field * rate, 2);
+  const bool positionsApart = positionRate && positionsAtOwnPrice(o);
+  for (StockLineRow& line : lines) {
+    const double lineRate = positionsApart && line.kind == "P" ? positionRate(line.date) : rate;
+    if (lineRate == 1) continue;
+    for (double StockLineRow::*field : money) line.*field = roundHalfAway(line.*field * lineRate, 2);
+  }
 }
 
 bool readsMovements(const StockReportOptions& o) {

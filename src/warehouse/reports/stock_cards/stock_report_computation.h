@@ -127,8 +127,15 @@ struct ComputationInputs {
 
 // The money of the lines (prices and values; not quantities or per-cents)
 // multiplied by the rate of the report currency to the price currency,
-// each to 2 decimals.
-void convertMoney(std::vector<StockLineRow>& lines, const StockReportOptions& options, double rate);
+// each to 2 decimals. The positions of report 7 at the card price are in
+// the home currency of their document's date: `positionRate` gives its
+// rate for the date (none: `rate`).
+void convertMoney(std::vector<StockLineRow>& lines, const StockReportOptions& options, double rate,
+                  const std::function<double(xbase::Date)>& positionRate = {});
+
+// Whether report 7 shows its positions at their own prices, in the home
+// currency of their document's date.
+bool positionsAtOwnPrice(const StockReportOptions& options);
 
 // Whether the report and variant are computed here (on that card table).
 bool reportComputed(char report, char variant, bool productFile);

@@ -8,7 +8,6 @@
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/dialogs.h"
 #include "library/currencies/currency_service.h"
-#include "library/currencies/rate_table.h"
 #include "library/screen/buttons.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/form_reader.h"
@@ -274,7 +273,7 @@ struct FormShape {
                      (report == '1' && variant == '3' && sessionFlag("MKC_JM"))),
         remainder(report == '1' && variant == '3' && sessionFlag("MKC_JM")),
         indexGroup(report == '5' && variant == '2'),
-        currency(catalogue::openedTable(currencies::kCurrencyTable) != nullptr && report != '8' && report != '9' &&
+        currency(currencies::currencyTableAvailable() && report != '8' && report != '9' &&
                  report != 'A'),
         kindOfGoods(s.productFile && report != 'F'),
         order(report != '5' && report != 'B' && report != 'F'),

@@ -1,6 +1,7 @@
 #include "warehouse/reports/stock_cards/stock_report_layouts.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -192,12 +193,18 @@ void clear(RowSums& sums) {
   for (std::vector<double>& row : sums) std::fill(row.begin(), row.end(), 0.0);
 }
 
+std::array<std::string, 3> titlesOf(const StockReportOptions& o) {
+  return {reportTitle(o), secondTitle(o), thirdTitle(o)};
+}
+
 void pageWidthAndTitles() {
   layouts().print.reset();
   PreparedReport& r = printed();
   int width = stockTotalOnly(r.options) ? 70 : r.width;
   // the rotation's page holds a whole name beside the index
   if (r.options.report == 'D') width = std::max(width, 81 + r.setting.indexWidth + r.setting.warehouseWidth + 3);
+  // and every page shows its titles whole
+  width = std::max(width, output::standardHeaderWidth(titlesOf(r.options)));
   assignPublic("WYDLEN", Value(std::min(132, width)));
   // The warehouse of the first line: its change closes a warehouse.
   r.warehouse = r.row().warehouse;
@@ -217,7 +224,7 @@ void printHeads(const output::ColumnLayout& layout, const std::vector<ReportColu
 void pageHeader() {
   const PreparedReport& r = printed();
   const int width = sessionNumber("WYDLEN", 80);
-  output::writeStandardHeader(width, {reportTitle(r.options), secondTitle(r.options), thirdTitle(r.options)});
+  output::writeStandardHeader(width, titlesOf(r.options));
   for (const std::string& line : describe(r.options, currencyOfReport(), r.setting.warehouseWidth, width))
     printLine(line);
   if (stockTotalOnly(r.options)) return;
@@ -403,13 +410,17 @@ void screenHeader() {
   const PreparedReport& r = previewed();
   std::vector<std::string> headLines;
   const auto addHeads = [&](const output::ColumnLayout& layout, const std::vector<ReportColumn>& columns) {
-    xbase::ValueList heads;
-    for (const ReportColumn& column : columns) heads.emplace_back(column.head);
+    xbase::ValueList heads, subHeads;
+    for (const ReportColumn& column : columns) {
+      heads.emplace_back(column.head);
+      subHeads.emplace_back(column.subHead);
+    }
     if (anyHead(columns)) headLines.push_back(layout.format(heads).joined());
+    if (anySubHead(columns)) headLines.push_back(layout.format(subHeads).joined());
   };
   for (std::size_t i = 0; i < r.lineRows.size(); ++i) addHeads(r.layouts[i], r.lineRows[i]);
   addHeads(r.detailLayout, r.details);
-  if (headLines.size() > 1) {
+  if (headLines.size() > 1 || r.lineRows.size() > 1) {
     // the lines start under the heads, each taking its rows
     const int rowsPerLine = static_cast<int>(r.lineRows.size());
     const int firstRow = 4 + static_cast<int>(headLines.size());

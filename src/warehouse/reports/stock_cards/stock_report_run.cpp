@@ -320,8 +320,20 @@ std::string workTableFile(const StockReportOptions& options) {
 // The rate of the report currency for one unit of the price currency at
 // today's rates; none when a rate cannot be had.
 std::optional<double> reportCurrencyRate(const StockReportOptions& options) {
-  return currencies::convert(options.priceCurrency, 1.0, options.reportCurrency, xbase::today(),
-                             currencies::RateKind::Average);
+  return currencies::todaysReportRate(options.priceCurrency, options.reportCurrency);
+}
+
+// Report 7's positions at their own prices: the rate of the home currency
+// of a document's date (the old zloty before 1995) at today's rates; empty
+// for the other reports, none when a rate cannot be had.
+std::optional<std::function<double(xbase::Date)>> positionRates(const StockReportOptions& options) {
+  if (!positionsAtOwnPrice(options)) return std::function<double(xbase::Date)>();
+  const std::optional<double> old = currencies::todaysReportRate(currencies::kOldZloty, options.reportCurrency);
+  const std::optional<double> current = currencies::todaysReportRate(currencies::kNewZloty, options.reportCurrency);
+  if (!old || !current) return std::nullopt;
+  return [old = *old, current = *current](xbase::Date date) {
+    return currencies::homeCurrency(date) == currencies::kOldZloty ? old : current;
+  };
 }
 
 bool runStockReport(const StockReportOptions& options) {
@@ -329,6 +341,8 @@ bool runStockReport(const StockReportOptions& options) {
   if (products == nullptr) return false;
   const std::optional<double> rate = reportCurrencyRate(options);
   if (!rate) return false;
+  const std::optional<std::function<double(xbase::Date)>> positionRate = positionRates(options);
+  if (!positionRate) return false;
   if (options.report == 'Z' && !native::fileExists(changes::changeTablePath())) {
     catalogue::ask(codepage::pl852("Brak rejestru zmian: protokołu przeceny nie można sporządzić."), {});
     return false;
@@ -338,7 +352,7 @@ bool runStockReport(const StockReportOptions& options) {
     const catalogue::BottomRowGuard bottomRow;
     catalogue::showStatus("Przygotowanie danych do wydruku");
     lines = computeFromTables(options, *products);
-    convertMoney(lines, options, *rate);
+    convertMoney(lines, options, *rate, *positionRate);
   }
   const std::string alias = workTableAlias(options);
   table::Table* work = openNamedWorkTable(workTableFile(options), alias,

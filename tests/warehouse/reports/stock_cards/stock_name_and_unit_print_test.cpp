@@ -89,6 +89,31 @@ TEST_F(StockNameAndUnitPrint, OtherUnitWithTheRemainder) {
   EXPECT_EQ(after(packs, "OGÓŁEM:", 1).front(), "OGÓŁEM:              2.000                              71.00");
 }
 
+TEST_F(StockNameAndUnitPrint, OnTheScreenThePriceListAndTheOtherUnitTakeTwoRowsACard) {
+  packedProduct();
+  const auto rowAfter = [](const std::vector<std::string>& rows, std::string_view text) {
+    const auto found = std::find_if(rows.begin(), rows.end(), [&](const std::string& r) { return r.find(text) != std::string::npos; });
+    return found == rows.end() || found + 1 == rows.end() ? std::string() : *(found + 1);
+  };
+  // the price list's name goes on with its second line
+  const std::vector<std::string> prices = preview("KM", "6", "1");
+  const auto c3Price = std::find_if(prices.begin(), prices.end(), [](const std::string& r) { return r.find("C3 ") != std::string::npos; });
+  ASSERT_NE(c3Price, prices.end()) << ::testing::PrintToString(prices);
+  EXPECT_EQ(rowAfter(prices, "C3 ").find("stalowy"), c3Price->find("Zawias")) << "under the name";
+  // in packs of 5: the whole packs under the pack's unit, the remainder
+  // under "Reszta"/"JM1", the name under them
+  set.parameter("L_JM", Value(2));
+  const std::vector<std::string> packs = preview("KM", "1", "3");
+  const auto heads = std::find_if(packs.begin(), packs.end(), [](const std::string& r) { return r.find("Reszta") != std::string::npos; });
+  ASSERT_NE(heads, packs.end()) << ::testing::PrintToString(packs);
+  EXPECT_EQ(words(*heads), (std::vector<std::string>{"Indeks", "Cena", "JM2", "Ilość", "Reszta"}));
+  EXPECT_EQ(words(*(heads + 1)), std::vector<std::string>{"JM1"});
+  const auto c3 = std::find_if(packs.begin(), packs.end(), [](const std::string& r) { return r.find("C3 ") != std::string::npos; });
+  ASSERT_NE(c3, packs.end());
+  EXPECT_EQ(words(*c3), (std::vector<std::string>{"C3", "2", "opak", "2", "2"}));
+  EXPECT_EQ(words(rowAfter(packs, "C3 ")), std::vector<std::string>{"Zawias"});
+}
+
 TEST_F(StockNameAndUnitPrint, TurnoverByKindOfGoods) {
   set.parameter("MKCMC", Value("2605")).parameter("WSORT", Value("3"));
   pricedProduct("C3", {}, "", "Zawias", "", "AB");

@@ -15,6 +15,7 @@
 #include "library/output/print_target.h"
 #include "library/output/printer_list.h"
 #include "library/output/report_driver.h"
+#include "library/output/screen_preview.h"
 #include "library/screen/colour_roles.h"
 #include "library/session/session_user.h"
 #include "platform/codepage/unicode.h"
@@ -140,6 +141,25 @@ class StockReportPrint : public ::testing::Test {
       EXPECT_TRUE(output::endOutputToFile());
     });
     return testing::printFileLines(set.root() + "/" + file);
+  }
+
+  // The report on the screen: the rows of the preview's first screen, the
+  // frame's sides left out.
+  std::vector<std::string> preview(const char* table, const char* report, const char* variant) {
+    recordScreens();
+    screens.clear();
+    keys({kSnapshot, console::key::Esc});
+    chosen(table, report, variant, [&] { output::previewReport({"Raport", "KA", {}}); });
+    std::vector<std::string> rows;
+    if (screens.empty()) return rows;
+    std::istringstream screen(screens.back());
+    const std::string side = "\u2502";
+    for (std::string row; std::getline(screen, row);) {
+      if (row.starts_with(side)) row.erase(0, side.size());
+      if (row.ends_with(side)) row.erase(row.size() - side.size());
+      rows.push_back(row);
+    }
+    return rows;
   }
 
   // The report exported to CSV with ";", read back as rows of cells.

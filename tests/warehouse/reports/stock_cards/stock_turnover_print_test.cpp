@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/xbase/clock.h"
 #include "support/scripted_dialogs.h"
 #include "warehouse/cards/lot_code.h"
 
@@ -57,7 +58,7 @@ class StockTurnoverPrint : public StockReportPrint {
 };
 
 TEST_F(StockTurnoverPrint, MonthsTurnoverListsEachCardsPositions) {
-  set.parameter("MKCMC", Value("2605")).parameter("A_ROU2", Value(2));
+  set.parameter("MKCMC", Value("2605")).parameter("A_ROU2", Value(2)).parameter("MKCWAL0", Value("ZLN"));
   pricedProduct("C3", {}, "", "Zawias");
   turnoverCard("  1", 10, 5, 2);
   turnoverCard("  2", 0, 1, 0);
@@ -87,8 +88,28 @@ TEST_F(StockTurnoverPrint, MonthsTurnoverListsEachCardsPositions) {
   EXPECT_EQ(between(print("KM", "7", "1"), "MAGAZYN:  1", "\f"), expected);
 }
 
-TEST_F(StockTurnoverPrint, MonthsTurnoverOfTheProductFileNamesThePositionsWarehouse) {
+TEST_F(StockTurnoverPrint, MonthsTurnoverConvertsEachPositionFromTheZlotyOfItsDate) {
   set.parameter("MKCMC", Value("2605")).parameter("A_ROU2", Value(2));
+  set.rate({"EUR", xbase::today(), "1/A", 3.9, 4.1, 4.0, 1});
+  set.parameter("WALCENW", Value("ZLN")).parameter("WALWYDR", Value("EUR"));
+  pricedProduct("C3", {}, "", "Zawias");
+  turnoverCard("  1", 0, 2, 0);
+  using documents::DocumentSet;
+  // both at 2.50: of old zlotys before 1995 (10,000 to a new one), of new
+  // ones after, four of which make a euro
+  movement(DocumentSet::Approved, "+", {1994, 12, 30}, 10000, "2605");
+  movement(DocumentSet::Approved, "+", {2026, 5, 2}, 1, "2605");
+  const std::vector<std::string> lines = print("KM", "7", "1");
+  const std::vector<std::string> old = containing(lines, "30.12.94 PZ+");
+  const std::vector<std::string> current = containing(lines, "02.05.26 PZ+");
+  ASSERT_EQ(old.size(), 1u);
+  ASSERT_EQ(current.size(), 1u);
+  EXPECT_EQ(words(old[0]), (std::vector<std::string>{"30.12.94", "PZ+", "1", "1", "0.00", "10000.000", "0.63"}));
+  EXPECT_EQ(words(current[0]), (std::vector<std::string>{"02.05.26", "PZ+", "2", "1", "0.63", "1.000", "0.63"}));
+}
+
+TEST_F(StockTurnoverPrint, MonthsTurnoverOfTheProductFileNamesThePositionsWarehouse) {
+  set.parameter("MKCMC", Value("2605")).parameter("A_ROU2", Value(2)).parameter("MKCWAL0", Value("ZLN"));
   ProductWithCode p;
   p.card.index = "C3";
   p.card.name = "Zawias";
@@ -224,10 +245,10 @@ TEST_F(StockTurnoverPrint, RotationOfDeliveries) {
   // within it and is not slow
   const std::vector<std::string> expected{
       "  1 C3     Zawias",
-      "  PZ2              10.02.26            3.000         0.000         6.000             20.02.26"};
+      "  PZ2                1  10.02.26            3.000         0.000         6.000             20.02.26"};
   EXPECT_EQ(between(lines, "  1 C3 ", "\f"), expected);
   EXPECT_TRUE(containing(lines, "D4 ").empty());
-  EXPECT_EQ(containing(lines, "Dostawa po:01.01.26  Brak ruchu od: 01.03.26 do:").size(), 1u);
+  EXPECT_EQ(containing(lines, "Dostawa po:01.01.26  Brak ruchu od: 01.03.26 do:31.05.26 ").size(), 1u);
 }
 
 TEST_F(StockTurnoverPrint, RotationsSlowLotsAndWholeDeliveries) {
@@ -264,13 +285,15 @@ TEST_F(StockTurnoverPrint, RotationsSlowLotsAndWholeDeliveries) {
   receipt("D4", xbase::Date::fromYmd(2026, 1, 10), 4, "1");
   set.parameter("A_ZALEG", Value("T"));
   const std::vector<std::string> lines = print("KM", "D", "1");
+  // the second title whole, though wider than the columns' page
+  EXPECT_EQ(containing(lines, "Brak ruchu od: 01.03.26 do:31.05.26  zaległe|").size(), 1u);
   EXPECT_EQ(between(lines, "  1 C3 ", "  1 D4"),
             (std::vector<std::string>{"  1 C3     Zawias",
-                                      "* PZ77             05.02.26                          4.000         4.000"}))
+                                      "* PZ77               1  05.02.26                          4.000         4.000"}))
       << "the slow lot, marked";
   EXPECT_EQ(between(lines, "  1 D4 ", "\f"),
             (std::vector<std::string>{"  1 D4     Blacha",
-                                      "  PZ1              10.01.26            4.000         4.000         4.000"}))
+                                      "  PZ1                1  10.01.26            4.000         4.000         4.000"}))
       << "the delivery and what is left of its lot";
   // only deliveries still whole in stock: C3's delivery of 3 has 2 left
   // in its lot
@@ -279,7 +302,7 @@ TEST_F(StockTurnoverPrint, RotationsSlowLotsAndWholeDeliveries) {
   set.lot(lotOf("C3", xbase::Date::fromYmd(2026, 2, 1), 2, "PZ", "2"));
   set.parameter("A_DOST", Value(2));
   EXPECT_EQ(words(containing(print("KM", "D", "1"), "PZ2 ").at(0)),
-            (std::vector<std::string>{"PZ2", "01.02.26", "3.000", "2.000", "4.000"}));
+            (std::vector<std::string>{"PZ2", "1", "01.02.26", "3.000", "2.000", "4.000"}));
   set.parameter("A_DOST", Value(1));
   const std::vector<std::string> whole = print("KM", "D", "1");
   EXPECT_EQ(containing(whole, "D4 ").size(), 1u);

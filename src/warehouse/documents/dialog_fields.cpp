@@ -1,0 +1,25 @@
+#include "warehouse/documents/dialog_fields.h"
+
+#include "library/catalogue/text_utilities.h"
+#include "library/screen/alert.h"
+#include "platform/console/get.h"
+
+namespace gm::documents {
+
+std::unique_ptr<screen::FormField> promptedField(xbase::Value& value, int row, const char* prompt, const char* name,
+                                                 const char* picture) {
+  const std::string label = catalogue::polish(prompt);
+  auto field = std::make_unique<screen::FormField>(
+      std::make_unique<console::Get>(row, static_cast<int>(label.size()) + 1, console::bindTo(value), name, picture));
+  field->prompt = label;
+  return field;
+}
+
+bool readDialogFields(console::Console& console, const std::string& text,
+                      const std::vector<std::unique_ptr<screen::FormField>>& fields) {
+  std::vector<screen::FormField*> pointers;
+  for (const auto& f : fields) pointers.push_back(f.get());
+  return screen::formDialog(console, text, pointers, {}) != 0;
+}
+
+}  // namespace gm::documents

@@ -1,0 +1,102 @@
+// External document pairs end to end on the demo installation: a receipt
+// of the approved register exported through Shift+F5 "2 Eksport", then
+// imported through F5 "2 Import" of the working register as a new working
+// receipt, the pair gone after.
+#include <gtest/gtest.h>
+
+#include "entry_session.h"
+#include "working_documents.h"
+#include "platform/native/file_names.h"
+#include "support/data_set_builder.h"
+#include "support/settings_dir_scope.h"
+#include "platform/xbase/clock.h"
+#include "warehouse/cards/card_store.h"
+#include "library/session/data_set.h"
+#include "warehouse/documents/customer_checks.h"
+#include "warehouse/documents/document_sets.h"
+#include "warehouse/documents/warehouses.h"
+
+namespace gm::e2e {
+namespace {
+
+using console::key::Enter;
+using console::key::Esc;
+using console::key::PgDn;
+
+class ExternalPairsTest : public ::testing::Test {
+ protected:
+  ExternalPairsTest() {
+    inDataSet(installation_.root(), [] {
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "", false});
+      cards::ProductCard product;
+      product.index = "A1";
+      product.name = "Towar A1";
+      product.goods = "T";
+      testing::appendRecord(cards::kProductsTable, product);
+      // The branch the export names as the contractor, known to the
+      // customer file under the same name and town.
+      const session::DataSetRecord& branch = session::DataSetState::current().record();
+      documents::Customer customer;
+      customer.code = branch.departmentName;
+      customer.name1 = branch.text(7);
+      customer.name2 = branch.text(8);
+      customer.name3 = branch.text(9);
+      customer.town = branch.text(11);
+      testing::appendRecord(documents::kCustomersTable, customer);
+    });
+    documents::DocumentHeader h;
+    h.key = documents::DocumentKey{"M", "  5", "PZ", "+", "25/0000007", "", ""};
+    h.date = xbase::today();
+    addDocument(installation_.root(), documents::DocumentSet::Approved, h, "A1", 4);
+  }
+
+  // The receipts' register of warehouse 5 in a set ("3" approved, "1"
+  // working), the hot key, the menu's item, the keys; the menus left.
+  std::vector<std::string> pairMenu(const char* set, int hotKey, const char* item, const std::vector<int>& keys) {
+    ProgramRun run(installation_);
+    run.login("ADMIN", installation_.password("ADMIN"));
+    for (const char* choice : {"3", set, "2", "5"}) {
+      run.type(choice);
+      run.key(Enter);
+    }
+    run.key(hotKey);
+    run.key(kSnapshot);
+    run.type(item);
+    run.key(Enter);
+    for (int key : keys) run.key(key);
+    for (int i = 0; i < 4; ++i) run.key(Esc);
+    run.key(Enter);
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    return run.snapshots();
+  }
+
+  Installation installation_;
+  testing::SettingsDirScope settings_{installation_.root() + "/registry"};
+};
+
+TEST_F(ExternalPairsTest, AReceiptExportedFromTheApprovedSetIsImportedIntoTheWorkingSet) {
+  // The directory left empty (the current one), the name proposed from the
+  // number, the dialog accepted.
+  const auto exported = pairMenu("3", console::key::shiftF(5), "2", {kSnapshot, PgDn, kSnapshot, Enter});
+  ASSERT_EQ(exported.size(), 3u);
+  EXPECT_TRUE(holds(exported[0], "Dokumenty zewnętrzne")) << exported[0];
+  EXPECT_TRUE(holds(exported[0], "2 Eksport")) << exported[0];
+  EXPECT_TRUE(holds(exported[1], "Adres dokumentu zewnętrznego")) << exported[1];
+  EXPECT_TRUE(holds(exported[1], "0000007")) << exported[1];
+  EXPECT_TRUE(holds(exported[2], "Utworzono dokument zewnętrzny")) << exported[2];
+  ASSERT_TRUE(native::fileExists(installation_.root() + "/0000007.NAG"));
+
+  // Import: the directory, the pair from the list, "Import", the date
+  // dialog accepted.
+  const auto imported =
+      pairMenu("1", console::key::f(5), "2", {PgDn, kSnapshot, Enter, kSnapshot, 'I', PgDn, kSnapshot, Enter});
+  ASSERT_EQ(imported.size(), 4u);
+  EXPECT_TRUE(holds(imported[1], "0000007")) << imported[1];
+  EXPECT_TRUE(holds(imported[2], "Import")) << imported[2];
+  EXPECT_TRUE(holds(imported[3], "Utworzono dokument magazynowy")) << imported[3];
+  EXPECT_TRUE(holds(imported[3], "w magazynie:  5")) << imported[3];
+  EXPECT_FALSE(native::fileExists(installation_.root() + "/0000007.NAG"));
+}
+
+}  // namespace
+}  // namespace gm::e2e
