@@ -12,6 +12,9 @@
 #include "warehouse/admin/admin_family.h"
 #include "warehouse/cards/card_functions.h"
 #include "warehouse/documents/document_functions.h"
+#include "warehouse/documents/exchange_ini/collector_positions.h"
+#include "warehouse/documents/exchange_ini/collector_products.h"
+#include "warehouse/documents/exchange_ini/exchange_dialogs.h"
 #include "warehouse/documents/exchange_pairs/pair_dialogs.h"
 #include "warehouse/documents/generation/generation_dialogs.h"
 #include "warehouse/documents/lookups/lookup_functions.h"
@@ -46,6 +49,9 @@ constexpr xbase::FunctionRegistrar kLayers[] = {
     documents::registerDocumentFunctions,
     documents::registerApprovalMenuFunctions,
     documents::registerGenerationFunctions,
+    documents::registerExchangeDialogs,
+    documents::registerCollectorPositions,
+    documents::registerCollectorProducts,
     documents::registerExternalPairFunctions,
     documents::registerLookupFunctions,
     documents::registerPriceToolFunctions,

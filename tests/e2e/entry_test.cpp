@@ -70,7 +70,7 @@ TEST_F(EntryTest, MainMenuOffersTheItemsTheLevelAllows) {
   }
 }
 
-TEST_F(EntryTest, ItemsNotInThisVersionSaySo) {
+TEST_F(EntryTest, TextFileMenuItemOpensItsDialog) {
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
   run.type("3");
@@ -80,14 +80,14 @@ TEST_F(EntryTest, ItemsNotInThisVersionSaySo) {
   run.type("1");  // "1 Wczytanie  dokumentów ze zbioru tekstowego"
   run.key(Enter);
   run.key(kSnapshot);
-  run.key(Enter);
+  run.key(Esc);  // "Adres zbioru" left
   run.key(Esc);
   run.key(Esc);
   endOfWork(run);
   EXPECT_EQ(run.run({}), 0);
   ASSERT_EQ(run.snapshots().size(), 1u);
   EXPECT_TRUE(holds(run.snapshots()[0], "Konwersja dokumentów ze Zbiorów Tekstowych")) << run.snapshots()[0];
-  EXPECT_TRUE(holds(run.snapshots()[0], "Funkcja niedostępna w tej wersji programu."));
+  EXPECT_TRUE(holds(run.snapshots()[0], "Podaj nośnik i ścieżkę:")) << run.snapshots()[0];
 }
 
 TEST_F(EntryTest, FiveRefusedPasswordsEndTheProgram) {

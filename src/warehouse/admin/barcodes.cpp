@@ -184,7 +184,8 @@ void runBarcodes(console::Console& console, bool whole) {
   runDictionaryRegister(console, screen);
 }
 
-// Records a new index + barcode pair; false when the append failed.
+}  // namespace
+
 bool appendBarcode(table::Table& t, const std::string& index, const std::string& code) {
   const table::AreaSelection in(cards::workAreas(), t.area());
   if (!catalogue::appendLockedRecord(false, true)) return false;
@@ -193,8 +194,6 @@ bool appendBarcode(table::Table& t, const std::string& index, const std::string&
   t.unlockRecord(t.recno());
   return true;
 }
-
-}  // namespace
 
 int importBarcodes(const std::string& file) {
   catalogue::TableUse codes(cards::kBarcodesTable, ""), products(cards::kProductsTable, "");

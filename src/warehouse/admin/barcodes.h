@@ -15,7 +15,15 @@ namespace gm::xbase {
 class FunctionTable;
 }
 
+namespace gm::table {
+class Table;
+}
+
 namespace gm::admin {
+
+// Records a new index + barcode pair in the barcodes table `t`; false when
+// the append failed.
+bool appendBarcode(table::Table& t, const std::string& index, const std::string& code);
 
 // KRESIMP's work on a file, without the questions: the number of barcodes
 // added; none when the file cannot be read.

@@ -120,6 +120,7 @@ constexpr std::array kSpecials = std::to_array<Special>({
     {"KA", "KC", "Etykiety produktów ......................F12", "ETYKC", 0, Always},
     {"KA", "KC", "Przeliczenie wybranej ceny ............SH+F6", "PRZELCEN", 0, Right1},
     {"KA", "KC", "Szukanie wg fragmentu nazwy ...........SH+12", "SZUKCZN", 0, Right1},
+    {"KA", "KC", "Eksport Kartoteki ze stanami", "KOLPRODU", 0, Right1},
     {"IW", "", "Specyfikacje dostaw........................F2", "SPEC_KM", 0, Lots},
     {"IW", "", "Wykaz kartotek inwentaryzowanych...........F10", "HELPPCIW", 0, Always},
     {"IW", "", "Pobranie stanu faktycznego", "POBIERZIW", 0, Always},

@@ -114,7 +114,7 @@ std::vector<GroupLine> positionGroupLines() {
   add(lines, approved() && kind == DocumentKind::IN && userHasRight(1), "Zmiana ceny i wart.obrotów w KM...K_SH_F12",
       "AKTUIN");
   add(lines, working() && level4, "Wpisanie nr seryjnego .................F10", "WPISNRS");
-  add(lines, working() && level4, "Dopisanie pozycji wg zbioru txt...........", "");
+  add(lines, working() && level4, "Dopisanie pozycji wg zbioru txt...........", "DOPPOZTXT");
   return lines;
 }
 

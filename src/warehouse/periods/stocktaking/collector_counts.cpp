@@ -39,9 +39,9 @@ std::string importDirectory() {
   return directory;
 }
 
-// KOLODCZYT: the file the user picks, read and renamed; none when there is
-// none or the choice is left.
-std::optional<std::string> pickedCollectorText() {
+}  // namespace
+
+std::optional<std::string> chosenCollectorText() {
   console::Console* console = console::currentConsole();
   const std::string directory = importDirectory();
   const std::vector<native::DirectoryFile> files = native::listFiles(directory, "*.txt");
@@ -57,6 +57,8 @@ std::optional<std::string> pickedCollectorText() {
   return text;
 }
 
+namespace {
+
 void loadFromCollector() {
   if (documents::switchOn("PARFIFO")) return;
   table::Table* rows = catalogue::openedTable(kCountRowsTable);
@@ -64,7 +66,7 @@ void loadFromCollector() {
   const CountRow current = catalogue::RecordMap<CountRow>(rows->layout()).read(*rows);
   const int answer = askUser(polish("Czy sumować stany z pliku inwentaryzacji?"), {"Tak", "Nie"});
   if (answer == 0) return;
-  const std::optional<std::string> text = pickedCollectorText();
+  const std::optional<std::string> text = chosenCollectorText();
   if (!text) return;
   const CollectorCounts counts =
       loadCollectorCounts(collectorRecords(*text), current.number + current.unit + current.warehouse, answer == 1);

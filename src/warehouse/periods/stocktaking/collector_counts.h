@@ -27,6 +27,11 @@ namespace gm::stocktaking {
 // ending with a TAB gets one more, empty field).
 std::vector<std::vector<std::string>> collectorRecords(std::string_view text);
 
+// KOLODCZYT: the text of the collector file ("*.txt" of the import
+// directory) the user picks, the file renamed to ".tx1" once read; none
+// when there is no file or the choice is left.
+std::optional<std::string> chosenCollectorText();
+
 // The index of a barcode (the barcode table's second order), if the table
 // has the barcode.
 std::optional<std::string> indexOfBarcode(const std::string& barcode);

@@ -1,0 +1,39 @@
+// DOPPOZTXT: positions added to the working document the register shows
+// from a data collector's file, one per line "index,quantity,sale
+// price,purchase price", numbered on from the document's last position
+// and written together as one unit of work. An index missing from the
+// product file is asked about: written anyway or the line passed over. A
+// line without a quantity is passed over and counted.
+//
+// collectorPositions is pure; the rest acts on the register's tables and
+// the console. One thread.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "warehouse/documents/document_records.h"
+
+namespace gm::xbase {
+class FunctionTable;
+}
+
+namespace gm::documents {
+
+struct CollectorPositions {
+  std::vector<DocumentPosition> positions;
+  int skipped = 0;  // lines without a quantity, or passed over by the user
+};
+
+// The positions of the records for the header, the first numbered
+// `firstNumber`; `unitOf` gives a product's unit, or nothing when the
+// product is missing and the line is to be passed over.
+CollectorPositions collectorPositions(const DocumentHeader& header, const std::vector<std::vector<std::string>>& records,
+                                      int firstNumber,
+                                      const std::function<std::optional<std::string>(const std::string&)>& unitOf);
+
+// DOPPOZTXT.
+void registerCollectorPositions(xbase::FunctionTable& table);
+
+}  // namespace gm::documents

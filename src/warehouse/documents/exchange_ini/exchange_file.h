@@ -1,0 +1,68 @@
+// The layout of a document exchange file (an INI_FILE, library/session/
+// ini_section_file.h): the section "STATUS" with the document count and the
+// read mark, then per document n the header section "DOKUMENT<n>" and its
+// position sections "DOKUMENT<n> POZ<m>".
+//
+// One table of keys drives both directions: the writer puts the keys of a
+// section in that order, the reader takes exactly those keys, each missing
+// one by its default ("0" for numbers and the index, name and position,
+// "  .  .  " for dates, empty text otherwise). Values stay text here; what
+// they mean is exchange_records.h's business. Pure apart from the file
+// object; one thread.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace gm::session {
+class IniSectionFile;
+}
+
+namespace gm::documents {
+
+// The key/value pairs of one section, in file order.
+class ExchangeSection {
+ public:
+  void set(std::string_view key, std::string value);
+  // The key's value; empty when the section has no such key.
+  const std::string& value(std::string_view key) const;
+  const std::vector<std::pair<std::string, std::string>>& entries() const { return entries_; }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> entries_;
+};
+
+struct ExchangedDocument {
+  ExchangeSection header;
+  std::vector<ExchangeSection> positions;
+};
+
+inline constexpr std::string_view kStatusSection = "STATUS";
+inline constexpr std::string_view kDocumentCountKey = "ILOSC DOKUMENTOW";
+inline constexpr std::string_view kReadMarkKey = "PRZECZYTANO";
+
+std::string headerSectionName(int document);
+std::string positionSectionName(int document, int position);
+
+// The keys of a header and of a position, in the order written.
+const std::vector<std::string_view>& headerKeys();
+const std::vector<std::string_view>& positionKeys();
+
+// A new file's status: no documents, not read.
+void startExchangeFile(session::IniSectionFile& file);
+// Writes document n (sections, "IL POZYCJI") and counts it in the status.
+void writeExchangedDocument(session::IniSectionFile& file, int document, const ExchangedDocument& content);
+
+// The document count of the status, never more than the file's sections
+// could hold (a damaged count cannot make a reader loop past the file).
+int exchangeDocumentCount(const session::IniSectionFile& file);
+// Whether the status marks the file as read already.
+bool exchangeFileWasRead(const session::IniSectionFile& file);
+// Document n, or nothing when its header section is missing. Positions
+// are read up to "IL POZYCJI", never past the sections the file has.
+std::optional<ExchangedDocument> readExchangedDocument(const session::IniSectionFile& file, int document);
+
+}  // namespace gm::documents

@@ -1,0 +1,142 @@
+#include "warehouse/documents/exchange_ini/exchange_import.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "library/catalogue/text_utilities.h"
+#include "library/session/ini_section_file.h"
+#include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/dialogs.h"
+#include "library/customers/customer_addition.h"
+#include "platform/console/console.h"
+#include "warehouse/admin/barcodes.h"
+#include "warehouse/cards/card_removal.h"
+#include "warehouse/documents/approval_tables.h"
+#include "warehouse/documents/barcode_entry.h"
+#include "warehouse/documents/customer_checks.h"
+#include "warehouse/documents/document_kind.h"
+#include "warehouse/documents/kind_symbols.h"
+#include "warehouse/documents/numbering.h"
+#include "warehouse/documents/session_values.h"
+#include "warehouse/documents/tools/position_edit.h"
+
+namespace gm::documents {
+namespace {
+
+using catalogue::polish;
+
+std::string documentLine(const DocumentKey& key, std::string_view number) {
+  return key.warehouse + " " + key.kind + key.sign + " " + std::string(number) + " " + key.counterWarehouse;
+}
+
+double priceOf(const ImportPrice& choice, double fromFile, ApprovalTables& tables, const DocumentPosition& p) {
+  switch (choice.source) {
+    case ImportPrice::Source::Unchanged: return fromFile;
+    case ImportPrice::Source::Zero: return 0;
+    case ImportPrice::Source::StockCard: {
+      const auto card = tables.cards().findStockCard(p.key.warehouse, p.index);
+      return card ? card->record.price : 0;
+    }
+    case ImportPrice::Source::ProductLevel: {
+      const auto product = tables.cards().findProduct(p.index);
+      const std::size_t level = static_cast<std::size_t>(choice.level - 1);
+      return product && level < product->record.levels.size() ? product->record.levels[level] : 0;
+    }
+  }
+  return fromFile;
+}
+
+// The positions' barcodes the barcodes table lacks are added for their
+// index; one the table holds for another index is reported and left.
+void recordBarcodes(const std::vector<DocumentPosition>& positions, ImportReport& report) {
+  catalogue::TableUse codes(cards::kBarcodesTable, "");
+  if (!codes) return;
+  for (const DocumentPosition& p : positions) {
+    const std::string barcode = catalogue::trimmed(p.barcode);
+    const std::string index = catalogue::trimmed(p.index);
+    if (barcode.empty()) continue;
+    if (const std::optional<std::string> found = indexOfBarcode(barcode)) {
+      if (catalogue::trimmed(*found) == index) continue;
+      report.push_back("W bazie kod:" + barcode);
+      report.push_back("jest dla indeksu:" + catalogue::trimmed(*found) + " w dokumencie dla indeksu:" + index);
+    } else if (admin::appendBarcode(*codes, index, barcode)) {
+      report.push_back("Dla indeksu:" + index + " Dopisano kod kreskowy:" + barcode);
+    }
+  }
+}
+
+// A receipt's or issue's contractor missing from the customers offered for
+// addition, before anything of the document is held.
+void offerCustomer(const DocumentKey& key, const std::string& contractor, ImportReport& report) {
+  const std::optional<DocumentKind> kind = kindFromCode(key.kind);
+  const std::string symbol = catalogue::trimmed(contractor);
+  if (symbol.empty() || (kind != DocumentKind::PZ && kind != DocumentKind::WZ)) return;
+  if (findCustomer(symbol, customerCodeWidth())) return;
+  console::Console* console = console::currentConsole();
+  const bool added = console != nullptr &&
+                     catalogue::ask(polish("Brak w zbiorze klienta:") + symbol + polish(" Czy dopisać?"),
+                                    {polish("Dopisać"), polish("Rezygnacja")}) == 1 &&
+                     customers::addCustomerFromOutside(*console, catalogue::padded(symbol, 15)).has_value();
+  report.push_back("Nowy klient:" + symbol + (added ? " dopisano do kartoteki" : " nie dopisano do kartoteki!"));
+}
+
+}  // namespace
+
+bool writeImportedDocument(const ExchangedDocument& document, const ImportOptions& options, ImportReport& report) {
+  DocumentKey key = importedKey(document.header, options.placement, KindSymbols::fromSession());
+  offerCustomer(key, document.header.value("KLIENT"), report);
+  const CounterKey counter{key.unit, key.warehouse, key.kind, importedCounterSign(key)};
+  const std::string number = drawNumber(counter);
+  if (number == kNoNumber) return false;
+  DrawnNumber drawn(counter, number);
+  key.number = number;
+
+  PositionEdit edit(DocumentSet::Working);
+  if (!edit.valid()) {
+    catalogue::ask(polish("Nie otwarto zbiorów"), {});
+    return false;
+  }
+  ApprovalTables& tables = edit.tables();
+  if (tables.findHeader(DocumentSet::Working, key) || tables.findHeader(DocumentSet::Approved, key)) return false;
+  DocumentHeader header = importedHeader(document.header, key, options.format);
+  header.lastUser = userNumber();
+  tables.headers(DocumentSet::Working).append(header);
+  ImportReport lines{documentLine(key, number) + " -Zapisano dokument"};
+  std::vector<DocumentPosition> written;
+  for (const ExchangeSection& section : document.positions) {
+    DocumentPosition p = importedPosition(section, header, options.carryLots, options.format);
+    p.price = priceOf(options.purchase, p.price, tables, p);
+    p.salePrice = priceOf(options.sale, p.salePrice, tables, p);
+    p.lastUser = userNumber();
+    edit.positions().append(p);
+    lines.push_back("pozycja:" + p.position + " sww: " + p.index);
+    written.push_back(std::move(p));
+  }
+  // Once the unit has begun its number stays taken: a unit that failed
+  // midway is finished by the next one on the directory.
+  drawn.keep();
+  if (!edit.commit()) return false;
+  report.insert(report.end(), lines.begin(), lines.end());
+  recordBarcodes(written, report);
+  return true;
+}
+
+void importExchangeFile(session::IniSectionFile& file, const ImportOptions& options, ImportReport& report) {
+  const int count = exchangeDocumentCount(file);
+  for (int n = 1; n <= count; ++n) {
+    const std::optional<ExchangedDocument> document = readExchangedDocument(file, n);
+    if (!document) {
+      char line[48];
+      std::snprintf(line, sizeof line, "%4d", n);
+      report.push_back(polish("Brak nagłówka dla dokumentu:") + line);
+      continue;
+    }
+    const ExchangeSection& h = document->header;
+    report.push_back(warehouseCode(h.value("MAGAZYN")) + " " + h.value("RODZDOK") + h.value("PRZYROZ") + " " +
+                     h.value("NRDOK") + " " + h.value("MAG1") + " odczytano:" + headerSectionName(n));
+    writeImportedDocument(*document, options, report);
+  }
+  file.setValue(kStatusSection, kReadMarkKey, "TAK");
+}
+
+}  // namespace gm::documents

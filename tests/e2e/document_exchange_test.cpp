@@ -1,0 +1,155 @@
+// Document files of the document menu's text-file menu, end to end on the
+// demo installation. Read: the file of the current directory chosen,
+// the options taken as offered, the missing customer not added, and the
+// document found among the working ones under a new number, the file
+// marked as read. Written: an approved document of this month chosen from
+// the list and found in the new file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "entry_session.h"
+#include "working_documents.h"
+#include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/table_records.h"
+#include "library/catalogue/text_utilities.h"
+#include "platform/console/keys.h"
+#include "platform/xbase/clock.h"
+#include "support/data_set_builder.h"
+#include "support/file_contents.h"
+#include "warehouse/documents/document_records.h"
+#include "warehouse/documents/document_sets.h"
+#include "warehouse/documents/warehouses.h"
+
+namespace gm::e2e {
+namespace {
+
+using console::key::Enter;
+using console::key::Esc;
+using documents::DocumentSet;
+
+TEST(DocumentExchangeTest, FileOfTheCurrentDirectoryBecomesAWorkingDocument) {
+  Installation installation;
+  inDataSet(installation.root(), [] {
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "", false});
+  });
+  const std::string file = installation.root() + "/IMP.ini";
+  testing::writeFile(file, "[STATUS]\r\n\tILOSC DOKUMENTOW = 1\r\n\tPRZECZYTANO = NIE\r\n"
+         "[DOKUMENT1]\r\n\tNRDOK = 24/0000777\r\n\tMAGAZYN = 5\r\n\tRODZDOK = PZ\r\n\tPRZYROZ = +\r\n"
+         "\tKLIENT = DOSTAWCA\r\n\tIL POZYCJI = 1\r\n"
+         "[DOKUMENT1 POZ1]\r\n\tPOZYCJA = 1\r\n\tSWW = A1\r\n\tILOSC = 4\r\n\tCENA = 2.5\r\n");
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  for (const char* step : {"3", "5"}) {  // "Obsługa Dokumentów", "Obsługa zbiorów tekstowych"
+    run.type(step);
+    run.key(Enter);
+  }
+  run.key(kSnapshot);
+  run.type("1");
+  run.key(Enter);
+  run.key(console::key::PgDn);  // "Adres zbioru": the current directory
+  run.key(kSnapshot);
+  run.key(Enter);               // the file IMP
+  run.key(console::key::PgDn);  // the options as offered
+  run.key(kSnapshot);
+  run.key(Esc);                 // the missing customer not added
+  run.key(kSnapshot);
+  run.key(Enter);               // "Zakończono odczyt zbioru IMP"
+  for (int i = 0; i < 3; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 4u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "1 Wczytanie  dokumentów ze zbioru tekstowego")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Zbiory tekstowe w katalogu")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[1], "IMP")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[2], "Brak w zbiorze klienta:DOSTAWCA Czy dopisać?")) << run.snapshots()[2];
+  EXPECT_TRUE(holds(run.snapshots()[3], "Zakończono odczyt zbioru IMP")) << run.snapshots()[3];
+
+  std::vector<documents::DocumentHeader> headers;
+  std::vector<documents::DocumentPosition> positions;
+  inDataSet(installation.root(), [&] {
+    catalogue::TableUse h(documents::tablesOf(DocumentSet::Working).headers, "");
+    catalogue::TableRecords<documents::DocumentHeader> hr(*h);
+    for (std::uint32_t r = 1; r <= h->recordCount(); ++r) headers.push_back(hr.read(r));
+    catalogue::TableUse p(documents::tablesOf(DocumentSet::Working).positions, "");
+    catalogue::TableRecords<documents::DocumentPosition> pr(*p);
+    for (std::uint32_t r = 1; r <= p->recordCount(); ++r) positions.push_back(pr.read(r));
+  });
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(headers[0].key.warehouse, "  5");
+  EXPECT_EQ(headers[0].key.kind, "PZ");
+  EXPECT_NE(catalogue::trimmed(headers[0].key.number), "24/0000777");
+  EXPECT_EQ(catalogue::trimmed(headers[0].contractor), "DOSTAWCA");
+  ASSERT_EQ(positions.size(), 1u);
+  EXPECT_EQ(positions[0].key, headers[0].key);
+  EXPECT_DOUBLE_EQ(positions[0].quantity, 4);
+  EXPECT_NE(testing::readFile(file).find("PRZECZYTANO = TAK"), std::string::npos);
+}
+
+TEST(DocumentExchangeTest, ApprovedDocumentsOfTheMonthAreWrittenToANewFile) {
+  Installation installation;
+  inDataSet(installation.root(), [] {
+    documents::DocumentHeader header;
+    header.key = {"M", "  5", "PZ", "+", "99/0000042", "", ""};
+    header.date = xbase::today();
+    header.contractor = "ODBIORCA9";
+    testing::appendRecord(documents::tablesOf(DocumentSet::Approved).headers, header);
+    documents::DocumentPosition position;
+    position.key = header.key;
+    position.position = documents::positionNumber(1);
+    position.index = "A1";
+    position.quantity = 6;
+    testing::appendRecord(documents::tablesOf(DocumentSet::Approved).positions, position);
+  });
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  for (const char* step : {"3", "5", "2"}) {  // the text-file menu, "2 Przesłanie dokumentów do zbioru tekstowego"
+    run.type(step);
+    run.key(Enter);
+  }
+  run.key(kSnapshot);
+  run.key(console::key::PgDn);   // the current directory, the name offered
+  run.key(console::key::PgDn);   // the range as offered: this month
+  run.key(kSnapshot);
+  run.key(console::key::Space);  // "Wszystkie"
+  run.key(Enter);
+  run.key(kSnapshot);
+  run.key(Enter);
+  for (int i = 0; i < 3; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Adres zbioru tekstowego (ini)")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "99/0000042")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[2], "Zakończono zapis dokumentów do zbioru")) << run.snapshots()[2];
+  const std::string written = testing::readFile(installation.root() + "/NOWY.ini");
+  EXPECT_NE(written.find("\tNRDOK = 99/0000042"), std::string::npos) << written.substr(0, 400);
+  EXPECT_NE(written.find("[DOKUMENT1 POZ1]"), std::string::npos);
+  EXPECT_NE(written.find("PRZECZYTANO = NIE"), std::string::npos);
+}
+
+TEST(DocumentExchangeTest, AFileNameNeverLeavesTheChosenDirectory) {
+  Installation installation;
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  for (const char* step : {"3", "5", "2"}) {
+    run.type(step);
+    run.key(Enter);
+  }
+  run.key(console::key::Down);  // the name
+  run.type("../X");
+  run.key(console::key::PgDn);
+  run.key(kSnapshot);
+  for (int i = 0; i < 3; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_FALSE(holds(run.snapshots()[0], "Wybierz zakres dokumentów")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[0], "2 Przesłanie dokumentów do zbioru tekstowego")) << run.snapshots()[0];
+  const std::filesystem::path parent = std::filesystem::path(installation.root()).parent_path();
+  EXPECT_FALSE(std::filesystem::exists(parent / "X.ini"));
+  EXPECT_FALSE(std::filesystem::exists(parent / "X.INI"));
+}
+
+}  // namespace
+}  // namespace gm::e2e

@@ -1,0 +1,321 @@
+// Documents exchanged as INI files: an approved document written out and
+// read back as a working document numbered afresh, damaged files read as
+// far as they hold, and a process killed while writing an imported
+// document leaving each document whole or absent.
+#include <csignal>
+#include <fstream>
+
+#include "approval_fixture.h"
+#include "library/session/ini_section_file.h"
+#include "platform/native/io_seam.h"
+#include "support/child_process.h"
+#include "support/fault_seam.h"
+#include "warehouse/documents/exchange_ini/collector_positions.h"
+#include "warehouse/documents/exchange_ini/collector_products.h"
+#include "warehouse/documents/exchange_ini/exchange_export.h"
+#include "warehouse/documents/exchange_ini/exchange_import.h"
+
+namespace gm::documents {
+namespace {
+
+class ExchangeIniTest : public ApprovalTest {
+ protected:
+  ExchangeIniTest() {
+    for (const char* kind : {"PZ", "WZ", "MM"}) set.parameter(std::string("MEMD") + kind, xbase::Value("T"));
+    product("A1");
+    product("B2");
+  }
+
+  std::string path(const char* name) const { return set.root() + "/" + name; }
+
+  void writeText(const char* name, const std::string& text) const { std::ofstream(path(name), std::ios::binary) << text; }
+
+  ImportReport import(const char* name, ImportOptions options = {}) {
+    session::IniSectionFile file(path(name), session::IniSectionFile::kReadWrite);
+    EXPECT_TRUE(file.isOpen());
+    ImportReport report;
+    importExchangeFile(file, options, report);
+    file.close();
+    return report;
+  }
+
+  // A file of documents, each "kind sign warehouse counter" with `positions` lines.
+  static std::string fileOf(const std::vector<std::string>& headers, int positions, int count = -1) {
+    std::string text = "[STATUS]\r\n\tILOSC DOKUMENTOW = " + std::to_string(count < 0 ? headers.size() : count) +
+                       "\r\n\tPRZECZYTANO = NIE\r\n";
+    for (std::size_t n = 1; n <= headers.size(); ++n) {
+      if (headers[n - 1].empty()) continue;
+      const std::string name = "DOKUMENT" + std::to_string(n);
+      text += "[" + name + "]\r\n" + headers[n - 1] + "\tIL POZYCJI = " + std::to_string(positions) + "\r\n";
+      for (int m = 1; m <= positions; ++m)
+        text += "[" + name + " POZ" + std::to_string(m) + "]\r\n\tPOZYCJA = " + std::to_string(m) +
+                "\r\n\tSWW = A1\r\n\tILOSC = " + std::to_string(m) + "\r\n\tCENA = 2.50\r\n";
+    }
+    return text;
+  }
+  static std::string header(const char* kind, const char* sign, const char* warehouse, const char* counter = "") {
+    return std::string("\tRODZDOK = ") + kind + "\r\n\tPRZYROZ = " + sign + "\r\n\tMAGAZYN = " + warehouse +
+           "\r\n\tMAG1 = " + counter + "\r\n\tNRDOK = 24/0000077\r\n";
+  }
+
+  // Each working document has all its positions.
+  void expectWholeDocuments(int positionsEach) {
+    const auto all = positions(DocumentSet::Working);
+    for (const DocumentHeader& h : headers(DocumentSet::Working)) {
+      const auto count = std::count_if(all.begin(), all.end(), [&](const auto& p) { return p.key == h.key; });
+      EXPECT_EQ(count, positionsEach) << h.key.text();
+    }
+    EXPECT_EQ(all.size(), headers(DocumentSet::Working).size() * static_cast<std::size_t>(positionsEach));
+  }
+};
+
+TEST_F(ExchangeIniTest, ApprovedDocumentTravelsAndComesBackAsANewWorkingDocument) {
+  DocumentHeader h;
+  h.key = key("PZ", "+", "24/0000001");
+  h.date = kMarch5;
+  h.contractor = "DOST1";
+  h.invoice = "FV/1";
+  h.invoiceValue = 123.45;
+  h.remarks = "&(QUIT()) + \"x\"";
+  DocumentPosition first = line("A1", 3, 5);
+  first.position = positionNumber(1);
+  first.salePrice = 7.25;
+  first.barcode = "5901234";
+  DocumentPosition second = line("B2", 0.125, 10);
+  second.position = positionNumber(2);
+  second.validUntil = xbase::Date::fromYmd(2025, 1, 31);
+  second.barcode = first.barcode;
+  set.document(DocumentSet::Approved, h, {first, second});
+  EXPECT_TRUE(exportCandidates({"1", "WZ", "", {}}, 2000).empty());
+  const std::vector<ExportCandidate> found = exportCandidates({"1", "PZ", "", kMarch5}, 2000);
+  ASSERT_EQ(found.size(), 1u);
+  std::vector<std::string> written;
+  ASSERT_TRUE(exportDocuments(path("OUT.ini"), {found[0].key}, {}, {}, written));
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0].substr(written[0].size() - 5), "    2");
+  std::vector<ImportReport> reports;
+  for (int run = 1; run <= 2; ++run) reports.push_back(import("OUT.ini"));
+  const auto has = [](const ImportReport& report, const std::string& line) {
+    return std::find(report.begin(), report.end(), line) != report.end();
+  };
+  EXPECT_TRUE(has(reports[0], "Dla indeksu:A1 Dopisano kod kreskowy:5901234"));
+  EXPECT_TRUE(has(reports[0], "W bazie kod:5901234"));
+  EXPECT_TRUE(has(reports[0], "jest dla indeksu:A1 w dokumencie dla indeksu:B2"));
+  EXPECT_FALSE(has(reports[1], "Dla indeksu:A1 Dopisano kod kreskowy:5901234")) << "recorded once";
+  EXPECT_TRUE(has(reports[0], "Nowy klient:DOST1 nie dopisano do kartoteki!")) << "no console to add it";
+
+  const auto made = headers(DocumentSet::Working);
+  ASSERT_EQ(made.size(), 2u) << "each reading makes new documents";
+  EXPECT_NE(made[0].key.number, made[1].key.number);
+  EXPECT_NE(catalogue::trimmed(made[0].key.number), "24/0000001") << "numbered afresh";
+  EXPECT_EQ(made[0].key.warehouse, "  1");
+  EXPECT_EQ(made[0].date, kMarch5);
+  EXPECT_EQ(catalogue::trimmed(made[0].contractor), "DOST1");
+  EXPECT_DOUBLE_EQ(made[0].invoiceValue, 123.45);
+  EXPECT_EQ(catalogue::trimmed(made[0].remarks), h.remarks) << "a value is data";
+  const auto lines = positions(DocumentSet::Working);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].position, positionNumber(1));
+  EXPECT_EQ(catalogue::trimmed(lines[0].index), "A1");
+  EXPECT_DOUBLE_EQ(lines[0].quantity, 3);
+  EXPECT_DOUBLE_EQ(lines[0].price, 5);
+  EXPECT_DOUBLE_EQ(lines[0].salePrice, 7.25);
+  EXPECT_EQ(catalogue::trimmed(lines[0].barcode), "5901234");
+  EXPECT_DOUBLE_EQ(lines[1].quantity, 0.125);
+  EXPECT_EQ(lines[1].validUntil, xbase::Date::fromYmd(2025, 1, 31));
+
+  session::IniSectionFile again(path("OUT.ini"), session::IniSectionFile::kReadOnly);
+  EXPECT_TRUE(exchangeFileWasRead(again));
+}
+
+TEST_F(ExchangeIniTest, DamagedFilesAreReadAsFarAsTheyHold) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> reportHas;
+    std::size_t documents;
+    std::size_t positionsEach;
+    const char* warehouse;
+    const char* kind;
+  };
+  const std::string pz = header("PZ", "+", "1");
+  const Case cases[] = {
+      {"the second header missing", fileOf({pz, "", pz}, 2), {catalogue::polish("Brak nagłówka dla dokumentu:   2")}, 2, 2, "  1", "PZ"},
+      {"a count far past the file", fileOf({pz}, 1, 999999999), {}, 1, 1, "  1", "PZ"},
+      {"a position count that is no number", fileOf({pz}, 0) + "[DOKUMENT1]\r\n\tIL POZYCJI = abc\r\n", {}, 1, 0, "  1", "PZ"},
+      {"a negative position count", fileOf({pz}, 0) + "[DOKUMENT1]\r\n\tIL POZYCJI = -5\r\n", {}, 1, 0, "  1", "PZ"},
+      {"an unknown kind", fileOf({header("IW", "+", "2")}, 1), {}, 1, 1, "  2", "IN"},
+      {"no status section", "[DOKUMENT1]\r\n" + pz, {}, 0, 0, "", ""},
+      {"an empty file", "", {}, 0, 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t before = headers(DocumentSet::Working).size();
+    writeText("IN.ini", c.text);
+    const ImportReport report = import("IN.ini");
+    for (const std::string& expected : c.reportHas)
+      EXPECT_NE(std::find(report.begin(), report.end(), expected), report.end()) << expected;
+    EXPECT_LE(report.size(), 20u);
+    const auto all = headers(DocumentSet::Working);
+    const std::vector<DocumentHeader> made(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    ASSERT_EQ(made.size(), c.documents);
+    for (const DocumentHeader& h : made) {
+      const auto lines = positions(DocumentSet::Working);
+      EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const auto& p) { return p.key == h.key; }),
+                static_cast<std::ptrdiff_t>(c.positionsEach));
+      EXPECT_EQ(h.key.warehouse, c.warehouse);
+      EXPECT_EQ(h.key.kind, c.kind);
+    }
+  }
+}
+
+TEST_F(ExchangeIniTest, TransfersArePlacedByTheChosenOption) {
+  struct Case {
+    TransferPlacement placement;
+    bool swapSign;
+    const char* warehouse;
+    const char* counter;
+    const char* sign;
+  };
+  const Case cases[] = {{TransferPlacement::Swapped, false, "  2", "  1", "+"},
+                        {TransferPlacement::Swapped, true, "  2", "  1", "-"},
+                        {TransferPlacement::Unchanged, false, "  1", "  2", "+"}};
+  writeText("MM.ini", fileOf({header("MM", "+", "1", "2")}, 1));
+  for (const Case& c : cases) {
+    ImportOptions options;
+    options.placement.transfers = c.placement;
+    options.placement.swapSign = c.swapSign;
+    import("MM.ini", options);
+    const auto made = headers(DocumentSet::Working);
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(made.back().key.warehouse, c.warehouse);
+    EXPECT_EQ(made.back().key.counterWarehouse, c.counter);
+    EXPECT_EQ(made.back().key.counterUnit, "M");
+    EXPECT_EQ(made.back().key.sign, c.sign);
+  }
+}
+
+TEST(CollectorPositions, LinesBecomePositionsNumberedOnFromTheLast) {
+  DocumentHeader header;
+  header.key = {"M", "  1", "PZ", "+", "24/0000001", "", ""};
+  header.date = kMarch5;
+  const std::vector<std::vector<std::string>> records{
+      {"A1", "3", "7.50", "5"}, {"NEW", "1"}, {"A1"}, {"GONE", "2", "1", "1"}, {"B2", "&(x)", "1e3"}};
+  const auto unitOf = [](const std::string& index) -> std::optional<std::string> {
+    if (index == "GONE") return std::nullopt;  // passed over by the user
+    return index == "NEW" ? std::string() : std::string("szt");
+  };
+  const CollectorPositions made = collectorPositions(header, records, 8, unitOf);
+  EXPECT_EQ(made.skipped, 2) << "a line without a quantity and a line passed over";
+  struct Expected {
+    const char* position;
+    const char* index;
+    double quantity, salePrice, price;
+    const char* unit;
+  };
+  const Expected expected[] = {{"   8", "A1", 3, 7.5, 5, "szt"}, {"   9", "NEW", 1, 0, 0, ""}, {"  10", "B2", 0, 1, 0, "szt"}};
+  ASSERT_EQ(made.positions.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const DocumentPosition& p = made.positions[i];
+    EXPECT_EQ(p.position, expected[i].position);
+    EXPECT_EQ(p.index, expected[i].index);
+    EXPECT_EQ(p.barcode, expected[i].index);
+    EXPECT_DOUBLE_EQ(p.quantity, expected[i].quantity);
+    EXPECT_DOUBLE_EQ(p.salePrice, expected[i].salePrice);
+    EXPECT_DOUBLE_EQ(p.price, expected[i].price);
+    EXPECT_EQ(p.entryUnit, expected[i].unit);
+    EXPECT_DOUBLE_EQ(p.unitFactor, 1);
+    EXPECT_EQ(p.key, header.key);
+    EXPECT_EQ(p.date, kMarch5);
+  }
+}
+
+TEST(CollectorProducts, LineHoldsStockAndPricesInWholeUnits) {
+  struct Case {
+    const char* name;
+    const char* secondName;
+    double stock, first, second;
+    CollectorPriceSwitches net;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"Kawa ", "ziarnista ", 12.5, 24.6, 30, {}, "K1\tKawa ziarnista\t   12500\t     2460\t     3000"},
+      {"Kawa", "", 0.0004, 24.6, 30, {true, false}, "K1\tKawa\t       0\t     2000\t     3000"},
+      {"Kawa", "", -3, 0, 12.3, {false, true}, "K1\tKawa\t   -3000\t        0\t     1000"},
+      {"Kawa", "", 123456, 12345678, 0, {}, "K1\tKawa\t********\t*********\t        0"},
+  };
+  for (const Case& c : cases) {
+    cards::ProductCard product;
+    product.index = "K1   ";
+    product.name = c.name;
+    product.secondName = c.secondName;
+    product.stock = c.stock;
+    product.levels[0] = c.first;
+    product.levels[1] = c.second;
+    EXPECT_EQ(collectorProductLine(product, 23, c.net), c.line);
+  }
+}
+
+TEST_F(ExchangeIniTest, PricesAreReplacedFromTheChosenSources) {
+  cards::ProductCard priced;
+  priced.index = "P1";
+  priced.name = "Towar";
+  priced.levelFlags = "0000000000";
+  priced.levels = {11, 12, 13, 14, 16};
+  set.product(priced);
+  card("  1", "P1", 5, 45, 9);
+  const std::string text = "[STATUS]\r\n\tILOSC DOKUMENTOW = 1\r\n[DOKUMENT1]\r\n" + header("PZ", "+", "1") +
+                           "\tIL POZYCJI = 1\r\n[DOKUMENT1 POZ1]\r\n\tPOZYCJA = 1\r\n\tSWW = P1\r\n"
+                           "\tCENA = 2.5\r\n\tCENA1 = 3.5\r\n";
+  using Source = ImportPrice::Source;
+  struct Case {
+    ImportPrice purchase, sale;
+    double price, salePrice;
+  };
+  const Case cases[] = {{{Source::Unchanged, 1}, {Source::Zero, 1}, 2.5, 0},
+                        {{Source::StockCard, 1}, {Source::ProductLevel, 2}, 9, 12},
+                        {{Source::ProductLevel, 5}, {Source::Unchanged, 1}, 16, 3.5}};
+  for (const Case& c : cases) {
+    writeText("PRICES.ini", text);
+    ImportOptions options;
+    options.purchase = c.purchase;
+    options.sale = c.sale;
+    import("PRICES.ini", options);
+    const auto lines = positions(DocumentSet::Working);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_DOUBLE_EQ(lines.back().price, c.price);
+    EXPECT_DOUBLE_EQ(lines.back().salePrice, c.salePrice);
+  }
+}
+
+// Kills spread over the OS calls of a three-document reading.
+class KilledImportTest : public ExchangeIniTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KilledImportTest, LeavesEveryDocumentWholeOrAbsent) {
+  const std::string pz = header("PZ", "+", "1");
+  writeText("KILL.ini", fileOf({pz, pz, pz}, 4));
+  writeText("COUNT.ini", fileOf({pz, pz, pz}, 4));
+  testing::FaultSeam counter;
+  {
+    native::ScopedIoSeam installed(counter);
+    import("COUNT.ini");
+  }
+  testing::ChildProcess child([&] {
+    testing::FaultSeam killer;
+    killer.killAt(counter.calls() * static_cast<std::uint64_t>(GetParam()) / 100);
+    native::ScopedIoSeam seam(killer);
+    import("KILL.ini");
+    return true;
+  });
+  child.wait();
+  ASSERT_EQ(child.exitCode(), -SIGKILL) << "not killed at " << GetParam() << "%";
+  writeText("NEXT.ini", fileOf({pz}, 4));
+  import("NEXT.ini");  // the next unit on the directory finishes a unit the kill left
+  EXPECT_GE(headers(DocumentSet::Working).size(), 1u);
+  expectWholeDocuments(4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, KilledImportTest, ::testing::Values(15, 40, 65, 90));
+
+}  // namespace
+}  // namespace gm::documents
