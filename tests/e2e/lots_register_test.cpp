@@ -186,7 +186,7 @@ TEST_F(LotsRegisterTest, OutsideTheOpeningBalanceOnlyTheSellingPriceIsWritten) {
   EXPECT_DOUBLE_EQ(lots[0].purchasePrice, 2);
 }
 
-TEST_F(LotsRegisterTest, WydrukujShowsTheDeliverySpecificationOfTheLotsItsLimitsLetThrough) {
+TEST_F(LotsRegisterTest, WydrukujShowsTheDeliveryListOfTheLotsItsLimitsLetThrough) {
   ProgramRun run(installation_);
   previewFromTheLots(run);
   run.key(kSnapshot);  // the choice of report

@@ -296,7 +296,7 @@ void startReport() {
   const std::optional<LotReportCurrency> shown = lotCurrencyOf(std::string(currencyCode.strOr("")));
   if (!shown) return cancel();
   setLotReportCurrency(*shown);
-  startLotSpecification(values);
+  startLotList(values);
   table::Table* lots = lotTable();
   if (lots == nullptr || (!rotation && !payments)) {
     setValue(output::report_variable::kSuffix, Value("KMP"));
@@ -314,7 +314,7 @@ void startReport() {
 
 }  // namespace
 
-void startLotSpecification(std::span<const xbase::Value> limits) {
+void startLotList(std::span<const xbase::Value> limits) {
   LotReport& r = report();
   r = LotReport(xbase::context());
   if (table::Table* t = lotTable()) {

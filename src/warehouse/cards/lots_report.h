@@ -7,7 +7,7 @@
 // are compared as dates decoded from the lot numbers - and are described
 // for the printout's header.
 //
-// The delivery specification lists the lots by warehouse and index, each
+// The delivery list lists the lots by warehouse and index, each
 // with its value, with the sums of every index ("Razem "), of every
 // warehouse ("Razem magazyn ") and of all ("Ogółem:"); prices and values
 // are left out for a user they are hidden from. The rotation is
@@ -28,10 +28,10 @@ class FunctionTable;
 
 namespace gm::cards {
 
-// The delivery specification over the open lots table: its filter of the
+// The delivery list over the open lots table: its filter of the
 // limits (in the order of lotReportLimits()) and its sums cleared, ready
 // for the report driver with the suffix "KMP".
-void startLotSpecification(std::span<const xbase::Value> limits);
+void startLotList(std::span<const xbase::Value> limits);
 
 // S_W_KMP, KONWKMP, KMPDATA (a lot number's delivery date, for the filter)
 // and the layout hooks of the report suffix "KMP".

@@ -134,7 +134,7 @@ TEST(LotRotation, ThePrintoutListsTheRestingLotsFromTheApprovedPositions) {
   {
     catalogue::TableUse lots(kLotsTable, "");
     const table::AreaSelection selected(xbase::context().extension<table::WorkAreas>(), lots->area());
-    startLotSpecification(lotReportDefaults());
+    startLotList(lotReportDefaults());
     ASSERT_TRUE(startRotationReport(*lots, kLimits, ""));
     EXPECT_TRUE(output::directOutputToFile("ROTACJA.PRN", false));
     output::printReport({"", "KMPR", {}});

@@ -1,4 +1,4 @@
-// The delivery specification of the lots: which lots the form's limits let
+// The delivery list of the lots: which lots the form's limits let
 // through, and the printout by warehouse and index with the sums of each
 // index, each warehouse and all, without prices for a user they are hidden
 // from.
@@ -79,7 +79,7 @@ class LotsReportTest : public ::testing::Test {
   std::vector<std::string> listed(const std::vector<Value>& values) {
     catalogue::TableUse lots(kLotsTable, "");
     const table::AreaSelection selected(xbase::context().extension<table::WorkAreas>(), lots->area());
-    startLotSpecification(values);
+    startLotList(values);
     std::vector<std::string> found;
     for (; !lots->eof(); lots->skip(1))
       found.push_back(catalogue::trimmed(std::string(lots->field(lots->layout().find("MAGAZYN")).strOr(""))) + " " +
@@ -95,7 +95,7 @@ class LotsReportTest : public ::testing::Test {
     {
       catalogue::TableUse lots(kLotsTable, "");
       const table::AreaSelection selected(xbase::context().extension<table::WorkAreas>(), lots->area());
-      startLotSpecification(values);
+      startLotList(values);
       EXPECT_TRUE(output::directOutputToFile("DOSTAWY.PRN", false));
       output::printReport({"", "KMP", {}});
       EXPECT_TRUE(output::endOutputToFile());
@@ -133,7 +133,7 @@ TEST_F(LotsReportTest, TheLimitsLetThroughTheirLots) {
   for (const Case& c : cases) EXPECT_EQ(listed(limits(c.filled)), c.lots) << c.lots.size();
 }
 
-TEST_F(LotsReportTest, TheSpecificationSumsEachIndexEachWarehouseAndAll) {
+TEST_F(LotsReportTest, TheDeliveryListSumsEachIndexEachWarehouseAndAll) {
   const std::vector<std::string> lines = printed(limits({}));
   const auto first = std::ranges::find(lines, "Mag.:  1");
   ASSERT_NE(first, lines.end());
