@@ -14,13 +14,7 @@ TEST_F(ProgramTest, TheProductRegistersKeysOpenItsStocksAndItsHistory) {
   options.directory = withCards.root();
   TerminalSession gm(options);
   logIn(gm, "ADMIN", withCards);
-  ASSERT_TRUE(gm.waitFor("2 Obsługa Kartotek"));
-  gm.type("2");
-  gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("1 Kartoteka Produktów"));
-  gm.type("1");
-  gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("KARTOTEKA PRODUKTÓW"));
+  openCardRegister(gm, "1", "1 Kartoteka Produktów", "KARTOTEKA PRODUKTÓW");
   gm.press("F2");
   ASSERT_TRUE(gm.waitFor("MAG NAZWA")) << gm.screen();
   gm.press("Enter");

@@ -40,4 +40,15 @@ void ProgramTest::endWork(TerminalSession& session, const char* question) {
   EXPECT_TRUE(session.terminalRestored());
 }
 
+void ProgramTest::openCardRegister(TerminalSession& session, const char* item, const char* itemText,
+                                   const char* title) {
+  ASSERT_TRUE(session.waitFor("2 Obsługa Kartotek")) << session.screen();
+  session.type("2");
+  session.press("Enter");
+  ASSERT_TRUE(session.waitFor(itemText)) << session.screen();
+  session.type(item);
+  session.press("Enter");
+  ASSERT_TRUE(session.waitFor(title)) << session.screen();
+}
+
 }  // namespace gm::testing

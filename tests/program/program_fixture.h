@@ -52,6 +52,9 @@ class ProgramTest : public ::testing::Test {
   // Answers the end-of-work question the main menu's Esc asked and checks
   // that the program ends with status 0 and gives the terminal back.
   static void endWork(TerminalSession& session, const char* question = "Koniec pracy modułu MAGAZYN ?");
+  // From the main menu: "2 Obsługa Kartotek", then the card menu's item
+  // `item` (its text `itemText`), and waits for the register's `title`.
+  static void openCardRegister(TerminalSession& session, const char* item, const char* itemText, const char* title);
   static void logIn(TerminalSession& session, const std::string& identifier, const DemoInstallation& installation,
                     const char* menuText = "GOSPODARKA MATERIAŁOWA");
 
