@@ -1,6 +1,7 @@
 #include "platform/codepage/pl852.h"
 
 #include <array>
+#include <cstring>
 
 namespace gm::codepage {
 namespace {
@@ -67,12 +68,23 @@ const Tables& tables() {
 
 std::uint8_t weight(unsigned char c) { return tables().weight[c]; }
 
+// Only the first byte that differs counts, so equal stretches are passed
+// eight bytes at a time.
 int compareN(const char* a, const char* b, std::size_t n) {
-  const auto& w = tables().weight;
-  for (std::size_t i = 0; i < n; ++i) {
+  std::size_t i = 0;
+  for (; i + sizeof(std::uint64_t) <= n; i += sizeof(std::uint64_t)) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a + i, sizeof x);
+    std::memcpy(&y, b + i, sizeof y);
+    if (x != y) break;
+  }
+  for (; i < n; ++i) {
     const unsigned char ca = static_cast<unsigned char>(a[i]);
     const unsigned char cb = static_cast<unsigned char>(b[i]);
-    if (ca != cb) return w[ca] < w[cb] ? -1 : 1;
+    if (ca != cb) {
+      const auto& w = tables().weight;
+      return w[ca] < w[cb] ? -1 : 1;
+    }
   }
   return 0;
 }
