@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 
+#include "platform/codepage/pl852.h"
 #include "platform/table/ntx_key.h"
 #include "platform/table/table_error.h"
 #include "platform/xbase/date.h"
@@ -56,11 +57,18 @@ int fieldNamed(std::string_view text, const RecordLayout& layout, char type) {
   return index >= 0 && layout.field(index).type == type ? index : -1;
 }
 
-// One term of a key: a character field, DTOS(date field) or SUBSTR(character
-// field, start, count) with a start inside the field.
+// One term of a key: a character field, DTOS(date field), SUBSTR(character
+// field, start, count) with a start inside the field, or UPPER() of a
+// character field or of such a SUBSTR().
 std::optional<FieldSpan> spanOf(std::string_view term, const RecordLayout& layout) {
   const bool call = !term.empty() && term.back() == ')';
   std::string_view inner = term.substr(0, term.size() - (call ? 1 : 0));
+  if (call && takePrefix(inner, "UPPER(")) {
+    std::optional<FieldSpan> span = spanOf(trimmed(inner), layout);
+    if (!span || span->date || span->upper) return std::nullopt;
+    span->upper = true;
+    return span;
+  }
   if (call && takePrefix(inner, "DTOS(")) {
     const int index = fieldNamed(inner, layout, 'D');
     if (index < 0) return std::nullopt;
@@ -128,7 +136,9 @@ std::string OrderSet::joinedKey(const Order& order) {
   key.reserve(static_cast<std::size_t>(order.index.definition().keyLength));
   for (const FieldSpan& span : order.joinedFields) {
     const std::string_view bytes = record.substr(static_cast<std::size_t>(span.offset), static_cast<std::size_t>(span.width));
-    if (!span.date) {
+    if (span.upper) {
+      for (const char c : bytes) key.push_back(codepage::toUpper(c));
+    } else if (!span.date) {
       key.append(bytes);
     } else if (xbase::fromDtos(bytes).empty()) {
       key.append(kDtosLength, ' ');

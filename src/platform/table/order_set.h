@@ -30,11 +30,13 @@
 namespace gm::table {
 
 // A part of a key taken from the record's bytes: a character field or a
-// part of one, or a date field as DTOS() gives it.
+// part of one (in upper case as UPPER() gives it), or a date field as
+// DTOS() gives it.
 struct FieldSpan {
   int offset = 0;
   int width = 0;
   bool date = false;
+  bool upper = false;
 };
 
 struct Order {
@@ -42,9 +44,9 @@ struct Order {
   xbase::ExpressionRef key;
   xbase::ExpressionRef condition;  // null: every record
   // A key that only joins fields of the record (FIELD->WYR+SWW, with
-  // DTOS(date) and SUBSTR(text, start, count)): their places, so that the
-  // key is copied from the record's bytes rather than evaluated. Empty for
-  // any other key.
+  // DTOS(date), SUBSTR(text, start, count) and UPPER(text)): their places,
+  // so that the key is copied from the record's bytes rather than
+  // evaluated. Empty for any other key.
   std::vector<FieldSpan> joinedFields;
 };
 

@@ -188,7 +188,7 @@ TEST_F(TableOrders, KeysJoinedFromFieldsEqualTheirExpressions) {
     Table& t = create("joined", {{"KOD", 'C', 3, 0}, {"OPIS", 'C', 20, 0}, {"DATA", 'C', 8, 0}, {"ILE", 'N', 5, 0}});
     const char* dates[] = {"20240115", "        ", "20240231", "2024011x", "19991231"};
     for (std::uint32_t r = 1; r <= kRecords; ++r)
-      add(t, {Value("K" + std::to_string(r)), Value("opis " + std::to_string(r * 7 % 10)), Value(dates[r % 5]),
+      add(t, {Value("K" + std::to_string(r)), Value("opis \xA5\xBE\x9D " + std::to_string(r * 7 % 10)), Value(dates[r % 5]),
               Value(static_cast<double>(r))});
     areas().close(areas().current());
   }
@@ -200,7 +200,8 @@ TEST_F(TableOrders, KeysJoinedFromFieldsEqualTheirExpressions) {
   }
   Table& t = open("joined");
   const char* keys[] = {"KOD+OPIS", "FIELD->KOD + DTOS(FIELD->DATA)+OPIS", "SUBSTR(OPIS,3,4)+kod",
-                        "DTOS(data)+SUBSTR(FIELD->OPIS, 1, 40)+KOD", "UPPER(OPIS)+KOD"};
+                        "DTOS(data)+SUBSTR(FIELD->OPIS, 1, 40)+KOD", "UPPER(OPIS)+KOD",
+                        "upper( SUBSTR(FIELD->OPIS,4,3) )+KOD+UPPER(kod)"};
   int round = 0;
   for (const char* key : keys) {
     SCOPED_TRACE(key);
