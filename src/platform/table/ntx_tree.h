@@ -44,6 +44,13 @@ using TreePath = std::vector<TreeFrame>;
 // below `key` (in the order's direction) and, among entries of that key, whose
 // record number is not below `recno`; with `pastEqual` the first entry
 // whose key is above `key` instead.
+// An entry as a page holds it: the key's bytes stay valid until the next
+// move or change of the tree.
+struct EntryView {
+  std::string_view key;
+  std::uint32_t recno = 0;
+};
+
 struct SeekTarget {
   std::string_view key;
   std::uint32_t recno = 0;
@@ -64,7 +71,7 @@ class NtxTree {
   bool next(TreePath& path);
   bool prev(TreePath& path);
   bool seek(TreePath& path, const SeekTarget& target);
-  IndexEntry entry(const TreePath& path);
+  EntryView entry(const TreePath& path);
   bool empty();
 
   // Adds the entry; false when it is there already, or when `unique` and
@@ -74,7 +81,7 @@ class NtxTree {
   bool remove(std::string_view key, std::uint32_t recno);
 
  private:
-  std::shared_ptr<NtxPage> descendInto(const TreePath& path, std::uint32_t offset);
+  NtxPage& descendInto(const TreePath& path, std::uint32_t offset);
   std::shared_ptr<NtxPage> sibling(const TreePath& path, std::uint32_t offset, const NtxPage& page);
   void descendLeftmost(TreePath& path, std::uint32_t offset);
   void descendRightmost(TreePath& path, std::uint32_t offset);

@@ -12,7 +12,7 @@ namespace gm::table {
 bool NtxTree::holds(const TreePath& path, std::string_view key, std::uint32_t recno) {
   TreePath probe = path;
   if (!climbForward(probe)) return false;
-  const IndexEntry found = entry(probe);
+  const EntryView found = entry(probe);
   return order_.compareEntries(found.key, found.recno, key, recno) == 0;
 }
 
@@ -80,9 +80,8 @@ void NtxTree::splitUpward(const TreePath& path) {
 }
 
 std::shared_ptr<NtxPage> NtxTree::sibling(const TreePath& path, std::uint32_t offset, const NtxPage& page) {
-  auto found = descendInto(path, offset);
-  if (found->isLeaf() != page.isLeaf()) failCorrupt(store_.path(), "sibling pages on different levels");
-  return found;
+  if (descendInto(path, offset).isLeaf() != page.isLeaf()) failCorrupt(store_.path(), "sibling pages on different levels");
+  return store_.page(offset);
 }
 
 void NtxTree::rebalanceUpward(const TreePath& path) {
