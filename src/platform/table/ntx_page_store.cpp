@@ -130,7 +130,7 @@ void NtxPageStore::freeSpares() {
 // Runs of neighbouring pages (a split's new pages at the end of the file)
 // go out in one write.
 void NtxPageStore::writeRuns(const std::vector<NtxPage*>& pages) {
-  std::vector<unsigned char> run;
+  std::vector<unsigned char>& run = runImage_;
   for (std::size_t i = 0; i < pages.size();) {
     std::size_t end = i + 1;
     while (end < pages.size() && pages[end]->offset() == pages[end - 1]->offset() + kNtxPageSize) ++end;

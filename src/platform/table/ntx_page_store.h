@@ -112,6 +112,7 @@ class NtxPageStore {
   std::vector<std::shared_ptr<NtxPage>> touched_;  // pages handed out during the change
   std::unordered_set<std::uint32_t> released_;     // by the change in progress
   std::vector<std::uint32_t> spares_;              // let go by written changes
+  std::vector<unsigned char> runImage_;  // writeRuns()' buffer, kept for the next change
   bool changing_ = false;
   std::uint32_t freeHead_ = 0;
   std::uint64_t fileEnd_ = 0;

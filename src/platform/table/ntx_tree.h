@@ -18,6 +18,8 @@
 // Not thread-safe.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,7 +40,40 @@ struct TreeFrame {
   std::uint32_t page = 0;
   int index = 0;
 };
-using TreePath = std::vector<TreeFrame>;
+
+// The frames of a path, held in place: a descent makes no allocation. The
+// descents refuse to go deeper than kMaxTreeDepth (descendInto).
+class TreePath {
+ public:
+  TreePath() = default;
+  TreePath(const TreeFrame* first, const TreeFrame* last) : size_(static_cast<std::size_t>(last - first)) {
+    std::copy(first, last, frames_.begin());
+  }
+  TreePath(const TreePath& other) : TreePath(other.begin(), other.end()) {}
+  TreePath& operator=(const TreePath& other) {
+    size_ = other.size_;
+    std::copy(other.begin(), other.end(), frames_.begin());
+    return *this;
+  }
+
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  void clear() { size_ = 0; }
+  void push_back(TreeFrame frame) {
+    frames_.at(size_) = frame;
+    ++size_;
+  }
+  void pop_back() { --size_; }
+  TreeFrame& back() { return frames_[size_ - 1]; }
+  const TreeFrame& back() const { return frames_[size_ - 1]; }
+  const TreeFrame& operator[](std::size_t i) const { return frames_[i]; }
+  const TreeFrame* begin() const { return frames_.data(); }
+  const TreeFrame* end() const { return frames_.data() + size_; }
+
+ private:
+  std::size_t size_ = 0;
+  std::array<TreeFrame, kMaxTreeDepth> frames_;
+};
 
 // Where a seek lands: the first entry whose key, on key.size() bytes, is not
 // below `key` (in the order's direction) and, among entries of that key, whose

@@ -138,10 +138,12 @@ std::uint32_t NtxTree::parentOf(std::uint32_t offset, const std::vector<std::sha
 // switches the tree from its old state to its new one.
 void NtxTree::copyBelowTop(const TreePath& path) {
   const std::vector<std::shared_ptr<NtxPage>> changed = store_.changedPages();
+  const auto inPlace = [&](const std::shared_ptr<NtxPage>& page) { return !store_.isNew(page->offset()); };
+  if (std::count_if(changed.begin(), changed.end(), inPlace) < 2) return;  // already one write
   // From each page changed in place up to the root.
   std::vector<std::vector<std::uint32_t>> chains;
   for (const auto& page : changed) {
-    if (store_.isNew(page->offset())) continue;
+    if (!inPlace(page)) continue;
     std::vector<std::uint32_t> chain{page->offset()};
     while (chain.back() != root_) {
       if (chain.size() > kMaxTreeDepth) failCorrupt(store_.path(), "the tree has a cycle");
@@ -149,7 +151,6 @@ void NtxTree::copyBelowTop(const TreePath& path) {
     }
     chains.push_back(std::move(chain));
   }
-  if (chains.size() < 2) return;
   // The chains end in the root; the top is the last page they all share.
   const auto atLevel = [](const std::vector<std::uint32_t>& chain, std::size_t level) {
     return level < chain.size() ? chain[chain.size() - 1 - level] : 0;
