@@ -100,9 +100,13 @@ char toLower(char c) { return tables().lower[static_cast<unsigned char>(c)]; }
 
 std::string upper(std::string_view text) {
   std::string out(text);
-  const auto& u = tables().upper;
-  for (char& c : out) c = u[static_cast<unsigned char>(c)];
+  upperInPlace(out.data(), out.size());
   return out;
+}
+
+void upperInPlace(char* text, std::size_t length) {
+  const auto& u = tables().upper;
+  for (std::size_t i = 0; i < length; ++i) text[i] = u[static_cast<unsigned char>(text[i])];
 }
 
 std::string lower(std::string_view text) {

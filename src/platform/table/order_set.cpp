@@ -130,14 +130,14 @@ void OrderSet::setControlling(int number) {
   controlling_ = number;
 }
 
-std::string OrderSet::joinedKey(const Order& order) {
-  const std::string_view record = record_();
+std::string OrderSet::joinedKey(const Order& order, std::string_view record) {
   std::string key;
   key.reserve(static_cast<std::size_t>(order.index.definition().keyLength));
   for (const FieldSpan& span : order.joinedFields) {
     const std::string_view bytes = record.substr(static_cast<std::size_t>(span.offset), static_cast<std::size_t>(span.width));
     if (span.upper) {
-      for (const char c : bytes) key.push_back(codepage::toUpper(c));
+      key.append(bytes);
+      codepage::upperInPlace(key.data() + key.size() - bytes.size(), bytes.size());
     } else if (!span.date) {
       key.append(bytes);
     } else if (xbase::fromDtos(bytes).empty()) {
@@ -152,19 +152,51 @@ std::string OrderSet::joinedKey(const Order& order) {
 std::optional<std::string> OrderSet::keyOf(Order& order, bool anyway) {
   if (!anyway && order.condition && !xbase::truth(evaluate_(*order.condition), "FOR")) return std::nullopt;
   if (order.joinedFields.empty()) return makeKey(evaluate_(*order.key), order.index.definition());
-  std::string key = joinedKey(order);
+  return paddedJoinedKey(order, record_());
+}
+
+std::string OrderSet::paddedJoinedKey(const Order& order, std::string_view record) {
+  std::string key = joinedKey(order, record);
   key.resize(static_cast<std::size_t>(order.index.definition().keyLength), ' ');
   return key;
 }
 
 xbase::Value OrderSet::keyValue(Order& order) {
-  return order.joinedFields.empty() ? evaluate_(*order.key) : xbase::Value(joinedKey(order));
+  return order.joinedFields.empty() ? evaluate_(*order.key) : xbase::Value(joinedKey(order, record_()));
 }
 
 KeyList OrderSet::keys() {
   KeyList out;
   out.reserve(orders_.size());
   for (Order& order : orders_) out.push_back(keyOf(order));
+  return out;
+}
+
+bool OrderSet::copiedWhole(const Order& order) { return !order.joinedFields.empty() && !order.condition; }
+
+KeyList OrderSet::keysBeforeChange() {
+  KeyList out;
+  out.reserve(orders_.size());
+  for (Order& order : orders_) out.push_back(copiedWhole(order) ? std::nullopt : keyOf(order));
+  return out;
+}
+
+KeyList OrderSet::keysAfterChange(KeyList& before, std::string_view beforeRecord) {
+  const std::string_view record = record_();
+  KeyList out;
+  out.reserve(orders_.size());
+  for (Order& order : orders_) {
+    if (!copiedWhole(order)) {
+      out.push_back(keyOf(order));
+      continue;
+    }
+    const bool reached = std::any_of(order.joinedFields.begin(), order.joinedFields.end(), [&](const FieldSpan& span) {
+      const auto at = static_cast<std::size_t>(span.offset), width = static_cast<std::size_t>(span.width);
+      return record.substr(at, width) != beforeRecord.substr(at, width);
+    });
+    if (reached) before[out.size()] = paddedJoinedKey(order, beforeRecord);
+    out.push_back(reached ? std::optional<std::string>(paddedJoinedKey(order, record)) : std::nullopt);
+  }
   return out;
 }
 

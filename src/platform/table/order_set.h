@@ -81,6 +81,15 @@ class OrderSet {
   // The value of the order's key expression for the current record.
   xbase::Value keyValue(Order& order);
   KeyList keys();
+  // The keys of a change's two halves: before the change, the current
+  // record's keys, except in the orders whose key is copied from the
+  // record's bytes (without a FOR condition), where a key matters only if
+  // the change reaches those bytes; after it, the new keys, and where such
+  // an order's bytes differ from `beforeRecord` (the bytes before the
+  // change), the old key put into `before` - elsewhere both stay empty,
+  // which leaves the order's entry as it is.
+  KeyList keysBeforeChange();
+  KeyList keysAfterChange(KeyList& before, std::string_view beforeRecord);
   // Inserts the record's `after` entries in the orders where `before` and
   // `after` differ (a new record has no entries before). When one fails,
   // the ones made are taken back and the error raised.
@@ -89,7 +98,9 @@ class OrderSet {
   void removeEntries(const KeyList& before, const KeyList& after, std::uint32_t recno);
 
  private:
-  std::string joinedKey(const Order& order);
+  static bool copiedWhole(const Order& order);
+  static std::string joinedKey(const Order& order, std::string_view record);
+  static std::string paddedJoinedKey(const Order& order, std::string_view record);
 
   Evaluator evaluate_;
   RecordBytes record_;

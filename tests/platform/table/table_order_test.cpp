@@ -9,6 +9,7 @@
 
 #include "platform/codepage/pl852.h"
 #include "platform/codepage/unicode.h"
+#include "table_consistency.h"
 #include "table_fixture.h"
 
 namespace gm::table {
@@ -220,6 +221,57 @@ TEST_F(TableOrders, KeysJoinedFromFieldsEqualTheirExpressions) {
       EXPECT_TRUE(t.seek(value));
       EXPECT_EQ(t.recno(), r);
     }
+  }
+}
+
+// A change moves a record's entry in the orders whose key bytes it
+// reaches and only there: keys copied from the record (part of a field, in
+// upper case) next to an evaluated one with a FOR condition.
+TEST_F(TableOrders, ChangesMoveTheEntriesOfTheKeysTheyReach) {
+  const std::vector<std::string> orders = {file("upper.ntx"), file("head.ntx"), file("qty.ntx")};
+  {
+    Table& t = create("moves", {{"KOD", 'C', 3, 0}, {"OPIS", 'C', 8, 0}, {"ILE", 'N', 5, 0}}, false);
+    for (int r = 1; r <= 30; ++r)
+      add(t, {Value("K" + std::to_string(r % 7)), Value("ab" + std::to_string(r)), Value(static_cast<double>(r % 3))});
+    t.createOrder({orders[0], "UPPER(OPIS)+KOD"});
+    t.createOrder({orders[1], "SUBSTR(OPIS,1,2)"});
+    t.createOrder({orders[2], "ILE", "ILE > 0"});
+    struct Change {
+      std::uint32_t recno;
+      int field;
+      const char* text;  // else ILE becomes 5
+    };
+    const Change changes[] = {
+        {4, 2, nullptr},          // reaches none of the copied keys
+        {5, 1, "ab5xyz"},         // the upper-case key only
+        {6, 1, "AB6"},            // bytes of both, keys of neither
+        {7, 1, "zz7"},            // both
+        {8, 0, "Q"},              // the upper-case key's second field
+    };
+    for (const Change& c : changes) {
+      SCOPED_TRACE(c.recno);
+      t.goTo(c.recno);
+      ASSERT_TRUE(t.lockRecord(c.recno));
+      t.setField(c.field, c.text ? Value(c.text) : Value(5.0));
+      t.unlockAll();
+    }
+    t.setOrder(1);
+    EXPECT_TRUE(t.seek(Value("AB5XYZ  K5")));
+    EXPECT_EQ(t.recno(), 5u);
+    EXPECT_FALSE(t.seek(Value("AB5     K5")));
+    EXPECT_TRUE(t.seek(Value("AB8     Q")));
+    EXPECT_EQ(t.recno(), 8u);
+    t.setOrder(2);
+    EXPECT_TRUE(t.seek(Value("zz")));
+    EXPECT_EQ(t.recno(), 7u);
+    areas().close(areas().current());
+  }
+  EXPECT_EQ(testing::tableProblem(areas(), file("moves.DBF"), orders), "");
+  for (const std::string& copied : {orders[0], orders[1]}) {  // no entry left behind either
+    NtxIndex index = NtxIndex::open(copied, native::File::Access::ReadOnly, native::File::Share::Exclusive);
+    int entries = 0;
+    for (bool on = index.goTop(); on; on = index.skip(1)) ++entries;
+    EXPECT_EQ(entries, 30) << copied;
   }
 }
 
