@@ -16,8 +16,12 @@ NtxPageStore::NtxPageStore(native::File& file, const std::string& path, const Pa
 std::shared_ptr<NtxPage> NtxPageStore::cached(std::uint32_t offset) {
   const std::shared_ptr<NtxPage>* hit = cache_.find(offset);
   if (!hit) return nullptr;
-  if (changing_) touched_.push_back(*hit);
+  if (changing_) touch(*hit);
   return *hit;
+}
+
+void NtxPageStore::touch(const std::shared_ptr<NtxPage>& page) {
+  if (touched_.empty() || touched_.back() != page) touched_.push_back(page);
 }
 
 std::shared_ptr<NtxPage> NtxPageStore::page(std::uint32_t offset) {
@@ -35,7 +39,7 @@ std::shared_ptr<NtxPage> NtxPageStore::page(std::uint32_t offset) {
 }
 
 std::shared_ptr<NtxPage> NtxPageStore::remember(std::shared_ptr<NtxPage> page) {
-  if (changing_) touched_.push_back(page);
+  if (changing_) touch(page);
   cache_.add(page);
   return page;
 }

@@ -97,6 +97,8 @@ class NtxPageStore {
   // The cached page (noted as touched by a change in progress), or null.
   std::shared_ptr<NtxPage> cached(std::uint32_t offset);
   std::shared_ptr<NtxPage> remember(std::shared_ptr<NtxPage> page);
+  // Notes a page handed out during a change (once for a run of looks).
+  void touch(const std::shared_ptr<NtxPage>& page);
   // Takes the head of the free list; null when the list is empty or given up.
   std::shared_ptr<NtxPage> takeFree();
   // The page at the offset emptied, without reading it (its content is

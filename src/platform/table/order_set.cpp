@@ -133,6 +133,11 @@ void OrderSet::setControlling(int number) {
 std::string OrderSet::joinedKey(const Order& order, std::string_view record) {
   std::string key;
   key.reserve(static_cast<std::size_t>(order.index.definition().keyLength));
+  appendJoinedKey(order, record, key);
+  return key;
+}
+
+void OrderSet::appendJoinedKey(const Order& order, std::string_view record, std::string& key) {
   for (const FieldSpan& span : order.joinedFields) {
     const std::string_view bytes = record.substr(static_cast<std::size_t>(span.offset), static_cast<std::size_t>(span.width));
     if (span.upper) {
@@ -146,7 +151,6 @@ std::string OrderSet::joinedKey(const Order& order, std::string_view record) {
       key.append(bytes.substr(0, kDtosLength));  // the digits of a valid date, as DTOS() gives them back
     }
   }
-  return key;
 }
 
 std::optional<std::string> OrderSet::keyOf(Order& order, bool anyway) {
@@ -159,6 +163,19 @@ std::string OrderSet::paddedJoinedKey(const Order& order, std::string_view recor
   std::string key = joinedKey(order, record);
   key.resize(static_cast<std::size_t>(order.index.definition().keyLength), ' ');
   return key;
+}
+
+std::optional<std::string_view> OrderSet::currentKey(Order& order) {
+  if (!copiedWhole(order)) {
+    std::optional<std::string> key = keyOf(order);
+    if (!key) return std::nullopt;
+    scratch_ = std::move(*key);
+    return scratch_;
+  }
+  scratch_.clear();
+  appendJoinedKey(order, record_(), scratch_);
+  scratch_.resize(static_cast<std::size_t>(order.index.definition().keyLength), ' ');
+  return scratch_;
 }
 
 xbase::Value OrderSet::keyValue(Order& order) {

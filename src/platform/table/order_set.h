@@ -78,6 +78,9 @@ class OrderSet {
   // The key of the current record in the order, ignoring (`anyway`) or
   // honouring its FOR condition.
   std::optional<std::string> keyOf(Order& order, bool anyway = false);
+  // The same, held until the next call (without an allocation for a key
+  // copied from the record's bytes).
+  std::optional<std::string_view> currentKey(Order& order);
   // The value of the order's key expression for the current record.
   xbase::Value keyValue(Order& order);
   KeyList keys();
@@ -100,12 +103,14 @@ class OrderSet {
  private:
   static bool copiedWhole(const Order& order);
   static std::string joinedKey(const Order& order, std::string_view record);
+  static void appendJoinedKey(const Order& order, std::string_view record, std::string& key);
   static std::string paddedJoinedKey(const Order& order, std::string_view record);
 
   Evaluator evaluate_;
   RecordBytes record_;
   std::vector<Order> orders_;
   int controlling_ = 0;
+  std::string scratch_;  // currentKey()'s key
 };
 
 }  // namespace gm::table
