@@ -53,11 +53,13 @@ class NtxPageStore {
 
   std::shared_ptr<NtxPage> page(std::uint32_t offset);
   // The same page without a share of it, for a look that ends before the
-  // next call of the store (during a change the store keeps every page it
-  // handed out until the change ends).
+  // next call of the store - or, during a change, with the change: the
+  // store keeps every page it handed out until the change ends.
   NtxPage& view(std::uint32_t offset) {
-    if (!changing_)
-      if (const std::shared_ptr<NtxPage>* hit = cache_.find(offset)) return **hit;
+    if (const std::shared_ptr<NtxPage>* hit = cache_.find(offset)) {
+      if (changing_) touch(*hit);
+      return **hit;
+    }
     return *page(offset);
   }
 

@@ -117,7 +117,7 @@ class NtxTree {
 
  private:
   NtxPage& descendInto(const TreePath& path, std::uint32_t offset);
-  std::shared_ptr<NtxPage> sibling(const TreePath& path, std::uint32_t offset, const NtxPage& page);
+  NtxPage* sibling(const TreePath& path, std::uint32_t offset, const NtxPage& page);
   void descendLeftmost(TreePath& path, std::uint32_t offset);
   void descendRightmost(TreePath& path, std::uint32_t offset);
   void descendTo(TreePath& path, const SeekTarget& target);
