@@ -1,5 +1,6 @@
 // The columns of the turnover reports that list lines under their cards
-// (7, B variant 2, C, D) and of the stock per index in another unit.
+// (7, B variant 2, C, D), of the stock per index printed in another unit
+// and of the stock per index on the screen.
 #include <algorithm>
 
 #include "platform/codepage/unicode.h"
@@ -78,6 +79,18 @@ std::vector<Pair> pkwiuPairs() {
           {"Przychody", "", Figure::Figure3, Figure::Value3},
           {"Rozchody", "", Figure::Figure4, Figure::Value4},
           {"Stan", "aktualny", Figure::Quantity, Figure::Value}};
+}
+
+// The kind of the stock's value, under "Wartość" on the screen.
+std::string valueKindHead(StockKind kind) {
+  switch (kind) {
+    case StockKind::Current: return "aktualna";
+    case StockKind::MonthEnd: return pl("z końca m-ca");
+    case StockKind::MonthStart: return pl("początkowa m-ca");
+    case StockKind::YearStart: return pl("początkowa roku");
+    case StockKind::ForSale: return pl("do sprzedaży");
+  }
+  return {};
 }
 
 }  // namespace
@@ -170,22 +183,6 @@ std::vector<ReportColumn> detailColumns(const StockReportOptions& o, const Colum
   }
   return columns;
 }
-
-namespace {
-
-// The kind of the stock's value, under "Wartość" on the screen.
-std::string valueKindHead(StockKind kind) {
-  switch (kind) {
-    case StockKind::Current: return "aktualna";
-    case StockKind::MonthEnd: return pl("z końca m-ca");
-    case StockKind::MonthStart: return pl("początkowa m-ca");
-    case StockKind::YearStart: return pl("początkowa roku");
-    case StockKind::ForSale: return pl("do sprzedaży");
-  }
-  return {};
-}
-
-}  // namespace
 
 // On the screen a card takes two rows: its figures first - the price, the
 // unit, the stock and its value; in another unit the stock in whole units
