@@ -188,7 +188,7 @@ std::vector<ReportColumn> detailColumns(const StockReportOptions& o, const Colum
 // unit, the stock and its value; in another unit the stock in whole units
 // of the unit named under "JM2" (or "JM3") and the remainder in the basic
 // unit under "Reszta"/"JM1" (the value without the remainder) - and its
-// name under them.
+// name under them, after its warehouse on the warehouse cards.
 void addStockPerIndexScreenColumns(const StockReportOptions& o, const ColumnSetting& s,
                                    std::vector<ReportColumn>& columns) {
   const auto name = std::find_if(columns.begin(), columns.end(), [](const ReportColumn& c) { return c.cell == Cell::Name; });
@@ -207,7 +207,7 @@ void addStockPerIndexScreenColumns(const StockReportOptions& o, const ColumnSett
     const int width = std::max(s.pictures.valueWidth, static_cast<int>(kind.size()));
     columns.push_back(withSubHead(amountColumn(pl("Wartość"), width, Figure::Value, Picture::Value, true), kind));
   }
-  columns.push_back(onRow(textColumn("", s.indexWidth, Cell::Blank), 1));
+  columns.push_back(onRow(textColumn("", s.indexWidth, o.productFile ? Cell::Blank : Cell::Warehouse), 1));
   columns.push_back(onRow(nameColumn, 1));
 }
 

@@ -73,8 +73,8 @@ TEST_F(StockReportPrint, FromTheMenuToTheScreenAndNothingLeftBehind) {
 }
 
 // On the screen a card of the stock per index takes two rows, its figures
-// then its name, under heads naming the value's kind; eight cards a
-// screen, from row 7 to row 22.
+// then its warehouse and name, under heads naming the value's kind; eight
+// cards a screen, from row 7 to row 22.
 TEST_F(StockReportPrint, OnTheScreenTheStockPerIndexTakesTwoRowsACard) {
   for (int n = 1; n <= 8; ++n) {
     const std::string index = "C" + std::to_string(n);
@@ -96,10 +96,10 @@ TEST_F(StockReportPrint, OnTheScreenTheStockPerIndexTakesTwoRowsACard) {
   const auto first = heads + 3;
   EXPECT_EQ(first - rows.begin(), 7) << "the first card on row 7";
   EXPECT_EQ(words(first[0]), (std::vector<std::string>{"A1", "3", "szt", "10", "25"}));
-  EXPECT_EQ(words(first[1]), std::vector<std::string>{"Śruba"});
+  EXPECT_EQ(words(first[1]), (std::vector<std::string>{"1", "Śruba"})) << "the card's warehouse first";
   EXPECT_EQ(first[1].find("Śruba"), heads[2].find("Nazwa")) << "the name under its head";
   EXPECT_EQ(words(first[14]).front(), "C7");
-  EXPECT_NE(first[15].find("Kolek 7"), std::string::npos) << first[15];
+  EXPECT_EQ(words(first[15]).at(1), "Kolek") << first[15];
   EXPECT_EQ(first + 15 - rows.begin(), 22) << "the eighth card's name on row 22";
   EXPECT_TRUE(containing(rows, "C8").empty()) << "the ninth card on the next screen";
   // the value's kind under its head, whole
