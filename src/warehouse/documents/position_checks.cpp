@@ -13,10 +13,12 @@
 #include "warehouse/cards/lot_code.h"
 #include "warehouse/documents/barcode_entry.h"
 #include "warehouse/documents/document_tables.h"
+#include "warehouse/documents/entry_form.h"
 #include "warehouse/documents/entry_limits.h"
 #include "warehouse/documents/header_buffers.h"
 #include "warehouse/documents/header_checks.h"
 #include "warehouse/documents/position_buffers.h"
+#include "warehouse/documents/position_price_defaults.h"
 #include "warehouse/documents/reservation_rules.h"
 #include "warehouse/documents/session_values.h"
 
@@ -43,18 +45,6 @@ int askFrom(const std::string& text, const std::vector<std::string>& options, in
   std::vector<screen::DialogItem> buttons;
   for (std::size_t i = 0; i < options.size(); ++i) buttons.push_back({options[i], true, static_cast<int>(i + 1)});
   return screen::buttonDialog(*console, text, buttons, initial, {});
-}
-
-bool leftUpwards() {
-  console::Console* console = console::currentConsole();
-  return console != nullptr && console->keyboard().lastKey() == console::key::Up;
-}
-
-std::optional<cards::ProductCard> product(std::string_view index) {
-  cards::CardStore store(false);
-  if (!store.valid()) return std::nullopt;
-  const auto found = store.findProduct(index);
-  return found ? std::optional(found->record) : std::nullopt;
 }
 
 // The stock-card price proposal of a new position (F_CENA).
@@ -100,10 +90,9 @@ std::optional<double> maximumPurchasePrice(const cards::ProductCard& card) {
     return stock ? std::optional(stock->price) : std::nullopt;
   }
   if (rule == "*") return card.price;
-  const char* symbols[] = {"MKCSC1", "MKCSC2", "MKCSC3", "MKCSC4"};
-  for (std::size_t level = 0; level < 4; ++level)
-    if (trimmedValue(symbols[level]) == rule) return card.levels[level];
-  return card.levels[4];
+  static constexpr int kOrder[] = {1, 2, 3, 4};
+  const std::optional<int> level = levelNamedBy(rule, kOrder);
+  return card.levels[level ? static_cast<std::size_t>(*level - 1) : 4];
 }
 
 // Under lot valuation an issue names a lot that holds its quantity.
@@ -128,6 +117,23 @@ bool checkLot() {
 
 }  // namespace
 
+bool leftUpwards() {
+  console::Console* console = console::currentConsole();
+  return console != nullptr && console->keyboard().lastKey() == console::key::Up;
+}
+
+std::optional<cards::ProductCard> enteredProduct(std::string_view index) {
+  std::optional<cards::ProductCard> card = productOf(index);
+  if (!card && productAddedAfter(polish("Brak indeksu w Kartotece Produktów."), index)) card = productOf(index);
+  if (!card) return std::nullopt;
+  const char* refusal = trimmed(card->goods) == "N"       ? "Indeks nie jest towarem"
+                        : trimmed(card->withdrawn) == "T" ? "Towar jest wycofany"
+                                                          : nullptr;
+  if (refusal == nullptr) return card;
+  refuse(polish(refusal));
+  return std::nullopt;
+}
+
 bool refuseAtField(const std::string& text, std::string_view field) {
   setValue("DP_START", Value(std::string(field)));
   setValue("R_WELL", Value(false));
@@ -149,9 +155,20 @@ bool outgoingInEffect() {
 std::optional<cards::StockCard> bufferStockCard() { return stockCardIn(textValue("R_MAGAZYN")); }
 
 std::optional<cards::StockCard> stockCardIn(std::string_view warehouse) {
+  return stockCardOf(warehouse, textValue("R_SWW"));
+}
+
+std::optional<cards::StockCard> stockCardOf(std::string_view warehouse, std::string_view index) {
   cards::CardStore store(false);
   if (!store.valid()) return std::nullopt;
-  const auto found = store.findStockCard(warehouse, textValue("R_SWW"));
+  const auto found = store.findStockCard(warehouse, index);
+  return found ? std::optional(found->record) : std::nullopt;
+}
+
+std::optional<cards::ProductCard> productOf(std::string_view index) {
+  cards::CardStore store(false);
+  if (!store.valid()) return std::nullopt;
+  const auto found = store.findProduct(index);
   return found ? std::optional(found->record) : std::nullopt;
 }
 
@@ -198,15 +215,17 @@ bool checkIndex() {
   }
   const std::optional<cards::StockCard> stock = bufferStockCard();
   if (kindIs({PC}) && !stock) return refuse(polish("Brak towaru w Magazynie ") + trimmedValue("R_MAGAZYN"));
-  std::optional<cards::ProductCard> card = product(index);
-  if (!card && productAddedAfter(polish("Brak indeksu w Kartotece Produktów."), index)) card = product(index);
+  const std::optional<cards::ProductCard> card = enteredProduct(index);
   if (!card) return false;
-  if (trimmed(card->goods) == "N") return refuse(polish("Indeks nie jest towarem"));
-  if (trimmed(card->withdrawn) == "T") return refuse(polish("Towar jest wycofany"));
   if (stock && trimmedValue("R_LOKALIZ").empty()) setValue("R_LOKALIZ", Value(stock->location));
   takeProduct(*card);
-  if (switchOn("FL_POP") || updating()) proposePurchasePrice(card);
+  if (switchOn("FL_POP") || updating()) {
+    if (kindIs({PZ, ZW, PW, MW}) && !trimmedValue("MEMCENZAK").empty()) putBuffer("R_CENA", Value(proposedPurchasePrice()));
+    else proposePurchasePrice(card);
+  }
   setValue("FL_POP", Value(false));
+  if (kindIs({WZ}) && textValue("MEMDWZCK") == "N") putBuffer("R_CENA1", Value(proposedSalePrice()));
+  showLotFields();
   return true;
 }
 
@@ -271,10 +290,9 @@ bool checkPrice() {
     if (card && textValue("MEMKSTUJ") == "T" && card->stock - std::fabs(numberValue("R_ILOSC")) < 0)
       return refuse(polish("Uwaga-brak towaru. Stan aktualny ") + shownAmount(card->stock, quantityDecimals()));
   }
-  if (kindIs({PZ, WD}) && !updating() && numberValue("R_CENA1") == 0) setValue("R_CENA1", Value(price));
   if (method == 'R' && !checkLot()) return false;
   if (receiptInEffect()) {
-    const std::optional<cards::ProductCard> card = product(textValue("R_SWW"));
+    const std::optional<cards::ProductCard> card = productOf(textValue("R_SWW"));
     const std::optional<double> maximum = card ? maximumPurchasePrice(*card) : std::nullopt;
     if (maximum && price > *maximum) {
       const std::string text = polish("Zakup towaru ") + trimmedValue("R_SWW") + polish(";powyżej maksymalnej ceny (") +
@@ -283,6 +301,12 @@ bool checkPrice() {
       warnAndAccept(text);
     }
   }
+  if (kindIs({PZ, WD})) {
+    if (!updating() && numberValue("R_CENA1") == 0) putBuffer("R_CENA1", Value(price));
+  } else if (!kindIs({PC})) {
+    putBuffer("R_CENA1", Value(proposedSalePrice()));
+  }
+  showLotFields();
   return true;
 }
 
@@ -329,6 +353,10 @@ void registerPositionChecks(xbase::FunctionTable& table) {
   add("F_IL", checkQuantity);
   add("F_CEN", checkPrice);
   add("UJ_CEN", checkSalePrice);
+  table.add("POK4POLA", [](Args&) {
+    showLotFields();
+    return Value();
+  }, Reach::Program);
 }
 
 }  // namespace gm::documents
