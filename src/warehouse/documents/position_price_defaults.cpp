@@ -33,8 +33,7 @@ std::optional<double> levelPrice(int level) {
   const auto product = store.findProduct(textValue("R_SWW"));
   if (!product) return std::nullopt;
   const double price = product->record.levels[levelSlot(level)];
-  std::string from = trimmedValue("MKCWAL" + std::to_string(level));
-  if (from.empty()) from = trimmedValue("MKCWAL0");
+  const std::string from = trimmedValue("MKCWAL" + std::to_string(level));
   const xbase::Date date = dateValue("R_DATAD").empty() ? xbase::today() : dateValue("R_DATAD");
   const std::string to = currencies::homeCurrency(date);
   if (from.empty() || from == to) return price;

@@ -3,10 +3,10 @@
 // (F_CENZAK, by the rule MEMCENZAK). A rule "K" takes the stock card's
 // price; the symbol of a product price level (MKCSC4, MKCSC3, MKCSC2,
 // MKCSC1, tried in that order) takes that level's price, converted from the
-// level's currency (MKCWAL + level; a level without one is in the card
-// currency MKCWAL0) into the currency of the document's year ("ZLS" before
-// 1995, "ZLN" from then) at the rates of the document's date; any other
-// rule proposes nothing. With the customer price lists on (MEMCENNIK) the
+// level's currency (MKCWAL + level) into the currency of the document's
+// year ("ZLS" before 1995, "ZLN" from then) at the rates of the document's
+// date - a level without a currency of its own is taken as it is; any
+// other rule proposes nothing. With the customer price lists on (MEMCENNIK) the
 // contractor's own price of the index comes first for the sale price.
 //
 // Reads the position and header buffers (R_*) and the session's
