@@ -302,7 +302,7 @@ bool checkPrice() {
     }
   }
   if (kindIs({PZ, WD})) {
-    if (!updating() && numberValue("R_CENA1") == 0) putBuffer("R_CENA1", Value(price));
+    if (!updating() && numberValue("R_CENA1") == 0) putBuffer("R_CENA1", Value(receiptSalePrice(price)));
   } else if (!kindIs({PC})) {
     putBuffer("R_CENA1", Value(proposedSalePrice()));
   }

@@ -9,6 +9,8 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_store.h"
+#include "warehouse/cards/lot_balance_rules.h"
+#include "warehouse/cards/rate_codes.h"
 #include "warehouse/documents/customer_price_list.h"
 #include "warehouse/documents/position_checks.h"
 #include "warehouse/documents/session_values.h"
@@ -59,6 +61,18 @@ std::optional<int> levelNamedBy(std::string_view symbol, std::span<const int> le
   for (const int level : levelsInOrder)
     if (trimmedValue("MKCSC" + std::to_string(level)) == wanted) return level;
   return std::nullopt;
+}
+
+double receiptSalePrice(double purchasePrice) {
+  if (textValue("MEMNALICZ") != "T") return purchasePrice;
+  const std::optional<cards::ProductCard> product = productOf(textValue("R_SWW"));
+  if (!product) return purchasePrice;
+  const std::string rule = textValue("MEMRODZM");
+  const char kind = rule.starts_with("D") || rule.empty() ? 'D' : 'H';
+  cards::RateCodes rates;
+  const std::optional<double> percent = rates.percent(kind, kind == 'D' ? product->retailMargin : product->wholesaleMargin);
+  if (!percent) return purchasePrice;
+  return cards::offeredSellingPrice(purchasePrice, *percent, rule.size() > 1 && rule[1] == 'N', numberValue("MEMZAOK"));
 }
 
 double proposedSalePrice() {

@@ -29,6 +29,14 @@ namespace gm::documents {
 // or one no level has.
 std::optional<int> levelNamedBy(std::string_view symbol, std::span<const int> levelsInOrder);
 
+// The sale price of a new receipt from outside (PZ, WD) at the purchase
+// price: with MEMNALICZ "T" computed by the product's margin code - retail
+// or wholesale by the first letter of MEMRODZM ("D" retail), as a mark-up
+// when its second letter is "N", else as a margin of the sale price -
+// rounded to a multiple of MEMZAOK; else, or when that gives no price, the
+// purchase price itself.
+double receiptSalePrice(double purchasePrice);
+
 // F_CENWZ: R_CENA1 when it is not 0, else the proposal (0 when none).
 double proposedSalePrice();
 // F_CENZAK: R_CENA when it is not 0, else the proposal by MEMCENZAK.

@@ -139,6 +139,28 @@ TEST_F(ProposedOnEntryTest, AReceiptsPurchasePriceFollowsMemcenzakInsteadOfTheCa
   EXPECT_DOUBLE_EQ(numberValue("R_CENA1"), 2.5);
 }
 
+TEST_F(ProposedOnEntryTest, AReceiptsSalePriceIsComputedByTheProductsMargin) {
+  kind("PZ", "+");
+  cards::ProductCard product;
+  product.index = "M1";
+  product.retailMargin = "R1";
+  product.wholesaleMargin = "H1";
+  set.product(product).rateCode("DR1", 25).rateCode("HH1", 20);
+  set.parameter("R_SWW", Value("M1")).parameter("R_CENA", Value(10)).parameter("MEMZAOK", Value(0));
+  struct Case {
+    const char *computes, *rule;
+    double sale;
+  };
+  for (const Case& c : {Case{"T", "DN", 12.5}, Case{"T", "D ", 13.33}, Case{"T", "HN", 12}, Case{"N", "DN", 10}}) {
+    set.parameter("MEMNALICZ", Value(c.computes)).parameter("MEMRODZM", Value(c.rule)).parameter("R_CENA1", Value(0));
+    ASSERT_TRUE(checkPrice());
+    EXPECT_NEAR(numberValue("R_CENA1"), c.sale, 0.005) << c.computes << c.rule;
+  }
+  set.parameter("MEMNALICZ", Value("T")).parameter("R_CENA1", Value(4));
+  ASSERT_TRUE(checkPrice());
+  EXPECT_DOUBLE_EQ(numberValue("R_CENA1"), 4) << "a sale price given stays";
+}
+
 TEST_F(ProposedOnEntryTest, AnIssuesSalePriceIsProposedWithTheIndexOrThePrice) {
   kind("WZ", "-");
   set.parameter("MEMDWZCK", Value("N"));
