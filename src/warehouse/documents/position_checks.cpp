@@ -47,8 +47,15 @@ int askFrom(const std::string& text, const std::vector<std::string>& options, in
   return screen::buttonDialog(*console, text, buttons, initial, {});
 }
 
-// The stock-card price proposal of a new position (F_CENA).
+// The purchase price proposal of a new position (F_CENA): with MEMKCCEN
+// the product's price in the document year's currency, else the stock
+// card's.
 void proposePurchasePrice(const std::optional<cards::ProductCard>& card) {
+  if (switchOn("MEMKCCEN")) {
+    if (const std::optional<double> price = card ? inDocumentCurrency(card->price, textValue("MKCWAL0")) : std::nullopt)
+      putBuffer("R_CENA", Value(*price));
+    return;
+  }
   if (valuationMethod() == 'R') return;
   const std::optional<cards::StockCard> stock = bufferStockCard();
   if (stock) {

@@ -30,16 +30,9 @@ std::size_t levelSlot(int level) {
 
 // The level's price in the currency of the document's year.
 std::optional<double> levelPrice(int level) {
-  cards::CardStore store(false);
-  if (!store.valid()) return std::nullopt;
-  const auto product = store.findProduct(textValue("R_SWW"));
+  const std::optional<cards::ProductCard> product = productOf(textValue("R_SWW"));
   if (!product) return std::nullopt;
-  const double price = product->record.levels[levelSlot(level)];
-  const std::string from = trimmedValue("MKCWAL" + std::to_string(level));
-  const xbase::Date date = dateValue("R_DATAD").empty() ? xbase::today() : dateValue("R_DATAD");
-  const std::string to = currencies::homeCurrency(date);
-  if (from.empty() || from == to) return price;
-  return currencies::convert(from, price, to, date, currencies::RateKind::Average);
+  return inDocumentCurrency(product->levels[levelSlot(level)], trimmedValue("MKCWAL" + std::to_string(level)));
 }
 
 // The price the rule names, none when it names none.
@@ -54,6 +47,14 @@ std::optional<double> priceByRule(const std::string& rule) {
 }
 
 }  // namespace
+
+std::optional<double> inDocumentCurrency(double amount, std::string_view currency) {
+  const std::string from = catalogue::trimmed(std::string(currency));
+  const xbase::Date date = dateValue("R_DATAD").empty() ? xbase::today() : dateValue("R_DATAD");
+  const std::string to = currencies::homeCurrency(date);
+  if (from.empty() || from == to) return amount;
+  return currencies::convert(from, amount, to, date, currencies::RateKind::Average);
+}
 
 std::optional<int> levelNamedBy(std::string_view symbol, std::span<const int> levelsInOrder) {
   const std::string wanted = catalogue::trimmed(std::string(symbol));

@@ -29,6 +29,11 @@ namespace gm::documents {
 // or one no level has.
 std::optional<int> levelNamedBy(std::string_view symbol, std::span<const int> levelsInOrder);
 
+// An amount in `currency` in the currency of the document's year at the
+// rates of the document's date (R_DATAD; today when empty): as it is for
+// a blank currency or the same one, none when no rate can be had.
+std::optional<double> inDocumentCurrency(double amount, std::string_view currency);
+
 // The sale price of a new receipt from outside (PZ, WD) at the purchase
 // price: with MEMNALICZ "T" computed by the product's margin code - retail
 // or wholesale by the first letter of MEMRODZM ("D" retail), as a mark-up

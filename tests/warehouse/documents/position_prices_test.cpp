@@ -161,6 +161,16 @@ TEST_F(ProposedOnEntryTest, AReceiptsSalePriceIsComputedByTheProductsMargin) {
   EXPECT_DOUBLE_EQ(numberValue("R_CENA1"), 4) << "a sale price given stays";
 }
 
+TEST_F(ProposedOnEntryTest, WithMemkccenThePurchasePriceIsTheProductsInTheDocumentYearsCurrency) {
+  kind("RW", "-");
+  set.parameter("MEMKCCEN", Value("T")).parameter("MKCWAL0", Value("ZLN"));
+  ASSERT_TRUE(checkIndex());
+  EXPECT_DOUBLE_EQ(numberValue("R_CENA"), 2.4) << "not the stock card's 2.50";
+  set.parameter("R_DATAD", Value(Date::fromYmd(1994, 6, 1))).parameter("FL_POP", Value(true));
+  ASSERT_TRUE(checkIndex());
+  EXPECT_DOUBLE_EQ(numberValue("R_CENA"), 24000) << "in the old złoty";
+}
+
 TEST_F(ProposedOnEntryTest, AnIssuesSalePriceIsProposedWithTheIndexOrThePrice) {
   kind("WZ", "-");
   set.parameter("MEMDWZCK", Value("N"));
