@@ -47,16 +47,17 @@ int askFrom(const std::string& text, const std::vector<std::string>& options, in
   return screen::buttonDialog(*console, text, buttons, initial, {});
 }
 
-// The purchase price proposal of a new position (F_CENA): with MEMKCCEN
-// the product's price in the document year's currency, else the stock
-// card's.
+// The purchase price proposal of a new position, but under lot valuation:
+// a repricing's old price is the stock card's; for other kinds (F_CENA)
+// with MEMKCCEN the product's price in the document year's currency, else
+// the stock card's.
 void proposePurchasePrice(const std::optional<cards::ProductCard>& card) {
-  if (switchOn("MEMKCCEN")) {
+  if (valuationMethod() == 'R') return;
+  if (switchOn("MEMKCCEN") && !kindIs({PC})) {
     if (const std::optional<double> price = card ? inDocumentCurrency(card->price, textValue("MKCWAL0")) : std::nullopt)
       putBuffer("R_CENA", Value(*price));
     return;
   }
-  if (valuationMethod() == 'R') return;
   const std::optional<cards::StockCard> stock = bufferStockCard();
   if (stock) {
     if (valuationMethod() == 'S' && receiptInEffect() && numberValue("R_CENA") != 0) return;
