@@ -1,6 +1,6 @@
 // Prices typed and proposed in the position form, end to end: a WZ whose
 // purchase price is not offered gets its sale price from the product's
-// level the parameters name; a repricing's new index and new price are
+// level the parameters name, and shows its card's location at once; a repricing's new index and new price are
 // checked in the form, and the working repricing shows and keeps the
 // difference.
 #include <gtest/gtest.h>
@@ -26,8 +26,9 @@ using console::key::PgDn;
 
 class PriceEntryTest : public ::testing::Test {
  protected:
-  // Products A1 (its level "D" at 4.80) with a card of 6 at 2.00 and C3
-  // without a card, in warehouse 5, under average prices.
+  // Products A1 (its level "D" at 4.80) with a card of 6 at 2.00 at
+  // location R7 and C3 without a card, in warehouse 5, under average
+  // prices.
   PriceEntryTest() {
     setModuleParameters({{"MEMKH", xbase::Value("N")}, {"MEMKL", xbase::Value("N")}});
     setDataSetParameter(installation_.root(), "kcmem.mem", "MKCKMCENA", xbase::Value("S"));
@@ -47,6 +48,7 @@ class PriceEntryTest : public ::testing::Test {
       card.stock = card.month.openingQuantity = card.year.openingQuantity = 6;
       card.value = card.month.openingValue = card.year.openingValue = 12;
       card.price = 2;
+      card.location = "R7";
       testing::appendRecord(cards::kStockCardsTable, card);
     });
   }
@@ -102,6 +104,7 @@ TEST_F(PriceEntryTest, AnIssueWithoutItsPurchasePriceIsProposedTheLevelsSalePric
   EXPECT_EQ(run.run({}), 0) << run.screenText();
   ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
   EXPECT_TRUE(holds(run.snapshots()[0], "Cena sp.:             4.80")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[0], "Lokal.:R7")) << "the card's location shown with the index";
   const auto positions = workingPositions();
   ASSERT_EQ(positions.size(), 1u);
   EXPECT_DOUBLE_EQ(positions[0].salePrice, 4.8);
