@@ -1,8 +1,9 @@
 // Prices typed and proposed in the position form, end to end: a WZ whose
 // purchase price is not offered gets its sale price from the product's
-// level the parameters name, and shows its card's location at once; a repricing's new index and new price are
-// checked in the form, and the working repricing shows and keeps the
-// difference.
+// level the parameters name, and shows its card's location at once; a
+// repricing's new index and new price are checked in the form, and the
+// working repricing shows and keeps the difference; under fixed prices the
+// proposed price is passed over.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -142,6 +143,22 @@ TEST_F(PriceEntryTest, ARepricingsNewIndexAndPriceAreCheckedAndTheDifferenceShow
   EXPECT_DOUBLE_EQ(positions[0].price, 2);
   EXPECT_DOUBLE_EQ(positions[0].salePrice, 5.5);
   EXPECT_EQ(catalogue::trimmed(positions[0].extra).substr(0, 2), "C3");
+}
+
+TEST_F(PriceEntryTest, UnderFixedPricesTheProposedPriceIsPassedOver) {
+  setDataSetParameter(installation_.root(), "kcmem.mem", "MKCKMCENA", xbase::Value("E"));
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  positionUpToQuantity(run, "3", 1, "");  // a PW: the number drawn
+  run.type("3");
+  run.key(Enter);  // the card's 2.00 proposed, its field passed
+  run.type("7");   // into the sale price
+  saveAndLeave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  const auto positions = workingPositions();
+  ASSERT_EQ(positions.size(), 1u) << run.screenText();
+  EXPECT_DOUBLE_EQ(positions[0].price, 2);
+  EXPECT_DOUBLE_EQ(positions[0].salePrice, 7);
 }
 
 }  // namespace

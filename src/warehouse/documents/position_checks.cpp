@@ -123,6 +123,42 @@ bool checkLot() {
                 xbase::formatDate(cards::lotDate(lot), xbase::context().settings.dateFormat));
 }
 
+// REZ_IL: an outgoing position that reserves must leave the card's
+// reservations covered, or the user keeps the quantity knowingly.
+bool reservationAllows(double quantity) {
+  const bool reserves = trimmedValue("R_WSK_REZ") == "T" || switchOn("MKCREZ");
+  if (approvedSetShown() || !reserves || !outgoingInEffect()) return true;
+  const std::optional<cards::StockCard> card = bufferStockCard();
+  if (!card) return true;
+  double ownBefore = 0;
+  if (updating()) {
+    const DocumentPosition stored = currentRecord<DocumentPosition>(*positionTable(SetSide::Browsed));
+    if (const std::optional<Reservation> held = storedReservation(stored); held && held->index == card->index)
+      ownBefore = held->quantity;
+  }
+  const ReservableStock stock = reservableStock(*card, std::fabs(quantity), ownBefore);
+  if (!stock.exceeded) return true;
+  const int decimals = quantityDecimals();
+  const std::string question =
+      polish("Ta pozycja przekroczy ilość możliwą do zarezerwowania;Magazyn:") + trimmedValue("R_MAGAZYN") +
+      polish(" indeks:") + trimmed(card->index) + polish(";Stan kartoteki:") + shownAmount(stock.stock, decimals) +
+      polish(";Zarezerwowano: ") + shownAmount(stock.reserved, decimals) + polish(";Do wydania   : ") +
+      shownAmount(stock.available, decimals) + polish(";Ilość z bieżącej pozycji:") + shownAmount(quantity, decimals) +
+      polish(";Czy chcesz poprawić ilość?");
+  return askFrom(question, {"Tak", "Nie"}, 2) == 2;
+}
+
+// Under fixed prices the price proposed for a new position is taken as it
+// is: Enter is queued so that the price field, next in the form, is passed.
+void passProposedPrice() {
+  const std::optional<DocumentKind> kind = currentKind();
+  if (valuationMethod() != 'E' || updating() || numberValue("R_CENA") <= 0 || !kind) return;
+  if ((*kind == WZ && textValue("MEMDWZCK") == "N") ||
+      textValue("MEMSZBLP" + std::string(kindCode(*kind))).find("CENA ") != std::string::npos)
+    return;
+  if (console::Console* console = console::currentConsole()) console->keyboard().put(console::key::Enter);
+}
+
 }  // namespace
 
 bool leftUpwards() {
@@ -251,26 +287,9 @@ bool checkQuantity() {
   if (kindIs({PC}) && quantity <= 0) return refuse(polish("Ilość musi być większa od 0 !"));
   if (const std::optional<std::string> refusal = overflowRefusal(quantity, true, quantityDecimals(), polish("Ilość")))
     return refuse(*refusal);
-  const bool reserves = trimmedValue("R_WSK_REZ") == "T" || switchOn("MKCREZ");
-  if (approvedSetShown() || !reserves || !outgoingInEffect()) return true;
-  const std::optional<cards::StockCard> card = bufferStockCard();
-  if (!card) return true;
-  double ownBefore = 0;
-  if (updating()) {
-    const DocumentPosition stored = currentRecord<DocumentPosition>(*positionTable(SetSide::Browsed));
-    if (const std::optional<Reservation> held = storedReservation(stored); held && held->index == card->index)
-      ownBefore = held->quantity;
-  }
-  const ReservableStock stock = reservableStock(*card, std::fabs(quantity), ownBefore);
-  if (!stock.exceeded) return true;
-  const int decimals = quantityDecimals();
-  const std::string question =
-      polish("Ta pozycja przekroczy ilość możliwą do zarezerwowania;Magazyn:") + trimmedValue("R_MAGAZYN") +
-      polish(" indeks:") + trimmed(card->index) + polish(";Stan kartoteki:") + shownAmount(stock.stock, decimals) +
-      polish(";Zarezerwowano: ") + shownAmount(stock.reserved, decimals) + polish(";Do wydania   : ") +
-      shownAmount(stock.available, decimals) + polish(";Ilość z bieżącej pozycji:") + shownAmount(quantity, decimals) +
-      polish(";Czy chcesz poprawić ilość?");
-  return askFrom(question, {"Tak", "Nie"}, 2) == 2;
+  if (!reservationAllows(quantity)) return false;
+  passProposedPrice();
+  return true;
 }
 
 bool checkPrice() {
