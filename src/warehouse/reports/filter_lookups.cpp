@@ -1,0 +1,49 @@
+#include "warehouse/reports/filter_lookups.h"
+
+#include "library/screen/form_field.h"
+#include "platform/console/console.h"
+#include "platform/console/get.h"
+#include "platform/xbase/context.h"
+#include "warehouse/documents/lookups/lookup_dispatch.h"
+#include "warehouse/documents/lookups/lookup_functions.h"
+#include "warehouse/reports/mask_editor.h"
+
+namespace gm::reports {
+namespace {
+
+// The field's value lent to the lookup as a private variable of that name
+// (the session's variable of the name, if any, is left as it was); the
+// value the lookup leaves there goes into the field.
+void lookUpAs(screen::FormField& field, const std::string& variable) {
+  if (field.get->changed()) field.get->assign();
+  xbase::Routine routine("TABKLAW");
+  xbase::MemvarStore& memvars = xbase::context().memvars;
+  memvars.declarePrivate(variable, field.get->value());
+  documents::openLookup(variable, 'T');
+  if (const xbase::Value* chosen = memvars.find(variable)) field.get->setValue(*chosen);
+}
+
+FieldLookup maskLookup(const char* label) {
+  return [label](screen::FormField& field, bool asDefault) {
+    console::Console* console = console::currentConsole();
+    if (asDefault || console == nullptr) return;
+    if (const auto mask = editMask(*console, label, std::string(field.get->value().strOr("")))) {
+      field.get->setValue(xbase::Value(*mask));
+    }
+  };
+}
+
+}  // namespace
+
+FieldLookup filterFieldLookup(const std::string& variable) {
+  if (variable == "MSWW") return maskLookup("Maska na Indeks");
+  if (variable == "CNRZLMAS") return maskLookup("Maska na Nr Zlec");
+  // The index fragment takes an index from the product lookup.
+  const std::string lentAs = variable == "F_SWWX" ? "S_SWW" : variable;
+  if (documents::lookupFor(lentAs, 'T', "") == documents::LookupId::None) return {};
+  return [lentAs](screen::FormField& field, bool asDefault) {
+    if (!asDefault) lookUpAs(field, lentAs);
+  };
+}
+
+}  // namespace gm::reports
