@@ -1,12 +1,15 @@
 // The lookups of the document reports' filter form from the report menu:
-// Tab on a warehouse field fills it from the warehouse list, and the mask
-// editor on "Maska na Indeks" sets a mask that the printout then keeps to.
+// Tab on a warehouse field fills it from the warehouse list, on the index
+// fragment from the product lookup, and the mask editor on "Maska na
+// Indeks" sets a mask that the printout then keeps to.
 #include <gtest/gtest.h>
 
 #include "entry_session.h"
 #include "platform/xbase/clock.h"
 #include "support/data_set_builder.h"
 #include "support/settings_dir_scope.h"
+#include "warehouse/cards/card_records.h"
+#include "warehouse/cards/card_store.h"
 #include "warehouse/documents/warehouses.h"
 #include "working_documents.h"
 
@@ -89,6 +92,40 @@ TEST(ReportFilterLookups, TabFillsTheWarehouseFromItsListAndTheMaskEditorsMaskFi
     for (const char* text : c.shown) EXPECT_TRUE(holds(shots[4], text)) << text << "\n" << shots[4];
     for (const char* text : c.hidden) EXPECT_FALSE(holds(shots[4], text)) << text << "\n" << shots[4];
   }
+}
+
+TEST(ReportFilterLookups, TabOnTheIndexFragmentTakesAnIndexFromTheProductLookup) {
+  Installation installation;
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
+  inDataSet(installation.root(), [] {
+    cards::ProductCard product;
+    product.index = "KL77";
+    product.name = "Klej stolarski";
+    product.goods = "T";
+    testing::appendRecord(cards::kProductsTable, product);
+  });
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  for (const char* choice : {"2", "", "", "1", "3"}) {
+    run.type(choice);
+    run.key(Enter);
+  }
+  for (int i = 0; i < 5; ++i) run.key(Enter);  // to "Indeks zawiera"
+  run.key(Tab);
+  run.key(console::key::Right);  // "Kartoteka Produktów"
+  run.key(Enter);
+  run.key(kSnapshot);  // the product list
+  run.key(Enter);
+  run.key(kSnapshot);  // the form
+  for (int i = 0; i < 4; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({"w"}), 0) << run.screenText();
+  const auto& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_TRUE(holds(shots[0], "Podpowiedź z Kartoteki Produktów")) << shots[0];
+  EXPECT_TRUE(holds(shots[0], "Klej stolarski")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Indeks zawiera KL77")) << shots[1];
+  EXPECT_TRUE(holds(shots[1], " Indeks od                  do")) << shots[1];  // the bounds stay empty
 }
 
 }  // namespace

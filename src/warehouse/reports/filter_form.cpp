@@ -14,6 +14,7 @@
 #include "library/screen/buttons.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/form_reader.h"
+#include "library/screen/lookup_keys.h"
 #include "platform/codepage/pl852.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/get.h"
@@ -352,6 +353,8 @@ bool readFilterForm(console::Console& console, const std::string& report, bool a
   if (report == "42" || report == "43") form.add("CMCPOCZ", row++, 1, pl("M-c początkowy"), "9999");
 
   console::Overlay box(console, {4, 8, 4 + row, 65}, screen::roleAttr("C_K"), {true, pl("Warunki zestawienia")});
+  // The fields look up by themselves: the keys' global lookup is off meanwhile.
+  const screen::LookupKeysOff ownLookups(console.keyboard());
   if (!form.read(console)) return false;
   form.publish();
   if (discount != nullptr) choices.withDiscount = discount->value.logicalOr(true);

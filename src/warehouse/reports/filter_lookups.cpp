@@ -1,9 +1,11 @@
 #include "warehouse/reports/filter_lookups.h"
 
 #include "library/screen/form_field.h"
+#include "library/screen/form_reader.h"
 #include "platform/console/console.h"
 #include "platform/console/get.h"
 #include "platform/xbase/context.h"
+#include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/lookups/lookup_dispatch.h"
 #include "warehouse/documents/lookups/lookup_functions.h"
 #include "warehouse/reports/mask_editor.h"
@@ -13,12 +15,18 @@ namespace {
 
 // The field's value lent to the lookup as a private variable of that name
 // (the session's variable of the name, if any, is left as it was); the
-// value the lookup leaves there goes into the field.
+// value the lookup leaves there goes into the field. The customer list of
+// the contractor fields gets the kind as it stands in the form.
 void lookUpAs(screen::FormField& field, const std::string& variable) {
   if (field.get->changed()) field.get->assign();
   xbase::Routine routine("TABKLAW");
   xbase::MemvarStore& memvars = xbase::context().memvars;
   memvars.declarePrivate(variable, field.get->value());
+  if (const screen::FormField* kind = screen::readFieldNamed("F_RODZD"); kind != nullptr && variable.starts_with("F_KH")) {
+    const std::string symbol(kind->get->value().strOr(""));
+    const std::string code = documents::KindSymbols::fromSession().codeOf(symbol);
+    memvars.declarePrivate("F_RODZD", xbase::Value(code.empty() ? std::string("  ") : code));
+  }
   documents::openLookup(variable, 'T');
   if (const xbase::Value* chosen = memvars.find(variable)) field.get->setValue(*chosen);
 }
