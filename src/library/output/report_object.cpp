@@ -114,7 +114,7 @@ bool ReportObject::execute(std::size_t size, std::size_t first, std::optional<st
 bool ReportObject::executeArea(const std::string& key, const std::function<bool()>& condition) {
   auto* areas = xbase::context().findExtension<table::WorkAreas>();
   table::Table* records = areas != nullptr ? areas->currentTable() : nullptr;
-  if (records == nullptr) return run({[]() -> std::optional<std::size_t> { return std::nullopt; }, {}, {}});
+  if (records == nullptr) return execute(0);
   const table::SavedAreaState kept(*areas);
   const bool scoped = !key.empty() && records->order() > 0;
   if (scoped) {
@@ -376,7 +376,11 @@ void ReportObject::writeStrips() {
         path.code(kNewLine);
       }
       path.flush();
-      if (!recoverRefusedWrite()) return;
+      if (!recoverRefusedWrite()) {
+        goOn = false;
+        strips_.clear();
+        return;
+      }
     }
   }
   strips_.clear();
