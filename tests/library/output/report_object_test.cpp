@@ -9,6 +9,7 @@
 #include "library/output/export_sink.h"
 #include "library/output/report_object.h"
 #include "library/session/error_session.h"
+#include "printer_error_port.h"
 #include "report_fixture.h"
 #include "support/fault_seam.h"
 
@@ -283,19 +284,7 @@ TEST_F(ReportObjectTest, AStayOnRecordOfAWorkAreaComesAgain) {
   EXPECT_EQ(object.recCount(), 2);
 }
 
-// A dialog port that acts when the printer error is put to the user (the
-// disk given room again, the keys of the next form typed).
-class OnPrinterError : public testing::ScriptedDialogs {
- public:
-  explicit OnPrinterError(std::function<void()> action) : action_(std::move(action)) {}
-  int alert(std::string_view text, const std::vector<std::string>& options) override {
-    if (text.starts_with(codepage::pl852("BŁĄD WYDRUKU"))) action_();
-    return ScriptedDialogs::alert(text, options);
-  }
-
- private:
-  std::function<void()> action_;
-};
+using test::OnPrinterError;
 
 TEST_F(ReportObjectTest, AWriteTheDiskRefusesIsPutToTheUserAndNothingIsLostOrDoubled) {
   const auto layOut = [](ReportObject& self, std::optional<std::size_t> item) {
