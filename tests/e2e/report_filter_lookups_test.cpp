@@ -78,6 +78,12 @@ TEST(ReportFilterLookups, TabFillsTheWarehouseFromItsListAndTheMaskEditorsMaskFi
        },
        "Maska na Indeks AB??????????????????", {"25/AB01"}, {"25/XY01"}},
       {[](ProgramRun& run) { run.key(Esc); }, "Maska na Indeks ????????????????????", {"25/AB01", "25/XY01"}, {}},
+      // Text that would widen an expression is only characters to match.
+      {[](ProgramRun& run) {
+         run.type("A'.or.");
+         run.key(Enter);
+       },
+       "Maska na Indeks A'.or.??????????????", {}, {"25/AB01", "25/XY01"}},
   };
   for (const auto& c : cases) {
     const std::vector<std::string> shots = maskedReport(c.keys);
