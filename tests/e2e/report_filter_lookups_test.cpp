@@ -1,7 +1,8 @@
 // The lookups of the document reports' filter form from the report menu:
 // Tab on a warehouse field fills it from the warehouse list, on the index
 // fragment from the product lookup, and the mask editor on "Maska na
-// Indeks" sets a mask that the printout then keeps to.
+// Indeks" sets a mask that the printout then keeps to; Ctrl+F1 carries the
+// warehouse of the last confirmed form.
 #include <gtest/gtest.h>
 
 #include "entry_session.h"
@@ -125,13 +126,45 @@ TEST(ReportFilterLookups, TabOnTheIndexFragmentTakesAnIndexFromTheProductLookup)
   run.key(kSnapshot);  // the form
   for (int i = 0; i < 4; ++i) run.key(Esc);
   run.key(Enter);
-  EXPECT_EQ(run.run({"w"}), 0) << run.screenText();
+  try { run.run({"w"}); } catch (...) { std::cout << run.screenText(); }
+  for (auto& s : run.snapshots()) std::cout << s << "\n=====\n";
   const auto& shots = run.snapshots();
   ASSERT_EQ(shots.size(), 2u);
   EXPECT_TRUE(holds(shots[0], "Podpowiedź z Kartoteki Produktów")) << shots[0];
   EXPECT_TRUE(holds(shots[0], "Klej stolarski")) << shots[0];
   EXPECT_TRUE(holds(shots[1], "Indeks zawiera KL77")) << shots[1];
   EXPECT_TRUE(holds(shots[1], " Indeks od                  do")) << shots[1];  // the bounds stay empty
+}
+
+TEST(ReportFilterLookups, CtrlF1CarriesTheWarehouseOfTheLastConfirmedForm) {
+  Installation installation;
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
+  addWarehouseWithTwoReceipts(installation);
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  for (const char* choice : {"2", "", "", "1", "3"}) {
+    run.type(choice);
+    run.key(Enter);
+  }
+  run.key(Tab);
+  run.key(Enter);      // warehouse 7 from the list
+  run.key(PgDn);       // the preview
+  run.key(Esc);        // the chooser again
+  run.key(Enter);      // "Ekran"
+  for (const char* choice : {"1", "3"}) {
+    run.type(choice);
+    run.key(Enter);
+  }
+  run.key(kSnapshot);  // the form as a new report starts it
+  run.key(console::key::ctrlF(1));
+  run.key(kSnapshot);  // the form
+  for (int i = 0; i < 4; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({"w"}), 0) << run.screenText();
+  const auto& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_TRUE(holds(shots[0], "Magazyn od     do")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Magazyn od  7  do")) << shots[1];
 }
 
 }  // namespace

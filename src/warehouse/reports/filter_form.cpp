@@ -364,8 +364,10 @@ bool readFilterForm(console::Console& console, const std::string& report, bool a
   const documents::KindSymbols symbols = documents::KindSymbols::fromSession();
   assignPublic("F_RODZD", Value(deliveries ? std::string("  ") : symbols.codeOf(sessionText("F_RODZD", "  "))));
   if (deliveries) assignPublic("F_PRZ", Value(" "));
-  for (const char* name : {"F_MAG_O", "F_MAG_D", "F_MAG_P"})
+  for (const char* name : {"F_MAG_O", "F_MAG_D", "F_MAG_P"}) {
     assignPublic(name, Value(text_rule::warehouseCode(sessionText(name))));
+    choices.warehouses[name] = sessionText(name);
+  }
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "warehouse/documents/lookups/lookup_dispatch.h"
 #include "warehouse/documents/lookups/lookup_functions.h"
 #include "warehouse/reports/mask_editor.h"
+#include "warehouse/reports/report_choices.h"
 
 namespace gm::reports {
 namespace {
@@ -49,8 +50,13 @@ FieldLookup filterFieldLookup(const std::string& variable) {
   // The index fragment takes an index from the product lookup.
   const std::string lentAs = variable == "F_SWWX" ? "S_SWW" : variable;
   if (documents::lookupFor(lentAs, 'T', "") == documents::LookupId::None) return {};
-  return [lentAs](screen::FormField& field, bool asDefault) {
-    if (!asDefault) lookUpAs(field, lentAs);
+  const bool warehouse = variable == "F_MAG_O" || variable == "F_MAG_D" || variable == "F_MAG_P";
+  return [lentAs, warehouse](screen::FormField& field, bool asDefault) {
+    if (!asDefault) return lookUpAs(field, lentAs);
+    // Ctrl+F1: a report warehouse as the last form confirmed it.
+    const auto& last = ReportChoices::current().warehouses;
+    if (const auto found = last.find(lentAs); warehouse && found != last.end())
+      field.get->setValue(xbase::Value(found->second));
   };
 }
 

@@ -4,8 +4,9 @@
 // on the contractor and receiver fields, the operation kinds, the kinds,
 // today's date and the teams on theirs - the lookups of document entry,
 // run on the value being typed - and the mask editor on the two masks.
-// What a lookup chooses goes into the field only; the session's values are
-// set when the form is confirmed.
+// Ctrl+F1 on a warehouse field carries the warehouse the last confirmed
+// form held there. What a lookup chooses goes into the field only; the
+// session's values are set when the form is confirmed.
 //
 // Needs the console; one thread.
 #pragma once
