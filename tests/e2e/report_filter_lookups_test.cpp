@@ -67,6 +67,15 @@ std::vector<std::string> maskedReport(const std::function<void(ProgramRun&)>& ed
   return run.snapshots();
 }
 
+// The form, the report menu, the chooser and the main menu left, the run
+// ended; its snapshots.
+std::vector<std::string> leaveFormAndRun(ProgramRun& run) {
+  for (int i = 0; i < 4; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({"w"}), 0) << run.screenText();
+  return run.snapshots();
+}
+
 TEST(ReportFilterLookups, TabFillsTheWarehouseFromItsListAndTheMaskEditorsMaskFiltersThePrintout) {
   const struct {
     std::function<void(ProgramRun&)> keys;
@@ -124,11 +133,7 @@ TEST(ReportFilterLookups, TabOnTheIndexFragmentTakesAnIndexFromTheProductLookup)
   run.key(kSnapshot);  // the product list
   run.key(Enter);
   run.key(kSnapshot);  // the form
-  for (int i = 0; i < 4; ++i) run.key(Esc);
-  run.key(Enter);
-  try { run.run({"w"}); } catch (...) { std::cout << run.screenText(); }
-  for (auto& s : run.snapshots()) std::cout << s << "\n=====\n";
-  const auto& shots = run.snapshots();
+  const std::vector<std::string> shots = leaveFormAndRun(run);
   ASSERT_EQ(shots.size(), 2u);
   EXPECT_TRUE(holds(shots[0], "Podpowiedź z Kartoteki Produktów")) << shots[0];
   EXPECT_TRUE(holds(shots[0], "Klej stolarski")) << shots[0];
@@ -158,10 +163,7 @@ TEST(ReportFilterLookups, CtrlF1CarriesTheWarehouseOfTheLastConfirmedForm) {
   run.key(kSnapshot);  // the form as a new report starts it
   run.key(console::key::ctrlF(1));
   run.key(kSnapshot);  // the form
-  for (int i = 0; i < 4; ++i) run.key(Esc);
-  run.key(Enter);
-  EXPECT_EQ(run.run({"w"}), 0) << run.screenText();
-  const auto& shots = run.snapshots();
+  const std::vector<std::string> shots = leaveFormAndRun(run);
   ASSERT_EQ(shots.size(), 2u);
   EXPECT_TRUE(holds(shots[0], "Magazyn od     do")) << shots[0];
   EXPECT_TRUE(holds(shots[1], "Magazyn od  7  do")) << shots[1];
