@@ -285,6 +285,75 @@ TEST_F(CardRegisterTest, AProductHistoryNoteIsAddedAndItsTextEdited) {
   EXPECT_EQ(notes[0].text, "Uszkodzone opakowanie");
 }
 
+// F8 inside the product card's form - updating a card or adding a new one -
+// opens the history straight in its "Dopisz"; the note is the card's and
+// the form goes on after it.
+TEST_F(CardRegisterTest, F8InTheProductCardsFormAddsANoteStraightAway) {
+  const struct {
+    const char* entry;  // of the register's menu
+    const char* index;  // of the card in the form
+    const char* formLine;
+  } cases[] = {{"A", "A1", "rezygnacja z aktualizacji"}, {"D", "KABEL2", "rezygnacja z dopisywania"}};
+  for (const auto& c : cases) {
+    Installation installation;
+    cards::ProductCard product;
+    product.index = "A1";
+    product.name = "Kabel";
+    product.goods = "T";
+    write(installation, [&] { gm::testing::appendRecord(kProductsTable, product); });
+    ProgramRun run(installation);
+    run.login("ADMIN", installation.password("ADMIN"));
+    openCardRegister(run, "1");
+    const bool adding = c.entry == std::string("D");
+    run.type(c.entry);
+    run.key(Enter);
+    if (adding) {
+      run.type(c.index);
+      run.key(Enter);
+    }
+    run.key(console::key::f(8));
+    run.key(kSnapshot);  // the new note's row
+    run.key(Enter);      // today
+    run.type("Zmiana dostawcy");
+    run.key(Enter);
+    run.type("ZD");
+    run.key(Enter);
+    run.key(Esc);  // no second note
+    run.key(Esc);  // the history
+    run.key(kSnapshot);  // the card's form again
+    if (adding) {
+      for (int i = 0; i < 5; ++i) run.key(Enter);
+      run.type("Kabel nowy");
+      run.key(PgDn);
+    }
+    run.key(Esc);
+    leave(run);
+    EXPECT_EQ(run.run({}), 0);
+    ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+    EXPECT_TRUE(holds(run.snapshots()[0], "HISTORIA PRODUKTU")) << run.snapshots()[0];
+    EXPECT_TRUE(holds(run.snapshots()[0], "rezygnacja z dopisywania")) << run.snapshots()[0];
+    EXPECT_FALSE(holds(run.snapshots()[1], "HISTORIA PRODUKTU")) << run.snapshots()[1];
+    EXPECT_TRUE(holds(run.snapshots()[1], c.formLine)) << run.snapshots()[1];
+    std::vector<HistoryNote> notes;
+    write(installation, [&] {
+      catalogue::TableUse use(89, "");
+      if (!use) return;
+      const catalogue::RecordMap<HistoryNote> map(use->layout());
+      for (use->first(); !use->eof(); use->skip(1)) notes.push_back(map.read(*use));
+    });
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(trim(notes[0].index), c.index);
+    EXPECT_EQ(trim(notes[0].brief), "Zmiana dostawcy");
+    EXPECT_EQ(trim(notes[0].symbol), "ZD");
+    std::size_t cards = 0;
+    write(installation, [&] {
+      catalogue::TableUse use(kProductsTable, "");
+      if (use) cards = use->recordCount();
+    });
+    EXPECT_EQ(cards, adding ? 2u : 1u);  // the new card written after its note
+  }
+}
+
 // F2 on a product card lists its stock cards in every warehouse; a user
 // below rights level 2 enters only his own warehouse's card, and Shift+F2
 // there goes back to the product card.
