@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "entry_session.h"
+#include "working_documents.h"
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/open_api.h"
@@ -241,14 +242,23 @@ struct HistoryNote {
   }
 };
 
-// F8 on a product card: a note added to the product's history, its full
-// text edited on F2; the register shows it under the frame.
-TEST_F(CardRegisterTest, AProductHistoryNoteIsAddedAndItsTextEdited) {
+// The product "A1" Kabel, goods.
+void addCable(const Installation& installation) {
   cards::ProductCard product;
   product.index = "A1";
   product.name = "Kabel";
   product.goods = "T";
-  write(installation_, [&] { gm::testing::appendRecord(kProductsTable, product); });
+  inDataSet(installation.root(), [&] { gm::testing::appendRecord(kProductsTable, product); });
+}
+
+std::vector<HistoryNote> historyNotes(const Installation& installation) {
+  return liveRecords<HistoryNote>(installation.root(), 89);
+}
+
+// F8 on a product card: a note added to the product's history, its full
+// text edited on F2; the register shows it under the frame.
+TEST_F(CardRegisterTest, AProductHistoryNoteIsAddedAndItsTextEdited) {
+  addCable(installation_);
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
   openCardRegister(run, "1");
@@ -271,13 +281,7 @@ TEST_F(CardRegisterTest, AProductHistoryNoteIsAddedAndItsTextEdited) {
   ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
   EXPECT_TRUE(holds(run.snapshots()[0], "HISTORIA PRODUKTU")) << run.snapshots()[0];
   EXPECT_TRUE(holds(run.snapshots()[0], "Reklamacja")) << run.snapshots()[0];
-  std::vector<HistoryNote> notes;
-  write(installation_, [&] {
-    catalogue::TableUse use(89, "");
-    if (!use) return;
-    const catalogue::RecordMap<HistoryNote> map(use->layout());
-    for (use->first(); !use->eof(); use->skip(1)) notes.push_back(map.read(*use));
-  });
+  const std::vector<HistoryNote> notes = historyNotes(installation_);
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(trim(notes[0].index), "A1");
   EXPECT_EQ(trim(notes[0].brief), "Reklamacja");
@@ -296,11 +300,7 @@ TEST_F(CardRegisterTest, F8InTheProductCardsFormAddsANoteStraightAway) {
   } cases[] = {{"A", "A1", "rezygnacja z aktualizacji"}, {"D", "KABEL2", "rezygnacja z dopisywania"}};
   for (const auto& c : cases) {
     Installation installation;
-    cards::ProductCard product;
-    product.index = "A1";
-    product.name = "Kabel";
-    product.goods = "T";
-    write(installation, [&] { gm::testing::appendRecord(kProductsTable, product); });
+    addCable(installation);
     ProgramRun run(installation);
     run.login("ADMIN", installation.password("ADMIN"));
     openCardRegister(run, "1");
@@ -334,23 +334,13 @@ TEST_F(CardRegisterTest, F8InTheProductCardsFormAddsANoteStraightAway) {
     EXPECT_TRUE(holds(run.snapshots()[0], "rezygnacja z dopisywania")) << run.snapshots()[0];
     EXPECT_FALSE(holds(run.snapshots()[1], "HISTORIA PRODUKTU")) << run.snapshots()[1];
     EXPECT_TRUE(holds(run.snapshots()[1], c.formLine)) << run.snapshots()[1];
-    std::vector<HistoryNote> notes;
-    write(installation, [&] {
-      catalogue::TableUse use(89, "");
-      if (!use) return;
-      const catalogue::RecordMap<HistoryNote> map(use->layout());
-      for (use->first(); !use->eof(); use->skip(1)) notes.push_back(map.read(*use));
-    });
+    const std::vector<HistoryNote> notes = historyNotes(installation);
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(trim(notes[0].index), c.index);
     EXPECT_EQ(trim(notes[0].brief), "Zmiana dostawcy");
     EXPECT_EQ(trim(notes[0].symbol), "ZD");
-    std::size_t cards = 0;
-    write(installation, [&] {
-      catalogue::TableUse use(kProductsTable, "");
-      if (use) cards = use->recordCount();
-    });
-    EXPECT_EQ(cards, adding ? 2u : 1u);  // the new card written after its note
+    // the new card written after its note
+    EXPECT_EQ(liveRecords<cards::ProductCard>(installation.root(), kProductsTable).size(), adding ? 2u : 1u);
   }
 }
 
