@@ -8,6 +8,7 @@
 #include "entry_session.h"
 #include "working_documents.h"
 #include "library/catalogue/catalogue_state.h"
+#include "library/changes/change_register.h"
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/open_api.h"
 #include "library/catalogue/record_map.h"
@@ -16,6 +17,7 @@
 #include "platform/codepage/unicode.h"
 #include "platform/console/keys.h"
 #include "platform/table/table.h"
+#include "platform/table/work_areas.h"
 #include "support/data_set_builder.h"
 #include "warehouse/cards/card_records.h"
 
@@ -287,6 +289,46 @@ TEST_F(CardRegisterTest, AProductHistoryNoteIsAddedAndItsTextEdited) {
   EXPECT_EQ(trim(notes[0].brief), "Reklamacja");
   EXPECT_EQ(trim(notes[0].symbol), "RK");
   EXPECT_EQ(notes[0].text, "Uszkodzone opakowanie");
+}
+
+// With the change register on, a note's update is recorded under the
+// history's own field names.
+TEST_F(CardRegisterTest, ANotesUpdateIsRecordedUnderTheHistorysNames) {
+  addCable(installation_);
+  write(installation_, [] {
+    ASSERT_TRUE(changes::createChangeTable());
+    HistoryNote note;
+    note.index = "A1";
+    note.brief = "Reklamacja";
+    note.symbol = "RK";
+    gm::testing::appendRecord(89, note);
+  });
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openCardRegister(run, "1");
+  run.key(console::key::f(8));
+  run.type("A");  // "Aktualizuj"
+  run.key(Enter);
+  run.key(Enter);  // the date as it is
+  run.key(kCtrlY);
+  run.type("Zwrot");
+  run.key(Enter);
+  run.key(Enter);  // the symbol as it is
+  run.key(Esc);    // the history
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  std::vector<std::string> rows;
+  write(installation_, [&] {
+    table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
+    const table::AreaSelection in(areas, 300);
+    ASSERT_TRUE(areas.use({changes::changeTablePath(), "READ", false, true}));
+    table::Table& t = *areas.currentTable();
+    const auto text = [&](const char* name) { return trim(std::string(t.field(t.layout().find(name)).strOr(""))); };
+    for (t.first(); !t.eof(); t.skip()) rows.push_back(text("NAZWAZB") + "|" + text("SYMBOL") + "|" + text("POLE") + "|" +
+                                                       text("PRZED") + "|" + text("PO"));
+    areas.close(300);
+  });
+  EXPECT_EQ(rows, std::vector<std::string>{"hipro|A1|SKROT|Reklamacja|Zwrot"});
 }
 
 // F8 inside the product card's form - updating a card or adding a new one -

@@ -205,6 +205,17 @@ Value startHistory(Args& a) {
 
 }  // namespace
 
+changes::ChangeList historyChangeRows(const changes::ChangeList& changed, char operation, const std::string& brief) {
+  if (operation == 'K') return {{"SKASOWANO", Value(brief), Value("")}};
+  static constexpr std::pair<std::string_view, const char*> kShownNames[] = {
+      {"DATA", "DATA  "}, {"SKROT", "SKROT "}, {"SYMB", "SYMB "}};
+  changes::ChangeList rows;
+  for (const changes::FieldChange& change : changed)
+    for (const auto& [field, shown] : kShownNames)
+      if (change.field == field) rows.push_back({shown, change.before, change.after});
+  return rows;
+}
+
 void registerProductHistoryFunctions(xbase::FunctionTable& table) {
   using xbase::Reach;
   table.add("HIPRO", [](Args&) {
@@ -234,6 +245,11 @@ void registerProductHistoryFunctions(xbase::FunctionTable& table) {
   }, Reach::Program);
   for (const char* name : {"SP_HP", "KAS_HP"}) table.add(name, [](Args&) { return Value(true); }, Reach::Program);
   table.add("STR_HP", startHistory, Reach::Program);
+  table.add("RZ_HP", [](Args& a) {
+    const std::string operation(a[1].strOr("A"));
+    return changes::changesValue(
+        historyChangeRows(changes::changesFrom(a[0]), operation.empty() ? 'A' : operation[0], currentNote().brief));
+  }, Reach::Program);
   for (const char* name : {"SZUKHP", "GRUPHP"}) table.add(name, [](Args&) { return Value(); }, Reach::Program);
 }
 

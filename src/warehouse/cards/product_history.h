@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "library/changes/change_register.h"
 #include "platform/xbase/date.h"
 
 namespace gm::xbase {
@@ -33,6 +34,11 @@ struct HistoryNote {
     f("SWW", r.index), f("DATA", r.date), f("SKROT", r.brief), f("SYMB", r.symbol);
   }
 };
+
+// RZ_HP: the change register's rows of a note - a changed date, short
+// description or symbol under "DATA  ", "SKROT " and "SYMB " (operation
+// 'A'), the "SKASOWANO" row holding the note's short description ('K').
+changes::ChangeList historyChangeRows(const changes::ChangeList& changed, char operation, const std::string& brief);
 
 // HIPRO, NOTESE and the hooks of the register suffix "HP".
 void registerProductHistoryFunctions(xbase::FunctionTable& table);
