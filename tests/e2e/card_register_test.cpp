@@ -18,6 +18,7 @@
 #include "platform/console/keys.h"
 #include "platform/table/table.h"
 #include "platform/table/work_areas.h"
+#include "platform/xbase/clock.h"
 #include "support/data_set_builder.h"
 #include "warehouse/cards/card_records.h"
 
@@ -384,6 +385,49 @@ TEST_F(CardRegisterTest, F8InTheProductCardsFormAddsANoteStraightAway) {
     // the new card written after its note
     EXPECT_EQ(liveRecords<cards::ProductCard>(installation.root(), kProductsTable).size(), adding ? 2u : 1u);
   }
+}
+
+// F4 on a product card lists its approved positions; with the units in
+// use Tab offers the product's units and the list shows its quantities in
+// the one chosen.
+TEST_F(CardRegisterTest, TabInTheTurnoverOfACardShowsItInTheUnitChosen) {
+  setDataSetParameter(installation_.root(), "kcmem.mem", "MKC_JM", xbase::Value("T"));
+  cards::ProductCard product;
+  product.index = "A1";
+  product.name = "Kabel";
+  product.goods = "T";
+  product.unitOfMeasure = "szt";
+  product.otherUnits[0] = "op";
+  product.otherFactors[0] = 10;
+  write(installation_, [&] { gm::testing::appendRecord(kProductsTable, product); });
+  documents::DocumentHeader header;
+  header.key = documents::DocumentKey{"M", "  5", "PZ", "+", "25/0000007", "", ""};
+  header.contractor = "DOSTAWCA";
+  header.date = xbase::today();
+  addDocument(installation_.root(), documents::DocumentSet::Approved, header, "A1", 30);
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openCardRegister(run, "1");
+  run.key(console::key::f(4));
+  run.key(kSnapshot);  // in the base unit
+  run.key(console::key::Tab);
+  run.key(kSnapshot);  // the units
+  run.key(console::key::Down);
+  run.key(Enter);
+  run.key(kSnapshot);  // in packs of 10
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  const std::vector<std::string>& shots = run.snapshots();
+  EXPECT_TRUE(holds(shots[0], "DOSTAWCA")) << shots[0];
+  EXPECT_TRUE(holds(shots[0], "jedn.miary: szt")) << shots[0];
+  EXPECT_TRUE(holds(shots[0], "30.000")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Jedn.   Przelicznik")) << shots[1];
+  EXPECT_TRUE(holds(shots[1], "op         10.0000")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "jedn.miary: op")) << shots[2];
+  EXPECT_TRUE(holds(shots[2], "3.000")) << shots[2];
+  EXPECT_FALSE(holds(shots[2], "30.000")) << shots[2];
 }
 
 // F2 on a product card lists its stock cards in every warehouse; a user
