@@ -430,6 +430,43 @@ TEST_F(CardRegisterTest, TabInTheTurnoverOfACardShowsItInTheUnitChosen) {
   EXPECT_FALSE(holds(shots[2], "30.000")) << shots[2];
 }
 
+struct Substitute {
+  std::string index, substitute;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("SWW", r.index), f("SUBSTYTUT", r.substitute);
+  }
+};
+
+// Tab in the index field of a new product card lists the products; the one
+// that has substitutes is marked "S".
+TEST_F(CardRegisterTest, TheProductListOfTheIndexFieldMarksProductsWithSubstitutes) {
+  addCable(installation_);
+  write(installation_, [] {
+    cards::ProductCard other;
+    other.index = "B2";
+    other.name = "Przewod";
+    other.goods = "T";
+    gm::testing::appendRecord(kProductsTable, other);
+    gm::testing::appendRecord(48, Substitute{"B2", "A1"});
+  });
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openCardRegister(run, "1");
+  run.type("D");  // "Dopisz"
+  run.key(Enter);
+  run.key(console::key::Tab);  // the first key of the form
+  run.key(Enter);  // "Z Kartoteki Produktów"
+  run.key(kSnapshot);
+  for (int i = 0; i < 3; ++i) run.key(Esc);  // the list, then out of the add
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Podpowiedź z Kartoteki Produktów wg indeksu")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[0], " A1")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[0], "SB2")) << run.snapshots()[0];
+}
+
 // F2 on a product card lists its stock cards in every warehouse; a user
 // below rights level 2 enters only his own warehouse's card, and Shift+F2
 // there goes back to the product card.
