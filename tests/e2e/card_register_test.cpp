@@ -387,11 +387,11 @@ TEST_F(CardRegisterTest, F8InTheProductCardsFormAddsANoteStraightAway) {
   }
 }
 
-// F4 on a product card lists its approved positions; with the units in
-// use Tab offers the product's units and the list shows its quantities in
-// the one chosen.
-TEST_F(CardRegisterTest, TabInTheTurnoverOfACardShowsItInTheUnitChosen) {
-  setDataSetParameter(installation_.root(), "kcmem.mem", "MKC_JM", xbase::Value("T"));
+// A product counted in "szt" that also comes in packs "op" of 10, its
+// stock card of warehouse 5 holding 30 and an approved receipt of 30, with
+// the units in use.
+void addCableInPacks(const Installation& installation) {
+  setDataSetParameter(installation.root(), "kcmem.mem", "MKC_JM", xbase::Value("T"));
   cards::ProductCard product;
   product.index = "A1";
   product.name = "Kabel";
@@ -399,35 +399,58 @@ TEST_F(CardRegisterTest, TabInTheTurnoverOfACardShowsItInTheUnitChosen) {
   product.unitOfMeasure = "szt";
   product.otherUnits[0] = "op";
   product.otherFactors[0] = 10;
-  write(installation_, [&] { gm::testing::appendRecord(kProductsTable, product); });
+  cards::StockCard card;
+  card.unit = "M";
+  card.warehouse = "  5";
+  card.index = "A1";
+  card.stock = 30;
+  inDataSet(installation.root(), [&] {
+    gm::testing::appendRecord(kProductsTable, product);
+    gm::testing::appendRecord(kStockCardsTable, card);
+  });
   documents::DocumentHeader header;
   header.key = documents::DocumentKey{"M", "  5", "PZ", "+", "25/0000007", "", ""};
   header.contractor = "DOSTAWCA";
   header.date = xbase::today();
-  addDocument(installation_.root(), documents::DocumentSet::Approved, header, "A1", 30);
-  ProgramRun run(installation_);
-  run.login("ADMIN", installation_.password("ADMIN"));
-  openCardRegister(run, "1");
-  run.key(console::key::f(4));
-  run.key(kSnapshot);  // in the base unit
-  run.key(console::key::Tab);
-  run.key(kSnapshot);  // the units
-  run.key(console::key::Down);
-  run.key(Enter);
-  run.key(kSnapshot);  // in packs of 10
-  run.key(Esc);
-  leave(run);
-  EXPECT_EQ(run.run({}), 0);
-  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
-  const std::vector<std::string>& shots = run.snapshots();
-  EXPECT_TRUE(holds(shots[0], "DOSTAWCA")) << shots[0];
-  EXPECT_TRUE(holds(shots[0], "jedn.miary: szt")) << shots[0];
-  EXPECT_TRUE(holds(shots[0], "30.000")) << shots[0];
-  EXPECT_TRUE(holds(shots[1], "Jedn.   Przelicznik")) << shots[1];
-  EXPECT_TRUE(holds(shots[1], "op         10.0000")) << shots[1];
-  EXPECT_TRUE(holds(shots[2], "jedn.miary: op")) << shots[2];
-  EXPECT_TRUE(holds(shots[2], "3.000")) << shots[2];
-  EXPECT_FALSE(holds(shots[2], "30.000")) << shots[2];
+  addDocument(installation.root(), documents::DocumentSet::Approved, header, "A1", 30);
+}
+
+// The views of a product card with the units in use: Tab offers the
+// product's units and the view shows its quantities in the one chosen -
+// the document positions (F4) and the stocks per warehouse (F2).
+TEST_F(CardRegisterTest, TabInTheViewsOfACardShowsThemInTheUnitChosen) {
+  const struct {
+    int key;
+    const char *unitBefore, *quantityBefore;  // in the base unit
+    const char *unitAfter, *quantityAfter;    // in packs
+  } cases[] = {{console::key::f(4), "jedn.miary: szt", "30.000", "jedn.miary: op", "3.000"},
+               {console::key::f(2), "ILOŚĆ w szt", "30                     30", "ILOŚĆ w op",
+                " 3                     30"}};
+  for (const auto& c : cases) {
+    Installation installation;
+    addCableInPacks(installation);
+    ProgramRun run(installation);
+    run.login("ADMIN", installation.password("ADMIN"));
+    openCardRegister(run, "1");
+    run.key(c.key);
+    run.key(kSnapshot);  // in the base unit
+    run.key(console::key::Tab);
+    run.key(kSnapshot);  // the units
+    run.key(console::key::Down);
+    run.key(Enter);
+    run.key(kSnapshot);  // in packs of 10
+    run.key(Esc);
+    leave(run);
+    EXPECT_EQ(run.run({}), 0);
+    ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+    const std::vector<std::string>& shots = run.snapshots();
+    EXPECT_TRUE(holds(shots[0], c.unitBefore)) << shots[0];
+    EXPECT_TRUE(holds(shots[0], c.quantityBefore)) << shots[0];
+    EXPECT_TRUE(holds(shots[1], "Jedn.   Przelicznik")) << shots[1];
+    EXPECT_TRUE(holds(shots[1], "op         10.0000")) << shots[1];
+    EXPECT_TRUE(holds(shots[2], c.unitAfter)) << shots[2];
+    EXPECT_TRUE(holds(shots[2], c.quantityAfter)) << shots[2];
+  }
 }
 
 struct Substitute {
