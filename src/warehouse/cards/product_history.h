@@ -5,8 +5,10 @@
 // edits the full text of the note in hand with the memo editor; the
 // register's print action is SWHP (product_history_report.h).
 //
-// While the history runs the card register's hot keys give way to the
-// history's (A_ZB "HP") and the function-key legend follows; both come
+// Opened from the card's form (F8 while the card is added or updated) it
+// starts with a new note, of the index typed in the form when the card is
+// new. While the history runs the card register's hot keys give way to
+// the history's (A_ZB "HP") and the function-key legend follows; both come
 // back when it ends, with the screen and the work areas. Needs the
 // console; one thread.
 #pragma once
