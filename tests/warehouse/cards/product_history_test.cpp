@@ -75,9 +75,13 @@ TEST(ProductHistory, TheChangeRegisterRowsOfANote) {
     const changes::ChangeList rows = historyChangeRows(c.changed, c.operation, "Reklamacja");
     std::vector<std::string> fields;
     for (const changes::FieldChange& row : rows) fields.push_back(row.field);
-    EXPECT_EQ(fields, c.fields) << c.operation << c.changed.size();
-    if (c.operation == 'K') EXPECT_EQ(rows[0].before.str(), "Reklamacja");
-    if (c.fields.size() == 3) EXPECT_EQ(rows[1].after.str(), "nowy");
+    ASSERT_EQ(fields, c.fields) << c.operation << c.changed.size();
+    if (c.operation == 'K') {
+      EXPECT_EQ(rows[0].before.str(), "Reklamacja");
+    }
+    if (c.fields.size() == 3) {
+      EXPECT_EQ(rows[1].after.str(), "nowy");
+    }
   }
 }
 
