@@ -344,6 +344,17 @@ class NameSearchTest : public EntryListsTest {
     return keys;
   }
   std::string value(const char* name) { return catalogue::trimmed(set.context().memvars.find(name)->strOr("")); }
+  // WZ/1 of warehouse 1 for ALFA and WZ/2 of warehouse 2 for BETA, in the
+  // register of every kind.
+  bool openTwoWorkingHeaders() {
+    set.append(78, HeaderRow{"M", "  1", "WZ", "-", "WZ/1", "ALFA"});
+    set.append(78, HeaderRow{"M", "  2", "WZ", "-", "WZ/2", "BETA"});
+    for (const auto& [name, value] : {std::pair{"RODZ_DOK", "D"}, std::pair{"WYB_DOK", "**"}}) {
+      set.context().memvars.declarePublic(name);
+      set.context().memvars.assign(name, xbase::Value(value));
+    }
+    return openDocumentTables("**", true);
+  }
 };
 
 TEST_F(NameSearchTest, AProductFoundGivesItsIndexAndNames) {
@@ -361,13 +372,7 @@ TEST_F(NameSearchTest, AStockCardFoundGivesItsIndexAndItsWarehouseToAnEmptyOne) 
 }
 
 TEST_F(NameSearchTest, TheHeaderSearchFindsTheDocumentAndATypedConditionIsOnlyText) {
-  set.append(78, HeaderRow{"M", "  1", "WZ", "-", "WZ/1", "ALFA"});
-  set.append(78, HeaderRow{"M", "  2", "WZ", "-", "WZ/2", "BETA"});
-  for (const auto& [name, value] : {std::pair{"RODZ_DOK", "D"}, std::pair{"WYB_DOK", "**"}}) {
-    set.context().memvars.declarePublic(name);
-    set.context().memvars.assign(name, xbase::Value(value));
-  }
-  ASSERT_TRUE(openDocumentTables("**", true));
+  ASSERT_TRUE(openTwoWorkingHeaders());
   // The contractor typed, the search run: the one header found.
   EXPECT_EQ(tab("A_DOK", typed("BETA", {console::key::PgDn})), "WZ/2");
   // Text that would be a condition if it were spliced finds nothing.
@@ -376,13 +381,7 @@ TEST_F(NameSearchTest, TheHeaderSearchFindsTheDocumentAndATypedConditionIsOnlyTe
 }
 
 TEST_F(NameSearchTest, ARestrictedUserFindsOnlyTheCardsAndHeadersOfTheirWarehouses) {
-  set.append(78, HeaderRow{"M", "  1", "WZ", "-", "WZ/1", "ALFA"});
-  set.append(78, HeaderRow{"M", "  2", "WZ", "-", "WZ/2", "BETA"});
-  for (const auto& [name, value] : {std::pair{"RODZ_DOK", "D"}, std::pair{"WYB_DOK", "**"}}) {
-    set.context().memvars.declarePublic(name);
-    set.context().memvars.assign(name, xbase::Value(value));
-  }
-  ASSERT_TRUE(openDocumentTables("**", true));
+  ASSERT_TRUE(openTwoWorkingHeaders());
   const auto search = [&](const char* variable, const std::vector<int>& keys) {
     set.context().memvars.assign(variable, xbase::Value(""));
     set.context().memvars.assign("R_MAGAZYN", xbase::Value(""));
