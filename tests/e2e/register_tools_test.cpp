@@ -3,7 +3,8 @@
 // shown on screen with the log's entries, which it leaves in place; the
 // price calculation of a receipt from its register (Shift+F11) writing the
 // levels into the product card, and refused on an issue; the labels of a
-// document's positions printed by F12; the positions of a document by
+// document's positions printed by F12 (refused to a user who may not
+// print); the positions of a document by
 // location (Alt+F9) printed into a print file.
 #include <gtest/gtest.h>
 
@@ -180,6 +181,14 @@ TEST_F(DocumentLabelsTest, F12InTheHeaderRegisterPrintsAPageOfTheDocumentsLabels
   const std::string printed = testing::readFile(installation_.root() + "/ETYK.PRN");
   EXPECT_TRUE(holds(printed, "A1")) << printed;
   EXPECT_TRUE(holds(printed, "PZ+ 00/0000001 5")) << printed;
+}
+
+TEST_F(DocumentLabelsTest, F12OfAUserWhoMayNotPrintSaysSoAndAsksNothing) {
+  addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
+  const auto shots = tool("2", console::key::f(12), {Enter});
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_TRUE(holds(shots[0], "Brak uprawnień do wykonania funkcji")) << shots[0];
+  EXPECT_FALSE(holds(shots[0], "Ilość nalepek na str.:")) << shots[0];
 }
 
 using LocationListTest = WarehouseFiveTest;
