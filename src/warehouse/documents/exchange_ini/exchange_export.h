@@ -1,6 +1,8 @@
 // Approved documents written out to a new exchange file (ZBINIWY's work,
 // ZAPDOKINI): the candidates of a range in key order, and the chosen
-// documents written with their positions and the product data of each.
+// documents written with their positions and the product data of each,
+// and each header with the JPK marker of its invoice in the invoicing
+// module's invoice table (empty when that table or invoice is missing).
 // The file is written whole when it is closed, so a failure leaves no half
 // file behind. Acts on the current context's work areas; one thread.
 #pragma once
