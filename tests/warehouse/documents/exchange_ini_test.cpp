@@ -11,6 +11,9 @@
 #include "library/catalogue/dbf_open.h"
 #include "library/catalogue/table_pattern_text.h"
 #include "library/session/ini_section_file.h"
+#include "platform/console/console.h"
+#include "platform/console/headless_backend.h"
+#include "platform/console/keys.h"
 #include "platform/native/io_seam.h"
 #include "support/child_process.h"
 #include "support/fault_seam.h"
@@ -290,6 +293,43 @@ TEST_F(ExchangeIniTest, PricesAreReplacedFromTheChosenSources) {
     EXPECT_DOUBLE_EQ(lines.back().price, c.price);
     EXPECT_DOUBLE_EQ(lines.back().salePrice, c.salePrice);
   }
+}
+
+TEST_F(ExchangeIniTest, AProductTheFileNamesIsOfferedWithItsVatCodeMatchedByItsRate) {
+  set.rateCode("V23", 23).rateCode("V8", 8);
+  std::string text = "[STATUS]\r\n\tILOSC DOKUMENTOW = 1\r\n[DOKUMENT1]\r\n" + header("PZ", "+", "1") +
+                     "\tIL POZYCJI = 3\r\n";
+  const char* products[][3] = {{"NEW1", "22", "23"}, {"NEW2", "8", "8"}, {"NEW3", "7", "7"}};
+  for (int m = 1; m <= 3; ++m) {
+    const auto& p = products[m - 1];
+    text += "[DOKUMENT1 POZ" + std::to_string(m) + "]\r\n\tPOZYCJA = " + std::to_string(m) + "\r\n\tSWW = " + p[0] +
+            "\r\n\tNAZWA = Kabel " + p[0] + "\r\n\tJEDNM = szt\r\n\tVAT = " + p[1] + "\r\n\tPROCENT = " + p[2] +
+            "\r\n\tILOSC = 1\r\n";
+  }
+  writeText("NEW.ini", text);
+  // NEW1 added (its code 22 has another rate: 23 is taken), NEW2 declined,
+  // NEW3 (no code of 7 %) accepted but its form left.
+  set.dialogs().answers = {1, 2, 1};
+  console::Console console(std::make_unique<console::HeadlessBackend>());
+  const console::ConsoleScope scope(console);
+  auto& keys = static_cast<console::HeadlessBackend&>(console.backend());
+  keys.push(console::key::PgDn);
+  keys.push(console::key::Esc);
+  const ImportReport report = import("NEW.ini");
+  const std::vector<std::string> expected = {
+      "Dla indeksu:NEW1 wstawiono kod VAT:23 procent: 23.00, " + catalogue::polish("był:") + "\"22\"",
+      "Nowy indeks:NEW1 dopisano do kartoteki   MPP:NIE  GTU:",
+      "Nowy indeks:NEW2 nie dopisano do kartoteki!",
+      "Nie ma w QD-Arvo takiego kodu VAT; Kod:7Procent:  7.00",
+      "Nowy indeks:NEW3 nie dopisano do kartoteki!"};
+  for (const std::string& line : expected)
+    EXPECT_NE(std::find(report.begin(), report.end(), line), report.end()) << line;
+  const auto added = set.records<cards::ProductCard>(cards::kProductsTable);
+  const auto card = std::find_if(added.begin(), added.end(), [](const auto& p) { return catalogue::trimmed(p.index) == "NEW1"; });
+  ASSERT_NE(card, added.end());
+  EXPECT_EQ(catalogue::trimmed(card->name), "Kabel NEW1");
+  EXPECT_EQ(catalogue::trimmed(card->vatCode), "23");
+  EXPECT_EQ(positions(DocumentSet::Working).size(), 3u) << "every position is written";
 }
 
 struct InvoiceRow {

@@ -9,9 +9,11 @@
 // its positions the barcodes table lacks are added for their index (a
 // barcode the table holds for another index is reported, not added).
 //
-// Before a receipt or an issue is begun, a contractor missing from the
-// customers is offered for addition (with a console; otherwise reported
-// as not added).
+// Before a document is begun, a contractor of a receipt or an issue
+// missing from the customers, and each product missing from the product
+// file, are offered for addition (imported_products.h; without a console
+// they are reported as not added). A product's position is written either
+// way.
 //
 // Acts on the current context's work areas and the session's values; one
 // thread.
