@@ -1,19 +1,22 @@
 // External document pairs: an approved document written out as a pair and
 // read back as a working document, the fields the export fills, pair names
 // that could leave their directory, pairs that are not what the exchange
-// writes, products that do not match, and an import that fails or is killed
+// writes, products that do not match, the cards given the pair's group
+// and barcodes, and an import that fails or is killed
 // midway leaving the whole document or none of it.
 #include <sys/stat.h>
 
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <unistd.h>
 
 #include "approval_fixture.h"
 #include "platform/table/table_error.h"
 #include "platform/table/work_areas.h"
 #include "support/child_process.h"
+#include "warehouse/documents/barcode_entry.h"
 #include "warehouse/documents/exchange_pairs/pair_export.h"
 #include "warehouse/documents/exchange_pairs/pair_files.h"
 #include "warehouse/documents/exchange_pairs/pair_import.h"
@@ -72,16 +75,18 @@ class ExternalPairsTest : public ApprovalTest {
     set.product(p);
   }
 
-  static void otherUnitInSecondPosition(const PairPath& pair) {
+  // A field of the pair's position record written as another system would.
+  static void setPositionField(const PairPath& pair, std::uint32_t recno, const char* field, const char* value) {
     table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
     areas.select(0);
     const int area = areas.current();
     ASSERT_TRUE(areas.use({pair.positionsFile(), "", true, false}));
     table::Table& rows = *areas.table(area);
-    rows.goTo(2);
-    rows.setField(rows.layout().find("JEDNMIARY"), xbase::Value("op"));
+    rows.goTo(recno);
+    rows.setField(rows.layout().find(field), xbase::Value(value));
     areas.close(area);
   }
+  static void otherUnitInSecondPosition(const PairPath& pair) { setPositionField(pair, 2, "JEDNMIARY", "op"); }
 
   PairPath pair(const char* name = "R1") const { return {directory, name}; }
 
@@ -135,6 +140,35 @@ TEST_F(ExternalPairsTest, ExportThenImportReproducesTheDocument) {
   }
   EXPECT_EQ(trimmed(lines[1].entryUnit), "kg");
   EXPECT_FALSE(pairExists(pair())) << "an imported pair is removed";
+}
+
+TEST_F(ExternalPairsTest, AnImportGivesTheCardsTheirGroupWhereTheyHaveNoneAndRecordsNewBarcodes) {
+  ASSERT_EQ(exportDocument(source, pair(), {false, false}).message, polish("Utworzono dokument zewnętrzny"));
+  setPositionField(pair(), 1, "SIGP", "NOWA");
+  setPositionField(pair(), 2, "SIGP", "NOWA");
+  {
+    catalogue::TableUse products(cards::kProductsTable, "");
+    ASSERT_TRUE(products);
+    products->setOrder(1);
+    ASSERT_TRUE(products->seek(xbase::Value("A1"), true, false));
+    ASSERT_TRUE(products->lockRecord(products->recno()));
+    products->setField(products->layout().find("SIGP"), xbase::Value("STARA"));
+    products->flush();
+    products->unlockRecord(products->recno());
+  }
+  ASSERT_EQ(importPair(request(), questions).result, ImportResult::Written);
+  std::map<std::string, std::string> groups;
+  {
+    catalogue::TableUse products(cards::kProductsTable, "");
+    for (std::uint32_t r = 1; r <= products->recordCount(); ++r) {
+      products->goTo(r);
+      groups[trimmed(products->field(products->layout().find("SWW")).strOr(""))] =
+          trimmed(products->field(products->layout().find("SIGP")).strOr(""));
+    }
+  }
+  EXPECT_EQ(groups["A1"], "STARA") << "a card's own group stays";
+  EXPECT_EQ(groups["B2"], "NOWA");
+  EXPECT_EQ(trimmed(indexOfBarcode("5900000000017").value_or("")), "A1");
 }
 
 TEST_F(ExternalPairsTest, ExistingPairIsNeverOverwritten) {

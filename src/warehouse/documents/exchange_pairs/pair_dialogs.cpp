@@ -11,6 +11,7 @@
 #include "library/screen/buttons.h"
 #include "library/screen/light_bar_menu.h"
 #include "library/screen/register_run.h"
+#include "library/customers/customer_addition.h"
 #include "library/session/session_user.h"
 #include "platform/console/get.h"
 #include "platform/xbase/clock.h"
@@ -19,6 +20,7 @@
 #include "warehouse/documents/dialog_fields.h"
 #include "warehouse/documents/document_kind.h"
 #include "warehouse/documents/document_tables.h"
+#include "warehouse/documents/exchange_ini/imported_products.h"
 #include "warehouse/documents/exchange_pairs/pair_export.h"
 #include "warehouse/documents/exchange_pairs/pair_import.h"
 #include "warehouse/documents/header_checks.h"
@@ -183,7 +185,12 @@ class ScreenImportQuestions final : public ImportQuestions {
              polish(";Klient z bazy:") + trimmed(local->code) + polish(";nazwa:") + trimmed(local->name1) + ";      " +
              trimmed(local->name2) + ";     " + trimmed(local->name3) + polish(";miasto:") + trimmed(local->town);
     }
-    if (catalogue::ask(text, {"Rezygnacja", polish("Wybrać z listy")}) != 2) return std::nullopt;
+    const int answer = catalogue::ask(text, choices(!local));
+    if (answer == kAdd) {
+      const auto added = customers::addCustomerFromOutside(console_, catalogue::padded(symbol, kCustomerSymbolWidth));
+      return added ? std::optional(trimmed(added->symbol)) : std::nullopt;
+    }
+    if (answer != kFromList) return std::nullopt;
     return chooseCustomer("R_OPIS", kind_);
   }
 
@@ -200,7 +207,9 @@ class ScreenImportQuestions final : public ImportQuestions {
              polish(";Dane z bazy:;Indeks:") + trimmed(local->index) + polish(";nazwa:") + trimmed(local->name) +
              ";      " + trimmed(local->secondName) + polish(";jedn.miary:") + trimmed(local->unitOfMeasure) + ";";
     }
-    if (catalogue::ask(text, {"Rezygnacja", polish("Wybrać z listy")}) != 2) return std::nullopt;
+    const int answer = catalogue::ask(text, choices(!local));
+    if (answer == kAdd) return addedProduct(pair);
+    if (answer != kFromList) return std::nullopt;
     screen::showMessage(console_, polish("Dane z dokumentu zewnętrznego;Indeks:") + index + polish(" Jedn.miary:") +
                                       trimmed(pair.unit) + polish(";Nazwa:") + trimmed(pair.name));
     const std::optional<ProductChoice> chosen = chooseProduct({"", ""});
@@ -209,6 +218,31 @@ class ScreenImportQuestions final : public ImportQuestions {
   }
 
  private:
+  static constexpr int kFromList = 2, kAdd = 3;
+  static constexpr std::size_t kCustomerSymbolWidth = 15;
+
+  // "Dopisać" only for what the local file lacks altogether.
+  static std::vector<std::string> choices(bool missing) {
+    std::vector<std::string> offered{"Rezygnacja", polish("Wybrać z listy")};
+    if (missing) offered.push_back(polish("Dopisać"));
+    return offered;
+  }
+
+  // The product form preset with what the pair says of the product; the
+  // index when the card was written.
+  static std::optional<std::string> addedProduct(const ExternalPosition& pair) {
+    NewProduct product;
+    product.index = trimmed(pair.index);
+    product.name = pair.name;
+    product.secondName = pair.secondName;
+    product.unit = pair.unit;
+    product.pkwiu = pair.pkwiu;
+    product.vatCode = pair.taxCode;
+    product.vatRate = pair.taxRate;
+    if (!addProductCard(product)) return std::nullopt;
+    return product.index;
+  }
+
   console::Console& console_;
   std::string kind_;
 };

@@ -5,7 +5,9 @@
 // is held across a question. The header and every taken position are then
 // written as one unit of work through the change journal: a failure or a
 // killed process never leaves a header without its positions. Only after
-// the document is in are the pair's markers set and the pair removed.
+// the document is in are the cards given the pair's group where they have
+// none and the barcodes the barcodes table lacks, and the pair's markers
+// set and the pair removed.
 // Values read from the pair are stored as data, never run as expressions.
 //
 // Acts on the current context's work areas (given back); one thread.
