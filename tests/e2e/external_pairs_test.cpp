@@ -1,12 +1,15 @@
 // External document pairs end to end on the demo installation: a receipt
 // of the approved register exported through Shift+F5 "2 Eksport", then
 // imported through F5 "2 Import" of the working register as a new working
-// receipt, the pair gone after.
+// receipt, the pair gone after; a product the pair names and this
+// installation lacks added through the product form.
 #include <gtest/gtest.h>
 
 #include "entry_session.h"
 #include "working_documents.h"
 #include "platform/native/file_names.h"
+#include "platform/table/work_areas.h"
+#include "library/catalogue/text_utilities.h"
 #include "support/data_set_builder.h"
 #include "support/settings_dir_scope.h"
 #include "platform/xbase/clock.h"
@@ -96,6 +99,38 @@ TEST_F(ExternalPairsTest, AReceiptExportedFromTheApprovedSetIsImportedIntoTheWor
   EXPECT_TRUE(holds(imported[3], "Utworzono dokument magazynowy")) << imported[3];
   EXPECT_TRUE(holds(imported[3], "w magazynie:  5")) << imported[3];
   EXPECT_FALSE(native::fileExists(installation_.root() + "/0000007.NAG"));
+}
+
+TEST_F(ExternalPairsTest, AProductThePairNamesIsAddedThroughTheProductForm) {
+  pairMenu("3", console::key::shiftF(5), "2", {PgDn, Enter});
+  // The partner's index is not in this installation's product file.
+  inDataSet(installation_.root(), [&] {
+    table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
+    areas.select(0);
+    const int area = areas.current();
+    ASSERT_TRUE(areas.use({native::resolveCaseInsensitive(installation_.root() + "/0000007.POZ"), "", true, false}));
+    table::Table& rows = *areas.table(area);
+    rows.goTo(1);
+    rows.setField(rows.layout().find("TOWAR_DO"), xbase::Value("NOWY1"));
+    areas.close(area);
+  });
+  // "Dopisać" (the third button), the form accepted as preset.
+  const auto imported = pairMenu("1", console::key::f(5), "2",
+                                 {PgDn, Enter, 'I', PgDn, kSnapshot, console::key::Right, console::key::Right, Enter,
+                                  kSnapshot, PgDn, kSnapshot, Enter});
+  ASSERT_EQ(imported.size(), 4u);
+  EXPECT_TRUE(holds(imported[1], "Brak indeksu w Kartotece Produktów")) << imported[1];
+  EXPECT_TRUE(holds(imported[1], "Dopisać")) << imported[1];
+  EXPECT_TRUE(holds(imported[2], "DOPISANIE NOWEGO INDEKSU")) << imported[2];
+  EXPECT_TRUE(holds(imported[3], "Utworzono dokument magazynowy")) << imported[3];
+  EXPECT_FALSE(holds(imported[3], "Pominięto")) << imported[3];
+  std::optional<cards::ProductCard> added;
+  inDataSet(installation_.root(), [&] {
+    cards::CardStore store(false);
+    if (const auto found = store.findProduct("NOWY1")) added = found->record;
+  });
+  ASSERT_TRUE(added);
+  EXPECT_EQ(catalogue::trimmed(added->name), "Towar A1");
 }
 
 }  // namespace

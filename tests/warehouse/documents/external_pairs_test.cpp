@@ -2,8 +2,8 @@
 // read back as a working document, the fields the export fills, pair names
 // that could leave their directory, pairs that are not what the exchange
 // writes, products that do not match, the cards given the pair's group
-// and barcodes, and an import that fails or is killed
-// midway leaving the whole document or none of it.
+// and barcodes, and an import that fails or is killed midway leaving the
+// whole document or none of it.
 #include <sys/stat.h>
 
 #include <csignal>
