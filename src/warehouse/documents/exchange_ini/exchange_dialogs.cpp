@@ -19,6 +19,7 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/documents/exchange_ini/exchange_export.h"
 #include "warehouse/documents/exchange_ini/exchange_import.h"
+#include "warehouse/documents/exchange_ini/run_report.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/warehouses.h"
@@ -198,6 +199,7 @@ void importFile(console::Console& console) {
   importExchangeFile(file, *options, report);
   file.close();
   catalogue::ask(polish("Zakończono odczyt zbioru ") + *name, {});
+  offerRunReport({{"Raport odczytu zbioru " + *name, polish(" oraz zapisu dokumentów"), ""}, "", std::move(report)});
 }
 
 // The new file's path, once the user agreed to replace an existing one.
@@ -267,6 +269,9 @@ bool exportFile(console::Console& console) {
   std::vector<std::string> report;
   if (!exportDocuments(*file, chosen, range->second, sessionDateFormat(), report)) return false;
   catalogue::ask(polish("Zakończono zapis dokumentów do zbioru ") + *file, {});
+  report.push_back("Koniec raportu");
+  offerRunReport({{"Raport zapisu " + *file, polish("Raport z dopisywania dokumentów do zbioru tekstowego"), ""},
+                  polish("Mag. Dokument  Mag przeciwst. Il.pozycji"), std::move(report)});
   return true;
 }
 
