@@ -1,8 +1,8 @@
 // External document pairs end to end on the demo installation: a receipt
 // of the approved register exported through Shift+F5 "2 Eksport", then
 // imported through F5 "2 Import" of the working register as a new working
-// receipt, the pair gone after; a product the pair names and this
-// installation lacks added through the product form.
+// receipt, the pair gone after; a pair previewed on screen; a product the
+// pair names and this installation lacks added through the product form.
 #include <gtest/gtest.h>
 
 #include "entry_session.h"
@@ -99,6 +99,21 @@ TEST_F(ExternalPairsTest, AReceiptExportedFromTheApprovedSetIsImportedIntoTheWor
   EXPECT_TRUE(holds(imported[3], "Utworzono dokument magazynowy")) << imported[3];
   EXPECT_TRUE(holds(imported[3], "w magazynie:  5")) << imported[3];
   EXPECT_FALSE(native::fileExists(installation_.root() + "/0000007.NAG"));
+}
+
+TEST_F(ExternalPairsTest, AnExportedPairIsPreviewedOnScreenThroughTheOutputChooser) {
+  pairMenu("3", console::key::shiftF(5), "2", {PgDn, Enter});
+  // "1 Przeglądanie", the directory, the pair, the chooser's word that no
+  // printer is installed, "Ekran" (all it offers a user who may not
+  // print), the preview, the chooser and the list left.
+  const auto shown =
+      pairMenu("3", console::key::shiftF(5), "1", {PgDn, Enter, Enter, kSnapshot, Enter, kSnapshot, Esc, Esc, Esc});
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_TRUE(holds(shown[1], "Ekran")) << shown[1];
+  EXPECT_TRUE(holds(shown[2], "Dokument: PZ+ 25/0000007")) << shown[2];
+  EXPECT_TRUE(holds(shown[2], "P O Z Y C J E")) << shown[2];
+  EXPECT_TRUE(holds(shown[2], "Pozycja:     Sww:")) << shown[2];
+  EXPECT_TRUE(holds(shown[2], "A1")) << shown[2];
 }
 
 TEST_F(ExternalPairsTest, AProductThePairNamesIsAddedThroughTheProductForm) {

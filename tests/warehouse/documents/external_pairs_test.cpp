@@ -1,9 +1,9 @@
 // External document pairs: an approved document written out as a pair and
 // read back as a working document, the fields the export fills, pair names
-// that could leave their directory, pairs that are not what the exchange
-// writes, products that do not match, the cards given the pair's group
-// and barcodes, and an import that fails or is killed midway leaving the
-// whole document or none of it.
+// that could leave their directory, the printed preview's columns, pairs
+// that are not what the exchange writes, products that do not match, the
+// cards given the pair's group and barcodes, and an import that fails or
+// is killed midway leaving the whole document or none of it.
 #include <sys/stat.h>
 
 #include <csignal>
@@ -20,6 +20,7 @@
 #include "warehouse/documents/exchange_pairs/pair_export.h"
 #include "warehouse/documents/exchange_pairs/pair_files.h"
 #include "warehouse/documents/exchange_pairs/pair_import.h"
+#include "warehouse/documents/exchange_pairs/pair_preview.h"
 
 namespace gm::documents {
 namespace {
@@ -188,6 +189,49 @@ TEST(ExternalPairRecords, NamesNeverLeaveTheirDirectory) {
   EXPECT_EQ(defaultPairName("24/0000123"), "0000123");
   EXPECT_EQ(defaultPairName("A/../../x"), "TRANSFER");
   EXPECT_EQ(defaultPairName("BEZ"), "TRANSFER");
+}
+
+TEST(ExternalPairPreview, PrintedLinesKeepTheirColumns) {
+  PairContents pair;
+  pair.header.contractor = "DOST1";
+  pair.header.kind = "PZ";
+  pair.header.sign = "+";
+  pair.header.number = "24/0000001";
+  pair.header.date = xbase::Date::fromYmd(2024, 3, 5);
+  pair.header.value = 1234.5;
+  ExternalPosition p;
+  p.position = "   1";
+  p.index = "A1";
+  p.quantity = 3;
+  p.purchasePrice = 5;
+  p.value = 15;
+  p.vat = 3.45;
+  p.salePrice = 7;
+  p.name = "Sruba";
+  p.unit = "szt";
+  p.taxCode = "23";
+  p.taxRate = 23;
+  p.operation = "Z01";
+  pair.positions = {p, p};
+  const PairPreviewLines lines = pairPreviewLines(pair);
+  ASSERT_GE(lines.head.size(), 4u);
+  EXPECT_EQ(lines.head[0], "Dostawca: DOST1");
+  EXPECT_EQ(lines.head[1], "Dokument: PZ+ 24/0000001 z dn. 05.03.2024");
+  EXPECT_NE(lines.head[5].find("1234.50"), std::string::npos) << lines.head[5];
+  EXPECT_NE(std::find_if(lines.head.begin(), lines.head.end(),
+                         [](const std::string& l) { return l.find(" P O Z Y C J E ") != std::string::npos; }),
+            lines.head.end());
+  ASSERT_EQ(lines.positions.size(), 2u);
+  const std::vector<std::string>& first = lines.positions[0];
+  ASSERT_EQ(first.size(), 3u);
+  // Poz 4, Towar_do 25, then numbers 16 wide right-aligned.
+  EXPECT_EQ(first[0].substr(0, 8), "   1 A1 ");
+  EXPECT_EQ(first[0].substr(31, 16), "           3.000");
+  EXPECT_EQ(first[0].substr(48, 16), "            5.00");
+  EXPECT_EQ(first[0].substr(99), "            7.00");
+  EXPECT_EQ(first[1].substr(5), "Sruba");
+  EXPECT_NE(first[2].find("szt"), std::string::npos);
+  EXPECT_TRUE(first[2].ends_with("Z01")) << first[2];
 }
 
 TEST(ExternalPairExport, FieldsFollowTheChoices) {

@@ -23,6 +23,7 @@
 #include "warehouse/documents/exchange_ini/imported_products.h"
 #include "warehouse/documents/exchange_pairs/pair_export.h"
 #include "warehouse/documents/exchange_pairs/pair_import.h"
+#include "warehouse/documents/exchange_pairs/pair_preview.h"
 #include "warehouse/documents/header_checks.h"
 #include "warehouse/documents/lookups/customer_list.h"
 #include "warehouse/documents/lookups/product_lists.h"
@@ -78,33 +79,6 @@ std::optional<std::string> askDirectory(console::Console& console, char letter) 
   fields.push_back(directoryField(directory, 0));
   if (!readDialogFields(console, polish("Adres dokumentu zewnętrznego"), fields)) return std::nullopt;
   return pairDirectory(directory.strOr(""));
-}
-
-std::string money(double value, int width = 16) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%*.2f", width, value);
-  return text;
-}
-
-// PRZE_DZ on the screen: the header block and the positions.
-void previewPair(console::Console& console, const PairPath& pair) {
-  const PairReading reading = readPair(pair);
-  if (!reading.ok) return;
-  const ExternalHeader& h = reading.contents.header;
-  std::string text = polish("Dostawca: ") + trimmed(h.contractor) + polish(";Dokument: ") + trimmed(h.kind) +
-                     h.sign.substr(0, 1) + trimmed(h.number) + polish(" z dn. ") + xbase::formatDate(h.date, "dd.mm.yyyy") +
-                     polish(";Nazwa: ") + trimmed(h.name1) + " " + trimmed(h.name2) + " " + trimmed(h.name3) +
-                     polish(";Wartość  :") + money(h.value) + polish(";Kwota VAT:") + money(h.vat) +
-                     polish(";Adres: ") + trimmed(h.postalCode) + " " + trimmed(h.town) + " " + trimmed(h.street) +
-                     polish(";Uwagi: ") + trimmed(h.remarks) + polish(";Nr zlec: ") + trimmed(h.workOrder) +
-                     polish("; P O Z Y C J E ");
-  for (const ExternalPosition& p : reading.contents.positions) {
-    char quantity[24];
-    std::snprintf(quantity, sizeof quantity, "%12.3f", p.quantity);
-    text += ";" + p.position + " " + padded(trimmed(p.index), 25) + quantity + money(p.purchasePrice, 12) + " " +
-            trimmed(p.unit);
-  }
-  screen::showMessage(console, text);
 }
 
 // The pair's name typed in a field: refused when it is no plain name or
@@ -165,7 +139,7 @@ void listPairs(char letter) {
   for (int chosen = 1;;) {
     chosen = screen::listDialog(*console, polish(" - Dokumenty zewnętrzne - "), items, chosen, {});
     if (chosen <= 0) return;
-    previewPair(*console, {*directory, names[static_cast<std::size_t>(chosen - 1)]});
+    previewPair({*directory, names[static_cast<std::size_t>(chosen - 1)]});
   }
 }
 
@@ -366,7 +340,7 @@ void importPairs() {
                                             {{polish("Przeglądanie"), true, 1}, {"Kasowanie", true, 2}, {"Import", true, 3}},
                                             1, {});
     bool gone = false;
-    if (action == 1) previewPair(*console, pair);
+    if (action == 1) previewPair(pair);
     if (action == 2 && catalogue::ask(polish("Skasować ") + pair.name + " ?", {"Tak", "Nie"}) == 1) {
       removePair(pair);
       gone = true;
@@ -411,6 +385,7 @@ void registerExternalPairFunctions(xbase::FunctionTable& table) {
     listPairs(letter == "e" || letter == "E" ? 'e' : 'i');
     return Value();
   }, Reach::Program);
+  registerPairPreview(table);
 }
 
 }  // namespace gm::documents
