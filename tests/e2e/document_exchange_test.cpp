@@ -2,7 +2,8 @@
 // demo installation. Read: the file of the current directory chosen,
 // the options taken as offered, the missing customer and product not
 // added, and the document found among the working ones under a new
-// number, the file marked as read, the run's report on screen. Written: an approved
+// number, the box showing the document being read, the file marked as
+// read, the run's report on screen. Written: an approved
 // document of this month chosen from the list and found in the new file,
 // the run's report printed into a print file.
 #include <gtest/gtest.h>
@@ -77,6 +78,9 @@ TEST(DocumentExchangeTest, FileOfTheCurrentDirectoryBecomesAWorkingDocument) {
   EXPECT_TRUE(holds(run.snapshots()[1], "Zbiory tekstowe w katalogu")) << run.snapshots()[1];
   EXPECT_TRUE(holds(run.snapshots()[1], "IMP")) << run.snapshots()[1];
   EXPECT_TRUE(holds(run.snapshots()[2], "Brak w zbiorze klienta:DOSTAWCA Czy dopisać?")) << run.snapshots()[2];
+  EXPECT_TRUE(holds(run.snapshots()[2], "Otwieranie zbioru IMP.ini")) << run.snapshots()[2];
+  EXPECT_TRUE(holds(run.snapshots()[2], "  5 PZ+ 24/0000777")) << "the document being read: " << run.snapshots()[2];
+  EXPECT_FALSE(holds(run.snapshots()[4], "Otwieranie zbioru IMP.ini")) << "the box closed: " << run.snapshots()[4];
   EXPECT_TRUE(holds(run.snapshots()[4], "Zakończono odczyt zbioru IMP")) << run.snapshots()[4];
 
   std::vector<documents::DocumentHeader> headers;

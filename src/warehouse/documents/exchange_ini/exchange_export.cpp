@@ -80,7 +80,8 @@ std::vector<ExportCandidate> exportCandidates(const ExportRange& range, std::siz
 }
 
 bool exportDocuments(const std::string& path, const std::vector<DocumentKey>& documents, const ExportOptions& options,
-                     const DateFormat& format, std::vector<std::string>& report) {
+                     const DateFormat& format, std::vector<std::string>& report,
+                     const std::function<void(const std::string&)>& writing) {
   const std::optional<ApprovalSettings> settings = approvalSettingsFromSession();
   if (!settings) return false;
   ApprovalTables tables(*settings);
@@ -94,6 +95,9 @@ bool exportDocuments(const std::string& path, const std::vector<DocumentKey>& do
   for (const DocumentKey& key : documents) {
     const auto header = tables.findHeader(DocumentSet::Approved, key);
     if (!header) continue;
+    if (writing)
+      writing(catalogue::polish("Przepisywanie dokumentu: nr:") + trimmed(key.number) + key.counterUnit +
+              key.counterWarehouse + " mag:" + key.warehouse);
     ExchangedDocument content{exportedHeader(header->record, markers.of(header->record.invoice), format), {}};
     for (const auto& held : tables.positionsOf(DocumentSet::Approved, key)) {
       const auto product = tables.cards().findProduct(held.record.index);

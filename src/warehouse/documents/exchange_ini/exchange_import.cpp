@@ -168,7 +168,8 @@ bool writeImportedDocument(const ExchangedDocument& document, const ImportOption
   return true;
 }
 
-void importExchangeFile(session::IniSectionFile& file, const ImportOptions& options, ImportReport& report) {
+void importExchangeFile(session::IniSectionFile& file, const ImportOptions& options, ImportReport& report,
+                        const std::function<void(const std::string&)>& reading) {
   const int count = exchangeDocumentCount(file);
   for (int n = 1; n <= count; ++n) {
     const std::optional<ExchangedDocument> document = readExchangedDocument(file, n);
@@ -179,8 +180,10 @@ void importExchangeFile(session::IniSectionFile& file, const ImportOptions& opti
       continue;
     }
     const ExchangeSection& h = document->header;
-    report.push_back(warehouseCode(h.value("MAGAZYN")) + " " + h.value("RODZDOK") + h.value("PRZYROZ") + " " +
-                     h.value("NRDOK") + " " + h.value("MAG1") + " odczytano:" + headerSectionName(n));
+    const std::string read = warehouseCode(h.value("MAGAZYN")) + " " + h.value("RODZDOK") + h.value("PRZYROZ") + " " +
+                             h.value("NRDOK") + " " + h.value("MAG1");
+    if (reading) reading(read);
+    report.push_back(read + " odczytano:" + headerSectionName(n));
     writeImportedDocument(*document, options, report);
   }
   file.setValue(kStatusSection, kReadMarkKey, "TAK");

@@ -19,6 +19,7 @@
 // thread.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,10 @@ using ImportReport = std::vector<std::string>;
 bool writeImportedDocument(const ExchangedDocument& document, const ImportOptions& options, ImportReport& report);
 
 // CZYTINI's reading after the "read again?" question: documents 1..n of the
-// open file, each written in its own unit, and the file marked as read.
-void importExchangeFile(session::IniSectionFile& file, const ImportOptions& options, ImportReport& report);
+// open file, each written in its own unit, and the file marked as read;
+// `reading` is told each document read ("<warehouse> <kind><sign> <number>
+// <counter warehouse>").
+void importExchangeFile(session::IniSectionFile& file, const ImportOptions& options, ImportReport& report,
+                        const std::function<void(const std::string&)>& reading = {});
 
 }  // namespace gm::documents

@@ -21,6 +21,7 @@
 #include "warehouse/documents/document_kind.h"
 #include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/exchange_ini/imported_products.h"
+#include "warehouse/documents/exchange_ini/progress_box.h"
 #include "warehouse/documents/exchange_pairs/pair_export.h"
 #include "warehouse/documents/exchange_pairs/pair_import.h"
 #include "warehouse/documents/exchange_pairs/pair_preview.h"
@@ -118,7 +119,9 @@ void exportCurrentDocument() {
   kept = {address.numOr(2) == 2, wzSalePrice.logicalOr(false)};
   const PairPath pair{pairDirectory(directory.strOr("")), pairName(name.strOr(""))};
   if (pair.name.empty()) return;
+  ProgressBox box(polish("Tworzenie dokumentu zewnętrznego"));
   const ExportOutcome outcome = exportDocument(document.key, pair, kept);
+  box.close();
   if (!outcome.message.empty()) catalogue::ask(outcome.message, {});
 }
 
@@ -300,7 +303,10 @@ bool importChosenPair(console::Console& console, const PairPath& pair) {
   request.checkContractor = switchOn(issue ? "MEMKL" : "MEMKH");
   if (!askImportDetails(console, reading.contents, request)) return false;
   ScreenImportQuestions questions(console, request.kind);
+  ProgressBox box;
+  request.writing = [&box] { box.open(polish("Tworzenie dokumentu wewnętrznego")); };
   const ImportOutcome outcome = importPair(request, questions);
+  box.close();
   if (!outcome.message.empty()) catalogue::ask(outcome.message, {});
   return outcome.result == ImportResult::Written && !pairExists(pair);
 }

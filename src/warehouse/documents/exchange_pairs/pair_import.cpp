@@ -125,6 +125,7 @@ ImportOutcome PairImport::write(const PairContents& pair, const std::string& con
   if (tables.journal().othersWaiting() == catalogue::ChangeJournal::Others::Ended && !tables.journal().finishEnded())
     return refused();
 
+  if (request_.writing) request_.writing();
   const auto [headerSign, counterSign] = importSigns(request_.kind, request_.sign);
   const CounterKey counter{"M", request_.warehouse, request_.kind, counterSign};
   const std::string number = drawNumber(counter);

@@ -48,6 +48,8 @@ struct ImportRequest {
   xbase::Date today;
   // Runs before each record the unit writes: a seam for tests.
   std::function<void()> writeProbe;
+  // Runs once every question is answered, before the number is drawn.
+  std::function<void()> writing;
 };
 
 enum class ImportResult { Written, Refused, Pending };
