@@ -20,6 +20,7 @@
 #include "support/data_set_builder.h"
 #include "support/fake_cups.h"
 #include "support/file_contents.h"
+#include "support/settings_dir_scope.h"
 #include "platform/codepage/unicode.h"
 #include "warehouse/documents/document_records.h"
 #include "warehouse/documents/document_sets.h"
@@ -34,6 +35,7 @@ using documents::DocumentSet;
 
 TEST(DocumentExchangeTest, FileOfTheCurrentDirectoryBecomesAWorkingDocument) {
   Installation installation;
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
   inDataSet(installation.root(), [] {
     testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "", false});
   });
@@ -63,6 +65,7 @@ TEST(DocumentExchangeTest, FileOfTheCurrentDirectoryBecomesAWorkingDocument) {
   run.key(Enter);               // "Zakończono odczyt zbioru IMP"
   run.key(kSnapshot);
   run.type("T");                // "Czy drukować raport?"
+  run.key(Enter);               // no printers installed: the chooser says so
   run.key(Enter);               // "Ekran", all a user who may not print is offered
   run.key(kSnapshot);
   for (int i = 0; i < 5; ++i) run.key(Esc);
@@ -107,6 +110,8 @@ TEST(DocumentExchangeTest, FileOfTheCurrentDirectoryBecomesAWorkingDocument) {
 TEST(DocumentExchangeTest, ApprovedDocumentsOfTheMonthAreWrittenToANewFile) {
   Installation installation;
   installation.allowPrinting("ADMIN");
+  // The printer found is remembered in the test's own settings.
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
   const testing::FakeCups cups;
   inDataSet(installation.root(), [] {
     documents::DocumentHeader header;
