@@ -1,14 +1,17 @@
 // External document pairs end to end on the demo installation: a receipt
 // of the approved register exported through Shift+F5 "2 Eksport", then
 // imported through F5 "2 Import" of the working register as a new working
-// receipt, the pair gone after; a pair previewed on screen; a product the
-// pair names and this installation lacks added through the product form.
+// receipt, the pair gone after; a pair previewed on screen; a product and a
+// contractor the pair names and this installation lacks added through the
+// product form and the customer card.
 #include <gtest/gtest.h>
 
 #include "entry_session.h"
 #include "working_documents.h"
 #include "platform/native/file_names.h"
 #include "platform/table/work_areas.h"
+#include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
 #include "support/data_set_builder.h"
 #include "support/settings_dir_scope.h"
@@ -146,6 +149,40 @@ TEST_F(ExternalPairsTest, AProductThePairNamesIsAddedThroughTheProductForm) {
   });
   ASSERT_TRUE(added);
   EXPECT_EQ(catalogue::trimmed(added->name), "Towar A1");
+}
+
+TEST_F(ExternalPairsTest, AContractorThePairNamesIsAddedThroughTheCustomerCard) {
+  pairMenu("3", console::key::shiftF(5), "2", {PgDn, Enter});
+  // This installation knows the branch the pair names by another symbol.
+  std::string branch;
+  inDataSet(installation_.root(), [&] {
+    branch = catalogue::trimmed(session::DataSetState::current().record().departmentName);
+    catalogue::TableUse customers(documents::kCustomersTable, "");
+    ASSERT_TRUE(customers);
+    customers->goTo(customers->recordCount());
+    ASSERT_TRUE(customers->lockRecord(customers->recno()));
+    customers->setField(customers->layout().find("KLIENT"), xbase::Value("INNY"));
+    customers->flush();
+    customers->unlockRecord(customers->recno());
+  });
+  // "Dopisać" (the third button), the customer card saved as preset.
+  const auto imported = pairMenu("1", console::key::f(5), "2",
+                                 {PgDn, Enter, 'I', PgDn, kSnapshot, console::key::Right, console::key::Right, Enter,
+                                  kSnapshot, PgDn, kSnapshot, Enter});
+  ASSERT_EQ(imported.size(), 4u);
+  EXPECT_TRUE(holds(imported[1], "Brak w zbiorze klienta:" + branch)) << imported[1];
+  EXPECT_TRUE(holds(imported[2], "EWIDENCJA KLIENTÓW")) << imported[2];
+  EXPECT_TRUE(holds(imported[3], "Utworzono dokument magazynowy")) << imported[3];
+  std::optional<documents::Customer> added;
+  std::string contractor;
+  inDataSet(installation_.root(), [&] {
+    added = documents::findCustomer(branch, documents::customerCodeWidth());
+    catalogue::TableUse headers(documents::tablesOf(documents::DocumentSet::Working).headers, "");
+    catalogue::TableRecords<documents::DocumentHeader> rows(*headers);
+    if (headers->recordCount() > 0) contractor = catalogue::trimmed(rows.read(headers->recordCount()).contractor);
+  });
+  EXPECT_TRUE(added.has_value());
+  EXPECT_EQ(contractor, branch);
 }
 
 }  // namespace
