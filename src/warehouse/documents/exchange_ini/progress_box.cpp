@@ -1,5 +1,7 @@
 #include "warehouse/documents/exchange_ini/progress_box.h"
 
+#include <algorithm>
+
 #include "library/screen/colour_roles.h"
 
 namespace gm::documents {
