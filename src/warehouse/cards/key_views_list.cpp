@@ -47,10 +47,13 @@ std::string documentKeyOf(table::Table& record) {
   return key;
 }
 
+std::string usersWarehouseCondition() {
+  if (xbase::functions().find("DAJFIKM") == nullptr) return {};
+  return catalogue::trimmed(xbase::functions().call("DAJFIKM", xbase::ValueList{}).strOr(""));
+}
+
 bool inUsersWarehouses(const std::string& warehouse) {
-  const bool restricted = xbase::functions().find("DAJFIKM") != nullptr &&
-                          !catalogue::trimmed(xbase::functions().call("DAJFIKM", xbase::ValueList{}).strOr("")).empty();
-  return !restricted || programFunctionTrue("GMKMDOST", {Value(warehouse)});
+  return usersWarehouseCondition().empty() || programFunctionTrue("GMKMDOST", {Value(warehouse)});
 }
 
 std::string kindSymbolOf(const std::string& kind) {

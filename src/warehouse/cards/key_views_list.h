@@ -65,6 +65,10 @@ std::string documentKeyOf(table::Table& record);
 
 // The user's warehouses: every one when the stock cards need no filter.
 bool inUsersWarehouses(const std::string& warehouse);
+// The condition that keeps the records of a table with a MAGAZYN field
+// (stock cards, document headers) to the user's warehouses, as the access
+// list gives it (DAJFIKM); empty when the user is not restricted.
+std::string usersWarehouseCondition();
 
 // The symbol users see for an internal document kind (the kind itself
 // when the program gives none).
