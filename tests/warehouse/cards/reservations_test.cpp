@@ -170,6 +170,29 @@ TEST_F(ReservationsTest, ThePurgeLeavesTheFileAsItIsWhileOthersHaveItOpen) {
   EXPECT_DOUBLE_EQ(reservedOn("  1"), 0);
 }
 
+// A card another workstation holds locked takes no reservation: nothing
+// is stored, and the user is told.
+TEST_F(ReservationsTest, ACardLockedElsewhereRefusesTheReservation) {
+  card("  1", 10);
+  testing::Signal locked, done;
+  testing::ChildProcess holder([&] {
+    CardStore store(false);
+    const auto held = store.findStockCard("  1", "A1");
+    if (!held || !store.stockCards().lock(held->recno, false)) return false;
+    locked.post();
+    done.wait();
+    return true;
+  });
+  ASSERT_TRUE(locked.wait());
+  EXPECT_FALSE(saveReservation(std::nullopt, reservation("  1", "K1", 2)));
+  done.post();
+  EXPECT_TRUE(holder.wait());
+  EXPECT_TRUE(rows().empty());
+  EXPECT_DOUBLE_EQ(reservedOn("  1"), 0);
+  ASSERT_FALSE(set.dialogs().shown.empty());
+  EXPECT_EQ(set.dialogs().shown.back(), "Nie zaktualizowano kart. magazynowej");
+}
+
 TEST_F(ReservationsTest, TwoWorkstationsReservingTheLastUnitsOneIsRefused) {
   card("  1", 5);
   set.parameter("PRNTR", xbase::Value(5));
