@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/child_process.h"
+#include "support/held_elsewhere.h"
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/text_utilities.h"
 #include "support/data_set_builder.h"
@@ -174,19 +175,14 @@ TEST_F(ReservationsTest, ThePurgeLeavesTheFileAsItIsWhileOthersHaveItOpen) {
 // is stored, and the user is told.
 TEST_F(ReservationsTest, ACardLockedElsewhereRefusesTheReservation) {
   card("  1", 10);
-  testing::Signal locked, done;
-  testing::ChildProcess holder([&] {
-    CardStore store(false);
-    const auto held = store.findStockCard("  1", "A1");
-    if (!held || !store.stockCards().lock(held->recno, false)) return false;
-    locked.post();
-    done.wait();
-    return true;
-  });
-  ASSERT_TRUE(locked.wait());
-  EXPECT_FALSE(saveReservation(std::nullopt, reservation("  1", "K1", 2)));
-  done.post();
-  EXPECT_TRUE(holder.wait());
+  {
+    const testing::HeldElsewhere cardLock([](const testing::HeldElsewhere::Keep& keep) {
+      CardStore store(false);
+      const auto held = store.findStockCard("  1", "A1");
+      return held && store.stockCards().lock(held->recno, false) && keep();
+    });
+    EXPECT_FALSE(saveReservation(std::nullopt, reservation("  1", "K1", 2)));
+  }
   EXPECT_TRUE(rows().empty());
   EXPECT_DOUBLE_EQ(reservedOn("  1"), 0);
   ASSERT_FALSE(set.dialogs().shown.empty());
