@@ -161,6 +161,39 @@ TEST_F(CardRegisterTest, TheWritingEntriesOfTheStockCardRegisterFollowTheRightsL
   }
 }
 
+// The stock card's screen: the opening date and the location on their row,
+// the factor and stock headings beside the base unit, each text whole.
+TEST_F(CardRegisterTest, TheStockCardsLabelsAndValuesDoNotOverlap) {
+  cards::ProductCard product;
+  product.index = "A1";
+  product.name = "Kabel";
+  product.goods = "T";
+  product.unitOfMeasure = "szt";
+  cards::StockCard card;
+  card.unit = "M";
+  card.warehouse = "  1";
+  card.index = "A1";
+  card.unitOfMeasure = "szt";
+  card.location = "REGAL7";
+  card.openingDate = xbase::Date::fromYmd(2025, 12, 16);
+  card.stock = 566;
+  write(installation_, [&] {
+    gm::testing::appendRecord(kProductsTable, product);
+    gm::testing::appendRecord(kStockCardsTable, card);
+  });
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openCardRegister(run, "2");
+  run.key(kSnapshot);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  const std::string& screen = run.snapshots()[0];
+  for (const char* whole : {"Data b.o.  2025.12.16", "Lokalizacja REGAL7", "Jedn. miary szt     Przelicz.",
+                            "Ilość aktualna"})
+    EXPECT_TRUE(holds(screen, whole)) << whole << "\n" << screen;
+}
+
 // A stock card the Parts keep is refused with its reason and stays as it was.
 TEST_F(CardRegisterTest, AStockCardThatHoldsStockLocksOrReservationsIsNotDeleted) {
   const struct {
