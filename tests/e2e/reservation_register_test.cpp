@@ -69,6 +69,16 @@ void openReservations(ProgramRun& run) {
   run.key(console::key::f(7));
 }
 
+// Logged in, F7 on the card, Dopisz, and the customer typed.
+void startAddingFor(ProgramRun& run, const Installation& installation, const char* customer) {
+  run.login("ADMIN", installation.password("ADMIN"));
+  openReservations(run);
+  run.type("D");
+  run.key(Enter);
+  run.type(customer);
+  run.key(Enter);
+}
+
 void leave(ProgramRun& run) {
   run.key(Esc);  // the reservations
   for (int i = 0; i < 3; ++i) run.key(Esc);
@@ -117,12 +127,7 @@ TEST(ReservationRegister, TakAtTheLimitQuestionKeepsTheQuantityAndEscStoresNothi
   Installation installation;
   cardWithReservations(installation);
   ProgramRun run(installation);
-  run.login("ADMIN", installation.password("ADMIN"));
-  openReservations(run);
-  run.type("D");
-  run.key(Enter);
-  run.type("K1");
-  run.key(Enter);  // the customer
+  startAddingFor(run, installation, "K1");
   run.type("5");
   run.key(Enter);      // the quantity
   run.key(kSnapshot);  // the limit question
@@ -230,12 +235,7 @@ TEST(ReservationRegister, TheUnitIsChosenFromTheProductsUnitsAndTheQuantityCount
     gm::testing::appendRecord(kStockCardsTable, card);
   });
   ProgramRun run(installation);
-  run.login("ADMIN", installation.password("ADMIN"));
-  openReservations(run);
-  run.type("D");
-  run.key(Enter);
-  run.type("K1");
-  run.key(Enter);  // the customer
+  startAddingFor(run, installation, "K1");
   run.key(kSnapshot);  // the product's units
   run.key(console::key::Down);
   run.key(Enter);  // "op", 10 units each
