@@ -161,9 +161,11 @@ TEST_F(CardRegisterTest, TheWritingEntriesOfTheStockCardRegisterFollowTheRightsL
   }
 }
 
-// The stock card's screen: the opening date and the location on their row,
-// the factor and stock headings beside the base unit, each text whole.
-TEST_F(CardRegisterTest, TheStockCardsLabelsAndValuesDoNotOverlap) {
+// The cards' screens: each label and value whole - the product's withdrawn
+// box under its label beside the GTU code's field; the stock card's opening date
+// and location on their row, the factor and stock headings beside the
+// base unit.
+TEST_F(CardRegisterTest, TheCardsLabelsAndValuesDoNotOverlap) {
   cards::ProductCard product;
   product.index = "A1";
   product.name = "Kabel";
@@ -181,17 +183,24 @@ TEST_F(CardRegisterTest, TheStockCardsLabelsAndValuesDoNotOverlap) {
     gm::testing::appendRecord(kProductsTable, product);
     gm::testing::appendRecord(kStockCardsTable, card);
   });
-  ProgramRun run(installation_);
-  run.login("ADMIN", installation_.password("ADMIN"));
-  openCardRegister(run, "2");
-  run.key(kSnapshot);
-  leave(run);
-  EXPECT_EQ(run.run({}), 0);
-  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
-  const std::string& screen = run.snapshots()[0];
-  for (const char* whole : {"Data b.o.  2025.12.16", "Lokalizacja REGAL7", "Jedn. miary szt     Przelicz.",
-                            "Ilość aktualna"})
-    EXPECT_TRUE(holds(screen, whole)) << whole << "\n" << screen;
+  const struct {
+    const char* item;  // of the card menu
+    std::vector<const char*> whole;
+  } cases[] = {
+      {"1", {"wycofany", "GTU    [ ]"}},
+      {"2", {"Data b.o.  2025.12.16", "Lokalizacja REGAL7", "Jedn. miary szt     Przelicz.", "Ilość aktualna"}},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run(installation_);
+    run.login("ADMIN", installation_.password("ADMIN"));
+    openCardRegister(run, c.item);
+    run.key(kSnapshot);
+    leave(run);
+    EXPECT_EQ(run.run({}), 0);
+    ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+    const std::string& screen = run.snapshots()[0];
+    for (const char* whole : c.whole) EXPECT_TRUE(holds(screen, whole)) << whole << "\n" << screen;
+  }
 }
 
 // A stock card the Parts keep is refused with its reason and stays as it was.

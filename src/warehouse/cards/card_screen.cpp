@@ -106,7 +106,7 @@ int grossCol() { return at::kNetCol + priceWidth() + 1; }
 
 void paintTopBlock(Painter& p) {
   p.label(at::kIndexRow, 1, "INDEKS");
-  p.label(at::kIndexRow, at::kWithdrawnCol - 1, "wycofany");
+  p.label(at::kIndexRow, at::kWithdrawnCol - 3, "wycofany");
   p.label(4, 56, "Pod. VAT     :");
   p.label(5, 56, "Marża detal. :");
   p.label(6, 56, "Marża hurtowa:");
