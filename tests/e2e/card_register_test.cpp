@@ -203,6 +203,36 @@ TEST_F(CardRegisterTest, TheCardsLabelsAndValuesDoNotOverlap) {
   }
 }
 
+// F10 in the product register sets the recompute flags only for a user of
+// rights level 2 or better; below it the function says so.
+TEST_F(CardRegisterTest, TheRecomputeFlagsKeyAsksForRightsLevelTwo) {
+  installation_.addUser(" 2", "LEVEL2", 2, "drugi222");
+  installation_.addUser(" 3", "LEVEL3", 3, "trzeci33");
+  cards::ProductCard product;
+  product.index = "A1";
+  product.name = "Kabel";
+  product.goods = "T";
+  write(installation_, [&] { gm::testing::appendRecord(kProductsTable, product); });
+  const struct {
+    const char* identifier;
+    const char* password;
+    const char* shown;
+  } cases[] = {{"LEVEL2", "drugi222", "Nie wybrano żadnej ceny do naliczania"},
+               {"LEVEL3", "trzeci33", "Brak uprawnień do wykonania funkcji."}};
+  for (const auto& c : cases) {
+    ProgramRun run(installation_);
+    run.login(c.identifier, c.password);
+    openCardRegister(run, "1");
+    run.key(console::key::f(10));
+    run.key(kSnapshot);
+    run.key(Enter);
+    leave(run);
+    EXPECT_EQ(run.run({}), 0) << c.identifier;
+    ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+    EXPECT_TRUE(holds(run.snapshots()[0], c.shown)) << c.identifier << "\n" << run.snapshots()[0];
+  }
+}
+
 // A stock card the Parts keep is refused with its reason and stays as it was.
 TEST_F(CardRegisterTest, AStockCardThatHoldsStockLocksOrReservationsIsNotDeleted) {
   const struct {
