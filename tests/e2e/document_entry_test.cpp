@@ -9,6 +9,7 @@
 #include "library/output/mail_settings.h"
 #include "support/fake_smtp_server.h"
 #include "working_documents.h"
+#include "warehouse/documents/customer_checks.h"
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/open_api.h"
@@ -258,6 +259,34 @@ TEST_F(DocumentEntryTest, IssueWithoutCustomerIsNotSaved) {
   EXPECT_TRUE(headers().empty());
 }
 
+TEST_F(DocumentEntryTest, AnIssuesUnknownCustomerIsAddedThroughTheCustomerCard) {
+  setModuleParameters({{"MEMKL", xbase::Value("T")}});
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "4");
+  add(run);
+  for (int i = 0; i < 3; ++i) run.key(Enter);  // the number drawn, today, no consignment note
+  run.type("NOWY");
+  run.key(Enter);
+  run.key(kSnapshot);
+  run.key(Enter);  // "TAK"
+  run.key(kSnapshot);
+  run.key(PgDn);   // the card saved as preset
+  run.key(PgDn);
+  run.key(Enter);  // "Czy poprawnie?" - Tak
+  run.key(Esc);    // no position
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Brak takiego klienta.")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "EWIDENCJA KLIENTÓW")) << run.snapshots()[1];
+  EXPECT_EQ(headers(), std::vector<std::string>{"WZ|26/0000001|NOWY"});
+  std::optional<documents::Customer> added;
+  inDataSet(installation_.root(), [&] { added = documents::findCustomer("NOWY", documents::customerCodeWidth()); });
+  EXPECT_TRUE(added.has_value());
+}
+
 TEST_F(DocumentEntryTest, DeletingAnIssueTakesItsPositionsAndReservationsAndGivesItsNumberBack) {
   ProgramRun run(installation_);
   std::vector<std::string> reservedBefore;
@@ -287,6 +316,78 @@ TEST_F(DocumentEntryTest, DeletingAnIssueTakesItsPositionsAndReservationsAndGive
   EXPECT_TRUE(headers().empty());
   EXPECT_TRUE(positions().empty());
   EXPECT_EQ(reserved(), (std::vector<std::string>{"1|000001|0.00", "1|000002|0.00", "1|000003|0.00"}));
+}
+
+// An update or deletion of a working WZ with one position, on a fresh
+// installation each: refused when part of it is approved already or when
+// its positions must go first, warned of when it was printed.
+TEST_F(DocumentEntryTest, HeaderChangesRefusedOrWarnedAsTheDocumentStands) {
+  struct Case {
+    const char* parameter;
+    bool printed, partlyApproved;
+    std::vector<int> choice;  // from the register's menu to the message
+    std::vector<int> after;   // from the message back to the register
+    const char* shown;
+  };
+  const int a = 'A', u = 'U';
+  const Case cases[] = {
+      {"MEMDRUK", false, true, {a, Enter}, {Enter}, "Dokument jest częściowo zatwierdzony - aktualizacja niemożliwa"},
+      {"MEMDRUK", true, false, {a, Enter}, {Enter, Esc}, "Dokument był już drukowany: 2 razy"},
+      {"MEMDNKAS", false, false, {u, Enter, Up, Enter}, {Enter}, "Dokument posiada pozycje. Skasuj najpierw pozycje specyfikacji"},
+  };
+  for (const Case& c : cases) {
+    Installation installation{kProducts};
+    setModuleParameters({{"MEMKH", xbase::Value("N")}, {"MEMKL", xbase::Value("N")}, {c.parameter, xbase::Value("T")}});
+    documents::DocumentHeader h;
+    h.key = documents::DocumentKey{"M", "  1", "WZ", "-", "26/0000011", "", ""};
+    h.date = xbase::today();
+    h.printed = c.printed;
+    h.copies = c.printed ? 2 : 0;
+    addWorkingDocument(installation.root(), h, "000002", 4);
+    if (c.partlyApproved) addDocument(installation.root(), documents::DocumentSet::Approved, h, "000002", 1);
+    ProgramRun run(installation);
+    run.login("ADMIN", installation.password("ADMIN"));
+    openRegister(run, "4");
+    for (int k : c.choice) run.key(k);
+    run.key(kSnapshot);
+    for (int k : c.after) run.key(k);
+    leave(run);
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+    EXPECT_TRUE(holds(run.snapshots()[0], c.shown)) << run.snapshots()[0];
+    EXPECT_EQ(liveRecords<documents::DocumentHeader>(installation.root(), kWorkingHeaders).size(), 1u) << c.shown;
+    EXPECT_EQ(liveRecords<documents::DocumentPosition>(installation.root(), kWorkingPositions).size(), 1u) << c.shown;
+  }
+}
+
+TEST_F(DocumentEntryTest, AHeadersNewDateIsWrittenIntoItsPositions) {
+  const xbase::Date today = xbase::today();
+  documents::DocumentHeader h;
+  h.key = documents::DocumentKey{"M", "  1", "WZ", "-", "26/0000011", "", ""};
+  h.date = today;
+  h.contractor = "KL1";
+  addWorkingDocument(installation_.root(), h, "000002", 4);
+  const xbase::Date changed = xbase::Date::fromYmd(today.year(), today.month(), today.day() == 1 ? 2 : 1);
+  char typed[12];
+  std::snprintf(typed, sizeof typed, "%04d%02d%02d", changed.year(), changed.month(), changed.day());
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "4");
+  run.type("A");   // "Aktualizuj": the form opens at the date
+  run.key(Enter);
+  run.type(typed);
+  run.key(PgDn);
+  run.key(Enter);  // "Czy poprawnie?" - Tak
+  run.key(kSnapshot);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  const auto headers = liveRecords<documents::DocumentHeader>(installation_.root(), kWorkingHeaders);
+  const auto positions = liveRecords<documents::DocumentPosition>(installation_.root(), kWorkingPositions);
+  ASSERT_EQ(headers.size(), 1u);
+  ASSERT_EQ(positions.size(), 1u);
+  EXPECT_EQ(headers[0].date, changed) << run.snapshots()[0];
+  EXPECT_EQ(positions[0].date, changed) << run.snapshots()[0];
 }
 
 TEST_F(DocumentEntryTest, F6OpensTheQuickCardOfThePositionsProductForUpdate) {

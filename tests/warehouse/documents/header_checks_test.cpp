@@ -13,6 +13,7 @@
 #include "warehouse/documents/customer_checks.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/header_checks.h"
+#include "warehouse/documents/position_register.h"
 #include "warehouse/documents/reservation_ledger.h"
 #include "warehouse/documents/session_values.h"
 
@@ -93,6 +94,25 @@ TEST_F(HeaderChecksTest, NumbersTakenInTheWorkingOrTheApprovedSet) {
   EXPECT_EQ(lastShown(), polish("Taki nr dokumentu już jest zatwierdzony"));
   setValue("R_NRDOK", Value("MM/003    "));
   EXPECT_TRUE(checkNumber());
+  catalogue::closeAnyTables();
+}
+
+TEST_F(HeaderChecksTest, NextPositionFollowsTheHighestOfEitherSet) {
+  set.parameter("TYP_DOK", Value("PZ")).parameter("R_PRZYROZ", Value("+")).parameter("R_NRDOK", Value("PZ/7      "));
+  set.parameter("R_WYR1", Value(" ")).parameter("R_MAG1", Value("   "));
+  const auto receipt = [](const char* number) {
+    DocumentHeader h;
+    h.key = {"M", "  1", "PZ", "+", number, "", ""};
+    h.date = xbase::Date::fromYmd(2026, 5, 5);
+    return h;
+  };
+  set.document(DocumentSet::Working, receipt("PZ/7"), std::vector<DocumentPosition>(7));
+  set.document(DocumentSet::Approved, receipt("PZ/7"), std::vector<DocumentPosition>(9));
+  set.document(DocumentSet::Working, receipt("PZ/8"), std::vector<DocumentPosition>(12));
+  ASSERT_TRUE(openDocumentTables("PZ", true));
+  EXPECT_EQ(nextPositionNumber(), 10);
+  setValue("R_NRDOK", Value("PZ/9      "));
+  EXPECT_EQ(nextPositionNumber(), 1);
   catalogue::closeAnyTables();
 }
 
