@@ -390,6 +390,47 @@ TEST_F(DocumentEntryTest, AHeadersNewDateIsWrittenIntoItsPositions) {
   EXPECT_EQ(positions[0].date, changed) << run.snapshots()[0];
 }
 
+// A position of a working WZ added or updated from its positions register,
+// on a fresh installation each: refused before the form when the document
+// holds as many positions as allowed, or is dated in a closed month.
+TEST_F(DocumentEntryTest, PositionFormsRefusedByTheLimitOrAClosedMonth) {
+  struct Case {
+    xbase::MemVariable parameter;
+    bool lastMonth;
+    const char* letter;
+    std::vector<const char*> shown;
+  };
+  const Case cases[] = {
+      {{"MEMEMILP", xbase::Value(1.0)}, false, "D", {"Zbyt duża ilość pozycji na dokumencie. Nie można dopisać."}},
+      {{"MEMDOPMC", xbase::Value("T")}, true, "A",
+       {"Data dokumentu jest z zamkniętego miesiąca magazynowego", "Nie można aktalizować pozycji"}},
+  };
+  for (const Case& c : cases) {
+    Installation installation{kProducts};
+    setModuleParameters({{"MEMKH", xbase::Value("N")}, {"MEMKL", xbase::Value("N")}, c.parameter});
+    const xbase::Date today = xbase::today();
+    documents::DocumentHeader h;
+    h.key = documents::DocumentKey{"M", "  1", "WZ", "-", "26/0000011", "", ""};
+    h.date = c.lastMonth ? xbase::Date::fromYmd(today.year(), today.month(), 1).plusDays(-1) : today;
+    h.contractor = "KL1";
+    addWorkingDocument(installation.root(), h, "000002", 4);
+    ProgramRun run(installation);
+    run.login("ADMIN", installation.password("ADMIN"));
+    openRegister(run, "4");
+    run.key(console::key::f(2));
+    run.type(c.letter);
+    run.key(Enter);
+    run.key(kSnapshot);
+    run.key(Enter);
+    run.key(Esc);  // the positions register
+    leave(run);
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+    for (const char* text : c.shown) EXPECT_TRUE(holds(run.snapshots()[0], text)) << run.snapshots()[0];
+    EXPECT_EQ(liveRecords<documents::DocumentPosition>(installation.root(), kWorkingPositions).size(), 1u);
+  }
+}
+
 TEST_F(DocumentEntryTest, F6OpensTheQuickCardOfThePositionsProductForUpdate) {
   seed("WZ", "-", "26/0000011");
   documents::DocumentHeader unknown;
