@@ -174,6 +174,15 @@ class DocumentEntryTest : public ::testing::Test {
     });
   }
 
+  // The header of a working WZ 26/0000011 of warehouse "  1" for KL1.
+  static documents::DocumentHeader workingIssue(xbase::Date date) {
+    documents::DocumentHeader h;
+    h.key = documents::DocumentKey{"M", "  1", "WZ", "-", "26/0000011", "", ""};
+    h.date = date;
+    h.contractor = "KL1";
+    return h;
+  }
+
   // The search form of the header register in place of the key search.
   static void useSearchForms(ProgramRun& run) {
     run.bindKey(kSwitchLookups, [] { xbase::functions().call("PODPZMIEN", xbase::ValueList{}); });
@@ -338,9 +347,7 @@ TEST_F(DocumentEntryTest, HeaderChangesRefusedOrWarnedAsTheDocumentStands) {
   for (const Case& c : cases) {
     Installation installation{kProducts};
     setModuleParameters({{"MEMKH", xbase::Value("N")}, {"MEMKL", xbase::Value("N")}, {c.parameter, xbase::Value("T")}});
-    documents::DocumentHeader h;
-    h.key = documents::DocumentKey{"M", "  1", "WZ", "-", "26/0000011", "", ""};
-    h.date = xbase::today();
+    documents::DocumentHeader h = workingIssue(xbase::today());
     h.printed = c.printed;
     h.copies = c.printed ? 2 : 0;
     addWorkingDocument(installation.root(), h, "000002", 4);
@@ -362,11 +369,7 @@ TEST_F(DocumentEntryTest, HeaderChangesRefusedOrWarnedAsTheDocumentStands) {
 
 TEST_F(DocumentEntryTest, AHeadersNewDateIsWrittenIntoItsPositions) {
   const xbase::Date today = xbase::today();
-  documents::DocumentHeader h;
-  h.key = documents::DocumentKey{"M", "  1", "WZ", "-", "26/0000011", "", ""};
-  h.date = today;
-  h.contractor = "KL1";
-  addWorkingDocument(installation_.root(), h, "000002", 4);
+  addWorkingDocument(installation_.root(), workingIssue(today), "000002", 4);
   const xbase::Date changed = xbase::Date::fromYmd(today.year(), today.month(), today.day() == 1 ? 2 : 1);
   char typed[12];
   std::snprintf(typed, sizeof typed, "%04d%02d%02d", changed.year(), changed.month(), changed.day());
@@ -409,11 +412,8 @@ TEST_F(DocumentEntryTest, PositionFormsRefusedByTheLimitOrAClosedMonth) {
     Installation installation{kProducts};
     setModuleParameters({{"MEMKH", xbase::Value("N")}, {"MEMKL", xbase::Value("N")}, c.parameter});
     const xbase::Date today = xbase::today();
-    documents::DocumentHeader h;
-    h.key = documents::DocumentKey{"M", "  1", "WZ", "-", "26/0000011", "", ""};
-    h.date = c.lastMonth ? xbase::Date::fromYmd(today.year(), today.month(), 1).plusDays(-1) : today;
-    h.contractor = "KL1";
-    addWorkingDocument(installation.root(), h, "000002", 4);
+    const xbase::Date lastMonth = xbase::Date::fromYmd(today.year(), today.month(), 1).plusDays(-1);
+    addWorkingDocument(installation.root(), workingIssue(c.lastMonth ? lastMonth : today), "000002", 4);
     ProgramRun run(installation);
     run.login("ADMIN", installation.password("ADMIN"));
     openRegister(run, "4");
