@@ -682,6 +682,47 @@ TEST_F(DocumentEntryTest, SearchFormFindsTheRemarkHoldingTheTypedTextAsData) {
   EXPECT_TRUE(holds(shots[1], "Uwaga zawiera :O'BRIEN")) << shots[1];
 }
 
+TEST_F(DocumentEntryTest, TheKeySearchFindsANumberOrLeavesThePreviousDocumentCurrent) {
+  seed("PZ", "+", "26/0000011");
+  seed("PZ", "+", "26/0000012");
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "2");
+  run.key(kSnapshot);
+  for (const char* number : {"99/9999999", "26/0000012"}) {
+    run.type("S");
+    run.key(Enter);
+    run.type(number);
+    run.key(Enter);
+    run.key(kSnapshot);
+    if (number[0] == '9') run.key(Enter);  // the message of a number not found
+  }
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  const std::vector<std::string>& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 3u) << run.screenText();
+  const auto current = [](const std::string& shot) { return shot.substr(shot.find("Dokument :"), 30); };
+  EXPECT_TRUE(holds(shots[1], "Brak takiego dokumentu.")) << shots[1];
+  EXPECT_EQ(current(shots[1]), current(shots[0])) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "Dokument :PZ+ 26/0000012")) << shots[2];
+}
+
+TEST_F(DocumentEntryTest, AHeaderLeftWithEscGivesItsNumberBack) {
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "4");
+  for (int i = 0; i < 2; ++i) {
+    add(run);
+    run.key(kSnapshot);
+    run.key(Esc);
+  }
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  for (const std::string& shot : run.snapshots()) EXPECT_TRUE(holds(shot, "Dokument :    26/0000001")) << shot;
+  EXPECT_TRUE(headers().empty());
+}
+
 TEST_F(DocumentEntryTest, PositionsRegisterMovesBetweenDocumentsAndFindsAPosition) {
   seed("PZ", "+", "26/0000011", "000001");
   seed("PZ", "+", "26/0000012", "000002");
