@@ -723,6 +723,32 @@ TEST_F(DocumentEntryTest, AHeaderLeftWithEscGivesItsNumberBack) {
   EXPECT_TRUE(headers().empty());
 }
 
+TEST_F(DocumentEntryTest, AnUpdateLeftWithEscGivesBackNoNumber) {
+  ProgramRun run(installation_);
+  std::vector<std::string> counterAfterUpdate;
+  run.onSnapshot([&] {
+    if (run.snapshots().size() == 1) counterAfterUpdate = rows(documents::kCountersTable, {"RODZDOK", "NUMER"});
+  });
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "4");
+  addHeader(run, "KL1", 3);
+  run.key(Esc);  // no position
+  run.key(Esc);  // the header register
+  run.type("A");
+  run.key(Enter);
+  run.key(Esc);  // the update left
+  run.key(kSnapshot);
+  add(run);
+  run.key(kSnapshot);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_EQ(counterAfterUpdate, std::vector<std::string>{"WZ|26/0000001"});
+  EXPECT_TRUE(holds(run.snapshots()[1], " 26/0000002")) << run.snapshots()[1];
+  EXPECT_EQ(headers(), std::vector<std::string>{"WZ|26/0000001|KL1"});
+}
+
 TEST_F(DocumentEntryTest, PositionsRegisterMovesBetweenDocumentsAndFindsAPosition) {
   seed("PZ", "+", "26/0000011", "000001");
   seed("PZ", "+", "26/0000012", "000002");
