@@ -140,9 +140,12 @@ std::optional<DemoInstallation> makeDemoInstallation(const std::string& root, co
       return std::nullopt;
   }
   if (!writeDataSet() || !writePasswordPolicy(base + "/QD/INSTAL/")) return std::nullopt;
+  // The cards are kept in the new złoty, the currency of every document
+  // the demo holds.
   const bool parametersWritten =
       writeMemFile(dataSet + "GMMEM.MEM", "MEM", kDemoDocumentKinds) &&
-      writeMemFile(dataSet + "kcmem.mem", "MKC", {{"MKCMC", Value(xbase::localTimeText("%y%m"))}}) &&
+      writeMemFile(dataSet + "kcmem.mem", "MKC",
+                   {{"MKCMC", Value(xbase::localTimeText("%y%m"))}, {"MKCWAL0", Value("ZLN")}}) &&
       writeMemFile(dataSet + "klmem.mem", "MKL");
   if (!parametersWritten) return std::nullopt;
 
