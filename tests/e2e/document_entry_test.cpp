@@ -707,30 +707,19 @@ TEST_F(DocumentEntryTest, TheKeySearchFindsANumberOrLeavesThePreviousDocumentCur
   EXPECT_TRUE(holds(shots[2], "Dokument :PZ+ 26/0000012")) << shots[2];
 }
 
-TEST_F(DocumentEntryTest, AHeaderLeftWithEscGivesItsNumberBack) {
-  ProgramRun run(installation_);
-  run.login("ADMIN", installation_.password("ADMIN"));
-  openRegister(run, "4");
-  for (int i = 0; i < 2; ++i) {
-    add(run);
-    run.key(kSnapshot);
-    run.key(Esc);
-  }
-  leave(run);
-  EXPECT_EQ(run.run({}), 0) << run.screenText();
-  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
-  for (const std::string& shot : run.snapshots()) EXPECT_TRUE(holds(shot, "Dokument :    26/0000001")) << shot;
-  EXPECT_TRUE(headers().empty());
-}
-
-TEST_F(DocumentEntryTest, AnUpdateLeftWithEscGivesBackNoNumber) {
+// Esc in a new header's form gives its number back; Esc in an update
+// gives back nothing, so the counter keeps the number last saved.
+TEST_F(DocumentEntryTest, EscGivesBackTheNumberOfANewHeaderOnly) {
   ProgramRun run(installation_);
   std::vector<std::string> counterAfterUpdate;
   run.onSnapshot([&] {
-    if (run.snapshots().size() == 1) counterAfterUpdate = rows(documents::kCountersTable, {"RODZDOK", "NUMER"});
+    if (run.snapshots().size() == 2) counterAfterUpdate = rows(documents::kCountersTable, {"RODZDOK", "NUMER"});
   });
   run.login("ADMIN", installation_.password("ADMIN"));
   openRegister(run, "4");
+  add(run);
+  run.key(kSnapshot);
+  run.key(Esc);  // the new header left
   addHeader(run, "KL1", 3);
   run.key(Esc);  // no position
   run.key(Esc);  // the header register
@@ -743,10 +732,11 @@ TEST_F(DocumentEntryTest, AnUpdateLeftWithEscGivesBackNoNumber) {
   run.key(Esc);
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
-  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], " 26/0000001")) << run.snapshots()[0];
+  EXPECT_EQ(headers(), std::vector<std::string>{"WZ|26/0000001|KL1"}) << "the number given back is drawn again";
   EXPECT_EQ(counterAfterUpdate, std::vector<std::string>{"WZ|26/0000001"});
-  EXPECT_TRUE(holds(run.snapshots()[1], " 26/0000002")) << run.snapshots()[1];
-  EXPECT_EQ(headers(), std::vector<std::string>{"WZ|26/0000001|KL1"});
+  EXPECT_TRUE(holds(run.snapshots()[2], " 26/0000002")) << run.snapshots()[2];
 }
 
 TEST_F(DocumentEntryTest, PositionsRegisterMovesBetweenDocumentsAndFindsAPosition) {
