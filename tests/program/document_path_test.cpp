@@ -3,7 +3,8 @@
 // product, proposed the product's sale price, its totals shown, the register left and the work ended; a
 // receipt (PZ) whose unknown supplier is added through the customer card; under
 // lot valuation Tab on the price opens the lot choice of the position's
-// card (the demo's cards hold no lots).
+// card (the demo's cards hold no lots); keys typed ahead through the
+// warehouse choice reach the register in order.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -137,6 +138,34 @@ TEST_F(ProgramTest, TabOnThePriceOpensTheLotChoice) {
   gm.press("Escape");  // the positions
   ASSERT_TRUE(gm.waitFor("Szukaj Następny Poprzedni Dopisz"));
   for (int i = 0; i < 4; ++i) gm.press("Escape");
+  endWork(gm);
+}
+
+// A clerk types the warehouse, Enter, "Dopisz" and Enter in one go: the
+// keys after the warehouse choice must reach the register in order, each
+// time (a loss would depend on timing, so the path is repeated; the
+// warehouse is asked again after the document menus are left).
+TEST_F(ProgramTest, KeysTypedAheadThroughTheWarehouseChoiceAreKept) {
+  const DemoInstallation withProducts("--products 20");
+  TerminalSession::Options options;
+  options.directory = withProducts.root();
+  TerminalSession gm(options);
+  logIn(gm, "ADMIN", withProducts);
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    SCOPED_TRACE("attempt " + std::to_string(attempt));
+    for (const char* choice : {"3", "1", "2"}) {
+      gm.type(choice);
+      gm.press("Enter");
+    }
+    ASSERT_TRUE(gm.waitFor("Numer"));
+    gm.type("1\rD\r");
+    ASSERT_TRUE(gm.waitFor("rezygnacja z dopisywania"));
+    gm.press("Escape");  // the new header left
+    ASSERT_TRUE(gm.waitFor("Szukaj Następny Poprzedni Dopisz"));
+    for (int i = 0; i < 3; ++i) gm.press("Escape");  // the register and the document menus
+    ASSERT_TRUE(gm.waitFor("Zakończenie pracy modułu"));
+  }
+  gm.press("Escape");
   endWork(gm);
 }
 

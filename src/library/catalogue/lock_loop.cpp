@@ -9,7 +9,6 @@
 #include "library/catalogue/lock_registry.h"
 #include "library/catalogue/status_line.h"
 #include "library/catalogue/text_utilities.h"
-#include "platform/console/console.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
 
@@ -32,11 +31,6 @@ constexpr std::chrono::microseconds kFirstQuickPause{100}, kLongestQuickPause{50
 double budgetOf(const char* variable) {
   const Value* budget = xbase::context().memvars.find(variable);
   return budget && budget->isNumber() ? budget->num() : kDefaultBudget;
-}
-
-bool escapeWaiting() {
-  console::Console* c = console::currentConsole();
-  return c && c->keyboard().escapePending();
 }
 
 void soundTone() {
@@ -75,7 +69,7 @@ bool retryWithCountdown(double budget, const WaitTexts& texts, bool ask, const s
   while (true) {
     if (!first && attempt()) return true;
     first = false;
-    if (left <= 0 || escapeWaiting()) return false;
+    if (left <= 0 || escapeTyped()) return false;
     const std::string conflict = registry.conflictMessage();
     showStatus(countdown(texts.waiting, left));
     soundTone();

@@ -40,6 +40,11 @@ int waitForKey(double seconds) {
   return key;
 }
 
+bool escapeTyped() {
+  console::Console* c = console::currentConsole();
+  return c && c->keyboard().escapePending();
+}
+
 Progress::Progress(std::string title, std::uint64_t total)
     : title_(std::move(title)), total_(total), interval_(std::max<std::uint64_t>(1, total / 40)) {}
 

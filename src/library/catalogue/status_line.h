@@ -35,6 +35,10 @@ void showStatus(std::string_view text);
 // the key, or 0.
 int waitForKey(double seconds);
 
+// Whether the user typed Esc to give up a wait (taken then); other keys
+// typed meanwhile stay waiting for the screens that follow.
+bool escapeTyped();
+
 // Counts the records of a pass and shows "title: n / total" at the last one
 // and every total/40 records (at least every record).
 class Progress {

@@ -1,8 +1,10 @@
 #include "library/catalogue/waiting_open.h"
 
+#include <chrono>
+#include <thread>
+
 #include "library/catalogue/open_failure.h"
 #include "library/catalogue/status_line.h"
-#include "platform/console/keys.h"
 #include "platform/native/os_error.h"
 #include "platform/xbase/context.h"
 
@@ -32,7 +34,8 @@ void openWaiting(table::WorkAreas& areas, const OpenJob& job, bool exclusive) {
       areas.close(areas.current());
       if (error.osCode != native::kOsSharingViolation || !error.canDefault) throw OpenFailure("", error);
       showStatus(polish("Proszę czekać na dostęp do zbioru ") + job.tableName + " ...");
-      if (waitForKey(kRetryInterval) == console::key::Esc) throw OpenFailure("", error);
+      std::this_thread::sleep_for(std::chrono::duration<double>(kRetryInterval));
+      if (escapeTyped()) throw OpenFailure("", error);
       budget -= kRetryInterval;
       if (budget < 0) throw OpenFailure("", error);
     }

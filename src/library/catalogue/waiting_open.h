@@ -2,7 +2,8 @@
 // under its alias, and while another workstation holds it (operating-system
 // code 32) shows "Proszę czekać na dostęp do zbioru X ..." on the bottom
 // row and tries again every half second within a budget of PRNTF seconds
-// (5 when PRNTF is not a number); Esc gives up at once. Throws OpenFailure
+// (5 when PRNTF is not a number); Esc gives up at the end of the pause
+// under way, other keys typed meanwhile are kept. Throws OpenFailure
 // when the table cannot be had; any other open error fails at once.
 //
 // Requires the current area to be the job's area; errors of the open must

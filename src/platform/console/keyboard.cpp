@@ -49,6 +49,12 @@ int Keyboard::nextKey() {
   return queue_.empty() ? 0 : queue_.front().code;
 }
 
+bool Keyboard::escapePending() {
+  if (nextKey() != key::Esc) return false;
+  poll();
+  return true;
+}
+
 int Keyboard::poll() {
   auto event = take(std::chrono::milliseconds(0));
   return event ? accept(*event) : 0;

@@ -54,9 +54,11 @@ class Keyboard {
   // The wait state of forms and menus: like wait(), but keys with a bound
   // routine run it and are not returned.
   int waitKey(double seconds = 0);
-  // Takes the next waiting key without waiting, as INKEY() does; true when
-  // it was Esc. A long loop calls this to let the user stop it.
-  bool escapePending() { return poll() == key::Esc; }
+  // Whether the next waiting key is Esc, without waiting; the Esc is then
+  // taken, any other key stays waiting for the screens that follow. A long
+  // loop or a wait for a lock calls this to let the user stop it without
+  // losing what was typed ahead.
+  bool escapePending();
 
   int lastKey() const { return last_.code; }
   const InputEvent& lastEvent() const { return last_; }

@@ -63,10 +63,21 @@ TEST_F(LockLoopTest, TheCountdownShowsOnTheBottomRowWhichIsPutBackAfterwards) {
   EXPECT_EQ(rightTrimmed(console.screen().rowText(24)), "before");
 }
 
-TEST_F(LockLoopTest, EscapeMakesTheTryJustMadeTheLastOtherKeysAreIgnored) {
-  useConsole({'x', console::key::Esc});
-  EXPECT_EQ(triesUntilGivingUp(100, true), 2);
+TEST_F(LockLoopTest, EscapeMakesTheTryJustMadeTheLast) {
+  console::Console& console = useConsole({console::key::Esc, 'x'});
+  EXPECT_EQ(triesUntilGivingUp(100, true), 1);
   EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_EQ(console.keyboard().wait(0), 'x');
+}
+
+// A clerk types ahead while a lock is briefly held elsewhere: the keys
+// reach the screens that follow, in order.
+TEST_F(LockLoopTest, KeysTypedAheadDuringAWaitAreKept) {
+  console::Console& console = useConsole({'D', console::key::Enter});
+  int tries = 0;
+  EXPECT_TRUE(retryWithCountdown(5, {"Waiting", "Final"}, true, [&] { return ++tries == 3; }));
+  EXPECT_EQ(console.keyboard().wait(0), 'D');
+  EXPECT_EQ(console.keyboard().wait(0), console::key::Enter);
 }
 
 TEST_F(LockLoopTest, RecordLockWaitsForTheHolderAndReleasesOtherLocksUnlessKept) {

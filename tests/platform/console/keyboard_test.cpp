@@ -66,12 +66,16 @@ TEST_F(KeyboardTest, APendingEndOfTheProgramIsThrownAgainByEveryRead) {
   EXPECT_EQ(keyboard().wait(0), 'a');
 }
 
-TEST_F(KeyboardTest, EscapePendingTakesOneKeyWithoutWaiting) {
+TEST_F(KeyboardTest, EscapePendingTakesOnlyAnEscAndKeepsOtherKeysInOrder) {
   script().push('a');
   script().push(key::Esc);
   EXPECT_FALSE(keyboard().escapePending());
-  EXPECT_TRUE(keyboard().escapePending());
   EXPECT_FALSE(keyboard().escapePending());
+  EXPECT_EQ(keyboard().wait(0), 'a');
+  EXPECT_TRUE(keyboard().escapePending());
+  EXPECT_EQ(keyboard().lastKey(), key::Esc);
+  EXPECT_FALSE(keyboard().escapePending());
+  EXPECT_TRUE(script().scriptEmpty());
 }
 
 TEST_F(KeyboardTest, BoundKeysRunTheirRoutineInsteadOfBeingReturned) {
