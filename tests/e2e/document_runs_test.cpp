@@ -242,6 +242,51 @@ TEST_F(DocumentRunsTest, IssueGeneratedFromAnApprovedReceiptIsApprovedFromTheLis
   EXPECT_DOUBLE_EQ(cards[0].stock, 0);
 }
 
+// Approval by list: nothing to approve (no documents, or none with an
+// invoice number once the box is ticked), and a failing issue listed under
+// the run's error head.
+TEST_F(DocumentRunsTest, ListApprovalSaysWhenThereIsNothingToApproveAndListsTheFailures) {
+  const struct {
+    const char* name;
+    bool issue;           // a working WZ of 20 with no stock behind it
+    bool invoicesOnly;    // " tylko dokumenty z nr faktury" ticked
+    const char* shown;
+  } cases[] = {
+      {"no documents", false, false, "Brak dokumentów do zatwierdzenia"},
+      {"none with an invoice number", true, true, "Brak dokumentów do zatwierdzenia"},
+      {"a failing issue", true, false, "-Mag Dokument       Poz. Rodzaj błędu"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installation installation;
+    e2e::inDataSet(installation.root(), [] {
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "", false});
+    });
+    if (c.issue) addWorkingDocument(installation.root(), "WZ", "-", "00/0000002", 20);
+    ProgramRun run(installation);
+    run.login("ADMIN", installation.password("ADMIN"));
+    openApprovalMenu(run);
+    run.type("2");
+    run.key(Enter);  // "2 wg Listy"
+    if (c.invoicesOnly) run.key(console::key::Space);
+    run.key(console::key::PgDn);
+    if (std::string(c.shown).starts_with("-")) {
+      run.key(console::key::Space);  // "Wszystkie"
+      run.key(Enter);
+      for (int i = 0; i < kIdleKeys; ++i) run.key(kIdleKey);
+    }
+    run.key(kSnapshot);
+    run.key(c.shown[0] == '-' ? Esc : Enter);
+    leave(run);
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+    EXPECT_TRUE(holds(run.snapshots()[0], c.shown)) << run.snapshots()[0];
+    if (c.shown[0] == '-') {
+      EXPECT_TRUE(holds(run.snapshots()[0], "  5 WZ- 00/0000002")) << run.snapshots()[0];
+    }
+  }
+}
+
 TEST_F(DocumentRunsTest, ApprovedDocumentsAreDeletedThroughTheChangeMenuUnlessTheirGoodsWereIssued) {
   document("PZ", "+", "00/0000001", 10);
   document("WZ", "-", "00/0000002", 4);
