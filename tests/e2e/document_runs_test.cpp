@@ -218,6 +218,7 @@ TEST_F(DocumentRunsTest, IssueGeneratedFromAnApprovedReceiptIsApprovedFromTheLis
   run.key(Enter);               // the receipt
   run.key(kSnapshot);
   run.key(Enter);
+  run.key(kSnapshot);           // the register again, with the new document
   for (int i = 0; i < 2; ++i) run.key(Esc);  // the register and the kind menu
   run.type("2");
   run.key(Enter);
@@ -230,12 +231,17 @@ TEST_F(DocumentRunsTest, IssueGeneratedFromAnApprovedReceiptIsApprovedFromTheLis
   run.key(Enter);
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
-  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 4u) << run.screenText();
   EXPECT_FALSE(holds(run.snapshots()[0], "4 Generowanie MM dla serwisu")) << "the service module is off";
   EXPECT_TRUE(holds(run.snapshots()[0], "1 Generowanie dokumentu")) << run.snapshots()[0];
   EXPECT_TRUE(holds(run.snapshots()[1], "Wygenerowano dokument: WZ-")) << run.snapshots()[1];
   EXPECT_TRUE(holds(run.snapshots()[1], "na podstawie dokumentu: PZ+00/0000001")) << run.snapshots()[1];
-  EXPECT_TRUE(holds(run.snapshots()[2], "Dokumenty zatwierdzone poprawnie")) << run.snapshots()[2];
+  const std::string generated = run.snapshots()[1].substr(run.snapshots()[1].find("WZ-") + 3, 10);
+  EXPECT_TRUE(holds(run.snapshots()[2], generated)) << "the empty register shows the new document\n"
+                                                      << run.snapshots()[2];
+  for (const char* gone : {"Dokumenty zewnętrzne", "2 Import", "Generowanie Dokumentu"})
+    EXPECT_FALSE(holds(run.snapshots()[2], gone)) << gone << "\n" << run.snapshots()[2];
+  EXPECT_TRUE(holds(run.snapshots()[3], "Dokumenty zatwierdzone poprawnie")) << run.snapshots()[3];
   EXPECT_TRUE(working().empty());
   const auto cards = records<cards::StockCard>(cards::kStockCardsTable);
   ASSERT_EQ(cards.size(), 1u);
