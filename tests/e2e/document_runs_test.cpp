@@ -198,6 +198,26 @@ TEST_F(DocumentRunsTest, UnknownWarehouseIsRefused) {
   EXPECT_TRUE(holds(run.snapshots()[0], "Nie ma takiego magazynu")) << run.snapshots()[0];
 }
 
+// During the opening balance (warehouse month "00") neither run starts.
+TEST_F(DocumentRunsTest, NeitherRunStartsBeforeTheOpeningBalanceIsClosed) {
+  setDataSetParameter(installation_.root(), "kcmem.mem", "MKCMC", xbase::Value("2600"));
+  document("PZ", "+", "00/0000001", 10);
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openApprovalMenu(run);
+  for (const char* way : {"1", "2"}) {  // "1 wg Magazynu", "2 wg Listy"
+    run.type(way);
+    run.key(Enter);
+    run.key(kSnapshot);
+    run.key(Enter);  // the message
+  }
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  for (const std::string& shot : run.snapshots()) EXPECT_TRUE(holds(shot, "Nie zakończono Bilansu Otwarcia")) << shot;
+  EXPECT_EQ(working(), std::vector<std::string>{"PZ+00/0000001"});
+}
+
 TEST_F(DocumentRunsTest, IssueGeneratedFromAnApprovedReceiptIsApprovedFromTheList) {
   document("PZ", "+", "00/0000001", 10);
   ProgramRun run(installation_);
