@@ -21,7 +21,7 @@ TEST_F(ProgramTest, AReceiptWithAPositionIsEnteredFromTheMainMenu) {
     gm.press("Enter");
   }
   ASSERT_TRUE(gm.waitFor("Numer"));
-  gm.type("001");
+  gm.type("1");
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("Dokumenty robocze PW"));
   gm.type("D");
@@ -61,7 +61,7 @@ TEST_F(ProgramTest, TabOnThePriceOpensTheLotChoice) {
     gm.press("Enter");
   }
   ASSERT_TRUE(gm.waitFor("Numer"));
-  gm.type("001");
+  gm.type("1");
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("Dokumenty robocze PW"));
   gm.type("D");

@@ -2,8 +2,10 @@
 // refused price changes asked for and, with nothing logged, said to have
 // nothing to print; F12 in the register of approved documents asking for
 // the labels of the current document; a receipt exported as an external
-// pair (Shift+F5) and offered for import in the working set (F5). Each path ends
-// the work and checks that the terminal was given back.
+// pair (Shift+F5) and offered for import in the working set (F5); the
+// approval of the demo's whole warehouse found in the warehouse register
+// and given up at its confirmation. Each path ends the work and checks that
+// the terminal was given back.
 #include <gtest/gtest.h>
 
 #include "program_fixture.h"
@@ -37,13 +39,38 @@ TEST_F(ProgramTest, F12InTheDocumentRegisterAsksForTheLabelsOfTheDocument) {
     gm.press("Enter");
   }
   ASSERT_TRUE(gm.waitFor("Numer"));
-  gm.type("001");
+  gm.type("1");
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("Dokumenty zatwierdzone"));
   gm.press("F12");
   ASSERT_TRUE(gm.waitFor("Ilość nalepek na str.:"));
   gm.press("Escape");  // no labels
   for (int i = 0; i < 4; ++i) gm.press("Escape");
+  endWork(gm);
+}
+
+TEST_F(ProgramTest, TheApprovalOfTheDemosWholeWarehouseAsksForConfirmation) {
+  const DemoInstallation withDocuments("--products 3 --positions 3");
+  TerminalSession::Options options;
+  options.directory = withDocuments.root();
+  TerminalSession gm(options);
+  logIn(gm, "ADMIN", withDocuments);
+  for (const char* item : {"3", "2"}) {  // documents, "2 Zatwierdzenie Zbioru Dokumentów"
+    gm.type(item);
+    gm.press("Enter");
+  }
+  ASSERT_TRUE(gm.waitFor("1 wg Magazynu")) << gm.screen();
+  gm.type("1");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Wybierz numer magazynu:")) << gm.screen();
+  gm.type("1");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Zatwierdzić wszystkie dokumenty z magazynu")) << gm.screen();
+  ASSERT_TRUE(gm.waitFor("Rezygnacja"));
+  gm.press("Enter");  // "Rezygnacja", the button proposed
+  ASSERT_TRUE(gm.waitFor("2 wg Listy")) << gm.screen();
+  EXPECT_EQ(gm.screen().find("ZATWIERDZANIE ZBIORU DOKUMENTÓW"), std::string::npos) << gm.screen();
+  for (int i = 0; i < 3; ++i) gm.press("Escape");  // the approval menu, the documents, the main menu
   endWork(gm);
 }
 
@@ -58,7 +85,7 @@ TEST_F(ProgramTest, AnApprovedReceiptGoesOutAsAnExternalPairAndIsOfferedForImpor
     gm.press("Enter");
   }
   ASSERT_TRUE(gm.waitFor("Numer"));
-  gm.type("001");
+  gm.type("1");
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("Dokumenty zatwierdzone"));
   gm.press("S-F5");
@@ -76,7 +103,7 @@ TEST_F(ProgramTest, AnApprovedReceiptGoesOutAsAnExternalPairAndIsOfferedForImpor
   ASSERT_TRUE(gm.waitFor("1 Wszystkie dokumenty")) << gm.screen();
   gm.press("Escape");
   ASSERT_TRUE(gm.waitFor("2 Dokumenty robocze")) << gm.screen();
-  for (const char* item : {"2", "2"}) {  // the working set, receipts (warehouse 001 kept)
+  for (const char* item : {"2", "2"}) {  // the working set, receipts (warehouse 1 kept)
     gm.type(item);
     gm.press("Enter");
   }
