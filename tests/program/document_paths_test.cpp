@@ -1,11 +1,11 @@
 // The real program gm in a terminal along the document menu: the report of
 // refused price changes asked for and, with nothing logged, said to have
-// nothing to print; F12 in the register of approved documents asking for
-// the labels of the current document; a receipt exported as an external
-// pair (Shift+F5) and offered for import in the working set (F5); the
-// approval of the demo's whole warehouse found in the warehouse register
-// and given up at its confirmation. Each path ends the work and checks that
-// the terminal was given back.
+// nothing to print; F12 in the register of approved documents refusing
+// the labels to a user who may not print; a receipt exported as an
+// external pair (Shift+F5) and offered for import in the working set (F5);
+// the approval of the demo's whole warehouse found in the warehouse
+// register and given up at its confirmation. Each path ends the work and
+// checks that the terminal was given back.
 #include <gtest/gtest.h>
 
 #include "program_fixture.h"
@@ -28,7 +28,7 @@ TEST_F(ProgramTest, ThePriceChangeReportOfAnEmptyLogSaysThereIsNothingToPrint) {
   endWork(gm);
 }
 
-TEST_F(ProgramTest, F12InTheDocumentRegisterAsksForTheLabelsOfTheDocument) {
+TEST_F(ProgramTest, F12InTheDocumentRegisterRefusesTheLabelsToAUserWhoMayNotPrint) {
   const DemoInstallation withDocuments("--products 3 --positions 3");
   TerminalSession::Options options;
   options.directory = withDocuments.root();
@@ -43,8 +43,9 @@ TEST_F(ProgramTest, F12InTheDocumentRegisterAsksForTheLabelsOfTheDocument) {
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("Dokumenty zatwierdzone"));
   gm.press("F12");
-  ASSERT_TRUE(gm.waitFor("Ilość nalepek na str.:"));
-  gm.press("Escape");  // no labels
+  // The demonstration's administrator may not print.
+  ASSERT_TRUE(gm.waitFor("Brak uprawnień do wykonania funkcji"));
+  gm.press("Enter");
   for (int i = 0; i < 4; ++i) gm.press("Escape");
   endWork(gm);
 }
