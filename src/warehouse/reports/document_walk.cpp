@@ -114,10 +114,11 @@ class AcceptedHeaders {
   // The accepted header of the key, or nullptr. A header changed since
   // the first read counts as it is now.
   const DocumentHeader* find(const documents::DocumentKey& key) {
-    std::string text = key.text();
+    const std::string text = key.text();
     const auto found = byKey_.find(text);
     if (found == byKey_.end()) return nullptr;
     headers_.goTo(found->second);
+    if (headers_.deleted()) return nullptr;
     map_.readInto(headers_, read_);
     const DocumentHeader& header = read_.header;
     return header.key.text() == text && conditions_.acceptsHeader(header) ? &header : nullptr;
