@@ -8,7 +8,7 @@
 //     list of warehouse 1 over the 100,000 cards) in the headless console,
 //     from the call to the painted list and its Esc; reported per lookup;
 //   - PositionEntry, on a demo installation of 10,000 products with a
-//     working PZ of 9,000 positions in warehouse 001 (position numbers have
+//     working PZ of 9,000 positions in warehouse 1 (position numbers have
 //     four digits, so a document holds at most 9,999): the real program in
 //     the headless console from the login to the end of work, opening the
 //     positions register of that PZ and adding `adds` positions through the
@@ -177,9 +177,9 @@ gm::e2e::Installation& entryInstallation() {
   gm::warehouse::BulkTable positions(working.positions, {"WYR", "MAGAZYN", "RODZDOK", "PRZYROZ", "NRDOK", "POZYCJA",
                                                          "DATAD", "SWW", "ILOSC", "CENA"});
   const gm::xbase::Date today = gm::xbase::today();
-  headers.append({Value("M"), Value("001"), Value("PZ"), Value("+"), Value(kWorkingNumber), Value(today)});
+  headers.append({Value("M"), Value("  1"), Value("PZ"), Value("+"), Value(kWorkingNumber), Value(today)});
   for (int i = 0; i < kEntryPositions; ++i)
-    positions.append({Value("M"), Value("001"), Value("PZ"), Value("+"), Value(kWorkingNumber),
+    positions.append({Value("M"), Value("  1"), Value("PZ"), Value("+"), Value(kWorkingNumber),
                       Value(documents::positionNumber(i + 1)), Value(today), Value(demoIndex(i)), Value(1.0),
                       Value(5.0)});
   if (!headers.valid() || !positions.valid() || !headers.finish() || !positions.finish())
@@ -206,7 +206,7 @@ void PositionEntry(benchmark::State& state) {
   for (auto _ : state) {
     gm::e2e::ProgramRun run(site);
     run.login("ADMIN", site.password("ADMIN"));
-    for (const char* choice : {"3", "1", "2", "001"}) {  // documents, working, PZ, warehouse 001
+    for (const char* choice : {"3", "1", "2", "1"}) {  // documents, working, PZ, warehouse 1
       run.type(choice);
       run.key(Enter);
     }

@@ -41,8 +41,8 @@ std::optional<std::pair<std::string, DemoDataSize>> readDemoArguments(const std:
     }
     *option->second = value;
   }
-  if (warehouses < 1 || warehouses > 999) {
-    std::cerr << "gm: --warehouses przyjmuje liczby od 1 do 999\n";
+  if (warehouses < 1 || warehouses > warehouse::kMostDemoWarehouses) {
+    std::cerr << "gm: --warehouses przyjmuje liczby od 1 do " << warehouse::kMostDemoWarehouses << "\n";
     return std::nullopt;
   }
   if (size.positions > 0 && size.products == 0) {

@@ -1,7 +1,8 @@
 // Run mode M end to end: the login, the rights to approve, the unattended
 // approval of a warehouse's working documents on a generated data set, the
 // closing message, and the exit status - non-zero while any position stays
-// unapproved, zero once everything went.
+// unapproved, zero once everything went; a service transfer whose parts
+// list cannot be updated approved without a message that waits.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include "entry_session.h"
 #include "working_documents.h"
 #include "platform/console/keys.h"
+#include "platform/xbase/clock.h"
 #include "support/data_set_builder.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/documents/document_sets.h"
@@ -74,6 +76,33 @@ TEST_F(ApprovalModeTest, TheExitStatusSaysWhetherEverythingWasApproved) {
   document("PZ", "+", "00/0000003", 15);
   EXPECT_EQ(approve("ADMIN", screen), 0);
   EXPECT_DOUBLE_EQ(cards()[0].stock, 5);
+}
+
+TEST_F(ApprovalModeTest, AServiceTransferWhosePartsListCannotBeUpdatedIsApprovedWithoutWaiting) {
+  inDataSet([] {
+    for (const char* code : {"M 5", "M 6"})
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{code, "", false});
+    cards::ProductCard product;
+    product.index = "A1";
+    product.goods = "T";
+    testing::appendRecord(cards::kProductsTable, product);
+  });
+  // Warehouse 5 is the service warehouse; its parts list is not there. A
+  // transfer received into it updates the list when approved.
+  setModuleParameters({{"MEMSERWIS", xbase::Value(true)},
+                       {"MEMSERWM", xbase::Value("  5")},
+                       {"MEMPSERWIS", xbase::Value(installation_.root() + "/brak")}});
+  document("PZ", "+", "00/0000001", 10);
+  documents::DocumentHeader transfer;
+  transfer.key = documents::DocumentKey{"M", "  5", "MM", "+", "00/0000002", "M", "  6"};
+  transfer.date = xbase::today();
+  transfer.workOrder = "26Z0001";
+  addWorkingDocument(installation_.root(), transfer, "A1", 2);
+
+  std::string screen;
+  EXPECT_EQ(approve("ADMIN", screen), 0);
+  EXPECT_TRUE(holds(screen, "Koniec zatwierdzania dokumentów z magazynu:  5")) << screen;
+  EXPECT_FALSE(holds(screen, "Nie zaktualizowano pozycji w zbiorze serwisu")) << screen;
 }
 
 }  // namespace

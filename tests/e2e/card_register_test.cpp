@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "entry_session.h"
+#include "working_documents.h"
 #include "library/catalogue/catalogue_state.h"
+#include "library/changes/change_register.h"
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/open_api.h"
 #include "library/catalogue/record_map.h"
@@ -15,6 +17,8 @@
 #include "platform/codepage/unicode.h"
 #include "platform/console/keys.h"
 #include "platform/table/table.h"
+#include "platform/table/work_areas.h"
+#include "platform/xbase/clock.h"
 #include "support/data_set_builder.h"
 #include "warehouse/cards/card_records.h"
 
@@ -241,14 +245,23 @@ struct HistoryNote {
   }
 };
 
-// F8 on a product card: a note added to the product's history, its full
-// text edited on F2; the register shows it under the frame.
-TEST_F(CardRegisterTest, AProductHistoryNoteIsAddedAndItsTextEdited) {
+// The product "A1" Kabel, goods.
+void addCable(const Installation& installation) {
   cards::ProductCard product;
   product.index = "A1";
   product.name = "Kabel";
   product.goods = "T";
-  write(installation_, [&] { gm::testing::appendRecord(kProductsTable, product); });
+  inDataSet(installation.root(), [&] { gm::testing::appendRecord(kProductsTable, product); });
+}
+
+std::vector<HistoryNote> historyNotes(const Installation& installation) {
+  return liveRecords<HistoryNote>(installation.root(), 89);
+}
+
+// F8 on a product card: a note added to the product's history, its full
+// text edited on F2; the register shows it under the frame.
+TEST_F(CardRegisterTest, AProductHistoryNoteIsAddedAndItsTextEdited) {
+  addCable(installation_);
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
   openCardRegister(run, "1");
@@ -271,18 +284,210 @@ TEST_F(CardRegisterTest, AProductHistoryNoteIsAddedAndItsTextEdited) {
   ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
   EXPECT_TRUE(holds(run.snapshots()[0], "HISTORIA PRODUKTU")) << run.snapshots()[0];
   EXPECT_TRUE(holds(run.snapshots()[0], "Reklamacja")) << run.snapshots()[0];
-  std::vector<HistoryNote> notes;
-  write(installation_, [&] {
-    catalogue::TableUse use(89, "");
-    if (!use) return;
-    const catalogue::RecordMap<HistoryNote> map(use->layout());
-    for (use->first(); !use->eof(); use->skip(1)) notes.push_back(map.read(*use));
-  });
+  const std::vector<HistoryNote> notes = historyNotes(installation_);
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(trim(notes[0].index), "A1");
   EXPECT_EQ(trim(notes[0].brief), "Reklamacja");
   EXPECT_EQ(trim(notes[0].symbol), "RK");
   EXPECT_EQ(notes[0].text, "Uszkodzone opakowanie");
+}
+
+// With the change register on, a note's update is recorded under the
+// history's own field names.
+TEST_F(CardRegisterTest, ANotesUpdateIsRecordedUnderTheHistorysNames) {
+  addCable(installation_);
+  write(installation_, [] {
+    ASSERT_TRUE(changes::createChangeTable());
+    HistoryNote note;
+    note.index = "A1";
+    note.brief = "Reklamacja";
+    note.symbol = "RK";
+    gm::testing::appendRecord(89, note);
+  });
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openCardRegister(run, "1");
+  run.key(console::key::f(8));
+  run.type("A");  // "Aktualizuj"
+  run.key(Enter);
+  run.key(Enter);  // the date as it is
+  run.key(kCtrlY);
+  run.type("Zwrot");
+  run.key(Enter);
+  run.key(Enter);  // the symbol as it is
+  run.key(Esc);    // the history
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  std::vector<std::string> rows;
+  write(installation_, [&] {
+    table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
+    const table::AreaSelection in(areas, 300);
+    ASSERT_TRUE(areas.use({changes::changeTablePath(), "READ", false, true}));
+    table::Table& t = *areas.currentTable();
+    const auto text = [&](const char* name) { return trim(std::string(t.field(t.layout().find(name)).strOr(""))); };
+    for (t.first(); !t.eof(); t.skip()) rows.push_back(text("NAZWAZB") + "|" + text("SYMBOL") + "|" + text("POLE") + "|" +
+                                                       text("PRZED") + "|" + text("PO"));
+    areas.close(300);
+  });
+  EXPECT_EQ(rows, std::vector<std::string>{"hipro|A1|SKROT|Reklamacja|Zwrot"});
+}
+
+// F8 inside the product card's form - updating a card or adding a new one -
+// opens the history straight in its "Dopisz"; the note is the card's and
+// the form goes on after it.
+TEST_F(CardRegisterTest, F8InTheProductCardsFormAddsANoteStraightAway) {
+  const struct {
+    const char* entry;  // of the register's menu
+    const char* index;  // of the card in the form
+    const char* formLine;
+  } cases[] = {{"A", "A1", "rezygnacja z aktualizacji"}, {"D", "KABEL2", "rezygnacja z dopisywania"}};
+  for (const auto& c : cases) {
+    Installation installation;
+    addCable(installation);
+    ProgramRun run(installation);
+    run.login("ADMIN", installation.password("ADMIN"));
+    openCardRegister(run, "1");
+    const bool adding = c.entry == std::string("D");
+    run.type(c.entry);
+    run.key(Enter);
+    if (adding) {
+      run.type(c.index);
+      run.key(Enter);
+    }
+    run.key(console::key::f(8));
+    run.key(kSnapshot);  // the new note's row
+    run.key(Enter);      // today
+    run.type("Zmiana dostawcy");
+    run.key(Enter);
+    run.type("ZD");
+    run.key(Enter);
+    run.key(Esc);  // no second note
+    run.key(Esc);  // the history
+    run.key(kSnapshot);  // the card's form again
+    if (adding) {
+      for (int i = 0; i < 5; ++i) run.key(Enter);
+      run.type("Kabel nowy");
+      run.key(PgDn);
+    }
+    run.key(Esc);
+    leave(run);
+    EXPECT_EQ(run.run({}), 0);
+    ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+    EXPECT_TRUE(holds(run.snapshots()[0], "HISTORIA PRODUKTU")) << run.snapshots()[0];
+    EXPECT_TRUE(holds(run.snapshots()[0], "rezygnacja z dopisywania")) << run.snapshots()[0];
+    EXPECT_FALSE(holds(run.snapshots()[1], "HISTORIA PRODUKTU")) << run.snapshots()[1];
+    EXPECT_TRUE(holds(run.snapshots()[1], c.formLine)) << run.snapshots()[1];
+    const std::vector<HistoryNote> notes = historyNotes(installation);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(trim(notes[0].index), c.index);
+    EXPECT_EQ(trim(notes[0].brief), "Zmiana dostawcy");
+    EXPECT_EQ(trim(notes[0].symbol), "ZD");
+    // the new card written after its note
+    EXPECT_EQ(liveRecords<cards::ProductCard>(installation.root(), kProductsTable).size(), adding ? 2u : 1u);
+  }
+}
+
+// A product counted in "szt" that also comes in packs "op" of 10, its
+// stock card of warehouse 5 holding 30 and an approved receipt of 30, with
+// the units in use.
+void addCableInPacks(const Installation& installation) {
+  setDataSetParameter(installation.root(), "kcmem.mem", "MKC_JM", xbase::Value("T"));
+  cards::ProductCard product;
+  product.index = "A1";
+  product.name = "Kabel";
+  product.goods = "T";
+  product.unitOfMeasure = "szt";
+  product.otherUnits[0] = "op";
+  product.otherFactors[0] = 10;
+  cards::StockCard card;
+  card.unit = "M";
+  card.warehouse = "  5";
+  card.index = "A1";
+  card.stock = 30;
+  inDataSet(installation.root(), [&] {
+    gm::testing::appendRecord(kProductsTable, product);
+    gm::testing::appendRecord(kStockCardsTable, card);
+  });
+  documents::DocumentHeader header;
+  header.key = documents::DocumentKey{"M", "  5", "PZ", "+", "25/0000007", "", ""};
+  header.contractor = "DOSTAWCA";
+  header.date = xbase::today();
+  addDocument(installation.root(), documents::DocumentSet::Approved, header, "A1", 30);
+}
+
+// The views of a product card with the units in use: Tab offers the
+// product's units and the view shows its quantities in the one chosen -
+// the document positions (F4) and the stocks per warehouse (F2).
+TEST_F(CardRegisterTest, TabInTheViewsOfACardShowsThemInTheUnitChosen) {
+  const struct {
+    int key;
+    const char *unitBefore, *quantityBefore;  // in the base unit
+    const char *unitAfter, *quantityAfter;    // in packs
+  } cases[] = {{console::key::f(4), "jedn.miary: szt", "30.000", "jedn.miary: op", "3.000"},
+               {console::key::f(2), "ILOŚĆ w szt", "30                     30", "ILOŚĆ w op",
+                " 3                     30"}};
+  for (const auto& c : cases) {
+    Installation installation;
+    addCableInPacks(installation);
+    ProgramRun run(installation);
+    run.login("ADMIN", installation.password("ADMIN"));
+    openCardRegister(run, "1");
+    run.key(c.key);
+    run.key(kSnapshot);  // in the base unit
+    run.key(console::key::Tab);
+    run.key(kSnapshot);  // the units
+    run.key(console::key::Down);
+    run.key(Enter);
+    run.key(kSnapshot);  // in packs of 10
+    run.key(Esc);
+    leave(run);
+    EXPECT_EQ(run.run({}), 0);
+    ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+    const std::vector<std::string>& shots = run.snapshots();
+    EXPECT_TRUE(holds(shots[0], c.unitBefore)) << shots[0];
+    EXPECT_TRUE(holds(shots[0], c.quantityBefore)) << shots[0];
+    EXPECT_TRUE(holds(shots[1], "Jedn.   Przelicznik")) << shots[1];
+    EXPECT_TRUE(holds(shots[1], "op         10.0000")) << shots[1];
+    EXPECT_TRUE(holds(shots[2], c.unitAfter)) << shots[2];
+    EXPECT_TRUE(holds(shots[2], c.quantityAfter)) << shots[2];
+  }
+}
+
+struct Substitute {
+  std::string index, substitute;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("SWW", r.index), f("SUBSTYTUT", r.substitute);
+  }
+};
+
+// Tab in the index field of a new product card lists the products; the one
+// that has substitutes is marked "S".
+TEST_F(CardRegisterTest, TheProductListOfTheIndexFieldMarksProductsWithSubstitutes) {
+  addCable(installation_);
+  write(installation_, [] {
+    cards::ProductCard other;
+    other.index = "B2";
+    other.name = "Przewod";
+    other.goods = "T";
+    gm::testing::appendRecord(kProductsTable, other);
+    gm::testing::appendRecord(48, Substitute{"B2", "A1"});
+  });
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openCardRegister(run, "1");
+  run.type("D");  // "Dopisz"
+  run.key(Enter);
+  run.key(console::key::Tab);  // the first key of the form
+  run.key(Enter);  // "Z Kartoteki Produktów"
+  run.key(kSnapshot);
+  for (int i = 0; i < 3; ++i) run.key(Esc);  // the list, then out of the add
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Podpowiedź z Kartoteki Produktów wg indeksu")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[0], " A1")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[0], "SB2")) << run.snapshots()[0];
 }
 
 // F2 on a product card lists its stock cards in every warehouse; a user

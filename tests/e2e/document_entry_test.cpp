@@ -32,7 +32,7 @@ using console::key::Up;
 
 constexpr int kWorkingHeaders = 78, kWorkingPositions = 79, kApprovedHeaders = 76, kApprovedPositions = 77;
 constexpr int kProductCards = 71, kStockCards = 72, kBarcodes = 90;
-// Three products with a stock card each in warehouse "001", none in stock.
+// Three products with a stock card each in warehouse "  1", none in stock.
 const warehouse::DemoDataSize kProducts{3, 0, 1};
 
 class DocumentEntryTest : public ::testing::Test {
@@ -128,12 +128,12 @@ class DocumentEntryTest : public ::testing::Test {
     run.key(Enter);  // "Czy poprawnie?" - Tak
   }
 
-  // A WZ of warehouse 001 with one position of 5 of "000002", more than
+  // A WZ of warehouse 1 with one position of 5 of "000002", more than
   // its card can reserve: the question answered "Nie", the position saved
   // and the next one not wanted; a snapshot of the question when asked for.
   static void enterReservedIssue(ProgramRun& run, bool showQuestion) {
     setModuleParameters({{"MEMKSTUJ", xbase::Value("N")}, {"MEMSTUJ", xbase::Value("T")}});
-    openRegister(run, "4", "001");
+    openRegister(run, "4");
     addHeader(run, "KL1", 3);  // the number drawn, today, no consignment note
     positionUpToQuantity(run, "000002");
     run.type("5");
@@ -145,11 +145,12 @@ class DocumentEntryTest : public ::testing::Test {
     run.key(Esc);    // the next position not wanted
   }
 
-  // A working document of warehouse "  1" with its remark and one position
-  // of the index.
-  void seed(const char* kind, const char* number, const char* remark, const char* index) {
+  // A working document of warehouse "  1" dated today with its remark and
+  // one position of 4 of the index (none for an empty index).
+  void seed(const char* kind, const char* sign, const char* number, const char* index = "000002",
+            const char* remark = "") {
     documents::DocumentHeader h;
-    h.key = documents::DocumentKey{"M", "  1", kind, kind == std::string("PZ") ? "+" : "-", number, "", ""};
+    h.key = documents::DocumentKey{"M", "  1", kind, sign, number, "", ""};
     h.date = xbase::today();
     h.remarks = remark;
     addWorkingDocument(installation_.root(), h, index, 4);
@@ -170,15 +171,6 @@ class DocumentEntryTest : public ::testing::Test {
       fill(p);
       testing::appendRecord(kApprovedPositions, p);
     });
-  }
-
-  // A working document of warehouse "001" dated today with one position
-  // of 4 of "000002".
-  void seedIn001(const char* kind, const char* sign, const char* number) {
-    documents::DocumentHeader h;
-    h.key = documents::DocumentKey{"M", "001", kind, sign, number, "", ""};
-    h.date = xbase::today();
-    addWorkingDocument(installation_.root(), h, "000002", 4);
   }
 
   // The search form of the header register in place of the key search.
@@ -245,9 +237,9 @@ TEST_F(DocumentEntryTest, IssueReservesItsQuantityUntilThePositionIsDeleted) {
   ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
   EXPECT_TRUE(holds(run.snapshots()[0], "Ta pozycja przekroczy ilość możliwą do zarezerwowania")) << run.snapshots()[0];
   EXPECT_TRUE(holds(run.snapshots()[0], "Do wydania   : 0")) << run.snapshots()[0];
-  EXPECT_EQ(reservedAtSave, (std::vector<std::string>{"001|000001|0.00", "001|000002|5.00", "001|000003|0.00"}));
+  EXPECT_EQ(reservedAtSave, (std::vector<std::string>{"1|000001|0.00", "1|000002|5.00", "1|000003|0.00"}));
   EXPECT_TRUE(positions().empty());
-  EXPECT_EQ(reserved(), (std::vector<std::string>{"001|000001|0.00", "001|000002|0.00", "001|000003|0.00"}));
+  EXPECT_EQ(reserved(), (std::vector<std::string>{"1|000001|0.00", "1|000002|0.00", "1|000003|0.00"}));
 }
 
 TEST_F(DocumentEntryTest, IssueWithoutCustomerIsNotSaved) {
@@ -291,21 +283,21 @@ TEST_F(DocumentEntryTest, DeletingAnIssueTakesItsPositionsAndReservationsAndGive
   ASSERT_EQ(shots.size(), 3u) << run.screenText();
   EXPECT_TRUE(holds(shots[1], "Dokument posiada pozycje. Czy skasować cały dokument?")) << shots[1];
   EXPECT_TRUE(holds(shots[2], "Dokument :    26/0000001")) << "the number given back: " << shots[2];
-  EXPECT_EQ(reservedBefore, (std::vector<std::string>{"001|000001|0.00", "001|000002|5.00", "001|000003|0.00"}));
+  EXPECT_EQ(reservedBefore, (std::vector<std::string>{"1|000001|0.00", "1|000002|5.00", "1|000003|0.00"}));
   EXPECT_TRUE(headers().empty());
   EXPECT_TRUE(positions().empty());
-  EXPECT_EQ(reserved(), (std::vector<std::string>{"001|000001|0.00", "001|000002|0.00", "001|000003|0.00"}));
+  EXPECT_EQ(reserved(), (std::vector<std::string>{"1|000001|0.00", "1|000002|0.00", "1|000003|0.00"}));
 }
 
 TEST_F(DocumentEntryTest, F6OpensTheQuickCardOfThePositionsProductForUpdate) {
-  seedIn001("WZ", "-", "26/0000011");
+  seed("WZ", "-", "26/0000011");
   documents::DocumentHeader unknown;
-  unknown.key = documents::DocumentKey{"M", "001", "WZ", "-", "26/0000012", "", ""};
+  unknown.key = documents::DocumentKey{"M", "  1", "WZ", "-", "26/0000012", "", ""};
   unknown.date = xbase::today();
   addWorkingDocument(installation_.root(), unknown, "XYZ", 1);
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
-  openRegister(run, "4", "001");
+  openRegister(run, "4");
   run.key(console::key::f(2));
   run.key(console::key::f(6));
   run.key(kSnapshot);
@@ -421,10 +413,10 @@ TEST_F(DocumentEntryTest, ApprovedReceiptGetsItsDeliveryNumberAndLosesItsAccount
 }
 
 TEST_F(DocumentEntryTest, AReceiptPositionSetsTheLocationOfItsStockCard) {
-  seedIn001("PZ", "+", "26/0000011");
+  seed("PZ", "+", "26/0000011");
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
-  openRegister(run, "2", "001");
+  openRegister(run, "2");
   run.key(console::key::f(2));
   run.key(console::key::shiftF(6));
   run.key(kSnapshot);
@@ -487,7 +479,7 @@ TEST_F(DocumentEntryTest, AClassFourAccountAskedForAPositionMayGoOnTheProductToo
 }
 
 TEST_F(DocumentEntryTest, RegisterSwitchesKindSetAndArchive) {
-  seed("PZ", "26/0000011", "", "");
+  seed("PZ", "+", "26/0000011", "");
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
   openRegister(run, "2");
@@ -522,9 +514,9 @@ TEST_F(DocumentEntryTest, RegisterSwitchesKindSetAndArchive) {
 }
 
 TEST_F(DocumentEntryTest, SearchFormFindsTheRemarkHoldingTheTypedTextAsData) {
-  seed("PZ", "26/0000011", "pilne", "");
-  seed("PZ", "26/0000012", "od O'Briena", "");
-  seed("PZ", "26/0000013", "zwykla", "");
+  seed("PZ", "+", "26/0000011", "", "pilne");
+  seed("PZ", "+", "26/0000012", "", "od O'Briena");
+  seed("PZ", "+", "26/0000013", "", "zwykla");
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
   openRegister(run, "2");
@@ -549,9 +541,9 @@ TEST_F(DocumentEntryTest, SearchFormFindsTheRemarkHoldingTheTypedTextAsData) {
 }
 
 TEST_F(DocumentEntryTest, PositionsRegisterMovesBetweenDocumentsAndFindsAPosition) {
-  seed("PZ", "26/0000011", "", "000001");
-  seed("PZ", "26/0000012", "", "000002");
-  seed("WZ", "26/0000013", "", "000003");
+  seed("PZ", "+", "26/0000011", "000001");
+  seed("PZ", "+", "26/0000012", "000002");
+  seed("WZ", "-", "26/0000013", "000003");
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
   openRegister(run, "2");
@@ -580,10 +572,10 @@ TEST_F(DocumentEntryTest, PositionsRegisterMovesBetweenDocumentsAndFindsAPositio
 }
 
 TEST_F(DocumentEntryTest, AStocktakingPositionTakesANewOperationKind) {
-  seedIn001("IW", " ", "26/0000031");
+  seed("IW", " ", "26/0000031");
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
-  openRegister(run, "1", "001");  // all kinds
+  openRegister(run, "1");  // all kinds
   run.key(console::key::f(2));
   run.key(console::key::shiftF(7));
   run.key(kSnapshot);
@@ -604,13 +596,13 @@ TEST_F(DocumentEntryTest, AStocktakingPositionTakesANewOperationKind) {
 
 TEST_F(DocumentEntryTest, F3OnAnIssueShowsItsInvoiceData) {
   documents::DocumentHeader h;
-  h.key = documents::DocumentKey{"M", "001", "WZ", "-", "26/0000041", "", ""};
+  h.key = documents::DocumentKey{"M", "  1", "WZ", "-", "26/0000041", "", ""};
   h.date = xbase::today();
   h.invoice = "FV/7";
   addWorkingDocument(installation_.root(), h, "", 0);
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
-  openRegister(run, "4", "001");
+  openRegister(run, "4");
   run.key(console::key::f(3));
   run.key(kSnapshot);
   run.key(Enter);
@@ -623,7 +615,7 @@ TEST_F(DocumentEntryTest, F3OnAnIssueShowsItsInvoiceData) {
 
 TEST_F(DocumentEntryTest, AltF10MailsAPrintFileWithTheDocumentAsSubject) {
   testing::FakeSmtpServer server;
-  seedIn001("WZ", "-", "26/0000051");
+  seed("WZ", "-", "26/0000051");
   std::ofstream(installation_.root() + "/WZ51.PRN") << "WZ 26/0000051\r\n";
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
@@ -638,7 +630,7 @@ TEST_F(DocumentEntryTest, AltF10MailsAPrintFileWithTheDocumentAsSubject) {
     settings.deleteSent = false;
     output::SessionMail::current().settings = settings;
   });
-  openRegister(run, "4", "001");
+  openRegister(run, "4");
   run.key(kMailOn);
   run.key(console::key::altF(10));
   run.key(console::key::End);  // the print file, last of the files of the folder, marked
@@ -661,7 +653,7 @@ TEST_F(DocumentEntryTest, AltF10MailsAPrintFileWithTheDocumentAsSubject) {
 }
 
 TEST_F(DocumentEntryTest, ShiftF12ChangesThePriceOfAnApprovedStocktakingReceipt) {
-  seedApproved({"M", "001", "IN", "+", "26/0000061", "", ""}, [](documents::DocumentPosition& p) {
+  seedApproved({"M", "  1", "IN", "+", "26/0000061", "", ""}, [](documents::DocumentPosition& p) {
     p.index = "000002";
     p.quantity = 4;
     p.price = 2.5;
@@ -669,7 +661,7 @@ TEST_F(DocumentEntryTest, ShiftF12ChangesThePriceOfAnApprovedStocktakingReceipt)
   });
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
-  for (const char* choice : {"3", "3", "1", "001"}) {  // documents, approved, all kinds, warehouse 001
+  for (const char* choice : {"3", "3", "1", "1"}) {  // documents, approved, all kinds, warehouse 1
     run.type(choice);
     run.key(Enter);
   }

@@ -1,9 +1,11 @@
 // Document files of the document menu's text-file menu, end to end on the
 // demo installation. Read: the file of the current directory chosen,
-// the options taken as offered, the missing customer not added, and the
-// document found among the working ones under a new number, the file
-// marked as read. Written: an approved document of this month chosen from
-// the list and found in the new file.
+// the options taken as offered, the missing customer and product not
+// added, and the document found among the working ones under a new
+// number, the box showing the document being read, the file marked as
+// read, the run's report on screen. Written: an approved
+// document of this month chosen from the list and found in the new file,
+// the run's report printed into a print file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,7 +18,10 @@
 #include "platform/console/keys.h"
 #include "platform/xbase/clock.h"
 #include "support/data_set_builder.h"
+#include "support/fake_cups.h"
 #include "support/file_contents.h"
+#include "support/settings_dir_scope.h"
+#include "platform/codepage/unicode.h"
 #include "warehouse/documents/document_records.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/warehouses.h"
@@ -30,6 +35,7 @@ using documents::DocumentSet;
 
 TEST(DocumentExchangeTest, FileOfTheCurrentDirectoryBecomesAWorkingDocument) {
   Installation installation;
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
   inDataSet(installation.root(), [] {
     testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "", false});
   });
@@ -54,16 +60,31 @@ TEST(DocumentExchangeTest, FileOfTheCurrentDirectoryBecomesAWorkingDocument) {
   run.key(kSnapshot);
   run.key(Esc);                 // the missing customer not added
   run.key(kSnapshot);
+  run.key(Esc);                 // nor the missing product
+  run.key(kSnapshot);
   run.key(Enter);               // "Zakończono odczyt zbioru IMP"
-  for (int i = 0; i < 3; ++i) run.key(Esc);
+  run.key(kSnapshot);
+  run.type("T");                // "Czy drukować raport?"
+  run.key(Enter);               // no printers installed: the chooser says so
+  run.key(Enter);               // "Ekran", all a user who may not print is offered
+  run.key(kSnapshot);
+  for (int i = 0; i < 5; ++i) run.key(Esc);
   run.key(Enter);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
-  ASSERT_EQ(run.snapshots().size(), 4u) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 7u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[3], "Brak indeksu w Kartotece Produktów")) << run.snapshots()[3];
+  EXPECT_TRUE(holds(run.snapshots()[5], "Czy drukować raport?")) << run.snapshots()[5];
+  EXPECT_TRUE(holds(run.snapshots()[6], "Raport odczytu zbioru IMP")) << run.snapshots()[6];
+  EXPECT_TRUE(holds(run.snapshots()[6], "odczytano:DOKUMENT1")) << run.snapshots()[6];
+  EXPECT_TRUE(holds(run.snapshots()[6], "Nowy indeks:A1 nie dopisano do kartoteki!")) << run.snapshots()[6];
   EXPECT_TRUE(holds(run.snapshots()[0], "1 Wczytanie  dokumentów ze zbioru tekstowego")) << run.snapshots()[0];
   EXPECT_TRUE(holds(run.snapshots()[1], "Zbiory tekstowe w katalogu")) << run.snapshots()[1];
   EXPECT_TRUE(holds(run.snapshots()[1], "IMP")) << run.snapshots()[1];
   EXPECT_TRUE(holds(run.snapshots()[2], "Brak w zbiorze klienta:DOSTAWCA Czy dopisać?")) << run.snapshots()[2];
-  EXPECT_TRUE(holds(run.snapshots()[3], "Zakończono odczyt zbioru IMP")) << run.snapshots()[3];
+  EXPECT_TRUE(holds(run.snapshots()[2], "Otwieranie zbioru IMP.ini")) << run.snapshots()[2];
+  EXPECT_TRUE(holds(run.snapshots()[2], "  5 PZ+ 24/0000777")) << "the document being read: " << run.snapshots()[2];
+  EXPECT_FALSE(holds(run.snapshots()[4], "Otwieranie zbioru IMP.ini")) << "the box closed: " << run.snapshots()[4];
+  EXPECT_TRUE(holds(run.snapshots()[4], "Zakończono odczyt zbioru IMP")) << run.snapshots()[4];
 
   std::vector<documents::DocumentHeader> headers;
   std::vector<documents::DocumentPosition> positions;
@@ -88,6 +109,10 @@ TEST(DocumentExchangeTest, FileOfTheCurrentDirectoryBecomesAWorkingDocument) {
 
 TEST(DocumentExchangeTest, ApprovedDocumentsOfTheMonthAreWrittenToANewFile) {
   Installation installation;
+  installation.allowPrinting("ADMIN");
+  // The printer found is remembered in the test's own settings.
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
+  const testing::FakeCups cups;
   inDataSet(installation.root(), [] {
     documents::DocumentHeader header;
     header.key = {"M", "  5", "PZ", "+", "99/0000042", "", ""};
@@ -115,10 +140,19 @@ TEST(DocumentExchangeTest, ApprovedDocumentsOfTheMonthAreWrittenToANewFile) {
   run.key(Enter);
   run.key(kSnapshot);
   run.key(Enter);
-  for (int i = 0; i < 3; ++i) run.key(Esc);
+  // The run's report into the print file RAPORT through "Zbiór".
+  run.type("T");
+  run.key(console::key::Down);
+  run.key(console::key::Down);
+  run.key(Enter);
+  run.type("RAPORT");
+  run.key(Enter);
+  run.key(kSnapshot);  // the chooser again, once the report is written
+  for (int i = 0; i < 4; ++i) run.key(Esc);
   run.key(Enter);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
-  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 4u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[3], "Zbiór CSV")) << run.snapshots()[3];
   EXPECT_TRUE(holds(run.snapshots()[0], "Adres zbioru tekstowego (ini)")) << run.snapshots()[0];
   EXPECT_TRUE(holds(run.snapshots()[1], "99/0000042")) << run.snapshots()[1];
   EXPECT_TRUE(holds(run.snapshots()[2], "Zakończono zapis dokumentów do zbioru")) << run.snapshots()[2];
@@ -126,6 +160,9 @@ TEST(DocumentExchangeTest, ApprovedDocumentsOfTheMonthAreWrittenToANewFile) {
   EXPECT_NE(written.find("\tNRDOK = 99/0000042"), std::string::npos) << written.substr(0, 400);
   EXPECT_NE(written.find("[DOKUMENT1 POZ1]"), std::string::npos);
   EXPECT_NE(written.find("PRZECZYTANO = NIE"), std::string::npos);
+  const std::string printed = codepage::utf8FromPl852(testing::readFile(installation.root() + "/RAPORT.PRN"));
+  for (const char* text : {"Raport zapisu", "Mag. Dokument  Mag przeciwst. Il.pozycji", "99/0000042", "Koniec raportu"})
+    EXPECT_TRUE(holds(printed, text)) << text << "\n" << printed;
 }
 
 TEST(DocumentExchangeTest, AFileNameNeverLeavesTheChosenDirectory) {

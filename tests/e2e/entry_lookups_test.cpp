@@ -20,7 +20,7 @@ using console::key::Esc;
 using console::key::PgDn;
 using console::key::Tab;
 
-// Three products with a stock card each in warehouse "001".
+// Three products with a stock card each in warehouse "  1".
 const warehouse::DemoDataSize kProducts{3, 0, 1};
 
 // The products' installation with two suppliers.
@@ -35,10 +35,10 @@ void addSuppliers(const Installation& installation) {
   });
 }
 
-// A new header of the PZ register of warehouse 001, at its supplier.
+// A new header of the PZ register of warehouse 1, at its supplier.
 void addReceipt(ProgramRun& run, const Installation& installation) {
   run.login("ADMIN", installation.password("ADMIN"));
-  for (const char* choice : {"3", "1", "2", "001"}) {
+  for (const char* choice : {"3", "1", "2", "1"}) {
     run.type(choice);
     run.key(Enter);
   }

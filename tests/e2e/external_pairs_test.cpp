@@ -1,12 +1,18 @@
 // External document pairs end to end on the demo installation: a receipt
 // of the approved register exported through Shift+F5 "2 Eksport", then
 // imported through F5 "2 Import" of the working register as a new working
-// receipt, the pair gone after.
+// receipt, the pair gone after; a pair previewed on screen; a product and a
+// contractor the pair names and this installation lacks added through the
+// product form and the customer card.
 #include <gtest/gtest.h>
 
 #include "entry_session.h"
 #include "working_documents.h"
 #include "platform/native/file_names.h"
+#include "platform/table/work_areas.h"
+#include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/table_records.h"
+#include "library/catalogue/text_utilities.h"
 #include "support/data_set_builder.h"
 #include "support/settings_dir_scope.h"
 #include "platform/xbase/clock.h"
@@ -96,6 +102,87 @@ TEST_F(ExternalPairsTest, AReceiptExportedFromTheApprovedSetIsImportedIntoTheWor
   EXPECT_TRUE(holds(imported[3], "Utworzono dokument magazynowy")) << imported[3];
   EXPECT_TRUE(holds(imported[3], "w magazynie:  5")) << imported[3];
   EXPECT_FALSE(native::fileExists(installation_.root() + "/0000007.NAG"));
+}
+
+TEST_F(ExternalPairsTest, AnExportedPairIsPreviewedOnScreenThroughTheOutputChooser) {
+  pairMenu("3", console::key::shiftF(5), "2", {PgDn, Enter});
+  // "1 Przeglądanie", the directory, the pair, the chooser's word that no
+  // printer is installed, "Ekran" (all it offers a user who may not
+  // print), the preview, the chooser and the list left.
+  const auto shown =
+      pairMenu("3", console::key::shiftF(5), "1", {PgDn, Enter, Enter, kSnapshot, Enter, kSnapshot, Esc, Esc, Esc});
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_TRUE(holds(shown[1], "Ekran")) << shown[1];
+  EXPECT_TRUE(holds(shown[2], "Dokument: PZ+ 25/0000007")) << shown[2];
+  EXPECT_TRUE(holds(shown[2], "P O Z Y C J E")) << shown[2];
+  EXPECT_TRUE(holds(shown[2], "Pozycja:     Sww:")) << shown[2];
+  EXPECT_TRUE(holds(shown[2], "A1")) << shown[2];
+}
+
+TEST_F(ExternalPairsTest, AProductThePairNamesIsAddedThroughTheProductForm) {
+  pairMenu("3", console::key::shiftF(5), "2", {PgDn, Enter});
+  // The partner's index is not in this installation's product file.
+  inDataSet(installation_.root(), [&] {
+    table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
+    areas.select(0);
+    const int area = areas.current();
+    ASSERT_TRUE(areas.use({native::resolveCaseInsensitive(installation_.root() + "/0000007.POZ"), "", true, false}));
+    table::Table& rows = *areas.table(area);
+    rows.goTo(1);
+    rows.setField(rows.layout().find("TOWAR_DO"), xbase::Value("NOWY1"));
+    areas.close(area);
+  });
+  // "Dopisać" (the third button), the form accepted as preset.
+  const auto imported = pairMenu("1", console::key::f(5), "2",
+                                 {PgDn, Enter, 'I', PgDn, kSnapshot, console::key::Right, console::key::Right, Enter,
+                                  kSnapshot, PgDn, kSnapshot, Enter});
+  ASSERT_EQ(imported.size(), 4u);
+  EXPECT_TRUE(holds(imported[1], "Brak indeksu w Kartotece Produktów")) << imported[1];
+  EXPECT_TRUE(holds(imported[1], "Dopisać")) << imported[1];
+  EXPECT_TRUE(holds(imported[2], "DOPISANIE NOWEGO INDEKSU")) << imported[2];
+  EXPECT_TRUE(holds(imported[3], "Utworzono dokument magazynowy")) << imported[3];
+  EXPECT_FALSE(holds(imported[3], "Pominięto")) << imported[3];
+  std::optional<cards::ProductCard> added;
+  inDataSet(installation_.root(), [&] {
+    cards::CardStore store(false);
+    if (const auto found = store.findProduct("NOWY1")) added = found->record;
+  });
+  ASSERT_TRUE(added);
+  EXPECT_EQ(catalogue::trimmed(added->name), "Towar A1");
+}
+
+TEST_F(ExternalPairsTest, AContractorThePairNamesIsAddedThroughTheCustomerCard) {
+  pairMenu("3", console::key::shiftF(5), "2", {PgDn, Enter});
+  // This installation knows the branch the pair names by another symbol.
+  std::string branch;
+  inDataSet(installation_.root(), [&] {
+    branch = catalogue::trimmed(session::DataSetState::current().record().departmentName);
+    catalogue::TableUse customers(documents::kCustomersTable, "");
+    ASSERT_TRUE(customers);
+    customers->goTo(customers->recordCount());
+    ASSERT_TRUE(customers->lockRecord(customers->recno()));
+    customers->setField(customers->layout().find("KLIENT"), xbase::Value("INNY"));
+    customers->flush();
+    customers->unlockRecord(customers->recno());
+  });
+  // "Dopisać" (the third button), the customer card saved as preset.
+  const auto imported = pairMenu("1", console::key::f(5), "2",
+                                 {PgDn, Enter, 'I', PgDn, kSnapshot, console::key::Right, console::key::Right, Enter,
+                                  kSnapshot, PgDn, kSnapshot, Enter});
+  ASSERT_EQ(imported.size(), 4u);
+  EXPECT_TRUE(holds(imported[1], "Brak w zbiorze klienta:" + branch)) << imported[1];
+  EXPECT_TRUE(holds(imported[2], "EWIDENCJA KLIENTÓW")) << imported[2];
+  EXPECT_TRUE(holds(imported[3], "Utworzono dokument magazynowy")) << imported[3];
+  std::optional<documents::Customer> added;
+  std::string contractor;
+  inDataSet(installation_.root(), [&] {
+    added = documents::findCustomer(branch, documents::customerCodeWidth());
+    catalogue::TableUse headers(documents::tablesOf(documents::DocumentSet::Working).headers, "");
+    catalogue::TableRecords<documents::DocumentHeader> rows(*headers);
+    if (headers->recordCount() > 0) contractor = catalogue::trimmed(rows.read(headers->recordCount()).contractor);
+  });
+  EXPECT_TRUE(added.has_value());
+  EXPECT_EQ(contractor, branch);
 }
 
 }  // namespace

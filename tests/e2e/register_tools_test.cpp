@@ -3,8 +3,10 @@
 // shown on screen with the log's entries, which it leaves in place; the
 // price calculation of a receipt from its register (Shift+F11) writing the
 // levels into the product card, and refused on an issue; the labels of a
-// document's positions printed by F12; the positions of a document by
-// location (Alt+F9) printed into a print file.
+// document's positions printed by F12 (refused to a user who may not
+// print); the positions of a document by location (Alt+F9) printed into a
+// print file; a collector's line naming an index the product file lacks,
+// the card added through the product form.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "working_documents.h"
 #include "library/catalogue/open_api.h"
 #include "library/catalogue/table_records.h"
+#include "library/catalogue/text_utilities.h"
 #include "platform/table/work_areas.h"
 #include "support/data_set_builder.h"
 #include "support/fake_cups.h"
@@ -20,6 +23,7 @@
 #include "support/settings_dir_scope.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/price_change_log.h"
+#include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/warehouses.h"
 
 namespace gm::e2e {
@@ -180,6 +184,41 @@ TEST_F(DocumentLabelsTest, F12InTheHeaderRegisterPrintsAPageOfTheDocumentsLabels
   const std::string printed = testing::readFile(installation_.root() + "/ETYK.PRN");
   EXPECT_TRUE(holds(printed, "A1")) << printed;
   EXPECT_TRUE(holds(printed, "PZ+ 00/0000001 5")) << printed;
+}
+
+TEST_F(DocumentLabelsTest, F12OfAUserWhoMayNotPrintSaysSoAndAsksNothing) {
+  addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
+  const auto shots = tool("2", console::key::f(12), {Enter});
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_TRUE(holds(shots[0], "Brak uprawnień do wykonania funkcji")) << shots[0];
+  EXPECT_FALSE(holds(shots[0], "Ilość nalepek na str.:")) << shots[0];
+}
+
+using CollectorLinesTest = WarehouseFiveTest;
+
+TEST_F(CollectorLinesTest, AnIndexTheProductFileLacksIsAddedThroughTheProductFormAndItsLineWritten) {
+  addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
+  testing::writeFile(installation_.root() + "/DANE.txt", "NOWY2,3,7.5,5\r\n");
+  // The positions, "F-spec", its last entry, the file, "Dopisz indeks",
+  // the product form accepted as preset; the positions register left.
+  const auto shots = tool("2", console::key::f(2),
+                          {'F', Enter, console::key::End, Enter, Enter, kSnapshot, Enter, kSnapshot, console::key::PgDn,
+                           Esc});
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_TRUE(holds(shots[1], "Brak indeksu NOWY2 w Kartotece")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "DOPISANIE NOWEGO INDEKSU")) << shots[2];
+  std::vector<std::string> indexes;
+  bool added = false;
+  inDataSet(installation_.root(), [&] {
+    catalogue::TableUse positions(documents::tablesOf(documents::DocumentSet::Working).positions, "");
+    catalogue::TableRecords<documents::DocumentPosition> rows(*positions);
+    for (std::uint32_t r = 1; r <= positions->recordCount(); ++r)
+      indexes.push_back(catalogue::trimmed(rows.read(r).index));
+    cards::CardStore store(false);
+    added = store.findProduct("NOWY2").has_value();
+  });
+  EXPECT_EQ(indexes, (std::vector<std::string>{"A1", "NOWY2"}));
+  EXPECT_TRUE(added);
 }
 
 using LocationListTest = WarehouseFiveTest;

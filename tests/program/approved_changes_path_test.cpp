@@ -38,7 +38,7 @@ TEST_F(ApprovedChangesPathTest, TheApprovedSetsRegisterOpensTheChangeMenu) {
   options.directory = withDocuments_->root();
   TerminalSession gm(options);
   logIn(gm, "ADMIN", *withDocuments_);
-  for (const char* step : {"3", "3", "2", "001"}) {  // documents, approved, PZ, the demo's warehouse
+  for (const char* step : {"3", "3", "2", "1"}) {  // documents, approved, PZ, the demo's warehouse
     gm.type(step);
     gm.press("Enter");
   }

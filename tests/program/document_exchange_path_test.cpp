@@ -1,9 +1,13 @@
 // The real program gm in a terminal reading a document file from the
 // document menu's text-file menu: the file of the current directory
-// chosen, the options taken as offered, the end of the reading shown; the
-// file is then marked as read. The path ends the work and checks that the
+// chosen, the options taken as offered, a missing product declined, the
+// end of the reading and the run's report shown; the file is then marked
+// as read. The path ends the work and checks that the
 // terminal was given back.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include "program_fixture.h"
 #include "support/file_contents.h"
@@ -32,8 +36,29 @@ TEST_F(ProgramTest, ADocumentFileIsReadFromTheTextFileMenu) {
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("Opcje dla dokumentów  MM"));
   gm.press("PageDown");
+  // The demonstration has no product A1: offered for addition, declined.
+  ASSERT_TRUE(gm.waitFor("Brak indeksu w Kartotece Produktów")) << gm.screen();
+  gm.type("N");
   ASSERT_TRUE(gm.waitFor("Zakończono odczyt zbioru PRZYJECIA"));
   gm.press("Enter");
+  // The run's report on screen.
+  ASSERT_TRUE(gm.waitFor("Czy drukować raport?"));
+  gm.type("T");
+  // Where the test runs no printer may be installed: the chooser says so
+  // first.
+  for (int polls = 0; polls < 600 && gm.screen().find("Ekran") == std::string::npos; ++polls) {
+    if (gm.screen().find("Brak drukarek") != std::string::npos) {
+      gm.press("Enter");
+      while (gm.screen().find("Brak drukarek") != std::string::npos && ++polls < 600)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_TRUE(gm.waitFor("Ekran"));
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Raport odczytu zbioru PRZYJECIA")) << gm.screen();
+  ASSERT_TRUE(gm.waitFor("Nowy indeks:A1 nie dopisano do kartoteki!")) << gm.screen();
+  for (int i = 0; i < 2; ++i) gm.press("Escape");  // the report and the chooser
   for (int i = 0; i < 3; ++i) gm.press("Escape");  // the text-file, document and main menus
   endWork(gm);
   EXPECT_NE(readFile(file).find("PRZECZYTANO = TAK"), std::string::npos);

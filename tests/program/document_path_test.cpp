@@ -1,14 +1,25 @@
 // The real program gm in a terminal entering a document: an internal
 // receipt (PW) added from the main menu with one position of a demo
-// product, its totals shown, the register left and the work ended; under
+// product, proposed the product's sale price, its totals shown, the register left and the work ended; under
 // lot valuation Tab on the price opens the lot choice of the position's
 // card (the demo's cards hold no lots).
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "program_fixture.h"
 
 namespace gm::testing {
 namespace {
+
+// The text after the prompt on the screen, up to the next blank after it.
+std::string shownAfter(const std::string& screen, const std::string& prompt) {
+  const std::size_t at = screen.find(prompt);
+  if (at == std::string::npos) return {};
+  const std::size_t start = screen.find_first_not_of(' ', at + prompt.size());
+  if (start == std::string::npos) return {};
+  return screen.substr(start, screen.find(' ', start) - start);
+}
 
 TEST_F(ProgramTest, AReceiptWithAPositionIsEnteredFromTheMainMenu) {
   const DemoInstallation withProducts("--products 3");
@@ -21,7 +32,7 @@ TEST_F(ProgramTest, AReceiptWithAPositionIsEnteredFromTheMainMenu) {
     gm.press("Enter");
   }
   ASSERT_TRUE(gm.waitFor("Numer"));
-  gm.type("001");
+  gm.type("1");
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("Dokumenty robocze PW"));
   gm.type("D");
@@ -39,8 +50,12 @@ TEST_F(ProgramTest, AReceiptWithAPositionIsEnteredFromTheMainMenu) {
   gm.type("3");
   gm.press("Enter");
   gm.type("2");
+  gm.press("Enter");  // the purchase price left: the product's sale price proposed
   gm.press("PageDown");
   ASSERT_TRUE(gm.waitFor("Czy poprawnie?"));
+  const std::string sale = shownAfter(gm.screen(), "Cena sp.:");
+  EXPECT_FALSE(sale.empty()) << gm.screen();
+  EXPECT_NE(sale, "0.00") << gm.screen();
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("   1 000001"));
   EXPECT_TRUE(gm.waitFor("6.00"));
@@ -61,7 +76,7 @@ TEST_F(ProgramTest, TabOnThePriceOpensTheLotChoice) {
     gm.press("Enter");
   }
   ASSERT_TRUE(gm.waitFor("Numer"));
-  gm.type("001");
+  gm.type("1");
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("Dokumenty robocze PW"));
   gm.type("D");

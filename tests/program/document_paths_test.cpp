@@ -1,9 +1,11 @@
 // The real program gm in a terminal along the document menu: the report of
 // refused price changes asked for and, with nothing logged, said to have
-// nothing to print; F12 in the register of approved documents asking for
-// the labels of the current document; a receipt exported as an external
-// pair (Shift+F5) and offered for import in the working set (F5). Each path ends
-// the work and checks that the terminal was given back.
+// nothing to print; F12 in the register of approved documents refusing
+// the labels to a user who may not print; a receipt exported as an
+// external pair (Shift+F5) and offered for import in the working set (F5);
+// the approval of the demo's whole warehouse found in the warehouse
+// register and given up at its confirmation. Each path ends the work and
+// checks that the terminal was given back.
 #include <gtest/gtest.h>
 
 #include "program_fixture.h"
@@ -26,7 +28,7 @@ TEST_F(ProgramTest, ThePriceChangeReportOfAnEmptyLogSaysThereIsNothingToPrint) {
   endWork(gm);
 }
 
-TEST_F(ProgramTest, F12InTheDocumentRegisterAsksForTheLabelsOfTheDocument) {
+TEST_F(ProgramTest, F12InTheDocumentRegisterRefusesTheLabelsToAUserWhoMayNotPrint) {
   const DemoInstallation withDocuments("--products 3 --positions 3");
   TerminalSession::Options options;
   options.directory = withDocuments.root();
@@ -37,13 +39,39 @@ TEST_F(ProgramTest, F12InTheDocumentRegisterAsksForTheLabelsOfTheDocument) {
     gm.press("Enter");
   }
   ASSERT_TRUE(gm.waitFor("Numer"));
-  gm.type("001");
+  gm.type("1");
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("Dokumenty zatwierdzone"));
   gm.press("F12");
-  ASSERT_TRUE(gm.waitFor("Ilość nalepek na str.:"));
-  gm.press("Escape");  // no labels
+  // The demonstration's administrator may not print.
+  ASSERT_TRUE(gm.waitFor("Brak uprawnień do wykonania funkcji"));
+  gm.press("Enter");
   for (int i = 0; i < 4; ++i) gm.press("Escape");
+  endWork(gm);
+}
+
+TEST_F(ProgramTest, TheApprovalOfTheDemosWholeWarehouseAsksForConfirmation) {
+  const DemoInstallation withDocuments("--products 3 --positions 3");
+  TerminalSession::Options options;
+  options.directory = withDocuments.root();
+  TerminalSession gm(options);
+  logIn(gm, "ADMIN", withDocuments);
+  for (const char* item : {"3", "2"}) {  // documents, "2 Zatwierdzenie Zbioru Dokumentów"
+    gm.type(item);
+    gm.press("Enter");
+  }
+  ASSERT_TRUE(gm.waitFor("1 wg Magazynu")) << gm.screen();
+  gm.type("1");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Wybierz numer magazynu:")) << gm.screen();
+  gm.type("1");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Zatwierdzić wszystkie dokumenty z magazynu")) << gm.screen();
+  ASSERT_TRUE(gm.waitFor("Rezygnacja"));
+  gm.press("Enter");  // "Rezygnacja", the button proposed
+  ASSERT_TRUE(gm.waitFor("2 wg Listy")) << gm.screen();
+  EXPECT_EQ(gm.screen().find("ZATWIERDZANIE ZBIORU DOKUMENTÓW"), std::string::npos) << gm.screen();
+  for (int i = 0; i < 3; ++i) gm.press("Escape");  // the approval menu, the documents, the main menu
   endWork(gm);
 }
 
@@ -58,7 +86,7 @@ TEST_F(ProgramTest, AnApprovedReceiptGoesOutAsAnExternalPairAndIsOfferedForImpor
     gm.press("Enter");
   }
   ASSERT_TRUE(gm.waitFor("Numer"));
-  gm.type("001");
+  gm.type("1");
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("Dokumenty zatwierdzone"));
   gm.press("S-F5");
@@ -76,7 +104,7 @@ TEST_F(ProgramTest, AnApprovedReceiptGoesOutAsAnExternalPairAndIsOfferedForImpor
   ASSERT_TRUE(gm.waitFor("1 Wszystkie dokumenty")) << gm.screen();
   gm.press("Escape");
   ASSERT_TRUE(gm.waitFor("2 Dokumenty robocze")) << gm.screen();
-  for (const char* item : {"2", "2"}) {  // the working set, receipts (warehouse 001 kept)
+  for (const char* item : {"2", "2"}) {  // the working set, receipts (warehouse 1 kept)
     gm.type(item);
     gm.press("Enter");
   }

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <thread>
 
 #include "program_fixture.h"
 #include "support/command.h"
@@ -45,6 +47,30 @@ TEST_F(ProgramTest, ALoginReachesTheMainMenuAndTheEndOfWorkGivesTheTerminalBack)
   gm.press("Escape");
   endWork(gm);
   EXPECT_NE(sessionLog(installation_).find("-Logout-"), std::string::npos);
+}
+
+// Ctrl+F10 shows the memory figure "<kilobytes>k" at the right end of the
+// header, and takes it away again.
+TEST_F(ProgramTest, CtrlF10SwitchesTheMemoryFigureOfTheHeader) {
+  TerminalSession gm(inInstallation());
+  logIn(gm, "ADMIN");
+  const std::regex figure("[0-9]+k\\s*$");
+  // Whether the header comes to show the figure (or not) within a few seconds.
+  const auto headerShows = [&](bool shown) {
+    for (int i = 0; i < 100; ++i) {
+      const std::string screen = gm.screen();
+      if (std::regex_search(screen.substr(0, screen.find('\n')), figure) == shown) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  };
+  ASSERT_TRUE(headerShows(false)) << gm.screen();
+  gm.press("C-F10");
+  EXPECT_TRUE(headerShows(true)) << gm.screen();
+  gm.press("C-F10");
+  EXPECT_TRUE(headerShows(false)) << gm.screen();
+  gm.press("Escape");
+  endWork(gm);
 }
 
 TEST_F(ProgramTest, AnErrorNobodyAnswersIsShownAndEndsTheProgramWithTheTerminalGivenBack) {

@@ -83,7 +83,16 @@ FieldList patternFields(const std::vector<FieldPattern>& pattern, std::string& e
       error = badReference(width ? p.decimals : p.width, width ? " (DEC)" : " (LEN)");
       return {};
     }
-    fields.push_back({codepage::upper(p.name), p.type, *width, *decimals});
+    // A field listed twice is made once, where it is first listed, at the
+    // wider size - what opening a table with it gives.
+    const int listed = findField(fields, p.name);
+    if (listed < 0) {
+      fields.push_back({codepage::upper(p.name), p.type, *width, *decimals});
+      continue;
+    }
+    FieldDef& field = fields[static_cast<std::size_t>(listed)];
+    field.width = std::max(field.width, *width);
+    field.decimals = std::max(field.decimals, *decimals);
   }
   return fields;
 }

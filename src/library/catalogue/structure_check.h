@@ -32,7 +32,8 @@ StructureResult compareStructure(const table::FieldList& current, const std::vec
                                  bool strict);
 
 // The field list of a new table; widths given by a field name take that
-// pattern field's. The error text is set when a name is not in the pattern.
+// pattern field's, and a field listed twice is made once at the wider
+// size. The error text is set when a name is not in the pattern.
 table::FieldList patternFields(const std::vector<FieldPattern>& pattern, std::string& error);
 
 }  // namespace gm::catalogue

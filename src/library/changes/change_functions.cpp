@@ -15,24 +15,6 @@ Snapshot snapshotOf(const Value& value) {
   return value.array();
 }
 
-ChangeList changesOf(const Value& value) {
-  ChangeList changes;
-  if (!value.isArray()) return changes;
-  for (const Value& row : value.array()) {
-    if (!row.isArray() || row.array().size() < 3) continue;
-    const xbase::ValueList& parts = row.array();
-    changes.push_back({std::string(parts[0].strOr("")), parts[1], parts[2]});
-  }
-  return changes;
-}
-
-Value valueOf(const ChangeList& changes) {
-  xbase::ValueList rows;
-  for (const FieldChange& change : changes)
-    rows.push_back(Value::makeArray({Value(change.field), change.before, change.after}));
-  return Value::makeArray(std::move(rows));
-}
-
 char operationOf(const Value& mode) {
   const std::string_view text = mode.strOr("");
   return text.empty() ? ' ' : static_cast<char>(text[0] & ~0x20);
@@ -50,19 +32,19 @@ void registerChangeFunctions(xbase::FunctionTable& table) {
     return Value(started);
   }, Reach::Program);
   table.add("REJZMIA_END", [](Args& a) {
-    ChangeList changes = changesOf(a[1]);
+    ChangeList changes = changesFrom(a[1]);
     const bool ended = changeRegister().end(snapshotOf(a[0]), changes);
-    if (a.size() > 1) a.ref(1) = valueOf(changes);
+    if (a.size() > 1) a.ref(1) = changesValue(changes);
     return Value(ended);
   }, Reach::Program);
   table.add("REJZMIA_ZAP", [](Args& a) {
-    changeRegister().record(changesOf(a[0]), operationOf(a[1]));
+    changeRegister().record(changesFrom(a[0]), operationOf(a[1]));
     return Value();
   }, Reach::Program);
   table.add("ZAPRZ", [](Args& a) {
     const RowKey key{std::string(a[1].strOr("")), std::string(a[2].strOr("")), std::string(a[3].strOr("")),
                      rowText(a[4]), std::string(a[5].strOr("")), a[6].numOr(0)};
-    changeRegister().append(changesOf(a[0]), key);
+    changeRegister().append(changesFrom(a[0]), key);
     return Value();
   }, Reach::Program);
   table.add("REJMEMO", [](Args& a) {

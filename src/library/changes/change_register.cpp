@@ -171,17 +171,41 @@ bool ChangeRegister::end(const Snapshot& before, ChangeList& changes) {
 }
 
 void ChangeRegister::record(const ChangeList& changes, char operation) {
-  if (!active_ || !currentAreaRecorded()) return;
-  table::Table& table = *areas().currentTable();
-  const std::string name = tableName(table);
-  if (operation == 'A' ? changes.empty() : !monitored(name, operation)) return;
-  const RecordIdentity id = identifyRecord(table, name);
-  const RowKey key{name, id.symbol, id.warehouse, id.position, id.info, static_cast<double>(table.recno())};
   if (operation == 'A') {
-    append(changes, key);
+    recordRows(changes, operation);
     return;
   }
-  append({{operation == 'D' ? "DOPISANO" : "SKASOWANO", Value(id.secondKey), Value("")}}, key);
+  if (!active_ || !currentAreaRecorded()) return;
+  table::Table& table = *areas().currentTable();
+  const RecordIdentity id = identifyRecord(table, tableName(table));
+  recordRows({{operation == 'D' ? "DOPISANO" : "SKASOWANO", Value(id.secondKey), Value("")}}, operation);
+}
+
+void ChangeRegister::recordRows(const ChangeList& rows, char operation) {
+  if (!active_ || !currentAreaRecorded() || rows.empty()) return;
+  table::Table& table = *areas().currentTable();
+  const std::string name = tableName(table);
+  if (operation != 'A' && !monitored(name, operation)) return;
+  const RecordIdentity id = identifyRecord(table, name);
+  append(rows, {name, id.symbol, id.warehouse, id.position, id.info, static_cast<double>(table.recno())});
+}
+
+Value changesValue(const ChangeList& changes) {
+  xbase::ValueList rows;
+  for (const FieldChange& change : changes)
+    rows.push_back(Value::makeArray({Value(change.field), change.before, change.after}));
+  return Value::makeArray(std::move(rows));
+}
+
+ChangeList changesFrom(const Value& value) {
+  ChangeList changes;
+  if (!value.isArray()) return changes;
+  for (const Value& row : value.array()) {
+    if (!row.isArray() || row.array().size() < 3) continue;
+    const xbase::ValueList& parts = row.array();
+    changes.push_back({std::string(parts[0].strOr("")), parts[1], parts[2]});
+  }
+  return changes;
 }
 
 void ChangeRegister::append(const ChangeList& changes, const RowKey& key) {

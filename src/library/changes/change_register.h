@@ -84,6 +84,10 @@ class ChangeRegister {
   bool end(const Snapshot& before, ChangeList& changes);
   // REJZMIA_ZAP: the rows of one operation on the current record.
   void record(const ChangeList& changes, char operation);
+  // The same operation with the rows a register gives for it (its own
+  // field names, its own row for an add or a delete) in place of the
+  // rows record() would write; nothing when the list is empty.
+  void recordRows(const ChangeList& rows, char operation);
   // ZAPRZ: one row per change, with the date, time and user.
   void append(const ChangeList& changes, const RowKey& key);
   // REJMEMO: a memo of a customer (area 33), conversation (34), history
@@ -110,6 +114,11 @@ bool openChangeTable(int area);
 // Creates the empty change table, which switches the register on for the
 // sessions that start afterwards; false when it cannot be made.
 bool createChangeTable();
+
+// Change lists as the program functions pass them: arrays of {field,
+// before, after}; rows that are no such array are left out.
+xbase::Value changesValue(const ChangeList& changes);
+ChangeList changesFrom(const xbase::Value& value);
 
 // A value as the rows hold it: text as it is, numbers as 15 characters
 // with 4 decimals, dates as date text, logicals "T" or "N", else empty.

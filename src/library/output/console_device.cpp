@@ -18,8 +18,28 @@ native::IoStatus ConsoleDevice::closePrintFile() {
 }
 
 void ConsoleDevice::emit(std::string_view bytes) {
-  if (!error_.ok()) return;
   if (native::IoStatus status = file_.write(bytes); !status.ok()) error_ = status;
+}
+
+void ConsoleDevice::flush() {
+  if (!file_.isOpen()) return;
+  if (native::IoStatus status = file_.flush(); !status.ok()) error_ = status;
+}
+
+bool ConsoleDevice::retryPrintFile() {
+  error_ = file_.retry();
+  return error_.ok();
+}
+
+std::string ConsoleDevice::abandonPrintFile() {
+  std::string held = file_.unwritten();
+  error_ = {};
+  file_.close();
+  return held;
+}
+
+void ConsoleDevice::writeLaidOut(std::string_view bytes) {
+  if (file_.isOpen()) emit(bytes);
 }
 
 void ConsoleDevice::write(std::string_view text, std::optional<console::Attr> colour) {

@@ -11,7 +11,9 @@
 // at the screen position, which moves apart from the print position.
 //
 // The print file is written by print_file.h's writer (exclusive while
-// open). A failed write is remembered and reported by closePrintFile().
+// open). A failed write is remembered and reported by closePrintFile();
+// what the file did not take is held until it is written again or handed
+// over to another print file.
 // One per output path; the session's thread.
 #pragma once
 
@@ -39,6 +41,16 @@ class ConsoleDevice {
   const std::string& printFile() const { return file_.path(); }
   // Whether a write to the print file has failed since it was opened.
   bool failed() const { return !error_.ok(); }
+  // Writes what the print file buffers, so that a failure is met now.
+  void flush();
+  // After a failure: the bytes held back written again; whether they were.
+  bool retryPrintFile();
+  // After a failure: the print file ended where it was written, and the
+  // bytes held back for it.
+  std::string abandonPrintFile();
+  // Bytes laid out for another print file, into this one; the print
+  // position already counts them.
+  void writeLaidOut(std::string_view bytes);
 
   // Text at the current position (screen: in the given colour, else the
   // standard one).

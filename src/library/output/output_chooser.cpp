@@ -77,9 +77,13 @@ int showMenu(const std::vector<Entry>& list, int previous) {
 void printOnPrinter(const ReportRequest& report, bool fixed) {
   if (!fixed && defaultOrChosenPrinter() == 0) return;
   if (!openPrinter(report.name)) return;
-  OutputPath::current().printer().documentOpen = true;
+  OutputPath& path = OutputPath::current();
+  path.printer().documentOpen = true;
+  const bool hadPrintFile = path.console().hasPrintFile();
   printReport(report);
   closePrinter();
+  // A refused write sent the rest "Do zbioru": that file ends here.
+  if (!hadPrintFile && path.console().hasPrintFile()) endOutputToFile();
 }
 
 void printIntoFile(const ReportRequest& report, const std::string& previousFile) {

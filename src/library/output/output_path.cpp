@@ -43,21 +43,27 @@ bool OutputPath::toPrinterObject() const {
   return console_.target() == ConsoleDevice::Target::Printer && printerObject_ != nullptr;
 }
 
-bool OutputPath::failed() const { return failed_ || console_.failed(); }
+bool OutputPath::failed() const { return noPrinter_ || refused(); }
 
 void OutputPath::clearFailure() {
-  failed_ = false;
+  noPrinter_ = refused_ = false;
   missingPrinterShown_ = false;
+}
+
+bool OutputPath::retryRefused() {
+  refused_ = false;
+  if (console_.failed()) console_.retryPrintFile();
+  return !refused();
 }
 
 void OutputPath::printerWrite(std::string_view bytes) {
   if (!printerObject_) {
-    failed_ = true;
+    noPrinter_ = true;
     if (!missingPrinterShown_) ask(pl("Brak zdefiniowanej drukarki"));
     missingPrinterShown_ = true;
     return;
   }
-  if (!printerObject_->textOut(bytes)) failed_ = true;
+  if (!printerObject_->textOut(bytes)) refused_ = true;
 }
 
 void OutputPath::write(std::string_view text, std::optional<console::Attr> screenColour) {

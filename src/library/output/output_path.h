@@ -17,8 +17,9 @@
 // is - "~~" inside data is printed, never performed - and token() or
 // code() put a print token. A write that cannot be made (no printer object
 // behind the printer path, a printer or print file that failed) marks the
-// path failed: the report driver stops and says the printout was broken
-// off; the message of a missing printer is shown once per document.
+// path failed; the message of a missing printer is shown once per document.
+// A write the device refused is put to the user (print_fault.h); a missing
+// printer stops the report, which says the printout was broken off.
 //
 // Reached as OutputPath::current() (a context extension). The session's
 // thread.
@@ -88,7 +89,14 @@ class OutputPath {
 
   // Whether a write could not be made since clearFailure().
   bool failed() const;
+  // Whether the printer or the print file refused a write since then.
+  bool refused() const { return refused_ || console_.failed(); }
   void clearFailure();
+  // Writes what is buffered for the print file (a failure is met now).
+  void flush() { console_.flush(); }
+  // After a refused write: the print file writes what it holds back again,
+  // a printer goes on; whether the device takes writes again.
+  bool retryRefused();
 
   // --- State ---
   ConsoleDevice& console() { return console_; }
@@ -129,7 +137,8 @@ class OutputPath {
   std::unique_ptr<PrinterObject> printerObject_;
   ExportSink* export_ = nullptr;
   std::array<PrinterFactory, 3> backends_{};
-  bool failed_ = false;
+  bool noPrinter_ = false;
+  bool refused_ = false;
   bool missingPrinterShown_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "library/output/escape_watch.h"
 #include "library/output/output_dialogs.h"
 #include "library/output/output_path.h"
+#include "library/output/print_fault.h"
 #include "library/output/printer_session.h"
 #include "library/output/report_state.h"
 #include "library/output/report_table.h"
@@ -140,7 +141,7 @@ void printRecords(const ReportRequest& request, const Value& scope, std::string_
   // A refusal of paper at a page break a hook asked for stops the loop as
   // one at the driver's own check does.
   const ActiveReport& state = activeReport();
-  const auto stopsHere = [&] { return state.refused || path.failed(); };
+  const auto stopsHere = [&] { return state.refused || !recoverRefusedWrite(); };
   while (records.inScope()) {
     if (userStops(escape) || stopsHere()) {
       stopped = true;
@@ -158,6 +159,7 @@ void printRecords(const ReportRequest& request, const Value& scope, std::string_
       records.next();
     }
   }
+  path.flush();  // a refusal of the last lines is met while it can be answered
   const bool complete = !stopped && !stopsHere() && checkPage();
   if (complete) {
     if (!reportCargo().isNil()) hooks.end();

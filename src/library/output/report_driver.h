@@ -19,9 +19,11 @@
 // and the global hooks STARTWYDR (may cancel through TWYB), KONWYDR (after
 // the last record of a complete printout) and ENDWYDR (after the output).
 //
-// A printout the user stops (Esc answered "Tak", paper refused) or that the
-// device cannot take ends with "***** WYDRUK PRZERWANY !!! *****": the end
-// hooks, which print totals, run only when every record was printed.
+// A write the device refuses is put to the user between records
+// (print_fault.h). A printout the user stops (Esc answered "Tak", paper
+// refused, Esc at the refused write) or that has no printer ends with
+// "***** WYDRUK PRZERWANY !!! *****": the end hooks, which print totals,
+// run only when every record was printed.
 //
 // The session's thread, with the console current.
 #pragma once

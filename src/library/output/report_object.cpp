@@ -7,10 +7,13 @@
 #include "library/output/output_dialogs.h"
 #include "library/output/output_path.h"
 #include "library/output/page_header.h"
+#include "library/output/print_fault.h"
 #include "library/output/printer_session.h"
 #include "library/session/data_set.h"
 #include "library/session/module_identity.h"
 #include "library/session/session_user.h"
+#include "platform/table/area_scope.h"
+#include "platform/table/work_areas.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 
@@ -100,17 +103,52 @@ int ReportObject::pageLeft() const {
 
 bool ReportObject::execute(std::size_t size, std::size_t first, std::optional<std::size_t> count) {
   const std::size_t end = std::min(size, count ? first + *count : size);
+  std::size_t item = first;
+  return run({[&]() -> std::optional<std::size_t> {
+                if (item < end) return item;
+                return std::nullopt;
+              },
+              [] { return true; }, [&] { ++item; }});
+}
+
+bool ReportObject::executeArea(const std::string& key, const std::function<bool()>& condition) {
+  auto* areas = xbase::context().findExtension<table::WorkAreas>();
+  table::Table* records = areas != nullptr ? areas->currentTable() : nullptr;
+  if (records == nullptr) return execute(0);
+  const table::SavedAreaState kept(*areas);
+  const bool scoped = !key.empty() && records->order() > 0;
+  if (scoped) {
+    records->seek(xbase::Value(key), true, false);
+  } else {
+    records->first();
+  }
+  const auto inScope = [&] {
+    if (records->eof()) return false;
+    if (!scoped) return true;
+    const xbase::Value current = records->keyValue();
+    return current.isText() && current.str().starts_with(key);
+  };
+  return run({[&]() -> std::optional<std::size_t> {
+                if (!inScope()) return std::nullopt;
+                return records->recno();
+              },
+              [&] { return !condition || condition(); }, [&] { records->next(); }});
+}
+
+bool ReportObject::run(const Items& items) {
   prologue();
-  for (std::size_t item = first; item < end && goingOn();) {
+  for (std::optional<std::size_t> item = items.current(); item && goingOn(); item = items.current()) {
     catalogue::showStatus("Trwa wydruk - klawisz Esc przerywa drukowanie,  strona: " + std::to_string(page_) + " (" +
                           std::to_string(count_) + ")");
-    ++count_;
-    collect(item);
+    if (items.wanted()) {
+      ++count_;
+      collect(*item);
+    }
     if (stayOn_) {
       stayOn_ = false;
       --count_;
     } else {
-      ++item;
+      items.next();
     }
   }
   const bool empty = count_ == 0;
@@ -138,7 +176,7 @@ void ReportObject::prologue() {
 }
 
 bool ReportObject::goingOn() {
-  if (goOn && OutputPath::current().failed()) goOn = false;
+  if (goOn && !recoverRefusedWrite()) goOn = false;
   if (goOn && escape_.escapePressed() &&
       ask(name + pl(". Wciśnięto klawisz ESC.;Przerwać wydruk ?"), {"Nie", "Tak"}) == 2)
     goOn = false;
@@ -175,6 +213,7 @@ void ReportObject::epilogue() {
     collect(std::nullopt);
   }
   writeStrips();
+  if (goOn && !recoverRefusedWrite()) goOn = false;
 }
 
 void ReportObject::breakPage() {
@@ -315,6 +354,7 @@ void ReportObject::writePage(const std::vector<const ObjectLine*>& lines) {
     path.write(dividers_.empty() ? line->text : columns(line->text, 1, dividers_.front()));
     path.code(kNewLine);
   }
+  path.flush();
   for (std::size_t strip = 0; strip < dividers_.size(); ++strip) {
     const int to = strip + 1 < dividers_.size() ? dividers_[strip + 1] : 0;
     std::vector<std::string>& page = strips_[strip].emplace_back();
@@ -334,6 +374,12 @@ void ReportObject::writeStrips() {
       for (const std::string& text : page) {
         path.write(text);
         path.code(kNewLine);
+      }
+      path.flush();
+      if (!recoverRefusedWrite()) {
+        goOn = false;
+        strips_.clear();
+        return;
       }
     }
   }

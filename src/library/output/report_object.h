@@ -21,8 +21,9 @@
 // further strip after the last page, each of its pages on a new page.
 //
 // Esc asks name + ". Wciśnięto klawisz ESC.;Przerwać wydruk ?"; without
-// automatic paper feed each page asks for paper. A stop, or a write the
-// device cannot take, ends the report: pages already printed stay.
+// automatic paper feed each page asks for paper. A write the device
+// refuses is met at the page that made it and put to the user
+// (print_fault.h). A stop ends the report: pages already printed stay.
 //
 // The session's thread, with the console current for the questions.
 #pragma once
@@ -87,6 +88,13 @@ class ReportObject {
   // AREXECUTE: the items first .. first + count - 1 of `size` (count cut to
   // the end). False when the report was stopped.
   bool execute(std::size_t size, std::size_t first = 0, std::optional<std::size_t> count = std::nullopt);
+  // DBEXECUTE: the records of the current work area, each item being the
+  // record number - with a key and an order in force, from a soft seek of
+  // the key while the order's key begins with it, else from the first
+  // record to the end; a record the condition refuses is passed over. The
+  // area, its order and its record are as they were afterwards. False when
+  // the report was stopped.
+  bool executeArea(const std::string& key = {}, const std::function<bool()>& condition = {});
 
   // --- What the report reads ---
   int pageLeft() const;  // lines still free on the page
@@ -102,6 +110,14 @@ class ReportObject {
   const std::vector<int>& dividers() const { return dividers_; }
 
  private:
+  // The items one by one: `current` gives the item in hand (none at the
+  // end), `wanted` whether it is laid out, `next` moves on.
+  struct Items {
+    std::function<std::optional<std::size_t>()> current;
+    std::function<bool()> wanted;
+    std::function<void()> next;
+  };
+  bool run(const Items& items);
   void prologue();
   void epilogue();
   void collect(std::optional<std::size_t> item);

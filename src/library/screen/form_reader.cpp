@@ -381,18 +381,16 @@ FormResult readForm(Console& console, const std::vector<FormField*>& fields, con
   std::vector<Get*> gets;
   for (FormField* field : fields) gets.push_back(field->get.get());
   FormKeys formKeys(console, fields, help, options.check);
-  // The read's state is known from its first key on; a nested read ends
-  // before the outer one sees its next key.
-  const console::ReadKeyHook hook = [&](ReadState& state, Get& get, int code) {
-    if (readers().reads.empty() || readers().reads.back() != &state) {
-      readers().reads.push_back(&state);
-      readers().forms.push_back(&fields);
-      readers().jumps.push_back([&formKeys, &state](int n) { formKeys.jump(state, n); });
-    }
-    return formKeys(state, get, code);
+  // The read is in hand from its start (a key bound elsewhere may come
+  // first); a nested read ends before the outer one sees its next key.
+  const console::ReadStartHook started = [&](ReadState& state) {
+    readers().reads.push_back(&state);
+    readers().forms.push_back(&fields);
+    readers().jumps.push_back([&formKeys, &state](int n) { formKeys.jump(state, n); });
   };
+  const console::ReadKeyHook hook = [&](ReadState& state, Get& get, int code) { return formKeys(state, get, code); };
   const std::size_t depth = readers().reads.size();
-  const console::ReadResult result = console::readGets(console, std::span<Get* const>(gets), hook);
+  const console::ReadResult result = console::readGets(console, std::span<Get* const>(gets), hook, started);
   readers().reads.resize(depth);
   readers().forms.resize(depth);
   readers().jumps.resize(depth);

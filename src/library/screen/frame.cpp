@@ -158,10 +158,13 @@ void registerFrameFunctions(xbase::FunctionTable& table) {
   table.add("MW_LINIA", [](xbase::Args&) { return Value(screenState().menuRow); }, Reach::Program);
   table.add("DISPMEMO", onConsole([](Console& c, xbase::Args&) {
               const console::CursorGuard cursor(c.screen());
-              std::string company = companyName();
-              if (const Value* memory = xbase::context().memvars.find("MEMMEMO"); memory && memory->logicalOr(false))
-                company = freeMemoryText(company.size());
-              c.screen().write(0, Screen::kCols - 1 - static_cast<int>(company.size()), company,
+              const std::string company = companyName();
+              const Value* memory = xbase::context().memvars.find("MEMMEMO");
+              // A figure longer than the name is cleared again when the name comes back.
+              const std::string figure = freeMemoryText(company.size());
+              std::string shown = memory && memory->logicalOr(false) ? figure : company;
+              if (shown.size() < figure.size()) shown.insert(0, figure.size() - shown.size(), ' ');
+              c.screen().write(0, Screen::kCols - 1 - static_cast<int>(shown.size()), shown,
                                roleAttr(role::Message, "w/n"));
             }), Reach::Program);
   table.add("SSCREEN", saveScreen, Reach::Program);

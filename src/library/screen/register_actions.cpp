@@ -53,6 +53,20 @@ void commitAll(table::WorkAreas& areas) {
     if (table::Table* table = areas.table(area)) table->commit();
 }
 
+// The change register's rows of an update or a deletion of the record in
+// hand: as the register's "RZ_" hook gives them (its own field names, its
+// own row of a deletion) when it has one, as they come otherwise.
+void recordChanges(const changes::ChangeList& changed, char operation) {
+  const Value* suffix = memvars().find("NT");
+  const std::string hook = xbase::upperName("RZ_" + std::string(suffix != nullptr ? suffix->strOr("") : ""));
+  if (xbase::functions().find(hook) == nullptr) {
+    changes::changeRegister().record(changed, operation);
+    return;
+  }
+  xbase::ValueList args{changes::changesValue(changed), Value(std::string(1, operation))};
+  changes::changeRegister().recordRows(changes::changesFrom(xbase::functions().call(hook, args)), operation);
+}
+
 }  // namespace
 
 bool addRegisterRecord(bool keepOtherLocks) {
@@ -152,7 +166,7 @@ void RegisterRun::update() {
     register_.end(before, changed);
     table::Table& written = table();
     written.flush();
-    register_.record(changed, 'A');
+    recordChanges(changed, 'A');
     written.unlockAll();
     commitAll(areas());
     memvars().assign("WSK_REPL", true);
@@ -179,7 +193,7 @@ bool RegisterRun::remove() {
     records.goTo(recno);
     if (accepted(hook(Hook::DeleteCheck, screenRow(row()), "K"))) {
       records.goTo(recno);
-      changes::changeRegister().record({}, 'K');
+      recordChanges({}, 'K');
       table::Table& deleted = table();
       catalogue::blankRecord(deleted);
       deleted.deleteRecord();

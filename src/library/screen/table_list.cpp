@@ -110,6 +110,7 @@ class TableList {
       notFound_ = false;
       const int code = console_.keyboard().waitKey();
       if (options_.ownKey && options_.ownKey(code)) continue;
+      if (std::ranges::find(options_.leaveKeys, code) != options_.leaveKeys.end()) return std::nullopt;
       if (marking_ && markingKey(code)) continue;
       if (marking_ && options_.noSearch && code >= kFirstSearchCharacter && code <= kLastSearchCharacter)
         return records_.recno();

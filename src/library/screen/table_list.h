@@ -40,6 +40,9 @@ struct TableListOptions : ListOptions {
   // A key the caller takes before the list does (true: taken, the list
   // repaints and goes on), such as a print key of the list's records.
   std::function<bool(int code)> ownKey;
+  // Keys that end the list as Esc does; the key stays the keyboard's last
+  // key, for the caller to act on and show the list again.
+  std::vector<int> leaveKeys;
 };
 
 // ARVOBROWSE: the chosen record's number; 0 after Esc, or when no record

@@ -12,6 +12,7 @@
 #include "platform/native/directories.h"
 #include "platform/native/file_names.h"
 #include "platform/native/typed_file.h"
+#include "platform/table/area_scope.h"
 #include "platform/table/table.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/clock.h"
@@ -131,6 +132,22 @@ class ChoiceTables {
 };
 
 }  // namespace
+
+std::vector<DataSetRecord> choosableDataSets() {
+  const table::SavedAreaState kept(xbase::context().extension<table::WorkAreas>());
+  ChoiceTables tables;
+  if (!catalogue::openTable(kUsersTable, "O")) return {};
+  const std::optional<AccessFilter> filter = userFilter(DataSetState::current().site);
+  if (!filter) return {};
+  for (int number : kDataSetTables)
+    if (!catalogue::openTable(number, "")) return {};
+  std::vector<DataSetRecord> sets;
+  for (const ChoiceEntry& department : choosableDepartments(*filter))
+    for (const ChoiceEntry& set : choosableSets(department.number, *filter))
+      if (const std::optional<DataSetReading> reading = readDataSet(department.number, set.number, &*filter))
+        sets.push_back(reading->record);
+  return sets;
+}
 
 std::string lastChoiceFile(int moduleNumber) {
   char name[16];

@@ -16,6 +16,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "library/session/data_set_tables.h"
 
@@ -39,6 +40,12 @@ bool chooseDataSet(const ChoiceRequest& request);
 // Makes the read set current (see above); false when its module parameter
 // file is missing.
 bool switchDataSet(const DataSetReading& reading, std::string_view parameterClass);
+
+// Every data set of the installation the session's user may choose, read
+// with its classes, in the order of the lists; empty when the users or the
+// data-set tables cannot be opened. For look-ups that reach the tables of
+// every company the user works in.
+std::vector<DataSetRecord> choosableDataSets();
 
 // The file of the last choice of the module ("LAST_005.CFG").
 std::string lastChoiceFile(int moduleNumber);

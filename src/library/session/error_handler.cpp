@@ -120,8 +120,7 @@ ErrorAnswer printerFault(ErrorSession& session, const xbase::Error& error) {
     if (const auto file = session.printer->askFileName(form)) session.printer->printToFile(*file);
   }
   if (choice != 3) return {Action::Retry, Value()};
-  commitAndCloseAllTables();
-  session.terminate(kErrorExitStatus);
+  leaveModuleAfterPrinterFault();
   return {};
 }
 
@@ -146,6 +145,11 @@ ErrorAnswer handleError(xbase::Error& error) {
   }
   endWithReport(session, error);
   return {};
+}
+
+void leaveModuleAfterPrinterFault() {
+  commitAndCloseAllTables();
+  errorSession().terminate(kErrorExitStatus);
 }
 
 void installErrorHandler() { xbase::context().setErrorHandler(handleError); }

@@ -33,6 +33,11 @@ xbase::ErrorAnswer handleError(xbase::Error& error);
 // Makes handleError the current context's error handler.
 void installErrorHandler();
 
+// "Wyjście z modułu" after a printer fault: every table committed and
+// closed, then the program ends through ErrorSession::terminate with
+// kErrorExitStatus.
+void leaveModuleAfterPrinterFault();
+
 // ERRORSYS.
 void registerErrorHandlerFunctions(xbase::FunctionTable& table);
 

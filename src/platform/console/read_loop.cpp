@@ -163,9 +163,10 @@ class FormReader {
   bool bumpBottom_ = false;
 };
 
-ReadResult readGets(Console& console, std::span<Get* const> gets, const ReadKeyHook& hook) {
+ReadResult readGets(Console& console, std::span<Get* const> gets, const ReadKeyHook& hook, const ReadStartHook& started) {
   if (gets.empty()) return ReadResult{false, console.keyboard().lastKey(), 0, GetExit::None};
   ReadState state(gets);
+  if (started) started(state);
   return FormReader(console, state, hook).run();
 }
 

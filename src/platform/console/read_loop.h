@@ -63,7 +63,12 @@ struct ReadResult {
 // Returns true when it took the key.
 using ReadKeyHook = std::function<bool(ReadState& state, Get& get, int key)>;
 
-ReadResult readGets(Console& console, std::span<Get* const> gets, const ReadKeyHook& hook = {});
+// Runs before the first field is entered, with the read's state (so that
+// a key bound elsewhere, pressed first, finds the read in hand).
+using ReadStartHook = std::function<void(ReadState& state)>;
+
+ReadResult readGets(Console& console, std::span<Get* const> gets, const ReadKeyHook& hook = {},
+                    const ReadStartHook& started = {});
 ReadResult readGets(Console& console, std::vector<Get>& gets, const ReadKeyHook& hook = {});
 
 }  // namespace gm::console

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <utility>
 
 #include "platform/native/os_error.h"
 #include "platform/xbase/name_mask.h"
@@ -50,25 +51,42 @@ IoStatus PrintFileWriter::open(const std::string& path, Mode mode, PrintFileWrit
 }
 
 IoStatus PrintFileWriter::write(std::string_view bytes) {
-  if (!error_.ok()) return error_;
   buffer_.append(bytes);
+  if (!error_.ok()) return error_;
   if (buffer_.size() >= kBufferSize) return flush();
   return {};
 }
 
 IoStatus PrintFileWriter::flush() {
   if (error_.ok() && !buffer_.empty()) {
+    // A write cut short is written whole again by retry(), at the same place.
     error_ = file_.writeAt(end_, buffer_.data(), buffer_.size());
-    if (error_.ok()) end_ += buffer_.size();
+    if (error_.ok()) {
+      end_ += buffer_.size();
+      buffer_.clear();
+    }
   }
-  buffer_.clear();
   return error_;
+}
+
+IoStatus PrintFileWriter::retry() {
+  error_ = {};
+  return flush();
+}
+
+std::string PrintFileWriter::unwritten() {
+  if (error_.ok()) return {};
+  error_ = {};
+  // What a write cut short left beyond the written part goes too.
+  file_.truncate(end_);
+  return std::exchange(buffer_, {});
 }
 
 IoStatus PrintFileWriter::close() {
   if (!file_.isOpen()) return {};
   IoStatus status = flush();
   file_.close();
+  buffer_.clear();
   error_ = {};
   return status;
 }

@@ -6,7 +6,9 @@
 // - or a second report of this session - that picks the same name is
 // refused with kOsSharingViolation (32) instead of mixing its pages into the
 // file. Writes go through a 64 KB buffer; a failed write is reported by the
-// write that meets it or by close(), never lost.
+// write that meets it or by close(), never lost: the bytes not written stay
+// held (and later writes after them) until retry() writes them at the same
+// place or unwritten() hands them over.
 //
 // A writer is used by one thread; the listing keeps no state.
 #pragma once
@@ -37,11 +39,16 @@ class PrintFileWriter {
   bool isOpen() const { return file_.isOpen(); }
   const std::string& path() const { return file_.path(); }
   IoStatus write(std::string_view bytes);
+  // Writes what is buffered.
+  IoStatus flush();
+  // After a failure: the held bytes written again where they belong.
+  IoStatus retry();
+  // The bytes held back by a failure (none are held afterwards).
+  std::string unwritten();
   // Writes what is buffered and closes; the first error of the file.
   IoStatus close();
 
  private:
-  IoStatus flush();
 
   File file_;
   std::uint64_t end_ = 0;

@@ -90,15 +90,6 @@ class Painter {
 
 double num(std::string_view name) { return numberValue(name); }
 
-// The product has a substitute.
-bool hasSubstitutes(std::string_view index) {
-  table::Table* substitutes = catalogue::openedTable(kSubstitutesTable);
-  if (substitutes == nullptr || trimmed(index).empty()) return false;
-  const KeptPosition kept(*substitutes);
-  substitutes->setOrder(1);
-  return substitutes->seek(Value(std::string(index)), false, false);
-}
-
 std::string warehouseName(std::string_view warehouse) {
   table::Table* warehouses = catalogue::openedTable(kWarehousesTable);
   if (warehouses == nullptr) return {};
@@ -409,6 +400,14 @@ std::string frameTitle() {
 }
 
 }  // namespace
+
+bool hasSubstitutes(std::string_view index) {
+  table::Table* substitutes = catalogue::openedTable(kSubstitutesTable);
+  if (substitutes == nullptr || trimmed(index).empty()) return false;
+  const KeptPosition kept(*substitutes);
+  substitutes->setOrder(1);
+  return substitutes->seek(Value(std::string(index)), false, false);
+}
 
 bool pricesHidden() { return switchOn("MEMBEZCEN") && !session::UserSession::current().right(2); }
 

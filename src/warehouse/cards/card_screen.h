@@ -56,6 +56,10 @@ inline constexpr int kLastDatesRow = 22;
 // Whether prices and values are hidden from the session user.
 bool pricesHidden();
 
+// Whether the product of the index has a substitute (the substitutes
+// table, catalogue 48, open): an "S" beside its index.
+bool hasSubstitutes(std::string_view index);
+
 // NAGKA: the frame title and the labels of the card in hand.
 void paintCardFrame(console::Console& console);
 // The labels alone (the product card's page WSK_F6), rows 4..22 cleared.

@@ -13,6 +13,7 @@
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/card_validators.h"
+#include "warehouse/cards/key_views_list.h"
 #include "warehouse/cards/session_values.h"
 
 namespace gm::cards {
@@ -152,6 +153,7 @@ bool searchStockCardList(bool fromLookup) {
                   {"Lokal.", Value("LOKALIZ"), "", false, 0},
                   {"Uwagi", Value("UWAGI"), "", false, 0}};
   call.area = Value("KM");
+  call.extraCondition = usersWarehouseCondition();
   call.sortOrder = fromLookup ? last.order : 1;
   screen::SearchDialogResult result;
   {

@@ -26,7 +26,8 @@ bool searchCard();
 // SZUKCZN.
 void searchByNameFragment();
 
-// KASZUKKM(fromLookup): true when a card was chosen.
+// KASZUKKM(fromLookup): true when a card was chosen; only the cards of the
+// user's warehouses are found (usersWarehouseCondition, key_views_list.h).
 bool searchStockCardList(bool fromLookup);
 
 // F_SZUMG: the warehouse code right-aligned to the warehouse width.

@@ -172,9 +172,31 @@ std::optional<double> productPriceChoice(bool net) {
   return prices[static_cast<std::size_t>(chosen - 1)];
 }
 
+namespace {
+
+// The prices of the stock cards of the index, of the warehouse when it is
+// given; Enter takes the card price.
+void stockCardPrices(const std::string& index, const std::string& warehouse, Value& value) {
+  const auto prefix = [&](table::Table& t) {
+    return paddedTo(t, "SWW", index) + (trimmed(warehouse).empty() ? "" : paddedTo(t, "MAGAZYN", warehouse));
+  };
+  const auto line = [](table::Table& t) {
+    return fieldText(t, "WYR") + fieldText(t, "MAGAZYN") + " " + fieldText(t, "SWW") + " " +
+           priceText(fieldNumber(t, "CENAAKT"));
+  };
+  pickFrom({kStockCardsTable, 2, prefix, " MAG INDEKS", {8, 10, 20, 72}, 0, line},
+           [&](table::Table& t) { value = fieldValue(t, "CENAAKT"); });
+}
+
+}  // namespace
+
 void priceList(const std::string& name, Value& value) {
   const std::string closing = textValue("A_DO"), kind = textValue("A_ZB");
   if (textValue("AKC") == "KC" || (!closing.empty() && std::string("BL RE").find(closing) != std::string::npos)) return;
+  if (kind == "KA" && textValue("F") == "S") {
+    stockCardPrices(textValue("R_SWW"), textValue("R_MAGAZYN"), value);
+    return;
+  }
   if (kind == "KMP" || kind == "KA") {
     if (kind == "KMP" && name != "K_CENAD") return;
     if (const std::optional<double> price = productPriceChoice(kind == "KMP")) value = Value(*price);
@@ -182,13 +204,7 @@ void priceList(const std::string& name, Value& value) {
   }
   const std::string index = textValue("R_SWW");
   if (trimmed(index).empty()) return;
-  const auto line = [](table::Table& t) {
-    return fieldText(t, "WYR") + fieldText(t, "MAGAZYN") + " " + fieldText(t, "SWW") + " " +
-           priceText(fieldNumber(t, "CENAAKT"));
-  };
-  pickFrom({kStockCardsTable, 2, [&](table::Table& t) { return paddedTo(t, "SWW", index); }, " MAG INDEKS", {8, 10, 20, 72},
-            0, line},
-           [&](table::Table& t) { value = fieldValue(t, "CENAAKT"); });
+  stockCardPrices(index, "", value);
 }
 
 void operationList(const std::string&, Value& value) {

@@ -30,12 +30,14 @@ void pkwiuList(const std::string& name, xbase::Value& value);
 // K_STANFAKT (the lot's stock, and its price into an empty K_CENAAKT) or
 // K_CENAAKT (the lot's price), over the lots of R_MAGAZYN and R_SWW.
 void lotList(const std::string& name, xbase::Value& value);
-// A price for a variable naming one: in the stock card register (and for
-// K_CENAD in the lots register, levels holding VAT offered net) a choice
-// of the product's card price and switched-on levels, named by their
-// level names; elsewhere the prices of the stock cards of the index typed
-// (R_SWW) in index order; none in the product card register or while a
-// card is closed or repriced.
+// A price for a variable naming one: in the stock card register's search
+// (action "S") the prices of the stock cards of R_SWW, of R_MAGAZYN when
+// it is filled (the table holds the warehouse cards, unit "M"); elsewhere in the
+// stock card register (and for K_CENAD in the lots register, levels
+// holding VAT offered net) a choice of the product's card price and
+// switched-on levels, named by their level names; elsewhere the prices of
+// the stock cards of the index typed (R_SWW) in index order; none in the
+// product card register or while a card is closed or repriced.
 void priceList(const std::string& name, xbase::Value& value);
 // TAB_REM: the number of a repricing (repricing register) or of a
 // stocktaking, with its R_OPISEK and R_FIFO (stocktaking register).

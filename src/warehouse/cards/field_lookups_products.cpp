@@ -13,6 +13,7 @@
 #include "platform/codepage/pl852.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/picture.h"
+#include "warehouse/cards/card_removal.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
@@ -47,6 +48,9 @@ std::string upTo(const std::string& typed) { return typed.substr(0, typed.find('
 
 int linesPerProduct() { return intValue("MEMTABN", 40) > 40 ? 2 : 1; }
 
+// The mark column of a product's row: "S" when it has substitutes.
+std::string substituteMark(const std::string& index) { return hasSubstitutes(index) ? "S" : " "; }
+
 // The price and stock columns of a product or card record.
 std::string figures(table::Table& t) {
   return " " + (pricesHidden() ? std::string(priceText(0).size(), ' ') : priceText(fieldNumber(t, "CENAAKT"))) + " " +
@@ -74,6 +78,14 @@ int pickRows(table::Table& t, screen::RecordScope& scope, const std::string& hea
       console->screen().write(row + line, 2, padded(line < static_cast<int>(lines.size()) ? lines[line] : "", 76), attr);
   };
   return screen::pickList(*console, scope, options);
+}
+
+// In the stocktaking register under valuation "S" or "E" the chosen
+// product's card price becomes the counted line's price.
+void takeStocktakingPrice(table::Table& products) {
+  const std::string method = textValue("MKCKMCENA");
+  if (textValue("A_ZB") == "IW" && (method == "S" || method == "E") && sessionValue("R_CENAAKT") != nullptr)
+    setValue("R_CENAAKT", Value(fieldNumber(products, "CENAAKT")));
 }
 
 // Order 1 takes the typed text as typed when the index picture keeps a
@@ -112,10 +124,14 @@ std::optional<std::string> fromProducts(const std::string& typed) {
     const int result = pickRows(*products, scope, heading, searchLength, order == 1 && indexAsTyped(), [order](table::Table& t) {
       const std::string mark = !trimmed(fieldText(t, "WSK_MIG")).empty() && fieldText(t, "WSK_MIG") != "F" ? "*" : " ";
       const std::string second = order == 3 ? fieldText(t, "SIGP") : fieldText(t, "NAZWA");
-      return std::vector<std::string>{fieldText(t, "SWW") + mark + padded(second, 30) + figures(t),
+      const std::string index = fieldText(t, "SWW");
+      return std::vector<std::string>{substituteMark(index) + index + mark + padded(second, 30) + figures(t),
                                       "  " + fieldText(t, "NAZWA") + " " + fieldText(t, "NAZWA1")};
     });
-    if (result == 1) return fieldText(*products, "SWW");
+    if (result == 1) {
+      takeStocktakingPrice(*products);
+      return fieldText(*products, "SWW");
+    }
     if (result != kTabbed) return std::nullopt;
     order = order % 3 + 1;
   }
@@ -145,9 +161,9 @@ std::optional<std::string> fromStockCards(const std::string& typed) {
                                 (order == 1 ? "magazynu i indeksu" : "indeksu i magazynu") + ";" +
                                 (order == 1 ? " MAG   INDEKS" : "   INDEKS MAG");
     const int result = pickRows(*cards, scope, heading, 0, false, [order](table::Table& t) {
-      const std::string key = order == 1 ? fieldText(t, "MAGAZYN") + " " + fieldText(t, "SWW")
-                                         : fieldText(t, "SWW") + " " + fieldText(t, "MAGAZYN");
-      return std::vector<std::string>{key + figures(t)};
+      const std::string index = fieldText(t, "SWW");
+      const std::string key = order == 1 ? fieldText(t, "MAGAZYN") + " " + index : index + " " + fieldText(t, "MAGAZYN");
+      return std::vector<std::string>{substituteMark(index) + key + figures(t)};
     });
     if (result == 1) {
       if (trimmed(textValue("R_MAGAZYN")).empty() && sessionValue("R_MAGAZYN") != nullptr)
@@ -161,7 +177,7 @@ std::optional<std::string> fromStockCards(const std::string& typed) {
 
 std::optional<std::string> fromSuppliers() {
   struct Row {
-    std::string supplier, index, name;
+    std::string supplier, index, name, mark;
   };
   std::vector<Row> rows;
   {
@@ -171,7 +187,8 @@ std::optional<std::string> fromSuppliers() {
     for (products->first(); !products->eof(); products->next()) {
       const std::string goods = fieldText(*products, "TOWAR");
       if (goods == "T" || trimmed(goods).empty())
-        rows.push_back({fieldText(*products, "DOSTAWCA"), fieldText(*products, "SWW"), fieldText(*products, "NAZWA")});
+        rows.push_back({fieldText(*products, "DOSTAWCA"), fieldText(*products, "SWW"), fieldText(*products, "NAZWA"),
+                        substituteMark(fieldText(*products, "SWW"))});
     }
   }
   std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.supplier < b.supplier; });
@@ -180,7 +197,9 @@ std::optional<std::string> fromSuppliers() {
   ViewList list;
   list.title = polish("Podpowiedź z Kartoteki Produktów wg dostawcy");
   list.heading = "   INDEKS DOSTAWCA        NAZWA";
-  list.line = [&rows](std::size_t row) { return rows[row].index + " " + rows[row].supplier + " " + rows[row].name; };
+  list.line = [&rows](std::size_t row) {
+    return rows[row].mark + rows[row].index + " " + rows[row].supplier + " " + rows[row].name;
+  };
   const std::optional<std::size_t> chosen = browseViewList(*work, rows.size(), list);
   return chosen ? std::optional(rows[*chosen].index) : std::nullopt;
 }
@@ -239,6 +258,7 @@ std::optional<std::string> chooseProduct(const std::string& typed) {
   const int kind = screen::listDialog(*console, "Wybierz rodzaj podpowiedzi", kinds, offered, {});
   if (kind <= 0) return std::nullopt;
   state().lastKind = kind;
+  const catalogue::TableUse substitutes(kSubstitutesTable, "");  // for the rows' marks
   std::optional<std::string> chosen;
   switch (static_cast<Kind>(kind)) {
     case Kind::Products: chosen = fromProducts(typed); break;

@@ -17,6 +17,7 @@
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/key_views.h"
 #include "warehouse/cards/session_values.h"
+#include "warehouse/cards/unit_picker.h"
 #include "warehouse/cards/warehouse_month.h"
 
 namespace gm::cards {
@@ -46,10 +47,13 @@ std::string documentKeyOf(table::Table& record) {
   return key;
 }
 
+std::string usersWarehouseCondition() {
+  if (xbase::functions().find("DAJFIKM") == nullptr) return {};
+  return catalogue::trimmed(xbase::functions().call("DAJFIKM", xbase::ValueList{}).strOr(""));
+}
+
 bool inUsersWarehouses(const std::string& warehouse) {
-  const bool restricted = xbase::functions().find("DAJFIKM") != nullptr &&
-                          !catalogue::trimmed(xbase::functions().call("DAJFIKM", xbase::ValueList{}).strOr("")).empty();
-  return !restricted || programFunctionTrue("GMKMDOST", {Value(warehouse)});
+  return usersWarehouseCondition().empty() || programFunctionTrue("GMKMDOST", {Value(warehouse)});
 }
 
 std::string kindSymbolOf(const std::string& kind) {
@@ -99,6 +103,7 @@ std::optional<std::size_t> browseViewList(WorkTable& work, std::size_t rows, con
   screen::TableListOptions options;
   options.titles.title = list.title;
   options.titles.footer = list.footer;
+  if (list.onTab) options.leaveKeys = {console::key::Tab};
   options.columns = {{list.heading, Value(xbase::nativeBlock([&t, &list](std::span<Value>) {
                         const std::optional<std::size_t> row = rowOf(t);
                         return Value(row ? list.line(*row) : std::string());
@@ -109,9 +114,25 @@ std::optional<std::size_t> browseViewList(WorkTable& work, std::size_t rows, con
     work.print({list.reportName, list.reportSuffix, {}});
     return true;
   };
-  if (screen::browseRecords(*console, t, options) == 0) return std::nullopt;
+  while (screen::browseRecords(*console, t, options) == 0) {
+    if (!list.onTab || console->keyboard().lastKey() != console::key::Tab) return std::nullopt;
+    options.titles.footer = list.onTab();
+  }
   return rowOf(t);
 }
+
+bool unitsInUse() { return switchOn("MKC_JM"); }
+
+bool chooseViewUnit(ViewUnit& unit) {
+  const std::optional<ProductUnit> chosen = chooseProductUnit(unit.index);
+  if (!chosen) return false;
+  unit.name = catalogue::trimmed(chosen->unit);
+  unit.factor = chosen->factor != 0 ? chosen->factor : 1;
+  if (sessionValue("R_PRZEL_JM") != nullptr) setValue("R_PRZEL_JM", Value(unit.factor));
+  return true;
+}
+
+std::string unitFooter(const ViewUnit& unit) { return "jedn.miary: " + unit.name; }
 
 std::optional<std::size_t> listedRow() {
   table::Table* work = xbase::context().extension<table::WorkAreas>().table(kWorkArea);

@@ -9,12 +9,13 @@
 #include <cstddef>
 
 #include "platform/xbase/date.h"
-#include "warehouse/cards/work_table.h"
 #include <functional>
 #include <optional>
 #include <string_view>
 #include <string>
 #include <vector>
+
+#include "warehouse/cards/work_table.h"
 
 namespace gm::table {
 class Table;
@@ -27,7 +28,29 @@ struct ViewList {
   std::vector<std::string> footer;
   std::string reportName, reportSuffix;
   std::function<std::string(std::size_t row)> line;
+  // Tab, when set: the list steps aside while it runs and comes back on
+  // the same row with the footer it gives (the rows read what it changed).
+  std::function<std::vector<std::string>()> onTab;
 };
+
+// The unit a view of one product shows its quantities in.
+struct ViewUnit {
+  std::string index;  // the product's
+  std::string name;
+  double factor = 1;  // to the base unit
+};
+
+// Whether the units of measure are in use (MKC_JM "T"): the views of one
+// product then offer their unit on Tab.
+bool unitsInUse();
+
+// Tab in a view of one product: the choice "Jedn.   Przelicznik" of the
+// product's units; the unit chosen goes into `unit` (its factor also into
+// R_PRZEL_JM when the session has one). False when nothing changed.
+bool chooseViewUnit(ViewUnit& unit);
+
+// The footer line that names a view's unit.
+std::string unitFooter(const ViewUnit& unit);
 
 // The header and position tables of a document set: 'O' approved, 'A'
 // archive, 'D' working.
@@ -42,6 +65,10 @@ std::string documentKeyOf(table::Table& record);
 
 // The user's warehouses: every one when the stock cards need no filter.
 bool inUsersWarehouses(const std::string& warehouse);
+// The condition that keeps the records of a table with a MAGAZYN field
+// (stock cards, document headers) to the user's warehouses, as the access
+// list gives it (DAJFIKM); empty when the user is not restricted.
+std::string usersWarehouseCondition();
 
 // The symbol users see for an internal document kind (the kind itself
 // when the program gives none).

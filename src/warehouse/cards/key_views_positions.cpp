@@ -249,37 +249,47 @@ void showCardPositions(char set) {
   PositionsView& v = view();
   v.index = fieldText(*card, "SWW");
   v.warehouse = stockCard ? fieldText(*card, "MAGAZYN") : std::string();
-  v.openingStock = fieldNumber(*card, "STANM_IL");
+  const double openingStock = fieldNumber(*card, "STANM_IL");
   const ShownUnit unit = unitOfCard(*card, stockCard);
+  ViewUnit shownUnit{v.index, unit.name, unit.factor};
   v.title = polish(std::string("Dokumenty ") + (set == 'D' ? "robocze" : "obrotowe") + " dla indeksu");
-  std::vector<CardPosition> all = readPositions(set, v.index, v.warehouse);
-  for (CardPosition& row : all) row.quantity /= unit.factor;
-  v.openingStock /= unit.factor;
+  const std::vector<CardPosition> all = readPositions(set, v.index, v.warehouse);
   std::optional<WorkTable> work;
   if (!openViewWorkTable(work)) return;
   v.filter = PositionFilter{};
   v.filter.receiver = v.receiver;
   bool filtering = false;
   const bool productCard = !stockCard;
-  while (true) {
+  // The rows of the filter in the unit shown, with their totals and
+  // balances.
+  const auto inScope = [&] {
     v.shown = positionsInScope(all, v.filter);
+    for (CardPosition& row : v.shown) row.quantity /= shownUnit.factor;
+    v.openingStock = openingStock / shownUnit.factor;
+    v.balances = runningBalances(v.shown, v.filter, textValue("MKCMC"), v.openingStock);
+    return std::vector<std::string>{totalsLine(totalsOf(v.shown), productCard), unitFooter(shownUnit)};
+  };
+  while (true) {
+    inScope();
     if (v.shown.empty() && filtering) {
       catalogue::ask(polish("Brak dokumentów blokowanych w m-cu:") + v.filter.month + ";od:" + dateText(v.filter.from) +
                          " do:" + dateText(v.filter.to),
                      {});
       v.filter = PositionFilter{.receiver = v.filter.receiver};
-      v.shown = positionsInScope(all, v.filter);
     }
-    v.balances = runningBalances(v.shown, v.filter, textValue("MKCMC"), v.openingStock);
     ViewList list;
     list.title = v.title + (v.filter.byUpdate ? " wg daty aktualizacji" : " wg daty dokumentu   ");
     list.heading = polish(std::string(productCard ? "MAG." : "") + "M-C  " + (v.filter.byUpdate ? "DAT.AKT." : "DAT.DOK.") +
                           " DOKUMENT      " + (v.filter.receiver ? "ODBIORCA  " : "KONTRAHENT"));
-    list.footer = {totalsLine(totalsOf(v.shown), productCard), "jedn.miary: " + unit.name};
+    list.footer = inScope();
     list.reportName = v.title;
     list.reportSuffix = "KL4W";
     list.line = [productCard](std::size_t row) {
       return row < view().shown.size() ? lineOf(view().shown[row], view().filter, productCard) : std::string();
+    };
+    if (unitsInUse()) list.onTab = [&] {
+      chooseViewUnit(shownUnit);
+      return inScope();
     };
     if (!browseViewList(*work, v.shown.size(), list)) break;
     filtering = askFilter(v.filter) || filtering;

@@ -14,6 +14,7 @@
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/key_views.h"
+#include "warehouse/cards/key_views_list.h"
 #include "warehouse/cards/session_values.h"
 
 namespace gm::cards {
@@ -120,20 +121,29 @@ std::optional<std::uint32_t> chooseWarehouseStock() {
   catalogue::TableUse cards(kStockCardsTable, ""), warehouses(kWarehousesTable, "");
   if (!cards || !warehouses) return std::nullopt;
   const WarehouseNames names = warehouseNames(*warehouses);
-  const ShownUnit unit = unitOfProduct(*products);
-  const bool unitsInUse = textValue("MKC_JM") == "T";
+  const ShownUnit productUnit = unitOfProduct(*products);
+  ViewUnit unit{fieldText(*products, "SWW"), productUnit.name, productUnit.factor};
+  const bool unitsShown = unitsInUse();
   const KeptPosition kept(*cards);
   cards->setOrder(2);
   screen::RecordScope scope(*cards, fieldText(*products, "SWW"));
-  screen::PickListOptions options;
-  options.rect = console::Rect{kTop, 1, kBottom, 78};
-  options.heading = headingOf(unit.name, unitsInUse);
-  options.paint = [&](int row, char, bool highlighted) {
-    const std::string line = lineOf(rowOfCard(*cards, names, unit), unitsInUse);
-    console->screen().write(row, 2, padded(line, 76),
-                            screen::roleAttr(highlighted ? screen::role::Highlighted : screen::role::Normal));
-  };
-  if (screen::pickList(*console, scope, options) != 1) return std::nullopt;
+  constexpr int kTabbed = 3;
+  int result = kTabbed;
+  while (result == kTabbed) {
+    const ShownUnit shown{unit.name, unit.factor};
+    screen::PickListOptions options;
+    options.rect = console::Rect{kTop, 1, kBottom, 78};
+    options.heading = headingOf(shown.name, unitsShown);
+    if (unitsShown) options.tabResult = kTabbed;
+    options.paint = [&](int row, char, bool highlighted) {
+      const std::string line = lineOf(rowOfCard(*cards, names, shown), unitsShown);
+      console->screen().write(row, 2, padded(line, 76),
+                              screen::roleAttr(highlighted ? screen::role::Highlighted : screen::role::Normal));
+    };
+    result = screen::pickList(*console, scope, options);
+    if (result == kTabbed) chooseViewUnit(unit);
+  }
+  if (result != 1) return std::nullopt;
   const std::string warehouse = fieldText(*cards, "MAGAZYN");
   const std::uint32_t chosen = cards->recno();
   if (!mayEnter(warehouse)) return std::nullopt;

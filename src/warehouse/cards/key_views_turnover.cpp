@@ -76,9 +76,11 @@ std::string setTitle(char set) {
   return set == 'A' ? " z archiwum" : set == 'D' ? " z dokumentów roboczych" : " z obrotów";
 }
 
-// Shows the rows; F9 prints them under the suffix.
+// Shows the rows; F9 prints them under the suffix; Tab, when given,
+// changes the unit.
 void list(std::size_t rows, const std::string& heading, const std::string& suffix,
-          const std::function<std::string(std::size_t)>& line) {
+          const std::function<std::string(std::size_t)>& line,
+          std::function<std::vector<std::string>()> onTab = {}) {
   std::optional<WorkTable> work;
   if (!openViewWorkTable(work)) return;
   ViewList shown;
@@ -87,6 +89,7 @@ void list(std::size_t rows, const std::string& heading, const std::string& suffi
   shown.reportName = shown.title;
   shown.reportSuffix = suffix;
   shown.line = line;
+  shown.onTab = std::move(onTab);
   while (browseViewList(*work, rows, shown)) {
   }
 }
@@ -128,10 +131,13 @@ std::string productName(table::Table& products, const std::string& index) {
   return products.seek(Value(paddedTo(products, "SWW", index)), false, false) ? fieldText(products, "NAZWA") : "";
 }
 
-std::string contractorLine(const ContractorRow& r, bool productCard) {
+// A contractor's row with its quantity and price in the unit of `factor`
+// base units (the value stays the stored quantity × price).
+std::string contractorLine(const ContractorRow& r, bool productCard, double factor = 1) {
   return padded(r.contractor, kCodeWidth) + " " + dateText(r.date) + " " + (productCard ? padded(r.warehouse, 4) : "") +
-         padded(kindSymbolOf(r.kind), 3) + padded(r.number, 10) + quantityColumn(r.quantity) + " " +
-         hiddenOr(money(r.price)) + " " + hiddenOr(money(xbase::xround(r.quantity * r.price, intValue("A_ROU", 2))));
+         padded(kindSymbolOf(r.kind), 3) + padded(r.number, 10) + quantityColumn(r.quantity / factor) + " " +
+         hiddenOr(money(r.price * factor)) + " " +
+         hiddenOr(money(xbase::xround(r.quantity * r.price, intValue("A_ROU", 2))));
 }
 
 std::string documentLine(const DocumentRow& r) {
@@ -201,9 +207,17 @@ void showContractorTurnover(char set) {
   std::stable_sort(v.contractors.begin(), v.contractors.end(),
                    [](const ContractorRow& a, const ContractorRow& b) { return a.contractor < b.contractor; });
   const bool productCard = !stockCard;
+  ViewUnit unit{v.index, "", 1};
+  std::function<std::vector<std::string>()> onTab;
+  if (unitsInUse()) onTab = [&unit] {
+    chooseViewUnit(unit);
+    return std::vector<std::string>{unitFooter(unit)};
+  };
   list(v.contractors.size(),
        std::string(" KONTRAHENT      DATA     ") + (productCard ? "MAG " : "") + "DOKUMENT        ILOŚĆ        CENA     WARTOŚĆ",
-       "KL3KAW", [productCard](std::size_t row) { return contractorLine(view().contractors[row], productCard); });
+       "KL3KAW",
+       [productCard, &unit](std::size_t row) { return contractorLine(view().contractors[row], productCard, unit.factor); },
+       std::move(onTab));
 }
 
 void showCustomerValues(char set) {

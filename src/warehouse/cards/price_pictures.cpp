@@ -17,18 +17,21 @@ PricePicturesKept::PricePicturesKept() : PricePicturesKept(textValue("MKCWAL0") 
 
 PricePicturesKept::PricePicturesKept(bool newCurrency) {
   for (const char* name : kNames) saved_.emplace_back(name, sessionValue(name) ? *sessionValue(name) : Value());
-  if (!newCurrency) return;
-  const std::pair<const char*, const char*> second[] = {
-      {"MEMGR", "MEMGRN"}, {"MEMGR1", "MEMGR1N"}, {"MEMWAR", "MEMWARN"}, {"MEMWAR1", "MEMWAR1N"}};
-  for (const auto& [picture, alternative] : second) setValue(picture, Value(textValue(alternative)));
-  const std::pair<const char*, const char*> widths[] = {
-      {"DL_C1", "MEMGR1"}, {"DL_C", "MEMGR"}, {"DL_W1", "MEMWAR1"}, {"DL_W", "MEMWAR"}};
-  for (const auto& [width, picture] : widths)
-    setValue(width, Value(static_cast<int>(xbase::transform(Value(0), textValue(picture)).value_or("").size())));
+  if (newCurrency)
+    setPricePictures({textValue("MEMGRN"), textValue("MEMGR1N"), textValue("MEMWARN"), textValue("MEMWAR1N")});
 }
 
 PricePicturesKept::~PricePicturesKept() {
   for (const auto& [name, value] : saved_) setValue(name, value);
+}
+
+void setPricePictures(const std::array<std::string, 4>& pictures) {
+  constexpr const char* kPictures[] = {"MEMGR", "MEMGR1", "MEMWAR", "MEMWAR1"};
+  constexpr const char* kWidths[] = {"DL_C", "DL_C1", "DL_W", "DL_W1"};
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    setValue(kPictures[i], Value(pictures[i]));
+    setValue(kWidths[i], Value(static_cast<int>(xbase::transform(Value(0), pictures[i]).value_or("").size())));
+  }
 }
 
 std::string pictured(double amount, const char* picture, int width, int decimals) {

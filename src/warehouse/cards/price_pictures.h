@@ -8,6 +8,7 @@
 // Acts on the current context's memory variables; one thread.
 #pragma once
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,10 @@ class PricePicturesKept {
  private:
   std::vector<std::pair<std::string, xbase::Value>> saved_;
 };
+
+// The four pictures MEMGR, MEMGR1, MEMWAR and MEMWAR1 set to the texts
+// given, in that order, with their widths recomputed.
+void setPricePictures(const std::array<std::string, 4>& pictures);
 
 // A price or value through the session's picture of that name (a plain
 // number of `decimals` in `width` when the picture is not set).

@@ -9,6 +9,7 @@
 #include "library/catalogue/lock_loop.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/session/session_user.h"
+#include "platform/console/keys.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/picture.h"
@@ -231,6 +232,10 @@ bool checkPkwiuVat(bool adding) {
 }
 
 void readProductCardForm(console::Console& console, bool adding) {
+  // F8 in the form: a new note in the history of the card in hand.
+  const console::ScopedKeyBinding history(console.keyboard(), console::key::f(8), [](int) {
+    if (xbase::functions().find("HIPRO") != nullptr) xbase::functions().call("HIPRO", xbase::ValueList{});
+  });
   CardForm form;
   const bool pageTwo = !adding && intValue("WSK_F6", 1) == 2;
   if (pageTwo) {

@@ -1,5 +1,7 @@
 #include "warehouse/cards/product_history.h"
 
+#include <optional>
+
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/record_map.h"
 #include "library/catalogue/text_utilities.h"
@@ -104,11 +106,12 @@ void editFullText() {
   customers::editRecordMemo(*console, t->alias(), "TRESC", polish("Opis produktu w dn. ") + dateText(note.date));
 }
 
-// The card register's keys give way to the history's for the scope's
-// life (A_ZB "HP"), and the legend follows.
+// The register kind is the history's (A_ZB "HP") for the scope's life, and
+// the legend follows; the card register's keys, when they are bound (the
+// history called from the register's menu), give way to the history's.
 class HistoryKeys {
  public:
-  HistoryKeys() : kind_(textValue("A_ZB")) { switchTo("HP"); }
+  explicit HistoryKeys(bool cardKeysBound) : kind_(textValue("A_ZB")), cardKeysBound_(cardKeysBound) { switchTo("HP"); }
   ~HistoryKeys() { switchTo(kind_); }
   HistoryKeys(const HistoryKeys&) = delete;
   HistoryKeys& operator=(const HistoryKeys&) = delete;
@@ -117,13 +120,14 @@ class HistoryKeys {
   static void call(const char* function, xbase::ValueList args = {}) {
     if (xbase::functions().find(function) != nullptr) xbase::functions().call(function, args);
   }
-  static void switchTo(const std::string& kind) {
-    call("UNSET_TK");
+  void switchTo(const std::string& kind) const {
+    if (cardKeysBound_) call("UNSET_TK");
     setValue("A_ZB", Value(kind));
-    call("SET_TK");
+    if (cardKeysBound_) call("SET_TK");
     call("PODPKFUN", {Value("k")});
   }
   std::string kind_;
+  bool cardKeysBound_;
 };
 
 Value helpTopics() {
@@ -134,21 +138,38 @@ Value helpTopics() {
   return Value::makeArray(std::move(topics));
 }
 
-// HIPRO: the history of the product card the card register stands on.
+// The index whose history HIPRO opens: the product card the register
+// stands on, or, while a new card is being added, the index typed in its
+// form (the product file is not on it yet); none when there is no card.
+std::optional<std::string> historyIndex(bool adding) {
+  if (adding) {
+    const std::string typed = textValue("R_SWW");
+    return catalogue::trimmed(typed).empty() ? std::nullopt : std::optional(typed);
+  }
+  table::Table* products = tableOfAlias("KC");
+  if (products == nullptr || products->eof()) return std::nullopt;
+  return fieldText(*products, "SWW");
+}
+
+// HIPRO: the history of the product card the card register stands on;
+// called from the card's form (action "D" or "A") it starts with a new
+// note.
 void runHistory() {
   console::Console* console = console::currentConsole();
-  table::Table* products = tableOfAlias("KC");
-  if (console == nullptr || products == nullptr || products->eof()) return;
-  const std::string index = fieldText(*products, "SWW");
+  const std::string action = textValue("F");
+  const bool fromForm = action == "D" || action == "A";
+  const std::optional<std::string> index = historyIndex(action == "D");
+  if (console == nullptr || !index || textValue("A_ZB") == "HP") return;
   const table::SavedAreaState kept(workAreas());
   catalogue::TableUse history(kProductHistoryTable, "A");
   if (!history) return;
   const xbase::Routine routine("HIPRO");
   xbase::MemvarStore& memvars = xbase::context().memvars;
   for (const char* name : {"R_DATA", "R_SKROT", "R_SYMB"}) memvars.declarePrivate(name);
-  memvars.declarePrivate("HP_SWW", Value(index));
-  const console::ScreenRegionGuard screen(console->screen(), console::Rect{kFrameTop, 0, kFrameBottom, 79});
-  const HistoryKeys keys;
+  memvars.declarePrivate("HP_SWW", Value(*index));
+  memvars.declarePrivate("HP_DOP", Value(fromForm));
+  const console::ScreenRegionGuard screen(console->screen(), console::Screen::kFull);
+  const HistoryKeys keys(!fromForm);
   workAreas().select(history->area());
   history->setOrder(1);
   paintFrame();
@@ -167,7 +188,33 @@ void runHistory() {
   screen::runRegister(*console, call);
 }
 
+// STR_HP: searching and the group menu are not offered over the history;
+// a history opened from a card's form goes straight to "Dopisz".
+Value startHistory(Args& a) {
+  Value* labels = xbase::context().memvars.find("AM_K");
+  if (labels == nullptr || !labels->isArray() || labels->array().size() < 10) return Value();
+  for (int entry : {screen::entry::Search, screen::entry::Group})
+    labels->array()[static_cast<std::size_t>(entry - 1)] = Value(0);
+  if (a[0].strOr("") == "M" && switchOn("HP_DOP")) {
+    setValue("HP_DOP", Value(false));
+    setValue("MW_K", Value(static_cast<double>(screen::entry::Add)));
+    if (console::Console* console = console::currentConsole()) console->keyboard().put(console::key::Enter);
+  }
+  return Value();
+}
+
 }  // namespace
+
+changes::ChangeList historyChangeRows(const changes::ChangeList& changed, char operation, const std::string& brief) {
+  if (operation == 'K') return {{"SKASOWANO", Value(brief), Value("")}};
+  static constexpr std::pair<std::string_view, const char*> kShownNames[] = {
+      {"DATA", "DATA  "}, {"SKROT", "SKROT "}, {"SYMB", "SYMB "}};
+  changes::ChangeList rows;
+  for (const changes::FieldChange& change : changed)
+    for (const auto& [field, shown] : kShownNames)
+      if (change.field == field) rows.push_back({shown, change.before, change.after});
+  return rows;
+}
 
 void registerProductHistoryFunctions(xbase::FunctionTable& table) {
   using xbase::Reach;
@@ -197,13 +244,11 @@ void registerProductHistoryFunctions(xbase::FunctionTable& table) {
     return Value();
   }, Reach::Program);
   for (const char* name : {"SP_HP", "KAS_HP"}) table.add(name, [](Args&) { return Value(true); }, Reach::Program);
-  // Searching and the group menu are not offered over the history.
-  table.add("STR_HP", [](Args&) {
-    Value* labels = xbase::context().memvars.find("AM_K");
-    if (labels == nullptr || !labels->isArray() || labels->array().size() < 10) return Value();
-    for (int entry : {screen::entry::Search, screen::entry::Group})
-      labels->array()[static_cast<std::size_t>(entry - 1)] = Value(0);
-    return Value();
+  table.add("STR_HP", startHistory, Reach::Program);
+  table.add("RZ_HP", [](Args& a) {
+    const std::string operation(a[1].strOr("A"));
+    return changes::changesValue(
+        historyChangeRows(changes::changesFrom(a[0]), operation.empty() ? 'A' : operation[0], currentNote().brief));
   }, Reach::Program);
   for (const char* name : {"SZUKHP", "GRUPHP"}) table.add(name, [](Args&) { return Value(); }, Reach::Program);
 }

@@ -49,18 +49,27 @@ std::optional<double> factorOfUnit(const std::vector<ProductUnit>& units, std::s
   return std::nullopt;
 }
 
-std::string pickUnit(std::string_view index, const std::string& unitBuffer, const std::string& factorBuffer) {
-  std::string unit = textValue(unitBuffer);
+std::optional<ProductUnit> chooseProductUnit(std::string_view index) {
   console::Console* console = console::currentConsole();
   const std::vector<ProductUnit> units = unitsOfProduct(index);
-  if (console == nullptr || units.empty()) return unit;
+  if (console == nullptr || units.empty()) return std::nullopt;
   std::vector<screen::DialogItem> items;
   for (const ProductUnit& u : units)
     items.push_back({catalogue::padded(u.unit, 8) + xbase::transform(xbase::Value(u.factor), "99999.9999").value_or(""),
                      true, static_cast<int>(items.size()) + 1});
   const int chosen = screen::listDialog(*console, "Jedn.   Przelicznik", items, 1, {});
-  if (chosen > 0) unit = catalogue::padded(units[static_cast<std::size_t>(chosen - 1)].unit, unit.size());
-  if (const std::optional<double> factor = factorOfUnit(units, unit)) setValue(factorBuffer, xbase::Value(*factor));
+  if (chosen <= 0) return std::nullopt;
+  return units[static_cast<std::size_t>(chosen - 1)];
+}
+
+std::string pickUnit(std::string_view index, const std::string& unitBuffer, const std::string& factorBuffer) {
+  std::string unit = textValue(unitBuffer);
+  if (const std::optional<ProductUnit> chosen = chooseProductUnit(index)) {
+    unit = catalogue::padded(chosen->unit, unit.size());
+    setValue(factorBuffer, xbase::Value(chosen->factor));
+  } else if (const std::optional<double> factor = factorOfUnit(unitsOfProduct(index), unit)) {
+    setValue(factorBuffer, xbase::Value(*factor));
+  }
   return unit;
 }
 

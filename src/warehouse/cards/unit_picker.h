@@ -34,6 +34,10 @@ std::vector<ProductUnit> productUnits(const std::string& base, const std::string
 // is none of the product's.
 std::optional<double> factorOfUnit(const std::vector<ProductUnit>& units, std::string_view unit);
 
+// The choice "Jedn.   Przelicznik" of the units of the product of the
+// index; the unit chosen, none on Esc or for an index no product has.
+std::optional<ProductUnit> chooseProductUnit(std::string_view index);
+
 // The picker over the buffers named `unitBuffer` and `factorBuffer`, for
 // the product of the index; the unit chosen (the buffer's value when the
 // choice is left with Esc).

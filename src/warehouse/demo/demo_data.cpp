@@ -19,6 +19,7 @@ constexpr int kProducts = 71;
 constexpr int kCards = 72;
 constexpr int kHeaders = 76;
 constexpr int kPositions = 77;
+constexpr int kWarehouseRegister = 83;
 
 constexpr std::uint64_t kSeed = 0x5EED2026ULL;
 constexpr long kDays = 365;
@@ -27,7 +28,6 @@ constexpr long kReceiptPercent = 55;
 constexpr long kIssueTries = 4;
 // Products received lately, per warehouse: the issues draw from them.
 constexpr long kRecentProducts = 1024;
-constexpr int kMostWarehouses = 999;
 
 struct ProductKind {
   const char* name;  // UTF-8
@@ -78,7 +78,14 @@ std::string digits(long number, int width) {
 }
 
 std::string productIndex(long product, int width) { return digits(product + 1, width); }
-std::string warehouseCode(int warehouse) { return digits(warehouse + 1, 3); }
+// A warehouse's number as documents and cards hold it, right-aligned in
+// the three places of MAGAZYN ("  1"); its register code is "M" and the
+// number without blanks ("M1").
+std::string warehouseNumber(int warehouse) {
+  const std::string number = std::to_string(warehouse + 1);
+  return std::string(number.size() < 3 ? 3 - number.size() : 0, ' ') + number;
+}
+std::string warehouseRegisterCode(int warehouse) { return "M" + std::to_string(warehouse + 1); }
 // A position's number, right-aligned in the four places of POZYCJA.
 std::string itemNumber(long item) {
   const std::string number = std::to_string(item);
@@ -172,7 +179,7 @@ class DocumentWriter {
     if (years_[counter] != day.year()) serials_[counter] = 0;
     years_[counter] = day.year();
     const std::string number = digits(day.year() % 100, 2) + "/" + digits(++serials_[counter], 7);
-    const std::string code = warehouseCode(warehouse);
+    const std::string code = warehouseNumber(warehouse);
     const char* kind = receipt ? "PZ" : "WZ";
     const char* sign = receipt ? "+" : "-";
     long long total = 0;
@@ -248,7 +255,7 @@ bool writeProductsAndCards(const DemoDataSize& size, Date today, int indexWidth,
     for (int warehouse = 0; warehouse < size.warehouses; ++warehouse) {
       const long quantity = stock.of(product, warehouse);
       total += quantity;
-      cards.append({"M", warehouseCode(warehouse), index, kind.unit, quantity, money(price),
+      cards.append({"M", warehouseNumber(warehouse), index, kind.unit, quantity, money(price),
                     money(static_cast<long long>(quantity) * price), first});
       ++written.cards;
     }
@@ -260,16 +267,27 @@ bool writeProductsAndCards(const DemoDataSize& size, Date today, int indexWidth,
   return products.finish() && cards.finish();
 }
 
+// One record a warehouse in the warehouse register, so that the approval
+// of a whole warehouse and the warehouse checks find it.
+bool writeWarehouseRegister(int warehouses) {
+  BulkTable everyWarehouse(kWarehouseRegister, {"KOD", "NAZWA"});
+  if (!everyWarehouse.valid()) return false;
+  for (int warehouse = 0; warehouse < warehouses; ++warehouse)
+    everyWarehouse.append({warehouseRegisterCode(warehouse), "Magazyn " + std::to_string(warehouse + 1)});
+  return everyWarehouse.finish();
+}
+
 }  // namespace
 
 std::optional<DemoDataWritten> writeDemoData(const DemoDataSize& size, Date today, const std::string& approver) {
   if (size.products < 0 || size.positions < 0 || (size.positions > 0 && size.products == 0)) return std::nullopt;
-  if (size.warehouses < 1 || size.warehouses > kMostWarehouses) return std::nullopt;
+  if (size.warehouses < 1 || size.warehouses > kMostDemoWarehouses) return std::nullopt;
   Stock stock(size);
   DemoDataWritten written;
   int indexWidth = 0;
   if (!writeDocuments(size, today, approver, stock, written, indexWidth)) return std::nullopt;
   if (!writeProductsAndCards(size, today, indexWidth, stock, written)) return std::nullopt;
+  if (!writeWarehouseRegister(size.warehouses)) return std::nullopt;
   return written;
 }
 

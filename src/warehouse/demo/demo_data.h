@@ -1,7 +1,9 @@
 // The demo data of a chosen size, for demonstrations, tests and benchmarks:
 // products (table 71) with a stock card per product and warehouse (72), and
 // approved receipts (PZ) and issues (WZ) of the last twelve months (headers
-// 76, positions 77). Every card's stock equals its positions' receipts minus
+// 76, positions 77), and the warehouses in the warehouse register (83: code
+// "M1", name "Magazyn 1"; documents and cards hold the number right-aligned,
+// "  1"). Every card's stock equals its positions' receipts minus
 // issues, its value the stock times the product's price; product stock is
 // the sum over its cards. The same size and day give the same data (a fixed
 // seed).
@@ -19,6 +21,9 @@
 
 namespace gm::warehouse {
 
+// The register's warehouse code holds "M" and at most two digits.
+inline constexpr int kMostDemoWarehouses = 99;
+
 struct DemoDataSize {
   long products = 0;
   long positions = 0;
@@ -35,7 +40,7 @@ struct DemoDataWritten {
 // Writes the data dated up to `today`, approved by the user of number
 // `approver`; none when a table cannot be opened or lacks a field, or the
 // size is out of range (positions without products, more products than the
-// product index's digits can number, warehouses outside 1..999).
+// product index's digits can number, warehouses outside 1..kMostDemoWarehouses).
 std::optional<DemoDataWritten> writeDemoData(const DemoDataSize& size, xbase::Date today, const std::string& approver);
 
 }  // namespace gm::warehouse

@@ -8,6 +8,7 @@
 #include "warehouse/documents/class_four_account.h"
 #include "warehouse/documents/consolidation.h"
 #include "warehouse/documents/document_register.h"
+#include "warehouse/documents/document_register_pictures.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/header_checks.h"
 #include "warehouse/documents/group_actions.h"
@@ -17,6 +18,8 @@
 #include "warehouse/documents/numbering.h"
 #include "warehouse/documents/position_checks.h"
 #include "warehouse/documents/position_hooks.h"
+#include "warehouse/documents/position_price_defaults.h"
+#include "warehouse/documents/position_repricing_checks.h"
 #include "warehouse/documents/position_register.h"
 #include "warehouse/documents/document_mail.h"
 #include "warehouse/documents/in_price_change.h"
@@ -52,11 +55,14 @@ void registerDocumentFunctions(xbase::FunctionTable& table) {
   registerHeaderTools(table);
   registerGroupActions(table);
   registerDocumentRegisterFunctions(table);
+  registerRegisterPictures(table);
   registerSessionHooks(table);
   registerRegisterSwitches(table);
   registerPositionRegister(table);
   registerPositionHooks(table);
   registerPositionChecks(table);
+  registerRepricingChecks(table);
+  registerPriceDefaults(table);
   registerBarcodeEntry(table);
   registerPositionTools(table);
   registerInPriceChange(table);

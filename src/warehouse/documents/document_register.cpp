@@ -14,6 +14,7 @@
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/documents/document_register_pictures.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/entry_form.h"
@@ -217,6 +218,7 @@ void runDocumentRegister(std::string_view set, std::string_view kind) {
   setValue("RODZ_DOK", Value(std::string(set)));
   if (!limitChosen() && !chooseRegisterWarehouse()) return;
   declareRegisterValues(kind);
+  const RegisterPictures pictures;
   xbase::functions().call("LIST_DK", xbase::ValueList{Value(false)});
   const RegisterTables tables;
   if (!openDocumentTables(kind, true)) return;

@@ -1,14 +1,38 @@
 #include "warehouse/documents/entry_form.h"
 
+#include "library/screen/form_reader.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/memvars.h"
+#include "warehouse/documents/session_values.h"
 
 namespace gm::documents {
 
 void endFormAsEscaped() {
   if (console::Console* console = console::currentConsole()) console->keyboard().setLastKey(console::key::Esc);
+}
+
+void showBuffer(std::string_view name) {
+  screen::FormField* field = screen::readFieldNamed(xbase::upperName(std::string(name)));
+  const xbase::Value* value = xbase::context().memvars.find(name);
+  if (field == nullptr || value == nullptr) return;
+  field->get->setValue(*value);
+  if (field->get->hasFocus()) field->get->reset();
+  if (console::Console* console = console::currentConsole()) field->get->display(console->window(), console->colors());
+}
+
+void putBuffer(std::string_view name, const xbase::Value& chosen) {
+  xbase::Value value = chosen;
+  if (const xbase::Value* held = xbase::context().memvars.find(name);
+      held != nullptr && held->isNumber() && chosen.isNumber() && held->number().width > 0)
+    value = xbase::Value::number(chosen.num(), held->number().width, held->number().decimals);
+  setValue(name, value);
+  showBuffer(name);
+}
+
+void showLotFields() {
+  for (const char* name : {"R_LOKALIZ", "R_NRSER", "R_PARTIA", "R_WAZNYDO"}) showBuffer(name);
 }
 
 console::GetBinding bindBuffer(std::string name) {

@@ -46,6 +46,17 @@ class EntryForm {
 // The form ends as Esc ends it: the register writes nothing.
 void endFormAsEscaped();
 
+// The field of the innermost read bound to the buffer, when there is one,
+// shows the buffer's value at once (a value set by a check or a lookup
+// while another field is edited).
+void showBuffer(std::string_view name);
+// The buffer set and shown so; a number keeps the width and decimals of
+// the buffer's, so that its field shows it as wide as before.
+void putBuffer(std::string_view name, const xbase::Value& value);
+
+// POK4POLA: the location, serial, batch and expiry shown again.
+void showLotFields();
+
 // A binding of a field editor to a memory variable by name.
 console::GetBinding bindBuffer(std::string name);
 

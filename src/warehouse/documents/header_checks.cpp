@@ -227,14 +227,17 @@ bool checkDate(xbase::Date date, DateCheckStage stage, std::string_view warehous
   return refusal ? refuse(*refusal) : true;
 }
 
+bool checkRepricingYear(xbase::Date date) {
+  const auto month = cards::readWarehouseMonth(textValue("MKCMC"));
+  if (!month) return true;
+  const std::optional<std::string> refusal = repricingYearRefusal(date, *month);
+  return !refusal || refuse(*refusal);
+}
+
 bool checkHeaderDate() {
   const xbase::Date date = dateValue("R_DATAD");
   if (!checkDate(date, DateCheckStage::Entry, textValue("R_MAGAZYN"))) return false;
-  if (kindIs(DocumentKind::PC)) {
-    const auto month = cards::readWarehouseMonth(textValue("MKCMC"));
-    if (month)
-      if (const std::optional<std::string> refusal = repricingYearRefusal(date, *month)) return refuse(*refusal);
-  }
+  if (kindIs(DocumentKind::PC) && !checkRepricingYear(date)) return false;
   if (approvedSetShown() && textValue("F") == "A")
     if (const std::optional<std::string> warning = approvedDateWarning(dateValue("CTR_DATA"), date))
       warnAndAccept(*warning);
@@ -258,6 +261,9 @@ void registerHeaderChecks(xbase::FunctionTable& table) {
   table.add("F_OPIS", [](Args&) { return Value(checkContractor()); }, Reach::Program);
   table.add("LIMKRE", [](Args& a) { return Value(checkCredit(a[0].strOr(""), a[1].numOr(0))); }, Reach::Program);
   table.add("SZUK_NRD", [](Args&) { return Value(proposeNumber()); }, Reach::Program);
+  table.add("PC94", [](Args& a) {
+    return Value(checkRepricingYear(a[0].isDate() ? a[0].date() : dateValue("R_DATAD")));
+  }, Reach::Program);
 }
 
 }  // namespace gm::documents

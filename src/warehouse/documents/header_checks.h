@@ -43,6 +43,8 @@ bool checkDate(xbase::Date date, DateCheckStage stage, std::string_view warehous
 DateCheckSettings dateCheckSettings(std::string_view warehouse);
 // The date field of the header form: STARY_NOWY, PC94 and ZMIANAOB.
 bool checkHeaderDate();
+// PC94 on a repricing's date.
+bool checkRepricingYear(xbase::Date date);
 
 // SZUK_NRD: the number for the header in the buffers - drawn, 10 blanks
 // for IN (its sign comes first), or the Esc text.
@@ -53,7 +55,7 @@ std::string unitName(std::string_view unit);
 
 // The validators by their names, for the forms: F_WYR(), F_MAG(variable),
 // F_AMAG(variable), F_MAG1(number), F_NRDOK(), F_PRZYR(), F_OPIS(),
-// LIMKRE(customer, amount), SZUK_NRD(). STARY_NOWY(date, entry, warehouse)
+// LIMKRE(customer, amount), SZUK_NRD(), PC94(date). STARY_NOWY(date, entry, warehouse)
 // is approval_functions.h's, on checkDate.
 void registerHeaderChecks(xbase::FunctionTable& table);
 

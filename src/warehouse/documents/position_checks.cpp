@@ -13,10 +13,12 @@
 #include "warehouse/cards/lot_code.h"
 #include "warehouse/documents/barcode_entry.h"
 #include "warehouse/documents/document_tables.h"
+#include "warehouse/documents/entry_form.h"
 #include "warehouse/documents/entry_limits.h"
 #include "warehouse/documents/header_buffers.h"
 #include "warehouse/documents/header_checks.h"
 #include "warehouse/documents/position_buffers.h"
+#include "warehouse/documents/position_price_defaults.h"
 #include "warehouse/documents/reservation_rules.h"
 #include "warehouse/documents/session_values.h"
 
@@ -45,21 +47,17 @@ int askFrom(const std::string& text, const std::vector<std::string>& options, in
   return screen::buttonDialog(*console, text, buttons, initial, {});
 }
 
-bool leftUpwards() {
-  console::Console* console = console::currentConsole();
-  return console != nullptr && console->keyboard().lastKey() == console::key::Up;
-}
-
-std::optional<cards::ProductCard> product(std::string_view index) {
-  cards::CardStore store(false);
-  if (!store.valid()) return std::nullopt;
-  const auto found = store.findProduct(index);
-  return found ? std::optional(found->record) : std::nullopt;
-}
-
-// The stock-card price proposal of a new position (F_CENA).
+// The purchase price proposal of a new position, but under lot valuation:
+// a repricing's old price is the stock card's; for other kinds (F_CENA)
+// with MEMKCCEN the product's price in the document year's currency, else
+// the stock card's.
 void proposePurchasePrice(const std::optional<cards::ProductCard>& card) {
   if (valuationMethod() == 'R') return;
+  if (switchOn("MEMKCCEN") && !kindIs({PC})) {
+    if (const std::optional<double> price = card ? inDocumentCurrency(card->price, textValue("MKCWAL0")) : std::nullopt)
+      putBuffer("R_CENA", Value(*price));
+    return;
+  }
   const std::optional<cards::StockCard> stock = bufferStockCard();
   if (stock) {
     if (valuationMethod() == 'S' && receiptInEffect() && numberValue("R_CENA") != 0) return;
@@ -100,10 +98,9 @@ std::optional<double> maximumPurchasePrice(const cards::ProductCard& card) {
     return stock ? std::optional(stock->price) : std::nullopt;
   }
   if (rule == "*") return card.price;
-  const char* symbols[] = {"MKCSC1", "MKCSC2", "MKCSC3", "MKCSC4"};
-  for (std::size_t level = 0; level < 4; ++level)
-    if (trimmedValue(symbols[level]) == rule) return card.levels[level];
-  return card.levels[4];
+  static constexpr int kOrder[] = {1, 2, 3, 4};
+  const std::optional<int> level = levelNamedBy(rule, kOrder);
+  return card.levels[level ? static_cast<std::size_t>(*level - 1) : 4];
 }
 
 // Under lot valuation an issue names a lot that holds its quantity.
@@ -126,7 +123,60 @@ bool checkLot() {
                 xbase::formatDate(cards::lotDate(lot), xbase::context().settings.dateFormat));
 }
 
+// REZ_IL: an outgoing position that reserves must leave the card's
+// reservations covered, or the user keeps the quantity knowingly.
+bool reservationAllows(double quantity) {
+  const bool reserves = trimmedValue("R_WSK_REZ") == "T" || switchOn("MKCREZ");
+  if (approvedSetShown() || !reserves || !outgoingInEffect()) return true;
+  const std::optional<cards::StockCard> card = bufferStockCard();
+  if (!card) return true;
+  double ownBefore = 0;
+  if (updating()) {
+    const DocumentPosition stored = currentRecord<DocumentPosition>(*positionTable(SetSide::Browsed));
+    if (const std::optional<Reservation> held = storedReservation(stored); held && held->index == card->index)
+      ownBefore = held->quantity;
+  }
+  const ReservableStock stock = reservableStock(*card, std::fabs(quantity), ownBefore);
+  if (!stock.exceeded) return true;
+  const int decimals = quantityDecimals();
+  const std::string question =
+      polish("Ta pozycja przekroczy ilość możliwą do zarezerwowania;Magazyn:") + trimmedValue("R_MAGAZYN") +
+      polish(" indeks:") + trimmed(card->index) + polish(";Stan kartoteki:") + shownAmount(stock.stock, decimals) +
+      polish(";Zarezerwowano: ") + shownAmount(stock.reserved, decimals) + polish(";Do wydania   : ") +
+      shownAmount(stock.available, decimals) + polish(";Ilość z bieżącej pozycji:") + shownAmount(quantity, decimals) +
+      polish(";Czy chcesz poprawić ilość?");
+  return askFrom(question, {"Tak", "Nie"}, 2) == 2;
+}
+
+// Under fixed prices the price proposed for a new position is taken as it
+// is: Enter is queued so that the price field, next in the form, is passed.
+void passProposedPrice() {
+  const std::optional<DocumentKind> kind = currentKind();
+  if (valuationMethod() != 'E' || updating() || numberValue("R_CENA") <= 0 || !kind) return;
+  if ((*kind == WZ && textValue("MEMDWZCK") == "N") ||
+      textValue("MEMSZBLP" + std::string(kindCode(*kind))).find("CENA ") != std::string::npos)
+    return;
+  if (console::Console* console = console::currentConsole()) console->keyboard().put(console::key::Enter);
+}
+
 }  // namespace
+
+bool leftUpwards() {
+  console::Console* console = console::currentConsole();
+  return console != nullptr && console->keyboard().lastKey() == console::key::Up;
+}
+
+std::optional<cards::ProductCard> enteredProduct(std::string_view index) {
+  std::optional<cards::ProductCard> card = productOf(index);
+  if (!card && productAddedAfter(polish("Brak indeksu w Kartotece Produktów."), index)) card = productOf(index);
+  if (!card) return std::nullopt;
+  const char* refusal = trimmed(card->goods) == "N"       ? "Indeks nie jest towarem"
+                        : trimmed(card->withdrawn) == "T" ? "Towar jest wycofany"
+                                                          : nullptr;
+  if (refusal == nullptr) return card;
+  refuse(polish(refusal));
+  return std::nullopt;
+}
 
 bool refuseAtField(const std::string& text, std::string_view field) {
   setValue("DP_START", Value(std::string(field)));
@@ -149,9 +199,20 @@ bool outgoingInEffect() {
 std::optional<cards::StockCard> bufferStockCard() { return stockCardIn(textValue("R_MAGAZYN")); }
 
 std::optional<cards::StockCard> stockCardIn(std::string_view warehouse) {
+  return stockCardOf(warehouse, textValue("R_SWW"));
+}
+
+std::optional<cards::StockCard> stockCardOf(std::string_view warehouse, std::string_view index) {
   cards::CardStore store(false);
   if (!store.valid()) return std::nullopt;
-  const auto found = store.findStockCard(warehouse, textValue("R_SWW"));
+  const auto found = store.findStockCard(warehouse, index);
+  return found ? std::optional(found->record) : std::nullopt;
+}
+
+std::optional<cards::ProductCard> productOf(std::string_view index) {
+  cards::CardStore store(false);
+  if (!store.valid()) return std::nullopt;
+  const auto found = store.findProduct(index);
   return found ? std::optional(found->record) : std::nullopt;
 }
 
@@ -198,15 +259,17 @@ bool checkIndex() {
   }
   const std::optional<cards::StockCard> stock = bufferStockCard();
   if (kindIs({PC}) && !stock) return refuse(polish("Brak towaru w Magazynie ") + trimmedValue("R_MAGAZYN"));
-  std::optional<cards::ProductCard> card = product(index);
-  if (!card && productAddedAfter(polish("Brak indeksu w Kartotece Produktów."), index)) card = product(index);
+  const std::optional<cards::ProductCard> card = enteredProduct(index);
   if (!card) return false;
-  if (trimmed(card->goods) == "N") return refuse(polish("Indeks nie jest towarem"));
-  if (trimmed(card->withdrawn) == "T") return refuse(polish("Towar jest wycofany"));
   if (stock && trimmedValue("R_LOKALIZ").empty()) setValue("R_LOKALIZ", Value(stock->location));
   takeProduct(*card);
-  if (switchOn("FL_POP") || updating()) proposePurchasePrice(card);
+  if (switchOn("FL_POP") || updating()) {
+    if (kindIs({PZ, ZW, PW, MW}) && !trimmedValue("MEMCENZAK").empty()) putBuffer("R_CENA", Value(proposedPurchasePrice()));
+    else proposePurchasePrice(card);
+  }
   setValue("FL_POP", Value(false));
+  if (kindIs({WZ}) && textValue("MEMDWZCK") == "N") putBuffer("R_CENA1", Value(proposedSalePrice()));
+  showLotFields();
   return true;
 }
 
@@ -224,26 +287,9 @@ bool checkQuantity() {
   if (kindIs({PC}) && quantity <= 0) return refuse(polish("Ilość musi być większa od 0 !"));
   if (const std::optional<std::string> refusal = overflowRefusal(quantity, true, quantityDecimals(), polish("Ilość")))
     return refuse(*refusal);
-  const bool reserves = trimmedValue("R_WSK_REZ") == "T" || switchOn("MKCREZ");
-  if (approvedSetShown() || !reserves || !outgoingInEffect()) return true;
-  const std::optional<cards::StockCard> card = bufferStockCard();
-  if (!card) return true;
-  double ownBefore = 0;
-  if (updating()) {
-    const DocumentPosition stored = currentRecord<DocumentPosition>(*positionTable(SetSide::Browsed));
-    if (const std::optional<Reservation> held = storedReservation(stored); held && held->index == card->index)
-      ownBefore = held->quantity;
-  }
-  const ReservableStock stock = reservableStock(*card, std::fabs(quantity), ownBefore);
-  if (!stock.exceeded) return true;
-  const int decimals = quantityDecimals();
-  const std::string question =
-      polish("Ta pozycja przekroczy ilość możliwą do zarezerwowania;Magazyn:") + trimmedValue("R_MAGAZYN") +
-      polish(" indeks:") + trimmed(card->index) + polish(";Stan kartoteki:") + shownAmount(stock.stock, decimals) +
-      polish(";Zarezerwowano: ") + shownAmount(stock.reserved, decimals) + polish(";Do wydania   : ") +
-      shownAmount(stock.available, decimals) + polish(";Ilość z bieżącej pozycji:") + shownAmount(quantity, decimals) +
-      polish(";Czy chcesz poprawić ilość?");
-  return askFrom(question, {"Tak", "Nie"}, 2) == 2;
+  if (!reservationAllows(quantity)) return false;
+  passProposedPrice();
+  return true;
 }
 
 bool checkPrice() {
@@ -271,10 +317,9 @@ bool checkPrice() {
     if (card && textValue("MEMKSTUJ") == "T" && card->stock - std::fabs(numberValue("R_ILOSC")) < 0)
       return refuse(polish("Uwaga-brak towaru. Stan aktualny ") + shownAmount(card->stock, quantityDecimals()));
   }
-  if (kindIs({PZ, WD}) && !updating() && numberValue("R_CENA1") == 0) setValue("R_CENA1", Value(price));
   if (method == 'R' && !checkLot()) return false;
   if (receiptInEffect()) {
-    const std::optional<cards::ProductCard> card = product(textValue("R_SWW"));
+    const std::optional<cards::ProductCard> card = productOf(textValue("R_SWW"));
     const std::optional<double> maximum = card ? maximumPurchasePrice(*card) : std::nullopt;
     if (maximum && price > *maximum) {
       const std::string text = polish("Zakup towaru ") + trimmedValue("R_SWW") + polish(";powyżej maksymalnej ceny (") +
@@ -283,6 +328,12 @@ bool checkPrice() {
       warnAndAccept(text);
     }
   }
+  if (kindIs({PZ, WD})) {
+    if (!updating() && numberValue("R_CENA1") == 0) putBuffer("R_CENA1", Value(receiptSalePrice(price)));
+  } else if (!kindIs({PC})) {
+    putBuffer("R_CENA1", Value(proposedSalePrice()));
+  }
+  showLotFields();
   return true;
 }
 
@@ -329,6 +380,10 @@ void registerPositionChecks(xbase::FunctionTable& table) {
   add("F_IL", checkQuantity);
   add("F_CEN", checkPrice);
   add("UJ_CEN", checkSalePrice);
+  table.add("POK4POLA", [](Args&) {
+    showLotFields();
+    return Value();
+  }, Reach::Program);
 }
 
 }  // namespace gm::documents

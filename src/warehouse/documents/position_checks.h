@@ -3,7 +3,8 @@
 // proposal F_CENA), the quantity (F_JMIL for an entry unit, the reservable
 // stock question REZ_IL, F_IL and the overflow bound GOOD_ZAK), the purchase
 // price (UJ_CEN, F_CEN with the lot rules of lot valuation and the maximum
-// purchase price), the sale price, and SP_DP's price and stock rules on the
+// purchase price) with the price proposals of position_price_defaults.h,
+// the sale price, and SP_DP's price and stock rules on the
 // stock card.
 //
 // Each reads the position buffers (R_*) and the header buffers, shows its
@@ -28,6 +29,14 @@ namespace gm::documents {
 // (DP_START, R_WELL false); the text shown unless empty. Answers false.
 bool refuseAtField(const std::string& text, std::string_view field);
 
+// The field is being left with Up (the checks that accept that).
+bool leftUpwards();
+
+// The product of an index typed into the form: a missing one told (and
+// perhaps added, productAddedAfter), a service ("Indeks nie jest towarem")
+// or a withdrawn product ("Towar jest wycofany") refused; none then.
+std::optional<cards::ProductCard> enteredProduct(std::string_view index);
+
 // The buffers' position brings stock in (a receipt with a positive
 // quantity, an issue with a negative one); moves stock out (REZ_IL's
 // outgoing movement: sign "+" with a negative quantity, another sign with a
@@ -40,9 +49,13 @@ bool outgoingInEffect();
 // True when the product was added.
 bool productAddedAfter(const std::string& text, std::string_view index);
 
-// The stock card of the buffers' warehouse (or of `warehouse`) and index.
+// The stock card of the buffers' warehouse (or of `warehouse`) and index,
+// or of the warehouse and another index.
 std::optional<cards::StockCard> bufferStockCard();
 std::optional<cards::StockCard> stockCardIn(std::string_view warehouse);
+std::optional<cards::StockCard> stockCardOf(std::string_view warehouse, std::string_view index);
+// The product card of the index.
+std::optional<cards::ProductCard> productOf(std::string_view index);
 
 // A quantity or price as the messages show it (13 wide, trimmed).
 std::string shownAmount(double value, int decimals);
@@ -62,7 +75,8 @@ bool checkSalePrice();             // UJ_CEN, GOOD_ZAK (R_CENA1)
 // the stock after the position when negative stock is not allowed.
 bool checkAgainstStockCard();
 
-// F_POZ, F_SWW, F_JMIL, REZ_IL, F_IL, F_CEN, UJ_CEN by name, for the forms.
+// F_POZ, F_SWW, F_JMIL, REZ_IL, F_IL, F_CEN, UJ_CEN and POK4POLA by name,
+// for the forms.
 void registerPositionChecks(xbase::FunctionTable& table);
 
 }  // namespace gm::documents

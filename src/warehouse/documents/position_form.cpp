@@ -14,6 +14,7 @@
 #include "warehouse/documents/header_panel.h"
 #include "warehouse/documents/position_checks.h"
 #include "warehouse/documents/position_register.h"
+#include "warehouse/documents/position_repricing_checks.h"
 #include "warehouse/documents/register_screen.h"
 #include "warehouse/documents/session_values.h"
 
@@ -93,7 +94,9 @@ EntryForm positionForm(bool adding) {
   form.valid(checkPrice);
   if (kindIs({PC})) {
     add(form, kPriceRow, 30, "R_NIND", "NIND", "@!", "Ind.przec.:");
+    form.valid(checkNewIndex);
     add(form, kPriceRow, 52, "R_CENA1", "CENA1", "", "Cena p.:");
+    form.valid(checkNewPrice);
   } else {
     add(form, kPriceRow, 30, "R_CENA1", "CENA1", "", "Cena sp.:", [working] { return working || valuationMethod() == 'E'; });
     form.valid(checkSalePrice);
@@ -112,11 +115,14 @@ EntryForm positionForm(bool adding) {
   return form;
 }
 
-// The values line: quantity x price, and the sale value after discounts.
+// The values line: quantity x price (a working repricing's difference,
+// quantity x (new - old)), and the sale value after discounts.
 void showValues() {
   if (valuesHidden()) return;
   const double quantity = numberValue("R_ILOSC");
-  const double value = xbase::xround(quantity * numberValue("R_CENA"), 2);
+  const double price = kindIs({PC}) && !approvedSetShown() ? numberValue("R_CENA1") - numberValue("R_CENA")
+                                                           : numberValue("R_CENA");
+  const double value = xbase::xround(quantity * price, 2);
   const double sale = numberValue("R_CENA1");
   const double discounted = xbase::xround(sale - sale * numberValue("R_UPPOS") / 100, 2);
   std::string text = polish("Wartość:") + xbase::formatNumber(value, 15, 2);

@@ -18,6 +18,7 @@
 #include "warehouse/documents/position_buffers.h"
 #include "warehouse/documents/movement_checks.h"
 #include "warehouse/documents/position_checks.h"
+#include "warehouse/documents/position_repricing_checks.h"
 #include "warehouse/documents/position_form.h"
 #include "warehouse/documents/position_panel.h"
 #include "warehouse/documents/position_register.h"
@@ -88,6 +89,8 @@ bool checkQuantityAndValue() {
     return refuseAtField(polish("Ilość musi być ") + polish(quantity < 0 ? "większa" : "różna") + " od 0", "R_ILOSC");
   if (!valueFits(quantity, numberValue("R_CENA")) || !valueFits(quantity, numberValue("R_CENA1")))
     return refuseAtField(polish("Przekroczenie wartości. Zbyt duża ilość lub cena"), "R_ILOSC");
+  // A form saved with PgDn before the new price was reached.
+  if (kind == DocumentKind::PC && !approvedSetShown() && !newPriceGiven()) return refuseAtField("", "R_CENA1");
   return true;
 }
 

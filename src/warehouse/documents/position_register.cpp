@@ -10,6 +10,7 @@
 #include "platform/xbase/numbers.h"
 #include "platform/xbase/rounding.h"
 #include "warehouse/documents/document_register.h"
+#include "warehouse/documents/document_register_pictures.h"
 #include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/header_buffers.h"
 #include "warehouse/documents/record_buffers.h"
@@ -68,6 +69,7 @@ std::string amount(double value, int width) { return xbase::formatNumber(value, 
 // buffers, key, heading, totals and positions from the first.
 void showCurrentHeader(table::Table& headers) {
   loadBuffers(kHeaderBuffers, headers);
+  usePicturesOfYear(dateValue("R_DATAD"));
   const DocumentKey key = currentRecord<DocumentHeader>(headers).key;
   setValue("TYP_DOK", Value(key.kind));
   setValue("DP_KEY", Value(keyFromBuffers().text()));
@@ -112,6 +114,7 @@ std::string shownScope() { return textValue("WYB_DOK") + "|" + textValue("T_WYR"
 // for positions; the caller's routine holds its privates.
 void runPositions(console::Console& console, table::Table& headers, bool startAdding) {
   loadBuffers(kHeaderBuffers, headers);
+  const DocumentPictures pictures;
   declarePrivate("TYP_DOK", Value(currentRecord<DocumentHeader>(headers).key.kind));
   declarePositionValues(startAdding);
   blankPositionBuffers(positionTable(SetSide::Browsed)->layout());

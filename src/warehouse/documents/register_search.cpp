@@ -14,6 +14,7 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/native_block.h"
+#include "warehouse/cards/key_views_list.h"
 #include "warehouse/documents/document_register.h"
 #include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/header_buffers.h"
@@ -134,7 +135,9 @@ bool runFormSearch(const FormSearch& form, SearchMemory& last) {
   call.sortKeys = form.sortKeys;
   call.columns = form.columns;
   call.area = Value(form.alias);
-  call.extraCondition = registerScopeCondition();
+  call.extraCondition = "(" + registerScopeCondition() + ")";
+  if (const std::string own = cards::usersWarehouseCondition(); !own.empty())
+    call.extraCondition += ".AND.(" + own + ")";
   call.sortOrder = last.order;
   const screen::SearchDialogResult result = screen::searchDialog(*console, call);
   for (std::size_t i = 0; i < values.size(); ++i) last.values[i] = values[i].strOr("");

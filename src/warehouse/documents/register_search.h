@@ -11,9 +11,10 @@
 // document becomes the one shown. Each form offers its last values again
 // and, after Esc, a change of the lookup system.
 //
-// Only records in the register's scope are found. Typed values are
-// compared as data, never put into expression text. Needs the register's
-// tables and privates (REJESTR) and the console; one thread.
+// Only records in the register's scope and of the user's warehouses (the
+// access list) are found. Typed values are compared as data, never put
+// into expression text. Needs the register's tables and privates (REJESTR)
+// and the console; one thread.
 #pragma once
 
 #include <string_view>

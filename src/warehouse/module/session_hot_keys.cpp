@@ -92,6 +92,17 @@ void lockScreen(console::Console& console) {
   console.screen().restore(saved);
 }
 
+void switchMemoryDisplay() {
+  xbase::MemvarStore& memvars = xbase::context().memvars;
+  const xbase::Value* shown = memvars.find("MEMMEMO");
+  const bool on = shown == nullptr || !shown->logicalOr(false);
+  if (shown == nullptr) memvars.declarePublic("MEMMEMO");
+  memvars.assign("MEMMEMO", xbase::Value(on));
+  if (const xbase::Value* position = memvars.find("POZS"); position != nullptr && position->isText())
+    memvars.assign("POZS", xbase::Value(""));
+  if (xbase::functions().find("DISPMEMO") != nullptr) xbase::functions().call("DISPMEMO", xbase::ValueList{});
+}
+
 bool writeLocationReport(console::Console& console, const std::string& file) {
   std::ostringstream out;
   const session::ModuleIdentity& identity = session::moduleIdentity();
@@ -135,7 +146,10 @@ SessionHotKeys::SessionHotKeys(console::Console& console)
                   })),
       mail_(console.keyboard(), console::key::AltS, whenLoggedIn(console, [](console::Console&) {
               xbase::functions().call("ARVOSENDMAIL", xbase::ValueList{});
-            })) {}
+            })),
+      memory_(console.keyboard(), console::key::ctrlF(10), whenLoggedIn(console, [](console::Console&) {
+                switchMemoryDisplay();
+              })) {}
 
 void registerHotKeyFunctions(xbase::FunctionTable& table) {
   table.add("HASLO0", [](xbase::Args&) {
@@ -146,6 +160,10 @@ void registerHotKeyFunctions(xbase::FunctionTable& table) {
     console::Console* console = console::currentConsole();
     const std::string file(args[0].strOr(kLocationReportFile));
     return xbase::Value(console && writeLocationReport(*console, file));
+  }, xbase::Reach::Program);
+  table.add("USTMEMO", [](xbase::Args&) {
+    switchMemoryDisplay();
+    return xbase::Value();
   }, xbase::Reach::Program);
   table.add("AKTUZ", [](xbase::Args& args) {
     xbase::ValueList list;

@@ -2,7 +2,8 @@
 // logged in: Shift+F10 locks the screen until the user's password is given
 // (HASLO0), Ctrl+Q writes the location report "Gdzie.TXT" (FGDZIE), Ctrl+O
 // lists the logged-in users (AKTUZ), Ctrl+P shows the print files of the
-// current folder (PRNVIEWPRN), Alt+S sends files by mail (ARVOSENDMAIL).
+// current folder (PRNVIEWPRN), Alt+S sends files by mail (ARVOSENDMAIL),
+// Ctrl+F10 switches the memory display of the header (USTMEMO).
 // Each does nothing before a completed login, and the first four are
 // suspended while one of them runs.
 //
@@ -35,6 +36,10 @@ bool writeLocationReport(console::Console& console, const std::string& file = kL
 // AKTUZ: the list, shown unless quiet.
 std::vector<session::LoggedInUser> showLoggedInUsers(console::Console& console, bool quiet);
 
+// USTMEMO: MEMMEMO switched and the header's right end shown again
+// (DISPMEMO: the memory figure while it is on, the company name when off).
+void switchMemoryDisplay();
+
 class SessionHotKeys {
  public:
   explicit SessionHotKeys(console::Console& console);
@@ -45,9 +50,10 @@ class SessionHotKeys {
   console::ScopedKeyBinding users_;
   console::ScopedKeyBinding printFiles_;
   console::ScopedKeyBinding mail_;
+  console::ScopedKeyBinding memory_;
 };
 
-// HASLO0, FGDZIE, AKTUZ.
+// HASLO0, FGDZIE, AKTUZ, USTMEMO.
 void registerHotKeyFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::warehouse

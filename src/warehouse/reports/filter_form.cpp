@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "library/screen/buttons.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/form_reader.h"
+#include "library/screen/lookup_keys.h"
 #include "platform/codepage/pl852.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/get.h"
@@ -20,6 +22,7 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "warehouse/documents/kind_symbols.h"
+#include "warehouse/reports/filter_lookups.h"
 #include "warehouse/reports/report_choices.h"
 #include "warehouse/reports/report_filter.h"
 #include "warehouse/reports/report_session.h"
@@ -48,6 +51,7 @@ class Form {
     bound.field = std::make_unique<screen::FormField>(
         std::make_unique<console::Get>(row, col, console::bindTo(bound.value), name, picture));
     bound.field->prompt = prompt;
+    bound.field->valueRoutine = filterFieldLookup(name);
     return bound;
   }
 
@@ -93,15 +97,17 @@ class Form {
     return bound;
   }
 
-  // "od" copies into an empty "do"; "do" must not be below "od".
-  void pair(Bound& from, Bound& to) {
+  // "od" copies into an empty "do"; "do" must not be below "od"; a "do"
+  // accepted runs `accepted`.
+  void pair(Bound& from, Bound& to, std::function<void()> accepted = {}) {
     from.field->get->setValid([&from, &to](console::Get&) {
       if (isEmpty(to.value)) to.value = from.value;
       return true;
     });
-    to.field->get->setValid([&from, &to](console::Get&) {
-      if (isEmpty(to.value) || isEmpty(from.value)) return true;
-      return !less(to.value, from.value);
+    to.field->get->setValid([&from, &to, accepted = std::move(accepted)](console::Get&) {
+      if (!isEmpty(to.value) && !isEmpty(from.value) && less(to.value, from.value)) return false;
+      if (accepted) accepted();
+      return true;
     });
   }
 
@@ -245,12 +251,19 @@ bool readFilterForm(console::Console& console, const std::string& report, bool a
   const char family = report.empty() ? ' ' : report.front();
   const bool sales = salesReport(report), deliveries = family == 'B', orders = family == '9';
   ReportChoices& choices = ReportChoices::current();
+  // The warehouse the lookups of the form work in, as it was afterwards.
+  xbase::Routine routine("WYDR_FL1");
+  xbase::context().memvars.declarePrivate("R_MAGAZYN", Value(sessionText("R_MAGAZYN")));
   Form form;
   int row = 1;
   const std::string warehouse = text_rule::trimmed(sessionText("MEMKMNAZ", "Magazyn"));
   Bound& warehouseFrom = form.add("F_MAG_O", row, 1, warehouse.substr(0, 7) + " od");
   Bound& warehouseTo = form.add("F_MAG_D", row, 16, "do");
-  form.pair(warehouseFrom, warehouseTo);
+  form.pair(warehouseFrom, warehouseTo, [&warehouseFrom, &warehouseTo] {
+    const std::string from = text_rule::trimmed(warehouseFrom.value.strOr(""));
+    const std::string chosen = from.empty() ? text_rule::trimmed(warehouseTo.value.strOr("")) : from;
+    xbase::context().memvars.assign("R_MAGAZYN", Value(chosen.empty() ? chosen : text_rule::warehouseCode(chosen)));
+  });
   form.add("F_MAG_P", row, 24, "Przec.");
   if (report == "91") form.addCheckBox("ZNAZWA", false, row, 40, "Nazwa ");
   ++row;
@@ -340,6 +353,8 @@ bool readFilterForm(console::Console& console, const std::string& report, bool a
   if (report == "42" || report == "43") form.add("CMCPOCZ", row++, 1, pl("M-c początkowy"), "9999");
 
   console::Overlay box(console, {4, 8, 4 + row, 65}, screen::roleAttr("C_K"), {true, pl("Warunki zestawienia")});
+  // The fields look up by themselves: the keys' global lookup is off meanwhile.
+  const screen::LookupKeysOff ownLookups(console.keyboard());
   if (!form.read(console)) return false;
   form.publish();
   if (discount != nullptr) choices.withDiscount = discount->value.logicalOr(true);
@@ -349,8 +364,10 @@ bool readFilterForm(console::Console& console, const std::string& report, bool a
   const documents::KindSymbols symbols = documents::KindSymbols::fromSession();
   assignPublic("F_RODZD", Value(deliveries ? std::string("  ") : symbols.codeOf(sessionText("F_RODZD", "  "))));
   if (deliveries) assignPublic("F_PRZ", Value(" "));
-  for (const char* name : {"F_MAG_O", "F_MAG_D", "F_MAG_P"})
+  for (const char* name : {"F_MAG_O", "F_MAG_D", "F_MAG_P"}) {
     assignPublic(name, Value(text_rule::warehouseCode(sessionText(name))));
+    choices.warehouses[name] = sessionText(name);
+  }
   return true;
 }
 

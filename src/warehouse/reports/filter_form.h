@@ -15,7 +15,11 @@
 // currency (while the currency table opens; with the new-page box of 12)
 // and the price kind (13, 51, 52). The session-wide choices (discount,
 // ordering, price kind, new page) are kept in ReportChoices. The box grows
-// with the fields shown. Needs the current console. One thread.
+// with the fields shown. Tab and Alt+F1 open the field's lookup, Ctrl+F1 on
+// a warehouse carries the last confirmed one (filter_lookups.h); the
+// lookups work in the warehouse R_MAGAZYN that leaving
+// the warehouse "do" sets (the "od" one, else the "do" one); R_MAGAZYN is
+// as it was when the form ends. Needs the current console. One thread.
 #pragma once
 
 #include <string>

@@ -1,7 +1,9 @@
 // The suite sections: which descriptor a number yields with the OPUM switch
-// off and on, fields listed twice, the defaults of widened tables, the key
+// off and on, fields listed twice (compared twice, made once), the defaults of widened tables, the key
 // functions and the user-defined payment kinds in condition texts.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/open_api.h"
@@ -108,6 +110,25 @@ TEST_F(WarehouseTablesTest, AFieldListedTwiceTakesTheWiderWidth) {
   ASSERT_TRUE(openTable(36, "P"));
   EXPECT_EQ(fieldOf(36, "UWAGI")->width, 42);
   EXPECT_EQ(column(36, "UWAGI").at(0).str(), "UWAGA" + std::string(37, ' '));
+}
+
+TEST_F(WarehouseTablesTest, ANewTableHasAFieldListedTwiceOnceAtTheWiderWidth) {
+  catalogueState().fullModule = true;
+  const struct {
+    int number;
+    const char* field;
+    int width;
+  } cases[] = {{36, "UWAGI", 42}, {150, "TYTUB", 6}};
+  for (const auto& c : cases) {
+    std::string problem;
+    const table::FieldList fields = patternFields(findTable(c.number)->fields, problem);
+    EXPECT_EQ(problem, "");
+    const auto named = [&](const table::FieldDef& f) { return f.name == c.field; };
+    EXPECT_EQ(std::count_if(fields.begin(), fields.end(), named), 1) << c.number;
+    const auto field = std::find_if(fields.begin(), fields.end(), named);
+    ASSERT_NE(field, fields.end());
+    EXPECT_EQ(field->width, c.width) << c.number;
+  }
 }
 
 TEST_F(WarehouseTablesTest, PersonnelInsuranceCodesGainPensionAndDisabilityDigits) {

@@ -1,8 +1,11 @@
 // The output chooser driven through the headless console: the entries the
 // caller and the user's rights allow, Esc on the first menu and after an
 // output, "Zbiór" into a print file, "Drukarka" through a CUPS queue, a
-// remembered choice, and a printer bound to the report under its identity.
+// printer that refuses the report sent on into a print file, a remembered
+// choice, and a printer bound to the report under its identity.
 #include "library/output/output_chooser.h"
+#include "printer_error_port.h"
+#include "recording_page_printer.h"
 #include "report_fixture.h"
 #include "support/fake_cups.h"
 
@@ -134,6 +137,38 @@ TEST_F(ChooserTest, PrinterEntryPrintsThroughTheQueue) {
   const std::string job = cups.lastJob();
   EXPECT_EQ(job.rfind("\x1b@", 0), 0u);  // the driver's initialisation first
   EXPECT_NE(job.find("A03 |Trzeci"), std::string::npos);
+}
+
+TEST_F(ChooserTest, APrinterThatRefusesTheReportSendsTheRestIntoAPrintFile) {
+  RecordingPagePrinter* printer = nullptr;
+  OutputPath::current().setBackend(PrinterKind::Page, [&](const PrinterRecord&, std::string_view, std::string&) {
+    auto made = std::make_unique<RecordingPagePrinter>();
+    made->textsTaken = 6;  // into the second record's line
+    printer = made.get();
+    return made;
+  });
+  writeDrivers();
+  textPrinter();
+  PrinterList::current().printers.front().kind = PrinterKind::Page;
+  // The keys after "Drukarka" are typed at the question, so that the
+  // report's watch for Esc does not take them first; the second Esc leaves
+  // the chooser when the watch has taken the first (asking, answered "Nie").
+  test::OnPrinterError port([&] {
+    type("RESZTA");
+    keys({key::Enter, key::Esc, key::Esc});
+  });
+  xbase::context().setDialogPort(&port);
+  port.answers = {2};  // "Do zbioru"
+  keys({key::Down, key::Enter});
+  EXPECT_TRUE(chooseOutput(request()));
+  xbase::context().setDialogPort(&dialogs);
+  ASSERT_NE(printer, nullptr);
+  ASSERT_FALSE(port.shown.empty());
+  EXPECT_EQ(port.shown.front(), pl("BŁĄD WYDRUKU !;; sprawdź drukarkę (papier, włączenie)"));
+  const std::string rest = testing::readFile(file("RESZTA.PRN"));
+  EXPECT_NE(rest.find("A03 |Trzeci"), std::string::npos) << rest;
+  EXPECT_NE(rest.find("KONIEC ZESTAWIENIA"), std::string::npos) << rest;
+  EXPECT_FALSE(OutputPath::current().console().hasPrintFile());  // ended with the report
 }
 
 TEST_F(ChooserTest, RememberedChoicePrintsWithoutTheMenuAndIsStoredBack) {

@@ -1,5 +1,6 @@
 // A page printer for tests: it records the drawing calls it receives (what
-// print tokens become) and reports a fixed page of 66 rows by 80 columns.
+// print tokens become) and reports a fixed page of 66 rows by 80 columns;
+// it may refuse every text after a number of them.
 #pragma once
 
 #include <string>
@@ -12,11 +13,14 @@ namespace gm::output {
 class RecordingPagePrinter final : public PagePrinter {
  public:
   std::vector<std::string> calls;
+  std::size_t textsTaken = static_cast<std::size_t>(-1);  // texts taken before it refuses
 
   PrinterKind kind() const override { return PrinterKind::Page; }
   bool startDocument(std::string_view) override { return true; }
   bool endDocument() override { return true; }
   bool textOut(std::string_view bytes) override {
+    if (textsTaken == 0) return false;
+    --textsTaken;
     calls.push_back("TextOut(" + std::string(bytes) + ")");
     return true;
   }

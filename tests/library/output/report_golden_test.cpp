@@ -2,10 +2,14 @@
 // with page sums, a name holding "~~", an amount too wide for its column,
 // the closing hooks and line - and the same report stopped with Esc, which
 // prints neither totals nor the closing line of a complete printout. Also
-// the driver's cancel, empty-cargo and refused-paper paths.
+// the driver's cancel, empty-cargo and refused-paper paths, and a write the
+// disk refuses.
+#include <cerrno>
+
 #include "library/output/print_target.h"
 #include "library/output/report_options.h"
 #include "report_fixture.h"
+#include "support/fault_seam.h"
 
 namespace gm::output {
 namespace {
@@ -123,6 +127,17 @@ TEST_F(GoldenReport, PaperRefusedAtAPageBreakStopsThePrintout) {
   EXPECT_EQ(printed.find("A05"), std::string::npos);
   EXPECT_EQ(calls["WLIN"], 5);
   EXPECT_EQ(calls["WKON"], 0);
+}
+
+TEST_F(GoldenReport, AWriteTheDiskRefusesIsAskedAboutAndWrittenAgain) {
+  const std::string whole = print();
+  testing::FaultSeam seam;
+  const native::ScopedIoSeam installed(seam);
+  seam.failCall(native::IoCall::Write, 1, ENOSPC, "GOLDEN.PRN");
+  dialogs.answers = {1, 1};  // "Kasowanie" of the earlier file, then "Powtórzyć"
+  EXPECT_EQ(print(), whole);
+  EXPECT_EQ(dialogs.shown.back(), pl("BŁĄD WYDRUKU !;; sprawdź drukarkę (papier, włączenie)"));
+  EXPECT_EQ(calls["WKON"], 2);
 }
 
 TEST_F(GoldenReport, EmptyCargoSkipsTheEndHookButNotKonwydr) {

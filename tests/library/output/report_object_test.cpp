@@ -1,11 +1,17 @@
 // The report object printed into a file: a golden two-page report with
 // page sums, page and report footers and the closing line; empty reports;
 // an item laid out again; a group longer than a page, cut or divided; a
-// report wider than the paper in strips; Esc.
+// report wider than the paper in strips; Esc; the records of a work area;
+// a write the disk refuses.
+#include <cerrno>
+
 #include "library/output/print_target.h"
 #include "library/output/export_sink.h"
 #include "library/output/report_object.h"
+#include "library/session/error_session.h"
+#include "printer_error_port.h"
 #include "report_fixture.h"
+#include "support/fault_seam.h"
 
 namespace gm::output {
 namespace {
@@ -23,10 +29,16 @@ class ReportObjectTest : public test::ReportTest {
 
   // Runs the object into a file; its bytes with the time masked.
   std::string print(ReportObject& object, std::size_t size) {
-    EXPECT_TRUE(directOutputToFile("OBJECT.PRN", false));
-    completed = object.execute(size);
+    return printWith([&] { return object.execute(size); });
+  }
+  std::string printWith(const std::function<bool()>& run, const std::string& name = "OBJECT.PRN") {
+    EXPECT_TRUE(directOutputToFile(name, false));
+    completed = run();
     EXPECT_TRUE(endOutputToFile());
-    std::string printed = testing::readFile(file("OBJECT.PRN"));
+    return printedFile(name);
+  }
+  std::string printedFile(const std::string& name) const {
+    std::string printed = testing::readFile(file(name));
     const std::size_t time = printed.find("GODZ:");
     if (time != std::string::npos) printed.replace(time + 5, 8, "hh:mm:ss");
     return printed;
@@ -216,6 +228,130 @@ TEST_F(ReportObjectTest, EscAnsweredYesStopsTheReportWithoutItsEnd) {
   EXPECT_EQ(dialogs.shown.front(), pl("Wydruk . Wciśnięto klawisz ESC.;Przerwać wydruk ?"));
   EXPECT_EQ(printed.find("KONIEC WYDRUKU"), std::string::npos);
   EXPECT_EQ(printed.find("pozycja 2"), std::string::npos);
+}
+
+TEST_F(ReportObjectTest, AWorkAreaRunsFromTheKeyOrTheTopAndIsGivenBackAsItWas) {
+  makeReportTable({{"B02", "beta", 2}, {"A01", "alfa", 1}, {"B01", "beta", 3}, {"C01", "gamma", 4}, {"B03", "beta", 5}});
+  table::Table& records = reportTable();
+  const auto layOut = [&](ReportObject& self, std::optional<std::size_t> item) {
+    if (item) self.addLine(records.field(0).str().substr(0, 3) + " " + std::to_string(*item));
+  };
+  const struct {
+    std::string key;
+    bool skipThird;  // the condition refuses the record B03
+    int order;
+    std::vector<std::string> laidOut;
+  } cases[] = {
+      {"B", false, 1, {"B01 3", "B02 1", "B03 5"}},
+      {"B", true, 1, {"B01 3", "B02 1"}},
+      {"", false, 1, {"A01 2", "B01 3", "B02 1", "B03 5", "C01 4"}},
+      {"B", false, 0, {"B02 1", "A01 2", "B01 3", "C01 4", "B03 5"}},  // no order: the key is not used
+      {"X", false, 1, {}},
+  };
+  for (const auto& c : cases) {
+    records.setOrder(c.order);
+    records.goTo(4);
+    ReportObject object(layOut);
+    object.isHead = 0;
+    const auto condition = [&] { return !c.skipThird || records.field(0).str().substr(0, 3) != "B03"; };
+    const std::string printed = printWith([&] { return object.executeArea(c.key, condition); });
+    std::vector<std::string> found;
+    for (std::size_t at = 0; at < printed.size();) {
+      const std::size_t end = printed.find("\r\n", at);
+      const std::string line = printed.substr(at, end - at);
+      if (!line.empty() && line[0] != '\f') found.push_back(line);
+      at = end == std::string::npos ? printed.size() : end + 2;
+    }
+    EXPECT_EQ(found, c.laidOut) << c.key;
+    EXPECT_EQ(object.recCount(), static_cast<long>(c.laidOut.size()));
+    EXPECT_EQ(records.order(), c.order);
+    EXPECT_EQ(records.recno(), 4u);
+    EXPECT_EQ(areas().current(), kReportArea);
+  }
+}
+
+TEST_F(ReportObjectTest, AStayOnRecordOfAWorkAreaComesAgain) {
+  makeReportTable({{"A01", "alfa", 1}, {"A02", "beta", 2}});
+  int calls = 0;
+  ReportObject object([&](ReportObject& self, std::optional<std::size_t> item) {
+    if (!item) return;
+    if (++calls == 1) self.stayOn();
+    self.addLine("rekord " + std::to_string(*item));
+  });
+  object.isHead = 0;
+  const std::string printed = printWith([&] { return object.executeArea(); });
+  EXPECT_EQ(printed.substr(0, 30), "rekord 1\r\nrekord 1\r\nrekord 2\r\n");
+  EXPECT_EQ(object.recCount(), 2);
+}
+
+using test::OnPrinterError;
+
+TEST_F(ReportObjectTest, AWriteTheDiskRefusesIsPutToTheUserAndNothingIsLostOrDoubled) {
+  const auto layOut = [](ReportObject& self, std::optional<std::size_t> item) {
+    if (item) self.addLine("pozycja " + std::to_string(*item) + std::string(40, '.'));
+  };
+  const auto run = [&] {
+    ReportObject object(layOut);
+    object.name = "Wydruk ";
+    return object.execute(30);
+  };
+  const std::string whole = printWith(run, "WHOLE.PRN");
+  ASSERT_NE(whole.find("\f\r"), std::string::npos);
+  const std::vector<std::string> buttons{pl("Powtórzyć"), "Do zbioru", pl("Wyjście z modułu")};
+  const std::string question = pl("BŁĄD WYDRUKU !;; sprawdź drukarkę (papier, włączenie)");
+  int ended = -1;
+  session::errorSession().terminate = [&](int status) { ended = status; };
+
+  {  // the disk fills in the middle of page 2; "Powtórzyć" once there is room
+    testing::FaultSeam seam;
+    OnPrinterError port([&] { seam.reset(); });
+    xbase::context().setDialogPort(&port);
+    port.answers = {1};
+    ASSERT_TRUE(directOutputToFile("RETRY.PRN", false));
+    const native::ScopedIoSeam installed(seam);
+    seam.fillDiskAfter(whole.size() / 3);
+    EXPECT_TRUE(run());
+    EXPECT_TRUE(endOutputToFile());
+    EXPECT_EQ(printedFile("RETRY.PRN"), whole);
+    ASSERT_EQ(port.shown.size(), 1u);
+    EXPECT_EQ(port.shown[0], question);
+    EXPECT_EQ(port.offered[0], buttons);
+    xbase::context().setDialogPort(&dialogs);
+  }
+  {  // the file keeps refusing: "Do zbioru" goes on in another file
+    testing::FaultSeam seam;
+    const native::ScopedIoSeam installed(seam);
+    seam.failCall(native::IoCall::Write, 2, ENOSPC, "PART1.PRN", true);
+    OnPrinterError port([&] {
+      type("RESZTA");
+      keys({console::key::Enter});
+    });
+    xbase::context().setDialogPort(&port);
+    port.answers = {2};
+    const std::string first = printWith(run, "PART1.PRN");
+    EXPECT_EQ(first + printedFile("RESZTA.PRN"), whole);
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(port.shown, std::vector<std::string>{question});
+    xbase::context().setDialogPort(&dialogs);
+  }
+  const struct {
+    int answer;
+    int ended;
+  } stops[] = {{0, -1}, {3, session::kErrorExitStatus}};  // Esc; "Wyjście z modułu"
+  for (const auto& c : stops) {
+    testing::FaultSeam seam;
+    const native::ScopedIoSeam installed(seam);
+    const std::string name = "STOP" + std::to_string(c.answer) + ".PRN";
+    seam.failCall(native::IoCall::Write, 2, ENOSPC, name, true);
+    dialogs.answers = {c.answer};
+    ended = -1;
+    ASSERT_TRUE(directOutputToFile(name, false));
+    EXPECT_FALSE(run()) << c.answer;
+    EXPECT_EQ(ended, c.ended);
+    EXPECT_FALSE(endOutputToFile());  // what the disk did not take is told once more
+    const std::string printed = printedFile(name);
+    EXPECT_EQ(printed, whole.substr(0, whole.find("\f\r")));
+  }
 }
 
 }  // namespace

@@ -54,6 +54,21 @@ TEST_F(FormTest, FieldsAndButtonsAreReadInTurn) {
   EXPECT_EQ(name.get->col(), 0);
 }
 
+// A key bound elsewhere (a lookup key, a hot key) finds the field it was
+// pressed in, the first key of the form included.
+TEST_F(FormTest, AKeyBoundElsewhereFindsTheFieldInHand) {
+  std::vector<std::string> found;
+  const console::ScopedKeyBinding bound(console().keyboard(), key::f(5), [&](int) {
+    const FormField* field = activeField();
+    found.push_back(field != nullptr ? field->get->name() : "");
+  });
+  keys({key::f(5)});
+  script().pushText("A");
+  keys({key::Enter, key::f(5), key::Esc});
+  read();
+  EXPECT_EQ(found, (std::vector<std::string>{"NAZWA", "ILOSC"}));
+}
+
 TEST_F(FormTest, EnterOnACheckBoxMovesOnWithoutToggling) {
   script().pushText("A");
   keys({key::Enter, key::Enter, key::Enter, key::Right, key::Enter});

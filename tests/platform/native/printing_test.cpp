@@ -1,7 +1,8 @@
 // The native side of printing: jobs handed to a CUPS queue through `lp`
 // (a stand-in on PATH records its arguments and input), device files, the
 // queue list and state from `lpstat`, and print files that only one writer
-// - in this process or another - may hold.
+// - in this process or another - may hold and that lose nothing on a full
+// disk.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "platform/native/printer_channel.h"
 #include "support/child_process.h"
 #include "support/fake_cups.h"
+#include "support/fault_seam.h"
 #include "support/file_contents.h"
 #include "support/temp_dir.h"
 
@@ -97,6 +99,34 @@ TEST(PrintFile, OneWriterAtATimeInThisProcessAndAnother) {
   ASSERT_TRUE(PrintFileWriter::open(path, PrintFileWriter::Mode::Replace, second).ok());
   ASSERT_TRUE(second.close().ok());
   EXPECT_EQ(testing::readFile(path), "");
+}
+
+TEST(PrintFile, BytesADiskCutShortAreHeldToBeWrittenAgainOrHandedOver) {
+  testing::TempDir dir;
+  for (const bool handOver : {false, true}) {
+    const std::string path = dir.file(handOver ? "OVER.PRN" : "AGAIN.PRN");
+    PrintFileWriter writer;
+    ASSERT_TRUE(PrintFileWriter::open(path, PrintFileWriter::Mode::Replace, writer).ok());
+    ASSERT_TRUE(writer.write("page 1\r\n").ok());
+    ASSERT_TRUE(writer.flush().ok());
+    testing::FaultSeam seam;
+    {
+      const ScopedIoSeam installed(seam);
+      seam.fillDiskAfter(4);  // "page 2" is cut after "page"
+      ASSERT_TRUE(writer.write("page 2\r\n").ok());
+      EXPECT_FALSE(writer.flush().ok());
+      EXPECT_FALSE(writer.write("page 3\r\n").ok());  // held after the others
+    }
+    if (handOver) {
+      EXPECT_EQ(writer.unwritten(), "page 2\r\npage 3\r\n");
+      EXPECT_TRUE(writer.close().ok());
+      EXPECT_EQ(testing::readFile(path), "page 1\r\n");
+    } else {
+      EXPECT_TRUE(writer.retry().ok());
+      EXPECT_TRUE(writer.close().ok());
+      EXPECT_EQ(testing::readFile(path), "page 1\r\npage 2\r\npage 3\r\n");
+    }
+  }
 }
 
 TEST(PrintFile, ListingMatchesTheMaskWithoutCaseAndSortsByName) {

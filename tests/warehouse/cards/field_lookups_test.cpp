@@ -351,3 +351,135 @@ TEST(FieldLookups, AProductIsChosenFromTheKindOfListAskedFor) {
 
 }  // namespace
 }  // namespace gm::cards
+
+namespace gm::cards {
+namespace {
+
+struct Substitute {
+  std::string index, substitute;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("SWW", r.index), f("SUBSTYTUT", r.substitute);
+  }
+};
+
+// The screen of a lookup of R_SWW after the keys, taken when F12 comes.
+std::string lookupScreen(console::Console& console, const std::vector<int>& keys) {
+  std::string text;
+  const console::ScopedKeyBinding snapshot(console.keyboard(), console::key::f(12), [&](int) {
+    for (int row = 0; row < 25; ++row) text += console.screen().rowText(row) + "\n";
+  });
+  auto& script = static_cast<console::HeadlessBackend&>(console.backend());
+  for (int key : keys) script.push(key);
+  xbase::functions().call("HELPA", {xbase::Value("GT"), xbase::Value(1), xbase::Value("R_SWW")});
+  return text;
+}
+
+// A product that has substitutes is marked "S" before its index in the
+// lists of products, of stock cards and by supplier.
+TEST(FieldLookups, AProductWithSubstitutesIsMarkedInTheProductLists) {
+  testing::DataSetBuilder set;
+  set.product({.index = "A1", .name = "Zebra"});
+  set.product({.index = "B2", .name = "Antylopa"});
+  set.append(48, Substitute{"B2", "A1"});
+  set.stockCard({.warehouse = "  1", .index = "A1"});
+  set.stockCard({.warehouse = "  1", .index = "B2"});
+  console::Console console(std::make_unique<console::HeadlessBackend>());
+  console::ConsoleScope consoleScope(console);
+  const xbase::FunctionOverride listStyle("PODPJAK", [](xbase::Args&) { return xbase::Value(true); });
+  xbase::MemvarStore& memvars = set.context().memvars;
+  for (const char* name : {"R_SWW", "R_MAGAZYN", "AKC"}) memvars.declarePublic(name, xbase::Value(""));
+  memvars.assign("AKC", xbase::Value("KM"));
+  using console::key::Down;
+  using console::key::Enter;
+  using console::key::Esc;
+  const struct {
+    std::vector<int> keys;  // to the list, from the kind chosen last
+  } cases[] = {{{Enter}}, {{Down, Enter}}, {{Down, Enter}}};  // products, stock cards, by supplier
+  for (const auto& c : cases) {
+    std::vector<int> keys = c.keys;
+    keys.insert(keys.end(), {console::key::f(12), Esc});
+    const std::string text = lookupScreen(console, keys);
+    EXPECT_NE(text.find(" A1"), std::string::npos) << text;
+    EXPECT_EQ(text.find("SA1"), std::string::npos) << text;
+    EXPECT_NE(text.find("SB2"), std::string::npos) << text;
+  }
+}
+
+// In the stocktaking register under valuation "S" or "E" a product chosen
+// from the product list brings its card price into the counted line.
+TEST(FieldLookups, AProductChosenInTheStocktakingBringsItsCardPriceUnderSOrE) {
+  testing::DataSetBuilder set;
+  set.product({.index = "A1", .name = "Sruba", .price = 3.5});
+  set.stockCard({.warehouse = "  1", .index = "A1", .price = 7});
+  console::Console console(std::make_unique<console::HeadlessBackend>());
+  console::ConsoleScope consoleScope(console);
+  const xbase::FunctionOverride listStyle("PODPJAK", [](xbase::Args&) { return xbase::Value(true); });
+  xbase::MemvarStore& memvars = set.context().memvars;
+  using console::key::Down;
+  using console::key::Enter;
+  const struct {
+    const char* kind;    // A_ZB
+    const char* method;  // MKCKMCENA
+    std::vector<int> keys;
+    double price;
+  } cases[] = {
+      {"IW", "S", {Enter, Enter}, 3.5},       {"IW", "E", {Enter, Enter}, 3.5},
+      {"IW", "R", {Enter, Enter}, 0},         {"IW", "S", {Down, Enter, Enter}, 0},  // from the stock cards
+      {"KA", "S", {Enter, Enter}, 0},
+  };
+  for (const auto& c : cases) {
+    for (const char* name : {"R_SWW", "R_MAGAZYN", "AKC", "A_ZB", "MKCKMCENA", "R_CENAAKT"}) memvars.declarePublic(name);
+    memvars.assign("R_SWW", xbase::Value(""));
+    memvars.assign("R_MAGAZYN", xbase::Value("  1"));
+    memvars.assign("AKC", xbase::Value("IM"));
+    memvars.assign("A_ZB", xbase::Value(c.kind));
+    memvars.assign("MKCKMCENA", xbase::Value(c.method));
+    memvars.assign("R_CENAAKT", xbase::Value(0.0));
+    lookupScreen(console, c.keys);
+    EXPECT_EQ(catalogue::trimmed(std::string(memvars.find("R_SWW")->strOr(""))), "A1") << c.kind << c.method;
+    EXPECT_DOUBLE_EQ(memvars.find("R_CENAAKT")->numOr(-1), c.price) << c.kind << c.method << c.keys.size();
+  }
+}
+
+// Tab in a price field during the stock card register's search lists the
+// prices of the index's stock cards, of the warehouse typed when there is
+// one; elsewhere in the register the product's prices are offered.
+TEST(FieldLookups, ThePriceListOfTheStockCardRegistersSearchIsOfTheIndexsCards) {
+  testing::DataSetBuilder set;
+  set.product({.index = "A1", .name = "Sruba", .price = 3});
+  set.stockCard({.warehouse = "  1", .index = "A1", .price = 7});
+  set.stockCard({.warehouse = "  2", .index = "A1", .price = 8});
+  set.stockCard({.warehouse = "  1", .index = "B2", .price = 9});
+  console::Console console(std::make_unique<console::HeadlessBackend>());
+  console::ConsoleScope consoleScope(console);
+  auto& script = static_cast<console::HeadlessBackend&>(console.backend());
+  xbase::MemvarStore& memvars = set.context().memvars;
+  using console::key::Down;
+  using console::key::Enter;
+  const struct {
+    const char* action;     // F
+    const char* warehouse;  // R_MAGAZYN
+    std::vector<int> keys;
+    double price;
+  } cases[] = {
+      {"S", "   ", {Enter}, 7},       {"S", "   ", {Down, Enter}, 8},  {"S", "  2", {Enter}, 8},
+      {"S", "  1", {Enter}, 7},
+      {"A", "   ", {Enter}, 3},         // the product's card price
+  };
+  for (const auto& c : cases) {
+    for (const char* name : {"R_SWW", "R_MAGAZYN", "AKC", "A_ZB", "F", "A_CENA"}) memvars.declarePublic(name);
+    memvars.assign("R_SWW", xbase::Value("A1"));
+    memvars.assign("R_MAGAZYN", xbase::Value(c.warehouse));
+    memvars.assign("AKC", xbase::Value("KM"));
+    memvars.assign("A_ZB", xbase::Value("KA"));
+    memvars.assign("F", xbase::Value(c.action));
+    memvars.assign("A_CENA", xbase::Value(0.0));
+    for (int key : c.keys) script.push(key);
+    xbase::functions().call("HELPA", {xbase::Value("KASZUK"), xbase::Value(1), xbase::Value("A_CENA")});
+    EXPECT_DOUBLE_EQ(memvars.find("A_CENA")->numOr(-1), c.price) << c.action << c.warehouse << c.keys.size();
+  }
+}
+
+}  // namespace
+}  // namespace gm::cards

@@ -87,17 +87,27 @@ TEST(CardPositions, TheRunningBalanceOnlyForTheWholeWarehouseMonth) {
 }
 
 // F4 on a product card lists a receipt, an issue and an internal issue with
-// the totals below, in the unit MKC_DJM chooses; Esc leaves.
+// the totals below, in the unit MKC_DJM chooses, or, with the units in use,
+// the one chosen on Tab; Esc leaves.
 TEST(CardPositions, TheViewListsTheCardsPositionsWithTheirTotals) {
+  using console::key::Down;
+  using console::key::Enter;
+  using console::key::Tab;
   const struct {
     int unit;  // MKC_DJM
+    std::vector<int> keys;  // before the list is read
     const char* totals;
     const char* shownUnit;
-  } cases[] = {{1, "10.000     5.000", "szt"}, {2, "1.000     0.500", "op"}};
+  } cases[] = {{1, {}, "10.000     5.000", "szt"},
+               {2, {}, "1.000     0.500", "op"},
+               {1, {Tab, Down, Enter}, "1.000     0.500", "op"},
+               {2, {Tab, Enter}, "10.000     5.000", "szt"},
+               {2, {Tab, console::key::Esc}, "1.000     0.500", "op"}};
   for (const auto& c : cases) {
     testing::DataSetBuilder set;
     screen::buildColourRoles(screen::kDefaultColourSlots);
     set.parameter("MKC_DJM", xbase::Value(static_cast<double>(c.unit)));
+    set.parameter("MKC_JM", xbase::Value("T"));
     set.product({.index = "A1", .name = "Kabel", .unitOfMeasure = "szt", .otherUnits = {"op", ""}, .otherFactors = {10, 0}});
     const struct {
       const char* kind;
@@ -128,6 +138,7 @@ TEST(CardPositions, TheViewListsTheCardsPositionsWithTheirTotals) {
       for (int row = 0; row < 25; ++row) shown += console.screen().rowText(row) + "\n";
     });
     auto& script = static_cast<console::HeadlessBackend&>(console.backend());
+    for (int key : c.keys) script.push(key);
     script.push(console::key::f(12));
     script.push(console::key::Esc);
     showCardPositions('O');
@@ -137,6 +148,7 @@ TEST(CardPositions, TheViewListsTheCardsPositionsWithTheirTotals) {
     ASSERT_NE(totals, std::string::npos) << shown;
     EXPECT_NE(shown.find(c.totals, totals), std::string::npos) << shown;
     EXPECT_NE(shown.find(std::string("jedn.miary: ") + c.shownUnit), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Jedn.   Przelicznik"), std::string::npos) << shown;  // the choice is gone
   }
 }
 
@@ -199,8 +211,8 @@ class TurnoverViewTest : public ::testing::Test {
     set_.document(documents::DocumentSet::Approved, header, std::move(positions));
   }
 
-  // The screen while the view's list is shown.
-  std::string shown(const std::function<void()>& open) {
+  // The screen while the view's list is shown, after the keys typed first.
+  std::string shown(const std::function<void()>& open, const std::vector<int>& first = {}) {
     console::Console console(std::make_unique<console::HeadlessBackend>());
     console::ConsoleScope consoleScope(console);
     std::string text;
@@ -208,6 +220,7 @@ class TurnoverViewTest : public ::testing::Test {
       for (int row = 0; row < 25; ++row) text += console.screen().rowText(row) + "\n";
     });
     auto& script = static_cast<console::HeadlessBackend&>(console.backend());
+    for (int key : first) script.push(key);
     script.push(console::key::f(12));
     script.push(console::key::Esc);
     open();
@@ -258,6 +271,24 @@ TEST_F(TurnoverViewTest, TheTurnoverByContractorListsReceiptsAndIssuesToContract
   EXPECT_NE(text.find("DOSTAWCA"), std::string::npos) << text;
   EXPECT_NE(text.find("ODBIORCA"), std::string::npos) << text;
   EXPECT_EQ(text.find("WYDZIAL"), std::string::npos) << text;
+}
+
+// Tab offers the product's units: the quantities and prices of the rows in
+// the unit chosen, the values as they were.
+TEST_F(TurnoverViewTest, TheTurnoverByContractorIsShownInTheUnitChosenOnTab) {
+  set_.parameter("MKC_JM", xbase::Value("T"));
+  set_.product({.index = "B2", .name = "Przewod", .unitOfMeasure = "szt", .otherUnits = {"op", ""}, .otherFactors = {10, 0}});
+  document("PZ", "+", "  1", "DOSTAWCA", "1", {documents::DocumentPosition{.index = "B2", .quantity = 30, .price = 2}});
+  xbase::context().memvars.declarePublic("AKC", xbase::Value("KC"));
+  catalogue::TableUse products(71, "");
+  ASSERT_TRUE(products);
+  products->goTo(2);
+  const std::string before = shown([] { showContractorTurnover('O'); });
+  EXPECT_NE(before.find("30.000        2.00       60.00"), std::string::npos) << before;
+  const std::string text =
+      shown([] { showContractorTurnover('O'); }, {console::key::Tab, console::key::Down, console::key::Enter});
+  EXPECT_NE(text.find("3.000       20.00       60.00"), std::string::npos) << text;
+  EXPECT_NE(text.find("jedn.miary: op"), std::string::npos) << text;
 }
 
 // A PZ is the only receipt: a WD of the same day and index adds to the

@@ -182,7 +182,9 @@ TEST_F(LotsReportTest, MoneyIsShownInTheChosenCurrencyAtTodaysRate) {
   for (const Case& c : cases) {
     const std::optional<LotReportCurrency> currency = lotCurrencyOf(c.chosen);
     EXPECT_EQ(currency.has_value(), c.rate.has_value()) << c.chosen;
-    if (currency && c.rate) EXPECT_DOUBLE_EQ(currency->rate, *c.rate) << c.chosen;
+    if (currency && c.rate) {
+      EXPECT_DOUBLE_EQ(currency->rate, *c.rate) << c.chosen;
+    }
   }
 
   setLotReportCurrency(*lotCurrencyOf("EUR"));

@@ -55,6 +55,36 @@ TEST(ProductHistory, AMemoIsWrappedAtItsBlanksWithinTheWidth) {
   for (const auto& c : cases) EXPECT_EQ(wrappedLines(c.text, c.width), c.lines) << c.text;
 }
 
+// A note's changes go to the change register under the note's own names;
+// the row of a deletion holds its short description.
+TEST(ProductHistory, TheChangeRegisterRowsOfANote) {
+  const Value march1(xbase::Date::fromYmd(2024, 3, 1)), march2(xbase::Date::fromYmd(2024, 3, 2));
+  const struct {
+    changes::ChangeList changed;
+    char operation;
+    std::vector<std::string> fields;
+  } cases[] = {
+      {{{"DATA", march1, march2}, {"SKROT", Value("stary"), Value("nowy")}, {"SYMB", Value("A"), Value("B")}},
+       'A',
+       {"DATA  ", "SKROT ", "SYMB "}},
+      {{{"SKROT", Value("stary"), Value("nowy")}, {"SWW", Value("A1"), Value("A2")}}, 'A', {"SKROT "}},
+      {{}, 'A', {}},
+      {{}, 'K', {"SKASOWANO"}},
+  };
+  for (const auto& c : cases) {
+    const changes::ChangeList rows = historyChangeRows(c.changed, c.operation, "Reklamacja");
+    std::vector<std::string> fields;
+    for (const changes::FieldChange& row : rows) fields.push_back(row.field);
+    ASSERT_EQ(fields, c.fields) << c.operation << c.changed.size();
+    if (c.operation == 'K') {
+      EXPECT_EQ(rows[0].before.str(), "Reklamacja");
+    }
+    if (c.fields.size() == 3) {
+      EXPECT_EQ(rows[1].after.str(), "nowy");
+    }
+  }
+}
+
 class HistoryPrintTest : public ::testing::Test {
  protected:
   HistoryPrintTest() {

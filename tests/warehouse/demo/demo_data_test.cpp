@@ -1,6 +1,7 @@
 // The demo data of a chosen size: the counts asked for, every card's stock
 // equal to its positions' receipts minus issues (and values and product
-// totals consistent), every order of the filled tables complete and
+// totals consistent), every warehouse of the cards and documents found in
+// the warehouse register, every order of the filled tables complete and
 // seekable, the same data from the same size, the sizes refused, and an
 // independent reader (perl XBase) agreeing with our product table and order.
 #include <gtest/gtest.h>
@@ -8,10 +9,12 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "app/program_functions.h"
 #include "library/catalogue/open_api.h"
+#include "library/catalogue/text_utilities.h"
 #include "platform/table/table.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
@@ -20,6 +23,7 @@
 #include "support/perl_xbase.h"
 #include "support/temp_dir.h"
 #include "warehouse/demo/demo_installation.h"
+#include "warehouse/documents/warehouses.h"
 
 namespace gm::warehouse {
 namespace {
@@ -114,8 +118,28 @@ TEST_F(DemoData, CardStockIsReceiptsMinusIssuesAndValuesAgree) {
   }
 }
 
+TEST_F(DemoData, EveryWarehouseOfTheCardsAndDocumentsIsInTheWarehouseRegister) {
+  std::set<std::string> named;
+  for (int number : {72, 76}) {
+    table::Table& t = open(number);
+    for (std::uint32_t r = 1; r <= t.recordCount(); ++r) {
+      t.goTo(r);
+      named.insert(text(t, "MAGAZYN"));
+    }
+  }
+  EXPECT_EQ(named, (std::set<std::string>{"  1", "  2"})) << "numbers right-aligned as the system keeps them";
+  for (const std::string& number : named) {
+    const auto found = documents::findWarehouse(number);
+    ASSERT_TRUE(found) << number;
+    EXPECT_TRUE(found->admitted);
+    EXPECT_EQ(catalogue::rightTrimmed(found->record.name), "Magazyn " + number.substr(2)) << number;
+    EXPECT_EQ(documents::warehouseNumberOf(found->record.code), number);
+  }
+  EXPECT_EQ(open(83).recordCount(), static_cast<std::uint32_t>(kSize.warehouses));
+}
+
 TEST_F(DemoData, EveryOrderHoldsEveryRecordAndFindsItsKeys) {
-  for (int number : {71, 72, 76, 77}) {
+  for (int number : {71, 72, 76, 77, 83}) {
     table::Table& t = open(number);
     ASSERT_GT(t.orderCount(), 0) << number;
     for (int order = 1; order <= t.orderCount(); ++order) {
@@ -144,12 +168,12 @@ TEST_F(DemoData, TheSameSizeGivesTheSameData) {
     ASSERT_TRUE(makeDemoInstallation(again.path(), kSize));
   }
   const auto bytes = gm::testing::readFile;
-  for (const char* file : {"KC.DBF", "KM.DBF", "OBRN.DBF", "OBRP.DBF", "OBRP.NTX"})
+  for (const char* file : {"KC.DBF", "KM.DBF", "OBRN.DBF", "OBRP.DBF", "OBRP.NTX", "JORG.DBF"})
     EXPECT_EQ(bytes(dataFile(again.path(), file)), bytes(dataFile(demo_->directory.path(), file))) << file;
 }
 
 TEST_F(DemoData, RefusesSizesOutOfRange) {
-  const DemoDataSize refused[] = {{0, 10, 1}, {10, 10, 0}, {10, 10, 1000}, {-1, 0, 1}, {1000000, 0, 1}};
+  const DemoDataSize refused[] = {{0, 10, 1}, {10, 10, 0}, {10, 10, 100}, {-1, 0, 1}, {1000000, 0, 1}};
   for (const DemoDataSize& size : refused)
     EXPECT_FALSE(writeDemoData(size, xbase::Date::fromYmd(2026, 1, 1), "0"))
         << size.products << " " << size.positions << " " << size.warehouses;

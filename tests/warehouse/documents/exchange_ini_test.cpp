@@ -1,12 +1,19 @@
 // Documents exchanged as INI files: an approved document written out and
 // read back as a working document numbered afresh, damaged files read as
-// far as they hold, and a process killed while writing an imported
+// far as they hold, a header's JPK marker taken from the invoicing
+// module's invoice of its number, and a process killed while writing an imported
 // document leaving each document whole or absent.
 #include <csignal>
 #include <fstream>
 
 #include "approval_fixture.h"
+#include "library/catalogue/catalogue_state.h"
+#include "library/catalogue/dbf_open.h"
+#include "library/catalogue/table_pattern_text.h"
 #include "library/session/ini_section_file.h"
+#include "platform/console/console.h"
+#include "platform/console/headless_backend.h"
+#include "platform/console/keys.h"
 #include "platform/native/io_seam.h"
 #include "support/child_process.h"
 #include "support/fault_seam.h"
@@ -286,6 +293,96 @@ TEST_F(ExchangeIniTest, PricesAreReplacedFromTheChosenSources) {
     EXPECT_DOUBLE_EQ(lines.back().price, c.price);
     EXPECT_DOUBLE_EQ(lines.back().salePrice, c.salePrice);
   }
+}
+
+TEST_F(ExchangeIniTest, AProductTheFileNamesIsOfferedWithItsVatCodeMatchedByItsRate) {
+  set.rateCode("V23", 23).rateCode("V8", 8);
+  std::string text = "[STATUS]\r\n\tILOSC DOKUMENTOW = 1\r\n[DOKUMENT1]\r\n" + header("PZ", "+", "1") +
+                     "\tIL POZYCJI = 3\r\n";
+  const char* products[][3] = {{"NEW1", "22", "23"}, {"NEW2", "8", "8"}, {"NEW3", "7", "7"}};
+  for (int m = 1; m <= 3; ++m) {
+    const auto& p = products[m - 1];
+    text += "[DOKUMENT1 POZ" + std::to_string(m) + "]\r\n\tPOZYCJA = " + std::to_string(m) + "\r\n\tSWW = " + p[0] +
+            "\r\n\tNAZWA = Kabel " + p[0] + "\r\n\tJEDNM = szt\r\n\tVAT = " + p[1] + "\r\n\tPROCENT = " + p[2] +
+            "\r\n\tILOSC = 1\r\n";
+  }
+  writeText("NEW.ini", text);
+  // NEW1 added (its code 22 has another rate: 23 is taken), NEW2 declined,
+  // NEW3 (no code of 7 %) accepted but its form left.
+  set.dialogs().answers = {1, 2, 1};
+  console::Console console(std::make_unique<console::HeadlessBackend>());
+  const console::ConsoleScope scope(console);
+  auto& keys = static_cast<console::HeadlessBackend&>(console.backend());
+  keys.push(console::key::PgDn);
+  keys.push(console::key::Esc);
+  const ImportReport report = import("NEW.ini");
+  const std::vector<std::string> expected = {
+      "Dla indeksu:NEW1 wstawiono kod VAT:23 procent: 23.00, " + catalogue::polish("był:") + "\"22\"",
+      "Nowy indeks:NEW1 dopisano do kartoteki   MPP:NIE  GTU:",
+      "Nowy indeks:NEW2 nie dopisano do kartoteki!",
+      "Nie ma w QD-Arvo takiego kodu VAT; Kod:7Procent:  7.00",
+      "Nowy indeks:NEW3 nie dopisano do kartoteki!"};
+  for (const std::string& line : expected)
+    EXPECT_NE(std::find(report.begin(), report.end(), line), report.end()) << line;
+  const auto added = set.records<cards::ProductCard>(cards::kProductsTable);
+  const auto card = std::find_if(added.begin(), added.end(), [](const auto& p) { return catalogue::trimmed(p.index) == "NEW1"; });
+  ASSERT_NE(card, added.end());
+  EXPECT_EQ(catalogue::trimmed(card->name), "Kabel NEW1");
+  EXPECT_EQ(catalogue::trimmed(card->vatCode), "23");
+  EXPECT_EQ(positions(DocumentSet::Working).size(), 3u) << "every position is written";
+}
+
+struct InvoiceRow {
+  std::string number, marker;  // FAKTURA, P4JPK
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("FAKTURA", r.number), f("P4JPK", r.marker);
+  }
+};
+
+TEST_F(ExchangeIniTest, AHeaderCarriesTheJpkMarkerOfItsInvoiceAndBringsItBack) {
+  const char* invoices[] = {"FV/7", "FV/70", ""};
+  for (int n = 0; n < 3; ++n) {
+    DocumentHeader h;
+    h.key = key("PZ", "+", ("24/000000" + std::to_string(n + 1)).c_str());
+    h.date = kMarch5;
+    h.invoice = invoices[n];
+    set.document(DocumentSet::Approved, h, {line("A1", 1, 5)});
+  }
+  const auto exportedMarkers = [&] {
+    std::vector<DocumentKey> keys;
+    for (const ExportCandidate& c : exportCandidates({}, 2000)) keys.push_back(c.key);
+    std::vector<std::string> written;
+    EXPECT_TRUE(exportDocuments(path("JPK.ini"), keys, {}, {}, written));
+    std::vector<std::string> markers;
+    session::IniSectionFile file(path("JPK.ini"), session::IniSectionFile::kReadOnly);
+    for (int n = 1; n <= 3; ++n) markers.push_back(file.getValue("DOKUMENT" + std::to_string(n), "P4JPK", "?"));
+    return markers;
+  };
+  EXPECT_EQ(exportedMarkers(), (std::vector<std::string>{"", "", ""})) << "no invoicing tables";
+
+  // The invoicing module's invoice table, made as that module makes it:
+  // the catalogue's fields and the base fields its keys name.
+  catalogue::ClassDirectories& classes = catalogue::catalogueState().classDirectories;
+  classes.set("03_BA1", classes.directoryOf("04_BA0"));
+  catalogue::catalogueState().fullModule = true;
+  std::optional<catalogue::TableDescriptor> table = catalogue::findTable(36);
+  ASSERT_TRUE(table);
+  std::vector<catalogue::FieldPattern> fields = catalogue::fieldsFromText("KLIENT C15, DATAFAK D8");
+  fields.insert(fields.end(), table->fields.begin(), table->fields.end());
+  table->fields = std::move(fields);
+  {
+    const table::SavedAreaState areas(set.context().extension<table::WorkAreas>());
+    ASSERT_TRUE(catalogue::dbfOpen(catalogue::prepare(*table), "APEC"));
+  }
+  set.append(36, InvoiceRow{"FV/7", "MPP TP"});
+  set.append(36, InvoiceRow{"FV/700", "SW"});
+  EXPECT_EQ(exportedMarkers(), (std::vector<std::string>{"MPP TP", "", ""})) << "only the invoice of that number";
+
+  import("JPK.ini");
+  const auto made = headers(DocumentSet::Working);
+  ASSERT_EQ(made.size(), 3u);
+  EXPECT_EQ(catalogue::trimmed(made[0].procedures), "MPP TP");
 }
 
 // Kills spread over the OS calls of a three-document reading.

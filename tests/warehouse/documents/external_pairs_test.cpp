@@ -1,22 +1,26 @@
 // External document pairs: an approved document written out as a pair and
 // read back as a working document, the fields the export fills, pair names
-// that could leave their directory, pairs that are not what the exchange
-// writes, products that do not match, and an import that fails or is killed
-// midway leaving the whole document or none of it.
+// that could leave their directory, the printed preview's columns, pairs
+// that are not what the exchange writes, products that do not match, the
+// cards given the pair's group and barcodes, and an import that fails or
+// is killed midway leaving the whole document or none of it.
 #include <sys/stat.h>
 
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <unistd.h>
 
 #include "approval_fixture.h"
 #include "platform/table/table_error.h"
 #include "platform/table/work_areas.h"
 #include "support/child_process.h"
+#include "warehouse/documents/barcode_entry.h"
 #include "warehouse/documents/exchange_pairs/pair_export.h"
 #include "warehouse/documents/exchange_pairs/pair_files.h"
 #include "warehouse/documents/exchange_pairs/pair_import.h"
+#include "warehouse/documents/exchange_pairs/pair_preview.h"
 
 namespace gm::documents {
 namespace {
@@ -72,16 +76,18 @@ class ExternalPairsTest : public ApprovalTest {
     set.product(p);
   }
 
-  static void otherUnitInSecondPosition(const PairPath& pair) {
+  // A field of the pair's position record written as another system would.
+  static void setPositionField(const PairPath& pair, std::uint32_t recno, const char* field, const char* value) {
     table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
     areas.select(0);
     const int area = areas.current();
     ASSERT_TRUE(areas.use({pair.positionsFile(), "", true, false}));
     table::Table& rows = *areas.table(area);
-    rows.goTo(2);
-    rows.setField(rows.layout().find("JEDNMIARY"), xbase::Value("op"));
+    rows.goTo(recno);
+    rows.setField(rows.layout().find(field), xbase::Value(value));
     areas.close(area);
   }
+  static void otherUnitInSecondPosition(const PairPath& pair) { setPositionField(pair, 2, "JEDNMIARY", "op"); }
 
   PairPath pair(const char* name = "R1") const { return {directory, name}; }
 
@@ -137,6 +143,35 @@ TEST_F(ExternalPairsTest, ExportThenImportReproducesTheDocument) {
   EXPECT_FALSE(pairExists(pair())) << "an imported pair is removed";
 }
 
+TEST_F(ExternalPairsTest, AnImportGivesTheCardsTheirGroupWhereTheyHaveNoneAndRecordsNewBarcodes) {
+  ASSERT_EQ(exportDocument(source, pair(), {false, false}).message, polish("Utworzono dokument zewnętrzny"));
+  setPositionField(pair(), 1, "SIGP", "NOWA");
+  setPositionField(pair(), 2, "SIGP", "NOWA");
+  {
+    catalogue::TableUse products(cards::kProductsTable, "");
+    ASSERT_TRUE(products);
+    products->setOrder(1);
+    ASSERT_TRUE(products->seek(xbase::Value("A1"), true, false));
+    ASSERT_TRUE(products->lockRecord(products->recno()));
+    products->setField(products->layout().find("SIGP"), xbase::Value("STARA"));
+    products->flush();
+    products->unlockRecord(products->recno());
+  }
+  ASSERT_EQ(importPair(request(), questions).result, ImportResult::Written);
+  std::map<std::string, std::string> groups;
+  {
+    catalogue::TableUse products(cards::kProductsTable, "");
+    for (std::uint32_t r = 1; r <= products->recordCount(); ++r) {
+      products->goTo(r);
+      groups[trimmed(products->field(products->layout().find("SWW")).strOr(""))] =
+          trimmed(products->field(products->layout().find("SIGP")).strOr(""));
+    }
+  }
+  EXPECT_EQ(groups["A1"], "STARA") << "a card's own group stays";
+  EXPECT_EQ(groups["B2"], "NOWA");
+  EXPECT_EQ(trimmed(indexOfBarcode("5900000000017").value_or("")), "A1");
+}
+
 TEST_F(ExternalPairsTest, ExistingPairIsNeverOverwritten) {
   ASSERT_TRUE(exportDocument(source, pair(), {}).written);
   const ExportOutcome again = exportDocument(source, pair(), {});
@@ -154,6 +189,49 @@ TEST(ExternalPairRecords, NamesNeverLeaveTheirDirectory) {
   EXPECT_EQ(defaultPairName("24/0000123"), "0000123");
   EXPECT_EQ(defaultPairName("A/../../x"), "TRANSFER");
   EXPECT_EQ(defaultPairName("BEZ"), "TRANSFER");
+}
+
+TEST(ExternalPairPreview, PrintedLinesKeepTheirColumns) {
+  PairContents pair;
+  pair.header.contractor = "DOST1";
+  pair.header.kind = "PZ";
+  pair.header.sign = "+";
+  pair.header.number = "24/0000001";
+  pair.header.date = xbase::Date::fromYmd(2024, 3, 5);
+  pair.header.value = 1234.5;
+  ExternalPosition p;
+  p.position = "   1";
+  p.index = "A1";
+  p.quantity = 3;
+  p.purchasePrice = 5;
+  p.value = 15;
+  p.vat = 3.45;
+  p.salePrice = 7;
+  p.name = "Sruba";
+  p.unit = "szt";
+  p.taxCode = "23";
+  p.taxRate = 23;
+  p.operation = "Z01";
+  pair.positions = {p, p};
+  const PairPreviewLines lines = pairPreviewLines(pair);
+  ASSERT_GE(lines.head.size(), 4u);
+  EXPECT_EQ(lines.head[0], "Dostawca: DOST1");
+  EXPECT_EQ(lines.head[1], "Dokument: PZ+ 24/0000001 z dn. 05.03.2024");
+  EXPECT_NE(lines.head[5].find("1234.50"), std::string::npos) << lines.head[5];
+  EXPECT_NE(std::find_if(lines.head.begin(), lines.head.end(),
+                         [](const std::string& l) { return l.find(" P O Z Y C J E ") != std::string::npos; }),
+            lines.head.end());
+  ASSERT_EQ(lines.positions.size(), 2u);
+  const std::vector<std::string>& first = lines.positions[0];
+  ASSERT_EQ(first.size(), 3u);
+  // Poz 4, Towar_do 25, then numbers 16 wide right-aligned.
+  EXPECT_EQ(first[0].substr(0, 8), "   1 A1 ");
+  EXPECT_EQ(first[0].substr(31, 16), "           3.000");
+  EXPECT_EQ(first[0].substr(48, 16), "            5.00");
+  EXPECT_EQ(first[0].substr(99), "            7.00");
+  EXPECT_EQ(first[1].substr(5), "Sruba");
+  EXPECT_NE(first[2].find("szt"), std::string::npos);
+  EXPECT_TRUE(first[2].ends_with("Z01")) << first[2];
 }
 
 TEST(ExternalPairExport, FieldsFollowTheChoices) {

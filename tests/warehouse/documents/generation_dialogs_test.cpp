@@ -74,5 +74,16 @@ TEST_F(GenerationDialogsTest, EscInAnyDialogGivesTheNumberBack) {
       << "the first number of the counter, drawn four times";
 }
 
+// A repricing generated in a warehouse month of 1994 cannot be dated in a
+// later year.
+TEST_F(GenerationDialogsTest, ARepricingsDateFollowsTheRepricingYearRule) {
+  set.context().memvars.assign("TYP_DOK", xbase::Value("PC"));
+  set.parameter("MKCMC", xbase::Value("9412"));
+  generate({Enter, Enter, Esc, Esc});
+  EXPECT_TRUE(headers(DocumentSet::Working).empty());
+  ASSERT_FALSE(set.dialogs().shown.empty());
+  EXPECT_EQ(set.dialogs().shown.back(), catalogue::polish("W roku 1994 nie można utwożyć dokumentu przeceny na rok 1995"));
+}
+
 }  // namespace
 }  // namespace gm::documents

@@ -6,6 +6,7 @@
 
 #include "library/catalogue/open_api.h"
 #include "library/catalogue/text_utilities.h"
+#include "platform/xbase/functions.h"
 #include "support/data_set_builder.h"
 #include "user_level.h"
 #include "warehouse/cards/card_store.h"
@@ -100,6 +101,22 @@ TEST_F(HeaderChecksTest, ReservationsAreWrittenOnTheCardsAndMakeAReceiptsCard) {
   EXPECT_TRUE(changeReservations({{"  1", index, ReservationField::Issues, -20}}));
   EXPECT_DOUBLE_EQ(set.records<cards::StockCard>(cards::kStockCardsTable).at(0).reserved.issues, 0);
   catalogue::closeAnyTables();
+}
+
+TEST_F(HeaderChecksTest, ARepricingOf1995IsRefusedInAWarehouseMonthOf1994) {
+  struct Case {
+    const char* month;
+    int year;
+    bool accepted;
+  };
+  for (const Case& c : {Case{"9412", 1995, false}, Case{"9412", 1994, true}, Case{"9501", 1995, true}}) {
+    set.parameter("MKCMC", Value(c.month));
+    set.dialogs().shown.clear();
+    xbase::ValueList args{Value(xbase::Date::fromYmd(c.year, 1, 2))};
+    EXPECT_EQ(xbase::functions().call("PC94", std::span<Value>(args)).logicalOr(!c.accepted), c.accepted) << c.month;
+    EXPECT_EQ(set.dialogs().shown.empty() ? "" : set.dialogs().shown.back(),
+              c.accepted ? "" : polish("W roku 1994 nie można utwożyć dokumentu przeceny na rok 1995"));
+  }
 }
 
 }  // namespace

@@ -27,11 +27,12 @@ SaleTermsLookups invoicingData() {
   static const std::map<std::string, std::string> contracts{{"Z/1", "W"}}, proForma{{"PF/1", "K"}};
   static const std::map<std::string, std::string> codes{
       {"FP", "Przelew 14 dni"}, {"TK", "Kurier"}, {"TW", polish("Transport własny")}};
-  return {[](const std::string& number) { return found(invoices, number); },
+  const CodeDescription describe = [](char type, const std::string& code) { return found(codes, type + code).value_or(""); };
+  return {{{[](const std::string& number) { return found(invoices, number); }, describe}},
           [](int table, const std::string& number) {
             return found(table == kContractsTable ? contracts : proForma, number);
           },
-          [](char type, const std::string& code) { return found(codes, type + code).value_or(""); }};
+          describe};
 }
 
 TEST(InvoiceDetails, FromTheInvoiceOrTheOrderOrTheProForma) {
@@ -61,6 +62,35 @@ TEST(InvoiceDetails, FromTheInvoiceOrTheOrderOrTheProForma) {
   header.invoice = "FV/1";
   EXPECT_EQ(invoiceDetailsText(header, invoiceDetails(header, invoicingData())),
             polish("Faktura: FV/1;Forma płatności: Przelew 14 dni;  Odbiór: Kurier; Droga: Jan Nowak"));
+}
+
+TEST(InvoiceDetails, TheFirstCompanyHoldingTheInvoiceNamesItsCodes) {
+  // The current company holds FV/1; another one FV/1 and FV/7 with codes
+  // of its own, a third FV/7 too.
+  SaleTermsLookups lookups = invoicingData();
+  static const std::map<std::string, InvoiceSaleTerms> otherInvoices{{"FV/1", {"FV/1", "G", "", "Anna"}},
+                                                                     {"FV/7", {"FV/7", "P", "K", "Ewa"}}};
+  static const std::map<std::string, std::string> otherCodes{{"FP", "Przelew 30 dni"}, {"FG", polish("Gotówka")}};
+  lookups.companies.push_back({[](const std::string& number) { return found(otherInvoices, number); },
+                               [](char type, const std::string& code) { return found(otherCodes, type + code).value_or(""); }});
+  lookups.companies.push_back({[](const std::string& number) { return found(otherInvoices, number); },
+                               [](char, const std::string&) { return std::string("trzecia"); }});
+  const struct {
+    const char* invoice;
+    std::string payment, transport, receivedBy;
+  } cases[] = {
+      {"FV/1", "Przelew 14 dni", "Kurier", "Jan Nowak"},  // the current company's first
+      {"FV/7", "Przelew 30 dni", "K", "Ewa"},             // the other's, with the other's codes
+      {"FV/9", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    DocumentHeader header;
+    header.invoice = c.invoice;
+    const InvoiceDetails details = invoiceDetails(header, lookups);
+    EXPECT_EQ(details.payment, c.payment) << c.invoice;
+    EXPECT_EQ(details.transport, c.transport) << c.invoice;
+    EXPECT_EQ(details.receivedBy, c.receivedBy) << c.invoice;
+  }
 }
 
 }  // namespace

@@ -344,6 +344,17 @@ class NameSearchTest : public EntryListsTest {
     return keys;
   }
   std::string value(const char* name) { return catalogue::trimmed(set.context().memvars.find(name)->strOr("")); }
+  // WZ/1 of warehouse 1 for ALFA and WZ/2 of warehouse 2 for BETA, in the
+  // register of every kind.
+  bool openTwoWorkingHeaders() {
+    set.append(78, HeaderRow{"M", "  1", "WZ", "-", "WZ/1", "ALFA"});
+    set.append(78, HeaderRow{"M", "  2", "WZ", "-", "WZ/2", "BETA"});
+    for (const auto& [name, value] : {std::pair{"RODZ_DOK", "D"}, std::pair{"WYB_DOK", "**"}}) {
+      set.context().memvars.declarePublic(name);
+      set.context().memvars.assign(name, xbase::Value(value));
+    }
+    return openDocumentTables("**", true);
+  }
 };
 
 TEST_F(NameSearchTest, AProductFoundGivesItsIndexAndNames) {
@@ -361,18 +372,35 @@ TEST_F(NameSearchTest, AStockCardFoundGivesItsIndexAndItsWarehouseToAnEmptyOne) 
 }
 
 TEST_F(NameSearchTest, TheHeaderSearchFindsTheDocumentAndATypedConditionIsOnlyText) {
-  set.append(78, HeaderRow{"M", "  1", "WZ", "-", "WZ/1", "ALFA"});
-  set.append(78, HeaderRow{"M", "  2", "WZ", "-", "WZ/2", "BETA"});
-  for (const auto& [name, value] : {std::pair{"RODZ_DOK", "D"}, std::pair{"WYB_DOK", "**"}}) {
-    set.context().memvars.declarePublic(name);
-    set.context().memvars.assign(name, xbase::Value(value));
-  }
-  ASSERT_TRUE(openDocumentTables("**", true));
+  ASSERT_TRUE(openTwoWorkingHeaders());
   // The contractor typed, the search run: the one header found.
   EXPECT_EQ(tab("A_DOK", typed("BETA", {console::key::PgDn})), "WZ/2");
   // Text that would be a condition if it were spliced finds nothing.
   set.context().memvars.assign("A_DOK", xbase::Value(""));
   EXPECT_EQ(tab("A_DOK", typed("\"+\"\".OR..T.", {console::key::PgDn, Enter, console::key::Esc})), "");
+}
+
+TEST_F(NameSearchTest, ARestrictedUserFindsOnlyTheCardsAndHeadersOfTheirWarehouses) {
+  ASSERT_TRUE(openTwoWorkingHeaders());
+  const auto search = [&](const char* variable, const std::vector<int>& keys) {
+    set.context().memvars.assign(variable, xbase::Value(""));
+    set.context().memvars.assign("R_MAGAZYN", xbase::Value(""));
+    return tab(variable, keys);
+  };
+  // No warehouse, the index "AB": every card "AB..." matches, so the
+  // unrestricted user picks from a list of them (the first); no text in
+  // the header search: both headers. The second card search is offered
+  // the source and the values of the first again.
+  const std::vector<int> anyHeader{console::key::PgDn, Enter};
+  EXPECT_EQ(search("R_SWW", {console::key::Right, Enter, Enter, 'A', 'B', console::key::PgDn, Enter}), "AB1");
+  EXPECT_EQ(search("A_DOK", anyHeader), "WZ/1");
+  // Warehouse 2 lists the user, warehouse 1 nobody: the one card and
+  // header of warehouse 2 are found at once.
+  session::UserSession::current().user.levels = std::string(25, '5');
+  xbase::functions().call("UPRDMG", xbase::ValueList{});
+  EXPECT_EQ(search("R_SWW", {Enter, console::key::PgDn, Enter}), "AB3");
+  EXPECT_EQ(value("R_MAGAZYN"), "2");
+  EXPECT_EQ(search("A_DOK", anyHeader), "WZ/2");
 }
 
 TEST(LotPriceChoice, WhichListTheKindAndMethodOffer) {

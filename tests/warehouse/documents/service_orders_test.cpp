@@ -3,9 +3,11 @@
 // in Windows-1250; a transfer out takes its quantity off the order's lines
 // of the index, deleting those it empties, and reaches past the first line
 // when that one holds too little; approving a transfer of the service
-// warehouse does the same. The orders lookup lists only open orders.
+// warehouse does the same, and unattended a failed update is kept with the
+// run's messages. The orders lookup lists only open orders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -19,6 +21,7 @@
 #include "warehouse/documents/tools/service_orders.h"
 #include "warehouse/documents/tools/service_tables.h"
 #include "warehouse/documents/tools/service_transfer.h"
+#include "warehouse/documents/unattended_approval_port.h"
 
 namespace gm::documents {
 namespace {
@@ -199,6 +202,15 @@ class ServiceApprovalTest : public ApprovalTest, public ::testing::WithParamInte
     EXPECT_TRUE(rows.append(l, false));
     (*table).commit();
   }
+  // The working transfer of 2 bearings for the order.
+  DocumentKey transferOfTwo() {
+    DocumentHeader h;
+    h.key = key("MM", " ", "24/0000001", "  1", "  2");
+    h.date = kMarch5;
+    h.workOrder = "26Z0001";
+    set.document(DocumentSet::Working, h, {line(kBearing852.c_str(), 2, 5)});
+    return h.key;
+  }
   // The parts list's lines as index (PL852) and quantity.
   PartLines partLines() {
     ServiceTable table(ServiceTable::Which::Parts, true);
@@ -213,13 +225,28 @@ class ServiceApprovalTest : public ApprovalTest, public ::testing::WithParamInte
 };
 
 TEST_P(ServiceApprovalTest, AnApprovedTransferOfTheServiceWarehouseUpdatesItsOrdersPartsList) {
-  DocumentHeader h;
-  h.key = key("MM", " ", "24/0000001", "  1", "  2");
-  h.date = kMarch5;
-  h.workOrder = "26Z0001";
-  set.document(DocumentSet::Working, h, {line(kBearing852.c_str(), 2, 5)});
-  EXPECT_TRUE(approveDocument(h.key).succeeded());
+  EXPECT_TRUE(approveDocument(transferOfTwo()).succeeded());
   EXPECT_EQ(partLines(), GetParam().left);
+}
+
+// Unattended (run mode M), a parts list that cannot be opened: the
+// transfer is approved, and the message of a transfer of the service
+// warehouse is kept with the run's others instead of waiting for a key.
+TEST_P(ServiceApprovalTest, UnattendedAFailedUpdateOfThePartsListIsKeptWithTheRunsMessages) {
+  std::filesystem::remove_all(set.root() + "/serwis");
+  ApprovalRequest request;
+  request.mode = 'D';
+  request.document = transferOfTwo();
+  request.ask = false;
+  request.reportDirectory = set.root();
+  UnattendedApprovalPort unattended;
+  EXPECT_TRUE(runApproval(unattended, request).succeeded());
+  const std::vector<std::string>& kept = unattended.shown();
+  const bool told =
+      std::find(kept.begin(), kept.end(), catalogue::polish("Nie zaktualizowano pozycji w zbiorze serwisu")) != kept.end();
+  const std::string service = GetParam().serviceWarehouse;
+  EXPECT_EQ(told, service == "  1" || service == "  2");
+  EXPECT_TRUE(set.dialogs().shown.empty()) << set.dialogs().shown.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Transfers, ServiceApprovalTest,

@@ -1,5 +1,6 @@
 #include "warehouse/documents/exchange_ini/collector_positions.h"
 
+#include <map>
 #include <optional>
 
 #include "library/catalogue/dialogs.h"
@@ -7,9 +8,11 @@
 #include "library/screen/register_run.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/numbers.h"
+#include "warehouse/cards/card_store.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/register_keys_off.h"
+#include "warehouse/documents/exchange_ini/imported_products.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/tools/position_edit.h"
 #include "warehouse/periods/stocktaking/collector_counts.h"
@@ -24,6 +27,32 @@ double numberField(const std::vector<std::string>& fields, std::size_t n) {
   return n < fields.size() ? xbase::parseNumber(fields[n]).value : 0;
 }
 
+// The unit of each index the lines name, the product file's card asked
+// for where it lacks one ("Dopisz indeks" runs the product form, and the
+// line is written even when the form is left); none for an index whose
+// lines are passed over. Asked before the document is held.
+std::map<std::string, std::optional<std::string>> unitsOfLines(const std::vector<std::vector<std::string>>& records) {
+  std::map<std::string, std::optional<std::string>> units;
+  for (const std::vector<std::string>& fields : records) {
+    if (fields.size() < 2 || units.contains(fields[0])) continue;
+    const auto unitOfCard = [&] {
+      cards::CardStore store(false);
+      const auto product = store.valid() ? store.findProduct(fields[0]) : std::nullopt;
+      return product ? std::optional(product->record.unitOfMeasure) : std::nullopt;
+    };
+    std::optional<std::string> unit = unitOfCard();
+    if (!unit && catalogue::ask(polish("Brak indeksu ") + fields[0] + polish(" w Kartotece"),
+                                {polish("Dopisz indeks"), polish("Pomiń pozycję")}) == 1) {
+      NewProduct product;
+      product.index = fields[0];
+      addProductCard(product);
+      unit = unitOfCard().value_or(std::string());
+    }
+    units.emplace(fields[0], unit);
+  }
+  return units;
+}
+
 void addFromCollector() {
   table::Table* headers = headerTable(SetSide::Browsed);
   if (console::currentConsole() == nullptr || headers == nullptr || headers->eof() ||
@@ -33,19 +62,17 @@ void addFromCollector() {
   const DocumentHeader header = currentRecord<DocumentHeader>(*headers);
   const std::optional<std::string> text = stocktaking::chosenCollectorText();
   if (!text) return;
+  const std::vector<std::vector<std::string>> records = stocktaking::collectorRecords(*text);
+  const std::map<std::string, std::optional<std::string>> units = unitsOfLines(records);
   PositionEdit edit(DocumentSet::Working);
   if (!edit.valid()) return;
   const auto held = edit.tables().positionsOf(DocumentSet::Working, header.key);
   const int last = held.empty() ? 0 : static_cast<int>(xbase::parseNumber(held.back().record.position).value);
-  const auto unitOf = [&edit](const std::string& index) -> std::optional<std::string> {
-    if (const auto product = edit.tables().cards().findProduct(index)) return product->record.unitOfMeasure;
-    const int answer = catalogue::ask(polish("Brak indeksu ") + index + polish(" w Kartotece"),
-                                      {polish("Dopisz indeks"), polish("Pomiń pozycję")});
-    if (answer == 1) return std::string();
-    return std::nullopt;
+  const auto unitOf = [&units](const std::string& index) -> std::optional<std::string> {
+    const auto found = units.find(index);
+    return found == units.end() ? std::nullopt : found->second;
   };
-  const CollectorPositions made =
-      collectorPositions(header, stocktaking::collectorRecords(*text), last + 1, unitOf);
+  const CollectorPositions made = collectorPositions(header, records, last + 1, unitOf);
   for (DocumentPosition p : made.positions) {
     p.lastUser = userNumber();
     edit.positions().append(p);

@@ -2,8 +2,10 @@
 // from a data collector's file, one per line "index,quantity,sale
 // price,purchase price", numbered on from the document's last position
 // and written together as one unit of work. An index missing from the
-// product file is asked about: written anyway or the line passed over. A
-// line without a quantity is passed over and counted.
+// product file is asked about, once, before the document is held: the
+// product form preset with the index ("Dopisz indeks"; the line is
+// written either way) or the line passed over. A line without a quantity
+// is passed over and counted.
 //
 // collectorPositions is pure; the rest acts on the register's tables and
 // the console. One thread.

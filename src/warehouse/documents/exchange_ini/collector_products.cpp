@@ -15,6 +15,7 @@
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/rate_codes.h"
 #include "warehouse/documents/document_tables.h"
+#include "warehouse/documents/exchange_ini/progress_box.h"
 #include "warehouse/documents/session_values.h"
 
 namespace gm::documents {
@@ -44,12 +45,15 @@ void writeProductList() {
   const CollectorPriceSwitches net{switchOn("MKCPOBC1"), switchOn("MKCPOBC2")};
   cards::RateCodes rates;
   std::string content;
+  ProgressBox box(polish("Trwa generowanie pliku dla kolektora danych"));
   for (products->first(); !products->eof(); products->skip()) {
     if (products->deleted()) continue;
     const cards::ProductCard product = map.read(*products);
     if (trimmed(product.goods) == "N") continue;
+    box.show("Indeks:" + trimmed(product.index));
     content += collectorProductLine(product, rates.percent('V', product.vatCode).value_or(0), net) + "\r\n";
   }
+  box.close();
   content = codepage::exchangeLetters(content, codepage::LetterRow::Pl852, codepage::LetterRow::Windows1250).text;
   if (native::replaceFileAtomically(file, content) != native::kOsOk) {
     catalogue::ask(polish("Nie można utworzyć zbioru ") + file.string(), {});

@@ -19,6 +19,8 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/documents/exchange_ini/exchange_export.h"
 #include "warehouse/documents/exchange_ini/exchange_import.h"
+#include "warehouse/documents/exchange_ini/progress_box.h"
+#include "warehouse/documents/exchange_ini/run_report.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/warehouses.h"
@@ -187,6 +189,7 @@ void importFile(console::Console& console) {
   if (!options) return;
   options->placement.defaultWarehouse = defaultWarehouse();
 
+  ProgressBox box(polish("Otwieranie zbioru ") + *name + ".ini");
   session::IniSectionFile file(*directory + *name + ".ini", session::IniSectionFile::kReadWrite);
   if (!file.isOpen()) return;
   ImportReport report;
@@ -195,9 +198,11 @@ void importFile(console::Console& console) {
       return;
     report.push_back("Ponowny odczyt");
   }
-  importExchangeFile(file, *options, report);
+  importExchangeFile(file, *options, report, [&box](const std::string& read) { box.show(read); });
   file.close();
+  box.close();
   catalogue::ask(polish("Zakończono odczyt zbioru ") + *name, {});
+  offerRunReport({{"Raport odczytu zbioru " + *name, polish(" oraz zapisu dokumentów"), ""}, "", std::move(report)});
 }
 
 // The new file's path, once the user agreed to replace an existing one.
@@ -265,8 +270,15 @@ bool exportFile(console::Console& console) {
   for (std::size_t i = 0; i < candidates.size(); ++i)
     if (screen::chosen(selection, entries[i].value)) chosen.push_back(candidates[i].key);
   std::vector<std::string> report;
-  if (!exportDocuments(*file, chosen, range->second, sessionDateFormat(), report)) return false;
+  ProgressBox box("");
+  if (!exportDocuments(*file, chosen, range->second, sessionDateFormat(), report,
+                       [&box](const std::string& line) { box.show(line); }))
+    return false;
+  box.close();
   catalogue::ask(polish("Zakończono zapis dokumentów do zbioru ") + *file, {});
+  report.push_back("Koniec raportu");
+  offerRunReport({{"Raport zapisu " + *file, polish("Raport z dopisywania dokumentów do zbioru tekstowego"), ""},
+                  polish("Mag. Dokument  Mag przeciwst. Il.pozycji"), std::move(report)});
   return true;
 }
 

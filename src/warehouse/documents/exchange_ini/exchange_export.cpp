@@ -8,6 +8,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/session/ini_section_file.h"
 #include "platform/table/table.h"
+#include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/rate_codes.h"
 #include "warehouse/documents/approval_settings.h"
 #include "warehouse/documents/approval_tables.h"
@@ -16,6 +17,30 @@ namespace gm::documents {
 namespace {
 
 using catalogue::trimmed;
+
+constexpr int kInvoicesTable = 36;
+
+// The JPK markers (P4JPK) of the invoicing module's invoices, read while an
+// export runs; none for an invoice that table does not hold, or when the
+// installation has no such table.
+class InvoiceMarkers {
+ public:
+  InvoiceMarkers() : invoices_(kInvoicesTable, "E") {}
+
+  std::string of(const std::string& invoice) {
+    if (!invoices_ || trimmed(invoice).empty()) return {};
+    table::Table& t = *invoices_;
+    const int number = t.layout().find("FAKTURA"), marker = t.layout().find("P4JPK");
+    if (number < 0 || marker < 0) return {};
+    const cards::KeptPosition kept(t);
+    t.setOrder(1);
+    if (!t.seek(xbase::Value(cards::paddedTo(t, "FAKTURA", catalogue::rightTrimmed(invoice))), false, false)) return {};
+    return trimmed(t.field(marker).strOr(""));
+  }
+
+ private:
+  catalogue::TableUse invoices_;
+};
 
 bool inRange(const DocumentHeader& h, const ExportRange& range) {
   if (!trimmed(range.warehouse).empty() && trimmed(h.key.warehouse) != trimmed(range.warehouse)) return false;
@@ -55,7 +80,8 @@ std::vector<ExportCandidate> exportCandidates(const ExportRange& range, std::siz
 }
 
 bool exportDocuments(const std::string& path, const std::vector<DocumentKey>& documents, const ExportOptions& options,
-                     const DateFormat& format, std::vector<std::string>& report) {
+                     const DateFormat& format, std::vector<std::string>& report,
+                     const std::function<void(const std::string&)>& writing) {
   const std::optional<ApprovalSettings> settings = approvalSettingsFromSession();
   if (!settings) return false;
   ApprovalTables tables(*settings);
@@ -63,12 +89,16 @@ bool exportDocuments(const std::string& path, const std::vector<DocumentKey>& do
   session::IniSectionFile file(path, session::IniSectionFile::kEmptied);
   if (!file.isOpen()) return false;
   cards::RateCodes rates;
+  InvoiceMarkers markers;
   startExchangeFile(file);
   int n = 0;
   for (const DocumentKey& key : documents) {
     const auto header = tables.findHeader(DocumentSet::Approved, key);
     if (!header) continue;
-    ExchangedDocument content{exportedHeader(header->record, "", format), {}};
+    if (writing)
+      writing(catalogue::polish("Przepisywanie dokumentu: nr:") + trimmed(key.number) + key.counterUnit +
+              key.counterWarehouse + " mag:" + key.warehouse);
+    ExchangedDocument content{exportedHeader(header->record, markers.of(header->record.invoice), format), {}};
     for (const auto& held : tables.positionsOf(DocumentSet::Approved, key)) {
       const auto product = tables.cards().findProduct(held.record.index);
       const cards::ProductCard* card = product ? &product->record : nullptr;

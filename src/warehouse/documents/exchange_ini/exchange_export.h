@@ -1,11 +1,14 @@
 // Approved documents written out to a new exchange file (ZBINIWY's work,
 // ZAPDOKINI): the candidates of a range in key order, and the chosen
-// documents written with their positions and the product data of each.
+// documents written with their positions and the product data of each,
+// and each header with the JPK marker of its invoice in the invoicing
+// module's invoice table (empty when that table or invoice is missing).
 // The file is written whole when it is closed, so a failure leaves no half
 // file behind. Acts on the current context's work areas; one thread.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,9 +35,11 @@ std::vector<ExportCandidate> exportCandidates(const ExportRange& range, std::siz
 bool rangeTooWide(const ExportRange& range, std::size_t most);
 
 // Writes the documents to a new file at `path` (an existing one is
-// replaced); the report gets one line per document. False when the file
-// or the tables could not be had.
+// replaced); the report gets one line per document and `writing` is told
+// each document as it is written ("Przepisywanie dokumentu: nr:..."). False
+// when the file or the tables could not be had.
 bool exportDocuments(const std::string& path, const std::vector<DocumentKey>& documents, const ExportOptions& options,
-                     const DateFormat& format, std::vector<std::string>& report);
+                     const DateFormat& format, std::vector<std::string>& report,
+                     const std::function<void(const std::string&)>& writing = {});
 
 }  // namespace gm::documents

@@ -1,20 +1,20 @@
 #include "warehouse/documents/exchange_ini/exchange_import.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <optional>
+#include <tuple>
 
 #include "library/catalogue/text_utilities.h"
 #include "library/session/ini_section_file.h"
-#include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/dialogs.h"
 #include "library/customers/customer_addition.h"
 #include "platform/console/console.h"
-#include "warehouse/admin/barcodes.h"
-#include "warehouse/cards/card_removal.h"
+#include "platform/xbase/numbers.h"
 #include "warehouse/documents/approval_tables.h"
-#include "warehouse/documents/barcode_entry.h"
 #include "warehouse/documents/customer_checks.h"
 #include "warehouse/documents/document_kind.h"
+#include "warehouse/documents/exchange_ini/imported_products.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/numbering.h"
 #include "warehouse/documents/session_values.h"
@@ -46,25 +46,6 @@ double priceOf(const ImportPrice& choice, double fromFile, ApprovalTables& table
   return fromFile;
 }
 
-// The positions' barcodes the barcodes table lacks are added for their
-// index; one the table holds for another index is reported and left.
-void recordBarcodes(const std::vector<DocumentPosition>& positions, ImportReport& report) {
-  catalogue::TableUse codes(cards::kBarcodesTable, "");
-  if (!codes) return;
-  for (const DocumentPosition& p : positions) {
-    const std::string barcode = catalogue::trimmed(p.barcode);
-    const std::string index = catalogue::trimmed(p.index);
-    if (barcode.empty()) continue;
-    if (const std::optional<std::string> found = indexOfBarcode(barcode)) {
-      if (catalogue::trimmed(*found) == index) continue;
-      report.push_back("W bazie kod:" + barcode);
-      report.push_back("jest dla indeksu:" + catalogue::trimmed(*found) + " w dokumencie dla indeksu:" + index);
-    } else if (admin::appendBarcode(*codes, index, barcode)) {
-      report.push_back("Dla indeksu:" + index + " Dopisano kod kreskowy:" + barcode);
-    }
-  }
-}
-
 // A receipt's or issue's contractor missing from the customers offered for
 // addition, before anything of the document is held.
 void offerCustomer(const DocumentKey& key, const std::string& contractor, ImportReport& report) {
@@ -80,11 +61,75 @@ void offerCustomer(const DocumentKey& key, const std::string& contractor, Import
   report.push_back("Nowy klient:" + symbol + (added ? " dopisano do kartoteki" : " nie dopisano do kartoteki!"));
 }
 
+std::string rateText(double rate) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%6.2f", rate);
+  return text;
+}
+
+bool yes(const std::string& text) { return catalogue::trimmed(text) == "TAK"; }
+
+NewProduct productOf(const ExchangeSection& position) {
+  NewProduct p;
+  p.index = catalogue::trimmed(position.value("SWW"));
+  std::tie(p.name, p.secondName) = splitProductName(position.value("NAZWA"));
+  p.unit = position.value("JEDNM");
+  p.pkwiu = position.value("SWW_KU");
+  p.vatCode = catalogue::trimmed(position.value("VAT"));
+  p.vatRate = xbase::parseNumber(catalogue::trimmed(position.value("PROCENT"))).value;
+  p.kind = position.value("RODZT");
+  p.group = position.value("SIGP");
+  p.supplier = position.value("DOSTAWCA");
+  p.reverseCharge = yes(position.value("VATOO"));
+  p.splitPayment = yes(position.value("WSK_MPP"));
+  p.notes = position.value("NOTATKA");
+  p.cnCode = position.value("KODCN");
+  p.gtu = position.value("GTU");
+  return p;
+}
+
+// The product of a position the product file lacks offered for addition:
+// its VAT code matched by its rate, then the quick product form.
+void offerProduct(const ExchangeSection& position, ImportReport& report) {
+  NewProduct product = productOf(position);
+  const std::string question = polish("Brak indeksu w Kartotece Produktów;indeks:") + product.index +
+                               polish(";nazwa: ") + product.name + ":Czy " + polish("Dopisać?");
+  bool added = false;
+  if (console::currentConsole() != nullptr && catalogue::ask(question, {"TAK", "NIE"}) == 1) {
+    if (const std::optional<std::string> code = vatCodeOfRate(product.vatCode, product.vatRate); !code) {
+      report.push_back("Nie ma w QD-Arvo takiego kodu VAT; Kod:" + product.vatCode + "Procent:" +
+                       rateText(product.vatRate));
+    } else if (*code != product.vatCode) {
+      report.push_back("Dla indeksu:" + product.index + " wstawiono kod VAT:" + *code + " procent:" +
+                       rateText(product.vatRate) + polish(", był:") + "\"" + product.vatCode + "\"");
+      product.vatCode = *code;
+    }
+    added = addProductCard(product);
+  }
+  report.push_back("Nowy indeks:" + product.index +
+                   (added ? " dopisano do kartoteki   MPP:" + std::string(product.splitPayment ? "TAK" : "NIE") +
+                                "  GTU:" + catalogue::trimmed(product.gtu)
+                          : " nie dopisano do kartoteki!"));
+}
+
+// Each product of the document the product file lacks offered once, before
+// anything of the document is held.
+void offerProducts(const ExchangedDocument& document, ImportReport& report) {
+  std::vector<std::string> asked;
+  for (const ExchangeSection& position : document.positions) {
+    const std::string index = catalogue::trimmed(position.value("SWW"));
+    if (index.empty() || std::find(asked.begin(), asked.end(), index) != asked.end() || productExists(index)) continue;
+    asked.push_back(index);
+    offerProduct(position, report);
+  }
+}
+
 }  // namespace
 
 bool writeImportedDocument(const ExchangedDocument& document, const ImportOptions& options, ImportReport& report) {
   DocumentKey key = importedKey(document.header, options.placement, KindSymbols::fromSession());
   offerCustomer(key, document.header.value("KLIENT"), report);
+  offerProducts(document, report);
   const CounterKey counter{key.unit, key.warehouse, key.kind, importedCounterSign(key)};
   const std::string number = drawNumber(counter);
   if (number == kNoNumber) return false;
@@ -117,11 +162,14 @@ bool writeImportedDocument(const ExchangedDocument& document, const ImportOption
   drawn.keep();
   if (!edit.commit()) return false;
   report.insert(report.end(), lines.begin(), lines.end());
-  recordBarcodes(written, report);
+  std::vector<std::pair<std::string, std::string>> barcodes;
+  for (const DocumentPosition& p : written) barcodes.emplace_back(p.index, p.barcode);
+  recordBarcodes(barcodes, report);
   return true;
 }
 
-void importExchangeFile(session::IniSectionFile& file, const ImportOptions& options, ImportReport& report) {
+void importExchangeFile(session::IniSectionFile& file, const ImportOptions& options, ImportReport& report,
+                        const std::function<void(const std::string&)>& reading) {
   const int count = exchangeDocumentCount(file);
   for (int n = 1; n <= count; ++n) {
     const std::optional<ExchangedDocument> document = readExchangedDocument(file, n);
@@ -132,8 +180,10 @@ void importExchangeFile(session::IniSectionFile& file, const ImportOptions& opti
       continue;
     }
     const ExchangeSection& h = document->header;
-    report.push_back(warehouseCode(h.value("MAGAZYN")) + " " + h.value("RODZDOK") + h.value("PRZYROZ") + " " +
-                     h.value("NRDOK") + " " + h.value("MAG1") + " odczytano:" + headerSectionName(n));
+    const std::string read = warehouseCode(h.value("MAGAZYN")) + " " + h.value("RODZDOK") + h.value("PRZYROZ") + " " +
+                             h.value("NRDOK") + " " + h.value("MAG1");
+    if (reading) reading(read);
+    report.push_back(read + " odczytano:" + headerSectionName(n));
     writeImportedDocument(*document, options, report);
   }
   file.setValue(kStatusSection, kReadMarkKey, "TAK");

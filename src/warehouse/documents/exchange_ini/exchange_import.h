@@ -9,14 +9,17 @@
 // its positions the barcodes table lacks are added for their index (a
 // barcode the table holds for another index is reported, not added).
 //
-// Before a receipt or an issue is begun, a contractor missing from the
-// customers is offered for addition (with a console; otherwise reported
-// as not added).
+// Before a document is begun, a contractor of a receipt or an issue
+// missing from the customers, and each product missing from the product
+// file, are offered for addition (imported_products.h; without a console
+// they are reported as not added). A product's position is written either
+// way.
 //
 // Acts on the current context's work areas and the session's values; one
 // thread.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,7 +53,10 @@ using ImportReport = std::vector<std::string>;
 bool writeImportedDocument(const ExchangedDocument& document, const ImportOptions& options, ImportReport& report);
 
 // CZYTINI's reading after the "read again?" question: documents 1..n of the
-// open file, each written in its own unit, and the file marked as read.
-void importExchangeFile(session::IniSectionFile& file, const ImportOptions& options, ImportReport& report);
+// open file, each written in its own unit, and the file marked as read;
+// `reading` is told each document read ("<warehouse> <kind><sign> <number>
+// <counter warehouse>").
+void importExchangeFile(session::IniSectionFile& file, const ImportOptions& options, ImportReport& report,
+                        const std::function<void(const std::string&)>& reading = {});
 
 }  // namespace gm::documents

@@ -11,6 +11,7 @@
 #include "library/screen/buttons.h"
 #include "library/screen/light_bar_menu.h"
 #include "library/screen/register_run.h"
+#include "library/customers/customer_addition.h"
 #include "library/session/session_user.h"
 #include "platform/console/get.h"
 #include "platform/xbase/clock.h"
@@ -19,8 +20,11 @@
 #include "warehouse/documents/dialog_fields.h"
 #include "warehouse/documents/document_kind.h"
 #include "warehouse/documents/document_tables.h"
+#include "warehouse/documents/exchange_ini/imported_products.h"
+#include "warehouse/documents/exchange_ini/progress_box.h"
 #include "warehouse/documents/exchange_pairs/pair_export.h"
 #include "warehouse/documents/exchange_pairs/pair_import.h"
+#include "warehouse/documents/exchange_pairs/pair_preview.h"
 #include "warehouse/documents/header_checks.h"
 #include "warehouse/documents/lookups/customer_list.h"
 #include "warehouse/documents/lookups/product_lists.h"
@@ -78,33 +82,6 @@ std::optional<std::string> askDirectory(console::Console& console, char letter) 
   return pairDirectory(directory.strOr(""));
 }
 
-std::string money(double value, int width = 16) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%*.2f", width, value);
-  return text;
-}
-
-// PRZE_DZ on the screen: the header block and the positions.
-void previewPair(console::Console& console, const PairPath& pair) {
-  const PairReading reading = readPair(pair);
-  if (!reading.ok) return;
-  const ExternalHeader& h = reading.contents.header;
-  std::string text = polish("Dostawca: ") + trimmed(h.contractor) + polish(";Dokument: ") + trimmed(h.kind) +
-                     h.sign.substr(0, 1) + trimmed(h.number) + polish(" z dn. ") + xbase::formatDate(h.date, "dd.mm.yyyy") +
-                     polish(";Nazwa: ") + trimmed(h.name1) + " " + trimmed(h.name2) + " " + trimmed(h.name3) +
-                     polish(";Wartość  :") + money(h.value) + polish(";Kwota VAT:") + money(h.vat) +
-                     polish(";Adres: ") + trimmed(h.postalCode) + " " + trimmed(h.town) + " " + trimmed(h.street) +
-                     polish(";Uwagi: ") + trimmed(h.remarks) + polish(";Nr zlec: ") + trimmed(h.workOrder) +
-                     polish("; P O Z Y C J E ");
-  for (const ExternalPosition& p : reading.contents.positions) {
-    char quantity[24];
-    std::snprintf(quantity, sizeof quantity, "%12.3f", p.quantity);
-    text += ";" + p.position + " " + padded(trimmed(p.index), 25) + quantity + money(p.purchasePrice, 12) + " " +
-            trimmed(p.unit);
-  }
-  screen::showMessage(console, text);
-}
-
 // The pair's name typed in a field: refused when it is no plain name or
 // the pair exists.
 bool checkNewPairName(console::Get& get, const Value& directory) {
@@ -142,7 +119,9 @@ void exportCurrentDocument() {
   kept = {address.numOr(2) == 2, wzSalePrice.logicalOr(false)};
   const PairPath pair{pairDirectory(directory.strOr("")), pairName(name.strOr(""))};
   if (pair.name.empty()) return;
+  ProgressBox box(polish("Tworzenie dokumentu zewnętrznego"));
   const ExportOutcome outcome = exportDocument(document.key, pair, kept);
+  box.close();
   if (!outcome.message.empty()) catalogue::ask(outcome.message, {});
 }
 
@@ -163,7 +142,7 @@ void listPairs(char letter) {
   for (int chosen = 1;;) {
     chosen = screen::listDialog(*console, polish(" - Dokumenty zewnętrzne - "), items, chosen, {});
     if (chosen <= 0) return;
-    previewPair(*console, {*directory, names[static_cast<std::size_t>(chosen - 1)]});
+    previewPair({*directory, names[static_cast<std::size_t>(chosen - 1)]});
   }
 }
 
@@ -183,7 +162,12 @@ class ScreenImportQuestions final : public ImportQuestions {
              polish(";Klient z bazy:") + trimmed(local->code) + polish(";nazwa:") + trimmed(local->name1) + ";      " +
              trimmed(local->name2) + ";     " + trimmed(local->name3) + polish(";miasto:") + trimmed(local->town);
     }
-    if (catalogue::ask(text, {"Rezygnacja", polish("Wybrać z listy")}) != 2) return std::nullopt;
+    const int answer = catalogue::ask(text, choices(!local));
+    if (answer == kAdd) {
+      const auto added = customers::addCustomerFromOutside(console_, catalogue::padded(symbol, kCustomerSymbolWidth));
+      return added ? std::optional(trimmed(added->symbol)) : std::nullopt;
+    }
+    if (answer != kFromList) return std::nullopt;
     return chooseCustomer("R_OPIS", kind_);
   }
 
@@ -200,7 +184,9 @@ class ScreenImportQuestions final : public ImportQuestions {
              polish(";Dane z bazy:;Indeks:") + trimmed(local->index) + polish(";nazwa:") + trimmed(local->name) +
              ";      " + trimmed(local->secondName) + polish(";jedn.miary:") + trimmed(local->unitOfMeasure) + ";";
     }
-    if (catalogue::ask(text, {"Rezygnacja", polish("Wybrać z listy")}) != 2) return std::nullopt;
+    const int answer = catalogue::ask(text, choices(!local));
+    if (answer == kAdd) return addedProduct(pair);
+    if (answer != kFromList) return std::nullopt;
     screen::showMessage(console_, polish("Dane z dokumentu zewnętrznego;Indeks:") + index + polish(" Jedn.miary:") +
                                       trimmed(pair.unit) + polish(";Nazwa:") + trimmed(pair.name));
     const std::optional<ProductChoice> chosen = chooseProduct({"", ""});
@@ -209,6 +195,31 @@ class ScreenImportQuestions final : public ImportQuestions {
   }
 
  private:
+  static constexpr int kFromList = 2, kAdd = 3;
+  static constexpr std::size_t kCustomerSymbolWidth = 15;
+
+  // "Dopisać" only for what the local file lacks altogether.
+  static std::vector<std::string> choices(bool missing) {
+    std::vector<std::string> offered{"Rezygnacja", polish("Wybrać z listy")};
+    if (missing) offered.push_back(polish("Dopisać"));
+    return offered;
+  }
+
+  // The product form preset with what the pair says of the product; the
+  // index when the card was written.
+  static std::optional<std::string> addedProduct(const ExternalPosition& pair) {
+    NewProduct product;
+    product.index = trimmed(pair.index);
+    product.name = pair.name;
+    product.secondName = pair.secondName;
+    product.unit = pair.unit;
+    product.pkwiu = pair.pkwiu;
+    product.vatCode = pair.taxCode;
+    product.vatRate = pair.taxRate;
+    if (!addProductCard(product)) return std::nullopt;
+    return product.index;
+  }
+
   console::Console& console_;
   std::string kind_;
 };
@@ -292,7 +303,10 @@ bool importChosenPair(console::Console& console, const PairPath& pair) {
   request.checkContractor = switchOn(issue ? "MEMKL" : "MEMKH");
   if (!askImportDetails(console, reading.contents, request)) return false;
   ScreenImportQuestions questions(console, request.kind);
+  ProgressBox box;
+  request.writing = [&box] { box.open(polish("Tworzenie dokumentu wewnętrznego")); };
   const ImportOutcome outcome = importPair(request, questions);
+  box.close();
   if (!outcome.message.empty()) catalogue::ask(outcome.message, {});
   return outcome.result == ImportResult::Written && !pairExists(pair);
 }
@@ -332,7 +346,7 @@ void importPairs() {
                                             {{polish("Przeglądanie"), true, 1}, {"Kasowanie", true, 2}, {"Import", true, 3}},
                                             1, {});
     bool gone = false;
-    if (action == 1) previewPair(*console, pair);
+    if (action == 1) previewPair(pair);
     if (action == 2 && catalogue::ask(polish("Skasować ") + pair.name + " ?", {"Tak", "Nie"}) == 1) {
       removePair(pair);
       gone = true;
@@ -377,6 +391,7 @@ void registerExternalPairFunctions(xbase::FunctionTable& table) {
     listPairs(letter == "e" || letter == "E" ? 'e' : 'i');
     return Value();
   }, Reach::Program);
+  registerPairPreview(table);
 }
 
 }  // namespace gm::documents

@@ -9,6 +9,7 @@
 #include "warehouse/documents/approval_settings.h"
 #include "warehouse/documents/approval_tables.h"
 #include "warehouse/documents/document_kind.h"
+#include "warehouse/documents/exchange_ini/imported_products.h"
 #include "warehouse/documents/numbering.h"
 #include "warehouse/documents/session_values.h"
 
@@ -111,12 +112,20 @@ DocumentPosition PairImport::position(const TakenPosition& taken, const Document
 ImportOutcome PairImport::write(const PairContents& pair, const std::string& contractor) {
   const std::optional<ApprovalSettings> settings = approvalSettingsFromSession();
   if (!settings) return refused();
+  // Every product is settled - matched, chosen, added or declined - before
+  // the unit begins.
+  std::vector<TakenPosition> taken;
+  {
+    cards::CardStore cards(false);
+    if (!cards.valid()) return refused();
+    taken = takenPositions(pair, cards);
+  }
   ApprovalTables tables(*settings);
   if (!tables.valid()) return refused();
   if (tables.journal().othersWaiting() == catalogue::ChangeJournal::Others::Ended && !tables.journal().finishEnded())
     return refused();
-  const std::vector<TakenPosition> taken = takenPositions(pair, tables.cards());
 
+  if (request_.writing) request_.writing();
   const auto [headerSign, counterSign] = importSigns(request_.kind, request_.sign);
   const CounterKey counter{"M", request_.warehouse, request_.kind, counterSign};
   const std::string number = drawNumber(counter);
@@ -154,6 +163,15 @@ ImportOutcome PairImport::write(const PairContents& pair, const std::string& con
   }
   drawn.keep();
   outcome.result = ImportResult::Written;
+  // The cards learn what the pair says of them: a group where the card has
+  // none, the barcodes the barcodes table lacks.
+  std::vector<std::pair<std::string, std::string>> barcodes;
+  for (const TakenPosition& t : taken) {
+    setGroupWhenMissing(t.index, t.pair->group);
+    barcodes.emplace_back(t.index, t.pair->barcode);
+  }
+  std::vector<std::string> report;
+  recordBarcodes(barcodes, report);
   return outcome;
 }
 

@@ -5,7 +5,9 @@
 // is held across a question. The header and every taken position are then
 // written as one unit of work through the change journal: a failure or a
 // killed process never leaves a header without its positions. Only after
-// the document is in are the pair's markers set and the pair removed.
+// the document is in are the cards given the pair's group where they have
+// none and the barcodes the barcodes table lacks, and the pair's markers
+// set and the pair removed.
 // Values read from the pair are stored as data, never run as expressions.
 //
 // Acts on the current context's work areas (given back); one thread.
@@ -46,6 +48,8 @@ struct ImportRequest {
   xbase::Date today;
   // Runs before each record the unit writes: a seam for tests.
   std::function<void()> writeProbe;
+  // Runs once every question is answered, before the number is drawn.
+  std::function<void()> writing;
 };
 
 enum class ImportResult { Written, Refused, Pending };

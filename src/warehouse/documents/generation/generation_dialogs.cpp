@@ -131,7 +131,8 @@ bool askTargetDetails(console::Console& console, GenerationTarget& target, std::
   });
   fields.push_back(promptedField(date, 1, "Data", "N_DATA", ""));
   fields.back()->get->setValid([&target](console::Get& get) {
-    return get.value().isDate() && checkDate(get.value().date(), DateCheckStage::Entry, target.key.warehouse);
+    return get.value().isDate() && checkDate(get.value().date(), DateCheckStage::Entry, target.key.warehouse) &&
+           (target.key.kind != "PC" || checkRepricingYear(get.value().date()));
   });
   if (transfer) {
     fields.push_back(promptedField(counter, 2, "Magazyn przeciwstawny:", "N_MAG1", "@!"));

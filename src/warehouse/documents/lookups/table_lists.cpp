@@ -13,6 +13,7 @@
 #include "library/screen/record_scope.h"
 #include "platform/native/file_names.h"
 #include "platform/xbase/context.h"
+#include "warehouse/documents/entry_form.h"
 #include "warehouse/documents/session_values.h"
 
 namespace gm::documents {
@@ -50,21 +51,7 @@ FilteredOrder::~FilteredOrder() {
   native::removeFile(path_);
 }
 
-void putLookupValue(std::string_view variable, const xbase::Value& chosen) {
-  // A number keeps the width and decimals of the variable's, so that the
-  // field it is read in shows it as wide as before.
-  xbase::Value value = chosen;
-  if (const xbase::Value* held = xbase::context().memvars.find(variable);
-      held != nullptr && held->isNumber() && chosen.isNumber() && held->number().width > 0)
-    value = xbase::Value::number(chosen.num(), held->number().width, held->number().decimals);
-  setValue(variable, value);
-  if (screen::FormField* field = screen::readFieldNamed(variable)) {
-    field->get->setValue(value);
-    if (field->get->hasFocus()) field->get->reset();
-    // Shown at once: the reader takes the next key without drawing again.
-    if (console::Console* console = console::currentConsole()) field->get->display(console->window(), console->colors());
-  }
-}
+void putLookupValue(std::string_view variable, const xbase::Value& chosen) { putBuffer(variable, chosen); }
 
 xbase::Value fieldValue(table::Table& t, std::string_view name) {
   const int index = t.layout().find(name);

@@ -9,6 +9,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/alert.h"
 #include "library/screen/form_reader.h"
+#include "library/session/session_user.h"
 #include "platform/console/get.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
@@ -18,6 +19,7 @@
 #include "warehouse/cards/product_labels.h"
 #include "warehouse/cards/rate_codes.h"
 #include "warehouse/documents/document_tables.h"
+#include "warehouse/documents/header_checks.h"
 #include "warehouse/documents/register_keys_off.h"
 #include "warehouse/documents/session_values.h"
 
@@ -96,6 +98,12 @@ void printLabels() {
   if (console == nullptr || headers == nullptr || positions == nullptr || headers->eof()) return;
   const bool forPosition = textValue("NT") != "DN";
   if (forPosition && positions->eof()) return;
+  // The labels go to a printer or a print file only: a user who may not
+  // print is told so instead of being asked for labels he cannot have.
+  if (!session::UserSession::current().mayPrint()) {
+    refuse(polish("Brak uprawnień do wykonania funkcji"));
+    return;
+  }
   const RegisterKeysOff keysOff;
   const auto counts = askCounts(*console, forPosition);
   if (!counts) return;

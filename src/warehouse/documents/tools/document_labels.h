@@ -7,7 +7,8 @@
 // forms, units). The pages are printed through the output chooser (a
 // printer or a print file) under the name of their label form, "Dok" +
 // kind + the labels per page, in a text layout of two labels side by side,
-// the module having no form designer.
+// the module having no form designer. A user who may not print gets
+// "Brak uprawnień do wykonania funkcji" and no questions.
 //
 // The labels per page are kept while the module runs. Needs the console
 // and the register's tables; one thread.

@@ -1,5 +1,6 @@
 // The columns of the turnover reports that list lines under their cards
-// (7, B variant 2, C, D) and of the stock per index in another unit.
+// (7, B variant 2, C, D), of the stock per index printed in another unit
+// and of the stock per index on the screen.
 #include <algorithm>
 
 #include "platform/codepage/unicode.h"
@@ -78,6 +79,18 @@ std::vector<Pair> pkwiuPairs() {
           {"Przychody", "", Figure::Figure3, Figure::Value3},
           {"Rozchody", "", Figure::Figure4, Figure::Value4},
           {"Stan", "aktualny", Figure::Quantity, Figure::Value}};
+}
+
+// The kind of the stock's value, under "Wartość" on the screen.
+std::string valueKindHead(StockKind kind) {
+  switch (kind) {
+    case StockKind::Current: return "aktualna";
+    case StockKind::MonthEnd: return pl("z końca m-ca");
+    case StockKind::MonthStart: return pl("początkowa m-ca");
+    case StockKind::YearStart: return pl("początkowa roku");
+    case StockKind::ForSale: return pl("do sprzedaży");
+  }
+  return {};
 }
 
 }  // namespace
@@ -171,27 +184,34 @@ std::vector<ReportColumn> detailColumns(const StockReportOptions& o, const Colum
   return columns;
 }
 
-// On the screen a card's figures come first: the price, the stock in whole
-// units of the unit named under "JM2" (or "JM3") and the remainder in the
-// basic unit under "Reszta"/"JM1" (the value without the remainder); its
-// name under them.
-void addOtherUnitScreenColumns(const StockReportOptions& o, const ColumnSetting& s, std::vector<ReportColumn>& columns) {
+// On the screen a card takes two rows: its figures first - the price, the
+// unit, the stock and its value; in another unit the stock in whole units
+// of the unit named under "JM2" (or "JM3") and the remainder in the basic
+// unit under "Reszta"/"JM1" (the value without the remainder) - and its
+// name under them, after its warehouse on the warehouse cards.
+void addStockPerIndexScreenColumns(const StockReportOptions& o, const ColumnSetting& s,
+                                   std::vector<ReportColumn>& columns) {
   const auto name = std::find_if(columns.begin(), columns.end(), [](const ReportColumn& c) { return c.cell == Cell::Name; });
   ReportColumn nameColumn = name == columns.end() ? textColumn("Nazwa", s.nameWidth, Cell::Name) : *name;
   if (name != columns.end()) columns.erase(name);
   columns.push_back(amountColumn("Cena", s.pictures.priceWidth, Figure::Price, Picture::Price));
-  columns.push_back(textColumn(o.unitNumber == 2 ? "JM2" : "JM3", 6, Cell::Note1));
-  columns.push_back(amountColumn(pl("Ilość"), s.pictures.quantityWidth, Figure::Figure3, Picture::Quantity, true));
-  if (o.remainder)
+  const bool otherUnit = o.inOtherUnit();
+  if (otherUnit) columns.push_back(textColumn(o.unitNumber == 2 ? "JM2" : "JM3", 6, Cell::Note1));
+  else columns.push_back(textColumn("J.M.", 6, Cell::Unit));
+  columns.push_back(amountColumn(pl("Ilość"), s.pictures.quantityWidth, otherUnit ? Figure::Figure3 : Figure::Quantity,
+                                 Picture::Quantity, true));
+  if (otherUnit && o.remainder)
     columns.push_back(withSubHead(amountColumn("Reszta", s.pictures.quantityWidth, Figure::Figure4, Picture::Quantity, true), "JM1"));
-  else
-    columns.push_back(amountColumn(pl("Wartość"), s.pictures.valueWidth, Figure::Value, Picture::Value, true));
-  columns.push_back(onRow(textColumn("", s.indexWidth, Cell::Blank), 1));
+  else {
+    const std::string kind = valueKindHead(o.stockKind);
+    const int width = std::max(s.pictures.valueWidth, static_cast<int>(kind.size()));
+    columns.push_back(withSubHead(amountColumn(pl("Wartość"), width, Figure::Value, Picture::Value, true), kind));
+  }
+  columns.push_back(onRow(textColumn("", s.indexWidth, o.productFile ? Cell::Blank : Cell::Warehouse), 1));
   columns.push_back(onRow(nameColumn, 1));
 }
 
 void addOtherUnitColumns(const StockReportOptions& o, const ColumnSetting& s, std::vector<ReportColumn>& columns) {
-  if (s.screen) return addOtherUnitScreenColumns(o, s, columns);
   const std::string unit = o.unitNumber == 2 ? "JM2" : "JM3";
   columns.push_back(onRow(textColumn("", std::max(8, s.indexWidth + 6), Cell::Blank), 1));
   columns.push_back(onRow(amountColumn(pl("Ilość w ") + unit, s.pictures.quantityWidth, Figure::Figure3,

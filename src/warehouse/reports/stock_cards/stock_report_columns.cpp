@@ -197,6 +197,10 @@ void addReportColumns(const StockReportOptions& o, const ColumnSetting& s, std::
         addTurnoverSummaryColumns(o, s, columns);
         break;
       }
+      if (o.variant == '3' && s.screen) {
+        addStockPerIndexScreenColumns(o, s, columns);
+        break;
+      }
       if (o.variant == '3' && o.inOtherUnit()) {
         addOtherUnitColumns(o, s, columns);
         break;

@@ -63,12 +63,15 @@ std::vector<ReportColumn> reportColumns(const StockReportOptions& options, const
 // variant 2; empty for the other reports.
 std::vector<ReportColumn> detailColumns(const StockReportOptions& options, const ColumnSetting& setting);
 // The columns the turnover reports 7, B variant 2, C and D add to the
-// index and name, and the further ones the stock per index takes in
-// another unit (stock_detail_columns.cpp).
+// index and name, the further ones the printed stock per index takes in
+// another unit, and the stock per index on the screen, two rows a card
+// (stock_detail_columns.cpp).
 void addCardTurnoverColumns(const StockReportOptions& options, const ColumnSetting& setting,
                             std::vector<ReportColumn>& columns);
 void addOtherUnitColumns(const StockReportOptions& options, const ColumnSetting& setting,
                          std::vector<ReportColumn>& columns);
+void addStockPerIndexScreenColumns(const StockReportOptions& options, const ColumnSetting& setting,
+                                   std::vector<ReportColumn>& columns);
 output::ColumnLayout layoutOf(const std::vector<ReportColumn>& columns);
 // The columns of each printed row of a line, in order (most reports print
 // a line as one row; the last row holds the summed figures).

@@ -101,7 +101,7 @@ TEST_F(StockNameAndUnitPrint, OnTheScreenThePriceListAndTheOtherUnitTakeTwoRowsA
   ASSERT_NE(c3Price, prices.end()) << ::testing::PrintToString(prices);
   EXPECT_EQ(rowAfter(prices, "C3 ").find("stalowy"), c3Price->find("Zawias")) << "under the name";
   // in packs of 5: the whole packs under the pack's unit, the remainder
-  // under "Reszta"/"JM1", the name under them
+  // under "Reszta"/"JM1", the warehouse and the name under them
   set.parameter("L_JM", Value(2));
   const std::vector<std::string> packs = preview("KM", "1", "3");
   const auto heads = std::find_if(packs.begin(), packs.end(), [](const std::string& r) { return r.find("Reszta") != std::string::npos; });
@@ -111,7 +111,7 @@ TEST_F(StockNameAndUnitPrint, OnTheScreenThePriceListAndTheOtherUnitTakeTwoRowsA
   const auto c3 = std::find_if(packs.begin(), packs.end(), [](const std::string& r) { return r.find("C3 ") != std::string::npos; });
   ASSERT_NE(c3, packs.end());
   EXPECT_EQ(words(*c3), (std::vector<std::string>{"C3", "2", "opak", "2", "2"}));
-  EXPECT_EQ(words(rowAfter(packs, "C3 ")), std::vector<std::string>{"Zawias"});
+  EXPECT_EQ(words(rowAfter(packs, "C3 ")), (std::vector<std::string>{"1", "Zawias"}));
 }
 
 TEST_F(StockNameAndUnitPrint, TurnoverByKindOfGoods) {

@@ -72,6 +72,48 @@ TEST_F(StockReportPrint, FromTheMenuToTheScreenAndNothingLeftBehind) {
   EXPECT_TRUE(testing::readFile(set.root() + "/FEROB13_0.DBF").empty()) << "the work table is erased";
 }
 
+// On the screen a card of the stock per index takes two rows, its figures
+// then its warehouse and name, under heads naming the value's kind; eight
+// cards a screen, from row 7 to row 22.
+TEST_F(StockReportPrint, OnTheScreenTheStockPerIndexTakesTwoRowsACard) {
+  for (int n = 1; n <= 8; ++n) {
+    const std::string index = "C" + std::to_string(n);
+    product(index.c_str(), "Kolek " + std::to_string(n), "szt", "");
+    card("  1", index.c_str(), n, 1, 0, 0);
+  }
+  // the screen column where a text ends on a row
+  const auto endOf = [](const std::string& row, const std::string& text) {
+    const std::string before = row.substr(0, row.find(text) + text.size());
+    return std::count_if(before.begin(), before.end(), [](char c) { return (c & 0xC0) != 0x80; });
+  };
+  const std::vector<std::string> rows = preview("KM", "1", "3");
+  const auto heads = std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return r.find("Indeks") != std::string::npos; });
+  ASSERT_LT(heads + 3 + 16, rows.end()) << ::testing::PrintToString(rows);
+  EXPECT_EQ(words(heads[0]), (std::vector<std::string>{"Indeks", "Cena", "J.M.", "Ilość", "Wartość"}));
+  EXPECT_EQ(words(heads[1]), std::vector<std::string>{"aktualna"});
+  EXPECT_EQ(endOf(heads[1], "aktualna"), endOf(heads[0], "Wartość")) << "under the value's head";
+  EXPECT_EQ(words(heads[2]), std::vector<std::string>{"Nazwa"});
+  const auto first = heads + 3;
+  EXPECT_EQ(first - rows.begin(), 7) << "the first card on row 7";
+  EXPECT_EQ(words(first[0]), (std::vector<std::string>{"A1", "3", "szt", "10", "25"}));
+  EXPECT_EQ(words(first[1]), (std::vector<std::string>{"1", "Śruba"})) << "the card's warehouse first";
+  EXPECT_EQ(first[1].find("Śruba"), heads[2].find("Nazwa")) << "the name under its head";
+  EXPECT_EQ(words(first[14]).front(), "C7");
+  EXPECT_EQ(words(first[15]).at(1), "Kolek") << first[15];
+  EXPECT_EQ(first + 15 - rows.begin(), 22) << "the eighth card's name on row 22";
+  EXPECT_TRUE(containing(rows, "C8").empty()) << "the ninth card on the next screen";
+  // the value's kind under its head, whole
+  const std::pair<const char*, const char*> kinds[] = {
+      {"K", "z końca m-ca"}, {"M", "początkowa m-ca"}, {"R", "początkowa roku"}, {"S", "do sprzedaży"}};
+  for (const auto& [kind, head] : kinds) {
+    set.parameter("A_RODZST", Value(kind));
+    const std::vector<std::string> shown = preview("KM", "1", "3");
+    const std::vector<std::string> subHeads = containing(shown, head);
+    ASSERT_EQ(subHeads.size(), 1u) << kind << ::testing::PrintToString(shown);
+    EXPECT_EQ(endOf(subHeads[0], head), endOf(containing(shown, "Indeks").at(0), "Wartość")) << kind;
+  }
+}
+
 TEST_F(StockReportPrint, EscInTheReportMenuCancels) {
   recordScreens();
   set.parameter("WYBOR", Value("W"));

@@ -1,0 +1,61 @@
+// The real program gm in a terminal along the filter form of a document
+// report: the mask editor opened with Tab on "Maska na Indeks" sets a mask
+// that the report on the screen keeps to - a mask no index of the
+// demonstration fits leaves the preview empty, one they all fit lists
+// them. The path ends the work and checks that the terminal was given back.
+#include <gtest/gtest.h>
+
+#include "program_fixture.h"
+
+namespace gm::testing {
+namespace {
+
+TEST_F(ProgramTest, TheMaskEditorOfTheFilterFormSetsTheMaskTheReportKeepsTo) {
+  const DemoInstallation withDocuments("--products 3 --positions 3");
+  TerminalSession::Options options;
+  options.directory = withDocuments.root();
+  options.arguments = {"w"};
+  const struct {
+    const char* typed;
+    const char* formShows;
+    bool rows;
+  } cases[] = {{"X", "Maska na Indeks X???", false}, {"0", "Maska na Indeks 0???", true}};
+  for (const auto& c : cases) {
+    TerminalSession gm(options);
+    logIn(gm, "ADMIN", withDocuments, "RAPORTY:MAGAZYN");
+    gm.type("2");  // "2 Wydruki z obrotów"
+    gm.press("Enter");
+    gm.press("Enter");  // no printers installed
+    ASSERT_TRUE(gm.waitFor("Ekran")) << gm.screen();
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("1 Zestawienie obrotów wg magazynów i rodz. dok.")) << gm.screen();
+    for (const char* item : {"1", "3"}) {
+      gm.type(item);
+      gm.press("Enter");
+    }
+    ASSERT_TRUE(gm.waitFor("Warunki zestawienia")) << gm.screen();
+    for (int i = 0; i < 6; ++i) gm.press("Enter");  // to "Maska na Indeks"
+    gm.press("Tab");
+    ASSERT_TRUE(gm.waitFor("Pozycja 1234567890")) << gm.screen();
+    gm.type(c.typed);
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor(c.formShows)) << gm.screen();
+    gm.press("PageDown");
+    ASSERT_TRUE(gm.waitFor("Przeglądanie obrotów")) << gm.screen();
+    if (c.rows) {
+      EXPECT_TRUE(gm.waitFor(" PZ  ")) << gm.screen();
+    } else {
+      ASSERT_TRUE(gm.waitFor("Ogó")) << gm.screen();
+      EXPECT_EQ(gm.screen().find(" PZ  "), std::string::npos) << gm.screen();
+    }
+    gm.press("Escape");  // the preview: the output chooser again
+    ASSERT_TRUE(gm.waitFor("Ekran")) << gm.screen();
+    gm.press("Escape");
+    ASSERT_TRUE(gm.waitFor("0 Zakończenie pracy modułu")) << gm.screen();
+    gm.press("Escape");
+    endWork(gm, "Koniec pracy modułu RAPORTY:MAGAZYN ?");
+  }
+}
+
+}  // namespace
+}  // namespace gm::testing
