@@ -178,6 +178,50 @@ TEST_F(PrintedReport, AWorkTableHeldByAnotherSessionCancelsTheReport) {
   EXPECT_EQ(set.dialogs().shown.back(), codepage::pl852("Nie powiodło się skasowanie poprzedniego zbioru roboczego"));
 }
 
+// The register the reports are started from shows its own subset again,
+// and a report run again under the same conditions recomputes without a
+// question, whether its work table is kept or not.
+TEST_F(PrintedReport, ARunLeavesTheDocumentTablesAsTheyWereAndAsksNothingWhenRunAgain) {
+  open();
+  table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
+  struct Held {
+    table::Table* table;
+    std::string filter;
+    int order;
+    std::uint32_t recno;
+  };
+  std::vector<Held> held;
+  for (const char* alias : {"DO", "DOP"}) {
+    table::Table* table = areas.table(areas.areaOf(alias));
+    ASSERT_NE(table, nullptr);
+    ASSERT_GT(table->orderCount(), 1);
+    table->setFilter("RODZDOK = 'WZ'");
+    table->setOrder(2);
+    table->first();
+    ASSERT_FALSE(table->eof());
+    held.push_back({table, table->filterText(), table->order(), table->recno()});
+  }
+  EXPECT_TRUE(runReport("11"));
+  closeWorkTable("11", true);
+  for (const Held& h : held) {
+    EXPECT_EQ(h.table->filterText(), h.filter);
+    EXPECT_EQ(h.table->order(), h.order);
+    EXPECT_EQ(h.table->recno(), h.recno);
+  }
+
+  for (const char* kept : {"T", "N"}) {
+    set.parameter("MEMWYDR", xbase::Value(kept));
+    std::vector<std::vector<std::string>> runs;
+    for (int run = 0; run < 2; ++run) {
+      std::filesystem::remove(set.root() + "/RAPORT.PRN");
+      runs.push_back(body("11"));
+    }
+    EXPECT_EQ(runs[0], runs[1]) << kept;
+    EXPECT_TRUE(set.dialogs().shown.empty()) << kept;
+    EXPECT_EQ(std::filesystem::exists(set.root() + "/ROB11.DBF"), std::string(kept) == "N");
+  }
+}
+
 TEST_F(PrintedReport, MonthlyTurnoverTakesTheArchiveUnderTheSameConditions) {
   // the archive in a directory of its own: a receipt of warehouse 1 and an
   // issue of warehouse 2 in February
