@@ -97,6 +97,27 @@ TEST_F(PrintedReport, SalesByDocumentWithWarehouseTotals) {
   EXPECT_EQ(numbers(lines[6], 7), (std::vector<double>{32, 20, 12, 37.5, 60, 0}));
 }
 
+// Hidden values hide the sums of the closing line as they hide each row's;
+// the per-cents print on both.
+TEST_F(PrintedReport, HiddenValuesLeaveOnlyThePerCentsInTheSalesTotals) {
+  // the WZ of the small set: sales 32, cost 20
+  const auto closing = [&](const char* report, const char* hidden) {
+    set.parameter("MEMBEZCEN", xbase::Value(hidden));
+    filter("F_RODZD", xbase::Value("WZ"));  // the end of a report releases the filter
+    std::filesystem::remove(set.root() + "/RAPORT.PRN");
+    const std::vector<std::string> lines = body(report);
+    const std::string last = lines.empty() ? std::string() : lines.back();
+    return numbers(last, last.find(':') + 1);
+  };
+  for (const char* report : {"71", "73", "75"}) {
+    const std::vector<double> shown = closing(report, "N");
+    ASSERT_GE(shown.size(), 5u) << report;
+    EXPECT_EQ(std::vector<double>(shown.begin(), shown.begin() + 5), (std::vector<double>{32, 20, 12, 37.5, 60}))
+        << report;
+    EXPECT_EQ(closing(report, "T"), (std::vector<double>{37.5, 60})) << report;
+  }
+}
+
 TEST_F(PrintedReport, HiddenValuesLeaveTheValueColumnsEmpty) {
   set.parameter("MEMBEZCEN", xbase::Value("T"));
   const std::vector<std::string> lines = body("11");
