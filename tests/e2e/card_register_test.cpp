@@ -161,6 +161,78 @@ TEST_F(CardRegisterTest, TheWritingEntriesOfTheStockCardRegisterFollowTheRightsL
   }
 }
 
+// The cards' screens: each label and value whole - the product's withdrawn
+// box under its label beside the GTU code's field; the stock card's opening date
+// and location on their row, the factor and stock headings beside the
+// base unit.
+TEST_F(CardRegisterTest, TheCardsLabelsAndValuesDoNotOverlap) {
+  cards::ProductCard product;
+  product.index = "A1";
+  product.name = "Kabel";
+  product.goods = "T";
+  product.unitOfMeasure = "szt";
+  cards::StockCard card;
+  card.unit = "M";
+  card.warehouse = "  1";
+  card.index = "A1";
+  card.unitOfMeasure = "szt";
+  card.location = "REGAL7";
+  card.openingDate = xbase::Date::fromYmd(2025, 12, 16);
+  card.stock = 566;
+  write(installation_, [&] {
+    gm::testing::appendRecord(kProductsTable, product);
+    gm::testing::appendRecord(kStockCardsTable, card);
+  });
+  const struct {
+    const char* item;  // of the card menu
+    std::vector<const char*> whole;
+  } cases[] = {
+      {"1", {"wycofany", "GTU    [ ]"}},
+      {"2", {"Data b.o.  2025.12.16", "Lokalizacja REGAL7", "Jedn. miary szt     Przelicz.", "Ilość aktualna"}},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run(installation_);
+    run.login("ADMIN", installation_.password("ADMIN"));
+    openCardRegister(run, c.item);
+    run.key(kSnapshot);
+    leave(run);
+    EXPECT_EQ(run.run({}), 0);
+    ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+    const std::string& screen = run.snapshots()[0];
+    for (const char* whole : c.whole) EXPECT_TRUE(holds(screen, whole)) << whole << "\n" << screen;
+  }
+}
+
+// F10 in the product register sets the recompute flags only for a user of
+// rights level 2 or better; below it the function says so.
+TEST_F(CardRegisterTest, TheRecomputeFlagsKeyAsksForRightsLevelTwo) {
+  installation_.addUser(" 2", "LEVEL2", 2, "drugi222");
+  installation_.addUser(" 3", "LEVEL3", 3, "trzeci33");
+  cards::ProductCard product;
+  product.index = "A1";
+  product.name = "Kabel";
+  product.goods = "T";
+  write(installation_, [&] { gm::testing::appendRecord(kProductsTable, product); });
+  const struct {
+    const char* identifier;
+    const char* password;
+    const char* shown;
+  } cases[] = {{"LEVEL2", "drugi222", "Nie wybrano żadnej ceny do naliczania"},
+               {"LEVEL3", "trzeci33", "Brak uprawnień do wykonania funkcji."}};
+  for (const auto& c : cases) {
+    ProgramRun run(installation_);
+    run.login(c.identifier, c.password);
+    openCardRegister(run, "1");
+    run.key(console::key::f(10));
+    run.key(kSnapshot);
+    run.key(Enter);
+    leave(run);
+    EXPECT_EQ(run.run({}), 0) << c.identifier;
+    ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+    EXPECT_TRUE(holds(run.snapshots()[0], c.shown)) << c.identifier << "\n" << run.snapshots()[0];
+  }
+}
+
 // A stock card the Parts keep is refused with its reason and stays as it was.
 TEST_F(CardRegisterTest, AStockCardThatHoldsStockLocksOrReservationsIsNotDeleted) {
   const struct {

@@ -9,6 +9,7 @@
 #include "library/output/mail_settings.h"
 #include "support/fake_smtp_server.h"
 #include "working_documents.h"
+#include "warehouse/documents/customer_checks.h"
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/open_api.h"
@@ -173,6 +174,15 @@ class DocumentEntryTest : public ::testing::Test {
     });
   }
 
+  // The header of a working WZ 26/0000011 of warehouse "  1" for KL1.
+  static documents::DocumentHeader workingIssue(xbase::Date date) {
+    documents::DocumentHeader h;
+    h.key = documents::DocumentKey{"M", "  1", "WZ", "-", "26/0000011", "", ""};
+    h.date = date;
+    h.contractor = "KL1";
+    return h;
+  }
+
   // The search form of the header register in place of the key search.
   static void useSearchForms(ProgramRun& run) {
     run.bindKey(kSwitchLookups, [] { xbase::functions().call("PODPZMIEN", xbase::ValueList{}); });
@@ -258,6 +268,34 @@ TEST_F(DocumentEntryTest, IssueWithoutCustomerIsNotSaved) {
   EXPECT_TRUE(headers().empty());
 }
 
+TEST_F(DocumentEntryTest, AnIssuesUnknownCustomerIsAddedThroughTheCustomerCard) {
+  setModuleParameters({{"MEMKL", xbase::Value("T")}});
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "4");
+  add(run);
+  for (int i = 0; i < 3; ++i) run.key(Enter);  // the number drawn, today, no consignment note
+  run.type("NOWY");
+  run.key(Enter);
+  run.key(kSnapshot);
+  run.key(Enter);  // "TAK"
+  run.key(kSnapshot);
+  run.key(PgDn);   // the card saved as preset
+  run.key(PgDn);
+  run.key(Enter);  // "Czy poprawnie?" - Tak
+  run.key(Esc);    // no position
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Brak takiego klienta.")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "EWIDENCJA KLIENTÓW")) << run.snapshots()[1];
+  EXPECT_EQ(headers(), std::vector<std::string>{"WZ|26/0000001|NOWY"});
+  std::optional<documents::Customer> added;
+  inDataSet(installation_.root(), [&] { added = documents::findCustomer("NOWY", documents::customerCodeWidth()); });
+  EXPECT_TRUE(added.has_value());
+}
+
 TEST_F(DocumentEntryTest, DeletingAnIssueTakesItsPositionsAndReservationsAndGivesItsNumberBack) {
   ProgramRun run(installation_);
   std::vector<std::string> reservedBefore;
@@ -287,6 +325,110 @@ TEST_F(DocumentEntryTest, DeletingAnIssueTakesItsPositionsAndReservationsAndGive
   EXPECT_TRUE(headers().empty());
   EXPECT_TRUE(positions().empty());
   EXPECT_EQ(reserved(), (std::vector<std::string>{"1|000001|0.00", "1|000002|0.00", "1|000003|0.00"}));
+}
+
+// An update or deletion of a working WZ with one position, on a fresh
+// installation each: refused when part of it is approved already or when
+// its positions must go first, warned of when it was printed.
+TEST_F(DocumentEntryTest, HeaderChangesRefusedOrWarnedAsTheDocumentStands) {
+  struct Case {
+    const char* parameter;
+    bool printed, partlyApproved;
+    std::vector<int> choice;  // from the register's menu to the message
+    std::vector<int> after;   // from the message back to the register
+    const char* shown;
+  };
+  const int a = 'A', u = 'U';
+  const Case cases[] = {
+      {"MEMDRUK", false, true, {a, Enter}, {Enter}, "Dokument jest częściowo zatwierdzony - aktualizacja niemożliwa"},
+      {"MEMDRUK", true, false, {a, Enter}, {Enter, Esc}, "Dokument był już drukowany: 2 razy"},
+      {"MEMDNKAS", false, false, {u, Enter, Up, Enter}, {Enter}, "Dokument posiada pozycje. Skasuj najpierw pozycje specyfikacji"},
+  };
+  for (const Case& c : cases) {
+    Installation installation{kProducts};
+    setModuleParameters({{"MEMKH", xbase::Value("N")}, {"MEMKL", xbase::Value("N")}, {c.parameter, xbase::Value("T")}});
+    documents::DocumentHeader h = workingIssue(xbase::today());
+    h.printed = c.printed;
+    h.copies = c.printed ? 2 : 0;
+    addWorkingDocument(installation.root(), h, "000002", 4);
+    if (c.partlyApproved) addDocument(installation.root(), documents::DocumentSet::Approved, h, "000002", 1);
+    ProgramRun run(installation);
+    run.login("ADMIN", installation.password("ADMIN"));
+    openRegister(run, "4");
+    for (int k : c.choice) run.key(k);
+    run.key(kSnapshot);
+    for (int k : c.after) run.key(k);
+    leave(run);
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+    EXPECT_TRUE(holds(run.snapshots()[0], c.shown)) << run.snapshots()[0];
+    EXPECT_EQ(liveRecords<documents::DocumentHeader>(installation.root(), kWorkingHeaders).size(), 1u) << c.shown;
+    EXPECT_EQ(liveRecords<documents::DocumentPosition>(installation.root(), kWorkingPositions).size(), 1u) << c.shown;
+  }
+}
+
+TEST_F(DocumentEntryTest, AHeadersNewDateIsWrittenIntoItsPositions) {
+  const xbase::Date today = xbase::today();
+  addWorkingDocument(installation_.root(), workingIssue(today), "000002", 4);
+  const xbase::Date changed = xbase::Date::fromYmd(today.year(), today.month(), today.day() == 1 ? 2 : 1);
+  char typed[12];
+  std::snprintf(typed, sizeof typed, "%04d%02d%02d", changed.year(), changed.month(), changed.day());
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "4");
+  run.type("A");   // "Aktualizuj": the form opens at the date
+  run.key(Enter);
+  run.type(typed);
+  run.key(PgDn);
+  run.key(Enter);  // "Czy poprawnie?" - Tak
+  run.key(kSnapshot);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  const auto headers = liveRecords<documents::DocumentHeader>(installation_.root(), kWorkingHeaders);
+  const auto positions = liveRecords<documents::DocumentPosition>(installation_.root(), kWorkingPositions);
+  ASSERT_EQ(headers.size(), 1u);
+  ASSERT_EQ(positions.size(), 1u);
+  EXPECT_EQ(headers[0].date, changed) << run.snapshots()[0];
+  EXPECT_EQ(positions[0].date, changed) << run.snapshots()[0];
+}
+
+// A position of a working WZ added or updated from its positions register,
+// on a fresh installation each: refused before the form when the document
+// holds as many positions as allowed, or is dated in a closed month.
+TEST_F(DocumentEntryTest, PositionFormsRefusedByTheLimitOrAClosedMonth) {
+  struct Case {
+    xbase::MemVariable parameter;
+    bool lastMonth;
+    const char* letter;
+    std::vector<const char*> shown;
+  };
+  const Case cases[] = {
+      {{"MEMEMILP", xbase::Value(1.0)}, false, "D", {"Zbyt duża ilość pozycji na dokumencie. Nie można dopisać."}},
+      {{"MEMDOPMC", xbase::Value("T")}, true, "A",
+       {"Data dokumentu jest z zamkniętego miesiąca magazynowego", "Nie można aktalizować pozycji"}},
+  };
+  for (const Case& c : cases) {
+    Installation installation{kProducts};
+    setModuleParameters({{"MEMKH", xbase::Value("N")}, {"MEMKL", xbase::Value("N")}, c.parameter});
+    const xbase::Date today = xbase::today();
+    const xbase::Date lastMonth = xbase::Date::fromYmd(today.year(), today.month(), 1).plusDays(-1);
+    addWorkingDocument(installation.root(), workingIssue(c.lastMonth ? lastMonth : today), "000002", 4);
+    ProgramRun run(installation);
+    run.login("ADMIN", installation.password("ADMIN"));
+    openRegister(run, "4");
+    run.key(console::key::f(2));
+    run.type(c.letter);
+    run.key(Enter);
+    run.key(kSnapshot);
+    run.key(Enter);
+    run.key(Esc);  // the positions register
+    leave(run);
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+    for (const char* text : c.shown) EXPECT_TRUE(holds(run.snapshots()[0], text)) << run.snapshots()[0];
+    EXPECT_EQ(liveRecords<documents::DocumentPosition>(installation.root(), kWorkingPositions).size(), 1u);
+  }
 }
 
 TEST_F(DocumentEntryTest, F6OpensTheQuickCardOfThePositionsProductForUpdate) {
@@ -538,6 +680,63 @@ TEST_F(DocumentEntryTest, SearchFormFindsTheRemarkHoldingTheTypedTextAsData) {
   ASSERT_EQ(shots.size(), 2u) << run.screenText();
   EXPECT_TRUE(holds(shots[0], "26/0000012") && !holds(shots[0], "26/0000011")) << shots[0];
   EXPECT_TRUE(holds(shots[1], "Uwaga zawiera :O'BRIEN")) << shots[1];
+}
+
+TEST_F(DocumentEntryTest, TheKeySearchFindsANumberOrLeavesThePreviousDocumentCurrent) {
+  seed("PZ", "+", "26/0000011");
+  seed("PZ", "+", "26/0000012");
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "2");
+  run.key(kSnapshot);
+  for (const char* number : {"99/9999999", "26/0000012"}) {
+    run.type("S");
+    run.key(Enter);
+    run.type(number);
+    run.key(Enter);
+    run.key(kSnapshot);
+    if (number[0] == '9') run.key(Enter);  // the message of a number not found
+  }
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  const std::vector<std::string>& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 3u) << run.screenText();
+  const auto current = [](const std::string& shot) { return shot.substr(shot.find("Dokument :"), 30); };
+  EXPECT_TRUE(holds(shots[1], "Brak takiego dokumentu.")) << shots[1];
+  EXPECT_EQ(current(shots[1]), current(shots[0])) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "Dokument :PZ+ 26/0000012")) << shots[2];
+}
+
+// Esc in a new header's form gives its number back; Esc in an update
+// gives back nothing, so the counter keeps the number last saved.
+TEST_F(DocumentEntryTest, EscGivesBackTheNumberOfANewHeaderOnly) {
+  ProgramRun run(installation_);
+  std::vector<std::string> counterAfterUpdate;
+  run.onSnapshot([&] {
+    if (run.snapshots().size() == 2) counterAfterUpdate = rows(documents::kCountersTable, {"RODZDOK", "NUMER"});
+  });
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "4");
+  add(run);
+  run.key(kSnapshot);
+  run.key(Esc);  // the new header left
+  addHeader(run, "KL1", 3);
+  run.key(Esc);  // no position
+  run.key(Esc);  // the header register
+  run.type("A");
+  run.key(Enter);
+  run.key(Esc);  // the update left
+  run.key(kSnapshot);
+  add(run);
+  run.key(kSnapshot);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], " 26/0000001")) << run.snapshots()[0];
+  EXPECT_EQ(headers(), std::vector<std::string>{"WZ|26/0000001|KL1"}) << "the number given back is drawn again";
+  EXPECT_EQ(counterAfterUpdate, std::vector<std::string>{"WZ|26/0000001"});
+  EXPECT_TRUE(holds(run.snapshots()[2], " 26/0000002")) << run.snapshots()[2];
 }
 
 TEST_F(DocumentEntryTest, PositionsRegisterMovesBetweenDocumentsAndFindsAPosition) {

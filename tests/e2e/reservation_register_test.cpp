@@ -69,6 +69,16 @@ void openReservations(ProgramRun& run) {
   run.key(console::key::f(7));
 }
 
+// Logged in, F7 on the card, Dopisz, and the customer typed.
+void startAddingFor(ProgramRun& run, const Installation& installation, const char* customer) {
+  run.login("ADMIN", installation.password("ADMIN"));
+  openReservations(run);
+  run.type("D");
+  run.key(Enter);
+  run.type(customer);
+  run.key(Enter);
+}
+
 void leave(ProgramRun& run) {
   run.key(Esc);  // the reservations
   for (int i = 0; i < 3; ++i) run.key(Esc);
@@ -87,11 +97,11 @@ TEST(ReservationRegister, F7AddsAReservationPastTheLimitWhenTheUserKeepsIt) {
   run.type("K1");
   run.key(Enter);  // the customer
   run.type("5");
-  run.key(Enter);  // the quantity
-  for (int i = 0; i < 3; ++i) run.key(Enter);  // date, term, remarks
+  run.key(Enter);      // the quantity
   run.key(kSnapshot);  // the limit question
   run.key(console::key::Right);
   run.key(Enter);  // "Nie": keep it
+  for (int i = 0; i < 3; ++i) run.key(Enter);  // date, term, remarks
   run.key(Esc);    // no second reservation
   run.key(kSnapshot);  // the register with the reservation
   leave(run);
@@ -108,6 +118,36 @@ TEST(ReservationRegister, F7AddsAReservationPastTheLimitWhenTheUserKeepsIt) {
   const std::vector<cards::StockCard> cards = records<cards::StockCard>(installation, kStockCardsTable);
   ASSERT_EQ(cards.size(), 1u);
   EXPECT_DOUBLE_EQ(cards[0].reserved.other, 5);
+}
+
+// Leaving the quantity past the card's limit asks at once; "Tak" keeps the
+// user in the quantity with what was typed, whose labels stand apart from
+// their values; Esc then stores nothing.
+TEST(ReservationRegister, TakAtTheLimitQuestionKeepsTheQuantityAndEscStoresNothing) {
+  Installation installation;
+  cardWithReservations(installation);
+  ProgramRun run(installation);
+  startAddingFor(run, installation, "K1");
+  run.type("5");
+  run.key(Enter);      // the quantity
+  run.key(kSnapshot);  // the limit question
+  run.key(Enter);      // "Tak": correct the quantity
+  run.key(kSnapshot);  // the form, still in the quantity
+  run.key(Esc);        // the form given up
+  run.key(kSnapshot);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Ta pozycja przekroczy ilość możliwą do zarezerwowania")) << run.snapshots()[0];
+  const std::string& form = run.snapshots()[1];
+  for (const char* shown : {"WPROWADZANIE  REZERWACJI", "Symbol klienta    K1", "Ilość                      5",
+                            "Termin rezerwacji "})
+    EXPECT_TRUE(holds(form, shown)) << shown << "\n" << form;
+  EXPECT_FALSE(holds(run.snapshots()[2], "WPROWADZANIE  REZERWACJI")) << run.snapshots()[2];
+  EXPECT_TRUE(records<cards::Reservation>(installation, kReservationsTable).empty());
+  const std::vector<cards::StockCard> cards = records<cards::StockCard>(installation, kStockCardsTable);
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_DOUBLE_EQ(cards[0].reserved.other, 0);
 }
 
 TEST(ReservationRegister, TheReportShowsTheReservationsOfItsCustomerWithTheirTotal) {
@@ -195,12 +235,7 @@ TEST(ReservationRegister, TheUnitIsChosenFromTheProductsUnitsAndTheQuantityCount
     gm::testing::appendRecord(kStockCardsTable, card);
   });
   ProgramRun run(installation);
-  run.login("ADMIN", installation.password("ADMIN"));
-  openReservations(run);
-  run.type("D");
-  run.key(Enter);
-  run.type("K1");
-  run.key(Enter);  // the customer
+  startAddingFor(run, installation, "K1");
   run.key(kSnapshot);  // the product's units
   run.key(console::key::Down);
   run.key(Enter);  // "op", 10 units each

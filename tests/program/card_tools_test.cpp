@@ -9,6 +9,20 @@
 namespace gm::testing {
 namespace {
 
+// The demo's clerk, whose rights do not see every warehouse, is given the
+// demo's warehouses by their access lists.
+TEST_F(ProgramTest, TheDemosClerkReachesTheStockCardsOfItsWarehouses) {
+  const DemoInstallation withCards("--products 3");
+  TerminalSession::Options options;
+  options.directory = withCards.root();
+  TerminalSession gm(options);
+  logIn(gm, "OPERATOR", withCards);
+  openCardRegister(gm, "2", "2 Kartoteka Magazynowa", "KARTOTEKI MAGAZYNOWE");
+  EXPECT_EQ(gm.screen().find("Brak uprawnień"), std::string::npos) << gm.screen();
+  for (int i = 0; i < 3; ++i) gm.press("Escape");
+  endWork(gm);
+}
+
 TEST_F(ProgramTest, F7OnAStockCardShowsItsReservationsForOtherPurposes) {
   const DemoInstallation withCards("--products 3");
   TerminalSession::Options options;

@@ -4,6 +4,9 @@
 // the register's menu, or from the card's form straight into a new note.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <string>
+
 #include "program_fixture.h"
 
 namespace gm::testing {
@@ -51,6 +54,30 @@ TEST_F(ProgramTest, F8InTheProductCardsFormAddsANoteToItsHistory) {
   gm.press("Escape");  // the history
   ASSERT_TRUE(gm.waitFor("rezygnacja z aktualizacji")) << gm.screen();
   gm.press("Escape");  // the card's form
+  for (int i = 0; i < 3; ++i) gm.press("Escape");
+  endWork(gm);
+}
+
+// The demo's cards are kept in the currency of its documents: F4 on a
+// stock card shows its position at the price the card shows.
+TEST_F(ProgramTest, TheStockCardsPositionsShowThePriceOfTheCard) {
+  const DemoInstallation withDocuments("--products 1 --positions 1");
+  TerminalSession::Options options;
+  options.directory = withDocuments.root();
+  TerminalSession gm(options);
+  logIn(gm, "ADMIN", withDocuments);
+  openCardRegister(gm, "2", "2 Kartoteka Magazynowa", "KARTOTEKI MAGAZYNOWE");
+  ASSERT_TRUE(gm.waitFor("Cena")) << gm.screen();
+  std::smatch price;
+  const std::string card = gm.screen();
+  ASSERT_TRUE(std::regex_search(card, price, std::regex("Cena +([0-9.]+),([0-9]{2}) "))) << card;
+  std::string shown = price[1].str() + "." + price[2].str();
+  std::erase(shown, '.');
+  shown.insert(shown.size() - 2, ".");
+  gm.press("F4");
+  ASSERT_TRUE(gm.waitFor("Razem:")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor(" " + shown + " ")) << shown << "\n" << gm.screen();
+  gm.press("Escape");  // the view
   for (int i = 0; i < 3; ++i) gm.press("Escape");
   endWork(gm);
 }

@@ -1,6 +1,7 @@
 // The real program gm in a terminal entering a document: an internal
 // receipt (PW) added from the main menu with one position of a demo
-// product, proposed the product's sale price, its totals shown, the register left and the work ended; under
+// product, proposed the product's sale price, its totals shown, the register left and the work ended; a
+// receipt (PZ) whose unknown supplier is added through the customer card; under
 // lot valuation Tab on the price opens the lot choice of the position's
 // card (the demo's cards hold no lots).
 #include <gtest/gtest.h>
@@ -21,32 +22,49 @@ std::string shownAfter(const std::string& screen, const std::string& prompt) {
   return screen.substr(start, screen.find(' ', start) - start);
 }
 
-TEST_F(ProgramTest, AReceiptWithAPositionIsEnteredFromTheMainMenu) {
-  const DemoInstallation withProducts("--products 3");
-  TerminalSession::Options options;
-  options.directory = withProducts.root();
-  TerminalSession gm(options);
-  logIn(gm, "ADMIN", withProducts);
-  for (const char* choice : {"3", "1", "3"}) {  // documents, working, PW
+// From the main menu: "3 Obsługa Dokumentów", "1 Dokumenty robocze", the
+// kind's line and warehouse 1; in the register titled `title`, "Dopisz".
+void addInWorkingRegister(TerminalSession& gm, const char* kindLine, const char* title) {
+  for (const char* choice : {"3", "1", kindLine}) {
     gm.type(choice);
     gm.press("Enter");
   }
   ASSERT_TRUE(gm.waitFor("Numer"));
   gm.type("1");
   gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("Dokumenty robocze PW"));
+  ASSERT_TRUE(gm.waitFor(title));
   gm.type("D");
   gm.press("Enter");
+}
+
+// In the positions of a new header: a new position up to its quantity.
+void positionUpToQuantity(TerminalSession& gm, const char* index) {
+  ASSERT_TRUE(gm.waitFor("DOK.RAZEM:"));
+  gm.press("Enter");  // the position number proposed
+  gm.press("Enter");  // no barcode
+  gm.type(index);
+  gm.press("Enter");
+  for (int i = 0; i < 3; ++i) gm.press("Enter");  // operation kind and accounts
+}
+
+// A PW of warehouse 1 saved from its date, then its first position of
+// "000001" up to the quantity.
+void newInternalReceiptPosition(TerminalSession& gm) {
+  addInWorkingRegister(gm, "3", "Dokumenty robocze PW");
   gm.press("Enter");     // the number drawn
   gm.press("PageDown");  // saved from the date
   ASSERT_TRUE(gm.waitFor("Czy poprawnie?"));
   gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("DOK.RAZEM:"));  // the positions of the new header
-  gm.press("Enter");  // the position number proposed
-  gm.press("Enter");  // no barcode
-  gm.type("000001");
-  gm.press("Enter");
-  for (int i = 0; i < 3; ++i) gm.press("Enter");  // operation kind and accounts
+  positionUpToQuantity(gm, "000001");
+}
+
+TEST_F(ProgramTest, AReceiptWithAPositionIsEnteredFromTheMainMenu) {
+  const DemoInstallation withProducts("--products 3");
+  TerminalSession::Options options;
+  options.directory = withProducts.root();
+  TerminalSession gm(options);
+  logIn(gm, "ADMIN", withProducts);
+  newInternalReceiptPosition(gm);
   gm.type("3");
   gm.press("Enter");
   gm.type("2");
@@ -65,32 +83,50 @@ TEST_F(ProgramTest, AReceiptWithAPositionIsEnteredFromTheMainMenu) {
   endWork(gm);
 }
 
+TEST_F(ProgramTest, AReceiptsNewSupplierIsAddedThroughTheCustomerCard) {
+  const DemoInstallation withProducts("--products 3");
+  TerminalSession::Options options;
+  options.directory = withProducts.root();
+  TerminalSession gm(options);
+  logIn(gm, "ADMIN", withProducts);
+  addInWorkingRegister(gm, "2", "Dokumenty robocze PZ");
+  ASSERT_TRUE(gm.waitFor("rezygnacja z dopisywania"));
+  gm.press("Enter");  // the number drawn
+  gm.press("Enter");  // today
+  gm.type("DOST1");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Brak takiego dostawcy."));
+  gm.press("Enter");  // "TAK"
+  ASSERT_TRUE(gm.waitFor("EWIDENCJA KLIENTÓW"));
+  EXPECT_TRUE(gm.waitFor("Symbol: DOST1")) << gm.screen();
+  gm.press("PageDown");  // the card saved as preset
+  ASSERT_TRUE(gm.waitFor("Dostawca :DOST1"));
+  gm.press("PageDown");
+  ASSERT_TRUE(gm.waitFor("Czy poprawnie?"));
+  gm.press("Enter");
+  positionUpToQuantity(gm, "000001");
+  gm.type("4");
+  gm.press("Enter");
+  gm.type("2");
+  gm.press("PageDown");
+  ASSERT_TRUE(gm.waitFor("Czy poprawnie?"));
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("   1 000001"));
+  gm.press("Escape");  // no next position
+  gm.press("Escape");  // the header register, the new document listed with its supplier
+  EXPECT_TRUE(gm.waitFor("M  1 ")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor("DOST1")) << gm.screen();
+  for (int i = 0; i < 4; ++i) gm.press("Escape");
+  endWork(gm);
+}
+
 TEST_F(ProgramTest, TabOnThePriceOpensTheLotChoice) {
   const DemoInstallation withProducts("--products 3");
   TerminalSession::Options options;
   options.directory = withProducts.root();
   TerminalSession gm(options);
   logIn(gm, "ADMIN", withProducts);
-  for (const char* choice : {"3", "1", "3"}) {  // documents, working, PW
-    gm.type(choice);
-    gm.press("Enter");
-  }
-  ASSERT_TRUE(gm.waitFor("Numer"));
-  gm.type("1");
-  gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("Dokumenty robocze PW"));
-  gm.type("D");
-  gm.press("Enter");
-  gm.press("Enter");     // the number drawn
-  gm.press("PageDown");  // saved from the date
-  ASSERT_TRUE(gm.waitFor("Czy poprawnie?"));
-  gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("DOK.RAZEM:"));
-  gm.press("Enter");  // the position number proposed
-  gm.press("Enter");  // no barcode
-  gm.type("000001");
-  gm.press("Enter");
-  for (int i = 0; i < 3; ++i) gm.press("Enter");  // operation kind and accounts
+  newInternalReceiptPosition(gm);
   gm.type("1");
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("Cena  :"));

@@ -1,6 +1,7 @@
 #include "platform/codepage/pl852.h"
 
 #include <array>
+#include <cstring>
 
 namespace gm::codepage {
 namespace {
@@ -67,12 +68,23 @@ const Tables& tables() {
 
 std::uint8_t weight(unsigned char c) { return tables().weight[c]; }
 
+// Only the first byte that differs counts, so equal stretches are passed
+// eight bytes at a time.
 int compareN(const char* a, const char* b, std::size_t n) {
-  const auto& w = tables().weight;
-  for (std::size_t i = 0; i < n; ++i) {
+  std::size_t i = 0;
+  for (; i + sizeof(std::uint64_t) <= n; i += sizeof(std::uint64_t)) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a + i, sizeof x);
+    std::memcpy(&y, b + i, sizeof y);
+    if (x != y) break;
+  }
+  for (; i < n; ++i) {
     const unsigned char ca = static_cast<unsigned char>(a[i]);
     const unsigned char cb = static_cast<unsigned char>(b[i]);
-    if (ca != cb) return w[ca] < w[cb] ? -1 : 1;
+    if (ca != cb) {
+      const auto& w = tables().weight;
+      return w[ca] < w[cb] ? -1 : 1;
+    }
   }
   return 0;
 }
@@ -88,9 +100,13 @@ char toLower(char c) { return tables().lower[static_cast<unsigned char>(c)]; }
 
 std::string upper(std::string_view text) {
   std::string out(text);
-  const auto& u = tables().upper;
-  for (char& c : out) c = u[static_cast<unsigned char>(c)];
+  upperInPlace(out.data(), out.size());
   return out;
+}
+
+void upperInPlace(char* text, std::size_t length) {
+  const auto& u = tables().upper;
+  for (std::size_t i = 0; i < length; ++i) text[i] = u[static_cast<unsigned char>(text[i])];
 }
 
 std::string lower(std::string_view text) {

@@ -30,6 +30,7 @@ int compareN(const char* a, const char* b, std::size_t n);
 char toUpper(char c);
 char toLower(char c);
 std::string upper(std::string_view text);
+void upperInPlace(char* text, std::size_t length);
 std::string lower(std::string_view text);
 // Whether the byte is a letter (a-z, A-Z or a Polish letter) - ISALPHA().
 bool isAlpha(char c);

@@ -135,10 +135,10 @@ bool NtxIndex::Impl::land(bool found, int direction) {
     toEnd();
     return false;
   }
-  IndexEntry e = tree_.entry(cursorPath_);
+  const EntryView e = tree_.entry(cursorPath_);
   if (direction != 0 && !eof_ && tree_.order().compareEntries(e.key, e.recno, key_, recno_) * direction <= 0)
     failCorrupt(path_, "the tree reaches a page twice");
-  key_ = std::move(e.key);
+  key_.assign(e.key);
   recno_ = e.recno;
   eof_ = bof_ = false;
   pathValid_ = true;
@@ -161,7 +161,7 @@ bool NtxIndex::Impl::refind() {
   const bool positioned = tree_.seek(cursorPath_, {key_, recno_});
   pathValid_ = true;
   if (!positioned) return false;
-  const IndexEntry e = tree_.entry(cursorPath_);
+  const EntryView e = tree_.entry(cursorPath_);
   return e.recno == recno_ && e.key == key_;
 }
 

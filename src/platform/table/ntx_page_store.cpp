@@ -11,14 +11,21 @@ namespace gm::table {
 
 NtxPageStore::NtxPageStore(native::File& file, const std::string& path, const PageGeometry& geometry,
                            std::size_t capacity)
-    : file_(file), path_(path), geometry_(geometry), capacity_(capacity) {}
+    : file_(file), path_(path), geometry_(geometry), cache_(capacity) {}
+
+std::shared_ptr<NtxPage> NtxPageStore::cached(std::uint32_t offset) {
+  const std::shared_ptr<NtxPage>* hit = cache_.find(offset);
+  if (!hit) return nullptr;
+  if (changing_) touch(*hit);
+  return *hit;
+}
+
+void NtxPageStore::touch(const std::shared_ptr<NtxPage>& page) {
+  if (touched_.empty() || touched_.back() != page) touched_.push_back(page);
+}
 
 std::shared_ptr<NtxPage> NtxPageStore::page(std::uint32_t offset) {
-  if (auto hit = byOffset_.find(offset); hit != byOffset_.end()) {
-    lru_.splice(lru_.begin(), lru_, hit->second);
-    if (changing_) touched_.push_back(*hit->second);
-    return *hit->second;
-  }
+  if (std::shared_ptr<NtxPage> hit = cached(offset)) return hit;
   if (offset < kNtxPageSize || offset % kNtxPageSize != 0)
     failCorrupt(path_, "page offset " + std::to_string(offset) + " is not a page of the file");
   std::array<unsigned char, kNtxPageSize> image;
@@ -32,23 +39,9 @@ std::shared_ptr<NtxPage> NtxPageStore::page(std::uint32_t offset) {
 }
 
 std::shared_ptr<NtxPage> NtxPageStore::remember(std::shared_ptr<NtxPage> page) {
-  evictIfFull();
-  if (changing_) touched_.push_back(page);
-  lru_.push_front(page);
-  byOffset_[page->offset()] = lru_.begin();
+  if (changing_) touch(page);
+  cache_.add(page);
   return page;
-}
-
-void NtxPageStore::evictIfFull() {
-  if (lru_.size() < capacity_) return;
-  for (auto it = lru_.end(); it != lru_.begin();) {
-    --it;
-    if (it->use_count() == 1 && !(*it)->dirty()) {
-      byOffset_.erase((*it)->offset());
-      lru_.erase(it);
-      return;
-    }
-  }
 }
 
 std::shared_ptr<NtxPage> NtxPageStore::takeFree() {
@@ -63,14 +56,8 @@ std::shared_ptr<NtxPage> NtxPageStore::takeFree() {
 }
 
 std::shared_ptr<NtxPage> NtxPageStore::blank(std::uint32_t offset) {
-  std::shared_ptr<NtxPage> page;
-  if (auto hit = byOffset_.find(offset); hit != byOffset_.end()) {
-    page = *hit->second;
-    lru_.splice(lru_.begin(), lru_, hit->second);
-    if (changing_) touched_.push_back(page);
-  } else {
-    page = remember(std::make_shared<NtxPage>(geometry_, offset));
-  }
+  std::shared_ptr<NtxPage> page = cached(offset);
+  if (!page) page = remember(std::make_shared<NtxPage>(geometry_, offset));
   page->clear();
   return page;
 }
@@ -127,7 +114,7 @@ void NtxPageStore::flush() {
   writeRuns(fresh);
   writeRuns(inPlace);
   for (const std::uint32_t offset : released_) {
-    (*byOffset_.at(offset))->setClean();
+    (*cache_.find(offset))->setClean();
     spares_.push_back(offset);
   }
   allocated_.clear();
@@ -147,7 +134,7 @@ void NtxPageStore::freeSpares() {
 // Runs of neighbouring pages (a split's new pages at the end of the file)
 // go out in one write.
 void NtxPageStore::writeRuns(const std::vector<NtxPage*>& pages) {
-  std::vector<unsigned char> run;
+  std::vector<unsigned char>& run = runImage_;
   for (std::size_t i = 0; i < pages.size();) {
     std::size_t end = i + 1;
     while (end < pages.size() && pages[end]->offset() == pages[end - 1]->offset() + kNtxPageSize) ++end;
@@ -163,8 +150,7 @@ void NtxPageStore::drop() {
   allocated_.clear();
   fileEndKnown_ = false;
   endChange();
-  byOffset_.clear();
-  lru_.clear();
+  cache_.clear();
 }
 
 }  // namespace gm::table

@@ -1,5 +1,5 @@
-// The pages of one open NTX file: a small LRU cache of decoded pages over
-// the file, page allocation from the free list or the end of the file, and
+// The pages of one open NTX file: a cache of decoded pages over the file
+// (NtxPageCache), page allocation from the free list or the end of the file, and
 // write-back of changed pages.
 //
 // A change's pages go out in an order that keeps every entry reachable if
@@ -27,15 +27,14 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/native/file.h"
 #include "platform/table/ntx_page.h"
+#include "platform/table/ntx_page_cache.h"
 
 namespace gm::table {
 
@@ -53,6 +52,16 @@ class NtxPageStore {
   const std::string& path() const { return path_; }
 
   std::shared_ptr<NtxPage> page(std::uint32_t offset);
+  // The same page without a share of it, for a look that ends before the
+  // next call of the store - or, during a change, with the change: the
+  // store keeps every page it handed out until the change ends.
+  NtxPage& view(std::uint32_t offset) {
+    if (const std::shared_ptr<NtxPage>* hit = cache_.find(offset)) {
+      if (changing_) touch(*hit);
+      return **hit;
+    }
+    return *page(offset);
+  }
 
   // Changes: startChange() first, then allocate/release, then flush(). The
   // file's size is asked when a change needs a page from its end, once for
@@ -87,9 +96,11 @@ class NtxPageStore {
   void drop();
 
  private:
-  using Lru = std::list<std::shared_ptr<NtxPage>>;
+  // The cached page (noted as touched by a change in progress), or null.
+  std::shared_ptr<NtxPage> cached(std::uint32_t offset);
   std::shared_ptr<NtxPage> remember(std::shared_ptr<NtxPage> page);
-  void evictIfFull();
+  // Notes a page handed out during a change (once for a run of looks).
+  void touch(const std::shared_ptr<NtxPage>& page);
   // Takes the head of the free list; null when the list is empty or given up.
   std::shared_ptr<NtxPage> takeFree();
   // The page at the offset emptied, without reading it (its content is
@@ -100,13 +111,12 @@ class NtxPageStore {
   native::File& file_;
   const std::string& path_;
   PageGeometry geometry_;
-  std::size_t capacity_;
-  Lru lru_;  // most recently used first
-  std::unordered_map<std::uint32_t, Lru::iterator> byOffset_;
+  NtxPageCache cache_;
   std::unordered_set<std::uint32_t> allocated_;  // by the change in progress
   std::vector<std::shared_ptr<NtxPage>> touched_;  // pages handed out during the change
   std::unordered_set<std::uint32_t> released_;     // by the change in progress
   std::vector<std::uint32_t> spares_;              // let go by written changes
+  std::vector<unsigned char> runImage_;  // writeRuns()' buffer, kept for the next change
   bool changing_ = false;
   std::uint32_t freeHead_ = 0;
   std::uint64_t fileEnd_ = 0;

@@ -5,30 +5,30 @@
 #include "platform/table/ntx_error.h"
 
 namespace gm::table {
-std::shared_ptr<NtxPage> NtxTree::descendInto(const TreePath& path, std::uint32_t offset) {
+NtxPage& NtxTree::descendInto(const TreePath& path, std::uint32_t offset) {
   const bool seen = std::any_of(path.begin(), path.end(), [&](const TreeFrame& f) { return f.page == offset; });
   if (seen || path.size() >= kMaxTreeDepth) failCorrupt(store_.path(), "the tree has a cycle");
-  return store_.page(offset);
+  return store_.view(offset);
 }
 
 void NtxTree::descendLeftmost(TreePath& path, std::uint32_t offset) {
   for (;;) {
-    auto page = descendInto(path, offset);
+    const NtxPage& page = descendInto(path, offset);
     path.push_back({offset, 0});
-    if (page->isLeaf()) return;
-    offset = page->child(0);
+    if (page.isLeaf()) return;
+    offset = page.child(0);
   }
 }
 
 void NtxTree::descendRightmost(TreePath& path, std::uint32_t offset) {
   for (;;) {
-    auto page = descendInto(path, offset);
-    if (page->isLeaf()) {
-      path.push_back({offset, page->count() - 1});
+    const NtxPage& page = descendInto(path, offset);
+    if (page.isLeaf()) {
+      path.push_back({offset, page.count() - 1});
       return;
     }
-    path.push_back({offset, page->count()});
-    offset = page->child(page->count());
+    path.push_back({offset, page.count()});
+    offset = page.child(page.count());
   }
 }
 
@@ -41,25 +41,25 @@ void NtxTree::descendTo(TreePath& path, const SeekTarget& target) {
   path.clear();
   std::uint32_t offset = root_;
   for (;;) {
-    auto page = descendInto(path, offset);
-    int low = 0, high = page->count();
+    const NtxPage& page = descendInto(path, offset);
+    int low = 0, high = page.count();
     while (low < high) {
       const int mid = (low + high) / 2;
-      if (atOrAfter(*page, mid, target))
+      if (atOrAfter(page, mid, target))
         high = mid;
       else
         low = mid + 1;
     }
     path.push_back({offset, low});
-    if (page->isLeaf()) return;
-    offset = page->child(low);
+    if (page.isLeaf()) return;
+    offset = page.child(low);
   }
 }
 
 // From a frame index that may be past its page's keys up to the next entry.
 bool NtxTree::climbForward(TreePath& path) {
   while (!path.empty()) {
-    if (path.back().index < store_.page(path.back().page)->count()) return true;
+    if (path.back().index < store_.view(path.back().page).count()) return true;
     path.pop_back();
   }
   return false;
@@ -91,20 +91,20 @@ bool NtxTree::last(TreePath& path) {
 }
 
 bool NtxTree::next(TreePath& path) {
-  auto page = store_.page(path.back().page);
+  const NtxPage& page = store_.view(path.back().page);
   const int childIndex = ++path.back().index;
-  if (!page->isLeaf()) descendLeftmost(path, page->child(childIndex));
+  if (!page.isLeaf()) descendLeftmost(path, page.child(childIndex));
   return climbForward(path);
 }
 
 bool NtxTree::prev(TreePath& path) {
-  auto page = store_.page(path.back().page);
-  if (page->isLeaf()) {
+  const NtxPage& page = store_.view(path.back().page);
+  if (page.isLeaf()) {
     if (path.back().index == 0) return climbBack(path);
     --path.back().index;
     return true;
   }
-  descendRightmost(path, page->child(path.back().index));
+  descendRightmost(path, page.child(path.back().index));
   return path.back().index >= 0 || climbBack(path);
 }
 
@@ -113,11 +113,11 @@ bool NtxTree::seek(TreePath& path, const SeekTarget& target) {
   return climbForward(path);
 }
 
-IndexEntry NtxTree::entry(const TreePath& path) {
-  auto page = store_.page(path.back().page);
-  return {std::string(page->key(path.back().index)), page->recno(path.back().index)};
+EntryView NtxTree::entry(const TreePath& path) {
+  const NtxPage& page = store_.view(path.back().page);
+  return {page.key(path.back().index), page.recno(path.back().index)};
 }
 
-bool NtxTree::empty() { return store_.page(root_)->count() == 0; }
+bool NtxTree::empty() { return store_.view(root_).count() == 0; }
 
 }  // namespace gm::table

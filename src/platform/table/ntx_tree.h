@@ -18,6 +18,8 @@
 // Not thread-safe.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,12 +40,52 @@ struct TreeFrame {
   std::uint32_t page = 0;
   int index = 0;
 };
-using TreePath = std::vector<TreeFrame>;
+
+// The frames of a path, held in place: a descent makes no allocation. The
+// descents refuse to go deeper than kMaxTreeDepth (descendInto).
+class TreePath {
+ public:
+  TreePath() = default;
+  TreePath(const TreeFrame* first, const TreeFrame* last) : size_(static_cast<std::size_t>(last - first)) {
+    std::copy(first, last, frames_.begin());
+  }
+  TreePath(const TreePath& other) : TreePath(other.begin(), other.end()) {}
+  TreePath& operator=(const TreePath& other) {
+    size_ = other.size_;
+    std::copy(other.begin(), other.end(), frames_.begin());
+    return *this;
+  }
+
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  void clear() { size_ = 0; }
+  void push_back(TreeFrame frame) {
+    frames_.at(size_) = frame;
+    ++size_;
+  }
+  void pop_back() { --size_; }
+  TreeFrame& back() { return frames_[size_ - 1]; }
+  const TreeFrame& back() const { return frames_[size_ - 1]; }
+  const TreeFrame& operator[](std::size_t i) const { return frames_[i]; }
+  const TreeFrame* begin() const { return frames_.data(); }
+  const TreeFrame* end() const { return frames_.data() + size_; }
+
+ private:
+  std::size_t size_ = 0;
+  std::array<TreeFrame, kMaxTreeDepth> frames_;
+};
 
 // Where a seek lands: the first entry whose key, on key.size() bytes, is not
 // below `key` (in the order's direction) and, among entries of that key, whose
 // record number is not below `recno`; with `pastEqual` the first entry
 // whose key is above `key` instead.
+// An entry as a page holds it: the key's bytes stay valid until the next
+// move or change of the tree.
+struct EntryView {
+  std::string_view key;
+  std::uint32_t recno = 0;
+};
+
 struct SeekTarget {
   std::string_view key;
   std::uint32_t recno = 0;
@@ -64,7 +106,7 @@ class NtxTree {
   bool next(TreePath& path);
   bool prev(TreePath& path);
   bool seek(TreePath& path, const SeekTarget& target);
-  IndexEntry entry(const TreePath& path);
+  EntryView entry(const TreePath& path);
   bool empty();
 
   // Adds the entry; false when it is there already, or when `unique` and
@@ -74,8 +116,8 @@ class NtxTree {
   bool remove(std::string_view key, std::uint32_t recno);
 
  private:
-  std::shared_ptr<NtxPage> descendInto(const TreePath& path, std::uint32_t offset);
-  std::shared_ptr<NtxPage> sibling(const TreePath& path, std::uint32_t offset, const NtxPage& page);
+  NtxPage& descendInto(const TreePath& path, std::uint32_t offset);
+  NtxPage* sibling(const TreePath& path, std::uint32_t offset, const NtxPage& page);
   void descendLeftmost(TreePath& path, std::uint32_t offset);
   void descendRightmost(TreePath& path, std::uint32_t offset);
   void descendTo(TreePath& path, const SeekTarget& target);

@@ -12,7 +12,7 @@ namespace gm::table {
 bool NtxTree::holds(const TreePath& path, std::string_view key, std::uint32_t recno) {
   TreePath probe = path;
   if (!climbForward(probe)) return false;
-  const IndexEntry found = entry(probe);
+  const EntryView found = entry(probe);
   return order_.compareEntries(found.key, found.recno, key, recno) == 0;
 }
 
@@ -21,7 +21,7 @@ bool NtxTree::insert(std::string_view key, std::uint32_t recno, bool unique) {
   if (unique && seek(path, {key}) && order_.compareKeys(entry(path).key, key) == 0) return false;
   descendTo(path, {key, recno});
   if (holds(path, key, recno)) return false;
-  store_.page(path.back().page)->insert(path.back().index, 0, recno, key);
+  store_.view(path.back().page).insert(path.back().index, 0, recno, key);
   splitUpward(path);
   copyBelowTop(path);
   return true;
@@ -33,7 +33,7 @@ bool NtxTree::remove(std::string_view key, std::uint32_t recno) {
   if (!holds(path, key, recno)) return false;
   climbForward(path);
   const int index = path.back().index;
-  auto page = store_.page(path.back().page);
+  NtxPage* page = &store_.view(path.back().page);
   if (page->isLeaf()) {
     page->erase(index, index + 1);
   } else {
@@ -42,7 +42,7 @@ bool NtxTree::remove(std::string_view key, std::uint32_t recno) {
     descendRightmost(path, page->child(index));
     const int last = path.back().index;
     if (last < 0) failCorrupt(store_.path(), "an empty page inside the tree");
-    auto leaf = store_.page(path.back().page);
+    NtxPage* leaf = &store_.view(path.back().page);
     page->setEntry(index, leaf->recno(last), leaf->key(last));
     leaf->erase(last, last + 1);
   }
@@ -54,7 +54,7 @@ bool NtxTree::remove(std::string_view key, std::uint32_t recno) {
 void NtxTree::splitUpward(const TreePath& path) {
   const int maxItems = store_.geometry().maxItems;
   for (std::size_t level = path.size(); level-- > 0;) {
-    auto page = store_.page(path[level].page);
+    NtxPage* page = &store_.view(path[level].page);
     if (page->count() <= maxItems) return;
     const int middle = page->count() / 2;
     const std::string separator(page->key(middle));
@@ -72,28 +72,29 @@ void NtxTree::splitUpward(const TreePath& path) {
       page->setChild(1, right->offset());
       return;
     }
-    auto parent = store_.page(path[level - 1].page);
+    NtxPage* parent = &store_.view(path[level - 1].page);
     const int at = path[level - 1].index;
     parent->insert(at, page->offset(), separatorRecno, separator);
     parent->setChild(at + 1, right->offset());
   }
 }
 
-std::shared_ptr<NtxPage> NtxTree::sibling(const TreePath& path, std::uint32_t offset, const NtxPage& page) {
-  auto found = descendInto(path, offset);
-  if (found->isLeaf() != page.isLeaf()) failCorrupt(store_.path(), "sibling pages on different levels");
-  return found;
+NtxPage* NtxTree::sibling(const TreePath& path, std::uint32_t offset, const NtxPage& page) {
+  NtxPage& found = descendInto(path, offset);
+  if (found.isLeaf() != page.isLeaf()) failCorrupt(store_.path(), "sibling pages on different levels");
+  return &found;
 }
 
 void NtxTree::rebalanceUpward(const TreePath& path) {
   const int half = store_.geometry().halfPage;
   for (std::size_t level = path.size() - 1; level > 0; --level) {
     const TreePath upToHere(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(level) + 1);
-    auto page = store_.page(path[level].page);
+    NtxPage* page = &store_.view(path[level].page);
     if (page->count() >= half) return;
-    auto parent = store_.page(path[level - 1].page);
+    NtxPage* parent = &store_.view(path[level - 1].page);
     const int at = path[level - 1].index;
-    std::shared_ptr<NtxPage> left, right;
+    NtxPage* left = nullptr;
+    NtxPage* right = nullptr;
     if (at > 0) {
       left = sibling(upToHere, parent->child(at - 1), *page);
       if (left->count() > half) return borrowFromLeft(*parent, at, *left, *page);
@@ -110,9 +111,9 @@ void NtxTree::rebalanceUpward(const TreePath& path) {
       failCorrupt(store_.path(), "a branch page without keys");
   }
   // A root left without keys takes in its only child, staying where it is.
-  auto root = store_.page(root_);
+  NtxPage* root = &store_.view(root_);
   if (root->count() == 0 && !root->isLeaf()) {
-    auto child = store_.page(root->child(0));
+    NtxPage* child = &store_.view(root->child(0));
     root->assign(*child, 0, child->count() + 1);
     store_.release(*child);
   }
@@ -139,10 +140,12 @@ std::uint32_t NtxTree::parentOf(std::uint32_t offset, const std::vector<std::sha
 // switches the tree from its old state to its new one.
 void NtxTree::copyBelowTop(const TreePath& path) {
   const std::vector<std::shared_ptr<NtxPage>> changed = store_.changedPages();
+  const auto inPlace = [&](const std::shared_ptr<NtxPage>& page) { return !store_.isNew(page->offset()); };
+  if (std::count_if(changed.begin(), changed.end(), inPlace) < 2) return;  // already one write
   // From each page changed in place up to the root.
   std::vector<std::vector<std::uint32_t>> chains;
   for (const auto& page : changed) {
-    if (store_.isNew(page->offset())) continue;
+    if (!inPlace(page)) continue;
     std::vector<std::uint32_t> chain{page->offset()};
     while (chain.back() != root_) {
       if (chain.size() > kMaxTreeDepth) failCorrupt(store_.path(), "the tree has a cycle");
@@ -150,7 +153,6 @@ void NtxTree::copyBelowTop(const TreePath& path) {
     }
     chains.push_back(std::move(chain));
   }
-  if (chains.size() < 2) return;
   // The chains end in the root; the top is the last page they all share.
   const auto atLevel = [](const std::vector<std::uint32_t>& chain, std::size_t level) {
     return level < chain.size() ? chain[chain.size() - 1 - level] : 0;
@@ -176,8 +178,8 @@ void NtxTree::copyBelowTop(const TreePath& path) {
   moves.erase(std::unique(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.page == b.page; }),
               moves.end());
   for (const Move& move : moves) {
-    auto page = store_.page(move.page);
-    auto parent = store_.page(move.parent);
+    NtxPage* page = &store_.view(move.page);
+    NtxPage* parent = &store_.view(move.parent);
     auto copy = store_.allocate();
     copy->assign(*page, 0, page->count() + 1);
     int i = 0;

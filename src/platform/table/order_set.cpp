@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 
+#include "platform/codepage/pl852.h"
 #include "platform/table/ntx_key.h"
 #include "platform/table/table_error.h"
 #include "platform/xbase/date.h"
@@ -56,11 +57,18 @@ int fieldNamed(std::string_view text, const RecordLayout& layout, char type) {
   return index >= 0 && layout.field(index).type == type ? index : -1;
 }
 
-// One term of a key: a character field, DTOS(date field) or SUBSTR(character
-// field, start, count) with a start inside the field.
+// One term of a key: a character field, DTOS(date field), SUBSTR(character
+// field, start, count) with a start inside the field, or UPPER() of a
+// character field or of such a SUBSTR().
 std::optional<FieldSpan> spanOf(std::string_view term, const RecordLayout& layout) {
   const bool call = !term.empty() && term.back() == ')';
   std::string_view inner = term.substr(0, term.size() - (call ? 1 : 0));
+  if (call && takePrefix(inner, "UPPER(")) {
+    std::optional<FieldSpan> span = spanOf(trimmed(inner), layout);
+    if (!span || span->date || span->upper) return std::nullopt;
+    span->upper = true;
+    return span;
+  }
   if (call && takePrefix(inner, "DTOS(")) {
     const int index = fieldNamed(inner, layout, 'D');
     if (index < 0) return std::nullopt;
@@ -122,13 +130,20 @@ void OrderSet::setControlling(int number) {
   controlling_ = number;
 }
 
-std::string OrderSet::joinedKey(const Order& order) {
-  const std::string_view record = record_();
+std::string OrderSet::joinedKey(const Order& order, std::string_view record) {
   std::string key;
   key.reserve(static_cast<std::size_t>(order.index.definition().keyLength));
+  appendJoinedKey(order, record, key);
+  return key;
+}
+
+void OrderSet::appendJoinedKey(const Order& order, std::string_view record, std::string& key) {
   for (const FieldSpan& span : order.joinedFields) {
     const std::string_view bytes = record.substr(static_cast<std::size_t>(span.offset), static_cast<std::size_t>(span.width));
-    if (!span.date) {
+    if (span.upper) {
+      key.append(bytes);
+      codepage::upperInPlace(key.data() + key.size() - bytes.size(), bytes.size());
+    } else if (!span.date) {
       key.append(bytes);
     } else if (xbase::fromDtos(bytes).empty()) {
       key.append(kDtosLength, ' ');
@@ -136,25 +151,69 @@ std::string OrderSet::joinedKey(const Order& order) {
       key.append(bytes.substr(0, kDtosLength));  // the digits of a valid date, as DTOS() gives them back
     }
   }
-  return key;
 }
 
 std::optional<std::string> OrderSet::keyOf(Order& order, bool anyway) {
   if (!anyway && order.condition && !xbase::truth(evaluate_(*order.condition), "FOR")) return std::nullopt;
   if (order.joinedFields.empty()) return makeKey(evaluate_(*order.key), order.index.definition());
-  std::string key = joinedKey(order);
+  return paddedJoinedKey(order, record_());
+}
+
+std::string OrderSet::paddedJoinedKey(const Order& order, std::string_view record) {
+  std::string key = joinedKey(order, record);
   key.resize(static_cast<std::size_t>(order.index.definition().keyLength), ' ');
   return key;
 }
 
+std::optional<std::string_view> OrderSet::currentKey(Order& order) {
+  if (!copiedWhole(order)) {
+    std::optional<std::string> key = keyOf(order);
+    if (!key) return std::nullopt;
+    scratch_ = std::move(*key);
+    return scratch_;
+  }
+  scratch_.clear();
+  appendJoinedKey(order, record_(), scratch_);
+  scratch_.resize(static_cast<std::size_t>(order.index.definition().keyLength), ' ');
+  return scratch_;
+}
+
 xbase::Value OrderSet::keyValue(Order& order) {
-  return order.joinedFields.empty() ? evaluate_(*order.key) : xbase::Value(joinedKey(order));
+  return order.joinedFields.empty() ? evaluate_(*order.key) : xbase::Value(joinedKey(order, record_()));
 }
 
 KeyList OrderSet::keys() {
   KeyList out;
   out.reserve(orders_.size());
   for (Order& order : orders_) out.push_back(keyOf(order));
+  return out;
+}
+
+bool OrderSet::copiedWhole(const Order& order) { return !order.joinedFields.empty() && !order.condition; }
+
+KeyList OrderSet::keysBeforeChange() {
+  KeyList out;
+  out.reserve(orders_.size());
+  for (Order& order : orders_) out.push_back(copiedWhole(order) ? std::nullopt : keyOf(order));
+  return out;
+}
+
+KeyList OrderSet::keysAfterChange(KeyList& before, std::string_view beforeRecord) {
+  const std::string_view record = record_();
+  KeyList out;
+  out.reserve(orders_.size());
+  for (Order& order : orders_) {
+    if (!copiedWhole(order)) {
+      out.push_back(keyOf(order));
+      continue;
+    }
+    const bool reached = std::any_of(order.joinedFields.begin(), order.joinedFields.end(), [&](const FieldSpan& span) {
+      const auto at = static_cast<std::size_t>(span.offset), width = static_cast<std::size_t>(span.width);
+      return record.substr(at, width) != beforeRecord.substr(at, width);
+    });
+    if (reached) before[out.size()] = paddedJoinedKey(order, beforeRecord);
+    out.push_back(reached ? std::optional<std::string>(paddedJoinedKey(order, record)) : std::nullopt);
+  }
   return out;
 }
 

@@ -30,11 +30,13 @@
 namespace gm::table {
 
 // A part of a key taken from the record's bytes: a character field or a
-// part of one, or a date field as DTOS() gives it.
+// part of one (in upper case as UPPER() gives it), or a date field as
+// DTOS() gives it.
 struct FieldSpan {
   int offset = 0;
   int width = 0;
   bool date = false;
+  bool upper = false;
 };
 
 struct Order {
@@ -42,9 +44,9 @@ struct Order {
   xbase::ExpressionRef key;
   xbase::ExpressionRef condition;  // null: every record
   // A key that only joins fields of the record (FIELD->WYR+SWW, with
-  // DTOS(date) and SUBSTR(text, start, count)): their places, so that the
-  // key is copied from the record's bytes rather than evaluated. Empty for
-  // any other key.
+  // DTOS(date), SUBSTR(text, start, count) and UPPER(text)): their places,
+  // so that the key is copied from the record's bytes rather than
+  // evaluated. Empty for any other key.
   std::vector<FieldSpan> joinedFields;
 };
 
@@ -76,9 +78,21 @@ class OrderSet {
   // The key of the current record in the order, ignoring (`anyway`) or
   // honouring its FOR condition.
   std::optional<std::string> keyOf(Order& order, bool anyway = false);
+  // The same, held until the next call (without an allocation for a key
+  // copied from the record's bytes).
+  std::optional<std::string_view> currentKey(Order& order);
   // The value of the order's key expression for the current record.
   xbase::Value keyValue(Order& order);
   KeyList keys();
+  // The keys of a change's two halves: before the change, the current
+  // record's keys, except in the orders whose key is copied from the
+  // record's bytes (without a FOR condition), where a key matters only if
+  // the change reaches those bytes; after it, the new keys, and where such
+  // an order's bytes differ from `beforeRecord` (the bytes before the
+  // change), the old key put into `before` - elsewhere both stay empty,
+  // which leaves the order's entry as it is.
+  KeyList keysBeforeChange();
+  KeyList keysAfterChange(KeyList& before, std::string_view beforeRecord);
   // Inserts the record's `after` entries in the orders where `before` and
   // `after` differ (a new record has no entries before). When one fails,
   // the ones made are taken back and the error raised.
@@ -87,12 +101,16 @@ class OrderSet {
   void removeEntries(const KeyList& before, const KeyList& after, std::uint32_t recno);
 
  private:
-  std::string joinedKey(const Order& order);
+  static bool copiedWhole(const Order& order);
+  static std::string joinedKey(const Order& order, std::string_view record);
+  static void appendJoinedKey(const Order& order, std::string_view record, std::string& key);
+  static std::string paddedJoinedKey(const Order& order, std::string_view record);
 
   Evaluator evaluate_;
   RecordBytes record_;
   std::vector<Order> orders_;
   int controlling_ = 0;
+  std::string scratch_;  // currentKey()'s key
 };
 
 }  // namespace gm::table

@@ -184,8 +184,9 @@ void Table::checkWritable() {
 
 void Table::saveKeys() {
   if (keysSaved_) return;
-  savedKeys_ = orders_.keys();
-  keysSaved_ = true;
+  savedKeys_ = orders_.keysBeforeChange();
+  savedRecord_.assign(record_);
+  keysSaved_ = keysPartial_ = true;
 }
 
 // The writes of a change are ordered so that a record is never missing
@@ -195,7 +196,9 @@ void Table::saveKeys() {
 // are removed, an appended record is withdrawn, a changed one read again.
 void Table::flush() {
   if (!dirty_) return;
-  const KeyList after = keysSaved_ ? orders_.keys() : KeyList{};
+  const KeyList after = !keysSaved_    ? KeyList{}
+                        : keysPartial_ ? orders_.keysAfterChange(savedKeys_, savedRecord_)
+                                       : orders_.keys();
   try {
     if (keysSaved_) orders_.addEntries(savedKeys_, after, recno_);
     try {
@@ -301,6 +304,7 @@ bool Table::appendBlank() {
   dirty_ = appended_ = true;
   savedKeys_.assign(static_cast<std::size_t>(orders_.count()), std::nullopt);
   keysSaved_ = true;
+  keysPartial_ = false;
   afterLoad();
   return true;
 }

@@ -262,6 +262,9 @@ class Table final : public Cursor {
   bool keysSaved_ = false;
   bool orderSynced_ = false;
   KeyList savedKeys_;
+  // savedKeys_ came from keysBeforeChange() over these bytes of the record.
+  bool keysPartial_ = false;
+  std::string savedRecord_;
   xbase::ExpressionRef filter_;
   std::string filterText_;
   std::vector<Relation> relations_;

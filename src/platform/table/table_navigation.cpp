@@ -83,8 +83,9 @@ bool Table::settle(std::uint32_t recno, int direction) {
 // without an entry of its own key was changed behind the index's back: it
 // is shown as the entry finds it, as always, for the caller to notice.
 bool Table::leftOver(Order& order) {
+  if (const std::optional<std::string_view> key = orders_.currentKey(order); key && *key == order.index.key())
+    return false;
   const std::optional<std::string> key = orders_.keyOf(order);
-  if (key && *key == order.index.key()) return false;
   if (!key) return true;
   const std::string stale = order.index.key();
   const bool own = order.index.find(*key, recno_);

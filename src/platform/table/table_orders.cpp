@@ -217,7 +217,7 @@ std::vector<EntryBuffer> Table::scanKeys(DbfCopy* copy) {
       recno_ = copy->count();  // the number the record gets, for keys that use it
     }
     for (int number = 1; number <= orders_.count(); ++number)
-      if (const std::optional<std::string> key = orders_.keyOf(orders_.at(number)))
+      if (const std::optional<std::string_view> key = orders_.currentKey(orders_.at(number)))
         entries[static_cast<std::size_t>(number - 1)].add(*key, recno_);
   });
   return entries;

@@ -64,9 +64,21 @@ Date Date::plusDays(std::int64_t days) const {
 std::string toDtos(Date d) {
   if (d.empty()) return std::string(8, ' ');
   const Ymd p = toYmd(d);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d%02d%02d", p.year, p.month, p.day);
-  return buf;
+  if (p.year < 0 || p.year > 9999) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d", p.year, p.month, p.day);
+    return buf;
+  }
+  // The usual years without the formatter, which is slow for a field
+  // written with every record.
+  std::string text(8, '0');
+  const auto put = [&](std::size_t end, int value, int digits) {
+    for (int i = 1; i <= digits; ++i, value /= 10) text[end - static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+  };
+  put(4, p.year, 4);
+  put(6, p.month, 2);
+  put(8, p.day, 2);
+  return text;
 }
 
 Date fromDtos(std::string_view text) {

@@ -46,10 +46,15 @@ bool CardForm::read(console::Console& console) {
   return !screen::readForm(console, fields).escaped;
 }
 
-bool lastKeyWasEsc() {
+namespace {
+bool lastKeyWas(int key) {
   console::Console* console = console::currentConsole();
-  return console != nullptr && console->keyboard().lastKey() == console::key::Esc;
+  return console != nullptr && console->keyboard().lastKey() == key;
 }
+}  // namespace
+
+bool lastKeyWasEsc() { return lastKeyWas(console::key::Esc); }
+bool lastKeyWasUp() { return lastKeyWas(console::key::Up); }
 
 bool refuseWith(std::string_view utf8Message) {
   catalogue::ask(catalogue::polish(utf8Message), {});

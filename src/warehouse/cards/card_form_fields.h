@@ -44,6 +44,8 @@ class CardForm {
 
 // The last key read was Esc.
 bool lastKeyWasEsc();
+// Whether the last key read was Up (a field left upwards).
+bool lastKeyWasUp();
 
 // A failed check: the message through the dialog port; false.
 bool refuseWith(std::string_view utf8Message);

@@ -106,7 +106,7 @@ int grossCol() { return at::kNetCol + priceWidth() + 1; }
 
 void paintTopBlock(Painter& p) {
   p.label(at::kIndexRow, 1, "INDEKS");
-  p.label(at::kIndexRow, at::kWithdrawnCol - 1, "wycofany");
+  p.label(at::kIndexRow, at::kWithdrawnCol - 3, "wycofany");
   p.label(4, 56, "Pod. VAT     :");
   p.label(5, 56, "Marża detal. :");
   p.label(6, 56, "Marża hurtowa:");
@@ -196,9 +196,11 @@ void paintStockCardLabels(Painter& p) {
   p.label(at::kNameRow, 1, "Nazwa");
   p.label(at::kOpeningRow, 1, "Data b.o.");
   p.label(at::kOpeningRow, 30, "Lokalizacja");
-  p.label(at::kCardUnitRow - 1, at::kCardFactorCol, "Przelicz.");
-  p.label(at::kCardUnitRow - 1, at::kCardStockCol - 16, "Ilość aktualna");
+  // The factor and stock headings share the base unit's row, which has no
+  // factor: the row above holds the opening date and the location.
   p.label(at::kCardUnitRow, 1, "Jedn. miary");
+  p.label(at::kCardUnitRow, at::kCardFactorCol, "Przelicz.");
+  p.label(at::kCardUnitRow, at::kCardStockCol - 16, "Ilość aktualna");
   p.label(at::kLimitsRow, 1, "Stan min.");
   p.label(at::kLimitsRow, 30, "Stan max.");
   if (switchOn("MEMMINMAX")) {

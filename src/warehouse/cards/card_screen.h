@@ -28,7 +28,7 @@ namespace layout {
 inline constexpr int kIndexRow = 4, kIndexCol = 9;
 inline constexpr int kCodeCol = 70, kRateCol = 72;  // VAT and margin codes, rows 4..7
 inline constexpr int kPkwiuRow = 5, kPkwiuCol = 9, kCnCol = 27, kGtuCol = 40;
-inline constexpr int kWithdrawnCol = 41;
+inline constexpr int kWithdrawnCol = 43;  // the box under the middle of its label
 inline constexpr int kKindRow = 6, kKindCol = 15, kPackageBoxCol = 38;
 inline constexpr int kNameRow = 7, kNameCol = 8;
 inline constexpr int kMakerRow = 9, kSupplierRow = 10, kMakerCol = 20;

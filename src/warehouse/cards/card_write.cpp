@@ -97,7 +97,7 @@ void writeProduct(bool adding) {
   }
   writeProductBuffers(t, adding);
   stamp(t);
-  if (adding && duplicateOfEarlier(t, 1, fieldText(t, "SWW"))) {
+  if (adding && duplicateHeld(t, 1, fieldText(t, "SWW"), DuplicateOf::Any)) {
     dropDuplicate(t, " Indeks już istnieje w kartotece ");
     return;
   }
@@ -184,7 +184,7 @@ void writeStockCard(bool adding) {
   stamp(t);
   const StockCard card = map.read(t);
   const bool newKey = adding || before.warehouse != card.warehouse || before.index != card.index;
-  if (newKey && duplicateOfEarlier(t, 1, card.warehouse + card.index)) {
+  if (newKey && duplicateHeld(t, 1, card.warehouse + card.index, adding ? DuplicateOf::Any : DuplicateOf::Earlier)) {
     dropDuplicate(t, " Kartoteka już istnieje w zbiorze ");
     held().release();
     return;
@@ -201,15 +201,15 @@ void writeStockCard(bool adding) {
 
 }  // namespace
 
-bool duplicateOfEarlier(table::Table& t, int order, const std::string& key) {
+bool duplicateHeld(table::Table& t, int order, const std::string& key, DuplicateOf which) {
   const std::uint32_t own = t.recno();
   t.flush();
   t.setOrder(order);
-  bool earlier = false;
+  bool held = false;
   for (t.seek(Value(key), true, false); t.valid() && t.keyValue().strOr("") == key; t.next())
-    if (t.recno() < own) earlier = true;
+    if (which == DuplicateOf::Any ? t.recno() != own : t.recno() < own) held = true;
   t.goTo(own);
-  return earlier;
+  return held;
 }
 
 void dropDuplicate(table::Table& t, std::string_view utf8Message) {

@@ -45,10 +45,14 @@ bool checkCardBeforeWrite(bool adding);
 void writeCard(bool adding);
 
 // Whether another record of the order holds the key of the record in
-// hand with a lower number (two workstations appended one key): that one
-// stays, and the record in hand is to go (dropDuplicate: blanked, deleted
-// and the message shown).
-bool duplicateOfEarlier(table::Table& t, int order, const std::string& key);
+// hand (two workstations wrote one key): the record in hand is to go
+// (dropDuplicate: blanked, deleted and the message shown). A record just
+// added checks against every other one, since the other workstation may
+// have appended first and written its key last (in a close race both
+// are refused, never both kept); a changed key of an existing record only
+// against those of a lower number.
+enum class DuplicateOf { Any, Earlier };
+bool duplicateHeld(table::Table& t, int order, const std::string& key, DuplicateOf which);
 void dropDuplicate(table::Table& t, std::string_view utf8Message);
 
 // KAZAPI.

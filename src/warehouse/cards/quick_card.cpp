@@ -108,7 +108,7 @@ bool writeQuickCard(table::Table& products, bool adding) {
   writeProductBuffers(products, adding);
   if (adding) {
     if (const int price = products.layout().find("CENAAKT"); price >= 0) products.setField(price, Value(numberValue("R_CENAAKT")));
-    if (duplicateOfEarlier(products, 1, fieldText(products, "SWW"))) {
+    if (duplicateHeld(products, 1, fieldText(products, "SWW"), DuplicateOf::Any)) {
       dropDuplicate(products, "Próba dopisania duplikatu");
       products.unlockRecord(recno);
       return false;

@@ -47,11 +47,18 @@ constexpr int kCustomersTable = 33;
 constexpr int kByIndex = 1, kByCustomer = 2;  // KMR: SWW + WYR + MAGAZYN + KLIENT; KLIENT + SWW + ...
 constexpr int kCustomerWidth = 15;
 
-// The register's state that is not a variable of the protocol: whether the
-// user has accepted passing the limit for the reservation being written.
+// The card and base quantity the user has accepted passing the limit for.
+struct AcceptedOverLimit {
+  std::string warehouse, index;
+  double quantity = 0;
+};
+
+// The register's state that is not a variable of the protocol: the
+// reservation being written that the user let pass the limit, so that the
+// form's answer is not asked again when the whole form is checked.
 struct ReservationRegisterState {
   explicit ReservationRegisterState(xbase::Context&) {}
-  bool overLimitAccepted = false;
+  std::optional<AcceptedOverLimit> overLimit;
 };
 
 ReservationRegisterState& state() { return xbase::context().extension<ReservationRegisterState>(); }
@@ -224,7 +231,7 @@ void prepareBuffers(bool adding) {
   setValue("K_UWAGI", Value(padded(r.remarks, 30)));
   setValue("K_JEDNW", Value(padded(r.entryUnit, 6)));
   setValue("K_PRZEL_JM", Value(r.unitFactor));
-  state().overLimitAccepted = false;
+  state().overLimit.reset();
 }
 
 Reservation fromBuffers() {
@@ -280,8 +287,12 @@ bool indexAccepted(const std::string& index) {
 }
 
 // REZ_ILK's limit: the question when the reservation passes what the
-// card can give; "Tak" goes back to the quantity.
+// card can give; "Tak" goes back to the quantity. An answer "Nie" holds
+// while the card and the quantity stay as they were.
 bool limitAccepted(const Reservation& r, bool adding) {
+  if (const std::optional<AcceptedOverLimit>& accepted = state().overLimit;
+      accepted && accepted->warehouse == r.warehouse && accepted->index == r.index && accepted->quantity == r.quantity)
+    return true;
   const double previous = adding ? 0 : currentReservation().quantity;
   std::optional<StockCard> card;
   {
@@ -293,12 +304,12 @@ bool limitAccepted(const Reservation& r, bool adding) {
         card = held->record;
     }
   }
-  state().overLimitAccepted = false;
+  state().overLimit.reset();
   if (withinReservationLimit(card ? &*card : nullptr, r.quantity, previous)) return true;
   const std::string question = reservationLimitQuestion(card ? &*card : nullptr, trimmed(r.warehouse),
                                                         trimmed(r.index), r.quantity, previous, quantityDecimals());
   if (catalogue::ask(question, {"Tak", "Nie"}) != 2) return false;
-  state().overLimitAccepted = true;
+  state().overLimit = AcceptedOverLimit{r.warehouse, r.index, r.quantity};
   return true;
 }
 
@@ -324,9 +335,9 @@ void readForm(bool adding) {
       {"K_KLIENT", buffer("K_KLIENT")},   {"K_MAGAZYN", buffer("K_MAGAZYN")}, {"K_SWW", buffer("K_SWW")},
       {"K_JEDNW", buffer("K_JEDNW")},     {"K_IL_REZ1", buffer("K_IL_REZ1")}, {"K_DATAREZ", buffer("K_DATAREZ")},
       {"K_REZDO", buffer("K_REZDO")},     {"K_UWAGI", buffer("K_UWAGI")},     {"K_NR_UZYTK", buffer("K_NR_UZYTK")}};
-  const char* prompts[] = {"Symbol klienta   ", "Magazyn          ", "Indeks           ",
-                           "Jedn. miary      ", "Ilość            ", "Data rezerwacji  ",
-                           "Termin rezerwacji", "Uwagi            ", "Użytkownik       "};
+  const char* prompts[] = {"Symbol klienta    ", "Magazyn           ", "Indeks            ",
+                           "Jedn. miary       ", "Ilość             ", "Data rezerwacji   ",
+                           "Termin rezerwacji ", "Uwagi             ", "Użytkownik        "};
   const std::string s = source();
   const bool editable[] = {s != "L" || everyCustomer(), s != "M", s == "L", unitsInUse(), true, true, true, true, false};
   const std::string pictures[] = {"@!", "@K " + std::string(static_cast<std::size_t>(intValue("DL_MG", 3)), '9'),
@@ -363,13 +374,20 @@ void readForm(bool adding) {
     quantity = Value(factor == 0 ? base : xbase::xround(base / factor, 4));
     return false;
   };
-  owned[4]->get->setValid([](console::Get& get) {
+  // On leaving the quantity (not upwards) the limit is checked for the
+  // warehouse and index the form holds.
+  owned[4]->get->setValid([&values, adding](console::Get& get) {
     const double base = reservationBaseQuantity(get.value().numOr(0), number("K_PRZEL_JM"), unitsInUse());
     if (const std::optional<std::string> refusal = reservationQuantityRefusal(base)) {
       catalogue::ask(*refusal, {});
       return false;
     }
-    return true;
+    if (lastKeyWasUp()) return true;
+    Reservation r = fromBuffers();
+    r.warehouse = alignedWarehouseCode(values[1].second.strOr(""));
+    r.index = std::string(values[2].second.strOr(""));
+    r.quantity = base;
+    return limitAccepted(r, adding);
   });
   owned[5]->get->setValid([&values](console::Get& get) {
     if (values[6].second.isDate() && values[6].second.date().empty() && get.value().isDate())
@@ -394,7 +412,7 @@ void writeBuffers(bool adding) {
   table::Table* t = reservations();
   if (t == nullptr) return;
   const std::uint32_t recno = t->recno();
-  if (saveReservation(recno, fromBuffers(), ReservationWrite{adding, state().overLimitAccepted})) return;
+  if (saveReservation(recno, fromBuffers(), ReservationWrite{adding, state().overLimit.has_value()})) return;
   if (adding) {
     t->goTo(recno);
     catalogue::blankRecord(*t);

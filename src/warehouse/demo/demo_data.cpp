@@ -268,18 +268,20 @@ bool writeProductsAndCards(const DemoDataSize& size, Date today, int indexWidth,
 }
 
 // One record a warehouse in the warehouse register, so that the approval
-// of a whole warehouse and the warehouse checks find it.
-bool writeWarehouseRegister(int warehouses) {
-  BulkTable everyWarehouse(kWarehouseRegister, {"KOD", "NAZWA"});
+// of a whole warehouse and the warehouse checks find it, and the clerks'
+// access lists admit them.
+bool writeWarehouseRegister(int warehouses, const std::string& clerks) {
+  BulkTable everyWarehouse(kWarehouseRegister, {"KOD", "NAZWA", "UZYT"});
   if (!everyWarehouse.valid()) return false;
   for (int warehouse = 0; warehouse < warehouses; ++warehouse)
-    everyWarehouse.append({warehouseRegisterCode(warehouse), "Magazyn " + std::to_string(warehouse + 1)});
+    everyWarehouse.append({warehouseRegisterCode(warehouse), "Magazyn " + std::to_string(warehouse + 1), clerks});
   return everyWarehouse.finish();
 }
 
 }  // namespace
 
-std::optional<DemoDataWritten> writeDemoData(const DemoDataSize& size, Date today, const std::string& approver) {
+std::optional<DemoDataWritten> writeDemoData(const DemoDataSize& size, Date today, const std::string& approver,
+                                             const std::string& clerks) {
   if (size.products < 0 || size.positions < 0 || (size.positions > 0 && size.products == 0)) return std::nullopt;
   if (size.warehouses < 1 || size.warehouses > kMostDemoWarehouses) return std::nullopt;
   Stock stock(size);
@@ -287,7 +289,7 @@ std::optional<DemoDataWritten> writeDemoData(const DemoDataSize& size, Date toda
   int indexWidth = 0;
   if (!writeDocuments(size, today, approver, stock, written, indexWidth)) return std::nullopt;
   if (!writeProductsAndCards(size, today, indexWidth, stock, written)) return std::nullopt;
-  if (!writeWarehouseRegister(size.warehouses)) return std::nullopt;
+  if (!writeWarehouseRegister(size.warehouses, clerks)) return std::nullopt;
   return written;
 }
 

@@ -38,9 +38,11 @@ struct DemoDataWritten {
 };
 
 // Writes the data dated up to `today`, approved by the user of number
-// `approver`; none when a table cannot be opened or lacks a field, or the
+// `approver`, every warehouse open to the users numbered in `clerks` (numbers
+// separated by blanks; users of the higher rights see every warehouse); none when a table cannot be opened or lacks a field, or the
 // size is out of range (positions without products, more products than the
 // product index's digits can number, warehouses outside 1..kMostDemoWarehouses).
-std::optional<DemoDataWritten> writeDemoData(const DemoDataSize& size, xbase::Date today, const std::string& approver);
+std::optional<DemoDataWritten> writeDemoData(const DemoDataSize& size, xbase::Date today, const std::string& approver,
+                                             const std::string& clerks = "");
 
 }  // namespace gm::warehouse

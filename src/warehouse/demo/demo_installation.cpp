@@ -140,9 +140,12 @@ std::optional<DemoInstallation> makeDemoInstallation(const std::string& root, co
       return std::nullopt;
   }
   if (!writeDataSet() || !writePasswordPolicy(base + "/QD/INSTAL/")) return std::nullopt;
+  // The cards are kept in the new złoty, the currency of every document
+  // the demo holds.
   const bool parametersWritten =
       writeMemFile(dataSet + "GMMEM.MEM", "MEM", kDemoDocumentKinds) &&
-      writeMemFile(dataSet + "kcmem.mem", "MKC", {{"MKCMC", Value(xbase::localTimeText("%y%m"))}}) &&
+      writeMemFile(dataSet + "kcmem.mem", "MKC",
+                   {{"MKCMC", Value(xbase::localTimeText("%y%m"))}, {"MKCWAL0", Value("ZLN")}}) &&
       writeMemFile(dataSet + "klmem.mem", "MKL");
   if (!parametersWritten) return std::nullopt;
 
@@ -160,8 +163,13 @@ std::optional<DemoInstallation> makeDemoInstallation(const std::string& root, co
   // The suite's customer tables, so that the card menu's customer register
   // works in the demo.
   if (!customers::createCustomerTables()) made.tablesNotCreated.push_back(customers::kCustomersTable);
+  // The clerks, below the rights that see every warehouse, are given every
+  // warehouse by its access list.
+  std::string clerks;
+  for (std::size_t i = 0; i < made.users.size(); ++i)
+    if (made.users[i].level > 2) clerks.append(clerks.empty() ? "" : " ").append(std::to_string(i));
   if (size.products > 0)
-    made.data = writeDemoData(size, xbase::today(), session::userNumberText("0"));
+    made.data = writeDemoData(size, xbase::today(), session::userNumberText("0"), clerks);
   return made;
 }
 

@@ -2,7 +2,9 @@
 
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/text_utilities.h"
+#include "library/customers/customer_addition.h"
 #include "library/screen/register_run.h"
+#include "platform/console/console.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/numbers.h"
 #include "warehouse/documents/customer_checks.h"
@@ -60,6 +62,20 @@ CustomerList customerList() {
   return CustomerList::All;
 }
 
+// The customer register's add form with the code filled in; the customer
+// added joins the suppliers or receivers the form offers and is checked as
+// the document's contractor.
+bool addContractor(const std::string& code) {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return false;
+  const std::optional<customers::AddedCustomer> added = customers::addCustomerFromOutside(*console, code);
+  if (!added) return false;
+  const CustomerList list = customerList();
+  if (list != CustomerList::All && !markCustomer(added->symbol, list == CustomerList::Suppliers)) return false;
+  setValue("R_OPIS", Value(catalogue::padded(trimmed(added->symbol), textValue("R_OPIS").size())));
+  return checkContractor();
+}
+
 bool unknownContractor(const std::string& code) {
   if (oneOf({DocumentKind::ZW, DocumentKind::PW, DocumentKind::RW})) return true;
   const CustomerList list = customerList();
@@ -75,7 +91,7 @@ bool unknownContractor(const std::string& code) {
   const std::string question = polish("Brak takiego ") + (suppliers ? "dostawcy." : "klienta.") +
                                polish(";Czy chcesz dopisać? ");
   if (catalogue::ask(question, {"TAK", "NIE"}) != 1) return false;
-  return refuse(polish("Funkcja niedostępna w tej wersji programu."));
+  return addContractor(code);
 }
 
 }  // namespace

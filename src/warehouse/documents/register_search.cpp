@@ -182,33 +182,37 @@ bool searchByKey() {
   if (trimmed(limit.warehouse).empty()) field(warehouse, "S_MAG", "Magazyn       :", "");
   if (allKindsShown()) field(kind, "S_RODZ", "Rodz.Dokumentu:", "!!");
   const std::optional<DocumentKind> shown = kindFromCode(textValue("WYB_DOK"));
-  if (allKindsShown() || shown == DocumentKind::IN || shown == DocumentKind::PC || shown == DocumentKind::MM)
-    field(sign, "S_PRZYR", "+-", "!");
+  const bool signAsked =
+      allKindsShown() || shown == DocumentKind::IN || shown == DocumentKind::PC || shown == DocumentKind::MM;
+  if (signAsked) field(sign, "S_PRZYR", "+-", "!");
   field(number, "S_NRDOK", "Nr Dokumentu  :", "@!");
   std::vector<screen::FormField*> fields;
   for (const auto& f : owned) fields.push_back(f.get());
   if (screen::formDialog(*console, "Szukaj", fields, screen::DialogOptions{}) == 0) return false;
   const std::string code =
       allKindsShown() ? trimmed(KindSymbols::fromSession().codeOf(kind.strOr(""))) : textValue("WYB_DOK");
-  std::string prefix = limit.any() ? limit.unit : "M";
-  const std::string typedWarehouse = trimmed(warehouse.strOr(""));
-  if (!typedWarehouse.empty()) {
+  const auto prefixWith = [&](const std::string& typedSign) {
+    std::string prefix = limit.any() ? limit.unit : "M";
+    const std::string typedWarehouse = trimmed(warehouse.strOr(""));
+    if (typedWarehouse.empty()) return prefix;
     prefix += warehouseNumber(typedWarehouse);
-    if (!trimmed(code).empty()) {
-      prefix += fit(code, kKindWidth);
-      if (!trimmed(number.strOr("")).empty())
-        prefix += fit(sign.strOr(" "), kSignWidth) + fit(number.strOr(""), kNumberWidth);
-    }
-  }
+    if (trimmed(code).empty()) return prefix;
+    prefix += fit(code, kKindWidth);
+    if (!trimmed(number.strOr("")).empty()) prefix += fit(typedSign, kSignWidth) + fit(number.strOr(""), kNumberWidth);
+    return prefix;
+  };
+  // The sign of a kind that does not ask for it is the one its documents
+  // are kept under: each is tried.
+  const std::vector<std::string> signs =
+      signAsked ? std::vector<std::string>{std::string(sign.strOr(" "))} : std::vector<std::string>{"+", "-", " "};
   const std::uint32_t before = headers->recno();
   const int order = headers->order();
   headers->setOrder(kDocumentKeyOrder);
-  if (!headers->seek(Value(catalogue::rightTrimmed(prefix)), false, false)) {
-    headers->setOrder(order);
-    headers->goTo(before);
-    return refuse(polish("Brak takiego dokumentu."));
-  }
-  return true;
+  for (const std::string& tried : signs)
+    if (headers->seek(Value(catalogue::rightTrimmed(prefixWith(tried))), false, false)) return true;
+  headers->setOrder(order);
+  headers->goTo(before);
+  return refuse(polish("Brak takiego dokumentu."));
 }
 
 }  // namespace

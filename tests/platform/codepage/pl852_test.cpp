@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,29 @@ TEST(Pl852Collation, ShorterTextIsSmallerWhenPrefix) {
   EXPECT_LT(compare("AB", "ABC"), 0);
   EXPECT_GT(compare("ABC", "AB"), 0);
   EXPECT_EQ(compare("AB", "AB"), 0);
+}
+
+// Long texts that agree up to some byte and differ after it (any byte
+// against any byte, at any place of a word): the first difference alone
+// decides, by weight.
+TEST(Pl852Collation, LongTextsCompareByTheirFirstDifference) {
+  const auto byWeights = [](const std::string& a, const std::string& b) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i] != b[i]) return weight(static_cast<unsigned char>(a[i])) < weight(static_cast<unsigned char>(b[i])) ? -1 : 1;
+    return 0;
+  };
+  std::mt19937 random(12);
+  for (int round = 0; round < 20000; ++round) {
+    const std::size_t length = 1 + random() % 70;
+    std::string a(length, ' ');
+    for (char& c : a) c = static_cast<char>(random() % 256);
+    std::string b = a;
+    const std::size_t at = random() % length;
+    for (std::size_t i = at; i < length; ++i) b[i] = static_cast<char>(random() % 256);
+    ASSERT_EQ(compareN(a.data(), b.data(), length), byWeights(a, b)) << "length " << length << " at " << at;
+    ASSERT_EQ(compareN(b.data(), a.data(), length), -byWeights(a, b));
+    ASSERT_EQ(compareN(a.data(), b.data(), at), 0);
+  }
 }
 
 TEST(Pl852Case, MapsOnlyLatinAndPolishLetters) {

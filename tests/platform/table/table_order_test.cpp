@@ -9,6 +9,7 @@
 
 #include "platform/codepage/pl852.h"
 #include "platform/codepage/unicode.h"
+#include "table_consistency.h"
 #include "table_fixture.h"
 
 namespace gm::table {
@@ -188,7 +189,7 @@ TEST_F(TableOrders, KeysJoinedFromFieldsEqualTheirExpressions) {
     Table& t = create("joined", {{"KOD", 'C', 3, 0}, {"OPIS", 'C', 20, 0}, {"DATA", 'C', 8, 0}, {"ILE", 'N', 5, 0}});
     const char* dates[] = {"20240115", "        ", "20240231", "2024011x", "19991231"};
     for (std::uint32_t r = 1; r <= kRecords; ++r)
-      add(t, {Value("K" + std::to_string(r)), Value("opis " + std::to_string(r * 7 % 10)), Value(dates[r % 5]),
+      add(t, {Value("K" + std::to_string(r)), Value("opis \xA5\xBE\x9D " + std::to_string(r * 7 % 10)), Value(dates[r % 5]),
               Value(static_cast<double>(r))});
     areas().close(areas().current());
   }
@@ -200,7 +201,8 @@ TEST_F(TableOrders, KeysJoinedFromFieldsEqualTheirExpressions) {
   }
   Table& t = open("joined");
   const char* keys[] = {"KOD+OPIS", "FIELD->KOD + DTOS(FIELD->DATA)+OPIS", "SUBSTR(OPIS,3,4)+kod",
-                        "DTOS(data)+SUBSTR(FIELD->OPIS, 1, 40)+KOD", "UPPER(OPIS)+KOD"};
+                        "DTOS(data)+SUBSTR(FIELD->OPIS, 1, 40)+KOD", "UPPER(OPIS)+KOD",
+                        "upper( SUBSTR(FIELD->OPIS,4,3) )+KOD+UPPER(kod)"};
   int round = 0;
   for (const char* key : keys) {
     SCOPED_TRACE(key);
@@ -219,6 +221,57 @@ TEST_F(TableOrders, KeysJoinedFromFieldsEqualTheirExpressions) {
       EXPECT_TRUE(t.seek(value));
       EXPECT_EQ(t.recno(), r);
     }
+  }
+}
+
+// A change moves a record's entry in the orders whose key bytes it
+// reaches and only there: keys copied from the record (part of a field, in
+// upper case) next to an evaluated one with a FOR condition.
+TEST_F(TableOrders, ChangesMoveTheEntriesOfTheKeysTheyReach) {
+  const std::vector<std::string> orders = {file("upper.ntx"), file("head.ntx"), file("qty.ntx")};
+  {
+    Table& t = create("moves", {{"KOD", 'C', 3, 0}, {"OPIS", 'C', 8, 0}, {"ILE", 'N', 5, 0}}, false);
+    for (int r = 1; r <= 30; ++r)
+      add(t, {Value("K" + std::to_string(r % 7)), Value("ab" + std::to_string(r)), Value(static_cast<double>(r % 3))});
+    t.createOrder({orders[0], "UPPER(OPIS)+KOD"});
+    t.createOrder({orders[1], "SUBSTR(OPIS,1,2)"});
+    t.createOrder({orders[2], "ILE", "ILE > 0"});
+    struct Change {
+      std::uint32_t recno;
+      int field;
+      const char* text;  // else ILE becomes 5
+    };
+    const Change changes[] = {
+        {4, 2, nullptr},          // reaches none of the copied keys
+        {5, 1, "ab5xyz"},         // the upper-case key only
+        {6, 1, "AB6"},            // bytes of both, keys of neither
+        {7, 1, "zz7"},            // both
+        {8, 0, "Q"},              // the upper-case key's second field
+    };
+    for (const Change& c : changes) {
+      SCOPED_TRACE(c.recno);
+      t.goTo(c.recno);
+      ASSERT_TRUE(t.lockRecord(c.recno));
+      t.setField(c.field, c.text ? Value(c.text) : Value(5.0));
+      t.unlockAll();
+    }
+    t.setOrder(1);
+    EXPECT_TRUE(t.seek(Value("AB5XYZ  K5")));
+    EXPECT_EQ(t.recno(), 5u);
+    EXPECT_FALSE(t.seek(Value("AB5     K5")));
+    EXPECT_TRUE(t.seek(Value("AB8     Q")));
+    EXPECT_EQ(t.recno(), 8u);
+    t.setOrder(2);
+    EXPECT_TRUE(t.seek(Value("zz")));
+    EXPECT_EQ(t.recno(), 7u);
+    areas().close(areas().current());
+  }
+  EXPECT_EQ(testing::tableProblem(areas(), file("moves.DBF"), orders), "");
+  for (const std::string& copied : {orders[0], orders[1]}) {  // no entry left behind either
+    NtxIndex index = NtxIndex::open(copied, native::File::Access::ReadOnly, native::File::Share::Exclusive);
+    int entries = 0;
+    for (bool on = index.goTop(); on; on = index.skip(1)) ++entries;
+    EXPECT_EQ(entries, 30) << copied;
   }
 }
 

@@ -19,6 +19,9 @@ TEST(Date, YmdRoundTripAndWeekday) {
 
 TEST(Date, DtosAndStod) {
   EXPECT_EQ(toDtos(Date::fromYmd(1999, 12, 31)), "19991231");
+  EXPECT_EQ(toDtos(Date::fromYmd(2024, 1, 5)), "20240105");
+  EXPECT_EQ(toDtos(Date::fromYmd(9999, 12, 31)), "99991231");
+  EXPECT_EQ(toDtos(Date::fromYmd(1, 1, 1)), "00010101");
   EXPECT_EQ(toDtos(Date()), "        ");
   EXPECT_EQ(fromDtos("20241105"), Date::fromYmd(2024, 11, 5));
   EXPECT_TRUE(fromDtos("2024131").empty());

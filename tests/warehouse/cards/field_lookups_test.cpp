@@ -16,10 +16,12 @@
 #include "platform/console/keys.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
+#include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/text_utilities.h"
 #include "platform/xbase/numbers.h"
 #include "support/data_set_builder.h"
 #include "warehouse/cards/card_records.h"
+#include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/field_lookups_lists.h"
 
 namespace gm::cards {
@@ -478,6 +480,56 @@ TEST(FieldLookups, ThePriceListOfTheStockCardRegistersSearchIsOfTheIndexsCards) 
     for (int key : c.keys) script.push(key);
     xbase::functions().call("HELPA", {xbase::Value("KASZUK"), xbase::Value(1), xbase::Value("A_CENA")});
     EXPECT_DOUBLE_EQ(memvars.find("A_CENA")->numOr(-1), c.price) << c.action << c.warehouse << c.keys.size();
+  }
+}
+
+
+// The product list's rows: the maker's index takes the name's place in the
+// third order, a product takes two lines above 40 in MEMTABN, and Esc
+// leaves the product table at the order and record it stood on.
+TEST(FieldLookups, TheProductListsRowsAndEscLeavesTheTableAsItWas) {
+  testing::DataSetBuilder set;
+  set.append(71, ProductWithMaker{"A1", "Zebra", "ZZ", "T"});
+  set.append(71, ProductWithMaker{"B2", "Antylopa", "AA", "T"});
+  console::Console console(std::make_unique<console::HeadlessBackend>());
+  console::ConsoleScope consoleScope(console);
+  const xbase::FunctionOverride listStyle("PODPJAK", [](xbase::Args&) { return xbase::Value(true); });
+  xbase::MemvarStore& memvars = set.context().memvars;
+  using console::key::Enter;
+  using console::key::Esc;
+  using console::key::Tab;
+  const int snapshot = console::key::f(12);
+  const auto count = [](const std::string& text, const std::string& fragment) {
+    int n = 0;
+    for (std::size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
+    return n;
+  };
+  const struct {
+    int linesSetting;  // MEMTABN
+    std::vector<int> keys;
+    int names;  // rows showing "Zebra"
+    bool makers;  // "ZZ" and the heading's "IND.PROD." shown
+  } cases[] = {
+      {40, {Enter, snapshot, Esc}, 1, false},
+      {41, {Enter, snapshot, Esc}, 2, false},
+      {40, {Enter, Tab, Tab, snapshot, Esc}, 0, true},
+  };
+  for (const auto& c : cases) {
+    set.parameter("MEMTABN", xbase::Value(c.linesSetting));
+    for (const char* name : {"R_SWW", "R_MAGAZYN", "AKC"}) memvars.declarePublic(name, xbase::Value(""));
+    memvars.assign("AKC", xbase::Value("KC"));
+    catalogue::TableUse products(71, "");
+    ASSERT_TRUE(products);
+    products->setOrder(2);
+    products->goTo(1);
+    const int area = workAreas().current();
+    const std::string text = lookupScreen(console, c.keys);
+    EXPECT_EQ(count(text, "Zebra"), c.names) << text;
+    EXPECT_EQ(count(text, "ZZ") == 1 && count(text, "IND.PROD.") == 1, c.makers) << text;
+    EXPECT_EQ(catalogue::trimmed(std::string(memvars.find("R_SWW")->strOr(""))), "");
+    EXPECT_EQ(workAreas().current(), area);
+    EXPECT_EQ(products->order(), 2);
+    EXPECT_EQ(products->recno(), 1u);
   }
 }
 

@@ -5,10 +5,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/text_utilities.h"
 #include "library/screen/colour_roles.h"
 #include "platform/console/console.h"
 #include "platform/console/headless_backend.h"
@@ -16,6 +18,7 @@
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
 #include "support/data_set_builder.h"
+#include "support/held_elsewhere.h"
 #include "warehouse/cards/key_views_list.h"
 #include "warehouse/cards/key_views_positions.h"
 #include "warehouse/cards/key_views_turnover.h"
@@ -305,6 +308,26 @@ TEST_F(TurnoverViewTest, ACustomersGoodsMergePerDayAndIndex) {
   ASSERT_NE(row, std::string::npos) << text;
   EXPECT_NE(text.find("10.000      4.000", row), std::string::npos) << text;
   EXPECT_EQ(text.find("Kabel", text.find("Kabel") + 1), std::string::npos) << text;  // one row
+}
+
+// The views' work table is the session user's own; a second workstation of
+// the same user holding it is told, and the view opens once it is free.
+TEST(KeyViewWorkTable, HeldByAnotherWorkstationIsTold) {
+  testing::DataSetBuilder set;
+  const std::string held = catalogue::polish("Nie można skasować zbioru roboczego;Prawdopodobnie zbiór używany z innego stanowiska");
+  {
+    const testing::HeldElsewhere other([](const testing::HeldElsewhere::Keep& keep) {
+      std::optional<WorkTable> work;
+      return openViewWorkTable(work) && keep();
+    });
+    std::optional<WorkTable> work;
+    EXPECT_FALSE(openViewWorkTable(work));
+    EXPECT_FALSE(work.has_value());
+    EXPECT_EQ(set.dialogs().shown, std::vector<std::string>{held});
+  }
+  std::optional<WorkTable> work;
+  EXPECT_TRUE(openViewWorkTable(work));
+  EXPECT_EQ(set.dialogs().shown.size(), 1u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/child_process.h"
+#include "support/held_elsewhere.h"
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/text_utilities.h"
 #include "support/data_set_builder.h"
@@ -168,6 +169,24 @@ TEST_F(ReservationsTest, ThePurgeLeavesTheFileAsItIsWhileOthersHaveItOpen) {
   EXPECT_EQ(rows().size(), 2u);  // the purged one blanked and deleted in place
   EXPECT_TRUE(rows().at(0).customer.starts_with("  "));
   EXPECT_DOUBLE_EQ(reservedOn("  1"), 0);
+}
+
+// A card another workstation holds locked takes no reservation: nothing
+// is stored, and the user is told.
+TEST_F(ReservationsTest, ACardLockedElsewhereRefusesTheReservation) {
+  card("  1", 10);
+  {
+    const testing::HeldElsewhere cardLock([](const testing::HeldElsewhere::Keep& keep) {
+      CardStore store(false);
+      const auto held = store.findStockCard("  1", "A1");
+      return held && store.stockCards().lock(held->recno, false) && keep();
+    });
+    EXPECT_FALSE(saveReservation(std::nullopt, reservation("  1", "K1", 2)));
+  }
+  EXPECT_TRUE(rows().empty());
+  EXPECT_DOUBLE_EQ(reservedOn("  1"), 0);
+  ASSERT_FALSE(set.dialogs().shown.empty());
+  EXPECT_EQ(set.dialogs().shown.back(), "Nie zaktualizowano kart. magazynowej");
 }
 
 TEST_F(ReservationsTest, TwoWorkstationsReservingTheLastUnitsOneIsRefused) {

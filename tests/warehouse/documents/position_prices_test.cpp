@@ -262,3 +262,51 @@ TEST(RepricingChecksTest, TheNewPriceMustBeAPositivePrice) {
 
 }  // namespace
 }  // namespace gm::documents
+
+namespace gm::documents {
+namespace {
+
+TEST_F(ProposedOnEntryTest, APurchaseAboveTheMaximumPriceIsRefusedBelowLevelZero) {
+  kind("PZ", "+");
+  set.parameter("MKCCNZA", Value("*"));  // the product's price, 2.40
+  const std::string over = polish("Zakup towaru A1;powyżej maksymalnej ceny (2.40)");
+  struct Case {
+    char level;
+    double price;
+    bool accepted;
+    std::string shown;
+  };
+  for (const Case& c : {Case{'1', 3, false, over}, Case{'0', 3, true, over}, Case{'1', 2.4, true, ""}}) {
+    logInWithLevel(c.level);
+    set.parameter("R_CENA", Value(c.price)).parameter("R_CENA1", Value(0));
+    set.dialogs().shown.clear();
+    EXPECT_EQ(checkPrice(), c.accepted) << c.level << " " << c.price;
+    EXPECT_EQ(set.dialogs().shown.empty() ? "" : set.dialogs().shown.front(), c.shown) << c.level << " " << c.price;
+  }
+}
+
+TEST_F(ProposedOnEntryTest, UnderFixedPricesOnlyTheStockCardsPriceIsTaken) {
+  kind("WZ", "-");
+  set.parameter("MKCKMCENA", Value("E")).parameter("MEMKM", Value("T")).parameter("MEMSTUJ", Value("T"));
+  struct Case {
+    double price;
+    const char* cardPriceShown;  // MEMDWZCK
+    bool accepted;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {2, "T", false, "Błędna cena ewidencyjna. Powinna być          2.50"},
+      {2, "N", false, "Błędna cena ewidencyjna."},
+      {2.5, "N", true, ""},
+  };
+  for (const Case& c : cases) {
+    set.parameter("R_CENA", Value(c.price)).parameter("MEMDWZCK", Value(c.cardPriceShown));
+    set.dialogs().shown.clear();
+    EXPECT_EQ(checkAgainstStockCard(), c.accepted) << c.price << c.cardPriceShown;
+    EXPECT_EQ(set.dialogs().shown.empty() ? "" : set.dialogs().shown.front(), polish(c.shown)) << c.price;
+  }
+  catalogue::closeAnyTables();
+}
+
+}  // namespace
+}  // namespace gm::documents

@@ -1,0 +1,46 @@
+#include "platform/table/ntx_page_cache.h"
+
+namespace gm::table {
+
+std::uint32_t* NtxPageCache::makeEntry(std::size_t run, std::uint32_t number) {
+  if (run >= runs_.size()) runs_.resize(run + 1);
+  runs_[run] = std::make_unique<std::uint32_t[]>(kRunLength);
+  return &runs_[run][number & (kRunLength - 1)];
+}
+
+void NtxPageCache::add(std::shared_ptr<NtxPage> page) {
+  const std::size_t slot = freeSlot();
+  *entry(page->offset(), true) = static_cast<std::uint32_t>(slot + 1);
+  slots_[slot] = {std::move(page), true};
+}
+
+std::size_t NtxPageCache::freeSlot() {
+  if (slots_.size() < capacity_) {
+    slots_.emplace_back();
+    return slots_.size() - 1;
+  }
+  // Two turns at most: the first may only take the marks off.
+  for (std::size_t step = 0; step < 2 * slots_.size(); ++step) {
+    const std::size_t at = hand_;
+    hand_ = (hand_ + 1) % slots_.size();
+    Slot& slot = slots_[at];
+    if (slot.page.use_count() > 1 || slot.page->dirty()) continue;
+    if (slot.used) {
+      slot.used = false;
+      continue;
+    }
+    *entry(slot.page->offset(), false) = 0;
+    slot.page.reset();
+    return at;
+  }
+  slots_.emplace_back();
+  return slots_.size() - 1;
+}
+
+void NtxPageCache::clear() {
+  slots_.clear();
+  runs_.clear();
+  hand_ = 0;
+}
+
+}  // namespace gm::table
