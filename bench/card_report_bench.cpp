@@ -2,11 +2,14 @@
 // index on the warehouse cards (report 1 variant 3) and the reserved stock
 // on the product file (report 8, every warehouse card summed per product),
 // each computed from the cards and written to its work table, then the
-// stock report printed into a print file. Prints seconds (and the
-// processor seconds), cards read per second and the peak memory of the
-// process after each run.
+// stock report printed into a print file. With approved positions (a year
+// of them, as the demo generator spreads them) also the turnover reports
+// that read the positions: the month's turnover with each card's postings
+// (report 7) and the year's turnover month by month (report C). Prints
+// seconds (and the processor seconds), cards read per second and the peak
+// memory of the process after each run.
 //
-// Usage: card_report_bench [--products M] [--warehouses K]
+// Usage: card_report_bench [--products M] [--warehouses K] [--positions N]
 // Run it under `strace -f -c` for the system calls per card.
 #include <sys/resource.h>
 
@@ -23,6 +26,7 @@
 #include "library/session/session_user.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
+#include "support/current_directory.h"
 #include "support/data_set_builder.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/demo/demo_data.h"
@@ -73,14 +77,19 @@ int main(int argc, char** argv) {
     const long value = std::atol(argv[i + 1]);
     if (std::strcmp(argv[i], "--products") == 0) size.products = value;
     if (std::strcmp(argv[i], "--warehouses") == 0) size.warehouses = static_cast<int>(value);
+    if (std::strcmp(argv[i], "--positions") == 0) size.positions = value;
   }
   gm::testing::DataSetBuilder set;
+  // the reports' work tables go into the current directory: the data set's, removed at the end
+  const gm::testing::CurrentDirectory inDataSet(set.root());
   const auto written = gm::warehouse::writeDemoData(size, gm::xbase::today(), "1");
   if (!written) {
     std::printf("the demo data were not written\n");
     return 1;
   }
-  std::printf("data: %ld products, %ld warehouse cards\n", written->products, written->cards);
+  std::printf("data: %ld products, %ld warehouse cards, %ld approved positions\n", written->products, written->cards,
+              written->positions);
+  set.parameter("MKCMC", Value(gm::xbase::localTimeText("%y%m")));
   if (!gm::catalogue::openTable(gm::cards::kStockCardsTable, "") ||
       !gm::catalogue::openTable(gm::cards::kProductsTable, ""))
     return 1;
@@ -88,6 +97,10 @@ int main(int argc, char** argv) {
   const long cards = written->cards;
   bool ok = timed("1v3 stock per index, KM", cards, [&] { return sc::runStockReport(chosen(set, "KM", "1", "3")); });
   ok = timed("8 reserved stock, KC", cards, [&] { return sc::runStockReport(chosen(set, "KC", "8", "1")); }) && ok;
+  if (written->positions > 0) {
+    ok = timed("7 month's turnover, KM", cards, [&] { return sc::runStockReport(chosen(set, "KM", "7", "1")); }) && ok;
+    ok = timed("C year's turnover, KM", cards, [&] { return sc::runStockReport(chosen(set, "KM", "C", "1")); }) && ok;
+  }
   gm::session::UserSession::current().moduleNumber = 5;
   gm::output::PrinterList::current().loaded = true;
   set.parameter("T", Value("D"));

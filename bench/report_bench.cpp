@@ -3,8 +3,8 @@
 // then the same with an index range that keeps one group of products (a
 // hundredth of them). The data are the demo generator's (products, cards
 // and a year of PZ and WZ documents); the work table is written as the
-// report writes it. Prints seconds, positions read per second and the
-// peak memory of the process after each run.
+// report writes it. Prints seconds (wall clock and processor), positions
+// read per second and the peak memory of the process after each run.
 //
 // Usage: report_bench [--positions N] [--products M] [--warehouses K]
 // Run it under `strace -f -c` for the system calls per position.
@@ -40,12 +40,23 @@ std::string digits(long value, int width) {
   return std::string(static_cast<std::size_t>(width) > text.size() ? width - text.size() : 0, '0') + text;
 }
 
+// The processor time of the process so far (user and system), which a
+// busy machine disturbs less than the wall clock.
+double processorSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 bool run(const char* title, const char* report, long positions) {
   const Clock::time_point start = Clock::now();
+  const double processorStart = processorSeconds();
   const bool done = gm::reports::runReport(report);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double processor = processorSeconds() - processorStart;
   gm::reports::closeWorkTable(report, true);
-  std::printf("%-32s %6.2f s  %10.0f positions/s  peak %ld MB%s\n", title, seconds,
+  std::printf("%-32s %6.2f s (processor %5.2f s)  %10.0f positions/s  peak %ld MB%s\n", title, seconds, processor,
               static_cast<double>(positions) / seconds, peakKilobytes() / 1024, done ? "" : "  FAILED");
   return done;
 }

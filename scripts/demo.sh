@@ -29,7 +29,9 @@ step "Installing the packages" "$root/scripts/install-deps.sh"
 step "Building gm (a few minutes the first time)" \
   "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DGM_TESTS=OFF -DGM_BENCH=OFF
 if [ ! -f "$demo/QD/INSTAL/UZYTK.DBF" ]; then
-  step "Creating the demo installation in $demo" "$build/src/app/gm" --make-demo "$demo"
+  # goods, their stock cards and a year of approved documents in two warehouses
+  step "Creating the demo installation in $demo" "$build/src/app/gm" --make-demo "$demo" \
+    --products 200 --positions 2000 --warehouses 2
 fi
 
 passwords="$demo/hasla-demo.txt"

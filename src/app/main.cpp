@@ -22,6 +22,7 @@
 #include "app/program_functions.h"
 #include "app/usage.h"
 #include "library/catalogue/catalogue_state.h"
+#include "library/output/print_fault.h"
 #include "library/session/error_handler.h"
 #include "library/session/session_start.h"
 #include "library/session/users_table.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
   gm::xbase::ContextScope current(session);
   gm::app::registerProgramFunctions();
   gm::session::installErrorHandler();
+  gm::output::connectPrinterFallback();
 
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (!arguments.empty() && arguments[0] == "--make-demo") return gm::app::makeDemo(arguments);

@@ -252,6 +252,30 @@ TEST_F(DocumentEntryTest, IssueReservesItsQuantityUntilThePositionIsDeleted) {
   EXPECT_EQ(reserved(), (std::vector<std::string>{"1|000001|0.00", "1|000002|0.00", "1|000003|0.00"}));
 }
 
+// Ctrl+Tab on the price of a position being added offers the prices of
+// the product card.
+TEST_F(DocumentEntryTest, CtrlTabOnThePriceOffersThePricesOfTheProductCard) {
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  setModuleParameters({{"MEMKSTUJ", xbase::Value("N")}, {"MEMSTUJ", xbase::Value("T")}});
+  openRegister(run, "4");
+  addHeader(run, "KL1", 3);
+  positionUpToQuantity(run, "000001");
+  run.type("1");
+  run.key(Enter);
+  run.key(Enter);  // "Czy chcesz poprawić ilość?" - Nie
+  run.key(console::key::CtrlTab);
+  run.key(kSnapshot);
+  run.key(Esc);  // the list
+  run.key(Esc);  // the form
+  run.key(Esc);  // the positions register
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Ceny z Kartoteki Produktów")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[0], "Cena kartotekowa:")) << run.snapshots()[0];
+}
+
 TEST_F(DocumentEntryTest, IssueWithoutCustomerIsNotSaved) {
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));

@@ -99,6 +99,29 @@ TEST(DocumentReport, EachReportsFilterFormShowsItsOwnFields) {
   }
 }
 
+TEST(DocumentReport, EscAtTheWzMessageOfTheSalesReportsGoesBackToTheReportMenu) {
+  Installation installation;
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
+  ProgramRun run(installation);
+  openReportMenu(run, installation);
+  for (const char* choice : {"7", "1"}) {  // the sales reports by document
+    run.type(choice);
+    run.key(Enter);
+  }
+  run.key(kSnapshot);  // "Zestawienie tylko dla dokumentów WZ"
+  run.key(Esc);
+  run.key(kSnapshot);  // the report menu again, no filter form
+  for (int i = 0; i < 3; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({"w"}), 0) << run.screenText();
+  const auto& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_TRUE(holds(shots[0], "Zestawienie tylko dla dokumentów WZ")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "1 Zestawienie obrotów wg magazynów i rodz. dok.")) << shots[1];
+  EXPECT_FALSE(holds(shots[1], "Wg dokumentów")) << shots[1];
+  EXPECT_FALSE(holds(shots[1], "Nr dok. od")) << shots[1];
+}
+
 TEST(DocumentReport, AKindNotOfferedOpensTheListOfKindsAndTheChoiceSetsItsSign) {
   Installation installation;
   const testing::SettingsDirScope settings(installation.root() + "/registry");

@@ -198,6 +198,26 @@ TEST_F(DocumentRunsTest, UnknownWarehouseIsRefused) {
   EXPECT_TRUE(holds(run.snapshots()[0], "Nie ma takiego magazynu")) << run.snapshots()[0];
 }
 
+// During the opening balance (warehouse month "00") neither run starts.
+TEST_F(DocumentRunsTest, NeitherRunStartsBeforeTheOpeningBalanceIsClosed) {
+  setDataSetParameter(installation_.root(), "kcmem.mem", "MKCMC", xbase::Value("2600"));
+  document("PZ", "+", "00/0000001", 10);
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openApprovalMenu(run);
+  for (const char* way : {"1", "2"}) {  // "1 wg Magazynu", "2 wg Listy"
+    run.type(way);
+    run.key(Enter);
+    run.key(kSnapshot);
+    run.key(Enter);  // the message
+  }
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  for (const std::string& shot : run.snapshots()) EXPECT_TRUE(holds(shot, "Nie zakończono Bilansu Otwarcia")) << shot;
+  EXPECT_EQ(working(), std::vector<std::string>{"PZ+00/0000001"});
+}
+
 TEST_F(DocumentRunsTest, IssueGeneratedFromAnApprovedReceiptIsApprovedFromTheList) {
   document("PZ", "+", "00/0000001", 10);
   ProgramRun run(installation_);
@@ -218,6 +238,7 @@ TEST_F(DocumentRunsTest, IssueGeneratedFromAnApprovedReceiptIsApprovedFromTheLis
   run.key(Enter);               // the receipt
   run.key(kSnapshot);
   run.key(Enter);
+  run.key(kSnapshot);           // the register again, with the new document
   for (int i = 0; i < 2; ++i) run.key(Esc);  // the register and the kind menu
   run.type("2");
   run.key(Enter);
@@ -230,16 +251,66 @@ TEST_F(DocumentRunsTest, IssueGeneratedFromAnApprovedReceiptIsApprovedFromTheLis
   run.key(Enter);
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
-  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 4u) << run.screenText();
   EXPECT_FALSE(holds(run.snapshots()[0], "4 Generowanie MM dla serwisu")) << "the service module is off";
   EXPECT_TRUE(holds(run.snapshots()[0], "1 Generowanie dokumentu")) << run.snapshots()[0];
   EXPECT_TRUE(holds(run.snapshots()[1], "Wygenerowano dokument: WZ-")) << run.snapshots()[1];
   EXPECT_TRUE(holds(run.snapshots()[1], "na podstawie dokumentu: PZ+00/0000001")) << run.snapshots()[1];
-  EXPECT_TRUE(holds(run.snapshots()[2], "Dokumenty zatwierdzone poprawnie")) << run.snapshots()[2];
+  const std::string generated = run.snapshots()[1].substr(run.snapshots()[1].find("WZ-") + 3, 10);
+  EXPECT_TRUE(holds(run.snapshots()[2], generated)) << "the empty register shows the new document\n"
+                                                      << run.snapshots()[2];
+  for (const char* gone : {"Dokumenty zewnętrzne", "2 Import", "Generowanie Dokumentu"})
+    EXPECT_FALSE(holds(run.snapshots()[2], gone)) << gone << "\n" << run.snapshots()[2];
+  EXPECT_TRUE(holds(run.snapshots()[3], "Dokumenty zatwierdzone poprawnie")) << run.snapshots()[3];
   EXPECT_TRUE(working().empty());
   const auto cards = records<cards::StockCard>(cards::kStockCardsTable);
   ASSERT_EQ(cards.size(), 1u);
   EXPECT_DOUBLE_EQ(cards[0].stock, 0);
+}
+
+// Approval by list: nothing to approve (no documents, or none with an
+// invoice number once the box is ticked), and a failing issue listed under
+// the run's error head.
+TEST_F(DocumentRunsTest, ListApprovalSaysWhenThereIsNothingToApproveAndListsTheFailures) {
+  const struct {
+    const char* name;
+    bool issue;           // a working WZ of 20 with no stock behind it
+    bool invoicesOnly;    // " tylko dokumenty z nr faktury" ticked
+    const char* shown;
+  } cases[] = {
+      {"no documents", false, false, "Brak dokumentów do zatwierdzenia"},
+      {"none with an invoice number", true, true, "Brak dokumentów do zatwierdzenia"},
+      {"a failing issue", true, false, "-Mag Dokument       Poz. Rodzaj błędu"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installation installation;
+    e2e::inDataSet(installation.root(), [] {
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "", false});
+    });
+    if (c.issue) addWorkingDocument(installation.root(), "WZ", "-", "00/0000002", 20);
+    ProgramRun run(installation);
+    run.login("ADMIN", installation.password("ADMIN"));
+    openApprovalMenu(run);
+    run.type("2");
+    run.key(Enter);  // "2 wg Listy"
+    if (c.invoicesOnly) run.key(console::key::Space);
+    run.key(console::key::PgDn);
+    if (std::string(c.shown).starts_with("-")) {
+      run.key(console::key::Space);  // "Wszystkie"
+      run.key(Enter);
+      for (int i = 0; i < kIdleKeys; ++i) run.key(kIdleKey);
+    }
+    run.key(kSnapshot);
+    run.key(c.shown[0] == '-' ? Esc : Enter);
+    leave(run);
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+    EXPECT_TRUE(holds(run.snapshots()[0], c.shown)) << run.snapshots()[0];
+    if (c.shown[0] == '-') {
+      EXPECT_TRUE(holds(run.snapshots()[0], "  5 WZ- 00/0000002")) << run.snapshots()[0];
+    }
+  }
 }
 
 TEST_F(DocumentRunsTest, ApprovedDocumentsAreDeletedThroughTheChangeMenuUnlessTheirGoodsWereIssued) {

@@ -23,12 +23,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "library/catalogue/number_fit.h"
 #include "platform/table/field_codec.h"
 #include "platform/table/table.h"
 #include "platform/xbase/date.h"
+#include "platform/xbase/numbers.h"
 #include "platform/xbase/value.h"
 
 namespace gm::catalogue {
@@ -39,6 +41,21 @@ inline void assign(std::string& member, const xbase::Value& v) { member = v.isTe
 inline void assign(double& member, const xbase::Value& v) { member = v.numOr(0); }
 inline void assign(xbase::Date& member, const xbase::Value& v) { member = v.isDate() ? v.date() : xbase::Date(); }
 inline void assign(bool& member, const xbase::Value& v) { member = v.logicalOr(false); }
+
+// The member from a C, N, D or L field's stored bytes, as assign() of the
+// decoded value gives it; texts and numbers without a Value in between,
+// a text into the member's own storage.
+template <class Member>
+void decode(Member& member, const table::FieldDef& field, std::string_view bytes) {
+  if constexpr (std::is_same_v<Member, std::string>) {
+    if (field.type == 'C') return void(member.assign(bytes));
+  } else if constexpr (std::is_same_v<Member, double>) {
+    if (field.type == 'N') return void(member = xbase::parseNumber(bytes).value);
+  } else if constexpr (std::is_same_v<Member, xbase::Date>) {
+    if (field.type == 'D') return void(member = xbase::fromDtos(bytes));
+  }
+  assign(member, table::decodeField(field, bytes));
+}
 
 }  // namespace record_fields
 
@@ -89,6 +106,24 @@ class RecordMap {
       if (slot >= 0) record_fields::assign(member, table.field(slot));
     });
     return record;
+  }
+
+  // The current record into `record`, decoded from its stored bytes into
+  // the members' own storage, so a pass over many records into one record
+  // hardly allocates; fields the table lacks are left as they are.
+  void readInto(table::Table& table, Record& record) const {
+    const std::string_view bytes = table.recordBytes();
+    std::size_t i = 0;
+    Record::fields(record, [&](std::string_view, auto& member) {
+      const int slot = slots_[i++];
+      if (slot < 0) return;
+      const table::FieldDef& field = layout_->field(slot);
+      if (field.type == 'M')
+        record_fields::assign(member, table.field(slot));
+      else
+        record_fields::decode(member, field, bytes.substr(static_cast<std::size_t>(layout_->offset(slot)),
+                                                          static_cast<std::size_t>(field.width)));
+    });
   }
 
   // Writes every field the table has into the current record.

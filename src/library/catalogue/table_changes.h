@@ -109,13 +109,19 @@ class TableChanges final : public TableChangesBase {
   // whose key in `order` begins with `key`, in that order; with `first`
   // only the first of them.
   std::vector<Held<Record>> stored(int order, const std::string& key, bool first = false) {
-    std::vector<Held<Record>> found;
+    return stored(order, key, first, records_.map());
+  }
+  // The same read through the map of `Part`, a record of some of the
+  // table's fields, so that only those are decoded.
+  template <class Part>
+  std::vector<Held<Part>> stored(int order, const std::string& key, bool first, const RecordMap<Part>& map) {
+    std::vector<Held<Part>> found;
     table::Table& t = records_.table();
     t.setOrder(order);
     if (!t.seek(xbase::Value(key), false, false)) return found;
     for (; t.valid() && t.keyValue().strOr("").starts_with(key); t.next()) {
       if (t.deleted()) continue;
-      found.push_back({t.recno(), records_.map().read(t)});
+      found.push_back({t.recno(), map.read(t)});
       if (first) break;
     }
     return found;
@@ -123,18 +129,19 @@ class TableChanges final : public TableChangesBase {
 
   // Stored records as the unit sees them - changed, or left out when
   // removed - followed by the unit's appended records that `belongs`
-  // admits.
-  template <class Belongs>
-  std::vector<Held<Record>> seen(const std::vector<Held<Record>>& storedRecords, Belongs belongs) const {
-    std::vector<Held<Record>> found;
-    for (const Held<Record>& record : storedRecords) {
+  // admits. Parts of records (see stored()) take `cut` of the records the
+  // unit changed or appended.
+  template <class Belongs, class Part = Record, class Cut = std::identity>
+  std::vector<Held<Part>> seen(const std::vector<Held<Part>>& storedRecords, Belongs belongs, Cut cut = {}) const {
+    std::vector<Held<Part>> found;
+    for (const Held<Part>& record : storedRecords) {
       const Locked* held = find(record.recno);
       if (!held) found.push_back(record);
-      else if (!held->removed) found.push_back({held->recno, held->after});
+      else if (!held->removed) found.push_back({held->recno, cut(held->after)});
     }
     for (std::size_t i = 0; i < appended_.size(); ++i)
       if (!dropped(i) && belongs(appended_[i]))
-        found.push_back({kFirstAppended + static_cast<std::uint32_t>(i), appended_[i]});
+        found.push_back({kFirstAppended + static_cast<std::uint32_t>(i), cut(appended_[i])});
     return found;
   }
 
@@ -149,19 +156,22 @@ class TableChanges final : public TableChangesBase {
   // The first of every().
   template <class Belongs>
   std::optional<Held<Record>> seek(int order, const std::string& key, Belongs belongs) {
-    table::Table& t = records_.table();
-    t.setOrder(order);
-    if (t.seek(xbase::Value(key), false, false)) {
-      for (; t.valid() && t.keyValue().strOr("").starts_with(key); t.next()) {
-        if (t.deleted()) continue;
-        const Locked* held = find(t.recno());
-        if (!held) return Held<Record>{t.recno(), records_.map().read(t)};
-        if (!held->removed) return Held<Record>{held->recno, held->after};
-      }
+    if (const std::optional<std::uint32_t> recno = firstStored(order, key)) {
+      if (const Locked* held = find(*recno)) return Held<Record>{held->recno, held->after};
+      return Held<Record>{*recno, records_.map().read(records_.table())};
     }
     const std::vector<Held<Record>> appended = seen({}, belongs);
     if (appended.empty()) return std::nullopt;
     return appended.front();
+  }
+
+  // Whether every() has a record; none is decoded.
+  template <class Belongs>
+  bool contains(int order, const std::string& key, Belongs belongs) {
+    if (firstStored(order, key)) return true;
+    for (std::size_t i = 0; i < appended_.size(); ++i)
+      if (!dropped(i) && belongs(appended_[i])) return true;
+    return false;
   }
 
   bool empty() const override {
@@ -224,6 +234,19 @@ class TableChanges final : public TableChangesBase {
   };
 
   static bool sameRecord(const Locked& held) { return held.before == held.after; }
+  // The number of the first stored record whose key in `order` begins with
+  // `key` and that the unit has not removed; the cursor stays on it.
+  std::optional<std::uint32_t> firstStored(int order, const std::string& key) {
+    table::Table& t = records_.table();
+    t.setOrder(order);
+    if (!t.seek(xbase::Value(key), false, false)) return std::nullopt;
+    for (; t.valid() && t.keyValue().strOr("").starts_with(key); t.next()) {
+      if (t.deleted()) continue;
+      const Locked* held = find(t.recno());
+      if (!held || !held->removed) return t.recno();
+    }
+    return std::nullopt;
+  }
   Locked* find(std::uint32_t recno) {
     for (Locked& held : held_)
       if (held.recno == recno) return &held;

@@ -14,6 +14,10 @@
 // and asked again while the device still refuses. Esc stops the printout,
 // as the user's own stop does.
 //
+// The same "Do zbioru" serves the session's error handler when a printer
+// error reaches it: the output chooser's file question, then the output
+// goes on in that file as above.
+//
 // The session's thread, with the console current for the questions.
 #pragma once
 
@@ -23,5 +27,9 @@ namespace gm::output {
 // on; false when it is to stop (Esc, a missing printer, or no print file
 // could be opened after "Do zbioru").
 bool recoverRefusedWrite();
+
+// Makes "Do zbioru" of the session's error handler ask and switch as
+// above (connected once per session, after the error handler).
+void connectPrinterFallback();
 
 }  // namespace gm::output

@@ -29,7 +29,7 @@ struct ActiveReport {
   explicit ActiveReport(xbase::Context&) {}
   const ReportHooks* hooks = nullptr;
   bool noPageNumber = false;
-  bool refused = false;  // the user refused the paper at a page break
+  bool refused = false;  // the user refused the paper or stopped at a refused write, at a page break
 };
 
 ActiveReport& activeReport() { return xbase::context().extension<ActiveReport>(); }
@@ -174,6 +174,14 @@ bool checkPage(int extraLines, std::optional<int> line) {
   OutputPath& path = OutputPath::current();
   if (path.exporting()) return true;
   if (line.value_or(ReportVariables::line()) + extraLines <= path.printer().pageLength) return true;
+  // The page goes out at its end, so a write the device refuses is met
+  // page by page, as the report objects meet it.
+  ActiveReport& active = activeReport();
+  path.flush();
+  if (!recoverRefusedWrite()) {
+    active.refused = true;
+    return false;
+  }
   if (PrinterObject* printer = path.printerObject(); printer && path.console().target() == ConsoleDevice::Target::Printer) {
     printer->perform(Token::at(kNewPage));
   } else {
@@ -182,7 +190,6 @@ bool checkPage(int extraLines, std::optional<int> line) {
   }
   ReportVariables::setPage(ReportVariables::page() + 1);
   ReportVariables::setLine(1);
-  ActiveReport& active = activeReport();
   if (!askForPaper()) {
     active.refused = true;
     return false;

@@ -19,8 +19,8 @@
 // and the global hooks STARTWYDR (may cancel through TWYB), KONWYDR (after
 // the last record of a complete printout) and ENDWYDR (after the output).
 //
-// A write the device refuses is put to the user between records
-// (print_fault.h). A printout the user stops (Esc answered "Tak", paper
+// Each page goes out to the device at its end; a write the device refuses
+// is put to the user there and between records (print_fault.h). A printout the user stops (Esc answered "Tak", paper
 // refused, Esc at the refused write) or that has no printer ends with
 // "***** WYDRUK PRZERWANY !!! *****": the end hooks, which print totals,
 // run only when every record was printed.
@@ -79,9 +79,10 @@ void printReport(const ReportRequest& request);
 void printRecords(const ReportRequest& request, const xbase::Value& scope, std::string_view documentName);
 
 // SPR_STRONY: when the line (default LW) plus the extra lines would pass
-// the page length, starts a new page, asks for paper, shows the status and
-// calls the page header; false when the user refused the paper. Nothing
-// happens during an export.
+// the page length, sends the page out (a refused write is put to the
+// user), starts a new page, asks for paper, shows the status and calls the
+// page header; false when the user refused the paper or stopped at the
+// refused write. Nothing happens during an export.
 bool checkPage(int extraLines = 0, std::optional<int> line = std::nullopt);
 
 // PAPIER: true at once with automatic paper feed, else the question

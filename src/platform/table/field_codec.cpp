@@ -29,8 +29,7 @@ bool encodeField(const FieldDef& field, const xbase::Value& value, char* out) {
   switch (field.type) {
     case 'N': {
       if (!value.isNumber()) return false;
-      const std::string text = xbase::formatNumber(value.num(), field.width, field.decimals);
-      std::memcpy(out, text.data(), width);
+      xbase::formatNumberInto(value.num(), field.width, field.decimals, out);
       return true;
     }
     case 'D': {

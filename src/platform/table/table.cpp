@@ -109,6 +109,11 @@ xbase::Value Table::field(int index) {
   return xbase::Value::memo(memo_.read(*block));
 }
 
+std::string_view Table::recordBytes() const {
+  ensureRead();
+  return record_;
+}
+
 void Table::setField(int index, const xbase::Value& value) {
   checkIndex(layout(), index, path());
   if (eof_) return;

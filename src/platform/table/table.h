@@ -92,6 +92,10 @@ class Table final : public Cursor {
   // Fields (index 0-based, see RecordLayout::find).
   xbase::Value field(int index);
   void setField(int index, const xbase::Value& value);
+  // The current record's bytes as stored (deletion flag first; blank past
+  // the end): for passes that decode only the fields they need. Valid
+  // until the record changes or the cursor moves.
+  std::string_view recordBytes() const;
   bool deleted() const override;
   void deleteRecord() { setDeleted(true); }
   void recall() { setDeleted(false); }

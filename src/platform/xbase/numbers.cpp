@@ -113,8 +113,11 @@ std::string decimalText(double x, int decimals) {
 }
 
 double roundHalfAway(double x, int decimals) {
-  const std::string text = decimalText(x, decimals);
-  return text.empty() ? x : readDecimal(text);
+  // the fraction zeros decimalText would add do not change the value read
+  char text[kTextRoom];
+  std::size_t zeros = 0;
+  const std::size_t length = roundedText(x, decimals, text, zeros);
+  return length == 0 ? x : readDecimal(std::string_view(text, length));
 }
 
 int defaultWidth(double x, int decimals) {
@@ -122,17 +125,24 @@ int defaultWidth(double x, int decimals) {
   return integerPlaces + (decimals > 0 ? decimals + 1 : 0);
 }
 
-std::string formatNumber(double x, int width, int decimals) {
-  if (width <= 0) return {};
+void formatNumberInto(double x, int width, int decimals, char* out) {
+  if (width <= 0) return;
   const auto room = static_cast<std::size_t>(width);
-  if (decimals > 0 && decimals > width - 2) return std::string(room, '*');  // not even "0." fits
+  if (decimals > 0 && decimals > width - 2) return void(std::memset(out, '*', room));  // not even "0." fits
   char text[kTextRoom];
   std::size_t zeros = 0;
   const std::size_t length = roundedText(x, decimals, text, zeros);
-  if (length == 0 || length + zeros > room) return std::string(room, '*');
-  std::string out(room - length - zeros, ' ');
-  out.append(text, length);
-  out.append(zeros, '0');
+  if (length == 0 || length + zeros > room) return void(std::memset(out, '*', room));
+  const std::size_t blanks = room - length - zeros;
+  std::memset(out, ' ', blanks);
+  std::memcpy(out + blanks, text, length);
+  std::memset(out + blanks + length, '0', zeros);
+}
+
+std::string formatNumber(double x, int width, int decimals) {
+  if (width <= 0) return {};
+  std::string out(static_cast<std::size_t>(width), ' ');
+  formatNumberInto(x, width, decimals, out.data());
   return out;
 }
 

@@ -31,6 +31,9 @@ int defaultWidth(double x, int decimals);
 // x rounded to `decimals` places and right-aligned in `width` characters;
 // `width` asterisks when it does not fit (or is not finite).
 std::string formatNumber(double x, int width, int decimals);
+// The same written into `out` (`width` characters), without a text in
+// between.
+void formatNumberInto(double x, int width, int decimals, char* out);
 
 // STR(n): the number's own width and decimals, or the default width when it
 // has none.

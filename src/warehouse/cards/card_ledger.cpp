@@ -86,9 +86,9 @@ PostingFailure CardLedger::post(const CardPosting& posting, std::string_view war
   const StockCard after = postToStockCard(*card, posting, settings_.rules, lotStock);
   if (auto field = store_.stockCards().records().map().overflow(after)) return overflowOf(*field, false);
 
-  std::vector<StockCard> cards = store_.stockCardsOf(index);
-  for (StockCard& other : cards)
-    if (other.warehouse == after.warehouse) other = after;
+  std::vector<CardAmounts> cards = store_.amountsOf(index);
+  for (CardAmounts& other : cards)
+    if (other.warehouse == after.warehouse) other = CardAmounts::of(after);
   const CardTotals totals = totalsOf(cards);
 
   ProductCard product;
@@ -150,9 +150,9 @@ PostingFailure CardLedger::reverse(const CardReversal& reversal, std::string_vie
   }
   const StockCard after = reverseOnStockCard(*card, reversal, settings_.rules, lots);
   if (auto field = store_.stockCards().records().map().overflow(after)) return overflowOf(*field, false);
-  std::vector<StockCard> cards = store_.stockCardsOf(index);
-  for (StockCard& other : cards)
-    if (other.warehouse == after.warehouse) other = after;
+  std::vector<CardAmounts> cards = store_.amountsOf(index);
+  for (CardAmounts& other : cards)
+    if (other.warehouse == after.warehouse) other = CardAmounts::of(after);
   const auto held = store_.findProduct(index);
   const std::uint32_t productRecord = held ? held->recno : makeProduct(index, reversal.price);
   const std::optional<ProductCard> product = store_.products().lock(productRecord);

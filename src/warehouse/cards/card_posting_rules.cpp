@@ -112,15 +112,6 @@ StockCard postToStockCard(StockCard card, const CardPosting& p, const PostingRul
   return card;
 }
 
-CardTotals totalsOf(std::span<const StockCard> cards) {
-  CardTotals totals;
-  for (const StockCard& card : cards) {
-    totals.stock += card.stock;
-    if (card.stock != 0) totals.value += card.value;
-  }
-  return totals;
-}
-
 double averagePrice(const CardTotals& totals, int priceDecimals) {
   return totals.stock == 0 ? 0 : xround(totals.value / totals.stock, priceDecimals);
 }

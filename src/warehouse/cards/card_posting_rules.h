@@ -23,7 +23,6 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -84,7 +83,16 @@ struct CardTotals {
   double value = 0;
 };
 
-CardTotals totalsOf(std::span<const StockCard> cards);
+// Over stock cards or their amounts.
+template <class Cards>
+CardTotals totalsOf(const Cards& cards) {
+  CardTotals totals;
+  for (const auto& card : cards) {
+    totals.stock += card.stock;
+    if (card.stock != 0) totals.value += card.value;
+  }
+  return totals;
+}
 
 // Value over stock at the price decimals; 0 without stock.
 double averagePrice(const CardTotals& totals, int priceDecimals);

@@ -77,6 +77,19 @@ struct StockCard {
   }
 };
 
+// What a product's totals take of its stock cards: read alone, so that the
+// other warehouses' cards are not decoded whole at every posting.
+struct CardAmounts {
+  std::string warehouse, index;  // MAGAZYN, SWW
+  double stock = 0, value = 0;   // STANAKT, WARTAKT
+  static CardAmounts of(const StockCard& card) { return {card.warehouse, card.index, card.stock, card.value}; }
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("MAGAZYN", r.warehouse); f("SWW", r.index); f("STANAKT", r.stock); f("WARTAKT", r.value);
+  }
+};
+
 // Opening stock, receipts and issues of a period, in quantities.
 struct PeriodQuantities {
   double opening = 0, receipts = 0, issues = 0;

@@ -23,6 +23,7 @@ CardStore::CardStore(bool withLots)
   stockCards_.emplace(*stockCardsUse_);
   productChanges_.emplace(*products_, kProductsTable);
   stockCardChanges_.emplace(*stockCards_, kStockCardsTable);
+  amounts_.emplace(stockCards_->table().layout());
   if (lotsUse_) {
     lots_.emplace(**lotsUse_);
     lotChanges_.emplace(*lots_, kLotsTable);
@@ -55,6 +56,18 @@ std::vector<StockCard> CardStore::stockCardsOf(std::string_view index) {
                                             [&](const StockCard& c) { return c.index == i; }))
     cards.push_back(std::move(held.record));
   return cards;
+}
+
+std::vector<CardAmounts> CardStore::amountsOf(std::string_view index) {
+  const std::string i = indexText(index);
+  auto read = reads_.amountsOfProduct.find(i);
+  if (read == reads_.amountsOfProduct.end())
+    read = reads_.amountsOfProduct.emplace(i, stockCardChanges_->stored(kByIndexAndWarehouse, i, false, *amounts_)).first;
+  std::vector<CardAmounts> amounts;
+  for (auto& held : stockCardChanges_->seen(
+           read->second, [&](const StockCard& c) { return c.index == i; }, &CardAmounts::of))
+    amounts.push_back(std::move(held.record));
+  return amounts;
 }
 
 std::optional<catalogue::Held<ProductCard>> CardStore::findProduct(std::string_view index) {

@@ -55,6 +55,8 @@ class CardStore {
 
   std::optional<catalogue::Held<StockCard>> findStockCard(std::string_view warehouse, std::string_view index);
   std::vector<StockCard> stockCardsOf(std::string_view index);
+  // What the product's totals take of each of those cards.
+  std::vector<CardAmounts> amountsOf(std::string_view index);
   std::optional<catalogue::Held<ProductCard>> findProduct(std::string_view index);
   // The lots of the card of unit "M", in byte order of their numbers.
   std::vector<catalogue::Held<Lot>> lotsOf(std::string_view warehouse, std::string_view index);
@@ -82,11 +84,13 @@ class CardStore {
   std::optional<catalogue::TableChanges<ProductCard>> productChanges_;
   std::optional<catalogue::TableChanges<StockCard>> stockCardChanges_;
   std::optional<catalogue::TableChanges<Lot>> lotChanges_;
+  std::optional<catalogue::RecordMap<CardAmounts>> amounts_;
   // What the unit read from the tables, by key.
   struct UnitReads {
     std::map<std::string, std::vector<catalogue::Held<StockCard>>, std::less<>> stockCard, cardsOfProduct;
     std::map<std::string, std::vector<catalogue::Held<ProductCard>>, std::less<>> product;
     std::map<std::string, std::vector<catalogue::Held<Lot>>, std::less<>> lotsOfCard;
+    std::map<std::string, std::vector<catalogue::Held<CardAmounts>>, std::less<>> amountsOfProduct;
   };
   template <class Record>
   static const std::vector<catalogue::Held<Record>>& readOnce(

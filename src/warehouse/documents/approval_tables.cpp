@@ -52,11 +52,15 @@ std::vector<catalogue::Held<DocumentPosition>> ApprovalTables::positionsOf(Docum
                                 [&](const DocumentPosition& p) { return p.key.text() == text; });
 }
 
+bool ApprovalTables::hasHeader(DocumentSet which, const DocumentKey& key) {
+  const std::string text = key.text();
+  return headers(which).contains(kByKeyAndPosition, text, [&](const DocumentHeader& h) { return h.key.text() == text; });
+}
+
 bool ApprovalTables::hasPositions(DocumentSet which, const DocumentKey& key) {
   const std::string text = key.text();
-  return positions(which)
-      .seek(kByKeyAndPosition, text, [&](const DocumentPosition& p) { return p.key.text() == text; })
-      .has_value();
+  return positions(which).contains(kByKeyAndPosition, text,
+                                   [&](const DocumentPosition& p) { return p.key.text() == text; });
 }
 
 std::vector<catalogue::TableChangesBase*> ApprovalTables::changes() {

@@ -48,6 +48,8 @@ class ApprovalTables {
 
   // The header of the key in the set, as the unit sees it.
   std::optional<catalogue::Held<DocumentHeader>> findHeader(DocumentSet set, const DocumentKey& key);
+  // Whether the set has the header (none is decoded).
+  bool hasHeader(DocumentSet set, const DocumentKey& key);
   // The positions of the document in the set, in position order.
   std::vector<catalogue::Held<DocumentPosition>> positionsOf(DocumentSet set, const DocumentKey& key);
   // Whether the document has a position in the set.

@@ -8,10 +8,10 @@ namespace gm::documents {
 
 std::unique_ptr<screen::FormField> promptedField(xbase::Value& value, int row, const char* prompt, const char* name,
                                                  const char* picture) {
-  const std::string label = catalogue::polish(prompt);
-  auto field = std::make_unique<screen::FormField>(
-      std::make_unique<console::Get>(row, static_cast<int>(label.size()) + 1, console::bindTo(value), name, picture));
-  field->prompt = label;
+  // The form writes the prompt at the field's column and the field after
+  // it: one column of margin, and a blank between the prompt and the value.
+  auto field = std::make_unique<screen::FormField>(std::make_unique<console::Get>(row, 1, console::bindTo(value), name, picture));
+  field->prompt = catalogue::polish(prompt) + " ";
   return field;
 }
 

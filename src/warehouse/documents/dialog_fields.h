@@ -17,7 +17,8 @@ class Console;
 
 namespace gm::documents {
 
-// A field over `value` on `row`, its prompt (UTF-8) written left of it.
+// A field over `value` on `row`, its prompt (UTF-8) left of it and a
+// blank between them.
 std::unique_ptr<screen::FormField> promptedField(xbase::Value& value, int row, const char* prompt, const char* name,
                                                  const char* picture);
 

@@ -1,7 +1,14 @@
 #include "warehouse/documents/position_form.h"
 
+#include <optional>
+
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/text_utilities.h"
+#include "library/screen/form_reader.h"
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
+#include "platform/console/keys.h"
+#include "platform/xbase/functions.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/numbers.h"
 #include "platform/xbase/rounding.h"
@@ -151,6 +158,25 @@ std::string refusalBeforeForm(bool adding) {
   return {};
 }
 
+// While the form reads: Shift+Tab and Ctrl+Tab open the further lookups
+// (STABKLAW, CTABKLAW) of the field being edited.
+class FurtherLookupKeys {
+ public:
+  explicit FurtherLookupKeys(console::Keyboard& keyboard)
+      : shiftTab_(keyboard, console::key::ShiftTab, lookupOfField("STABKLAW")),
+        ctrlTab_(keyboard, console::key::CtrlTab, lookupOfField("CTABKLAW")) {}
+
+ private:
+  static console::KeyHandler lookupOfField(const char* routine) {
+    return [routine](int) {
+      const screen::FormField* field = screen::activeField();
+      if (field == nullptr || xbase::functions().find(routine) == nullptr) return;
+      xbase::functions().call(routine, xbase::ValueList{xbase::Value(""), xbase::Value(0.0), xbase::Value(field->get->name())});
+    };
+  }
+  console::ScopedKeyBinding shiftTab_, ctrlTab_;
+};
+
 void clearForm() {
   for (int row = kTop; row <= kValueRow; ++row) blank(row, 1, 78);
 }
@@ -165,6 +191,8 @@ void runPositionForm(bool adding) {
   clearForm();
   setValue("DP_KPAS_PGDN", xbase::Value(false));
   EntryForm form = positionForm(adding);
+  std::optional<FurtherLookupKeys> furtherLookups;
+  if (console::Console* console = console::currentConsole()) furtherLookups.emplace(console->keyboard());
   for (;;) {
     if (form.read().escaped) {
       clearForm();

@@ -203,7 +203,7 @@ cards::ProductPriceUpdate PositionPosting::productPrices(const DocumentPosition&
 void PositionPosting::writeApproved(const DocumentPosition& approved) {
   if (!run_.workingSet) return;
   ApprovalTables& t = run_.tables;
-  if (!t.findHeader(DocumentSet::Approved, approved.key)) {
+  if (!t.hasHeader(DocumentSet::Approved, approved.key)) {
     t.headers(DocumentSet::Approved).append(headerFor(v_.header, approved.key));
     t.changeRows().note(kApprovedEvent, "obrn", approved.key);
   }
@@ -292,7 +292,7 @@ void PositionPosting::writeReceivingLines() {
   if (receivingLines_.empty() || !run_.workingSet) return;
   ApprovalTables& t = run_.tables;
   const DocumentKey& key = receivingLines_.front().key;
-  if (!t.findHeader(DocumentSet::Working, key)) {
+  if (!t.hasHeader(DocumentSet::Working, key)) {
     DocumentHeader header = headerFor(v_.header, key);
     header.otherSideNumber = v_.header.key.number;
     t.headers(DocumentSet::Working).append(header);

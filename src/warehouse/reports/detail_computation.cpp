@@ -1,11 +1,13 @@
 #include "warehouse/reports/detail_computation.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <tuple>
 #include <unordered_map>
 
 #include "platform/xbase/rounding.h"
+#include "warehouse/cards/warehouse_month.h"
 #include "warehouse/reports/report_filter.h"
 #include "warehouse/reports/row_sorting.h"
 
@@ -47,12 +49,12 @@ const ProductFacts* factsOf(const ProductLookup& products, const std::string& in
 double twoDecimals(double quantity, double price) { return xbase::xround(quantity * price, 2); }
 
 // "yymm" of the month after a "yymm".
-std::string followingMonth(const std::string& month) {
-  const auto twoDigits = [](int n) { return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10); };
-  int year = std::stoi(month.substr(0, 2));
-  int next = std::stoi(month.substr(2, 2)) + 1;
-  if (next > 12) next = 1, year = (year + 1) % 100;
-  return twoDigits(year) + twoDigits(next);
+// A month as year * 100 + month (four-digit year) and as "YYMM".
+int followingMonth(int month) { return month % 100 >= 12 ? (month / 100 + 1) * 100 + 1 : month + 1; }
+std::string monthText(int month) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d%02d", month / 100 % 100, month % 100);
+  return text;
 }
 
 }  // namespace
@@ -287,6 +289,16 @@ std::vector<IdleCustomerRow> idleCustomers(const DocumentWalk& walk, const Custo
   return rows;
 }
 
+DocumentWalk teamCustomersOnly(DocumentWalk walk, std::string team, CustomerLookup customers) {
+  return [walk = std::move(walk), team = text_rule::trimmed(team), customers = std::move(customers)](
+             const PositionVisitor& visit) {
+    walk([&](const DocumentHeader& header, const DocumentPosition& position) {
+      const CustomerFacts* facts = customers(text_rule::trimmed(header.contractor));
+      if (facts != nullptr && text_rule::trimmed(facts->team) == team) visit(header, position);
+    });
+  };
+}
+
 std::vector<ValidityRow> validityRows(const DocumentWalk& walk) {
   std::vector<ValidityRow> rows;
   walk([&](const DocumentHeader& header, const DocumentPosition& position) {
@@ -340,14 +352,18 @@ std::vector<PositionDetailRow> positionDetails(const DocumentWalk& walk, const C
 
 std::vector<MonthRow> monthRows(const DocumentWalk& walk, const ComputationOptions& options, bool calendar,
                                 const std::string& firstMonth) {
-  std::map<std::string, MonthRow> months;
-  const std::string year = firstMonth.substr(0, 2);
+  const std::optional<cards::WarehouseMonth> first = cards::readWarehouseMonth(firstMonth);
+  if (!first) return {};
+  std::map<int, MonthRow> months;  // by year * 100 + month
   walk([&](const DocumentHeader& header, const DocumentPosition& position) {
-    const std::string stamp = xbase::toDtos(header.date);
-    const std::string month = calendar ? (stamp.size() == 8 ? stamp.substr(2, 4) : std::string())
-                                       : position.postedMonth.substr(0, 4);
-    if (month.size() != 4 || month < firstMonth) return;
-    if (!calendar && (month.substr(0, 2) != year || month.substr(2) > "12")) return;
+    int month = 0;
+    if (calendar) {
+      if (!header.date.empty()) month = header.date.year() * 100 + header.date.month();
+    } else if (const auto posted = cards::readWarehouseMonth(std::string_view(position.postedMonth).substr(0, 4));
+               posted && posted->year == first->year && posted->month <= 12) {
+      month = posted->ordinal();
+    }
+    if (month == 0 || month < first->ordinal()) return;
     MonthRow& row = months[month];
     const bool receipt = isReceipt(position);
     row.amounts.add(receipt, position.quantity, valueOf(position.quantity, position.price, options));
@@ -356,17 +372,14 @@ std::vector<MonthRow> monthRows(const DocumentWalk& walk, const ComputationOptio
   });
   std::vector<MonthRow> rows;
   if (months.empty()) return rows;
-  const std::string last = months.rbegin()->first;
   MonthRow total{"Razem", {}, 0, 0};
-  for (std::string month = std::max(firstMonth, months.begin()->first); month <= last;) {
+  for (int month = months.begin()->first; month <= months.rbegin()->first; month = followingMonth(month)) {
     MonthRow row = months.count(month) ? months[month] : MonthRow{};
-    row.month = month;
+    row.month = monthText(month);
     total.amounts.add(row.amounts);
     total.receiptSales += row.receiptSales;
     total.issueSales += row.issueSales;
     rows.push_back(row);
-    month = followingMonth(month);
-    if (month < rows.back().month) break;  // past the century
   }
   rows.push_back(total);
   return rows;

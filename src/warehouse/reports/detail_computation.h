@@ -28,6 +28,12 @@ struct CustomerFacts {
 };
 using CustomerLookup = std::function<const CustomerFacts*(std::string_view symbol)>;
 
+// The sales reports by document, contractor or receiver (71, 73, 75) with
+// a customer team given: only the documents whose contractor is a customer
+// of that team. A contractor missing from the customers belongs to no team,
+// so a team never widens to strangers.
+DocumentWalk teamCustomersOnly(DocumentWalk walk, std::string team, CustomerLookup customers);
+
 // The contractor column of the party reports: the first 15 characters of
 // OPIS, for a transfer "MAGAZYN " + the position's warehouse.
 std::string partyOf(const documents::DocumentHeader& header, const documents::DocumentPosition& position);

@@ -1,5 +1,7 @@
 #include "warehouse/reports/document_walk.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -39,12 +41,15 @@ class TablePosition {
 };
 
 // Every record of the table in record order (a natural-order pass, read
-// ahead in large chunks), skipping deleted ones.
+// ahead in large chunks), skipping deleted ones, decoded into one record
+// that each step overwrites.
 template <class Record, class Visit>
-void readAll(table::Table& table, Visit&& visit) {
-  const catalogue::RecordMap<Record> map(table.layout());
-  for (table.first(); !table.eof(); table.skip())
-    if (!table.deleted()) visit(map.read(table));
+void readAll(table::Table& table, const catalogue::RecordMap<Record>& map, Record& record, Visit&& visit) {
+  for (table.first(); !table.eof(); table.skip()) {
+    if (table.deleted()) continue;
+    map.readInto(table, record);
+    visit(record);
+  }
 }
 
 // The fields the conditions and the computations read: a record is decoded
@@ -93,23 +98,61 @@ struct ReportPosition {
   }
 };
 
+// The accepted headers by document key, as record numbers: a header is
+// read again when the walk reaches its positions. Positions mostly follow
+// their headers in record order, so those reads go forward through the
+// headers' read-ahead, and the headers need not be held in memory.
+class AcceptedHeaders {
+ public:
+  AcceptedHeaders(table::Table& headers, const DocumentConditions& conditions)
+      : headers_(headers), conditions_(conditions), map_(headers.layout()) {
+    readAll(headers_, map_, read_, [&](const ReportHeader& read) {
+      if (conditions_.acceptsHeader(read.header)) byKey_.emplace(read.header.key.text(), headers_.recno());
+    });
+  }
+
+  // The accepted header of the key, or nullptr. A header changed since
+  // the first read counts as it is now.
+  const DocumentHeader* find(const documents::DocumentKey& key) {
+    const std::string text = key.text();
+    const auto found = byKey_.find(text);
+    if (found == byKey_.end()) return nullptr;
+    headers_.goTo(found->second);
+    if (headers_.deleted()) return nullptr;
+    map_.readInto(headers_, read_);
+    const DocumentHeader& header = read_.header;
+    return header.key.text() == text && conditions_.acceptsHeader(header) ? &header : nullptr;
+  }
+
+ private:
+  table::Table& headers_;
+  const DocumentConditions& conditions_;
+  const catalogue::RecordMap<ReportHeader> map_;
+  ReportHeader read_;
+  std::unordered_map<std::string, std::uint32_t> byKey_;
+};
+
 }  // namespace
 
 DocumentWalk tableWalk(table::Table& headers, table::Table& positions, const DocumentConditions& conditions) {
   return [&headers, &positions, &conditions](const PositionVisitor& visit) {
-    std::unordered_map<std::string, DocumentHeader> accepted;
-    {
-      TablePosition keep(headers);
-      readAll<ReportHeader>(headers, [&](ReportHeader read) {
-        if (conditions.acceptsHeader(read.header)) accepted.emplace(read.header.key.text(), std::move(read.header));
-      });
-    }
-    TablePosition keep(positions);
-    readAll<ReportPosition>(positions, [&](const ReportPosition& read) {
+    const TablePosition keepHeaders(headers);
+    AcceptedHeaders accepted(headers, conditions);
+    const TablePosition keepPositions(positions);
+    const catalogue::RecordMap<ReportPosition> map(positions.layout());
+    ReportPosition record;
+    // The positions of a document mostly lie together: its header is
+    // looked up when the key changes.
+    std::optional<documents::DocumentKey> lastKey;
+    const DocumentHeader* header = nullptr;
+    readAll(positions, map, record, [&](const ReportPosition& read) {
       const DocumentPosition& position = read.position;
       if (!conditions.acceptsPosition(position)) return;
-      const auto header = accepted.find(position.key.text());
-      if (header != accepted.end()) visit(header->second, position);
+      if (!lastKey || !(*lastKey == position.key)) {
+        lastKey = position.key;
+        header = accepted.find(position.key);
+      }
+      if (header != nullptr) visit(*header, position);
     });
   };
 }

@@ -2,9 +2,11 @@
 // headers that pass the report's conditions, then each position that
 // passes them and whose header passed, handed over with its header.
 //
-// The headers are read once in record order and only the accepted ones are
-// kept (by document key); the positions are then read once in record
-// order. Neither table's filter, order or record is changed for the
+// The headers are read once in record order and the accepted ones noted
+// (their record numbers by document key); the positions are then read
+// once in record order, and a document's header is read again when its
+// positions come. The header and position handed over are valid for the
+// call only. Neither table's filter, order or record is changed for the
 // caller: both are given back as they were.
 //
 // Used by the report computation (report_computation.h); tests give a walk

@@ -1,5 +1,5 @@
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -38,7 +38,10 @@ struct Group {
   std::uint64_t firstSeen = 0;  // the number of its first position in the walk
   Amounts amounts;
   double receipt2 = 0, receipt3 = 0, issue2 = 0, issue3 = 0;
-  double factor2 = 0, factor3 = 0;  // of the product, while the group is summed
+  // The product as the lookup gave it when the group was made (the lookup
+  // keeps it for the report), and its factors, while the group is summed.
+  const ProductFacts* product = nullptr;
+  double factor2 = 0, factor3 = 0;
 
   // Adds the sums of the same group from later positions.
   void absorb(const Group& other) {
@@ -64,9 +67,8 @@ std::string orderOf(const Group& group, bool byDate) {
   order += '\0';
   for (const char c : group.index) order += static_cast<char>(codepage::weight(static_cast<unsigned char>(c)));
   order += '\0';
-  char price[40];
-  std::snprintf(price, sizeof price, "%.6f", group.price);
-  order += price;
+  char price[400];  // room for the largest double in fixed notation
+  order.append(price, std::to_chars(price, price + sizeof price, group.price, std::chars_format::fixed, 6).ptr);
   if (byDate) order.append(reinterpret_cast<const char*>(&group.firstDate), sizeof group.firstDate);
   return order;
 }
@@ -112,6 +114,8 @@ void encode(const Group& g, std::string& out) {
   put(out, g.price);
   put(out, g.firstDate);
   put(out, g.firstSeen);
+  // the runs live and die with this process, as the facts do
+  put(out, reinterpret_cast<std::uintptr_t>(g.product));
   for (const double sum : {g.amounts.receiptQuantity, g.amounts.receiptValue, g.amounts.issueQuantity,
                            g.amounts.issueValue, g.receipt2, g.receipt3, g.issue2, g.issue3})
     put(out, sum);
@@ -128,6 +132,7 @@ Group decode(const char* in) {
   g.price = take<double>(in);
   g.firstDate = take<std::int32_t>(in);
   g.firstSeen = take<std::uint64_t>(in);
+  g.product = reinterpret_cast<const ProductFacts*>(take<std::uintptr_t>(in));
   for (double* sum : {&g.amounts.receiptQuantity, &g.amounts.receiptValue, &g.amounts.issueQuantity,
                       &g.amounts.issueValue, &g.receipt2, &g.receipt3, &g.issue2, &g.issue3})
     *sum = take<double>(in);
@@ -323,9 +328,10 @@ class GroupSums {
     group.price = position.price;
     group.firstDate = date;
     group.firstSeen = seen_;
-    if (const ProductFacts* product = products_ ? products_(position.index) : nullptr) {
-      group.factor2 = product->factor2;
-      group.factor3 = product->factor3;
+    group.product = products_ ? products_(position.index) : nullptr;
+    if (group.product != nullptr) {
+      group.factor2 = group.product->factor2;
+      group.factor3 = group.product->factor3;
     }
     return group;
   }
@@ -346,13 +352,12 @@ class GroupSums {
 };
 
 // The rows of one warehouse and index: by first date, then as first seen.
-void emitBlock(std::vector<Group>& block, const ProductLookup& products, ReportTotals& totals,
-               const IndexSumsSink& emit) {
+void emitBlock(std::vector<Group>& block, ReportTotals& totals, const IndexSumsSink& emit) {
   std::sort(block.begin(), block.end(), [](const Group& a, const Group& b) {
     if (a.firstDate != b.firstDate) return a.firstDate < b.firstDate;
     return a.firstSeen < b.firstSeen;
   });
-  const ProductFacts* product = products ? products(block.front().index) : nullptr;
+  const ProductFacts* product = block.front().product;
   for (Group& group : block) {
     IndexSumsRow row;
     row.index = std::move(group.index);
@@ -386,10 +391,10 @@ ReportTotals indexSums(const DocumentWalk& walk, const ComputationOptions& optio
   ReportTotals totals;
   std::vector<Group> block;
   sums.merged([&](Group& group) {
-    if (!block.empty() && block.front().block() != group.block()) emitBlock(block, products, totals, emit);
+    if (!block.empty() && block.front().block() != group.block()) emitBlock(block, totals, emit);
     block.push_back(std::move(group));
   });
-  if (!block.empty()) emitBlock(block, products, totals, emit);
+  if (!block.empty()) emitBlock(block, totals, emit);
   return totals;
 }
 

@@ -236,7 +236,7 @@ ProductFactsCache::ProductFactsCache() : products_(cards::kProductsTable, "") {
 ProductFactsCache::~ProductFactsCache() = default;
 
 const ProductFacts* ProductFactsCache::find(std::string_view index) {
-  if (auto known = known_.find(index); known != known_.end()) return known->second;
+  if (const ProductFacts* const* known = known_.find(index)) return *known;
   const ProductFacts* found = nullptr;
   std::string key = text_rule::trimmed(index);
   if (auto read = byIndex_.find(key); read != byIndex_.end()) {
@@ -254,7 +254,7 @@ const ProductFacts* ProductFactsCache::find(std::string_view index) {
     }
     if (readAll_ && found == nullptr) return find(index);
   }
-  known_.emplace(std::string(index), found);
+  known_.add(index, found);
   return found;
 }
 

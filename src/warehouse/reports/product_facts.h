@@ -20,6 +20,7 @@
 #include "library/catalogue/catalogue_table.h"
 #include "warehouse/reports/delivery_computation.h"
 #include "warehouse/reports/detail_computation.h"
+#include "warehouse/reports/text_memo.h"
 
 namespace gm::cards {
 class CardStore;
@@ -50,15 +51,10 @@ class ProductFactsCache {
   catalogue::TableUse products_;
   std::unique_ptr<KeyedLookup<ProductFactsRecord>> lookup_;  // after products_, ended before it
   std::unique_ptr<cards::RateCodes> rates_;
-  // Found by a view of the index text, without a copy.
-  struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
   const ProductFacts& keep(std::string index, const ProductFactsRecord& record);
 
   std::unordered_map<std::string, ProductFacts> byIndex_;  // the products read, by trimmed index
-  std::unordered_map<std::string, const ProductFacts*, TextHash, std::equal_to<>> known_;  // by the index asked
+  TextMemo<const ProductFacts*> known_;  // by the index asked
   std::uint32_t sought_ = 0;
   bool passTried_ = false;
   bool readAll_ = false;  // byIndex_ holds every product

@@ -170,6 +170,12 @@ bool compute(std::string_view report, table::Table& headers, table::Table& posit
   if (convertsCurrency(report))
     walk = convertedWalk(std::move(walk), text_rule::trimmed(sessionText("WALWYDR")),
                          documents::browsedSet() == documents::DocumentSet::Approved, sessionRates());
+  std::optional<CustomerFactsCache> teamCustomers;
+  if (const std::string team = text_rule::trimmed(sessionText("TEAMKL"));
+      !team.empty() && (report == "71" || report == "73" || report == "75")) {
+    teamCustomers.emplace();
+    walk = teamCustomersOnly(std::move(walk), team, teamCustomers->lookup());
+  }
   const ArchiveTables archive(report, positions);
   if (archive.open() && (report == "42" || report == "43")) {
     walk = [approved = walk, archived = tableWalk(**archive.headers, **archive.positions, conditions)](

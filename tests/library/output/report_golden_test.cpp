@@ -3,7 +3,7 @@
 // the closing hooks and line - and the same report stopped with Esc, which
 // prints neither totals nor the closing line of a complete printout. Also
 // the driver's cancel, empty-cargo and refused-paper paths, and a write the
-// disk refuses.
+// disk refuses, met at the end of its page.
 #include <cerrno>
 
 #include "library/output/print_target.h"
@@ -138,6 +138,20 @@ TEST_F(GoldenReport, AWriteTheDiskRefusesIsAskedAboutAndWrittenAgain) {
   EXPECT_EQ(print(), whole);
   EXPECT_EQ(dialogs.shown.back(), pl("BŁĄD WYDRUKU !;; sprawdź drukarkę (papier, włączenie)"));
   EXPECT_EQ(calls["WKON"], 2);
+}
+
+TEST_F(GoldenReport, AWriteRefusedAtAPageEndIsAskedAboutThereAndEscStopsThePrintout) {
+  testing::FaultSeam seam;
+  const native::ScopedIoSeam installed(seam);
+  seam.failCall(native::IoCall::Write, 1, ENOSPC, "GOLDEN.PRN", true);  // the first page on
+  dialogs.answers = {0};  // Esc at the refused write
+  ASSERT_TRUE(directOutputToFile("GOLDEN.PRN", false));
+  printReport({"Zestawienie", "T1", {}});
+  EXPECT_FALSE(endOutputToFile());
+  ASSERT_FALSE(dialogs.shown.empty());
+  EXPECT_EQ(dialogs.shown[0], pl("BŁĄD WYDRUKU !;; sprawdź drukarkę (papier, włączenie)"));
+  EXPECT_EQ(calls["WLIN"], 5) << "asked as the fifth line found the first page full";
+  EXPECT_EQ(calls["WKON"], 0);
 }
 
 TEST_F(GoldenReport, EmptyCargoSkipsTheEndHookButNotKonwydr) {

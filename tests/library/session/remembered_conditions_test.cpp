@@ -101,5 +101,25 @@ TEST_F(RememberedConditionsTest, EachReportKeepsTheOthersKeysAndNoWritesNothing)
   EXPECT_EQ(keptNames(), (std::vector<std::string>{"Z_FIL11", "Z_FIL99", "Z_FILB1"}));
 }
 
+// The file lies in a shared directory: whatever else it holds never
+// reaches the session, only the remembered keys do.
+TEST_F(RememberedConditionsTest, OnlyTheKeysOfTheFileReachTheSession) {
+  std::string key;
+  {
+    UserSession planter;
+    key = planter.keyFor("A", "B");
+    planter.context.memvars.declarePublic("Z_FIL11", xbase::Value(key));
+    planter.context.memvars.declarePublic("MEMBEZCEN", xbase::Value("N"));
+    planter.context.memvars.find("A_SWW1")->str() = "ZZ";
+    ASSERT_TRUE(native::saveMemFile(kRememberedConditionsFile));
+  }
+  UserSession user;
+  user.context.memvars.declarePublic("MEMBEZCEN", xbase::Value("T"));
+  rememberConditions("11", user.keyFor("A", "B"), true);
+  EXPECT_EQ(user.dialogs.shown, std::vector<std::string>{codepage::pl852(kQuestion)}) << "the key came back";
+  EXPECT_EQ(user.context.memvars.find("MEMBEZCEN")->str(), "T");
+  EXPECT_EQ(user.context.memvars.find("A_SWW1")->str(), "A");
+}
+
 }  // namespace
 }  // namespace gm::session

@@ -51,9 +51,9 @@ class CardLedgerTest : public ::testing::Test {
     set.product(p);
   }
 
-  void card(const char* index, double stock, double value, double price) {
+  void card(const char* index, double stock, double value, double price, const char* warehouse = kWarehouse) {
     StockCard c;
-    c.warehouse = kWarehouse;
+    c.warehouse = warehouse;
     c.index = index;
     c.stock = stock;
     c.value = value;
@@ -137,6 +137,23 @@ TEST_F(CardLedgerTest, ReceiptAndIssueMoveTheStockCardAndTheProductCard) {
   EXPECT_DOUBLE_EQ(p.month.receipts, 10);
   EXPECT_EQ(p.lastReceipt, Date::fromYmd(2024, 2, 20));
   EXPECT_EQ(p.lastIssue, Date::fromYmd(2024, 4, 2));
+}
+
+// The product card sums every warehouse's card as the unit left it: the
+// second step sees the first one's card, a card without stock adds no value.
+TEST_F(CardLedgerTest, TheProductSumsTheCardsOfEveryWarehouseAsTheUnitLeftThem) {
+  product("A1");
+  card("A1", 10, 100, 10);
+  card("A1", 5, 60, 12, "  2");
+  card("A1", 0, 99, 0, "  3");
+  withLedger(false, [&](CardLedger& ledger) {
+    EXPECT_EQ(ledger.post(posting(DocumentKind::PZ, 10, 13), kWarehouse, "A1"), PostingFailure::None);
+    EXPECT_EQ(ledger.post(posting(DocumentKind::WZ, 5, 12), "  2", "A1"), PostingFailure::None);
+  });
+  const ProductCard p = products().at(0);
+  EXPECT_DOUBLE_EQ(p.stock, 20);
+  EXPECT_DOUBLE_EQ(p.price, 11.5) << "230 over 20: the emptied card and the one without stock add no value";
+  EXPECT_DOUBLE_EQ(cards().at(1).stock, 0);
 }
 
 TEST_F(CardLedgerTest, MissingCardAndNumbersThatWouldNotFit) {

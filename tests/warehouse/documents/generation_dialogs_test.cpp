@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 
 #include "approval_fixture.h"
 #include "platform/console/console.h"
@@ -58,6 +59,22 @@ TEST_F(GenerationDialogsTest, DialogsLeadToTheGeneratedDocument) {
   EXPECT_EQ(positions(DocumentSet::Working).size(), 1u);
   EXPECT_EQ(set.dialogs().shown.back(),
             catalogue::polish("Wygenerowano dokument: WZ-") + drawnNumber() + catalogue::polish(";na podstawie dokumentu: PZ+24/0000001"));
+}
+
+// Each prompt of the number form stands apart from its value.
+TEST_F(GenerationDialogsTest, ThePromptsOfTheNumberFormStandApartFromTheirValues) {
+  console::Console console(std::make_unique<console::HeadlessBackend>());
+  console::ConsoleScope scope(console);
+  auto& script = static_cast<console::HeadlessBackend&>(console.backend());
+  std::string shown;
+  script.onMarker([&] {
+    for (int r = 0; r < console::Screen::kRows; ++r) shown += console.screen().rowUtf8(r) + "\n";
+  });
+  script.push(console::HeadlessBackend::kMarker);
+  script.push(Esc);
+  runGenerationDialogs();
+  EXPECT_NE(shown.find("Nr dok " + drawnNumber()), std::string::npos) << shown;
+  EXPECT_TRUE(std::regex_search(shown, std::regex("Data [0-9]"))) << shown;
 }
 
 // Esc in the number form, in the source form and in the pick list: the

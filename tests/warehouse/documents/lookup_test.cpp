@@ -271,6 +271,46 @@ TEST_F(EntryListsTest, CustomerListInSymbolTownAndTaxNumberOrder) {
   EXPECT_EQ(tab("R_OPIS", {Enter}), "X") << "no lookup when the receivers are not checked";
 }
 
+// Shift+Tab on a WZ's price takes the level whose symbol MEMC0WZK names;
+// Ctrl+Tab offers the card price and the first level's price.
+TEST_F(EntryListsTest, PriceKeysTakeTheReturnLevelOrAPriceOfTheProductCard) {
+  cards::ProductCard product;
+  product.index = "PR";
+  product.price = 4;
+  product.levels = {10, 20, 30, 40, 60};
+  set.product(product);
+  for (const auto& [name, symbol] : {std::pair{"MKCSC1", "A"}, {"MKCSC2", "B"}, {"MKCSC3", "C"}, {"MKCSC4", "D"},
+                                     {"MKCSC6", "M"}, {"MKCCENA1", "Zakupu"}})
+    set.parameter(name, xbase::Value(symbol));
+  set.context().memvars.declarePublic("R_CENA");
+  set.context().memvars.assign("R_SWW", xbase::Value("PR"));
+  std::string shown;
+  const auto price = [&](const char* documentKind, const char* level, char key, std::vector<int> keys) {
+    set.context().memvars.assign("TYP_DOK", xbase::Value(documentKind));
+    set.parameter("MEMC0WZK", xbase::Value(level));
+    set.context().memvars.assign("R_CENA", xbase::Value(1.0));
+    console::Console console(std::make_unique<console::HeadlessBackend>());
+    console::ConsoleScope scope(console);
+    auto& script = static_cast<console::HeadlessBackend&>(console.backend());
+    script.onMarker([&] {
+      for (int r = 0; r < console::Screen::kRows; ++r) shown += console.screen().rowUtf8(r) + "\n";
+    });
+    for (int k : keys) script.push(k);
+    openLookup("R_CENA", key);
+    return set.context().memvars.find("R_CENA")->numOr(-1);
+  };
+  EXPECT_EQ(price("WZ", "D", 'S', {}), 40) << "CENAD";
+  EXPECT_EQ(price("WZ", "M", 'S', {}), 60);
+  EXPECT_EQ(price("WZ", " ", 'S', {}), 1) << "no level named: the price stays";
+  EXPECT_EQ(price("PZ", "D", 'S', {}), 1) << "only on a WZ";
+  EXPECT_EQ(price("PZ", " ", 'C', {Enter}), 4) << "Cena kartotekowa:";
+  EXPECT_EQ(price("PZ", " ", 'C', {Down, Enter}), 10) << "the first level";
+  EXPECT_EQ(price("PZ", " ", 'C', {console::HeadlessBackend::kMarker, console::key::Esc}), 1);
+  EXPECT_NE(shown.find("Ceny z Kartoteki Produktów"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Cena kartotekowa:"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Cena      Zakupu:"), std::string::npos) << shown;
+}
+
 TEST_F(EntryListsTest, EscOffersTheSwitchOfLookupSystemsOnlyUnderTheUsersChoice) {
   set.context().memvars.assign("TYP_DOK", xbase::Value("PZ"));
   const auto asked = [&](int style) {

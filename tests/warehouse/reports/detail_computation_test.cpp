@@ -197,5 +197,27 @@ TEST_F(DetailComputation, MonthsFromTheFirstMonthWithZeroMonthsAndTotal) {
   EXPECT_DOUBLE_EQ(calendar[3].amounts.receiptValue, 57);
 }
 
+// Two-digit years read by the warehouse month's century rule: a first
+// month of 1999 goes on into 2000, and a document of 1999 is no turnover
+// of a year begun in 2024.
+TEST_F(DetailComputation, CalendarMonthsAcrossTheCentury) {
+  const auto dated = [&](const char* number, int year, int month) {
+    auto k = test::key("  1", "PZ", "+", number);
+    DocumentHeader h = header(k, month, 1, "");
+    h.date = xbase::Date::fromYmd(year, month, 1);
+    add(h, {test::position(k, "AB01", 1, 1)});
+  };
+  headers.clear();
+  positions.clear();
+  dated("99/0000001", 1999, 11);
+  dated("00/0000001", 2000, 1);
+  std::vector<std::string> months;
+  for (const MonthRow& row : monthRows(walk(), options, true, "9911")) months.push_back(row.month);
+  EXPECT_EQ(months, (std::vector<std::string>{"9911", "9912", "0001", "Razem"}));
+  months.clear();
+  for (const MonthRow& row : monthRows(walk(), options, true, "2401")) months.push_back(row.month);
+  EXPECT_TRUE(months.empty());
+}
+
 }  // namespace
 }  // namespace gm::reports

@@ -1,7 +1,7 @@
 // The computations of the document reports over the small data set: the
 // sums per warehouse (11, 21), per index and price (22), per index group
-// (31), per index and warehouse (32) and the sales reports (71, 73, 75);
-// every total equals the sum of its rows.
+// (31), per index and warehouse (32) and the sales reports (71, 73, 75),
+// also limited to a customer team; every total equals the sum of its rows.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "report_fixture_records.h"
+#include "warehouse/reports/detail_computation.h"
 #include "warehouse/reports/report_computation.h"
 
 namespace gm::reports {
@@ -205,6 +206,40 @@ TEST_F(Computation, SalesReportsUseTheSalesPriceAndLeaveOutZeroDocuments) {
   ASSERT_EQ(byReceiver.rows.size(), 1u);
   EXPECT_EQ(byReceiver.rows[0].party, codepage::pl852("Odbiorca Łódź"));
   EXPECT_DOUBLE_EQ(byReceiver.totals.amounts.receiptValue, 20);
+}
+
+TEST_F(Computation, ACustomerTeamKeepsOnlyTheDocumentsOfItsCustomers) {
+  ReportFilter sales;
+  sales.kind = "WZ";
+  conditions = DocumentConditions(sales, "71");
+  auto documents = test::smallDocuments();
+  const auto issue = documents[1];  // O'Brien's
+  for (const char* contractor : {"Kowalski", "Nieznany"}) {
+    auto other = issue;
+    other.header.key.number = documents::paddedNumber(std::string("24/") + contractor);
+    other.header.contractor = contractor;
+    for (auto& p : other.positions) p.key = other.header.key;
+    documents.push_back(other);
+  }
+  load(documents);
+  const CustomerFacts wholesale{"", "HURT      ", ""}, retail{"", "DETAL", ""};
+  const CustomerLookup customers = [&](std::string_view symbol) -> const CustomerFacts* {
+    if (symbol == "O'Brien") return &wholesale;
+    return symbol == "Kowalski" ? &retail : nullptr;  // "Nieznany" is no customer
+  };
+  const struct {
+    const char* team;
+    std::vector<std::string> contractors;
+  } cases[] = {{"HURT", {"O'Brien"}}, {"DETAL", {"Kowalski"}}, {"ZADEN", {}}};
+  for (const auto& c : cases) {
+    const DocumentWalk ofTeam = teamCustomersOnly(walk(), c.team, customers);
+    std::vector<std::string> byDocument, byContractor;
+    for (const auto& row : salesByDocument(ofTeam, options).rows) byDocument.push_back(row.contractor);
+    for (const auto& row : salesByParty(ofTeam, options, SalesParty::Contractor).rows)
+      byContractor.push_back(text_rule::trimmed(row.party));
+    EXPECT_EQ(byDocument, c.contractors) << c.team;
+    EXPECT_EQ(byContractor, c.contractors) << c.team;
+  }
 }
 
 TEST(SalesPrices, DiscountRules) {

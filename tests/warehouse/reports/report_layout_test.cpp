@@ -97,6 +97,27 @@ TEST_F(PrintedReport, SalesByDocumentWithWarehouseTotals) {
   EXPECT_EQ(numbers(lines[6], 7), (std::vector<double>{32, 20, 12, 37.5, 60, 0}));
 }
 
+// Hidden values hide the sums of the closing line as they hide each row's;
+// the per-cents print on both.
+TEST_F(PrintedReport, HiddenValuesLeaveOnlyThePerCentsInTheSalesTotals) {
+  // the WZ of the small set: sales 32, cost 20
+  const auto closing = [&](const char* report, const char* hidden) {
+    set.parameter("MEMBEZCEN", xbase::Value(hidden));
+    filter("F_RODZD", xbase::Value("WZ"));  // the end of a report releases the filter
+    std::filesystem::remove(set.root() + "/RAPORT.PRN");
+    const std::vector<std::string> lines = body(report);
+    const std::string last = lines.empty() ? std::string() : lines.back();
+    return numbers(last, last.find(':') + 1);
+  };
+  for (const char* report : {"71", "73", "75"}) {
+    const std::vector<double> shown = closing(report, "N");
+    ASSERT_GE(shown.size(), 5u) << report;
+    EXPECT_EQ(std::vector<double>(shown.begin(), shown.begin() + 5), (std::vector<double>{32, 20, 12, 37.5, 60}))
+        << report;
+    EXPECT_EQ(closing(report, "T"), (std::vector<double>{37.5, 60})) << report;
+  }
+}
+
 TEST_F(PrintedReport, HiddenValuesLeaveTheValueColumnsEmpty) {
   set.parameter("MEMBEZCEN", xbase::Value("T"));
   const std::vector<std::string> lines = body("11");
@@ -176,6 +197,50 @@ TEST_F(PrintedReport, AWorkTableHeldByAnotherSessionCancelsTheReport) {
   EXPECT_TRUE(other.wait());
   ASSERT_FALSE(set.dialogs().shown.empty());
   EXPECT_EQ(set.dialogs().shown.back(), codepage::pl852("Nie powiodło się skasowanie poprzedniego zbioru roboczego"));
+}
+
+// The register the reports are started from shows its own subset again,
+// and a report run again under the same conditions recomputes without a
+// question, whether its work table is kept or not.
+TEST_F(PrintedReport, ARunLeavesTheDocumentTablesAsTheyWereAndAsksNothingWhenRunAgain) {
+  open();
+  table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
+  struct Held {
+    table::Table* table;
+    std::string filter;
+    int order;
+    std::uint32_t recno;
+  };
+  std::vector<Held> held;
+  for (const char* alias : {"DO", "DOP"}) {
+    table::Table* table = areas.table(areas.areaOf(alias));
+    ASSERT_NE(table, nullptr);
+    ASSERT_GT(table->orderCount(), 1);
+    table->setFilter("RODZDOK = 'WZ'");
+    table->setOrder(2);
+    table->first();
+    ASSERT_FALSE(table->eof());
+    held.push_back({table, table->filterText(), table->order(), table->recno()});
+  }
+  EXPECT_TRUE(runReport("11"));
+  closeWorkTable("11", true);
+  for (const Held& h : held) {
+    EXPECT_EQ(h.table->filterText(), h.filter);
+    EXPECT_EQ(h.table->order(), h.order);
+    EXPECT_EQ(h.table->recno(), h.recno);
+  }
+
+  for (const char* kept : {"T", "N"}) {
+    set.parameter("MEMWYDR", xbase::Value(kept));
+    std::vector<std::vector<std::string>> runs;
+    for (int run = 0; run < 2; ++run) {
+      std::filesystem::remove(set.root() + "/RAPORT.PRN");
+      runs.push_back(body("11"));
+    }
+    EXPECT_EQ(runs[0], runs[1]) << kept;
+    EXPECT_TRUE(set.dialogs().shown.empty()) << kept;
+    EXPECT_EQ(std::filesystem::exists(set.root() + "/ROB11.DBF"), std::string(kept) == "N");
+  }
 }
 
 TEST_F(PrintedReport, MonthlyTurnoverTakesTheArchiveUnderTheSameConditions) {

@@ -5,6 +5,8 @@
 #include "library/screen/light_bar_menu.h"
 #include "library/screen/register_run.h"
 #include "library/session/session_user.h"
+#include "platform/console/console.h"
+#include "platform/console/screen.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/documents/document_kind.h"
 #include "warehouse/documents/session_values.h"
@@ -29,13 +31,25 @@ void externalDocumentsMenu() {
                                         item("3 Przeglądanie dokumentów zewnętrznych", allowed(5)),
                                         item("4 Generowanie MM dla serwisu", serviceTransfers && allowed(5))});
   static constexpr const char* kRoutines[] = {"GEN_DOK", "CZYT_DOK_Z", "LISTA_ZEWN", "MMDLASERW"};
-  const int choice =
-      screen::verticalMenu(*console, kMenuRow, kMenuColumn, items, 1, catalogue::polish("Dokumenty zewnętrzne"));
-  if (choice < 1 || choice > 4) return;
-  const char* routine = kRoutines[choice - 1];
-  if (xbase::functions().find(routine) != nullptr) xbase::functions().call(routine, xbase::ValueList{});
-  else catalogue::ask(catalogue::polish("Funkcja niedostępna w tej wersji programu."), {});
-  if (screen::RegisterRun* run = screen::currentRegister()) run->refresh();
+  {
+    // The menu stays drawn while its routine runs; the page comes back whole.
+    const console::ScreenRegionGuard page(console->screen(), console::Screen::kFull);
+    const int choice =
+        screen::verticalMenu(*console, kMenuRow, kMenuColumn, items, 1, catalogue::polish("Dokumenty zewnętrzne"));
+    if (choice < 1 || choice > 4) return;
+    const char* routine = kRoutines[choice - 1];
+    if (xbase::functions().find(routine) != nullptr) xbase::functions().call(routine, xbase::ValueList{});
+    else catalogue::ask(catalogue::polish("Funkcja niedostępna w tej wersji programu."), {});
+  }
+  screen::RegisterRun* run = screen::currentRegister();
+  if (run == nullptr) return;
+  // A register that was empty shows what the routine added from its top.
+  if (run->inScope()) {
+    run->refresh();
+  } else {
+    run->home();
+    run->highlightOn();
+  }
 }
 
 void registerExternalDocumentsMenu(xbase::FunctionTable& table) {

@@ -25,7 +25,8 @@ bool rotation(const StockReportOptions& o) { return o.report == 'D'; }
 bool pkwiuTurnover(const StockReportOptions& o) { return o.report == 'B' && o.variant == '2'; }
 
 // The documents report B counts: all, PW only or WZ only.
-bool counted(const StockReportOptions& o, const StockMovement& m) {
+bool counted(const StockReportOptions& o, const ComputationInputs& in, const StockMovement& m) {
+  if (o.report == '7') return m.postedMonth == in.cardMonth;  // the month's turnover lists its own month only
   if (!pkwiuTurnover(o) || o.documentKinds == 1) return true;
   return m.kind == (o.documentKinds == 2 ? "PW" : "WZ");
 }
@@ -35,7 +36,7 @@ CardMovements movementsByCard(const StockReportOptions& o, const ComputationInpu
   if (!in.movements) return byCard;
   in.movements([&](const StockMovement& m) {
     if (in.admits && !in.admits(m.warehouse)) return;
-    if (counted(o, m)) byCard[cardKey(o, m.warehouse, m.index)].push_back(m);
+    if (counted(o, in, m)) byCard[cardKey(o, m.warehouse, m.index)].push_back(m);
   });
   for (auto& [key, movements] : byCard)
     std::stable_sort(movements.begin(), movements.end(),
@@ -139,12 +140,15 @@ std::string monthDigits(int month) {
 // Report C: the months of the year before the cards' month, then the
 // cards' month with its end.
 std::vector<StockLineRow> yearTurnover(const StockReportOptions& o, const ComputationInputs& in,
-                                       const CardMovements& moved, const std::vector<StockLineRow>& cards) {
+                                       const CardMovements& moved, std::vector<StockLineRow> cards) {
   std::vector<StockLineRow> rows;
   const int year = in.cardMonth / 100, last = in.cardMonth % 100;
-  for (const StockLineRow& card : cards) {
-    rows.push_back(card);
-    if (last <= 1) continue;
+  rows.reserve(cards.size() * static_cast<std::size_t>(last > 1 ? last + 1 : 1));
+  for (StockLineRow& card : cards) {
+    if (last <= 1) {
+      rows.push_back(std::move(card));
+      continue;
+    }
     std::map<int, StockLineRow> months;
     for (const StockMovement& m : movementsOf(o, moved, card)) {
       if (m.postedMonth / 100 != year || m.postedMonth % 100 > last || m.postedMonth % 100 < 1) continue;
@@ -153,11 +157,13 @@ std::vector<StockLineRow> yearTurnover(const StockReportOptions& o, const Comput
       (m.receipt ? month.value3 : month.value4) += m.receipt ? m.value : -m.value;
     }
     double stock = card.figure5, value = card.value5;
+    const std::string warehouse = card.warehouse, index = card.index;
+    rows.push_back(std::move(card));
     for (int month = 1; month <= last; ++month) {
       StockLineRow line = months[month];
       line.kind = "P";
-      line.warehouse = card.warehouse;
-      line.index = card.index;
+      line.warehouse = warehouse;
+      line.index = index;
       line.document = monthDigits(month);
       line.figure2 = stock;
       line.value2 = value;
@@ -448,7 +454,7 @@ std::vector<StockLineRow> withCardDetails(const StockReportOptions& o, const Com
   const CardMovements moved = movementsByCard(o, in);
   switch (o.report) {
     case '7': return monthTurnover(o, in, moved, cards);
-    case 'C': return yearTurnover(o, in, moved, cards);
+    case 'C': return yearTurnover(o, in, moved, std::move(cards));
     case 'D': return rotationLines(o, in, moved, cards);
     default: return pkwiuTurnoverLines(o, in, moved, std::move(cards));
   }

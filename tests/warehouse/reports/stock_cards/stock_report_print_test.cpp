@@ -114,6 +114,54 @@ TEST_F(StockReportPrint, OnTheScreenTheStockPerIndexTakesTwoRowsACard) {
   }
 }
 
+// The option form of warehouse cards: below rights level 2 a warehouse
+// must be given; an upper index below the lower one is refused.
+TEST_F(StockReportPrint, TheFormAsksForAWarehouseBelowLevelTwoAndRefusesAReversedIndexRange) {
+  namespace key = console::key;
+  set.parameter("MEMKM", Value("T")).parameter("WYBOR", Value("W"));
+  const struct {
+    char level;
+    const char* warehouse;
+    const char* lowerIndex;
+    const char* upperIndex;
+    const char* refusal;  // nullptr: none
+  } cases[] = {
+      {'3', "", "", "", "Wybierz magazyn"},
+      {'1', "", "", "", nullptr},
+      {'3', "  1", "B", "A", "Wielkość \"do\" mniejsza od wielkości \"od\""},
+      {'3', "  1", "A", "B", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, c.level) + c.warehouse + c.lowerIndex + c.upperIndex);
+    session::UserSession::current().user.levels = std::string(25, c.level);
+    set.dialogs().shown.clear();
+    console::Console own(std::make_unique<console::HeadlessBackend>());
+    const console::ConsoleScope scope(own);
+    auto& backend = static_cast<console::HeadlessBackend&>(own.backend());
+    const auto keys = [&](std::initializer_list<int> codes) {
+      for (int code : codes) backend.push(code);
+    };
+    // the screen, report 1, its third variant; then the warehouses, the
+    // index range, and Esc out of the form and the menu
+    keys({key::Enter, key::Enter, key::Down, key::Down, key::Enter});
+    backend.pushText(c.warehouse);  // a whole warehouse number goes on to the next field
+    if (!*c.warehouse) keys({key::Enter});
+    keys({key::Enter});
+    backend.pushText(c.lowerIndex);
+    keys({key::Enter});
+    backend.pushText(c.upperIndex);
+    keys({key::Enter, key::Esc, key::Esc, key::Esc, key::Esc, key::Esc});
+    xbase::functions().call("WYDKART", xbase::ValueList{Value("KM")});
+    const auto& shown = set.dialogs().shown;
+    if (c.refusal) {
+      EXPECT_NE(std::find(shown.begin(), shown.end(), codepage::pl852(c.refusal)), shown.end())
+          << ::testing::PrintToString(shown);
+    } else {
+      EXPECT_TRUE(shown.empty()) << ::testing::PrintToString(shown);
+    }
+  }
+}
+
 TEST_F(StockReportPrint, EscInTheReportMenuCancels) {
   recordScreens();
   set.parameter("WYBOR", Value("W"));
@@ -307,6 +355,9 @@ TEST_F(StockReportPrint, DepreciationAgainstTheLastYearsIssues) {
 }
 
 TEST_F(StockReportPrint, PriceProtocolListsTheDaysRetailPriceChanges) {
+  // without the change register an empty protocol would read as "no changes"
+  EXPECT_TRUE(containing(print("KC", "Z", "1"), "pieczątka i podpis").empty());
+  EXPECT_EQ(set.dialogs().shown.back(), codepage::pl852("Brak rejestru zmian: protokołu przeceny nie można sporządzić."));
   ASSERT_TRUE(changes::createChangeTable());
   changes::ChangeRegister& changesNoted = changes::changeRegister();
   changesNoted.append({{"CENAD", Value(10.0), Value(12.5)}}, {"kc", "A1", "", "", "5 szt", 1});
