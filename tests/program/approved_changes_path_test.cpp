@@ -34,9 +34,7 @@ class ApprovedChangesPathTest : public ProgramTest {
 };
 
 TEST_F(ApprovedChangesPathTest, TheApprovedSetsRegisterOpensTheChangeMenu) {
-  TerminalSession::Options options;
-  options.directory = withDocuments_->root();
-  TerminalSession gm(options);
+  TerminalSession gm(in(*withDocuments_));
   logIn(gm, "ADMIN", *withDocuments_);
   for (const char* step : {"3", "3", "2", "1"}) {  // documents, approved, PZ, the demo's warehouse
     gm.type(step);

@@ -13,9 +13,7 @@ namespace {
 // demo's warehouses by their access lists.
 TEST_F(ProgramTest, TheDemosClerkReachesTheStockCardsOfItsWarehouses) {
   const DemoInstallation withCards("--products 3");
-  TerminalSession::Options options;
-  options.directory = withCards.root();
-  TerminalSession gm(options);
+  TerminalSession gm(in(withCards));
   logIn(gm, "OPERATOR", withCards);
   openCardRegister(gm, "2", "2 Kartoteka Magazynowa", "KARTOTEKI MAGAZYNOWE");
   EXPECT_EQ(gm.screen().find("Brak uprawnień"), std::string::npos) << gm.screen();
@@ -25,9 +23,7 @@ TEST_F(ProgramTest, TheDemosClerkReachesTheStockCardsOfItsWarehouses) {
 
 TEST_F(ProgramTest, F7OnAStockCardShowsItsReservationsForOtherPurposes) {
   const DemoInstallation withCards("--products 3");
-  TerminalSession::Options options;
-  options.directory = withCards.root();
-  TerminalSession gm(options);
+  TerminalSession gm(in(withCards));
   logIn(gm, "ADMIN", withCards);
   openCardRegister(gm, "2", "2 Kartoteka Magazynowa", "KARTOTEKI MAGAZYNOWE");
   gm.press("F7");
@@ -40,9 +36,7 @@ TEST_F(ProgramTest, F7OnAStockCardShowsItsReservationsForOtherPurposes) {
 
 TEST_F(ProgramTest, F2OnAStockCardShowsItsDeliveryLots) {
   const DemoInstallation withCards("--products 3");
-  TerminalSession::Options options;
-  options.directory = withCards.root();
-  TerminalSession gm(options);
+  TerminalSession gm(in(withCards));
   logIn(gm, "ADMIN", withCards);
   openCardRegister(gm, "2", "2 Kartoteka Magazynowa", "KARTOTEKI MAGAZYNOWE");
   gm.press("F2");

@@ -14,9 +14,7 @@ namespace {
 
 TEST_F(ProgramTest, TheProductRegistersKeysOpenItsStocksAndItsHistory) {
   const DemoInstallation withCards("--products 3");
-  TerminalSession::Options options;
-  options.directory = withCards.root();
-  TerminalSession gm(options);
+  TerminalSession gm(in(withCards));
   logIn(gm, "ADMIN", withCards);
   openCardRegister(gm, "1", "1 Kartoteka Produktów", "KARTOTEKA PRODUKTÓW");
   gm.press("F2");
@@ -34,9 +32,7 @@ TEST_F(ProgramTest, TheProductRegistersKeysOpenItsStocksAndItsHistory) {
 
 TEST_F(ProgramTest, F8InTheProductCardsFormAddsANoteToItsHistory) {
   const DemoInstallation withCards("--products 3");
-  TerminalSession::Options options;
-  options.directory = withCards.root();
-  TerminalSession gm(options);
+  TerminalSession gm(in(withCards));
   logIn(gm, "ADMIN", withCards);
   openCardRegister(gm, "1", "1 Kartoteka Produktów", "KARTOTEKA PRODUKTÓW");
   gm.type("A");  // "Aktualizuj"
@@ -62,9 +58,7 @@ TEST_F(ProgramTest, F8InTheProductCardsFormAddsANoteToItsHistory) {
 // stock card shows its position at the price the card shows.
 TEST_F(ProgramTest, TheStockCardsPositionsShowThePriceOfTheCard) {
   const DemoInstallation withDocuments("--products 1 --positions 1");
-  TerminalSession::Options options;
-  options.directory = withDocuments.root();
-  TerminalSession gm(options);
+  TerminalSession gm(in(withDocuments));
   logIn(gm, "ADMIN", withDocuments);
   openCardRegister(gm, "2", "2 Kartoteka Magazynowa", "KARTOTEKI MAGAZYNOWE");
   ASSERT_TRUE(gm.waitFor("Cena")) << gm.screen();

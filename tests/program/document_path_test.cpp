@@ -61,9 +61,7 @@ void newInternalReceiptPosition(TerminalSession& gm) {
 
 TEST_F(ProgramTest, AReceiptWithAPositionIsEnteredFromTheMainMenu) {
   const DemoInstallation withProducts("--products 3");
-  TerminalSession::Options options;
-  options.directory = withProducts.root();
-  TerminalSession gm(options);
+  TerminalSession gm(in(withProducts));
   logIn(gm, "ADMIN", withProducts);
   newInternalReceiptPosition(gm);
   gm.type("3");
@@ -86,9 +84,7 @@ TEST_F(ProgramTest, AReceiptWithAPositionIsEnteredFromTheMainMenu) {
 
 TEST_F(ProgramTest, AReceiptsNewSupplierIsAddedThroughTheCustomerCard) {
   const DemoInstallation withProducts("--products 3");
-  TerminalSession::Options options;
-  options.directory = withProducts.root();
-  TerminalSession gm(options);
+  TerminalSession gm(in(withProducts));
   logIn(gm, "ADMIN", withProducts);
   addInWorkingRegister(gm, "2", "Dokumenty robocze PZ");
   ASSERT_TRUE(gm.waitFor("rezygnacja z dopisywania"));
@@ -123,9 +119,7 @@ TEST_F(ProgramTest, AReceiptsNewSupplierIsAddedThroughTheCustomerCard) {
 
 TEST_F(ProgramTest, TabOnThePriceOpensTheLotChoice) {
   const DemoInstallation withProducts("--products 3");
-  TerminalSession::Options options;
-  options.directory = withProducts.root();
-  TerminalSession gm(options);
+  TerminalSession gm(in(withProducts));
   logIn(gm, "ADMIN", withProducts);
   newInternalReceiptPosition(gm);
   gm.type("1");
@@ -147,9 +141,7 @@ TEST_F(ProgramTest, TabOnThePriceOpensTheLotChoice) {
 // warehouse is asked again after the document menus are left).
 TEST_F(ProgramTest, KeysTypedAheadThroughTheWarehouseChoiceAreKept) {
   const DemoInstallation withProducts("--products 20");
-  TerminalSession::Options options;
-  options.directory = withProducts.root();
-  TerminalSession gm(options);
+  TerminalSession gm(in(withProducts));
   logIn(gm, "ADMIN", withProducts);
   for (int attempt = 0; attempt < 5; ++attempt) {
     SCOPED_TRACE("attempt " + std::to_string(attempt));

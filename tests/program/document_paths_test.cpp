@@ -30,9 +30,7 @@ TEST_F(ProgramTest, ThePriceChangeReportOfAnEmptyLogSaysThereIsNothingToPrint) {
 
 TEST_F(ProgramTest, F12InTheDocumentRegisterRefusesTheLabelsToAUserWhoMayNotPrint) {
   const DemoInstallation withDocuments("--products 3 --positions 3");
-  TerminalSession::Options options;
-  options.directory = withDocuments.root();
-  TerminalSession gm(options);
+  TerminalSession gm(in(withDocuments));
   logIn(gm, "ADMIN", withDocuments);
   for (const char* item : {"3", "3", "1"}) {  // documents, approved, all kinds
     gm.type(item);
@@ -52,9 +50,7 @@ TEST_F(ProgramTest, F12InTheDocumentRegisterRefusesTheLabelsToAUserWhoMayNotPrin
 
 TEST_F(ProgramTest, TheApprovalOfTheDemosWholeWarehouseAsksForConfirmation) {
   const DemoInstallation withDocuments("--products 3 --positions 3");
-  TerminalSession::Options options;
-  options.directory = withDocuments.root();
-  TerminalSession gm(options);
+  TerminalSession gm(in(withDocuments));
   logIn(gm, "ADMIN", withDocuments);
   for (const char* item : {"3", "2"}) {  // documents, "2 Zatwierdzenie Zbioru Dokumentów"
     gm.type(item);
@@ -77,9 +73,7 @@ TEST_F(ProgramTest, TheApprovalOfTheDemosWholeWarehouseAsksForConfirmation) {
 
 TEST_F(ProgramTest, AnApprovedReceiptGoesOutAsAnExternalPairAndIsOfferedForImport) {
   const DemoInstallation withDocuments("--products 3 --positions 3");
-  TerminalSession::Options options;
-  options.directory = withDocuments.root();
-  TerminalSession gm(options);
+  TerminalSession gm(in(withDocuments));
   logIn(gm, "ADMIN", withDocuments);
   for (const char* item : {"3", "3", "2"}) {  // documents, approved, receipts
     gm.type(item);

@@ -38,8 +38,12 @@ class ProgramTest : public ::testing::Test {
 
   // gm started in the installation with the arguments.
   TerminalSession::Options inInstallation(std::vector<std::string> arguments = {}) const {
+    return in(installation_, std::move(arguments));
+  }
+  // gm started in another installation with the arguments.
+  static TerminalSession::Options in(const DemoInstallation& installation, std::vector<std::string> arguments = {}) {
     TerminalSession::Options options;
-    options.directory = installation_.root();
+    options.directory = installation.root();
     options.arguments = std::move(arguments);
     return options;
   }

@@ -12,9 +12,7 @@ namespace {
 
 TEST_F(ProgramTest, TheMaskEditorOfTheFilterFormSetsTheMaskTheReportKeepsTo) {
   const DemoInstallation withDocuments("--products 3 --positions 3");
-  TerminalSession::Options options;
-  options.directory = withDocuments.root();
-  options.arguments = {"w"};
+  const TerminalSession::Options options = in(withDocuments, {"w"});
   const struct {
     const char* typed;
     const char* formShows;
