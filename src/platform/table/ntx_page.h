@@ -47,10 +47,13 @@ class NtxPage {
     return {reinterpret_cast<const char*>(item(i) + kKeyInItem), static_cast<std::size_t>(itemSize_) - kKeyInItem};
   }
 
-  // Asks the processor to fetch every item ahead of a search of the page,
-  // so that its cache misses overlap instead of following one another.
+  // Asks the processor to fetch the page - as much as a page of items -
+  // ahead of a search, so that its cache misses overlap instead of
+  // following one another. What it fetches does not depend on the page's
+  // contents, so that no fetch waits for another.
   void prefetch() const {
-    for (std::size_t at = 0; at < used_; at += kCacheLine) __builtin_prefetch(items_.data() + at);
+    const auto* first = reinterpret_cast<const unsigned char*>(this);
+    for (const unsigned char* at = first; at < items_.data() + kNtxPageSize; at += kCacheLine) __builtin_prefetch(at);
   }
 
   void setChild(int i, std::uint32_t child);

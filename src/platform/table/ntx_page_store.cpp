@@ -16,7 +16,7 @@ NtxPageStore::NtxPageStore(native::File& file, const std::string& path, const Pa
 std::shared_ptr<NtxPage> NtxPageStore::cached(std::uint32_t offset) {
   const std::shared_ptr<NtxPage>* hit = cache_.find(offset);
   if (!hit) return nullptr;
-  if (changing_) touch(**hit);
+  if (changing_) touch(offset, **hit);
   return *hit;
 }
 
@@ -36,7 +36,7 @@ std::shared_ptr<NtxPage> NtxPageStore::page(std::uint32_t offset) {
 
 std::shared_ptr<NtxPage> NtxPageStore::remember(std::shared_ptr<NtxPage> page) {
   cache_.add(page);
-  if (changing_) touch(*page);
+  if (changing_) touch(page->offset(), *page);
   return page;
 }
 

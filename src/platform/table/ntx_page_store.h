@@ -57,7 +57,7 @@ class NtxPageStore {
   // store keeps every page it handed out until the change ends.
   NtxPage& view(std::uint32_t offset) {
     if (NtxPage* hit = cache_.look(offset)) {
-      if (changing_) touch(*hit);
+      if (changing_) touch(offset, *hit);
       return *hit;
     }
     return *page(offset);
@@ -102,9 +102,10 @@ class NtxPageStore {
   std::shared_ptr<NtxPage> cached(std::uint32_t offset);
   std::shared_ptr<NtxPage> remember(std::shared_ptr<NtxPage> page);
   // Notes a page handed out during a change, held in the cache until the
-  // change ends.
-  void touch(NtxPage& page) {
-    if (cache_.hold(page.offset())) touched_.push_back(&page);
+  // change ends (without a look into the page, which may not be in the
+  // processor's cache yet).
+  void touch(std::uint32_t offset, NtxPage& page) {
+    if (cache_.hold(offset)) touched_.push_back(&page);
   }
   // Takes the head of the free list; null when the list is empty or given up.
   std::shared_ptr<NtxPage> takeFree();
