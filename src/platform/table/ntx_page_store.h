@@ -40,8 +40,9 @@ namespace gm::table {
 
 class NtxPageStore {
  public:
-  // 8 MB of 1 KB pages at most: the whole of an order of some 200,000
-  // records, so seeks in it read no page twice while nobody changes it.
+  // 16384 pages, about 22 MB at most (a decoded page takes some 1.3 KB):
+  // the whole of an order of some 200,000 records, so seeks in it read no
+  // page twice while nobody changes it.
   static constexpr std::size_t kDefaultCapacity = 16384;
 
   // `file` and `path` must outlive the store.
