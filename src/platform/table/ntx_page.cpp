@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
-#include "platform/table/little_endian.h"
 
 namespace gm::table {
 namespace {
 
 // Page layout: count word at 0, then maxItems + 1 item offsets, then items.
 constexpr std::size_t kOffsetTable = 2;
-constexpr std::size_t kRecnoInItem = 4;
-constexpr std::size_t kKeyInItem = 8;
 
 }  // namespace
 
@@ -20,8 +18,10 @@ NtxPage::NtxPage(const PageGeometry& geometry, std::uint32_t offset)
     : offset_(offset),
       itemSize_(geometry.itemSize),
       maxItems_(geometry.maxItems),
-      itemsStart_(geometry.itemsStart()),
-      items_(static_cast<std::size_t>(itemSize_), 0) {}
+      itemsStart_(geometry.itemsStart()) {
+  clear();
+  dirty_ = false;
+}
 
 const char* NtxPage::decode(const unsigned char* image) {
   const int count = getLe16(image);
@@ -32,7 +32,7 @@ const char* NtxPage::decode(const unsigned char* image) {
     if (offsets[i] < itemsStart_ || offsets[i] + static_cast<std::size_t>(itemSize_) > kNtxPageSize)
       return "item offset outside the page";
   }
-  items_.resize(static_cast<std::size_t>(count + 1) * itemSize_);
+  used_ = static_cast<std::size_t>(count + 1) * itemSize_;
   for (int i = 0; i <= count; ++i) std::memcpy(item(i), image + offsets[i], itemSize_);
   std::sort(offsets.begin(), offsets.begin() + count + 1);
   for (int i = 0; i < count; ++i)
@@ -55,16 +55,9 @@ void NtxPage::encode(unsigned char* image) const {
   putLe16(image, static_cast<std::uint16_t>(n));
   for (int i = 0; i <= maxItems_; ++i)
     putLe16(image + kOffsetTable + 2 * i, static_cast<std::uint16_t>(itemsStart_ + static_cast<std::size_t>(i) * itemSize_));
-  std::memcpy(image + itemsStart_, items_.data(), items_.size());
+  std::memcpy(image + itemsStart_, items_.data(), used_);
   unsigned char* trailing = image + itemsStart_ + static_cast<std::size_t>(n) * itemSize_;
   std::memset(trailing + kRecnoInItem, 0, itemSize_ - kRecnoInItem);
-}
-
-std::uint32_t NtxPage::child(int i) const { return getLe32(item(i)); }
-std::uint32_t NtxPage::recno(int i) const { return getLe32(item(i) + kRecnoInItem); }
-
-std::string_view NtxPage::key(int i) const {
-  return {reinterpret_cast<const char*>(item(i) + kKeyInItem), static_cast<std::size_t>(itemSize_) - kKeyInItem};
 }
 
 void NtxPage::setChild(int i, std::uint32_t child) {
@@ -83,29 +76,39 @@ void NtxPage::setEntry(int i, std::uint32_t recno, std::string_view key) {
 }
 
 void NtxPage::insert(int i, std::uint32_t child, std::uint32_t recno, std::string_view key) {
-  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(i) * itemSize_, itemSize_, 0);
+  open(static_cast<std::size_t>(i) * itemSize_, itemSize_);
   setChild(i, child);
   setEntry(i, recno, key);
 }
 
+void NtxPage::open(std::size_t at, std::size_t bytes) {
+  if (used_ + bytes > items_.size()) std::abort();  // the tree never holds more than a split's page
+  std::memmove(items_.data() + at + bytes, items_.data() + at, used_ - at);
+  used_ += bytes;
+}
+
 void NtxPage::assign(const NtxPage& from, int first, int last) {
-  items_.assign(from.item(first), from.item(last));
-  dirty_ = true;
+  used_ = 0;
+  append(from, first, last);
 }
 
 void NtxPage::append(const NtxPage& from, int first, int last) {
-  items_.insert(items_.end(), from.item(first), from.item(last));
+  const std::size_t at = used_;
+  open(at, static_cast<std::size_t>(last - first) * itemSize_);
+  std::memcpy(items_.data() + at, from.item(first), static_cast<std::size_t>(last - first) * itemSize_);
   dirty_ = true;
 }
 
 void NtxPage::erase(int first, int last) {
-  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(first) * itemSize_,
-               items_.begin() + static_cast<std::ptrdiff_t>(last) * itemSize_);
+  const std::size_t from = static_cast<std::size_t>(last) * itemSize_;
+  std::memmove(item(first), items_.data() + from, used_ - from);
+  used_ -= from - static_cast<std::size_t>(first) * itemSize_;
   dirty_ = true;
 }
 
 void NtxPage::clear() {
-  items_.assign(static_cast<std::size_t>(itemSize_), 0);
+  used_ = static_cast<std::size_t>(itemSize_);
+  std::memset(items_.data(), 0, used_);
   dirty_ = true;
 }
 

@@ -5,16 +5,20 @@
 // Items are kept in file order as NTX items (child u32, record number u32,
 // key bytes), so decoding gathers them through the page's offset table and
 // encoding writes them back in slot order with a fresh table. The key and
-// record number of the trailing item are written as zeros.
+// record number of the trailing item are written as zeros. They are held
+// inside the page object, room enough for the one item past a full page
+// that an insert adds before the page is split, so a look at a page reads
+// one block of memory.
 //
 // Used by the page store (which owns cached pages), the tree algorithms and
 // the bulk build. Every mutator marks the page dirty. Not thread-safe.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
+#include "platform/table/little_endian.h"
 #include "platform/table/ntx_layout.h"
 
 namespace gm::table {
@@ -31,15 +35,26 @@ class NtxPage {
   void encode(unsigned char* image) const;
 
   std::uint32_t offset() const { return offset_; }
-  int count() const { return static_cast<int>(items_.size() / itemSize_) - 1; }
+  int count() const { return static_cast<int>(used_ / itemSize_) - 1; }
   bool isLeaf() const { return child(0) == 0; }
   bool dirty() const { return dirty_; }
   void setClean() { dirty_ = false; }
 
   // i in 0..count() for children, 0..count()-1 for keys and records.
-  std::uint32_t child(int i) const;
-  std::uint32_t recno(int i) const;
-  std::string_view key(int i) const;
+  std::uint32_t child(int i) const { return getLe32(item(i)); }
+  std::uint32_t recno(int i) const { return getLe32(item(i) + kRecnoInItem); }
+  std::string_view key(int i) const {
+    return {reinterpret_cast<const char*>(item(i) + kKeyInItem), static_cast<std::size_t>(itemSize_) - kKeyInItem};
+  }
+
+  // Asks the processor to fetch the page - as much as a page of items -
+  // ahead of a search, so that its cache misses overlap instead of
+  // following one another. What it fetches does not depend on the page's
+  // contents, so that no fetch waits for another.
+  void prefetch() const {
+    const auto* first = reinterpret_cast<const unsigned char*>(this);
+    for (const unsigned char* at = first; at < items_.data() + kNtxPageSize; at += kCacheLine) __builtin_prefetch(at);
+  }
 
   void setChild(int i, std::uint32_t child);
   // Puts the key and record number into item i (a key of the page, or the
@@ -59,15 +74,24 @@ class NtxPage {
   void clear();
 
  private:
+  static constexpr std::size_t kCacheLine = 64;
+  static constexpr std::size_t kRecnoInItem = 4;
+  static constexpr std::size_t kKeyInItem = 8;
+  // A full page's items plus the widest item.
+  static constexpr std::size_t kRoom = kNtxPageSize + kNtxMaxKeyLength + 8;
+
   unsigned char* item(int i) { return items_.data() + static_cast<std::size_t>(i) * itemSize_; }
   const unsigned char* item(int i) const { return items_.data() + static_cast<std::size_t>(i) * itemSize_; }
+  // Makes room for `bytes` more bytes of items at `at`.
+  void open(std::size_t at, std::size_t bytes);
 
   std::uint32_t offset_;
   int itemSize_;
   int maxItems_;
   std::size_t itemsStart_;
-  std::vector<unsigned char> items_;  // (count() + 1) items
   bool dirty_ = false;
+  std::size_t used_;  // bytes of items_ in use: (count() + 1) items
+  std::array<unsigned char, kRoom> items_;
 };
 
 }  // namespace gm::table

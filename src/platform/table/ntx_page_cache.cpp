@@ -2,16 +2,16 @@
 
 namespace gm::table {
 
-std::uint32_t* NtxPageCache::makeEntry(std::size_t run, std::uint32_t number) {
+NtxPageCache::Entry* NtxPageCache::makeEntry(std::size_t run, std::uint32_t number) {
   if (run >= runs_.size()) runs_.resize(run + 1);
-  runs_[run] = std::make_unique<std::uint32_t[]>(kRunLength);
+  runs_[run] = std::make_unique<Entry[]>(kRunLength);
   return &runs_[run][number & (kRunLength - 1)];
 }
 
 void NtxPageCache::add(std::shared_ptr<NtxPage> page) {
   const std::size_t slot = freeSlot();
-  *entry(page->offset(), true) = static_cast<std::uint32_t>(slot + 1);
-  slots_[slot] = {std::move(page), true};
+  *entry(page->offset(), true) = {page.get(), static_cast<std::uint32_t>(slot), true};
+  slots_[slot] = std::move(page);
 }
 
 std::size_t NtxPageCache::freeSlot() {
@@ -23,14 +23,15 @@ std::size_t NtxPageCache::freeSlot() {
   for (std::size_t step = 0; step < 2 * slots_.size(); ++step) {
     const std::size_t at = hand_;
     hand_ = (hand_ + 1) % slots_.size();
-    Slot& slot = slots_[at];
-    if (slot.page.use_count() > 1 || slot.page->dirty()) continue;
-    if (slot.used) {
-      slot.used = false;
+    std::shared_ptr<NtxPage>& page = slots_[at];
+    Entry& place = *entry(page->offset(), false);
+    if (place.held || page.use_count() > 1 || page->dirty()) continue;
+    if (place.used) {
+      place.used = false;
       continue;
     }
-    *entry(slot.page->offset(), false) = 0;
-    slot.page.reset();
+    place = {};
+    page.reset();
     return at;
   }
   slots_.emplace_back();

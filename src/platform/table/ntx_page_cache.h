@@ -3,17 +3,19 @@
 // and let go in roughly least-recently-used order by a clock: a hit only
 // marks its page used; when the cache is full a hand sweeps the pages,
 // taking the marks off, and lets go of the first page that is unmarked,
-// held by nobody else and without unwritten changes. When every page is
-// held or changed the cache grows past its capacity instead.
+// not held (hold(), or a shared pointer outside the cache) and without
+// unwritten changes. When every page is held or changed the cache grows
+// past its capacity instead.
 //
-// Memory: the pages, plus four bytes per page number in each run of 512
-// page numbers that holds a cached page (at most 4 KB per 1 MB of file).
+// Memory: the pages, plus sixteen bytes per page number in each run of 512
+// page numbers that holds a cached page (at most 16 KB per 1 MB of file).
 //
 // Used by NtxPageStore. Not thread-safe.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/table/ntx_layout.h"
@@ -27,13 +29,22 @@ class NtxPageCache {
 
   // The cached page at the file offset (marked used), or null. The pointer
   // holds until the next add() or clear().
-  const std::shared_ptr<NtxPage>* find(std::uint32_t offset) {
-    const std::uint32_t* slot = entry(offset, false);
-    if (!slot || *slot == 0) return nullptr;
-    Slot& found = slots_[*slot - 1];
-    found.used = true;
-    return &found.page;
+  NtxPage* look(std::uint32_t offset) {
+    const Entry* found = hit(offset);
+    return found ? found->page : nullptr;
   }
+  // The same as the shared pointer the cache holds.
+  const std::shared_ptr<NtxPage>* find(std::uint32_t offset) {
+    const Entry* found = hit(offset);
+    return found ? &slots_[found->slot] : nullptr;
+  }
+  // Keeps a cached page from being let go until release(); true when it
+  // was not held yet.
+  bool hold(std::uint32_t offset) {
+    Entry& place = *entry(offset, false);
+    return !std::exchange(place.held, true);
+  }
+  void release(std::uint32_t offset) { entry(offset, false)->held = false; }
   // Adds a page that is not cached yet.
   void add(std::shared_ptr<NtxPage> page);
   void clear();
@@ -42,25 +53,37 @@ class NtxPageCache {
  private:
   static constexpr unsigned kRunBits = 9;
   static constexpr std::uint32_t kRunLength = 1u << kRunBits;
-  struct Slot {
-    std::shared_ptr<NtxPage> page;
+  // A page number's place: the page (null for none), its slot, the
+  // clock's mark and the hold, so that a hit reads one place besides the
+  // page.
+  struct Entry {
+    NtxPage* page = nullptr;
+    std::uint32_t slot = 0;
     bool used = false;
+    bool held = false;
   };
-  // Where the slot number (+ 1; 0 for none) of the page at the offset is
-  // kept; null when its run has none and `make` is false.
-  std::uint32_t* entry(std::uint32_t offset, bool make) {
+  // The entry of the page at the offset; null when its run has none and
+  // `make` is false.
+  Entry* entry(std::uint32_t offset, bool make) {
     const std::uint32_t number = offset / kNtxPageSize;
     const std::size_t run = number >> kRunBits;
     if (run < runs_.size() && runs_[run]) return &runs_[run][number & (kRunLength - 1)];
     return make ? makeEntry(run, number) : nullptr;
   }
-  std::uint32_t* makeEntry(std::size_t run, std::uint32_t number);
+  Entry* makeEntry(std::size_t run, std::uint32_t number);
+  // The entry of a cached page, marked used; null when it is not cached.
+  Entry* hit(std::uint32_t offset) {
+    Entry* found = entry(offset, false);
+    if (!found || !found->page) return nullptr;
+    found->used = true;
+    return found;
+  }
   // The slot of a page let go to make room, or a new slot.
   std::size_t freeSlot();
 
   std::size_t capacity_;
-  std::vector<Slot> slots_;
-  std::vector<std::unique_ptr<std::uint32_t[]>> runs_;  // by page number / kRunLength
+  std::vector<std::shared_ptr<NtxPage>> slots_;
+  std::vector<std::unique_ptr<Entry[]>> runs_;  // by page number / kRunLength
   std::size_t hand_ = 0;
 };
 

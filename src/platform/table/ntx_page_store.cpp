@@ -16,12 +16,8 @@ NtxPageStore::NtxPageStore(native::File& file, const std::string& path, const Pa
 std::shared_ptr<NtxPage> NtxPageStore::cached(std::uint32_t offset) {
   const std::shared_ptr<NtxPage>* hit = cache_.find(offset);
   if (!hit) return nullptr;
-  if (changing_) touch(*hit);
+  if (changing_) touch(offset, **hit);
   return *hit;
-}
-
-void NtxPageStore::touch(const std::shared_ptr<NtxPage>& page) {
-  if (touched_.empty() || touched_.back() != page) touched_.push_back(page);
 }
 
 std::shared_ptr<NtxPage> NtxPageStore::page(std::uint32_t offset) {
@@ -39,8 +35,8 @@ std::shared_ptr<NtxPage> NtxPageStore::page(std::uint32_t offset) {
 }
 
 std::shared_ptr<NtxPage> NtxPageStore::remember(std::shared_ptr<NtxPage> page) {
-  if (changing_) touch(page);
   cache_.add(page);
+  if (changing_) touch(page->offset(), *page);
   return page;
 }
 
@@ -96,25 +92,24 @@ void NtxPageStore::release(NtxPage& page) {
   released_.insert(page.offset());
 }
 
-std::vector<std::shared_ptr<NtxPage>> NtxPageStore::changedPages() const {
-  std::vector<std::shared_ptr<NtxPage>> changed;
-  for (const auto& page : touched_)
-    if (page->dirty() && released_.count(page->offset()) == 0 &&
-        std::find(changed.begin(), changed.end(), page) == changed.end())
-      changed.push_back(page);
-  return changed;
+const std::vector<NtxPage*>& NtxPageStore::changedPages() {
+  changed_.clear();
+  for (NtxPage* page : touched_)
+    if (page->dirty() && released_.count(page->offset()) == 0) changed_.push_back(page);
+  return changed_;
 }
 
 void NtxPageStore::flush() {
-  std::vector<NtxPage*> fresh, inPlace;
-  for (const auto& page : changedPages()) (isNew(page->offset()) ? fresh : inPlace).push_back(page.get());
+  fresh_.clear();
+  inPlace_.clear();
+  for (NtxPage* page : changedPages()) (isNew(page->offset()) ? fresh_ : inPlace_).push_back(page);
   const auto byOffset = [](const NtxPage* a, const NtxPage* b) { return a->offset() < b->offset(); };
-  std::sort(fresh.begin(), fresh.end(), byOffset);
-  std::sort(inPlace.begin(), inPlace.end(), byOffset);
-  writeRuns(fresh);
-  writeRuns(inPlace);
+  std::sort(fresh_.begin(), fresh_.end(), byOffset);
+  std::sort(inPlace_.begin(), inPlace_.end(), byOffset);
+  writeRuns(fresh_);
+  writeRuns(inPlace_);
   for (const std::uint32_t offset : released_) {
-    (*cache_.find(offset))->setClean();
+    cache_.look(offset)->setClean();
     spares_.push_back(offset);
   }
   allocated_.clear();

@@ -40,8 +40,9 @@ namespace gm::table {
 
 class NtxPageStore {
  public:
-  // 8 MB of 1 KB pages at most: the whole of an order of some 200,000
-  // records, so seeks in it read no page twice while nobody changes it.
+  // 16384 pages, about 22 MB at most (a decoded page takes some 1.3 KB):
+  // the whole of an order of some 200,000 records, so seeks in it read no
+  // page twice while nobody changes it.
   static constexpr std::size_t kDefaultCapacity = 16384;
 
   // `file` and `path` must outlive the store.
@@ -56,9 +57,9 @@ class NtxPageStore {
   // next call of the store - or, during a change, with the change: the
   // store keeps every page it handed out until the change ends.
   NtxPage& view(std::uint32_t offset) {
-    if (const std::shared_ptr<NtxPage>* hit = cache_.find(offset)) {
-      if (changing_) touch(*hit);
-      return **hit;
+    if (NtxPage* hit = cache_.look(offset)) {
+      if (changing_) touch(offset, *hit);
+      return *hit;
     }
     return *page(offset);
   }
@@ -69,6 +70,7 @@ class NtxPageStore {
   void startChange() { changing_ = true; }
   // Ends a change that changed nothing (flush() ends the others).
   void endChange() {
+    for (const NtxPage* page : touched_) cache_.release(page->offset());
     touched_.clear();
     released_.clear();
     changing_ = false;
@@ -82,8 +84,9 @@ class NtxPageStore {
   bool isNew(std::uint32_t offset) const { return allocated_.count(offset) != 0; }
   // Empties the page; it becomes a spare page once the change is written.
   void release(NtxPage& page);
-  // The pages the change in progress changed and keeps in the tree.
-  std::vector<std::shared_ptr<NtxPage>> changedPages() const;
+  // The pages the change in progress changed and keeps in the tree (held
+  // by the store until the change ends; the list until the next call).
+  const std::vector<NtxPage*>& changedPages();
   // Writes every changed page: the pages allocated by this change, then
   // the ones changed in place, each group in file order, neighbouring pages
   // in one write - so a write that fails on a new page (a full disk) leaves
@@ -99,8 +102,12 @@ class NtxPageStore {
   // The cached page (noted as touched by a change in progress), or null.
   std::shared_ptr<NtxPage> cached(std::uint32_t offset);
   std::shared_ptr<NtxPage> remember(std::shared_ptr<NtxPage> page);
-  // Notes a page handed out during a change (once for a run of looks).
-  void touch(const std::shared_ptr<NtxPage>& page);
+  // Notes a page handed out during a change, held in the cache until the
+  // change ends (without a look into the page, which may not be in the
+  // processor's cache yet).
+  void touch(std::uint32_t offset, NtxPage& page) {
+    if (cache_.hold(offset)) touched_.push_back(&page);
+  }
   // Takes the head of the free list; null when the list is empty or given up.
   std::shared_ptr<NtxPage> takeFree();
   // The page at the offset emptied, without reading it (its content is
@@ -113,9 +120,11 @@ class NtxPageStore {
   PageGeometry geometry_;
   NtxPageCache cache_;
   std::unordered_set<std::uint32_t> allocated_;  // by the change in progress
-  std::vector<std::shared_ptr<NtxPage>> touched_;  // pages handed out during the change
+  std::vector<NtxPage*> touched_;                  // pages handed out during the change
   std::unordered_set<std::uint32_t> released_;     // by the change in progress
   std::vector<std::uint32_t> spares_;              // let go by written changes
+  std::vector<NtxPage*> changed_;                  // changedPages()' list
+  std::vector<NtxPage*> fresh_, inPlace_;          // flush()'s lists
   std::vector<unsigned char> runImage_;  // writeRuns()' buffer, kept for the next change
   bool changing_ = false;
   std::uint32_t freeHead_ = 0;

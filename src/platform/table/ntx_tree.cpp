@@ -42,6 +42,7 @@ void NtxTree::descendTo(TreePath& path, const SeekTarget& target) {
   std::uint32_t offset = root_;
   for (;;) {
     const NtxPage& page = descendInto(path, offset);
+    page.prefetch();
     int low = 0, high = page.count();
     while (low < high) {
       const int mid = (low + high) / 2;

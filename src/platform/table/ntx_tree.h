@@ -127,8 +127,7 @@ class NtxTree {
   bool holds(const TreePath& path, std::string_view key, std::uint32_t recno);
 
   void splitUpward(const TreePath& path);
-  std::uint32_t parentOf(std::uint32_t offset, const std::vector<std::shared_ptr<NtxPage>>& changed,
-                         const TreePath& path) const;
+  std::uint32_t parentOf(std::uint32_t offset, const std::vector<NtxPage*>& changed, const TreePath& path) const;
   void copyBelowTop(const TreePath& path);
   void rebalanceUpward(const TreePath& path);
   void merge(NtxPage& parent, int separator, NtxPage& left, NtxPage& right);

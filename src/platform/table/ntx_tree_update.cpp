@@ -121,9 +121,9 @@ void NtxTree::rebalanceUpward(const TreePath& path) {
 
 // The parent of a page in the changed tree: a changed page that points at
 // it, else (its parent unchanged) the page above it on the change's path.
-std::uint32_t NtxTree::parentOf(std::uint32_t offset, const std::vector<std::shared_ptr<NtxPage>>& changed,
+std::uint32_t NtxTree::parentOf(std::uint32_t offset, const std::vector<NtxPage*>& changed,
                                 const TreePath& path) const {
-  for (const auto& page : changed)
+  for (const NtxPage* page : changed)
     for (int i = 0; !page->isLeaf() && i <= page->count(); ++i)
       if (page->child(i) == offset) return page->offset();
   for (std::size_t i = 1; i < path.size(); ++i)
@@ -139,12 +139,12 @@ std::uint32_t NtxTree::parentOf(std::uint32_t offset, const std::vector<std::sha
 // go. The new pages are written first, so the one write of the top page
 // switches the tree from its old state to its new one.
 void NtxTree::copyBelowTop(const TreePath& path) {
-  const std::vector<std::shared_ptr<NtxPage>> changed = store_.changedPages();
-  const auto inPlace = [&](const std::shared_ptr<NtxPage>& page) { return !store_.isNew(page->offset()); };
+  const std::vector<NtxPage*>& changed = store_.changedPages();
+  const auto inPlace = [&](const NtxPage* page) { return !store_.isNew(page->offset()); };
   if (std::count_if(changed.begin(), changed.end(), inPlace) < 2) return;  // already one write
   // From each page changed in place up to the root.
   std::vector<std::vector<std::uint32_t>> chains;
-  for (const auto& page : changed) {
+  for (const NtxPage* page : changed) {
     if (!inPlace(page)) continue;
     std::vector<std::uint32_t> chain{page->offset()};
     while (chain.back() != root_) {

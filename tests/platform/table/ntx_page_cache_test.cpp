@@ -60,5 +60,20 @@ TEST(NtxPageCache, KeepsHeldAndChangedPagesAndGrowsWhenAllAre) {
   EXPECT_EQ(cache.size(), 4u);
 }
 
+TEST(NtxPageCache, APageHeldForAChangeStaysUntilReleased) {
+  NtxPageCache cache(2);
+  cache.add(fresh(1));
+  cache.add(fresh(2));
+  EXPECT_TRUE(cache.hold(pageAt(1)));
+  EXPECT_FALSE(cache.hold(pageAt(1)));  // already held: noted once
+  cache.add(fresh(3));
+  cache.add(fresh(4));
+  EXPECT_EQ(cachedAmong(cache, 4), (std::vector<int>{1, 4}));
+  EXPECT_EQ(cache.look(pageAt(1)), cache.find(pageAt(1))->get());
+  cache.release(pageAt(1));
+  cache.add(fresh(5));
+  EXPECT_EQ(cachedAmong(cache, 5), (std::vector<int>{4, 5}));
+}
+
 }  // namespace
 }  // namespace gm::table
