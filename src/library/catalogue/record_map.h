@@ -57,6 +57,25 @@ void decode(Member& member, const table::FieldDef& field, std::string_view bytes
   assign(member, table::decodeField(field, bytes));
 }
 
+// The member into a C, N, D or L field's stored bytes, as encodeField of
+// its value stores it; texts and numbers without a Value in between. False
+// when the field does not take the member so (a memo, another kind).
+template <class Member>
+bool encode(const Member& member, const table::FieldDef& field, char* out) {
+  if constexpr (std::is_same_v<Member, std::string>) {
+    if (field.type == 'C') {
+      table::encodeText(field, member, out);
+      return true;
+    }
+  } else if constexpr (std::is_same_v<Member, double>) {
+    if (field.type == 'N') {
+      table::encodeNumber(field, member, out);
+      return true;
+    }
+  }
+  return field.type != 'M' && table::encodeField(field, xbase::Value(member), out);
+}
+
 }  // namespace record_fields
 
 // A field's value as the table stores it: the field's bytes, or a memo's
@@ -145,6 +164,22 @@ class RecordMap {
       if (slot >= 0) values.emplace_back(slot, xbase::Value(member));
     });
     return values;
+  }
+
+  // Every field the table has into `bytes`, a whole record as stored (the
+  // others left as they are), as appending values() would store them, for
+  // Table::appendStoredRecords. False when a field does not take its member
+  // as bytes (a memo, a kind the field does not hold): such a record goes
+  // through values() or write(), which store or refuse it as fields do.
+  bool encode(const Record& record, char* bytes) const {
+    bool encoded = true;
+    std::size_t i = 0;
+    Record::fields(record, [&](std::string_view, const auto& member) {
+      const int slot = slots_[i++];
+      if (slot >= 0 && encoded)
+        encoded = record_fields::encode(member, layout_->field(slot), bytes + layout_->offset(slot));
+    });
+    return encoded;
   }
 
   // Writes the fields whose values differ between `before` and `after`.

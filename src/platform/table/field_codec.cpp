@@ -24,12 +24,22 @@ xbase::Value decodeField(const FieldDef& field, std::string_view bytes) {
   }
 }
 
-bool encodeField(const FieldDef& field, const xbase::Value& value, char* out) {
+void encodeText(const FieldDef& field, std::string_view text, char* out) {
   const auto width = static_cast<std::size_t>(field.width);
+  const std::size_t n = std::min(text.size(), width);
+  std::memcpy(out, text.data(), n);
+  std::memset(out + n, ' ', width - n);
+}
+
+void encodeNumber(const FieldDef& field, double number, char* out) {
+  xbase::formatNumberInto(number, field.width, field.decimals, out);
+}
+
+bool encodeField(const FieldDef& field, const xbase::Value& value, char* out) {
   switch (field.type) {
     case 'N': {
       if (!value.isNumber()) return false;
-      xbase::formatNumberInto(value.num(), field.width, field.decimals, out);
+      encodeNumber(field, value.num(), out);
       return true;
     }
     case 'D': {
@@ -43,10 +53,7 @@ bool encodeField(const FieldDef& field, const xbase::Value& value, char* out) {
       return true;
     case 'C': {
       if (!value.isText()) return false;
-      const std::string& text = value.str();
-      const std::size_t n = std::min(text.size(), width);
-      std::memcpy(out, text.data(), n);
-      std::memset(out + n, ' ', width - n);
+      encodeText(field, value.str(), out);
       return true;
     }
     default: return false;

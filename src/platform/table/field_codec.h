@@ -26,6 +26,10 @@ xbase::Value decodeField(const FieldDef& field, std::string_view bytes);
 // when the value's kind does not suit the field (C takes C and M values;
 // NIL is never accepted).
 bool encodeField(const FieldDef& field, const xbase::Value& value, char* out);
+// The same for a text into a C field and a number into an N field, for
+// writers that hold them without a Value.
+void encodeText(const FieldDef& field, std::string_view text, char* out);
+void encodeNumber(const FieldDef& field, double number, char* out);
 
 // The block number in a memo field (0 for an empty memo), or nullopt when
 // the bytes are not a block number.

@@ -13,6 +13,10 @@ namespace {
 constexpr int kMaxRoundingDecimals = 16;
 constexpr int kRoundingIntegerPlaces = 29;
 constexpr int kComparisonIntegerPlaces = 20;
+// A rounded value whose scaled whole part and decimals stay below these
+// reads back from its text exactly (parseNumber's exact digits).
+constexpr double kExactlyReadWhole = 1e14;
+constexpr int kExactlyReadDecimals = 15;
 
 // The number as text with that many integer places and decimals, read back
 // (asterisks read as 0).
@@ -39,6 +43,9 @@ double xround(double x, int decimals) {
   const double nearWhole = roundHalfAway(f, 5);  // binary error just below a whole unit
   if (nearWhole >= 1) y += 1;
   if (nearWhole <= -1) y -= 1;
+  // y is whole: below 10^14 its text has at most 15 digits, which read
+  // back as the quotient y / m itself (the nearest double to that decimal).
+  if (std::fabs(y) < kExactlyReadWhole && d < kExactlyReadDecimals) return y == 0 ? 0.0 : y / m;
   return throughText(y / m, kRoundingIntegerPlaces - d, d);
 }
 

@@ -52,15 +52,49 @@ void readAll(table::Table& table, const catalogue::RecordMap<Record>& map, Recor
   }
 }
 
-// The fields the conditions and the computations read: a record is decoded
+// The fields of a header and a position that a turnover computation and
+// the conditions on the key, the date and the index read.
+template <class Field>
+void turnoverFields(DocumentHeader& header, Field&& f) {
+  documents::DocumentKey::fields(header.key, f);
+  f("DATAD", header.date);
+}
+
+template <class Field>
+void turnoverFields(DocumentPosition& position, Field&& f) {
+  documents::DocumentKey::fields(position.key, f);
+  f("DATAD", position.date);
+  f("SWW", position.index);
+  f("ILOSC", position.quantity);
+  f("CENA", position.price);
+}
+
+struct TurnoverHeader {
+  DocumentHeader header;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    turnoverFields(r.header, f);
+  }
+};
+
+struct TurnoverPosition {
+  DocumentPosition position;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    turnoverFields(r.position, f);
+  }
+};
+
+// The fields every condition and computation reads: a record is decoded
 // only as far as a report needs it.
 struct ReportHeader {
   DocumentHeader header;
 
   template <class Self, class Field>
   static void fields(Self& r, Field&& f) {
-    documents::DocumentKey::fields(r.header.key, f);
-    f("DATAD", r.header.date);
+    turnoverFields(r.header, f);
     f("OPIS", r.header.contractor);
     f("ODBIORCA", r.header.receiver);
     f("NRFAKTURY", r.header.invoice);
@@ -75,11 +109,7 @@ struct ReportPosition {
 
   template <class Self, class Field>
   static void fields(Self& r, Field&& f) {
-    documents::DocumentKey::fields(r.position.key, f);
-    f("DATAD", r.position.date);
-    f("SWW", r.position.index);
-    f("ILOSC", r.position.quantity);
-    f("CENA", r.position.price);
+    turnoverFields(r.position, f);
     f("CENA1", r.position.salePrice);
     f("JEDNW", r.position.entryUnit);
     f("RODZOP", r.position.operationKind);
@@ -102,11 +132,12 @@ struct ReportPosition {
 // read again when the walk reaches its positions. Positions mostly follow
 // their headers in record order, so those reads go forward through the
 // headers' read-ahead, and the headers need not be held in memory.
+template <class Header>
 class AcceptedHeaders {
  public:
   AcceptedHeaders(table::Table& headers, const DocumentConditions& conditions)
       : headers_(headers), conditions_(conditions), map_(headers.layout()) {
-    readAll(headers_, map_, read_, [&](const ReportHeader& read) {
+    readAll(headers_, map_, read_, [&](const Header& read) {
       if (conditions_.acceptsHeader(read.header)) byKey_.emplace(read.header.key.text(), headers_.recno());
     });
   }
@@ -127,33 +158,44 @@ class AcceptedHeaders {
  private:
   table::Table& headers_;
   const DocumentConditions& conditions_;
-  const catalogue::RecordMap<ReportHeader> map_;
-  ReportHeader read_;
+  const catalogue::RecordMap<Header> map_;
+  Header read_;
   std::unordered_map<std::string, std::uint32_t> byKey_;
 };
 
+// The walk decoding the fields of Header and Position.
+template <class Header, class Position>
+void walkTables(table::Table& headers, table::Table& positions, const DocumentConditions& conditions,
+                const PositionVisitor& visit) {
+  const TablePosition keepHeaders(headers);
+  AcceptedHeaders<Header> accepted(headers, conditions);
+  const TablePosition keepPositions(positions);
+  const catalogue::RecordMap<Position> map(positions.layout());
+  Position record;
+  // The positions of a document mostly lie together: its header is
+  // looked up when the key changes.
+  std::optional<documents::DocumentKey> lastKey;
+  const DocumentHeader* header = nullptr;
+  readAll(positions, map, record, [&](const Position& read) {
+    const DocumentPosition& position = read.position;
+    if (!conditions.acceptsPosition(position)) return;
+    if (!lastKey || !(*lastKey == position.key)) {
+      lastKey = position.key;
+      header = accepted.find(position.key);
+    }
+    if (header != nullptr) visit(*header, position);
+  });
+}
+
 }  // namespace
 
-DocumentWalk tableWalk(table::Table& headers, table::Table& positions, const DocumentConditions& conditions) {
-  return [&headers, &positions, &conditions](const PositionVisitor& visit) {
-    const TablePosition keepHeaders(headers);
-    AcceptedHeaders accepted(headers, conditions);
-    const TablePosition keepPositions(positions);
-    const catalogue::RecordMap<ReportPosition> map(positions.layout());
-    ReportPosition record;
-    // The positions of a document mostly lie together: its header is
-    // looked up when the key changes.
-    std::optional<documents::DocumentKey> lastKey;
-    const DocumentHeader* header = nullptr;
-    readAll(positions, map, record, [&](const ReportPosition& read) {
-      const DocumentPosition& position = read.position;
-      if (!conditions.acceptsPosition(position)) return;
-      if (!lastKey || !(*lastKey == position.key)) {
-        lastKey = position.key;
-        header = accepted.find(position.key);
-      }
-      if (header != nullptr) visit(*header, position);
-    });
+DocumentWalk tableWalk(table::Table& headers, table::Table& positions, const DocumentConditions& conditions,
+                       WalkFields fields) {
+  return [&headers, &positions, &conditions, fields](const PositionVisitor& visit) {
+    if (fields == WalkFields::Turnover && !conditions.filtersHeaderDetails() && !conditions.filtersPositionDetails())
+      walkTables<TurnoverHeader, TurnoverPosition>(headers, positions, conditions, visit);
+    else
+      walkTables<ReportHeader, ReportPosition>(headers, positions, conditions, visit);
   };
 }
 

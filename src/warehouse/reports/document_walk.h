@@ -30,8 +30,17 @@ using PositionVisitor =
 // Visits every passing position with its header.
 using DocumentWalk = std::function<void(const PositionVisitor&)>;
 
+// What the visitor reads of the records handed over.
+enum class WalkFields {
+  All,       // the fields any report reads
+  Turnover,  // the key and date of both, the index, quantity and price of the position
+};
+
 // The walk over a set's header and position tables (kept by reference).
-DocumentWalk tableWalk(table::Table& headers, table::Table& positions, const DocumentConditions& conditions);
+// With Turnover, the fields outside it are decoded only when the conditions
+// read them; else they are left blank.
+DocumentWalk tableWalk(table::Table& headers, table::Table& positions, const DocumentConditions& conditions,
+                       WalkFields fields = WalkFields::All);
 
 // The walk over records held in memory (tests, small callers).
 DocumentWalk memoryWalk(std::vector<documents::DocumentHeader> headers,

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <cstdint>
 #include <functional>
@@ -154,12 +155,13 @@ class RunFile {
     native::removeFile(path);
   }
 
-  void write(const std::vector<Group>& groups) {
+  // Writes the groups in the order of their numbers `order` as one run.
+  void write(const std::vector<Group>& groups, const std::vector<std::uint32_t>& order) {
     if (!file_.isOpen()) checked(native::File::createTemporary("", ".TMP", file_), "$.TMP");
     const std::uint64_t begin = end_;
     std::string buffer;
-    for (const Group& group : groups) {
-      encode(group, buffer);
+    for (const std::uint32_t at : order) {
+      encode(groups[at], buffer);
       if (buffer.size() >= kChunk) flush(buffer);
     }
     flush(buffer);
@@ -248,7 +250,7 @@ class GroupSums {
   template <class Visit>
   void merged(Visit&& visit) {
     if (!runs_.runs().empty()) spill();
-    sortHeld();
+    const std::vector<std::uint32_t> sorted = sortedHeld();
     std::vector<std::unique_ptr<RunReader>> readers;
     for (const auto& [begin, end] : runs_.runs()) readers.push_back(std::make_unique<RunReader>(runs_.file(), begin, end));
     // The head of each source: the held groups, or one run each.
@@ -258,7 +260,7 @@ class GroupSums {
     const auto advance = [&](std::size_t source) {
       if (readers.empty()) {
         live[source] = nextHeld < held_.size();
-        if (live[source]) heads[source] = std::move(held_[nextHeld++]);
+        if (live[source]) heads[source] = std::move(held_[sorted[nextHeld++]]);
       } else {
         live[source] = readers[source]->next(heads[source]);
       }
@@ -284,14 +286,18 @@ class GroupSums {
  private:
   static double inUnit(double quantity, double factor) { return quantity / (factor == 0 ? 1 : factor); }
 
-  void sortHeld() {
+  // The numbers of the held groups in print order (the groups stay put).
+  std::vector<std::uint32_t> sortedHeld() {
     for (Group& group : held_) group.order = orderOf(group, byDate_);
-    std::sort(held_.begin(), held_.end(), beforeInOrder);
+    std::vector<std::uint32_t> sorted(held_.size());
+    std::iota(sorted.begin(), sorted.end(), 0);
+    std::sort(sorted.begin(), sorted.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return beforeInOrder(held_[a], held_[b]); });
+    return sorted;
   }
 
   void spill() {
-    sortHeld();
-    runs_.write(held_);
+    runs_.write(held_, sortedHeld());
     held_.clear();
     std::fill(slots_.begin(), slots_.end(), Slot{});
   }

@@ -134,7 +134,8 @@ class KeyedLookup {
   }
 
   // Visits every record in record order that the lookups could find (the
-  // filter hides the same records from both); false when the first order's
+  // filter hides the same records from both), decoded into one record from
+  // its stored bytes; false when the first order's
   // FOR condition would hide records the pass shows.
   template <class Visit>
   bool readAll(Visit&& visit) {
@@ -142,7 +143,11 @@ class KeyedLookup {
     if (table.orderCount() == 0 || !table.orderDefinition(1).forExpression.empty()) return false;
     table::SavedAreaState keep(xbase::context().extension<table::WorkAreas>());
     table.setOrder(0);
-    for (table.first(); !table.eof(); table.skip()) visit(records_.map().read(table));
+    Record record{};
+    for (table.first(); !table.eof(); table.skip()) {
+      records_.map().readInto(table, record);
+      visit(record);
+    }
     return true;
   }
   std::uint32_t recordCount() { return records_.table().recordCount(); }
@@ -247,7 +252,7 @@ const ProductFacts* ProductFactsCache::find(std::string_view index) {
     // over the table reads the rest faster.
     if (!passTried_ && ++sought_ * 8 > lookup_->recordCount()) {
       passTried_ = true;
-      readAll_ = lookup_->readAll([this](ProductFactsRecord record) {
+      readAll_ = lookup_->readAll([this](const ProductFactsRecord& record) {
         std::string index = text_rule::trimmed(record.index);
         if (!byIndex_.contains(index)) keep(std::move(index), record);
       });

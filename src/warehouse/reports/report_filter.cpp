@@ -23,6 +23,7 @@ int compareToBound(std::string_view value, std::string_view bound) {
 }
 
 bool inRange(std::string_view value, const TextRange& range, bool exact) {
+  if (range.empty()) return true;
   const std::string from = trimmed(range.from);
   const std::string to = trimmed(range.to);
   if (exact && !from.empty() && from == to) return trimmed(value) == from;
@@ -32,8 +33,8 @@ bool inRange(std::string_view value, const TextRange& range, bool exact) {
 }
 
 bool contains(std::string_view haystack, std::string_view needle) {
-  const std::string wanted = trimmed(needle);
-  return wanted.empty() || haystack.find(wanted) != std::string_view::npos;
+  const std::size_t end = needle.find_last_not_of(' ');
+  return end == std::string_view::npos || haystack.find(needle.substr(0, end + 1)) != std::string_view::npos;
 }
 
 bool matchesMask(std::string_view value, std::string_view mask) {
@@ -64,7 +65,7 @@ using text_rule::contains;
 using text_rule::inRange;
 using text_rule::trimmed;
 
-bool isBlank(std::string_view text) { return trimmed(text).empty(); }
+bool isBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
 bool dateInRange(xbase::Date value, const DateRange& range) {
   if (!range.from.empty() && range.from == range.to) return value == range.from;
@@ -86,6 +87,7 @@ TextRange warehouseRange(const TextRange& range) {
 
 // The warehouse compared whole: right-aligned codes of one width.
 bool warehouseInRange(std::string_view value, const TextRange& range) {
+  if (range.empty()) return true;
   const TextRange codes = warehouseRange(range);
   const std::string code = text_rule::warehouseCode(value);
   if (!codes.from.empty() && codes.from == codes.to) return code == codes.from;
@@ -108,7 +110,7 @@ void readLogical(std::string_view name, bool& target) {
 
 }  // namespace
 
-bool TextRange::empty() const { return trimmed(from).empty() && trimmed(to).empty(); }
+bool TextRange::empty() const { return isBlank(from) && isBlank(to); }
 
 ReportFilter ReportFilter::fromSession() {
   ReportFilter f;
@@ -218,16 +220,27 @@ bool DocumentConditions::acceptsPosition(const documents::DocumentPosition& posi
 bool DocumentConditions::filtersHeaders() const {
   const ReportFilter& f = filter_;
   return !f.warehouse.empty() || admission_ || !isBlank(f.counterWarehouse) || !isBlank(f.kind) ||
-         !isBlank(f.sign) || !f.number.empty() || !f.date.empty() || !isBlank(f.remarksContain) ||
-         !f.contractor.empty() || !isBlank(f.contractorContains) || !isBlank(f.contractorStarts) ||
-         !f.receiver.empty() || !isBlank(f.receiverContains) || !f.workOrder.empty() ||
-         !text_rule::matchesMask("", f.workOrderMask) || !f.invoice.empty() || report_ == "51" || report_ == "61";
+         !isBlank(f.sign) || !f.number.empty() || !f.date.empty() || report_ == "51" || report_ == "61" ||
+         filtersHeaderDetails();
+}
+
+bool DocumentConditions::filtersHeaderDetails() const {
+  const ReportFilter& f = filter_;
+  return !isBlank(f.remarksContain) || !f.contractor.empty() || !isBlank(f.contractorContains) ||
+         !isBlank(f.contractorStarts) || !f.receiver.empty() || !isBlank(f.receiverContains) ||
+         !f.workOrder.empty() || !text_rule::matchesMask("", f.workOrderMask) || !f.invoice.empty() ||
+         ((report_ == "91" || report_ == "92") && (f.withoutWZ || f.withoutPZ || f.withoutPW));
 }
 
 bool DocumentConditions::filtersPositions() const {
   const ReportFilter& f = filter_;
   return !f.index.empty() || !isBlank(f.indexContains) || !text_rule::matchesMask("", f.indexMask) ||
-         !f.validUntil.empty() || !isBlank(f.entryUnit) || !isBlank(f.postedMonth) || !isBlank(f.saleKind) ||
+         filtersPositionDetails();
+}
+
+bool DocumentConditions::filtersPositionDetails() const {
+  const ReportFilter& f = filter_;
+  return !f.validUntil.empty() || !isBlank(f.entryUnit) || !isBlank(f.postedMonth) || !isBlank(f.saleKind) ||
          !isBlank(f.counterAccount) || !isBlank(f.classFourAccount) || !isBlank(f.operationKind) ||
          report_ == "81" || report_ == "82";
 }

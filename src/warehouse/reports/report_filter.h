@@ -87,6 +87,10 @@ class DocumentConditions {
   // Whether any header or position condition is set.
   bool filtersHeaders() const;
   bool filtersPositions() const;
+  // Whether a condition reads more of a header than its key and date, or
+  // more of a position than its key and index.
+  bool filtersHeaderDetails() const;
+  bool filtersPositionDetails() const;
   const ReportFilter& filter() const { return filter_; }
 
  private:

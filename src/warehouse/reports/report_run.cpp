@@ -46,6 +46,13 @@ ComputationOptions optionsFromSession() {
   return options;
 }
 
+// The sums per warehouse and per index read only the turnover fields.
+WalkFields walkFieldsOf(std::string_view report) {
+  for (const char* turnover : {"11", "21", "41", "22", "23", "31", "32"})
+    if (report == turnover) return WalkFields::Turnover;
+  return WalkFields::All;
+}
+
 // After the rows are written: asks about an overflow. False: cancelled.
 bool goOn(bool fitted) {
   if (fitted) return true;
@@ -164,7 +171,7 @@ bool fillIssuedDeliveries(table::Table& work, std::string_view report, const Doc
 bool compute(std::string_view report, table::Table& headers, table::Table& positions) {
   const ReportFilter filter = ReportFilter::fromSession();
   const DocumentConditions conditions(filter, std::string(report), warehouseAdmission());
-  DocumentWalk walk = tableWalk(headers, positions, conditions);
+  DocumentWalk walk = tableWalk(headers, positions, conditions, walkFieldsOf(report));
   // The archive is walked under the same conditions (warehouses, access
   // list); its months merge into the approved set's.
   if (convertsCurrency(report))

@@ -47,20 +47,26 @@ void closeNamedWorkTable(const std::string& alias, bool erase);
 // the current record and warns; false when one overflowed.
 bool storeClamped(table::Table& table, std::string_view field, double value);
 
-// Appends rows as they come, many in one write (the work table is
-// exclusive); a row with a sum that does not fit goes alone, clamped.
+// Appends rows as they come, encoded into their stored bytes, many in one
+// write (the work table is exclusive); a row with a sum that does not fit
+// goes alone, clamped.
 template <class Row>
 class WorkRows {
  public:
-  explicit WorkRows(table::Table& table) : table_(table), map_(table.layout()) {}
+  explicit WorkRows(table::Table& table)
+      : table_(table), map_(table.layout()), length_(static_cast<std::size_t>(table.layout().recordLength())) {}
   WorkRows(const WorkRows&) = delete;
   WorkRows& operator=(const WorkRows&) = delete;
 
   void add(const Row& row) {
     if (!map_.overflow(row)) {
-      pending_.push_back(map_.values(row));
-      if (pending_.size() == kBatch) writePending();
-      return;
+      const std::size_t at = pending_.size();
+      pending_.append(length_, ' ');
+      if (map_.encode(row, pending_.data() + at)) {
+        if (pending_.size() >= kBatch * length_) writePending();
+        return;
+      }
+      pending_.resize(at);
     }
     writePending();
     table_.appendBlank();
@@ -83,13 +89,14 @@ class WorkRows {
  private:
   static constexpr std::size_t kBatch = 256;
   void writePending() {
-    table_.appendRecords(pending_);
+    table_.appendStoredRecords(pending_);
     pending_.clear();
   }
 
   table::Table& table_;
   const catalogue::RecordMap<Row> map_;
-  std::vector<table::Table::FieldValues> pending_;
+  std::size_t length_;
+  std::string pending_;  // whole records as stored
   bool fitted_ = true;
 };
 

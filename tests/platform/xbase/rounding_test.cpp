@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+#include <vector>
+
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "platform/xbase/numbers.h"
 
 namespace gm::xbase {
 namespace {
@@ -22,6 +27,27 @@ TEST(Rounding, XroundSurvivesBinaryError) {
       {1e30, 2, 0.0},  // wider than the 27 integer places: the asterisks read as 0
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(xround(c.x, c.decimals), c.expected) << c.x << " at " << c.decimals;
+}
+
+// The result reads back from its text unchanged: rounding gives what
+// reading the rounded text gives, for small, large, signed and half values.
+TEST(Rounding, XroundIsWhatItsTextReadsBackAs) {
+  const double values[] = {0.0,  -0.0,    0.005, -0.005, 2.675,  -2.675, 1e-9,   123456.789, -98765.4321,
+                           0.1 + 0.2, 19.99 * 3, 4.35 * 100, 1.015, 99999999999.995, 1e13 + 0.5, 123456789012.345,
+                           -123456789012.345, 9.87654321e13, 1e14 - 1, 1e14, 3e15, -7.5e17};
+  for (int decimals = 0; decimals <= 16; ++decimals) {
+    std::vector<double> all(std::begin(values), std::end(values));
+    for (double x = 0.000123; x < 1e16; x *= 3.7) {
+      all.push_back(x);
+      all.push_back(-x * 1.001);
+    }
+    for (const double x : all) {
+      const double rounded = xround(x, decimals);
+      const Number read = parseNumber(formatNumber(rounded, 30, decimals));
+      EXPECT_EQ(read.value, rounded) << x << " at " << decimals;
+      EXPECT_FALSE(std::signbit(rounded) && rounded == 0) << x << " at " << decimals;
+    }
+  }
 }
 
 TEST(Rounding, TolerantComparisonsLookAtTheRoundedText) {

@@ -1,9 +1,11 @@
 // The walk over the document tables hands over the same positions with
 // the same headers as the walk over records in memory, whatever the order
 // of headers and positions in their files, and gives both tables back as
-// they were.
+// they were; the walk that decodes only the turnover fields hands over what
+// the walk over every field does, whichever condition is set.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -85,6 +87,79 @@ TEST(DocumentWalk, TablesGiveWhatMemoryGivesInAnyFileOrder) {
     EXPECT_EQ(positionTable.order(), 1);
     EXPECT_EQ(positionTable.recno(), 3u);
     EXPECT_EQ(headerTable.recno(), 1u);
+  }
+}
+
+using TurnoverVisit = std::tuple<std::string, std::string, std::string, double, double>;  // key, date, index, quantity, price
+
+std::vector<TurnoverVisit> turnoverVisits(const DocumentWalk& walk) {
+  std::vector<TurnoverVisit> all;
+  walk([&](const DocumentHeader& header, const DocumentPosition& position) {
+    all.emplace_back(header.key.text(), xbase::toDtos(position.date), position.index, position.quantity,
+                     position.price);
+  });
+  return all;
+}
+
+TEST(DocumentWalk, TurnoverFieldsSelectWhatEveryFieldSelects) {
+  testing::DataSetBuilder set;
+  set.parameter("RODZ_DOK", xbase::Value("O"));
+  const auto pz = test::key("  1", "PZ", "+", "24/0000001");
+  const auto wz = test::key("  1", "WZ", "-", "24/0000002");
+  DocumentHeader marked = header(pz, 4, "Hurtownia");
+  marked.receiver = codepage::pl852("Odbiorca Łódź");
+  marked.invoice = "F/1";
+  marked.workOrder = "Z01";
+  marked.remarks = "pilne";
+  DocumentPosition detailed = test::position(pz, "AB01", 1.5, -2.25);
+  detailed.validUntil = xbase::Date::fromYmd(2024, 5, 1);
+  detailed.entryUnit = "kg";
+  detailed.counterAccount = "300";
+  detailed.classFourAccount = "401";
+  detailed.operationKind = "Z";
+  detailed.technicalCode = "S1";
+  detailed.postedMonth = "2403";
+  std::vector<DocumentPosition> positions{detailed, test::position(pz, "AB02", -3, 4.125),
+                                          test::position(wz, "AB02", 7, 0)};
+  for (DocumentPosition& p : positions) p.date = xbase::Date::fromYmd(2024, 3, 4);
+  const auto tables = documents::tablesOf(documents::DocumentSet::Approved);
+  set.append(tables.headers, marked);
+  set.append(tables.headers, header(wz, 5, "Klient"));
+  for (const DocumentPosition& p : positions) set.append(tables.positions, p);
+  ASSERT_TRUE(documents::openDocumentTables("**", true));
+
+  const struct {
+    const char* condition;
+    std::function<void(ReportFilter&)> set;
+    std::size_t passing;
+  } cases[] = {
+      {"none", [](ReportFilter&) {}, 3},
+      {"index", [](ReportFilter& f) { f.index = {"AB02", "AB02"}; }, 2},
+      {"contractor", [](ReportFilter& f) { f.contractor = {"Hurt", "Hurt"}; }, 2},
+      {"contractor contains", [](ReportFilter& f) { f.contractorContains = "lie"; }, 1},
+      {"contractor starts", [](ReportFilter& f) { f.contractorStarts = "Hur"; }, 2},
+      {"receiver", [](ReportFilter& f) { f.receiverContains = codepage::pl852("Łódź"); }, 2},
+      {"invoice", [](ReportFilter& f) { f.invoice = {"F/1", "F/1"}; }, 2},
+      {"work order", [](ReportFilter& f) { f.workOrder = {"Z01", "Z01"}; }, 2},
+      {"remarks", [](ReportFilter& f) { f.remarksContain = "pil"; }, 2},
+      {"valid until", [](ReportFilter& f) { f.validUntil = {xbase::Date::fromYmd(2024, 4, 1), {}}; }, 1},
+      {"entry unit", [](ReportFilter& f) { f.entryUnit = "kg"; }, 1},
+      {"counter account", [](ReportFilter& f) { f.counterAccount = "300"; }, 1},
+      {"class four account", [](ReportFilter& f) { f.classFourAccount = "401"; }, 1},
+      {"operation kind", [](ReportFilter& f) { f.operationKind = "Z"; }, 1},
+      {"sale kind", [](ReportFilter& f) { f.saleKind = "S1"; }, 1},
+      {"posted month", [](ReportFilter& f) { f.postedMonth = "2403"; }, 1},
+  };
+  for (const auto& c : cases) {
+    ReportFilter filter;
+    c.set(filter);
+    const DocumentConditions conditions(filter, "22");
+    table::Table& headerTable = aliased("DO");
+    table::Table& positionTable = aliased("DOP");
+    const std::vector<TurnoverVisit> every = turnoverVisits(tableWalk(headerTable, positionTable, conditions));
+    EXPECT_EQ(turnoverVisits(tableWalk(headerTable, positionTable, conditions, WalkFields::Turnover)), every)
+        << c.condition;
+    EXPECT_EQ(every.size(), c.passing) << c.condition;
   }
 }
 
