@@ -20,6 +20,8 @@
 // (change_journal.h), which compares and writes fields by name. One thread.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +59,34 @@ void decode(Member& member, const table::FieldDef& field, std::string_view bytes
   assign(member, table::decodeField(field, bytes));
 }
 
+// The field type a member is stored in without conversion (0: none).
+template <class Member>
+constexpr char directType() {
+  if constexpr (std::is_same_v<Member, std::string>) return 'C';
+  else if constexpr (std::is_same_v<Member, double>) return 'N';
+  else if constexpr (std::is_same_v<Member, xbase::Date>) return 'D';
+  else if constexpr (std::is_same_v<Member, bool>) return 'L';
+  else return 0;
+}
+
+// The member into the bytes of a field of its directType(), as
+// encodeField of its value stores it.
+template <class Member>
+void encode(const Member& member, const table::FieldDef& field, char* out) {
+  if constexpr (std::is_same_v<Member, std::string>) {
+    const auto width = static_cast<std::size_t>(field.width);
+    const std::size_t n = std::min(member.size(), width);
+    std::memcpy(out, member.data(), n);
+    std::memset(out + n, ' ', width - n);
+  } else if constexpr (std::is_same_v<Member, double>) {
+    xbase::formatNumberInto(member, field.width, field.decimals, out);
+  } else if constexpr (std::is_same_v<Member, xbase::Date>) {
+    std::memcpy(out, xbase::toDtos(member).data(), 8);
+  } else {
+    *out = member ? 'T' : 'F';
+  }
+}
+
 }  // namespace record_fields
 
 // A field's value as the table stores it: the field's bytes, or a memo's
@@ -77,9 +107,12 @@ class RecordMap {
  public:
   explicit RecordMap(const table::RecordLayout& layout) : layout_(&layout) {
     Record probe{};
-    Record::fields(probe, [&](std::string_view name, auto&) {
+    Record::fields(probe, [&](std::string_view name, auto& member) {
       names_.push_back(name);
       slots_.push_back(layout.find(name));
+      const int slot = slots_.back();
+      if (slot >= 0 && layout.field(slot).type != record_fields::directType<std::decay_t<decltype(member)>>())
+        encodable_ = false;
     });
   }
 
@@ -145,6 +178,23 @@ class RecordMap {
       if (slot >= 0) values.emplace_back(slot, xbase::Value(member));
     });
     return values;
+  }
+
+  // Whether every field the table has stores its member without
+  // conversion (no memo among them): appendEncoded can be used.
+  bool encodable() const { return encodable_; }
+  // The record appended to `records` as a new record's bytes (the fields
+  // the table lacks blank), each field stored as values() and
+  // Table::appendRecords would store it, without a Value in between.
+  void appendEncoded(const Record& record, std::string& records) const {
+    const std::size_t start = records.size();
+    records.append(static_cast<std::size_t>(layout_->recordLength()), ' ');
+    std::size_t i = 0;
+    Record::fields(record, [&](std::string_view, const auto& member) {
+      const int slot = slots_[i++];
+      if (slot >= 0)
+        record_fields::encode(member, layout_->field(slot), records.data() + start + layout_->offset(slot));
+    });
   }
 
   // Writes the fields whose values differ between `before` and `after`.
@@ -214,6 +264,7 @@ class RecordMap {
   const table::RecordLayout* layout_;
   std::vector<std::string_view> names_;
   std::vector<int> slots_;
+  bool encodable_ = true;
 };
 
 }  // namespace gm::catalogue

@@ -368,21 +368,28 @@ void Table::becomeAppended(std::uint32_t recno, std::string record) {
 void Table::appendRecords(const std::vector<FieldValues>& records) {
   requireExclusive("append in bulk");
   checkAppendable();
-  if (records.empty()) return;
-  const auto length = static_cast<std::size_t>(layout().recordLength());
   std::string composed;
-  composed.reserve(records.size() * length);
+  composed.reserve(records.size() * static_cast<std::size_t>(layout().recordLength()));
   for (const FieldValues& values : records) composed += composeRecord(values);
+  appendComposed(composed);
+}
+
+void Table::appendComposed(std::string_view composed) {
+  requireExclusive("append in bulk");
+  checkAppendable();
+  const auto length = static_cast<std::size_t>(layout().recordLength());
+  const std::size_t count = composed.size() / length;
+  if (count == 0) return;
   const std::uint32_t first = dbf_.recordCount() + 1;
   const KeyList none(static_cast<std::size_t>(orders_.count()));
   std::vector<KeyList> made;
   try {
-    for (std::size_t i = 0; orders_.count() > 0 && i < records.size(); ++i) {
-      becomeAppended(first + static_cast<std::uint32_t>(i), composed.substr(i * length, length));
+    for (std::size_t i = 0; orders_.count() > 0 && i < count; ++i) {
+      becomeAppended(first + static_cast<std::uint32_t>(i), std::string(composed.substr(i * length, length)));
       made.push_back(orders_.keys());
       orders_.addEntries(none, made.back(), recno_);
     }
-    dbf_.appendRecords(composed.data(), static_cast<std::uint32_t>(records.size()));
+    dbf_.appendRecords(composed.data(), static_cast<std::uint32_t>(count));
   } catch (...) {
     for (std::size_t i = 0; i < made.size(); ++i) {
       recno_ = first + static_cast<std::uint32_t>(i);
@@ -391,7 +398,7 @@ void Table::appendRecords(const std::vector<FieldValues>& records) {
     toPhantom(false);
     throw;
   }
-  becomeAppended(first + static_cast<std::uint32_t>(records.size() - 1), composed.substr(composed.size() - length));
+  becomeAppended(first + static_cast<std::uint32_t>(count - 1), std::string(composed.substr((count - 1) * length, length)));
   afterLoad();
 }
 

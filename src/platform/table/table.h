@@ -160,6 +160,9 @@ class Table final : public Cursor {
   // the count, their index entries made before; the last becomes current.
   // A failure leaves none of them.
   void appendRecords(const std::vector<FieldValues>& records);
+  // The same for records already composed: whole records (deletion flag
+  // first) one after another.
+  void appendComposed(std::string_view records);
   // Writes the buffer and asks the system to put the files on disk.
   void commit();
   // Writes the buffer (and moves its index entries) now.

@@ -58,8 +58,9 @@ class WorkRows {
 
   void add(const Row& row) {
     if (!map_.overflow(row)) {
-      pending_.push_back(map_.values(row));
-      if (pending_.size() == kBatch) writePending();
+      if (map_.encodable()) map_.appendEncoded(row, composed_);
+      else pending_.push_back(map_.values(row));
+      if (++pendingRows_ == kBatch) writePending();
       return;
     }
     writePending();
@@ -84,12 +85,17 @@ class WorkRows {
   static constexpr std::size_t kBatch = 256;
   void writePending() {
     table_.appendRecords(pending_);
+    table_.appendComposed(composed_);
     pending_.clear();
+    composed_.clear();
+    pendingRows_ = 0;
   }
 
   table::Table& table_;
   const catalogue::RecordMap<Row> map_;
-  std::vector<table::Table::FieldValues> pending_;
+  std::vector<table::Table::FieldValues> pending_;  // or, of an encodable row,
+  std::string composed_;                            // the records' bytes
+  std::size_t pendingRows_ = 0;
   bool fitted_ = true;
 };
 
