@@ -133,6 +133,16 @@ std::vector<StockLineRow> monthTurnover(const StockReportOptions& o, const Compu
 // A month 1 to 12 as its two digits.
 std::string monthDigits(int month) { return {static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10)}; }
 
+// cardKey into `key`, whose storage serves one card after another.
+void putCardKey(std::string& key, const StockReportOptions& o, std::string_view warehouse, std::string_view index) {
+  const auto withoutTrailingBlanks = [](std::string_view text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+  };
+  key.assign(withoutTrailingBlanks(index));
+  if (!o.productFile) key.append("\x01").append(withoutTrailingBlanks(warehouse));
+}
+
 // Report C: a card's receipts and issues of a posting month.
 struct MonthMoves {
   double receipts = 0, receiptsValue = 0, issues = 0, issuesValue = 0;
@@ -155,11 +165,13 @@ class MonthsOfCards {
     moves_.resize(rows.size() * static_cast<std::size_t>(months_));
     if (!in.movements) return;
     const int year = in.cardMonth / 100;
+    std::string key;
     in.movements([&](const StockMovement& m) {
       const int month = m.postedMonth % 100;
       if (m.postedMonth / 100 != year || month > months_ || month < 1) return;
       if (in.admits && !in.admits(m.warehouse)) return;
-      const auto row = rows.find(cardKey(o, m.warehouse, m.index));
+      putCardKey(key, o, m.warehouse, m.index);
+      const auto row = rows.find(key);
       if (row == rows.end()) return;
       MonthMoves& moves = moves_[row->second * static_cast<std::size_t>(months_) + static_cast<std::size_t>(month - 1)];
       (m.receipt ? moves.receipts : moves.issues) += m.receipt ? m.quantity : -m.quantity;
@@ -479,8 +491,8 @@ std::vector<StockLineRow> withKindTotals(std::vector<StockLineRow> lines) {
 }
 
 std::string cardKey(const StockReportOptions& o, std::string_view warehouse, std::string_view index) {
-  std::string key = text_rule::trimmed(index);
-  if (!o.productFile) key.append("\x01").append(text_rule::trimmed(warehouse));
+  std::string key;
+  putCardKey(key, o, warehouse, index);
   return key;
 }
 

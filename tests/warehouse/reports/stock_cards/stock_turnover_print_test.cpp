@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/xbase/clock.h"
 #include "support/scripted_dialogs.h"
@@ -182,14 +181,15 @@ TEST_F(StockTurnoverPrint, YearsTurnoverSumsEachCardsMonthsFromThePositionsOfThe
   // D4's own receipt and one of an index without a card
   movement(DocumentSet::Approved, "+", {2026, 3, 3}, 6, "2603", "D4");
   movement(DocumentSet::Approved, "+", {2026, 2, 1}, 7, "2602", "X9");
+  // each month's start, receipts, issues (no figure for 0); the cards'
+  // month with its end
   std::vector<std::vector<std::string>> months;
-  for (const std::string& line : print("KM", "C", "1"))
-    if (line.size() > 2 && std::isdigit(static_cast<unsigned char>(line[0])) && line[2] == ' ') months.push_back(words(line));
-  // each month's start, receipts, issues; the cards' month with its end
+  for (const std::string& line : between(print("KM", "C", "1"), "  1 C3 ", "  2 "))
+    if (line.starts_with("0")) months.push_back(words(line));
   const std::vector<std::vector<std::string>> expected{
-      {"01", "8.000", "20.00", "4.000", "10.00"},  {"02", "12.000", "30.00", "3.000", "7.50"},
-      {"03", "9.000", "22.50", "9.000", "22.50"},  {"01", "0.000", "0.00"},
-      {"02", "0.000", "0.00"},                     {"03", "0.000", "0.00", "6.000", "15.00", "6.000", "15.00"}};
+      {"01", "8.000", "20.00", "4.000", "10.00"}, {"02", "12.000", "30.00", "3.000", "7.50"},
+      {"03", "9.000", "22.50", "9.000", "22.50"}, {"01"},
+      {"02"},                                     {"03", "6.000", "15.00", "6.000", "15.00"}};
   EXPECT_EQ(months, expected);
 }
 
