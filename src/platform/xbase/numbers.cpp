@@ -46,12 +46,51 @@ double readDecimal(std::string_view text) {
   return value;
 }
 
+// roundedText of an x of moderate size, without its shortest text: x
+// scaled to `decimals` places is below 10^13, where the scaling and the
+// shortest text are each off by less than 1/100 of a unit, so when the
+// scaled x lies within a quarter unit of a whole number the shortest text
+// rounds to that number too (as most figures and amounts do, sums with
+// their tiny binary errors included). Writes it with every fraction digit
+// and gives its length; 0 for another x.
+std::size_t roundedUnitsText(double x, int decimals, char* out) {
+  if (decimals < 0 || decimals > kExactDigits) return 0;
+  if (x == 0) {  // the most common figure of all
+    out[0] = '0';
+    if (decimals == 0) return 1;
+    out[1] = '.';
+    std::memset(out + 2, '0', static_cast<std::size_t>(decimals));
+    return static_cast<std::size_t>(decimals) + 2;
+  }
+  const double scaled = std::fabs(x) * kExactPowersOfTen[decimals];
+  if (!(scaled < 1e13)) return 0;
+  const double whole = std::floor(scaled + 0.5);
+  if (std::fabs(scaled - whole) > 0.25) return 0;
+  auto units = static_cast<std::uint64_t>(whole);
+  char digits[24];  // backwards, with a whole-number digit at least
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units > 0);
+  while (count <= decimals) digits[count++] = '0';
+  char* o = out;
+  if (x < 0 && whole != 0) *o++ = '-';
+  for (int i = count; i-- > 0;) {
+    *o++ = digits[i];
+    if (i == decimals && decimals > 0) *o++ = '.';
+  }
+  return static_cast<std::size_t>(o - out);
+}
+
 // x rounded as decimalText gives it, written into `out` (kTextRoom
-// characters) up to the fraction digits of x's shortest text; `zeros` gets
-// the number of fraction zeros still to follow. 0 for infinities and NaN.
+// characters) up to the fraction digits of x's shortest text (or all of
+// them); `zeros` gets the number of fraction zeros still to follow. 0 for
+// infinities and NaN.
 std::size_t roundedText(double x, int decimals, char* out, std::size_t& zeros) {
   zeros = 0;
   if (!std::isfinite(x)) return 0;
+  if (const std::size_t length = roundedUnitsText(x, decimals, out); length > 0) return length;
   // The shortest fixed notation that reads back as x, without its point.
   char digits[kTextRoom];
   const auto [end, ec] = std::to_chars(digits + 1, digits + sizeof digits, std::fabs(x), std::chars_format::fixed);

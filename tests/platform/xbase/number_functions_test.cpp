@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "platform/xbase/context.h"
@@ -96,6 +97,25 @@ TEST(NumberFunctions, RoundIsHalfAwayFromZeroOnTheDecimalText) {
   }
   EXPECT_EQ(decimalText(-0.004, 2), "0.00");
   EXPECT_EQ(formatNumber(std::numeric_limits<double>::infinity(), 4, 0), "****");
+}
+
+// Sums of amounts carry tiny binary errors (0.1 + 0.2 is not 0.3); a
+// field shows them at its decimals as the correctly rounded text does,
+// here printf's (no half lies near at these decimals).
+TEST(NumberFunctions, SumsOfAmountsStoreAtTheirDecimals) {
+  for (const int decimals : {2, 3, 4}) {
+    double sum = 0;
+    for (int i = 1; i <= 2000; ++i) {
+      sum += (i % 7 == 0 ? -1 : 1) * (i * 0.37 + 0.01 * (i % 13));
+      char expected[32];
+      std::snprintf(expected, sizeof expected, "%17.*f", decimals, sum);
+      ASSERT_EQ(formatNumber(sum, 17, decimals), expected) << sum << " at " << decimals;
+    }
+  }
+  EXPECT_EQ(formatNumber(-0.0, 8, 2), "    0.00");
+  EXPECT_EQ(formatNumber(-0.001, 8, 2), "    0.00");
+  EXPECT_EQ(formatNumber(-12.5, 8, 3), " -12.500");
+  EXPECT_EQ(formatNumber(99999.999, 8, 2), "********");
 }
 
 TEST(NumberFunctions, IntAbsModMaxMin) {

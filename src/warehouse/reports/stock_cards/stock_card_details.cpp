@@ -1,7 +1,7 @@
 #include "warehouse/reports/stock_cards/stock_card_details.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -130,53 +130,104 @@ std::vector<StockLineRow> monthTurnover(const StockReportOptions& o, const Compu
   return rows;
 }
 
-// A posting month YYYYMM as its two month digits.
-std::string monthDigits(int month) {
-  char text[4];
-  std::snprintf(text, sizeof text, "%02d", month % 100);
-  return text;
+// A month 1 to 12 as its two digits.
+std::string monthDigits(int month) { return {static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10)}; }
+
+// cardKey into `key`, whose storage serves one card after another.
+void putCardKey(std::string& key, const StockReportOptions& o, std::string_view warehouse, std::string_view index) {
+  const auto withoutTrailingBlanks = [](std::string_view text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+  };
+  key.assign(withoutTrailingBlanks(index));
+  if (!o.productFile) key.append("\x01").append(withoutTrailingBlanks(warehouse));
 }
+
+// Report C: a card's receipts and issues of a posting month.
+struct MonthMoves {
+  double receipts = 0, receiptsValue = 0, issues = 0, issuesValue = 0;
+};
+
+// Report C: the receipts and issues of each card per posting month of the
+// cards' year up to their month, summed in one pass over the positions in
+// their order into a row of months per card (cards of one key share it).
+class MonthsOfCards {
+ public:
+  MonthsOfCards(const StockReportOptions& o, const ComputationInputs& in, const std::vector<StockLineRow>& cards)
+      : months_(in.cardMonth % 100) {
+    std::unordered_map<std::string, std::uint32_t> rows;
+    rows.reserve(cards.size());
+    rowOfCard_.reserve(cards.size());
+    for (const StockLineRow& card : cards) {
+      const auto next = static_cast<std::uint32_t>(rows.size());
+      rowOfCard_.push_back(rows.try_emplace(cardKey(o, card.warehouse, card.index), next).first->second);
+    }
+    moves_.resize(rows.size() * static_cast<std::size_t>(months_));
+    if (!in.movements) return;
+    const int year = in.cardMonth / 100;
+    std::string key;
+    in.movements([&](const StockMovement& m) {
+      const int month = m.postedMonth % 100;
+      if (m.postedMonth / 100 != year || month > months_ || month < 1) return;
+      if (in.admits && !in.admits(m.warehouse)) return;
+      putCardKey(key, o, m.warehouse, m.index);
+      const auto row = rows.find(key);
+      if (row == rows.end()) return;
+      MonthMoves& moves = moves_[row->second * static_cast<std::size_t>(months_) + static_cast<std::size_t>(month - 1)];
+      (m.receipt ? moves.receipts : moves.issues) += m.receipt ? m.quantity : -m.quantity;
+      (m.receipt ? moves.receiptsValue : moves.issuesValue) += m.receipt ? m.value : -m.value;
+    });
+  }
+
+  // The moves of the card (by its place among the cards) in a month 1 to
+  // the cards' month.
+  const MonthMoves& of(std::size_t card, int month) const {
+    return moves_[rowOfCard_[card] * static_cast<std::size_t>(months_) + static_cast<std::size_t>(month - 1)];
+  }
+
+ private:
+  int months_;
+  std::vector<std::uint32_t> rowOfCard_;
+  std::vector<MonthMoves> moves_;
+};
 
 // Report C: the months of the year before the cards' month, then the
 // cards' month with its end.
-std::vector<StockLineRow> yearTurnover(const StockReportOptions& o, const ComputationInputs& in,
-                                       const CardMovements& moved, std::vector<StockLineRow> cards) {
-  std::vector<StockLineRow> rows;
-  const int year = in.cardMonth / 100, last = in.cardMonth % 100;
-  rows.reserve(cards.size() * static_cast<std::size_t>(last > 1 ? last + 1 : 1));
-  for (StockLineRow& card : cards) {
-    if (last <= 1) {
-      rows.push_back(std::move(card));
-      continue;
-    }
-    std::map<int, StockLineRow> months;
-    for (const StockMovement& m : movementsOf(o, moved, card)) {
-      if (m.postedMonth / 100 != year || m.postedMonth % 100 > last || m.postedMonth % 100 < 1) continue;
-      StockLineRow& month = months[m.postedMonth % 100];
-      (m.receipt ? month.figure3 : month.figure4) += m.receipt ? m.quantity : -m.quantity;
-      (m.receipt ? month.value3 : month.value4) += m.receipt ? m.value : -m.value;
-    }
+void yearTurnover(const StockReportOptions& o, const ComputationInputs& in, std::vector<StockLineRow> cards,
+                  const LineSink& emit) {
+  const int last = in.cardMonth % 100;
+  if (last <= 1) {
+    for (StockLineRow& card : cards) emit(card);
+    return;
+  }
+  const MonthsOfCards moved(o, in, cards);
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    StockLineRow& card = cards[i];
     double stock = card.figure5, value = card.value5;
     const std::string warehouse = card.warehouse, index = card.index;
-    rows.push_back(std::move(card));
+    emit(card);
     for (int month = 1; month <= last; ++month) {
-      StockLineRow line = months[month];
+      const MonthMoves& moves = moved.of(i, month);
+      StockLineRow line;
       line.kind = "P";
       line.warehouse = warehouse;
       line.index = index;
       line.document = monthDigits(month);
       line.figure2 = stock;
       line.value2 = value;
+      line.figure3 = moves.receipts;
+      line.value3 = moves.receiptsValue;
+      line.figure4 = moves.issues;
+      line.value4 = moves.issuesValue;
       stock += line.figure3 - line.figure4;
       value += line.value3 - line.value4;
       if (month == last) {
         line.quantity = stock;
         line.value = value;
       }
-      rows.push_back(std::move(line));
+      emit(line);
     }
   }
-  return rows;
 }
 
 // Report B variant 2: a card's start, receipts, issues and end on the day,
@@ -440,8 +491,8 @@ std::vector<StockLineRow> withKindTotals(std::vector<StockLineRow> lines) {
 }
 
 std::string cardKey(const StockReportOptions& o, std::string_view warehouse, std::string_view index) {
-  std::string key = text_rule::trimmed(index);
-  if (!o.productFile) key.append("\x01").append(text_rule::trimmed(warehouse));
+  std::string key;
+  putCardKey(key, o, warehouse, index);
   return key;
 }
 
@@ -449,15 +500,14 @@ bool listsCardDetails(const StockReportOptions& o) {
   return o.report == '7' || o.report == 'C' || rotation(o) || pkwiuTurnover(o);
 }
 
-std::vector<StockLineRow> withCardDetails(const StockReportOptions& o, const ComputationInputs& in,
-                                          std::vector<StockLineRow> cards) {
+void withCardDetails(const StockReportOptions& o, const ComputationInputs& in, std::vector<StockLineRow> cards,
+                     const LineSink& emit) {
+  if (o.report == 'C') return yearTurnover(o, in, std::move(cards), emit);
   const CardMovements moved = movementsByCard(o, in);
-  switch (o.report) {
-    case '7': return monthTurnover(o, in, moved, cards);
-    case 'C': return yearTurnover(o, in, moved, std::move(cards));
-    case 'D': return rotationLines(o, in, moved, cards);
-    default: return pkwiuTurnoverLines(o, in, moved, std::move(cards));
-  }
+  std::vector<StockLineRow> rows = o.report == '7'   ? monthTurnover(o, in, moved, cards)
+                                   : o.report == 'D' ? rotationLines(o, in, moved, cards)
+                                                     : pkwiuTurnoverLines(o, in, moved, std::move(cards));
+  for (StockLineRow& row : rows) emit(row);
 }
 
 }  // namespace gm::reports::stock_cards

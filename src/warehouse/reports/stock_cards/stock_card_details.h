@@ -19,6 +19,7 @@
 // line per posting month before the cards' month with its start, receipts
 // and issues over the approved and archived positions, the stock moved on
 // by each; the cards' month's line adds its end. In January the card alone.
+// The months of every card are summed in one pass over the positions.
 //
 // Report B variant 2: the stock at the start of the stock day's month (of
 // the year when that month is before the cards' month, the months between
@@ -62,8 +63,9 @@ void addLineFigures(StockLineRow& sum, const StockLineRow& line);
 // ordered by kind).
 std::vector<StockLineRow> withKindTotals(std::vector<StockLineRow> lines);
 
-// The card lines, sorted, with their details, heads and group totals.
-std::vector<StockLineRow> withCardDetails(const StockReportOptions& options, const ComputationInputs& inputs,
-                                          std::vector<StockLineRow> cards);
+// The card lines, sorted, with their details, heads and group totals,
+// handed over in order.
+void withCardDetails(const StockReportOptions& options, const ComputationInputs& inputs,
+                     std::vector<StockLineRow> cards, const LineSink& emit);
 
 }  // namespace gm::reports::stock_cards

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <numeric>
 #include <map>
 #include <unordered_map>
 
@@ -637,6 +639,33 @@ bool byWarehouseAndIndex(const StockLineRow& a, const StockLineRow& b) {
   return codepage::compare(a.index, b.index) < 0;
 }
 
+// The lines sorted (stably or not) as std::sort or std::stable_sort sorts
+// them, their places sorted instead of the lines themselves, which are
+// then moved once each into their place.
+template <class Less>
+void sortLines(std::vector<StockLineRow>& rows, Less less, bool stable) {
+  std::vector<std::uint32_t> order(rows.size());
+  std::iota(order.begin(), order.end(), 0u);
+  const auto byLine = [&](std::uint32_t a, std::uint32_t b) { return less(rows[a], rows[b]); };
+  if (stable) std::stable_sort(order.begin(), order.end(), byLine);
+  else std::sort(order.begin(), order.end(), byLine);
+  // order[i] is the line that goes to place i: each cycle of places is
+  // followed once, a followed place marked as its own
+  for (std::uint32_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start) continue;
+    StockLineRow first = std::move(rows[start]);
+    std::uint32_t place = start;
+    while (order[place] != start) {
+      const std::uint32_t from = order[place];
+      rows[place] = std::move(rows[from]);
+      order[place] = place;
+      place = from;
+    }
+    rows[place] = std::move(first);
+    order[place] = place;
+  }
+}
+
 // The stock total (report 1 variant 1: one line) or the stock per warehouse
 // (variant 2: one line a warehouse) from the sorted lines per card.
 std::vector<StockLineRow> summed(const std::vector<StockLineRow>& lines, bool perWarehouse) {
@@ -653,23 +682,40 @@ std::vector<StockLineRow> summed(const std::vector<StockLineRow>& lines, bool pe
   return rows;
 }
 
+// The report's lines in their order; the cards' alone for a report that
+// lists lines under them.
+std::vector<StockLineRow> linesOf(const StockReportOptions& o, const ComputationInputs& in) {
+  const ProductMap products = selectedProducts(o, in);
+  if (o.report == 'Z') return priceChangeLines(in, products);
+  std::vector<StockLineRow> rows = o.report == 'B' && o.variant == '1' ? pkwiuLines(o, in, products)
+                                   : o.productFile     ? productLines(o, in, products)
+                                                       : warehouseLines(o, in, products);
+  if (o.indexGroups()) return groupedLines(std::move(rows), o.groupLengths, o.groupSeparators);
+  if (o.summedPerIndex() || o.summedWhole()) rows = summedLines(rows, o.summedPerIndex());
+  sortLines(rows, byWarehouseAndIndex, false);
+  if (o.byName)
+    sortLines(rows, [](const StockLineRow& a, const StockLineRow& b) { return codepage::compare(a.name, b.name) < 0; },
+              true);
+  if (o.report == '1' && (o.variant == '1' || o.variant == '2')) return summed(rows, o.variant == '2');
+  if (o.byKind && o.report == '1' && (o.variant == '4' || o.variant == '5')) return withKindTotals(std::move(rows));
+  return rows;
+}
+
 }  // namespace
 
 bool positionsAtOwnPrice(const StockReportOptions& o) { return o.report == '7' && o.priceLevel < 0; }
 
-void convertMoney(std::vector<StockLineRow>& lines, const StockReportOptions& o, double rate,
+void convertMoney(StockLineRow& line, const StockReportOptions& o, double rate,
                   const std::function<double(xbase::Date)>& positionRate) {
+  const double lineRate = positionRate && positionsAtOwnPrice(o) && line.kind == "P" ? positionRate(line.date) : rate;
+  if (lineRate == 1) return;
   // the report's figures that hold prices beside the price and the values
-  std::vector<double StockLineRow::*> money{&StockLineRow::price,  &StockLineRow::value,  &StockLineRow::value2,
-                                           &StockLineRow::value3, &StockLineRow::value4, &StockLineRow::value5,
-                                           &StockLineRow::value6, &StockLineRow::value7};
-  if (o.report == '6') money.insert(money.end(), {&StockLineRow::figure2, &StockLineRow::figure3});
-  const bool positionsApart = positionRate && positionsAtOwnPrice(o);
-  for (StockLineRow& line : lines) {
-    const double lineRate = positionsApart && line.kind == "P" ? positionRate(line.date) : rate;
-    if (lineRate == 1) continue;
-    for (double StockLineRow::*field : money) line.*field = roundHalfAway(line.*field * lineRate, 2);
-  }
+  static constexpr std::array<double StockLineRow::*, 10> kMoney{
+      &StockLineRow::price,  &StockLineRow::value,  &StockLineRow::value2,  &StockLineRow::value3,
+      &StockLineRow::value4, &StockLineRow::value5, &StockLineRow::value6,  &StockLineRow::value7,
+      &StockLineRow::figure2, &StockLineRow::figure3};
+  const std::size_t count = o.report == '6' ? kMoney.size() : kMoney.size() - 2;
+  for (std::size_t i = 0; i < count; ++i) line.*kMoney[i] = roundHalfAway(line.*kMoney[i] * lineRate, 2);
 }
 
 bool readsMovements(const StockReportOptions& o) {
@@ -691,23 +737,10 @@ bool reportComputed(char report, char variant, bool productFile) {
   }
 }
 
-std::vector<StockLineRow> computeLines(const StockReportOptions& o, const ComputationInputs& in) {
-  const ProductMap products = selectedProducts(o, in);
-  if (o.report == 'Z') return priceChangeLines(in, products);
-  std::vector<StockLineRow> rows = o.report == 'B' && o.variant == '1' ? pkwiuLines(o, in, products)
-                                   : o.productFile     ? productLines(o, in, products)
-                                                       : warehouseLines(o, in, products);
-  if (o.indexGroups()) return groupedLines(std::move(rows), o.groupLengths, o.groupSeparators);
-  if (o.summedPerIndex() || o.summedWhole()) rows = summedLines(rows, o.summedPerIndex());
-  std::sort(rows.begin(), rows.end(), byWarehouseAndIndex);
-  if (o.byName)
-    std::stable_sort(rows.begin(), rows.end(), [](const StockLineRow& a, const StockLineRow& b) {
-      return codepage::compare(a.name, b.name) < 0;
-    });
-  if (o.report == '1' && (o.variant == '1' || o.variant == '2')) return summed(rows, o.variant == '2');
-  if (listsCardDetails(o)) return withCardDetails(o, in, std::move(rows));
-  if (o.byKind && o.report == '1' && (o.variant == '4' || o.variant == '5')) return withKindTotals(std::move(rows));
-  return rows;
+void computeLines(const StockReportOptions& o, const ComputationInputs& in, const LineSink& emit) {
+  std::vector<StockLineRow> rows = linesOf(o, in);
+  if (listsCardDetails(o)) return withCardDetails(o, in, std::move(rows), emit);
+  for (StockLineRow& row : rows) emit(row);
 }
 
 NetAndGross netAndGross(double price, bool gross, double vatRate) {

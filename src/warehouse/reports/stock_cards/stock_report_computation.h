@@ -37,7 +37,7 @@
 // what a second year's would cover half of it, the rest none.
 //
 // The walks hand the records over one by one, so the whole table is never
-// held; tests walk vectors. Pure.
+// held. Pure.
 #pragma once
 
 #include <functional>
@@ -125,12 +125,12 @@ struct ComputationInputs {
   std::function<std::string(std::string_view warehouse)> warehouseName;
 };
 
-// The money of the lines (prices and values; not quantities or per-cents)
+// The money of a line (prices and values; not quantities or per-cents)
 // multiplied by the rate of the report currency to the price currency,
 // each to 2 decimals. The positions of report 7 at the card price are in
 // the home currency of their document's date: `positionRate` gives its
 // rate for the date (none: `rate`).
-void convertMoney(std::vector<StockLineRow>& lines, const StockReportOptions& options, double rate,
+void convertMoney(StockLineRow& line, const StockReportOptions& options, double rate,
                   const std::function<double(xbase::Date)>& positionRate = {});
 
 // Whether report 7 shows its positions at their own prices, in the home
@@ -148,7 +148,11 @@ bool readsMovements(const StockReportOptions& options);
 bool readsArchivedMovements(const StockReportOptions& options);
 bool readsCounterparties(const StockReportOptions& options);
 
-std::vector<StockLineRow> computeLines(const StockReportOptions& options, const ComputationInputs& inputs);
+// The lines of the report handed over in their order as they are made, so
+// that the lines listed under the cards are never held all at once; the
+// receiver may change a line and take it.
+using LineSink = std::function<void(StockLineRow&)>;
+void computeLines(const StockReportOptions& options, const ComputationInputs& inputs, const LineSink& emit);
 
 // Report 6: the net and the gross price of a price that is one of them.
 struct NetAndGross {

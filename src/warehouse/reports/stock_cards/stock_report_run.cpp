@@ -143,10 +143,14 @@ RecordWalk<Record> walkOf(table::Table* table) {
     const cards::KeptPosition keep(*table);
     table->setOrder(0);  // a pass in record order reads many records a call
     const catalogue::RecordMap<Reported> map(table->layout());
+    // one record decoded into again and again: its texts keep their storage
+    Reported record{};
     const std::uint32_t count = table->recordCount();
     for (std::uint32_t recno = 1; recno <= count; ++recno) {
       table->goTo(recno);
-      if (!table->deleted()) visit(map.read(*table).card);
+      if (table->deleted()) continue;
+      map.readInto(*table, record);
+      visit(record.card);
     }
   };
 }
@@ -245,8 +249,9 @@ std::string userSuffix() {
   return text_rule::trimmed(session::UserSession::current().user.number);
 }
 
-// The lines of the report; the rate table is open only for their time.
-std::vector<StockLineRow> computeFromTables(const StockReportOptions& options, table::Table& products) {
+// The lines of the report handed over in order; the rate table is open
+// only for their time.
+void computeFromTables(const StockReportOptions& options, table::Table& products, const LineSink& emit) {
   cards::RateCodes rates;
   std::map<std::string, double, std::less<>> vat;
   ComputationInputs inputs;
@@ -304,7 +309,7 @@ std::vector<StockLineRow> computeFromTables(const StockReportOptions& options, t
     changeRegister.emplace();
     inputs.priceChanges = retailPriceChanges(changeRegister->table(), options.changeDay);
   }
-  return computeLines(options, inputs);
+  computeLines(options, inputs, emit);
 }
 
 }  // namespace
@@ -347,27 +352,33 @@ bool runStockReport(const StockReportOptions& options) {
     catalogue::ask(codepage::pl852("Brak rejestru zmian: protokołu przeceny nie można sporządzić."), {});
     return false;
   }
-  std::vector<StockLineRow> lines;
+  table::Table* work = openNamedWorkTable(workTableFile(options), workTableAlias(options),
+                                          workTableFields(sessionNumber("DL_S", 15), sessionNumber("DL_MG", 3)));
+  if (work == nullptr) return false;
+  // the lines go into the work table as they are made
+  WorkRows<StockLineRow> rows(*work);
   {
     const catalogue::BottomRowGuard bottomRow;
     catalogue::showStatus("Przygotowanie danych do wydruku");
-    lines = computeFromTables(options, *products);
-    convertMoney(lines, options, *rate, *positionRate);
+    computeFromTables(options, *products, [&](StockLineRow& line) {
+      convertMoney(line, options, *rate, *positionRate);
+      rows.add(line);
+    });
   }
-  const std::string alias = workTableAlias(options);
-  table::Table* work = openNamedWorkTable(workTableFile(options), alias,
-                                          workTableFields(sessionNumber("DL_S", 15), sessionNumber("DL_MG", 3)));
-  if (work == nullptr) return false;
-  appendRows(*work, lines);
+  rows.finish();
   return true;
 }
 
 StockLineRow stockTotal(const StockReportOptions& options) {
   table::Table* products = cards::tableOfAlias("KC");
   if (products == nullptr) return {};
-  std::vector<StockLineRow> lines = computeFromTables(options, *products);
-  convertMoney(lines, options, reportCurrencyRate(options).value_or(1));
-  return lines.empty() ? StockLineRow{} : lines.front();
+  std::optional<StockLineRow> total;
+  computeFromTables(options, *products, [&](StockLineRow& line) {
+    if (!total) total = std::move(line);
+  });
+  if (!total) return {};
+  convertMoney(*total, options, reportCurrencyRate(options).value_or(1));
+  return *total;
 }
 
 void closeStockWorkTable(const StockReportOptions& options, bool erase) {

@@ -158,6 +158,41 @@ TEST_F(StockTurnoverPrint, YearsTurnoverMonthByMonth) {
       << "in January the card alone";
 }
 
+TEST_F(StockTurnoverPrint, YearsTurnoverSumsEachCardsMonthsFromThePositionsOfTheYear) {
+  set.parameter("MKCMC", Value("2603")).parameter("A_ROU2", Value(2));
+  pricedProduct("C3", {}, "", "Zawias");
+  pricedProduct("D4", {}, "", "Blacha");
+  cardOfC3(8, 20, 0);
+  cards::StockCard d4;
+  d4.warehouse = "  1";
+  d4.index = "D4";
+  set.stockCard(d4);
+  useArchive();
+  using documents::DocumentSet;
+  // January: an approved and an archived receipt; February: two issues
+  movement(DocumentSet::Approved, "+", {2026, 1, 20}, 3, "2601");
+  movement(DocumentSet::Archive, "+", {2026, 1, 5}, 1, "2601");
+  movement(DocumentSet::Approved, "-", {2026, 2, 10}, 1, "2602");
+  movement(DocumentSet::Approved, "-", {2026, 2, 3}, 2, "2602");
+  // none of the cards' months of the year: later, the year before and after
+  movement(DocumentSet::Approved, "+", {2026, 4, 2}, 9, "2604");
+  movement(DocumentSet::Approved, "+", {2025, 3, 3}, 50, "2503");
+  movement(DocumentSet::Archive, "-", {2027, 1, 3}, 70, "2701");
+  // D4's own receipt and one of an index without a card
+  movement(DocumentSet::Approved, "+", {2026, 3, 3}, 6, "2603", "D4");
+  movement(DocumentSet::Approved, "+", {2026, 2, 1}, 7, "2602", "X9");
+  // each month's start, receipts, issues (no figure for 0); the cards'
+  // month with its end
+  std::vector<std::vector<std::string>> months;
+  for (const std::string& line : between(print("KM", "C", "1"), "  1 C3 ", "  2 "))
+    if (line.starts_with("0")) months.push_back(words(line));
+  const std::vector<std::vector<std::string>> expected{
+      {"01", "8.000", "20.00", "4.000", "10.00"}, {"02", "12.000", "30.00", "3.000", "7.50"},
+      {"03", "9.000", "22.50", "9.000", "22.50"}, {"01"},
+      {"02"},                                     {"03", "6.000", "15.00", "6.000", "15.00"}};
+  EXPECT_EQ(months, expected);
+}
+
 TEST_F(StockTurnoverPrint, PkwiuTurnoverOnADay) {
   set.parameter("MKCMC", Value("2605")).parameter("DATADO", Value(xbase::Date::fromYmd(2026, 5, 10)));
   pricedProduct("C3", {}, "10.11", "Zawias", "", "AB");
