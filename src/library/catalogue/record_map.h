@@ -57,6 +57,26 @@ void decode(Member& member, const table::FieldDef& field, std::string_view bytes
   assign(member, table::decodeField(field, bytes));
 }
 
+// The stored bytes of a C field from a text member or of an N field from a
+// number member into `out`, as table::encodeField of the member's value
+// gives them, without a Value in between; false for other pairs.
+template <class Member>
+bool encode(const table::FieldDef& field, const Member& member, std::string& out) {
+  const auto width = static_cast<std::size_t>(field.width);
+  if constexpr (std::is_same_v<Member, std::string>) {
+    if (field.type != 'C') return false;
+    out.assign(member, 0, width);
+    out.resize(width, ' ');
+    return true;
+  } else if constexpr (std::is_same_v<Member, double>) {
+    if (field.type != 'N') return false;
+    out.assign(width, ' ');
+    xbase::formatNumberInto(member, field.width, field.decimals, out.data());
+    return true;
+  }
+  return false;
+}
+
 }  // namespace record_fields
 
 // A field's value as the table stores it: the field's bytes, or a memo's
@@ -100,11 +120,7 @@ class RecordMap {
   // The current record (blank fields past the end).
   Record read(table::Table& table) const {
     Record record{};
-    std::size_t i = 0;
-    Record::fields(record, [&](std::string_view, auto& member) {
-      const int slot = slots_[i++];
-      if (slot >= 0) record_fields::assign(member, table.field(slot));
-    });
+    readInto(table, record);
     return record;
   }
 
@@ -128,10 +144,11 @@ class RecordMap {
 
   // Writes every field the table has into the current record.
   void write(table::Table& table, const Record& record) const {
+    std::string stored;
     std::size_t i = 0;
     Record::fields(record, [&](std::string_view, const auto& member) {
       const int slot = slots_[i++];
-      if (slot >= 0) table.setField(slot, xbase::Value(member));
+      if (slot >= 0) setField(table, slot, member, stored);
     });
   }
 
@@ -150,11 +167,12 @@ class RecordMap {
   // Writes the fields whose values differ between `before` and `after`.
   void writeChanged(table::Table& table, const Record& before, const Record& after) const {
     const std::vector<const void*> old = membersOf(before);
+    std::string stored;
     std::size_t i = 0;
     Record::fields(after, [&](std::string_view, const auto& member) {
       const int slot = slots_[i];
       if (slot >= 0 && !(member == *static_cast<const std::decay_t<decltype(member)>*>(old[i])))
-        table.setField(slot, xbase::Value(member));
+        setField(table, slot, member, stored);
       ++i;
     });
   }
@@ -170,8 +188,7 @@ class RecordMap {
       ++i;
       if (slot < 0 || member == previous) return;
       const table::FieldDef& field = layout_->field(slot);
-      FieldChange change{std::string(name), storedForm(field, xbase::Value(previous)),
-                         storedForm(field, xbase::Value(member))};
+      FieldChange change{std::string(name), storedFormOf(field, previous), storedFormOf(field, member)};
       if (change.before != change.after) changes.push_back(std::move(change));
     });
     return changes;
@@ -181,11 +198,12 @@ class RecordMap {
   // `limit`, only that many of the first.
   std::vector<FieldChange> storedFields(const Record& record, std::size_t limit = 0) const {
     std::vector<FieldChange> fields;
+    fields.reserve(limit == 0 ? slots_.size() : limit);
     std::size_t i = 0;
     Record::fields(record, [&](std::string_view name, const auto& member) {
       const int slot = slots_[i++];
       if (slot >= 0 && (limit == 0 || fields.size() < limit))
-        fields.push_back({std::string(name), {}, storedForm(layout_->field(slot), xbase::Value(member))});
+        fields.push_back({std::string(name), {}, storedFormOf(layout_->field(slot), member)});
     });
     return fields;
   }
@@ -205,10 +223,28 @@ class RecordMap {
 
  private:
   // The addresses of the record's members in field order.
-  static std::vector<const void*> membersOf(const Record& record) {
+  std::vector<const void*> membersOf(const Record& record) const {
     std::vector<const void*> members;
+    members.reserve(slots_.size());
     Record::fields(record, [&](std::string_view, const auto& member) { members.push_back(&member); });
     return members;
+  }
+
+  // The member's stored form (storedForm() of its value).
+  template <class Member>
+  static std::string storedFormOf(const table::FieldDef& field, const Member& member) {
+    std::string bytes;
+    if (record_fields::encode(field, member, bytes)) return bytes;
+    return storedForm(field, xbase::Value(member));
+  }
+  // Sets the field from the member, through its stored form where it has
+  // one (`stored` is room for it).
+  template <class Member>
+  static void setField(table::Table& table, int slot, const Member& member, std::string& stored) {
+    if (record_fields::encode(table.layout().field(slot), member, stored))
+      table.setStoredField(slot, stored);
+    else
+      table.setField(slot, xbase::Value(member));
   }
 
   const table::RecordLayout* layout_;

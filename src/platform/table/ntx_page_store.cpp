@@ -98,11 +98,21 @@ void NtxPageStore::release(NtxPage& page) {
 
 std::vector<std::shared_ptr<NtxPage>> NtxPageStore::changedPages() const {
   std::vector<std::shared_ptr<NtxPage>> changed;
+  changed.reserve(touched_.size());
   for (const auto& page : touched_)
     if (page->dirty() && released_.count(page->offset()) == 0 &&
         std::find(changed.begin(), changed.end(), page) == changed.end())
       changed.push_back(page);
   return changed;
+}
+
+std::size_t NtxPageStore::changedInPlace() const {
+  std::size_t count = 0;
+  for (auto page = touched_.begin(); page != touched_.end(); ++page)
+    if ((*page)->dirty() && !isNew((*page)->offset()) && released_.count((*page)->offset()) == 0 &&
+        std::find(touched_.begin(), page, *page) == page)
+      ++count;
+  return count;
 }
 
 void NtxPageStore::flush() {

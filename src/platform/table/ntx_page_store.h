@@ -84,6 +84,9 @@ class NtxPageStore {
   void release(NtxPage& page);
   // The pages the change in progress changed and keeps in the tree.
   std::vector<std::shared_ptr<NtxPage>> changedPages() const;
+  // How many of them it did not allocate (changed in place), counted
+  // without making the list.
+  std::size_t changedInPlace() const;
   // Writes every changed page: the pages allocated by this change, then
   // the ones changed in place, each group in file order, neighbouring pages
   // in one write - so a write that fails on a new page (a full disk) leaves

@@ -139,9 +139,9 @@ std::uint32_t NtxTree::parentOf(std::uint32_t offset, const std::vector<std::sha
 // go. The new pages are written first, so the one write of the top page
 // switches the tree from its old state to its new one.
 void NtxTree::copyBelowTop(const TreePath& path) {
+  if (store_.changedInPlace() < 2) return;  // already one write
   const std::vector<std::shared_ptr<NtxPage>> changed = store_.changedPages();
   const auto inPlace = [&](const std::shared_ptr<NtxPage>& page) { return !store_.isNew(page->offset()); };
-  if (std::count_if(changed.begin(), changed.end(), inPlace) < 2) return;  // already one write
   // From each page changed in place up to the root.
   std::vector<std::vector<std::uint32_t>> chains;
   for (const auto& page : changed) {
