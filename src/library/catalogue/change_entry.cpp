@@ -57,27 +57,38 @@ class Reader {
   bool bad_ = false;
 };
 
+// The bytes encodeChanges() gives the operations after the header.
+std::size_t encodedSize(const ChangeList& changes) {
+  std::size_t size = 0;
+  for (const RecordOperation& op : changes) {
+    size += 13;
+    for (const FieldChange& field : op.fields) size += 9 + field.name.size() + field.before.size() + field.after.size();
+  }
+  return size;
+}
+
 }  // namespace
 
 std::string encodeChanges(const ChangeList& changes) {
-  std::string body;
+  const std::size_t bodySize = encodedSize(changes);
+  std::string entry(kMagic);
+  entry.reserve(kHeaderSize + bodySize);
+  put32(entry, static_cast<std::uint32_t>(bodySize + 4));
+  put32(entry, static_cast<std::uint32_t>(changes.size()));
   for (const RecordOperation& op : changes) {
-    body.push_back(static_cast<char>(op.kind));
-    put16(body, static_cast<std::uint16_t>(op.table));
-    put32(body, op.recno);
-    put32(body, op.scanFrom);
-    put16(body, static_cast<std::uint16_t>(op.fields.size()));
+    entry.push_back(static_cast<char>(op.kind));
+    put16(entry, static_cast<std::uint16_t>(op.table));
+    put32(entry, op.recno);
+    put32(entry, op.scanFrom);
+    put16(entry, static_cast<std::uint16_t>(op.fields.size()));
     for (const FieldChange& field : op.fields) {
-      body.push_back(static_cast<char>(field.name.size()));
-      body.append(field.name);
-      putText(body, field.before);
-      putText(body, field.after);
+      entry.push_back(static_cast<char>(field.name.size()));
+      entry.append(field.name);
+      putText(entry, field.before);
+      putText(entry, field.after);
     }
   }
-  std::string entry(kMagic);
-  put32(entry, static_cast<std::uint32_t>(body.size() + 4));
-  put32(entry, static_cast<std::uint32_t>(changes.size()));
-  return entry + body;
+  return entry;
 }
 
 std::optional<ChangeList> decodeChanges(std::string_view bytes) {

@@ -119,11 +119,7 @@ class RecordMap {
   // The current record (blank fields past the end).
   Record read(table::Table& table) const {
     Record record{};
-    std::size_t i = 0;
-    Record::fields(record, [&](std::string_view, auto& member) {
-      const int slot = slots_[i++];
-      if (slot >= 0) record_fields::assign(member, table.field(slot));
-    });
+    readInto(table, record);
     return record;
   }
 
@@ -147,10 +143,11 @@ class RecordMap {
 
   // Writes every field the table has into the current record.
   void write(table::Table& table, const Record& record) const {
+    std::string stored;
     std::size_t i = 0;
     Record::fields(record, [&](std::string_view, const auto& member) {
       const int slot = slots_[i++];
-      if (slot >= 0) table.setField(slot, xbase::Value(member));
+      if (slot >= 0) setField(table, slot, member, stored);
     });
   }
 
@@ -185,11 +182,12 @@ class RecordMap {
   // Writes the fields whose values differ between `before` and `after`.
   void writeChanged(table::Table& table, const Record& before, const Record& after) const {
     const std::vector<const void*> old = membersOf(before);
+    std::string stored;
     std::size_t i = 0;
     Record::fields(after, [&](std::string_view, const auto& member) {
       const int slot = slots_[i];
       if (slot >= 0 && !(member == *static_cast<const std::decay_t<decltype(member)>*>(old[i])))
-        table.setField(slot, xbase::Value(member));
+        setField(table, slot, member, stored);
       ++i;
     });
   }
@@ -205,8 +203,7 @@ class RecordMap {
       ++i;
       if (slot < 0 || member == previous) return;
       const table::FieldDef& field = layout_->field(slot);
-      FieldChange change{std::string(name), storedForm(field, xbase::Value(previous)),
-                         storedForm(field, xbase::Value(member))};
+      FieldChange change{std::string(name), storedFormOf(field, previous), storedFormOf(field, member)};
       if (change.before != change.after) changes.push_back(std::move(change));
     });
     return changes;
@@ -216,11 +213,12 @@ class RecordMap {
   // `limit`, only that many of the first.
   std::vector<FieldChange> storedFields(const Record& record, std::size_t limit = 0) const {
     std::vector<FieldChange> fields;
+    fields.reserve(limit == 0 ? slots_.size() : limit);
     std::size_t i = 0;
     Record::fields(record, [&](std::string_view name, const auto& member) {
       const int slot = slots_[i++];
       if (slot >= 0 && (limit == 0 || fields.size() < limit))
-        fields.push_back({std::string(name), {}, storedForm(layout_->field(slot), xbase::Value(member))});
+        fields.push_back({std::string(name), {}, storedFormOf(layout_->field(slot), member)});
     });
     return fields;
   }
@@ -240,10 +238,30 @@ class RecordMap {
 
  private:
   // The addresses of the record's members in field order.
-  static std::vector<const void*> membersOf(const Record& record) {
+  std::vector<const void*> membersOf(const Record& record) const {
     std::vector<const void*> members;
+    members.reserve(slots_.size());
     Record::fields(record, [&](std::string_view, const auto& member) { members.push_back(&member); });
     return members;
+  }
+
+  // The member's stored form (storedForm() of its value).
+  template <class Member>
+  static std::string storedFormOf(const table::FieldDef& field, const Member& member) {
+    std::string bytes(static_cast<std::size_t>(field.width), ' ');
+    if (record_fields::encode(member, field, bytes.data())) return bytes;
+    return storedForm(field, xbase::Value(member));
+  }
+  // Sets the field from the member, through its stored form where it has
+  // one (`stored` is room for it).
+  template <class Member>
+  static void setField(table::Table& table, int slot, const Member& member, std::string& stored) {
+    const table::FieldDef& field = table.layout().field(slot);
+    stored.assign(static_cast<std::size_t>(field.width), ' ');
+    if (record_fields::encode(member, field, stored.data()))
+      table.setStoredField(slot, stored);
+    else
+      table.setField(slot, xbase::Value(member));
   }
 
   const table::RecordLayout* layout_;

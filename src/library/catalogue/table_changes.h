@@ -134,6 +134,7 @@ class TableChanges final : public TableChangesBase {
   template <class Belongs, class Part = Record, class Cut = std::identity>
   std::vector<Held<Part>> seen(const std::vector<Held<Part>>& storedRecords, Belongs belongs, Cut cut = {}) const {
     std::vector<Held<Part>> found;
+    found.reserve(storedRecords.size() + appended_.size());
     for (const Held<Part>& record : storedRecords) {
       const Locked* held = find(record.recno);
       if (!held) found.push_back(record);

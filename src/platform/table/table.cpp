@@ -1,6 +1,8 @@
 #include "platform/table/table.h"
 
+#include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/native/file_names.h"
@@ -115,13 +117,27 @@ std::string_view Table::recordBytes() const {
 }
 
 void Table::setField(int index, const xbase::Value& value) {
+  if (!startFieldChange(index)) return;
+  storeField(index, value, record_);
+  dirty_ = true;
+}
+
+void Table::setStoredField(int index, std::string_view stored) {
+  if (!startFieldChange(index)) return;
+  const FieldDef& f = layout().field(index);
+  if (f.type == 'M' || stored.size() != static_cast<std::size_t>(f.width))
+    throw std::logic_error("stored bytes that do not fit field " + f.name);
+  std::memcpy(record_.data() + layout().offset(index), stored.data(), stored.size());
+  dirty_ = true;
+}
+
+bool Table::startFieldChange(int index) {
   checkIndex(layout(), index, path());
-  if (eof_) return;
+  if (eof_) return false;
   checkWritable();
   ensureRead();
   saveKeys();
-  storeField(index, value, record_);
-  dirty_ = true;
+  return true;
 }
 
 void Table::storeField(int index, const xbase::Value& value, std::string& record) {

@@ -92,6 +92,9 @@ class Table final : public Cursor {
   // Fields (index 0-based, see RecordLayout::find).
   xbase::Value field(int index);
   void setField(int index, const xbase::Value& value);
+  // Sets a field other than a memo from its stored bytes, exactly as wide
+  // as the field (as encodeField() gives them).
+  void setStoredField(int index, std::string_view stored);
   // The current record's bytes as stored (deletion flag first; blank past
   // the end): for passes that decode only the fields they need. Valid
   // until the record changes or the cursor moves.
@@ -216,6 +219,8 @@ class Table final : public Cursor {
   // Makes the appended record of that number and bytes current.
   void becomeAppended(std::uint32_t recno, std::string record);
   void saveKeys();
+  // What every change of a field does first; false past the end (no change).
+  bool startFieldChange(int index);
   void removeQuietly(const KeyList& entries, const KeyList& others);
   void abandonChange();
   void loadRecord(std::uint32_t recno, bool lazily = false);

@@ -137,9 +137,7 @@ void PositionAttempt::dropEmptyLots(const PositionValues& v) {
   const auto lots = store.lotsOf(v.warehouse, v.index);
   std::vector<std::uint32_t> empty;
   for (const auto& lot : lots)
-    if (!xbase::tolerantGreater(lot.record.stock, 0, run_.roundings().quantity) &&
-        !xbase::tolerantGreater(0, lot.record.stock, run_.roundings().quantity))
-      empty.push_back(lot.recno);
+    if (xbase::tolerantEqual(lot.record.stock, 0, run_.roundings().quantity)) empty.push_back(lot.recno);
   if (empty.size() == lots.size() && !empty.empty()) empty.pop_back();
   for (std::uint32_t recno : empty)
     if (store.lots().lock(recno, false)) store.lots().remove(recno);

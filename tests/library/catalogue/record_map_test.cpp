@@ -1,9 +1,12 @@
-// Reading a table's records into one reused record from their stored bytes
-// gives what reading each into a fresh record through field values gives,
+// Reading a table's records from their stored bytes, fresh or into one
+// reused record, gives what reading each through field values gives,
 // for every kind of field, stored forms that do not read as a number, a
-// long text after a short one and fields the table lacks; encoding a
-// record into its stored bytes gives what appending its field values
-// stores, and refuses a memo.
+// long text after a short one and fields the table lacks. The stored forms
+// of a record's members, and the bytes its writes leave, are those of the
+// members' values, for texts cut to their fields, numbers rounded or too
+// large and members over fields of another type; encoding a record into
+// its stored bytes gives what appending its field values stores, and
+// refuses a memo.
 #include "library/catalogue/record_map.h"
 
 #include <tuple>
@@ -37,19 +40,33 @@ struct Sample {
   }
 };
 
-class RecordMapTest : public testing::CatalogueTest {};
+class RecordMapTest : public testing::CatalogueTest {
+ protected:
+  table::Table& sampleTable() {
+    const std::string path = dataFile("PROBA.DBF");
+    table::WorkAreas::createTable(path, {{"KOD", 'C', 6, 0},
+                                         {"OPIS", 'C', 30, 0},
+                                         {"NOTATKA", 'M', 10, 0},
+                                         {"KWOTA", 'N', 10, 2},
+                                         {"DATA", 'D', 8, 0},
+                                         {"ZNAK", 'L', 1, 0}});
+    areas().select(1);
+    EXPECT_TRUE(areas().use({path, "PROBA", true, false}));
+    return *areas().currentTable();
+  }
+};
+
+// The current record through the table's field values, by name.
+Sample throughFieldValues(table::Table& t) {
+  Sample record;
+  Sample::fields(record, [&](std::string_view name, auto& member) {
+    if (const int slot = t.layout().find(name); slot >= 0) record_fields::assign(member, t.field(slot));
+  });
+  return record;
+}
 
 TEST_F(RecordMapTest, ReadingIntoOneRecordGivesWhatFieldValuesGive) {
-  const std::string path = dataFile("PROBA.DBF");
-  table::WorkAreas::createTable(path, {{"KOD", 'C', 6, 0},
-                                       {"OPIS", 'C', 30, 0},
-                                       {"NOTATKA", 'M', 10, 0},
-                                       {"KWOTA", 'N', 10, 2},
-                                       {"DATA", 'D', 8, 0},
-                                       {"ZNAK", 'L', 1, 0}});
-  areas().select(1);
-  ASSERT_TRUE(areas().use({path, "PROBA", true, false}));
-  table::Table& t = *areas().currentTable();
+  table::Table& t = sampleTable();
   struct Row {
     const char* code;
     const char* note;
@@ -81,7 +98,9 @@ TEST_F(RecordMapTest, ReadingIntoOneRecordGivesWhatFieldValuesGive) {
     SCOPED_TRACE(recno);
     t.goTo(recno);
     map.readInto(t, reused);
-    EXPECT_EQ(reused.tied(), map.read(t).tied());
+    const Sample expected = throughFieldValues(t);
+    EXPECT_EQ(reused.tied(), expected.tied());
+    EXPECT_EQ(map.read(t).tied(), expected.tied());
   }
   EXPECT_EQ(reused.absent, "kept");
   EXPECT_EQ(reused.memo, "");
@@ -89,7 +108,112 @@ TEST_F(RecordMapTest, ReadingIntoOneRecordGivesWhatFieldValuesGive) {
   EXPECT_EQ(reused.codeAsNumber, 0);
 }
 
+// Every field the table has, stored through the member's value.
+std::vector<FieldChange> storedThroughValues(const table::RecordLayout& layout, const Sample& record) {
+  std::vector<FieldChange> fields;
+  Sample::fields(record, [&](std::string_view name, const auto& member) {
+    if (const int slot = layout.find(name); slot >= 0)
+      fields.push_back({std::string(name), {}, storedForm(layout.field(slot), xbase::Value(member))});
+  });
+  return fields;
+}
+
+// The current record's bytes without its memo fields' block numbers.
+std::string fieldsOtherThanMemos(table::Table& t) {
+  std::string bytes;
+  for (int f = 0; f < t.layout().fieldCount(); ++f)
+    if (t.layout().field(f).type != 'M')
+      bytes += t.recordBytes().substr(static_cast<std::size_t>(t.layout().offset(f)),
+                                      static_cast<std::size_t>(t.layout().field(f).width));
+  return bytes;
+}
+
+auto tied(const FieldChange& f) { return std::tie(f.name, f.before, f.after); }
+
+TEST_F(RecordMapTest, StoredFormsOfMembersAreThoseOfTheirValues) {
+  table::Table& t = sampleTable();
+  const RecordMap<Sample> map(t.layout());
+  const xbase::Date day = xbase::Date::fromYmd(2024, 2, 29);
+  const Sample samples[] = {
+      {"A1", "a note longer than the thirty characters of its field", "memo", "12.50", -12.345, 7, day, true},
+      {},
+      {"ABCDEFGH", "short", "", "x", 1e12, -0.5, {}, false},  // a text cut, a number too large
+      {"", "", "", "", 0.005, 123456.789, day, true},        // rounding half up, a number over a text field
+      {"0", "", "", "", -0.001, 0, {}, false},                // rounds to zero
+  };
+  const Sample blank{};
+  const std::vector<FieldChange> blankForms = storedThroughValues(t.layout(), blank);
+  for (const Sample& sample : samples) {
+    SCOPED_TRACE(sample.note + "|" + sample.amountAsText);
+    const std::vector<FieldChange> expected = storedThroughValues(t.layout(), sample);
+    const std::vector<FieldChange> stored = map.storedFields(sample);
+    ASSERT_EQ(stored.size(), expected.size());
+    std::vector<FieldChange> changes;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(tied(stored[i]), tied(expected[i]));
+      if (blankForms[i].after != expected[i].after)
+        changes.push_back({expected[i].name, blankForms[i].after, expected[i].after});
+    }
+    const std::vector<FieldChange> changed = map.changedFields(blank, sample);
+    ASSERT_EQ(changed.size(), changes.size());
+    for (std::size_t i = 0; i < changes.size(); ++i) EXPECT_EQ(tied(changed[i]), tied(changes[i]));
+  }
+}
+
+// A record whose members match their fields' types, as the business
+// layer's records do.
 struct Written {
+  std::string code, note, memo;
+  double amount = 0;
+  xbase::Date day;
+  bool flag = false;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("KOD", r.code);
+    f("OPIS", r.note);
+    f("NOTATKA", r.memo);
+    f("KWOTA", r.amount);
+    f("DATA", r.day);
+    f("ZNAK", r.flag);
+  }
+};
+
+TEST_F(RecordMapTest, WritesOfMembersLeaveTheBytesOfTheirValues) {
+  table::Table& t = sampleTable();
+  const RecordMap<Written> map(t.layout());
+  const xbase::Date day = xbase::Date::fromYmd(2024, 2, 29);
+  const Written blank{};
+  const Written samples[] = {
+      {"A1", "a note longer than the thirty characters of its field", "memo", -12.345, day, true},
+      {},
+      {"ABCDEFGH", "short", "", 1e12, {}, false},
+      {"", "", "", 0.005, day, true},
+      {"0", "x", "", -0.001, {}, true},
+  };
+  for (const Written& sample : samples) {
+    SCOPED_TRACE(sample.note);
+    // Written by the map whole, by the map's changes over a blank one, and
+    // through the members' values: alike but for their memo pointers.
+    ASSERT_TRUE(t.appendBlank());
+    map.write(t, sample);
+    t.flush();
+    const std::string whole = fieldsOtherThanMemos(t);
+    ASSERT_TRUE(t.appendBlank());
+    map.write(t, blank);
+    map.writeChanged(t, blank, sample);
+    t.flush();
+    EXPECT_EQ(fieldsOtherThanMemos(t), whole);
+    ASSERT_TRUE(t.appendBlank());
+    Written::fields(sample, [&](std::string_view name, const auto& member) {
+      t.setField(t.layout().find(name), xbase::Value(member));
+    });
+    t.flush();
+    EXPECT_EQ(fieldsOtherThanMemos(t), whole);
+  }
+}
+
+struct Encoded {
   std::string code, note;
   double amount = 0;
   xbase::Date day;
@@ -117,7 +241,7 @@ TEST_F(RecordMapTest, EncodingARecordStoresWhatAppendingItsValuesStores) {
   areas().select(1);
   ASSERT_TRUE(areas().use({path, "ZAPIS", true, false}));
   table::Table& t = *areas().currentTable();
-  const Written rows[] = {
+  const Encoded rows[] = {
       {"A1", codepage::pl852("Zażółć gęślą jaźń"), -12.5, xbase::Date::fromYmd(2024, 2, 29), true},
       {"", "", 0, xbase::Date(), false},
       {"TOO-LONG", "a text longer than the twenty places", 1234567.895, xbase::Date::fromYmd(1999, 12, 31), false},
@@ -126,9 +250,9 @@ TEST_F(RecordMapTest, EncodingARecordStoresWhatAppendingItsValuesStores) {
       {"D", "too wide", 1e12, xbase::Date(), false},  // asterisks
       {"E", "rounded half away", 2.675, xbase::Date(), false},
   };
-  const RecordMap<Written> map(t.layout());
+  const RecordMap<Encoded> map(t.layout());
   const auto length = static_cast<std::size_t>(t.layout().recordLength());
-  for (const Written& row : rows) {
+  for (const Encoded& row : rows) {
     SCOPED_TRACE(row.code);
     ASSERT_TRUE(t.appendRecord(map.values(row)));
     std::string encoded(length, ' ');
