@@ -213,54 +213,37 @@ TEST_F(RecordMapTest, WritesOfMembersLeaveTheBytesOfTheirValues) {
   }
 }
 
-struct Encoded {
-  std::string code, note;
-  double amount = 0;
-  xbase::Date day;
-  bool flag = false;
-
-  template <class Self, class Field>
-  static void fields(Self& r, Field&& f) {
-    f("KOD", r.code);
-    f("OPIS", r.note);
-    f("KWOTA", r.amount);
-    f("DATA", r.day);
-    f("ZNAK", r.flag);
-    f("BRAK", r.note);
-  }
-};
-
 TEST_F(RecordMapTest, EncodingARecordStoresWhatAppendingItsValuesStores) {
   const std::string path = dataFile("ZAPIS.DBF");
   table::WorkAreas::createTable(path, {{"KOD", 'C', 6, 0},
                                        {"OPIS", 'C', 20, 0},
                                        {"KWOTA", 'N', 10, 2},
                                        {"DATA", 'D', 8, 0},
-                                       {"ZNAK", 'L', 1, 0},
-                                       {"NOTATKA", 'M', 10, 0}});
+                                       {"ZNAK", 'L', 1, 0}});  // no NOTATKA: a field it lacks
   areas().select(1);
   ASSERT_TRUE(areas().use({path, "ZAPIS", true, false}));
   table::Table& t = *areas().currentTable();
-  const Encoded rows[] = {
-      {"A1", codepage::pl852("Zażółć gęślą jaźń"), -12.5, xbase::Date::fromYmd(2024, 2, 29), true},
-      {"", "", 0, xbase::Date(), false},
-      {"TOO-LONG", "a text longer than the twenty places", 1234567.895, xbase::Date::fromYmd(1999, 12, 31), false},
-      {"B", " lead", -0.004, xbase::Date::fromYmd(2000, 1, 1), true},
-      {"C", "x", -9999999.99, xbase::Date(), true},
-      {"D", "too wide", 1e12, xbase::Date(), false},  // asterisks
-      {"E", "rounded half away", 2.675, xbase::Date(), false},
+  const Written rows[] = {
+      {"A1", codepage::pl852("Zażółć gęślą jaźń"), "", -12.5, xbase::Date::fromYmd(2024, 2, 29), true},
+      {"", "", "", 0, xbase::Date(), false},
+      {"TOO-LONG", "a text longer than the twenty places", "", 1234567.895, xbase::Date::fromYmd(1999, 12, 31), false},
+      {"B", " lead", "", -0.004, xbase::Date::fromYmd(2000, 1, 1), true},
+      {"C", "x", "", -9999999.99, xbase::Date(), true},
+      {"D", "too wide", "", 1e12, xbase::Date(), false},  // asterisks
+      {"E", "rounded half away", "", 2.675, xbase::Date(), false},
   };
-  const RecordMap<Encoded> map(t.layout());
+  const RecordMap<Written> map(t.layout());
   const auto length = static_cast<std::size_t>(t.layout().recordLength());
-  for (const Encoded& row : rows) {
+  for (const Written& row : rows) {
     SCOPED_TRACE(row.code);
     ASSERT_TRUE(t.appendRecord(map.values(row)));
     std::string encoded(length, ' ');
     ASSERT_TRUE(map.encode(row, encoded.data()));
     EXPECT_EQ(encoded, t.recordBytes());
   }
-  std::string encoded(length, ' ');
-  EXPECT_FALSE(RecordMap<Sample>(t.layout()).encode(Sample{}, encoded.data()));
+  table::Table& withMemo = sampleTable();
+  std::string encoded(static_cast<std::size_t>(withMemo.layout().recordLength()), ' ');
+  EXPECT_FALSE(RecordMap<Written>(withMemo.layout()).encode(Written{}, encoded.data()));
 }
 
 }  // namespace
