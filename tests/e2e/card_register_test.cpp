@@ -171,10 +171,7 @@ TEST_F(CardRegisterTest, TheCardsLabelsAndValuesDoNotOverlap) {
   product.name = "Kabel";
   product.goods = "T";
   product.unitOfMeasure = "szt";
-  cards::StockCard card;
-  card.unit = "M";
-  card.warehouse = "  1";
-  card.index = "A1";
+  cards::StockCard card{"M", "  1", "A1"};
   card.unitOfMeasure = "szt";
   card.location = "REGAL7";
   card.openingDate = xbase::Date::fromYmd(2025, 12, 16);
@@ -249,10 +246,7 @@ TEST_F(CardRegisterTest, AStockCardThatHoldsStockLocksOrReservationsIsNotDeleted
     product.index = "A1";
     product.name = "Kabel";
     product.goods = "T";
-    cards::StockCard card;
-    card.unit = "M";
-    card.warehouse = "  1";
-    card.index = "A1";
+    cards::StockCard card{"M", "  1", "A1"};
     c.hold(card);
     write(installation, [&] {
       gm::testing::appendRecord(kProductsTable, product);
@@ -471,10 +465,7 @@ void addCableInPacks(const Installation& installation) {
   product.unitOfMeasure = "szt";
   product.otherUnits[0] = "op";
   product.otherFactors[0] = 10;
-  cards::StockCard card;
-  card.unit = "M";
-  card.warehouse = "  5";
-  card.index = "A1";
+  cards::StockCard card{"M", "  5", "A1"};
   card.stock = 30;
   inDataSet(installation.root(), [&] {
     gm::testing::appendRecord(kProductsTable, product);

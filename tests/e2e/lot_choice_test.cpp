@@ -49,10 +49,7 @@ class LotChoiceTest : public ::testing::Test {
       product.stock = 7;
       product.price = 18.0 / 7;
       testing::appendRecord(cards::kProductsTable, product);
-      cards::StockCard card;
-      card.unit = "M";
-      card.warehouse = "  5";
-      card.index = "A1";
+      cards::StockCard card{"M", "  5", "A1"};
       card.stock = card.month.openingQuantity = card.year.openingQuantity = 7;
       card.value = card.month.openingValue = card.year.openingValue = 18;
       card.price = 2.57;

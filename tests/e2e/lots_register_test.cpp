@@ -41,10 +41,7 @@ class LotsRegisterTest : public ::testing::Test {
       product.stock = product.openingStock = 3;
       product.price = 2;
       gm::testing::appendRecord(kProductsTable, product);
-      cards::StockCard card;
-      card.unit = "M";
-      card.warehouse = "  1";
-      card.index = "A1";
+      cards::StockCard card{"M", "  1", "A1"};
       card.stock = card.openingStock = card.month.openingQuantity = card.year.openingQuantity = 3;
       card.value = card.openingValue = card.month.openingValue = card.year.openingValue = 6;
       card.price = 2;

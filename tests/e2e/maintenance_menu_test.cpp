@@ -75,10 +75,7 @@ void productOutOfStep(const Installation& installation) {
     product.goods = "T";
     product.stock = product.month.opening = 5;
     gm::testing::appendRecord(kProductsTable, product);
-    cards::StockCard card;
-    card.unit = "M";
-    card.warehouse = "  1";
-    card.index = "A1";
+    cards::StockCard card{"M", "  1", "A1"};
     card.stock = card.month.openingQuantity = 3;
     gm::testing::appendRecord(kStockCardsTable, card);
   });

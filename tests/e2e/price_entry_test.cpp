@@ -42,10 +42,7 @@ class PriceEntryTest : public ::testing::Test {
         product.levels = {1.5, 0, 0, 4.8, 0};
         testing::appendRecord(cards::kProductsTable, product);
       }
-      cards::StockCard card;
-      card.unit = "M";
-      card.warehouse = "  5";
-      card.index = "A1";
+      cards::StockCard card{"M", "  5", "A1"};
       card.stock = card.month.openingQuantity = card.year.openingQuantity = 6;
       card.value = card.month.openingValue = card.year.openingValue = 12;
       card.price = 2;

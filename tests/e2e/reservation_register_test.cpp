@@ -48,10 +48,7 @@ void cardWithReservations(const Installation& installation, const std::vector<ca
     product.goods = "T";
     product.stock = 10;
     gm::testing::appendRecord(kProductsTable, product);
-    cards::StockCard card;
-    card.unit = "M";
-    card.warehouse = "  1";
-    card.index = "A1";
+    cards::StockCard card{"M", "  1", "A1"};
     card.stock = 10;
     card.reserved.issues = 8;
     for (const cards::Reservation& r : kept) card.reserved.other += r.quantity;
@@ -227,10 +224,7 @@ TEST(ReservationRegister, TheUnitIsChosenFromTheProductsUnitsAndTheQuantityCount
     product.otherUnits[0] = "op";
     product.otherFactors[0] = 10;
     gm::testing::appendRecord(kProductsTable, product);
-    cards::StockCard card;
-    card.unit = "M";
-    card.warehouse = "  1";
-    card.index = "A1";
+    cards::StockCard card{"M", "  1", "A1"};
     card.stock = 100;
     gm::testing::appendRecord(kStockCardsTable, card);
   });

@@ -64,10 +64,7 @@ TEST(CardUtilities, TheStartDateFillsOnlyEmptyMovementDates) {
   product.created = start;
   product.lastReceipt = moved;
   set.product(product);
-  StockCard card;
-  card.unit = "M";
-  card.warehouse = "  1";
-  card.index = "A1";
+  StockCard card{"M", "  1", "A1"};
   card.openingDate = start;
   set.stockCard(card);
   StockCard undated = card;  // no start date: nothing to put

@@ -36,10 +36,7 @@ TEST(DocumentReservations, WhatAReservingWorkingPositionReserves) {
 
 TEST(DocumentReservations, CardsAreRecountedFromWorkingDocumentsAndRepaired) {
   testing::DataSetBuilder set;
-  StockCard card;
-  card.unit = "M";
-  card.warehouse = "  1";
-  card.index = "A1";
+  StockCard card{"M", "  1", "A1"};
   card.reserved.issues = 9;  // the documents reserve 2 + 3
   set.stockCard(card);
   card.warehouse = "  2";  // agrees: nothing reserves in warehouse 2

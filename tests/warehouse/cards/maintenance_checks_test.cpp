@@ -212,10 +212,7 @@ TEST_F(MaintenanceChecksTest, CardPriceFromStockCardsOrToControlWithoutStock) {
   product("A1", 4, 2);  // cards worth 10: price 2.50
   card("  1", "A1", 4, 10);
   product("B2", 0, 2);  // no stock; a card priced 3 with stock
-  StockCard priced;
-  priced.unit = "M";
-  priced.warehouse = "  1";
-  priced.index = "B2";
+  StockCard priced{"M", "  1", "B2"};
   priced.stock = 1;
   priced.price = 3;
   set.stockCard(priced);
