@@ -16,12 +16,10 @@ namespace {
 // magnitudes), a carry digit, the sign and the point.
 constexpr std::size_t kTextRoom = 512;
 
-// Digits that a double holds exactly, and the powers of ten it holds
-// exactly: the quotient of two such numbers is correctly rounded, the value
-// from_chars reads from the same text.
+// Digits that a double holds exactly: the quotient of such a number and an
+// exact power of ten is correctly rounded, the value from_chars reads from
+// the same text.
 constexpr int kExactDigits = 15;
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // Adds one unit in the last place of a run of decimal digits; returns true
 // when the carry runs out of the front ("99" becomes "00").

@@ -9,12 +9,23 @@
 // for display or index keys. Pure functions; safe from any thread.
 #pragma once
 
+#include <cmath>
+#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "platform/xbase/value.h"
 
 namespace gm::xbase {
+
+// The powers of ten a double holds exactly: 10^0 to 10^22.
+inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// 10 to the power n, exact from the table where it reaches.
+inline double powerOfTen(int n) {
+  return n >= 0 && n < static_cast<int>(std::size(kExactPowersOfTen)) ? kExactPowersOfTen[n] : std::pow(10.0, n);
+}
 
 // x rounded half away from zero to `decimals` places (negative: to tens,
 // hundreds ...) as plain decimal text ("-12.50"); no sign on a zero result.

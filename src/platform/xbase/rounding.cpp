@@ -19,9 +19,6 @@ constexpr int kComparisonIntegerPlaces = 20;
 // reads back from its text exactly (parseNumber's exact digits).
 constexpr double kExactlyReadWhole = 1e14;
 constexpr int kExactlyReadDecimals = 15;
-// 10 to the powers 0 to kMaxRoundingDecimals, each held exactly.
-constexpr double kPowersOfTen[kMaxRoundingDecimals + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
-                                                           1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
 // The widest text throughText() writes without a string.
 constexpr int kThroughTextRoom = 64;
 
@@ -47,7 +44,7 @@ Value comparison(Args& args, std::string_view name, bool (*compare)(double, doub
 double xround(double x, int decimals) {
   if (decimals < 0) return roundHalfAway(x, decimals);
   const int d = std::min(decimals, kMaxRoundingDecimals);
-  const double m = kPowersOfTen[d];
+  const double m = powerOfTen(d);
   const double sign = x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
   double y = x * m + sign * 0.5;
   const double f = y - std::trunc(y);
