@@ -55,9 +55,20 @@ class PrinterObject {
   virtual std::string finish() = 0;
 };
 
+// The geometry of a page printer's page in its own units (points for the
+// PDF emulator): what the margin assistant computes its suggestions from.
+struct PageMetrics {
+  double characterWidth = 0;  // one character of the current font
+  double lineHeight = 0;
+  double unitsPerInch = 0;  // across and down
+  double pageWidth = 0;
+  double pageHeight = 0;
+};
+
 // A printer that draws pages: tokens become these calls.
 class PagePrinter : public PrinterObject {
  public:
+  virtual PageMetrics metrics() const = 0;
   virtual void newLine() = 0;
   virtual void newPage() = 0;  // and row 1 at the current column
   virtual void setFontWidth(int charactersPerInch) = 0;

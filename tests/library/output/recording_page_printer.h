@@ -32,6 +32,7 @@ class RecordingPagePrinter final : public PagePrinter {
   int charset() const override { return charset::kEastEurope; }
   std::optional<Token> widthToken(int) const override { return std::nullopt; }
   std::string finish() override { return {}; }
+  PageMetrics metrics() const override { return {6, 12, 72, 480, 792}; }
   void newLine() override { calls.push_back("NewLine"); }
   void newPage() override { calls.push_back("NewPage"); }
   void setFontWidth(int cpi) override { calls.push_back("Width(" + std::to_string(cpi) + ")"); }
