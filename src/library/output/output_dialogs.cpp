@@ -1,8 +1,14 @@
 #include "library/output/output_dialogs.h"
 
+#include <memory>
+
+#include "library/catalogue/text_utilities.h"
 #include "library/screen/alert.h"
+#include "library/session/error_texts.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/console.h"
+#include "platform/console/get.h"
+#include "platform/native/file_copy.h"
 #include "platform/xbase/context.h"
 
 namespace gm::output {
@@ -20,6 +26,24 @@ int chooseFromList(std::string_view text, const std::vector<std::string>& items,
   screen::DialogOptions options;
   options.title = std::string(title);
   return screen::listDialog(*console, text, entries, initial > 0 ? initial : 1, options);
+}
+
+std::optional<std::string> askText(const std::string& question, std::string proposed, const char* picture) {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return std::nullopt;
+  xbase::Value typed(std::move(proposed));
+  screen::FormField field(std::make_unique<console::Get>(0, 0, console::bindTo(typed), "NAZWAZB", picture));
+  if (screen::formDialog(*console, question, {&field}, {}) == 0) return std::nullopt;
+  std::string answer = catalogue::trimmed(typed.strOr(""));
+  if (answer.empty()) return std::nullopt;
+  return answer;
+}
+
+bool saveFile(const std::string& name, const std::string& bytes) {
+  const native::IoStatus status = native::replaceFileDurably(name, bytes);
+  if (status.ok()) return true;
+  ask(pl("Brak dostępu do zbioru: ") + name + ";" + session::dosErrorText(status.osCode));
+  return false;
 }
 
 std::string pl(std::string_view utf8) { return codepage::pl852(utf8); }
