@@ -49,25 +49,41 @@ PieceLines pieceLines(const BoxPiece& piece, double horizontalGap, double vertic
   PieceLines out;
   const auto add = [&out](double x1, double y1, double x2, double y2) { out.lines[out.count++] = {x1, y1, x2, y2}; };
   constexpr double c = 0.5;
-  // A horizontal arm from the centre to x = edge.
-  const auto horizontal = [&](Stroke stroke, double edge) {
+  const bool vertical = piece.up != Stroke::None || piece.down != Stroke::None;
+  const bool horizontal = piece.left != Stroke::None || piece.right != Stroke::None;
+  // One of the two lines of a double arm, `side` (+1 or -1) of the centre
+  // line, running from the junction to the edge (`towards`, +1 or -1): it
+  // stops short of the crossing arms where one lies on its side (the inner
+  // corner) and reaches over to the far line of the crossing arm where none
+  // does (the outer corner).
+  const auto junctionEnd = [](bool crossing, bool armOnSide, double towards, double gap) {
+    if (!crossing) return c;
+    return armOnSide ? c + towards * gap : c - towards * gap;
+  };
+  const auto horizontalArm = [&](Stroke stroke, double edge) {
     if (stroke == Stroke::Single) add(c, c, edge, c);
     if (stroke != Stroke::Double) return;
-    const double from = edge < c ? c + verticalGap : c - verticalGap;
-    add(from, c - horizontalGap, edge, c - horizontalGap);
-    add(from, c + horizontalGap, edge, c + horizontalGap);
+    const double towards = edge > c ? 1 : -1;
+    for (const double side : {1.0, -1.0}) {
+      const bool armOnSide = side > 0 ? piece.up != Stroke::None : piece.down != Stroke::None;
+      const double y = c + side * horizontalGap;
+      add(junctionEnd(vertical, armOnSide, towards, verticalGap), y, edge, y);
+    }
   };
-  const auto vertical = [&](Stroke stroke, double edge) {
+  const auto verticalArm = [&](Stroke stroke, double edge) {
     if (stroke == Stroke::Single) add(c, c, c, edge);
     if (stroke != Stroke::Double) return;
-    const double from = edge < c ? c + horizontalGap : c - horizontalGap;
-    add(c - verticalGap, from, c - verticalGap, edge);
-    add(c + verticalGap, from, c + verticalGap, edge);
+    const double towards = edge > c ? 1 : -1;
+    for (const double side : {1.0, -1.0}) {
+      const bool armOnSide = side > 0 ? piece.right != Stroke::None : piece.left != Stroke::None;
+      const double x = c + side * verticalGap;
+      add(x, junctionEnd(horizontal, armOnSide, towards, horizontalGap), x, edge);
+    }
   };
-  vertical(piece.up, 1);
-  vertical(piece.down, 0);
-  horizontal(piece.left, 0);
-  horizontal(piece.right, 1);
+  verticalArm(piece.up, 1);
+  verticalArm(piece.down, 0);
+  horizontalArm(piece.left, 0);
+  horizontalArm(piece.right, 1);
   return out;
 }
 

@@ -33,9 +33,10 @@ struct CellLine {
 };
 
 // The lines that draw a piece: a single arm is one line from the centre to
-// its edge, a double arm two parallel lines `gap` (a fraction of the cell's
-// height for horizontal arms, of its width for vertical ones) either side
-// of the centre line, reaching over the centre so the arms meet.
+// its edge, a double arm two parallel lines either side of the centre line
+// (`horizontalGap` of the cell's height away for a horizontal arm,
+// `verticalGap` of its width for a vertical one), meeting the lines of the
+// crossing arm in inner and outer corners.
 struct PieceLines {
   std::array<CellLine, 8> lines{};
   int count = 0;

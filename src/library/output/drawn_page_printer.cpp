@@ -265,7 +265,7 @@ void DrawnPagePrinter::setFillColour(int red, int green, int blue) {
 void DrawnPagePrinter::drawImage(const std::string& file, double col, double row, double width, double height) {
   const std::string extension = codepage::upper(std::filesystem::path(file).extension().string());
   const bool png = extension == ".PNG";
-  if (!png && extension != ".JPG" && extension != ".JPEG") return;
+  if ((!png && extension != ".JPG" && extension != ".JPEG") || !std::filesystem::exists(file)) return;
   auto [held, added] = pdf_->images.try_emplace(file, nullptr);
   if (added) {
     held->second = png ? HPDF_LoadPngImageFromFile(pdf_->doc, file.c_str()) : HPDF_LoadJpegImageFromFile(pdf_->doc, file.c_str());

@@ -100,10 +100,12 @@ class DrawnPagePrinter final : public PagePrinter {
   void setFillColour(int red, int green, int blue) override;
   void defaultFont() override;
 
-  // Images (PNG or JPEG by the file's extension) in character cells: drawn
-  // now, or buffered to be drawn on every page - over the text when the
-  // page ends, or beneath it from the next page on when `under` is set.
-  void drawImage(const std::string& file, double col, double row, double width, double height);
+  // Images (PNG or JPEG by the file's extension; others, and files that do
+  // not exist, are passed over) with their top left corner at the column
+  // and row, sized in character cells: drawn now, or buffered to be drawn
+  // on every page - over the text when the page ends, or beneath it from
+  // the next page on when `under` is set (and at once).
+  void drawImage(const std::string& file, double col, double row, double width, double height) override;
   void setImage(const std::string& file, double col, double row, double width, double height, bool under);
 
   // The vertical offset of the text from its row's baseline (super- and

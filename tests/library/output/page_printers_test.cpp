@@ -4,6 +4,7 @@
 // token, super- and subscript, the fonts refused, the frame pieces and the
 // file names and margins the makers derive from the record.
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -35,7 +36,18 @@ std::optional<std::string> pdfText(const std::string& file) {
   return ::pclose(pipe) == 0 ? std::optional(text) : std::nullopt;
 }
 
-bool havePdfToText() { return std::system("command -v pdftotext >/dev/null 2>&1") == 0; }
+bool havePoppler() { return std::system("command -v pdftotext pdftoppm pdfimages >/dev/null 2>&1") == 0; }
+
+// The lines of a command's standard output.
+std::vector<std::string> outputLines(const std::string& command) {
+  std::vector<std::string> lines;
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return lines;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) lines.emplace_back(buffer);
+  ::pclose(pipe);
+  return lines;
+}
 
 class PagePrintersTest : public test::ReportTest {
  protected:
@@ -84,11 +96,32 @@ TEST_F(PagePrintersTest, AReportThroughTheChooserBecomesAPdfWithItsPolishLetters
   ASSERT_EQ(pdf.rfind("%PDF", 0), 0u);
   EXPECT_EQ(OutputPath::current().printer().pageWidth, pageWidth);  // given back
   EXPECT_FALSE(OutputPath::current().printer().documentOpen);
-  if (!havePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
+  if (!havePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
   const std::optional<std::string> text = pdfText(file("Zestawienie.pdf"));
   ASSERT_TRUE(text);
   for (const char* line : {"A01 |Żółć łąki", "A02 |Ćma Ęą", "A03 |Trzeci", "ZESTAWIENIE TESTOWE"})
     EXPECT_NE(text->find(line), std::string::npos) << line << "\n" << *text;
+}
+
+TEST_F(PagePrintersTest, BufferedImagesComeOnEveryPage) {
+  if (!havePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
+  PrinterRecord& record = pdfPrinter();
+  // The image: a page of an emulator's PDF, rendered small.
+  openPdfEmulator(record, file("obraz"))->finish();
+  ASSERT_EQ(std::system(("pdftoppm -r 4 -png -singlefile '" + file("obraz.pdf") + "' '" + file("obraz") + "'").c_str()), 0);
+  std::unique_ptr<PrinterObject> object = openPdfEmulator(record, file("strony"));
+  auto& printer = static_cast<DrawnPagePrinter&>(*object);
+  printer.setImage(file("obraz.png"), 1, 1, 4, 4, true);
+  printer.setImage(file("obraz.png"), 10, 1, 4, 4, false);
+  printer.setImage(file("brak.png"), 20, 1, 4, 4, false);
+  printer.drawImage(file("obraz.png"), 30, 1, 4, 4);
+  for (int page = 0; page < 2; ++page) printer.newPage();
+  printer.endDocument();
+  object->finish();
+  std::map<int, int> imagesOnPage;
+  const std::vector<std::string> listed = outputLines("pdfimages -list '" + file("strony.pdf") + "'");
+  for (std::size_t i = 2; i < listed.size(); ++i) ++imagesOnPage[std::atoi(listed[i].c_str())];
+  EXPECT_EQ(imagesOnPage, (std::map<int, int>{{1, 3}, {2, 2}, {3, 2}}));
 }
 
 TEST_F(PagePrintersTest, TheEmulatorWidensEveryLineByItsLength) {
