@@ -1,5 +1,10 @@
 #include "library/output/output_dialogs.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <memory>
 
 #include "library/catalogue/text_utilities.h"
@@ -9,6 +14,7 @@
 #include "platform/console/console.h"
 #include "platform/console/get.h"
 #include "platform/native/file_copy.h"
+#include "platform/native/os_error.h"
 #include "platform/xbase/context.h"
 
 namespace gm::output {
@@ -37,6 +43,24 @@ std::optional<std::string> askText(const std::string& question, std::string prop
   std::string answer = catalogue::trimmed(typed.strOr(""));
   if (answer.empty()) return std::nullopt;
   return answer;
+}
+
+std::string withExtension(std::string name, std::string_view extension) {
+  if (std::filesystem::path(name).extension().empty()) name += "." + std::string(extension);
+  return name;
+}
+
+std::string askWritableFile(const std::string& question, std::string proposed, std::string_view extension) {
+  constexpr std::size_t kNameWidth = 128;
+  for (;;) {
+    proposed.resize(std::max(proposed.size(), kNameWidth), ' ');
+    const std::optional<std::string> answer = askText(question, proposed, "@S60");
+    if (!answer) return {};
+    const std::string name = withExtension(*answer, extension);
+    if (::access(name.c_str(), F_OK) != 0 || ::access(name.c_str(), W_OK) == 0) return name;
+    ask(pl("Brak dostępu do zbioru: ") + name + ";" + session::dosErrorText(native::osCodeFromErrno(errno)));
+    proposed = name;
+  }
 }
 
 bool saveFile(const std::string& name, const std::string& bytes) {

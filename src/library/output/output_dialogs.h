@@ -27,6 +27,14 @@ int chooseFromList(std::string_view text, const std::vector<std::string>& items,
 // proposed text filled in; none on Esc or an empty answer.
 std::optional<std::string> askText(const std::string& question, std::string proposed, const char* picture);
 
+// A file to write asked for in a one-field dialog with the question: the
+// name typed, with the extension added when it has none; asked again after
+// "Brak dostępu do zbioru: " + name + ";" + the system's text for a file
+// that exists but cannot be written. Empty when the question was left.
+std::string askWritableFile(const std::string& question, std::string proposed, std::string_view extension);
+// The name with "." + extension added when it has no extension.
+std::string withExtension(std::string name, std::string_view extension);
+
 // Writes the bytes as the whole new file; false after "Brak dostępu do
 // zbioru: " + name + ";" + the system's text when it cannot.
 bool saveFile(const std::string& name, const std::string& bytes);

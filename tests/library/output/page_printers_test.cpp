@@ -13,7 +13,9 @@
 #include "library/output/output_chooser.h"
 #include "library/output/page_backends.h"
 #include "library/output/pdf_emulator.h"
+#include "library/output/printer_session.h"
 #include "library/output/queue_page_printer.h"
+#include "library/output/virtual_printer.h"
 #include "library/output/width_rules.h"
 #include "report_fixture.h"
 #include "support/fake_cups.h"
@@ -253,6 +255,40 @@ TEST_F(PagePrintersTest, ADocumentNameBecomesASafeFileName) {
                {"wydruki/Raport.txt", "wydruki/Raport.txt"},
                {"wydruki/Rap\\1", "wydruki/Rap_1.pdf"}};
   for (const auto& c : cases) EXPECT_EQ(pdfFileOfDocument(c.document), c.file) << c.document;
+}
+
+TEST_F(PagePrintersTest, TheVirtualPrinterWritesTheFileTheUserNames) {
+  writeDrivers();
+  PrinterRecord& record = pdfPrinter();
+  record.kind = PrinterKind::RawText;
+  record.target = "Drukarka wirtualna 1";
+  record.driver = "EPSON";
+  record.charset = charset::kHtml;
+  OutputPath::current().printerName = record.target;
+  type("wirtualny");
+  keys({key::Enter});
+  ASSERT_TRUE(openPrinter("Zestawienie"));
+  startPrintDocument("Zestawienie");
+  OutputPath::current().console().setTarget(ConsoleDevice::Target::Printer);
+  OutputPath::current().write(pl("Łąka ") + "\xDA\xC4\xBF");
+  EXPECT_TRUE(closePrinter());
+  // The driver's initialisation, then the text as a web page's.
+  EXPECT_EQ(testing::readFile(file("wirtualny.HTML")), "\x1b@" + codepage::recode(pl("Łąka "), codepage::CodePage::Pl852,
+                                                                                  codepage::CodePage::Windows1250) +
+                                                           "&#9484;&#9472;&#9488;");
+}
+
+TEST(VirtualPrinterTest, HtmlHasReferencesForTheFramesAndWindowsLetters) {
+  const struct {
+    std::string pl852;
+    std::string html;
+  } cases[] = {{"\xC9\xCD\xBB", "&#9556;&#9552;&#9559;"},
+               {"\xBA" + codepage::pl852("ż") + "\xBA", "&#9553;\xBF&#9553;"},
+               {std::string("a\0b", 3), "ab"},
+               {"\xC5", "?"}};  // a crossing has no reference
+  for (const auto& c : cases) EXPECT_EQ(htmlConverted(c.pl852), c.html) << c.pl852;
+  EXPECT_TRUE(isVirtualPrinter("Drukarka wirtualna HTML"));
+  EXPECT_FALSE(isVirtualPrinter("Drukarka"));
 }
 
 TEST(BoxDrawingTest, TheFramePiecesOfPl852AreDrawnAndNothingElse) {
