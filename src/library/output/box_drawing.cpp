@@ -60,30 +60,30 @@ PieceLines pieceLines(const BoxPiece& piece, double horizontalGap, double vertic
     if (!crossing) return c;
     return armOnSide ? c + towards * gap : c - towards * gap;
   };
-  const auto horizontalArm = [&](Stroke stroke, double edge) {
-    if (stroke == Stroke::Single) add(c, c, edge, c);
+  // An arm running from the junction to the edge at `edge` (on the y axis
+  // for a vertical arm, the x axis for a horizontal one).
+  const auto arm = [&](Stroke stroke, double edge, bool upright) {
+    const auto line = [&](double across, double from) {
+      if (upright) {
+        add(across, from, across, edge);
+      } else {
+        add(from, across, edge, across);
+      }
+    };
+    if (stroke == Stroke::Single) line(c, c);
     if (stroke != Stroke::Double) return;
     const double towards = edge > c ? 1 : -1;
     for (const double side : {1.0, -1.0}) {
-      const bool armOnSide = side > 0 ? piece.up != Stroke::None : piece.down != Stroke::None;
-      const double y = c + side * horizontalGap;
-      add(junctionEnd(vertical, armOnSide, towards, verticalGap), y, edge, y);
+      const bool armOnSide = upright ? (side > 0 ? piece.right : piece.left) != Stroke::None
+                                     : (side > 0 ? piece.up : piece.down) != Stroke::None;
+      line(c + side * (upright ? verticalGap : horizontalGap),
+           junctionEnd(upright ? horizontal : vertical, armOnSide, towards, upright ? horizontalGap : verticalGap));
     }
   };
-  const auto verticalArm = [&](Stroke stroke, double edge) {
-    if (stroke == Stroke::Single) add(c, c, c, edge);
-    if (stroke != Stroke::Double) return;
-    const double towards = edge > c ? 1 : -1;
-    for (const double side : {1.0, -1.0}) {
-      const bool armOnSide = side > 0 ? piece.right != Stroke::None : piece.left != Stroke::None;
-      const double x = c + side * verticalGap;
-      add(x, junctionEnd(horizontal, armOnSide, towards, horizontalGap), x, edge);
-    }
-  };
-  verticalArm(piece.up, 1);
-  verticalArm(piece.down, 0);
-  horizontalArm(piece.left, 0);
-  horizontalArm(piece.right, 1);
+  arm(piece.up, 1, true);
+  arm(piece.down, 0, true);
+  arm(piece.left, 0, false);
+  arm(piece.right, 1, false);
   return out;
 }
 

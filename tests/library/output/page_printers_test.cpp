@@ -3,6 +3,7 @@
 // printer hands the drawing to a CUPS queue as one job; the grid, the width
 // token, super- and subscript, the fonts refused, the frame pieces and the
 // file names and margins the makers derive from the record.
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -310,6 +311,31 @@ TEST(BoxDrawingTest, TheFramePiecesOfPl852AreDrawnAndNothingElse) {
       reachingEdges += l.x2 == 0 || l.x2 == 1 || l.y2 == 0 || l.y2 == 1;
     }
     EXPECT_GE(reachingEdges, arms) << byte;
+  }
+}
+
+TEST(BoxDrawingTest, DoubleLinesMeetInInnerAndOuterCorners) {
+  using Lines = std::multiset<std::array<double, 4>>;
+  const struct {
+    unsigned char byte;
+    Lines lines;
+  } cases[] = {
+      {0xC9,  // ╔: outer lines reach over the centre, inner ones stop short
+       {{0.4, 0.6, 0.4, 0}, {0.6, 0.4, 0.6, 0}, {0.4, 0.6, 1, 0.6}, {0.6, 0.4, 1, 0.4}}},
+      {0xCD, {{0.5, 0.6, 0, 0.6}, {0.5, 0.4, 0, 0.4}, {0.5, 0.6, 1, 0.6}, {0.5, 0.4, 1, 0.4}}},  // ═
+      {0xCB,  // ╦: the top line runs through
+       {{0.4, 0.4, 0.4, 0}, {0.6, 0.4, 0.6, 0}, {0.6, 0.6, 0, 0.6}, {0.4, 0.4, 0, 0.4}, {0.4, 0.6, 1, 0.6},
+        {0.6, 0.4, 1, 0.4}}},
+      {0xC5, {{0.5, 0.5, 0.5, 1}, {0.5, 0.5, 0.5, 0}, {0.5, 0.5, 0, 0.5}, {0.5, 0.5, 1, 0.5}}}};  // ┼
+  for (const auto& c : cases) {
+    const PieceLines lines = pieceLines(*boxPiece(c.byte), 0.1, 0.1);
+    Lines drawn;
+    for (int i = 0; i < lines.count; ++i) {
+      const CellLine& l = lines.lines[static_cast<std::size_t>(i)];
+      const auto rounded = [](double v) { return std::round(v * 100) / 100; };
+      drawn.insert({rounded(l.x1), rounded(l.y1), rounded(l.x2), rounded(l.y2)});
+    }
+    EXPECT_EQ(drawn, c.lines) << int(c.byte);
   }
 }
 
