@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 #include "platform/codepage/pl852.h"
 #include "library/output/box_drawing.h"
@@ -288,6 +289,11 @@ void DrawnPagePrinter::drawImages(bool under) {
     if (image.under == under) drawImage(image.file, image.col, image.row, image.width, image.height);
 }
 
+bool DrawnPagePrinter::startDocument(std::string_view) {
+  started_ = true;
+  return true;
+}
+
 bool DrawnPagePrinter::endDocument() {
   drawImages(false);
   return true;
@@ -300,6 +306,7 @@ std::optional<Token> DrawnPagePrinter::widthToken(int lineLength) const {
 }
 
 std::string DrawnPagePrinter::finish() {
+  if (record_.kind == PrinterKind::Page && !started_) return {};
   check(HPDF_SaveToStream(pdf_->doc), "HPDF_SaveToStream");
   HPDF_UINT32 size = HPDF_GetStreamSize(pdf_->doc);
   std::string document(size, '\0');

@@ -28,7 +28,6 @@
 
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,7 +70,7 @@ class DrawnPagePrinter final : public PagePrinter {
   DrawnPagePrinter& operator=(const DrawnPagePrinter&) = delete;
 
   PrinterKind kind() const override { return record_.kind; }
-  bool startDocument(std::string_view) override { return true; }
+  bool startDocument(std::string_view) override;
   bool endDocument() override;
   bool textOut(std::string_view pl852) override;
   void setPosition(int row, int col) override;
@@ -83,6 +82,8 @@ class DrawnPagePrinter final : public PagePrinter {
   // The emulator: "~~W" + ceiling(n / 8) portrait, n / 11 landscape, for
   // every line; a page printer: the page printers' rule (width_rules.h).
   std::optional<Token> widthToken(int lineLength) const override;
+  // Hands the document on; a page printer only a started one (opened only
+  // to learn its page, it prints nothing).
   std::string finish() override;
 
   PageMetrics metrics() const override;
@@ -156,6 +157,7 @@ class DrawnPagePrinter final : public PagePrinter {
   bool superscript_ = false;
   bool subscript_ = false;
   bool errorReported_ = false;
+  bool started_ = false;
   std::vector<Image> images_;
 };
 

@@ -7,6 +7,7 @@
 #include "library/output/drawn_page_printer.h"
 #include "library/output/output_dialogs.h"
 #include "library/session/module_identity.h"
+#include "platform/codepage/pl852.h"
 
 namespace gm::output {
 namespace {
@@ -35,7 +36,11 @@ class KeptRecordFields {
 std::string pdfFileOfDocument(std::string_view documentName) {
   const std::filesystem::path path{std::string(documentName)};
   const std::string folder = path.has_parent_path() ? path.parent_path().string() + "/" : std::string();
-  return withExtension(folder + catalogue::cleanFileName(path.filename().string()), "pdf");
+  std::string file = folder + catalogue::cleanFileName(path.filename().string());
+  // Another extension stays part of the name: a print file printed here
+  // is never written over.
+  if (codepage::upper(std::filesystem::path(file).extension().string()) != ".PDF") file += ".pdf";
+  return file;
 }
 
 std::unique_ptr<PrinterObject> openPdfEmulator(PrinterRecord& record, std::string_view documentName) {

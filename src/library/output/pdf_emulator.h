@@ -2,7 +2,7 @@
 // into a PDF file (drawn_page_printer.h) instead of onto a device.
 //
 // The file: a document name given by the caller names it - its name part
-// with * ? / \ : " < > | made "_", ".pdf" added when it has no extension;
+// with * ? / \ : " < > | made "_", ".pdf" added unless it ends so;
 // without one the user is asked ("Wybór pliku PDF", proposed: the module's
 // short name + "_raport.pdf" in the record's PDF folder, field 29), asked
 // again after "Brak dostępu do zbioru: " + name + ";" + the system's text

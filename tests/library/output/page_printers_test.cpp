@@ -224,8 +224,15 @@ TEST_F(PagePrintersTest, ThePagePrinterHandsOnePdfJobToTheQueue) {
   record.kind = PrinterKind::Page;
   record.target = "TESTQ";
   record.margins = {10, 10, 10, 10};
-  std::unique_ptr<PrinterObject> printer = openQueuePagePrinter(record, pl("Zestawienie żółte"));
+  // Opened only for its page size: no job.
+  std::unique_ptr<PrinterObject> printer = openQueuePagePrinter(record, "Strona");
   ASSERT_TRUE(printer);
+  EXPECT_EQ(printer->finish(), "");
+  EXPECT_EQ(cups.jobCount(), 0);
+
+  printer = openQueuePagePrinter(record, pl("Zestawienie żółte"));
+  ASSERT_TRUE(printer);
+  printer->startDocument("Zestawienie");
   printer->textOut(pl("Łódź"));
   EXPECT_EQ(printer->finish(), "");
   EXPECT_EQ(cups.jobCount(), 1);
@@ -235,6 +242,7 @@ TEST_F(PagePrintersTest, ThePagePrinterHandsOnePdfJobToTheQueue) {
   cups.failWith("lp: The printer or class does not exist.");
   printer = openQueuePagePrinter(record, "Drugi");
   ASSERT_TRUE(printer);
+  printer->startDocument("Drugi");
   EXPECT_EQ(printer->finish(), "lp: The printer or class does not exist.");
 }
 
@@ -253,7 +261,8 @@ TEST_F(PagePrintersTest, ADocumentNameBecomesASafeFileName) {
     const char* file;
   } cases[] = {{"Zestawienie", "Zestawienie.pdf"},
                {"Stan: *?<>|\"", "Stan_ ______.pdf"},
-               {"wydruki/Raport.txt", "wydruki/Raport.txt"},
+               {"wydruki/Raport.PDF", "wydruki/Raport.PDF"},
+               {"WYDRUK.PRN", "WYDRUK.PRN.pdf"},
                {"wydruki/Rap\\1", "wydruki/Rap_1.pdf"}};
   for (const auto& c : cases) EXPECT_EQ(pdfFileOfDocument(c.document), c.file) << c.document;
 }
