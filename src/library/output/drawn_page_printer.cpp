@@ -1,35 +1,15 @@
 #include "library/output/drawn_page_printer.h"
 
-#include <hpdf.h>
-
 #include <algorithm>
-#include <cmath>
-#include <filesystem>
-#include <map>
+#include <vector>
 
-#include "platform/codepage/pl852.h"
 #include "library/output/box_drawing.h"
 #include "library/output/output_dialogs.h"
 #include "library/output/width_rules.h"
+#include "platform/codepage/pl852.h"
 #include "platform/codepage/unicode.h"
 
 namespace gm::output {
-
-struct DrawnPagePrinter::Pdf {
-  HPDF_Doc doc = nullptr;
-  HPDF_Page page = nullptr;
-  HPDF_Font normal = nullptr;
-  HPDF_Font bold = nullptr;
-  HPDF_Font italic = nullptr;
-  HPDF_Font current = nullptr;
-  HPDF_STATUS pendingError = HPDF_OK;
-  std::map<std::string, HPDF_Image> images;
-
-  ~Pdf() {
-    if (doc) HPDF_Free(doc);
-  }
-};
-
 namespace {
 
 constexpr double kPointsPerInch = 72;
@@ -38,25 +18,6 @@ constexpr double kScriptSize = 0.75;
 constexpr double kScriptRise = 0.25;
 // A frame cell reaches this part of a row below the baseline.
 constexpr double kCellDescent = 0.2;
-
-void recordError(HPDF_STATUS error, HPDF_STATUS, void* pending) { *static_cast<HPDF_STATUS*>(pending) = error; }
-
-HPDF_PageSizes pageSize(Paper paper) {
-  switch (paper) {
-    case Paper::Letter: return HPDF_PAGE_SIZE_LETTER;
-    case Paper::Legal: return HPDF_PAGE_SIZE_LEGAL;
-    case Paper::A3: return HPDF_PAGE_SIZE_A3;
-    case Paper::A5: return HPDF_PAGE_SIZE_A5;
-    case Paper::A4: break;
-  }
-  return HPDF_PAGE_SIZE_A4;
-}
-
-double textWidth(HPDF_Font font, std::string_view text, double size) {
-  const HPDF_TextWidth width =
-      HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(text.data()), static_cast<HPDF_UINT>(text.size()));
-  return width.width * size / 1000;
-}
 
 constexpr double kDefaultFontSize = 10;
 
@@ -68,65 +29,41 @@ bool namesTrueTypeFile(const std::string& font) { return codepage::upper(font).f
 
 std::unique_ptr<DrawnPagePrinter> DrawnPagePrinter::create(PrinterRecord& record, PageSetup setup) {
   if (setup.fontSize <= 0) setup.fontSize = kDefaultFontSize;
-  auto pdf = std::make_unique<Pdf>();
-  pdf->doc = HPDF_New(&recordError, &pdf->pendingError);
-  if (!pdf->doc) {
+  std::unique_ptr<native::PdfCanvas> canvas = native::PdfCanvas::create();
+  if (!canvas) {
     ask(pl("Błąd tworzenia sterownika PDF."));
     return nullptr;
   }
-  HPDF_SetCompressionMode(pdf->doc, HPDF_COMP_ALL);
-  std::unique_ptr<DrawnPagePrinter> printer(new DrawnPagePrinter(record, std::move(setup), std::move(pdf)));
-  if (!printer->loadFonts()) {
+  if (!canvas->loadFonts(setup.fonts, setup.trueType)) {
     ask(pl("Brak lub błąd odczytu plików z fontami."));
     return nullptr;
   }
+  std::unique_ptr<DrawnPagePrinter> printer(new DrawnPagePrinter(record, std::move(setup), std::move(canvas)));
   printer->addPage();
   auto& [left, right, top, bottom] = printer->setup_.margins;
   if (printer->pageWidth_ - right <= left) right = 0;
   if (printer->pageHeight_ - bottom <= top) bottom = 0;
   printer->setGrid(printer->setup_.fontSize);
   if (printer->setup_.charactersPerInch > 0) printer->setFontWidth(printer->setup_.charactersPerInch);
+  printer->reportFailure();
   return printer;
 }
 
-DrawnPagePrinter::DrawnPagePrinter(PrinterRecord& record, PageSetup setup, std::unique_ptr<Pdf> pdf)
-    : record_(record), setup_(std::move(setup)), pdf_(std::move(pdf)), x_(setup_.margins[0]) {}
+DrawnPagePrinter::DrawnPagePrinter(PrinterRecord& record, PageSetup setup, std::unique_ptr<native::PdfCanvas> canvas)
+    : record_(record), setup_(std::move(setup)), canvas_(std::move(canvas)), x_(setup_.margins[0]) {}
 
-DrawnPagePrinter::~DrawnPagePrinter() = default;
-
-bool DrawnPagePrinter::loadFonts() {
-  const auto load = [this](const std::string& name) -> HPDF_Font {
-    const char* fontName = name.c_str();
-    if (setup_.trueType) fontName = HPDF_LoadTTFontFromFile(pdf_->doc, name.c_str(), HPDF_TRUE);
-    return fontName ? HPDF_GetFont(pdf_->doc, fontName, "CP1250") : nullptr;
-  };
-  pdf_->normal = load(setup_.fonts[0]);
-  pdf_->bold = load(setup_.fonts[1]);
-  pdf_->italic = load(setup_.fonts[2]);
-  pdf_->current = pdf_->normal;
-  HPDF_ResetError(pdf_->doc);
-  pdf_->pendingError = HPDF_OK;
-  return pdf_->normal && pdf_->bold && pdf_->italic;
-}
-
-void DrawnPagePrinter::check(unsigned long status, const char* operation) {
-  const HPDF_STATUS code = status != HPDF_OK ? status : pdf_->pendingError;
-  if (code == HPDF_OK) return;
-  HPDF_ResetError(pdf_->doc);
-  pdf_->pendingError = HPDF_OK;
-  if (errorReported_) return;
+void DrawnPagePrinter::reportFailure() {
+  const std::optional<native::PdfCanvas::Failure> failure = canvas_->takeFailure();
+  if (!failure || errorReported_) return;
   errorReported_ = true;
-  ask(pl("Błąd wykonania : ") + std::to_string(code) + ";(" + operation + ")");
+  ask(pl("Błąd wykonania : ") + std::to_string(failure->code) + ";(" + failure->operation + ")");
 }
 
 void DrawnPagePrinter::addPage() {
-  if (pdf_->page) drawImages(false);
-  pdf_->page = HPDF_AddPage(pdf_->doc);
-  check(HPDF_OK, "HPDF_AddPage");
-  check(HPDF_Page_SetSize(pdf_->page, pageSize(setup_.paper), setup_.landscape ? HPDF_PAGE_LANDSCAPE : HPDF_PAGE_PORTRAIT),
-        "HPDF_Page_SetSize");
-  pageWidth_ = HPDF_Page_GetWidth(pdf_->page);
-  pageHeight_ = HPDF_Page_GetHeight(pdf_->page);
+  if (pageWidth_ > 0) drawImages(false);
+  canvas_->addPage(setup_.paper, setup_.landscape);
+  pageWidth_ = canvas_->pageWidth();
+  pageHeight_ = canvas_->pageHeight();
   height_ = pageHeight_ - setup_.margins[2];
   drawImages(true);
 }
@@ -135,7 +72,7 @@ void DrawnPagePrinter::setGrid(double size) {
   size_ = drawnSize_ = savedSize_ = size;
   rise_ = 0;
   superscript_ = subscript_ = false;
-  fontWidth_ = textWidth(pdf_->current, "A", size_);
+  fontWidth_ = canvas_->textWidth(font_, "A", size_);
   if (fontWidth_ <= 0) fontWidth_ = size_ / 2;
   const auto& [left, right, top, bottom] = setup_.margins;
   lastRow_ = static_cast<int>((height_ - top - bottom) / size_) - 1;
@@ -167,49 +104,39 @@ bool DrawnPagePrinter::textOut(std::string_view pl852) {
     col_ += static_cast<int>(run.size());
     start = end;
   }
+  reportFailure();
   return true;
 }
 
 void DrawnPagePrinter::showText(std::string_view windows1250) {
-  std::string text(windows1250);
-  std::erase(text, '\0');
-  HPDF_Page page = pdf_->page;
-  check(HPDF_Page_BeginText(page), "HPDF_Page_BeginText");
-  check(HPDF_Page_SetFontAndSize(page, pdf_->current, static_cast<HPDF_REAL>(drawnSize_)), "HPDF_Page_SetFontAndSize");
-  check(HPDF_Page_SetRGBFill(page, colour_[0], colour_[1], colour_[2]), "HPDF_Page_SetRGBFill");
-  check(HPDF_Page_SetTextRise(page, static_cast<HPDF_REAL>(rise_)), "HPDF_Page_SetTextRise");
-  check(HPDF_Page_SetTextMatrix(page, scale_, 0, 0, 1, x_, rowBaseline()), "HPDF_Page_SetTextMatrix");
-  check(HPDF_Page_ShowText(page, text.c_str()), "HPDF_Page_ShowText");
-  check(HPDF_Page_EndText(page), "HPDF_Page_EndText");
-  x_ += textWidth(pdf_->current, text, drawnSize_) * scale_;
+  canvas_->showText({font_, drawnSize_, scale_, rise_, x_, rowBaseline(), colour_}, windows1250);
+  x_ += canvas_->textWidth(font_, windows1250, drawnSize_) * scale_;
 }
 
 // Frame pieces are drawn rather than shown: each arm a line (two for a
 // double one) from the cell's centre to its edge, so the pieces of
 // neighbouring cells and rows join into one frame.
 void DrawnPagePrinter::drawFrame(std::string_view pl852) {
-  HPDF_Page page = pdf_->page;
   const double cellWidth = fontWidth_ * scale_;
   const double bottom = rowBaseline() - kCellDescent * size_;
   const double gap = std::min(0.12 * size_, 0.3 * cellWidth);
-  check(HPDF_Page_SetLineWidth(page, static_cast<HPDF_REAL>(std::max(0.3, size_ / 20))), "HPDF_Page_SetLineWidth");
-  check(HPDF_Page_SetRGBStroke(page, colour_[0], colour_[1], colour_[2]), "HPDF_Page_SetRGBStroke");
+  std::vector<native::PdfCanvas::Line> lines;
   for (char c : pl852) {
-    const PieceLines lines = pieceLines(*boxPiece(static_cast<unsigned char>(c)), gap / size_, gap / cellWidth);
-    for (int i = 0; i < lines.count; ++i) {
-      const CellLine& line = lines.lines[static_cast<std::size_t>(i)];
-      HPDF_Page_MoveTo(page, x_ + line.x1 * cellWidth, bottom + line.y1 * size_);
-      HPDF_Page_LineTo(page, x_ + line.x2 * cellWidth, bottom + line.y2 * size_);
+    const PieceLines piece = pieceLines(*boxPiece(static_cast<unsigned char>(c)), gap / size_, gap / cellWidth);
+    for (int i = 0; i < piece.count; ++i) {
+      const CellLine& line = piece.lines[static_cast<std::size_t>(i)];
+      lines.push_back({x_ + line.x1 * cellWidth, bottom + line.y1 * size_, x_ + line.x2 * cellWidth,
+                       bottom + line.y2 * size_});
     }
     x_ += cellWidth;
   }
-  check(HPDF_Page_Stroke(page), "HPDF_Page_Stroke");
+  canvas_->strokeLines(lines, std::max(0.3, size_ / 20), colour_);
 }
 
 void DrawnPagePrinter::setPosition(int row, int col) {
   row_ = row;
   col_ = col;
-  x_ = setup_.margins[0] + scale_ * col * textWidth(pdf_->current, " ", size_);
+  x_ = setup_.margins[0] + scale_ * col * canvas_->textWidth(font_, " ", size_);
 }
 
 void DrawnPagePrinter::newLine() {
@@ -222,15 +149,20 @@ void DrawnPagePrinter::newPage() {
   addPage();
   row_ = col_ = 0;
   x_ = setup_.margins[0];
+  reportFailure();
 }
 
 void DrawnPagePrinter::setFontWidth(int charactersPerInch) {
   if (charactersPerInch > 0) scale_ = kPointsPerInch / fontWidth_ / charactersPerInch;
 }
 
-void DrawnPagePrinter::setBold(int weight) { pdf_->current = weight > 0 ? pdf_->bold : pdf_->normal; }
+void DrawnPagePrinter::setBold(int weight) {
+  font_ = weight > 0 ? native::PdfCanvas::Font::Bold : native::PdfCanvas::Font::Normal;
+}
 
-void DrawnPagePrinter::setItalic(bool on) { pdf_->current = on ? pdf_->italic : pdf_->normal; }
+void DrawnPagePrinter::setItalic(bool on) {
+  font_ = on ? native::PdfCanvas::Font::Italic : native::PdfCanvas::Font::Normal;
+}
 
 void DrawnPagePrinter::setDoubleWidth(bool on) { scale_ = on ? 2 : 1; }
 
@@ -264,18 +196,8 @@ void DrawnPagePrinter::setFillColour(int red, int green, int blue) {
 }
 
 void DrawnPagePrinter::drawImage(const std::string& file, double col, double row, double width, double height) {
-  const std::string extension = codepage::upper(std::filesystem::path(file).extension().string());
-  const bool png = extension == ".PNG";
-  if ((!png && extension != ".JPG" && extension != ".JPEG") || !std::filesystem::exists(file)) return;
-  auto [held, added] = pdf_->images.try_emplace(file, nullptr);
-  if (added) {
-    held->second = png ? HPDF_LoadPngImageFromFile(pdf_->doc, file.c_str()) : HPDF_LoadJpegImageFromFile(pdf_->doc, file.c_str());
-    check(HPDF_OK, png ? "HPDF_LoadPngImageFromFile" : "HPDF_LoadJpegImageFromFile");
-  }
-  if (!held->second) return;
-  const double bottom = height_ - row * size_ - height * size_;
-  check(HPDF_Page_DrawImage(pdf_->page, held->second, col * fontWidth_, bottom, width * fontWidth_, height * size_),
-        "HPDF_Page_DrawImage");
+  canvas_->drawImage(file, col * fontWidth_, height_ - row * size_ - height * size_, width * fontWidth_, height * size_);
+  reportFailure();
 }
 
 void DrawnPagePrinter::setImage(const std::string& file, double col, double row, double width, double height,
@@ -307,13 +229,8 @@ std::optional<Token> DrawnPagePrinter::widthToken(int lineLength) const {
 
 std::string DrawnPagePrinter::finish() {
   if (record_.kind == PrinterKind::Page && !started_) return {};
-  check(HPDF_SaveToStream(pdf_->doc), "HPDF_SaveToStream");
-  HPDF_UINT32 size = HPDF_GetStreamSize(pdf_->doc);
-  std::string document(size, '\0');
-  HPDF_ReadFromStream(pdf_->doc, reinterpret_cast<HPDF_BYTE*>(document.data()), &size);
-  document.resize(size);
-  HPDF_ResetError(pdf_->doc);
-  pdf_->pendingError = HPDF_OK;
+  std::string document = canvas_->documentBytes();
+  reportFailure();
   return setup_.deliver ? setup_.deliver(document) : std::string();
 }
 

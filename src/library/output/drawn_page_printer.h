@@ -1,4 +1,5 @@
-// The printer that draws pages as a PDF document (libharu): the PDF
+// The printer that draws pages as a PDF document (a PDF canvas of
+// platform/native, pdf_canvas.h): the PDF
 // emulator (printer record kind 2) and the page printer (kind 0) share it;
 // they differ only in where the finished document goes (a file, or a job
 // of a CUPS queue) and in the units their records give the margins in,
@@ -33,13 +34,12 @@
 #include <vector>
 
 #include "library/output/printer_object.h"
+#include "platform/native/pdf_canvas.h"
 
 namespace gm::output {
 
-enum class Paper { A4, Letter, Legal, A3, A5 };
-
 struct PageSetup {
-  Paper paper = Paper::A4;
+  native::PaperSize paper = native::PaperSize::A4;
   bool landscape = false;
   // Left, right, top, bottom in points; a right (bottom) margin that leaves
   // no room beside the left (top) one is dropped.
@@ -65,7 +65,6 @@ class DrawnPagePrinter final : public PagePrinter {
   // fontami."). `record` is the output path's current record, which
   // outlives the object.
   static std::unique_ptr<DrawnPagePrinter> create(PrinterRecord& record, PageSetup setup);
-  ~DrawnPagePrinter() override;
   DrawnPagePrinter(const DrawnPagePrinter&) = delete;
   DrawnPagePrinter& operator=(const DrawnPagePrinter&) = delete;
 
@@ -115,15 +114,13 @@ class DrawnPagePrinter final : public PagePrinter {
   double drawnSize() const { return drawnSize_; }
 
  private:
-  struct Pdf;
   struct Image {
     std::string file;
     double col, row, width, height;
     bool under;
   };
-  DrawnPagePrinter(PrinterRecord& record, PageSetup setup, std::unique_ptr<Pdf> pdf);
+  DrawnPagePrinter(PrinterRecord& record, PageSetup setup, std::unique_ptr<native::PdfCanvas> canvas);
 
-  bool loadFonts();
   void addPage();
   void setGrid(double size);
   double rowBaseline() const;
@@ -132,13 +129,13 @@ class DrawnPagePrinter final : public PagePrinter {
   void drawImages(bool under);
   // Super- or subscript on or off: `rise` times the size up (down).
   void shiftBaseline(bool on, bool& state, double rise);
-  // Reports the first failure of the document (the libharu code of the
-  // last call, or one its error handler recorded).
-  void check(unsigned long status, const char* operation);
+  // Reports the canvas's failure, the first of the document only.
+  void reportFailure();
 
   PrinterRecord& record_;
   PageSetup setup_;
-  std::unique_ptr<Pdf> pdf_;
+  std::unique_ptr<native::PdfCanvas> canvas_;
+  native::PdfCanvas::Font font_ = native::PdfCanvas::Font::Normal;
   double pageWidth_ = 0;
   double pageHeight_ = 0;
   double height_ = 0;  // page height less the top margin
@@ -153,7 +150,7 @@ class DrawnPagePrinter final : public PagePrinter {
   int row_ = 0;
   int col_ = 0;
   double x_ = 0;
-  std::array<double, 3> colour_{};
+  native::Rgb colour_;
   bool superscript_ = false;
   bool subscript_ = false;
   bool errorReported_ = false;

@@ -13,13 +13,13 @@ constexpr double kMillimetresPerInch = 25.4;
 constexpr double kPointsPerInch = 72;
 constexpr int kDefaultDotsPerInch = 300;
 
-Paper paperOfForm(int form) {
+native::PaperSize paperOfForm(int form) {
   switch (form) {
-    case 1: return Paper::Letter;
-    case 5: return Paper::Legal;
-    case 8: return Paper::A3;
-    case 11: return Paper::A5;
-    default: return Paper::A4;
+    case 1: return native::PaperSize::Letter;
+    case 5: return native::PaperSize::Legal;
+    case 8: return native::PaperSize::A3;
+    case 11: return native::PaperSize::A5;
+    default: return native::PaperSize::A4;
   }
 }
 
