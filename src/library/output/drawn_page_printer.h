@@ -1,6 +1,6 @@
-// The printer that draws pages as a PDF document (a PDF canvas of
-// platform/native, pdf_canvas.h): the PDF
-// emulator (printer record kind 2) and the page printer (kind 0) share it;
+// The printer that draws pages as a PDF document (on the PDF canvas of
+// platform/native/pdf_canvas.h): the PDF emulator (printer record kind 2)
+// and the page printer (kind 0) share it;
 // they differ only in where the finished document goes (a file, or a job
 // of a CUPS queue) and in the units their records give the margins in,
 // which their makers (pdf_emulator.h, queue_page_printer.h) convert.
