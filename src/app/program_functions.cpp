@@ -3,6 +3,7 @@
 #include "library/catalogue/catalogue_functions.h"
 #include "library/currencies/currency_functions.h"
 #include "library/customers/customer_functions.h"
+#include "library/output/forms/form_functions.h"
 #include "library/output/output_functions.h"
 #include "library/screen/screen_functions.h"
 #include "library/session/session_functions.h"
@@ -41,6 +42,7 @@ constexpr xbase::FunctionRegistrar kLayers[] = {
     screen::registerScreenFunctions,
     session::registerSessionFunctions,
     output::registerOutputFunctions,
+    output::forms::registerFormFunctions,
     currencies::registerCurrencyFunctions,
     customers::registerCustomerFunctions,
     warehouse::registerModuleFunctions,
