@@ -112,7 +112,8 @@ class FormPrintTest : public test::OutputTest {
 
   FormCallbacks specification(FormMode mode = FormMode::Full) {
     FormCallbacks callbacks;
-    callbacks.specification = [](int line, int field, int counter) {
+    callbacks.specification = [](int line, int field, int counter, int fields) {
+      EXPECT_EQ(fields, 2);
       return "L" + std::to_string(line) + " F" + std::to_string(field) + " N" + std::to_string(counter);
     };
     callbacks.beforePrint = [mode](FormMode& chosen) { chosen = mode; };

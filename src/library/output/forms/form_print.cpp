@@ -173,7 +173,10 @@ class FormPages {
     Value* counter = xbase::context().memvars.find("NR_SP");
     const int next = static_cast<int>(counter->numOr(0)) + 1;
     *counter = Value::number(next, 10, 0);
-    return callbacks_.specification ? callbacks_.specification(line, field, next) : std::string();
+    if (!callbacks_.specification) return {};
+    const auto fields = std::count_if(form_.definition.fields.begin(), form_.definition.fields.end(),
+                                      [](const FormField& f) { return f.kind == FieldKind::Specification; });
+    return callbacks_.specification(line, field, next, static_cast<int>(fields));
   }
 
   void write(const FormLine& line) {

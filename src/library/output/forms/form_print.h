@@ -34,9 +34,9 @@ enum class FormMode : char { Full = '1', DataOnly = '2', Blank = '3' };
 
 struct FormCallbacks {
   // The text of a specification field: the form line, the field's number
-  // (1-based, in the definition's order) and the counter of specification
-  // fields met so far.
-  std::function<std::string(int line, int field, int counter)> specification;
+  // (1-based, in the definition's order), the counter of specification
+  // fields met so far and how many the form has.
+  std::function<std::string(int line, int field, int counter, int fieldsOnForm)> specification;
   // Called once before printing; may change the mode.
   std::function<void(FormMode&)> beforePrint;
 };

@@ -1,0 +1,115 @@
+// A document printed onto its form: the column header, a line per position
+// with the follow-ups of a long name, a second name and a barcode, the
+// rule, the totals and the amount in words fed into the form's
+// specification fields; copies numbered; a specification longer than the
+// fields left on the form goes to the attachment, the form saying so with
+// the document's total.
+#include "library/output/forms/form_print.h"
+#include "library/output/print_target.h"
+#include "library/output/output_fixture.h"
+#include "support/form_files.h"
+#include "warehouse/documents/printing/document_form.h"
+#include "warehouse/documents/printing/specification_feed.h"
+
+namespace gm::documents {
+namespace {
+
+using output::forms::FormMode;
+using output::forms::FormOutcome;
+using xbase::Value;
+
+class DocumentFormTest : public output::test::OutputTest {
+ protected:
+  DocumentFormTest() {
+    folder = file("FORMY") + "/";
+    std::filesystem::create_directories(folder);
+    document.layout = {60, 6, 6, 4, 7, "999.99", "9999.99", "99999.99", "RW", true, false, "Cena", "", true};
+    document.kindSymbol = "RW";
+    document.number = "12";
+    document.date = xbase::Date::fromYmd(2024, 3, 1);
+    document.totalPicture = "99999.99";
+    document.positions = {
+        {"   1", pl("Śruba M8 ocynkowana z łbem sześciokątnym"), "", "", "SR8", 2, "szt", 12.5, 0, "5901234123457", ""},
+        {"   2", "Nakretka M8", "stal", "", "NA8", 10, "szt", 0.35, 0, "", ""}};
+  }
+
+  // A form of `specificationFields` specification lines between a heading
+  // and a closing line.
+  void writeForm(const std::string& name, int specificationFields) {
+    std::vector<testing::TestFormLine> lines = {{"Rozchod wewnetrzny nr", ""}};
+    std::vector<testing::TestFormField> fields = {{"NRKOPII", "9", 1, 23}};
+    for (int i = 0; i < specificationFields; ++i) {
+      lines.push_back({"", ""});
+      fields.push_back({"", "", i + 2, 1, "SPE"});
+    }
+    lines.push_back({"Razem pozycji:", ""});
+    fields.push_back({"F_LP", "99", specificationFields + 2, 16});
+    testing::writeTestForm(folder, name, 60, lines, fields);
+  }
+
+  std::string print(const std::string& form, int copies = 1) {
+    const std::string name = "DOK" + std::to_string(++prints) + ".PRN";
+    EXPECT_TRUE(output::directOutputToFile(name, false));
+    result = printDocumentForm(folder, form, document, copies, FormMode::Full);
+    EXPECT_TRUE(output::endOutputToFile());
+    return testing::readFile(file(name));
+  }
+
+  static std::string lines(std::initializer_list<std::string> texts) {
+    std::string joined;
+    for (const std::string& text : texts) joined += "\r\n" + text;
+    return joined + "\r\n";
+  }
+
+  std::string folder;
+  DocumentForm document;
+  DocumentFormResult result;
+  int prints = 0;
+};
+
+TEST_F(DocumentFormTest, TwoPositionsFillTheSpecificationFields) {
+  writeForm("RW", 14);
+  const std::string header = pl("  Lp Nazwa               Indeks  Ilość J.M.    Cena  Wartość");
+  EXPECT_EQ(print("RW"),
+            lines({"Rozchod wewnetrzny nr 1", header, std::string(60, '='),
+                   pl("   1 Śruba M8 ocynkowana SR8      2.00 szt    12.50    25.00"),
+                   pl("      z łbem sześciokątnym"), "     5901234123457",
+                   "   2 Nakretka M8         NA8     10.00 szt     0.35     3.50",
+                   "     stal",
+                   std::string(25, ' ') + std::string(35, '-'),
+                   std::string(25, ' ') + "Razem:  12.00" + std::string(17, ' ') + "28.50",
+                   pl("Słownie: dwadzieścia osiem złotych pięćdziesiąt groszy"), "", "", "", "",
+                   "Razem pozycji:  2"}));
+  EXPECT_EQ(result.outcome, FormOutcome::Printed);
+  EXPECT_FALSE(result.inAttachment);
+}
+
+TEST_F(DocumentFormTest, CopiesAreNumbered) {
+  writeForm("RW", 14);
+  const std::string printed = print("RW", 3);
+  EXPECT_EQ(result.copiesPrinted, 3);
+  for (const char* copy : {"nr 1\r\n", "nr 2\r\n", "nr 3\r\n"}) EXPECT_NE(printed.find(copy), std::string::npos) << copy;
+}
+
+TEST_F(DocumentFormTest, ASpecificationThatDoesNotFitGoesToTheAttachment) {
+  writeForm("RW", 10);  // 7 fields past the first body line: the body needs 8
+  EXPECT_EQ(print("RW"), lines({"Rozchod wewnetrzny nr 1", pl("  Lp Nazwa               Indeks  Ilość J.M.    Cena  Wartość"),
+                                std::string(60, '='), pl("SPECYFIKACJA DOKUMENTU RW nr 12 W ZAŁĄCZNIKU"),
+                                pl("Razem wartość dokumentu:    28.50"), "", "", "", "", "", "", "Razem pozycji:  2"}));
+  EXPECT_TRUE(result.inAttachment);
+}
+
+TEST(SpecificationFeed, HeaderRuleBodyThenBlanks) {
+  SpecificationFeed feed({{"H1", "H2"}, {"B1", "B2"}, 4, "ZAL", "SUMA"}, 6);
+  const std::vector<std::string> expected = {"H1", "H2", "====", "B1", "B2", "    "};
+  for (int n = 1; n <= 6; ++n) EXPECT_EQ(feed.text(n), expected[static_cast<std::size_t>(n - 1)]) << n;
+  EXPECT_FALSE(feed.inAttachment());
+  SpecificationFeed tight({{"H1"}, {"B1", "B2", "B3"}, 4, "ZAL", "SUMA"}, 5);
+  EXPECT_EQ(tight.text(3), "ZAL");
+  EXPECT_EQ(tight.text(4), "SUMA");
+  EXPECT_EQ(tight.text(5), "");
+  EXPECT_TRUE(tight.inAttachment());
+}
+
+}  // namespace
+}  // namespace gm::documents
