@@ -19,6 +19,7 @@
 #include "warehouse/documents/exchange_pairs/pair_dialogs.h"
 #include "warehouse/documents/generation/generation_dialogs.h"
 #include "warehouse/documents/lookups/lookup_functions.h"
+#include "warehouse/documents/printing/document_print.h"
 #include "warehouse/documents/runs/warehouse_approval.h"
 #include "warehouse/documents/tools/purchase_price_change.h"
 #include "warehouse/jpk/jpk_functions.h"
@@ -57,6 +58,7 @@ constexpr xbase::FunctionRegistrar kLayers[] = {
     documents::registerExternalPairFunctions,
     documents::registerLookupFunctions,
     documents::registerPriceToolFunctions,
+    documents::registerDocumentPrinting,
     reports::registerReportFunctions,
     reports::stock_cards::registerStockReportFunctions,
     stocktaking::registerStocktakingFunctions,

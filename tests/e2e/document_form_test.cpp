@@ -29,8 +29,8 @@ class DocumentFormTest : public output::test::OutputTest {
     document.date = xbase::Date::fromYmd(2024, 3, 1);
     document.totalPicture = "99999.99";
     document.positions = {
-        {"   1", pl("Śruba M8 ocynkowana z łbem sześciokątnym"), "", "", "SR8", 2, "szt", 12.5, 0, "5901234123457", ""},
-        {"   2", "Nakretka M8", "stal", "", "NA8", 10, "szt", 0.35, 0, "", ""}};
+        {"   1", pl("Śruba M8 ocynkowana z łbem sześciokątnym"), "", "SR8", 2, "szt", 12.5, 0, "5901234123457", ""},
+        {"   2", "Nakretka M8 stal", "", "NA8", 10, "szt", 0.35, 0, "", "pilne"}};
   }
 
   // A form of `specificationFields` specification lines between a heading
@@ -73,12 +73,12 @@ TEST_F(DocumentFormTest, TwoPositionsFillTheSpecificationFields) {
   EXPECT_EQ(print("RW"),
             lines({"Rozchod wewnetrzny nr 1", header, std::string(60, '='),
                    pl("   1 Śruba M8 ocynkowana SR8      2.00 szt    12.50    25.00"),
-                   pl("      z łbem sześciokątnym"), "     5901234123457",
-                   "   2 Nakretka M8         NA8     10.00 szt     0.35     3.50",
-                   "     stal",
+                   pl("     z łbem"), pl("     sześciokątnym"), "     5901234123457",
+                   "   2 Nakretka M8 stal    NA8     10.00 szt     0.35     3.50",
+                   "pilne",
                    std::string(25, ' ') + std::string(35, '-'),
                    std::string(25, ' ') + "Razem:  12.00" + std::string(17, ' ') + "28.50",
-                   pl("Słownie: dwadzieścia osiem złotych pięćdziesiąt groszy"), "", "", "", "",
+                   pl("Słownie: dwadzieścia osiem złotych pięćdziesiąt groszy"), "", "", "",
                    "Razem pozycji:  2"}));
   EXPECT_EQ(result.outcome, FormOutcome::Printed);
   EXPECT_FALSE(result.inAttachment);
@@ -92,7 +92,7 @@ TEST_F(DocumentFormTest, CopiesAreNumbered) {
 }
 
 TEST_F(DocumentFormTest, ASpecificationThatDoesNotFitGoesToTheAttachment) {
-  writeForm("RW", 10);  // 7 fields past the first body line: the body needs 8
+  writeForm("RW", 10);  // 7 fields past the first body line: the body needs 9
   EXPECT_EQ(print("RW"), lines({"Rozchod wewnetrzny nr 1", pl("  Lp Nazwa               Indeks  Ilość J.M.    Cena  Wartość"),
                                 std::string(60, '='), pl("SPECYFIKACJA DOKUMENTU RW nr 12 W ZAŁĄCZNIKU"),
                                 pl("Razem wartość dokumentu:    28.50"), "", "", "", "", "", "", "Razem pozycji:  2"}));

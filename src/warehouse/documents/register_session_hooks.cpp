@@ -92,6 +92,8 @@ void bindRegisterKeys() {
       {!header && working && level4, console::key::f(10), "WPISNRS"},
       {!header && level4, console::key::f(6), "AKT_PROD"},
       {header && session::UserSession::current().mayPrint(), console::key::altF(9), "DRUK_LOK"},
+      {session::UserSession::current().mayPrint(), console::key::f(9), "DRUK_DOK"},
+      {session::UserSession::current().mayPrint(), console::key::shiftF(9), "DRUK_ZAL"},
       {working && level4, console::key::shiftF(11), header ? "KALK_CENN" : "KALK_CENP"},
       {true, console::key::f(12), "ETYKDOK"},
       {true, console::key::shiftF(12), "AKTUIN"},

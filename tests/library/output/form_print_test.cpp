@@ -186,8 +186,8 @@ TEST_F(FormPrintTest, FormsAreChosenAmongTheFolderFiles) {
   testing::writeTestForm(folder, "WZFAKTURA", 10, {{"A", ""}}, {});
   EXPECT_EQ(formFileNames(folder, "{WZ*.dbf"), (std::vector<std::string>{"{WZ1", "{WZFAKTURA"}));
   keys({console::key::Down, console::key::Enter});
-  EXPECT_EQ(readForm(folder, "{WZ*.dbf"), "WZFAKTUR");
-  EXPECT_EQ(readForm(folder, "{PZ*.dbf"), "");
+  EXPECT_EQ(chooseForm(folder, "{WZ*.dbf"), "WZFAKTUR");
+  EXPECT_EQ(chooseForm(folder, "{PZ*.dbf"), "");
   EXPECT_EQ(dialogs.shown.back(), "Brak formularza: " + folder + "{PZ*.dbf");
 }
 

@@ -31,7 +31,7 @@ std::optional<std::string> chooseName(const std::vector<std::string>& names, std
 
 std::string formNameOf(std::string_view fileName) { return std::string(fileName.substr(std::min<std::size_t>(1, fileName.size()), 8)); }
 
-std::string readForm(std::string_view folder, std::string_view mask) {
+std::string chooseForm(std::string_view folder, std::string_view mask) {
   const std::vector<std::string> names = formFileNames(folder, mask);
   if (names.empty()) {
     catalogue::ask(catalogue::polish("Brak formularza: ") + std::string(folder) + std::string(mask), {});

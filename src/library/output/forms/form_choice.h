@@ -25,6 +25,6 @@ std::string formNameOf(std::string_view fileName);
 
 // READFORM: the chosen form's name; none found says "Brak formularza: " +
 // folder + mask and gives the empty text.
-std::string readForm(std::string_view folder, std::string_view mask);
+std::string chooseForm(std::string_view folder, std::string_view mask);
 
 }  // namespace gm::output::forms

@@ -51,7 +51,7 @@ Value printFormByName(Args& args) {
 
 void registerFormFunctions(xbase::FunctionTable& table) {
   table.add("W_FORM", printFormByName, xbase::Reach::Program);
-  table.add("READFORM", [](Args& args) { return Value(readForm(text(args[0]), text(args[1]))); },
+  table.add("READFORM", [](Args& args) { return Value(chooseForm(text(args[0]), text(args[1]))); },
             xbase::Reach::Program);
   table.add("NAMEFOR", [](Args& args) {
     if (!args[0].isText()) return Value(formDocumentName());

@@ -37,8 +37,8 @@ struct FormDocumentName {
 class FormPrinterScope {
  public:
   FormPrinterScope(bool keepPrinter, const std::string& reportName) : keep_(keepPrinter) {
-    const PrinterRecord& record = OutputPath::current().printer();
-    if (record.kind != PrinterKind::Pdf && record.target != record.listName) return;
+    OutputPath& path = OutputPath::current();
+    if (path.printer().kind != PrinterKind::Pdf && path.console().hasPrintFile()) return;
     opened_ = openPrinterForForms(reportName);
     failed_ = !opened_;
   }

@@ -4,10 +4,10 @@
 // output path, so it prints alike on a text printer, a page printer, the
 // PDF emulator and into a print file.
 //
-// The printer: the PDF emulator, or a printer whose target is its list
-// name, is opened for forms (printer_session.h) under the report name; any
-// other current record (output into a print file) opens nothing. Unless
-// asked to keep it, the default printer is current again afterwards.
+// The printer: the current printer is opened for forms (printer_session.h)
+// under the report name, unless output goes into a print file (the PDF
+// emulator is opened all the same). Unless asked to keep it, the default
+// printer is current again afterwards.
 //
 // While the form prints, its expressions see the caller's values and
 // MEMUZYTA to MEMUZYTG (the data set's company lines 1 to 7), LS (page), LW

@@ -42,7 +42,6 @@ DocumentFormResult printDocumentForm(const std::string& folder, const std::strin
   vars.declarePrivate("RAZE", Value::number(totals.value1, 17, 2));
   vars.declarePrivate("RAZE1", Value::number(totals.value2, 17, 2));
   vars.declarePrivate("F_LP", Value::number(static_cast<double>(document.positions.size()), 6, 0));
-  vars.declarePrivate("NWAGA", Value::number(document.weight, 17, 3));
   vars.declarePrivate("PICTWAR2", Value("9" + document.layout.valuePicture));
   vars.declarePrivate("NRKOPII", Value::number(0, 3, 0));
 

@@ -1,6 +1,6 @@
 // A document printed onto its form: the values the form's expressions read
 // (NRKOPII the copy, RAZE and RAZE1 the totals of the price columns, F_LP
-// the number of positions, PICTWAR2, NWAGA the weight), and the
+// the number of positions, PICTWAR2), and the
 // specification fields fed line by line (specification_feed.h) from the
 // header and body lines of the document's positions. Each copy is one
 // print of the form; the answer says whether the specification went to
@@ -29,7 +29,6 @@ struct DocumentForm {
   std::string number;        // trimmed
   xbase::Date date;
   std::string totalPicture;  // MEMWAR
-  double weight = 0;
 };
 
 struct DocumentFormResult {

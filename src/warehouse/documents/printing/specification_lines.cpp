@@ -53,14 +53,25 @@ int totalsColumn(const SpecificationLayout& l, int name) {
   return column;
 }
 
-std::vector<std::string> wrapped(const std::string& text, int width) {
-  std::vector<std::string> parts;
-  for (std::size_t from = 0; from < text.size() && width > 0; from += static_cast<std::size_t>(width))
-    parts.push_back(text.substr(from, static_cast<std::size_t>(width)));
-  return parts;
-}
-
 }  // namespace
+
+std::vector<std::string> wordWrapped(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  if (width <= 0) return lines;
+  const std::size_t limit = static_cast<std::size_t>(width);
+  std::string rest = catalogue::trimmed(text);
+  while (!rest.empty()) {
+    if (rest.size() <= limit) {
+      lines.push_back(rest);
+      break;
+    }
+    std::size_t cut = rest.rfind(' ', limit);
+    if (cut == std::string::npos || cut == 0) cut = limit;
+    lines.push_back(catalogue::rightTrimmed(rest.substr(0, cut)));
+    rest = catalogue::trimmed(rest.substr(cut));
+  }
+  return lines;
+}
 
 int valueWidth(const SpecificationLayout& layout) { return static_cast<int>(formatted(0, layout.valuePicture).size()); }
 
@@ -97,17 +108,18 @@ std::vector<std::string> bodyLines(const SpecificationLayout& l, const std::vect
   const int name = nameWidth(l), fw = valueWidth(l);
   std::vector<std::string> lines;
   for (const SpecificationPosition& p : positions) {
-    const std::vector<std::string> nameParts = wrapped(p.name, name);
+    const std::vector<std::string> nameParts = wordWrapped(p.name, name);
     std::string line = p.number + " " + pad(nameParts.empty() ? "" : nameParts[0], name) + " " + pad(p.index, l.indexWidth) +
                        " " + formatted(p.quantity, l.quantityPicture) + " " + pad(p.unit, l.unitWidth);
     if (l.column1) line += " " + formatted(p.price1, l.pricePicture) + " " + formatted(value(p.quantity, p.price1), l.valuePicture);
     if (l.column2) line += " " + formatted(p.price2, l.pricePicture) + " " + formatted(value(p.quantity, p.price2), l.valuePicture);
     lines.push_back(line);
     const bool partner = carriesPartnerCode(l.kind) && !catalogue::trimmed(p.partnerCode).empty();
-    if (!catalogue::trimmed(p.secondName).empty() || partner)
-      lines.push_back(blanks(5) + pad(p.secondName, name) + (carriesPartnerCode(l.kind) ? " " + pad(p.partnerCode, 25) : ""));
+    const std::string second = nameParts.size() > 1 ? nameParts[1] : std::string();
+    if (!second.empty() || partner)
+      lines.push_back(blanks(5) + pad(second, name) + (carriesPartnerCode(l.kind) ? " " + pad(p.partnerCode, 25) : ""));
     std::string rest;
-    for (std::size_t i = 1; i < nameParts.size(); ++i) rest += nameParts[i];
+    for (std::size_t i = 2; i < nameParts.size() && i < 7; ++i) rest += (rest.empty() ? "" : " ") + nameParts[i];
     if (!catalogue::trimmed(rest).empty()) lines.push_back(blanks(5) + rest.substr(0, static_cast<std::size_t>(std::max(l.formWidth - 5, 0))));
     if (!catalogue::trimmed(p.barcode).empty()) lines.push_back(blanks(5) + p.barcode);
     if (!catalogue::trimmed(p.remarks).empty()) lines.push_back(p.remarks);
@@ -129,7 +141,7 @@ std::vector<std::string> bodyLines(const SpecificationLayout& l, const std::vect
     if (l.column2) sum += " " + blanks(l.priceWidth + 1) + formatted(totals.value2, l.valuePicture);
     lines.push_back(sum);
   }
-  for (const std::string& part : wrapped(words, l.formWidth)) lines.push_back(part);
+  for (const std::string& part : wordWrapped(words, l.formWidth)) lines.push_back(part);
   return lines;
 }
 

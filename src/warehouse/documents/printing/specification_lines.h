@@ -6,8 +6,9 @@
 // Built here: the kinds other than PC, with the position's number, name
 // (wrapped at the name width: the rest on a follow-up line), index,
 // quantity, unit and up to two price columns with their values; the
-// follow-ups of the second name (with the partner's code of the product
-// for WZ, PZ and MM), the barcode and the position's remarks; the rule and
+// follow-ups: the name's second wrapped line (with the partner's code of
+// the product for WZ, PZ and MM), the rest of the name, the barcode and
+// the position's remarks; the rule and
 // "Razem:" with the quantity total when asked and the column totals; the
 // amount in words of the first printed column's total, wrapped in two.
 // Not built: the PC layout, the location column, lots, PKWiU and VAT, the
@@ -37,8 +38,7 @@ struct SpecificationLayout {
 
 struct SpecificationPosition {
   std::string number;  // POZYCJA
-  std::string name;    // NAZWA and NAZWA1 of the product joined
-  std::string secondName;
+  std::string name;    // NAZWA, a blank and NAZWA1 of the product
   std::string partnerCode;
   std::string index;
   double quantity = 0;
@@ -47,6 +47,10 @@ struct SpecificationPosition {
   std::string barcode;
   std::string remarks;
 };
+
+// The text cut into lines of the width at blanks (a word longer than the
+// width is cut).
+std::vector<std::string> wordWrapped(const std::string& text, int width);
 
 // The value width FW: a formatted total's length.
 int valueWidth(const SpecificationLayout& layout);
