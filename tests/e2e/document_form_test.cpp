@@ -8,7 +8,9 @@
 #include "library/output/print_target.h"
 #include "library/output/output_fixture.h"
 #include "support/form_files.h"
+#include "warehouse/documents/printing/attachment.h"
 #include "warehouse/documents/printing/document_form.h"
+#include "warehouse/documents/printing/price_columns.h"
 #include "warehouse/documents/printing/specification_feed.h"
 
 namespace gm::documents {
@@ -109,6 +111,50 @@ TEST(SpecificationFeed, HeaderRuleBodyThenBlanks) {
   EXPECT_EQ(tight.text(4), "SUMA");
   EXPECT_EQ(tight.text(5), "");
   EXPECT_TRUE(tight.inAttachment());
+}
+
+TEST(Attachment, PagesRepeatTheirHeadAndEndWithTheClosingLine) {
+  AttachmentText text{"RW", "12", {"Magazyn:5 Główny"}, {"  Lp Nazwa"}, {"B1", "B2", "B3", "B4"}, 40, 8};
+  const std::string rule(40, '=');
+  const std::vector<std::vector<std::string>> expected = {
+      {std::string(4, ' ') + codepage::pl852("ZAŁĄCZNIK DO DOKUMENTU RW nr 12"), "", "Magazyn:5 Główny",
+       std::string(30, ' ') + "Strona:  1", rule, "  Lp Nazwa", rule, "B1"},
+      {std::string(30, ' ') + "Strona:  2", rule, "  Lp Nazwa", rule, "B2", "B3", "B4", "",
+       codepage::pl852("Koniec załącznika do dokumentu RW nr 12")}};
+  EXPECT_EQ(attachmentPages(text), expected);
+}
+
+TEST(PriceColumns, KindsCustomersAndRightsDecideTheColumns) {
+  const struct {
+    const char* kind;
+    const char* parameter;
+    bool customerSeesPrices, hidden;
+    char code1, code2;
+  } cases[] = {
+      {"WZ", "\x01\x02", true, false, '\x01', '\x02'}, {"WZ", "\x01\x02", false, false, ' ', ' '},
+      {"PC", "", true, false, '\x03', '\x01'},          {"IW", "\x01", true, false, '\x03', ' '},
+      {"RW", "\x03", true, false, '\x03', ' '},         {"RW", "\x03", true, true, ' ', ' '},
+  };
+  for (const auto& c : cases) {
+    const PriceColumns columns = priceColumns(c.kind, c.parameter, c.customerSeesPrices, c.hidden);
+    EXPECT_EQ(columns.code1, c.code1) << c.kind;
+    EXPECT_EQ(columns.code2, c.code2) << c.kind;
+  }
+  EXPECT_EQ(priceColumnParameter("WZ"), "MEMFWZC1");
+  EXPECT_EQ(priceColumnParameter("RW"), "MEMFRWC");
+}
+
+TEST(PriceColumns, PriceCodesTakeTheDocumentsPricesWithVatAndDiscounts) {
+  DocumentPosition position;
+  position.price = 8;
+  position.salePrice = 10;
+  position.discountPercent = 10;
+  position.discountAmount = 0.5;
+  const struct {
+    char code;
+    double price;
+  } cases[] = {{'\x03', 8}, {'\x01', 10}, {'\x02', 12.3}, {'\x04', 8.5}, {'\x05', 10.46}, {'S', 0}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(positionPrice(c.code, position, 23), c.price) << int(c.code);
 }
 
 }  // namespace

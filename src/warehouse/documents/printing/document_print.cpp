@@ -55,9 +55,10 @@ int& copies() {
   return kept;
 }
 
-// The default printer current again when the print ends.
+// The printer list loaded for the print, the default printer current again
+// when it ends.
 struct DefaultPrinterBack {
-  DefaultPrinterBack() = default;
+  DefaultPrinterBack() { output::ensurePrinterList(); }
   ~DefaultPrinterBack() { output::useDefaultPrinter(); }
   DefaultPrinterBack(const DefaultPrinterBack&) = delete;
   DefaultPrinterBack& operator=(const DefaultPrinterBack&) = delete;
@@ -259,7 +260,7 @@ void printDocumentDialog() {
     screen::DialogOptions options;
     options.row = 2;
     options.col = 55;
-    const int chosen = screen::listDialog(*console, "", items, 2, options);
+    const int chosen = screen::listDialog(*console, "", items, kFull, options);
     if (chosen <= 0 || chosen == kNone) break;
     if (chosen == kCopies) askCopies(*console);
     if (chosen == kPrinters) output::choosePrinter(true, false);

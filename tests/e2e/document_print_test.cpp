@@ -1,0 +1,108 @@
+// A working document printed from its register onto the form of its kind
+// (F9, "1 Pełny dokument"), on a text printer whose target is a device
+// file: the form's text and fields, the specification with the position's
+// product, and the header marked printed.
+#include <gtest/gtest.h>
+
+#include "entry_session.h"
+#include "working_documents.h"
+#include "library/catalogue/catalogue_state.h"
+#include "library/catalogue/host_path.h"
+#include "library/output/printer_record.h"
+#include "library/session/parameter_store.h"
+#include "platform/native/registry.h"
+#include "platform/xbase/serialise.h"
+#include "support/data_set_builder.h"
+#include "support/file_contents.h"
+#include "support/form_files.h"
+#include "support/settings_dir_scope.h"
+#include "warehouse/cards/card_store.h"
+#include "warehouse/documents/document_sets.h"
+#include "warehouse/documents/warehouses.h"
+
+namespace gm::e2e {
+namespace {
+
+using console::key::Enter;
+using console::key::Esc;
+
+class DocumentPrintTest : public ::testing::Test {
+ protected:
+  DocumentPrintTest() {
+    inDataSet(installation_.root(), [this] {
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "", false});
+      cards::ProductCard product;
+      product.index = "A1";
+      product.name = "Farba biala";
+      product.unitOfMeasure = "l";
+      product.goods = "T";
+      testing::appendRecord(cards::kProductsTable, product);
+      const std::string folder = catalogue::hostPath(
+          xbase::context().extension<catalogue::CatalogueState>().classDirectories.directoryOf("ZR_FMG"));
+      std::vector<testing::TestFormLine> lines = {{"PRZYJECIE NR", ""}};
+      std::vector<testing::TestFormField> fields = {{"trim(DO->NRDOK)", "", 1, 14}};
+      for (int line = 2; line <= 6; ++line) {
+        lines.push_back({"", ""});
+        fields.push_back({"", "", line, 1, "SPE"});
+      }
+      lines.push_back({"Kopia nr", ""});
+      fields.push_back({"NRKOPII", "9", 7, 10});
+      testing::writeTestForm(folder + "/", "PZ1", 60, lines, fields);
+    });
+    addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
+    installation_.allowPrinting("ADMIN");
+    testing::writeFile(device_, "");
+    output::PrinterRecord printer;
+    printer.kind = output::PrinterKind::RawText;
+    printer.target = device_;
+    printer.listName = "DRUKARKA";
+    printer.driver = "EPSON";
+    testing::writeFile(installation_.root() + "/QD/INSTAL/PRINTERS.CFG",
+                       "1,2,3,4,5,6\r\nnazwa,opis,init,reset\r\nEPSON,Epson LQ,27 64,27 64 18,13 10,12\r\n");
+    printer.autoFeed = true;
+    native::registry::write(session::ParameterStore::printersPath(""),
+                            xbase::Value(xbase::a2s(xbase::Value::makeArray({printer.toValue()}))));
+  }
+
+  // The PZ register of warehouse 5, F9, the keys; the menus left.
+  std::vector<std::string> print(const std::vector<int>& keys) {
+    ProgramRun run(installation_);
+    run.login("ADMIN", installation_.password("ADMIN"));
+    for (const char* choice : {"3", "1", "2", "5"}) {
+      run.type(choice);
+      run.key(Enter);
+    }
+    run.key(console::key::f(9));
+    run.key(kSnapshot);
+    for (int key : keys) run.key(key);
+    for (int i = 0; i < 4; ++i) run.key(Esc);
+    run.key(Enter);
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    return run.snapshots();
+  }
+
+  Installation installation_;
+  testing::SettingsDirScope settings_{installation_.root() + "/registry"};
+  std::string device_ = installation_.root() + "/DRUKARKA.OUT";
+};
+
+TEST_F(DocumentPrintTest, F9FullDocumentPrintsTheFormOfItsKindAndMarksTheHeader) {
+  const auto shots = print({Enter, kSnapshot, Esc});
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_TRUE(holds(shots[0], "1 Pełny dokument")) << shots[0];
+  EXPECT_TRUE(holds(shots[0], "4 Ilość kopii (  1)")) << shots[0];
+  const std::string printed = testing::readFile(device_);
+  EXPECT_TRUE(holds(printed, "PRZYJECIE NR 00/0000001")) << printed;
+  EXPECT_TRUE(holds(printed, "Indeks")) << printed;
+  EXPECT_TRUE(holds(printed, "Farba biala")) << printed;
+  EXPECT_TRUE(holds(printed, "A1")) << printed;
+  EXPECT_TRUE(holds(printed, "Kopia nr 1")) << printed;
+  const auto headers = liveRecords<documents::DocumentHeader>(
+      installation_.root(), documents::tablesOf(documents::DocumentSet::Working).headers);
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_TRUE(headers[0].printed);
+  EXPECT_EQ(headers[0].copies, 1);
+}
+
+}  // namespace
+}  // namespace gm::e2e
