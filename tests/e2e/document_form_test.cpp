@@ -101,6 +101,28 @@ TEST_F(DocumentFormTest, ASpecificationThatDoesNotFitGoesToTheAttachment) {
   EXPECT_TRUE(result.inAttachment);
 }
 
+TEST(SpecificationLines, AMarginIsTakenOffTheTotalBeforeTheWords) {
+  SpecificationLayout layout{60, 6, 6, 4, 7, "999.99", "9999.99", "99999.99", "WZ", true, false, "Cena", "", false};
+  const std::vector<SpecificationPosition> positions = {{"   1", "Szafa", "", "S1", 1, "szt", 1234.5, 0, "", ""}};
+  const std::string indent(38, ' ');
+  const struct {
+    Margin margin;
+    std::string marginLine, payLine;
+    double payable;
+  } cases[] = {
+      {{10, 0}, indent + codepage::pl852("Marża 10.00 %   123.00"), indent + "Do zaplaty     1111.50", 1111.5},
+      {{0, 34.5}, indent + codepage::pl852("Marża ") + std::string(8, ' ') + "   34.50", indent + "Do zaplaty     1200.00", 1200},
+  };
+  for (const auto& c : cases) {
+    layout.margin = c.margin;
+    const std::vector<std::string> lines = bodyLines(layout, positions, "");
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], c.marginLine);
+    EXPECT_EQ(lines.back(), c.payLine);
+    EXPECT_DOUBLE_EQ(payableTotal(layout, totalsOf(positions)), c.payable);
+  }
+}
+
 TEST(SpecificationFeed, HeaderRuleBodyThenBlanks) {
   SpecificationFeed feed({{"H1", "H2"}, {"B1", "B2"}, 4, "ZAL", "SUMA"}, 6);
   const std::vector<std::string> expected = {"H1", "H2", "====", "B1", "B2", "    "};

@@ -1,16 +1,20 @@
 // A working document printed from its register onto the form of its kind
 // (F9, "1 Pełny dokument"), on a text printer whose target is a device
 // file: the form's text and fields, the specification with the position's
-// product, and the header marked printed.
+// product, and the header marked printed. A range of approved documents
+// printed by Ctrl+F9: those of the warehouse, kind and numbers asked.
 #include <gtest/gtest.h>
 
+#include "document_register_run.h"
 #include "entry_session.h"
 #include "working_documents.h"
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/host_path.h"
+#include "library/catalogue/text_utilities.h"
 #include "library/output/printer_record.h"
 #include "library/session/parameter_store.h"
 #include "platform/native/registry.h"
+#include "platform/xbase/clock.h"
 #include "platform/xbase/serialise.h"
 #include "support/data_set_builder.h"
 #include "support/file_contents.h"
@@ -64,21 +68,10 @@ class DocumentPrintTest : public ::testing::Test {
                             xbase::Value(xbase::a2s(xbase::Value::makeArray({printer.toValue()}))));
   }
 
-  // The PZ register of warehouse 5, F9, the keys; the menus left.
-  std::vector<std::string> print(const std::vector<int>& keys) {
-    ProgramRun run(installation_);
-    run.login("ADMIN", installation_.password("ADMIN"));
-    for (const char* choice : {"3", "1", "2", "5"}) {
-      run.type(choice);
-      run.key(Enter);
-    }
-    run.key(console::key::f(9));
-    run.key(kSnapshot);
-    for (int key : keys) run.key(key);
-    for (int i = 0; i < 4; ++i) run.key(Esc);
-    run.key(Enter);
-    EXPECT_EQ(run.run({}), 0) << run.screenText();
-    return run.snapshots();
+  // The PZ register of warehouse 5 of the set ("1" working, "3" approved),
+  // the key, the keys; the menus left.
+  std::vector<std::string> print(const std::vector<int>& keys, const char* set = "1", int key = console::key::f(9)) {
+    return inDocumentRegister(installation_, set, "2", "5", key, keys);
   }
 
   Installation installation_;
@@ -102,6 +95,34 @@ TEST_F(DocumentPrintTest, F9FullDocumentPrintsTheFormOfItsKindAndMarksTheHeader)
   ASSERT_EQ(headers.size(), 1u);
   EXPECT_TRUE(headers[0].printed);
   EXPECT_EQ(headers[0].copies, 1);
+}
+
+TEST_F(DocumentPrintTest, CtrlF9PrintsTheApprovedDocumentsOfTheRangeAsked) {
+  for (const char* number : {"00/0000001", "00/0000002", "00/0000003"}) {
+    documents::DocumentHeader header;
+    header.key = documents::DocumentKey{"M", "  5", "PZ", "+", number, "", ""};
+    header.date = xbase::today();
+    addDocument(installation_.root(), documents::DocumentSet::Approved, header, "A1", 1);
+  }
+  std::vector<int> keys{Enter};  // the warehouse proposed
+  for (const char* number : {"00/0000002", "00/0000003"}) {
+    for (const char c : std::string(number)) keys.push_back(c);
+    keys.push_back(Enter);
+  }
+  keys.push_back(Enter);      // the one printer
+  keys.push_back(kSnapshot);  // the printing done: no Esc typed ahead reaches its watch
+  const auto shots = print(keys, "3", console::key::ctrlF(9));
+  ASSERT_FALSE(shots.empty());
+  EXPECT_TRUE(holds(shots[0], "Podaj zakres dokumentów PZ do wydruku")) << shots[0];
+  const std::string printed = testing::readFile(device_);
+  EXPECT_EQ(printed.find("PRZYJECIE NR 00/0000001"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("PRZYJECIE NR 00/0000002"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("PRZYJECIE NR 00/0000003"), std::string::npos) << printed;
+  std::vector<bool> marked;
+  for (const auto& header : liveRecords<documents::DocumentHeader>(
+           installation_.root(), documents::tablesOf(documents::DocumentSet::Approved).headers))
+    if (catalogue::trimmed(header.key.warehouse) == "5") marked.push_back(header.printed);
+  EXPECT_EQ(marked, (std::vector<bool>{false, true, true}));
 }
 
 }  // namespace

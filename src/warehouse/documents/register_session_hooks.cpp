@@ -94,6 +94,8 @@ void bindRegisterKeys() {
       {header && session::UserSession::current().mayPrint(), console::key::altF(9), "DRUK_LOK"},
       {session::UserSession::current().mayPrintForms(), console::key::f(9), "DRUK_DOK"},
       {session::UserSession::current().mayPrintForms(), console::key::shiftF(9), "DRUK_ZAL"},
+      {header && !working && !allKindsShown() && session::UserSession::current().mayPrintForms(), console::key::ctrlF(9),
+       "EMIODDO"},
       {working && level4, console::key::shiftF(11), header ? "KALK_CENN" : "KALK_CENP"},
       {true, console::key::f(12), "ETYKDOK"},
       {true, console::key::shiftF(12), "AKTUIN"},

@@ -12,10 +12,6 @@ namespace {
 using catalogue::polish;
 using xbase::Value;
 
-double printedTotal(const DocumentForm& document, const SpecificationTotals& totals) {
-  return document.layout.column1 ? totals.value1 : totals.value2;
-}
-
 }  // namespace
 
 std::string amountWordsLine(const DocumentForm& document, double total) {
@@ -28,7 +24,7 @@ std::string amountWordsLine(const DocumentForm& document, double total) {
 DocumentFormResult printDocumentForm(const std::string& folder, const std::string& formName, const DocumentForm& document,
                                      int copies, output::forms::FormMode mode) {
   const SpecificationTotals totals = totalsOf(document.positions);
-  const double total = printedTotal(document, totals);
+  const double total = payableTotal(document.layout, totals);
   SpecificationFeed::Texts texts;
   texts.header = headerLines(document.layout);
   texts.body = bodyLines(document.layout, document.positions, amountWordsLine(document, total));

@@ -17,13 +17,17 @@
 // and prints it. The menu comes back until "0" or Esc; the default printer
 // is current again at the end.
 //
+// DRUK_WZ: DRUK_DOK for a WZ without prices (MEMFWZC1 blank meanwhile).
+//
 // DRUK_ZAL: "0 Rezygnacja z emisji" / "1 Emisja załącznika", the printer
 // list (Esc ends), the width of the kind's attachment form "{" + kind +
 // "form.dbf" ("{w1form.dbf" for WZ; missing: "Brak zbioru " + name + ".
 // Emisja nie jest możliwa."), then the attachment.
 //
-// Not built: the margin box (MEMMARZA), the free-handles check, the range
-// print EMIODDO, DRUK_WZ, DRUK_PW, the card price kinds of the price
+// For "1" and "2" of a kind listed in MEMMARZA a box asks the margin
+// ("Marża" as a percent or an amount; Esc goes back to the menu).
+//
+// Not built: the free-handles check, DRUK_PW, the card price kinds of the price
 // codes, partner product codes, lots, locations and the PC layout.
 //
 // Needs the console and the register's tables; one thread.
@@ -35,7 +39,7 @@ class FunctionTable;
 
 namespace gm::documents {
 
-// DRUK_DOK, DRUK_ZAL.
+// DRUK_DOK, DRUK_WZ, DRUK_ZAL and EMIODDO (range_print.h).
 void registerDocumentPrinting(xbase::FunctionTable& table);
 
 }  // namespace gm::documents

@@ -6,6 +6,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "platform/xbase/value.h"
 #include "warehouse/documents/customer_checks.h"
+#include "warehouse/documents/invoice_details.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/warehouses.h"
 
@@ -46,6 +47,11 @@ void declareDocumentValues(const DocumentHeader& header, DeliveryAddress deliver
   declarePartner(receiver, "OD", delivery == DeliveryAddress::Applied);
   declarePrivate("S_NIPOD", Value(receiver ? receiver->nip : std::string()));
   declarePrivate("S_UWAGI_SKOD", Value(receiver ? receiver->shopNotes : std::string()));
+  const bool sold = kind == "WZ" && !(trimmed(header.invoice) + trimmed(header.order) + trimmed(header.proForma)).empty();
+  const InvoiceDetails terms = sold ? invoiceDetails(header) : InvoiceDetails{};
+  declarePrivate("FPLA", Value(terms.payment));
+  declarePrivate("FODBI", Value(terms.transport));
+  declarePrivate("FODEB", Value(terms.receivedBy));
 }
 
 }  // namespace gm::documents

@@ -1,6 +1,7 @@
 #include "warehouse/documents/printing/specification_lines.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "library/catalogue/text_utilities.h"
 #include "platform/xbase/picture.h"
@@ -103,6 +104,15 @@ SpecificationTotals totalsOf(const std::vector<SpecificationPosition>& positions
   return totals;
 }
 
+double marginAmount(const Margin& margin, double total) {
+  return margin.percent > 0 ? std::trunc(total * margin.percent / 100) : margin.amount;
+}
+
+double payableTotal(const SpecificationLayout& layout, const SpecificationTotals& totals) {
+  const double total = layout.column1 ? totals.value1 : totals.value2;
+  return layout.margin ? total - marginAmount(*layout.margin, totals.value1) : total;
+}
+
 std::vector<std::string> bodyLines(const SpecificationLayout& l, const std::vector<SpecificationPosition>& positions,
                                    const std::string& words) {
   const int name = nameWidth(l), fw = valueWidth(l);
@@ -140,6 +150,14 @@ std::vector<std::string> bodyLines(const SpecificationLayout& l, const std::vect
     if (l.column1) sum += " " + formatted(totals.value1, l.valuePicture);
     if (l.column2) sum += " " + blanks(l.priceWidth + 1) + formatted(totals.value2, l.valuePicture);
     lines.push_back(sum);
+    if (l.margin) {
+      const double margin = marginAmount(*l.margin, totals.value1);
+      const std::string indent = blanks(l.formWidth - 14 - fw);
+      lines.push_back(indent + polish("Marża ") +
+                      (l.margin->percent > 0 ? formatted(l.margin->percent, "99.99") + " % " : blanks(8)) +
+                      formatted(margin, l.valuePicture));
+      lines.push_back(indent + "Do zaplaty   " + formatted(totals.value1 - margin, "9" + l.valuePicture));
+    }
   }
   for (const std::string& part : wordWrapped(words, l.formWidth)) lines.push_back(part);
   return lines;

@@ -10,18 +10,28 @@
 // the product for WZ, PZ and MM), the rest of the name, the barcode and
 // the position's remarks; the rule and
 // "Razem:" with the quantity total when asked and the column totals; the
-// amount in words of the first printed column's total, wrapped in two.
+// margin given for the print ("Marża" with its percent or amount, then
+// "Do zaplaty" with the total less the margin); the amount in words of the
+// total to pay, wrapped at the form width.
 // Not built: the PC layout, the location column, lots, PKWiU and VAT, the
-// alternative unit, operation kinds and the margin lines.
+// alternative unit and operation kinds.
 //
 // Pure; pictures are applied through the xBase picture rules of the
 // current context's date settings.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace gm::documents {
+
+// A margin given for the print: a percent of the total (the amount is its
+// integer part) or an amount.
+struct Margin {
+  double percent = 0;
+  double amount = 0;
+};
 
 struct SpecificationLayout {
   int formWidth = 80;
@@ -34,6 +44,7 @@ struct SpecificationLayout {
   bool column1 = false, column2 = false;
   std::string heading1, heading2;      // MEMNAZC1, MEMNAZC2
   bool quantityTotal = false;          // MEMDOKIL
+  std::optional<Margin> margin;
 };
 
 struct SpecificationPosition {
@@ -65,6 +76,11 @@ struct SpecificationTotals {
   double value1 = 0, value2 = 0;  // quantity x price, each rounded to the grosz
 };
 SpecificationTotals totalsOf(const std::vector<SpecificationPosition>& positions);
+
+// The margin's amount on the total, and the total to pay: the printed
+// column's total (column 1, else column 2) less the margin.
+double marginAmount(const Margin& margin, double total);
+double payableTotal(const SpecificationLayout& layout, const SpecificationTotals& totals);
 
 // The body: the positions' lines, then - with a price column or the
 // quantity total - the rule and the totals line, then the amount in words
