@@ -86,6 +86,14 @@ TEST_F(DocumentFormTest, TwoPositionsFillTheSpecificationFields) {
   EXPECT_FALSE(result.inAttachment);
 }
 
+TEST_F(DocumentFormTest, ADocumentDatedBefore1995HasItsAmountInWordsInTheOldCurrency) {
+  EXPECT_EQ(amountWordsLine(document, 28.5), pl("Słownie: dwadzieścia osiem złotych pięćdziesiąt groszy"));
+  document.date = xbase::Date::fromYmd(1994, 12, 31);
+  const std::string old = amountWordsLine(document, 28.5);
+  EXPECT_EQ(old.find(pl("złotych")), std::string::npos) << old;
+  EXPECT_NE(old.find("50/100"), std::string::npos) << old;
+}
+
 TEST_F(DocumentFormTest, CopiesAreNumbered) {
   writeForm("RW", 14);
   const std::string printed = print("RW", 3);

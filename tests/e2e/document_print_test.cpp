@@ -97,6 +97,18 @@ TEST_F(DocumentPrintTest, F9FullDocumentPrintsTheFormOfItsKindAndMarksTheHeader)
   EXPECT_EQ(headers[0].copies, 1);
 }
 
+TEST_F(DocumentPrintTest, ThreeCopiesAreNumberedAndCounted) {
+  using console::key::Down;
+  // "4 Ilość kopii", 3; then "1 Pełny dokument", highlighted again.
+  print({Down, Down, Down, Enter, '3', Enter, Enter, kSnapshot, Esc});
+  const std::string printed = testing::readFile(device_);
+  for (const char* copy : {"Kopia nr 1", "Kopia nr 2", "Kopia nr 3"}) EXPECT_TRUE(holds(printed, copy)) << printed;
+  const auto headers = liveRecords<documents::DocumentHeader>(
+      installation_.root(), documents::tablesOf(documents::DocumentSet::Working).headers);
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(headers[0].copies, 3);
+}
+
 TEST_F(DocumentPrintTest, CtrlF9PrintsTheApprovedDocumentsOfTheRangeAsked) {
   for (const char* number : {"00/0000001", "00/0000002", "00/0000003"}) {
     documents::DocumentHeader header;
