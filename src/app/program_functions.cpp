@@ -3,6 +3,7 @@
 #include "library/catalogue/catalogue_functions.h"
 #include "library/currencies/currency_functions.h"
 #include "library/customers/customer_functions.h"
+#include "library/output/forms/form_functions.h"
 #include "library/output/output_functions.h"
 #include "library/screen/screen_functions.h"
 #include "library/session/session_functions.h"
@@ -18,6 +19,7 @@
 #include "warehouse/documents/exchange_pairs/pair_dialogs.h"
 #include "warehouse/documents/generation/generation_dialogs.h"
 #include "warehouse/documents/lookups/lookup_functions.h"
+#include "warehouse/documents/printing/document_print.h"
 #include "warehouse/documents/runs/warehouse_approval.h"
 #include "warehouse/documents/tools/purchase_price_change.h"
 #include "warehouse/jpk/jpk_functions.h"
@@ -41,6 +43,7 @@ constexpr xbase::FunctionRegistrar kLayers[] = {
     screen::registerScreenFunctions,
     session::registerSessionFunctions,
     output::registerOutputFunctions,
+    output::forms::registerFormFunctions,
     currencies::registerCurrencyFunctions,
     customers::registerCustomerFunctions,
     warehouse::registerModuleFunctions,
@@ -55,6 +58,7 @@ constexpr xbase::FunctionRegistrar kLayers[] = {
     documents::registerExternalPairFunctions,
     documents::registerLookupFunctions,
     documents::registerPriceToolFunctions,
+    documents::registerDocumentPrinting,
     reports::registerReportFunctions,
     reports::stock_cards::registerStockReportFunctions,
     stocktaking::registerStocktakingFunctions,

@@ -13,6 +13,7 @@
 #include "platform/table/work_areas.h"
 #include "warehouse/demo/demo_installation.h"
 #include "warehouse/module/run_modes.h"
+#include "support/data_set_builder.h"
 
 namespace gm::e2e {
 
@@ -67,20 +68,7 @@ void Installation::addUser(const std::string& number, const std::string& identif
   passwords_.emplace_back(identifier, password);
 }
 
-void Installation::allowPrinting(const std::string& identifier) const {
-  xbase::Context context;
-  xbase::ContextScope scope(context);
-  catalogue::catalogueState().pathRoot = root();
-  if (!catalogue::openTable(3, "")) throw std::runtime_error("the users table did not open");
-  table::Table& users = *context.extension<table::WorkAreas>().table(3);
-  for (users.first(); !users.eof(); users.skip(1))
-    if (std::string(users.field(users.layout().find("IDENT")).strOr("")).starts_with(identifier)) {
-      if (!users.lockRecord(users.recno())) throw std::runtime_error("the user was not locked");
-      users.setField(users.layout().find("WYDRUK"), xbase::Value(std::string(26, '1')));
-    }
-  users.commit();
-  catalogue::closeTable(3);
-}
+void Installation::allowPrinting(const std::string& identifier) const { testing::allowPrinting(root(), identifier); }
 
 ProgramRun::ProgramRun(const Installation& installation)
     : console_(std::make_unique<console::HeadlessBackend>()),
@@ -134,19 +122,7 @@ std::string ProgramRun::screenText() const {
 bool holds(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }
 
 void allowPrinting(const Installation& installation, const std::string& identifier) {
-  constexpr int kUsersTable = 3;
-  xbase::Context context;
-  xbase::ContextScope scope(context);
-  catalogue::catalogueState().pathRoot = installation.root();
-  if (!catalogue::openTable(kUsersTable, "")) throw std::runtime_error("the users table did not open");
-  table::Table& users = *context.extension<table::WorkAreas>().table(kUsersTable);
-  for (users.first(); !users.eof(); users.skip(1))
-    if (std::string(users.field(users.layout().find("IDENT")).strOr("")).starts_with(identifier)) {
-      if (!users.lockRecord(users.recno())) throw std::runtime_error("the user was not locked");
-      users.setField(users.layout().find("WYDRUK"), xbase::Value(std::string(26, '1')));
-    }
-  users.commit();
-  catalogue::closeTable(kUsersTable);
+  testing::allowPrinting(installation.root(), identifier);
 }
 
 }  // namespace gm::e2e

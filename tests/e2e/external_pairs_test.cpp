@@ -6,6 +6,7 @@
 // product form and the customer card.
 #include <gtest/gtest.h>
 
+#include "document_register_run.h"
 #include "entry_session.h"
 #include "working_documents.h"
 #include "platform/native/file_names.h"
@@ -59,22 +60,13 @@ class ExternalPairsTest : public ::testing::Test {
   // The receipts' register of warehouse 5 in a set ("3" approved, "1"
   // working), the hot key, the menu's item, the keys; the menus left.
   std::vector<std::string> pairMenu(const char* set, int hotKey, const char* item, const std::vector<int>& keys) {
-    ProgramRun run(installation_);
-    run.login("ADMIN", installation_.password("ADMIN"));
-    for (const char* choice : {"3", set, "2", "5"}) {
-      run.type(choice);
-      run.key(Enter);
-    }
-    run.key(hotKey);
-    run.key(kSnapshot);
-    run.type(item);
-    run.key(Enter);
-    for (int key : keys) run.key(key);
-    for (int i = 0; i < 4; ++i) run.key(Esc);
-    run.key(Enter);
-    EXPECT_EQ(run.run({}), 0) << run.screenText();
-    return run.snapshots();
+    std::vector<int> typed;
+    for (const char c : std::string(item)) typed.push_back(static_cast<unsigned char>(c));
+    typed.push_back(Enter);
+    typed.insert(typed.end(), keys.begin(), keys.end());
+    return inDocumentRegister(installation_, set, "2", "5", hotKey, typed);
   }
+
 
   Installation installation_;
   testing::SettingsDirScope settings_{installation_.root() + "/registry"};

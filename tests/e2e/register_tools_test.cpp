@@ -11,6 +11,7 @@
 
 #include <filesystem>
 
+#include "document_register_run.h"
 #include "entry_session.h"
 #include "working_documents.h"
 #include "library/catalogue/open_api.h"
@@ -112,20 +113,9 @@ class WarehouseFiveTest : public RegisterToolsTest {
   // The kind's register of warehouse 5, the tool's key, a snapshot, the
   // keys; the menus left.
   std::vector<std::string> tool(const char* kindLine, int toolKey, const std::vector<int>& keys) {
-    ProgramRun run(installation_);
-    run.login("ADMIN", installation_.password("ADMIN"));
-    for (const char* choice : {"3", "1", kindLine, "5"}) {
-      run.type(choice);
-      run.key(Enter);
-    }
-    run.key(toolKey);
-    run.key(kSnapshot);
-    for (int key : keys) run.key(key);
-    for (int i = 0; i < 4; ++i) run.key(Esc);
-    run.key(Enter);
-    EXPECT_EQ(run.run({}), 0) << run.screenText();
-    return run.snapshots();
+    return inDocumentRegister(installation_, "1", kindLine, "5", toolKey, keys);
   }
+
 };
 
 class PriceCalculationTest : public WarehouseFiveTest {

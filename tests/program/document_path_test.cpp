@@ -4,12 +4,23 @@
 // receipt (PZ) whose unknown supplier is added through the customer card; under
 // lot valuation Tab on the price opens the lot choice of the position's
 // card (the demo's cards hold no lots); keys typed ahead through the
-// warehouse choice reach the register in order.
+// warehouse choice reach the register in order; a new document printed
+// from its register onto the form of its kind (F9) on a text printer.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "library/output/printer_record.h"
+#include "library/session/parameter_store.h"
+#include "platform/native/registry.h"
+#include "platform/xbase/serialise.h"
 #include "program_fixture.h"
+#include "support/command.h"
+#include "support/data_set_builder.h"
+#include "support/file_contents.h"
+#include "support/form_files.h"
+#include "support/settings_dir_scope.h"
 
 namespace gm::testing {
 namespace {
@@ -158,6 +169,69 @@ TEST_F(ProgramTest, KeysTypedAheadThroughTheWarehouseChoiceAreKept) {
     ASSERT_TRUE(gm.waitFor("Zakończenie pracy modułu"));
   }
   gm.press("Escape");
+  endWork(gm);
+}
+
+// What a print needs in the installation: the form "{PW1" of internal
+// receipts in the data set's folder, the printer drivers, and - in a
+// settings store of its own, which `prelude` hands to the program - a text
+// printer whose target is the device file `device`.
+struct PrintSetUp {
+  explicit PrintSetUp(const DemoInstallation& installation)
+      : device(installation.file("DRUKARKA.OUT")), settings(installation.file("print-settings")) {
+    const std::string folder = installation.file("DANE/F01/");
+    EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
+    writeTestForm(folder, "PW1", 60,
+                  {{"PRZYJECIE WEWNETRZNE NR", ""}, {"", ""}, {"", ""}, {"", ""}, {"", ""}},
+                  {{"trim(DO->NRDOK)", "", 1, 25}, {"", "", 2, 1, "SPE"}, {"", "", 3, 1, "SPE"},
+                   {"", "", 4, 1, "SPE"}, {"", "", 5, 1, "SPE"}});
+    writeFile(installation.file("QD/INSTAL/PRINTERS.CFG"),
+              "1,2,3,4,5,6\r\nnazwa,opis,init,reset\r\nEPSON,Epson LQ,27 64,27 64 18,13 10,12\r\n");
+    writeFile(device, "");
+    output::PrinterRecord printer;
+    printer.kind = output::PrinterKind::RawText;
+    printer.target = device;
+    printer.listName = "DRUKARKA";
+    printer.driver = "EPSON";
+    const SettingsDirScope scope(settings);
+    EXPECT_TRUE(native::registry::write(session::ParameterStore::printersPath(""),
+                                        xbase::Value(xbase::a2s(xbase::Value::makeArray({printer.toValue()})))));
+  }
+  std::string prelude() const { return "export GM_SETTINGS_DIR=" + shellQuoted(settings); }
+
+  std::string device, settings;
+};
+
+TEST_F(ProgramTest, ANewDocumentIsPrintedOntoTheFormOfItsKind) {
+  const DemoInstallation withProducts("--products 3");
+  const PrintSetUp print(withProducts);
+  allowPrinting(withProducts.root(), "ADMIN");
+  TerminalSession::Options options = in(withProducts);
+  options.prelude = print.prelude();
+  TerminalSession gm(options);
+  logIn(gm, "ADMIN", withProducts);
+  newInternalReceiptPosition(gm);
+  gm.type("3");
+  gm.press("Enter");
+  gm.type("2");
+  gm.press("Enter");
+  gm.press("PageDown");
+  ASSERT_TRUE(gm.waitFor("Czy poprawnie?"));
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("   1 000001"));
+  gm.press("Escape");  // no next position
+  gm.press("Escape");  // the header register
+  ASSERT_TRUE(gm.waitFor("Szukaj Następny Poprzedni Dopisz"));
+  gm.press("F9");
+  ASSERT_TRUE(gm.waitFor("1 Pełny dokument"));
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("4 Ilość kopii"));
+  gm.press("Escape");  // the print menu
+  const std::string printed = readFile(print.device);
+  EXPECT_NE(printed.find("PRZYJECIE WEWNETRZNE NR"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("000001"), std::string::npos) << printed;
+  EXPECT_NE(printed.find(std::string(60, '=')), std::string::npos) << printed;
+  for (int i = 0; i < 4; ++i) gm.press("Escape");
   endWork(gm);
 }
 

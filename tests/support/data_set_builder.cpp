@@ -12,6 +12,8 @@
 #include "library/currencies/rate_table.h"
 #include "library/session/data_set.h"
 #include "library/session/data_set_tables.h"
+#include "platform/table/table.h"
+#include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/documents/numbering.h"
@@ -174,6 +176,22 @@ DataSetBuilder& DataSetBuilder::currency(std::string_view code, std::string_view
 DataSetBuilder& DataSetBuilder::rate(const currencies::ExchangeRate& rate) {
   append(currencies::kRateTable, rate);
   return *this;
+}
+
+void allowPrinting(const std::string& root, const std::string& identifier) {
+  constexpr int kUsersTable = 3;
+  xbase::Context context;
+  xbase::ContextScope scope(context);
+  catalogue::catalogueState().pathRoot = root;
+  if (!catalogue::openTable(kUsersTable, "")) throw std::runtime_error("the users table did not open");
+  table::Table& users = *context.extension<table::WorkAreas>().table(kUsersTable);
+  for (users.first(); !users.eof(); users.skip(1))
+    if (std::string(users.field(users.layout().find("IDENT")).strOr("")).starts_with(identifier)) {
+      if (!users.lockRecord(users.recno())) throw std::runtime_error("the user was not locked");
+      users.setField(users.layout().find("WYDRUK"), xbase::Value(std::string(26, '1')));
+    }
+  users.commit();
+  catalogue::closeTable(kUsersTable);
 }
 
 }  // namespace gm::testing

@@ -39,6 +39,10 @@ namespace gm::testing {
 // context's (its class directories fixed for the catalogue).
 void useFirstDataSet(const std::string& root);
 
+// Gives the users of the installation under `root` whose identifier begins
+// so the right to print in every module.
+void allowPrinting(const std::string& root, const std::string& identifier);
+
 // Appends a record to a catalogue table of the current context's data set
 // (created when missing).
 template <class Record>

@@ -30,6 +30,9 @@ struct Customer {
   std::string email;                 // TELEX
   std::string phone, fax;            // TELEFON, TFAX
   std::string nip, regon, pesel;     // NIP, REGON, PESEL
+  std::string deliveryPostalCode, deliveryTown, deliveryStreet;  // AW_KODPOCZ, AW_MIASTO, AW_ULICA
+  std::string shopNotes;             // UWAGI_SK
+  bool pricesOnIssues = true;        // CENANAWZ
 
   template <class Self, class Field>
   static void fields(Self& r, Field&& f) {
@@ -49,6 +52,11 @@ struct Customer {
     f("NIP", r.nip);
     f("REGON", r.regon);
     f("PESEL", r.pesel);
+    f("AW_KODPOCZ", r.deliveryPostalCode);
+    f("AW_MIASTO", r.deliveryTown);
+    f("AW_ULICA", r.deliveryStreet);
+    f("UWAGI_SK", r.shopNotes);
+    f("CENANAWZ", r.pricesOnIssues);
   }
 };
 

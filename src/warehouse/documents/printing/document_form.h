@@ -1,0 +1,47 @@
+// A document printed onto its form: the values the form's expressions read
+// (NRKOPII the copy, RAZE and RAZE1 the totals of the price columns, F_LP
+// the number of positions, PICTWAR2), and the
+// specification fields fed line by line (specification_feed.h) from the
+// header and body lines of the document's positions. Each copy is one
+// print of the form; the answer says whether the specification went to
+// the attachment.
+//
+// The amount in words is FORM_SLOWNIE's, by name, in the currency "ZLS"
+// for a document dated before 1995 and "ZLN" after.
+//
+// The session's thread, with the output path prepared (printer or print
+// file) by the caller.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "library/output/forms/form_print.h"
+#include "platform/xbase/date.h"
+#include "warehouse/documents/printing/specification_lines.h"
+
+namespace gm::documents {
+
+struct DocumentForm {
+  SpecificationLayout layout;
+  std::vector<SpecificationPosition> positions;
+  std::string kindSymbol;    // the user's two letters
+  std::string number;        // trimmed
+  xbase::Date date;
+  std::string totalPicture;  // MEMWAR
+};
+
+struct DocumentFormResult {
+  output::forms::FormOutcome outcome = output::forms::FormOutcome::NotPrinted;
+  int copiesPrinted = 0;
+  bool inAttachment = false;
+};
+
+// Prints the copies of the document onto the form `formName` of the folder.
+DocumentFormResult printDocumentForm(const std::string& folder, const std::string& formName, const DocumentForm& document,
+                                     int copies, output::forms::FormMode mode);
+
+// The words line of a total: empty without a price column.
+std::string amountWordsLine(const DocumentForm& document, double total);
+
+}  // namespace gm::documents

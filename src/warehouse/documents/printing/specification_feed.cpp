@@ -1,0 +1,19 @@
+#include "warehouse/documents/printing/specification_feed.h"
+
+namespace gm::documents {
+
+std::string SpecificationFeed::text(int counter) {
+  const int header = static_cast<int>(texts_.header.size());
+  if (counter <= header) return texts_.header[static_cast<std::size_t>(counter - 1)];
+  if (counter == header + 1) return std::string(static_cast<std::size_t>(texts_.formWidth), '=');
+  const int first = header + 2;
+  if (counter == first) attachment_ = static_cast<int>(texts_.body.size()) > fields_ - first;
+  if (attachment_) {
+    if (counter == first) return texts_.attachmentNotice;
+    return counter == first + 1 ? texts_.totalLine : std::string();
+  }
+  const std::size_t line = static_cast<std::size_t>(counter - first);
+  return line < texts_.body.size() ? texts_.body[line] : std::string(static_cast<std::size_t>(texts_.formWidth), ' ');
+}
+
+}  // namespace gm::documents
