@@ -14,8 +14,10 @@
 #include "warehouse/admin/barcodes.h"
 #include "warehouse/admin/cn_codes.h"
 #include "warehouse/admin/goods_kinds.h"
+#include "warehouse/admin/operation_kind_register.h"
 #include "warehouse/admin/pkwiu_table.h"
 #include "warehouse/admin/units_table.h"
+#include "warehouse/admin/warehouse_register.h"
 #include "warehouse/cards/bulk_card_deletion.h"
 #include "warehouse/cards/card_family.h"
 #include "warehouse/cards/card_register.h"
@@ -160,9 +162,9 @@ int codeTableMenu(console::Console& console, MenuCall call) {
     const auto run = [](void (*action)()) { return plainAction(action); };
     return std::vector<MenuItem>{
         backItem(),
-        menuItem("1 Ewidencja magazynów", "E_MAG", notAvailableAction(), true),
+        menuItem("1 Ewidencja magazynów", "E_MAG", run(admin::runWarehouseRegister), true),
         menuItem("2 Ewidencja kodów klientów", "E_KODKL", notAvailableAction(), true),
-        hiddenUnless(menuItem("3 Kody rodzajów operacji", "E_KODOP", notAvailableAction(), true),
+        hiddenUnless(menuItem("3 Kody rodzajów operacji", "E_KODOP", run(admin::runOperationKindRegister), true),
                      cards::textValue("MEMOP") == "T"),
         menuItem("4 Ewidencja kodów kreskowych", "", run(admin::runBarcodeTable), true),
         menuItem("5 Tabela PKWiU", "", run(admin::runPkwiuTable), true),
