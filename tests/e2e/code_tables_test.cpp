@@ -179,6 +179,28 @@ TEST_F(CodeTablesTest, OnlyTheAdministratorEditsAWarehousesUserList) {
   EXPECT_EQ((" " + before + " ").find(" 0 "), std::string::npos) << before;
 }
 
+TEST_F(CodeTablesTest, TheDefaultWarehouseMovesToTheChosenOne) {
+  inDataSet(installation_.root(), [] {
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M2", "", false, "MAGAZYN 2", true});
+  });
+  const auto shots = inCodeTable("ADMIN", "1", [](ProgramRun& run) {
+    choose(run, "F");
+    run.key(Down);
+    run.key(Enter);  // "Magazyn domyślny"
+    run.key(kSnapshot);
+    run.key(Enter);  // the first warehouse
+    run.key(kSnapshot);
+  });
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_TRUE(holds(shots[0], "MAGAZYN 1   ")) << shots[0];
+  EXPECT_TRUE(holds(shots[0], "MAGAZYN 2                                * ")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "1 *MAGAZYN 1")) << shots[1];
+  EXPECT_TRUE(holds(shots[1], "2  MAGAZYN 2")) << shots[1];
+  const auto all = warehouses();
+  ASSERT_EQ(all.size(), 2u);
+  for (const auto& w : all) EXPECT_EQ(w.isDefault, w.code == "M1 ") << w.code;
+}
+
 TEST_F(CodeTablesTest, AnIssueKindIsWrittenWithItsDirectionAndItsDefaultIsTheOnlyOne) {
   setModuleParameters({{"MEMOP", xbase::Value("T")}});
   // "WZ" from the kind list, the code, no accounts, the description and

@@ -66,7 +66,7 @@ void paint(int row) {
   const int k = codeWidth();
   const std::string code = cards::fieldText(t, "KOD");
   writeAt(row, 3, code.empty() ? code : code.substr(1));
-  if (flag(t, "DOMYSLNY")) writeAt(row, 6, "*");
+  if (flag(t, "DOMYSLNY")) writeAt(row, 2 + k, "*");
   writeAt(row, 3 + k, cards::fieldText(t, "NAZWA"));
   writeAt(row, k + 45, cards::fieldText(t, "MAGOP"));
   if (withApsion()) writeAt(row, k + 50, mark(flag(t, "APSION")));
