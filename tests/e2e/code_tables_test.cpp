@@ -1,21 +1,26 @@
 // The code tables of run mode "A" as the user meets them: "7 Obsługa
 // kodów", then the warehouse register, where a warehouse is added, changed
 // and deleted, a missing or repeated code is refused, a warehouse with
-// stock cards stays, and a warehouse's user list is edited only by the
-// administrator; and the operation-kind register, where an issue kind is
-// added with its direction forced to "-" and a second default of the same
-// kind and direction is refused.
+// stock cards stays, a warehouse's user list is edited only by the
+// administrator, the default warehouse moves to the chosen one and the
+// list prints with the user lists; and the operation-kind register, where
+// an issue kind is added with its direction forced to "-", a second default
+// of the same kind and direction is refused, and the list printed by code
+// leaves the register in its order by kind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "entry_session.h"
 #include "library/catalogue/text_utilities.h"
+#include "platform/codepage/unicode.h"
 #include "platform/console/keys.h"
 #include "support/data_set_builder.h"
+#include "support/file_contents.h"
 #include "warehouse/cards/card_records.h"
 #include "warehouse/documents/operation_kinds.h"
 #include "warehouse/documents/warehouses.h"
@@ -199,6 +204,62 @@ TEST_F(CodeTablesTest, TheDefaultWarehouseMovesToTheChosenOne) {
   const auto all = warehouses();
   ASSERT_EQ(all.size(), 2u);
   for (const auto& w : all) EXPECT_EQ(w.isDefault, w.code == "M1 ") << w.code;
+}
+
+// "Wydrukuj" into the print file KODY.PRN through the output chooser's
+// "Zbiór" (no printers installed: the chooser says so first), `start`
+// the keys the report's start asks for; the chooser after the printout,
+// and the register after it.
+void printList(ProgramRun& run, const std::vector<int>& start) {
+  choose(run, "W");
+  run.key(Enter);  // no printers
+  run.key(Down);
+  run.key(Enter);  // "Zbiór"
+  run.type("KODY");
+  run.key(Enter);
+  for (int key : start) run.key(key);
+  run.key(kSnapshot);  // the printout has ended: the chooser again
+  run.key(Esc);
+  run.key(kSnapshot);
+}
+
+// The text of the print file KODY.PRN.
+
+std::string printFile(const std::string& root) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+    if (entry.path().filename() == "KODY.PRN") return codepage::utf8FromPl852(testing::readFile(entry.path()));
+  return {};
+}
+
+TEST_F(CodeTablesTest, TheWarehousesArePrintedWithTheirUsers) {
+  installation_.allowPrinting("ADMIN");
+  inCodeTable("ADMIN", "1", [](ProgramRun& run) { printList(run, {}); });
+  const std::string printed = printFile(installation_.root());
+  EXPECT_TRUE(holds(printed, "Jednostki organizacyjne")) << printed;
+  EXPECT_TRUE(holds(printed, "Kod   Nazwa                                    Użytkownicy")) << printed;
+  EXPECT_TRUE(holds(printed, "1     MAGAZYN 1                                1")) << printed;
+}
+
+TEST_F(CodeTablesTest, OperationKindsPrintedByCodeLeaveTheRegisterByKind) {
+  setModuleParameters({{"MEMOP", xbase::Value("T")}});
+  installation_.allowPrinting("ADMIN");
+  inDataSet(installation_.root(), [] {
+    testing::appendRecord(documents::kOperationKindsTable, documents::OperationKindRow{"WZ", "-", "AAA", "", "", "", "N"});
+    testing::appendRecord(documents::kOperationKindsTable, documents::OperationKindRow{"PZ", "+", "ZZZ", "", "", "", "N"});
+  });
+  const auto shots = inCodeTable("ADMIN", "3", [](ProgramRun& run) {
+    printList(run, {Down, Enter});  // "wg rodzaju operacji"
+    run.key(Down);                      // the next record by kind
+    run.key(kSnapshot);
+  });
+  const std::string printed = printFile(installation_.root());
+  EXPECT_TRUE(holds(printed, "wg rodzaju operacji")) << printed;
+  EXPECT_TRUE(holds(printed, "Rodzaj Operacja Konto przec.    Konto 4-ki    Opis                    Domyślny")) << printed;
+  ASSERT_NE(printed.find("  WZ-  AAA"), std::string::npos) << printed;
+  EXPECT_LT(printed.find("  WZ-  AAA"), printed.find("  PZ+  ZZZ")) << printed;
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_LT(shots[2].find("PZ   +   ZZZ"), shots[2].find("WZ   -   AAA")) << shots[2];
+  EXPECT_TRUE(holds(shots[2], ">WZ")) << shots[2];
 }
 
 TEST_F(CodeTablesTest, AnIssueKindIsWrittenWithItsDirectionAndItsDefaultIsTheOnlyOne) {
