@@ -6,7 +6,8 @@
 // list prints with the user lists; and the operation-kind register, where
 // an issue kind is added with its direction forced to "-", a second default
 // of the same kind and direction is refused, and the list printed by code
-// leaves the register in its order by kind.
+// leaves the register in its order by kind; the function keys of the code
+// tables move between them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -221,6 +222,19 @@ void printList(ProgramRun& run, const std::vector<int>& start) {
   run.key(kSnapshot);  // the printout has ended: the chooser again
   run.key(Esc);
   run.key(kSnapshot);
+}
+
+TEST_F(CodeTablesTest, TheCodeTablesKeysMoveBetweenThemAndEscComesBack) {
+  setModuleParameters({{"MEMOP", xbase::Value("T")}});
+  const auto shots = inCodeTable("ADMIN", "1", [](ProgramRun& run) {
+    run.key(console::key::f(4));  // the operation kinds
+    run.key(kSnapshot);
+    run.key(Esc);
+    run.key(kSnapshot);
+  });
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_TRUE(holds(shots[0], "EWIDENCJA KODÓW RODZAJÓW OPERACJI")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "EWIDENCJA MAGAZYNÓW")) << shots[1];
 }
 
 // The text of the print file KODY.PRN.

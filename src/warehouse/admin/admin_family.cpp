@@ -8,6 +8,7 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/admin/barcodes.h"
 #include "warehouse/admin/cn_codes.h"
+#include "warehouse/admin/code_table_group.h"
 #include "warehouse/admin/code_table_reports.h"
 #include "warehouse/admin/dictionary_register.h"
 #include "warehouse/admin/goods_kinds.h"
@@ -101,6 +102,7 @@ void registerAdminFunctions(xbase::FunctionTable& table) {
   registerWarehouseSettingFunctions(table);
   registerOperationKindFunctions(table);
   registerCodeTableReportFunctions(table);
+  registerCodeTableGroupFunctions(table);
   registerAdminFamilyFunctions(table);
 }
 
