@@ -9,6 +9,8 @@
 #include "library/output/page_header.h"
 #include "library/output/report_driver.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/admin/dictionary_register.h"
+#include "warehouse/admin/warehouse_register.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/session_values.h"
 
@@ -31,11 +33,6 @@ std::string placed(std::initializer_list<std::pair<int, std::string>> texts) {
     line.replace(at, text.size(), text);
   }
   return line;
-}
-
-int fieldWidth(const table::Table& t, std::string_view field) {
-  const int index = t.layout().find(field);
-  return index < 0 ? 0 : t.layout().field(index).width;
 }
 
 table::Table* current() { return cards::workAreas().currentTable(); }
@@ -65,8 +62,7 @@ Value warehouseHeader(Args&) {
 Value warehouseRow(Args&) {
   table::Table* t = current();
   if (t == nullptr || t->eof() || !output::checkPage(1)) return Value();
-  const std::string code = cards::fieldText(*t, "KOD");
-  output::writeLines({warehouseLine(code.empty() ? code : code.substr(1), cards::fieldText(*t, "NAZWA"),
+  output::writeLines({warehouseLine(shownCode(*t), cards::fieldText(*t, "NAZWA"),
                                     cards::fieldText(*t, "UZYT"))});
   return Value();
 }

@@ -126,6 +126,11 @@ bool uniqueKey(table::Table& table, int order, std::string_view key, bool adding
   return true;
 }
 
+int fieldWidth(const table::Table& table, std::string_view field) {
+  const int index = table.layout().find(field);
+  return index < 0 ? 0 : table.layout().field(index).width;
+}
+
 void writeAt(int row, int col, std::string_view text) {
   if (console::Console* console = console::currentConsole())
     console->screen().write(row, col, text, console->colors().standard);

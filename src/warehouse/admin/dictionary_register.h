@@ -73,6 +73,9 @@ bool notEmpty(const xbase::Value& value);
 bool uniqueKey(table::Table& table, int order, std::string_view key, bool adding,
                std::string_view message = "Duplikat");
 
+// The width of a field of the table (0 when it has none).
+int fieldWidth(const table::Table& table, std::string_view field);
+
 // Writes a text at a place of the screen in the current colour.
 void writeAt(int row, int col, std::string_view text);
 

@@ -43,11 +43,6 @@ constexpr Buffer kFlags[] = {{"R_APSION", "APSION"}, {"R_BLOK", "BLOK"}, {"R_SPR
 
 table::Table& warehouses() { return *cards::tableOfAlias("JORG"); }
 
-int fieldWidth(const table::Table& t, std::string_view field) {
-  const int index = t.layout().find(field);
-  return index < 0 ? 0 : t.layout().field(index).width;
-}
-
 // k: the width of KOD, the kind letter and the code.
 int codeWidth() { return fieldWidth(warehouses(), "KOD"); }
 std::size_t numberWidth(const table::Table& t) { return static_cast<std::size_t>(std::max(fieldWidth(t, "KOD") - 1, 1)); }
@@ -64,8 +59,7 @@ bool withApsion() { return cards::switchOn("MEMAPSION"); }
 void paint(int row) {
   table::Table& t = warehouses();
   const int k = codeWidth();
-  const std::string code = cards::fieldText(t, "KOD");
-  writeAt(row, 3, code.empty() ? code : code.substr(1));
+  writeAt(row, 3, shownCode(t));
   if (flag(t, "DOMYSLNY")) writeAt(row, 2 + k, "*");
   writeAt(row, 3 + k, cards::fieldText(t, "NAZWA"));
   writeAt(row, k + 45, cards::fieldText(t, "MAGOP"));
@@ -98,7 +92,7 @@ void prepare(bool adding) {
   table::Table& t = warehouses();
   const std::string code = cards::fieldText(t, "KOD");
   cards::setValue("R_WYR", Value(adding || code.empty() ? std::string(cards::kWarehouseUnit) : code.substr(0, 1)));
-  cards::setValue("R_MAG", Value(adding || code.empty() ? std::string(numberWidth(t), ' ') : code.substr(1)));
+  cards::setValue("R_MAG", Value(adding || code.empty() ? std::string(numberWidth(t), ' ') : codeWithoutKind(code)));
   for (const Buffer& b : kTexts)
     cards::setValue(b.name, Value(adding ? cards::paddedTo(t, b.field, "") : cards::fieldText(t, b.field)));
   for (const Buffer& b : kFlags) cards::setValue(b.name, Value(!adding && flag(t, b.field)));
@@ -234,6 +228,10 @@ Value registerHelpCodes() {
 
 }  // namespace
 
+std::string codeWithoutKind(std::string_view code) { return std::string(code.substr(std::min<std::size_t>(1, code.size()))); }
+
+std::string shownCode(table::Table& warehouses) { return codeWithoutKind(cards::fieldText(warehouses, "KOD")); }
+
 void runWarehouseRegister() {
   console::Console* console = console::currentConsole();
   if (console == nullptr) return;
@@ -242,7 +240,7 @@ void runWarehouseRegister() {
   catalogue::TableUse use(documents::kWarehousesTable, "");
   if (!use) return;
   xbase::MemvarStore& memvars = xbase::context().memvars;
-  memvars.declarePrivate("DL_K", Value(codeWidth()));
+  memvars.declarePrivate("DL_K", Value(fieldWidth(*use, "KOD")));
   memvars.declarePrivate("DL_N", Value(fieldWidth(*use, "NAZWA")));
   memvars.declarePrivate("CZY_EKR", Value(true));
   memvars.declarePrivate("R_WYR", Value(std::string(cards::kWarehouseUnit)));
@@ -291,8 +289,7 @@ void registerWarehouseRegisterFunctions(xbase::FunctionTable& table) {
     if (current == nullptr) return Value();
     table::Table& t = *current;
     const int row = static_cast<int>(a[0].numOr(0)), left = cards::intValue("X_KP");
-    const std::string code = cards::fieldText(t, "KOD");
-    writeAt(row, left + 3, code.empty() ? code : code.substr(1));
+    writeAt(row, left + 3, shownCode(t));
     writeAt(row, left + 10, cards::fieldText(t, "NAZWA"));
     return Value();
   }, Reach::Program);

@@ -10,11 +10,24 @@
 // Needs the console and a data set; one thread.
 #pragma once
 
+#include <string>
+#include <string_view>
+
+namespace gm::table {
+class Table;
+}
 namespace gm::xbase {
 class FunctionTable;
 }
 
 namespace gm::admin {
+
+// The code of a warehouse record's KOD without its kind letter.
+std::string codeWithoutKind(std::string_view code);
+
+// The code of the current record of the table (JORG) without its kind
+// letter.
+std::string shownCode(table::Table& warehouses);
 
 // KODY: the register (the code-table menu).
 void runWarehouseRegister();

@@ -12,6 +12,7 @@
 #include "library/session/users_table.h"
 #include "platform/table/area_scope.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/admin/warehouse_register.h"
 #include "warehouse/cards/card_form_fields.h"
 #include "warehouse/cards/card_tables.h"
 
@@ -58,13 +59,12 @@ void editWarehouseUsers() {
     return;
   }
   const std::uint32_t recno = t->recno();
-  const std::string code = cards::fieldText(*t, "KOD");
   const std::string before = cards::fieldText(*t, "UZYT");
   std::string selection = before;
   screen::DialogOptions options;
   options.row = 5;
   options.col = 20;
-  const std::string title = "            Uprawnieni do magazynu: " + code.substr(std::min<std::size_t>(1, code.size()));
+  const std::string title = "            Uprawnieni do magazynu: " + shownCode(*t);
   const int chosen = screen::multipleChoice(*console, title, userEntries(), selection, "", options);
   cards::workAreas().select(t->area());
   if (chosen == 0 || selection == before) return;
@@ -91,8 +91,7 @@ void chooseDefaultWarehouse() {
     for (t->first(); t->valid(); t->next()) {
       const bool isDefault = t->field(t->layout().find("DOMYSLNY")).logicalOr(false);
       if (isDefault) marked = t->recno();
-      const std::string code = cards::fieldText(*t, "KOD");
-      items.emplace_back(code.substr(std::min<std::size_t>(1, code.size())) + " " + cards::fieldText(*t, "NAZWA") +
+      items.emplace_back(shownCode(*t) + " " + cards::fieldText(*t, "NAZWA") +
                          (isDefault ? " *" : ""));
       records.push_back(t->recno());
     }
