@@ -7,7 +7,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/lookup_keys.h"
-#include "library/screen/frame.h"
+#include "library/screen/form_objects.h"
 #include "library/screen/register_protocol.h"
 #include "library/session/session_user.h"
 #include "platform/xbase/functions.h"
@@ -283,6 +283,10 @@ void registerWarehouseRegisterFunctions(xbase::FunctionTable& table) {
     const bool accepted = packagingWarehouseKnown();
     if (a.size() > 0) a.ref(0) = *cards::sessionValue("R_MAGOP");
     return Value(accepted);
+  }, Reach::Program);
+  table.add("MAGOP", [](Args& a) {
+    if (screen::FormField* field = screen::fieldOf(a[0])) lookUpPackagingWarehouse(*field);
+    return Value(true);
   }, Reach::Program);
   table.add("DS_JOA", [](Args& a) {
     table::Table* current = cards::workAreas().currentTable();
