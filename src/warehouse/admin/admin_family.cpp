@@ -8,15 +8,20 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/admin/barcodes.h"
 #include "warehouse/admin/cn_codes.h"
+#include "warehouse/admin/code_table_group.h"
+#include "warehouse/admin/code_table_reports.h"
 #include "warehouse/admin/dictionary_register.h"
 #include "warehouse/admin/goods_kinds.h"
 #include "warehouse/admin/gtu_codes.h"
 #include "warehouse/admin/month_warning.h"
+#include "warehouse/admin/operation_kind_register.h"
 #include "warehouse/admin/pkwiu_table.h"
 #include "warehouse/admin/product_search.h"
 #include "warehouse/admin/substitutes.h"
 #include "warehouse/admin/tax_codes.h"
 #include "warehouse/admin/units_table.h"
+#include "warehouse/admin/warehouse_register.h"
+#include "warehouse/admin/warehouse_settings.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/session_values.h"
 
@@ -28,16 +33,14 @@ using xbase::Value;
 namespace entry = screen::entry;
 
 void menuRules() {
-  Value* labels = xbase::context().memvars.find("AM_K");
-  if (labels == nullptr || !labels->isArray() || labels->array().size() < 10) return;
-  xbase::ValueList& am = labels->array();
-  const auto hide = [&am](int number) { am[static_cast<std::size_t>(number - 1)] = Value(0); };
   const std::string suffix = cards::textValue("NT");
-  hide(entry::Group);
-  if (suffix == "SWWKU") hide(entry::Special);
-  if (suffix == "RTOW") hide(entry::Print);
-  if (suffix == "KLR" || suffix == "KRAJP") hide(entry::Special);
-  if (suffix == "KODYUE") am[entry::Special - 1] = Value("CN-zmiana");
+  hideRegisterEntries({entry::Group});
+  if (suffix == "SWWKU") hideRegisterEntries({entry::Special});
+  if (suffix == "RTOW") hideRegisterEntries({entry::Print});
+  if (suffix == "KLR" || suffix == "KRAJP") hideRegisterEntries({entry::Special});
+  Value* labels = xbase::context().memvars.find("AM_K");
+  if (suffix == "KODYUE" && labels != nullptr && labels->isArray() && labels->array().size() >= 10)
+    labels->array()[entry::Special - 1] = Value("CN-zmiana");
 }
 
 // A lookup by name on the value of the variable being edited.
@@ -65,6 +68,10 @@ void registerAdminFamilyFunctions(xbase::FunctionTable& table) {
   }, Reach::Program);
   table.add("FUNSPEC_A", [](Args&) {
     const std::string suffix = cards::textValue("NT");
+    if (suffix == "KD") {
+      warehouseSpecialFunctions();
+      return Value();
+    }
     const char* function = suffix == "KODYUE" ? "ZMIANAKODU" : suffix == "RTOW" ? "KODYT" : suffix == "KKRES" ? "KRESIMP" : nullptr;
     if (function != nullptr) xbase::functions().call(function, xbase::ValueList{});
     return Value();
@@ -91,6 +98,11 @@ void registerAdminFunctions(xbase::FunctionTable& table) {
   registerGtuFunctions(table);
   registerProductSearchFunctions(table);
   registerMonthWarningFunctions(table);
+  registerWarehouseRegisterFunctions(table);
+  registerWarehouseSettingFunctions(table);
+  registerOperationKindFunctions(table);
+  registerCodeTableReportFunctions(table);
+  registerCodeTableGroupFunctions(table);
   registerAdminFamilyFunctions(table);
 }
 

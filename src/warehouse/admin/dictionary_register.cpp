@@ -55,12 +55,20 @@ void registerDictionaryHooks(xbase::FunctionTable& table, const std::string& suf
   table.add("SP_" + suffix, [check = hooks.check, adding](Args& a) {
     return Value(!check || check(adding(a[0])));
   }, Reach::Program);
-  table.add("KAS_" + suffix, [](Args&) { return Value(true); }, Reach::Program);
+  table.add("KAS_" + suffix, [check = hooks.deleteCheck](Args&) { return Value(!check || check()); }, Reach::Program);
   table.add("SZUK" + suffix, [search = hooks.search](Args&) {
     if (search) search();
     return Value(true);
   }, Reach::Program);
-  for (const char* prefix : {"NAG", "STR_", "GRUP"}) table.add(prefix + suffix, nothing, Reach::Program);
+  const auto run = [](std::function<void()> hook) {
+    return [hook = std::move(hook)](Args&) {
+      if (hook) hook();
+      return Value();
+    };
+  };
+  table.add("NAG" + suffix, run(hooks.heading), Reach::Program);
+  table.add("STR_" + suffix, run(hooks.menuState), Reach::Program);
+  table.add("GRUP" + suffix, nothing, Reach::Program);
 }
 
 Value dictionaryHelpCodes() {
@@ -74,7 +82,8 @@ Value dictionaryHelpCodes() {
 void runDictionaryRegister(console::Console& console, const DictionaryScreen& s) {
   const xbase::Routine routine("EWID_" + s.suffix);
   xbase::MemvarStore& memvars = xbase::context().memvars;
-  for (const char* name : {"NZ", "NT", "ZB", "ZBS"}) memvars.declarePrivate(name, Value(s.suffix));
+  for (const char* name : {"NZ", "NT", "ZB"}) memvars.declarePrivate(name, Value(s.suffix));
+  memvars.declarePrivate("ZBS", Value(s.reportSuffix.empty() ? s.suffix : s.reportSuffix));
   const console::Attr normal = screen::roleAttr(screen::role::Normal);
   if (s.clearWorkArea) {
     screen::drawHeader(console, s.title, "");
@@ -92,8 +101,8 @@ void runDictionaryRegister(console::Console& console, const DictionaryScreen& s)
   call.condition = Value(s.condition);
   call.suffix = s.suffix;
   call.reuseDeleted = Value(s.reuseDeleted);
-  call.linesPerRecord = Value(1);
-  call.helpCodes = dictionaryHelpCodes();
+  call.linesPerRecord = Value(s.linesPerRecord);
+  call.helpCodes = s.helpCodes.isNil() ? dictionaryHelpCodes() : s.helpCodes;
   screen::runRegister(console, call);
 }
 
@@ -103,7 +112,7 @@ bool notEmpty(const Value& value) {
   return false;
 }
 
-bool uniqueKey(table::Table& table, int order, std::string_view key, bool adding) {
+bool uniqueKey(table::Table& table, int order, std::string_view key, bool adding, std::string_view message) {
   const std::uint32_t own = table.recno();
   const cards::KeptPosition kept(table);
   table.setOrder(order);
@@ -111,10 +120,15 @@ bool uniqueKey(table::Table& table, int order, std::string_view key, bool adding
   for (table.seek(Value(sought), true, false);
        table.valid() && catalogue::rightTrimmed(table.keyValue().strOr("")) == sought; table.next())
     if (adding || table.recno() != own) {
-      catalogue::ask("Duplikat", {});
+      catalogue::ask(message, {});
       return false;
     }
   return true;
+}
+
+int fieldWidth(const table::Table& table, std::string_view field) {
+  const int index = table.layout().find(field);
+  return index < 0 ? 0 : table.layout().field(index).width;
 }
 
 void writeAt(int row, int col, std::string_view text) {
@@ -124,6 +138,12 @@ void writeAt(int row, int col, std::string_view text) {
 
 bool registerAdding() { return cards::textValue("F") == "D"; }
 
+void hideRegisterEntries(std::initializer_list<int> entries) {
+  Value* labels = xbase::context().memvars.find("AM_K");
+  if (labels == nullptr || !labels->isArray() || labels->array().size() < 10) return;
+  for (int number : entries) labels->array()[static_cast<std::size_t>(number - 1)] = Value(0);
+}
+
 void registerDictionaryCheckFunctions(xbase::FunctionTable& table) {
   table.add("FNPUSTE", [](Args& a) { return Value(notEmpty(a[0])); }, Reach::Program);
   table.add("F_DUPSWWKU", [](Args&) { return Value(uniqueOfCurrent("SWWKU")); }, Reach::Program);
@@ -132,29 +152,40 @@ void registerDictionaryCheckFunctions(xbase::FunctionTable& table) {
 }
 
 void searchCodes(const CodeSearch& search) {
-  console::Console* console = console::currentConsole();
-  if (console == nullptr) return;
-  xbase::Value code(std::string(static_cast<std::size_t>(search.codeWidth), ' '));
-  xbase::Value description(std::string(static_cast<std::size_t>(search.descriptionWidth), ' '));
-  screen::FormField codeField(
-      std::make_unique<console::Get>(0, 0, console::bindTo(code), search.codeField, search.codePicture));
-  codeField.prompt = search.codePrompt;
-  screen::FormField descriptionField(
-      std::make_unique<console::Get>(1, 0, console::bindTo(description), "OPIS", "@X"));
-  descriptionField.prompt = search.descriptionPrompt;
-  screen::SearchDialogCall call;
-  call.fields = {&codeField, &descriptionField};
   const std::string codeKey = search.alias + "->" + search.codeField;
   screen::SearchDescriptor byCode, byText;
   byCode.keyExpression = byCode.fieldExpression = codeKey;
   byCode.order = 1;
   byCode.weight = 0.5;
   byText.keyExpression = byText.fieldExpression = search.alias + "->OPIS";
-  call.descriptors = {byCode, byText};
-  call.sortLabels = {search.codeLabel};
-  call.sortKeys = {codeKey};
-  call.columns = {{search.codeLabel, xbase::Value(search.codeField), "", false, 0},
-                  {"Opis", xbase::Value(search.descriptionColumn), "", false, 0}};
+  searchTable({search.alias,
+               0,
+               {{search.codePrompt, search.codeField, search.codeWidth, search.codePicture, byCode},
+                {search.descriptionPrompt, "OPIS", search.descriptionWidth, "@X", byText}},
+               {search.codeLabel},
+               {codeKey},
+               {{search.codeLabel, xbase::Value(search.codeField), "", false, 0},
+                {"Opis", xbase::Value(search.descriptionColumn), "", false, 0}}});
+}
+
+void searchTable(const TableSearch& search) {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return;
+  std::vector<xbase::Value> values;
+  values.reserve(search.fields.size());
+  std::vector<std::unique_ptr<screen::FormField>> fields;
+  screen::SearchDialogCall call;
+  for (const SearchField& f : search.fields) {
+    values.emplace_back(std::string(static_cast<std::size_t>(f.width), ' '));
+    fields.push_back(std::make_unique<screen::FormField>(std::make_unique<console::Get>(
+        static_cast<int>(fields.size()), search.col, console::bindTo(values.back()), f.name, f.picture)));
+    fields.back()->prompt = f.prompt;
+    call.fields.push_back(fields.back().get());
+    call.descriptors.push_back(f.descriptor);
+  }
+  call.sortLabels = search.sortLabels;
+  call.sortKeys = search.sortKeys;
+  call.columns = search.columns;
   call.area = xbase::Value(search.alias);
   screen::searchDialog(*console, call);
 }

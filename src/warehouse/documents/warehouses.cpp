@@ -40,10 +40,10 @@ bool isWarehouse(const WarehouseRecord& record, std::string_view unit, std::stri
 
 }  // namespace
 
-std::string warehouseNumber(std::string_view typed) {
+std::string warehouseNumber(std::string_view typed, std::size_t width) {
   const std::string number = trimmed(typed);
-  if (number.size() >= kWarehouseWidth) return number;
-  return std::string(kWarehouseWidth - number.size(), ' ') + number;
+  if (number.size() >= width) return number;
+  return std::string(width - number.size(), ' ') + number;
 }
 
 std::string warehouseNumberOf(std::string_view code) { return warehouseNumber(code.empty() ? code : code.substr(1)); }
@@ -56,7 +56,7 @@ std::optional<FoundWarehouse> findWarehouse(std::string_view number, std::string
   for (std::uint32_t recno = 1; recno <= use->recordCount(); ++recno) {
     const WarehouseRecord record = rows.read(recno);
     if (use->deleted() || !isWarehouse(record, unit, number)) continue;
-    FoundWarehouse found{record, true};
+    FoundWarehouse found{record, recno, true};
     if (!off.filter().empty()) found.admitted = use->evaluate(*xbase::compile(off.filter())).logicalOr(false);
     return found;
   }

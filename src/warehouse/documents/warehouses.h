@@ -11,6 +11,7 @@
 // caller's area is given back). One thread.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,13 +37,15 @@ struct WarehouseRecord {
   }
 };
 
-// A typed number right-aligned to the three places of MAGAZYN (F_MAG2).
-std::string warehouseNumber(std::string_view typed);
+// A typed number right-aligned to the three places of MAGAZYN (F_MAG2),
+// or to `width` places (a longer number stays as it is).
+std::string warehouseNumber(std::string_view typed, std::size_t width = 3);
 // The warehouse number of a KOD, right-aligned likewise.
 std::string warehouseNumberOf(std::string_view code);
 
 struct FoundWarehouse {
   WarehouseRecord record;
+  std::uint32_t recno = 0;
   bool admitted = true;  // the user's filter on the table admits it
 };
 // The warehouse of the number and unit letter (KOD may hold the number

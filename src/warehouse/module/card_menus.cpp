@@ -11,11 +11,7 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/program_end.h"
-#include "warehouse/admin/barcodes.h"
-#include "warehouse/admin/cn_codes.h"
-#include "warehouse/admin/goods_kinds.h"
-#include "warehouse/admin/pkwiu_table.h"
-#include "warehouse/admin/units_table.h"
+#include "warehouse/admin/code_table_group.h"
 #include "warehouse/cards/bulk_card_deletion.h"
 #include "warehouse/cards/card_family.h"
 #include "warehouse/cards/card_register.h"
@@ -37,10 +33,6 @@ bool balanceRunMode() { return cards::textValue("WYBOR") == "b"; }
 
 MenuAction cardRegister(console::Console& console, const char* mode, const char* table) {
   return [&console, mode, table](bool&, std::string&, int) { cards::runCardRegister(console, "KA", mode, table); };
-}
-
-MenuAction plainAction(void (*action)()) {
-  return [action](bool&, std::string&, int) { action(); };
 }
 
 MenuItem firstItem(bool endOfWork) {
@@ -157,26 +149,30 @@ void cardMenuLauncher(console::Console& console, char letter, MenuCall call) {
 
 int codeTableMenu(console::Console& console, MenuCall call) {
   const MenuDefinition menu{"KODY SYSTEMU", [] {
-    const auto run = [](void (*action)()) { return plainAction(action); };
-    return std::vector<MenuItem>{
-        backItem(),
-        menuItem("1 Ewidencja magazynów", "E_MAG", notAvailableAction(), true),
-        menuItem("2 Ewidencja kodów klientów", "E_KODKL", notAvailableAction(), true),
-        hiddenUnless(menuItem("3 Kody rodzajów operacji", "E_KODOP", notAvailableAction(), true),
-                     cards::textValue("MEMOP") == "T"),
-        menuItem("4 Ewidencja kodów kreskowych", "", run(admin::runBarcodeTable), true),
-        menuItem("5 Tabela PKWiU", "", run(admin::runPkwiuTable), true),
-        menuItem("6 Tabela kodów towaru CN", "", run(admin::runCnCodes), true),
-        menuItem("7 Tabela kodów krajów", "", notAvailableAction(), true),
-        menuItem("8 Tabela kodów pocztowych", "", notAvailableAction(), true),
-        menuItem("9 Tabela rodzajów towarów", "", run(admin::runGoodsKinds), true),
-        menuItem("10 Jednostki miary", "", run(admin::editUnitsTable), true)};
+    const session::UserSession& session = session::UserSession::current();
+    const bool shown = session.isAdministrator() || session.right(5);
+    const auto table = [shown](const char* text, const char* help, int key) {
+      const MenuAction run = [key](bool&, std::string&, int) { admin::runCodeTableGroup(admin::kCodeTableGroup, key); };
+      return hiddenUnless(menuItem(text, help, admin::codeTableAvailable(key) ? run : notAvailableAction(), true), shown);
+    };
+    return std::vector<MenuItem>{backItem(),
+                                 table("1 Ewidencja magazynów", "E_MAG", -1),
+                                 table("2 Ewidencja kodów klientów", "E_KODKL", -2),
+                                 hiddenUnless(table("3 Kody rodzajów operacji", "E_KODOP", -3), cards::textValue("MEMOP") == "T"),
+                                 table("4 Ewidencja kodów kreskowych", "", -4),
+                                 table("5 Tabela PKWiU", "", -5),
+                                 table("6 Tabela kodów towaru CN", "", -6),
+                                 table("7 Tabela kodów krajów", "", -7),
+                                 table("8 Tabela kodów pocztowych", "", -8),
+                                 table("9 Tabela rodzajów towarów", "", -9),
+                                 table("10 Jednostki miary", "", -41)};
   }};
   return runMenu(console, menu, call);
 }
 
 int administrationMenu(console::Console& console, MenuCall call) {
   const MenuDefinition menu{session::moduleIdentity().frameTitle, [&console] {
+    admin::forgetCodeTableGroup();
     const auto rights = [](int level) {
       const session::UserSession& session = session::UserSession::current();
       return session.isAdministrator() || session.right(level);

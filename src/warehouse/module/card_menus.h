@@ -2,8 +2,9 @@
 // Bilans Otwarcia" and "2 Obsługa Kartotek") with the card menu MENUKA and
 // the opening-balance menu MENUBO, the entry of run modes "K" and "B"
 // (GMKA1), and the administration path to the code tables - MENUADM's "7
-// Obsługa kodów" and the code-table menu O_KODYE with the product
-// dictionaries. Items of functions not in this version say so.
+// Obsługa kodów" and the code-table menu O_KODYE, whose entries run the
+// code tables as one register group (shown to rights level 5 and user 0).
+// Items of functions not in this version say so.
 //
 // Need the console and a logged-in session; one thread.
 #pragma once

@@ -1,0 +1,319 @@
+// The code tables of run mode "A" as the user meets them: "7 Obsługa
+// kodów", then the warehouse register, where a warehouse is added, changed
+// and deleted, a missing or repeated code is refused, a warehouse with
+// stock cards stays, a warehouse's user list is edited only by the
+// administrator, the default warehouse moves to the chosen one and the
+// list prints with the user lists; and the operation-kind register, where
+// an issue kind is added with its direction forced to "-", a second default
+// of the same kind and direction is refused, and the list printed by code
+// leaves the register in its order by kind; the function keys of the code
+// tables move between them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "entry_session.h"
+#include "library/catalogue/text_utilities.h"
+#include "platform/codepage/unicode.h"
+#include "platform/console/keys.h"
+#include "support/data_set_builder.h"
+#include "support/file_contents.h"
+#include "warehouse/cards/card_records.h"
+#include "warehouse/documents/operation_kinds.h"
+#include "warehouse/documents/warehouses.h"
+#include "working_documents.h"
+
+namespace gm::e2e {
+namespace {
+
+using catalogue::trimmed;
+using console::key::Down;
+using console::key::Enter;
+using console::key::Esc;
+using console::key::PgDn;
+using console::key::Space;
+using console::key::Tab;
+
+constexpr int kStockCardsTable = 72;
+
+// A register menu entry by its first letter.
+void choose(ProgramRun& run, const char* letter) {
+  run.type(letter);
+  run.key(Enter);
+}
+
+class CodeTablesTest : public ::testing::Test {
+ protected:
+  CodeTablesTest() {
+    installation_.addUser(" 4", "LEVEL2", 2, "dwa2dwa2");
+    inDataSet(installation_.root(), [] {
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M1", "1", false, "MAGAZYN 1"});
+    });
+  }
+
+  // Mode "a" as the user: "7 Obsługa kodów" and the code-table entry, the
+  // keys, then the register, the menus and the work ended.
+  std::vector<std::string> inCodeTable(const std::string& user, const char* entry,
+                                       const std::function<void(ProgramRun&)>& keys) {
+    ProgramRun run(installation_);
+    run.login(user, installation_.password(user));
+    for (const char* choice : {"7", entry}) choose(run, choice);
+    keys(run);
+    for (int i = 0; i < 3; ++i) run.key(Esc);  // the register, the code tables, the administration menu
+    run.key(Enter);                            // the end of work
+    EXPECT_EQ(run.run({"a"}), 0) << run.screenText();
+    return run.snapshots();
+  }
+
+  std::vector<documents::WarehouseRecord> warehouses() {
+    return liveRecords<documents::WarehouseRecord>(installation_.root(), documents::kWarehousesTable);
+  }
+
+  std::vector<documents::OperationKindRow> operationKinds() {
+    return liveRecords<documents::OperationKindRow>(installation_.root(), documents::kOperationKindsTable);
+  }
+
+  // Warehouse 5, first in the register's order, with a stock card or
+  // without: "Kasuj" in the register and the screen after; whether the
+  // warehouse stays.
+  bool deletionKeeps(bool withCard, std::string& screen) {
+    inDataSet(installation_.root(), [withCard] {
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M 5", "", false, "PIATY"});
+      if (withCard) testing::appendRecord(kStockCardsTable, cards::StockCard{"M", "  5", "A1"});
+    });
+    const auto shots = inCodeTable("ADMIN", "1", [withCard](ProgramRun& run) {
+      choose(run, "K");
+      choose(run, "K");  // "Kasowanie"
+      run.key(kSnapshot);
+      if (withCard) run.key(Enter);  // the message
+    });
+    screen = shots.empty() ? std::string() : shots[0];
+    const auto all = warehouses();
+    return std::any_of(all.begin(), all.end(), [](const auto& w) { return w.code == "M 5"; });
+  }
+
+  Installation installation_;
+};
+
+TEST_F(CodeTablesTest, AWarehouseIsAddedAndChanged) {
+  const auto shots = inCodeTable("ADMIN", "1", [](ProgramRun& run) {
+    run.key(kSnapshot);
+    choose(run, "D");
+    run.type("7");
+    run.key(Enter);
+    run.type("NOWY");
+    run.key(PgDn);
+    run.key(Esc);  // no second warehouse
+    run.key(kSnapshot);
+    choose(run, "A");
+    run.key(Down);
+    run.type("ZMIENIONY");
+    run.key(PgDn);
+    run.key(kSnapshot);
+  });
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_TRUE(holds(shots[0], "EWIDENCJA MAGAZYNÓW")) << shots[0];
+  EXPECT_TRUE(holds(shots[0], "Nazwa / Uwagi")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "NOWY")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "ZMIENIONY")) << shots[2];
+  const auto all = warehouses();
+  ASSERT_EQ(all.size(), 2u);
+  const auto added = std::find_if(all.begin(), all.end(), [](const auto& w) { return w.code == "M 7"; });
+  ASSERT_NE(added, all.end());
+  EXPECT_EQ(trimmed(added->name), "ZMIENIONY");
+}
+
+TEST_F(CodeTablesTest, AMissingOrRepeatedCodeIsRefused) {
+  const struct {
+    const char* typed;
+    const char* message;
+  } cases[] = {{"", "Pole musi być wypełnione"}, {"1", "Taki Magazyn już jest"}};
+  for (const auto& c : cases) {
+    const auto shots = inCodeTable("ADMIN", "1", [&c](ProgramRun& run) {
+      choose(run, "D");
+      run.type(c.typed);
+      run.key(Enter);
+      run.key(kSnapshot);
+      run.key(Enter);  // the message
+      run.key(Esc);    // the form
+    });
+    ASSERT_EQ(shots.size(), 1u) << c.typed;
+    EXPECT_TRUE(holds(shots[0], c.message)) << shots[0];
+    EXPECT_EQ(warehouses().size(), 1u) << c.typed;
+  }
+}
+
+TEST_F(CodeTablesTest, AWarehouseWithoutStockCardsIsDeleted) {
+  std::string screen;
+  EXPECT_FALSE(deletionKeeps(false, screen)) << screen;
+}
+
+TEST_F(CodeTablesTest, AWarehouseWithStockCardsStays) {
+  std::string screen;
+  EXPECT_TRUE(deletionKeeps(true, screen));
+  EXPECT_TRUE(holds(screen, "Magazyn ma kartoteki magazynowe - nie można go skasować!")) << screen;
+}
+
+TEST_F(CodeTablesTest, OnlyTheAdministratorEditsAWarehousesUserList) {
+  ASSERT_EQ(warehouses().size(), 1u);
+  const std::string before = warehouses().front().users;
+  const auto refused = inCodeTable("LEVEL2", "1", [](ProgramRun& run) {
+    choose(run, "F");  // "F-spec"
+    run.key(Enter);    // "Uprawnieni do magazynu"
+    run.key(kSnapshot);
+    run.key(Enter);  // the message
+  });
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_TRUE(holds(refused[0], "Próba wejścia do funkcji przez osobę nieupoważnioną!!!")) << refused[0];
+  EXPECT_EQ(warehouses().front().users, before);
+
+  const auto edited = inCodeTable("ADMIN", "1", [](ProgramRun& run) {
+    choose(run, "F");
+    run.key(Enter);
+    run.key(kSnapshot);
+    run.key(Space);  // the first user, ADMIN
+    run.key(Enter);
+  });
+  ASSERT_EQ(edited.size(), 1u);
+  EXPECT_TRUE(holds(edited[0], "Uprawnieni do magazynu: 1")) << edited[0];
+  const std::string after = " " + warehouses().front().users + " ";
+  EXPECT_NE(after.find(" 0 "), std::string::npos) << after;
+  EXPECT_EQ((" " + before + " ").find(" 0 "), std::string::npos) << before;
+}
+
+TEST_F(CodeTablesTest, TheDefaultWarehouseMovesToTheChosenOne) {
+  inDataSet(installation_.root(), [] {
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M2", "", false, "MAGAZYN 2", true});
+  });
+  const auto shots = inCodeTable("ADMIN", "1", [](ProgramRun& run) {
+    choose(run, "F");
+    run.key(Down);
+    run.key(Enter);  // "Magazyn domyślny"
+    run.key(kSnapshot);
+    run.key(Enter);  // the first warehouse
+    run.key(kSnapshot);
+  });
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_TRUE(holds(shots[0], "MAGAZYN 1   ")) << shots[0];
+  EXPECT_TRUE(holds(shots[0], "MAGAZYN 2                                * ")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "1 *MAGAZYN 1")) << shots[1];
+  EXPECT_TRUE(holds(shots[1], "2  MAGAZYN 2")) << shots[1];
+  const auto all = warehouses();
+  ASSERT_EQ(all.size(), 2u);
+  for (const auto& w : all) EXPECT_EQ(w.isDefault, w.code == "M1 ") << w.code;
+}
+
+// "Wydrukuj" into the print file KODY.PRN through the output chooser's
+// "Zbiór" (no printers installed: the chooser says so first), `start`
+// the keys the report's start asks for; the chooser after the printout,
+// and the register after it.
+void printList(ProgramRun& run, const std::vector<int>& start) {
+  choose(run, "W");
+  run.key(Enter);  // no printers
+  run.key(Down);
+  run.key(Enter);  // "Zbiór"
+  run.type("KODY");
+  run.key(Enter);
+  for (int key : start) run.key(key);
+  run.key(kSnapshot);  // the printout has ended: the chooser again
+  run.key(Esc);
+  run.key(kSnapshot);
+}
+
+TEST_F(CodeTablesTest, TheCodeTablesKeysMoveBetweenThemAndEscComesBack) {
+  setModuleParameters({{"MEMOP", xbase::Value("T")}});
+  const auto shots = inCodeTable("ADMIN", "1", [](ProgramRun& run) {
+    run.key(console::key::f(4));  // the operation kinds
+    run.key(kSnapshot);
+    run.key(Esc);
+    run.key(kSnapshot);
+  });
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_TRUE(holds(shots[0], "EWIDENCJA KODÓW RODZAJÓW OPERACJI")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "EWIDENCJA MAGAZYNÓW")) << shots[1];
+}
+
+// The text of the print file KODY.PRN.
+
+std::string printFile(const std::string& root) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+    if (entry.path().filename() == "KODY.PRN") return codepage::utf8FromPl852(testing::readFile(entry.path()));
+  return {};
+}
+
+TEST_F(CodeTablesTest, TheWarehousesArePrintedWithTheirUsers) {
+  installation_.allowPrinting("ADMIN");
+  inCodeTable("ADMIN", "1", [](ProgramRun& run) { printList(run, {}); });
+  const std::string printed = printFile(installation_.root());
+  EXPECT_TRUE(holds(printed, "Jednostki organizacyjne")) << printed;
+  EXPECT_TRUE(holds(printed, "Kod   Nazwa                                    Użytkownicy")) << printed;
+  EXPECT_TRUE(holds(printed, "1     MAGAZYN 1                                1")) << printed;
+}
+
+TEST_F(CodeTablesTest, OperationKindsPrintedByCodeLeaveTheRegisterByKind) {
+  setModuleParameters({{"MEMOP", xbase::Value("T")}});
+  installation_.allowPrinting("ADMIN");
+  inDataSet(installation_.root(), [] {
+    testing::appendRecord(documents::kOperationKindsTable, documents::OperationKindRow{"WZ", "-", "AAA", "", "", "", "N"});
+    testing::appendRecord(documents::kOperationKindsTable, documents::OperationKindRow{"PZ", "+", "ZZZ", "", "", "", "N"});
+  });
+  const auto shots = inCodeTable("ADMIN", "3", [](ProgramRun& run) {
+    printList(run, {Down, Enter});  // "wg rodzaju operacji"
+    run.key(Down);                      // the next record by kind
+    run.key(kSnapshot);
+  });
+  const std::string printed = printFile(installation_.root());
+  EXPECT_TRUE(holds(printed, "wg rodzaju operacji")) << printed;
+  EXPECT_TRUE(holds(printed, "Rodzaj Operacja Konto przec.    Konto 4-ki    Opis                    Domyślny")) << printed;
+  ASSERT_NE(printed.find("  WZ-  AAA"), std::string::npos) << printed;
+  EXPECT_LT(printed.find("  WZ-  AAA"), printed.find("  PZ+  ZZZ")) << printed;
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_LT(shots[2].find("PZ   +   ZZZ"), shots[2].find("WZ   -   AAA")) << shots[2];
+  EXPECT_TRUE(holds(shots[2], ">WZ")) << shots[2];
+}
+
+TEST_F(CodeTablesTest, AnIssueKindIsWrittenWithItsDirectionAndItsDefaultIsTheOnlyOne) {
+  setModuleParameters({{"MEMOP", xbase::Value("T")}});
+  // "WZ" from the kind list, the code, no accounts, the description and
+  // the default mark.
+  const auto add = [](ProgramRun& run, const char* code) {
+    choose(run, "D");
+    run.key(Tab);
+    for (int i = 0; i < 3; ++i) run.key(Down);
+    run.key(Enter);
+    run.key(Enter);
+    run.type(code);
+    for (int i = 0; i < 3; ++i) run.key(Enter);
+    run.type("SPRZEDAZ");
+    run.key(Enter);
+    run.type("T");
+    run.key(Enter);
+  };
+  const auto shots = inCodeTable("ADMIN", "3", [&add](ProgramRun& run) {
+    run.key(kSnapshot);
+    add(run, "SPR");
+    run.key(Esc);  // no second kind
+    run.key(kSnapshot);
+    add(run, "INNA");
+    run.key(kSnapshot);
+    run.key(Enter);  // the message
+    run.key(Esc);    // the form
+  });
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_TRUE(holds(shots[0], "EWIDENCJA KODÓW RODZAJÓW OPERACJI")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "SPRZEDAZ")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "Już wybrano domyślny rodzaj operacji!")) << shots[2];
+  const auto kinds = operationKinds();
+  ASSERT_EQ(kinds.size(), 1u);
+  EXPECT_EQ(kinds[0].kind, "WZ");
+  EXPECT_EQ(kinds[0].sign, "-");
+  EXPECT_EQ(trimmed(kinds[0].code), "SPR");
+  EXPECT_EQ(kinds[0].isDefault, "T");
+}
+
+}  // namespace
+}  // namespace gm::e2e

@@ -1,0 +1,43 @@
+// The real program gm in a terminal along the code tables: the main menu's
+// "A Administracja", its "7 Obsługa kodów" and the code-table menu's "1
+// Ewidencja magazynów", where a warehouse is added and shown. The path ends
+// the work and checks that the terminal was given back.
+#include <gtest/gtest.h>
+
+#include "program_fixture.h"
+
+namespace gm::testing {
+namespace {
+
+TEST_F(ProgramTest, AWarehouseIsAddedInTheWarehouseRegisterOfTheCodeTables) {
+  TerminalSession gm(inInstallation());
+  logIn(gm, "ADMIN");
+  for (const char* item : {"A", "7"}) {  // "A Administracja", "7 Obsługa kodów"
+    gm.type(item);
+    gm.press("Enter");
+  }
+  ASSERT_TRUE(gm.waitFor("KODY SYSTEMU")) << gm.screen();
+  gm.type("1");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("EWIDENCJA MAGAZYNÓW")) << gm.screen();
+  gm.type("D");  // "Dopisz"
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("rezygnacja z dopisywania")) << gm.screen();
+  gm.type("7");
+  gm.press("Enter");
+  gm.type("NOWY MAGAZYN");
+  gm.press("NPage");  // written
+  gm.press("Escape");  // no second warehouse
+  ASSERT_TRUE(gm.waitFor("NOWY MAGAZYN")) << gm.screen();
+  gm.press("Escape");  // the register
+  ASSERT_TRUE(gm.waitFor("KODY SYSTEMU")) << gm.screen();
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("I Informacja o module")) << gm.screen();
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("A Administracja")) << gm.screen();
+  gm.press("Escape");
+  endWork(gm);
+}
+
+}  // namespace
+}  // namespace gm::testing
