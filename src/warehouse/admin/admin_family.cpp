@@ -14,7 +14,9 @@
 #include "warehouse/admin/month_warning.h"
 #include "warehouse/admin/pkwiu_table.h"
 #include "warehouse/admin/product_search.h"
+#include "warehouse/admin/repair_functions.h"
 #include "warehouse/admin/substitutes.h"
+#include "warehouse/admin/table_maintenance.h"
 #include "warehouse/admin/tax_codes.h"
 #include "warehouse/admin/units_table.h"
 #include "warehouse/cards/card_tables.h"
@@ -92,6 +94,8 @@ void registerAdminFunctions(xbase::FunctionTable& table) {
   registerProductSearchFunctions(table);
   registerMonthWarningFunctions(table);
   registerAdminFamilyFunctions(table);
+  registerRepairFunctions(table);
+  registerTableMaintenanceFunctions(table);
 }
 
 }  // namespace gm::admin
