@@ -2,12 +2,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
 #include "app/program_functions.h"
+#include "library/catalogue/catalogue.h"
 #include "library/catalogue/catalogue_state.h"
+#include "library/catalogue/dbf_open.h"
+#include "library/catalogue/table_pattern_text.h"
+#include "platform/table/area_scope.h"
 #include "library/catalogue/open_api.h"
 #include "library/currencies/rate_table.h"
 #include "library/session/data_set.h"
@@ -192,6 +197,22 @@ void allowPrinting(const std::string& root, const std::string& identifier) {
     }
   users.commit();
   catalogue::closeTable(kUsersTable);
+}
+
+DataSetBuilder& DataSetBuilder::invoiceTable() {
+  catalogue::ClassDirectories& classes = catalogue::catalogueState().classDirectories;
+  classes.set("03_BA1", classes.directoryOf("04_BA0"));
+  catalogue::catalogueState().fullModule = true;
+  std::optional<catalogue::TableDescriptor> invoices = catalogue::findTable(kInvoicesTable);
+  if (!invoices) throw std::runtime_error("the invoices have no descriptor");
+  std::vector<catalogue::FieldPattern> fields = catalogue::fieldsFromText("KLIENT C15, DATAFAK D8");
+  for (const catalogue::FieldPattern& field : invoices->fields)
+    if (std::none_of(fields.begin(), fields.end(), [&](const auto& f) { return f.name == field.name; }))
+      fields.push_back(field);
+  invoices->fields = std::move(fields);
+  const table::SavedAreaState areas(context_.extension<table::WorkAreas>());
+  if (!catalogue::dbfOpen(catalogue::prepare(*invoices), "APEC")) throw std::runtime_error("the invoices were not made");
+  return *this;
 }
 
 }  // namespace gm::testing

@@ -88,6 +88,11 @@ class DataSetBuilder {
   DataSetBuilder& counter(std::string_view key, std::string_view number);
   DataSetBuilder& currency(std::string_view code, std::string_view name, std::string_view shortName);
   DataSetBuilder& rate(const currencies::ExchangeRate& rate);
+  // The invoicing module's invoice table in the data set's directory, made
+  // as that module makes it: the catalogue's fields and the base fields its
+  // keys name (KLIENT, DATAFAK).
+  static constexpr int kInvoicesTable = 36;
+  DataSetBuilder& invoiceTable();
 
   // Every record of a catalogue table in record-number order.
   template <class Record>

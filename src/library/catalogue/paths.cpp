@@ -19,14 +19,6 @@ bool hasDrive(std::string_view path) { return path.size() >= 2 && path[1] == ':'
 
 bool isDirectory(const std::string& windowsPath) { return native::isDirectory(hostPath(windowsPath)); }
 
-std::string moduleShortName() {
-  if (xbase::functions().find("GCFGNS")) {
-    Value name = xbase::functions().call("GCFGNS", xbase::ValueList{});
-    if (name.isText() && !trimmed(name.str()).empty()) return trimmed(name.str());
-  }
-  return "GM";
-}
-
 }  // namespace
 
 std::string pathSlash(std::string_view path) {
@@ -125,6 +117,14 @@ DirectoryEntryCheck checkDirectoryEntry(std::string_view text, std::size_t width
     result.accepted = false;
   }
   return result;
+}
+
+std::string moduleShortName() {
+  if (xbase::functions().find("GCFGNS")) {
+    Value name = xbase::functions().call("GCFGNS", xbase::ValueList{});
+    if (name.isText() && !trimmed(name.str()).empty()) return trimmed(name.str());
+  }
+  return "GM";
 }
 
 void registerPathFunctions(xbase::FunctionTable& table) {

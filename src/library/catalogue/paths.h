@@ -42,6 +42,8 @@ std::string extractExtension(std::string_view text);
 // function-key macro file in the current directory (GMDEF.MEM).
 std::string moduleMemFile(std::string_view dataClass, std::string_view moduleShortName);
 std::string moduleDefFile(std::string_view moduleShortName);
+// The module's short name (GCFGNS), "GM" when none is set.
+std::string moduleShortName();
 
 // The directory entry field's check: the text through pathSlash, padded to
 // the field's width; `accepted` false when `check` is on and the directory

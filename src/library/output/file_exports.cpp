@@ -1,6 +1,7 @@
 #include "library/output/file_exports.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -11,6 +12,8 @@
 #include "library/output/report_state.h"
 #include "platform/codepage/pl852.h"
 #include "platform/codepage/unicode.h"
+#include "platform/native/desktop_open.h"
+#include "platform/native/directories.h"
 
 namespace gm::output {
 
@@ -58,9 +61,51 @@ constexpr const char* kXmlOpening[] = {
     "<Table ss:StyleID=\"ta1\">"};
 constexpr const char* kXmlRow = "<Row ss:AutoFitHeight=\"0\" ss:Height=\"12.8409\">";
 
-bool decimalCommaKept() {
-  const xbase::Value kept = variableValue("DODCSVCOMA");
+// A switch of the export settings, kept as a logical or as "T".
+bool settingOn(const char* name) {
+  const xbase::Value kept = variableValue(name);
   return kept.isLogical() ? kept.logical() : kept.isText() && kept.str().starts_with("T");
+}
+
+// The words of the viewer's parameters: separated by blanks, a stretch in
+// double quotes kept whole without its quotes; "%F%" stands for the file.
+std::vector<std::string> parameterWords(std::string_view parameters, const std::string& file) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false, started = false;
+  for (const char c : parameters) {
+    if (c == '"') {
+      quoted = !quoted;
+      started = true;
+    } else if (c == ' ' && !quoted) {
+      if (started) words.push_back(std::move(word));
+      word.clear();
+      started = false;
+    } else {
+      word += c;
+      started = true;
+    }
+  }
+  if (started) words.push_back(std::move(word));
+  for (std::string& each : words)
+    for (std::size_t at = each.find("%F%"); at != std::string::npos; at = each.find("%F%", at + file.size()))
+      each.replace(at, 3, file);
+  return words;
+}
+
+// DODXMLOPEN: the written file handed to the program of DODXMLEXE.
+void openWrittenXml(const std::string& name) {
+  if (!settingOn("DODXMLOPEN")) return;
+  const std::string program = catalogue::trimmed(variableValue("DODXMLEXE").strOr(""));
+  const std::string parameters = catalogue::trimmed(variableValue("DODXMLPAR").strOr(""));
+  std::vector<std::string> arguments{program};
+  for (std::string& word : parameterWords(parameters, native::absolutePath(name))) arguments.push_back(std::move(word));
+  if (const int error = native::startDetached(arguments); error != 0) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%3d", error);
+    ask(pl852("Wywołanie programu:;") + program + pl852(";z parametrami:;") + parameters +
+        pl852(";zakończyło sie błędem o numerze: ") + number);
+  }
 }
 
 // The date format of an export (SETCALCDATE) for its time: DODCALCFRM,
@@ -74,8 +119,7 @@ class ExportDateFormat {
   ExportDateFormat() : previous_(xbase::context().settings.dateFormat) {
     const xbase::Value kept = variableValue("DODCALCFRM");
     std::string format = kept.isText() ? catalogue::trimmed(kept.str()) : std::string();
-    const xbase::Value askEach = variableValue("DODASKFRM");
-    if (format.empty() || askEach.logicalOr(askEach.isText() && askEach.str().starts_with("T"))) {
+    if (format.empty() || settingOn("DODASKFRM")) {
       format.resize(std::max<std::size_t>(format.size(), kFormatWidth), ' ');
       format = askText(pl852("Format daty dla wybranego wydruku;Format daty: "), format, "@S20").value_or("");
     }
@@ -154,14 +198,16 @@ bool exportReportToFile(const ReportRequest& report, FileExport kind) {
   if (!csv) {
     XmlExport sink;
     runReportInto(report, sink);
-    return saveFile(*name, sink.bytes());
+    if (!saveFile(*name, sink.bytes())) return false;
+    openWrittenXml(*name);
+    return true;
   }
   const std::optional<std::string> separator = askText(pl852("Separator;Wybierz separator: "), ",", "X");
   if (!separator) {
     ask("Rezygnacja");
     return false;
   }
-  CsvExport sink(separator->front(), decimalCommaKept());
+  CsvExport sink(separator->front(), settingOn("DODCSVCOMA"));
   runReportInto(report, sink);
   return saveFile(*name, sink.bytes());
 }

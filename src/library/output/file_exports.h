@@ -18,7 +18,10 @@
 // The file is asked for ("Wybór pliku XML" / "Wybór pliku CSV", the
 // report's name proposed) and written whole at the end; a file that cannot
 // be written says "Brak dostępu do zbioru: " + name + ";" + the system's
-// text. Called by the output chooser; needs the current console for the
+// text. With DODXMLOPEN on, the written XML file is handed to the program
+// DODXMLEXE with the words of DODXMLPAR ("%F%" the file), started without a
+// shell; a program that cannot be started says so with the system's number.
+// Called by the output chooser; needs the current console for the
 // questions. One thread.
 #pragma once
 

@@ -10,6 +10,7 @@
 #include "library/output/mail_settings.h"
 #include "library/screen/alert.h"
 #include "library/screen/buttons.h"
+#include "library/screen/dialog_form.h"
 #include "library/screen/field_checks.h"
 #include "library/screen/masked_entry.h"
 #include "library/screen/messages.h"
@@ -54,36 +55,6 @@ class MailKeyOff {
 
  private:
   console::ScopedKeyBinding binding_;
-};
-
-// The fields of a form, owned, with the order they are read in.
-class Form {
- public:
-  FormField& add(std::unique_ptr<FormField> field) {
-    owned_.push_back(std::move(field));
-    return *owned_.back();
-  }
-  FormField& text(Value& value, int row, const char* prompt, const char* picture = "") {
-    auto field = std::make_unique<FormField>(std::make_unique<console::Get>(row, 0, console::bindTo(value), "", picture));
-    field->prompt = polish(prompt);
-    return add(std::move(field));
-  }
-  FormField& check(Value& value, int row, const char* prompt) {
-    FormField& field = add(screen::makeCheckBox(console::bindTo(value), row, 0));
-    field.prompt = polish(prompt);
-    return field;
-  }
-  // Reads the form; false after Esc.
-  bool read(console::Console& console, const std::string& title) {
-    std::vector<FormField*> fields;
-    for (const auto& f : owned_) fields.push_back(f.get());
-    screen::DialogOptions options;
-    options.title = title;
-    return screen::formDialog(console, "", fields, options) != 0;
-  }
-
- private:
-  std::vector<std::unique_ptr<FormField>> owned_;
 };
 
 // The column right of a field of `width` after its prompt.
@@ -212,7 +183,7 @@ bool editMailSettings() {
   };
   const char* const serverPrompt = "     Serwer poczty wychodzącej: ";
   const char* const textPrompt = "                         Treść: ";
-  Form form;
+  screen::DialogForm form;
   form.check(active, 0, "        Obsługa poczty aktywna: ");
   FormField& serverField = form.text(server, 1, serverPrompt, "@S36");
   serverField.when = whenActive;
@@ -272,7 +243,7 @@ bool sendFilesByMail(const std::string& recipients, const std::string& subject, 
   Value priority(1.0);
   const char* const toPrompt = "Adresat: ";
   const char* const textPrompt = "  Treść: ";
-  Form form;
+  screen::DialogForm form;
   form.text(to, 0, toPrompt, "@S60");
   if (dataSetChosen()) {
     form.add(screen::makeActionButton(polish("Wybór"), [&](FormField&) {

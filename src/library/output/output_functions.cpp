@@ -1,5 +1,6 @@
 #include "library/output/output_functions.h"
 
+#include "library/output/additional_parameters.h"
 #include "library/output/column_layout.h"
 #include "library/output/index_state.h"
 #include "library/output/mail_dialogs.h"
@@ -12,6 +13,7 @@
 #include "library/output/report_options.h"
 #include "library/output/report_state.h"
 #include "library/output/screen_preview.h"
+#include "library/output/temporary_print.h"
 #include "library/output/text_viewer.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/function_args.h"
@@ -211,6 +213,8 @@ void registerOutputFunctions(xbase::FunctionTable& table) {
   registerPathFunctions(table);
   registerMailSettingsFunctions(table);
   registerMailDialogFunctions(table);
+  registerTemporaryPrintFunctions(table);
+  registerAdditionalParameterFunctions(table);
 }
 
 }  // namespace gm::output

@@ -11,6 +11,7 @@
 #include "library/screen/alert.h"
 #include "library/screen/buttons.h"
 #include "library/screen/colour_roles.h"
+#include "library/screen/key_macros.h"
 #include "library/screen/screen_state.h"
 #include "library/session/error_texts.h"
 #include "platform/codepage/pl852.h"
@@ -131,6 +132,7 @@ void viewText(const std::string& path, const console::Rect& inside) {
                     },
                     inside.width(), ""});
   SearchSettings search;
+  const screen::MacroKeysOff ownKeys(console->keyboard());
   for (;;) {
     showKeysHint();
     browse.stabilize(frame.window(), console->colors());

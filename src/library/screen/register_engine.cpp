@@ -194,6 +194,7 @@ void RegisterRun::startHook(std::string_view name) {
 void RegisterRun::bindNavigation() {
   if (!navigation_.empty()) return;
   console::Keyboard& keyboard = console_.keyboard();
+  macrosOff_.emplace(keyboard);
   const auto bind = [&](int code, void (RegisterRun::*move)()) {
     navigation_.push_back(std::make_unique<console::ScopedKeyBinding>(keyboard, code, [this, move](int) {
       highlightOff();
@@ -216,6 +217,7 @@ void RegisterRun::bindNavigation() {
 void RegisterRun::unbindNavigation() {
   while (!navigation_.empty()) navigation_.pop_back();
   unbindGroupKeys();
+  macrosOff_.reset();
 }
 
 void RegisterRun::editPrompt(std::string_view text) {

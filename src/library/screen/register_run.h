@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "library/screen/key_macros.h"
 #include "library/screen/record_scope.h"
 #include "library/screen/register_protocol.h"
 #include "platform/console/console.h"
@@ -153,6 +154,7 @@ class RegisterRun {
   console::SavedRegion underBelow_;
   int specialChoice_ = 1;
   xbase::Value outerCargo_;
+  std::optional<MacroKeysOff> macrosOff_;  // the user's F-key macros, while the menu's keys are bound
   std::vector<std::unique_ptr<console::ScopedKeyBinding>> navigation_;
 };
 

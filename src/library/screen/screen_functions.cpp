@@ -8,10 +8,12 @@
 #include "library/screen/context_menus.h"
 #include "library/screen/field_checks.h"
 #include "library/screen/field_clipboard.h"
+#include "library/screen/file_picker.h"
 #include "library/screen/form_objects.h"
 #include "library/screen/frame.h"
 #include "library/screen/help_editor.h"
 #include "library/screen/help_texts.h"
+#include "library/screen/key_macros.h"
 #include "library/screen/light_bar_menu.h"
 #include "library/screen/list_functions.h"
 #include "library/screen/lookup_keys.h"
@@ -56,6 +58,8 @@ void registerScreenFunctions(xbase::FunctionTable& table) {
   registerTableCheckFunctions(table);
   registerTableDropDownFunctions(table);
   registerComboFunctions(table);
+  registerKeyMacroFunctions(table);
+  registerFilePickerFunctions(table);
 }
 
 }  // namespace gm::screen

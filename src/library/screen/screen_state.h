@@ -39,6 +39,7 @@ struct ScreenState {
   int spinnerStep = 0;
   std::string replayKeys;  // SETKBUFFER: one key per vertical menu
   xbase::Value formatBlock;  // __SETFORMAT: run as every READMODAL starts
+  std::string lastPickedDirectory;  // SZPERACZ: where the last file was chosen
 };
 
 inline ScreenState& screenState() { return xbase::context().extension<ScreenState>(); }

@@ -41,6 +41,8 @@ void applySessionSettings() {
   store.site.installDirectory = installDirectory();
   store.initDefinitions();
   loadPasswordPolicy(false);
+  // The workstation's additional parameters (beeps, waits, printer warnings).
+  if (xbase::functions().find("CZYT_DOD_PAR")) xbase::functions().call("CZYT_DOD_PAR", xbase::ValueList{});
   // The module's own start hook, found by its short name ("GMSTART" for the
   // warehouse module): it declares the module's parameters and its family's
   // work variables before anyone logs in.
@@ -122,8 +124,10 @@ StartOutcome startSession(const StartRequest& request) {
   if (!addLoggedUser(UserSession::current().user.identifier, request.moduleNumber)) return StartOutcome::LoginFailed;
   announceUser(request.moduleNumber);
   // The user's mail settings, held for the session (the mail dialogs of
-  // the output library read them).
-  if (xbase::functions().find("READMAILPARAMS") != nullptr) xbase::functions().call("READMAILPARAMS", xbase::ValueList{});
+  // the output library read them),
+  // and the user's function-key macros, bound at once.
+  for (const char* routine : {"READMAILPARAMS", "READTKLAW", "CZYT_DEF_KLAW"})
+    if (xbase::functions().find(routine) != nullptr) xbase::functions().call(routine, xbase::ValueList{});
   if (isKeystrokeArgument(request.keystrokeArgument))
     if (console::Console* console = console::currentConsole())
       console->keyboard().putText(request.keystrokeArgument.substr(5));

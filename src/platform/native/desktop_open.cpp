@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/native/posix_file.h"
 
@@ -24,9 +25,9 @@ constexpr int kReportFd = 3;
 
 // In the grandchild: streams on /dev/null and every other descriptor of
 // the session closed (an inherited table file would keep its share and
-// record locks alive as long as the browser runs), then the opener; its
-// errno on the report pipe when it cannot be started.
-[[noreturn]] void runOpener(const std::string& address, int report) {
+// record locks alive as long as the started program runs), then the
+// program; its errno on the report pipe when it cannot be started.
+[[noreturn]] void runProgram(char* const* argv, int report) {
   if (report != kReportFd) ::dup2(report, kReportFd);
   ::fcntl(kReportFd, F_SETFD, FD_CLOEXEC);
   ::close_range(kReportFd + 1, ~0U, 0);
@@ -36,9 +37,7 @@ constexpr int kReportFd = 3;
     if (null > 2) ::close(null);
   }
   report = kReportFd;
-  char program[] = "xdg-open";
-  char* const argv[] = {program, const_cast<char*>(address.c_str()), nullptr};
-  ::execvp(program, argv);
+  ::execvp(argv[0], argv);
   const int error = errno;
   [[maybe_unused]] const ssize_t written = ::write(report, &error, sizeof error);
   ::_exit(127);
@@ -46,30 +45,39 @@ constexpr int kReportFd = 3;
 
 }  // namespace
 
-DesktopOpen openOnDesktop(const std::string& address) {
-  if (!hasDesktop()) return DesktopOpen::NoDesktop;
+int startDetached(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return ENOENT;
+  // Made before the fork: the child allocates nothing.
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) return DesktopOpen::Failed;
+  if (::pipe2(ends, O_CLOEXEC) != 0) return errno;
   UniqueFd reading(ends[0]);
   UniqueFd writing(ends[1]);
   const pid_t child = ::fork();
-  if (child < 0) return DesktopOpen::Failed;
+  if (child < 0) return errno;
   if (child == 0) {
     ::setsid();
-    const pid_t opener = ::fork();
-    if (opener == 0) runOpener(address, writing.get());
-    ::_exit(opener < 0 ? 1 : 0);
+    const pid_t started = ::fork();
+    if (started == 0) runProgram(argv.data(), writing.get());
+    ::_exit(started < 0 ? 1 : 0);
   }
   writing.reset();
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return DesktopOpen::Failed;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return EAGAIN;
   int error = 0;
   ssize_t got;
   while ((got = ::read(reading.get(), &error, sizeof error)) < 0 && errno == EINTR) {
   }
-  return got == 0 ? DesktopOpen::Started : DesktopOpen::Failed;
+  return got == 0 ? 0 : error;
+}
+
+DesktopOpen openOnDesktop(const std::string& address) {
+  if (!hasDesktop()) return DesktopOpen::NoDesktop;
+  return startDetached({"xdg-open", address}) == 0 ? DesktopOpen::Started : DesktopOpen::Failed;
 }
 
 }  // namespace gm::native

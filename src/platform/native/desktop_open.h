@@ -1,9 +1,10 @@
-// Hands an address (a web page, a "mailto:" address) to the desktop's
-// opener, `xdg-open`, found on PATH. The program is started with an
-// argument vector - never a shell line - so no character of the address
-// can run anything; it runs detached, in a session of its own, with its
-// standard streams on /dev/null so it never writes over the terminal, and
-// nobody waits for the browser or mail program it starts.
+// Starts a program the user named (a viewer of an exported file), or hands
+// an address (a web page, a "mailto:" address) to the desktop's opener,
+// `xdg-open`, found on PATH. Programs are started with an argument vector -
+// never a shell line - so no character of an argument can run anything;
+// they run detached, in a session of their own, with their standard streams
+// on /dev/null so they never write over the terminal, and nobody waits for
+// them.
 //
 // A session without a desktop (neither DISPLAY nor WAYLAND_DISPLAY set) has
 // nothing to open the address with: the caller shows it instead. Which
@@ -12,10 +13,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace gm::native {
 
 enum class DesktopOpen { Started, NoDesktop, Failed };
+
+// Starts the program (arguments[0], found on PATH) with the rest as its
+// arguments: 0, or the system's error number when it could not be started.
+int startDetached(const std::vector<std::string>& arguments);
 
 // Starts `xdg-open <address>` (UTF-8); Failed when it could not be started.
 DesktopOpen openOnDesktop(const std::string& address);

@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-
 #include <ctime>
 #include <filesystem>
 
@@ -29,6 +29,15 @@ std::string absolutePath(const std::string& path) {
 bool isDirectory(const std::string& path) {
   std::error_code failure;
   return fs::is_directory(path, failure);
+}
+
+std::vector<std::string> subdirectories(const std::string& path) {
+  std::vector<std::string> names;
+  std::error_code failure;
+  for (fs::directory_iterator it(path, failure); !failure && it != fs::directory_iterator(); it.increment(failure))
+    if (std::error_code kind; it->is_directory(kind)) names.push_back(it->path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 bool sameEntry(const std::string& a, const std::string& b) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/xbase/date.h"
 
@@ -23,6 +24,10 @@ std::string currentDirectory();
 std::string absolutePath(const std::string& path);
 
 bool isDirectory(const std::string& path);
+
+// The names of the directory's subdirectories, sorted; empty when it cannot
+// be read.
+std::vector<std::string> subdirectories(const std::string& path);
 
 // Whether both paths name one existing file or directory (the same device
 // and inode), however they are spelt: case, separators, links.

@@ -17,7 +17,9 @@
 #include "warehouse/admin/operation_kind_register.h"
 #include "warehouse/admin/pkwiu_table.h"
 #include "warehouse/admin/product_search.h"
+#include "warehouse/admin/repair_functions.h"
 #include "warehouse/admin/substitutes.h"
+#include "warehouse/admin/table_maintenance.h"
 #include "warehouse/admin/tax_codes.h"
 #include "warehouse/admin/units_table.h"
 #include "warehouse/admin/warehouse_register.h"
@@ -104,6 +106,8 @@ void registerAdminFunctions(xbase::FunctionTable& table) {
   registerCodeTableReportFunctions(table);
   registerCodeTableGroupFunctions(table);
   registerAdminFamilyFunctions(table);
+  registerRepairFunctions(table);
+  registerTableMaintenanceFunctions(table);
 }
 
 }  // namespace gm::admin

@@ -12,6 +12,7 @@
 #include "platform/xbase/functions.h"
 #include "platform/xbase/program_end.h"
 #include "warehouse/admin/code_table_group.h"
+#include "warehouse/admin/table_maintenance.h"
 #include "warehouse/cards/bulk_card_deletion.h"
 #include "warehouse/cards/card_family.h"
 #include "warehouse/cards/card_register.h"
@@ -170,29 +171,79 @@ int codeTableMenu(console::Console& console, MenuCall call) {
   return runMenu(console, menu, call);
 }
 
+namespace {
+
+// The user holds the right of that level, or is the administrator " 0".
+bool rights(int level) {
+  const session::UserSession& session = session::UserSession::current();
+  return session.isAdministrator() || session.right(level);
+}
+
+}  // namespace
+
+int repairMenu(console::Console& console, MenuCall call) {
+  const MenuDefinition menu{codepage::pl852(" Funkcje naprawcze"), [] {
+    const struct {
+      const char* text;
+      const char* routine;
+      bool rightNeeded;
+    } repairs[] = {{"N Uzupełnienie pola odbiorca", "ODBDOFAK", true},
+                   {"D Uzupełnienie pola dostawa", "WSTAWDOST", true},
+                   {"M Przeniesienie nr przeciwstawnych MM", "NUMMM", true},
+                   {"W Wielkie litery w pliku Klienci i Kody Pocztowe", "DLITKL", true},
+                   {"K Kod kraju PL do pliku Klienci", "KODPLDOKL", true},
+                   {"Z Zmiana symbolu dostawcy w Kartotece Produktów", "ZMIASKLI", false}};
+    std::vector<MenuItem> items{backItem()};
+    for (const auto& repair : repairs)
+      items.push_back(hiddenUnless(menuItem(repair.text, "", routineAction(repair.routine), false),
+                                   !repair.rightNeeded || rights(1)));
+    return items;
+  }};
+  return runMenu(console, menu, call);
+}
+
+int tableOperationsMenu(console::Console& console, MenuCall call) {
+  const MenuDefinition menu{codepage::pl852("OPERACJE NA ZBIORACH"), [&console] {
+    const auto operation = [&console](char mode) {
+      return [&console, mode](bool&, std::string&, int) { admin::chooseTableGroups(console, mode); };
+    };
+    return std::vector<MenuItem>{backItem(), hiddenUnless(menuItem("1 Indeksowanie", "", operation('I'), false), rights(3)),
+                                 hiddenUnless(menuItem("2 Reorganizacja", "", operation('U'), false), rights(3))};
+  }};
+  return runMenu(console, menu, call);
+}
+
 int administrationMenu(console::Console& console, MenuCall call) {
   const MenuDefinition menu{session::moduleIdentity().frameTitle, [&console] {
     admin::forgetCodeTableGroup();
-    const auto rights = [](int level) {
-      const session::UserSession& session = session::UserSession::current();
-      return session.isAdministrator() || session.right(level);
-    };
     std::vector<MenuItem> items{firstItem(administrationRunMode())};
-    const std::pair<const char*, int> unavailable[] = {{"1 Parametry systemu", 4},  {"2 Parametry drukarki", 5},
-                                                       {"3 Ustawianie kolorów", 5}, {"4 Definiowanie klawiszy", 5},
-                                                       {"5 Ustawianie hasła", 5},   {"6 Parametry dodatkowe", 5}};
-    for (const auto& [text, level] : unavailable)
-      items.push_back(hiddenUnless(menuItem(text, "", notAvailableAction(), false), rights(level)));
+    const struct {
+      const char* text;
+      const char* help;
+      const char* routine;
+      int level;
+    } byRoutine[] = {{"1 Parametry systemu", "_A_SYSTEEM", "UST_PSYS", 4}, {"2 Parametry drukarki", "_A_DRUKAR", "SETUP", 5},
+                     {"3 Ustawianie kolorów", "_A_KOLORY", "KOLOR", 5},   {"4 Definiowanie klawiszy", "_A_KLAWISZ", "DEFF", 5},
+                     {"5 Ustawianie hasła", "_A_HASŁO", "USTHASLO", 5},   {"6 Parametry dodatkowe", "_A_DOSTĘP", "SETUPN", 5}};
+    for (const auto& item : byRoutine)
+      items.push_back(hiddenUnless(menuItem(item.text, item.help, routineAction(item.routine), false), rights(item.level)));
     items.push_back(hiddenUnless(menuItem("7 Obsługa kodów", "", [&console](bool&, std::string&, int index) {
       codeTableMenu(console, {false, 0, 3 + index, 2});
     }, false), rights(5)));
-    items.push_back(hiddenUnless(menuItem("8 Operacje na zbiorach", "_A_ZBIORY", notAvailableAction(), false), rights(3)));
+    items.push_back(hiddenUnless(menuItem("8 Operacje na zbiorach", "_A_ZBIORY", [&console](bool&, std::string&, int index) {
+      tableOperationsMenu(console, {false, 0, 3 + index, 2});
+    }, false), rights(3)));
     if (administrationRunMode())
       items.push_back(hiddenUnless(menuItem("9 Wybór oddziału/zestawu danych", "__SYSCHOOS",
                                             [](bool&, std::string&, int) { chooseWarehouseDataSet(false); }, false),
                                    rights(5)));
-    items.push_back(menuItem("F Funkcje naprawcze", "", notAvailableAction(), false));
+    items.push_back(menuItem("F Funkcje naprawcze", "", [&console](bool&, std::string&, int index) {
+      repairMenu(console, {false, 0, 3 + index, 2});
+    }, false));
     items.push_back(menuItem("S Obsługa poczty", "", routineAction("ARVOPARSMAIL"), false));
+    items.push_back(menuItem("E Wspópraca z plikami Excel, XML i CSV", "", routineAction("ARVOPARSEXC"), false));
+    items.push_back(menuItem("J Jednolity Plik Kontrolny", "", routineAction("JPKMAG"), false));
+    items.push_back(hiddenUnless(menuItem("P Pobranie Pliku Płaskiego", "", routineAction("GETPP"), false), rights(0)));
     items.push_back(menuItem("I Informacja o module", "__INFO", [](bool&, std::string&, int) {
       if (xbase::DialogPort* port = xbase::context().dialogPort())
         port->alert(session::moduleInformation(session::moduleIdentity()), {});

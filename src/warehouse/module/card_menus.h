@@ -33,6 +33,8 @@ int openingBalanceMenu(console::Console& console, MenuCall call);  // MENUBO
 void administrationLauncher(console::Console& console, MenuCall call);
 int administrationMenu(console::Console& console, MenuCall call);
 int codeTableMenu(console::Console& console, MenuCall call);       // O_KODYE
+int repairMenu(console::Console& console, MenuCall call);          // MENUFN
+int tableOperationsMenu(console::Console& console, MenuCall call); // OPR_ZB
 
 // GMAD1: the start loop of run mode "A" (letter "a"): session start, data
 // set, widths and the administration menu, whose first item ends the work.

@@ -32,8 +32,6 @@ MenuItem item(const char* utf8Text, const char* utf8Help, Action action, bool hi
   return menuItem(utf8Text, utf8Help, std::move(action), hideWithoutRights);
 }
 
-Action notAvailable() { return notAvailableAction(); }
-
 // A routine of a higher part of the module, called by name (with a text
 // argument when one is given); without it the item says it is not
 // available.
@@ -74,11 +72,11 @@ MenuDefinition smallAdministrationMenu() {
   return {codepage::pl852("ADMINISTRACJA SYSTEMU"), [] {
             return std::vector<MenuItem>{
                 backItem(),
-                item("1 Parametry drukarki", "_A_DRUKAR", notAvailable(), true),
-                item("2 Ustawianie kolorów", "_A_KOLORY", notAvailable(), true),
-                item("3 Definiowanie klawiszy", "_A_KLAWISZ", notAvailable(), true),
+                item("1 Parametry drukarki", "_A_DRUKAR", byName("SETUP"), true),
+                item("2 Ustawianie kolorów", "_A_KOLORY", byName("KOLOR"), true),
+                item("3 Definiowanie klawiszy", "_A_KLAWISZ", byName("DEFF"), true),
                 item("4 Ustawianie hasła", "_A_HASŁO", passwordChange(), true),
-                item("5 Parametry dodatkowe", "_A_DOSTĘP", notAvailable(), true),
+                item("5 Parametry dodatkowe", "_A_DOSTĘP", byName("SETUPN"), true),
                 item("I Informacja o module", "__INFO",
                      [](bool&, std::string&, int) { say(session::moduleInformation(session::moduleIdentity())); }, false)};
           }};

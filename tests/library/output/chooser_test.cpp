@@ -3,6 +3,10 @@
 // output, "Zbiór" into a print file, "Drukarka" through a CUPS queue, a
 // printer that refuses the report sent on into a print file, a remembered
 // choice, and a printer bound to the report under its identity.
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "library/output/output_chooser.h"
 #include "printer_error_port.h"
 #include "recording_page_printer.h"
@@ -97,6 +101,31 @@ TEST_F(ChooserTest, AnExportRunsUnderItsOwnDateFormat) {
     EXPECT_EQ(during, c.during) << c.kept;
     EXPECT_EQ(xbase::context().settings.dateFormat, "yy.mm.dd") << "the session's format is back";
   }
+}
+
+TEST_F(ChooserTest, AWrittenXmlFileIsHandedToTheChosenViewerWithoutAShell) {
+  const std::string viewer = file("viewer.sh");
+  const std::string seen = file("seen.txt");
+  testing::writeFile(viewer, "#!/bin/sh\nprintf '%s|' \"$@\" > " + seen + ".part && mv " + seen + ".part " + seen + "\n");
+  std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+  const std::pair<const char*, xbase::Value> settings[] = {
+      {"DODXMLOPEN", xbase::Value(true)}, {"DODXMLEXE", xbase::Value(viewer)},
+      {"DODXMLPAR", xbase::Value("-v \"%F%\" ;rm -rf x")}, {"DODCALCFRM", xbase::Value("yyyy-mm-dd")},
+      {"DODASKFRM", xbase::Value(false)}};
+  for (const auto& [name, value] : settings) xbase::context().memvars.declarePublic(name, value);
+  keys({key::Down, key::Down, key::Down, key::Enter, key::CtrlY});  // "Zbiór XML"
+  type("wynik.xml");
+  keys({key::Enter, key::Esc});
+  chooseOutput(request());
+  for (int wait = 0; wait < 500 && !std::filesystem::exists(seen); ++wait) ::usleep(10'000);
+  EXPECT_EQ(testing::readFile(seen), "-v|" + file("wynik.xml") + "|;rm|-rf|x|");
+
+  xbase::context().memvars.assign("DODXMLEXE", xbase::Value(file("brak")));
+  keys({key::Down, key::Down, key::Down, key::Enter, key::Enter, key::Esc});
+  chooseOutput(request());
+  ASSERT_FALSE(dialogs.shown.empty());
+  EXPECT_EQ(dialogs.shown.back(), pl("Wywołanie programu:;") + file("brak") + pl(";z parametrami:;-v \"%F%\" ;rm -rf x") +
+                                      pl(";zakończyło sie błędem o numerze:   2"));
 }
 
 TEST_F(ChooserTest, WithoutThePrintRightOnlyTheScreenIsOffered) {

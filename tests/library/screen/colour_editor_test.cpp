@@ -1,11 +1,11 @@
 // The colour picker and the colour editor writing "COLOR.CFG".
-#include <filesystem>
 #include <fstream>
 
 #include "library/screen/colour_editor.h"
 #include "library/screen/screen_state.h"
 #include "platform/console/keys.h"
 #include "screen_fixture.h"
+#include "support/current_directory.h"
 #include "support/temp_dir.h"
 
 namespace gm::screen {
@@ -13,18 +13,6 @@ namespace {
 
 namespace key = console::key;
 using test::ScreenTest;
-
-// Makes a directory the current one for the scope.
-class CurrentDirectory {
- public:
-  explicit CurrentDirectory(const std::string& path) : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(path);
-  }
-  ~CurrentDirectory() { std::filesystem::current_path(previous_); }
-
- private:
-  std::filesystem::path previous_;
-};
 
 TEST_F(ScreenTest, ColourPickerMovesOverTheGridAndKeepsTheColourOnEsc) {
   std::string top;
@@ -40,7 +28,7 @@ TEST_F(ScreenTest, ColourPickerMovesOverTheGridAndKeepsTheColourOnEsc) {
 
 TEST_F(ScreenTest, ColourEditorChangesASlotAndWritesTheFile) {
   gm::testing::TempDir dir;
-  const CurrentDirectory inside(dir.path());
+  const gm::testing::CurrentDirectory inside(dir.path());
   keys({key::Enter, key::Down, key::Enter, key::Esc, key::Enter});  // slot 1 one row down; write it
   call("KOLOR");
   EXPECT_EQ(screenState().colourSlots[0], "B/W*");

@@ -361,20 +361,7 @@ TEST_F(ExchangeIniTest, AHeaderCarriesTheJpkMarkerOfItsInvoiceAndBringsItBack) {
   };
   EXPECT_EQ(exportedMarkers(), (std::vector<std::string>{"", "", ""})) << "no invoicing tables";
 
-  // The invoicing module's invoice table, made as that module makes it:
-  // the catalogue's fields and the base fields its keys name.
-  catalogue::ClassDirectories& classes = catalogue::catalogueState().classDirectories;
-  classes.set("03_BA1", classes.directoryOf("04_BA0"));
-  catalogue::catalogueState().fullModule = true;
-  std::optional<catalogue::TableDescriptor> table = catalogue::findTable(36);
-  ASSERT_TRUE(table);
-  std::vector<catalogue::FieldPattern> fields = catalogue::fieldsFromText("KLIENT C15, DATAFAK D8");
-  fields.insert(fields.end(), table->fields.begin(), table->fields.end());
-  table->fields = std::move(fields);
-  {
-    const table::SavedAreaState areas(set.context().extension<table::WorkAreas>());
-    ASSERT_TRUE(catalogue::dbfOpen(catalogue::prepare(*table), "APEC"));
-  }
+  set.invoiceTable();
   set.append(36, InvoiceRow{"FV/7", "MPP TP"});
   set.append(36, InvoiceRow{"FV/700", "SW"});
   EXPECT_EQ(exportedMarkers(), (std::vector<std::string>{"MPP TP", "", ""})) << "only the invoice of that number";

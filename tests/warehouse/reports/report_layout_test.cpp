@@ -434,22 +434,7 @@ TEST_F(IssuedDeliveries, ByIssueWithoutValuesAndFromProduction) {
 class SalesByIssuer : public PrintedReport {
  protected:
   SalesByIssuer() {
-    // the invoicing module's tables in the data set's directory
-    catalogue::ClassDirectories& classes = catalogue::catalogueState().classDirectories;
-    classes.set("03_BA1", classes.directoryOf("04_BA0"));
-    catalogue::catalogueState().fullModule = true;
-    // made with the fields its keys name that the invoicing module adds (the
-    // catalogue's list names UWAGI twice: the first is kept)
-    std::optional<catalogue::TableDescriptor> invoices = catalogue::findTable(36);
-    std::vector<catalogue::FieldPattern> fields = catalogue::fieldsFromText("KLIENT C15, DATAFAK D8");
-    for (const catalogue::FieldPattern& field : invoices->fields)
-      if (std::none_of(fields.begin(), fields.end(), [&](const auto& f) { return f.name == field.name; }))
-        fields.push_back(field);
-    invoices->fields = std::move(fields);
-    {
-      const table::SavedAreaState areas(xbase::context().extension<table::WorkAreas>());
-      EXPECT_TRUE(catalogue::dbfOpen(catalogue::prepare(*invoices), "APEC"));
-    }
+    set.invoiceTable();
     const auto invoiced = [&](const char* number, const char* invoice, int day, std::vector<double> lines) {
       documents::DocumentHeader h;
       h.key = test::key("  1", "WZ", "-", number);

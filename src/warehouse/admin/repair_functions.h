@@ -1,0 +1,34 @@
+// The one-off repairs of the administration menu's "F Funkcje naprawcze":
+// fields filled or corrected across whole tables. Each passes over a record
+// that cannot be locked and goes on; its count counts only changed records.
+//   ODBDOFAK   the receiver (and, asked, the payer) of WZ documents from
+//              their invoices, approved and, asked, archived;
+//   WSTAWDOST  the delivery number of PZ headers into their positions;
+//   NUMMM      the counter-document number of MM documents up to 2013;
+//   DLITKL     addresses of customers and postal codes in upper case;
+//   KODPLDOKL  the country code "PL" for customers without one;
+//   ZMIASKLI   a supplier's symbol changed in the product cards;
+//   PODPKL     the customer lookup of a field.
+// Messages and questions through the dialog port; the forms need the
+// console. One thread.
+#pragma once
+
+#include <string_view>
+
+namespace gm::xbase {
+class FunctionTable;
+}
+
+namespace gm::admin {
+
+long fillWzReceivers(bool withPayer, bool withArchive);
+long fillDeliveryNumbers();
+long fillTransferNumbers();
+// The two counts: customers, postal codes.
+std::pair<long, long> upperCaseAddresses();
+long fillCountryCodes();
+long changeSupplierSymbol(std::string_view from, std::string_view to);
+
+void registerRepairFunctions(xbase::FunctionTable& table);
+
+}  // namespace gm::admin
