@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "library/catalogue/record_map.h"
 #include "platform/table/table.h"
+#include "warehouse/reports/text_memo.h"
 
 namespace gm::reports {
 
@@ -138,7 +138,10 @@ class AcceptedHeaders {
   AcceptedHeaders(table::Table& headers, const DocumentConditions& conditions)
       : headers_(headers), conditions_(conditions), map_(headers.layout()) {
     readAll(headers_, map_, read_, [&](const Header& read) {
-      if (conditions_.acceptsHeader(read.header)) byKey_.emplace(read.header.key.text(), headers_.recno());
+      if (!conditions_.acceptsHeader(read.header)) return;
+      // a key met again keeps its first header
+      const std::string key = read.header.key.text();
+      if (byKey_.find(key) == nullptr) byKey_.add(key, headers_.recno());
     });
   }
 
@@ -146,9 +149,9 @@ class AcceptedHeaders {
   // the first read counts as it is now.
   const DocumentHeader* find(const documents::DocumentKey& key) {
     const std::string text = key.text();
-    const auto found = byKey_.find(text);
-    if (found == byKey_.end()) return nullptr;
-    headers_.goTo(found->second);
+    const std::uint32_t* found = byKey_.find(text);
+    if (found == nullptr) return nullptr;
+    headers_.goTo(*found);
     if (headers_.deleted()) return nullptr;
     map_.readInto(headers_, read_);
     const DocumentHeader& header = read_.header;
@@ -160,7 +163,7 @@ class AcceptedHeaders {
   const DocumentConditions& conditions_;
   const catalogue::RecordMap<Header> map_;
   Header read_;
-  std::unordered_map<std::string, std::uint32_t> byKey_;
+  TextMemo<std::uint32_t> byKey_;
 };
 
 // The walk decoding the fields of Header and Position.
