@@ -60,14 +60,49 @@ void turnoverFields(DocumentHeader& header, Field&& f) {
   f("DATAD", header.date);
 }
 
+// A position's key is decoded apart (PositionKeys).
 template <class Field>
 void turnoverFields(DocumentPosition& position, Field&& f) {
-  documents::DocumentKey::fields(position.key, f);
   f("DATAD", position.date);
   f("SWW", position.index);
   f("ILOSC", position.quantity);
   f("CENA", position.price);
 }
+
+// The positions' document keys, decoded only when a record's key bytes
+// differ from the previous record's: a document's positions lie together,
+// and the key decoded from equal bytes is the one already held.
+class PositionKeys {
+ public:
+  explicit PositionKeys(const table::RecordLayout& layout) : layout_(layout) {
+    documents::DocumentKey probe;
+    documents::DocumentKey::fields(probe, [&](std::string_view name, auto&) { slots_.push_back(layout.find(name)); });
+  }
+
+  void readInto(std::string_view bytes, documents::DocumentKey& key) {
+    if (!last_.empty() && sameKey(bytes)) return;
+    last_.assign(bytes);
+    std::size_t i = 0;
+    documents::DocumentKey::fields(key, [&](std::string_view, std::string& member) {
+      const int slot = slots_[i++];
+      if (slot >= 0) catalogue::record_fields::decode(member, layout_.field(slot), fieldBytes(bytes, slot));
+    });
+  }
+
+ private:
+  std::string_view fieldBytes(std::string_view bytes, int slot) const {
+    return bytes.substr(static_cast<std::size_t>(layout_.offset(slot)), static_cast<std::size_t>(layout_.field(slot).width));
+  }
+  bool sameKey(std::string_view bytes) const {
+    for (const int slot : slots_)
+      if (slot >= 0 && fieldBytes(bytes, slot) != fieldBytes(last_, slot)) return false;
+    return true;
+  }
+
+  const table::RecordLayout& layout_;
+  std::vector<int> slots_;
+  std::string last_;  // the bytes of the record last decoded
+};
 
 struct TurnoverHeader {
   DocumentHeader header;
@@ -174,12 +209,14 @@ void walkTables(table::Table& headers, table::Table& positions, const DocumentCo
   AcceptedHeaders<Header> accepted(headers, conditions);
   const TablePosition keepPositions(positions);
   const catalogue::RecordMap<Position> map(positions.layout());
+  PositionKeys keys(positions.layout());
   Position record;
   // The positions of a document mostly lie together: its header is
   // looked up when the key changes.
   std::optional<documents::DocumentKey> lastKey;
   const DocumentHeader* header = nullptr;
-  readAll(positions, map, record, [&](const Position& read) {
+  readAll(positions, map, record, [&](Position& read) {
+    keys.readInto(positions.recordBytes(), read.position.key);
     const DocumentPosition& position = read.position;
     if (!conditions.acceptsPosition(position)) return;
     if (!lastKey || !(*lastKey == position.key)) {

@@ -42,6 +42,7 @@ struct Group {
   std::uint64_t firstSeen = 0;  // the number of its first position in the walk
   Amounts amounts;
   double receipt2 = 0, receipt3 = 0, issue2 = 0, issue3 = 0;
+  double factor2 = 0, factor3 = 0;  // the index's, at hand while the group is summed
 
   // Adds the sums of the same group from later positions.
   void absorb(const Group& other) {
@@ -80,10 +81,8 @@ class Keys {
   struct Index {
     std::string text;
     std::string weights;  // the text's collation weights, byte by byte
-    // The product as the lookup gave it (the lookup keeps it for the
-    // report) and its factors.
+    // The product as the lookup gave it (the lookup keeps it for the report).
     const ProductFacts* product = nullptr;
-    double factor2 = 0, factor3 = 0;
   };
 
   explicit Keys(const ProductLookup& products) : products_(products) {}
@@ -101,10 +100,6 @@ class Keys {
       index.text = text;
       for (const char c : text) index.weights += static_cast<char>(codepage::weight(static_cast<unsigned char>(c)));
       index.product = products_ ? products_(text) : nullptr;
-      if (index.product != nullptr) {
-        index.factor2 = index.product->factor2;
-        index.factor3 = index.product->factor3;
-      }
     });
   }
 
@@ -231,13 +226,12 @@ class GroupSums {
     Group& group = groupOf(keys_.warehouseOf(position.key.warehouse), index, position.price, date);
     ++seen_;
     group.firstDate = std::min(group.firstDate, date);
-    const Keys::Index& facts = keys_.index(index);
     const double chosen =
-        options_.unitOfMeasure == 2 ? facts.factor2 : options_.unitOfMeasure == 3 ? facts.factor3 : 1;
+        options_.unitOfMeasure == 2 ? group.factor2 : options_.unitOfMeasure == 3 ? group.factor3 : 1;
     const bool receipt = isReceipt(position);
     group.amounts.add(receipt, inUnit(position.quantity, chosen), valueOf(position.quantity, position.price, options_));
-    (receipt ? group.receipt2 : group.issue2) += inUnit(position.quantity, facts.factor2);
-    (receipt ? group.receipt3 : group.issue3) += inUnit(position.quantity, facts.factor3);
+    (receipt ? group.receipt2 : group.issue2) += inUnit(position.quantity, group.factor2);
+    (receipt ? group.receipt3 : group.issue3) += inUnit(position.quantity, group.factor3);
     if (held_.size() >= limit_) spill();
   }
 
@@ -319,6 +313,10 @@ class GroupSums {
         group.price = price;
         group.firstDate = date;
         group.firstSeen = seen_;
+        if (const ProductFacts* product = keys_.index(index).product) {
+          group.factor2 = product->factor2;
+          group.factor3 = product->factor3;
+        }
         return group;
       }
       Group& group = held_[slot.group];
