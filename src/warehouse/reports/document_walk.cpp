@@ -1,9 +1,12 @@
 #include "warehouse/reports/document_walk.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "library/catalogue/record_map.h"
 #include "platform/table/table.h"
@@ -77,6 +80,19 @@ class PositionKeys {
   explicit PositionKeys(const table::RecordLayout& layout) : layout_(layout) {
     documents::DocumentKey probe;
     documents::DocumentKey::fields(probe, [&](std::string_view name, auto&) { slots_.push_back(layout.find(name)); });
+    // the key's bytes as few stretches of the record, fields side by side joined
+    for (const int slot : slots_)
+      if (slot >= 0)
+        stretches_.emplace_back(static_cast<std::size_t>(layout.offset(slot)), static_cast<std::size_t>(layout.field(slot).width));
+    std::sort(stretches_.begin(), stretches_.end());
+    std::vector<std::pair<std::size_t, std::size_t>> joined;
+    for (const auto& [at, length] : stretches_) {
+      if (!joined.empty() && joined.back().first + joined.back().second == at)
+        joined.back().second += length;
+      else
+        joined.emplace_back(at, length);
+    }
+    stretches_ = std::move(joined);
   }
 
   void readInto(std::string_view bytes, documents::DocumentKey& key) {
@@ -94,13 +110,14 @@ class PositionKeys {
     return bytes.substr(static_cast<std::size_t>(layout_.offset(slot)), static_cast<std::size_t>(layout_.field(slot).width));
   }
   bool sameKey(std::string_view bytes) const {
-    for (const int slot : slots_)
-      if (slot >= 0 && fieldBytes(bytes, slot) != fieldBytes(last_, slot)) return false;
+    for (const auto& [at, length] : stretches_)
+      if (std::memcmp(bytes.data() + at, last_.data() + at, length) != 0) return false;
     return true;
   }
 
   const table::RecordLayout& layout_;
   std::vector<int> slots_;
+  std::vector<std::pair<std::size_t, std::size_t>> stretches_;  // offset and length
   std::string last_;  // the bytes of the record last decoded
 };
 
