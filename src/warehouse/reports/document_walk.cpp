@@ -1,13 +1,16 @@
 #include "warehouse/reports/document_walk.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "library/catalogue/record_map.h"
 #include "platform/table/table.h"
+#include "warehouse/reports/text_memo.h"
 
 namespace gm::reports {
 
@@ -60,14 +63,63 @@ void turnoverFields(DocumentHeader& header, Field&& f) {
   f("DATAD", header.date);
 }
 
+// A position's key is decoded apart (PositionKeys).
 template <class Field>
 void turnoverFields(DocumentPosition& position, Field&& f) {
-  documents::DocumentKey::fields(position.key, f);
   f("DATAD", position.date);
   f("SWW", position.index);
   f("ILOSC", position.quantity);
   f("CENA", position.price);
 }
+
+// The positions' document keys, decoded only when a record's key bytes
+// differ from the previous record's: a document's positions lie together,
+// and the key decoded from equal bytes is the one already held.
+class PositionKeys {
+ public:
+  explicit PositionKeys(const table::RecordLayout& layout) : layout_(layout) {
+    documents::DocumentKey probe;
+    documents::DocumentKey::fields(probe, [&](std::string_view name, auto&) { slots_.push_back(layout.find(name)); });
+    // the key's bytes as few stretches of the record, fields side by side joined
+    for (const int slot : slots_)
+      if (slot >= 0)
+        stretches_.emplace_back(static_cast<std::size_t>(layout.offset(slot)), static_cast<std::size_t>(layout.field(slot).width));
+    std::sort(stretches_.begin(), stretches_.end());
+    std::vector<std::pair<std::size_t, std::size_t>> joined;
+    for (const auto& [at, length] : stretches_) {
+      if (!joined.empty() && joined.back().first + joined.back().second == at)
+        joined.back().second += length;
+      else
+        joined.emplace_back(at, length);
+    }
+    stretches_ = std::move(joined);
+  }
+
+  void readInto(std::string_view bytes, documents::DocumentKey& key) {
+    if (!last_.empty() && sameKey(bytes)) return;
+    last_.assign(bytes);
+    std::size_t i = 0;
+    documents::DocumentKey::fields(key, [&](std::string_view, std::string& member) {
+      const int slot = slots_[i++];
+      if (slot >= 0) catalogue::record_fields::decode(member, layout_.field(slot), fieldBytes(bytes, slot));
+    });
+  }
+
+ private:
+  std::string_view fieldBytes(std::string_view bytes, int slot) const {
+    return bytes.substr(static_cast<std::size_t>(layout_.offset(slot)), static_cast<std::size_t>(layout_.field(slot).width));
+  }
+  bool sameKey(std::string_view bytes) const {
+    for (const auto& [at, length] : stretches_)
+      if (std::memcmp(bytes.data() + at, last_.data() + at, length) != 0) return false;
+    return true;
+  }
+
+  const table::RecordLayout& layout_;
+  std::vector<int> slots_;
+  std::vector<std::pair<std::size_t, std::size_t>> stretches_;  // offset and length
+  std::string last_;  // the bytes of the record last decoded
+};
 
 struct TurnoverHeader {
   DocumentHeader header;
@@ -138,7 +190,10 @@ class AcceptedHeaders {
   AcceptedHeaders(table::Table& headers, const DocumentConditions& conditions)
       : headers_(headers), conditions_(conditions), map_(headers.layout()) {
     readAll(headers_, map_, read_, [&](const Header& read) {
-      if (conditions_.acceptsHeader(read.header)) byKey_.emplace(read.header.key.text(), headers_.recno());
+      if (!conditions_.acceptsHeader(read.header)) return;
+      // a key met again keeps its first header
+      const std::string key = read.header.key.text();
+      if (byKey_.find(key) == nullptr) byKey_.add(key, headers_.recno());
     });
   }
 
@@ -146,9 +201,9 @@ class AcceptedHeaders {
   // the first read counts as it is now.
   const DocumentHeader* find(const documents::DocumentKey& key) {
     const std::string text = key.text();
-    const auto found = byKey_.find(text);
-    if (found == byKey_.end()) return nullptr;
-    headers_.goTo(found->second);
+    const std::uint32_t* found = byKey_.find(text);
+    if (found == nullptr) return nullptr;
+    headers_.goTo(*found);
     if (headers_.deleted()) return nullptr;
     map_.readInto(headers_, read_);
     const DocumentHeader& header = read_.header;
@@ -160,7 +215,7 @@ class AcceptedHeaders {
   const DocumentConditions& conditions_;
   const catalogue::RecordMap<Header> map_;
   Header read_;
-  std::unordered_map<std::string, std::uint32_t> byKey_;
+  TextMemo<std::uint32_t> byKey_;
 };
 
 // The walk decoding the fields of Header and Position.
@@ -171,12 +226,14 @@ void walkTables(table::Table& headers, table::Table& positions, const DocumentCo
   AcceptedHeaders<Header> accepted(headers, conditions);
   const TablePosition keepPositions(positions);
   const catalogue::RecordMap<Position> map(positions.layout());
+  PositionKeys keys(positions.layout());
   Position record;
   // The positions of a document mostly lie together: its header is
   // looked up when the key changes.
   std::optional<documents::DocumentKey> lastKey;
   const DocumentHeader* header = nullptr;
-  readAll(positions, map, record, [&](const Position& read) {
+  readAll(positions, map, record, [&](Position& read) {
+    keys.readInto(positions.recordBytes(), read.position.key);
     const DocumentPosition& position = read.position;
     if (!conditions.acceptsPosition(position)) return;
     if (!lastKey || !(*lastKey == position.key)) {

@@ -1,18 +1,21 @@
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <numeric>
 #include <optional>
-#include <cstdint>
-#include <functional>
+#include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "platform/codepage/pl852.h"
 #include "platform/native/file.h"
 #include "platform/native/file_names.h"
 #include "platform/table/table_error.h"
 #include "warehouse/reports/report_computation.h"
+#include "warehouse/reports/text_memo.h"
 
 // The groups of 22 and 23 (warehouse, index, price and for 23 the date) are
 // summed in memory up to options.groupsHeld at a time; each such run is
@@ -28,21 +31,18 @@ namespace {
 using documents::DocumentHeader;
 using documents::DocumentPosition;
 
-// One row in the making.
+// One row in the making. Its warehouse and index are the numbers Keys gave
+// their texts, so a group is plain bytes: held in an array and written to
+// and read from the runs as it is (the runs live and die with the Keys of
+// their computation).
 struct Group {
-  // The print order: warehouse, index by collation weights, then the
-  // price as the report tells prices apart (and the date for 23).
-  std::string order;
-  std::string warehouse, index;
+  std::uint32_t warehouse = 0, index = 0;
   double price = 0;  // of the group's first position
   std::int32_t firstDate = 0;
   std::uint64_t firstSeen = 0;  // the number of its first position in the walk
   Amounts amounts;
   double receipt2 = 0, receipt3 = 0, issue2 = 0, issue3 = 0;
-  // The product as the lookup gave it when the group was made (the lookup
-  // keeps it for the report), and its factors, while the group is summed.
-  const ProductFacts* product = nullptr;
-  double factor2 = 0, factor3 = 0;
+  double factor2 = 0, factor3 = 0;  // the index's, at hand while the group is summed
 
   // Adds the sums of the same group from later positions.
   void absorb(const Group& other) {
@@ -57,88 +57,82 @@ struct Group {
     issue2 += other.issue2;
     issue3 += other.issue3;
   }
-  // The warehouse and index part of the order.
-  std::string_view block() const {
-    return std::string_view(order).substr(0, order.find('\0', order.find('\0') + 1) + 1);
+  // Whether the two are of one warehouse and index.
+  bool sameBlock(const Group& other) const { return warehouse == other.warehouse && index == other.index; }
+};
+static_assert(std::is_trivially_copyable_v<Group>);
+
+// <0, 0, >0: two prices as the print order tells them apart, by their
+// texts in fixed notation with six decimals.
+int comparePrices(double a, double b) {
+  if (std::memcmp(&a, &b, sizeof a) == 0) return 0;
+  char textA[400], textB[400];  // room for the largest double in fixed notation
+  const char* endA = std::to_chars(textA, textA + sizeof textA, a, std::chars_format::fixed, 6).ptr;
+  const char* endB = std::to_chars(textB, textB + sizeof textB, b, std::chars_format::fixed, 6).ptr;
+  return std::string_view(textA, static_cast<std::size_t>(endA - textA))
+      .compare(std::string_view(textB, static_cast<std::size_t>(endB - textB)));
+}
+
+// The warehouses and indexes met, numbered as they are met, with what the
+// print order and the rows need of each: the memory they take grows with
+// the products, not with the positions.
+class Keys {
+ public:
+  struct Index {
+    std::string text;
+    std::string weights;  // the text's collation weights, byte by byte
+    // The product as the lookup gave it (the lookup keeps it for the report).
+    const ProductFacts* product = nullptr;
+  };
+
+  explicit Keys(const ProductLookup& products) : products_(products) {}
+
+  std::uint32_t warehouseOf(std::string_view text) {
+    // the positions of a document come together
+    if (lastWarehouse_ < warehouses_.size() && warehouses_[lastWarehouse_] == text) return lastWarehouse_;
+    lastWarehouse_ = numberOf(warehouseNumbers_, text, [&] { warehouses_.emplace_back(text); });
+    return lastWarehouse_;
   }
+
+  std::uint32_t indexOf(std::string_view text) {
+    return numberOf(indexNumbers_, text, [&] {
+      Index& index = indexes_.emplace_back();
+      index.text = text;
+      for (const char c : text) index.weights += static_cast<char>(codepage::weight(static_cast<unsigned char>(c)));
+      index.product = products_ ? products_(text) : nullptr;
+    });
+  }
+
+  const std::string& warehouse(std::uint32_t number) const { return warehouses_[number]; }
+  const Index& index(std::uint32_t number) const { return indexes_[number]; }
+
+  // <0, 0, >0: two groups in print order - warehouse, index by collation
+  // weights, price, and for 23 date; 0 for the groups that make one row.
+  int compare(const Group& a, const Group& b, bool byDate) const {
+    if (a.warehouse != b.warehouse) return warehouses_[a.warehouse].compare(warehouses_[b.warehouse]);
+    if (a.index != b.index) return indexes_[a.index].weights.compare(indexes_[b.index].weights);
+    if (const int price = comparePrices(a.price, b.price); price != 0) return price;
+    return byDate ? (a.firstDate > b.firstDate) - (a.firstDate < b.firstDate) : 0;
+  }
+
+ private:
+  template <class Make>
+  static std::uint32_t numberOf(TextMemo<std::uint32_t>& numbers, std::string_view text, Make&& make) {
+    if (const std::uint32_t* known = numbers.find(text)) return *known;
+    const auto number = static_cast<std::uint32_t>(numbers.size());
+    make();
+    numbers.add(text, number);
+    return number;
+  }
+
+  const ProductLookup& products_;
+  TextMemo<std::uint32_t> warehouseNumbers_, indexNumbers_;
+  std::vector<std::string> warehouses_;
+  std::vector<Index> indexes_;
+  std::uint32_t lastWarehouse_ = 0;
 };
 
-std::string orderOf(const Group& group, bool byDate) {
-  std::string order = group.warehouse;
-  order += '\0';
-  for (const char c : group.index) order += static_cast<char>(codepage::weight(static_cast<unsigned char>(c)));
-  order += '\0';
-  char price[400];  // room for the largest double in fixed notation
-  order.append(price, std::to_chars(price, price + sizeof price, group.price, std::chars_format::fixed, 6).ptr);
-  if (byDate) order.append(reinterpret_cast<const char*>(&group.firstDate), sizeof group.firstDate);
-  return order;
-}
-
-bool beforeInOrder(const Group& a, const Group& b) {
-  if (a.order != b.order) return a.order < b.order;
-  return a.firstSeen < b.firstSeen;
-}
-
 // --- the work file of runs --------------------------------------------
-
-template <class T>
-void put(std::string& out, const T& value) {
-  out.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-void putText(std::string& out, const std::string& text) {
-  put(out, static_cast<std::uint32_t>(text.size()));
-  out += text;
-}
-
-template <class T>
-T take(const char*& in) {
-  T value;
-  std::memcpy(&value, in, sizeof value);
-  in += sizeof value;
-  return value;
-}
-
-std::string takeText(const char*& in) {
-  const auto length = take<std::uint32_t>(in);
-  std::string text(in, length);
-  in += length;
-  return text;
-}
-
-void encode(const Group& g, std::string& out) {
-  const std::size_t start = out.size();
-  put(out, std::uint32_t{0});
-  putText(out, g.order);
-  putText(out, g.warehouse);
-  putText(out, g.index);
-  put(out, g.price);
-  put(out, g.firstDate);
-  put(out, g.firstSeen);
-  // the runs live and die with this process, as the facts do
-  put(out, reinterpret_cast<std::uintptr_t>(g.product));
-  for (const double sum : {g.amounts.receiptQuantity, g.amounts.receiptValue, g.amounts.issueQuantity,
-                           g.amounts.issueValue, g.receipt2, g.receipt3, g.issue2, g.issue3})
-    put(out, sum);
-  const auto length = static_cast<std::uint32_t>(out.size() - start);
-  std::memcpy(out.data() + start, &length, sizeof length);
-}
-
-Group decode(const char* in) {
-  Group g;
-  in += sizeof(std::uint32_t);
-  g.order = takeText(in);
-  g.warehouse = takeText(in);
-  g.index = takeText(in);
-  g.price = take<double>(in);
-  g.firstDate = take<std::int32_t>(in);
-  g.firstSeen = take<std::uint64_t>(in);
-  g.product = reinterpret_cast<const ProductFacts*>(take<std::uintptr_t>(in));
-  for (double* sum : {&g.amounts.receiptQuantity, &g.amounts.receiptValue, &g.amounts.issueQuantity,
-                      &g.amounts.issueValue, &g.receipt2, &g.receipt3, &g.issue2, &g.issue3})
-    *sum = take<double>(in);
-  return g;
-}
 
 void checked(const native::IoStatus& status, const std::string& path) {
   table::check(status, xbase::GenCode::Write, path);
@@ -161,7 +155,7 @@ class RunFile {
     const std::uint64_t begin = end_;
     std::string buffer;
     for (const std::uint32_t at : order) {
-      encode(groups[at], buffer);
+      buffer.append(reinterpret_cast<const char*>(&groups[at]), sizeof(Group));
       if (buffer.size() >= kChunk) flush(buffer);
     }
     flush(buffer);
@@ -171,7 +165,7 @@ class RunFile {
   const native::File& file() const { return file_; }
   const std::vector<std::pair<std::uint64_t, std::uint64_t>>& runs() const { return runs_; }
 
-  static constexpr std::size_t kChunk = 1 << 18;
+  static constexpr std::size_t kChunk = (1 << 18) / sizeof(Group) * sizeof(Group);
 
  private:
   void flush(std::string& buffer) {
@@ -191,30 +185,22 @@ class RunReader {
   RunReader(const native::File& file, std::uint64_t begin, std::uint64_t end) : file_(file), next_(begin), end_(end) {}
 
   bool next(Group& out) {
-    if (!have(sizeof(std::uint32_t))) return false;
-    std::uint32_t length = 0;
-    std::memcpy(&length, buffer_.data() + at_, sizeof length);
-    if (!have(length)) table::failWith(table::tableError(xbase::GenCode::Read, "work file cut short", file_.path()));
-    out = decode(buffer_.data() + at_);
-    at_ += length;
+    if (at_ == buffer_.size()) {
+      if (next_ == end_) return false;
+      const std::size_t more = static_cast<std::size_t>(std::min<std::uint64_t>(RunFile::kChunk, end_ - next_));
+      if (more % sizeof(Group) != 0)
+        table::failWith(table::tableError(xbase::GenCode::Read, "work file cut short", file_.path()));
+      buffer_.resize(more);
+      table::check(file_.readExactAt(next_, buffer_.data(), more), xbase::GenCode::Read, file_.path());
+      next_ += more;
+      at_ = 0;
+    }
+    std::memcpy(&out, buffer_.data() + at_, sizeof out);
+    at_ += sizeof out;
     return true;
   }
 
  private:
-  bool have(std::size_t bytes) {
-    while (buffer_.size() - at_ < bytes) {
-      if (next_ == end_) return false;
-      buffer_.erase(0, at_);
-      at_ = 0;
-      const std::size_t more = static_cast<std::size_t>(std::min<std::uint64_t>(RunFile::kChunk, end_ - next_));
-      const std::size_t kept = buffer_.size();
-      buffer_.resize(kept + more);
-      table::check(file_.readExactAt(next_, buffer_.data() + kept, more), xbase::GenCode::Read, file_.path());
-      next_ += more;
-    }
-    return true;
-  }
-
   const native::File& file_;
   std::uint64_t next_, end_;
   std::string buffer_;
@@ -226,15 +212,18 @@ class RunReader {
 class GroupSums {
  public:
   GroupSums(const ComputationOptions& options, const ProductLookup& products, bool byDate)
-      : options_(options), products_(products), byDate_(byDate), limit_(std::max<std::size_t>(options.groupsHeld, 1)) {
+      : options_(options), keys_(products), byDate_(byDate), limit_(std::max<std::size_t>(options.groupsHeld, 1)) {
     std::size_t slots = 2;
     while (slots < 2 * limit_) slots *= 2;
     slots_.assign(slots, Slot{});
   }
 
+  const Keys& keys() const { return keys_; }
+
   void add(const DocumentPosition& position) {
     const std::int32_t date = position.date.julian();
-    Group& group = groupOf(position, date);
+    const std::uint32_t index = keys_.indexOf(position.index);
+    Group& group = groupOf(keys_.warehouseOf(position.key.warehouse), index, position.price, date);
     ++seen_;
     group.firstDate = std::min(group.firstDate, date);
     const double chosen =
@@ -260,7 +249,7 @@ class GroupSums {
     const auto advance = [&](std::size_t source) {
       if (readers.empty()) {
         live[source] = nextHeld < held_.size();
-        if (live[source]) heads[source] = std::move(held_[sorted[nextHeld++]]);
+        if (live[source]) heads[source] = held_[sorted[nextHeld++]];
       } else {
         live[source] = readers[source]->next(heads[source]);
       }
@@ -270,13 +259,13 @@ class GroupSums {
     for (;;) {
       std::size_t least = heads.size();
       for (std::size_t s = 0; s < heads.size(); ++s)
-        if (live[s] && (least == heads.size() || heads[s].order < heads[least].order)) least = s;
+        if (live[s] && (least == heads.size() || keys_.compare(heads[s], heads[least], byDate_) < 0)) least = s;
       if (least == heads.size()) break;
-      if (current && current->order == heads[least].order) {
+      if (current && keys_.compare(*current, heads[least], byDate_) == 0) {
         current->absorb(heads[least]);
       } else {
         if (current) visit(*current);
-        current = std::move(heads[least]);
+        current = heads[least];
       }
       advance(least);
     }
@@ -287,12 +276,13 @@ class GroupSums {
   static double inUnit(double quantity, double factor) { return quantity / (factor == 0 ? 1 : factor); }
 
   // The numbers of the held groups in print order (the groups stay put).
-  std::vector<std::uint32_t> sortedHeld() {
-    for (Group& group : held_) group.order = orderOf(group, byDate_);
+  std::vector<std::uint32_t> sortedHeld() const {
     std::vector<std::uint32_t> sorted(held_.size());
     std::iota(sorted.begin(), sorted.end(), 0);
-    std::sort(sorted.begin(), sorted.end(),
-              [this](std::uint32_t a, std::uint32_t b) { return beforeInOrder(held_[a], held_[b]); });
+    std::sort(sorted.begin(), sorted.end(), [this](std::uint32_t a, std::uint32_t b) {
+      const int order = keys_.compare(held_[a], held_[b], byDate_);
+      return order != 0 ? order < 0 : held_[a].firstSeen < held_[b].firstSeen;
+    });
     return sorted;
   }
 
@@ -302,48 +292,42 @@ class GroupSums {
     std::fill(slots_.begin(), slots_.end(), Slot{});
   }
 
-  // The held group of the position's warehouse, index, price (as stored)
-  // and for 23 date, made when there is none: open addressing over the
-  // held groups, told apart by hash, then by their fields.
-  Group& groupOf(const DocumentPosition& position, std::int32_t date) {
+  // The held group of the warehouse, index, price (as stored) and for 23
+  // date, made when there is none: open addressing over the held groups,
+  // told apart by hash, then by their fields.
+  Group& groupOf(std::uint32_t warehouse, std::uint32_t index, double price, std::int32_t date) {
+    constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ULL;
     std::uint64_t priceBits = 0;
-    std::memcpy(&priceBits, &position.price, sizeof priceBits);
-    std::uint64_t hash = std::hash<std::string_view>{}(position.index);
-    hash = (hash ^ std::hash<std::string_view>{}(position.key.warehouse)) * 0x9E3779B97F4A7C15ULL;
-    hash = (hash ^ priceBits) * 0x9E3779B97F4A7C15ULL;
-    if (byDate_) hash = (hash ^ static_cast<std::uint32_t>(date)) * 0x9E3779B97F4A7C15ULL;
+    std::memcpy(&priceBits, &price, sizeof priceBits);
+    std::uint64_t hash = ((std::uint64_t{index} << 32) | warehouse) * kMix;
+    hash = (hash ^ priceBits) * kMix;
+    if (byDate_) hash = (hash ^ static_cast<std::uint32_t>(date)) * kMix;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = (hash ^ (hash >> 29)) & mask;; at = (at + 1) & mask) {
       Slot& slot = slots_[at];
       if (slot.group == Slot::kEmpty) {
         slot = {hash, static_cast<std::uint32_t>(held_.size())};
-        return made(position, date);
+        Group& group = held_.emplace_back();
+        group.warehouse = warehouse;
+        group.index = index;
+        group.price = price;
+        group.firstDate = date;
+        group.firstSeen = seen_;
+        if (const ProductFacts* product = keys_.index(index).product) {
+          group.factor2 = product->factor2;
+          group.factor3 = product->factor3;
+        }
+        return group;
       }
       Group& group = held_[slot.group];
-      if (slot.hash == hash && std::memcmp(&group.price, &position.price, sizeof priceBits) == 0 &&
-          group.index == position.index && group.warehouse == position.key.warehouse &&
-          (!byDate_ || group.firstDate == date))
+      if (slot.hash == hash && group.index == index && group.warehouse == warehouse &&
+          std::memcmp(&group.price, &price, sizeof price) == 0 && (!byDate_ || group.firstDate == date))
         return group;
     }
   }
 
-  Group& made(const DocumentPosition& position, std::int32_t date) {
-    Group& group = held_.emplace_back();
-    group.warehouse = position.key.warehouse;
-    group.index = position.index;
-    group.price = position.price;
-    group.firstDate = date;
-    group.firstSeen = seen_;
-    group.product = products_ ? products_(position.index) : nullptr;
-    if (group.product != nullptr) {
-      group.factor2 = group.product->factor2;
-      group.factor3 = group.product->factor3;
-    }
-    return group;
-  }
-
   const ComputationOptions& options_;
-  const ProductLookup& products_;
+  Keys keys_;
   bool byDate_;
   std::size_t limit_;
   struct Slot {
@@ -358,23 +342,23 @@ class GroupSums {
 };
 
 // The rows of one warehouse and index: by first date, then as first seen.
-void emitBlock(std::vector<Group>& block, ReportTotals& totals, const IndexSumsSink& emit) {
+void emitBlock(std::vector<Group>& block, const Keys& keys, ReportTotals& totals, const IndexSumsSink& emit) {
   std::sort(block.begin(), block.end(), [](const Group& a, const Group& b) {
     if (a.firstDate != b.firstDate) return a.firstDate < b.firstDate;
     return a.firstSeen < b.firstSeen;
   });
-  const ProductFacts* product = block.front().product;
-  for (Group& group : block) {
-    IndexSumsRow row;
-    row.index = std::move(group.index);
-    row.warehouse = std::move(group.warehouse);
-    if (product != nullptr) {
-      row.name = product->name;
-      row.secondName = product->secondName;
-      row.unit = product->unit;
-      row.unit2 = product->unit2;
-      row.unit3 = product->unit3;
-    }
+  const Keys::Index& index = keys.index(block.front().index);
+  IndexSumsRow row;
+  row.index = index.text;
+  row.warehouse = keys.warehouse(block.front().warehouse);
+  if (const ProductFacts* product = index.product) {
+    row.name = product->name;
+    row.secondName = product->secondName;
+    row.unit = product->unit;
+    row.unit2 = product->unit2;
+    row.unit3 = product->unit3;
+  }
+  for (const Group& group : block) {
     row.price = group.price;
     row.firstDate = xbase::Date::fromJulian(group.firstDate);
     row.amounts = group.amounts;
@@ -396,11 +380,11 @@ ReportTotals indexSums(const DocumentWalk& walk, const ComputationOptions& optio
   walk([&](const DocumentHeader&, const DocumentPosition& position) { sums.add(position); });
   ReportTotals totals;
   std::vector<Group> block;
-  sums.merged([&](Group& group) {
-    if (!block.empty() && block.front().block() != group.block()) emitBlock(block, totals, emit);
-    block.push_back(std::move(group));
+  sums.merged([&](const Group& group) {
+    if (!block.empty() && !block.front().sameBlock(group)) emitBlock(block, sums.keys(), totals, emit);
+    block.push_back(group);
   });
-  if (!block.empty()) emitBlock(block, totals, emit);
+  if (!block.empty()) emitBlock(block, sums.keys(), totals, emit);
   return totals;
 }
 

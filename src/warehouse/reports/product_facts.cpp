@@ -252,10 +252,8 @@ const ProductFacts* ProductFactsCache::find(std::string_view index) {
     // over the table reads the rest faster.
     if (!passTried_ && ++sought_ * 8 > lookup_->recordCount()) {
       passTried_ = true;
-      readAll_ = lookup_->readAll([this](const ProductFactsRecord& record) {
-        std::string index = text_rule::trimmed(record.index);
-        if (!byIndex_.contains(index)) keep(std::move(index), record);
-      });
+      byIndex_.reserve(lookup_->recordCount());
+      readAll_ = lookup_->readAll([this](const ProductFactsRecord& record) { keep(text_rule::trimmed(record.index), record); });
     }
     if (readAll_ && found == nullptr) return find(index);
   }
@@ -264,9 +262,12 @@ const ProductFacts* ProductFactsCache::find(std::string_view index) {
 }
 
 const ProductFacts& ProductFactsCache::keep(std::string index, const ProductFactsRecord& record) {
-  if (!rates_) rates_ = std::make_unique<cards::RateCodes>();
-  ProductFacts& facts = byIndex_.emplace(std::move(index), record.facts).first->second;
-  facts.vatPercent = rates_->percent('V', record.vatCode).value_or(0);
+  const auto [kept, made] = byIndex_.try_emplace(std::move(index), record.facts);
+  ProductFacts& facts = kept->second;
+  if (made) {
+    if (!rates_) rates_ = std::make_unique<cards::RateCodes>();
+    facts.vatPercent = rates_->percent('V', record.vatCode).value_or(0);
+  }
   return facts;
 }
 

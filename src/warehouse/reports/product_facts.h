@@ -51,6 +51,7 @@ class ProductFactsCache {
   catalogue::TableUse products_;
   std::unique_ptr<KeyedLookup<ProductFactsRecord>> lookup_;  // after products_, ended before it
   std::unique_ptr<cards::RateCodes> rates_;
+  // The facts kept under the index: the record's, unless the index has some.
   const ProductFacts& keep(std::string index, const ProductFactsRecord& record);
 
   std::unordered_map<std::string, ProductFacts> byIndex_;  // the products read, by trimmed index

@@ -1,8 +1,10 @@
 // A map from texts to small values, for many lookups among some hundred
 // thousand keys (a report asking for each group's product): open
-// addressing over one array, each slot holding the key's hash, the key and
-// the value, so a lookup mostly touches one slot instead of a bucket and a
-// node. Keys are only added, never removed. One thread.
+// addressing over one array, each slot holding the key's hash, where the
+// key stands among the keys (all held in one text) and the value, so a
+// lookup mostly touches one slot and its key instead of a bucket and a
+// node, and neither adding nor dropping the memo allocates per key. Keys
+// are only added, never removed. One thread.
 #pragma once
 
 #include <cstddef>
@@ -25,14 +27,15 @@ class TextMemo {
     for (std::size_t at = hash & mask();; at = (at + 1) & mask()) {
       const Slot& slot = slots_[at];
       if (!slot.used) return nullptr;
-      if (slot.hash == hash && slot.key == key) return &slot.value;
+      if (slot.hash == hash && keyOf(slot) == key) return &slot.value;
     }
   }
 
   // Adds a key that find() does not know.
   void add(std::string_view key, Value value) {
     if (2 * (count_ + 1) > slots_.size()) grow();
-    place(Slot{hashOf(key), std::string(key), std::move(value), true});
+    place(Slot{hashOf(key), keys_.size(), key.size(), std::move(value), true});
+    keys_ += key;
     ++count_;
   }
 
@@ -41,13 +44,14 @@ class TextMemo {
  private:
   struct Slot {
     std::uint64_t hash = 0;
-    std::string key;
+    std::size_t at = 0, length = 0;  // of the key in keys_
     Value value{};
     bool used = false;
   };
 
   static std::uint64_t hashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
   std::size_t mask() const { return slots_.size() - 1; }
+  std::string_view keyOf(const Slot& slot) const { return std::string_view(keys_).substr(slot.at, slot.length); }
 
   void place(Slot slot) {
     std::size_t at = slot.hash & mask();
@@ -63,6 +67,7 @@ class TextMemo {
   }
 
   std::vector<Slot> slots_;
+  std::string keys_;
   std::size_t count_ = 0;
 };
 
