@@ -20,8 +20,6 @@
 // (change_journal.h), which compares and writes fields by name. One thread.
 #pragma once
 
-#include <algorithm>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,7 +58,7 @@ void decode(Member& member, const table::FieldDef& field, std::string_view bytes
 }
 
 // The member into a C, N, D or L field's stored bytes, as encodeField of
-// its value stores it; texts, numbers and dates without a Value in between. False
+// its value stores it; texts and numbers without a Value in between. False
 // when the field does not take the member so (a memo, another kind).
 template <class Member>
 bool encode(const Member& member, const table::FieldDef& field, char* out) {
@@ -72,11 +70,6 @@ bool encode(const Member& member, const table::FieldDef& field, char* out) {
   } else if constexpr (std::is_same_v<Member, double>) {
     if (field.type == 'N') {
       table::encodeNumber(field, member, out);
-      return true;
-    }
-  } else if constexpr (std::is_same_v<Member, xbase::Date>) {
-    if (field.type == 'D') {
-      std::memcpy(out, xbase::toDtos(member).data(), 8);
       return true;
     }
   }
@@ -107,13 +100,6 @@ class RecordMap {
       names_.push_back(name);
       slots_.push_back(layout.find(name));
     });
-  }
-  // Only the fields `read` names (by the record's names for them): the
-  // others are passed over as fields the table lacks, so a pass that needs
-  // a few fields of a wide record decodes no more.
-  RecordMap(const table::RecordLayout& layout, const std::vector<std::string_view>& read) : RecordMap(layout) {
-    for (std::size_t i = 0; i < names_.size(); ++i)
-      if (std::find(read.begin(), read.end(), names_[i]) == read.end()) slots_[i] = -1;
   }
 
   // Whether the table has the field (by the record's name for it).
@@ -182,19 +168,13 @@ class RecordMap {
   // Table::appendStoredRecords. False when a field does not take its member
   // as bytes (a memo, a kind the field does not hold): such a record goes
   // through values() or write(), which store or refuse it as fields do.
-  // With `fittingOnly` also false when a number does not fit its field
-  // (overflow() names it), checked in the same pass.
-  bool encode(const Record& record, char* bytes, bool fittingOnly = false) const {
+  bool encode(const Record& record, char* bytes) const {
     bool encoded = true;
     std::size_t i = 0;
     Record::fields(record, [&](std::string_view, const auto& member) {
       const int slot = slots_[i++];
-      if (slot < 0 || !encoded) return;
-      const table::FieldDef& field = layout_->field(slot);
-      if constexpr (std::is_same_v<std::decay_t<decltype(member)>, double>) {
-        if (fittingOnly && !numberFits(field, member)) return void(encoded = false);
-      }
-      encoded = record_fields::encode(member, field, bytes + layout_->offset(slot));
+      if (slot >= 0 && encoded)
+        encoded = record_fields::encode(member, layout_->field(slot), bytes + layout_->offset(slot));
     });
     return encoded;
   }

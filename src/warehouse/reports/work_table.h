@@ -59,13 +59,15 @@ class WorkRows {
   WorkRows& operator=(const WorkRows&) = delete;
 
   void add(const Row& row) {
-    const std::size_t at = pending_.size();
-    pending_.append(length_, ' ');
-    if (map_.encode(row, pending_.data() + at, true)) {
-      if (pending_.size() >= kBatch * length_) writePending();
-      return;
+    if (!map_.overflow(row)) {
+      const std::size_t at = pending_.size();
+      pending_.append(length_, ' ');
+      if (map_.encode(row, pending_.data() + at)) {
+        if (pending_.size() >= kBatch * length_) writePending();
+        return;
+      }
+      pending_.resize(at);
     }
-    pending_.resize(at);
     writePending();
     table_.appendBlank();
     map_.write(table_, row);

@@ -240,8 +240,6 @@ TEST_F(RecordMapTest, EncodingARecordStoresWhatAppendingItsValuesStores) {
     std::string encoded(length, ' ');
     ASSERT_TRUE(map.encode(row, encoded.data()));
     EXPECT_EQ(encoded, t.recordBytes());
-    // encoded only fitting, refused where a number overflows its field
-    EXPECT_EQ(map.encode(row, encoded.data(), true), !map.overflow(row).has_value());
   }
   table::Table& withMemo = sampleTable();
   std::string encoded(static_cast<std::size_t>(withMemo.layout().recordLength()), ' ');

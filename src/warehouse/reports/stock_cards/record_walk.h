@@ -11,8 +11,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <string_view>
-#include <vector>
 
 #include "library/catalogue/record_map.h"
 #include "platform/table/table.h"
@@ -21,16 +19,13 @@
 
 namespace gm::reports::stock_cards {
 
-// With `read`, only the fields it names are decoded; the others stay as
-// a fresh record has them.
 template <class Reported, class Record = decltype(Reported::card)>
-RecordWalk<Record> walkOf(table::Table* table, std::vector<std::string_view> read = {}) {
+RecordWalk<Record> walkOf(table::Table* table) {
   if (table == nullptr) return {};
-  return [table, read = std::move(read)](const std::function<void(const Record&)>& visit) {
+  return [table](const std::function<void(const Record&)>& visit) {
     const cards::KeptPosition keep(*table);
     table->setOrder(0);  // a pass in record order reads many records a call
-    const catalogue::RecordMap<Reported> map =
-        read.empty() ? catalogue::RecordMap<Reported>(table->layout()) : catalogue::RecordMap<Reported>(table->layout(), read);
+    const catalogue::RecordMap<Reported> map(table->layout());
     // one record decoded into again and again: its texts keep their storage
     Reported record{};
     const std::uint32_t count = table->recordCount();

@@ -8,7 +8,7 @@ namespace gm::reports::stock_cards {
 
 namespace {
 
-// The fields the reports read: a card is decoded only as far as they need.
+// The fields any report reads.
 struct ReportedStockCard {
   StockCardEntry card;
 
@@ -31,12 +31,32 @@ struct ReportedStockCard {
   }
 };
 
+// The card as the reports that read no more than its stock figures see it.
+struct StockFiguresCard {
+  StockCardEntry card;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    cards::StockCard& c = r.card.card;
+    f("MAGAZYN", c.warehouse); f("SWW", c.index); f("JEDNMIARY", c.unitOfMeasure);
+    f("STANAKT", c.stock); f("WARTAKT", c.value); f("CENAAKT", c.price);
+  }
+};
+
+template <class Reported>
+std::vector<std::string_view> namesOf() {
+  std::vector<std::string_view> names;
+  Reported probe{};
+  Reported::fields(probe, [&](std::string_view name, auto&) { names.push_back(name); });
+  return names;
+}
+
 bool oneOf(char report, std::string_view reports) { return reports.find(report) != std::string_view::npos; }
 
 }  // namespace
 
 std::vector<std::string_view> stockCardFieldsRead(const StockReportOptions& o) {
-  std::vector<std::string_view> read{"MAGAZYN", "SWW", "JEDNMIARY", "STANAKT", "WARTAKT", "CENAAKT"};
+  std::vector<std::string_view> read = namesOf<StockFiguresCard>();
   const auto add = [&](std::initializer_list<std::string_view> names) { read.insert(read.end(), names); };
   // the stock kind: of every card summed into a product, of the stock
   // report's cards (the turnover summary aside)
@@ -57,7 +77,8 @@ std::vector<std::string_view> stockCardFieldsRead(const StockReportOptions& o) {
 }
 
 RecordWalk<StockCardEntry> stockCardsOf(table::Table* table, const StockReportOptions* options) {
-  return walkOf<ReportedStockCard>(table, options != nullptr ? stockCardFieldsRead(*options) : std::vector<std::string_view>{});
+  const bool figuresOnly = options != nullptr && stockCardFieldsRead(*options).size() == namesOf<StockFiguresCard>().size();
+  return figuresOnly ? walkOf<StockFiguresCard>(table) : walkOf<ReportedStockCard>(table);
 }
 
 }  // namespace gm::reports::stock_cards
