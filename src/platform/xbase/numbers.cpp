@@ -166,6 +166,13 @@ void formatNumberInto(double x, int width, int decimals, char* out) {
   if (width <= 0) return;
   const auto room = static_cast<std::size_t>(width);
   if (decimals > 0 && decimals > width - 2) return void(std::memset(out, '*', room));  // not even "0." fits
+  if (x == 0 && decimals >= 0) {  // the most common figure of a record: "0", its point and zeros
+    const auto length = static_cast<std::size_t>(decimals > 0 ? decimals + 2 : 1);
+    std::memset(out, ' ', room - length);
+    std::memset(out + (room - length), '0', length);
+    if (decimals > 0) out[room - length + 1] = '.';
+    return;
+  }
   char text[kTextRoom];
   std::size_t zeros = 0;
   const std::size_t length = roundedText(x, decimals, text, zeros);

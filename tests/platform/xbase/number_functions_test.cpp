@@ -118,6 +118,14 @@ TEST(NumberFunctions, SumsOfAmountsStoreAtTheirDecimals) {
   EXPECT_EQ(formatNumber(99999.999, 8, 2), "********");
 }
 
+// A zero stores as a figure too small for the field's decimals does.
+TEST(NumberFunctions, ZeroStoresAsAFigureThatRoundsToZero) {
+  for (int width = 1; width <= 20; ++width)
+    for (int decimals = 0; decimals <= 12; ++decimals)
+      for (const double zero : {0.0, -0.0})
+        EXPECT_EQ(formatNumber(zero, width, decimals), formatNumber(1e-13, width, decimals)) << width << " " << decimals;
+}
+
 TEST(NumberFunctions, IntAbsModMaxMin) {
   EXPECT_EQ(functions().call("INT", {dec(-2.7, 1)}).num(), -2);
   EXPECT_EQ(functions().call("INT", {dec(2.7, 1)}).num(), 2);

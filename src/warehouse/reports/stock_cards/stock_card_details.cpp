@@ -149,8 +149,11 @@ struct MonthMoves {
 };
 
 // Report C: the receipts and issues of each card per posting month of the
-// cards' year up to their month, summed in one pass over the positions in
-// their order into a row of months per card (cards of one key share it).
+// cards' year up to their month. The positions are read once in their
+// order, each kept as its card's row (cards of one key share it), month and
+// amounts, then ordered by row, keeping their order within a row: a card's
+// months are summed from its own positions alone, in the order they were
+// read, without a table of months for every card.
 class MonthsOfCards {
  public:
   MonthsOfCards(const StockReportOptions& o, const ComputationInputs& in, const std::vector<StockLineRow>& cards)
@@ -162,33 +165,56 @@ class MonthsOfCards {
       const auto next = static_cast<std::uint32_t>(rows.size());
       rowOfCard_.push_back(rows.try_emplace(cardKey(o, card.warehouse, card.index), next).first->second);
     }
-    moves_.resize(rows.size() * static_cast<std::size_t>(months_));
-    if (!in.movements) return;
-    const int year = in.cardMonth / 100;
-    std::string key;
-    in.movements([&](const StockMovement& m) {
-      const int month = m.postedMonth % 100;
-      if (m.postedMonth / 100 != year || month > months_ || month < 1) return;
-      if (in.admits && !in.admits(m.warehouse)) return;
-      putCardKey(key, o, m.warehouse, m.index);
-      const auto row = rows.find(key);
-      if (row == rows.end()) return;
-      MonthMoves& moves = moves_[row->second * static_cast<std::size_t>(months_) + static_cast<std::size_t>(month - 1)];
-      (m.receipt ? moves.receipts : moves.issues) += m.receipt ? m.quantity : -m.quantity;
-      (m.receipt ? moves.receiptsValue : moves.issuesValue) += m.receipt ? m.value : -m.value;
-    });
+    std::vector<Move> read;
+    if (in.movements) {
+      const int year = in.cardMonth / 100;
+      std::string key;
+      in.movements([&](const StockMovement& m) {
+        const int month = m.postedMonth % 100;
+        if (m.postedMonth / 100 != year || month > months_ || month < 1) return;
+        if (in.admits && !in.admits(m.warehouse)) return;
+        putCardKey(key, o, m.warehouse, m.index);
+        const auto row = rows.find(key);
+        if (row == rows.end()) return;
+        read.push_back({row->second, month, m.receipt, m.quantity, m.value});
+      });
+    }
+    // a counting sort by row, stable
+    firstOfRow_.assign(rows.size() + 1, 0);
+    for (const Move& move : read) ++firstOfRow_[move.row + 1];
+    for (std::size_t row = 1; row < firstOfRow_.size(); ++row) firstOfRow_[row] += firstOfRow_[row - 1];
+    moves_.resize(read.size());
+    std::vector<std::uint32_t> next(firstOfRow_.begin(), firstOfRow_.end() - 1);
+    for (const Move& move : read) moves_[next[move.row]++] = move;
   }
 
-  // The moves of the card (by its place among the cards) in a month 1 to
-  // the cards' month.
-  const MonthMoves& of(std::size_t card, int month) const {
-    return moves_[rowOfCard_[card] * static_cast<std::size_t>(months_) + static_cast<std::size_t>(month - 1)];
+  // The moves of the card (by its place among the cards) in each month 1
+  // to the cards' month, into `months` (its storage serves one card after
+  // another).
+  void of(std::size_t card, std::vector<MonthMoves>& months) const {
+    months.assign(static_cast<std::size_t>(months_), MonthMoves{});
+    const std::uint32_t row = rowOfCard_[card];
+    for (std::uint32_t k = firstOfRow_[row]; k < firstOfRow_[row + 1]; ++k) {
+      const Move& m = moves_[k];
+      MonthMoves& moves = months[static_cast<std::size_t>(m.month - 1)];
+      (m.receipt ? moves.receipts : moves.issues) += m.receipt ? m.quantity : -m.quantity;
+      (m.receipt ? moves.receiptsValue : moves.issuesValue) += m.receipt ? m.value : -m.value;
+    }
   }
 
  private:
+  // A position as its card's row, its posting month, its sign and amounts.
+  struct Move {
+    std::uint32_t row;
+    int month;
+    bool receipt;
+    double quantity, value;
+  };
+
   int months_;
   std::vector<std::uint32_t> rowOfCard_;
-  std::vector<MonthMoves> moves_;
+  std::vector<std::uint32_t> firstOfRow_;  // the first move of each row; the end after the last row
+  std::vector<Move> moves_;                // by row, in the order read within a row
 };
 
 // Report C: the months of the year before the cards' month, then the
@@ -201,13 +227,15 @@ void yearTurnover(const StockReportOptions& o, const ComputationInputs& in, std:
     return;
   }
   const MonthsOfCards moved(o, in, cards);
+  std::vector<MonthMoves> months;
   for (std::size_t i = 0; i < cards.size(); ++i) {
     StockLineRow& card = cards[i];
     double stock = card.figure5, value = card.value5;
     const std::string warehouse = card.warehouse, index = card.index;
     emit(card);
+    moved.of(i, months);
     for (int month = 1; month <= last; ++month) {
-      const MonthMoves& moves = moved.of(i, month);
+      const MonthMoves& moves = months[static_cast<std::size_t>(month - 1)];
       StockLineRow line;
       line.kind = "P";
       line.warehouse = warehouse;

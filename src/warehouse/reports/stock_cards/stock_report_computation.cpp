@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <numeric>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 #include "library/catalogue/text_utilities.h"
 #include "platform/codepage/pl852.h"
@@ -634,21 +634,37 @@ std::vector<StockLineRow> groupedLines(std::vector<StockLineRow> cardLines, cons
   return rows;
 }
 
-bool byWarehouseAndIndex(const StockLineRow& a, const StockLineRow& b) {
-  if (a.warehouse != b.warehouse) return codepage::compare(a.warehouse, b.warehouse) < 0;
-  return codepage::compare(a.index, b.index) < 0;
-}
+// A line's place by warehouse and index.
+struct WarehouseAndIndex {
+  std::string warehouse, index;
 
-// The lines sorted (stably or not) as std::sort or std::stable_sort sorts
-// them, their places sorted instead of the lines themselves, which are
-// then moved once each into their place.
-template <class Less>
-void sortLines(std::vector<StockLineRow>& rows, Less less, bool stable) {
+  static WarehouseAndIndex of(const StockLineRow& line) { return {line.warehouse, line.index}; }
+  friend bool operator<(const WarehouseAndIndex& a, const WarehouseAndIndex& b) {
+    if (a.warehouse != b.warehouse) return codepage::compare(a.warehouse, b.warehouse) < 0;
+    return codepage::compare(a.index, b.index) < 0;
+  }
+};
+
+// The lines sorted (stably or not) by their keys (`keyOf` a line), as
+// std::sort or std::stable_sort sorts them: the keys, small beside the
+// lines, are sorted with each line's place, so the sort reads them close
+// together; then each line is moved once into its place.
+template <class KeyOf>
+void sortLines(std::vector<StockLineRow>& rows, KeyOf keyOf, bool stable) {
+  struct Keyed {
+    decltype(keyOf(std::declval<const StockLineRow&>())) key;
+    std::uint32_t place;
+  };
   std::vector<std::uint32_t> order(rows.size());
-  std::iota(order.begin(), order.end(), 0u);
-  const auto byLine = [&](std::uint32_t a, std::uint32_t b) { return less(rows[a], rows[b]); };
-  if (stable) std::stable_sort(order.begin(), order.end(), byLine);
-  else std::sort(order.begin(), order.end(), byLine);
+  {
+    std::vector<Keyed> keyed;
+    keyed.reserve(rows.size());
+    for (std::uint32_t place = 0; place < rows.size(); ++place) keyed.push_back({keyOf(rows[place]), place});
+    const auto byKey = [](const Keyed& a, const Keyed& b) { return a.key < b.key; };
+    if (stable) std::stable_sort(keyed.begin(), keyed.end(), byKey);
+    else std::sort(keyed.begin(), keyed.end(), byKey);
+    for (std::size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].place;
+  }
   // order[i] is the line that goes to place i: each cycle of places is
   // followed once, a followed place marked as its own
   for (std::uint32_t start = 0; start < order.size(); ++start) {
@@ -665,6 +681,14 @@ void sortLines(std::vector<StockLineRow>& rows, Less less, bool stable) {
     order[place] = place;
   }
 }
+
+// A line's place by name.
+struct ByName {
+  std::string name;
+
+  static ByName of(const StockLineRow& line) { return {line.name}; }
+  friend bool operator<(const ByName& a, const ByName& b) { return codepage::compare(a.name, b.name) < 0; }
+};
 
 // The stock total (report 1 variant 1: one line) or the stock per warehouse
 // (variant 2: one line a warehouse) from the sorted lines per card.
@@ -692,10 +716,8 @@ std::vector<StockLineRow> linesOf(const StockReportOptions& o, const Computation
                                                        : warehouseLines(o, in, products);
   if (o.indexGroups()) return groupedLines(std::move(rows), o.groupLengths, o.groupSeparators);
   if (o.summedPerIndex() || o.summedWhole()) rows = summedLines(rows, o.summedPerIndex());
-  sortLines(rows, byWarehouseAndIndex, false);
-  if (o.byName)
-    sortLines(rows, [](const StockLineRow& a, const StockLineRow& b) { return codepage::compare(a.name, b.name) < 0; },
-              true);
+  sortLines(rows, WarehouseAndIndex::of, false);
+  if (o.byName) sortLines(rows, ByName::of, true);
   if (o.report == '1' && (o.variant == '1' || o.variant == '2')) return summed(rows, o.variant == '2');
   if (o.byKind && o.report == '1' && (o.variant == '4' || o.variant == '5')) return withKindTotals(std::move(rows));
   return rows;

@@ -29,34 +29,13 @@
 #include "warehouse/reports/report_page.h"
 #include "warehouse/reports/report_session.h"
 #include "warehouse/reports/work_table.h"
+#include "warehouse/reports/stock_cards/record_walk.h"
+#include "warehouse/reports/stock_cards/stock_card_fields.h"
 #include "warehouse/reports/stock_cards/stock_report_computation.h"
 
 namespace gm::reports::stock_cards {
 
 namespace {
-
-// The fields the reports read: a card is decoded only as far as they need.
-struct ReportedStockCard {
-  StockCardEntry card;
-
-  template <class Self, class Field>
-  static void fields(Self& r, Field&& f) {
-    cards::StockCard& c = r.card.card;
-    f("MAGAZYN", c.warehouse); f("SWW", c.index); f("STANAKT", c.stock); f("WARTAKT", c.value);
-    f("CENAAKT", c.price); f("STANM_IL", c.month.openingQuantity); f("STANM_WAR", c.month.openingValue);
-    f("PRZYM_IL", c.month.receiptQuantity); f("PRZYM_WAR", c.month.receiptValue);
-    f("ROZM_IL", c.month.issueQuantity); f("ROZM_WAR", c.month.issueValue);
-    f("STANR_IL", c.year.openingQuantity); f("STANR_WAR", c.year.openingValue);
-    f("PRZYR_IL", c.year.receiptQuantity); f("ROZR_IL", c.year.issueQuantity);
-    f("PRZYR_WAR", c.year.receiptValue); f("ROZR_WAR", c.year.issueValue);
-    f("REZFA", c.reserved.invoices); f("REZWZ", c.reserved.issues); f("REZIN", c.reserved.other);
-    f("REZPROD", c.reserved.production); f("REZUM", c.reserved.contracts);
-    f("REZFD", c.reserved.deliveries); f("REZPZ", c.reserved.receipts);
-    f("JEDNMIARY", c.unitOfMeasure); f("STANMIN", c.minimum); f("STANMAX", c.maximum);
-    f("DATAPRZY", c.lastReceipt); f("DATAROZ", c.lastIssue); f("LOKALIZ", c.location);
-    f("UWAGI", r.card.remarks);
-  }
-};
 
 struct ReportedProduct {
   ProductEntry card;
@@ -133,27 +112,6 @@ struct ReportedPkwiu {
     f("SWW_KU", r.card.code); f("OPIS", r.card.description);
   }
 };
-
-// Every record of the table in record order, deleted ones left out; the
-// table's position is given back.
-template <class Reported, class Record = decltype(Reported::card)>
-RecordWalk<Record> walkOf(table::Table* table) {
-  if (table == nullptr) return {};
-  return [table](const std::function<void(const Record&)>& visit) {
-    const cards::KeptPosition keep(*table);
-    table->setOrder(0);  // a pass in record order reads many records a call
-    const catalogue::RecordMap<Reported> map(table->layout());
-    // one record decoded into again and again: its texts keep their storage
-    Reported record{};
-    const std::uint32_t count = table->recordCount();
-    for (std::uint32_t recno = 1; recno <= count; ++recno) {
-      table->goTo(recno);
-      if (table->deleted()) continue;
-      map.readInto(*table, record);
-      visit(record.card);
-    }
-  };
-}
 
 using Counterparties = std::unordered_map<std::string, std::string>;
 
@@ -256,7 +214,7 @@ void computeFromTables(const StockReportOptions& options, table::Table& products
   std::map<std::string, double, std::less<>> vat;
   ComputationInputs inputs;
   inputs.products = walkOf<ReportedProduct>(&products);
-  inputs.stockCards = walkOf<ReportedStockCard>(cards::tableOfAlias("KM"));
+  inputs.stockCards = stockCardsOf(cards::tableOfAlias("KM"), &options);
   inputs.admits = warehouseAdmission();
   inputs.vatRate = [&](std::string_view code) {
     auto known = vat.find(code);

@@ -1,0 +1,84 @@
+#include "warehouse/reports/stock_cards/stock_card_fields.h"
+
+#include <initializer_list>
+
+#include "warehouse/reports/stock_cards/record_walk.h"
+
+namespace gm::reports::stock_cards {
+
+namespace {
+
+// The fields any report reads.
+struct ReportedStockCard {
+  StockCardEntry card;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    cards::StockCard& c = r.card.card;
+    f("MAGAZYN", c.warehouse); f("SWW", c.index); f("STANAKT", c.stock); f("WARTAKT", c.value);
+    f("CENAAKT", c.price); f("STANM_IL", c.month.openingQuantity); f("STANM_WAR", c.month.openingValue);
+    f("PRZYM_IL", c.month.receiptQuantity); f("PRZYM_WAR", c.month.receiptValue);
+    f("ROZM_IL", c.month.issueQuantity); f("ROZM_WAR", c.month.issueValue);
+    f("STANR_IL", c.year.openingQuantity); f("STANR_WAR", c.year.openingValue);
+    f("PRZYR_IL", c.year.receiptQuantity); f("ROZR_IL", c.year.issueQuantity);
+    f("PRZYR_WAR", c.year.receiptValue); f("ROZR_WAR", c.year.issueValue);
+    f("REZFA", c.reserved.invoices); f("REZWZ", c.reserved.issues); f("REZIN", c.reserved.other);
+    f("REZPROD", c.reserved.production); f("REZUM", c.reserved.contracts);
+    f("REZFD", c.reserved.deliveries); f("REZPZ", c.reserved.receipts);
+    f("JEDNMIARY", c.unitOfMeasure); f("STANMIN", c.minimum); f("STANMAX", c.maximum);
+    f("DATAPRZY", c.lastReceipt); f("DATAROZ", c.lastIssue); f("LOKALIZ", c.location);
+    f("UWAGI", r.card.remarks);
+  }
+};
+
+// The card as the reports that read no more than its stock figures see it.
+struct StockFiguresCard {
+  StockCardEntry card;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    cards::StockCard& c = r.card.card;
+    f("MAGAZYN", c.warehouse); f("SWW", c.index); f("JEDNMIARY", c.unitOfMeasure);
+    f("STANAKT", c.stock); f("WARTAKT", c.value); f("CENAAKT", c.price);
+  }
+};
+
+template <class Reported>
+std::vector<std::string_view> namesOf() {
+  std::vector<std::string_view> names;
+  Reported probe{};
+  Reported::fields(probe, [&](std::string_view name, auto&) { names.push_back(name); });
+  return names;
+}
+
+bool oneOf(char report, std::string_view reports) { return reports.find(report) != std::string_view::npos; }
+
+}  // namespace
+
+std::vector<std::string_view> stockCardFieldsRead(const StockReportOptions& o) {
+  std::vector<std::string_view> read = namesOf<StockFiguresCard>();
+  const auto add = [&](std::initializer_list<std::string_view> names) { read.insert(read.end(), names); };
+  // the stock kind: of every card summed into a product, of the stock
+  // report's cards (the turnover summary aside)
+  const bool ofKind = o.productFile || (o.report == '1' && !o.turnoverSummary());
+  const StockKind kind = o.stockKind;
+  const bool month = o.turnoverSummary() || o.productFile || oneOf(o.report, "79B") ||
+                     (ofKind && (kind == StockKind::MonthEnd || kind == StockKind::MonthStart));
+  const bool year = o.turnoverSummary() || o.productFile || oneOf(o.report, "7BCEG") ||
+                    (ofKind && kind == StockKind::YearStart);
+  const bool reservations = o.productFile || oneOf(o.report, "348") || (ofKind && kind == StockKind::ForSale);
+  if (month) add({"STANM_IL", "STANM_WAR", "PRZYM_IL", "PRZYM_WAR", "ROZM_IL", "ROZM_WAR"});
+  if (year) add({"STANR_IL", "STANR_WAR", "PRZYR_IL", "ROZR_IL", "PRZYR_WAR", "ROZR_WAR"});
+  if (reservations) add({"REZFA", "REZWZ", "REZIN", "REZPROD", "REZUM", "REZFD", "REZPZ"});
+  if (oneOf(o.report, "34")) add({"STANMIN", "STANMAX"});
+  if (oneOf(o.report, "2D")) add({"DATAPRZY", "DATAROZ"});
+  if (o.report == 'A') add({"LOKALIZ", "UWAGI"});
+  return read;
+}
+
+RecordWalk<StockCardEntry> stockCardsOf(table::Table* table, const StockReportOptions* options) {
+  const bool figuresOnly = options != nullptr && stockCardFieldsRead(*options).size() == namesOf<StockFiguresCard>().size();
+  return figuresOnly ? walkOf<StockFiguresCard>(table) : walkOf<ReportedStockCard>(table);
+}
+
+}  // namespace gm::reports::stock_cards
