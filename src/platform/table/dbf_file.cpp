@@ -41,6 +41,7 @@ void DbfFile::open(const std::string& path, native::File::Access access, native:
 }
 
 void DbfFile::adopt(native::File file, native::File::Access access, native::File::Share share) {
+  map_.reset();
   file_ = std::move(file);
   const std::string& path = file_.path();
   shared_ = share == native::File::Share::Shared;
@@ -65,6 +66,7 @@ void DbfFile::adopt(native::File file, native::File::Access access, native::File
       !problem.empty()) {
     throwOpen(GenCode::Corruption, "damaged table header: " + problem, path);
   }
+  map_.attach(file_);
   layout_ = RecordLayout(std::move(fields));
   if (layout_.recordLength() != header.recordLength) {
     throwOpen(GenCode::Corruption, "damaged table header: fields do not make up the record length", path);
@@ -113,9 +115,14 @@ bool DbfFile::countFits(std::uint32_t count, std::uint64_t fileSize) const {
   return headerLength_ + std::uint64_t{count} * static_cast<std::uint64_t>(layout_.recordLength()) <= fileSize;
 }
 
+void DbfFile::readExact(std::uint64_t offset, void* out, std::size_t n) const {
+  if (map_.read(file_, offset, out, n)) return;
+  check(file_.readExactAt(offset, out, n), GenCode::Read, path());
+}
+
 std::uint32_t DbfFile::refreshRecordCount() {
   unsigned char bytes[4];
-  check(file_.readExactAt(4, bytes, 4), GenCode::Read, path());
+  readExact(4, bytes, 4);
   const std::uint32_t count = getLe32(bytes);
   if (count != count_) {
     std::uint64_t size = 0;
@@ -131,10 +138,15 @@ std::uint32_t DbfFile::refreshRecordCount() {
 
 void DbfFile::readRecords(std::uint32_t first, std::uint32_t count, char* out) const {
   const std::size_t length = std::size_t{count} * static_cast<std::size_t>(layout_.recordLength());
-  check(file_.readExactAt(recordOffset(first), out, length), GenCode::Read, path());
+  readExact(recordOffset(first), out, length);
 }
 
+// The map serves each record fresh without a system call: no window needed.
 void DbfFile::readRecordAhead(std::uint32_t recno, char* out) const {
+  if (map_.attached()) {
+    readRecords(recno, 1, out);
+    return;
+  }
   const bool following = recno == lastRead_ + 1;
   lastRead_ = recno;
   if (ahead_.serve(recno, out)) return;

@@ -2,7 +2,9 @@
 // and writes at the offsets of the dBASE III+ layout (doc/dbf_format.md).
 //
 // Records are read and written whole, each with one pread/pwrite, so no
-// other process ever sees half a record. The record count is cached; the
+// other process ever sees half a record; on a local file system they are
+// read from a memory map of the file instead (native/file_map.h), which
+// sees the same bytes without a system call. The record count is cached; the
 // owner re-reads it with refreshRecordCount() by its own rule (the Table
 // does so when it reaches the end). appendRecord() must be called under the
 // append lock in a shared open (RecordLocks takes it): it writes the record
@@ -24,6 +26,7 @@
 #include <string>
 
 #include "platform/native/file.h"
+#include "platform/native/file_map.h"
 #include "platform/table/dbf_structure.h"
 #include "platform/table/record_read_ahead.h"
 
@@ -39,7 +42,10 @@ class DbfFile {
   void open(const std::string& path, native::File::Access access, native::File::Share share);
   // Takes an open file as the table (a rewritten table swapped in).
   void adopt(native::File file, native::File::Access access, native::File::Share share);
-  void close() { file_.close(); }
+  void close() {
+    map_.reset();
+    file_.close();
+  }
 
   const std::string& path() const { return file_.path(); }
   native::File& file() { return file_; }
@@ -59,7 +65,8 @@ class DbfFile {
   // `count` records from `first` (1..recordCount()), recordLength bytes each.
   void readRecords(std::uint32_t first, std::uint32_t count, char* out) const;
   // One record, read together with the records after it when the last read
-  // was of the record before it (a natural-order pass; record_read_ahead.h).
+  // was of the record before it (a natural-order pass; record_read_ahead.h)
+  // - unless the file is mapped, which serves each record as cheaply.
   // The window is a cache of the file: filling it changes nothing a reader
   // can see, so the read is const like readRecords.
   void readRecordAhead(std::uint32_t recno, char* out) const;
@@ -82,6 +89,8 @@ class DbfFile {
   std::uint64_t recordOffset(std::uint32_t recno) const {
     return headerLength_ + std::uint64_t{recno - 1} * static_cast<std::uint64_t>(layout_.recordLength());
   }
+  // Reads n bytes at the offset (through the map when it serves them).
+  void readExact(std::uint64_t offset, void* out, std::size_t n) const;
   void writeCount(std::uint32_t count);
   // Puts the end-of-file marker after record `count` and cuts the rest.
   void cutAfter(std::uint32_t count);
@@ -90,6 +99,7 @@ class DbfFile {
   bool countFits(std::uint32_t count, std::uint64_t fileSize) const;
 
   native::File file_;
+  mutable native::FileMap map_;
   RecordLayout layout_;
   std::string header_;
   std::uint8_t version_ = kVersionPlain;
