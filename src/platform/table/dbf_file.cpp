@@ -18,6 +18,13 @@ using xbase::GenCode;
   throw xbase::RuntimeError(tableError(code, description, path));
 }
 
+// Whether a record read through the map, with this deletion flag, may lie
+// beyond the end of a file another process cut short since this one read
+// its count: the map shows the end-of-file marker and the zeros after the
+// end where pread reports the short file. A cut is at the end, so the last
+// record of a read tells.
+bool mayLieBeyondTheEnd(char flag) { return flag == '\0' || static_cast<unsigned char>(flag) == kEndOfFile; }
+
 }  // namespace
 
 void DbfFile::create(const std::string& path, const FieldList& fields) {
@@ -115,14 +122,9 @@ bool DbfFile::countFits(std::uint32_t count, std::uint64_t fileSize) const {
   return headerLength_ + std::uint64_t{count} * static_cast<std::uint64_t>(layout_.recordLength()) <= fileSize;
 }
 
-void DbfFile::readExact(std::uint64_t offset, void* out, std::size_t n) const {
-  if (map_.read(file_, offset, out, n)) return;
-  check(file_.readExactAt(offset, out, n), GenCode::Read, path());
-}
-
 std::uint32_t DbfFile::refreshRecordCount() {
   unsigned char bytes[4];
-  readExact(4, bytes, 4);
+  if (!map_.read(file_, 4, bytes, 4)) check(file_.readExactAt(4, bytes, 4), GenCode::Read, path());
   const std::uint32_t count = getLe32(bytes);
   if (count != count_) {
     std::uint64_t size = 0;
@@ -137,8 +139,10 @@ std::uint32_t DbfFile::refreshRecordCount() {
 }
 
 void DbfFile::readRecords(std::uint32_t first, std::uint32_t count, char* out) const {
-  const std::size_t length = std::size_t{count} * static_cast<std::size_t>(layout_.recordLength());
-  readExact(recordOffset(first), out, length);
+  const std::size_t recordLength = static_cast<std::size_t>(layout_.recordLength());
+  const std::size_t length = std::size_t{count} * recordLength;
+  if (map_.read(file_, recordOffset(first), out, length) && !mayLieBeyondTheEnd(out[length - recordLength])) return;
+  check(file_.readExactAt(recordOffset(first), out, length), GenCode::Read, path());
 }
 
 // The map serves each record fresh without a system call: no window needed.

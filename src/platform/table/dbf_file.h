@@ -89,8 +89,6 @@ class DbfFile {
   std::uint64_t recordOffset(std::uint32_t recno) const {
     return headerLength_ + std::uint64_t{recno - 1} * static_cast<std::uint64_t>(layout_.recordLength());
   }
-  // Reads n bytes at the offset (through the map when it serves them).
-  void readExact(std::uint64_t offset, void* out, std::size_t n) const;
   void writeCount(std::uint32_t count);
   // Puts the end-of-file marker after record `count` and cuts the rest.
   void cutAfter(std::uint32_t count);

@@ -211,6 +211,38 @@ TEST_F(TableProcesses, AMappedReaderSeesAnotherProcesssChangeAndAppend) {
   EXPECT_EQ(seen, expected);
 }
 
+// Another program cuts the table below the records this reader counts (as
+// a withdrawn append does): the reader meets the short file as a read
+// error, whether the cut left the end-of-file marker or nothing where the
+// record began.
+TEST_F(TableProcesses, ARecordCutOffByAnotherProcessIsAReadError) {
+  for (const std::uint32_t kept : {4u, 3u}) {
+    SCOPED_TRACE(kept);
+    SetUp();  // the table whole again
+    Table& t = open("shared", false);
+    t.goTo(1);
+    EXPECT_EQ(t.field(1).num(), 1);
+    const RecordLayout layout(kFields);
+    const std::uint64_t end = layout.headerLength() + std::uint64_t{kept} * layout.recordLength();
+    ChildProcess child([&] {
+      native::File other;
+      const char marker = 0x1A;
+      return native::File::open(t.path(), native::File::Access::ReadWrite, native::File::Share::Shared, other).ok() &&
+             other.writeAt(end, &marker, 1).ok() && other.truncate(end + 1).ok();
+    });
+    ASSERT_TRUE(child.wait());
+    t.goTo(5);
+    try {
+      t.field(0);
+      ADD_FAILURE() << "read a record the file no longer holds";
+    } catch (const xbase::RuntimeError& e) {
+      EXPECT_EQ(e.error().genCode, xbase::GenCode::Read);
+      EXPECT_EQ(e.error().osCode, native::kOsReadFault);
+    }
+    areas().closeAll();
+  }
+}
+
 // A record held locked is read from what this table read or wrote under
 // the lock; once the lock ends, another process's change is seen.
 TEST_F(TableProcesses, ARecordIsReadAfreshOnceItsLockEnds) {
