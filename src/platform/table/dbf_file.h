@@ -4,13 +4,16 @@
 // Records are read and written whole, each with one pread/pwrite, so no
 // other process ever sees half a record; on a local file system they are
 // read from a memory map of the file instead (native/file_map.h), which
-// sees the same bytes without a system call. The record count is cached; the
-// owner re-reads it with refreshRecordCount() by its own rule (the Table
-// does so when it reaches the end). appendRecord() must be called under the
-// append lock in a shared open (RecordLocks takes it): it writes the record
-// and the end-of-file marker first and the header's count after, and when
-// either write fails it puts the end of the file back as it was, so a
-// failed append leaves no trace.
+// sees the same bytes without a system call. The record count is cached;
+// the owner re-reads it with refreshRecordCount() by its own rule (the
+// Table does so when it reaches the end). appendRecord() must be called
+// under the append lock in a shared open (RecordLocks takes it): it writes
+// the record and the end-of-file marker first and the header's count after,
+// and when either write fails it puts the end of the file back as it was,
+// so a failed append leaves no trace. Another process that read the count
+// meanwhile and reads the record through its map meets the end-of-file
+// marker or the end of the file and reads it again with pread, which
+// reports the short file.
 //
 // A process killed between the two writes of an append leaves the file
 // longer than its count says; an open for writing cuts such a tail (under
