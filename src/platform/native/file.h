@@ -93,6 +93,7 @@ class File {
   void close();
 
  private:
+  friend class FileMap;
   IoStatus rangeLock(std::uint64_t offset, std::uint64_t length, short type, bool wait);
   int fd_ = -1;
   std::string path_;

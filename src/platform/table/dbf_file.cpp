@@ -18,6 +18,13 @@ using xbase::GenCode;
   throw xbase::RuntimeError(tableError(code, description, path));
 }
 
+// Whether a record read through the map, with this deletion flag, may lie
+// beyond the end of a file another process cut short since this one read
+// its count: the map shows the end-of-file marker and the zeros after the
+// end where pread reports the short file. A cut is at the end, so the last
+// record of a read tells.
+bool mayLieBeyondTheEnd(char flag) { return flag == '\0' || static_cast<unsigned char>(flag) == kEndOfFile; }
+
 }  // namespace
 
 void DbfFile::create(const std::string& path, const FieldList& fields) {
@@ -41,6 +48,7 @@ void DbfFile::open(const std::string& path, native::File::Access access, native:
 }
 
 void DbfFile::adopt(native::File file, native::File::Access access, native::File::Share share) {
+  map_.reset();
   file_ = std::move(file);
   const std::string& path = file_.path();
   shared_ = share == native::File::Share::Shared;
@@ -65,6 +73,7 @@ void DbfFile::adopt(native::File file, native::File::Access access, native::File
       !problem.empty()) {
     throwOpen(GenCode::Corruption, "damaged table header: " + problem, path);
   }
+  map_.attach(file_);
   layout_ = RecordLayout(std::move(fields));
   if (layout_.recordLength() != header.recordLength) {
     throwOpen(GenCode::Corruption, "damaged table header: fields do not make up the record length", path);
@@ -115,7 +124,7 @@ bool DbfFile::countFits(std::uint32_t count, std::uint64_t fileSize) const {
 
 std::uint32_t DbfFile::refreshRecordCount() {
   unsigned char bytes[4];
-  check(file_.readExactAt(4, bytes, 4), GenCode::Read, path());
+  if (!map_.read(file_, 4, bytes, 4)) check(file_.readExactAt(4, bytes, 4), GenCode::Read, path());
   const std::uint32_t count = getLe32(bytes);
   if (count != count_) {
     std::uint64_t size = 0;
@@ -130,11 +139,18 @@ std::uint32_t DbfFile::refreshRecordCount() {
 }
 
 void DbfFile::readRecords(std::uint32_t first, std::uint32_t count, char* out) const {
-  const std::size_t length = std::size_t{count} * static_cast<std::size_t>(layout_.recordLength());
+  const std::size_t recordLength = static_cast<std::size_t>(layout_.recordLength());
+  const std::size_t length = std::size_t{count} * recordLength;
+  if (map_.read(file_, recordOffset(first), out, length) && !mayLieBeyondTheEnd(out[length - recordLength])) return;
   check(file_.readExactAt(recordOffset(first), out, length), GenCode::Read, path());
 }
 
+// The map serves each record fresh without a system call: no window needed.
 void DbfFile::readRecordAhead(std::uint32_t recno, char* out) const {
+  if (map_.attached()) {
+    readRecords(recno, 1, out);
+    return;
+  }
   const bool following = recno == lastRead_ + 1;
   lastRead_ = recno;
   if (ahead_.serve(recno, out)) return;

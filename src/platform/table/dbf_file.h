@@ -2,13 +2,18 @@
 // and writes at the offsets of the dBASE III+ layout (doc/dbf_format.md).
 //
 // Records are read and written whole, each with one pread/pwrite, so no
-// other process ever sees half a record. The record count is cached; the
-// owner re-reads it with refreshRecordCount() by its own rule (the Table
-// does so when it reaches the end). appendRecord() must be called under the
-// append lock in a shared open (RecordLocks takes it): it writes the record
-// and the end-of-file marker first and the header's count after, and when
-// either write fails it puts the end of the file back as it was, so a
-// failed append leaves no trace.
+// other process ever sees half a record; on a local file system they are
+// read from a memory map of the file instead (native/file_map.h), which
+// sees the same bytes without a system call. The record count is cached;
+// the owner re-reads it with refreshRecordCount() by its own rule (the
+// Table does so when it reaches the end). appendRecord() must be called
+// under the append lock in a shared open (RecordLocks takes it): it writes
+// the record and the end-of-file marker first and the header's count after,
+// and when either write fails it puts the end of the file back as it was,
+// so a failed append leaves no trace. Another process that read the count
+// meanwhile and reads the record through its map meets the end-of-file
+// marker or the end of the file and reads it again with pread, which
+// reports the short file.
 //
 // A process killed between the two writes of an append leaves the file
 // longer than its count says; an open for writing cuts such a tail (under
@@ -24,6 +29,7 @@
 #include <string>
 
 #include "platform/native/file.h"
+#include "platform/native/file_map.h"
 #include "platform/table/dbf_structure.h"
 #include "platform/table/record_read_ahead.h"
 
@@ -39,7 +45,10 @@ class DbfFile {
   void open(const std::string& path, native::File::Access access, native::File::Share share);
   // Takes an open file as the table (a rewritten table swapped in).
   void adopt(native::File file, native::File::Access access, native::File::Share share);
-  void close() { file_.close(); }
+  void close() {
+    map_.reset();
+    file_.close();
+  }
 
   const std::string& path() const { return file_.path(); }
   native::File& file() { return file_; }
@@ -59,7 +68,8 @@ class DbfFile {
   // `count` records from `first` (1..recordCount()), recordLength bytes each.
   void readRecords(std::uint32_t first, std::uint32_t count, char* out) const;
   // One record, read together with the records after it when the last read
-  // was of the record before it (a natural-order pass; record_read_ahead.h).
+  // was of the record before it (a natural-order pass; record_read_ahead.h)
+  // - unless the file is mapped, which serves each record as cheaply.
   // The window is a cache of the file: filling it changes nothing a reader
   // can see, so the read is const like readRecords.
   void readRecordAhead(std::uint32_t recno, char* out) const;
@@ -90,6 +100,7 @@ class DbfFile {
   bool countFits(std::uint32_t count, std::uint64_t fileSize) const;
 
   native::File file_;
+  mutable native::FileMap map_;
   RecordLayout layout_;
   std::string header_;
   std::uint8_t version_ = kVersionPlain;

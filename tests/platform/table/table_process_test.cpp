@@ -5,13 +5,17 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <functional>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "platform/native/file_map.h"
+#include "platform/native/io_seam.h"
 #include "platform/native/os_error.h"
 #include "support/child_process.h"
+#include "support/fault_seam.h"
 #include "table_fixture.h"
 
 namespace gm::table {
@@ -166,6 +170,77 @@ TEST_F(TableProcesses, ReaderSeesAnotherProcesssAppendAtTheEnd) {
   ASSERT_FALSE(t.eof());
   EXPECT_EQ(t.recno(), 6u);
   EXPECT_EQ(t.field(0).str(), "NEW     ");
+}
+
+// On a local file system the records are read from a map of the file: a
+// reader that opened the table before another process changed a record and
+// appended one reads both without a read call.
+TEST_F(TableProcesses, AMappedReaderSeesAnotherProcesssChangeAndAppend) {
+  Table& t = open("shared", false);
+  {
+    native::File probe;
+    ASSERT_TRUE(native::File::create(file("probe"), native::File::Share::Shared, false, probe).ok());
+    native::FileMap map;
+    map.attach(probe);
+    if (!map.attached()) GTEST_SKIP() << "the temporary directory is not on a local file system";
+  }
+  t.goTo(3);
+  EXPECT_EQ(t.field(1).num(), 3);
+  ChildProcess child([&] {
+    ChildSession session;
+    Table* other = session.open(table(), false);
+    if (!other || !other->lockRecord(3)) return false;
+    other->goTo(3);
+    other->setField(1, Value(33));
+    other->unlockAll();
+    if (!other->appendBlank()) return false;
+    other->setField(0, Value("R6"));
+    other->setField(1, Value(66));
+    other->unlockAll();
+    return true;
+  });
+  ASSERT_TRUE(child.wait());
+  // A read call of the table would fail the pass.
+  gm::testing::FaultSeam seam;
+  native::ScopedIoSeam failing(seam);
+  seam.failCall(native::IoCall::Read, 1, EIO, "shared", true);
+  std::vector<std::pair<std::string, double>> seen;
+  for (t.first(); !t.eof(); t.next()) seen.emplace_back(t.field(0).str(), t.field(1).num());
+  const std::vector<std::pair<std::string, double>> expected = {
+      {"R1      ", 1}, {"R2      ", 2}, {"R3      ", 33}, {"R4      ", 4}, {"R5      ", 5}, {"R6      ", 66}};
+  EXPECT_EQ(seen, expected);
+}
+
+// Another program cuts the table below the records this reader counts (as
+// a withdrawn append does): the reader meets the short file as a read
+// error, whether the cut left the end-of-file marker or nothing where the
+// record began.
+TEST_F(TableProcesses, ARecordCutOffByAnotherProcessIsAReadError) {
+  for (const std::uint32_t kept : {4u, 3u}) {
+    SCOPED_TRACE(kept);
+    SetUp();  // the table whole again
+    Table& t = open("shared", false);
+    t.goTo(1);
+    EXPECT_EQ(t.field(1).num(), 1);
+    const RecordLayout layout(kFields);
+    const std::uint64_t end = layout.headerLength() + std::uint64_t{kept} * layout.recordLength();
+    ChildProcess child([&] {
+      native::File other;
+      const char marker = 0x1A;
+      return native::File::open(t.path(), native::File::Access::ReadWrite, native::File::Share::Shared, other).ok() &&
+             other.writeAt(end, &marker, 1).ok() && other.truncate(end + 1).ok();
+    });
+    ASSERT_TRUE(child.wait());
+    t.goTo(5);
+    try {
+      t.field(0);
+      ADD_FAILURE() << "read a record the file no longer holds";
+    } catch (const xbase::RuntimeError& e) {
+      EXPECT_EQ(e.error().genCode, xbase::GenCode::Read);
+      EXPECT_EQ(e.error().osCode, native::kOsReadFault);
+    }
+    areas().closeAll();
+  }
 }
 
 // A record held locked is read from what this table read or wrote under
