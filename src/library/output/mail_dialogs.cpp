@@ -6,6 +6,7 @@
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/host_path.h"
 #include "library/catalogue/text_utilities.h"
+#include "library/output/dialog_form.h"
 #include "library/output/mail_message.h"
 #include "library/output/mail_settings.h"
 #include "library/screen/alert.h"
@@ -55,39 +56,6 @@ class MailKeyOff {
  private:
   console::ScopedKeyBinding binding_;
 };
-
-// The fields of a form, owned, with the order they are read in.
-class Form {
- public:
-  FormField& add(std::unique_ptr<FormField> field) {
-    owned_.push_back(std::move(field));
-    return *owned_.back();
-  }
-  FormField& text(Value& value, int row, const char* prompt, const char* picture = "") {
-    auto field = std::make_unique<FormField>(std::make_unique<console::Get>(row, 0, console::bindTo(value), "", picture));
-    field->prompt = polish(prompt);
-    return add(std::move(field));
-  }
-  FormField& check(Value& value, int row, const char* prompt) {
-    FormField& field = add(screen::makeCheckBox(console::bindTo(value), row, 0));
-    field.prompt = polish(prompt);
-    return field;
-  }
-  // Reads the form; false after Esc.
-  bool read(console::Console& console, const std::string& title) {
-    std::vector<FormField*> fields;
-    for (const auto& f : owned_) fields.push_back(f.get());
-    screen::DialogOptions options;
-    options.title = title;
-    return screen::formDialog(console, "", fields, options) != 0;
-  }
-
- private:
-  std::vector<std::unique_ptr<FormField>> owned_;
-};
-
-// The column right of a field of `width` after its prompt.
-int after(const char* prompt, int width) { return static_cast<int>(polish(prompt).size()) + width + 1; }
 
 std::array<std::string, 3> companyLines() {
   const session::DataSetRecord& set = session::DataSetState::current().record();
@@ -212,7 +180,7 @@ bool editMailSettings() {
   };
   const char* const serverPrompt = "     Serwer poczty wychodzącej: ";
   const char* const textPrompt = "                         Treść: ";
-  Form form;
+  DialogForm form;
   form.check(active, 0, "        Obsługa poczty aktywna: ");
   FormField& serverField = form.text(server, 1, serverPrompt, "@S36");
   serverField.when = whenActive;
@@ -221,7 +189,7 @@ bool editMailSettings() {
     std::optional<std::string> typed = screen::maskedEntry(*console, polish("Hasło dostępu do serwera"), "", 20);
     const native::SecretWipe wipeTyped(typed);
     if (typed) password = *typed;
-  }, 1, after(serverPrompt, 36)));
+  }, 1, columnAfter(serverPrompt, 36)));
   passwordButton.when = whenActive;
   FormField& senderField = form.text(sender, 2, "                 Adres nadawcy: ", "@S40");
   senderField.when = whenActive;
@@ -235,7 +203,7 @@ bool editMailSettings() {
   folderField.get->setValid(required);
   form.check(deleteSent, 7, "  Kasowanie plików po wysłaniu: ");
   form.text(text, 8, textPrompt, "@S51");
-  form.add(moreButton(text, 51, 8, after(textPrompt, 51)));
+  form.add(moreButton(text, 51, 8, columnAfter(textPrompt, 51)));
   form.add(screen::makeLabel(polish("%f1...%f3 - nazwa firmy; %n - nazwisko użytkownika"), 9, 0));
   form.add(screen::makeOkButton({}, 10, 0));
   if (!form.read(*console, polish("Obsługa poczty"))) return false;
@@ -272,18 +240,18 @@ bool sendFilesByMail(const std::string& recipients, const std::string& subject, 
   Value priority(1.0);
   const char* const toPrompt = "Adresat: ";
   const char* const textPrompt = "  Treść: ";
-  Form form;
+  DialogForm form;
   form.text(to, 0, toPrompt, "@S60");
   if (dataSetChosen()) {
     form.add(screen::makeActionButton(polish("Wybór"), [&](FormField&) {
       std::string chosen(to.strOr(""));
       addCustomerAddresses(chosen);
       to = Value(chosen);
-    }, 0, after(toPrompt, 60)));
+    }, 0, columnAfter(toPrompt, 60)));
   }
   form.text(about, 1, "  Temat: ", "@S60");
   form.text(text, 2, textPrompt, "@S60");
-  form.add(moreButton(text, 60, 2, after(textPrompt, 60)));
+  form.add(moreButton(text, 60, 2, columnAfter(textPrompt, 60)));
   form.add(screen::makeLabel(polish("Ważność: "), 3, 0));
   form.add(screen::makeRadioButton(console::bindTo(priority), 1, 3, 10)).prompt = " Normalna";
   form.add(screen::makeRadioButton(console::bindTo(priority), 2, 3, 24)).prompt = " Wysoka";

@@ -6,6 +6,7 @@
 // would.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,11 @@ int ask(std::string_view text, const std::vector<std::string>& buttons = {});
 // the 1-based item chosen, 0 for Esc.
 int chooseFromList(std::string_view text, const std::vector<std::string>& items, int initial = 0,
                    std::string_view title = {});
+
+// One line typed in a dialog titled `title` after the prompt (PL852), up to
+// `width` characters; the text typed (trimmed on the right), none for Esc.
+std::optional<std::string> askText(std::string_view prompt, int width, std::string_view title = {},
+                                   std::string_view initial = {});
 
 // A UTF-8 literal of the source as PL852 text.
 std::string pl(std::string_view utf8);

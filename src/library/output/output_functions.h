@@ -4,7 +4,9 @@
 // YOUTLINE, XOUTLINE, SETCARGODR, JAKIFILTR, KTOREIND, PRNVIEWPRN,
 // PRNPAGES, VIEWFILE, VIEWTXT, PRNPARGET, PRNCONFGET, PRNLENGTHPRN,
 // PRNWIDTHPRN, PRNWIDMAX, PRNOUTCODE, WINDEVOUT, WINDEVPOS, WINSETPRC,
-// WINPROW, WINPCOL, WINEJECT. All are Reach::Program.
+// WINPROW, WINPCOL, WINEJECT, the printer list's SETUP, SETUPD,
+// PRNSETCONFIG, CZYT_PAR_DRUK, PRNGETCONFIG and READTTF. All are
+// Reach::Program.
 //
 // WINDEVOUT by name prints its text as text: a print token is put with
 // PRNOUTCODE(position), never spelt inside the text. C++ report code uses

@@ -182,11 +182,15 @@ int administrationMenu(console::Console& console, MenuCall call) {
       return session.isAdministrator() || session.right(level);
     };
     std::vector<MenuItem> items{firstItem(administrationRunMode())};
-    const std::pair<const char*, int> unavailable[] = {{"1 Parametry systemu", 4},  {"2 Parametry drukarki", 5},
-                                                       {"3 Ustawianie kolorów", 5}, {"4 Definiowanie klawiszy", 5},
-                                                       {"5 Ustawianie hasła", 5},   {"6 Parametry dodatkowe", 5}};
-    for (const auto& [text, level] : unavailable)
-      items.push_back(hiddenUnless(menuItem(text, "", notAvailableAction(), false), rights(level)));
+    const struct {
+      const char* text;
+      int level;
+      MenuAction action;
+    } first[] = {{"1 Parametry systemu", 4, notAvailableAction()},   {"2 Parametry drukarki", 5, routineAction("SETUP")},
+                 {"3 Ustawianie kolorów", 5, notAvailableAction()},  {"4 Definiowanie klawiszy", 5, notAvailableAction()},
+                 {"5 Ustawianie hasła", 5, notAvailableAction()},    {"6 Parametry dodatkowe", 5, notAvailableAction()}};
+    for (const auto& [text, level, action] : first)
+      items.push_back(hiddenUnless(menuItem(text, "", action, false), rights(level)));
     items.push_back(hiddenUnless(menuItem("7 Obsługa kodów", "", [&console](bool&, std::string&, int index) {
       codeTableMenu(console, {false, 0, 3 + index, 2});
     }, false), rights(5)));

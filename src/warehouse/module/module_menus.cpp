@@ -74,7 +74,7 @@ MenuDefinition smallAdministrationMenu() {
   return {codepage::pl852("ADMINISTRACJA SYSTEMU"), [] {
             return std::vector<MenuItem>{
                 backItem(),
-                item("1 Parametry drukarki", "_A_DRUKAR", notAvailable(), true),
+                item("1 Parametry drukarki", "_A_DRUKAR", byName("SETUP"), true),
                 item("2 Ustawianie kolorów", "_A_KOLORY", notAvailable(), true),
                 item("3 Definiowanie klawiszy", "_A_KLAWISZ", notAvailable(), true),
                 item("4 Ustawianie hasła", "_A_HASŁO", passwordChange(), true),

@@ -187,8 +187,8 @@ TEST_F(ChooserTest, RememberedChoicePrintsWithoutTheMenuAndIsStoredBack) {
 TEST_F(ChooserTest, PrinterBoundToTheReportIsUsedUntilCleared) {
   testing::FakeCups cups;
   twoPrinters();
-  // "Dostosowanie...": the second printer; then "Drukarka".
-  keys({key::End, key::Enter, key::Down, key::Enter, key::Home, key::Down, key::Enter, key::Esc});
+  // "Dostosowanie...": the second printer, its settings as they are; then "Drukarka".
+  keys({key::End, key::Enter, key::Down, key::Enter, key::PgDn, key::Home, key::Down, key::Enter, key::Esc});
   EXPECT_TRUE(chooseOutput(request()));
   EXPECT_EQ(cups.lastArguments()[1], "OTHERQ");
   // A later call of the same report finds the binding.
