@@ -8,10 +8,12 @@
 #include "library/output/printer_list_dialog.h"
 #include "library/output/printer_settings_dialog.h"
 #include "library/output/report_state.h"
+#include "library/screen/messages.h"
 #include "library/session/parameter_store.h"
 #include "library/session/report_printer_choice.h"
 #include "library/session/session_user.h"
 #include "platform/codepage/pl852.h"
+#include "platform/console/console.h"
 #include "platform/native/file_names.h"
 #include "platform/native/mem_file_io.h"
 #include "platform/native/printer_channel.h"
@@ -182,14 +184,22 @@ void noteConfiguredEmulators() {
   }
 }
 
-std::vector<PrinterRecord> readInstalledPrinters() {
+void installSystemPrinters() {
+  console::Console* console = console::currentConsole();
+  const auto status = [console](const char* text) {
+    if (console) screen::comment(*console, pl(text));
+  };
+  status("Trwa odczytywanie danych o zainstalowanych drukarkach...");
   const std::string systemDefault = native::defaultPrinterQueue();
-  std::vector<PrinterRecord> records;
+  std::vector<PrinterRecord>& printers = PrinterList::current().printers;
+  printers.clear();
   for (const std::string& queue : native::printerQueues()) {
-    records.push_back(recordOfQueue(queue));
-    records.back().systemDefault = queue == systemDefault;
+    printers.push_back(recordOfQueue(queue));
+    printers.back().systemDefault = queue == systemDefault;
   }
-  return records;
+  status("Zapis danych o zainstalowanych drukarkach...");
+  savePrinterList();
+  status("Koniec instalacji drukarkach systemowych.");
 }
 
 PrinterList& PrinterList::current() { return xbase::context().extension<PrinterList>(); }
@@ -202,10 +212,7 @@ void loadPrinterList() {
   list.installed.push_back(kPdfEmulatorName);
   OutputPath::current().usePrinterCodes(ControlCodes::printerTokens());
   readStoredPrinters(list);
-  if (list.printers.empty()) {
-    list.printers = readInstalledPrinters();
-    if (!list.printers.empty()) savePrinterList();
-  }
+  if (list.printers.empty()) installSystemPrinters();
   if (list.printers.empty()) {
     ask(pl("Brak drukarek zainstalowanych w systemie.;Wydruki z systemu nie będą możliwe do uzyskania."));
   }

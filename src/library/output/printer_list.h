@@ -76,8 +76,11 @@ std::optional<PrinterRecord> readInstalledPrinter(const std::string& name);
 // The configured PDF emulators' list names counted among the installed
 // printers (after the list changed).
 void noteConfiguredEmulators();
-// The records of every installed queue.
-std::vector<PrinterRecord> readInstalledPrinters();
+// WINPRNSREAD: the list replaced by the records of every installed queue
+// and saved, the steps told on the bottom row ("Trwa odczytywanie danych o
+// zainstalowanych drukarkach...", "Zapis danych o zainstalowanych
+// drukarkach...", "Koniec instalacji drukarkach systemowych.").
+void installSystemPrinters();
 // No current printer: an empty record and no name.
 void clearCurrentPrinter();
 // Printer names compare without case and outer blanks.

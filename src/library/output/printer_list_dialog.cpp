@@ -142,7 +142,7 @@ class ListDialog {
       case Step::Replace:
         if (ask(pl("Uwaga, wykonanie operacji może spowodować utratę dotychczas zdefiniowanych drukarek."),
                 {"Rezygnacja", "Kontynuacja"}) == 2) {
-          list_.printers = readInstalledPrinters();
+          installSystemPrinters();
           shown_ = 0;
         }
         break;
@@ -214,8 +214,7 @@ void editPrinterList(bool shortForm) {
   PrinterList& list = PrinterList::current();
   if (OutputPath::current().printerName.empty() && list.printers.empty()) {
     if (ask(pl("Brak zdefiniowanych drukarek."), {"Przepisz z Windows", "Rezygnacja"}) == 1) {
-      list.printers = readInstalledPrinters();
-      savePrinterList();
+      installSystemPrinters();
     }
     if (list.printers.empty()) {
       ask(pl("Brak zainstalowanych drukarek"));

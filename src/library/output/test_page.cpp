@@ -204,7 +204,9 @@ TestPrintout printTestPage(const PrinterRecord& record) {
   }
   PrinterRecord shown = path.printer();
   shown.margins[2] = record.margins[2];
+  startPrintDocument(pl("Strona testowa"));
   writeTestPage(shown, TestPageStamp::now(), printout.lastRow, topRow);
+  endPrintDocument();
   printout.printed = closePrinter();
   return printout;
 }

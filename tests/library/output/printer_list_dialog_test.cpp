@@ -141,6 +141,52 @@ TEST_F(PrinterListDialogTest, WithoutADefaultTheStartAsksWhatToDo) {
   EXPECT_EQ(dialogs.shown.size(), asked) << "no warning any more";
 }
 
+TEST_F(PrinterListDialogTest, AConfiguredNameTakesItsInstalledCounterpartWhenSynchronised) {
+  testing::FakeCups cups({"HP LaserJet (5)"});
+  PrinterRecord record = textPrinter("HP LaserJet (3)");
+  PrinterList::current().printers.front() = record;
+  savePrinterList();
+  xbase::context().memvars.declarePublic("FLAGPRNSNCHR", xbase::Value(true));
+  loadPrinterList();
+  const std::vector<PrinterRecord> records = saved();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].target, "HP LaserJet (5)");
+  EXPECT_EQ(records[0].listName, "HP LaserJet (5)");
+  EXPECT_EQ(OutputPath::current().printerName, "HP LaserJet (5)");
+}
+
+TEST_F(PrinterListDialogTest, TheSettingsAreKeptOnOkAndLeftAsTheyWereOnEsc) {
+  writeDrivers();
+  const struct {
+    int lastKey;
+    int width;
+  } cases[] = {{key::PgDn, 132}, {key::Esc, 80}};
+  for (const auto& c : cases) {
+    PrinterRecord record = textPrinter("TESTQ");
+    keys({key::Down, key::Down});  // the driver, the character set
+    type("132");
+    keys({c.lastKey});
+    EXPECT_EQ(editPrinterSettings(record), c.lastKey == key::PgDn);
+    EXPECT_EQ(record.pageWidth, c.width);
+  }
+}
+
+TEST_F(PrinterListDialogTest, TheTestPageGoesToThePrinterAndTheCurrentPrinterStays) {
+  testing::FakeCups cups({"TESTQ", "OTHERQ"});
+  writeDrivers();
+  twoPrinters();
+  const TestPrintout printout = printTestPage(PrinterList::current().printers[1]);
+  EXPECT_TRUE(printout.printed);
+  EXPECT_FALSE(printout.metrics.has_value());
+  EXPECT_EQ(printout.lastRow, 65);
+  EXPECT_EQ(cups.lastArguments()[1], "OTHERQ");
+  const std::string job = cups.lastJob();
+  EXPECT_EQ(job.rfind("\x1b@", 0), 0u);  // the driver's initialisation first
+  for (const char* line : {"001) Początek testu", "Koniec testu", ">>>Ustawiony dolny margines"})
+    EXPECT_NE(job.find(pl(line)), std::string::npos) << line;
+  EXPECT_EQ(OutputPath::current().printerName, "TESTQ");
+}
+
 TEST(PrinterNames, CounterpartsDifferInTheLastWordOnly) {
   const std::vector<std::string> installed{"HP LaserJet (2)", "HP LaserJet (5)", "HP DeskJet (2)", "HP LaserJet",
                                            "Canon (2)"};
