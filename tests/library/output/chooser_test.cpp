@@ -27,15 +27,10 @@ class ChooserTest : public test::ReportTest {
   }
   // Whether the last snapshot shows the entry.
   bool shown(const std::string& entry) const { return !rowWith(snapshots.size() - 1, entry).empty(); }
-  // Two text printers; the first is the default.
+  // Two text printers with their driver; the first is the default.
   void twoPrinters() {
     writeDrivers();
-    textPrinter("TESTQ");
-    PrinterRecord other = PrinterList::current().printers.front();
-    other.target = other.listName = "OTHERQ";
-    other.systemDefault = false;
-    PrinterList::current().printers.push_back(other);
-    PrinterList::current().installed.push_back("OTHERQ");
+    twoTextPrinters();
   }
 };
 

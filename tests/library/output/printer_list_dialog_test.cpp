@@ -1,14 +1,19 @@
-// The printer list dialog and the printer settings driven through the
-// headless console: a PDF emulator added with its identifier and saved,
-// the default printer removed, every printer removed and one added; the
-// margin assistant's suggestions and the margin check as tables; the test
-// page's lines on a print file.
+// The printer list and the printer settings driven through the headless
+// console: a PDF emulator added with its identifier and saved, the default
+// printer removed, every printer removed and one added, Esc bringing back
+// the saved list, the warning and the start-up question without a default,
+// names synchronised with their installed counterparts, settings kept on
+// OK and left on Esc; the test page on a queue and its lines on a print
+// file; on a page printer of the recording back end the margin assistant
+// and the page size the settings show; the assistant's arithmetic and the
+// margin check as tables.
 #include "library/output/margin_assistant.h"
 #include "library/output/print_target.h"
 #include "library/output/printer_list_dialog.h"
 #include "library/output/printer_settings_dialog.h"
 #include "library/output/test_page.h"
 #include "output_fixture.h"
+#include "recording_page_printer.h"
 #include "platform/native/mem_file_io.h"
 #include "support/fake_cups.h"
 
@@ -24,15 +29,6 @@ constexpr int kFieldsBeforeAdd = 9;
 
 class PrinterListDialogTest : public test::OutputTest {
  protected:
-  // TESTQ (the default) and OTHERQ, both installed queues.
-  void twoPrinters() {
-    textPrinter("TESTQ");
-    PrinterRecord other = PrinterList::current().printers.front();
-    other.target = other.listName = "OTHERQ";
-    other.systemDefault = false;
-    PrinterList::current().printers.push_back(other);
-    PrinterList::current().installed.push_back("OTHERQ");
-  }
   void down(int times) {
     for (int i = 0; i < times; ++i) keys({key::Down});
   }
@@ -71,7 +67,7 @@ TEST_F(PrinterListDialogTest, APdfEmulatorIsAddedWithItsIdentifierAndSaved) {
 }
 
 TEST_F(PrinterListDialogTest, RemovingTheDefaultSaysSoAndTheOtherBecomesTheOnlyOne) {
-  twoPrinters();
+  twoTextPrinters();
   down(kFieldsBeforeAdd + 1);
   keys({key::Enter, key::PgDn});  // "Usuń", then "Zapisz" on OTHERQ
   editPrinterList(false);
@@ -83,7 +79,7 @@ TEST_F(PrinterListDialogTest, RemovingTheDefaultSaysSoAndTheOtherBecomesTheOnlyO
 }
 
 TEST_F(PrinterListDialogTest, RemovingEveryPrinterAndAddingOneLeavesAListOfOne) {
-  twoPrinters();
+  twoTextPrinters();
   for (int i = 0; i < 2; ++i) {
     down(kFieldsBeforeAdd + 1);
     keys({key::Enter});  // "Usuń"
@@ -98,7 +94,7 @@ TEST_F(PrinterListDialogTest, RemovingEveryPrinterAndAddingOneLeavesAListOfOne) 
 }
 
 TEST_F(PrinterListDialogTest, EscBringsBackTheSavedList) {
-  twoPrinters();
+  twoTextPrinters();
   savePrinterList();
   down(kFieldsBeforeAdd + 1);
   keys({key::Enter, key::Esc});  // "Usuń", then Esc
@@ -108,7 +104,7 @@ TEST_F(PrinterListDialogTest, EscBringsBackTheSavedList) {
 }
 
 TEST_F(PrinterListDialogTest, WithoutADefaultTheWarningFollowsEachPass) {
-  twoPrinters();
+  twoTextPrinters();
   for (PrinterRecord& record : PrinterList::current().printers) record.systemDefault = false;
   keys({key::PgDn});
   editPrinterList(false);
@@ -118,7 +114,7 @@ TEST_F(PrinterListDialogTest, WithoutADefaultTheWarningFollowsEachPass) {
 
 TEST_F(PrinterListDialogTest, WithoutADefaultTheStartAsksWhatToDo) {
   testing::FakeCups cups({"TESTQ", "OTHERQ"});  // TESTQ is the system's default
-  twoPrinters();
+  twoTextPrinters();
   for (PrinterRecord& record : PrinterList::current().printers) record.systemDefault = false;
   savePrinterList();
   dialogs.answers = {4};  // "Z Windows"
@@ -174,7 +170,7 @@ TEST_F(PrinterListDialogTest, TheSettingsAreKeptOnOkAndLeftAsTheyWereOnEsc) {
 TEST_F(PrinterListDialogTest, TheTestPageGoesToThePrinterAndTheCurrentPrinterStays) {
   testing::FakeCups cups({"TESTQ", "OTHERQ"});
   writeDrivers();
-  twoPrinters();
+  twoTextPrinters();
   const TestPrintout printout = printTestPage(PrinterList::current().printers[1]);
   EXPECT_TRUE(printout.printed);
   EXPECT_FALSE(printout.metrics.has_value());
@@ -185,6 +181,39 @@ TEST_F(PrinterListDialogTest, TheTestPageGoesToThePrinterAndTheCurrentPrinterSta
   for (const char* line : {"001) Początek testu", "Koniec testu", ">>>Ustawiony dolny margines"})
     EXPECT_NE(job.find(pl(line)), std::string::npos) << line;
   EXPECT_EQ(OutputPath::current().printerName, "TESTQ");
+}
+
+// A page printer of the recording back end: 66 rows of 80 columns, 6 by
+// 12 units a character at 72 units an inch.
+class PagePrinterTest : public PrinterListDialogTest {
+ protected:
+  PagePrinterTest() {
+    OutputPath::current().setBackend(PrinterKind::Page, [](const PrinterRecord&, std::string_view, std::string&) {
+      return std::make_unique<RecordingPagePrinter>();
+    });
+    record.target = record.listName = "LASER";
+  }
+
+  PrinterRecord record;
+};
+
+TEST_F(PagePrinterTest, TheAssistantSuggestsTheMarginsOfTheColumnsAndRowsNamed) {
+  const struct {
+    int confirm;
+    std::optional<std::array<double, 4>> margins;
+  } cases[] = {{key::PgDn, std::array<double, 4>{3, 5, 0, 0}}, {key::Esc, std::nullopt}};
+  for (const auto& c : cases) {
+    type("002078");  // a full field goes on to the next
+    keys({key::PgDn, c.confirm});  // the columns and rows; the suggestions
+    EXPECT_EQ(runMarginAssistant(record), c.margins);
+  }
+}
+
+TEST_F(PagePrinterTest, TheSettingsShowThePageSizeTheBackEndGives) {
+  keys({kSnapshot, key::Esc});
+  EXPECT_FALSE(editPrinterSettings(record));
+  EXPECT_FALSE(rowWith(0, " wyliczona wys. str. w znakach: 66").empty());
+  EXPECT_FALSE(rowWith(0, "wyliczona szer. str. w znakach: 80").empty());
 }
 
 TEST(PrinterNames, CounterpartsDifferInTheLastWordOnly) {
