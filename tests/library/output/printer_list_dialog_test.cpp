@@ -93,6 +93,27 @@ TEST_F(PrinterListDialogTest, RemovingEveryPrinterAndAddingOneLeavesAListOfOne) 
   EXPECT_EQ(OutputPath::current().printerName, "TESTQ");
 }
 
+TEST_F(PrinterListDialogTest, AChangeToOrFromAPagePrinterSetsTheCharacterSet) {
+  const struct {
+    int radio;  // 1 page printer, 2 text printer, 3 PDF emulator
+    PrinterKind kind;
+    int charset;
+  } cases[] = {{1, PrinterKind::Page, charset::kEastEurope},
+               {2, PrinterKind::RawText, charset::kMazovia},
+               {3, PrinterKind::Pdf, charset::kMazovia}};
+  for (const auto& c : cases) {
+    textPrinter("TESTQ");
+    PrinterList::current().printers.front().charset = charset::kMazovia;
+    down(1 + c.radio);  // past the printer and the default
+    keys({' ', key::PgDn});
+    editPrinterList(false);
+    const std::vector<PrinterRecord> records = saved();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].kind, c.kind) << c.radio;
+    EXPECT_EQ(records[0].charset, c.charset) << c.radio;
+  }
+}
+
 TEST_F(PrinterListDialogTest, EscBringsBackTheSavedList) {
   twoTextPrinters();
   savePrinterList();
