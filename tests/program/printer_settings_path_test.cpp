@@ -24,11 +24,7 @@ TEST_F(ProgramTest, ThePrinterSettingsAreReachedFromTheAdministrationMenu) {
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("Brak zainstalowanych drukarek"));
   gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("I Informacja o module"));
-  gm.press("Escape");
-  ASSERT_TRUE(gm.waitFor("A Administracja"));
-  gm.press("Escape");
-  endWork(gm);
+  leaveAdministrationAndEndWork(gm);
 }
 
 }  // namespace

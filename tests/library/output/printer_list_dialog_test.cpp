@@ -40,6 +40,14 @@ class PrinterListDialogTest : public test::OutputTest {
       for (const xbase::Value& record : stored.array()) records.push_back(PrinterRecord::fromValue(record));
     return records;
   }
+  // The saved list holds that printer alone, and it is current.
+  static void expectOnly(const std::string& name) {
+    const std::vector<PrinterRecord> records = saved();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].target, name);
+    EXPECT_EQ(records[0].listName, name);
+    EXPECT_EQ(OutputPath::current().printerName, name);
+  }
   bool said(const std::string& text) const {
     return std::find(dialogs.shown.begin(), dialogs.shown.end(), pl(text)) != dialogs.shown.end();
   }
@@ -72,10 +80,7 @@ TEST_F(PrinterListDialogTest, RemovingTheDefaultSaysSoAndTheOtherBecomesTheOnlyO
   keys({key::Enter, key::PgDn});  // "Usuń", then "Zapisz" on OTHERQ
   editPrinterList(false);
   EXPECT_TRUE(said("Usunięto drukarkę domyślną systemu QD-ARVO."));
-  const std::vector<PrinterRecord> records = saved();
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].listName, "OTHERQ");
-  EXPECT_EQ(OutputPath::current().printerName, "OTHERQ");
+  expectOnly("OTHERQ");
 }
 
 TEST_F(PrinterListDialogTest, RemovingEveryPrinterAndAddingOneLeavesAListOfOne) {
@@ -87,10 +92,7 @@ TEST_F(PrinterListDialogTest, RemovingEveryPrinterAndAddingOneLeavesAListOfOne) 
   keys({key::Down, key::Enter, key::Enter, key::PgDn});  // "Dopisz", TESTQ, "Zapisz"
   editPrinterList(false);
   EXPECT_TRUE(said("W systemie brak zdefiniowanych drukarek."));
-  const std::vector<PrinterRecord> records = saved();
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].listName, "TESTQ");
-  EXPECT_EQ(OutputPath::current().printerName, "TESTQ");
+  expectOnly("TESTQ");
 }
 
 TEST_F(PrinterListDialogTest, AChangeToOrFromAPagePrinterSetsTheCharacterSet) {
@@ -165,11 +167,7 @@ TEST_F(PrinterListDialogTest, AConfiguredNameTakesItsInstalledCounterpartWhenSyn
   savePrinterList();
   xbase::context().memvars.declarePublic("FLAGPRNSNCHR", xbase::Value(true));
   loadPrinterList();
-  const std::vector<PrinterRecord> records = saved();
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].target, "HP LaserJet (5)");
-  EXPECT_EQ(records[0].listName, "HP LaserJet (5)");
-  EXPECT_EQ(OutputPath::current().printerName, "HP LaserJet (5)");
+  expectOnly("HP LaserJet (5)");
 }
 
 TEST_F(PrinterListDialogTest, TheSettingsAreKeptOnOkAndLeftAsTheyWereOnEsc) {
