@@ -1,7 +1,6 @@
 #include "library/output/printer_settings_dialog.h"
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <optional>
 

@@ -40,16 +40,17 @@ struct TestPageStamp {
 // last row of the page and `topMarginRow` the row the top margin ends at.
 void writeTestPage(const PrinterRecord& record, const TestPageStamp& stamp, int lastRow, int topMarginRow);
 
-// Prints the page on the record's printer, with its top margin 0 for the
-// page, the current printer as it was afterwards. The page printer's
-// geometry when it was one; none when the printer could not be opened
-// (after the message) or draws no pages.
+// What printing the page found out about the printer.
 struct TestPrintout {
-  bool printed = false;
-  std::optional<PageMetrics> metrics;
+  bool printed = false;                // opened, written and handed over
+  std::optional<PageMetrics> metrics;  // a page printer's geometry
   int lastRow = 0;
   int lastCol = 0;
 };
+// Prints the page on the record's printer as the document "Strona
+// testowa", its top margin 0 for the page; the current printer is as it
+// was afterwards. Not printed when the printer could not be opened (after
+// the message) or refused the page.
 TestPrintout printTestPage(const PrinterRecord& record);
 
 // "Test formularza": the installation's test form "frmtest"; without its
