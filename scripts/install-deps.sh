@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev
   libcurl4-openssl-dev
+  libhpdf-dev poppler-utils
   libdbd-xbase-perl
   tmux
   libxml2-utils

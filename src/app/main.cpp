@@ -22,6 +22,8 @@
 #include "app/program_functions.h"
 #include "app/usage.h"
 #include "library/catalogue/catalogue_state.h"
+#include "library/output/output_path.h"
+#include "library/output/page_backends.h"
 #include "library/output/print_fault.h"
 #include "library/session/error_handler.h"
 #include "library/session/session_start.h"
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
   gm::app::registerProgramFunctions();
   gm::session::installErrorHandler();
   gm::output::connectPrinterFallback();
+  gm::output::connectPageBackends(gm::output::OutputPath::current());
 
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (!arguments.empty() && arguments[0] == "--make-demo") return gm::app::makeDemo(arguments);

@@ -9,13 +9,8 @@
 #include "library/output/output_dialogs.h"
 #include "library/output/output_path.h"
 #include "library/output/report_state.h"
-#include "library/screen/alert.h"
-#include "library/session/error_texts.h"
 #include "platform/codepage/pl852.h"
 #include "platform/codepage/unicode.h"
-#include "platform/console/console.h"
-#include "platform/console/get.h"
-#include "platform/native/file_copy.h"
 
 namespace gm::output {
 
@@ -62,18 +57,6 @@ constexpr const char* kXmlOpening[] = {
     "<ss:Worksheet ss:Name=\"Arkusz1\">",
     "<Table ss:StyleID=\"ta1\">"};
 constexpr const char* kXmlRow = "<Row ss:AutoFitHeight=\"0\" ss:Height=\"12.8409\">";
-
-// A text typed into a one-field dialog; none on Esc or an empty answer.
-std::optional<std::string> askText(const std::string& question, std::string proposed, const char* picture) {
-  console::Console* console = console::currentConsole();
-  if (console == nullptr) return std::nullopt;
-  xbase::Value typed(std::move(proposed));
-  screen::FormField field(std::make_unique<console::Get>(0, 0, console::bindTo(typed), "NAZWAZB", picture));
-  if (screen::formDialog(*console, question, {&field}, {}) == 0) return std::nullopt;
-  std::string answer = catalogue::trimmed(typed.strOr(""));
-  if (answer.empty()) return std::nullopt;
-  return answer;
-}
 
 bool decimalCommaKept() {
   const xbase::Value kept = variableValue("DODCSVCOMA");
@@ -128,13 +111,6 @@ class AttachedExport {
   ExportSink* previous_;
 };
 
-bool writeFile(const std::string& name, const std::string& bytes) {
-  const native::IoStatus status = native::replaceFileDurably(name, bytes);
-  if (status.ok()) return true;
-  ask(pl852("Brak dostępu do zbioru: ") + name + ";" + session::dosErrorText(status.osCode));
-  return false;
-}
-
 }  // namespace
 
 void CsvExport::writeCells(const std::vector<std::string>& cells) {
@@ -178,7 +154,7 @@ bool exportReportToFile(const ReportRequest& report, FileExport kind) {
   if (!csv) {
     XmlExport sink;
     runReportInto(report, sink);
-    return writeFile(*name, sink.bytes());
+    return saveFile(*name, sink.bytes());
   }
   const std::optional<std::string> separator = askText(pl852("Separator;Wybierz separator: "), ",", "X");
   if (!separator) {
@@ -187,7 +163,7 @@ bool exportReportToFile(const ReportRequest& report, FileExport kind) {
   }
   CsvExport sink(separator->front(), decimalCommaKept());
   runReportInto(report, sink);
-  return writeFile(*name, sink.bytes());
+  return saveFile(*name, sink.bytes());
 }
 
 }  // namespace gm::output

@@ -1,10 +1,20 @@
 #include "library/output/output_dialogs.h"
 
-#include <algorithm>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+
+#include "library/catalogue/text_utilities.h"
 #include "library/screen/alert.h"
+#include "library/session/error_texts.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/console.h"
+#include "platform/console/get.h"
+#include "platform/native/file_copy.h"
+#include "platform/native/os_error.h"
 #include "platform/xbase/context.h"
 
 namespace gm::output {
@@ -24,22 +34,40 @@ int chooseFromList(std::string_view text, const std::vector<std::string>& items,
   return screen::listDialog(*console, text, entries, initial > 0 ? initial : 1, options);
 }
 
-std::optional<std::string> askText(std::string_view prompt, int width, std::string_view title,
-                                   std::string_view initial) {
+std::optional<std::string> askText(const std::string& question, std::string proposed, const char* picture) {
   console::Console* console = console::currentConsole();
-  if (!console) return std::nullopt;
-  std::string start(initial);
-  start.resize(static_cast<std::size_t>(std::max(width, static_cast<int>(start.size()))), ' ');
-  xbase::Value typed(start);
-  const std::string picture = static_cast<int>(start.size()) > width ? "@S" + std::to_string(width) : std::string();
-  screen::FormField field(std::make_unique<console::Get>(0, 0, console::bindTo(typed), "", picture));
-  field.prompt = std::string(prompt);
-  screen::DialogOptions options;
-  options.title = std::string(title);
-  if (screen::formDialog(*console, "", {&field}, options) == 0) return std::nullopt;
-  std::string text(typed.strOr(""));
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
+  if (console == nullptr) return std::nullopt;
+  xbase::Value typed(std::move(proposed));
+  screen::FormField field(std::make_unique<console::Get>(0, 0, console::bindTo(typed), "NAZWAZB", picture));
+  if (screen::formDialog(*console, question, {&field}, {}) == 0) return std::nullopt;
+  std::string answer = catalogue::trimmed(typed.strOr(""));
+  if (answer.empty()) return std::nullopt;
+  return answer;
+}
+
+std::string withExtension(std::string name, std::string_view extension) {
+  if (std::filesystem::path(name).extension().empty()) name += "." + std::string(extension);
+  return name;
+}
+
+std::string askWritableFile(const std::string& question, std::string proposed, std::string_view extension) {
+  constexpr std::size_t kNameWidth = 128;
+  for (;;) {
+    proposed.resize(std::max(proposed.size(), kNameWidth), ' ');
+    const std::optional<std::string> answer = askText(question, proposed, "@S60");
+    if (!answer) return {};
+    const std::string name = withExtension(*answer, extension);
+    if (::access(name.c_str(), F_OK) != 0 || ::access(name.c_str(), W_OK) == 0) return name;
+    ask(pl("Brak dostępu do zbioru: ") + name + ";" + session::dosErrorText(native::osCodeFromErrno(errno)));
+    proposed = name;
+  }
+}
+
+bool saveFile(const std::string& name, const std::string& bytes) {
+  const native::IoStatus status = native::replaceFileDurably(name, bytes);
+  if (status.ok()) return true;
+  ask(pl("Brak dostępu do zbioru: ") + name + ";" + session::dosErrorText(status.osCode));
+  return false;
 }
 
 std::string pl(std::string_view utf8) { return codepage::pl852(utf8); }

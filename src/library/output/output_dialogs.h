@@ -23,10 +23,21 @@ int ask(std::string_view text, const std::vector<std::string>& buttons = {});
 int chooseFromList(std::string_view text, const std::vector<std::string>& items, int initial = 0,
                    std::string_view title = {});
 
-// One line typed in a dialog titled `title` after the prompt (PL852), up to
-// `width` characters; the text typed (trimmed on the right), none for Esc.
-std::optional<std::string> askText(std::string_view prompt, int width, std::string_view title = {},
-                                   std::string_view initial = {});
+// A text typed into a one-field dialog (`picture` as the field's), the
+// proposed text filled in; none on Esc or an empty answer.
+std::optional<std::string> askText(const std::string& question, std::string proposed, const char* picture);
+
+// A file to write asked for in a one-field dialog with the question: the
+// name typed, with the extension added when it has none; asked again after
+// "Brak dostępu do zbioru: " + name + ";" + the system's text for a file
+// that exists but cannot be written. Empty when the question was left.
+std::string askWritableFile(const std::string& question, std::string proposed, std::string_view extension);
+// The name with "." + extension added when it has no extension.
+std::string withExtension(std::string name, std::string_view extension);
+
+// Writes the bytes as the whole new file; false after "Brak dostępu do
+// zbioru: " + name + ";" + the system's text when it cannot.
+bool saveFile(const std::string& name, const std::string& bytes);
 
 // A UTF-8 literal of the source as PL852 text.
 std::string pl(std::string_view utf8);

@@ -181,6 +181,11 @@ void registerPathFunctions(xbase::FunctionTable& table) {
     sendControlCode(xbase::intArg(args[0], 0));
     return Value();
   }, kProgram);
+  table.add("PRNDRAWBMP", [path](Args& args) {
+    if (auto* printer = dynamic_cast<PagePrinter*>(path()->printerObject()))
+      printer->drawImage(text(args[0]), args[1].numOr(0), args[2].numOr(0), args[3].numOr(0), args[4].numOr(0));
+    return Value();
+  }, kProgram);
   table.add("WINDEVOUT", [path](Args& args) {
     path()->write(text(args[0]));
     return Value();

@@ -43,9 +43,12 @@
 namespace gm::output {
 
 // Makes the printer object of a record's kind; `failure` gets the system's
-// text when the printer cannot be opened.
+// text when the printer cannot be opened. A back end that gives no object
+// and no failure has told the user why itself (or the user gave up). The
+// record is the path's current record: the object may change it while it
+// is open (the page grid of a drawn page).
 using PrinterFactory = std::function<std::unique_ptr<PrinterObject>(
-    const PrinterRecord& record, std::string_view documentName, std::string& failure)>;
+    PrinterRecord& record, std::string_view documentName, std::string& failure)>;
 
 class OutputPath {
  public:
@@ -121,7 +124,8 @@ class OutputPath {
   bool exporting() const { return export_ && console_.target() == ConsoleDevice::Target::Printer; }
 
   // The back end of a printer kind; the text printer's is built in, the
-  // page printer and the PDF emulator have none until one is set.
+  // page printer and the PDF emulator have none until one is set (the
+  // program sets them, page_backends.h).
   void setBackend(PrinterKind kind, PrinterFactory factory) { backends_[index(kind)] = std::move(factory); }
   const PrinterFactory& backend(PrinterKind kind) const { return backends_[index(kind)]; }
 

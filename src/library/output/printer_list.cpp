@@ -152,7 +152,7 @@ std::optional<PrinterRecord> readInstalledPrinter(const std::string& name) {
     record.systemDefault = OutputPath::current().printerName.empty() && sameName(name, native::defaultPrinterQueue());
     return record;
   }
-  const std::optional<std::string> identifier = askText(pl("Identyfikator emulatora: "), 10);
+  const std::optional<std::string> identifier = askText(pl("Identyfikator emulatora: "), std::string(10, ' '), "");
   if (!identifier) return std::nullopt;
   PrinterRecord record;
   record.target = kPdfEmulatorName;

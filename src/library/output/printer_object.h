@@ -83,6 +83,10 @@ class PagePrinter : public PrinterObject {
   virtual void setFontSize(int /*points*/, int /*charactersPerInch*/) {}
   virtual void setFillColour(int /*red*/, int /*green*/, int /*blue*/) {}
   virtual void defaultFont() {}
+  // PRNDRAWBMP: an image file drawn in character cells now; a printer that
+  // cannot draw it ignores it.
+  virtual void drawImage(const std::string& /*file*/, double /*col*/, double /*row*/, double /*width*/,
+                         double /*height*/) {}
 
   void perform(const Token& token) final;
 };

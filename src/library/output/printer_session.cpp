@@ -38,6 +38,7 @@ std::unique_ptr<PrinterObject> makePrinterObject(OutputPath& path, std::string_v
     notAvailable(record.kind, path.printerName);
     return nullptr;
   }
+  if (!object && failure.empty()) return nullptr;  // the back end has told why
   if (!object || !failure.empty()) {
     ask(openFailure(path.printerName));
     return nullptr;

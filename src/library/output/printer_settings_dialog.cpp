@@ -62,7 +62,7 @@ struct MeasuredPage {
   int columns = 0;
   PageMetrics metrics;
 };
-std::optional<MeasuredPage> measurePage(const PrinterRecord& record) {
+std::optional<MeasuredPage> measurePage(PrinterRecord record) {
   const PrinterFactory& factory = OutputPath::current().backend(record.kind);
   if (!factory) return std::nullopt;
   std::string failure;
@@ -330,9 +330,9 @@ std::string marginWarning(const std::vector<std::string>& sides) {
 std::optional<std::string> askTtfFile(const std::string& current) {
   std::string typed = current;
   for (;;) {
-    const std::optional<std::string> answer = askText("Plik: ", 60, pl("Wybór pliku TTF"), typed);
-    if (!answer || trimmed(*answer).empty()) return std::nullopt;
-    typed = trimmed(*answer);
+    const std::optional<std::string> answer = askText(pl("Wybór pliku TTF"), padded(typed, 128), "@S60");
+    if (!answer) return std::nullopt;
+    typed = *answer;
     if (isTtf(typed)) return typed;
   }
 }

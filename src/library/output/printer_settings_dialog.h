@@ -42,7 +42,8 @@ std::vector<std::string> marginsOutside(const std::array<double, 4>& margins, co
 // obszarem drukowania.".
 std::string marginWarning(const std::vector<std::string>& sides);
 
-// READTTF: "Wybór pliku TTF", a ".ttf" file's path typed; none after Esc.
+// READTTF: "Wybór pliku TTF", a ".ttf" file's path typed (asked again for
+// another name); none after Esc or an empty answer.
 std::optional<std::string> askTtfFile(const std::string& current);
 
 }  // namespace gm::output

@@ -1,5 +1,6 @@
 #include "library/output/raw_text_printer.h"
 
+#include "library/output/virtual_printer.h"
 #include "library/output/width_rules.h"
 
 namespace gm::output {
@@ -20,7 +21,16 @@ RawTextPrinter::RawTextPrinter(const PrinterRecord& record, ControlCodes driver,
       pageLength_(record.pageLength),
       pageWidth_(record.pageWidth),
       eject_(record.ejectAtEnd) {
-  const native::IoStatus status = native::PrinterChannel::open(record.target, jobTitle, channel_);
+  std::string target = record.target;
+  if (isVirtualPrinter(record.target)) {
+    target = askVirtualPrinterFile();
+    if (target.empty()) {
+      failure = "no file chosen";
+      return;
+    }
+    html_ = charset_ == charset::kHtml;
+  }
+  const native::IoStatus status = native::PrinterChannel::open(target, jobTitle, channel_);
   if (!status.ok()) failure = status.message;
 }
 
@@ -47,7 +57,8 @@ bool RawTextPrinter::endDocument() {
 }
 
 bool RawTextPrinter::textOut(std::string_view bytes) {
-  if (!send(bytes)) return false;
+  const std::string html = html_ ? htmlConverted(bytes) : std::string();
+  if (!send(html_ ? std::string_view(html) : bytes)) return false;
   col_ += static_cast<int>(bytes.size());
   return true;
 }

@@ -7,7 +7,9 @@
 // asks to eject; a token sends the driver's code for its position (nothing
 // where the driver defines none); rows and columns are counted as the bytes
 // go. A failed write is remembered: later writes are dropped and finish()
-// reports it. Made by openPrinter; one thread.
+// reports it. A virtual printer (virtual_printer.h) writes the same into
+// the file the user names, its text converted for a web page when its
+// character set is "HTML". Made by openPrinter; one thread.
 #pragma once
 
 #include <string>
@@ -48,6 +50,7 @@ class RawTextPrinter final : public PrinterObject {
   int pageLength_;
   int pageWidth_;
   bool eject_;
+  bool html_ = false;  // a virtual printer writing a web page
   int row_ = 0;
   int col_ = 0;
   std::string error_;

@@ -124,7 +124,8 @@ PrinterChannel& PrinterChannel::operator=(PrinterChannel&& other) noexcept {
   return *this;
 }
 
-IoStatus PrinterChannel::open(const std::string& target, const std::string& title, PrinterChannel& out) {
+IoStatus PrinterChannel::open(const std::string& target, const std::string& title, PrinterChannel& out,
+                             Content content) {
   out.close();
   out.target_ = target;
   if (isDeviceFile(target)) {
@@ -141,7 +142,10 @@ IoStatus PrinterChannel::open(const std::string& target, const std::string& titl
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) return IoStatus::fromErrno(errno, target, "lp");
   UniqueFd errorRead(pipeFds[0]);
   UniqueFd errorWrite(pipeFds[1]);
-  const int pid = spawn({"lp", "-d", target, "-o", "raw", "-t", title}, theirs.get(), -1, errorWrite.get());
+  std::vector<std::string> arguments{"lp", "-d", target};
+  if (content == Content::Raw) arguments.insert(arguments.end(), {"-o", "raw"});
+  arguments.insert(arguments.end(), {"-t", title});
+  const int pid = spawn(arguments, theirs.get(), -1, errorWrite.get());
   if (pid < 0) return IoStatus::fromErrno(errno, target, "lp");
   ::shutdown(ours.get(), SHUT_RD);
   out.data_ = std::move(ours);

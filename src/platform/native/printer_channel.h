@@ -7,7 +7,8 @@
 // started with an argument vector - never a shell line - as
 //   lp -d <queue> -o raw -t <title>
 // and the bytes go to its standard input, so the queue passes them to the
-// printer untouched. The name "LPT1" of older printer records is simply a
+// printer untouched; a document (a PDF the program drew) goes without
+// "-o raw", for the queue's filters to print. The name "LPT1" of older printer records is simply a
 // queue of that name, which the administrator sets up as a raw queue.
 //
 // One channel per printed document: open at its start, close at its end.
@@ -39,8 +40,10 @@ class PrinterChannel {
   PrinterChannel(const PrinterChannel&) = delete;
   PrinterChannel& operator=(const PrinterChannel&) = delete;
 
+  enum class Content { Raw, Document };
   // Opens the channel to the target; `title` names the job in the queue.
-  static IoStatus open(const std::string& target, const std::string& title, PrinterChannel& out);
+  static IoStatus open(const std::string& target, const std::string& title, PrinterChannel& out,
+                       Content content = Content::Raw);
 
   bool isOpen() const { return data_.valid(); }
   // Writes all the bytes; a short write is an error.
