@@ -21,11 +21,7 @@ TEST_F(ProgramTest, AltSAndTheMailSettingsAreReachedFromTheMainMenu) {
   }
   ASSERT_TRUE(gm.waitFor("Obsługa poczty aktywna:"));
   gm.press("Escape");
-  ASSERT_TRUE(gm.waitFor("I Informacja o module"));
-  gm.press("Escape");
-  ASSERT_TRUE(gm.waitFor("A Administracja"));
-  gm.press("Escape");
-  endWork(gm);
+  leaveAdministrationAndEndWork(gm);
 }
 
 }  // namespace

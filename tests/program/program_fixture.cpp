@@ -40,6 +40,14 @@ void ProgramTest::endWork(TerminalSession& session, const char* question) {
   EXPECT_TRUE(session.terminalRestored());
 }
 
+void ProgramTest::leaveAdministrationAndEndWork(TerminalSession& session) {
+  ASSERT_TRUE(session.waitFor("I Informacja o module")) << session.screen();
+  session.press("Escape");
+  ASSERT_TRUE(session.waitFor("A Administracja")) << session.screen();
+  session.press("Escape");
+  endWork(session);
+}
+
 void ProgramTest::openCardRegister(TerminalSession& session, const char* item, const char* itemText,
                                    const char* title) {
   ASSERT_TRUE(session.waitFor("2 Obsługa Kartotek")) << session.screen();

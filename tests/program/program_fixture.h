@@ -56,6 +56,9 @@ class ProgramTest : public ::testing::Test {
   // Answers the end-of-work question the main menu's Esc asked and checks
   // that the program ends with status 0 and gives the terminal back.
   static void endWork(TerminalSession& session, const char* question = "Koniec pracy modułu MAGAZYN ?");
+  // From the administration menu back to the main menu, whose Esc then
+  // asks the end-of-work question; ends the work as endWork does.
+  static void leaveAdministrationAndEndWork(TerminalSession& session);
   // From the main menu: "2 Obsługa Kartotek", then the card menu's item
   // `item` (its text `itemText`), and waits for the register's `title`.
   static void openCardRegister(TerminalSession& session, const char* item, const char* itemText, const char* title);

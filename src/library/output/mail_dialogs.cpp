@@ -57,9 +57,6 @@ class MailKeyOff {
   console::ScopedKeyBinding binding_;
 };
 
-// The column right of a field of `width` after its prompt.
-int after(const char* prompt, int width) { return static_cast<int>(polish(prompt).size()) + width + 1; }
-
 std::array<std::string, 3> companyLines() {
   const session::DataSetRecord& set = session::DataSetState::current().record();
   return {set.text(7), set.text(8), set.text(9)};
@@ -192,7 +189,7 @@ bool editMailSettings() {
     std::optional<std::string> typed = screen::maskedEntry(*console, polish("Hasło dostępu do serwera"), "", 20);
     const native::SecretWipe wipeTyped(typed);
     if (typed) password = *typed;
-  }, 1, after(serverPrompt, 36)));
+  }, 1, screen::columnAfter(serverPrompt, 36)));
   passwordButton.when = whenActive;
   FormField& senderField = form.text(sender, 2, "                 Adres nadawcy: ", "@S40");
   senderField.when = whenActive;
@@ -206,7 +203,7 @@ bool editMailSettings() {
   folderField.get->setValid(required);
   form.check(deleteSent, 7, "  Kasowanie plików po wysłaniu: ");
   form.text(text, 8, textPrompt, "@S51");
-  form.add(moreButton(text, 51, 8, after(textPrompt, 51)));
+  form.add(moreButton(text, 51, 8, screen::columnAfter(textPrompt, 51)));
   form.add(screen::makeLabel(polish("%f1...%f3 - nazwa firmy; %n - nazwisko użytkownika"), 9, 0));
   form.add(screen::makeOkButton({}, 10, 0));
   if (!form.read(*console, polish("Obsługa poczty"))) return false;
@@ -250,11 +247,11 @@ bool sendFilesByMail(const std::string& recipients, const std::string& subject, 
       std::string chosen(to.strOr(""));
       addCustomerAddresses(chosen);
       to = Value(chosen);
-    }, 0, after(toPrompt, 60)));
+    }, 0, screen::columnAfter(toPrompt, 60)));
   }
   form.text(about, 1, "  Temat: ", "@S60");
   form.text(text, 2, textPrompt, "@S60");
-  form.add(moreButton(text, 60, 2, after(textPrompt, 60)));
+  form.add(moreButton(text, 60, 2, screen::columnAfter(textPrompt, 60)));
   form.add(screen::makeLabel(polish("Ważność: "), 3, 0));
   form.add(screen::makeRadioButton(console::bindTo(priority), 1, 3, 10)).prompt = " Normalna";
   form.add(screen::makeRadioButton(console::bindTo(priority), 2, 3, 24)).prompt = " Wysoka";

@@ -100,12 +100,12 @@ void printIntoFile(const ReportRequest& report, const std::string& previousFile)
   if (!previousFile.empty()) directOutputToFile(previousFile, true);
 }
 
-// "Drukarki...": the printer chosen stays current for the rest of the
-// chooser; true when one was chosen.
+// "Drukarki...": the printer chosen ("Wybór drukarki") or chosen and its
+// settings changed ("Zmiana właściwości") stays current for the rest of
+// the chooser; true when one was chosen.
 bool choosePrinterForChooser() {
   const int answer = ask(OutputPath::current().printerName, {pl("Wybór drukarki"), pl("Zmiana właściwości")});
-  if (answer == 2) ask(notAvailableText());
-  return answer == 1 && choosePrinter(true, false) > 0;
+  return answer > 0 && choosePrinter(true, false, answer == 2) > 0;
 }
 
 // Restores the filter text of the report's table when the chooser ends.

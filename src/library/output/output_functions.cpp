@@ -9,7 +9,10 @@
 #include "library/output/output_path.h"
 #include "library/output/page_header.h"
 #include "library/output/print_file_list.h"
+#include "library/output/printer_list.h"
+#include "library/output/printer_list_dialog.h"
 #include "library/output/printer_session.h"
+#include "library/output/printer_settings_dialog.h"
 #include "library/output/report_options.h"
 #include "library/output/report_state.h"
 #include "library/output/screen_preview.h"
@@ -205,6 +208,24 @@ void registerPathFunctions(xbase::FunctionTable& table) {
   }, kProgram);
 }
 
+// The printer list and its dialog: SETUP and SETUPD (whatever module they
+// are called for), PRNSETCONFIG, CZYT_PAR_DRUK and PRNGETCONFIG, READTTF.
+void registerPrinterListFunctions(xbase::FunctionTable& table) {
+  const auto settings = [](Args&) {
+    editPrinterList(false);
+    return Value();
+  };
+  const auto load = [](Args&) {
+    loadPrinterList();
+    return Value();
+  };
+  for (const char* name : {"SETUP", "SETUPD", "PRNSETCONFIG"}) table.add(name, settings, kProgram);
+  for (const char* name : {"CZYT_PAR_DRUK", "PRNGETCONFIG"}) table.add(name, load, kProgram);
+  table.add("READTTF", [](Args& args) {
+    return Value(askTtfFile(args[0].isText() ? std::string(args[0].str()) : std::string()).value_or(std::string()));
+  }, kProgram);
+}
+
 }  // namespace
 
 void registerOutputFunctions(xbase::FunctionTable& table) {
@@ -215,6 +236,7 @@ void registerOutputFunctions(xbase::FunctionTable& table) {
   registerMailDialogFunctions(table);
   registerTemporaryPrintFunctions(table);
   registerAdditionalParameterFunctions(table);
+  registerPrinterListFunctions(table);
 }
 
 }  // namespace gm::output

@@ -5,11 +5,17 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/output/output_dialogs.h"
 #include "library/output/output_path.h"
+#include "library/output/printer_list_dialog.h"
+#include "library/output/printer_settings_dialog.h"
+#include "library/output/report_state.h"
+#include "library/screen/messages.h"
 #include "library/session/parameter_store.h"
 #include "library/session/report_printer_choice.h"
 #include "library/session/session_user.h"
 #include "platform/codepage/pl852.h"
+#include "platform/console/console.h"
 #include "platform/native/file_names.h"
+#include "platform/native/mem_file_io.h"
 #include "platform/native/printer_channel.h"
 
 namespace gm::output {
@@ -17,7 +23,10 @@ namespace {
 
 constexpr char kDefaultMark = '\xFE';
 
-// Printer names compare without case and outer blanks.
+constexpr const char* kWarningFlag = "FLAGPRNDFLT";
+constexpr const char* kSynchronisationFlag = "FLAGPRNSNCHR";
+constexpr const char* kAdditionalParameters = "DODPAR.MEM";
+
 std::string upperName(std::string_view text) { return codepage::upper(catalogue::trimmed(text)); }
 
 // A page-printer record of an installed queue.
@@ -28,12 +37,82 @@ PrinterRecord recordOfQueue(const std::string& queue) {
   return record;
 }
 
-void savePrinters(const PrinterList& list) {
-  xbase::ValueList records;
-  for (const PrinterRecord& record : list.printers) records.push_back(record.toValue());
-  session::ParameterStore::current().updateValue(session::kPrintersParameter,
-                                                 session::UserSession::current().user.identifier,
-                                                 xbase::Value::makeArray(std::move(records)));
+void readStoredPrinters(PrinterList& list) {
+  list.printers.clear();
+  const xbase::Value stored = session::ParameterStore::current().value(session::kPrintersParameter);
+  if (!stored.isArray()) return;
+  for (const xbase::Value& record : stored.array()) {
+    if (record.isArray()) list.printers.push_back(PrinterRecord::fromValue(record));
+  }
+}
+
+// "Kontynuacja bez ostrzeżeń": the warning off for this workstation, kept
+// with the other additional parameters.
+void stopWarningWithoutDefault() {
+  xbase::MemvarStore& memvars = xbase::context().memvars;
+  memvars.declarePublic(kWarningFlag);
+  memvars.assign(kWarningFlag, xbase::Value(false));
+  const xbase::NameFilter additional{"DOD*"};
+  if (native::fileExists(native::resolveCaseInsensitive(kAdditionalParameters)))
+    native::restoreMemFile(kAdditionalParameters, xbase::RestoreMode::Additive, additional);
+  memvars.declarePublic("DODPRNDFLT");
+  memvars.assign("DODPRNDFLT", xbase::Value(false));
+  native::saveMemFile(kAdditionalParameters, additional);
+}
+
+// The words of a name, separated by blanks.
+std::vector<std::string> words(std::string_view name) {
+  std::vector<std::string> found;
+  std::string word;
+  for (const char c : name) {
+    if (c != ' ') {
+      word += c;
+    } else if (!word.empty()) {
+      found.push_back(std::move(word));
+      word.clear();
+    }
+  }
+  if (!word.empty()) found.push_back(std::move(word));
+  return found;
+}
+
+void synchroniseNames(PrinterList& list, const std::vector<std::string>& queues) {
+  bool found = false;
+  for (PrinterRecord& record : list.printers) {
+    if (record.kind == PrinterKind::Pdf || isInstalled(record)) continue;
+    const std::vector<std::string> candidates = nameCounterparts(record.target, queues);
+    if (candidates.empty()) continue;
+    found = true;
+    std::size_t chosen = 0;
+    if (candidates.size() > 1) {
+      const int answer = chooseFromList("", candidates, 0, pl("Wybierz odpowiednik ") + record.target);
+      if (answer == 0) continue;
+      chosen = static_cast<std::size_t>(answer - 1);
+    }
+    record.target = record.listName = candidates[chosen];
+  }
+  if (found) savePrinterList();
+}
+
+// The question when no printer is the default.
+void askWithoutDefault() {
+  const std::string systemDefault = native::defaultPrinterQueue();
+  const PrinterList& list = PrinterList::current();
+  const bool configured = !systemDefault.empty() &&
+      std::any_of(list.printers.begin(), list.printers.end(),
+                  [&](const PrinterRecord& record) { return sameName(record.target, systemDefault); });
+  std::string text = pl("Nie zdefiniowano drukarki domyślnej dla systemu QD-ARVO");
+  std::vector<std::string> buttons{"Kontynuacja", pl("Kontynuacja bez ostrzeżeń"), pl("Parametry wydruków")};
+  if (configured) {
+    text += pl(";Przyjąć domyślną drukarkę z systemu Windows ?");
+    buttons.push_back("Z Windows");
+  }
+  switch (ask(text, buttons)) {
+    case 2: stopWarningWithoutDefault(); break;
+    case 3: editPrinterList(true); break;
+    case 4: useRecord(recordOfQueue(systemDefault)); break;
+    default: break;
+  }
 }
 
 // The 1-based indexes of the configured printers that are installed.
@@ -45,13 +124,83 @@ std::vector<int> installedPrinters(const PrinterList& list) {
   return indexes;
 }
 
-void noCurrentPrinter() {
+}  // namespace
+
+void clearCurrentPrinter() {
   OutputPath& path = OutputPath::current();
   path.printer() = PrinterRecord{};
   path.printerName.clear();
 }
 
-}  // namespace
+bool sameName(std::string_view a, std::string_view b) { return upperName(a) == upperName(b); }
+
+bool warnsWithoutDefault() { return variableValue(kWarningFlag).logicalOr(true); }
+
+void savePrinterList() {
+  xbase::ValueList records;
+  for (const PrinterRecord& record : PrinterList::current().printers) records.push_back(record.toValue());
+  session::ParameterStore::current().updateValue(session::kPrintersParameter,
+                                                 session::UserSession::current().user.identifier,
+                                                 xbase::Value::makeArray(std::move(records)));
+}
+
+void reloadPrinterList() { readStoredPrinters(PrinterList::current()); }
+
+std::optional<PrinterRecord> readInstalledPrinter(const std::string& name) {
+  if (!sameName(name, kPdfEmulatorName)) {
+    PrinterRecord record = recordOfQueue(name);
+    record.systemDefault = OutputPath::current().printerName.empty() && sameName(name, native::defaultPrinterQueue());
+    return record;
+  }
+  const std::optional<std::string> identifier = askText(pl("Identyfikator emulatora: "), std::string(10, ' '), "");
+  if (!identifier) return std::nullopt;
+  PrinterRecord record;
+  record.target = kPdfEmulatorName;
+  record.listName = std::string(kPdfEmulatorName) + "-" + catalogue::trimmed(*identifier);
+  record.kind = PrinterKind::Pdf;
+  record.fontSize = 10;
+  record.systemDefault = false;
+  return record;
+}
+
+std::vector<std::string> nameCounterparts(std::string_view name, const std::vector<std::string>& installed) {
+  const std::vector<std::string> parts = words(name);
+  std::vector<std::string> counterparts;
+  if (parts.size() < 2) return counterparts;
+  for (const std::string& queue : installed) {
+    const std::vector<std::string> other = words(queue);
+    if (other.size() != parts.size() || sameName(queue, name)) continue;
+    if (std::equal(parts.begin(), parts.end() - 1, other.begin())) counterparts.push_back(queue);
+  }
+  return counterparts;
+}
+
+void noteConfiguredEmulators() {
+  PrinterList& list = PrinterList::current();
+  const std::string prefix = std::string(kPdfEmulatorName) + "-";
+  std::erase_if(list.installed, [&](const std::string& name) { return name.rfind(prefix, 0) == 0; });
+  for (const PrinterRecord& record : list.printers) {
+    if (record.kind == PrinterKind::Pdf && !record.listName.empty()) list.installed.push_back(record.listName);
+  }
+}
+
+void installSystemPrinters() {
+  console::Console* console = console::currentConsole();
+  const auto status = [console](const char* text) {
+    if (console) screen::comment(*console, pl(text));
+  };
+  status("Trwa odczytywanie danych o zainstalowanych drukarkach...");
+  const std::string systemDefault = native::defaultPrinterQueue();
+  std::vector<PrinterRecord>& printers = PrinterList::current().printers;
+  printers.clear();
+  for (const std::string& queue : native::printerQueues()) {
+    printers.push_back(recordOfQueue(queue));
+    printers.back().systemDefault = queue == systemDefault;
+  }
+  status("Zapis danych o zainstalowanych drukarkach...");
+  savePrinterList();
+  status("Koniec instalacji drukarkach systemowych.");
+}
 
 PrinterList& PrinterList::current() { return xbase::context().extension<PrinterList>(); }
 
@@ -62,29 +211,16 @@ void loadPrinterList() {
   list.installed = queues;
   list.installed.push_back(kPdfEmulatorName);
   OutputPath::current().usePrinterCodes(ControlCodes::printerTokens());
-  list.printers.clear();
-  if (const xbase::Value stored = store.value(session::kPrintersParameter); stored.isArray()) {
-    for (const xbase::Value& record : stored.array()) {
-      if (record.isArray()) list.printers.push_back(PrinterRecord::fromValue(record));
-    }
-  }
-  if (list.printers.empty()) {
-    const std::string systemDefault = native::defaultPrinterQueue();
-    for (const std::string& queue : queues) {
-      list.printers.push_back(recordOfQueue(queue));
-      list.printers.back().systemDefault = queue == systemDefault;
-    }
-    if (!list.printers.empty()) savePrinters(list);
-  }
+  readStoredPrinters(list);
+  if (list.printers.empty()) installSystemPrinters();
   if (list.printers.empty()) {
     ask(pl("Brak drukarek zainstalowanych w systemie.;Wydruki z systemu nie będą możliwe do uzyskania."));
   }
-  for (const PrinterRecord& record : list.printers) {
-    if (record.kind == PrinterKind::Pdf && !record.listName.empty()) list.installed.push_back(record.listName);
-  }
+  if (variableValue(kSynchronisationFlag).logicalOr(false)) synchroniseNames(list, queues);
+  noteConfiguredEmulators();
   list.loaded = true;
   list.dataSet = store.site.dataSet;
-  useDefaultPrinter();
+  if (useDefaultPrinter() == 0 && !list.printers.empty() && warnsWithoutDefault()) askWithoutDefault();
 }
 
 void ensurePrinterList() {
@@ -113,7 +249,7 @@ int useDefaultPrinter() {
   const auto found = std::find_if(list.printers.begin(), list.printers.end(),
                                   [](const PrinterRecord& record) { return record.systemDefault; });
   if (found == list.printers.end()) {
-    noCurrentPrinter();
+    clearCurrentPrinter();
     return 0;
   }
   useRecord(*found);
@@ -135,7 +271,7 @@ bool usePrinter(std::string_view name) {
   return false;
 }
 
-int choosePrinter(bool markDefault, bool offerClearing) {
+int choosePrinter(bool markDefault, bool offerClearing, bool editSettings) {
   const PrinterList& list = PrinterList::current();
   const std::vector<int> shown = installedPrinters(list);
   std::vector<std::string> entries;
@@ -152,7 +288,9 @@ int choosePrinter(bool markDefault, bool offerClearing) {
   if (chosen == 0) return 0;
   if (chosen > static_cast<int>(shown.size())) return kClearChoice;
   const int index = shown[static_cast<std::size_t>(chosen - 1)];
-  usePrinter(index);
+  PrinterRecord record = list.printers[static_cast<std::size_t>(index - 1)];
+  if (editSettings && !editPrinterSettings(record)) return 0;
+  useRecord(record);
   return index;
 }
 
@@ -162,7 +300,7 @@ int defaultOrChosenPrinter() {
 }
 
 bool bindPrinterToReport(std::string_view identity) {
-  const int chosen = choosePrinter(true, true);
+  const int chosen = choosePrinter(true, true, true);
   if (chosen == 0) return false;
   if (chosen == kClearChoice) {
     session::clearReportPrinter(identity);

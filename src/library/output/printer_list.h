@@ -16,6 +16,7 @@
 // thread.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,13 +41,50 @@ class PrinterList {
 };
 
 // PRNGETCONFIG: reads the installed printers and the list, and makes the
-// default printer current.
+// default printer current. Without a default, while the warning is on
+// (FLAGPRNDFLT, on unless set false), "Nie zdefiniowano drukarki domyślnej
+// dla systemu QD-ARVO" asks "Kontynuacja", "Kontynuacja bez ostrzeżeń"
+// (the warning off, kept in "DODPAR.MEM"), "Parametry wydruków" (the list
+// dialog's short form) and, when the system's default queue is configured,
+// "Z Windows" (that queue's printer current).
+//
+// With the name synchronisation on (FLAGPRNSNCHR, off unless set true) a
+// configured printer of several words that is not installed takes the name
+// of its installed counterpart (a connection of another session names the
+// same printer with another last word); several are offered as "Wybierz
+// odpowiednik " + name; the list is saved when any was found.
 void loadPrinterList();
+// The installed names that may stand for a configured name: as many words,
+// another name, the same words before the last.
+std::vector<std::string> nameCounterparts(std::string_view name, const std::vector<std::string>& installed);
+// The list as it was last saved.
+void reloadPrinterList();
+void savePrinterList();
+// Whether the warning about no default printer is on (FLAGPRNDFLT).
+bool warnsWithoutDefault();
 // Loads the list unless it is loaded for the current data set.
 void ensurePrinterList();
 // Whether the record's printer exists in the system: a PDF emulator always,
 // a device file when it exists, a queue when CUPS lists it.
 bool isInstalled(const PrinterRecord& record);
+
+// WINPRNINITCONFIG: the record of an installed printer - a queue as a page
+// printer, "Emulator drukarki PDF" after "Identyfikator emulatora: " (none
+// when that is given up) - made default when there is no current printer
+// and the queue is the system's default.
+std::optional<PrinterRecord> readInstalledPrinter(const std::string& name);
+// The configured PDF emulators' list names counted among the installed
+// printers (after the list changed).
+void noteConfiguredEmulators();
+// WINPRNSREAD: the list replaced by the records of every installed queue
+// and saved, the steps told on the bottom row ("Trwa odczytywanie danych o
+// zainstalowanych drukarkach...", "Zapis danych o zainstalowanych
+// drukarkach...", "Koniec instalacji drukarkach systemowych.").
+void installSystemPrinters();
+// No current printer: an empty record and no name.
+void clearCurrentPrinter();
+// Printer names compare without case and outer blanks.
+bool sameName(std::string_view a, std::string_view b);
 
 // PRNSGETDEFAULT: the 1-based index of the default printer (0 when none),
 // made current; without one the current printer is none.
@@ -61,13 +99,15 @@ void useRecord(const PrinterRecord& record);
 // PRNSLIST: "Proszę wybrać drukarkę." over the installed configured
 // printers (the default marked and highlighted when asked), with the extra
 // entry "Wyczyść ustawienia" when asked. The chosen printer becomes current;
-// returns its 1-based index, kClearChoice, or 0.
-int choosePrinter(bool markDefault, bool offerClearing);
+// returns its 1-based index, kClearChoice, or 0. With `editSettings` the
+// chosen printer's settings dialog opens first, and giving it up leaves
+// the current printer as it was and returns 0.
+int choosePrinter(bool markDefault, bool offerClearing, bool editSettings = false);
 // PRNSCHOICE: the default printer's index, or else the list's choice.
 int defaultOrChosenPrinter();
 
-// WINPRNSETTORAP: the list with "Wyczyść ustawienia"; a chosen printer is
-// stored for the report, the extra entry removes the report's printer and
+// WINPRNSETTORAP: the list with "Wyczyść ustawienia"; a chosen printer,
+// its settings edited for the report, is stored for it, the extra entry removes the report's printer and
 // makes the default current. False when nothing was chosen.
 bool bindPrinterToReport(std::string_view identity);
 // WINPRNGETFROMRAP: the printer stored for the report made current; false

@@ -88,16 +88,29 @@ ControlCodes driverTable(const RawDriver& driver) {
   return ControlCodes::rawDriver(entries);
 }
 
-std::optional<ControlCodes> loadRawDriver(std::string_view name) {
-  const std::string directory = session::installDirectory();
+namespace {
+
+// The drivers of the installation's file; none when it cannot be read.
+std::optional<std::vector<RawDriver>> readDriverFile() {
   std::string text;
-  if (native::readWholeFile(native::resolveCaseInsensitive(directory + kDriverFile), text) != 0) {
+  if (native::readWholeFile(native::resolveCaseInsensitive(session::installDirectory() + kDriverFile), text) != 0)
+    return std::nullopt;
+  return parseDriverFile(text);
+}
+
+}  // namespace
+
+std::vector<RawDriver> installedDrivers() { return readDriverFile().value_or(std::vector<RawDriver>{}); }
+
+std::optional<ControlCodes> loadRawDriver(std::string_view name) {
+  const std::optional<std::vector<RawDriver>> drivers = readDriverFile();
+  if (!drivers) {
+    const std::string directory = session::installDirectory();
     ask(pl("U W A G A;;Brak lub brak dostępu do zbioru sterowników drukarek;") + directory + kDriverFile +
         pl(";Wydruki będą nieprawidłowe !"));
     return std::nullopt;
   }
-  const std::vector<RawDriver> drivers = parseDriverFile(text);
-  if (const RawDriver* driver = findDriver(drivers, name)) return driverTable(*driver);
+  if (const RawDriver* driver = findDriver(*drivers, name)) return driverTable(*driver);
   ask(pl("Nieznany sterownik drukarki: ") + std::string(name));
   return std::nullopt;
 }

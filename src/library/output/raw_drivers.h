@@ -39,6 +39,10 @@ const RawDriver* findDriver(const std::vector<RawDriver>& drivers, std::string_v
 // The table of a driver (position 1 its name).
 ControlCodes driverTable(const RawDriver& driver);
 
+// The drivers of the installation's "PRINTERS.CFG"; none, quietly, when it
+// cannot be read.
+std::vector<RawDriver> installedDrivers();
+
 // PRNGETDOTDRIVER: the table of the driver named, from the installation's
 // "PRINTERS.CFG"; none (after "U W A G A ... Brak lub brak dostępu do
 // zbioru sterowników drukarek ..." or "Nieznany sterownik drukarki: ...")

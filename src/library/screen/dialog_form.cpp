@@ -12,14 +12,14 @@ FormField& DialogForm::add(std::unique_ptr<FormField> field) {
   return *owned_.back();
 }
 
-FormField& DialogForm::text(xbase::Value& value, int row, const char* prompt, const char* picture) {
-  auto field = std::make_unique<FormField>(std::make_unique<console::Get>(row, 0, console::bindTo(value), "", picture));
+FormField& DialogForm::text(xbase::Value& value, int row, const char* prompt, const char* picture, int col) {
+  auto field = std::make_unique<FormField>(std::make_unique<console::Get>(row, col, console::bindTo(value), "", picture));
   field->prompt = codepage::pl852(prompt);
   return add(std::move(field));
 }
 
-FormField& DialogForm::check(xbase::Value& value, int row, const char* prompt) {
-  FormField& field = add(makeCheckBox(console::bindTo(value), row, 0));
+FormField& DialogForm::check(xbase::Value& value, int row, const char* prompt, int col) {
+  FormField& field = add(makeCheckBox(console::bindTo(value), row, col));
   field.prompt = codepage::pl852(prompt);
   return field;
 }
@@ -31,5 +31,7 @@ bool DialogForm::read(console::Console& console, const std::string& title, const
   options.title = title;
   return formDialog(console, text, fields, options) != 0;
 }
+
+int columnAfter(const char* prompt, int width) { return static_cast<int>(codepage::pl852(prompt).size()) + width + 1; }
 
 }  // namespace gm::screen

@@ -18,13 +18,17 @@ namespace gm::screen {
 class DialogForm {
  public:
   FormField& add(std::unique_ptr<FormField> field);
-  FormField& text(xbase::Value& value, int row, const char* prompt, const char* picture = "");
-  FormField& check(xbase::Value& value, int row, const char* prompt);
+  // A field editing the value through the picture, its prompt left of it.
+  FormField& text(xbase::Value& value, int row, const char* prompt, const char* picture = "", int col = 0);
+  FormField& check(xbase::Value& value, int row, const char* prompt, int col = 0);
   // Reads the form below `text` in a window titled `title`; false after Esc.
   bool read(console::Console& console, const std::string& title, const std::string& text = "");
 
  private:
   std::vector<std::unique_ptr<FormField>> owned_;
 };
+
+// The column right of a field of `width` after its prompt.
+int columnAfter(const char* prompt, int width);
 
 }  // namespace gm::screen

@@ -31,15 +31,10 @@ class ChooserTest : public test::ReportTest {
   }
   // Whether the last snapshot shows the entry.
   bool shown(const std::string& entry) const { return !rowWith(snapshots.size() - 1, entry).empty(); }
-  // Two text printers; the first is the default.
+  // Two text printers with their driver; the first is the default.
   void twoPrinters() {
     writeDrivers();
-    textPrinter("TESTQ");
-    PrinterRecord other = PrinterList::current().printers.front();
-    other.target = other.listName = "OTHERQ";
-    other.systemDefault = false;
-    PrinterList::current().printers.push_back(other);
-    PrinterList::current().installed.push_back("OTHERQ");
+    twoTextPrinters();
   }
 };
 
@@ -216,8 +211,8 @@ TEST_F(ChooserTest, RememberedChoicePrintsWithoutTheMenuAndIsStoredBack) {
 TEST_F(ChooserTest, PrinterBoundToTheReportIsUsedUntilCleared) {
   testing::FakeCups cups;
   twoPrinters();
-  // "Dostosowanie...": the second printer; then "Drukarka".
-  keys({key::End, key::Enter, key::Down, key::Enter, key::Home, key::Down, key::Enter, key::Esc});
+  // "Dostosowanie...": the second printer, its settings as they are; then "Drukarka".
+  keys({key::End, key::Enter, key::Down, key::Enter, key::PgDn, key::Home, key::Down, key::Enter, key::Esc});
   EXPECT_TRUE(chooseOutput(request()));
   EXPECT_EQ(cups.lastArguments()[1], "OTHERQ");
   // A later call of the same report finds the binding.

@@ -8,7 +8,8 @@
 // of the screen kit read them.
 //
 // Helpers build the report table (KOD, NAZWA, WARTOSC in the order of
-// KOD) and make a text printer - a CUPS queue of the fake `lp` - current.
+// KOD) and make a text printer - a CUPS queue of the fake `lp` - current,
+// or two of them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -128,6 +129,16 @@ class OutputTest : public ::testing::Test {
     list.dataSet = session::ParameterStore::current().site.dataSet;
     useDefaultPrinter();
     return record;
+  }
+
+  // Two text printers, TESTQ (the default) and OTHERQ, both installed.
+  void twoTextPrinters() {
+    textPrinter("TESTQ");
+    PrinterRecord other = PrinterList::current().printers.front();
+    other.target = other.listName = "OTHERQ";
+    other.systemDefault = false;
+    PrinterList::current().printers.push_back(other);
+    PrinterList::current().installed.push_back("OTHERQ");
   }
 
   void writeDrivers() {
