@@ -160,6 +160,11 @@ std::optional<PrinterRecord> readInstalledPrinter(const std::string& name) {
   record.kind = PrinterKind::Pdf;
   record.fontSize = 10;
   record.systemDefault = false;
+  // The new record's fonts are a page printer's, which no PDF writer holds:
+  // the emulator starts with the standard fonts, so it prints at once.
+  record.fontName = "Courier";
+  record.pdfBoldFont = "Courier-Bold";
+  record.pdfItalicFont = "Courier-Oblique";
   return record;
 }
 

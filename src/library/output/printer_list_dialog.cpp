@@ -138,7 +138,7 @@ class ListDialog {
     switch (step) {
       case Step::Configure: editPrinterSettings(list_.printers[shown_]); break;
       case Step::TestReport: printTestPage(list_.printers[shown_]); break;
-      case Step::TestForm: printTestForm(); break;
+      case Step::TestForm: printTestForm(list_.printers[shown_]); break;
       case Step::Replace:
         if (ask(pl("Uwaga, wykonanie operacji może spowodować utratę dotychczas zdefiniowanych drukarek."),
                 {"Rezygnacja", "Kontynuacja"}) == 2) {

@@ -103,10 +103,12 @@ struct MarginValues {
 };
 
 // The buttons every settings dialog ends with: the test page (or what the
-// dialog puts in its place), the test form and OK.
-void addTestButtons(screen::DialogForm& form, int row, std::function<void()> testReport) {
+// dialog puts in its place), the test form on the printer as edited, and OK.
+void addTestButtons(screen::DialogForm& form, int row, std::function<void()> testReport,
+                    std::function<PrinterRecord()> edited) {
   form.add(screen::makeActionButton(pl("Test raportu"), [test = std::move(testReport)](FormField&) { test(); }, row, 0));
-  form.add(screen::makeActionButton(pl("Test formularza"), [](FormField&) { printTestForm(); }, row, 16));
+  form.add(screen::makeActionButton(pl("Test formularza"),
+                                    [edited = std::move(edited)](FormField&) { printTestForm(edited()); }, row, 16));
   form.add(screen::makeOkButton({}, row, 35));
 }
 
@@ -196,7 +198,7 @@ bool editPagePrinter(console::Console& console, PrinterRecord& record) {
       margins.set(*suggested);
       accepted = *suggested;
     }
-  });
+  }, edited);
   if (!form.read(console, pl("Parametry wydruków"))) return false;
   record = edited();
   return true;
@@ -235,7 +237,7 @@ bool editTextPrinter(console::Console& console, PrinterRecord& record) {
   lengthField.get->setValid([&length](console::Get&) { return whole(length) > 5; });
   form.check(feed, 5, "Automatyczne podawanie papieru: ").when = [installed](FormField&) { return installed; };
   form.check(eject, 6, "Wysunięcie strony po wydruku: ");
-  addTestButtons(form, 7, [&] { printTestPage(edited()); });
+  addTestButtons(form, 7, [&] { printTestPage(edited()); }, edited);
   if (!form.read(console, pl("Parametry wydruków"))) return false;
   record = edited();
   return true;
@@ -296,7 +298,7 @@ bool editPdfEmulator(console::Console& console, PrinterRecord& record) {
   form.text(folder, 7, "Domyślny folder plików PDF: ", "@S40");
   form.add(screen::makeLabel("Marginesy (w punktach)", 8, 0));
   margins.addTo(form, 9, {});
-  addTestButtons(form, 11, [&] { printTestPage(edited()); });
+  addTestButtons(form, 11, [&] { printTestPage(edited()); }, edited);
   if (!form.read(console, pl("Parametry wydruków"))) return false;
   record = edited();
   return true;

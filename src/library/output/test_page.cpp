@@ -14,6 +14,7 @@
 #include "library/session/session_user.h"
 #include "platform/native/file_names.h"
 #include "platform/xbase/clock.h"
+#include "platform/xbase/functions.h"
 
 namespace gm::output {
 namespace {
@@ -210,13 +211,22 @@ TestPrintout printTestPage(const PrinterRecord& record) {
   return printout;
 }
 
-void printTestForm() {
-  const std::string table = session::installDirectory() + "{frmtest.DBF";
+void printTestForm(const PrinterRecord& record) {
+  const std::string folder = session::installDirectory();
+  const std::string table = folder + "{frmtest.DBF";
   if (!native::fileExists(native::resolveCaseInsensitive(table))) {
     ask(pl("Brak testowego formularza ") + table);
     return;
   }
-  ask(pl("Funkcja niedostępna w tej wersji programu."));
+  // The forms are printed by a library above this one, reached by name.
+  if (xbase::functions().find("W_FORM") == nullptr) {
+    ask(pl("Funkcja niedostępna w tej wersji programu."));
+    return;
+  }
+  const CurrentPrinterScope scope;
+  useRecord(record);
+  xbase::functions().call("W_FORM", xbase::ValueList{xbase::Value(folder + "frmtest"), xbase::Value(),
+                                                     xbase::Value(true), xbase::Value(pl("Test formularza"))});
 }
 
 }  // namespace gm::output

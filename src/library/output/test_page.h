@@ -53,8 +53,9 @@ struct TestPrintout {
 // the message) or refused the page.
 TestPrintout printTestPage(const PrinterRecord& record);
 
-// "Test formularza": the installation's test form "frmtest"; without its
-// table "Brak testowego formularza " + the path is said.
-void printTestForm();
+// "Test formularza": the installation's test form "frmtest" on the
+// record's printer (the current printer is as it was afterwards); without
+// its table "Brak testowego formularza " + the path is said.
+void printTestForm(const PrinterRecord& record);
 
 }  // namespace gm::output

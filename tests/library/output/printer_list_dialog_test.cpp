@@ -16,6 +16,7 @@
 #include "recording_page_printer.h"
 #include "platform/native/mem_file_io.h"
 #include "support/fake_cups.h"
+#include "support/form_files.h"
 
 namespace gm::output {
 namespace {
@@ -67,6 +68,8 @@ TEST_F(PrinterListDialogTest, APdfEmulatorIsAddedWithItsIdentifierAndSaved) {
   EXPECT_EQ(records[0].target, kPdfEmulatorName);
   EXPECT_EQ(records[0].kind, PrinterKind::Pdf);
   EXPECT_EQ(records[0].fontSize, 10);
+  EXPECT_EQ((std::vector<std::string>{records[0].fontName, records[0].pdfBoldFont, records[0].pdfItalicFont}),
+            (std::vector<std::string>{"Courier", "Courier-Bold", "Courier-Oblique"}));  // fonts the emulator holds
   EXPECT_FALSE(records[0].systemDefault);
   EXPECT_EQ(records[1].listName, "TESTQ");
   EXPECT_EQ(OutputPath::current().printerName, "TESTQ");
@@ -346,6 +349,18 @@ TEST_F(TestPageTest, TheLinesOfATextPrinterOnAPrintFile) {
   EXPECT_EQ(lines[expected.size()], "016) ");
   EXPECT_EQ(lines[38], "022) Koniec testu");
   EXPECT_EQ(lines[39], pl(">>>Ustawiony dolny margines"));
+}
+
+TEST_F(PrinterListDialogTest, TheTestFormPrintsTheInstallationsFormOnTheEditedPrinter) {
+  testing::writeTestForm(file("") , "frmtest", 30, {{"Formularz testowy", ""}}, {});
+  writeDrivers();
+  textPrinter("TESTQ");
+  PrinterRecord device = PrinterList::current().printers.front();
+  device.target = file("DRUKARKA.OUT");
+  testing::writeFile(device.target, "");
+  printTestForm(device);
+  EXPECT_NE(testing::readFile(device.target).find("Formularz testowy"), std::string::npos);
+  EXPECT_EQ(OutputPath::current().printerName, "TESTQ");  // the current printer as it was
 }
 
 }  // namespace
