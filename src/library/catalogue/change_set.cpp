@@ -8,7 +8,7 @@ CommitOutcome commitChanges(const std::vector<TableChangesBase*>& tables, Change
   if (changes.empty()) return CommitOutcome::Written;
   journal.begin(changes);
   try {
-    for (TableChangesBase* table : tables) table->write(journal.writeProbe());
+    for (TableChangesBase* table : tables) table->write(changes, journal.writeProbe());
     journal.end();
     return CommitOutcome::Written;
   } catch (const xbase::RuntimeError&) {

@@ -85,10 +85,36 @@ std::string storedForm(const table::FieldDef& field, const xbase::Value& value);
 xbase::Value valueOfStoredForm(const table::FieldDef& field, std::string_view stored);
 
 // One field of a change: its name and its stored forms before and after
-// (`before` empty for a field of a record being appended).
+// (`before` empty for a field of a record being appended). `slot`, not
+// kept in the journal: the field's place in the layout when `after` holds
+// the very bytes a write of the record stores in the field (-1 otherwise:
+// a memo's text, or a form the field does not take as such), so that the
+// write takes them instead of encoding the member again.
 struct FieldChange {
   std::string name;
   std::string before, after;
+  int slot = -1;
+};
+
+// The stored forms described for a record's fields (changedFields() or
+// storedFields(), in the record's field order), taken in that order by a
+// write of the record.
+class DescribedForms {
+ public:
+  DescribedForms() = default;
+  explicit DescribedForms(const std::vector<FieldChange>& fields) : fields_(&fields) {}
+
+  // The bytes to store in the field named so, when they were described
+  // as such; the next field is looked for after it.
+  const std::string* take(std::string_view name) {
+    if (!fields_ || next_ == fields_->size() || (*fields_)[next_].name != name) return nullptr;
+    const FieldChange& field = (*fields_)[next_++];
+    return field.slot >= 0 ? &field.after : nullptr;
+  }
+
+ private:
+  const std::vector<FieldChange>* fields_ = nullptr;
+  std::size_t next_ = 0;
 };
 
 template <class Record>
@@ -141,13 +167,15 @@ class RecordMap {
     });
   }
 
-  // Writes every field the table has into the current record.
-  void write(table::Table& table, const Record& record) const {
+  // Writes every field the table has into the current record; fields
+  // whose stored forms `described` holds (storedFields() of the record)
+  // are stored from them.
+  void write(table::Table& table, const Record& record, DescribedForms described = {}) const {
     std::string stored;
     std::size_t i = 0;
-    Record::fields(record, [&](std::string_view, const auto& member) {
+    Record::fields(record, [&](std::string_view name, const auto& member) {
       const int slot = slots_[i++];
-      if (slot >= 0) setField(table, slot, member, stored);
+      if (slot >= 0) setField(table, slot, member, stored, described.take(name));
     });
   }
 
@@ -179,15 +207,18 @@ class RecordMap {
     return encoded;
   }
 
-  // Writes the fields whose values differ between `before` and `after`.
-  void writeChanged(table::Table& table, const Record& before, const Record& after) const {
+  // Writes the fields whose values differ between `before` and `after`;
+  // fields whose stored forms `described` holds (changedFields() of the
+  // two) are stored from them.
+  void writeChanged(table::Table& table, const Record& before, const Record& after,
+                    DescribedForms described = {}) const {
     const std::vector<const void*> old = membersOf(before);
     std::string stored;
     std::size_t i = 0;
-    Record::fields(after, [&](std::string_view, const auto& member) {
+    Record::fields(after, [&](std::string_view name, const auto& member) {
       const int slot = slots_[i];
       if (slot >= 0 && !(member == *static_cast<const std::decay_t<decltype(member)>*>(old[i])))
-        setField(table, slot, member, stored);
+        setField(table, slot, member, stored, described.take(name));
       ++i;
     });
   }
@@ -203,7 +234,8 @@ class RecordMap {
       ++i;
       if (slot < 0 || member == previous) return;
       const table::FieldDef& field = layout_->field(slot);
-      FieldChange change{std::string(name), storedFormOf(field, previous), storedFormOf(field, member)};
+      FieldChange change{std::string(name), storedFormOf(field, previous), {}, -1};
+      if (storeAs(field, member, change.after)) change.slot = slot;
       if (change.before != change.after) changes.push_back(std::move(change));
     });
     return changes;
@@ -217,8 +249,9 @@ class RecordMap {
     std::size_t i = 0;
     Record::fields(record, [&](std::string_view name, const auto& member) {
       const int slot = slots_[i++];
-      if (slot >= 0 && (limit == 0 || fields.size() < limit))
-        fields.push_back({std::string(name), {}, storedFormOf(layout_->field(slot), member)});
+      if (slot < 0 || (limit != 0 && fields.size() >= limit)) return;
+      FieldChange& field = fields.emplace_back(FieldChange{std::string(name), {}, {}, -1});
+      if (storeAs(layout_->field(slot), member, field.after)) field.slot = slot;
     });
     return fields;
   }
@@ -245,17 +278,28 @@ class RecordMap {
     return members;
   }
 
-  // The member's stored form (storedForm() of its value).
+  // The member's stored form (storedForm() of its value) into `bytes`;
+  // true when they are the bytes a write of the member stores.
+  template <class Member>
+  static bool storeAs(const table::FieldDef& field, const Member& member, std::string& bytes) {
+    bytes.assign(static_cast<std::size_t>(field.width), ' ');
+    if (record_fields::encode(member, field, bytes.data())) return true;
+    bytes = storedForm(field, xbase::Value(member));
+    return false;
+  }
   template <class Member>
   static std::string storedFormOf(const table::FieldDef& field, const Member& member) {
-    std::string bytes(static_cast<std::size_t>(field.width), ' ');
-    if (record_fields::encode(member, field, bytes.data())) return bytes;
-    return storedForm(field, xbase::Value(member));
+    std::string bytes;
+    storeAs(field, member, bytes);
+    return bytes;
   }
-  // Sets the field from the member, through its stored form where it has
-  // one (`stored` is room for it).
+  // Sets the field from the member: from `described`, the bytes of its
+  // stored form when given, or through its stored form where it has one
+  // (`stored` is room for it).
   template <class Member>
-  static void setField(table::Table& table, int slot, const Member& member, std::string& stored) {
+  static void setField(table::Table& table, int slot, const Member& member, std::string& stored,
+                       const std::string* described) {
+    if (described) return table.setStoredField(slot, *described);
     const table::FieldDef& field = table.layout().field(slot);
     stored.assign(static_cast<std::size_t>(field.width), ' ');
     if (record_fields::encode(member, field, stored.data()))

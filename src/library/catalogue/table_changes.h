@@ -37,9 +37,10 @@ class TableChangesBase {
   virtual bool empty() const = 0;
   // The unit's changes as journal operations.
   virtual void describe(ChangeList& out) = 0;
-  // Writes the changes (the locks are held); `beforeWrite` runs before each
-  // record is written. Throws the table's errors.
-  virtual void write(const std::function<void()>& beforeWrite) = 0;
+  // Writes the changes (the locks are held), the fields from their stored
+  // forms in `described`, the list the last describe() filled; `beforeWrite`
+  // runs before each record is written. Throws the table's errors.
+  virtual void write(const ChangeList& described, const std::function<void()>& beforeWrite) = 0;
   // Forgets the changes and releases every lock of the table.
   virtual void releaseLocks() = 0;
 };
@@ -67,6 +68,7 @@ class TableChanges final : public TableChangesBase {
     if (!record) return std::nullopt;
     if (records_.table().deleted()) return std::nullopt;
     held_.push_back({recno, *record, *record, false});
+    ++revision_;
     return record;
   }
 
@@ -79,6 +81,7 @@ class TableChanges final : public TableChangesBase {
 
   // Its new contents (a record locked through lock(), or appended).
   void update(std::uint32_t recno, const Record& record) {
+    ++revision_;
     if (isAppended(recno)) {
       appended_.at(recno - kFirstAppended) = record;
       return;
@@ -90,12 +93,14 @@ class TableChanges final : public TableChangesBase {
 
   // A record to append; its provisional number.
   std::uint32_t append(const Record& record) {
+    ++revision_;
     appended_.push_back(record);
     return kFirstAppended + static_cast<std::uint32_t>(appended_.size() - 1);
   }
 
   // Removes a record locked through lock() (or drops one appended).
   void remove(std::uint32_t recno) {
+    ++revision_;
     if (isAppended(recno)) {
       droppedAppends_.push_back(recno - kFirstAppended);
       return;
@@ -104,6 +109,11 @@ class TableChanges final : public TableChangesBase {
     if (!held) throw std::logic_error("a record removed without its lock");
     held->removed = true;
   }
+
+  // Counts the changes of what the unit sees (records locked, changed,
+  // appended, removed; the end of the unit): what seen() gives stays the
+  // same while it does.
+  std::uint64_t revision() const { return revision_; }
 
   // The live records of the table (as stored, without the unit's changes)
   // whose key in `order` begins with `key`, in that order; with `first`
@@ -182,25 +192,32 @@ class TableChanges final : public TableChangesBase {
 
   void describe(ChangeList& out) override {
     const RecordMap<Record>& map = records_.map();
+    described_.clear();
     for (const Locked& held : held_) {
+      described_.push_back(kNotDescribed);
       if (held.removed) {
         std::vector<FieldChange> identity = map.storedFields(held.before, identityFields_);
         for (FieldChange& field : identity) std::swap(field.before, field.after);
         out.push_back({RecordOperation::Kind::Remove, number_, held.recno, 0, std::move(identity)});
       } else if (std::vector<FieldChange> fields = map.changedFields(held.before, held.after); !fields.empty()) {
+        described_.back() = out.size();
         out.push_back({RecordOperation::Kind::Update, number_, held.recno, 0, std::move(fields)});
       }
     }
     if (appended_.size() == droppedAppends_.size()) return;
     const std::uint32_t count = records_.table().recordCount();
-    for (std::size_t i = 0; i < appended_.size(); ++i)
+    for (std::size_t i = 0; i < appended_.size(); ++i) {
+      described_.push_back(dropped(i) ? kNotDescribed : out.size());
       if (!dropped(i)) out.push_back({RecordOperation::Kind::Append, number_, 0, count, map.storedFields(appended_[i])});
+    }
   }
 
-  void write(const std::function<void()>& beforeWrite) override {
+  void write(const ChangeList& described, const std::function<void()>& beforeWrite) override {
     table::Table& t = records_.table();
     const RecordMap<Record>& map = records_.map();
+    std::size_t next = 0;
     for (const Locked& held : held_) {
+      const DescribedForms forms = describedForms(described, next++);
       if (!held.removed && sameRecord(held)) continue;
       if (beforeWrite) beforeWrite();
       t.goTo(held.recno);
@@ -208,22 +225,25 @@ class TableChanges final : public TableChangesBase {
         blankRecord(t);
         t.deleteRecord();
       } else {
-        map.writeChanged(t, held.before, held.after);
+        map.writeChanged(t, held.before, held.after, forms);
       }
       t.flush();
     }
     for (std::size_t i = 0; i < appended_.size(); ++i) {
+      const DescribedForms forms = describedForms(described, next++);
       if (dropped(i)) continue;
       if (beforeWrite) beforeWrite();
-      if (!records_.append(appended_[i], false))
+      if (!records_.append(appended_[i], false, forms))
         table::failWith(table::tableError(xbase::GenCode::AppendLock, "record not appended", t.path()));
     }
   }
 
   void releaseLocks() override {
+    ++revision_;
     held_.clear();
     appended_.clear();
     droppedAppends_.clear();
+    described_.clear();
     records_.table().unlockAll();
   }
 
@@ -234,7 +254,16 @@ class TableChanges final : public TableChangesBase {
     bool removed = false;
   };
 
+  static constexpr std::size_t kNotDescribed = static_cast<std::size_t>(-1);
+
   static bool sameRecord(const Locked& held) { return held.before == held.after; }
+  // The stored forms describe() gave the `n`th of the held and appended
+  // records in `described` (none when it gave none).
+  DescribedForms describedForms(const ChangeList& described, std::size_t n) const {
+    if (n >= described_.size() || described_[n] >= described.size()) return {};
+    const RecordOperation& op = described[described_[n]];
+    return op.table == number_ ? DescribedForms(op.fields) : DescribedForms();
+  }
   // The number of the first stored record whose key in `order` begins with
   // `key` and that the unit has not removed; the cursor stays on it.
   std::optional<std::uint32_t> firstStored(int order, const std::string& key) {
@@ -264,6 +293,10 @@ class TableChanges final : public TableChangesBase {
   std::vector<Locked> held_;
   std::vector<Record> appended_;
   std::vector<std::size_t> droppedAppends_;
+  // Where the last describe() put each held and appended record's
+  // operation in its list (kNotDescribed: none).
+  std::vector<std::size_t> described_;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace gm::catalogue

@@ -73,11 +73,13 @@ class TableRecords {
     return map_.read(*table_);
   }
 
-  // Appends a record holding `record`, locked; its number, or none.
-  std::optional<std::uint32_t> append(const Record& record, bool ask = true) {
+  // Appends a record holding `record`, locked (its fields stored from
+  // `described` where it holds them, see RecordMap::write); its number, or
+  // none.
+  std::optional<std::uint32_t> append(const Record& record, bool ask = true, DescribedForms described = {}) {
     table::AreaSelection in(areas(), table_->area());
     if (!appendLockedRecord(ask, true)) return std::nullopt;
-    map_.write(*table_, record);
+    map_.write(*table_, record, described);
     table_->flush();
     return table_->recno();
   }

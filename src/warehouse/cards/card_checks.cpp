@@ -173,7 +173,7 @@ int repairFromLots(std::span<const CardFinding> findings, LotCheck what) {
   const int q = quantityDecimals(), p = priceDecimals();
   return repairEach(findings, true, [&](CardUnit& unit, StockCard& card) {
     std::vector<Lot> lots;
-    for (auto& held : unit.store().lotsOf(card.warehouse, card.index)) lots.push_back(std::move(held.record));
+    for (const auto& held : unit.store().lotsOf(card.warehouse, card.index)) lots.push_back(held.record);
     const LotSums sums = lotSums(lots, q, p);
     if (what == LotCheck::Price) {
       card.price = sums.price;

@@ -78,18 +78,22 @@ std::optional<catalogue::Held<ProductCard>> CardStore::findProduct(std::string_v
   return seen.front();
 }
 
-std::vector<catalogue::Held<Lot>> CardStore::lotsOf(std::string_view warehouse, std::string_view index) {
+const std::vector<catalogue::Held<Lot>>& CardStore::lotsOf(std::string_view warehouse, std::string_view index) {
   const std::string unit = catalogue::padded(kWarehouseUnit, lots_->width("WYR"));
   const std::string w = catalogue::padded(warehouse, lots_->width("MAGAZYN"));
   const std::string i = catalogue::padded(index, lots_->width("SWW"));
+  const std::string card = unit + w + i;
+  const auto [seen, made] = reads_.seenLots.try_emplace(card);
+  if (!made && seen->second.revision == lotChanges_->revision()) return seen->second.lots;
   std::vector<catalogue::Held<Lot>> found =
-      lotChanges_->seen(readOnce(reads_.lotsOfCard, unit + w + i, *lotChanges_, kByCardAndLot, false),
+      lotChanges_->seen(readOnce(reads_.lotsOfCard, card, *lotChanges_, kByCardAndLot, false),
                         [&](const Lot& lot) { return lot.unit == unit && lot.warehouse == w && lot.index == i; });
   const auto byNumber = [](const auto& a, const auto& b) { return compareLots(a.record.number, b.record.number) < 0; };
   // The order by card and lot reads them sorted: moving whole lots about is
   // left to the unit's own appended lots.
   if (!std::ranges::is_sorted(found, byNumber)) std::ranges::stable_sort(found, byNumber);
-  return found;
+  seen->second = {lotChanges_->revision(), std::move(found)};
+  return seen->second.lots;
 }
 
 std::string CardStore::journalDirectory() const {

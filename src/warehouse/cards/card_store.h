@@ -21,6 +21,7 @@
 // back when it ends; one thread.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -58,8 +59,10 @@ class CardStore {
   // What the product's totals take of each of those cards.
   std::vector<CardAmounts> amountsOf(std::string_view index);
   std::optional<catalogue::Held<ProductCard>> findProduct(std::string_view index);
-  // The lots of the card of unit "M", in byte order of their numbers.
-  std::vector<catalogue::Held<Lot>> lotsOf(std::string_view warehouse, std::string_view index);
+  // The lots of the card of unit "M", in byte order of their numbers: the
+  // store's own list, valid until the next lotsOf() of the card after the
+  // unit changed its lots, or the end of the unit.
+  const std::vector<catalogue::Held<Lot>>& lotsOf(std::string_view warehouse, std::string_view index);
 
   // The index and warehouse as the stock cards hold them (padded).
   std::string indexText(std::string_view index) const;
@@ -90,6 +93,12 @@ class CardStore {
     std::map<std::string, std::vector<catalogue::Held<StockCard>>, std::less<>> stockCard, cardsOfProduct;
     std::map<std::string, std::vector<catalogue::Held<ProductCard>>, std::less<>> product;
     std::map<std::string, std::vector<catalogue::Held<Lot>>, std::less<>> lotsOfCard;
+    // What lotsOf() gave, by card, and the revision of the lot changes it saw.
+    struct SeenLots {
+      std::uint64_t revision = 0;
+      std::vector<catalogue::Held<Lot>> lots;
+    };
+    std::map<std::string, SeenLots, std::less<>> seenLots;
     std::map<std::string, std::vector<catalogue::Held<CardAmounts>>, std::less<>> amountsOfProduct;
   };
   template <class Record>

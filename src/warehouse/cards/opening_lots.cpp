@@ -46,8 +46,8 @@ std::optional<LockedCard> lockCardAndProduct(CardStore& store, std::string_view 
 // The lots of a card as the unit holds them, but for the record `left`.
 std::vector<Lot> lotsOfCard(CardStore& store, const StockCard& card, std::optional<std::uint32_t> left = {}) {
   std::vector<Lot> lots;
-  for (auto& held : store.lotsOf(card.warehouse, card.index))
-    if (held.recno != left) lots.push_back(std::move(held.record));
+  for (const auto& held : store.lotsOf(card.warehouse, card.index))
+    if (held.recno != left) lots.push_back(held.record);
   return lots;
 }
 

@@ -134,10 +134,13 @@ bool PositionAttempt::otherSides(PositionValues& v, std::string& number) {
 void PositionAttempt::dropEmptyLots(const PositionValues& v) {
   if (run_.valuation() != cards::Valuation::Lots) return;
   cards::CardStore& store = t_.cards();
-  const auto lots = store.lotsOf(v.warehouse, v.index);
+  const auto& lots = store.lotsOf(v.warehouse, v.index);
+  // tolerantEqual(stock, 0) with the zero's side taken once.
+  const int decimals = run_.roundings().quantity;
+  const double zero = xbase::tolerantValue(0, decimals);
   std::vector<std::uint32_t> empty;
   for (const auto& lot : lots)
-    if (xbase::tolerantEqual(lot.record.stock, 0, run_.roundings().quantity)) empty.push_back(lot.recno);
+    if (xbase::tolerantValue(lot.record.stock, decimals) == zero) empty.push_back(lot.recno);
   if (empty.size() == lots.size() && !empty.empty()) empty.pop_back();
   for (std::uint32_t recno : empty)
     if (store.lots().lock(recno, false)) store.lots().remove(recno);

@@ -2,8 +2,9 @@
 // reused record, gives what reading each through field values gives,
 // for every kind of field, stored forms that do not read as a number, a
 // long text after a short one and fields the table lacks. The stored forms
-// of a record's members, and the bytes its writes leave, are those of the
-// members' values, for texts cut to their fields, numbers rounded or too
+// of a record's members, and the bytes its writes leave (also when they
+// take the stored forms described for them), are those of the members'
+// values, for texts cut to their fields, numbers rounded or too
 // large and members over fields of another type; encoding a record into
 // its stored bytes gives what appending its field values stores, and
 // refuses a memo.
@@ -204,6 +205,18 @@ TEST_F(RecordMapTest, WritesOfMembersLeaveTheBytesOfTheirValues) {
     map.writeChanged(t, blank, sample);
     t.flush();
     EXPECT_EQ(fieldsOtherThanMemos(t), whole);
+    // The same two writes taking the stored forms described for them.
+    ASSERT_TRUE(t.appendBlank());
+    map.write(t, sample, DescribedForms(map.storedFields(sample)));
+    t.flush();
+    EXPECT_EQ(fieldsOtherThanMemos(t), whole);
+    EXPECT_EQ(t.field(t.layout().find("NOTATKA")).strOr(""), sample.memo);
+    ASSERT_TRUE(t.appendBlank());
+    map.write(t, blank);
+    map.writeChanged(t, blank, sample, DescribedForms(map.changedFields(blank, sample)));
+    t.flush();
+    EXPECT_EQ(fieldsOtherThanMemos(t), whole);
+    EXPECT_EQ(t.field(t.layout().find("NOTATKA")).strOr(""), sample.memo);
     ASSERT_TRUE(t.appendBlank());
     Written::fields(sample, [&](std::string_view name, const auto& member) {
       t.setField(t.layout().find(name), xbase::Value(member));

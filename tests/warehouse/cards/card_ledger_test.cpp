@@ -2,11 +2,12 @@
 // stock card and its product card, the price levels with the price-change
 // log, a missing card, numbers that would not fit, and the lots of
 // valuation "R" - new lots, top-ups, an issue across the fifteenth and
-// sixteenth of a month, the 1000th lot of a day, and a lot locked by
-// another process.
+// sixteenth of a month, the 1000th lot of a day, a lot locked by another
+// process, and the store's list of a card's lots following the unit.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/xbase/clock.h"
 #include "support/child_process.h"
@@ -358,6 +359,55 @@ TEST_F(LotLedgerTest, ALotLockedElsewhereStopsTheIssueBeforeAnyChange) {
   done.post();
   EXPECT_TRUE(holder.wait());
   for (const Lot& l : lots()) EXPECT_DOUBLE_EQ(l.stock, 4);
+}
+
+// The store's list of a card's lots, kept while the unit leaves them
+// alone, follows each change the unit makes to them and its end.
+TEST_F(LotLedgerTest, TheLotsOfACardFollowTheUnitsChanges) {
+  product("A1");
+  card("A1", 8, 16, 2);
+  lot("A1", "R3E  1", 4, 2);
+  lot("A1", "R3F  1", 4, 2);
+  CardStore store(true);
+  ASSERT_TRUE(store.valid());
+  const auto recnoOf = [&](const char* number) {
+    for (const auto& held : store.lotsOf(kWarehouse, "A1"))
+      if (held.record.number == number) return held.recno;
+    return std::uint32_t{0};
+  };
+  const auto setStock = [&](const char* number, double stock) {
+    const std::uint32_t recno = recnoOf(number);
+    std::optional<Lot> locked = store.lots().lock(recno);
+    ASSERT_TRUE(locked);
+    locked->stock = stock;
+    store.lots().update(recno, *locked);
+  };
+  Lot appended = lotOf("A1", "R3G  1", 2, 2);
+  appended.unit = "M";
+  appended.index = catalogue::padded("A1", store.lots().records().width("SWW"));
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    std::vector<std::pair<std::string, double>> lots;  // number, stock
+  } steps[] = {
+      {"none", [] {}, {{"R3E  1", 4}, {"R3F  1", 4}}},
+      {"a lot locked", [&] { ASSERT_TRUE(store.lots().lock(recnoOf("R3E  1"))); }, {{"R3E  1", 4}, {"R3F  1", 4}}},
+      {"a lot taken from", [&] { setStock("R3F  1", 1); }, {{"R3E  1", 4}, {"R3F  1", 1}}},
+      {"a lot appended", [&] { store.lots().append(appended); }, {{"R3E  1", 4}, {"R3F  1", 1}, {"R3G  1", 2}}},
+      {"the appended lot taken from", [&] { setStock("R3G  1", 1.5); },
+       {{"R3E  1", 4}, {"R3F  1", 1}, {"R3G  1", 1.5}}},
+      {"a lot removed", [&] { store.lots().remove(recnoOf("R3E  1")); }, {{"R3F  1", 1}, {"R3G  1", 1.5}}},
+      {"the end of the unit", [&] { store.releaseLocks(); }, {{"R3E  1", 4}, {"R3F  1", 4}}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.make();
+    const std::vector<catalogue::Held<Lot>>& seen = store.lotsOf(kWarehouse, "A1");
+    std::vector<std::pair<std::string, double>> lots;
+    for (const auto& held : seen) lots.emplace_back(held.record.number, held.record.stock);
+    EXPECT_EQ(lots, step.lots);
+    EXPECT_EQ(&store.lotsOf(kWarehouse, "A1"), &seen) << "asked again without a change";
+  }
 }
 
 }  // namespace
