@@ -182,9 +182,10 @@ int administrationMenu(console::Console& console, MenuCall call) {
       return session.isAdministrator() || session.right(level);
     };
     std::vector<MenuItem> items{firstItem(administrationRunMode())};
-    const std::pair<const char*, int> unavailable[] = {{"1 Parametry systemu", 4},  {"2 Parametry drukarki", 5},
-                                                       {"3 Ustawianie kolorów", 5}, {"4 Definiowanie klawiszy", 5},
-                                                       {"5 Ustawianie hasła", 5},   {"6 Parametry dodatkowe", 5}};
+    items.push_back(hiddenUnless(menuItem("1 Parametry systemu", "", routineAction("UST_PSYS"), false), rights(4)));
+    const std::pair<const char*, int> unavailable[] = {{"2 Parametry drukarki", 5}, {"3 Ustawianie kolorów", 5},
+                                                       {"4 Definiowanie klawiszy", 5}, {"5 Ustawianie hasła", 5},
+                                                       {"6 Parametry dodatkowe", 5}};
     for (const auto& [text, level] : unavailable)
       items.push_back(hiddenUnless(menuItem(text, "", notAvailableAction(), false), rights(level)));
     items.push_back(hiddenUnless(menuItem("7 Obsługa kodów", "", [&console](bool&, std::string&, int index) {
