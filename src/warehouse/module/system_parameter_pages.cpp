@@ -37,7 +37,7 @@ void formatsPage(ParameterPage& page, const ParameterMap& copies) {
                                                             : "ewidencyjna stała"));
   page.write(4, 35, "Waluta systemu: " + std::string(textOf(copies, "MKCWAL0") == "ZLS" ? "Złoty stary" : "Złoty nowy"));
   page.write(4, 74, "Str.1");
-  page.write(23, 2, std::string(53, '-'));
+  page.writeStored(23, 2, std::string(53, '\xC4'));  // the frame's line
   page.write(23, 55, " PgDn - następna strona ");
   const std::pair<const char*, std::pair<const char*, const char*>> pictures[] = {
       {"Format ilości     ekran:", {"MEMIL", "MEMIL1"}},
@@ -102,7 +102,7 @@ void monthPage(ParameterPage& page, const ParameterMap& copies) {
   page.box(11, 37, "MKCTJM", " Jednostki miary wg tabeli kodów");
   Value& single = page.value("MKC_JM");
   page.box(12, 2, "MKC_JM", " Tylko jedna jednostka miary", "MKC_JM");
-  page.write(12, 9, "Domyślna jednostka miary: ");
+  page.write(13, 10, "Domyślna jednostka miary: ");
   for (int unit = 1; unit <= 3; ++unit) {
     FormField& radio = page.radio(11 + unit, 37, "MKC_DJM", unit, " J.M. " + std::to_string(unit));
     radio.helpName = "MKC_DJM";
