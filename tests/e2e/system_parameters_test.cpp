@@ -69,8 +69,8 @@ TEST(SystemParameters, AChangedValueIsSavedIntoItsFamilysFileInItsStoredForm) {
       {"the upper-case box unchecked", 0, 14, {' '}, kCardFile, "MKCPICN", Value("@X")},
       {"the mixed-case box unchecked", 0, 15, {' '}, kModuleFile, "MEMPICNKOD", Value("@X")},
       {"a box of the module family", 0, 16, {' '}, kModuleFile, "MEMOP", Value("T")},
-      {"the unit length as that many X", 2, 5, {'4', Enter}, kCardFile, "MKCPICJM", Value("XXXX")},
-      {"the inverted one-unit box unchecked", 2, 7, {' '}, kCardFile, "MKC_JM", Value("T")},
+      {"the unit length as that many X", 4, 5, {'4', Enter}, kCardFile, "MKCPICJM", Value("XXXX")},
+      {"the inverted one-unit box unchecked", 4, 7, {' '}, kCardFile, "MKC_JM", Value("T")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

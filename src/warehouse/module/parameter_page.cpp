@@ -48,7 +48,7 @@ FormField& ParameterPage::dropDown(int row, int col, std::string_view prompt, co
                                    const std::vector<std::pair<std::string, std::string>>& labelsAndCodes) {
   screen::DropDownList list;
   for (const auto& [label, code] : labelsAndCodes) {
-    list.labels.push_back(polish(label));
+    list.labels.push_back(label);
     list.values.emplace_back(code);
   }
   list.defaultPosition = 1;
@@ -62,6 +62,12 @@ FormField& ParameterPage::radio(int row, int col, const std::string& key, int ch
   field.description = polish(text);
   return field;
 }
+
+FormField& ParameterPage::button(int row, int col, std::string caption, screen::ButtonAction action) {
+  return add(screen::makeActionButton(caption, std::move(action), row, col));
+}
+
+FormField& ParameterPage::okButton(int row, int col) { return add(screen::makeOkButton({}, row, col)); }
 
 PageExit ParameterPage::read(bool editable) {
   std::vector<FormField*> fields;

@@ -37,11 +37,14 @@ class ParameterPage {
                            std::string picture = {});
   // A check box at (row, col) followed by its text.
   screen::FormField& box(int row, int col, const std::string& key, std::string_view text, std::string help = {});
-  // A drop-down list (labels UTF-8) after its prompt.
+  // A drop-down list after its prompt (UTF-8); labels in PL852.
   screen::FormField& dropDown(int row, int col, std::string_view prompt, const std::string& key,
                               const std::vector<std::pair<std::string, std::string>>& labelsAndCodes);
   // Radio button `choice` of the group over `key`, its text after it.
   screen::FormField& radio(int row, int col, const std::string& key, int choice, std::string_view text);
+  // A button (caption in PL852) with its action.
+  screen::FormField& button(int row, int col, std::string caption, screen::ButtonAction action);
+  screen::FormField& okButton(int row, int col);
 
   // Reads the fields (only shows them without the right to change) and
   // tells where the paging goes.

@@ -82,6 +82,20 @@ Value storedValue(const ParameterMap& screen, const ShownParameter& p, const Val
   }
 }
 
+char flagAt(const std::string& flags, std::size_t at) { return at < flags.size() ? flags[at] : '0'; }
+
+// Each flag whose box was changed becomes "1" or "0"; the others keep
+// their characters.
+std::string storedFlags(const ParameterMap& screen, const ShownParameter& p, const std::string& stored) {
+  std::string flags;
+  for (int i = 0; i < p.width; ++i) {
+    const char was = flagAt(stored, static_cast<std::size_t>(i));
+    const bool on = isSet(screen, partKey(p.name, std::to_string(i + 1)));
+    flags += on == (was == '1') ? was : on ? '1' : '0';
+  }
+  return flags;
+}
+
 }  // namespace
 
 std::string partKey(std::string_view name, std::string_view part) {
@@ -99,6 +113,9 @@ ParameterMap screenValues(const ParameterMap& copies, const std::vector<ShownPar
       screen[partKey(p.name, "2")] = Value(letter(text, 1, p.emptySecond));
     } else if (p.shown == Shown::KindList) {
       for (const std::string& kind : p.kinds) screen[partKey(p.name, kind)] = Value(kindListed(text, kind));
+    } else if (p.shown == Shown::FlagString) {
+      for (int i = 0; i < p.width; ++i)
+        screen[partKey(p.name, std::to_string(i + 1))] = Value(flagAt(text, static_cast<std::size_t>(i)) == '1');
     } else {
       screen[p.name] = shownValue(copies, p);
     }
@@ -116,6 +133,8 @@ void storeScreenValues(const ParameterMap& screen, const std::vector<ShownParame
       for (const std::string& kind : p.kinds)
         if (isSet(screen, partKey(p.name, kind))) list += " " + kind;
       copies[p.name] = Value(list);
+    } else if (p.shown == Shown::FlagString) {
+      copies[p.name] = Value(storedFlags(screen, p, textOf(copies, p.name)));
     } else {
       copies[p.name] = storedValue(screen, p, copies[p.name]);
     }

@@ -31,12 +31,13 @@ enum class Shown {
   UpperCaseBox,     // checked when "@!"; saved "@!" or "@X"
   NotMixedCaseBox,  // checked unless "@X"; saved "@!" or "@X"
   UnitLength,       // the length of a picture of "X"s; saved as that many "X"
+  FlagString,       // one logical per character ":1" ... of "1"/"0" flags; a changed one saved "1"/"0"
 };
 
 struct ShownParameter {
   std::string name;
   Shown shown;
-  int width = 0;                   // Text, AmountPicture
+  int width = 0;                   // Text, AmountPicture, FlagString
   std::vector<std::string> kinds;  // KindList
   std::string emptySecond;         // LetterPair: the second letter of an empty value
 };

@@ -27,6 +27,7 @@ void pageThrough(console::Console& console, ParameterMap& screen, const Paramete
   const std::vector<PageRoutine>& pages = systemParameterPages();
   std::size_t current = 0;
   while (current < pages.size()) {
+    console.screen().box(console::Rect{3, 0, 23, 79}, console::kSingleFrame, console.colors().standard);
     clearRows(console, 4, 22, 1, 78);
     ParameterPage page(console, screen);
     pages[current](page, copies);
@@ -78,7 +79,6 @@ bool runSystemParameterForm() {
   screen::drawFrame(*console, "PARAMETRY SYSTEMU", "");
   const ParameterMap copies = readParameterCopies();
   ParameterMap screen = screenValues(copies, systemParameterFields());
-  console->screen().box(console::Rect{3, 0, 23, 79}, console::kSingleFrame, console->colors().standard);
   bool saved = false;
   for (bool paging = true; paging;) {
     pageThrough(*console, screen, copies, editable);
