@@ -21,6 +21,7 @@ using console::key::Down;
 using console::key::Enter;
 using console::key::Esc;
 using console::key::PgDn;
+using console::key::Up;
 using xbase::Value;
 
 constexpr const char* kModuleFile = "DANE/F01/GMMEM.MEM";
@@ -71,6 +72,14 @@ TEST(SystemParameters, AChangedValueIsSavedIntoItsFamilysFileInItsStoredForm) {
       {"a box of the module family", 0, 16, {' '}, kModuleFile, "MEMOP", Value("T")},
       {"the unit length as that many X", 4, 5, {'4', Enter}, kCardFile, "MKCPICJM", Value("XXXX")},
       {"the inverted one-unit box unchecked", 4, 7, {' '}, kCardFile, "MKC_JM", Value("T")},
+      {"an inverted hidden-price box checked", 1, 1, {' '}, kModuleFile, "MEMCENAZ", Value("N")},
+      {"the kind letter of a two-letter setting", 1, 3, {' ', Up, Up, Up, Enter}, kCardFile, "MKCMAR1",
+       Value("DM")},
+      {"a kind list rebuilt", 1, 22, {' '}, kModuleFile, "MEMCEZKP", Value(" PZ MM")},
+      {"skipped header fields chosen", 8, 6, {' ', ' ', Down, Down, Down, Down, Down, Down, Down, ' ', Enter},
+       kModuleFile, "MEMSZBLNWZ", Value("NRDOK UWAGI")},
+      {"a directory in upper case, trimmed", 9, 0, {'c', ':', '\\', 'i', Enter}, kModuleFile, "MEMPZPATHI",
+       Value("C:\\I")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -90,6 +99,23 @@ TEST(SystemParameters, AChangedValueIsSavedIntoItsFamilysFileInItsStoredForm) {
     EXPECT_TRUE(storedValue(kModuleFile, "MEMSTUJ").sameAs(Value("N")));
     EXPECT_TRUE(storedValue(kModuleFile, "MEMIL").sameAs(Value(std::string(13, '9')))) << "pictures kept without their prefix";
   }
+}
+
+TEST(SystemParameters, TheSettingsTheFormKeepsToItselfAreSavedInTheirFixedForm) {
+  Installation installation;
+  setModuleParameters({{"MEMFPZC", Value("Z")}, {"MEMSTUJ", Value("T")}, {"MEMZMCEN", Value("0100000001")}});
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  openForm(run);
+  run.key(Esc);
+  run.type("Z");
+  keys(run, {Enter, Enter});
+  endWork(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  EXPECT_TRUE(storedValue(kModuleFile, "MEMFPZC").sameAs(Value("K")));
+  EXPECT_TRUE(storedValue(kModuleFile, "MEMSTUJ").sameAs(Value("N")));
+  EXPECT_TRUE(storedValue(kCardFile, "MKCZMCEN").sameAs(Value("0100000001")));
+  EXPECT_TRUE(storedValue(kModuleFile, "MEMPICMAG").strOr("").starts_with("@K 9"));
 }
 
 TEST(SystemParameters, GivingUpLeavesEveryFileAsItWas) {
