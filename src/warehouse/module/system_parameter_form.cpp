@@ -6,8 +6,11 @@
 #include "library/screen/light_bar_menu.h"
 #include "library/session/module_identity.h"
 #include "library/session/session_user.h"
+#include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/module/parameter_copies.h"
+#include "warehouse/module/parameter_page_parts.h"
+#include "warehouse/module/parameter_printout.h"
 #include "warehouse/module/system_parameter_pages.h"
 
 namespace gm::warehouse {
@@ -70,6 +73,23 @@ bool save(const ParameterMap& screen, const ParameterMap& copies) {
   return saved;
 }
 
+// The session's price-level names and symbols.
+ParameterMap sessionPriceLevels() {
+  ParameterMap levels;
+  for (const FormPriceLevel& level : kFormPriceLevels)
+    for (const std::string& name : {std::string("MKCCENA") + level.level, std::string("MKCSC") + level.level})
+      if (const Value* value = xbase::context().memvars.find(name)) levels[name] = *value;
+  return levels;
+}
+
+// A skipped-field dialog over the list given by reference.
+xbase::Value chooseByReference(xbase::Args& args, void (*choose)(Value&, const std::string&)) {
+  Value list = args[0].isText() ? args[0] : Value("");
+  choose(list, std::string(args[1].strOr("")));
+  if (args.size() > 0) args.ref(0) = list;
+  return Value();
+}
+
 }  // namespace
 
 bool runSystemParameterForm() {
@@ -88,9 +108,7 @@ bool runSystemParameterForm() {
         saved = save(screen, copies);
         paging = false;
         break;
-      case kPrint:
-        catalogue::ask(polish("Funkcja niedostępna w tej wersji programu."), {});
-        break;
+      case kPrint: printParameters(editedCopies(screen, copies)); break;
       default: paging = false;
     }
   }
@@ -115,6 +133,22 @@ void registerSystemParameterFunctions(xbase::FunctionTable& table) {
     return Value(false);
   }, xbase::Reach::Program);
   table.add("GMSTART_A", [](xbase::Args&) { return Value(); }, xbase::Reach::Program);
+  table.add("ODPM", [](xbase::Args& args) { return Value(priceKindName(std::string(args[0].strOr("")))); },
+            xbase::Reach::Program);
+  table.add("CNADOK", [](xbase::Args& args) {
+    xbase::ValueList labels, codes;
+    for (const auto& [label, code] : documentPriceCodes(sessionPriceLevels())) {
+      labels.emplace_back(label);
+      codes.emplace_back(code);
+    }
+    if (args.size() > 0) args.ref(0) = Value::makeArray(std::move(labels));
+    if (args.size() > 1) args.ref(1) = Value::makeArray(std::move(codes));
+    return Value();
+  }, xbase::Reach::Program);
+  table.add("WYBSZBLN", [](xbase::Args& args) { return chooseByReference(args, chooseSkippedHeaderFields); },
+            xbase::Reach::Program);
+  table.add("WYBSZBLP", [](xbase::Args& args) { return chooseByReference(args, chooseSkippedPositionFields); },
+            xbase::Reach::Program);
 }
 
 }  // namespace gm::warehouse

@@ -19,7 +19,7 @@ bool runSystemParameterForm();
 // UST_PSYS: the form, then the session's parameters from the files.
 void editSystemParameters();
 
-// UST_PSYS, UST_PSYSGL, F_ZAOK, GMSTART_A.
+// UST_PSYS, UST_PSYSGL, F_ZAOK, GMSTART_A, ODPM, CNADOK, WYBSZBLN, WYBSZBLP.
 void registerSystemParameterFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::warehouse
