@@ -43,6 +43,9 @@ using LabelledCodes = std::vector<std::pair<std::string, std::string>>;
 // and symbols of the values.
 LabelledCodes documentPriceCodes(const ParameterMap& values);
 
+// F_ZAOK: the rounding accepted, or refused with its message.
+bool roundingChecked(double rounding);
+
 // WYBSZBLN and WYBSZBLP: the dialogs choosing the header or position
 // fields skipped when a document of the kind is added.
 void chooseSkippedHeaderFields(xbase::Value& list, const std::string& kind);

@@ -140,13 +140,14 @@ std::vector<ShownParameter> generalPageFields() {
       picture("MEMIL"), picture("MEMIL1"), picture("MEMGRN"), picture("MEMGR1N"), picture("MEMWARN"),
       picture("MEMWAR1N"), text("MKCPICIND", 25), text("MKCPICKRES", 20), text("MKCPICRT", sessionWidth("DL_RT", 1)),
       text("MKLKODP", 10), text("MKLPICBR", 20), {"MKCPICN", Shown::UpperCaseBox},
-      {"MEMPICNKOD", Shown::NotMixedCaseBox}, plain("MEMTABN"), plain("MKCJAKTAB"), plain("MEMOMC"),
+      {"MEMPICNKOD", Shown::NotMixedCaseBox}, {"MEMPODSUME", Shown::FlagBox}, plain("MEMTABN"), plain("MKCJAKTAB"),
+      plain("MEMOMC"),
       {"MKCPICJM", Shown::UnitLength}, {"MKC_JM", Shown::InvertedBox}, plain("MKC_DJM"), text("MEMGRUPY", 10),
       plain("MEMILKOP")};
   for (const char* name : {"MKCRODZT", "MKLKPK", "MKLKBR", "MEMOP", "MEMPOTW", "MEMKSTUJ", "MKCPOWT", "MEMDWZCK",
                            "MKCAKTKC", "MEMBLOKP", "MEMDRUK", "MEMODB", "MEMASPEC", "MEMPKW", "MEMZAPLA", "MEMLIMIT",
                            "MEMNRFA", "MEMKMC", "MEMARCH", "MEMNASTM", "MEMPOPM", "MKCTJM", "MEMINW", "MEMDOPMC",
-                           "MEMKKART", "MEMDNKAS", "MEMDBEZFA", "MEMSTAN0", "MEMWYDR", "MEMPODSUME", "MEMSUMIL",
+                           "MEMKKART", "MEMDNKAS", "MEMDBEZFA", "MEMSTAN0", "MEMWYDR", "MEMSUMIL",
                            "MEMWAZ", "MKCINDOD", "MEMKROP", "MEMKUVAT", "MEMDOKIL", "MEMKOLLOK", "MEMLOKAL",
                            "MEMKODYPAW", "MEMUWAGI", "MEMOPEPOZ", "MEMPRZED"})
     fields.push_back({name, Shown::Box});

@@ -29,6 +29,12 @@ LabelledCodes withChoices(LabelledCodes head, const LabelledCodes& tail) {
 
 }  // namespace
 
+bool roundingChecked(double rounding) {
+  if (roundingAccepted(rounding)) return true;
+  catalogue::ask(pl("Zaokrąglenie musi być wielokrotnością 10"), {});
+  return false;
+}
+
 LabelledCodes documentPriceCodes(const ParameterMap& values) {
   LabelledCodes codes{{pl("Bez ceny"), " "},
                       {pl("Zakupu z dokumentu"), "\x03"},
@@ -117,11 +123,7 @@ void accountsPage(ParameterPage& page, const ParameterMap& copies) {
   FormField& rounding = page.field(15, 1, "                                   (0-nie zaokrąglać):     ", "MEMZAOK",
                                    "999,999.99");
   rounding.when = whileComputed;
-  rounding.get->setValid([](console::Get& get) {
-    if (roundingAccepted(get.value().numOr(0))) return true;
-    catalogue::ask(pl("Zaokrąglenie musi być wielokrotnością 10"), {});
-    return false;
-  });
+  rounding.get->setValid([](console::Get& get) { return roundingChecked(get.value().numOr(0)); });
   page.dropDown(16, 1, "Naliczenie ceny sprzedaży wg ", partKey("MEMRODZM", "2"), {{pl("marży"), "M"}, {pl("narzutu"), "N"}})
       .when = whileComputed;
   FormField& kind =

@@ -53,6 +53,7 @@ Value shownValue(const ParameterMap& copies, const ShownParameter& p) {
   switch (p.shown) {
     case Shown::Box: return Value(boxChecked(copies, p.name));
     case Shown::InvertedBox: return Value(!boxChecked(copies, p.name));
+    case Shown::FlagBox: return Value(text == "T");
     case Shown::Text: return Value(paddedToAtLeast(rightTrimmed(text), p.width));
     case Shown::AmountPicture: return Value(paddedToAtLeast(withoutPrefix(text), p.width));
     case Shown::UpperCaseBox: return Value(trimmed(text) == "@!");
@@ -73,6 +74,7 @@ Value storedValue(const ParameterMap& screen, const ShownParameter& p, const Val
   switch (p.shown) {
     case Shown::Box: return boxValue(value.logicalOr(false), stored);
     case Shown::InvertedBox: return boxValue(!value.logicalOr(false), stored);
+    case Shown::FlagBox: return flag(value.logicalOr(false));
     case Shown::Text:
     case Shown::AmountPicture: return Value(rightTrimmed(value.strOr("")));
     case Shown::UpperCaseBox:

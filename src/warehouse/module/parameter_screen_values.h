@@ -23,6 +23,7 @@ using ParameterMap = std::map<std::string, xbase::Value>;
 enum class Shown {
   Box,              // a logical as it is; a text checked when "T", saved "T"/"N"
   InvertedBox,      // the opposite of Box
+  FlagBox,          // checked when "T" (any other value, text or not, is "N"); saved "T"/"N"
   Text,             // trimmed, padded to at least the width; saved trimmed on the right
   AmountPicture,    // as Text, also trimmed on the left and without "@E "
   Plain,            // the value itself (numbers, drop-down and radio choices)

@@ -127,11 +127,8 @@ void registerSystemParameterFunctions(xbase::FunctionTable& table) {
     return Value();
   }, xbase::Reach::Program);
   table.add("UST_PSYSGL", [](xbase::Args&) { return Value(runSystemParameterForm()); }, xbase::Reach::Program);
-  table.add("F_ZAOK", [](xbase::Args& args) {
-    if (roundingAccepted(args[0].numOr(0))) return Value(true);
-    catalogue::ask(polish("Zaokrąglenie musi być wielokrotnością 10"), {});
-    return Value(false);
-  }, xbase::Reach::Program);
+  table.add("F_ZAOK", [](xbase::Args& args) { return Value(roundingChecked(args[0].numOr(0))); },
+            xbase::Reach::Program);
   table.add("GMSTART_A", [](xbase::Args&) { return Value(); }, xbase::Reach::Program);
   table.add("ODPM", [](xbase::Args& args) { return Value(priceKindName(std::string(args[0].strOr("")))); },
             xbase::Reach::Program);

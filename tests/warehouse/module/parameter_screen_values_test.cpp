@@ -24,6 +24,8 @@ TEST(ParameterScreenValues, ShownAndStoredForms) {
       {"T/N box checked", {"P", Shown::Box}, Value("T"), "P", Value(true), Value(false), Value("N")},
       {"T/N box of another letter", {"P", Shown::Box}, Value("X"), "P", Value(false), Value(true), Value("T")},
       {"a box over a non-text counts as N", {"P", Shown::Box}, Value(3), "P", Value(false), Value(true), Value("T")},
+      {"T/N-only box over a logical", {"P", Shown::FlagBox}, Value(true), "P", Value(false), Value(true),
+       Value("T")},
       {"logical box", {"P", Shown::Box}, Value(true), "P", Value(true), Value(false), Value(false)},
       {"inverted box", {"P", Shown::InvertedBox}, Value("T"), "P", Value(false), Value(true), Value("N")},
       {"inverted box of N", {"P", Shown::InvertedBox}, Value("N"), "P", Value(true), Value(false), Value("T")},
