@@ -52,6 +52,18 @@ void openForm(ProgramRun& run) {
   run.key(Enter);
 }
 
+// On page 2 from the kind of level 2: levels 2 and 6 made retail, then on
+// page 11 the raise box of level 2 and the lower box of level 6.
+std::vector<int> priceFlagKeys() {
+  const std::vector<int> retail{' ', Up, Up, Up, Enter};
+  std::vector<int> keys = retail;
+  keys.insert(keys.end(), 12, Down);  // the kind of level 6
+  keys.insert(keys.end(), retail.begin(), retail.end());
+  keys.insert(keys.end(), 9, PgDn);
+  keys.insert(keys.end(), {int{' '}, Down, Down, Down, int{' '}});
+  return keys;
+}
+
 // From the administration menu: the main menu, the end of work confirmed.
 void endWork(ProgramRun& run) { keys(run, {Esc, Esc, Enter}); }
 
@@ -78,6 +90,8 @@ TEST(SystemParameters, AChangedValueIsSavedIntoItsFamilysFileInItsStoredForm) {
       {"a kind list rebuilt", 1, 22, {' '}, kModuleFile, "MEMCEZKP", Value(" PZ MM")},
       {"skipped header fields chosen", 8, 6, {' ', ' ', Down, Down, Down, Down, Down, Down, Down, ' ', Enter},
        kModuleFile, "MEMSZBLNWZ", Value("NRDOK UWAGI")},
+      {"raising level 2 and lowering level 6 once both are computed", 1, 7, priceFlagKeys(), kModuleFile,
+       "MEMZMCEN", Value("0100000001")},
       {"a directory in upper case, trimmed", 9, 0, {'c', ':', '\\', 'i', Enter}, kModuleFile, "MEMPZPATHI",
        Value("C:\\I")},
   };
