@@ -7,6 +7,7 @@
 #include "warehouse/module/module_menus.h"
 #include "warehouse/module/module_parameters.h"
 #include "warehouse/module/session_hot_keys.h"
+#include "warehouse/module/system_parameter_form.h"
 #include "warehouse/module/warehouse_access.h"
 
 namespace gm::warehouse {
@@ -20,6 +21,7 @@ void registerModuleFunctions(xbase::FunctionTable& table) {
   registerMaintenanceMenuFunctions(table);
   registerWarehouseAccessFunctions(table);
   registerHotKeyFunctions(table);
+  registerSystemParameterFunctions(table);
 }
 
 }  // namespace gm::warehouse

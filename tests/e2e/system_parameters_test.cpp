@@ -1,0 +1,179 @@
+// The system-parameter form as the user meets it: the administration
+// menu's "1 Parametry systemu" opens it, a changed value is saved into its
+// own family's file with the form's conversion, giving up leaves every
+// file as it was, and a user below access level 0 only pages through.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "entry_session.h"
+#include "platform/console/keys.h"
+#include "platform/xbase/mem_file.h"
+#include "warehouse/module/system_parameter_pages.h"
+
+namespace gm::e2e {
+namespace {
+
+using console::key::Down;
+using console::key::Enter;
+using console::key::Esc;
+using console::key::PgDn;
+using console::key::Up;
+using xbase::Value;
+
+constexpr const char* kModuleFile = "DANE/F01/GMMEM.MEM";
+constexpr const char* kCardFile = "DANE/F01/kcmem.mem";
+constexpr const char* kCustomerFile = "DANE/F01/klmem.mem";
+
+std::string fileBytes(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+Value storedValue(const std::string& file, const std::string& name) {
+  const std::vector<xbase::MemVariable> variables = xbase::decodeMemFile(fileBytes(file), file).value();
+  for (const xbase::MemVariable& variable : variables)
+    if (variable.name == name) return variable.value;
+  return Value();
+}
+
+void keys(ProgramRun& run, const std::vector<int>& codes) {
+  for (int code : codes) run.key(code);
+}
+
+// "A Administracja", "1 Parametry systemu".
+void openForm(ProgramRun& run) {
+  run.type("A");
+  run.key(Enter);
+  run.type("1");
+  run.key(Enter);
+}
+
+// On page 2 from the kind of level 2: levels 2 and 6 made retail, then on
+// page 11 the raise box of level 2 and the lower box of level 6.
+std::vector<int> priceFlagKeys() {
+  const std::vector<int> retail{' ', Up, Up, Up, Enter};
+  std::vector<int> keys = retail;
+  keys.insert(keys.end(), 12, Down);  // the kind of level 6
+  keys.insert(keys.end(), retail.begin(), retail.end());
+  keys.insert(keys.end(), 9, PgDn);
+  keys.insert(keys.end(), {int{' '}, Down, Down, Down, int{' '}});
+  return keys;
+}
+
+// From the administration menu: the main menu, the end of work confirmed.
+void endWork(ProgramRun& run) { keys(run, {Esc, Esc, Enter}); }
+
+TEST(SystemParameters, AChangedValueIsSavedIntoItsFamilysFileInItsStoredForm) {
+  const struct {
+    const char* what;
+    int pages;  // PgDn from page 1
+    int field;  // Down to the field on that page
+    std::vector<int> change;
+    const char* file;
+    const char* name;
+    Value expected;
+  } cases[] = {
+      {"a T/N box of the card family", 0, 9, {' '}, kCardFile, "MKCRODZT", Value("T")},
+      {"a logical box of the customer family", 0, 11, {' '}, kCustomerFile, "MKLKPK", Value(false)},
+      {"the upper-case box unchecked", 0, 14, {' '}, kCardFile, "MKCPICN", Value("@X")},
+      {"the mixed-case box unchecked", 0, 15, {' '}, kModuleFile, "MEMPICNKOD", Value("@X")},
+      {"a box of the module family", 0, 16, {' '}, kModuleFile, "MEMOP", Value("T")},
+      {"the unit length as that many X", 4, 5, {'4', Enter}, kCardFile, "MKCPICJM", Value("XXXX")},
+      {"the inverted one-unit box unchecked", 4, 7, {' '}, kCardFile, "MKC_JM", Value("T")},
+      {"an inverted hidden-price box checked", 1, 1, {' '}, kModuleFile, "MEMCENAZ", Value("N")},
+      {"the kind letter of a two-letter setting", 1, 3, {' ', Up, Up, Up, Enter}, kCardFile, "MKCMAR1",
+       Value("DM")},
+      {"a kind list rebuilt", 1, 22, {' '}, kModuleFile, "MEMCEZKP", Value(" PZ MM")},
+      {"skipped header fields chosen", 8, 6, {' ', ' ', Down, Down, Down, Down, Down, Down, Down, ' ', Enter},
+       kModuleFile, "MEMSZBLNWZ", Value("NRDOK UWAGI")},
+      {"raising level 2 and lowering level 6 once both are computed", 1, 7, priceFlagKeys(), kModuleFile,
+       "MEMZMCEN", Value("0100000001")},
+      {"a directory in upper case, trimmed", 9, 0, {'c', ':', '\\', 'i', Enter}, kModuleFile, "MEMPZPATHI",
+       Value("C:\\I")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Installation installation;
+    ProgramRun run(installation);
+    run.login("ADMIN", installation.password("ADMIN"));
+    openForm(run);
+    keys(run, std::vector<int>(static_cast<std::size_t>(c.pages), PgDn));
+    keys(run, std::vector<int>(static_cast<std::size_t>(c.field), Down));
+    keys(run, c.change);
+    run.key(Esc);  // to the closing menu
+    run.type("Z");  // "Zapis parametrów"
+    keys(run, {Enter, Enter});  // chosen; "Parametry zapisane!!" seen
+    endWork(run);
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    EXPECT_TRUE(storedValue(c.file, c.name).sameAs(c.expected)) << run.screenText();
+    EXPECT_TRUE(storedValue(kModuleFile, "MEMSTUJ").sameAs(Value("N")));
+    EXPECT_TRUE(storedValue(kModuleFile, "MEMIL").sameAs(Value(std::string(13, '9')))) << "pictures kept without their prefix";
+  }
+}
+
+TEST(SystemParameters, TheSettingsTheFormKeepsToItselfAreSavedInTheirFixedForm) {
+  Installation installation;
+  setModuleParameters({{"MEMFPZC", Value("Z")}, {"MEMSTUJ", Value("T")}, {"MEMZMCEN", Value("0100000001")}});
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  openForm(run);
+  run.key(Esc);
+  run.type("Z");
+  keys(run, {Enter, Enter});
+  endWork(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  EXPECT_TRUE(storedValue(kModuleFile, "MEMFPZC").sameAs(Value("K")));
+  EXPECT_TRUE(storedValue(kModuleFile, "MEMSTUJ").sameAs(Value("N")));
+  EXPECT_TRUE(storedValue(kCardFile, "MKCZMCEN").sameAs(Value("0100000001")));
+  EXPECT_TRUE(storedValue(kModuleFile, "MEMPICMAG").strOr("").starts_with("@K 9"));
+}
+
+TEST(SystemParameters, GivingUpLeavesEveryFileAsItWas) {
+  Installation installation;
+  const std::vector<std::string> before{fileBytes(kModuleFile), fileBytes(kCardFile), fileBytes(kCustomerFile)};
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  openForm(run);
+  keys(run, {Down, Down, Down, Down, Down, Down, Down, Down, Down, ' ', Esc});
+  run.key(kSnapshot);
+  run.type("R");  // "Rezygnacja"
+  run.key(Enter);
+  endWork(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  for (const char* item : {"Ustawianie", "Rezygnacja", "Zapis parametrów", "Wydruk"})
+    EXPECT_TRUE(holds(run.snapshots()[0], item)) << item << "\n" << run.snapshots()[0];
+  EXPECT_EQ((std::vector<std::string>{fileBytes(kModuleFile), fileBytes(kCardFile), fileBytes(kCustomerFile)}),
+            before);
+}
+
+TEST(SystemParameters, AUserBelowLevelZeroPagesThroughWithoutChanging) {
+  Installation installation;
+  installation.addUser(" 2", "LEVEL4", 4, "czwarty4");
+  const std::vector<std::string> before{fileBytes(kModuleFile), fileBytes(kCardFile), fileBytes(kCustomerFile)};
+  ProgramRun run(installation);
+  run.login("LEVEL4", "czwarty4");
+  openForm(run);
+  run.key(kSnapshot);
+  keys(run, {' ', Down, ' '});  // no field takes them
+  for (std::size_t page = 0; page < warehouse::systemParameterPages().size(); ++page) run.key(PgDn);
+  run.key(kSnapshot);
+  run.type("R");
+  run.key(Enter);
+  endWork(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "PARAMETRY SYSTEMU")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[0], "Format ilości     ekran:")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Przeglądanie")) << run.snapshots()[1];
+  EXPECT_FALSE(holds(run.snapshots()[1], "Zapis parametrów")) << run.snapshots()[1];
+  EXPECT_EQ((std::vector<std::string>{fileBytes(kModuleFile), fileBytes(kCardFile), fileBytes(kCustomerFile)}),
+            before);
+}
+
+}  // namespace
+}  // namespace gm::e2e
