@@ -10,26 +10,29 @@
 namespace gm::testing {
 namespace {
 
-// "A Administracja", "7 Obsługa kodów".
-void openCodeTables(TerminalSession& gm) {
-  for (const char* item : {"A", "7"}) {
-    gm.type(item);
-    gm.press("Enter");
+class CodeTablesPathTest : public ProgramTest {
+ protected:
+  // "A Administracja", "7 Obsługa kodów".
+  static void openCodeTables(TerminalSession& gm) {
+    for (const char* item : {"A", "7"}) {
+      gm.type(item);
+      gm.press("Enter");
+    }
   }
-}
 
-// From the code-table menu back to the end of work.
-void leaveCodeTables(TerminalSession& gm) {
-  ASSERT_TRUE(gm.waitFor("KODY SYSTEMU")) << gm.screen();
-  gm.press("Escape");
-  ASSERT_TRUE(gm.waitFor("I Informacja o module")) << gm.screen();
-  gm.press("Escape");
-  ASSERT_TRUE(gm.waitFor("A Administracja")) << gm.screen();
-  gm.press("Escape");
-  endWork(gm);
-}
+  // From the code-table menu back to the end of work.
+  static void leaveCodeTables(TerminalSession& gm) {
+    ASSERT_TRUE(gm.waitFor("KODY SYSTEMU")) << gm.screen();
+    gm.press("Escape");
+    ASSERT_TRUE(gm.waitFor("I Informacja o module")) << gm.screen();
+    gm.press("Escape");
+    ASSERT_TRUE(gm.waitFor("A Administracja")) << gm.screen();
+    gm.press("Escape");
+    endWork(gm);
+  }
+};
 
-TEST_F(ProgramTest, AWarehouseIsAddedInTheWarehouseRegisterOfTheCodeTables) {
+TEST_F(CodeTablesPathTest, AWarehouseIsAddedInTheWarehouseRegisterOfTheCodeTables) {
   TerminalSession gm(inInstallation());
   logIn(gm, "ADMIN");
   openCodeTables(gm);
@@ -50,7 +53,7 @@ TEST_F(ProgramTest, AWarehouseIsAddedInTheWarehouseRegisterOfTheCodeTables) {
   leaveCodeTables(gm);
 }
 
-TEST_F(ProgramTest, ACountryIsAddedInTheCountryTableOfTheCodeTables) {
+TEST_F(CodeTablesPathTest, ACountryIsAddedInTheCountryTableOfTheCodeTables) {
   TerminalSession gm(inInstallation());
   logIn(gm, "ADMIN");
   openCodeTables(gm);
