@@ -1,7 +1,8 @@
 // The real program gm in a terminal along the code tables: the main menu's
 // "A Administracja", its "7 Obsługa kodów" and the code-table menu's "1
-// Ewidencja magazynów", where a warehouse is added and shown. The path ends
-// the work and checks that the terminal was given back.
+// Ewidencja magazynów", where a warehouse is added and shown, and "7 Tabela
+// kodów krajów", where a country is added and shown. Each path ends the
+// work and checks that the terminal was given back.
 #include <gtest/gtest.h>
 
 #include "program_fixture.h"
@@ -9,13 +10,32 @@
 namespace gm::testing {
 namespace {
 
-TEST_F(ProgramTest, AWarehouseIsAddedInTheWarehouseRegisterOfTheCodeTables) {
+class CodeTablesPathTest : public ProgramTest {
+ protected:
+  // "A Administracja", "7 Obsługa kodów".
+  static void openCodeTables(TerminalSession& gm) {
+    for (const char* item : {"A", "7"}) {
+      gm.type(item);
+      gm.press("Enter");
+    }
+  }
+
+  // From the code-table menu back to the end of work.
+  static void leaveCodeTables(TerminalSession& gm) {
+    ASSERT_TRUE(gm.waitFor("KODY SYSTEMU")) << gm.screen();
+    gm.press("Escape");
+    ASSERT_TRUE(gm.waitFor("I Informacja o module")) << gm.screen();
+    gm.press("Escape");
+    ASSERT_TRUE(gm.waitFor("A Administracja")) << gm.screen();
+    gm.press("Escape");
+    endWork(gm);
+  }
+};
+
+TEST_F(CodeTablesPathTest, AWarehouseIsAddedInTheWarehouseRegisterOfTheCodeTables) {
   TerminalSession gm(inInstallation());
   logIn(gm, "ADMIN");
-  for (const char* item : {"A", "7"}) {  // "A Administracja", "7 Obsługa kodów"
-    gm.type(item);
-    gm.press("Enter");
-  }
+  openCodeTables(gm);
   ASSERT_TRUE(gm.waitFor("KODY SYSTEMU")) << gm.screen();
   gm.type("1");
   gm.press("Enter");
@@ -30,13 +50,27 @@ TEST_F(ProgramTest, AWarehouseIsAddedInTheWarehouseRegisterOfTheCodeTables) {
   gm.press("Escape");  // no second warehouse
   ASSERT_TRUE(gm.waitFor("NOWY MAGAZYN")) << gm.screen();
   gm.press("Escape");  // the register
+  leaveCodeTables(gm);
+}
+
+TEST_F(CodeTablesPathTest, ACountryIsAddedInTheCountryTableOfTheCodeTables) {
+  TerminalSession gm(inInstallation());
+  logIn(gm, "ADMIN");
+  openCodeTables(gm);
   ASSERT_TRUE(gm.waitFor("KODY SYSTEMU")) << gm.screen();
-  gm.press("Escape");
-  ASSERT_TRUE(gm.waitFor("I Informacja o module")) << gm.screen();
-  gm.press("Escape");
-  ASSERT_TRUE(gm.waitFor("A Administracja")) << gm.screen();
-  gm.press("Escape");
-  endWork(gm);
+  gm.type("7");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("TABELA KODÓW KRAJÓW")) << gm.screen();
+  gm.type("D");  // "Dopisz"
+  gm.press("Enter");
+  gm.type("cz");
+  gm.press("Enter");
+  gm.type("CZECHY");
+  gm.press("NPage");   // written
+  gm.press("Escape");  // no second country
+  ASSERT_TRUE(gm.waitFor("CZ  CZECHY")) << gm.screen();
+  gm.press("Escape");  // the register
+  leaveCodeTables(gm);
 }
 
 }  // namespace

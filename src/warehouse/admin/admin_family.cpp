@@ -10,6 +10,8 @@
 #include "warehouse/admin/cn_codes.h"
 #include "warehouse/admin/code_table_group.h"
 #include "warehouse/admin/code_table_reports.h"
+#include "warehouse/admin/contact_persons.h"
+#include "warehouse/admin/customer_code_tables.h"
 #include "warehouse/admin/dictionary_register.h"
 #include "warehouse/admin/goods_kinds.h"
 #include "warehouse/admin/gtu_codes.h"
@@ -74,6 +76,10 @@ void registerAdminFamilyFunctions(xbase::FunctionTable& table) {
       warehouseSpecialFunctions();
       return Value();
     }
+    if (suffix == "KODP") {
+      takePostalCodesOfCustomers();
+      return Value();
+    }
     const char* function = suffix == "KODYUE" ? "ZMIANAKODU" : suffix == "RTOW" ? "KODYT" : suffix == "KKRES" ? "KRESIMP" : nullptr;
     if (function != nullptr) xbase::functions().call(function, xbase::ValueList{});
     return Value();
@@ -95,6 +101,8 @@ void registerAdminFunctions(xbase::FunctionTable& table) {
   registerPkwiuFunctions(table);
   registerCnCodeFunctions(table);
   registerGoodsKindFunctions(table);
+  registerCustomerCodeTableFunctions(table);
+  registerContactPersonFunctions(table);
   registerTaxCodeFunctions(table);
   registerUnitFunctions(table);
   registerGtuFunctions(table);

@@ -19,14 +19,18 @@ namespace {
 using xbase::Value;
 namespace key = console::key;
 
-// The group's other registers - conversations with customers (F8),
-// contact history (Shift+F8), projects (Ctrl+F8), contact persons
-// (Alt+F8), the NIP and bank-list check histories (Ctrl+F9, Ctrl+P) -
-// belong to the customer modules, which this program does not have; so
-// Ctrl+P keeps showing the print files inside the group.
+// The group's registers; those the program does not have are left out
+// (so without the bank-list check history Ctrl+P keeps showing the print
+// files inside the group).
 constexpr GroupKey kRegisters[] = {
+    {key::f(8), "Ewidencja rozmów z klientami", "STDEWIRO", 0},
+    {key::shiftF(8), "Ewidencja historii kontaktów z klientem", "STDEWIHI", 0},
+    {key::ctrlF(8), "Ewidencja projektów klienta", "STDEWIPR", 0},
     {key::f(3), "Ewidencja klientów", "GMKL", 0},
     {key::f(7), "Ewidencja rezerwacji", "EWIREZ", 0},
+    {key::altF(8), "Kontakty - osoby", "STDEWIKLOS", 0},
+    {key::ctrlF(9), "Historia sprawdzania NIP", "STDEWISN", 0},
+    {key::ctrl('p'), "Historia sprawdzania rachunku na BL", "STDEWISBL", 0},
 };
 
 constexpr GroupKey kTurnoverKeys[] = {

@@ -1,0 +1,162 @@
+#include "warehouse/admin/contact_persons.h"
+
+#include <memory>
+#include <vector>
+
+#include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/lock_loop.h"
+#include "library/catalogue/text_utilities.h"
+#include "library/screen/alert.h"
+#include "library/screen/colour_roles.h"
+#include "library/screen/register_protocol.h"
+#include "library/session/trace_memory.h"
+#include "platform/codepage/pl852.h"
+#include "platform/xbase/functions.h"
+#include "warehouse/admin/dictionary_register.h"
+#include "warehouse/cards/card_form_fields.h"
+#include "warehouse/cards/card_tables.h"
+#include "warehouse/cards/session_values.h"
+
+namespace gm::admin {
+namespace {
+
+using catalogue::polish;
+using catalogue::trimmed;
+using cards::textValue;
+using xbase::Value;
+namespace entry = screen::entry;
+
+constexpr int kCustomersTable = 33;
+constexpr int kPersonsTable = 17;
+constexpr int kRememberedCustomer = 3;
+constexpr const char* kSuffix = "KLOS";
+constexpr const char* kCustomerBuffer = "R_KLIENT";
+
+struct PersonField {
+  const char* field;
+  const char* prompt;  // of the dialog
+  const char* picture;
+};
+
+constexpr PersonField kFields[] = {{"NAZWISKO", "     Osoba: ", "@!"}, {"STANOW", "Stanowisko: ", ""},
+                                   {"TELEFON", "  Telefony: ", ""},   {"TELEX", "    E-mail: ", "@S50"},
+                                   {"UWAGI", "     Uwagi: ", ""},     {"TEMAT", "     Temat: ", ""}};
+
+std::string buffer(const PersonField& f) { return std::string("R_") + f.field; }
+
+table::Table& persons() { return *cards::tableOfAlias("KLOS"); }
+
+// The customer the persons belong to: the current one of an open table,
+// else the one remembered, else the first.
+std::string currentCustomer(table::Table& customers, bool openedHere) {
+  if (openedHere) {
+    const Value remembered = session::TraceMemory::current().get(kRememberedCustomer);
+    customers.setOrder(1);
+    if (!remembered.isText() || !customers.seek(Value(cards::paddedTo(customers, "KLIENT", remembered.str())), false, false))
+      customers.first();
+  }
+  return customers.eof() ? std::string() : cards::fieldText(customers, "KLIENT");
+}
+
+void paint(int row) {
+  table::Table& t = persons();
+  const std::string name = codepage::upper(cards::fieldText(t, "NAZWISKO"));
+  writeAt(row, 1, std::string(77, '-'));
+  writeAt(row + 1, 2, "Osoba: " + name + "   Stanowisko: " + cards::fieldText(t, "STANOW"));
+  writeAt(row + 2, 2, "Telefony: " + cards::fieldText(t, "TELEFON"));
+  writeAt(row + 3, 2, "  E-mail: " + cards::fieldText(t, "TELEX").substr(0, 33));
+  writeAt(row + 3, 46, "Temat: " + cards::fieldText(t, "TEMAT"));
+  writeAt(row + 4, 2, "   Uwagi: " + cards::fieldText(t, "UWAGI"));
+}
+
+void prepareWith(table::Table& t, bool adding, const std::string& name) {
+  for (const PersonField& f : kFields)
+    cards::setValue(buffer(f), Value(cards::paddedTo(t, f.field, adding ? std::string() : cards::fieldText(t, f.field))));
+  if (adding) cards::setValue("R_NAZWISKO", Value(cards::paddedTo(t, "NAZWISKO", name)));
+}
+
+// The dialog of a person over the buffers; false after Esc.
+bool personDialog() {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return false;
+  std::vector<std::unique_ptr<screen::FormField>> owned;
+  std::vector<screen::FormField*> fields;
+  for (const PersonField& f : kFields) {
+    owned.push_back(std::make_unique<screen::FormField>(
+        std::make_unique<console::Get>(static_cast<int>(owned.size()), 12, cards::bufferBinding(buffer(f)), buffer(f), f.picture)));
+    owned.back()->prompt = f.prompt;
+    fields.push_back(owned.back().get());
+  }
+  return screen::formDialog(*console, "", fields, {}) != 0;
+}
+
+void writeInto(table::Table& t, const std::string& customer) {
+  t.setField(t.layout().find("KLIENT"), Value(cards::paddedTo(t, "KLIENT", customer)));
+  for (const PersonField& f : kFields) {
+    const std::string typed = textValue(buffer(f));
+    t.setField(t.layout().find(f.field),
+               Value(cards::paddedTo(t, f.field, std::string(f.field) == "NAZWISKO" ? codepage::upper(typed) : typed)));
+  }
+}
+
+void declareBuffers() {
+  for (const PersonField& f : kFields) xbase::context().memvars.declarePrivate(buffer(f));
+}
+
+void runPersons() {
+  console::Console* console = console::currentConsole();
+  catalogue::TableUse customers(kCustomersTable, ""), records(kPersonsTable, "");
+  if (console == nullptr || !customers || !records) return;
+  const xbase::Routine routine("STDEWIKLOS");
+  const std::string customer = currentCustomer(*customers, customers.openedHere());
+  xbase::context().memvars.declarePrivate(kCustomerBuffer, Value(customer));
+  declareBuffers();
+  cards::workAreas().select(records->area());
+  records->setOrder(1);
+  records->seek(Value(customer), false, false);
+  DictionaryScreen screen;
+  screen.suffix = kSuffix;
+  screen.title = polish("KLIENT ") + trimmed(customer) + polish(" - OSOBY DO KONTAKTU");
+  screen.page = console::Rect{3, 1, 22, 78};
+  screen.scopeKey = Value(kCustomerBuffer);
+  screen.linesPerRecord = 5;
+  screen.reuseDeleted = false;
+  runDictionaryRegister(*console, screen);
+  session::TraceMemory::current().set(kRememberedCustomer, Value(customer));
+}
+
+}  // namespace
+
+std::string addContactPerson(const std::string& name) {
+  catalogue::TableUse customers(kCustomersTable, ""), records(kPersonsTable, "");
+  if (!customers || !records || customers->eof()) return name;
+  const std::string customer = cards::fieldText(*customers, "KLIENT");
+  const xbase::Routine routine("NOWYKLOS");
+  declareBuffers();
+  prepareWith(*records, true, name);
+  if (!personDialog()) return name;
+  const table::AreaSelection in(cards::workAreas(), records->area());
+  if (!catalogue::appendLockedRecord(true, true)) return name;
+  writeInto(*records, customer);
+  records->unlockRecord(records->recno());
+  records->commit();
+  return textValue("R_NAZWISKO");
+}
+
+void registerContactPersonFunctions(xbase::FunctionTable& table) {
+  using xbase::Args;
+  DictionaryHooks hooks;
+  hooks.paint = paint;
+  hooks.prepare = [](bool adding) { prepareWith(persons(), adding, ""); };
+  hooks.form = [](int, bool) { personDialog(); };
+  hooks.write = [](bool) { writeInto(persons(), textValue(kCustomerBuffer)); };
+  hooks.menuState = [] { hideRegisterEntries({entry::Search, entry::Group, entry::Print, entry::Special}); };
+  registerDictionaryHooks(table, kSuffix, std::move(hooks));
+  table.add("STDEWIKLOS", [](Args&) {
+    runPersons();
+    return Value(true);
+  }, xbase::Reach::Program);
+  table.add("NOWYKLOS", [](Args& a) { return Value(addContactPerson(std::string(a[0].strOr("")))); }, xbase::Reach::Program);
+}
+
+}  // namespace gm::admin

@@ -1,0 +1,27 @@
+// The contact persons of a customer (KLOS, catalogue 17) on the register
+// engine (STDEWIKLOS, suffix KLOS): the persons of the current customer,
+// five screen rows each, added and changed in a dialog; and the addition of
+// one person of the current customer from elsewhere (NOWYKLOS). The
+// customer is the current record of the customer table when it is open,
+// else the one remembered last, else the first.
+//
+// The fourth row of a person holds the e-mail and, from column 46, the
+// subject; the remarks have the fifth. Needs the console; one thread.
+#pragma once
+
+#include <string>
+
+namespace gm::xbase {
+class FunctionTable;
+}
+
+namespace gm::admin {
+
+// NOWYKLOS: the dialog of a new person of the current customer preset with
+// the name; the name written, or the given one after Esc.
+std::string addContactPerson(const std::string& name);
+
+// STDEWIKLOS, NOWYKLOS and the hooks of suffix KLOS.
+void registerContactPersonFunctions(xbase::FunctionTable& table);
+
+}  // namespace gm::admin
