@@ -45,30 +45,31 @@ std::string currentSymbol() {
   return trimmed(customers->field(customers->layout().find("KLIENT")).strOr(""));
 }
 
-// Appends the log record and its change-register row ("NOWY" "REKORD").
-void appendLog(int number, std::string_view alias, const table::Table::FieldValues& values, std::string newValue) {
+int field(const table::Table& t, std::string_view name) { return t.layout().find(name); }
+
+// Appends the current customer's log record (the fields by name) and its
+// change-register row ("NOWY" "REKORD"); nothing for an empty symbol.
+void appendLog(int number, std::string_view alias,
+               const std::vector<std::pair<std::string_view, Value>>& fields, std::string newValue) {
   const std::string symbol = currentSymbol();
   if (symbol.empty()) return;
-  const catalogue::TableUse log(number, "");
-  if (!log || !log->appendRecord(values)) return;
+  const catalogue::TableUse log(number, "AP");
+  if (!log) return;
+  table::Table::FieldValues values{{field(*log, "KLIENT"), Value(symbol)},
+                                   {field(*log, "NR_UZYTK"), Value(session::UserSession::current().user.number)}};
+  for (const auto& [name, value] : fields) values.emplace_back(field(*log, name), value);
+  if (!log->appendRecord(values)) return;
   log->commit();
   changes::changeRegister().append({{"NOWY", Value("REKORD"), Value(std::move(newValue))}},
                                    {std::string(alias), symbol, "", "", "", static_cast<double>(log->recno())});
 }
 
-int field(const table::Table& t, std::string_view name) { return t.layout().find(name); }
-
 // ZAPSPRNIP: the result code of a NIP check for the current customer.
 void logNipCheck(int code, bool national) {
-  const catalogue::TableUse probe(kNipLogTable, "");
-  if (!probe) return;
-  const table::Table& t = *probe;
   const xbase::LocalNow now = xbase::localNow();
   appendLog(kNipLogTable, "SNIP",
-            {{field(t, "KLIENT"), Value(currentSymbol())}, {field(t, "DATA"), Value(now.date)},
-             {field(t, "CZAS"), Value(now.clockText())}, {field(t, "WYNIK"), Value(static_cast<double>(code))},
-             {field(t, "NR_UZYTK"), Value(session::UserSession::current().user.number)},
-             {field(t, "BAZA"), Value(national)}},
+            {{"DATA", Value(now.date)}, {"CZAS", Value(now.clockText())}, {"WYNIK", Value(static_cast<double>(code))},
+             {"BAZA", Value(national)}},
             std::to_string(code));
 }
 
@@ -84,9 +85,6 @@ bool accountIsCustomers(const AccountResult& result, std::string_view customerNi
 
 // ZAPSPRBL: the account check of the current customer.
 void logAccountCheck(const AccountResult& result, std::string_view account, std::string_view customerNip) {
-  const catalogue::TableUse probe(kAccountLogTable, "");
-  if (!probe) return;
-  const table::Table& t = *probe;
   const bool positive = accountIsCustomers(result, customerNip);
   xbase::Date date = xbase::today();
   std::string time = xbase::localNow().clockText();
@@ -96,11 +94,8 @@ void logAccountCheck(const AccountResult& result, std::string_view account, std:
   }
   const std::string letter = positive ? "T" : "N";
   appendLog(kAccountLogTable, "SBL",
-            {{field(t, "KLIENT"), Value(currentSymbol())}, {field(t, "DATA"), Value(date)},
-             {field(t, "CZAS"), Value(time)}, {field(t, "WYNIK"), Value(letter)},
-             {field(t, "WERYF"), Value(result.verification)}, {field(t, "NIP"), Value(result.nip)},
-             {field(t, "NRRACH"), Value(std::string(account))},
-             {field(t, "NR_UZYTK"), Value(session::UserSession::current().user.number)}},
+            {{"DATA", Value(date)}, {"CZAS", Value(time)}, {"WYNIK", Value(letter)},
+             {"WERYF", Value(result.verification)}, {"NIP", Value(result.nip)}, {"NRRACH", Value(std::string(account))}},
             letter);
 }
 
