@@ -8,6 +8,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/changes/change_register.h"
 #include "library/customers/customer_record.h"
+#include "library/customers/regon_comparison.h"
 #include "library/customers/tax_numbers.h"
 #include "library/registers/register_settings.h"
 #include "library/session/session_user.h"
@@ -240,6 +241,11 @@ void registerRegisterCheckFunctions(xbase::FunctionTable& table) {
   table.add("GETFROMBL", whiteListFunction, Reach::Program);
   table.add("VERYPP", flatFileFunction, Reach::Program);
   table.add("GETFROMBIR", regonFunction, Reach::Program);
+  table.add("WERYDANKLI", [](Args& a) {
+    if (table::Table* customers = catalogue::openedTable(kCustomersTable); customers != nullptr && !customers->eof())
+      compareWithRegon(*customers, a[0].strOr(""));
+    return Value(true);
+  }, Reach::Program);
   table.add("GETFROMCEIDG", [](Args& a) {
     registers::ceidgQuery(registers::sessionEndpoints(), digitsOf(a[0].strOr("")));
     return Value();
