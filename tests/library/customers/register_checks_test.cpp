@@ -6,9 +6,11 @@
 // failed transfer shown and logged as no result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "customer_fixture.h"
+#include "library/catalogue/text_utilities.h"
 #include "library/customers/customer_register.h"
 #include "library/registers/register_clients.h"
 #include "platform/console/keys.h"
@@ -16,6 +18,7 @@
 #include "platform/xbase/date.h"
 #include "support/current_directory.h"
 #include "support/fake_http_server.h"
+#include "support/fake_regon_service.h"
 #include "support/file_contents.h"
 #include "support/temp_dir.h"
 
@@ -191,6 +194,72 @@ TEST_F(RegisterChecksTest, FailedTransferIsShownAndLoggedAsNoResult) {
   EXPECT_TRUE(said("Could not connect") || said("Couldn't connect")) << messages().front();
   ASSERT_EQ(nipChecks().size(), 1u);
   EXPECT_EQ(nipChecks()[0].result, 9);
+}
+
+// The card of a customer as the register's company (fake_regon_service.h)
+// gives it, without house and flat numbers.
+void registerCard(Customer& c) {
+  c.nip = "526-000-12-46";
+  c.name1 = "FIRMA & SYN SP. Z O.O.";
+  c.postalCode = "02-001";
+  c.town = "WARSZAWA";
+  c.street = "ul. Test";
+  c.commune = catalogue::polish("MOKOTÓW");
+  c.district = "M. ST. WARSZAWA";
+  c.voivodeship = "MAZOWIECKIE";
+}
+
+TEST_F(RegisterChecksTest, CardIsComparedWithTheRegon) {
+  const std::string reportWithoutNumbers =
+      "&lt;praw_adSiedzMiejscowoscPoczty_Nazwa&gt;Warszawa&lt;/praw_adSiedzMiejscowoscPoczty_Nazwa&gt;";
+  const struct {
+    std::string nip;
+    testing::RegonScript script;
+    std::string said;
+  } cases[] = {
+      {"526-000-12-46", {"sid", testing::kRegonSearchFound, reportWithoutNumbers, "", ""},
+       "Werfikacja danych klienta w bazie GUS;Dane są zgodne"},
+      {"526-000-12-47", {}, "Werfikacja danych klienta w bazie GUS;Niepoprawny NIP:526-000-12-47"},
+      {"526-000-12-46", {"sid", "", "", "4", "Nie znaleziono podmiotu"}, "Nie znaleziono podmiotu"},
+      {"526-000-12-46", {"sid", "", "", "4", "Nie znaleziono podmiotu"},
+       "Werfikacja danych klienta w bazie GUS;BRAK:526-000-12-46"},
+  };
+  set.parameter("GUSLOG", xbase::Value(""));
+  for (const auto& c : cases)
+    customer("A" + std::to_string(&c - cases), [&c](Customer& card) {
+      registerCard(card);
+      card.nip = c.nip;
+    });
+  for (const auto& c : cases) {
+    const FakeHttpServer server([&c](const HttpExchange& r) { return testing::answerAsRegon(c.script, r); });
+    set.parameter("WSURLBIRT", xbase::Value(server.url()));
+    for (auto down = cases; down != &c; ++down) keys({key::Down});
+    keys({key::alt('w'), key::Enter, key::Enter, key::Enter, key::Esc});
+    ASSERT_TRUE(runCustomerRegister(console()));
+    EXPECT_TRUE(said(c.said)) << c.said;
+  }
+}
+
+TEST_F(RegisterChecksTest, DifferencesAreInsertedButTheHouseNumberStaysDifferent) {
+  const testing::RegonScript script{"sid", testing::kRegonSearchFound, testing::kRegonReport, "", ""};
+  const FakeHttpServer server([&script](const HttpExchange& r) { return testing::answerAsRegon(script, r); });
+  set.parameter("GUSLOG", xbase::Value(""));
+  set.parameter("WSURLBIRT", xbase::Value(server.url()));
+  customer("A", [](Customer& card) {
+    registerCard(card);
+    card.name1 = "INNA NAZWA";
+  });
+  const std::string differences =
+      "Występują różnice; Dane z bazy GUS:;;FIRMA & SYN SP. Z O.O.;;;02-001;Miasto: WARSZAWA;"
+      "Ul.: ul. Test 12/3;Gmina: MOKOTÓW;Powiat: M. ST. WARSZAWA;Woj.: MAZOWIECKIE;;Czy wstawić do bazy pobrane dane?";
+  keys({key::alt('w'), key::Enter, key::Enter, key::alt('w'), key::Enter, key::Esc, key::Esc});
+  ASSERT_TRUE(runCustomerRegister(console()));
+  const std::vector<std::string> shown = messages();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), differences), 2) << "still different after Wstawić";
+  const Customer card = customers()[0];
+  EXPECT_EQ(trimmed(card.name1), "FIRMA & SYN SP. Z O.O.");
+  EXPECT_EQ(trimmed(card.street), "ul. Test 12/3");
+  EXPECT_EQ(trimmed(card.commune), catalogue::polish("MOKOTÓW"));
 }
 
 }  // namespace
