@@ -118,17 +118,30 @@ std::string flatFileDirectory() {
 
 std::string flatFileDay() { return xbase::toDtos(xbase::today()); }
 
+// The VAT status of a NIP, a failed transfer told and, with `show`, the
+// service's code and message.
+registers::VatStatusAnswer vatStatusShown(std::string_view nip, bool show) {
+  registers::VatStatusAnswer answer = registers::vatStatus(registers::sessionEndpoints(), nip);
+  if (!answer.problem.empty()) tell(answer.problem);
+  else if (show) tell(answer.code + ";" + answer.message);
+  return answer;
+}
+
+// VERYNIP(NIP, @message, show, print)
+Value vatStatusFunction(Args& a) {
+  const registers::VatStatusAnswer answer = vatStatusShown(a[0].strOr(""), a[2].logicalOr(false));
+  if (a.size() > 1) a.ref(1) = Value(answer.message);
+  return Value(answer.code);
+}
+
 // SPRVATNIP(NIP, show, print)
 Value vatCheck(Args& a) {
   const std::string nip = digitsOf(a[0].strOr(""));
-  const bool show = a[1].logicalOr(false);
   if (foreignTaxNumber(nip)) {
-    if (show) tell(polish("NIP zagraniczny"));
+    if (a[1].logicalOr(false)) tell(polish("NIP zagraniczny"));
     return Value();
   }
-  const registers::VatStatusAnswer answer = registers::vatStatus(registers::sessionEndpoints(), taxNumberForRegisters(nip));
-  if (!answer.problem.empty()) tell(answer.problem);
-  else if (show) tell(answer.code + ";" + answer.message);
+  const registers::VatStatusAnswer answer = vatStatusShown(taxNumberForRegisters(nip), a[1].logicalOr(false));
   static constexpr std::pair<std::string_view, int> kCodes[] = {{"C", 0}, {"Z", 7}, {"N", 1}, {"I", 2}};
   int code = 9;
   for (const auto& [letter, number] : kCodes)
@@ -137,30 +150,42 @@ Value vatCheck(Args& a) {
   return Value(static_cast<double>(code));
 }
 
-// VIES validity: the service's answer ("" when there was none).
-std::optional<bool> viesValid(std::string_view nip) {
-  if (nip.size() < 2) return std::nullopt;
-  const registers::ViesAnswer answer =
-      registers::viesCheck(registers::sessionEndpoints(), nip.substr(0, 2), nip.substr(2));
+// VIES's answer on a number beginning with its country code, a failed
+// transfer or a fault told and, with `show`, validity, name and address.
+registers::ViesAnswer viesShown(std::string_view number, bool show) {
+  const std::size_t split = std::min<std::size_t>(2, number.size());
+  registers::ViesAnswer answer =
+      registers::viesCheck(registers::sessionEndpoints(), number.substr(0, split), number.substr(split));
   if (!answer.problem.empty()) {
     tell(answer.problem);
-    return std::nullopt;
-  }
-  if (answer.valid.empty()) {
+  } else if (answer.valid.empty()) {
     std::string text = polish("Błąd przetwarzania: ") + answer.fault;
     if (answer.fault.starts_with("INVALID_INPUT")) text += ";prawdopodobnie niepoprawny numer NIP";
     tell(text);
-    return std::nullopt;
+  } else if (show) {
+    tell(answer.valid + ";" + answer.name + ";" + answer.address);
   }
-  return answer.valid.starts_with("true");
+  return answer;
+}
+
+// VERYVIESAPI(country code and number, @result, show)
+Value viesFunction(Args& a) {
+  const std::string number(a[0].strOr(""));
+  const registers::ViesAnswer answer = viesShown(number, a[2].logicalOr(false));
+  if (a.size() > 1) a.ref(1) = Value(answer.valid.empty() ? answer.fault : number + " " + answer.valid);
+  return Value(answer.valid.starts_with("true"));
 }
 
 // SPRVIESAPI(NIP, show)
 Value viesCheck(Args& a) {
   const std::string nip = trimmed(a[0].strOr(""));
-  std::optional<bool> valid = nip.empty() ? std::nullopt : viesValid(nip);
-  if (!nip.empty() && a[1].logicalOr(false))
-    tell("NIP w UE: " + nip + " jest " + (valid.value_or(false) ? "Poprawny" : "Niepoprawny"));
+  std::optional<bool> valid;
+  if (!nip.empty()) {
+    const registers::ViesAnswer answer = viesShown(nip, false);
+    if (!answer.valid.empty()) valid = answer.valid.starts_with("true");
+    if (a[1].logicalOr(false))
+      tell("NIP w UE: " + nip + " jest " + (valid.value_or(false) ? "Poprawny" : "Niepoprawny"));
+  }
   const int code = valid ? (*valid ? 3 : 4) : 5;
   if (!addingCustomer()) logNipCheck(code, false);
   return Value(static_cast<double>(code));
@@ -238,6 +263,8 @@ void registerRegisterCheckFunctions(xbase::FunctionTable& table) {
   table.add("SPRVIESAPI", viesCheck, Reach::Program);
   table.add("VERRACHBL", accountByService, Reach::Program);
   table.add("VERRACHPP", accountByFlatFile, Reach::Program);
+  table.add("VERYNIP", vatStatusFunction, Reach::Program);
+  table.add("VERYVIESAPI", viesFunction, Reach::Program);
   table.add("GETFROMBL", whiteListFunction, Reach::Program);
   table.add("VERYPP", flatFileFunction, Reach::Program);
   table.add("GETFROMBIR", regonFunction, Reach::Program);

@@ -1,5 +1,7 @@
 #include "library/registers/register_settings.h"
 
+#include <optional>
+
 #include "platform/xbase/context.h"
 
 namespace gm::registers {
@@ -8,20 +10,21 @@ namespace {
 constexpr std::string_view kInstallationRegonKey = "7c1d3f09e6b2a54d8f03";
 constexpr std::string_view kInstallationCeidgToken = "Wq7Rz2Lm9Xc4Vb8Nt1Yh6Gk3Js5Fd0Pa+Ue7Io2Ml9Kn4Bv8Cx1Zs6Qw3Er5Ty0U";
 
-const xbase::Value* variable(std::string_view name) { return xbase::context().memvars.find(name); }
+// The variable's text without surrounding blanks; none when it is no text.
+std::optional<std::string> variableText(std::string_view name) {
+  const xbase::Value* value = xbase::context().memvars.find(name);
+  if (value == nullptr || !value->isText()) return std::nullopt;
+  const std::string& text = value->str();
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
 
 void override(std::string& setting, std::string_view name) {
-  const xbase::Value* value = variable(name);
-  if (value != nullptr && value->isText() && value->str().find_first_not_of(' ') != std::string::npos)
-    setting = value->str().substr(0, value->str().find_last_not_of(' ') + 1);
+  if (std::optional<std::string> text = variableText(name); text && !text->empty()) setting = std::move(*text);
 }
 
 std::string secret(std::string_view name, std::string_view installation) {
-  const xbase::Value* value = variable(name);
-  if (value == nullptr || !value->isText()) return std::string(installation);
-  const std::size_t last = value->str().find_last_not_of(' ');
-  return last == std::string::npos ? std::string() : value->str().substr(value->str().find_first_not_of(' '),
-                                                                          last + 1 - value->str().find_first_not_of(' '));
+  return variableText(name).value_or(std::string(installation));
 }
 
 }  // namespace
