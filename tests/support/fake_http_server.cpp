@@ -1,13 +1,8 @@
 #include "support/fake_http_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <stdexcept>
 
 namespace gm::testing {
 namespace {
@@ -50,40 +45,19 @@ std::string HttpExchange::header(std::string_view name) const {
 }
 
 FakeHttpServer::FakeHttpServer(Responder responder) : responder_(std::move(responder)) {
-  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof local;
-  if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-      ::listen(listener_, 4) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&local), &length) != 0)
-    throw std::runtime_error("the fake HTTP server could not listen");
-  port_ = ntohs(local.sin_port);
-  thread_ = std::thread([this] { serve(); });
+  thread_ = std::thread([this] { listener_.serve(stopping_, [this](int connection) { answer(connection); }); });
 }
 
 FakeHttpServer::~FakeHttpServer() {
   stopping_ = true;
   thread_.join();
-  ::close(listener_);
 }
 
-std::string FakeHttpServer::url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string FakeHttpServer::url() const { return "http://127.0.0.1:" + std::to_string(listener_.port()); }
 
 std::vector<HttpExchange> FakeHttpServer::requests() const {
   std::lock_guard lock(mutex_);
   return requests_;
-}
-
-void FakeHttpServer::serve() {
-  while (!stopping_) {
-    pollfd waiting{listener_, POLLIN, 0};
-    if (::poll(&waiting, 1, 50) <= 0) continue;
-    const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (connection < 0) continue;
-    answer(connection);
-    ::close(connection);
-  }
 }
 
 void FakeHttpServer::answer(int fd) {

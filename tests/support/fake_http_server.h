@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/loopback_listener.h"
+
 namespace gm::testing {
 
 struct HttpExchange {
@@ -42,12 +44,10 @@ class FakeHttpServer {
   std::vector<HttpExchange> requests() const;
 
  private:
-  void serve();
   void answer(int connection);
 
   Responder responder_;
-  int listener_ = -1;
-  int port_ = 0;
+  LoopbackListener listener_{"the fake HTTP server"};
   std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;
   std::vector<HttpExchange> requests_;

@@ -46,6 +46,13 @@ struct FlatFileVerdict {
 };
 std::optional<FlatFileVerdict> flatFileCheck(const std::string& directory, std::string_view day, std::string_view nip,
                                              std::string_view account);
+// Writes the day's hash lists "<day>.spc" (active payers) and "<day>.spz"
+// (exempt payers) from the unpacked "<day>.json" in `directory`: the text
+// between the key of a list and the next key, from after its "[" to before
+// the character preceding its "]", without line breaks and surrounding
+// blanks. False when the file or a key is missing or a list cannot be
+// written.
+bool prepareFlatFileLists(const std::string& directory, std::string_view day);
 // D + NIP + account hashed 5000 times with SHA-512 (lower-case hex).
 std::string flatFileHash(std::string_view day, std::string_view nip, std::string_view account);
 

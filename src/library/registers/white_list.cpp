@@ -20,7 +20,36 @@ std::string fileText(const std::filesystem::path& path) {
   return text.str();
 }
 
+// A list of the flat file: the section from `key` to `next`, inside its
+// brackets, the character before the closing one dropped.
+std::optional<std::string> hashList(std::string_view json, std::string_view key, std::string_view next) {
+  const std::size_t start = json.find("\"" + std::string(key) + "\"");
+  const std::size_t end = start == std::string_view::npos ? start : json.find("\"" + std::string(next) + "\"", start);
+  if (end == std::string_view::npos) return std::nullopt;
+  const std::string_view section = json.substr(start, end - start);
+  const std::size_t open = section.find('['), close = section.rfind(']');
+  if (open == std::string_view::npos || close == std::string_view::npos || close < open + 2) return std::string();
+  std::string list;
+  for (char c : section.substr(open + 1, close - 1 - (open + 1)))
+    if (c != '\n' && c != '\r') list += c;
+  const std::size_t first = list.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : list.substr(first, list.find_last_not_of(' ') + 1 - first);
+}
+
 }  // namespace
+
+bool prepareFlatFileLists(const std::string& directory, std::string_view day) {
+  const std::filesystem::path base = std::filesystem::path(directory) / std::string(day);
+  const std::string json = fileText(std::filesystem::path(base).replace_extension(".json"));
+  const std::optional<std::string> active = hashList(json, "skrotyPodatnikowCzynnych", "skrotyPodatnikowZwolnionych");
+  const std::optional<std::string> exempt = hashList(json, "skrotyPodatnikowZwolnionych", "maski");
+  if (!active || !exempt) return false;
+  std::ofstream spc(std::filesystem::path(base).replace_extension(".spc"), std::ios::binary | std::ios::trunc);
+  spc << *active;
+  std::ofstream spz(std::filesystem::path(base).replace_extension(".spz"), std::ios::binary | std::ios::trunc);
+  spz << *exempt;
+  return spc.good() && spz.good();
+}
 
 WhiteListAnswer whiteListByAccount(const RegisterEndpoints& at, std::string_view account, std::string_view isoDay) {
   const HttpReply reply = httpTransfer(

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "library/registers/register_clients.h"
+#include "support/file_contents.h"
 #include "support/temp_dir.h"
 
 namespace gm::registers {
@@ -55,6 +56,24 @@ TEST(FlatFile, MissingListsGiveNoVerdict) {
   EXPECT_FALSE(flatFileCheck(dir.path(), kDay, kNip, kAccount)) << "the exempt list is missing";
   write(dir.file("20261214.spz"), "");
   EXPECT_FALSE(flatFileCheck(dir.path(), kDay, kNip, kAccount)) << "another day's list";
+}
+
+TEST(FlatFile, ListsArePreparedFromTheUnpackedFile) {
+  const std::string active = flatFileHash(kDay, kNip, kAccount);
+  const std::string exempt = flatFileHash(kDay, "1234563218", kAccount);
+  const testing::TempDir dir;
+  write(dir.file("20261215.json"), "{\"naglowek\": {\"dataGenerowaniaDanych\": \"20261215\"},\r\n"
+                                   "\"skrotyPodatnikowCzynnych\": [\r\n  \"" + active + "\",\r\n  \"abc\"\r\n],\r\n"
+                                   "\"skrotyPodatnikowZwolnionych\": [\r\n  \"" + exempt + "\"\r\n],\r\n"
+                                   "\"maski\": [\"XXXXXXXXXXYYYYXXXXXXXXXXXX\"]}");
+  ASSERT_TRUE(prepareFlatFileLists(dir.path(), kDay));
+  EXPECT_EQ(testing::readFile(dir.file("20261215.spc")), "\"" + active + "\",  \"abc\"");
+  EXPECT_EQ(testing::readFile(dir.file("20261215.spz")), "\"" + exempt + "\"");
+  EXPECT_EQ(flatFileCheck(dir.path(), kDay, "1234563218", kAccount)->message, "") << "found among the exempt";
+
+  write(dir.file("20261216.json"), "{\"skrotyPodatnikowCzynnych\": []}");
+  EXPECT_FALSE(prepareFlatFileLists(dir.path(), "20261216")) << "no exempt list";
+  EXPECT_FALSE(prepareFlatFileLists(dir.path(), "20261217")) << "no file";
 }
 
 }  // namespace
