@@ -5,6 +5,7 @@
 
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/dialogs.h"
+#include "library/catalogue/system_tables.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/changes/change_register.h"
 #include "library/customers/customer_record.h"
@@ -110,11 +111,7 @@ std::optional<registers::WhiteListAnswer> whiteList(std::string_view account) {
   return answer;
 }
 
-std::string flatFileDirectory() {
-  const Value* installation = xbase::context().memvars.find("QD");
-  const std::string base = installation != nullptr && installation->isText() ? trimmed(installation->str()) : ".";
-  return (std::filesystem::path(base) / "INSTAL" / "BL_PP").string();
-}
+std::string flatFileDirectory() { return (std::filesystem::path(catalogue::installDirectory()) / "BL_PP").string(); }
 
 std::string flatFileDay() { return xbase::toDtos(xbase::today()); }
 

@@ -163,13 +163,13 @@ TEST_F(RegisterChecksTest, AccountOfAnotherNipOnTheWhiteListIsNotTheCustomers) {
 
 TEST_F(RegisterChecksTest, AccountIsFoundInTheDaysFlatFile) {
   customerWithNip("526-000-12-46");
-  set.parameter("QD", xbase::Value(work.path()));
+  set.parameter("DIRINST", xbase::Value(work.path() + "/"));
   press(key::alt('p'));
   EXPECT_TRUE(said("Nie znaleziono Pliku Płaskiego"));
   EXPECT_TRUE(accountChecks().empty());
 
   const std::string day = xbase::toDtos(xbase::today());
-  const std::filesystem::path lists = std::filesystem::path(work.path()) / "INSTAL" / "BL_PP";
+  const std::filesystem::path lists = std::filesystem::path(work.path()) / "BL_PP";
   std::filesystem::create_directories(lists);
   testing::writeFile((lists / (day + ".spc")).string(), "[]");
   testing::writeFile((lists / (day + ".spz")).string(),
