@@ -62,8 +62,10 @@ void appendLog(int number, std::string_view alias,
   for (const auto& [name, value] : fields) values.emplace_back(field(*log, name), value);
   if (!log->appendRecord(values)) return;
   log->commit();
-  changes::changeRegister().append({{"NOWY", Value("REKORD"), Value(std::move(newValue))}},
-                                   {std::string(alias), symbol, "", "", "", static_cast<double>(log->recno())});
+  changes::ChangeRegister& changeRegister = changes::changeRegister();
+  if (changeRegister.active())
+    changeRegister.append({{"NOWY", Value("REKORD"), Value(std::move(newValue))}},
+                          {std::string(alias), symbol, "", "", "", static_cast<double>(log->recno())});
 }
 
 // ZAPSPRNIP: the result code of a NIP check for the current customer.
