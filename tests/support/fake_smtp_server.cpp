@@ -1,13 +1,8 @@
 #include "support/fake_smtp_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <stdexcept>
 
 namespace gm::testing {
 namespace {
@@ -81,22 +76,12 @@ std::string fromBase64(const std::string& text) {
 }
 
 FakeSmtpServer::FakeSmtpServer() {
-  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof local;
-  if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-      ::listen(listener_, 4) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&local), &length) != 0)
-    throw std::runtime_error("the fake SMTP server could not listen");
-  port_ = ntohs(local.sin_port);
-  thread_ = std::thread([this] { serve(); });
+  thread_ = std::thread([this] { listener_.serve(stopping_, [this](int connection) { converse(connection); }); });
 }
 
 FakeSmtpServer::~FakeSmtpServer() {
   stopping_ = true;
   thread_.join();
-  ::close(listener_);
 }
 
 void FakeSmtpServer::refuseRecipient(std::string address) {
@@ -119,17 +104,6 @@ std::string FakeSmtpServer::user() const {
 std::string FakeSmtpServer::password() const {
   std::lock_guard lock(mutex_);
   return password_;
-}
-
-void FakeSmtpServer::serve() {
-  while (!stopping_) {
-    pollfd waiting{listener_, POLLIN, 0};
-    if (::poll(&waiting, 1, 50) <= 0) continue;
-    const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (connection < 0) continue;
-    converse(connection);
-    ::close(connection);
-  }
 }
 
 void FakeSmtpServer::converse(int fd) {

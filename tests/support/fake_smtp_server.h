@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/loopback_listener.h"
+
 namespace gm::testing {
 
 struct ReceivedMail {
@@ -29,7 +31,7 @@ class FakeSmtpServer {
   FakeSmtpServer(const FakeSmtpServer&) = delete;
   FakeSmtpServer& operator=(const FakeSmtpServer&) = delete;
 
-  int port() const { return port_; }
+  int port() const { return listener_.port(); }
   // RCPT TO of this address is answered 550.
   void refuseRecipient(std::string address);
 
@@ -40,11 +42,9 @@ class FakeSmtpServer {
   std::string password() const;
 
  private:
-  void serve();
   void converse(int connection);
 
-  int listener_ = -1;
-  int port_ = 0;
+  LoopbackListener listener_{"the fake SMTP server"};
   std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;
   std::vector<ReceivedMail> mails_;

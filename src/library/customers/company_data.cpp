@@ -61,16 +61,23 @@ std::string streetLine(const CompanyData& company) {
   return line.substr(0, std::min<std::size_t>(line.size(), 50));
 }
 
-void fillFromCompany(xbase::Value& buffer, const CompanyData& company) {
+std::vector<CardValue> cardValues(const CompanyData& company) {
+  const auto cut = [](std::string text, std::size_t width) { return text.substr(0, std::min(text.size(), width)); };
   const std::array<std::string, 3> lines = nameLines(company.name);
-  const Slot names[] = {Slot::Name1, Slot::Name2, Slot::Name3};
-  for (std::size_t i = 0; i < lines.size(); ++i) slot(buffer, names[i]) = fitted(buffer, names[i], lines[i], 45);
-  slot(buffer, Slot::PostalCode) = fitted(buffer, Slot::PostalCode, company.postalCode, 10);
-  slot(buffer, Slot::Town) = fitted(buffer, Slot::Town, codepage::upper(company.postTown), 20);
-  slot(buffer, Slot::Street) = fitted(buffer, Slot::Street, streetLine(company), 50);
-  slot(buffer, Slot::Commune) = fitted(buffer, Slot::Commune, codepage::upper(company.commune), 20);
-  slot(buffer, Slot::District) = fitted(buffer, Slot::District, codepage::upper(company.district), 30);
-  slot(buffer, Slot::Voivodeship) = fitted(buffer, Slot::Voivodeship, codepage::upper(company.voivodeship), 20);
+  return {{"NAZWA1", Slot::Name1, lines[0], 45},
+          {"NAZWA2", Slot::Name2, lines[1], 45},
+          {"NAZWA3", Slot::Name3, lines[2], 45},
+          {"KOD_POCZ", Slot::PostalCode, cut(company.postalCode, 10), 10},
+          {"MIASTO", Slot::Town, cut(codepage::upper(company.postTown), 20), 20},
+          {"ULICA", Slot::Street, streetLine(company), 50},
+          {"GMINA", Slot::Commune, cut(codepage::upper(company.commune), 20), 20},
+          {"POWIAT", Slot::District, cut(codepage::upper(company.district), 30), 30},
+          {"WOJEW", Slot::Voivodeship, cut(codepage::upper(company.voivodeship), 20), 20}};
+}
+
+void fillFromCompany(xbase::Value& buffer, const CompanyData& company) {
+  for (const CardValue& value : cardValues(company))
+    slot(buffer, value.slot) = fitted(buffer, value.slot, value.text, value.width);
 }
 
 }  // namespace gm::customers

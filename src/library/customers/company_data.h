@@ -15,6 +15,9 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "library/customers/customer_buffer.h"
 
 #include "platform/xbase/value.h"
 
@@ -35,6 +38,21 @@ std::array<std::string, 3> nameLines(std::string_view name);
 
 // The street line of the card (at most 50 characters).
 std::string streetLine(const CompanyData& company);
+
+// One value of the card from the register: the field, its slot in the
+// card's buffer, the text (already cut to what the comparison with the
+// card looks at) and the width the buffer pads it to when the slot holds
+// no text.
+struct CardValue {
+  std::string_view field;
+  Slot slot;
+  std::string text;
+  std::size_t width;
+};
+
+// The card's values in the order of the card: the three name lines, the
+// postal code, the town, the street line, commune, district, voivodeship.
+std::vector<CardValue> cardValues(const CompanyData& company);
 
 // Puts the company's values into the card's buffer.
 void fillFromCompany(xbase::Value& buffer, const CompanyData& company);

@@ -5,13 +5,12 @@
 
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/dialogs.h"
-#include "library/catalogue/lock_loop.h"
 #include "library/catalogue/text_utilities.h"
-#include "library/changes/change_register.h"
 #include "library/customers/customer_addresses.h"
 #include "library/customers/customer_card.h"
 #include "library/customers/customer_memo.h"
 #include "library/customers/customer_record.h"
+#include "library/customers/customer_store.h"
 #include "library/customers/tax_numbers.h"
 #include "library/screen/kit_support.h"
 #include "library/screen/register_group.h"
@@ -163,19 +162,11 @@ bool removeTaxNumberDashes(table::Table& customers) {
   const int nip = customers.layout().find("NIP");
   const std::size_t width = static_cast<std::size_t>(customers.layout().field(nip).width);
   customers.setOrder(0);
-  changes::ChangeRegister& register_ = changes::changeRegister();
   for (customers.first(); customers.valid(); customers.next()) {
     if (customers.field(nip).strOr("").find('-') == std::string::npos) continue;
-    if (!catalogue::lockCurrentRecord(false, true, true)) continue;
-    changes::Snapshot before;
-    register_.start(before, 'A');
-    customers.setField(nip, Value(catalogue::padded(trimmed(withoutDashes(customers.field(nip).strOr(""))), width)));
-    changes::ChangeList changed;
-    register_.end(before, changed);
-    customers.flush();
-    register_.record(changed, 'A');
-    customers.unlockRecord(customers.recno());
-    customers.commit();
+    rewriteCurrentCustomer(customers, [&] {
+      customers.setField(nip, Value(catalogue::padded(trimmed(withoutDashes(customers.field(nip).strOr(""))), width)));
+    });
   }
   return true;
 }

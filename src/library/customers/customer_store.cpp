@@ -4,8 +4,10 @@
 #include <optional>
 
 #include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/lock_loop.h"
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
+#include "library/changes/change_register.h"
 #include "library/customers/customer_numbers.h"
 #include "library/screen/kit_support.h"
 #include "library/session/session_user.h"
@@ -101,6 +103,21 @@ void writeCustomerCard(table::Table& customers, const Value& buffer, CardMode mo
   map.write(customers, stored);
   customers.flush();
   if (mode == CardMode::Adding && limit == CreditLimit::Given) giveCreditLimit(stored);
+}
+
+bool rewriteCurrentCustomer(table::Table& customers, const std::function<void()>& write) {
+  if (!catalogue::lockCurrentRecord(false, true, true)) return false;
+  changes::ChangeRegister& register_ = changes::changeRegister();
+  changes::Snapshot before;
+  register_.start(before, 'A');
+  write();
+  changes::ChangeList changed;
+  register_.end(before, changed);
+  customers.flush();
+  register_.record(changed, 'A');
+  customers.unlockRecord(customers.recno());
+  customers.commit();
+  return true;
 }
 
 }  // namespace gm::customers

@@ -14,6 +14,8 @@
 // The record map of the table is made once per open table. One thread.
 #pragma once
 
+#include <functional>
+
 #include "library/catalogue/record_map.h"
 #include "library/customers/customer_buffer.h"
 #include "library/customers/customer_checks.h"
@@ -36,5 +38,10 @@ enum class CreditLimit { Given, NotGiven };
 // Writes the buffer into the current record, which the caller holds locked
 // (a new one appended blank when adding), and flushes it.
 void writeCustomerCard(table::Table& customers, const xbase::Value& buffer, CardMode mode, CreditLimit limit);
+
+// Changes the current record of the selected customer table by `write`
+// under its record lock, with the change register's rows of the update;
+// false (nothing written) when the record could not be locked.
+bool rewriteCurrentCustomer(table::Table& customers, const std::function<void()>& write);
 
 }  // namespace gm::customers

@@ -230,7 +230,7 @@ TEST_F(CustomerRegisterTest, DashesLeaveEveryNipOnlyForARightsLevelOneUser) {
 
 TEST_F(CustomerRegisterTest, TheHotKeysOfLaterPartsSayTheyAreNotAvailable) {
   customer("A", [](Customer& c) { c.nip = "526-000-12-46"; c.email = "jan@firma.pl"; });
-  keys({key::ctrlF(12), key::Enter, key::ctrlF(10), key::Enter, key::Esc});
+  keys({key::f(11), key::Enter, key::ctrlF(10), key::Enter, key::Esc});
   ASSERT_TRUE(run());
   EXPECT_TRUE(said("Funkcja niedostępna w tej wersji programu."));
   EXPECT_TRUE(said("Pełny adres mailowy klienta: A;jan@firma.pl"));
