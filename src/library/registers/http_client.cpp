@@ -3,24 +3,14 @@
 #include <curl/curl.h>
 
 #include <memory>
-#include <mutex>
+
+#include "platform/native/curl_handles.h"
 
 namespace gm::registers {
 namespace {
 
-void initialiseOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct EasyDeleter {
-  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-struct ListDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-using Easy = std::unique_ptr<CURL, EasyDeleter>;
-using List = std::unique_ptr<curl_slist, ListDeleter>;
+using native::curl::Easy;
+using native::curl::List;
 
 std::size_t collect(char* data, std::size_t size, std::size_t count, void* user) {
   static_cast<std::string*>(user)->append(data, size * count);
@@ -30,7 +20,7 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
 }  // namespace
 
 HttpReply httpTransfer(const HttpRequest& request) {
-  initialiseOnce();
+  native::curl::initialiseOnce();
   Easy easy(curl_easy_init());
   if (!easy) return {{}, "libcurl could not start"};
   CURL* c = easy.get();
@@ -41,10 +31,7 @@ HttpReply httpTransfer(const HttpRequest& request) {
   curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(request.timeoutSeconds));
   List headers;
   for (const std::string& line : request.headers) {
-    curl_slist* grown = curl_slist_append(headers.get(), line.c_str());
-    if (grown == nullptr) return {{}, "libcurl could not keep a header"};
-    (void)headers.release();
-    headers.reset(grown);
+    if (!native::curl::append(headers, line)) return {{}, "libcurl could not keep a header"};
   }
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
   if (request.post) {
