@@ -85,12 +85,12 @@ std::vector<std::string> pathToDirectories(std::string_view path) {
 }
 
 std::string extractPath(std::string_view path) {
-  const std::size_t last = path.rfind('\\');
+  const std::size_t last = path.find_last_of("\\/");
   return last == std::string_view::npos ? std::string() : std::string(path.substr(0, last + 1));
 }
 
 std::string extractFile(std::string_view path) {
-  const std::size_t last = path.rfind('\\');
+  const std::size_t last = path.find_last_of("\\/");
   return std::string(last == std::string_view::npos ? path : path.substr(last + 1));
 }
 

@@ -31,7 +31,8 @@ bool pathAccessible(std::string_view directory);
 // The components from the last to the first; a leading "\" stays with the
 // first, a drive "C:" is a component of its own.
 std::vector<std::string> pathToDirectories(std::string_view path);
-// Every component but the last, each followed by "\" ("" without "\").
+// Every component but the last, each followed by its separator ("" without
+// one); "\" (data's paths) and "/" (the host's) both separate.
 std::string extractPath(std::string_view path);
 std::string extractFile(std::string_view path);
 // The text before the first "."; the text after the last "." ("" without).

@@ -359,7 +359,8 @@ TEST_F(PrinterListDialogTest, TheTestFormPrintsTheInstallationsFormOnTheEditedPr
   device.target = file("DRUKARKA.OUT");
   testing::writeFile(device.target, "");
   printTestForm(device);
-  EXPECT_NE(testing::readFile(device.target).find("Formularz testowy"), std::string::npos);
+  EXPECT_NE(testing::readFile(device.target).find("Formularz testowy"), std::string::npos)
+      << ::testing::PrintToString(dialogs.shown);
   EXPECT_EQ(OutputPath::current().printerName, "TESTQ");  // the current printer as it was
 }
 
