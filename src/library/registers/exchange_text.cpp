@@ -1,6 +1,6 @@
 #include "library/registers/exchange_text.h"
 
-#include <fstream>
+#include "platform/native/file_copy.h"
 
 namespace gm::registers {
 namespace {
@@ -58,7 +58,7 @@ void writeExchangeCopy(const std::string& fileName, std::string text, std::initi
   for (std::string_view secret : secrets)
     if (!secret.empty()) replaceAll(text, secret, std::string(secret.size(), '*'));
   replaceAll(text, "><", ">\n<");
-  std::ofstream(fileName, std::ios::binary | std::ios::trunc) << text;
+  native::replaceFileDurably(fileName, text);  // a copy for the user to read: a failure loses nothing
 }
 
 }  // namespace gm::registers

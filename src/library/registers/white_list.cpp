@@ -1,23 +1,24 @@
 #include <openssl/sha.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "library/registers/exchange_text.h"
 #include "library/registers/http_client.h"
 #include "library/registers/json_reader.h"
 #include "library/registers/register_clients.h"
 #include "platform/codepage/unicode.h"
+#include "platform/native/file_copy.h"
+#include "platform/native/os_error.h"
+#include "platform/native/posix_file.h"
 
 namespace gm::registers {
 namespace {
 
+// The file's bytes; empty when it cannot be read.
 std::string fileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text;
+  if (native::readWholeFile(path, text) != native::kOsOk) text.clear();
+  return text;
 }
 
 // A list of the flat file: the section from `key` to `next`, inside its
@@ -44,11 +45,10 @@ bool prepareFlatFileLists(const std::string& directory, std::string_view day) {
   const std::optional<std::string> active = hashList(json, "skrotyPodatnikowCzynnych", "skrotyPodatnikowZwolnionych");
   const std::optional<std::string> exempt = hashList(json, "skrotyPodatnikowZwolnionych", "maski");
   if (!active || !exempt) return false;
-  std::ofstream spc(std::filesystem::path(base).replace_extension(".spc"), std::ios::binary | std::ios::trunc);
-  spc << *active;
-  std::ofstream spz(std::filesystem::path(base).replace_extension(".spz"), std::ios::binary | std::ios::trunc);
-  spz << *exempt;
-  return spc.good() && spz.good();
+  const auto write = [&base](const char* extension, const std::string& list) {
+    return native::replaceFileDurably(std::filesystem::path(base).replace_extension(extension).string(), list).ok();
+  };
+  return write(".spc", *active) && write(".spz", *exempt);
 }
 
 WhiteListAnswer whiteListByAccount(const RegisterEndpoints& at, std::string_view account, std::string_view isoDay) {
