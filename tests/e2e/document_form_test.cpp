@@ -1,7 +1,7 @@
 // A document printed onto its form: the column header, a line per position
 // with the follow-ups of a long name, a second name and a barcode, the
 // rule, the totals and the amount in words fed into the form's
-// specification fields; copies numbered; a specification longer than the
+// item list fields; copies numbered; an item list longer than the
 // fields left on the form goes to the attachment, the form saying so with
 // the document's total.
 #include "library/output/forms/form_print.h"
@@ -11,7 +11,7 @@
 #include "warehouse/documents/printing/attachment.h"
 #include "warehouse/documents/printing/document_form.h"
 #include "warehouse/documents/printing/price_columns.h"
-#include "warehouse/documents/printing/specification_feed.h"
+#include "warehouse/documents/printing/item_list_feed.h"
 
 namespace gm::documents {
 namespace {
@@ -35,17 +35,17 @@ class DocumentFormTest : public output::test::OutputTest {
         {"   2", "Nakretka M8 stal", "", "NA8", 10, "szt", 0.35, 0, "", "pilne"}};
   }
 
-  // A form of `specificationFields` specification lines between a heading
+  // A form of `itemListFields` item list lines between a heading
   // and a closing line.
-  void writeForm(const std::string& name, int specificationFields) {
+  void writeForm(const std::string& name, int itemListFields) {
     std::vector<testing::TestFormLine> lines = {{"Rozchod wewnetrzny nr", ""}};
     std::vector<testing::TestFormField> fields = {{"NRKOPII", "9", 1, 23}};
-    for (int i = 0; i < specificationFields; ++i) {
+    for (int i = 0; i < itemListFields; ++i) {
       lines.push_back({"", ""});
       fields.push_back({"", "", i + 2, 1, "SPE"});
     }
     lines.push_back({"Razem pozycji:", ""});
-    fields.push_back({"F_LP", "99", specificationFields + 2, 16});
+    fields.push_back({"F_LP", "99", itemListFields + 2, 16});
     testing::writeTestForm(folder, name, 60, lines, fields);
   }
 
@@ -69,7 +69,7 @@ class DocumentFormTest : public output::test::OutputTest {
   int prints = 0;
 };
 
-TEST_F(DocumentFormTest, TwoPositionsFillTheSpecificationFields) {
+TEST_F(DocumentFormTest, TwoPositionsFillTheItemListFields) {
   writeForm("RW", 14);
   const std::string header = pl("  Lp Nazwa               Indeks  Ilość J.M.    Cena  Wartość");
   EXPECT_EQ(print("RW"),
@@ -101,7 +101,7 @@ TEST_F(DocumentFormTest, CopiesAreNumbered) {
   for (const char* copy : {"nr 1\r\n", "nr 2\r\n", "nr 3\r\n"}) EXPECT_NE(printed.find(copy), std::string::npos) << copy;
 }
 
-TEST_F(DocumentFormTest, ASpecificationThatDoesNotFitGoesToTheAttachment) {
+TEST_F(DocumentFormTest, AnItemListThatDoesNotFitGoesToTheAttachment) {
   writeForm("RW", 10);  // 7 fields past the first body line: the body needs 9
   EXPECT_EQ(print("RW"), lines({"Rozchod wewnetrzny nr 1", pl("  Lp Nazwa               Indeks  Ilość J.M.    Cena  Wartość"),
                                 std::string(60, '='), pl("SPECYFIKACJA DOKUMENTU RW nr 12 W ZAŁĄCZNIKU"),
@@ -109,9 +109,9 @@ TEST_F(DocumentFormTest, ASpecificationThatDoesNotFitGoesToTheAttachment) {
   EXPECT_TRUE(result.inAttachment);
 }
 
-TEST(SpecificationLines, AMarginIsTakenOffTheTotalBeforeTheWords) {
-  SpecificationLayout layout{60, 6, 6, 4, 7, "999.99", "9999.99", "99999.99", "WZ", true, false, "Cena", "", false};
-  const std::vector<SpecificationPosition> positions = {{"   1", "Szafa", "", "S1", 1, "szt", 1234.5, 0, "", ""}};
+TEST(ItemListLines, AMarginIsTakenOffTheTotalBeforeTheWords) {
+  ItemListLayout layout{60, 6, 6, 4, 7, "999.99", "9999.99", "99999.99", "WZ", true, false, "Cena", "", false};
+  const std::vector<ItemListPosition> positions = {{"   1", "Szafa", "", "S1", 1, "szt", 1234.5, 0, "", ""}};
   const std::string indent(38, ' ');
   const struct {
     Margin margin;
@@ -131,12 +131,12 @@ TEST(SpecificationLines, AMarginIsTakenOffTheTotalBeforeTheWords) {
   }
 }
 
-TEST(SpecificationFeed, HeaderRuleBodyThenBlanks) {
-  SpecificationFeed feed({{"H1", "H2"}, {"B1", "B2"}, 4, "ZAL", "SUMA"}, 6);
+TEST(ItemListFeed, HeaderRuleBodyThenBlanks) {
+  ItemListFeed feed({{"H1", "H2"}, {"B1", "B2"}, 4, "ZAL", "SUMA"}, 6);
   const std::vector<std::string> expected = {"H1", "H2", "====", "B1", "B2", "    "};
   for (int n = 1; n <= 6; ++n) EXPECT_EQ(feed.text(n), expected[static_cast<std::size_t>(n - 1)]) << n;
   EXPECT_FALSE(feed.inAttachment());
-  SpecificationFeed tight({{"H1"}, {"B1", "B2", "B3"}, 4, "ZAL", "SUMA"}, 5);
+  ItemListFeed tight({{"H1"}, {"B1", "B2", "B3"}, 4, "ZAL", "SUMA"}, 5);
   EXPECT_EQ(tight.text(3), "ZAL");
   EXPECT_EQ(tight.text(4), "SUMA");
   EXPECT_EQ(tight.text(5), "");

@@ -1,6 +1,6 @@
 // A working document printed from its register onto the form of its kind
 // (F9, "1 Pełny dokument"), on a text printer whose target is a device
-// file: the form's text and fields, the specification with the position's
+// file: the form's text and fields, the item list with the position's
 // product, and the header marked printed. A range of approved documents
 // printed by Ctrl+F9: those of the warehouse, kind and numbers asked.
 #include <gtest/gtest.h>

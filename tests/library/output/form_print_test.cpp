@@ -1,7 +1,7 @@
 // User-defined forms: the definition and the code slots read from their
 // texts, a line's fields and codes laid out, and whole forms printed into a
 // print file (golden bytes) in the three print modes - fields with
-// pictures, a field whose expression fails, specification fields from the
+// pictures, a field whose expression fails, item list fields from the
 // caller, a line dropped when its "EMP" field is empty, the page length of
 // the definition and the page-break code - and onto a text printer, whose
 // codes go in between the line's characters. Missing files give the
@@ -38,7 +38,7 @@ TEST(FormDefinition, FieldsComeFromTheDefinitionVariables) {
   EXPECT_EQ(form.fields[1].kind, FieldKind::DropWhenEmpty);
   EXPECT_EQ(form.fields[2].line, 10);
   EXPECT_EQ(form.fields[2].column, 30);
-  EXPECT_EQ(form.fields[2].kind, FieldKind::Specification);
+  EXPECT_EQ(form.fields[2].kind, FieldKind::ItemList);
   EXPECT_EQ(form.fields[2].expression, "");
   EXPECT_EQ(form.linesPerPage, 30);
   EXPECT_EQ(form.margin, 2);
@@ -110,9 +110,9 @@ class FormPrintTest : public test::OutputTest {
     return testing::readFile(file(printFile));
   }
 
-  FormCallbacks specification(FormMode mode = FormMode::Full) {
+  FormCallbacks itemList(FormMode mode = FormMode::Full) {
     FormCallbacks callbacks;
-    callbacks.specification = [](int line, int field, int counter, int fields) {
+    callbacks.itemList = [](int line, int field, int counter, int fields) {
       EXPECT_EQ(fields, 2);
       return "L" + std::to_string(line) + " F" + std::to_string(field) + " N" + std::to_string(counter);
     };
@@ -142,7 +142,7 @@ TEST_F(FormPrintTest, EachModePrintsItsPartOfTheForm) {
       {FormMode::Blank, lines({"Odbiorca:", "Kwota:", "", "Poz.", "", "Zle:", "Koniec"})},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(print("FAKT", specification(c.mode)), c.expected) << static_cast<char>(c.mode);
+    EXPECT_EQ(print("FAKT", itemList(c.mode)), c.expected) << static_cast<char>(c.mode);
     EXPECT_EQ(outcome, FormOutcome::Printed);
   }
   EXPECT_TRUE(dialogs.shown.empty());
@@ -150,7 +150,7 @@ TEST_F(FormPrintTest, EachModePrintsItsPartOfTheForm) {
 
 TEST_F(FormPrintTest, AnEmptyFieldOfKindEmpKeepsItsLineOnlyWhenFilled) {
   xbase::context().memvars.find("UWAGI")->str() = "pilne";
-  EXPECT_EQ(print("FAKT", specification()),
+  EXPECT_EQ(print("FAKT", itemList()),
             lines({"Odbiorca: Jan Nowak", "Kwota:  12.50", "pilne", "Poz. L4 F4 N1", "     L5 F5 N2", "Zle: 1 +", "Koniec"}));
 }
 

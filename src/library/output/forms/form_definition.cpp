@@ -74,7 +74,7 @@ FormDefinition parseDefinition(const std::vector<xbase::MemVariable>& variables,
     field.line = number(slice(lines, i, 3)).value_or(0);
     field.column = number(slice(columns, i, 3)).value_or(1);
     const std::string_view kind = slice(kinds, i, 3);
-    field.kind = kind == "SPE" ? FieldKind::Specification : kind == "EMP" ? FieldKind::DropWhenEmpty : FieldKind::Plain;
+    field.kind = kind == "SPE" ? FieldKind::ItemList : kind == "EMP" ? FieldKind::DropWhenEmpty : FieldKind::Plain;
     form.fields.push_back(std::move(field));
   }
   form.margin = std::max(0, number(variables, "F_MAR").value_or(0));

@@ -6,7 +6,7 @@
 // Definition variables: F_ZMMAX the number of fields (text); F_ZM and F_PI
 // the expressions and pictures, each followed by the character of code 1;
 // F_WI and F_KO three digits per field (line = record number, column
-// 1-based); F_DR three characters per field ("SPE" a specification line the
+// 1-based); F_DR three characters per field ("SPE" an item list line the
 // caller supplies, "EMP" the line is dropped when it ends up empty, any
 // other a plain field; missing: all plain); optional F_MAR (left margin),
 // F_WYS (lines fed at the top of a page), F_LW (lines per page).
@@ -24,7 +24,7 @@
 
 namespace gm::output::forms {
 
-enum class FieldKind { Plain, Specification, DropWhenEmpty };
+enum class FieldKind { Plain, ItemList, DropWhenEmpty };
 
 struct FormField {
   std::string expression;

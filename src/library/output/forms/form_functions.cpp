@@ -18,7 +18,7 @@ std::string text(const Value& value) { return value.isText() ? value.str() : std
 FormCallbacks callbacksByName() {
   FormCallbacks callbacks;
   if (xbase::functions().find("LSPEC") != nullptr) {
-    callbacks.specification = [](int line, int field, int counter, int) {
+    callbacks.itemList = [](int line, int field, int counter, int) {
       const Value result =
           xbase::functions().call("LSPEC", xbase::ValueList{Value(line), Value(field), Value(counter)});
       return text(result);

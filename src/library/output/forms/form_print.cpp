@@ -156,8 +156,8 @@ class FormPages {
         const FormField& field = form_.definition.fields[i];
         if (field.line != number) continue;
         if (field.kind == FieldKind::DropWhenEmpty) droppable = true;
-        placed.push_back({field.column, field.kind == FieldKind::Specification
-                                            ? specificationText(number, static_cast<int>(i) + 1)
+        placed.push_back({field.column, field.kind == FieldKind::ItemList
+                                            ? itemListText(number, static_cast<int>(i) + 1)
                                             : fieldText(field)});
       }
       text = overlay(std::move(text), placed, form_.width);
@@ -169,14 +169,14 @@ class FormPages {
     if (!isEmpty(line) || !droppable) ReportVariables::setLine(ReportVariables::line() + 1);
   }
 
-  std::string specificationText(int line, int field) {
+  std::string itemListText(int line, int field) {
     Value* counter = xbase::context().memvars.find("NR_SP");
     const int next = static_cast<int>(counter->numOr(0)) + 1;
     *counter = Value::number(next, 10, 0);
-    if (!callbacks_.specification) return {};
+    if (!callbacks_.itemList) return {};
     const auto fields = std::count_if(form_.definition.fields.begin(), form_.definition.fields.end(),
-                                      [](const FormField& f) { return f.kind == FieldKind::Specification; });
-    return callbacks_.specification(line, field, next, static_cast<int>(fields));
+                                      [](const FormField& f) { return f.kind == FieldKind::ItemList; });
+    return callbacks_.itemList(line, field, next, static_cast<int>(fields));
   }
 
   void write(const FormLine& line) {

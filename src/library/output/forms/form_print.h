@@ -11,10 +11,10 @@
 //
 // While the form prints, its expressions see the caller's values and
 // MEMUZYTA to MEMUZYTG (the data set's company lines 1 to 7), LS (page), LW
-// (line) and NR_SP (specification lines so far). A field's expression that
+// (line) and NR_SP (item list lines so far). A field's expression that
 // fails prints its own text in its place. Each form line in turn: the
 // line's text (blanks in mode DataOnly), the fields of that line (none in
-// mode Blank) - a specification field takes the caller's text for the next
+// mode Blank) - an item list field takes the caller's text for the next
 // counter - then the codes (form_line.h); a non-empty line is written at
 // row LW, column F_MAR; LW moves on unless the line came out empty and has
 // a field of kind "EMP". Past F_LW + 1 lines a new page begins, with the
@@ -33,10 +33,10 @@ namespace gm::output::forms {
 enum class FormMode : char { Full = '1', DataOnly = '2', Blank = '3' };
 
 struct FormCallbacks {
-  // The text of a specification field: the form line, the field's number
-  // (1-based, in the definition's order), the counter of specification
+  // The text of an item list field: the form line, the field's number
+  // (1-based, in the definition's order), the counter of item list
   // fields met so far and how many the form has.
-  std::function<std::string(int line, int field, int counter, int fieldsOnForm)> specification;
+  std::function<std::string(int line, int field, int counter, int fieldsOnForm)> itemList;
   // Called once before printing; may change the mode.
   std::function<void(FormMode&)> beforePrint;
 };

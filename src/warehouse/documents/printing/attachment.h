@@ -1,10 +1,10 @@
-// The attachment of a document whose specification did not fit on its
-// form: the whole specification on pages of its own.
+// The attachment of a document whose item list did not fit on its
+// form: the whole item list on pages of its own.
 //
 // Page 1 begins with the title centred ("ZAŁĄCZNIK DO DOKUMENTU " + kind +
 // " nr " + number) and, two lines down, the warehouse lines; every page
 // then has its head - "Strona:" with the page number in 3 characters
-// ending at the width, a rule of "=", the specification's header lines and
+// ending at the width, a rule of "=", the item list's header lines and
 // another rule - and as many body lines as the page length leaves. Two
 // lines after the last comes the closing line, centred.
 //

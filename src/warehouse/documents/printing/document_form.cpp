@@ -4,7 +4,7 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/picture.h"
-#include "warehouse/documents/printing/specification_feed.h"
+#include "warehouse/documents/printing/item_list_feed.h"
 
 namespace gm::documents {
 namespace {
@@ -23,9 +23,9 @@ std::string amountWordsLine(const DocumentForm& document, double total) {
 
 DocumentFormResult printDocumentForm(const std::string& folder, const std::string& formName, const DocumentForm& document,
                                      int copies, output::forms::FormMode mode) {
-  const SpecificationTotals totals = totalsOf(document.positions);
+  const ItemListTotals totals = totalsOf(document.positions);
   const double total = payableTotal(document.layout, totals);
-  SpecificationFeed::Texts texts;
+  ItemListFeed::Texts texts;
   texts.header = headerLines(document.layout);
   texts.body = bodyLines(document.layout, document.positions, amountWordsLine(document, total));
   texts.formWidth = document.layout.formWidth;
@@ -45,10 +45,10 @@ DocumentFormResult printDocumentForm(const std::string& folder, const std::strin
   for (int copy = 1; copy <= copies; ++copy) {
     *vars.find("NRKOPII") = Value::number(copy, 3, 0);
     const std::string previousName = output::forms::setFormDocumentName(document.kindSymbol + document.number);
-    std::optional<SpecificationFeed> feed;
+    std::optional<ItemListFeed> feed;
     output::forms::FormCallbacks callbacks;
     callbacks.beforePrint = [mode](output::forms::FormMode& chosen) { chosen = mode; };
-    callbacks.specification = [&](int, int, int counter, int fieldsOnForm) {
+    callbacks.itemList = [&](int, int, int counter, int fieldsOnForm) {
       if (!feed) feed.emplace(texts, fieldsOnForm);
       return feed->text(counter);
     };

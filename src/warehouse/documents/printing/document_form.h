@@ -1,9 +1,9 @@
 // A document printed onto its form: the values the form's expressions read
 // (NRKOPII the copy, RAZE and RAZE1 the totals of the price columns, F_LP
 // the number of positions, PICTWAR2), and the
-// specification fields fed line by line (specification_feed.h) from the
+// item list fields fed line by line (item_list_feed.h) from the
 // header and body lines of the document's positions. Each copy is one
-// print of the form; the answer says whether the specification went to
+// print of the form; the answer says whether the item list went to
 // the attachment.
 //
 // The amount in words is FORM_SLOWNIE's, by name, in the currency "ZLS"
@@ -18,13 +18,13 @@
 
 #include "library/output/forms/form_print.h"
 #include "platform/xbase/date.h"
-#include "warehouse/documents/printing/specification_lines.h"
+#include "warehouse/documents/printing/item_list_lines.h"
 
 namespace gm::documents {
 
 struct DocumentForm {
-  SpecificationLayout layout;
-  std::vector<SpecificationPosition> positions;
+  ItemListLayout layout;
+  std::vector<ItemListPosition> positions;
   std::string kindSymbol;    // the user's two letters
   std::string number;        // trimmed
   xbase::Date date;

@@ -41,8 +41,8 @@ std::string formsFolder() {
 
 
 
-SpecificationLayout layoutOf(const DocumentHeader& header, int formWidth) {
-  SpecificationLayout l;
+ItemListLayout layoutOf(const DocumentHeader& header, int formWidth) {
+  ItemListLayout l;
   l.formWidth = formWidth;
   l.indexWidth = static_cast<int>(numberValue("DL_S", 20));
   l.quantityWidth = static_cast<int>(numberValue("DL_I", 13));
@@ -66,14 +66,14 @@ PriceColumns columnsOf(const DocumentHeader& header) {
                       switchOn("MEMBEZCEN") && !userHasRight(2));
 }
 
-std::vector<SpecificationPosition> positionsOf(const DocumentHeader& header, table::Table& positions,
+std::vector<ItemListPosition> positionsOf(const DocumentHeader& header, table::Table& positions,
                                                const PriceColumns& columns) {
   cards::CardStore store(false);
   cards::RateCodes rates;
-  std::vector<SpecificationPosition> lines;
+  std::vector<ItemListPosition> lines;
   for (const StoredPosition& stored : documentPositions(positions, header.key)) {
     const DocumentPosition& p = stored.position;
-    SpecificationPosition line;
+    ItemListPosition line;
     line.number = p.position;
     line.index = trimmed(p.index);
     line.quantity = p.quantity;

@@ -5,7 +5,7 @@
 // from its header, positions, product cards and the session's widths,
 // pictures and price columns, its copies printed (document_form.h) and its
 // header marked printed (DRUK, DRUKIL; a header that cannot be locked is
-// printed unmarked); a specification that went to the attachment asks
+// printed unmarked); an item list that went to the attachment asks
 // "Specyfikacja dokumentu w załączniku." / "   Czy wydrukować załącznik ?"
 // and prints it.
 //

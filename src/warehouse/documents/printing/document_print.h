@@ -12,7 +12,7 @@
 // ZR_FMG): none "Brak formularzy", several a list "FORMULARZE ". Each copy
 // is printed (document_form.h) and the header marked printed (DRUK, DRUKIL
 // + 1, under its lock; a header that cannot be locked is printed
-// unmarked); a specification that went to the attachment asks
+// unmarked); an item list that went to the attachment asks
 // "Specyfikacja dokumentu w załączniku." / "   Czy wydrukować załącznik ?"
 // and prints it. The menu comes back until "0" or Esc; the default printer
 // is current again at the end.

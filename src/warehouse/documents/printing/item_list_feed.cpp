@@ -1,8 +1,8 @@
-#include "warehouse/documents/printing/specification_feed.h"
+#include "warehouse/documents/printing/item_list_feed.h"
 
 namespace gm::documents {
 
-std::string SpecificationFeed::text(int counter) {
+std::string ItemListFeed::text(int counter) {
   const int header = static_cast<int>(texts_.header.size());
   if (counter <= header) return texts_.header[static_cast<std::size_t>(counter - 1)];
   if (counter == header + 1) return std::string(static_cast<std::size_t>(texts_.formWidth), '=');

@@ -1,7 +1,7 @@
-// What the specification fields of a document's form receive (LSPEC): the
+// What the item list fields of a document's form receive (LSPEC): the
 // header lines, a rule of "=", then the body line by line - or, when the
-// body does not fit into the specification fields left on the form, a
-// notice that the specification is in the attachment and the document's
+// body does not fit into the item list fields left on the form, a
+// notice that the item list is in the attachment and the document's
 // total, and nothing in the remaining fields. Past the body, blank lines of
 // the form's width.
 //
@@ -18,7 +18,7 @@
 
 namespace gm::documents {
 
-class SpecificationFeed {
+class ItemListFeed {
  public:
   struct Texts {
     std::vector<std::string> header;
@@ -28,9 +28,9 @@ class SpecificationFeed {
     std::string totalLine;         // "Razem wartość dokumentu: " + the total
   };
 
-  SpecificationFeed(Texts texts, int fieldsOnForm) : texts_(std::move(texts)), fields_(fieldsOnForm) {}
+  ItemListFeed(Texts texts, int fieldsOnForm) : texts_(std::move(texts)), fields_(fieldsOnForm) {}
 
-  // The text of the n-th specification field (1-based).
+  // The text of the n-th item list field (1-based).
   std::string text(int counter);
   // Whether the body went to the attachment.
   bool inAttachment() const { return attachment_; }

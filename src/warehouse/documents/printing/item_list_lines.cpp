@@ -1,4 +1,4 @@
-#include "warehouse/documents/printing/specification_lines.h"
+#include "warehouse/documents/printing/item_list_lines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +32,7 @@ double value(double quantity, double price) { return xbase::xround(quantity * pr
 bool carriesPartnerCode(const std::string& kind) { return kind == "WZ" || kind == "PZ" || kind == "MM"; }
 
 // What the columns after the name take on the first header line.
-int columnsAfterName(const SpecificationLayout& l) {
+int columnsAfterName(const ItemListLayout& l) {
   int width = 6 + l.indexWidth + 1 + l.quantityWidth + l.unitWidth + 1;
   const int priceColumn = l.priceWidth + 1 + valueWidth(l) + 1;
   if (l.column1) width += priceColumn;
@@ -40,7 +40,7 @@ int columnsAfterName(const SpecificationLayout& l) {
   return width;
 }
 
-std::string secondHeaderTail(const SpecificationLayout& l) {
+std::string secondHeaderTail(const ItemListLayout& l) {
   if (l.kind == "WZ") return pad(" Ind.odb.", 26);
   if (l.kind == "PZ") return pad(" Ind.dost.", 26);
   if (l.kind == "MM") return pad(" Ind.odb", 26);
@@ -48,7 +48,7 @@ std::string secondHeaderTail(const SpecificationLayout& l) {
 }
 
 // The first column of the totals.
-int totalsColumn(const SpecificationLayout& l, int name) {
+int totalsColumn(const ItemListLayout& l, int name) {
   int column = 6 + name + l.indexWidth + 1 + l.quantityWidth + 1 + l.unitWidth;
   if (l.column1) column += l.priceWidth + 1;
   return column;
@@ -74,15 +74,15 @@ std::vector<std::string> wordWrapped(const std::string& text, int width) {
   return lines;
 }
 
-int valueWidth(const SpecificationLayout& layout) { return static_cast<int>(formatted(0, layout.valuePicture).size()); }
+int valueWidth(const ItemListLayout& layout) { return static_cast<int>(formatted(0, layout.valuePicture).size()); }
 
-int nameWidth(const SpecificationLayout& layout) {
+int nameWidth(const ItemListLayout& layout) {
   int width = layout.formWidth - columnsAfterName(layout);
   if (!secondHeaderTail(layout).empty()) width = std::min(width, layout.formWidth - 5 - 26);
   return std::max(width, 0);
 }
 
-std::vector<std::string> headerLines(const SpecificationLayout& l) {
+std::vector<std::string> headerLines(const ItemListLayout& l) {
   const int name = nameWidth(l), fw = valueWidth(l);
   std::string first = name > 0 ? pad("  Lp Nazwa", name + 6) : "  Lp ";
   first += pad("Indeks", l.indexWidth + 1) + right(polish("Ilość"), l.quantityWidth) + pad(" J.M.", l.unitWidth + 1);
@@ -94,9 +94,9 @@ std::vector<std::string> headerLines(const SpecificationLayout& l) {
   return lines;
 }
 
-SpecificationTotals totalsOf(const std::vector<SpecificationPosition>& positions) {
-  SpecificationTotals totals;
-  for (const SpecificationPosition& p : positions) {
+ItemListTotals totalsOf(const std::vector<ItemListPosition>& positions) {
+  ItemListTotals totals;
+  for (const ItemListPosition& p : positions) {
     totals.quantity += p.quantity;
     totals.value1 += value(p.quantity, p.price1);
     totals.value2 += value(p.quantity, p.price2);
@@ -108,16 +108,16 @@ double marginAmount(const Margin& margin, double total) {
   return margin.percent > 0 ? std::trunc(total * margin.percent / 100) : margin.amount;
 }
 
-double payableTotal(const SpecificationLayout& layout, const SpecificationTotals& totals) {
+double payableTotal(const ItemListLayout& layout, const ItemListTotals& totals) {
   const double total = layout.column1 ? totals.value1 : totals.value2;
   return layout.margin ? total - marginAmount(*layout.margin, totals.value1) : total;
 }
 
-std::vector<std::string> bodyLines(const SpecificationLayout& l, const std::vector<SpecificationPosition>& positions,
+std::vector<std::string> bodyLines(const ItemListLayout& l, const std::vector<ItemListPosition>& positions,
                                    const std::string& words) {
   const int name = nameWidth(l), fw = valueWidth(l);
   std::vector<std::string> lines;
-  for (const SpecificationPosition& p : positions) {
+  for (const ItemListPosition& p : positions) {
     const std::vector<std::string> nameParts = wordWrapped(p.name, name);
     std::string line = p.number + " " + pad(nameParts.empty() ? "" : nameParts[0], name) + " " + pad(p.index, l.indexWidth) +
                        " " + formatted(p.quantity, l.quantityPicture) + " " + pad(p.unit, l.unitWidth);
@@ -135,7 +135,7 @@ std::vector<std::string> bodyLines(const SpecificationLayout& l, const std::vect
     if (!catalogue::trimmed(p.remarks).empty()) lines.push_back(p.remarks);
   }
   if (l.quantityTotal || l.column1) {
-    const SpecificationTotals totals = totalsOf(positions);
+    const ItemListTotals totals = totalsOf(positions);
     const int column = totalsColumn(l, name);
     int q = 0, q2 = 0;
     if (l.quantityTotal) {

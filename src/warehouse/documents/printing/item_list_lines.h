@@ -1,4 +1,4 @@
-// The specification of a document as a form prints it: the column header
+// The item list of a document as a form prints it: the column header
 // lines, and the body - one line per position with its follow-up lines,
 // the rule over the totals, the totals line and the amount in words -
 // laid out for the form's width and the installation's column widths.
@@ -33,7 +33,7 @@ struct Margin {
   double amount = 0;
 };
 
-struct SpecificationLayout {
+struct ItemListLayout {
   int formWidth = 80;
   int indexWidth = 20;     // DL_S
   int quantityWidth = 13;  // DL_I
@@ -47,7 +47,7 @@ struct SpecificationLayout {
   std::optional<Margin> margin;
 };
 
-struct SpecificationPosition {
+struct ItemListPosition {
   std::string number;  // POZYCJA
   std::string name;    // NAZWA, a blank and NAZWA1 of the product
   std::string partnerCode;
@@ -64,29 +64,29 @@ struct SpecificationPosition {
 std::vector<std::string> wordWrapped(const std::string& text, int width);
 
 // The value width FW: a formatted total's length.
-int valueWidth(const SpecificationLayout& layout);
+int valueWidth(const ItemListLayout& layout);
 // The name column's width: the smaller of what the header lines leave.
-int nameWidth(const SpecificationLayout& layout);
+int nameWidth(const ItemListLayout& layout);
 
 // One, two or three header lines (a blank second or third line left out).
-std::vector<std::string> headerLines(const SpecificationLayout& layout);
+std::vector<std::string> headerLines(const ItemListLayout& layout);
 
-struct SpecificationTotals {
+struct ItemListTotals {
   double quantity = 0;
   double value1 = 0, value2 = 0;  // quantity x price, each rounded to the grosz
 };
-SpecificationTotals totalsOf(const std::vector<SpecificationPosition>& positions);
+ItemListTotals totalsOf(const std::vector<ItemListPosition>& positions);
 
 // The margin's amount on the total, and the total to pay: the printed
 // column's total (column 1, else column 2) less the margin.
 double marginAmount(const Margin& margin, double total);
-double payableTotal(const SpecificationLayout& layout, const SpecificationTotals& totals);
+double payableTotal(const ItemListLayout& layout, const ItemListTotals& totals);
 
 // The body: the positions' lines, then - with a price column or the
 // quantity total - the rule and the totals line, then the amount in words
 // of the printed total (`words`, empty for none) cut into lines of the
 // form's width.
-std::vector<std::string> bodyLines(const SpecificationLayout& layout, const std::vector<SpecificationPosition>& positions,
+std::vector<std::string> bodyLines(const ItemListLayout& layout, const std::vector<ItemListPosition>& positions,
                                    const std::string& words);
 
 }  // namespace gm::documents
