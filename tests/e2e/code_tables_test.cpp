@@ -315,5 +315,40 @@ TEST_F(CodeTablesTest, AnIssueKindIsWrittenWithItsDirectionAndItsDefaultIsTheOnl
   EXPECT_EQ(kinds[0].isDefault, "T");
 }
 
+// A row of the PKWiU table.
+struct PkwiuCode {
+  std::string code, description, vat;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("SWW_KU", r.code), f("OPIS", r.description), f("K_VAT", r.vat);
+  }
+};
+
+TEST_F(CodeTablesTest, TabInThePkwiuFormListsTheCodesAndPutsTheChosenOneIntoTheField) {
+  inDataSet(installation_.root(), [] {
+    testing::appendRecord(54, PkwiuCode{"10.11", codepage::pl852("Mięso"), "23"});
+    testing::appendRecord(54, PkwiuCode{"20.30", "Drewno", "23"});
+  });
+  const auto shots = inCodeTable("ADMIN", "5", [](ProgramRun& run) {
+    choose(run, "D");
+    run.key(Tab);
+    run.key(kSnapshot);
+    run.key(Down);
+    run.key(Enter);
+    run.key(kSnapshot);
+    run.key(Esc);  // the form
+  });
+  ASSERT_EQ(shots.size(), 2u);
+  // The list's heading: "   PKWiU" in the code's 14 columns and two more, " Opis".
+  EXPECT_TRUE(holds(shots[0], "   PKWiU         Opis")) << shots[0];
+  EXPECT_FALSE(holds(shots[1], "   PKWiU         Opis")) << shots[1];
+  const auto count = [](const std::string& text, const std::string& fragment) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(shots[1], "20.30"), 2u) << "the register's row and the form's field\n" << shots[1];
+}
+
 }  // namespace
 }  // namespace gm::e2e

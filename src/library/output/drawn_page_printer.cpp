@@ -68,6 +68,13 @@ void DrawnPagePrinter::addPage() {
   drawImages(true);
 }
 
+void DrawnPagePrinter::setSideMargins(double left, double right) {
+  setup_.margins[0] = left;
+  setup_.margins[1] = right;
+  lastCol_ = static_cast<int>((pageWidth_ - left - right) / fontWidth_) - 1;
+  setPosition(row_, col_);
+}
+
 void DrawnPagePrinter::setGrid(double size) {
   size_ = drawnSize_ = savedSize_ = size;
   rise_ = 0;

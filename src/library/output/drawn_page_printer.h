@@ -108,6 +108,11 @@ class DrawnPagePrinter final : public PagePrinter {
   void drawImage(const std::string& file, double col, double row, double width, double height) override;
   void setImage(const std::string& file, double col, double row, double width, double height, bool under);
 
+  // The left and right margins in points; setting them moves the grid's
+  // last column (the record keeps its page width).
+  std::array<double, 2> sideMargins() const { return {setup_.margins[0], setup_.margins[1]}; }
+  void setSideMargins(double left, double right);
+
   // The vertical offset of the text from its row's baseline (super- and
   // subscript) and the size it is drawn at.
   double textRise() const { return rise_; }

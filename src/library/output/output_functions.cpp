@@ -202,6 +202,10 @@ void registerPathFunctions(xbase::FunctionTable& table) {
   }, kProgram);
   table.add("WINPROW", [path](Args&) { return Value(path()->row()); }, kProgram);
   table.add("WINPCOL", [path](Args&) { return Value(path()->col()); }, kProgram);
+  // ISPDF: a document of the PDF emulator is open.
+  table.add("ISPDF", [path](Args&) {
+    return Value(path()->printerObject() != nullptr && path()->printer().kind == PrinterKind::Pdf);
+  }, kProgram);
   table.add("WINEJECT", [path](Args&) {
     path()->eject();
     return Value();

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 
+#include "library/output/drawn_page_printer.h"
 #include "library/output/output_dialogs.h"
 #include "library/output/output_path.h"
 #include "library/output/printer_choices.h"
@@ -125,6 +126,30 @@ void writePolishLetters(PageWriter& page) {
   }
 }
 
+// The side margins of a drawn page as they were, back when it ends.
+class SideMarginsScope {
+ public:
+  SideMarginsScope(DrawnPagePrinter& printer, double left, double right)
+      : printer_(printer), saved_(printer.sideMargins()) {
+    printer.setSideMargins(left, right);
+  }
+  ~SideMarginsScope() { printer_.setSideMargins(saved_[0], saved_[1]); }
+  SideMarginsScope(const SideMarginsScope&) = delete;
+  SideMarginsScope& operator=(const SideMarginsScope&) = delete;
+
+ private:
+  DrawnPagePrinter& printer_;
+  std::array<double, 2> saved_;
+};
+
+// On a drawn page, a ruler across the whole sheet: no side margins.
+void writeSheetRuler(PageWriter& page, OutputPath& path) {
+  auto* printer = dynamic_cast<DrawnPagePrinter*>(path.printerObject());
+  if (printer == nullptr) return;
+  const SideMarginsScope noMargins(*printer, 0, 0);
+  page.ruler(printer->maxCol() + 1);
+}
+
 // The current printer and the console's target as they were, back when it ends.
 class CurrentPrinterScope {
  public:
@@ -180,6 +205,7 @@ void writeTestPage(const PrinterRecord& record, const TestPageStamp& stamp, int 
   page.numbered(pl(" Wyliczona maksymalna wysokość strony: ") + std::to_string(lastRow + 1));
   writeRulers(page, path, record);
   writePolishLetters(page);
+  writeSheetRuler(page, path);
   page.fillTo(lastRow - 1);
   page.numbered("Koniec testu");
   page.plain(pl(">>>Ustawiony dolny margines"));

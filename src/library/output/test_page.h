@@ -11,7 +11,9 @@
 // driver and one line per width code; the widest line and the page length
 // the printer gives; a column ruler (tens, then units) for the basic width
 // and for each width, between lines of "="; the Polish letters with
-// aligned numbers in three columns; numbered empty lines down the page,
+// aligned numbers in three columns; on a drawn page (page printer, PDF
+// emulator) a ruler across the whole sheet, printed without side margins;
+// numbered empty lines down the page,
 // the top margin's row and the last row marked; "Koniec testu".
 //
 // The session's thread; the output path of the current context.

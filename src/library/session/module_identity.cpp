@@ -1,6 +1,9 @@
 #include "library/session/module_identity.h"
 
+#include "library/catalogue/catalogue_state.h"
+#include "library/catalogue/host_path.h"
 #include "platform/codepage/unicode.h"
+#include "platform/native/file_names.h"
 #include "platform/xbase/functions.h"
 
 namespace gm::session {
@@ -31,6 +34,12 @@ std::string moduleInformation(const ModuleIdentity& identity) {
          padTo50("Wersja bibliotek: " + std::string(kLibraryVersion) + " " + kLibraryBuildStamp);
 }
 
+bool moduleInstalled(int module) {
+  if (module != kAccountingModule) return false;
+  const std::string directory = catalogue::catalogueState().classDirectories.directoryOf("00_FIN");
+  return !directory.empty() && native::fileExists(catalogue::hostFile(directory, "fkmem.mem"));
+}
+
 void registerModuleIdentityFunctions(xbase::FunctionTable& table) {
   using xbase::Reach;
   table.add("GCFGNS", accessor(&ModuleIdentity::shortName), Reach::Expressions);
@@ -41,6 +50,9 @@ void registerModuleIdentityFunctions(xbase::FunctionTable& table) {
   table.add("GCFGDATETIME", accessor(&ModuleIdentity::buildStamp), Reach::Expressions);
   table.add("GCFGLIBINTERNAL", [](xbase::Args&) { return xbase::Value(kLibraryVersion); }, Reach::Expressions);
   table.add("GCFGLIBDATETIME", [](xbase::Args&) { return xbase::Value(kLibraryBuildStamp); }, Reach::Expressions);
+  table.add("GCFGINSTALLED", [](xbase::Args& args) {
+    return xbase::Value(moduleInstalled(static_cast<int>(args[0].numOr(0))));
+  }, Reach::Expressions);
   table.add(
       "GCFGINFO",
       [](xbase::Args&) {

@@ -37,8 +37,16 @@ ModuleIdentity& moduleIdentity();
 // characters and ended by ";".
 std::string moduleInformation(const ModuleIdentity& identity);
 
-// GCFGNS ... GCFGDATETIME, GCFGLIBINTERNAL, GCFGLIBDATETIME and GCFGINFO
-// (which shows moduleInformation through the dialog port).
+inline constexpr int kAccountingModule = 4;
+
+// Whether another module of the suite is installed with this data set: its
+// parameter file lies in its data directory. Only the accounting module is
+// known here; any other number is not installed.
+bool moduleInstalled(int module);
+
+// GCFGNS ... GCFGDATETIME, GCFGLIBINTERNAL, GCFGLIBDATETIME, GCFGINFO
+// (which shows moduleInformation through the dialog port) and
+// GCFGINSTALLED (moduleInstalled).
 void registerModuleIdentityFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::session

@@ -1,9 +1,14 @@
 #include "warehouse/admin/admin_family.h"
 
+#include <optional>
 #include <span>
+#include <string>
 
+#include "library/catalogue/text_utilities.h"
 #include "library/screen/form_reader.h"
 #include "library/screen/register_protocol.h"
+#include "platform/console/console.h"
+#include "platform/console/screen.h"
 #include "platform/table/area_scope.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/admin/barcodes.h"
@@ -47,19 +52,66 @@ void menuRules() {
     labels->array()[entry::Special - 1] = Value("CN-zmiana");
 }
 
+// The value into the variable being edited and into its field on the form,
+// shown at once (a key handler runs while the field waits for a key).
+void putInto(const std::string& variable, const Value& value) {
+  cards::setValue(variable, value);
+  screen::FormField* field = screen::activeField();
+  if (field == nullptr || field->get->name() != variable) return;
+  field->get->setValue(value);
+  if (field->get->hasFocus()) field->get->reset();
+  if (console::Console* console = console::currentConsole())
+    field->get->display(console->window(), console->colors());
+}
+
 // A lookup by name on the value of the variable being edited.
-void lookUpInto(const std::string& variable, const char* function, xbase::ValueList args) {
+void lookUpThrough(const std::string& variable, const char* function) {
   Value* value = xbase::context().memvars.find(variable);
   if (value == nullptr || xbase::functions().find(function) == nullptr) return;
   xbase::ValueList call{*value};
-  for (Value& v : args) call.push_back(std::move(v));
   const table::SavedAreaState area(cards::workAreas());
   xbase::functions().call(function, std::span<Value>(call));
-  cards::setValue(variable, call[0]);
-  if (screen::FormField* field = screen::activeField(); field != nullptr && field->get->name() == variable) {
-    field->get->setValue(call[0]);
-    if (field->get->hasFocus()) field->get->reset();
-  }
+  putInto(variable, call[0]);
+}
+
+// The pick list of the code registers over the table of the alias, rows 9
+// to 22, its rows painted by DS_<suffix>: the chosen record's field, with
+// the screen and the work area as they were.
+std::optional<std::string> pickFrom(const char* alias, const char* suffix, const std::string& heading,
+                                    int searchLength, const char* taken) {
+  console::Console* console = console::currentConsole();
+  table::Table* t = cards::tableOfAlias(alias);
+  if (console == nullptr || t == nullptr) return std::nullopt;
+  const console::ScreenRegionGuard screenBack(console->screen(), console::Screen::kFull);
+  const table::SavedAreaState area(cards::workAreas());
+  cards::workAreas().select(t->area());
+  const Value chosen = xbase::functions().call(
+      "EWIDTAB", {Value(9), Value(1), Value(22), Value(78), Value(), Value(""), Value(suffix), Value(), Value(0),
+                  Value(true), Value(heading), Value(false), Value(true), Value(searchLength), Value(1), Value(1)});
+  if (chosen.numOr(0) != 1) return std::nullopt;
+  return cards::fieldText(*t, taken);
+}
+
+// Enter in a pick list puts the chosen code into the variable being edited.
+void pickInto(const std::string& variable, const char* alias, const char* suffix, const std::string& heading,
+              int searchLength, const char* taken) {
+  if (const std::optional<std::string> code = pickFrom(alias, suffix, heading, searchLength, taken))
+    putInto(variable, Value(*code));
+}
+
+void pickProduct(const std::string& variable) {
+  const int width = cards::intValue("DL_S", 20);
+  pickInto(variable, "KC", "SWWK", catalogue::padded("  Indeks", static_cast<std::size_t>(width + 2)) + " Nazwa", width,
+           "SWW");
+}
+
+void pickPkwiu() {
+  table::Table* codes = cards::tableOfAlias("SWWKU");
+  if (codes == nullptr) return;
+  const int width = codes->layout().field(codes->layout().find("SWW_KU")).width;
+  pickInto("R_SWWKU", "SWWKU", "SWWKU", catalogue::padded("   PKWiU", static_cast<std::size_t>(width + 2)) + " Opis",
+           width, "SWW_KU");
+  codes->setOrder(1);
 }
 
 }  // namespace
@@ -88,8 +140,19 @@ void registerAdminFamilyFunctions(xbase::FunctionTable& table) {
   table.add("GMSTART_A", [](Args&) { return Value(); }, Reach::Program);
   table.add("TABKLAW_A", [](Args& a) {
     const std::string variable = xbase::upperName(std::string(a[2].strOr("")));
-    if (variable == "R_SWW" || variable == "SWW_OD" || variable == "SWW_DO") lookUpInto(variable, "PODPKC", {});
-    else if (variable == "R_K_VAT") lookUpInto(variable, "TAB_KOP", {});
+    if (variable == "R_SWW" || variable == "SWW_OD" || variable == "SWW_DO") pickProduct(variable);
+    else if (variable == "R_SWWKU") pickPkwiu();
+    else if (variable == "R_K_VAT") lookUpThrough(variable, "TAB_KOP");
+    return Value();
+  }, Reach::Program);
+  // Row of the product pick list: index and name.
+  table.add("DS_SWWK", [](Args& a) {
+    table::Table* products = cards::tableOfAlias("KC");
+    console::Console* console = console::currentConsole();
+    if (products == nullptr || console == nullptr) return Value();
+    const std::string line = cards::fieldText(*products, "SWW") + " " + cards::fieldText(*products, "NAZWA");
+    console->screen().write(static_cast<int>(a[0].numOr(0)), 2, catalogue::padded(line, 76).substr(0, 76),
+                            console->colors().standard);
     return Value();
   }, Reach::Program);
 }

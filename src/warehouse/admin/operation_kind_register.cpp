@@ -10,6 +10,7 @@
 #include "library/screen/lookup_keys.h"
 #include "library/screen/form_objects.h"
 #include "library/screen/register_protocol.h"
+#include "library/session/module_identity.h"
 #include "library/session/session_user.h"
 #include "platform/table/area_scope.h"
 #include "platform/xbase/functions.h"
@@ -113,7 +114,7 @@ void lookUpAccount(screen::FormField& field) {
   const xbase::Routine routine("KONTOZFK");
   for (const char* name : {"MEMGR", "MEMWAR", "MEMPASW", "MEMMEMO"}) xbase::context().memvars.declarePrivate(name);
   const table::SavedAreaState area(cards::workAreas());
-  if (!customers::startChart()) return;
+  if (!session::moduleInstalled(session::kAccountingModule) || !customers::startChart()) return;
   const std::optional<std::string> account = customers::chooseAccount(*console, field.get->value().strOr(""), false);
   customers::endChart();
   if (!account) return;

@@ -9,10 +9,12 @@
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/host_path.h"
 #include "library/customers/account_chooser.h"
+#include "library/session/module_identity.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/keys.h"
 #include "platform/native/mem_file_io.h"
 #include "platform/table/work_areas.h"
+#include "platform/xbase/functions.h"
 
 namespace gm::customers {
 namespace {
@@ -130,6 +132,14 @@ TEST_F(AccountChooserTest, NoChartNoChoice) {
   keys({key::Enter, key::Enter, key::Esc});
   EXPECT_FALSE(choose());
   EXPECT_FALSE(messages().empty());
+}
+
+TEST_F(AccountChooserTest, TheAccountingModuleIsInstalledWhenItsParameterFileIsThere) {
+  EXPECT_FALSE(session::moduleInstalled(session::kAccountingModule));
+  accountingFile("999.99", 3);
+  EXPECT_TRUE(session::moduleInstalled(session::kAccountingModule));
+  EXPECT_TRUE(xbase::functions().call("GCFGINSTALLED", {Value(4)}).logicalOr(false));
+  EXPECT_FALSE(xbase::functions().call("GCFGINSTALLED", {Value(5)}).logicalOr(true));
 }
 
 }  // namespace

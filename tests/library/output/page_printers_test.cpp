@@ -16,8 +16,10 @@
 #include "library/output/pdf_emulator.h"
 #include "library/output/printer_session.h"
 #include "library/output/queue_page_printer.h"
+#include "library/output/test_page.h"
 #include "library/output/virtual_printer.h"
 #include "library/output/width_rules.h"
+#include "platform/xbase/functions.h"
 #include "report_fixture.h"
 #include "support/fake_cups.h"
 
@@ -253,6 +255,39 @@ TEST_F(PagePrintersTest, MarginsInMillimetresLieOnWholeDots) {
     double points;
   } cases[] = {{0, 300, 0}, {25.4, 300, 72}, {10, 300, 118 * 72 / 300.0}, {10, 600, 236 * 72 / 600.0}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(marginPoints(c.millimetres, c.dotsPerInch), c.points) << c.millimetres;
+}
+
+TEST_F(PagePrintersTest, TheTestPageRulesTheWholeSheetWithoutSideMargins) {
+  PrinterRecord& record = pdfPrinter();
+  record.margins = {72, 72, 0, 0};
+  const TestPrintout printout = printTestPage(record);
+  EXPECT_TRUE(printout.printed);
+  if (!havePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
+  // The units rows of the rulers in 10 characters an inch: where each starts
+  // and how many columns it has.
+  std::vector<std::pair<double, std::size_t>> rulers;
+  for (const std::string& line : outputLines("pdftotext -bbox '" + file(pl("Strona testowa.pdf")) + "' - 2>/dev/null")) {
+    const std::size_t word = line.find("\">1234567890");
+    const std::size_t x = line.find("xMin=\"");
+    if (word == std::string::npos || x == std::string::npos) continue;
+    const std::size_t end = line.find('<', word);
+    rulers.emplace_back(std::stod(line.substr(x + 6)), end - word - 2);
+  }
+  ASSERT_FALSE(rulers.empty());
+  const auto [sheetX, sheetColumns] = rulers.back();
+  EXPECT_LT(sheetX, 1.0);
+  EXPECT_GT(rulers.front().first, 71.0);  // the first ruler inside the margins
+  EXPECT_EQ(sheetColumns, 82u);           // an A4 sheet (595 points) of 7.2-point cells (10 an inch)
+}
+
+TEST_F(PagePrintersTest, IspdfIsTrueOnlyWhileAnEmulatorDocumentIsOpen) {
+  pdfPrinter();
+  const auto isPdf = [] { return xbase::functions().call("ISPDF", xbase::ValueList{}).logicalOr(true); };
+  EXPECT_FALSE(isPdf());
+  ASSERT_TRUE(openPrinter("Dokument"));
+  EXPECT_TRUE(isPdf());
+  EXPECT_TRUE(closePrinter());
+  EXPECT_FALSE(isPdf());
 }
 
 TEST_F(PagePrintersTest, ADocumentNameBecomesASafeFileName) {
