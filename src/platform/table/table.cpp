@@ -24,6 +24,9 @@ Table::Table(WorkAreas& areas, int area, const OpenOptions& options)
               [this]() -> std::string_view {
                 ensureRead();
                 return record_;
+              },
+              [this](Order& order, std::string_view record) {
+                return keyOfRecord(order, recno_, std::string(record));
               }) {
   const auto access = options.readOnly ? native::File::Access::ReadOnly : native::File::Access::ReadWrite;
   const auto share = options.exclusive ? native::File::Share::Exclusive : native::File::Share::Shared;
