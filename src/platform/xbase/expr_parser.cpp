@@ -41,11 +41,10 @@ constexpr OperatorEntry<BinaryFn> kAssignments[] = {
 // unknown.
 bool fromArgumentsAlone(std::string_view name) {
   static constexpr std::string_view kNames[] = {
-      "ABS",     "ALLTRIM", "ASC",   "AT",        "CHR",   "DAY",   "DESCEND", "DOW",    "DTOC",   "DTOS",
-      "EMPTY",   "INT",     "ISALPHA", "ISDIGIT", "ISLOWER", "ISUPPER", "LEFT", "LEN",   "LOWER",  "LTRIM",
-      "MAX",     "MIN",     "MOD",   "MONTH",     "PADC",  "PADL",  "PADR",    "RAT",    "REPLICATE", "RIGHT",
-      "ROUND",   "RTRIM",   "SPACE", "STOD",      "STR",   "STRTRAN", "STRZERO", "STUFF", "SUBSTR", "TRANSFORM",
-      "TRIM",    "UPPER",   "VAL",   "VALTYPE",   "YEAR",
+      "ABS", "ALLTRIM", "ASC", "AT", "CHR", "DAY", "DESCEND", "DOW", "DTOC", "DTOS", "EMPTY", "INT",
+      "ISALPHA", "ISDIGIT", "ISLOWER", "ISUPPER", "LEFT", "LEN", "LOWER", "LTRIM", "MAX", "MIN", "MOD",
+      "MONTH", "PADC", "PADL", "PADR", "RAT", "REPLICATE", "RIGHT", "ROUND", "RTRIM", "SPACE", "STOD", "STR",
+      "STRTRAN", "STRZERO", "STUFF", "SUBSTR", "TRANSFORM", "TRIM", "UPPER", "VAL", "VALTYPE", "YEAR",
   };
   return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
 }
