@@ -9,12 +9,13 @@
 // whose key (or FOR result) changed; a record that the FOR condition
 // excludes has no entry. An order whose key and FOR condition read only
 // named fields (xbase::NamesRead) is not looked at by a change that leaves
-// those fields' bytes as they were: neither expression is evaluated for it.
-// (The session's settings count as fixed while one record changes.) A change is made in two halves around the write of
-// the record: the new entries first, the old ones' removal after, so a
-// record is never missing from an order; in between (or after a process
-// was killed there) an order may hold an entry that does not match its
-// record, which navigation passes over (Table).
+// those fields' bytes as they were: neither expression is evaluated for it
+// (the session's settings count as fixed while one record changes).
+// A change is made in two halves around the write of the record: the new
+// entries first, the old ones' removal after, so a record is never missing
+// from an order; in between (or after a process was killed there) an order
+// may hold an entry that does not match its record, which navigation
+// passes over (Table).
 //
 // Owned by a Table; not thread-safe.
 #pragma once
