@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <optional>
 
 #include "platform/codepage/pl852.h"
@@ -223,39 +224,43 @@ KeyList OrderSet::keys() {
 
 bool OrderSet::copiedWhole(const Order& order) { return !order.joinedFields.empty() && !order.condition; }
 
-KeyList OrderSet::keysBeforeChange() {
-  KeyList out;
-  out.reserve(orders_.size());
-  for (Order& order : orders_) out.push_back(order.readsAll ? keyOf(order) : std::nullopt);
-  return out;
+void OrderSet::keysBeforeChange(KeyList& before) {
+  before.assign(orders_.size(), std::nullopt);
+  for (std::size_t i = 0; i < orders_.size(); ++i)
+    if (orders_[i].readsAll) before[i] = keyOf(orders_[i]);
 }
 
 bool OrderSet::reached(const Order& order, std::string_view record, std::string_view beforeRecord) {
+  // The spans lie inside the record (the layout made them), and both
+  // records have its length.
   return std::any_of(order.readSpans.begin(), order.readSpans.end(), [&](const FieldSpan& span) {
-    const auto at = static_cast<std::size_t>(span.offset), width = static_cast<std::size_t>(span.width);
-    return record.substr(at, width) != beforeRecord.substr(at, width);
+    return std::memcmp(record.data() + span.offset, beforeRecord.data() + span.offset,
+                       static_cast<std::size_t>(span.width)) != 0;
   });
 }
 
-KeyList OrderSet::keysAfterChange(KeyList& before, std::string_view beforeRecord) {
+void OrderSet::keysAfterChange(KeyList& before, std::string_view beforeRecord, KeyList& after) {
   const std::string_view record = record_();
-  KeyList out;
-  out.reserve(orders_.size());
-  for (Order& order : orders_) {
-    const std::size_t i = out.size();
+  after.assign(orders_.size(), std::nullopt);
+  // The old keys of the orders that read known bytes are made here, anew
+  // each time: a call that failed half-way (a key that could not be
+  // evaluated) leaves none behind for the next.
+  for (std::size_t i = 0; i < orders_.size(); ++i)
+    if (!orders_[i].readsAll) before[i].reset();
+  for (std::size_t i = 0; i < orders_.size(); ++i) {
+    Order& order = orders_[i];
     if (order.readsAll) {
-      out.push_back(keyOf(order));
+      after[i] = keyOf(order);
     } else if (!reached(order, record, beforeRecord)) {
-      out.push_back(std::nullopt);
+      continue;
     } else if (copiedWhole(order)) {
       before[i] = paddedJoinedKey(order, beforeRecord);
-      out.push_back(paddedJoinedKey(order, record));
+      after[i] = paddedJoinedKey(order, record);
     } else {
       before[i] = keyOn_(order, beforeRecord);
-      out.push_back(keyOf(order));
+      after[i] = keyOf(order);
     }
   }
-  return out;
 }
 
 void OrderSet::addEntries(const KeyList& before, const KeyList& after, std::uint32_t recno) {

@@ -103,9 +103,10 @@ class OrderSet {
   // reaches those bytes; after it, the new keys, and where such an order's
   // bytes differ from `beforeRecord` (the bytes before the change), the
   // old key (computed from those bytes) put into `before` - elsewhere both
-  // stay empty, which leaves the order's entry as it is.
-  KeyList keysBeforeChange();
-  KeyList keysAfterChange(KeyList& before, std::string_view beforeRecord);
+  // stay empty, which leaves the order's entry as it is. Each fills the
+  // list it is given (whose room serves the next change too).
+  void keysBeforeChange(KeyList& before);
+  void keysAfterChange(KeyList& before, std::string_view beforeRecord, KeyList& after);
   // Inserts the record's `after` entries in the orders where `before` and
   // `after` differ (a new record has no entries before). When one fails,
   // the ones made are taken back and the error raised.

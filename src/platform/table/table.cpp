@@ -208,7 +208,7 @@ void Table::checkWritable() {
 
 void Table::saveKeys() {
   if (keysSaved_) return;
-  savedKeys_ = orders_.keysBeforeChange();
+  orders_.keysBeforeChange(savedKeys_);
   savedRecord_.assign(record_);
   keysSaved_ = keysPartial_ = true;
 }
@@ -220,9 +220,14 @@ void Table::saveKeys() {
 // are removed, an appended record is withdrawn, a changed one read again.
 void Table::flush() {
   if (!dirty_) return;
-  const KeyList after = !keysSaved_    ? KeyList{}
-                        : keysPartial_ ? orders_.keysAfterChange(savedKeys_, savedRecord_)
-                                       : orders_.keys();
+  KeyList& after = afterKeys_;
+  if (!keysSaved_) {
+    after.clear();
+  } else if (keysPartial_) {
+    orders_.keysAfterChange(savedKeys_, savedRecord_, after);
+  } else {
+    after = orders_.keys();
+  }
   try {
     if (keysSaved_) orders_.addEntries(savedKeys_, after, recno_);
     try {
