@@ -88,6 +88,33 @@ TEST_F(OrderReach, OnlyTheOrdersAChangeReachesAreEvaluated) {
   }
 }
 
+// A write whose new key cannot be made (a division by zero) fails and
+// leaves the change pending; the change taken back and written then leaves
+// every order as it was - none keeps the old key of the failed attempt.
+TEST_F(OrderReach, AChangeTakenBackAfterAFailedWriteLeavesTheOrdersWhole) {
+  Table& t = create("back", kFields);
+  add(t, {Value("abc"), Value("x"), Value(1)});
+  t.createOrder(OrderSpec(file("back1"), "A"));
+  t.createOrder(OrderSpec(file("back2"), "STR(10 / (N + 1), 6, 2)"));
+  t.goTo(1);
+  t.setField(kA, Value("abd"));
+  t.setField(kN, Value(-1));
+  EXPECT_THROW(t.flush(), xbase::RuntimeError);
+  t.setField(kA, Value("abc"));
+  t.setField(kN, Value(1));
+  t.flush();
+  for (const int order : {1, 2}) {
+    SCOPED_TRACE(order);
+    t.setOrder(order);
+    std::vector<std::uint32_t> seen;
+    for (t.first(); t.valid(); t.next()) seen.push_back(t.recno());
+    EXPECT_EQ(seen, std::vector<std::uint32_t>{1});
+  }
+  areas().closeAll();
+  EXPECT_EQ(entriesOf(file("back1.NTX")).size(), 1u);
+  EXPECT_EQ(entriesOf(file("back2.NTX")).size(), 1u);
+}
+
 // Random appends, changes, deletions and recalls through orders of every
 // kind, each beside a twin whose reads are unknown (the same value through
 // IIF(EMPTY(DATE()), ...)): the files agree with their twins after the
