@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace gm::codepage {
@@ -109,9 +110,26 @@ std::string upper(std::string_view text) {
   return out;
 }
 
+// Eight bytes of plain ASCII at a time (index keys are mostly that): the
+// letters a..z are the bytes that reach 0x80 when 0x1F is added and stay
+// below it when 0x05 is, and lose 0x20; no byte carries into the next. A
+// word with any other byte goes through the table.
 void upperInPlace(char* text, std::size_t length) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
   const auto& u = tables().upper;
-  for (std::size_t i = 0; i < length; ++i) text[i] = u[static_cast<unsigned char>(text[i])];
+  std::size_t i = 0;
+  for (; i + sizeof(std::uint64_t) <= length; i += sizeof(std::uint64_t)) {
+    std::uint64_t w;
+    std::memcpy(&w, text + i, sizeof w);
+    if ((w & kHigh) != 0) {
+      for (std::size_t k = i; k < i + sizeof w; ++k) text[k] = u[static_cast<unsigned char>(text[k])];
+      continue;
+    }
+    const std::uint64_t letters = (w + 0x1F1F1F1F1F1F1F1Fu) & ~(w + 0x0505050505050505u) & kHigh;
+    w -= letters >> 2;
+    std::memcpy(text + i, &w, sizeof w);
+  }
+  for (; i < length; ++i) text[i] = u[static_cast<unsigned char>(text[i])];
 }
 
 std::string lower(std::string_view text) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <vector>
 
 #include "platform/table/little_endian.h"
 #include "platform/table/record_locks.h"
@@ -174,7 +173,8 @@ void DbfFile::writeRecord(std::uint32_t recno, const char* data) {
 std::uint32_t DbfFile::appendRecords(const char* data, std::uint32_t count) {
   const std::uint32_t first = count_ + 1;
   const std::size_t length = std::size_t{count} * static_cast<std::size_t>(layout_.recordLength());
-  std::vector<char> bytes(data, data + length);
+  std::string& bytes = appendBytes_;
+  bytes.assign(data, length);
   bytes.push_back(static_cast<char>(kEndOfFile));
   try {
     check(file_.writeAt(recordOffset(first), bytes.data(), bytes.size()), GenCode::Write, path());

@@ -113,6 +113,7 @@ class DbfFile {
   std::int64_t dateCheckedAt_ = 0;
   bool shared_ = false;
   bool readOnly_ = false;
+  std::string appendBytes_;  // appendRecords()' records and marker, kept for the next append
 };
 
 }  // namespace gm::table

@@ -203,6 +203,7 @@ void NtxIndex::close() {
   impl_->giveBackSpares();
   if (impl_->lease_) impl_->lease_->release();
   impl_->store_.drop();
+  impl_->store_.detach();
   impl_->file_.close();
 }
 

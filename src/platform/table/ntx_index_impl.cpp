@@ -68,7 +68,7 @@ void NtxIndex::Impl::refreshHeader(bool reread) {
   if (!reread && !headerStale_) return;
   std::array<unsigned char, ntx_header::kCheckedSize> bytes;
   std::size_t got = 0;
-  check(file_.readAt(0, bytes.data(), bytes.size(), got), xbase::GenCode::Read, path_);
+  check(store_.readAt(0, bytes.data(), bytes.size(), got), xbase::GenCode::Read, path_);
   if (got < bytes.size()) failCorrupt(path_, "the header is cut short");
   NtxHeader fresh = header_;
   if (const char* problem = decodeHeaderState(bytes.data(), fresh)) failCorrupt(path_, problem);

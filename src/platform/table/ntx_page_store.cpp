@@ -11,7 +11,17 @@ namespace gm::table {
 
 NtxPageStore::NtxPageStore(native::File& file, const std::string& path, const PageGeometry& geometry,
                            std::size_t capacity)
-    : file_(file), path_(path), geometry_(geometry), cache_(capacity) {}
+    : file_(file), path_(path), geometry_(geometry), cache_(capacity) {
+  map_.attach(file_);
+}
+
+native::IoStatus NtxPageStore::readAt(std::uint64_t offset, void* out, std::size_t n, std::size_t& got) {
+  if (map_.read(file_, offset, out, n)) {
+    got = n;
+    return {};
+  }
+  return file_.readAt(offset, out, n, got);
+}
 
 std::shared_ptr<NtxPage> NtxPageStore::cached(std::uint32_t offset) {
   const std::shared_ptr<NtxPage>* hit = cache_.find(offset);
@@ -26,7 +36,7 @@ std::shared_ptr<NtxPage> NtxPageStore::page(std::uint32_t offset) {
     failCorrupt(path_, "page offset " + std::to_string(offset) + " is not a page of the file");
   std::array<unsigned char, kNtxPageSize> image;
   std::size_t got = 0;
-  check(file_.readAt(offset, image.data(), image.size(), got), xbase::GenCode::Read, path_);
+  check(readAt(offset, image.data(), image.size(), got), xbase::GenCode::Read, path_);
   if (got < image.size()) failCorrupt(path_, "page offset " + std::to_string(offset) + " lies outside the file");
   auto page = std::make_shared<NtxPage>(geometry_, offset);
   if (const char* problem = page->decode(image.data()))

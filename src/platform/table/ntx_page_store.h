@@ -1,6 +1,9 @@
 // The pages of one open NTX file: a cache of decoded pages over the file
 // (NtxPageCache), page allocation from the free list or the end of the file, and
-// write-back of changed pages.
+// write-back of changed pages. Pages and the header state are read
+// through a memory map of the file where its file system allows one
+// (native/file_map.h: it sees what other processes wrote as pread would),
+// so a read under the index lock costs no system call.
 //
 // A change's pages go out in an order that keeps every entry reachable if
 // the process is killed between two writes: first the pages new to the
@@ -33,6 +36,7 @@
 #include <vector>
 
 #include "platform/native/file.h"
+#include "platform/native/file_map.h"
 #include "platform/table/ntx_page.h"
 #include "platform/table/ntx_page_cache.h"
 
@@ -50,6 +54,11 @@ class NtxPageStore {
                std::size_t capacity = kDefaultCapacity);
 
   const PageGeometry& geometry() const { return geometry_; }
+  // Reads n bytes of the file at the offset (through the map when it can
+  // serve them); `got` is how many the file held.
+  native::IoStatus readAt(std::uint64_t offset, void* out, std::size_t n, std::size_t& got);
+  // Lets the file go (before it is closed).
+  void detach() { map_.reset(); }
   const std::string& path() const { return path_; }
 
   std::shared_ptr<NtxPage> page(std::uint32_t offset);
@@ -116,6 +125,7 @@ class NtxPageStore {
   void writeRuns(const std::vector<NtxPage*>& pages);
 
   native::File& file_;
+  native::FileMap map_;
   const std::string& path_;
   PageGeometry geometry_;
   NtxPageCache cache_;

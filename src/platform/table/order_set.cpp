@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <optional>
 
 #include "platform/codepage/pl852.h"
 #include "platform/table/ntx_key.h"
 #include "platform/table/table_error.h"
 #include "platform/xbase/date.h"
+#include "platform/xbase/expression_reads.h"
 #include "platform/xbase/function_args.h"
 #include "platform/xbase/operators.h"
 
@@ -104,6 +106,36 @@ std::vector<FieldSpan> joinedFields(std::string_view text, const RecordLayout& l
   return spans;
 }
 
+// The bytes an expression reads: the places of the fields it names, or
+// nullopt when it may read anything else.
+std::optional<std::vector<FieldSpan>> spansRead(const xbase::Expression& expression, const RecordLayout& layout) {
+  const xbase::NamesRead& reads = xbase::namesRead(expression);
+  if (reads.everything) return std::nullopt;
+  std::vector<FieldSpan> spans;
+  for (const xbase::NamesRead::Name& name : reads.names) {
+    if (!name.alias.empty() && name.alias != "FIELD") return std::nullopt;
+    const int index = layout.find(name.name);
+    // A memo's text may change under an unchanged block number.
+    if (index < 0 || layout.field(index).type == 'M') return std::nullopt;
+    spans.push_back(FieldSpan{layout.offset(index), layout.field(index).width});
+  }
+  return spans;
+}
+
+// The bytes the order's key and FOR condition read (Order::readSpans).
+void noteReads(Order& order, const RecordLayout& layout) {
+  std::optional<std::vector<FieldSpan>> spans = spansRead(*order.key, layout);
+  if (!spans) return;
+  if (!order.joinedFields.empty()) *spans = order.joinedFields;  // the parts of fields it copies
+  if (order.condition) {
+    const std::optional<std::vector<FieldSpan>> more = spansRead(*order.condition, layout);
+    if (!more) return;
+    spans->insert(spans->end(), more->begin(), more->end());
+  }
+  order.readSpans = std::move(*spans);
+  order.readsAll = false;
+}
+
 }  // namespace
 
 int OrderSet::add(NtxIndex index, const RecordLayout& layout) {
@@ -112,6 +144,7 @@ int OrderSet::add(NtxIndex index, const RecordLayout& layout) {
   Order order{std::move(index), xbase::compilePure(definition.keyExpression), nullptr, {}};
   if (!definition.forExpression.empty()) order.condition = xbase::compilePure(definition.forExpression);
   if (order.index.definition().keyType == 'C') order.joinedFields = joinedFields(definition.keyExpression, layout);
+  noteReads(order, layout);
   orders_.push_back(std::move(order));
   if (controlling_ == 0) controlling_ = count();
   return count();
@@ -191,30 +224,43 @@ KeyList OrderSet::keys() {
 
 bool OrderSet::copiedWhole(const Order& order) { return !order.joinedFields.empty() && !order.condition; }
 
-KeyList OrderSet::keysBeforeChange() {
-  KeyList out;
-  out.reserve(orders_.size());
-  for (Order& order : orders_) out.push_back(copiedWhole(order) ? std::nullopt : keyOf(order));
-  return out;
+void OrderSet::keysBeforeChange(KeyList& before) {
+  before.assign(orders_.size(), std::nullopt);
+  for (std::size_t i = 0; i < orders_.size(); ++i)
+    if (orders_[i].readsAll) before[i] = keyOf(orders_[i]);
 }
 
-KeyList OrderSet::keysAfterChange(KeyList& before, std::string_view beforeRecord) {
+bool OrderSet::reached(const Order& order, std::string_view record, std::string_view beforeRecord) {
+  // The spans lie inside the record (the layout made them), and both
+  // records have its length.
+  return std::any_of(order.readSpans.begin(), order.readSpans.end(), [&](const FieldSpan& span) {
+    return std::memcmp(record.data() + span.offset, beforeRecord.data() + span.offset,
+                       static_cast<std::size_t>(span.width)) != 0;
+  });
+}
+
+void OrderSet::keysAfterChange(KeyList& before, std::string_view beforeRecord, KeyList& after) {
   const std::string_view record = record_();
-  KeyList out;
-  out.reserve(orders_.size());
-  for (Order& order : orders_) {
-    if (!copiedWhole(order)) {
-      out.push_back(keyOf(order));
+  after.assign(orders_.size(), std::nullopt);
+  // The old keys of the orders that read known bytes are made here, anew
+  // each time: a call that failed half-way (a key that could not be
+  // evaluated) leaves none behind for the next.
+  for (std::size_t i = 0; i < orders_.size(); ++i)
+    if (!orders_[i].readsAll) before[i].reset();
+  for (std::size_t i = 0; i < orders_.size(); ++i) {
+    Order& order = orders_[i];
+    if (order.readsAll) {
+      after[i] = keyOf(order);
+    } else if (!reached(order, record, beforeRecord)) {
       continue;
+    } else if (copiedWhole(order)) {
+      before[i] = paddedJoinedKey(order, beforeRecord);
+      after[i] = paddedJoinedKey(order, record);
+    } else {
+      before[i] = keyOn_(order, beforeRecord);
+      after[i] = keyOf(order);
     }
-    const bool reached = std::any_of(order.joinedFields.begin(), order.joinedFields.end(), [&](const FieldSpan& span) {
-      const auto at = static_cast<std::size_t>(span.offset), width = static_cast<std::size_t>(span.width);
-      return record.substr(at, width) != beforeRecord.substr(at, width);
-    });
-    if (reached) before[out.size()] = paddedJoinedKey(order, beforeRecord);
-    out.push_back(reached ? std::optional<std::string>(paddedJoinedKey(order, record)) : std::nullopt);
   }
-  return out;
 }
 
 void OrderSet::addEntries(const KeyList& before, const KeyList& after, std::uint32_t recno) {

@@ -7,11 +7,15 @@
 // joins character fields - copied from the record's bytes the owner gives. Maintenance follows the
 // record's life: a changed (or new) record's entries move only in the orders
 // whose key (or FOR result) changed; a record that the FOR condition
-// excludes has no entry. A change is made in two halves around the write of
-// the record: the new entries first, the old ones' removal after, so a
-// record is never missing from an order; in between (or after a process
-// was killed there) an order may hold an entry that does not match its
-// record, which navigation passes over (Table).
+// excludes has no entry. An order whose key and FOR condition read only
+// named fields (xbase::NamesRead) is not looked at by a change that leaves
+// those fields' bytes as they were: neither expression is evaluated for it
+// (the session's settings count as fixed while one record changes).
+// A change is made in two halves around the write of the record: the new
+// entries first, the old ones' removal after, so a record is never missing
+// from an order; in between (or after a process was killed there) an order
+// may hold an entry that does not match its record, which navigation
+// passes over (Table).
 //
 // Owned by a Table; not thread-safe.
 #pragma once
@@ -48,6 +52,11 @@ struct Order {
   // so that the key is copied from the record's bytes rather than
   // evaluated. Empty for any other key.
   std::vector<FieldSpan> joinedFields;
+  // The bytes of the record the key and the FOR condition read, or
+  // `readsAll` when that is not known (a memo field, a memory variable or
+  // anything xbase::NamesRead cannot tell).
+  std::vector<FieldSpan> readSpans;
+  bool readsAll = true;
 };
 
 // The key a record has in each order (in order of the set); nullopt where
@@ -59,7 +68,11 @@ class OrderSet {
   using Evaluator = std::function<xbase::Value(const xbase::Expression&)>;
   // The bytes of the record the evaluator sees.
   using RecordBytes = std::function<std::string_view()>;
-  OrderSet(Evaluator evaluate, RecordBytes record) : evaluate_(std::move(evaluate)), record_(std::move(record)) {}
+  // The key (nullopt: left out by the FOR condition) the current record
+  // would have in the order with these bytes.
+  using KeyOnBytes = std::function<std::optional<std::string>(Order&, std::string_view record)>;
+  OrderSet(Evaluator evaluate, RecordBytes record, KeyOnBytes keyOn)
+      : evaluate_(std::move(evaluate)), record_(std::move(record)), keyOn_(std::move(keyOn)) {}
 
   // Compiles the index's key and FOR texts (in the pure mode: they are read
   // from its file) and adds it; it becomes the controlling order when there
@@ -85,14 +98,15 @@ class OrderSet {
   xbase::Value keyValue(Order& order);
   KeyList keys();
   // The keys of a change's two halves: before the change, the current
-  // record's keys, except in the orders whose key is copied from the
-  // record's bytes (without a FOR condition), where a key matters only if
-  // the change reaches those bytes; after it, the new keys, and where such
-  // an order's bytes differ from `beforeRecord` (the bytes before the
-  // change), the old key put into `before` - elsewhere both stay empty,
-  // which leaves the order's entry as it is.
-  KeyList keysBeforeChange();
-  KeyList keysAfterChange(KeyList& before, std::string_view beforeRecord);
+  // record's keys, except in the orders that read only known bytes of the
+  // record (Order::readSpans), where a key matters only if the change
+  // reaches those bytes; after it, the new keys, and where such an order's
+  // bytes differ from `beforeRecord` (the bytes before the change), the
+  // old key (computed from those bytes) put into `before` - elsewhere both
+  // stay empty, which leaves the order's entry as it is. Each fills the
+  // list it is given (whose room serves the next change too).
+  void keysBeforeChange(KeyList& before);
+  void keysAfterChange(KeyList& before, std::string_view beforeRecord, KeyList& after);
   // Inserts the record's `after` entries in the orders where `before` and
   // `after` differ (a new record has no entries before). When one fails,
   // the ones made are taken back and the error raised.
@@ -102,12 +116,14 @@ class OrderSet {
 
  private:
   static bool copiedWhole(const Order& order);
+  static bool reached(const Order& order, std::string_view record, std::string_view beforeRecord);
   static std::string joinedKey(const Order& order, std::string_view record);
   static void appendJoinedKey(const Order& order, std::string_view record, std::string& key);
   static std::string paddedJoinedKey(const Order& order, std::string_view record);
 
   Evaluator evaluate_;
   RecordBytes record_;
+  KeyOnBytes keyOn_;
   std::vector<Order> orders_;
   int controlling_ = 0;
   std::string scratch_;  // currentKey()'s key

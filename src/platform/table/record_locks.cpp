@@ -26,7 +26,13 @@ bool RecordLocks::tryRecordByte(std::uint32_t recno) {
   const native::IoStatus s = dbf_.file().tryLock(kLockBase + recno, 1, native::File::LockKind::Write);
   if (!s.ok() && s.osCode != native::kOsLockViolation) check(s, xbase::GenCode::Lock, dbf_.path());
   if (!s.ok()) return false;
-  records_.insert(recno);
+  if (spareRecord_) {
+    spareRecord_.value() = recno;
+    auto inserted = records_.insert(std::move(spareRecord_));
+    if (!inserted.inserted) spareRecord_ = std::move(inserted.node);
+  } else {
+    records_.insert(recno);
+  }
   noteLockTaken();
   return true;
 }
@@ -45,12 +51,24 @@ const std::string* RecordLocks::heldCopy(std::uint32_t recno) const {
 
 void RecordLocks::keepCopy(std::uint32_t recno, const char* record) const {
   if (file_ || records_.count(recno) == 0) return;
-  copies_[recno].assign(record, static_cast<std::size_t>(dbf_.layout().recordLength()));
+  const auto length = static_cast<std::size_t>(dbf_.layout().recordLength());
+  if (const auto kept = copies_.find(recno); kept != copies_.end()) {
+    kept->second.assign(record, length);
+  } else if (spareCopy_) {
+    spareCopy_.key() = recno;
+    spareCopy_.mapped().assign(record, length);
+    copies_.insert(std::move(spareCopy_));
+  } else {
+    copies_.emplace(recno, std::string(record, length));
+  }
 }
 
 void RecordLocks::unlockRecord(std::uint32_t recno) {
-  copies_.erase(recno);
-  if (file_ || records_.erase(recno) == 0) return;
+  if (auto copy = copies_.extract(recno)) spareCopy_ = std::move(copy);
+  if (file_) return;
+  auto held = records_.extract(recno);
+  if (!held) return;
+  spareRecord_ = std::move(held);
   check(dbf_.file().unlock(kLockBase + recno, 1), xbase::GenCode::Lock, dbf_.path());
   report(Target::Record, Action::Unlock, true, recno);
 }

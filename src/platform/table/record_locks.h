@@ -98,6 +98,10 @@ class RecordLocks {
   LockObserver* observer_ = nullptr;
   std::set<std::uint32_t> records_;
   mutable std::map<std::uint32_t, std::string> copies_;  // of records in records_
+  // The entries the last unlock let go, kept for the next lock and copy,
+  // so that locking, keeping and unlocking a record allocate nothing.
+  std::set<std::uint32_t>::node_type spareRecord_;
+  mutable std::map<std::uint32_t, std::string>::node_type spareCopy_;
   bool file_ = false;
 };
 

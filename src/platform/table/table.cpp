@@ -24,6 +24,9 @@ Table::Table(WorkAreas& areas, int area, const OpenOptions& options)
               [this]() -> std::string_view {
                 ensureRead();
                 return record_;
+              },
+              [this](Order& order, std::string_view record) {
+                return keyOfRecord(order, recno_, std::string(record));
               }) {
   const auto access = options.readOnly ? native::File::Access::ReadOnly : native::File::Access::ReadWrite;
   const auto share = options.exclusive ? native::File::Share::Exclusive : native::File::Share::Shared;
@@ -205,7 +208,7 @@ void Table::checkWritable() {
 
 void Table::saveKeys() {
   if (keysSaved_) return;
-  savedKeys_ = orders_.keysBeforeChange();
+  orders_.keysBeforeChange(savedKeys_);
   savedRecord_.assign(record_);
   keysSaved_ = keysPartial_ = true;
 }
@@ -217,9 +220,14 @@ void Table::saveKeys() {
 // are removed, an appended record is withdrawn, a changed one read again.
 void Table::flush() {
   if (!dirty_) return;
-  const KeyList after = !keysSaved_    ? KeyList{}
-                        : keysPartial_ ? orders_.keysAfterChange(savedKeys_, savedRecord_)
-                                       : orders_.keys();
+  KeyList& after = afterKeys_;
+  if (!keysSaved_) {
+    after.clear();
+  } else if (keysPartial_) {
+    orders_.keysAfterChange(savedKeys_, savedRecord_, after);
+  } else {
+    after = orders_.keys();
+  }
   try {
     if (keysSaved_) orders_.addEntries(savedKeys_, after, recno_);
     try {

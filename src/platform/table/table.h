@@ -277,6 +277,7 @@ class Table final : public Cursor {
   // savedKeys_ came from keysBeforeChange() over these bytes of the record.
   bool keysPartial_ = false;
   std::string savedRecord_;
+  KeyList afterKeys_;  // flush()'s new keys, kept for their room
   xbase::ExpressionRef filter_;
   std::string filterText_;
   std::vector<Relation> relations_;

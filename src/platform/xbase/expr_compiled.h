@@ -16,15 +16,17 @@
 #include "platform/xbase/error.h"
 #include "platform/xbase/expr_nodes.h"
 #include "platform/xbase/expression.h"
+#include "platform/xbase/expression_reads.h"
 
 namespace gm::xbase::expr {
 
 class CompiledExpression final : public Expression {
  public:
-  CompiledExpression(std::string text, NodePtr root, bool blockLiteral)
-      : text_(std::move(text)), root_(std::move(root)), blockLiteral_(blockLiteral) {}
+  CompiledExpression(std::string text, NodePtr root, bool blockLiteral, NamesRead reads)
+      : text_(std::move(text)), root_(std::move(root)), blockLiteral_(blockLiteral), reads_(std::move(reads)) {}
   Value eval() const override { return root_->eval(nullptr); }
   const std::string& text() const override { return text_; }
+  const NamesRead& namesRead() const { return reads_; }
   const Node& root() const { return *root_; }
   // Whether the whole text is one block literal "{|..| ..}".
   bool isBlockLiteral() const { return blockLiteral_; }
@@ -33,6 +35,7 @@ class CompiledExpression final : public Expression {
   std::string text_;
   NodePtr root_;
   bool blockLiteral_;
+  NamesRead reads_;
 };
 using CompiledRef = std::shared_ptr<const CompiledExpression>;
 

@@ -36,6 +36,19 @@ constexpr OperatorEntry<BinaryFn> kAssignments[] = {
     {Tok::PowerAssign, &opPower},
 };
 
+// The functions whose value is made from their arguments alone (and the
+// session's settings): a call of any other makes what an expression reads
+// unknown.
+bool fromArgumentsAlone(std::string_view name) {
+  static constexpr std::string_view kNames[] = {
+      "ABS", "ALLTRIM", "ASC", "AT", "CHR", "DAY", "DESCEND", "DOW", "DTOC", "DTOS", "EMPTY", "INT",
+      "ISALPHA", "ISDIGIT", "ISLOWER", "ISUPPER", "LEFT", "LEN", "LOWER", "LTRIM", "MAX", "MIN", "MOD",
+      "MONTH", "PADC", "PADL", "PADR", "RAT", "REPLICATE", "RIGHT", "ROUND", "RTRIM", "SPACE", "STOD", "STR",
+      "STRTRAN", "STRZERO", "STUFF", "SUBSTR", "TRANSFORM", "TRIM", "UPPER", "VAL", "VALTYPE", "YEAR",
+  };
+  return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+}
+
 template <typename Fn, std::size_t N>
 const OperatorEntry<Fn>* findOperator(const OperatorEntry<Fn> (&table)[N], Tok kind) {
   const auto* it = std::find_if(table, table + N, [kind](const OperatorEntry<Fn>& e) { return e.kind == kind; });
@@ -51,7 +64,8 @@ class Parser {
     NodeList items = commaList(Tok::End);
     NodePtr root = items.size() == 1 ? std::move(items[0]) : makeList(std::move(items));
     const bool blockLiteral = root.get() == outermostBlock_;
-    return ParsedExpression{std::move(root), blockLiteral};
+    if (reads_.everything) reads_.names.clear();
+    return ParsedExpression{std::move(root), blockLiteral, std::move(reads_)};
   }
 
  private:
@@ -104,9 +118,10 @@ class Parser {
     return next();
   }
   [[noreturn]] void fault(int position) const { throw SyntaxFault{position}; }
-  // What the pure mode does not allow.
-  void impure(int position) const {
+  // What the pure mode does not allow; what it reads cannot be known.
+  void impure(int position) {
     if (pure_) throw SyntaxFault{position, true};
+    reads_.everything = true;
   }
 
   NodePtr expression() {
@@ -264,6 +279,7 @@ class Parser {
     if (accept(Tok::Arrow)) {
       FieldName field = fieldName();
       if (field.dynamic) return makeDynamicAlias(makeLiteral(Value(name)), std::move(field.dynamic));
+      reads_.names.push_back({name, field.name});
       return makeVariable(std::move(name), std::move(field.name));
     }
     if (name == "NIL") return makeLiteral(Value());
@@ -277,6 +293,7 @@ class Parser {
       const auto it = std::find(scope.begin(), scope.end(), name);
       if (it != scope.end()) return makeLocal(static_cast<int>(depth), static_cast<int>(it - scope.begin()));
     }
+    reads_.names.push_back({std::string(), name});
     return makeVariable("", std::move(name));
   }
 
@@ -300,6 +317,7 @@ class Parser {
   // alias->name where the alias is computed: (expr), a number or a macro.
   NodePtr aliased(NodePtr alias) {
     expect(Tok::Arrow);
+    reads_.everything = true;
     FieldName field = fieldName();
     NodePtr name = field.dynamic ? std::move(field.dynamic) : makeLiteral(Value(field.name));
     return makeDynamicAlias(std::move(alias), std::move(name));
@@ -324,6 +342,7 @@ class Parser {
       return makeIif(std::move(parts[0]), std::move(parts[1]), std::move(parts[2]));
     }
     if (name == "EVAL") impure(position);
+    if (!fromArgumentsAlone(name)) reads_.everything = true;
     CallArgs args = arguments(Tok::RParen, true);
     if (name == "EVAL") return makeEvalCall(std::move(args));
     return makeCall(std::move(name), std::move(args), pure_);
@@ -360,6 +379,7 @@ class Parser {
   // {|a, b| e1, e2}: the "{" is taken, the "|" is next.
   NodePtr block(int start) {
     expect(Tok::Pipe);
+    reads_.everything = true;
     std::vector<std::string> params;
     if (!accept(Tok::Pipe)) {
       do {
@@ -392,6 +412,7 @@ class Parser {
   std::vector<std::vector<std::string>> scopes_;
   const Node* outermostBlock_ = nullptr;  // the block literal that starts the text
   bool pure_;
+  NamesRead reads_;
 };
 
 }  // namespace

@@ -15,12 +15,14 @@
 #include <string_view>
 
 #include "platform/xbase/expr_nodes.h"
+#include "platform/xbase/expression_reads.h"
 
 namespace gm::xbase::expr {
 
 struct ParsedExpression {
   NodePtr root;
   bool blockLiteral = false;  // the whole text is one block literal
+  NamesRead reads;
 };
 
 ParsedExpression parse(std::string_view text, bool pure = false);

@@ -19,7 +19,8 @@ Compiled compileText(std::string_view text, bool pure) {
   if (text.size() > kMaxTextLength) return {nullptr, syntaxError(text, static_cast<int>(kMaxTextLength))};
   try {
     ParsedExpression parsed = parse(text, pure);
-    return {std::make_shared<CompiledExpression>(std::string(text), std::move(parsed.root), parsed.blockLiteral),
+    return {std::make_shared<CompiledExpression>(std::string(text), std::move(parsed.root), parsed.blockLiteral,
+                                                 std::move(parsed.reads)),
             std::nullopt};
   } catch (const SyntaxFault& fault) {
     Error error = syntaxError(text, fault.position);
@@ -57,6 +58,12 @@ CompileResult resultOf(expr::Compiled compiled) {
 }
 
 }  // namespace
+
+const NamesRead& namesRead(const Expression& expression) {
+  static const NamesRead kEverything{{}, true};
+  const auto* compiled = dynamic_cast<const expr::CompiledExpression*>(&expression);
+  return compiled ? compiled->namesRead() : kEverything;
+}
 
 ExpressionRef compile(std::string_view text) { return compiledOrThrow(expr::compileCached(text)); }
 ExpressionRef compilePure(std::string_view text) { return compiledOrThrow(expr::compileCached(text, true)); }

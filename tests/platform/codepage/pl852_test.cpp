@@ -63,6 +63,23 @@ TEST(Pl852Collation, LongTextsCompareByTheirFirstDifference) {
   }
 }
 
+// Every byte, at every place of a text long enough for the word-wide
+// path and its tail, between plain letters and between Polish ones.
+TEST(Pl852Case, UpperInPlaceMatchesTheBytewiseMapping) {
+  for (const char filler : {'a', 'Z', '0', static_cast<char>(0xA5)}) {
+    for (int c = 0; c < 256; ++c) {
+      for (std::size_t at = 0; at < 19; ++at) {
+        std::string text(19, filler);
+        text[at] = static_cast<char>(c);
+        std::string expected = text;
+        for (char& e : expected) e = toUpper(e);
+        upperInPlace(text.data(), text.size());
+        ASSERT_EQ(text, expected) << "byte " << c << " at " << at;
+      }
+    }
+  }
+}
+
 TEST(Pl852Case, MapsOnlyLatinAndPolishLetters) {
   EXPECT_EQ(upper(std::string("za") + kLl + kZdot + "\x81"), std::string("ZA") + kLL + kZDOT + "\x81");
   EXPECT_EQ(lower(std::string("ZA") + kLL + kAO + "\x9A"), std::string("za") + kLl + kAo + "\x9A");

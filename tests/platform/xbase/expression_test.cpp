@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/xbase/context.h"
+#include "platform/xbase/expression_reads.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/fake_field_source.h"
 
@@ -299,6 +300,46 @@ TEST_F(Expressions, CompiledTextsAreCached) {
   EXPECT_EQ(compile("1 + 1"), compile("1 + 1"));
   EXPECT_EQ(ctx.expressionCache().count("1 + 1"), 1u);
   EXPECT_NE(compile("1 + 1"), compile("1+1"));
+}
+
+// What a text reads: the names it names (alias, name), or everything when
+// that cannot be known from the text.
+TEST_F(Expressions, NamesReadAreKnownOnlyWhereTheTextTellsThem) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> names;  // "ALIAS->NAME", or "NAME" without alias
+    bool everything;
+  };
+  const std::vector<Case> cases = {
+      {"UNIT+MAG+SWW", {"UNIT", "MAG", "SWW"}, false},
+      {"upper(nazwa) + field->sww", {"NAZWA", "FIELD->SWW"}, false},
+      {"DTOS(data) + STR(stan, 14, 3) + IIF(akt, 'T', 'N')", {"DATA", "STAN", "AKT"}, false},
+      {"SUBSTR(A, 2, 3) = 'x' .AND. !EMPTY(B)", {"A", "B"}, false},
+      {"'constant'", {}, false},
+      {"OTHER->NAME", {"OTHER->NAME"}, false},
+      {"M->X + Y", {"M->X", "Y"}, false},
+      {"&NAME", {}, true},
+      {"&(\"A\") + B", {}, true},
+      {"(1)->NAME", {}, true},
+      {"A->&F", {}, true},
+      {"T_ARGC(A)", {}, true},
+      {"DTOS(DATE()) + A", {}, true},
+      {"TIME() + A", {}, true},
+      {"EVAL({|| A})", {}, true},
+      {"{|x| x + A}", {}, true},
+      {"X := A", {}, true},
+      {"A++", {}, true},
+      {"T_SETREF(@X)", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const NamesRead& reads = namesRead(*compile(c.text));
+    std::vector<std::string> names;
+    for (const NamesRead::Name& n : reads.names) names.push_back(n.alias.empty() ? n.name : n.alias + "->" + n.name);
+    EXPECT_EQ(reads.everything, c.everything);
+    EXPECT_EQ(names, c.names);
+  }
+  EXPECT_FALSE(namesRead(*compilePure("UPPER(NAZWA)")).everything);  // the pure mode tells the same
 }
 
 TEST_F(Expressions, ParserSurvivesRandomAndTruncatedTexts) {
