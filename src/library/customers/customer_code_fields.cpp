@@ -56,16 +56,25 @@ bool postalCodesChecked() {
   return value == nullptr || !value->isLogical() || value->logical();
 }
 
-// The list of a code table, in its first order; true when a record was
-// chosen (it is current).
-bool chosenFromList(console::Console& console, table::Table& t, std::string heading, std::function<std::string()> row) {
+// The list of a code table in its first order, each row the text of
+// `row`: the code (field `field`) of the record chosen, after `chosen` has
+// seen it; "" after Esc. The table's record is given back.
+std::string chosenCode(console::Console& console, int number, std::string_view field, std::string heading,
+                       const std::function<std::string(table::Table&)>& row,
+                       const std::function<void(table::Table&)>& chosen = {}) {
+  catalogue::TableUse use(number, "");
+  if (!use) return {};
+  table::Table& t = *use;
+  const screen::RecordGuard record(t);
   screen::LookupOptions options;
   options.order = 1;
   options.heading = std::move(heading);
   options.showSingle = true;
-  options.rowBlock = Value(xbase::nativeBlock([row = std::move(row)](std::span<Value>) { return Value(row()); }));
+  options.rowBlock = Value(xbase::nativeBlock([&t, &row](std::span<Value>) { return Value(row(t)); }));
   const int result = screen::lookupList(console, t, options);
-  return result == 1 || result == 2;
+  if (result != 1 && result != 2) return {};
+  if (chosen) chosen(t);
+  return text(t, field);
 }
 
 struct PostalPlace {
@@ -163,15 +172,10 @@ bool countryAccepted(std::string_view code, Value& buffer) {
 }
 
 std::string chooseCountry(console::Console& console) {
-  catalogue::TableUse countries(kCountriesTable, "");
-  if (!countries) return {};
-  table::Table& t = *countries;
-  const screen::RecordGuard record(t);
-  const bool chosen = chosenFromList(console, t, "Kod Nazwa", [&t] {
-    const Value member = t.field(t.layout().find("UE"));
-    return text(t, "KODKRAJU") + "  " + text(t, "OPIS") + (member.logicalOr(false) ? " UE" : "");
+  return chosenCode(console, kCountriesTable, "KODKRAJU", "Kod Nazwa", [](table::Table& t) {
+    const bool member = t.layout().find("UE") >= 0 && t.field(t.layout().find("UE")).logicalOr(false);
+    return text(t, "KODKRAJU") + "  " + text(t, "OPIS") + (member ? " UE" : "");
   });
-  return chosen ? text(t, "KODKRAJU") : std::string();
 }
 
 bool postalCodeChecked(std::string_view code, Value& buffer) {
@@ -193,24 +197,21 @@ bool postalCodeChecked(std::string_view code, Value& buffer) {
 }
 
 std::string choosePostalCode(console::Console& console, Value& buffer) {
-  catalogue::TableUse codes(kPostalCodesTable, "");
-  if (!codes) return {};
-  table::Table& t = *codes;
-  const screen::RecordGuard record(t);
-  const bool chosen = chosenFromList(console, t, "Kod        Miasto               Wojew                Powiat", [&t] {
+  const auto row = [](table::Table& t) {
     return catalogue::padded(text(t, "KOD_POCZ"), 10) + " " + catalogue::padded(text(t, "MIASTO"), 20) + " " +
            catalogue::padded(text(t, "WOJEW"), 20) + " " + text(t, "POWIAT").substr(0, 20);
-  });
-  if (!chosen) return {};
-  const PostalPlace place = placeOf(t);
-  fill(buffer, Slot::Town, place.town, kTownWidth);
-  const std::pair<Slot, std::pair<const std::string*, std::size_t>> others[] = {
-      {Slot::Voivodeship, {&place.voivodeship, kVoivodeshipWidth}},
-      {Slot::District, {&place.district, kDistrictWidth}},
-      {Slot::Commune, {&place.commune, kCommuneWidth}}};
-  for (const auto& [which, value] : others)
-    if (trimmed(slotValue(buffer, which).strOr("")).empty()) fill(buffer, which, *value.first, value.second);
-  return text(t, "KOD_POCZ");
+  };
+  return chosenCode(console, kPostalCodesTable, "KOD_POCZ", "Kod        Miasto               Wojew                Powiat",
+                    row, [&buffer](table::Table& t) {
+                      const PostalPlace place = placeOf(t);
+                      fill(buffer, Slot::Town, place.town, kTownWidth);
+                      const std::pair<Slot, std::pair<const std::string*, std::size_t>> others[] = {
+                          {Slot::Voivodeship, {&place.voivodeship, kVoivodeshipWidth}},
+                          {Slot::District, {&place.district, kDistrictWidth}},
+                          {Slot::Commune, {&place.commune, kCommuneWidth}}};
+                      for (const auto& [which, value] : others)
+                        if (trimmed(slotValue(buffer, which).strOr("")).empty()) fill(buffer, which, *value.first, value.second);
+                    });
 }
 
 void showBranch(console::Console& console, std::string_view code) {
@@ -218,14 +219,8 @@ void showBranch(console::Console& console, std::string_view code) {
 }
 
 std::string chooseBranch(console::Console& console) {
-  catalogue::TableUse branches(kBranchesTable, "");
-  if (!branches) return {};
-  table::Table& t = *branches;
-  const screen::RecordGuard record(t);
-  const bool chosen = chosenFromList(console, t, "Kod    Opis", [&t] {
-    return catalogue::padded(text(t, "BRANZA"), 6) + " " + text(t, "OPIS");
-  });
-  return chosen ? text(t, "BRANZA") : std::string();
+  return chosenCode(console, kBranchesTable, "BRANZA", "Kod    Opis",
+                    [](table::Table& t) { return catalogue::padded(text(t, "BRANZA"), 6) + " " + text(t, "OPIS"); });
 }
 
 void registerCustomerCodeFieldFunctions(xbase::FunctionTable& table) {

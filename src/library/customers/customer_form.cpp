@@ -230,18 +230,9 @@ class CardForm {
   }
 
   void taxNumberField(FormField& nip) {
-    auto entered = std::make_shared<Value>(nip.get->value());
-    nip.when = [entered](FormField& f) {
-      *entered = f.get->value();
-      return true;
-    };
-    nip.get->setValid([this, entered](console::Get& get) {
-      if (fieldRequired("NIP") && !screen::checkFilled(console_, get.value())) return false;
-      if (get.value().strOr("") == entered->strOr("")) return true;
-      std::string text(get.value().strOr(""));
-      if (!taxNumberAccepted(customers_, text, mode_, self_, buffer_)) return false;
+    checkedOnChange(nip, [this](const Value& value) {
+      if (!taxNumberAccepted(customers_, value.strOr(""), mode_, self_, buffer_)) return false;
       showFields();
-      *entered = get.value();
       return true;
     });
   }
@@ -283,6 +274,23 @@ class CardForm {
     });
   }
 
+  // The check runs on a value other than the one the field held when it was
+  // last entered or accepted: a stored or preset value, or one checked
+  // already, is not asked about again as the card is saved.
+  void checkedOnChange(FormField& field, std::function<bool(const Value&)> check) {
+    auto entered = std::make_shared<Value>(field.get->value());
+    field.when = [entered](FormField& f) {
+      *entered = f.get->value();
+      return true;
+    };
+    checked(field, [entered, check = std::move(check)](const Value& value) {
+      if (value.strOr("") == entered->strOr("")) return true;
+      if (!check(value)) return false;
+      *entered = value;
+      return true;
+    });
+  }
+
   // A lookup of the field: the value chosen replaces the field's.
   void lookup(FormField& field, std::function<std::string()> choose) {
     field.valueRoutine = [this, choose = std::move(choose)](FormField& f, bool asDefault) {
@@ -296,7 +304,7 @@ class CardForm {
 
   // The country name follows a known code.
   void countryField(FormField& country) {
-    checked(country, [this](const Value& code) {
+    checkedOnChange(country, [this](const Value& code) {
       if (!countryAccepted(code.strOr(""), buffer_)) return false;
       showFields();
       return true;
@@ -306,7 +314,7 @@ class CardForm {
 
   // The town and the rest of the place follow a known code.
   void postalCodeField(FormField& code) {
-    checked(code, [this](const Value& typed) {
+    checkedOnChange(code, [this](const Value& typed) {
       if (postalCodeChecked(typed.strOr(""), buffer_)) showFields();
       return true;
     });

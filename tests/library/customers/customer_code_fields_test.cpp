@@ -101,7 +101,7 @@ TEST_F(CustomerCodeFieldsTest, CountryCodesAreCheckedAgainstTheCountries) {
     const char* name;
     char level;
     const char* typed;
-    std::vector<int> after;  // keys after the code's Enter
+    std::vector<int> after;  // keys after the code
     const char* code;        // the customer's, "" when it was not added
     const char* country;
     std::size_t countries;
@@ -120,8 +120,7 @@ TEST_F(CustomerCodeFieldsTest, CountryCodesAreCheckedAgainstTheCountries) {
     asUserOfLevel(c.level);
     addCustomer(std::string("K") + c.typed);
     forward(kCountryCode);
-    type(c.typed);
-    keys({key::Enter});
+    type(c.typed);  // two letters fill the field, which is left then
     for (const int k : c.after) script().push(k);
     if (std::string(c.code) == "CZ") {  // the country form: its name, then written
       type("CZECHY");
@@ -168,11 +167,10 @@ TEST_F(CustomerCodeFieldsTest, APolishPostalCodeCompletesThePlace) {
     set.parameter("MKLKPK", c.checked);
     addCustomer("K" + std::to_string(++number));
     forward(kCountryCode);
-    type(c.country);
-    keys({key::Enter});
+    if (*c.country == '\0') keys({key::Enter});
+    type(c.country);  // two letters fill the field, which is left then
     toPostalCode();
-    type(c.typed);
-    keys({key::Enter});
+    type(c.typed);  // so do the five digits of a postal code
     if (c.added) {  // "TAK", then the town and the district
       keys({key::Enter});
       type("radom");
@@ -249,9 +247,10 @@ TEST_F(CustomerCodeFieldsTest, TheConsentIsSwitchedWithItsDate) {
   EXPECT_EQ(customers()[0].consentDate, xbase::today());
   ASSERT_EQ(snapshots().size(), 2u);
   EXPECT_NE(snapshots()[0].find("Nie wyrażam zgody"), std::string::npos) << snapshots()[0];
-  EXPECT_NE(snapshots()[0].find("Zgoda"), std::string::npos) << snapshots()[0];
+  EXPECT_NE(snapshots()[0].find("na przetwarzanie danych osobowych"), std::string::npos) << snapshots()[0];
+  EXPECT_NE(snapshots()[0].find("Powrót  Wydruk  Zgoda"), std::string::npos) << snapshots()[0];
   EXPECT_NE(snapshots()[1].find("Wyrażam zgodę"), std::string::npos) << snapshots()[1];
-  EXPECT_NE(snapshots()[1].find("Sprzeciw"), std::string::npos) << snapshots()[1];
+  EXPECT_NE(snapshots()[1].find("Powrót  Wydruk  Sprzeciw"), std::string::npos) << snapshots()[1];
 
   keys({key::shiftF(11), key::Right, key::Right, key::Enter, key::Esc});  // "Sprzeciw"
   ASSERT_TRUE(run());
@@ -261,8 +260,8 @@ TEST_F(CustomerCodeFieldsTest, TheConsentIsSwitchedWithItsDate) {
   asUserOfLevel('5');  // only "Powrót" and "Wydruk": the third button is not there
   keys({key::shiftF(11), kSnapshot, key::Esc, key::Esc});
   ASSERT_TRUE(run());
-  EXPECT_NE(snapshots().back().find("Wydruk"), std::string::npos) << snapshots().back();
-  EXPECT_EQ(snapshots().back().find("Zgoda"), std::string::npos) << snapshots().back();
+  EXPECT_NE(snapshots().back().find("Powrót  Wydruk"), std::string::npos) << snapshots().back();
+  EXPECT_EQ(snapshots().back().find("Wydruk  Zgoda"), std::string::npos) << snapshots().back();
 }
 
 TEST_F(CustomerCodeFieldsTest, TheConsentFormIsPrintedWithDatesOfFourDigitYears) {
