@@ -137,7 +137,9 @@ TEST_F(CustomerCodeFieldsTest, CountryCodesAreCheckedAgainstTheCountries) {
       EXPECT_EQ(trimmed(all.back().country), c.country);
     }
     EXPECT_EQ(countries().size(), c.countries);
-    if (*c.message != '\0') EXPECT_TRUE(said(c.message));
+    if (*c.message != '\0') {
+      EXPECT_TRUE(said(c.message));
+    }
   }
   EXPECT_EQ(trimmed(countries().back().name), "CZECHY");
 }
