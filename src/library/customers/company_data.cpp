@@ -12,14 +12,6 @@ std::string element(const xbase::Value& record, std::size_t number) {
   return catalogue::trimmed(record.array()[number - 1].strOr(""));
 }
 
-// The text cut to the width of the slot as the buffer holds it (or to
-// `width` when the slot holds no text yet).
-xbase::Value fitted(xbase::Value& buffer, Slot which, std::string_view text, std::size_t width) {
-  const xbase::Value& current = slot(buffer, which);
-  const std::size_t held = current.isText() ? current.str().size() : 0;
-  return xbase::Value(catalogue::padded(text.substr(0, std::min(text.size(), width)), held > 0 ? held : width));
-}
-
 }  // namespace
 
 CompanyData CompanyData::fromRecord(const xbase::Value& record) {
@@ -77,7 +69,7 @@ std::vector<CardValue> cardValues(const CompanyData& company) {
 
 void fillFromCompany(xbase::Value& buffer, const CompanyData& company) {
   for (const CardValue& value : cardValues(company))
-    slot(buffer, value.slot) = fitted(buffer, value.slot, value.text, value.width);
+    slot(buffer, value.slot) = fittedText(buffer, value.slot, value.text, value.width);
 }
 
 }  // namespace gm::customers

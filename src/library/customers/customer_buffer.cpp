@@ -63,6 +63,12 @@ Value slotValue(const Value& buffer, Slot which) {
   return buffer.array()[index(which)];
 }
 
+Value fittedText(Value& buffer, Slot which, std::string_view text, std::size_t width) {
+  const Value& current = slot(buffer, which);
+  const std::size_t held = current.isText() ? current.str().size() : 0;
+  return Value(catalogue::padded(text.substr(0, std::min(text.size(), width)), held > 0 ? held : width));
+}
+
 Value bufferOf(const Customer& customer) {
   Value buffer = Value::makeArray(xbase::ValueList(kBufferSlots));
   Customer::fields(customer, [&](std::string_view name, const auto& member) {

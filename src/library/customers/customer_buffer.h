@@ -44,6 +44,9 @@ std::string_view fieldOfSlot(Slot which);
 // first (buffer given by a caller with fewer slots keeps them).
 xbase::Value& slot(xbase::Value& buffer, Slot which);
 xbase::Value slotValue(const xbase::Value& buffer, Slot which);
+// A text for a slot: cut to `width` and padded to the width of the text the
+// slot holds (to `width` when it holds no text yet).
+xbase::Value fittedText(xbase::Value& buffer, Slot which, std::string_view text, std::size_t width);
 
 // The buffer of a record: its fields, invoices issued when BEZFAK is not
 // "F" and the second invoicing mode when it is "R".

@@ -22,21 +22,6 @@ struct CardState {
 
 console::Attr normal() { return screen::roleAttr(screen::role::Normal); }
 
-// The description of a code in a dictionary table that is open (blank
-// otherwise), cut to the width.
-std::string description(int number, std::string_view code, std::string_view field, std::size_t width) {
-  std::string text;
-  table::Table* dictionary = catalogue::openedTable(number);
-  if (dictionary != nullptr && !catalogue::trimmed(code).empty()) {
-    const screen::OrderGuard order(*dictionary);
-    const screen::RecordGuard record(*dictionary);
-    dictionary->setOrder(1);
-    if (dictionary->seek(xbase::Value(std::string(code)), false, false) && dictionary->layout().find(field) >= 0)
-      text = dictionary->field(dictionary->layout().find(field)).strOr("");
-  }
-  return catalogue::padded(text, width);
-}
-
 bool deliveryAddressGiven(const Value& buffer) {
   std::string postal(slotValue(buffer, Slot::DeliveryPostalCode).strOr(""));
   std::erase(postal, '-');
@@ -49,6 +34,19 @@ void clearLowerPage(console::Console& console) {
 }
 
 }  // namespace
+
+std::string codeDescription(int number, std::string_view code, std::string_view field, std::size_t width) {
+  std::string text;
+  table::Table* dictionary = catalogue::openedTable(number);
+  if (dictionary != nullptr && !catalogue::trimmed(code).empty()) {
+    const screen::OrderGuard order(*dictionary);
+    const screen::RecordGuard record(*dictionary);
+    dictionary->setOrder(1);
+    if (dictionary->seek(xbase::Value(std::string(code)), false, false) && dictionary->layout().find(field) >= 0)
+      text = dictionary->field(dictionary->layout().find(field)).strOr("");
+  }
+  return catalogue::padded(text, width);
+}
 
 const std::vector<CardField>& cardFields() {
   static const std::vector<CardField> fields{
@@ -140,8 +138,8 @@ void paintCard(console::Console& console, const Value& buffer, console::Attr sym
     const console::Attr colour = field.slot == Slot::Symbol ? symbolColour : normal();
     screen.write(field.row, field.col, shownValue(field, slotValue(buffer, field.slot)), colour);
   }
-  screen.write(4, 61, description(kCustomerKindsTable, slotValue(buffer, Slot::Kind).strOr(""), "NAZWA", 10), normal());
-  screen.write(5, 35, description(kBranchesTable, slotValue(buffer, Slot::Branch).strOr(""), "OPIS", 16), normal());
+  screen.write(4, 61, codeDescription(kCustomerKindsTable, slotValue(buffer, Slot::Kind).strOr(""), "NAZWA", 10), normal());
+  screen.write(5, 35, codeDescription(kBranchesTable, slotValue(buffer, Slot::Branch).strOr(""), "OPIS", 16), normal());
   if (shownPage() == Bank) {
     screen.write(19, 30, "[", normal());
     screen.write(19, 34, "]", normal());

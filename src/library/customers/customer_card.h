@@ -44,6 +44,11 @@ const std::vector<CardLabel>& cardLabels();
 // The field of a slot on the card, or nullptr.
 const CardField* cardField(Slot slot);
 
+// The description (field `field`) of a code in a dictionary table of the
+// catalogue number, when the table is open and has it; blank otherwise. Cut
+// or padded to the width.
+std::string codeDescription(int number, std::string_view code, std::string_view field, std::size_t width);
+
 // The lower page the card shows (a session value).
 CardPage shownPage();
 void showPage(CardPage page);

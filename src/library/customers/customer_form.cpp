@@ -9,6 +9,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/currencies/currency_service.h"
 #include "library/customers/customer_card.h"
+#include "library/customers/customer_code_fields.h"
 #include "library/customers/customer_numbers.h"
 #include "library/customers/customer_record.h"
 #include "library/customers/customer_search.h"
@@ -209,6 +210,9 @@ class CardForm {
       case Slot::Nip: taxNumberField(plain(card)); return;
       case Slot::HeadOffice: headOfficeField(plain(card)); return;
       case Slot::Email: emailField(plain(card)); return;
+      case Slot::CountryCode: countryField(plain(card)); return;
+      case Slot::PostalCode: postalCodeField(plain(card)); return;
+      case Slot::Branch: branchField(plain(card)); return;
       case Slot::Voivodeship: voivodeshipField(plain(card)); return;
       case Slot::Settlements: if (beyondWarehouse) box(card); return;
       case Slot::Invoices:
@@ -226,18 +230,9 @@ class CardForm {
   }
 
   void taxNumberField(FormField& nip) {
-    auto entered = std::make_shared<Value>(nip.get->value());
-    nip.when = [entered](FormField& f) {
-      *entered = f.get->value();
-      return true;
-    };
-    nip.get->setValid([this, entered](console::Get& get) {
-      if (fieldRequired("NIP") && !screen::checkFilled(console_, get.value())) return false;
-      if (get.value().strOr("") == entered->strOr("")) return true;
-      std::string text(get.value().strOr(""));
-      if (!taxNumberAccepted(customers_, text, mode_, self_, buffer_)) return false;
+    checkedOnChange(nip, [this](const Value& value) {
+      if (!taxNumberAccepted(customers_, value.strOr(""), mode_, self_, buffer_)) return false;
       showFields();
-      *entered = get.value();
       return true;
     });
   }
@@ -269,6 +264,69 @@ class CardForm {
       }
       return true;
     });
+  }
+
+  // The required-field test of the field, then the field's own check.
+  void checked(FormField& field, std::function<bool(const Value&)> check) {
+    field.get->setValid([this, name = std::string(field.get->name()), check = std::move(check)](console::Get& get) {
+      if (fieldRequired(name) && !screen::checkFilled(console_, get.value())) return false;
+      return check(get.value());
+    });
+  }
+
+  // The check runs on a value other than the one the field held when it was
+  // last entered or accepted: a stored or preset value, or one checked
+  // already, is not asked about again as the card is saved.
+  void checkedOnChange(FormField& field, std::function<bool(const Value&)> check) {
+    auto entered = std::make_shared<Value>(field.get->value());
+    field.when = [entered](FormField& f) {
+      *entered = f.get->value();
+      return true;
+    };
+    checked(field, [entered, check = std::move(check)](const Value& value) {
+      if (value.strOr("") == entered->strOr("")) return true;
+      if (!check(value)) return false;
+      *entered = value;
+      return true;
+    });
+  }
+
+  // A lookup of the field: the value chosen replaces the field's.
+  void lookup(FormField& field, std::function<std::string()> choose) {
+    field.valueRoutine = [this, choose = std::move(choose)](FormField& f, bool asDefault) {
+      if (asDefault) return;
+      const std::string chosen = choose();
+      if (chosen.empty()) return;
+      f.get->setValue(Value(catalogue::padded(chosen, f.get->value().strOr("").size())));
+      showFields();
+    };
+  }
+
+  // The country name follows a known code.
+  void countryField(FormField& country) {
+    checkedOnChange(country, [this](const Value& code) {
+      if (!countryAccepted(code.strOr(""), buffer_)) return false;
+      showFields();
+      return true;
+    });
+    lookup(country, [this] { return chooseCountry(console_); });
+  }
+
+  // The town and the rest of the place follow a known code.
+  void postalCodeField(FormField& code) {
+    checkedOnChange(code, [this](const Value& typed) {
+      if (postalCodeChecked(typed.strOr(""), buffer_)) showFields();
+      return true;
+    });
+    lookup(code, [this] { return choosePostalCode(console_, buffer_); });
+  }
+
+  void branchField(FormField& branch) {
+    checked(branch, [this](const Value& code) {
+      showBranch(console_, code.strOr(""));
+      return true;
+    });
+    lookup(branch, [this] { return chooseBranch(console_); });
   }
 
   void voivodeshipField(FormField& voivodeship) {

@@ -3,7 +3,9 @@
 // bank page; in update mode the top and the page shown - with their checks
 // (customer_checks.h) and lookups: Tab, Alt+F1 or Ctrl+F1 in the head
 // office field offers the customer search, in the voivodeship field the
-// list of voivodeships, in a date field today's date. Kinds and currencies
+// list of voivodeships, in a date field today's date, in the country,
+// postal-code and branch fields the lists of their tables, whose checks
+// run as those fields are left (customer_code_fields.h). Kinds and currencies
 // are chosen from their tables when those are open.
 //
 // When the form is ended the accounting account is checked (derived when

@@ -9,13 +9,16 @@
 #include "library/customers/customer_addition.h"
 #include "library/customers/customer_addresses.h"
 #include "library/customers/customer_checks.h"
+#include "library/customers/customer_code_fields.h"
 #include "library/customers/customer_hot_keys.h"
 #include "library/customers/contact_report.h"
 #include "library/customers/customer_list_report.h"
 #include "library/customers/customer_memo.h"
+#include "library/customers/customer_name_search.h"
 #include "library/customers/customer_numbers.h"
 #include "library/customers/customer_record.h"
 #include "library/customers/customer_references.h"
+#include "library/customers/personal_data_consent.h"
 #include "library/customers/customer_register.h"
 #include "library/customers/register_checks.h"
 #include "library/customers/settlement_helpers.h"
@@ -81,6 +84,17 @@ Value removeDashes(Args&) {
   return customers != nullptr && removeTaxNumberDashes(*customers);
 }
 
+Value consent(Args&) {
+  table::Table* customers = catalogue::openedTable(kCustomersTable);
+  return customers != nullptr && personalDataConsent(*customers);
+}
+
+Value nameFragment(Args&) {
+  console::Console* console = console::currentConsole();
+  table::Table* customers = catalogue::openedTable(kCustomersTable);
+  return console != nullptr && customers != nullptr && searchCustomersByNameFragment(*console, *customers);
+}
+
 Value memo(Args& a) {
   console::Console* console = console::currentConsole();
   return console != nullptr && editRecordMemo(*console, a[0].strOr(""), a[1].strOr(""), a[2].strOr(""));
@@ -97,6 +111,7 @@ void registerCustomerFunctions(xbase::FunctionTable& table) {
   registerCustomerListReport(table);
   registerContactReports(table);
   registerRegisterCheckFunctions(table);
+  registerCustomerCodeFieldFunctions(table);
   table.add("SLOWNIE", words, Reach::Expressions);
   table.add("DEKLIZLGR", zlotyWords, Reach::Expressions);
   table.add("FORM_SLOWNIE", amountLine, Reach::Program);
@@ -107,6 +122,8 @@ void registerCustomerFunctions(xbase::FunctionTable& table) {
   table.add("ISKLROZR", settlementsOf, Reach::Program);
   table.add("KRESKINIP", removeDashes, Reach::Program);
   table.add("NOTES", memo, Reach::Program);
+  table.add("STDANEOSOB", consent, Reach::Program);
+  table.add("SZUKFRNAZWY", nameFragment, Reach::Program);
   table.add("OPENWWW", [](Args& a) {
     if (!catalogue::trimmed(a[0].strOr("")).empty()) openWebAddress(a[0].strOr(""));
     return Value();

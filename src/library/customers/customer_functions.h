@@ -4,7 +4,9 @@
 //                                GT_KL, SP_KL, RP_KL, KAS_KL, SZUKKL
 //   from documents               RKB_DOP_KL
 //   the card's rules             NRKLI, SPRKLNIP, POPRNIP, ISKLROZR,
-//                                KRESKINIP, NOTES
+//                                KRESKINIP, NOTES, STDANEOSOB, SZUKFRNAZWY
+//   the card's code fields       SPRKRAJP, PODPKRAJP, SPRKODP, PODPKODP,
+//                                WYSWBRA, DEFAULTBRA
 //   amounts and accounts         SLOWNIE, DEKLIZLGR, FORM_SLOWNIE, SEEKACCOUNT
 //   settlement helpers           SOFTSEEK, HARDSEEK, KONWERTID, INITDRDLIST,
 //                                EMPTYDRDLIST, SETRKKURS, WALUTAKASY

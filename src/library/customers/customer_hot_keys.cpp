@@ -9,8 +9,10 @@
 #include "library/customers/customer_addresses.h"
 #include "library/customers/customer_card.h"
 #include "library/customers/customer_memo.h"
+#include "library/customers/customer_name_search.h"
 #include "library/customers/customer_record.h"
 #include "library/customers/customer_store.h"
+#include "library/customers/personal_data_consent.h"
 #include "library/customers/tax_numbers.h"
 #include "library/screen/kit_support.h"
 #include "library/screen/register_group.h"
@@ -56,6 +58,17 @@ void repaint() {
   if (screen::RegisterRun* run = screen::currentRegister()) run->refresh();
 }
 
+// An action on the customer table that the register shows again when it
+// changed the current customer or its record.
+void onCustomers(bool (*action)(table::Table&)) {
+  if (table::Table* table = customers(); table != nullptr && action(*table)) repaint();
+}
+
+bool searchByNameFragment(table::Table& table) {
+  console::Console* console = console::currentConsole();
+  return console != nullptr && searchCustomersByNameFragment(*console, table);
+}
+
 void editDescription() {
   console::Console* console = console::currentConsole();
   if (console != nullptr && editRecordMemo(*console, "KL", "OPIS", polish("Opis klienta ") + trimmed(current("KLIENT"))))
@@ -91,10 +104,10 @@ std::vector<HotKey> hotKeys() {
   return {
       {key::f(2), "Opis klienta", editDescription},
       {key::ctrlF(2), "Zmiana wyświetlanych danych klienta", switchPage},
-      {key::shiftF(11), "Dane osobowe klienta - zgoda na przetwarzanie", [] { runIfPresent("STDANEOSOB", {}); }},
+      {key::shiftF(11), "Dane osobowe klienta - zgoda na przetwarzanie", [] { onCustomers(personalDataConsent); }},
       {key::altF(10), "Mail", mailCustomer},
       {key::altF(11), "Internet", [] { openWebAddress(current("WWW")); }},
-      {key::shiftF(12), "Szukaj wg fragmentu nazwy", [] { runIfPresent("SZUKFRNAZWY", {}); }},
+      {key::shiftF(12), "Szukaj wg fragmentu nazwy", [] { onCustomers(searchByNameFragment); }},
       {key::f(11), "Nalepka adresowa", notAvailable},
       {key::ctrlF(10), "Pełny adres mailowy", showEmail},
       {key::ctrlF(11), "Usunięcie kresek z nr NIP",

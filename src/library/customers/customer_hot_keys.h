@@ -5,8 +5,10 @@
 //   Ctrl+F10           the whole e-mail address
 //   Ctrl+F11           dashes removed from every customer's NIP (KRESKINIP;
 //                      rights level 1, as a change of the whole table needs)
+//   Shift+F11          the personal-data consent (personal_data_consent.h)
+//   Shift+F12          the search by a fragment of the name
+//                      (customer_name_search.h)
 // and the keys whose functions belong to other parts of the suite - the
-// consent dialog (Shift+F11), the name-fragment search (Shift+F12), the
 // public-register checks (Ctrl+F12, Alt+F12, Alt+R, Alt+P, Alt+W), mail
 // (Alt+F10) and the address label (F11): each runs its function by name
 // when the session has it and says "Funkcja niedostępna w tej wersji

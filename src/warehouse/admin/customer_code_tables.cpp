@@ -9,6 +9,7 @@
 #include "library/catalogue/lock_loop.h"
 #include "library/catalogue/record_reuse.h"
 #include "library/catalogue/text_utilities.h"
+#include "library/screen/colour_roles.h"
 #include "library/screen/register_protocol.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/admin/dictionary_register.h"
@@ -108,20 +109,52 @@ bool accepted(const CodeTable& t, const CodeColumn& c, bool adding) {
   return !c.uniqueOnAdd || !adding || uniqueKey(tableOf(t), 1, textValue(name), true);
 }
 
-void form(const CodeTable& t, int row, bool adding) {
+// False when the form was left with Esc.
+bool form(const CodeTable& t, int row, bool adding) {
   console::Console* console = console::currentConsole();
-  if (console == nullptr) return;
+  if (console == nullptr) return false;
   cards::CardForm fields;
   for (const CodeColumn& c : t.columns) {
     if (c.flag) fields.checkBox(row, c.col + 1, buffer(c));
     else fields.field(row, c.col, buffer(c), pictureOf(c), [&t, &c, adding] { return accepted(t, c, adding); });
   }
-  fields.read(*console);
+  return fields.read(*console);
 }
 
 // The record's checks again: a form left by PgDn skips the fields' own.
 bool check(const CodeTable& t, bool adding) {
   return std::all_of(t.columns.begin(), t.columns.end(), [&](const CodeColumn& c) { return accepted(t, c, adding); });
+}
+
+void write(const CodeTable& t);
+
+// A record added away from the register (the customer card's "Czy
+// dopisać?"): the register's form in a box over the card, preset with the
+// card's values (field, text); the record is written, reusing a deleted
+// one, when the form is confirmed and its checks pass.
+bool addFromCard(const CodeTable& t, const std::vector<std::pair<std::string, std::string>>& presets) {
+  console::Console* console = console::currentConsole();
+  catalogue::TableUse records(t.number, "");
+  if (console == nullptr || !records) return false;
+  const xbase::Routine routine(std::string("DOP_") + t.suffix);
+  for (const CodeColumn& c : t.columns) xbase::context().memvars.declarePrivate(buffer(c));
+  const table::AreaSelection in(cards::workAreas(), records->area());
+  const cards::KeptPosition kept(*records);
+  prepare(t, true);
+  for (const auto& [field, text] : presets) cards::setValue(std::string("R_") + field, Value(cards::paddedTo(*records, field, text)));
+  constexpr int kTop = 12, kFormRow = kTop + 3;
+  console::Screen& screen = console->screen();
+  const console::ScreenRegionGuard under(screen, console::Rect{kTop, 0, kFormRow + 1, console::Screen::kCols - 1});
+  const console::Attr normal = screen::roleAttr(screen::role::Normal);
+  screen.fill(console::Rect{kTop, 0, kFormRow + 1, console::Screen::kCols - 1}, ' ', normal);
+  screen.box(console::Rect{kTop, 0, kFormRow + 1, console::Screen::kCols - 1}, std::string(console::kSingleFrame), normal);
+  screen.write(kTop + 1, 2, polish(t.title), normal);
+  screen.write(kTop + 2, t.columns.front().col, heading(t), normal);
+  if (!form(t, kFormRow, true) || !check(t, true) || !catalogue::reuseOrAppendRecord(true, false)) return false;
+  write(t);
+  records->unlockRecord(records->recno());
+  records->commit();
+  return true;
 }
 
 void write(const CodeTable& t) {
@@ -243,6 +276,9 @@ void registerCustomerCodeTableFunctions(xbase::FunctionTable& table) {
   registerTable(table, kKinds, "STDEWIKOD");
   registerTable(table, kCountries, "KODYKRAJU");
   registerTable(table, kPostalCodes, "KODYPOCZT");
+  table.add("DOPKRAJP", [](xbase::Args& a) {
+    return Value(addFromCard(kCountries, {{"KODKRAJU", trimmed(a[0].strOr(""))}}));
+  }, xbase::Reach::Program);
 }
 
 }  // namespace gm::admin

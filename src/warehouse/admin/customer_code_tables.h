@@ -22,7 +22,10 @@ namespace gm::admin {
 // The codes added.
 int takePostalCodesOfCustomers();
 
-// STDEWIKOD, KODYKRAJU, KODYPOCZT and the hooks of their suffixes.
+// STDEWIKOD, KODYKRAJU, KODYPOCZT and the hooks of their suffixes; and
+// DOPKRAJP(code): the customer card's unknown country added through the
+// country form preset with the code, in a box over the card (true when
+// it was written).
 void registerCustomerCodeTableFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::admin

@@ -1,0 +1,59 @@
+// The real program gm in a terminal along the customer card: "2 Obsługa
+// Kartotek", "3 Kartoteka Klientów", a customer added whose unknown country
+// code is added through the country form, then found by a fragment of its
+// second name line (Shift+F12), given the personal-data consent
+// (Shift+F11); the work ended and the terminal given back.
+#include <gtest/gtest.h>
+
+#include "program_fixture.h"
+
+namespace gm::testing {
+namespace {
+
+TEST_F(ProgramTest, ACustomerWithANewCountryIsFoundByAFragmentOfItsNameAndConsents) {
+  TerminalSession gm(inInstallation());
+  logIn(gm, "ADMIN");
+  openCardRegister(gm, "3", "3 Kartoteka Klientów", "EWIDENCJA KLIENTÓW");
+  gm.type("D");  // "Dopisz"
+  gm.press("Enter");
+  gm.type("ZIEL");
+  gm.press("Enter");
+  for (int i = 0; i < 6; ++i) gm.press("Enter");  // to the first name line
+  gm.type("OGRODY");
+  gm.press("Enter");
+  gm.type("ZIELONA DOLINA");
+  gm.press("Enter");
+  gm.press("Enter");  // the third name line
+  gm.type("cz");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Brak kodu kraju! Czy dopisać?")) << gm.screen();
+  gm.press("Enter");  // "TAK"
+  ASSERT_TRUE(gm.waitFor("TABELA KODÓW KRAJÓW")) << gm.screen();
+  gm.press("Enter");  // the code, preset
+  gm.type("CZECHY");
+  gm.press("NPage");  // the country written
+  ASSERT_TRUE(gm.waitFor("CZ CZECHY")) << gm.screen();
+  gm.press("NPage");  // the customer written
+  gm.press("Escape");  // no second customer
+  ASSERT_TRUE(gm.waitFor("OGRODY")) << gm.screen();
+
+  gm.press("S-F12");
+  ASSERT_TRUE(gm.waitFor("Podaj fragment nazwy")) << gm.screen();
+  gm.type("dolina");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Nazwa klienta zawiera: DOLINA")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor("ZIEL            OGRODY ZIELONA DOLINA")) << gm.screen();
+  gm.press("Enter");
+
+  gm.press("S-F11");
+  ASSERT_TRUE(gm.waitFor("Nie wyrażam zgody")) << gm.screen();
+  gm.press("Right");
+  gm.press("Right");
+  gm.press("Enter");  // "Zgoda"
+  ASSERT_TRUE(gm.waitFor("Zgoda: [X]")) << gm.screen();
+  for (int i = 0; i < 3; ++i) gm.press("Escape");
+  endWork(gm);
+}
+
+}  // namespace
+}  // namespace gm::testing
