@@ -46,11 +46,11 @@ struct PersonRow {
 struct NoteRow {
   std::string customer;
   xbase::Date date;
-  std::string time, summary, person, mark, enteredBy, changedBy;
+  std::string time, summary, person, mark, enteredBy, changedBy, text;
   template <class Self, class Field>
   static void fields(Self& r, Field&& f) {
     f("KLIENT", r.customer), f("DATA", r.date), f("CZAS", r.time), f("SKROT", r.summary), f("NAZWISKO", r.person);
-    f("SYMB", r.mark), f("NR_UZYTK", r.enteredBy), f("ZMIENIL", r.changedBy);
+    f("SYMB", r.mark), f("NR_UZYTK", r.enteredBy), f("ZMIENIL", r.changedBy), f("TRESC", r.text);
   }
 };
 
@@ -187,6 +187,33 @@ TEST_F(SubRegisterTest, PgDnStepsToTheNextCustomerAndStaysOnTheLastWithKoniecZbi
   EXPECT_TRUE(holds(shots[2], "Koniec zbioru.")) << shots[2];
   EXPECT_TRUE(holds(shots[3], "FIRMA BETA")) << shots[3];
   EXPECT_TRUE(holds(shots[3], "Reklamacja dostawy")) << shots[3];
+}
+
+TEST_F(SubRegisterTest, TheSearchByTheSummaryMovesToTheCustomerOfTheRecordFound) {
+  seed([] {
+    testing::appendRecord(kConversationsTable, NoteRow{"ALFA", today(), "1000", "Rozmowa o cenach"});
+    testing::appendRecord(kConversationsTable, NoteRow{"BETA", today(), "1100", "Reklamacja dostawy"});
+  });
+  const auto shots = inRegister(console::key::f(8), [](ProgramRun& run) {
+    keys(run, {"S", Enter, kSnapshot, Enter, Enter, Enter, "reklam", Enter, kSnapshot, PgDn, kSnapshot});
+  });
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_TRUE(holds(shots[0], "Skrócona treść zawiera:")) << shots[0];
+  EXPECT_TRUE(holds(shots[2], "FIRMA BETA")) << shots[2];
+  EXPECT_TRUE(holds(shots[2], "Reklamacja dostawy")) << shots[2];
+}
+
+TEST_F(SubRegisterTest, F2EditsTheTextOfTheConversationAndMarksWhoChangedIt) {
+  seed([] { testing::appendRecord(kConversationsTable, NoteRow{"ALFA", today(), "1000", "Rozmowa o cenach"}); });
+  const auto shots = inRegister(console::key::f(8), [](ProgramRun& run) {
+    keys(run, {console::key::f(2), kSnapshot, "Klient prosi o rabat", console::key::ctrl('w'), kSnapshot});
+  });
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_TRUE(holds(shots[0], "Tresc rozmowy z dnia")) << shots[0];
+  const auto notes = liveRecords<NoteRow>(installation_.root(), kConversationsTable);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].text.find("Klient prosi o rabat"), std::string::npos) << notes[0].text;
+  EXPECT_EQ(trimmed(notes[0].changedBy), "0");
 }
 
 TEST_F(SubRegisterTest, ProjectsShowTheActiveOnesUntilTheGroupActionSwitchesToAll) {
