@@ -20,13 +20,14 @@ namespace gm::e2e {
 void inDataSet(const std::string& root, const std::function<void()>& body);
 
 // The live records of a catalogue table of the installation's first data
-// set, in record order.
+// set, in the order of its first index (`order` 0: record order).
 template <class Record>
-std::vector<Record> liveRecords(const std::string& root, int table) {
+std::vector<Record> liveRecords(const std::string& root, int table, int order = -1) {
   std::vector<Record> all;
   inDataSet(root, [&] {
     catalogue::TableUse use(table, "");
     if (!use) return;
+    if (order >= 0) use->setOrder(order);
     const catalogue::RecordMap<Record> map(use->layout());
     for (use->first(); !use->eof(); use->skip(1))
       if (!use->deleted()) all.push_back(map.read(*use));

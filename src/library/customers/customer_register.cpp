@@ -103,21 +103,6 @@ void runRegisterProper(console::Console& console, table::Table& table, const Cus
   screen::runRegister(console, engine);
 }
 
-// A group of its own around the register, so that its hot keys work.
-void runAsGroup(console::Console& console, table::Table& table, const CustomerRegisterCall& call) {
-  screen::RegisterGroup& group = screen::registerGroup();
-  const std::vector<std::pair<int, screen::GroupEntry>> outer = group.registers;
-  group.registers.clear();
-  screen::GroupEntry entry;
-  entry.block = Value(xbase::nativeBlock([&](std::span<Value>) {
-    runRegisterProper(console, table, call);
-    return Value();
-  }));
-  group.add(group.registers, console::key::f(3), std::move(entry));
-  screen::runGroup(console::key::f(3));
-  group.registers = outer;
-}
-
 // Hooks.
 
 Value paintFrame(Args&) {
@@ -222,7 +207,7 @@ bool runCustomerRegister(console::Console& console, const CustomerRegisterCall& 
   startOnRememberedCustomer(table);
   showPage(CardPage::Bank);
   if (screen::registerGroup().running()) runRegisterProper(console, table, call);
-  else runAsGroup(console, table, call);
+  else screen::runAsOwnGroup(console::key::f(3), [&] { runRegisterProper(console, table, call); });
   session::TraceMemory& remembered = session::TraceMemory::current();
   remembered.set(kRememberedTable, kCustomersTable);
   remembered.set(kRememberedCustomer, table.eof() ? Value("") : table.field(table.layout().find("KLIENT")));

@@ -170,8 +170,14 @@ void RegisterRun::update() {
     written.unlockAll();
     commitAll(areas());
     memvars().assign("WSK_REPL", true);
-    clearPage();
-    paint(-row(), top(), perPage());
+    // A record the change took out of the register's scope leaves the
+    // page: the list starts again from the top.
+    if (inScope()) {
+      clearPage();
+      paint(-row(), top(), perPage());
+    } else {
+      home();
+    }
     return;
   }
 }

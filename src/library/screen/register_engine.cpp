@@ -214,9 +214,12 @@ void RegisterRun::bindNavigation() {
   bindGroupKeys();
 }
 
+// In the reverse order of the binding: a group's hot key bound over a
+// navigation key gives that key back to the navigation, and then to what
+// it had before the register.
 void RegisterRun::unbindNavigation() {
-  while (!navigation_.empty()) navigation_.pop_back();
   unbindGroupKeys();
+  while (!navigation_.empty()) navigation_.pop_back();
   macrosOff_.reset();
 }
 

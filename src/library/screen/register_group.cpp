@@ -13,6 +13,7 @@
 #include "platform/console/keys.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
+#include "platform/xbase/native_block.h"
 
 namespace gm::screen {
 
@@ -170,6 +171,20 @@ void runGroup(int startKey) {
   table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
   for (int area = 1; area <= table::WorkAreas::kAreaCount; ++area)
     if (table::Table* table = areas.table(area)) table->commit();
+}
+
+void runAsOwnGroup(int key, const std::function<void()>& body) {
+  RegisterGroup& group = registerGroup();
+  const std::vector<std::pair<int, GroupEntry>> outer = group.registers;
+  group.registers.clear();
+  GroupEntry entry;
+  entry.block = Value(xbase::nativeBlock([&body](std::span<Value>) {
+    body();
+    return Value();
+  }));
+  group.add(group.registers, key, std::move(entry));
+  runGroup(key);
+  group.registers = outer;
 }
 
 void startInGroup(RegisterRun& run) {

@@ -21,6 +21,7 @@
 // unguarded. Needs the console for the menus and the keys; one thread.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,6 +83,10 @@ bool entryAllowed(const GroupEntry* entry);
 
 // EWGRDO: runs the group from the register bound to the start key.
 void runGroup(int startKey);
+// Runs `body` as the one register of a group of its own, bound to `key`,
+// so that hot keys work in a register started outside a group; the group's
+// registers are given back afterwards.
+void runAsOwnGroup(int key, const std::function<void()>& body);
 // EWGRMACTIONS: 9, or 0 when the user switched to another register.
 int groupActions();
 // EWGRDESCRIPT: the help page of the group's keys under the topic.

@@ -16,6 +16,9 @@
 #include "warehouse/admin/code_table_group.h"
 #include "warehouse/admin/code_table_reports.h"
 #include "warehouse/admin/contact_persons.h"
+#include "warehouse/admin/customer_check_logs.h"
+#include "warehouse/admin/customer_notes.h"
+#include "warehouse/admin/customer_projects.h"
 #include "warehouse/admin/customer_code_tables.h"
 #include "warehouse/admin/dictionary_register.h"
 #include "warehouse/admin/goods_kinds.h"
@@ -166,6 +169,9 @@ void registerAdminFunctions(xbase::FunctionTable& table) {
   registerGoodsKindFunctions(table);
   registerCustomerCodeTableFunctions(table);
   registerContactPersonFunctions(table);
+  registerCustomerNoteFunctions(table);
+  registerCustomerProjectFunctions(table);
+  registerCustomerCheckLogFunctions(table);
   registerTaxCodeFunctions(table);
   registerUnitFunctions(table);
   registerGtuFunctions(table);

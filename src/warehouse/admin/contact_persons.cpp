@@ -8,10 +8,13 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/alert.h"
 #include "library/screen/colour_roles.h"
+#include "library/screen/lookup_list.h"
 #include "library/screen/register_protocol.h"
 #include "library/session/trace_memory.h"
 #include "platform/codepage/pl852.h"
 #include "platform/xbase/functions.h"
+#include "platform/xbase/native_block.h"
+#include "warehouse/admin/customer_sub_register.h"
 #include "warehouse/admin/dictionary_register.h"
 #include "warehouse/cards/card_form_fields.h"
 #include "warehouse/cards/card_tables.h"
@@ -42,21 +45,13 @@ constexpr PersonField kFields[] = {{"NAZWISKO", "     Osoba: ", "@!"}, {"STANOW"
                                    {"TELEFON", "  Telefony: ", ""},   {"TELEX", "    E-mail: ", "@S50"},
                                    {"UWAGI", "     Uwagi: ", ""},     {"TEMAT", "     Temat: ", ""}};
 
+// The columns of PODKLOS: the fields and the widths shown.
+constexpr std::pair<const char*, int> kListed[] = {{"NAZWISKO", 22}, {"STANOW", 12}, {"TELEFON", 14}, {"TELEX", 14}, {"UWAGI", 10}};
+constexpr std::pair<const char*, int> kListedHeadings[] = {{"Nazwisko", 22}, {"Stanowisko", 12}, {"Telefony", 14}, {"E-mail", 14}, {"Uwagi", 10}};
+
 std::string buffer(const PersonField& f) { return std::string("R_") + f.field; }
 
 table::Table& persons() { return *cards::tableOfAlias("KLOS"); }
-
-// The customer the persons belong to: the current one of an open table,
-// else the one remembered, else the first.
-std::string currentCustomer(table::Table& customers, bool openedHere) {
-  if (openedHere) {
-    const Value remembered = session::TraceMemory::current().get(kRememberedCustomer);
-    customers.setOrder(1);
-    if (!remembered.isText() || !customers.seek(Value(cards::paddedTo(customers, "KLIENT", remembered.str())), false, false))
-      customers.first();
-  }
-  return customers.eof() ? std::string() : cards::fieldText(customers, "KLIENT");
-}
 
 void paint(int row) {
   table::Table& t = persons();
@@ -108,7 +103,7 @@ void runPersons() {
   catalogue::TableUse customers(kCustomersTable, ""), records(kPersonsTable, "");
   if (console == nullptr || !customers || !records) return;
   const xbase::Routine routine("STDEWIKLOS");
-  const std::string customer = currentCustomer(*customers, customers.openedHere());
+  const std::string customer = startingCustomer(*customers, customers.openedHere());
   xbase::context().memvars.declarePrivate(kCustomerBuffer, Value(customer));
   declareBuffers();
   cards::workAreas().select(records->area());
@@ -125,7 +120,43 @@ void runPersons() {
   session::TraceMemory::current().set(kRememberedCustomer, Value(customer));
 }
 
+// A person's row of the list.
+std::string listedPerson(table::Table& t) {
+  std::string row;
+  for (const auto& [field, width] : kListed)
+    row += catalogue::padded(cards::fieldText(t, field), static_cast<std::size_t>(width)).substr(0, static_cast<std::size_t>(width)) + " ";
+  return row;
+}
+
 }  // namespace
+
+bool isContactPerson(const std::string& customer, const std::string& name) {
+  catalogue::TableUse records(kPersonsTable, "");
+  if (!records) return false;
+  const cards::KeptPosition kept(*records);
+  records->setOrder(1);
+  const std::string key = cards::paddedTo(*records, "KLIENT", customer) + cards::paddedTo(*records, "NAZWISKO", codepage::upper(name));
+  return records->seek(Value(key), false, false);
+}
+
+std::optional<std::string> pickContactPerson(const std::string& customer, const std::string& name) {
+  console::Console* console = console::currentConsole();
+  catalogue::TableUse records(kPersonsTable, "");
+  if (console == nullptr || !records) return std::nullopt;
+  const cards::KeptPosition kept(*records);
+  table::Table& t = *records;
+  screen::LookupOptions options;
+  options.order = 1;
+  options.key = cards::paddedTo(t, "KLIENT", customer);
+  for (const auto& [heading, width] : kListedHeadings)
+    options.heading += catalogue::padded(polish(heading), static_cast<std::size_t>(width) + 1);
+  options.rowBlock = Value(xbase::nativeBlock([&t](std::span<Value>) { return Value(listedPerson(t)); }));
+  t.setOrder(1);
+  if (!name.empty()) t.seek(Value(options.key + codepage::upper(name)), true, false);
+  const int found = screen::lookupList(*console, t, options);
+  if (found != 1 && found != 2) return std::nullopt;
+  return trimmed(cards::fieldText(t, "NAZWISKO"));
+}
 
 std::string addContactPerson(const std::string& name) {
   catalogue::TableUse customers(kCustomersTable, ""), records(kPersonsTable, "");
@@ -155,6 +186,12 @@ void registerContactPersonFunctions(xbase::FunctionTable& table) {
   table.add("STDEWIKLOS", [](Args&) {
     runPersons();
     return Value(true);
+  }, xbase::Reach::Program);
+  table.add("PODKLOS", [](Args& a) {
+    const std::string variable(a[0].strOr("R_NAZWISKO"));
+    const std::optional<std::string> name = pickContactPerson(trimmed(textValue(kCustomerBuffer)), trimmed(textValue(variable)));
+    if (name) cards::setValue(variable, Value(*name));
+    return Value(name.has_value());
   }, xbase::Reach::Program);
   table.add("NOWYKLOS", [](Args& a) { return Value(addContactPerson(std::string(a[0].strOr("")))); }, xbase::Reach::Program);
 }

@@ -1,7 +1,8 @@
 // The contact persons of a customer (KLOS, catalogue 17) on the register
 // engine (STDEWIKLOS, suffix KLOS): the persons of the current customer,
 // five screen rows each, added and changed in a dialog; and the addition of
-// one person of the current customer from elsewhere (NOWYKLOS). The
+// one person of the current customer from elsewhere (NOWYKLOS); the
+// customer's persons for a name field (PODKLOS). The
 // customer is the current record of the customer table when it is open,
 // else the one remembered last, else the first.
 //
@@ -9,6 +10,7 @@
 // subject; the remarks have the fifth. Needs the console; one thread.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace gm::xbase {
@@ -21,7 +23,15 @@ namespace gm::admin {
 // the name; the name written, or the given one after Esc.
 std::string addContactPerson(const std::string& name);
 
-// STDEWIKLOS, NOWYKLOS and the hooks of suffix KLOS.
+// Whether the customer has a person of the name (in upper case).
+bool isContactPerson(const std::string& customer, const std::string& name);
+
+// PODKLOS: the customer's persons in a list ("Nazwisko", "Stanowisko",
+// "Telefony", "E-mail", "Uwagi") starting at the name; the chosen one's
+// name, none after Esc.
+std::optional<std::string> pickContactPerson(const std::string& customer, const std::string& name);
+
+// STDEWIKLOS, NOWYKLOS, PODKLOS and the hooks of suffix KLOS.
 void registerContactPersonFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::admin

@@ -34,7 +34,6 @@ bool uniqueOfCurrent(std::string_view field) {
 }  // namespace
 
 void registerDictionaryHooks(xbase::FunctionTable& table, const std::string& suffix, DictionaryHooks hooks) {
-  const auto nothing = [](Args&) { return Value(); };
   const auto adding = [](const Value& letter) { return letter.strOr("A") == "D"; };
   table.add("DS_" + suffix, [paint = hooks.paint](Args& a) {
     if (paint) paint(static_cast<int>(a[0].numOr(0)));
@@ -68,7 +67,7 @@ void registerDictionaryHooks(xbase::FunctionTable& table, const std::string& suf
   };
   table.add("NAG" + suffix, run(hooks.heading), Reach::Program);
   table.add("STR_" + suffix, run(hooks.menuState), Reach::Program);
-  table.add("GRUP" + suffix, nothing, Reach::Program);
+  table.add("GRUP" + suffix, run(hooks.group), Reach::Program);
 }
 
 Value dictionaryHelpCodes() {
@@ -176,10 +175,11 @@ void searchTable(const TableSearch& search) {
   std::vector<std::unique_ptr<screen::FormField>> fields;
   screen::SearchDialogCall call;
   for (const SearchField& f : search.fields) {
-    values.emplace_back(std::string(static_cast<std::size_t>(f.width), ' '));
+    values.push_back(f.initial.isNil() ? xbase::Value(std::string(static_cast<std::size_t>(f.width), ' ')) : f.initial);
     fields.push_back(std::make_unique<screen::FormField>(std::make_unique<console::Get>(
         static_cast<int>(fields.size()), search.col, console::bindTo(values.back()), f.name, f.picture)));
     fields.back()->prompt = f.prompt;
+    if (f.lookup) fields.back()->valueRoutine = f.lookup;
     call.fields.push_back(fields.back().get());
     call.descriptors.push_back(f.descriptor);
   }

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "library/screen/form_field.h"
 #include "library/screen/list_window.h"
 #include "library/screen/search_conditions.h"
 #include "platform/console/console.h"
@@ -39,6 +40,7 @@ struct DictionaryHooks {
   std::function<void()> heading;                      // NAG
   std::function<void()> menuState;                    // STR_: entries hidden by rights
   std::function<bool()> deleteCheck;                  // KAS_ (true when not given)
+  std::function<void()> group;                        // GRUP (nothing when not given)
 };
 
 void registerDictionaryHooks(xbase::FunctionTable& table, const std::string& suffix, DictionaryHooks hooks);
@@ -102,6 +104,8 @@ struct SearchField {
   int width = 0;
   std::string picture;
   screen::SearchDescriptor descriptor;
+  xbase::Value initial;  // NIL: `width` blanks
+  std::function<void(screen::FormField&, bool asDefault)> lookup = {};
 };
 struct TableSearch {
   std::string alias;

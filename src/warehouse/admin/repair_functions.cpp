@@ -203,9 +203,7 @@ long changeSupplierSymbol(std::string_view from, std::string_view to) {
                      });
 }
 
-namespace {
-
-// PODPKL: the customers by symbol; the chosen one's symbol into the value.
+// PODPKL
 void lookUpCustomer(Value& symbol) {
   console::Console* console = console::currentConsole();
   catalogue::TableUse customers(kCustomers, "");
@@ -222,6 +220,8 @@ void lookUpCustomer(Value& symbol) {
   const int found = screen::lookupList(*console, *customers, options);
   if (found == 1 || found == 2) symbol = Value(text(*customers, "KLIENT"));
 }
+
+namespace {
 
 void changeSupplierInForm() {
   console::Console* console = console::currentConsole();

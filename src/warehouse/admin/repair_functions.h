@@ -14,6 +14,9 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
+
+#include "platform/xbase/value.h"
 
 namespace gm::xbase {
 class FunctionTable;
@@ -28,6 +31,10 @@ long fillTransferNumbers();
 std::pair<long, long> upperCaseAddresses();
 long fillCountryCodes();
 long changeSupplierSymbol(std::string_view from, std::string_view to);
+
+// PODPKL: the customers by symbol in a lookup list; the chosen one's
+// symbol into the value.
+void lookUpCustomer(xbase::Value& symbol);
 
 void registerRepairFunctions(xbase::FunctionTable& table);
 
