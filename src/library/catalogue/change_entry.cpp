@@ -1,5 +1,7 @@
 #include "library/catalogue/change_entry.h"
 
+#include <cstring>
+
 #include "platform/table/little_endian.h"
 
 namespace gm::catalogue {
@@ -7,23 +9,6 @@ namespace {
 
 constexpr std::string_view kMagic = "GMJ1";
 constexpr std::size_t kHeaderSize = 12;  // magic, size of the rest, operation count
-
-void put16(std::string& out, std::uint16_t v) {
-  unsigned char b[2];
-  table::putLe16(b, v);
-  out.append(reinterpret_cast<const char*>(b), 2);
-}
-
-void put32(std::string& out, std::uint32_t v) {
-  unsigned char b[4];
-  table::putLe32(b, v);
-  out.append(reinterpret_cast<const char*>(b), 4);
-}
-
-void putText(std::string& out, std::string_view text) {
-  put32(out, static_cast<std::uint32_t>(text.size()));
-  out.append(text);
-}
 
 // Reads the parts of an entry in turn; any read past the end marks it bad.
 class Reader {
@@ -71,21 +56,39 @@ std::size_t encodedSize(const ChangeList& changes) {
 
 std::string encodeChanges(const ChangeList& changes) {
   const std::size_t bodySize = encodedSize(changes);
-  std::string entry(kMagic);
-  entry.reserve(kHeaderSize + bodySize);
-  put32(entry, static_cast<std::uint32_t>(bodySize + 4));
-  put32(entry, static_cast<std::uint32_t>(changes.size()));
+  std::string entry(kHeaderSize + bodySize, '\0');
+  // Written in place: an entry holds every field of the unit twice.
+  char* at = entry.data();
+  const auto bytes = [&](const void* from, std::size_t n) {
+    std::memcpy(at, from, n);
+    at += n;
+  };
+  const auto le16 = [&](std::uint16_t v) {
+    table::putLe16(reinterpret_cast<unsigned char*>(at), v);
+    at += 2;
+  };
+  const auto le32 = [&](std::uint32_t v) {
+    table::putLe32(reinterpret_cast<unsigned char*>(at), v);
+    at += 4;
+  };
+  const auto text = [&](std::string_view t) {
+    le32(static_cast<std::uint32_t>(t.size()));
+    bytes(t.data(), t.size());
+  };
+  bytes(kMagic.data(), kMagic.size());
+  le32(static_cast<std::uint32_t>(bodySize + 4));
+  le32(static_cast<std::uint32_t>(changes.size()));
   for (const RecordOperation& op : changes) {
-    entry.push_back(static_cast<char>(op.kind));
-    put16(entry, static_cast<std::uint16_t>(op.table));
-    put32(entry, op.recno);
-    put32(entry, op.scanFrom);
-    put16(entry, static_cast<std::uint16_t>(op.fields.size()));
+    *at++ = static_cast<char>(op.kind);
+    le16(static_cast<std::uint16_t>(op.table));
+    le32(op.recno);
+    le32(op.scanFrom);
+    le16(static_cast<std::uint16_t>(op.fields.size()));
     for (const FieldChange& field : op.fields) {
-      entry.push_back(static_cast<char>(field.name.size()));
-      entry.append(field.name);
-      putText(entry, field.before);
-      putText(entry, field.after);
+      *at++ = static_cast<char>(field.name.size());
+      bytes(field.name.data(), field.name.size());
+      text(field.before);
+      text(field.after);
     }
   }
   return entry;

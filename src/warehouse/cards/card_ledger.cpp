@@ -223,6 +223,7 @@ std::optional<double> CardLedger::computedSalePrice(const Lot& lot) {
 LotReceiptResult CardLedger::receive(Lot lot, std::string_view namedLot, xbase::Date receiptDate) {
   const std::vector<catalogue::Held<Lot>>& held = store_.lotsOf(lot.warehouse, lot.index);
   std::vector<Lot> lots;
+  lots.reserve(held.size());
   for (const auto& h : held) lots.push_back(h.record);
   if (const auto topped = lotToTopUp(lots, namedLot, lot.purchasePrice)) {
     const std::uint32_t recno = held[*topped].recno;
@@ -256,6 +257,7 @@ LotIssueResult CardLedger::planIssue(std::string_view warehouse, std::string_vie
   LotIssueResult result;
   const std::vector<catalogue::Held<Lot>>& held = store_.lotsOf(warehouse, index);
   std::vector<Lot> lots;
+  lots.reserve(held.size());
   std::optional<std::size_t> named;
   for (const auto& h : held) {
     if (namedLot && h.record.number == *namedLot) named = lots.size();

@@ -1,6 +1,7 @@
 #include "warehouse/documents/position_approval.h"
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "library/catalogue/change_set.h"
@@ -135,12 +136,17 @@ void PositionAttempt::dropEmptyLots(const PositionValues& v) {
   if (run_.valuation() != cards::Valuation::Lots) return;
   cards::CardStore& store = t_.cards();
   const auto& lots = store.lotsOf(v.warehouse, v.index);
-  // tolerantEqual(stock, 0) with the zero's side taken once.
+  // tolerantEqual(stock, 0) with the zero's side taken once; a stock of
+  // a whole unit or more (short of the widths it reads as 0 from) is
+  // never taken for zero.
   const int decimals = run_.roundings().quantity;
   const double zero = xbase::tolerantValue(0, decimals);
   std::vector<std::uint32_t> empty;
-  for (const auto& lot : lots)
+  for (const auto& lot : lots) {
+    const double stock = std::fabs(lot.record.stock);
+    if (stock >= 1 && stock < 1e15) continue;
     if (xbase::tolerantValue(lot.record.stock, decimals) == zero) empty.push_back(lot.recno);
+  }
   if (empty.size() == lots.size() && !empty.empty()) empty.pop_back();
   for (std::uint32_t recno : empty)
     if (store.lots().lock(recno, false)) store.lots().remove(recno);
