@@ -27,6 +27,12 @@ LoopbackListener::LoopbackListener(const char* what) {
 
 LoopbackListener::~LoopbackListener() { ::close(socket_); }
 
+int LoopbackListener::acceptOne(int timeoutMs) const {
+  pollfd waiting{socket_, POLLIN, 0};
+  if (::poll(&waiting, 1, timeoutMs) <= 0) return -1;
+  return ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
+}
+
 void LoopbackListener::serve(const std::atomic<bool>& stopping, const std::function<void(int)>& answer) const {
   while (!stopping) {
     pollfd waiting{socket_, POLLIN, 0};

@@ -18,6 +18,8 @@ class LoopbackListener {
 
   int port() const { return port_; }
   void serve(const std::atomic<bool>& stopping, const std::function<void(int connection)>& answer) const;
+  // The next connection within the time, or -1; the caller closes it.
+  int acceptOne(int timeoutMs) const;
 
  private:
   int socket_ = -1;
