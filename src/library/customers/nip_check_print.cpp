@@ -4,6 +4,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/output/forms/form_print.h"
 #include "platform/xbase/context.h"
+#include "platform/xbase/clock.h"
 #include "platform/xbase/date.h"
 
 namespace gm::customers {

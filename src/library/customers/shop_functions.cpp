@@ -9,6 +9,7 @@
 #include "library/registers/soap_text.h"
 #include "platform/native/secret_wipe.h"
 #include "platform/xbase/context.h"
+#include "platform/xbase/clock.h"
 #include "platform/xbase/date.h"
 #include "platform/xbase/numbers.h"
 

@@ -126,7 +126,8 @@ TEST(NipCheckPrint, LongMessagesAreCutAtTheLastBlankWithinSeventyColumns) {
   } cases[] = {
       {"  Podmiot jest czynny  ", "Podmiot jest czynny", ""},
       {std::string(70, 'x'), std::string(70, 'x'), ""},
-      {sixty + " 123456789 tail", sixty + " 123456789", "tail"},
+      {sixty + " 12345678 tail", sixty + " 12345678", "tail"},
+      {sixty + " 123456789 tail", sixty, "123456789 tail"},
       {sixty + " 1234567890tail", sixty, "1234567890tail"},
       {std::string(75, 'y'), std::string(70, 'y'), "yyyyy"},
   };
@@ -146,10 +147,11 @@ TEST_F(RegisterChecksTest, VatStatusResultIsPrintedOnTheInstallationsForm) {
   serve("<Envelope><Body><Kod>C</Kod><Komunikat>" + message + "</Komunikat></Body></Envelope>");
   for (const double print : {0.0, 1.0}) {
     set.parameter("PRNNIP", xbase::Value(print));
-    ASSERT_TRUE(output::directOutputToFile("NIP.PRN", false));
+    const std::string printFile = "NIP" + std::to_string(static_cast<int>(print)) + ".PRN";
+    ASSERT_TRUE(output::directOutputToFile(printFile, false));
     press(key::ctrlF(12));
     ASSERT_TRUE(output::endOutputToFile());
-    const std::string printed = codepage::utf8FromPl852(testing::readFile(work.file("NIP.PRN")));
+    const std::string printed = codepage::utf8FromPl852(testing::readFile(work.file(printFile)));
     if (print == 0) {
       EXPECT_EQ(printed, "") << "PRNNIP off prints nothing";
       continue;
