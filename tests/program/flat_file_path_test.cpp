@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/xbase/clock.h"
 #include "platform/xbase/date.h"
 #include "program_fixture.h"
 #include "support/file_contents.h"
@@ -15,8 +16,8 @@ namespace {
 
 TEST_F(ProgramTest, FlatFileOfTheDayIsReportedCurrentFromTheAdministrationMenu) {
   const std::string day = xbase::toDtos(xbase::today());
-  std::filesystem::create_directories(installation_.file("BL_PP"));
-  for (const char* extension : {".spc", ".spz"}) writeFile(installation_.file("BL_PP/" + day + extension), "[]");
+  std::filesystem::create_directories(installation_.file("QD/INSTAL/BL_PP"));
+  for (const char* extension : {".spc", ".spz"}) writeFile(installation_.file("QD/INSTAL/BL_PP/" + day + extension), "[]");
   TerminalSession gm(inInstallation());
   logIn(gm, "ADMIN");
   for (const char* item : {"A", "P"}) {  // "A Administracja", "P Pobranie Pliku Płaskiego"

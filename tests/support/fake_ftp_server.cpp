@@ -5,15 +5,6 @@
 namespace gm::testing {
 namespace {
 
-void send(int fd, const std::string& text) {
-  std::size_t sent = 0;
-  while (sent < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + sent, text.size() - sent);
-    if (n <= 0) return;
-    sent += static_cast<std::size_t>(n);
-  }
-}
-
 // The next command line without its CR LF; false when the client left.
 bool readLine(int fd, std::string& pending, std::string& line) {
   std::size_t end;
@@ -50,13 +41,13 @@ std::vector<std::string> FakeFtpServer::commands() const {
 bool FakeFtpServer::sendData(const std::string& bytes) {
   const int data = data_.acceptOne(5000);
   if (data < 0) return false;
-  send(data, bytes);
+  sendAll(data, bytes);
   ::close(data);
   return true;
 }
 
 void FakeFtpServer::answer(int fd) {
-  send(fd, "220 ready\r\n");
+  sendAll(fd, "220 ready\r\n");
   std::string directory = "/", pending, line;
   while (readLine(fd, pending, line)) {
     {
@@ -66,22 +57,22 @@ void FakeFtpServer::answer(int fd) {
     const std::string verb = line.substr(0, line.find(' '));
     const std::string argument = line.find(' ') == std::string::npos ? "" : line.substr(line.find(' ') + 1);
     const std::string path = argument.starts_with("/") ? argument : directory + argument;
-    if (verb == "USER") send(fd, "331 password please\r\n");
-    else if (verb == "PASS") send(fd, "230 logged in\r\n");
-    else if (verb == "PWD") send(fd, "257 \"/\"\r\n");
+    if (verb == "USER") sendAll(fd, "331 password please\r\n");
+    else if (verb == "PASS") sendAll(fd, "230 logged in\r\n");
+    else if (verb == "PWD") sendAll(fd, "257 \"/\"\r\n");
     else if (verb == "CWD") {
       directory = path.ends_with("/") ? path : path + "/";
-      send(fd, "250 ok\r\n");
-    } else if (verb == "TYPE") send(fd, "200 ok\r\n");
-    else if (verb == "EPSV") send(fd, "229 passive (|||" + std::to_string(data_.port()) + "|)\r\n");
-    else if (verb == "SIZE" && files_.contains(path)) send(fd, "213 " + std::to_string(files_.at(path).size()) + "\r\n");
+      sendAll(fd, "250 ok\r\n");
+    } else if (verb == "TYPE") sendAll(fd, "200 ok\r\n");
+    else if (verb == "EPSV") sendAll(fd, "229 passive (|||" + std::to_string(data_.port()) + "|)\r\n");
+    else if (verb == "SIZE" && files_.contains(path)) sendAll(fd, "213 " + std::to_string(files_.at(path).size()) + "\r\n");
     else if ((verb == "RETR" && files_.contains(path)) || (verb == "LIST" && listings_.contains(directory))) {
-      send(fd, "150 sending\r\n");
-      send(fd, sendData(verb == "RETR" ? files_.at(path) : listings_.at(directory)) ? "226 done\r\n" : "425 no data\r\n");
+      sendAll(fd, "150 sending\r\n");
+      sendAll(fd, sendData(verb == "RETR" ? files_.at(path) : listings_.at(directory)) ? "226 done\r\n" : "425 no data\r\n");
     } else if (verb == "QUIT") {
-      send(fd, "221 bye\r\n");
+      sendAll(fd, "221 bye\r\n");
       return;
-    } else send(fd, "550 not here\r\n");
+    } else sendAll(fd, "550 not here\r\n");
   }
 }
 

@@ -5,8 +5,12 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 
 namespace gm::testing {
+
+// Writes all of the text to the connection (less when it was closed).
+void sendAll(int fd, const std::string& text);
 
 class LoopbackListener {
  public:
