@@ -10,6 +10,7 @@ packages=(
   libdbd-xbase-perl
   tmux
   libxml2-utils
+  p7zip-full
 )
 missing=()
 for p in "${packages[@]}"; do

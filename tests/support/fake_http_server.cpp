@@ -7,15 +7,6 @@
 namespace gm::testing {
 namespace {
 
-void send(int fd, const std::string& text) {
-  std::size_t sent = 0;
-  while (sent < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + sent, text.size() - sent);
-    if (n <= 0) return;
-    sent += static_cast<std::size_t>(n);
-  }
-}
-
 bool readMore(int fd, std::string& buffer) {
   char chunk[4096];
   const ssize_t got = ::read(fd, chunk, sizeof chunk);
@@ -80,7 +71,7 @@ void FakeHttpServer::answer(int fd) {
     exchange.target = line.substr(space + 1, line.rfind(' ') - space - 1);
   }
   buffer.erase(0, headEnd + 4);
-  if (sameName(exchange.header("Expect"), "100-continue")) send(fd, "HTTP/1.1 100 Continue\r\n\r\n");
+  if (sameName(exchange.header("Expect"), "100-continue")) sendAll(fd, "HTTP/1.1 100 Continue\r\n\r\n");
   const std::string length = exchange.header("Content-Length");
   const std::size_t wanted = length.empty() ? 0 : std::stoul(length);
   while (buffer.size() < wanted)
@@ -91,7 +82,7 @@ void FakeHttpServer::answer(int fd) {
     std::lock_guard lock(mutex_);
     requests_.push_back(std::move(exchange));
   }
-  send(fd, "HTTP/1.1 " + std::to_string(reply.status) + " Canned\r\nContent-Length: " +
+  sendAll(fd, "HTTP/1.1 " + std::to_string(reply.status) + " Canned\r\nContent-Length: " +
                std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body);
 }
 

@@ -11,6 +11,15 @@
 
 namespace gm::testing {
 
+void sendAll(int fd, const std::string& text) {
+  std::size_t sent = 0;
+  while (sent < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + sent, text.size() - sent);
+    if (n <= 0) return;
+    sent += static_cast<std::size_t>(n);
+  }
+}
+
 LoopbackListener::LoopbackListener(const char* what) {
   socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in local{};
@@ -26,6 +35,12 @@ LoopbackListener::LoopbackListener(const char* what) {
 }
 
 LoopbackListener::~LoopbackListener() { ::close(socket_); }
+
+int LoopbackListener::acceptOne(int timeoutMs) const {
+  pollfd waiting{socket_, POLLIN, 0};
+  if (::poll(&waiting, 1, timeoutMs) <= 0) return -1;
+  return ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
+}
 
 void LoopbackListener::serve(const std::atomic<bool>& stopping, const std::function<void(int)>& answer) const {
   while (!stopping) {

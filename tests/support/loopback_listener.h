@@ -5,8 +5,12 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 
 namespace gm::testing {
+
+// Writes all of the text to the connection (less when it was closed).
+void sendAll(int fd, const std::string& text);
 
 class LoopbackListener {
  public:
@@ -18,6 +22,8 @@ class LoopbackListener {
 
   int port() const { return port_; }
   void serve(const std::atomic<bool>& stopping, const std::function<void(int connection)>& answer) const;
+  // The next connection within the time, or -1; the caller closes it.
+  int acceptOne(int timeoutMs) const;
 
  private:
   int socket_ = -1;

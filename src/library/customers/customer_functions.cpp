@@ -21,6 +21,7 @@
 #include "library/customers/personal_data_consent.h"
 #include "library/customers/customer_register.h"
 #include "library/customers/register_checks.h"
+#include "library/customers/shop_functions.h"
 #include "library/customers/settlement_helpers.h"
 #include "library/customers/tax_numbers.h"
 #include "library/screen/form_objects.h"
@@ -112,6 +113,7 @@ void registerCustomerFunctions(xbase::FunctionTable& table) {
   registerContactReports(table);
   registerRegisterCheckFunctions(table);
   registerCustomerCodeFieldFunctions(table);
+  registerShopFunctions(table);
   table.add("SLOWNIE", words, Reach::Expressions);
   table.add("DEKLIZLGR", zlotyWords, Reach::Expressions);
   table.add("FORM_SLOWNIE", amountLine, Reach::Program);

@@ -9,8 +9,11 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/changes/change_register.h"
 #include "library/customers/customer_record.h"
+#include "library/customers/flat_file_download.h"
+#include "library/customers/nip_check_print.h"
 #include "library/customers/regon_comparison.h"
 #include "library/customers/tax_numbers.h"
+#include "library/registers/json_value.h"
 #include "library/registers/register_settings.h"
 #include "library/session/session_user.h"
 #include "platform/xbase/clock.h"
@@ -113,22 +116,22 @@ std::optional<registers::WhiteListAnswer> whiteList(std::string_view account) {
   return answer;
 }
 
-std::string flatFileDirectory() { return (std::filesystem::path(catalogue::installDirectory()) / "BL_PP").string(); }
-
 std::string flatFileDay() { return xbase::toDtos(xbase::today()); }
 
 // The VAT status of a NIP, a failed transfer told and, with `show`, the
-// service's code and message.
-registers::VatStatusAnswer vatStatusShown(std::string_view nip, bool show) {
+// service's code and message; with print flag 1 and a code received the
+// result form is printed.
+registers::VatStatusAnswer vatStatusShown(std::string_view nip, bool show, const Value& print) {
   registers::VatStatusAnswer answer = registers::vatStatus(registers::sessionEndpoints(), nip);
   if (!answer.problem.empty()) tell(answer.problem);
   else if (show) tell(answer.code + ";" + answer.message);
+  if (print.numOr(0) == 1 && !answer.code.empty()) printNipCheck(nip, answer.message);
   return answer;
 }
 
 // VERYNIP(NIP, @message, show, print)
 Value vatStatusFunction(Args& a) {
-  const registers::VatStatusAnswer answer = vatStatusShown(a[0].strOr(""), a[2].logicalOr(false));
+  const registers::VatStatusAnswer answer = vatStatusShown(a[0].strOr(""), a[2].logicalOr(false), a[3]);
   if (a.size() > 1) a.ref(1) = Value(answer.message);
   return Value(answer.code);
 }
@@ -140,7 +143,7 @@ Value vatCheck(Args& a) {
     if (a[1].logicalOr(false)) tell(polish("NIP zagraniczny"));
     return Value();
   }
-  const registers::VatStatusAnswer answer = vatStatusShown(taxNumberForRegisters(nip), a[1].logicalOr(false));
+  const registers::VatStatusAnswer answer = vatStatusShown(taxNumberForRegisters(nip), a[1].logicalOr(false), a[2]);
   static constexpr std::pair<std::string_view, int> kCodes[] = {{"C", 0}, {"Z", 7}, {"N", 1}, {"I", 2}};
   int code = 9;
   for (const auto& [letter, number] : kCodes)
@@ -266,7 +269,11 @@ void registerRegisterCheckFunctions(xbase::FunctionTable& table) {
   table.add("VERYVIESAPI", viesFunction, Reach::Program);
   table.add("GETFROMBL", whiteListFunction, Reach::Program);
   table.add("VERYPP", flatFileFunction, Reach::Program);
+  table.add("GETPP", [](Args& a) {
+    return Value(prepareFlatFile(a[0].isDate() ? xbase::toDtos(a[0].date()) : flatFileDay()));
+  }, Reach::Program);
   table.add("GETFROMBIR", regonFunction, Reach::Program);
+  table.add("U_FROMJSON", [](Args& a) { return registers::valueFromJson(a[0].strOr("")); }, Reach::Program);
   table.add("WERYDANKLI", [](Args& a) {
     if (table::Table* customers = catalogue::openedTable(kCustomersTable); customers != nullptr && !customers->eof())
       compareWithRegon(*customers, a[0].strOr(""));

@@ -3,7 +3,8 @@
 // status), SPRVIESAPI (VIES), VERRACHBL (account on the white list by the
 // service), VERRACHPP (by the day's flat file) with their check logs
 // (SNIP, SBL) and change-register rows, and the register clients' own
-// names GETFROMBL, VERYPP, VERYNIP, VERYVIESAPI, GETFROMBIR, GETFROMCEIDG.
+// names GETFROMBL, VERYPP, GETPP (flat_file_download.h), VERYNIP,
+// VERYVIESAPI, GETFROMBIR, GETFROMCEIDG and U_FROMJSON.
 //
 // Messages go through the context's dialog port; a failed transfer is
 // shown with the client library's text. The services' addresses come from

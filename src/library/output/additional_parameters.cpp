@@ -1,17 +1,21 @@
 #include "library/output/additional_parameters.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "library/catalogue/text_utilities.h"
+#include "library/output/mail_settings.h"
 #include "library/output/printer_session.h"
 #include "library/screen/buttons.h"
 #include "library/screen/dialog_form.h"
+#include "library/screen/masked_entry.h"
 #include "library/session/session_user.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/console.h"
 #include "platform/native/file_names.h"
 #include "platform/native/mem_file_io.h"
+#include "platform/native/secret_wipe.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 
@@ -36,7 +40,9 @@ const std::vector<StoredValue>& storedValues() {
       {"FLAGMTEWID", "DODMTEWID", Value(false), false}, {"FLAGPRNSNCHR", "DODPRNSNCH", Value(false), false},
       {"FLAGPRNDFLT", "DODPRNDFLT", Value(true), false}, {"PRNNIP", "DODPRNNIP", Value(0), false},
       {"VATKL", "DODVATKL", Value(false), false},       {"VIESKL", "DODVIESKL", Value(false), false},
-      {"GUSKL", "DODGUSKL", Value(false), false},       {"GUSQ", "DODGUSQ", Value(false), false}};
+      {"GUSKL", "DODGUSKL", Value(false), false},       {"GUSQ", "DODGUSQ", Value(false), false},
+      {"IDOLOG", "DODIDOLOG", Value(std::string(20, ' ')), false},
+      {"IDOPSW", "DODIDOPSW", Value(std::string(20, ' ')), false}};
   return values;
 }
 
@@ -118,6 +124,7 @@ void editAdditionalParameters() {
   Value printCheck(variable("PRNNIP", Value(0)).numOr(0) == 1);
   Value vat = logical("VATKL"), vies = logical("VIESKL"), gus = logical("GUSKL"), gusConfirm = logical("GUSQ"),
         threads = logical("FLAGMTEWID"), synchronise = logical("FLAGPRNSNCHR"), warn = logical("FLAGPRNDFLT");
+  Value shopLogin = padded(variable("IDOLOG", Value("")), 20);
 
   screen::DialogForm form;
   form.text(bell, 0, "         Ilość sygnałów po błędzie ", "9");
@@ -136,13 +143,28 @@ void editAdditionalParameters() {
   int row = 11;
   if (moduleHasThreadedRegisters()) form.check(threads, row++, "                         Ewidencje wielowątkowe ");
   form.check(synchronise, row++, "Synchronizacja drukarek przy zdalnym połączeniu ");
-  form.check(warn, row, "      Ostrzeżenia przy braku drukarki domyślnej ");
+  form.check(warn, row++, "      Ostrzeżenia przy braku drukarki domyślnej ");
+  // The shop password is kept scrambled as the mail password is.
+  std::optional<std::string> shopPassword;
+  const native::SecretWipe wipe(shopPassword);
+  const char* const loginPrompt = "         Login do sklepu internetowego ";
+  form.text(shopLogin, row, loginPrompt, "@S20");
+  form.add(screen::makeActionButton(codepage::pl852("Hasło"), [&](screen::FormField&) {
+    std::optional<std::string> typed =
+        screen::maskedEntry(*console, codepage::pl852("Hasło do sklepu internetowego"), "", 20);
+    const native::SecretWipe wipeTyped(typed);
+    if (typed) shopPassword = catalogue::trimmed(*typed);
+  }, row, screen::columnAfter(loginPrompt, 20)));
   if (!form.read(*console, "", codepage::pl852("Podaj parametry dodatkowe"))) return;
+  if (shopPassword) {
+    const std::optional<std::string> key = mailKey();
+    if (key) variable("IDOPSW", Value("")) = Value(codePassword(*shopPassword, *key));
+  }
 
   const std::pair<const char*, const Value&> edited[] = {
       {"PRNBELL", bell}, {"PRNPRZER", pause},    {"PRNTF", tableWait},       {"PRNTR", recordWait},
       {"VATKL", vat},    {"VIESKL", vies},       {"GUSKL", gus},            {"GUSQ", gusConfirm},
-      {"FLAGMTEWID", threads}, {"FLAGPRNSNCHR", synchronise}, {"FLAGPRNDFLT", warn}};
+      {"FLAGMTEWID", threads}, {"FLAGPRNSNCHR", synchronise}, {"FLAGPRNDFLT", warn}, {"IDOLOG", shopLogin}};
   for (const auto& [name, value] : edited) variable(name, value) = value;
   variable("PRNNIP", Value(0)) = Value(printCheck.logicalOr(false) ? 1 : 0);
   saveAdditionalParameters();

@@ -4,7 +4,8 @@
 // checks made when a customer is added, the mouse buttons and the export
 // settings. The session works with its own public variables (PRNBELL,
 // PRNPRZER, PRNTF, PRNTR, FLAGMTEWID, FLAGPRNSNCHR, FLAGPRNDFLT, PRNNIP,
-// VATKL, VIESKL, GUSKL, GUSQ); the file variables are copied from them when
+// VATKL, VIESKL, GUSKL, GUSQ, the e-shop's IDOLOG and IDOPSW - the password
+// scrambled with the installation's mail key, mail_settings.h); the file variables are copied from them when
 // the file is saved. The export settings (DODEXCOPEN ... DODASKFRM) are the
 // session's variables under their file names. The mouse codes (DODMOUSEBTN
 // ...) are set to their defaults for the session: a memory file keeps ten

@@ -17,6 +17,17 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
   return size * count;
 }
 
+std::size_t pass(char* data, std::size_t size, std::size_t count, void* user) {
+  const auto& sink = *static_cast<const std::function<bool(std::string_view)>*>(user);
+  return sink(std::string_view(data, size * count)) ? size * count : 0;
+}
+
+int report(void* user, curl_off_t total, curl_off_t done, curl_off_t, curl_off_t) {
+  (*static_cast<const std::function<void(double, double)>*>(user))(static_cast<double>(total),
+                                                                   static_cast<double>(done));
+  return 0;
+}
+
 }  // namespace
 
 HttpReply httpTransfer(const HttpRequest& request) {
@@ -24,11 +35,8 @@ HttpReply httpTransfer(const HttpRequest& request) {
   Easy easy(curl_easy_init());
   if (!easy) return {{}, "libcurl could not start"};
   CURL* c = easy.get();
-  curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(request.timeoutSeconds));
+  prepareTransfer(c, request.url);
+  if (!request.sink) curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(request.timeoutSeconds));
   List headers;
   for (const std::string& line : request.headers) {
     if (!native::curl::append(headers, line)) return {{}, "libcurl could not keep a header"};
@@ -40,11 +48,30 @@ HttpReply httpTransfer(const HttpRequest& request) {
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
   }
   HttpReply reply;
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply.body);
+  if (request.sink) {
+    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, pass);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &request.sink);
+  } else {
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply.body);
+  }
+  if (request.progress) {
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, report);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &request.progress);
+  }
   const CURLcode result = curl_easy_perform(c);
   if (result != CURLE_OK) reply.problem = curl_easy_strerror(result);
   return reply;
+}
+
+void prepareTransfer(void* easy, const std::string& url) {
+  CURL* c = static_cast<CURL*>(easy);
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
 }
 
 std::string urlEncoded(std::string_view text) {

@@ -8,6 +8,7 @@
 // any thread (each call has its own handle). Keeps no state.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,12 @@ struct HttpRequest {
   std::string body;
   bool post = true;
   int timeoutSeconds = 60;
+  // Set for a download: the body goes to `sink` piece by piece instead of
+  // the reply (false from the sink stops the transfer), `progress` hears
+  // the total size (0 while unknown) and the bytes so far, an HTTP status
+  // of 400 or more fails the transfer, and there is no overall timeout.
+  std::function<bool(std::string_view)> sink;
+  std::function<void(double total, double done)> progress;
 };
 
 struct HttpReply {
@@ -29,6 +36,11 @@ struct HttpReply {
 };
 
 HttpReply httpTransfer(const HttpRequest& request);
+
+// Prepares an easy handle for one transfer of `url` the program's way:
+// certificates and host names verified, no signals. The FTP client uses it
+// too.
+void prepareTransfer(void* easy, const std::string& url);
 
 // The text with every byte outside the unreserved set written as %XX.
 std::string urlEncoded(std::string_view text);

@@ -12,21 +12,25 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace gm::registers {
 
-// The service addresses and the installation's secrets; the session's
-// values override the defaults (register_settings.h).
+// The service addresses, the installation's secrets and the program that
+// unpacks the flat file; the session's values override the defaults
+// (register_settings.h).
 struct RegisterEndpoints {
   std::string whiteList = "https://wl-api.mf.gov.pl";
+  std::string flatFile = "https://plikplaski.mf.gov.pl";
   std::string vatStatus = "https://sprawdz-status-vat.mf.gov.pl/";
   std::string vies = "https://ec.europa.eu/taxation_customs/vies/services/checkVatService";
   std::string regon = "https://wyszukiwarkaregon.stat.gov.pl/wsBIR/UslugaBIRzewnPubl.svc";
   std::string regonTest = "https://wyszukiwarkaregontest.stat.gov.pl/wsBIR/UslugaBIRzewnPubl.svc";
   std::string ceidg = "https://datastore.ceidg.gov.pl/CEIDG.DataStore/services/DataStoreProvider201901.svc";
+  std::string unpacker = "/usr/bin/7z";  // 7-Zip (Debian's p7zip-full)
   std::string regonKey;  // empty: the test environment with its published key
   std::string ceidgToken;
 };
@@ -51,8 +55,17 @@ std::optional<FlatFileVerdict> flatFileCheck(const std::string& directory, std::
 // between the key of a list and the next key, from after its "[" to before
 // the character preceding its "]", without line breaks and surrounding
 // blanks. False when the file or a key is missing or a list cannot be
-// written.
-bool prepareFlatFileLists(const std::string& directory, std::string_view day);
+// written. `announce`, when given, hears which list is prepared next
+// (false: the active payers, true: the exempt).
+bool prepareFlatFileLists(const std::string& directory, std::string_view day,
+                          const std::function<void(bool exempt)>& announce = {});
+// Downloads the day's archive "/pliki/<day>.7z" of the flat-file server
+// into "<day>.7z" of `directory` (which must exist), telling `progress` the
+// total size (0 while unknown) and the bytes so far. "" on success, else
+// libcurl's text of the failure (an HTTP error status included); a failed
+// download leaves no file.
+std::string downloadFlatFile(const RegisterEndpoints& at, const std::string& directory, std::string_view day,
+                             const std::function<void(double total, double done)>& progress);
 // D + NIP + account hashed 5000 times with SHA-512 (lower-case hex).
 std::string flatFileHash(std::string_view day, std::string_view nip, std::string_view account);
 

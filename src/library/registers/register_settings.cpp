@@ -32,11 +32,13 @@ std::string secret(std::string_view name, std::string_view installation) {
 RegisterEndpoints sessionEndpoints() {
   RegisterEndpoints at;
   override(at.whiteList, "WSURLWL");
+  override(at.flatFile, "WSURLPP");
   override(at.vatStatus, "WSURLVAT");
   override(at.vies, "WSURLVIES");
   override(at.regon, "WSURLBIR");
   override(at.regonTest, "WSURLBIRT");
   override(at.ceidg, "WSURLCEIDG");
+  override(at.unpacker, "PROG7Z");
   at.regonKey = secret("GUSLOG", kInstallationRegonKey);
   at.ceidgToken = secret("CEIDGTOKEN", kInstallationCeidgToken);
   return at;

@@ -39,16 +39,18 @@ std::optional<std::string> hashList(std::string_view json, std::string_view key,
 
 }  // namespace
 
-bool prepareFlatFileLists(const std::string& directory, std::string_view day) {
+bool prepareFlatFileLists(const std::string& directory, std::string_view day,
+                          const std::function<void(bool exempt)>& announce) {
   const std::filesystem::path base = std::filesystem::path(directory) / std::string(day);
   const std::string json = fileText(std::filesystem::path(base).replace_extension(".json"));
-  const std::optional<std::string> active = hashList(json, "skrotyPodatnikowCzynnych", "skrotyPodatnikowZwolnionych");
-  const std::optional<std::string> exempt = hashList(json, "skrotyPodatnikowZwolnionych", "maski");
-  if (!active || !exempt) return false;
-  const auto write = [&base](const char* extension, const std::string& list) {
-    return native::replaceFileDurably(std::filesystem::path(base).replace_extension(extension).string(), list).ok();
+  const auto write = [&](bool exempt, std::string_view key, std::string_view next, const char* extension) {
+    if (announce) announce(exempt);
+    const std::optional<std::string> list = hashList(json, key, next);
+    return list &&
+           native::replaceFileDurably(std::filesystem::path(base).replace_extension(extension).string(), *list).ok();
   };
-  return write(".spc", *active) && write(".spz", *exempt);
+  return write(false, "skrotyPodatnikowCzynnych", "skrotyPodatnikowZwolnionych", ".spc") &&
+         write(true, "skrotyPodatnikowZwolnionych", "maski", ".spz");
 }
 
 WhiteListAnswer whiteListByAccount(const RegisterEndpoints& at, std::string_view account, std::string_view isoDay) {

@@ -1,7 +1,6 @@
 #include "platform/native/printer_channel.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,50 +10,13 @@
 #include <utility>
 
 #include "platform/native/os_error.h"
-
-extern char** environ;
+#include "platform/native/program_run.h"
 
 namespace gm::native {
 namespace {
 
 constexpr std::size_t kErrorTextLimit = 4096;
 constexpr std::size_t kListingLimit = 1 << 20;
-
-// Starts the program (found on PATH) with the argument vector; its standard
-// input, output and error are the given descriptors, /dev/null for -1.
-// The pid, or -1 with errno set.
-int spawn(const std::vector<std::string>& arguments, int input, int output, int error) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  const int descriptors[] = {input, output, error};
-  for (int target = 0; target < 3; ++target) {
-    if (descriptors[target] >= 0) {
-      posix_spawn_file_actions_adddup2(&actions, descriptors[target], target);
-    } else {
-      posix_spawn_file_actions_addopen(&actions, target, "/dev/null", target == 0 ? O_RDONLY : O_WRONLY, 0);
-    }
-  }
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) {
-    errno = failed;
-    return -1;
-  }
-  return pid;
-}
-
-// Waits for the child; its exit status, or -1 when it did not exit normally.
-int waitFor(int pid) {
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // Everything readable from the descriptor until its end, up to `limit` bytes
 // (the rest is read and dropped, so the writer never blocks).
@@ -78,11 +40,11 @@ bool runForOutput(const std::vector<std::string>& arguments, std::string& output
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) return false;
   UniqueFd readEnd(pipeFds[0]);
   UniqueFd writeEnd(pipeFds[1]);
-  const int pid = spawn(arguments, -1, writeEnd.get(), -1);
+  const int pid = spawnProgram(arguments, -1, writeEnd.get(), -1);
   writeEnd.reset();
   if (pid < 0) return false;
   output = readAll(readEnd.get(), kListingLimit);
-  return waitFor(pid) == 0;
+  return waitForProgram(pid) == 0;
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -145,7 +107,7 @@ IoStatus PrinterChannel::open(const std::string& target, const std::string& titl
   std::vector<std::string> arguments{"lp", "-d", target};
   if (content == Content::Raw) arguments.insert(arguments.end(), {"-o", "raw"});
   arguments.insert(arguments.end(), {"-t", title});
-  const int pid = spawn(arguments, theirs.get(), -1, errorWrite.get());
+  const int pid = spawnProgram(arguments, theirs.get(), -1, errorWrite.get());
   if (pid < 0) return IoStatus::fromErrno(errno, target, "lp");
   ::shutdown(ours.get(), SHUT_RD);
   out.data_ = std::move(ours);
@@ -178,7 +140,7 @@ IoStatus PrinterChannel::close() {
   }
   std::string message = readAll(errors_.get(), kErrorTextLimit);
   errors_.reset();
-  const int status = waitFor(std::exchange(child_, -1));
+  const int status = waitForProgram(std::exchange(child_, -1));
   if (status == 0) return {};
   while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
   if (message.empty()) message = "lp " + target_ + ": exit status " + std::to_string(status);

@@ -12,6 +12,9 @@
 #include "customer_fixture.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/customers/customer_register.h"
+#include "library/customers/nip_check_print.h"
+#include "library/output/print_target.h"
+#include "platform/codepage/unicode.h"
 #include "library/registers/register_clients.h"
 #include "platform/console/keys.h"
 #include "platform/xbase/clock.h"
@@ -20,6 +23,7 @@
 #include "support/fake_http_server.h"
 #include "support/fake_regon_service.h"
 #include "support/file_contents.h"
+#include "support/form_files.h"
 #include "support/temp_dir.h"
 
 namespace gm::customers {
@@ -112,6 +116,50 @@ TEST_F(RegisterChecksTest, VatStatusIsShownAndLogged) {
     EXPECT_EQ(last.result, c.logged) << c.code;
     EXPECT_TRUE(last.national);
     EXPECT_EQ(last.user, " 1");
+  }
+}
+
+TEST(NipCheckPrint, LongMessagesAreCutAtTheLastBlankWithinSeventyColumns) {
+  const std::string sixty(60, 'a');
+  const struct {
+    std::string message, first, rest;
+  } cases[] = {
+      {"  Podmiot jest czynny  ", "Podmiot jest czynny", ""},
+      {std::string(70, 'x'), std::string(70, 'x'), ""},
+      {sixty + " 12345678 tail", sixty + " 12345678", "tail"},
+      {sixty + " 123456789 tail", sixty, "123456789 tail"},
+      {sixty + " 1234567890tail", sixty, "1234567890tail"},
+      {std::string(75, 'y'), std::string(70, 'y'), "yyyyy"},
+  };
+  for (const auto& c : cases) {
+    const auto [first, rest] = splitCheckMessage(c.message);
+    EXPECT_EQ(first, c.first) << c.message;
+    EXPECT_EQ(rest, c.rest) << c.message;
+  }
+}
+
+TEST_F(RegisterChecksTest, VatStatusResultIsPrintedOnTheInstallationsForm) {
+  customerWithNip("526-000-12-46");
+  set.parameter("DIRINST", xbase::Value(work.path() + "/"));
+  testing::writeTestForm(work.path() + "/", "wenip", 80, {{"NIP:", ""}, {"", ""}, {"", ""}, {"Data:", ""}},
+                         {{"CPNIP", "", 1, 6}, {"CWYNIK", "", 2, 1}, {"CWYNIKCD", "", 3, 1}, {"DTOS(DDATA)", "", 4, 7}});
+  const std::string message = "Podmiot o podanym identyfikatorze podatkowym NIP jest zarejestrowany jako podatnik VAT czynny";
+  serve("<Envelope><Body><Kod>C</Kod><Komunikat>" + message + "</Komunikat></Body></Envelope>");
+  for (const double print : {0.0, 1.0}) {
+    set.parameter("PRNNIP", xbase::Value(print));
+    const std::string printFile = "NIP" + std::to_string(static_cast<int>(print)) + ".PRN";
+    ASSERT_TRUE(output::directOutputToFile(printFile, false));
+    press(key::ctrlF(12));
+    ASSERT_TRUE(output::endOutputToFile());
+    const std::string printed = codepage::utf8FromPl852(testing::readFile(work.file(printFile)));
+    if (print == 0) {
+      EXPECT_EQ(printed, "") << "PRNNIP off prints nothing";
+      continue;
+    }
+    EXPECT_EQ(printed, "\r\nNIP: 5260001246\r\n"
+                       "Podmiot o podanym identyfikatorze podatkowym NIP jest zarejestrowany\r\n"
+                       "jako podatnik VAT czynny\r\n"
+                       "Data: " + xbase::toDtos(xbase::today()) + "\r\n");
   }
 }
 

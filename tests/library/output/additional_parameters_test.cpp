@@ -1,6 +1,8 @@
 // The workstation's additional parameters in "DODPAR.MEM": defaults, the
 // file's values, their dialog and the export settings' dialog.
+#include "library/catalogue/text_utilities.h"
 #include "library/output/additional_parameters.h"
+#include "library/output/mail_settings.h"
 #include "output_fixture.h"
 #include "platform/native/mem_file_io.h"
 
@@ -76,6 +78,25 @@ TEST_F(AdditionalParameters, TheDialogSetsTheSessionAndSavesEscChangesNothing) {
   keys({key::Down, key::Down, key::Down, key::Down, key::Space, key::Esc});
   xbase::functions().call("SETUPN", xbase::ValueList{});
   EXPECT_EQ(valueOf("PRNNIP").num(), 1);
+}
+
+TEST_F(AdditionalParameters, ShopLoginIsSavedAndItsPasswordScrambled) {
+  loadAdditionalParameters();
+  EXPECT_EQ(valueOf("IDOLOG").str(), std::string(20, ' '));
+  for (int field = 0; field < 10; ++field) keys({key::Down});
+  type("sklep");
+  keys({key::Down, key::Enter});
+  type("tajne");
+  keys({key::Enter, key::PgDn});
+  xbase::functions().call("SETUPN", xbase::ValueList{});
+  EXPECT_EQ(valueOf("IDOLOG").str().substr(0, 5), "sklep");
+  EXPECT_EQ(stored("DODIDOLOG").str().substr(0, 5), "sklep");
+  const std::string password(stored("DODIDOPSW").strOr(""));
+  ASSERT_FALSE(password.empty());
+  EXPECT_EQ(password.find("tajne"), std::string::npos) << "never stored in the clear";
+  const std::optional<std::string> key = mailKey();
+  ASSERT_TRUE(key);
+  EXPECT_EQ(catalogue::trimmed(codePassword(password, *key)), "tajne");
 }
 
 TEST_F(AdditionalParameters, ExportSettingsAreTrimmedAndSaved) {
