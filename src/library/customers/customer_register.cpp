@@ -15,8 +15,8 @@
 #include "library/customers/customer_store.h"
 #include "library/customers/customer_tables.h"
 #include "library/screen/colour_roles.h"
-#include "library/screen/register_engine.h"
 #include "library/screen/register_group.h"
+#include "library/screen/windowed_register.h"
 #include "library/session/trace_memory.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/keys.h"
@@ -100,7 +100,7 @@ void runRegisterProper(console::Console& console, table::Table& table, const Cus
   engine.condition = Value(".T.");
   engine.suffix = "KL";
   engine.helpCodes = helpCodes();
-  screen::runRegister(console, engine);
+  screen::runRegisterAsSet(console, engine);
 }
 
 // A group of its own around the register, so that its hot keys work.
