@@ -5,8 +5,8 @@
 // plain vector: the baton is what keeps the threads apart, so a broken
 // hand-over shows up under ThreadSanitizer as well as in the order.
 //
-// The last test runs each window on a context of its own over the session's
-// and a console on the session's back end, as register windows do.
+// The last test runs each window on a context of its own and a console on
+// the session's back end, as register windows do.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -77,18 +77,13 @@ TEST(WindowDesk, WindowsStillOpenWhenTheDeskEndsUnwindInTurn) {
   EXPECT_EQ(events[0], "session ends");
 }
 
-// A session-wide piece of state and a per-context one.
-struct Shared {
-  static constexpr bool kSessionWide = true;
-  explicit Shared(xbase::Context&) {}
-  std::vector<int> keys;
-};
-struct Own {
-  explicit Own(xbase::Context&) {}
+// What a context counts of the keys its thread read.
+struct Counted {
+  explicit Counted(xbase::Context&) {}
   int keys = 0;
 };
 
-TEST(WindowDesk, WindowsReadTheSessionsKeysOnContextsOverTheSessions) {
+TEST(WindowDesk, WindowsOnContextsOfTheirOwnReadTheSessionsKeysInTurn) {
   xbase::Context session;
   const xbase::ContextScope sessionScope(session);
   auto backend = std::make_unique<HeadlessBackend>();
@@ -96,26 +91,26 @@ TEST(WindowDesk, WindowsReadTheSessionsKeysOnContextsOverTheSessions) {
   Console sessionConsole(std::move(backend));
   WindowDesk desk;
   for (int key : {'a', 'b', 'c', 'd'}) script.push(key);
-  const auto readKey = [](Console& console) {
-    const int key = console.keyboard().wait(0);
-    xbase::context().extension<Shared>().keys.push_back(key);
-    ++xbase::context().extension<Own>().keys;
+  std::vector<int> read;  // by every thread, in turn
+  const auto readKey = [&](Console& console) {
+    read.push_back(console.keyboard().wait(0));
+    ++xbase::context().extension<Counted>().keys;
   };
   int windowKeys = 0;
   desk.open(WindowDesk::kSession, "W", [&](Id self) {
-    xbase::Context own(session);
+    xbase::Context own;
     const xbase::ContextScope scope(own);
     Console console(std::make_unique<SharedBackend>(sessionConsole.backend(), desk));
     readKey(console);
     desk.passFocus(self);
     readKey(console);
-    windowKeys = own.extension<Own>().keys;
+    windowKeys = own.extension<Counted>().keys;
   });
   readKey(sessionConsole);
   EXPECT_TRUE(desk.bringToFront(WindowDesk::kSession, "W"));
   readKey(sessionConsole);
-  EXPECT_EQ(session.extension<Shared>().keys, (std::vector<int>{'a', 'b', 'c', 'd'}));
-  EXPECT_EQ(session.extension<Own>().keys, 2);
+  EXPECT_EQ(read, (std::vector<int>{'a', 'b', 'c', 'd'}));
+  EXPECT_EQ(session.extension<Counted>().keys, 2);
   EXPECT_EQ(windowKeys, 2);
 }
 
