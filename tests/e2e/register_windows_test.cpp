@@ -12,6 +12,7 @@
 
 #include "entry_session.h"
 #include "library/customers/customer_record.h"
+#include "platform/codepage/unicode.h"
 #include "library/screen/register_windows.h"
 #include "library/screen/windowed_register.h"
 #include "platform/console/keys.h"
@@ -40,9 +41,9 @@ TEST(RegisterWindows, AGroupRegisterOpensInAWindowThatKeepsTheWorkFromEnding) {
     testing::appendRecord(customers::kCustomersTable, c);
   });
   ProgramRun run(installation);
-  constexpr int kListWindows = console::key::f(11);
+  const int listWindows = console::key::alt('j');
   std::vector<std::vector<std::string>> listed;
-  run.bindKey(kListWindows, [&] { listed.push_back(screen::openRegisterWindows()); });
+  run.bindKey(listWindows, [&] { listed.push_back(screen::openRegisterWindows()); });
   run.login("ADMIN", installation.password("ADMIN"));
   const auto customerRegister = [&] {
     for (const char* choice : {"2", "3"}) {  // "2 Obsługa Kartotek", "3 Kartoteka Klientów"
@@ -50,16 +51,43 @@ TEST(RegisterWindows, AGroupRegisterOpensInAWindowThatKeepsTheWorkFromEnding) {
       run.key(Enter);
     }
   };
+  const auto openCustomersWindow = [&] {
+    run.type("f");
+    run.key(kSnapshot);
+    run.type("E");  // "Ewidencja klientów [F3]", the first item with E
+    run.key(Enter);
+  };
   customerRegister();
   run.key(kSnapshot);  // 0: the menu bar
-  run.type("f");
-  run.key(kSnapshot);  // 1: F-Spec
-  run.key(Esc);
+  openCustomersWindow();  // 1: F-Spec
+  run.key(kSnapshot);  // 2: the window
+  run.key(screen::kNextWindowKey);
+  run.key(listWindows);
+  run.key(kSnapshot);  // 3: the first register again
+  for (int i = 0; i < 3; ++i) run.key(Esc);  // the register, the card menu, the main menu's end of work
+  run.key(kSnapshot);  // 4: refused
+  run.key(Enter);
+  customerRegister();
+  openCustomersWindow();  // 5: F-Spec
+  run.key(kSnapshot);  // 6: the window in front again
+  run.key(Esc);  // closes it
+  run.key(listWindows);
   for (int i = 0; i < 3; ++i) run.key(Esc);
   run.key(Enter);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
   const auto shots = run.snapshots();
-  for (const auto& s : shots) std::cout << s << "\n-----\n";
+  ASSERT_EQ(shots.size(), 7u) << run.screenText();
+  for (const char* item : {"Szukaj", "Następny", "Dopisz", "Aktualizuj", "Wydrukuj", "F-Spec"})
+    EXPECT_TRUE(holds(shots[0], item)) << item << "\n" << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Ewidencja klientów [F3]")) << shots[1];
+  EXPECT_TRUE(holds(shots[1], "Kontakty - osoby [ALT+F8]")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "═ Ewidencja klientów ═")) << shots[2];
+  EXPECT_TRUE(holds(shots[2], "ALFA")) << shots[2];
+  EXPECT_FALSE(holds(shots[3], "═ Ewidencja klientów ═")) << shots[3];
+  EXPECT_TRUE(holds(shots[4], "Przed zakończeniem pracy należy zamknąć wszystkie ewidencje")) << shots[4];
+  EXPECT_TRUE(holds(shots[6], "═ Ewidencja klientów ═")) << shots[6];
+  const std::string title = codepage::pl852("Ewidencja klientów");
+  EXPECT_EQ(listed, (std::vector<std::vector<std::string>>{{title}, {}}));
 }
 
 }  // namespace

@@ -148,12 +148,9 @@ Value menuState(Args&) {
       vars.declarePublic(name);
       vars.assign(name, 0);
     }
-  const Value* labels = vars.find("AM_K");
-  if (labels != nullptr && labels->isArray() && labels->array().size() >= screen::entry::Group) {
-    if (!xbase::functions().call("USER_RIGHT", {kDeleteRight}).logicalOr(false))
-      labels->array()[screen::entry::Delete - 1] = 0;
-    labels->array()[screen::entry::Group - 1] = 0;
-  }
+  if (!xbase::functions().call("USER_RIGHT", {kDeleteRight}).logicalOr(false))
+    screen::hideRegisterEntry(screen::entry::Delete);
+  screen::hideRegisterEntry(screen::entry::Group);
   return Value();
 }
 

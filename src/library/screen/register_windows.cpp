@@ -70,11 +70,6 @@ void focusBack() {
   if (console::Console* console = console::currentConsole()) console->refresh();
 }
 
-std::string withoutTrailingDots(std::string text) {
-  while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
-  return text;
-}
-
 std::vector<CopiedVariable> copyVariables() {
   std::vector<CopiedVariable> copies;
   xbase::context().memvars.forEachVisible([&](const std::string& name, xbase::Scope scope, const Value& value) {
@@ -129,6 +124,11 @@ RegisterWindows& registerWindows() {
   return *identity.windows;
 }
 
+std::string labelWithoutDots(std::string label) {
+  while (!label.empty() && (label.back() == '.' || label.back() == ' ')) label.pop_back();
+  return label;
+}
+
 std::vector<std::string> openRegisterWindows() { return registerWindows().desk.titles(); }
 
 void startRegisterWindow(int key, const Value& block, const std::string& title) {
@@ -139,7 +139,7 @@ void startRegisterWindow(int key, const Value& block, const std::string& title) 
     const GroupEntry* entry = registerGroup().registerOf(key);
     if (entry == nullptr) return;
     start->block = entry->block;
-    start->title = withoutTrailingDots(entry->label.value_or(""));
+    start->title = labelWithoutDots(entry->label.value_or(""));
   }
   if (!start->block.isBlock() || start->title.empty()) return;
   console::Console* console = console::currentConsole();

@@ -46,6 +46,10 @@ struct RegisterWindows {
 };
 RegisterWindows& registerWindows();
 
+// A group label as a window title or menu caption: trailing dots (and
+// blanks) removed.
+std::string labelWithoutDots(std::string label);
+
 // CHECKMTEWID: the titles (PL852) of the register windows still open.
 std::vector<std::string> openRegisterWindows();
 

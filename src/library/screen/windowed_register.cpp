@@ -46,16 +46,6 @@ std::vector<int> shortcutKeys(const std::string& caption) {
   return {std::toupper(letter), std::tolower(letter)};
 }
 
-bool userMay(const Value& right) {
-  return static_cast<int>(right.numOr(kNoRightNeeded)) == kNoRightNeeded ||
-         xbase::functions().call("USER_RIGHT", {right}).logicalOr(false);
-}
-
-std::string withoutTrailingDots(std::string text) {
-  while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
-  return text;
-}
-
 // The special-functions submenu: the hot keys, then the group's registers,
 // each "label [key]".
 std::vector<MenuBarItem> specialEntries() {
@@ -63,15 +53,16 @@ std::vector<MenuBarItem> specialEntries() {
   const RegisterGroup& group = registerGroup();
   for (const auto& [key, entry] : group.hotKeys) {
     if (!entry.label) continue;
-    MenuBarItem item{withoutTrailingDots(*entry.label) + " [" + keyName(key) + "]", {}, {}, {}, entry.right};
-    item.action = [block = entry.block, right = entry.right] {
-      if (userMay(right)) xbase::evalBlock(block);
+    MenuBarItem item{labelWithoutDots(*entry.label) + " [" + keyName(key) + "]", {}, {}, {}, entry.right};
+    item.action = [key] {
+      const GroupEntry* hotKey = registerGroup().hotKeyOf(key);
+      if (entryAllowed(hotKey)) xbase::evalBlock(hotKey->block);
     };
     entries.push_back(std::move(item));
   }
   for (const auto& [key, entry] : group.registers) {
     if (!entry.label) continue;
-    MenuBarItem item{withoutTrailingDots(*entry.label) + " [" + keyName(key) + "]", {}, {}, {}, entry.right};
+    MenuBarItem item{labelWithoutDots(*entry.label) + " [" + keyName(key) + "]", {}, {}, {}, entry.right};
     item.action = [key] { startRegisterWindow(key); };
     entries.push_back(std::move(item));
   }
@@ -79,7 +70,7 @@ std::vector<MenuBarItem> specialEntries() {
 }
 
 std::vector<MenuBarItem> barItems(RegisterRun& run, bool offerSpecial) {
-  const bool mayWrite = userMay(kWriteRight);
+  const bool mayWrite = xbase::functions().call("USER_RIGHT", {kWriteRight}).logicalOr(false);
   std::vector<MenuBarItem> items;
   for (std::size_t i = 0; i < kBarCaptions.size(); ++i) {
     const int entryNumber = static_cast<int>(i) + 1;
