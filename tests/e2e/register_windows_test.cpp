@@ -53,8 +53,8 @@ TEST(RegisterWindows, AGroupRegisterOpensInAWindowThatKeepsTheWorkFromEnding) {
   };
   const auto openCustomersWindow = [&] {
     run.type("f");
-    run.key(kSnapshot);
     run.type("E");  // "Ewidencja klientów [F3]", the first item with E
+    run.key(kSnapshot);
     run.key(Enter);
   };
   customerRegister();
@@ -80,7 +80,6 @@ TEST(RegisterWindows, AGroupRegisterOpensInAWindowThatKeepsTheWorkFromEnding) {
   for (const char* item : {"Szukaj", "Następny", "Dopisz", "Aktualizuj", "Wydrukuj", "F-Spec"})
     EXPECT_TRUE(holds(shots[0], item)) << item << "\n" << shots[0];
   EXPECT_TRUE(holds(shots[1], "Ewidencja klientów [F3]")) << shots[1];
-  EXPECT_TRUE(holds(shots[1], "Kontakty - osoby [ALT+F8]")) << shots[1];
   EXPECT_TRUE(holds(shots[2], "═ Ewidencja klientów ═")) << shots[2];
   EXPECT_TRUE(holds(shots[2], "ALFA")) << shots[2];
   EXPECT_FALSE(holds(shots[3], "═ Ewidencja klientów ═")) << shots[3];

@@ -83,7 +83,8 @@ void drawFrame(console::Screen& screen, const std::string& title) {
   screen.fill(kWindowArea, ' ', normal);
   screen.box(kWindowArea, console::kDoubleFrame, normal);
   const std::string shown = " " + title.substr(0, static_cast<std::size_t>(kWindowArea.width() - 4)) + " ";
-  screen.write(kWindowArea.top, kWindowArea.left + (kWindowArea.width() - static_cast<int>(shown.size())) / 2, shown,
+  // On the bottom line: the registers paint their own heading rows.
+  screen.write(kWindowArea.bottom, kWindowArea.left + (kWindowArea.width() - static_cast<int>(shown.size())) / 2, shown,
                normal);
 }
 

@@ -4,7 +4,8 @@
 // the windows still open (CHECKMTEWID), which the end of work and the
 // data-set choice refuse on.
 //
-// A window is a framed 24x79 region over a screen of its own, shown on the
+// A window is a framed 24x79 region (its title on the frame's bottom line)
+// over a screen of its own, shown on the
 // session's back end while the window has focus. Its thread has a context
 // of its own, made from the starting thread's when the window starts: the
 // SET switches, error handler and dialogs, copies of the session state
