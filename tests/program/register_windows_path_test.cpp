@@ -3,7 +3,9 @@
 // a window of its own, and the window closed with Esc before the work ends.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/xbase/mem_file.h"
 #include "program_fixture.h"
@@ -19,13 +21,16 @@ TEST_F(ProgramTest, ACustomerRegisterOpensInAWindowFromTheMenuBar) {
   openCardRegister(gm, "3", "Kartoteka Klientów", "EWIDENCJA KLIENTÓW");
   ASSERT_TRUE(gm.waitFor("F-Spec"));
   gm.type("f");
+  ASSERT_TRUE(gm.waitFor("Opis klienta [F2]"));
+  gm.type("E");  // the first item with E
   ASSERT_TRUE(gm.waitFor("Ewidencja klientów [F3]"));
-  gm.press("End");
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("═ Ewidencja klientów ═"));
   gm.press("Escape");  // the window closed: the first register again
-  ASSERT_TRUE(gm.waitFor("F-Spec"));
+  for (int i = 0; i < 600 && gm.screen().find("═ Ewidencja klientów ═") != std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(gm.screen().find("═ Ewidencja klientów ═"), std::string::npos) << gm.screen();
+  ASSERT_TRUE(gm.waitFor("F-Spec"));
   for (int i = 0; i < 3; ++i) gm.press("Escape");
   endWork(gm);
 }

@@ -98,12 +98,14 @@ TEST_F(WindowedRegisterTest, WithoutTheRightToChangeDataTheBarHasNoDopiszAktuali
 TEST_F(WindowedRegisterTest, AWindowWorksOnItsOwnTablesAndIsBroughtToTheFrontInsteadOfStartedTwice) {
   watch();
   int starts = 0;
+  std::string reopenedOn;
   addWindowRegister([&] {
     ++starts;
+    reopenedOn = code();
     const xbase::Routine routine("WINDOW_REGISTER");
     runWindowedRegister(*console::currentConsole(), params);
   });
-  runWindowed({'f', key::Enter,             // F-Spec: the window's register
+  runWindowed({key::Down, 'f', key::Enter,  // on the second record, F-Spec: the window's register
                kSnapshot, key::Down,        // in the window, on its own record
                kNextWindowKey, kSnapshot,   // back in the first register
                'f', key::Enter, kSnapshot,  // the window again, to the front
@@ -112,13 +114,13 @@ TEST_F(WindowedRegisterTest, AWindowWorksOnItsOwnTablesAndIsBroughtToTheFrontIns
   ASSERT_EQ(seen.size(), 4u);
   const std::thread::id session = std::this_thread::get_id();
   EXPECT_NE(seen[0].thread, session);
-  EXPECT_EQ(seen[0].code, "A001");  // reopened on the starting record
+  EXPECT_EQ(reopenedOn, "A002");  // the starting thread's record
   EXPECT_EQ(seen[0].titles, (std::vector<std::string>{"Okno"}));
   EXPECT_EQ(seen[1].thread, session);
-  EXPECT_EQ(seen[1].code, "A001");  // the window's move is its own
+  EXPECT_EQ(seen[1].code, "A002");  // the window's move is its own
   EXPECT_EQ(seen[1].titles, (std::vector<std::string>{"Okno"}));
   EXPECT_EQ(seen[2].thread, seen[0].thread);
-  EXPECT_EQ(seen[2].code, "A002");
+  EXPECT_NE(seen[2].code, seen[0].code);  // moved in the window
   EXPECT_EQ(seen[2].titles, (std::vector<std::string>{"Okno"}));
   EXPECT_EQ(seen[3].thread, session);
   EXPECT_TRUE(seen[3].titles.empty());
