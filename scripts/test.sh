@@ -8,3 +8,6 @@ build="$root/build/test"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# The tests of what starts threads, once more under ThreadSanitizer (a small
+# tree of its own: the console's libraries and those tests).
+"$root/scripts/test-threads.sh"

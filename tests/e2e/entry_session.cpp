@@ -78,9 +78,12 @@ ProgramRun::ProgramRun(const Installation& installation)
 }
 
 void ProgramRun::takeSnapshot() {
+  // The screen of the thread reading the keys: a register window's own.
+  const console::Console* reading = console::currentConsole();
+  const console::Screen& screen = reading != nullptr ? reading->screen() : console_.screen();
   std::string text;
   for (int row = 0; row < console::Screen::kRows; ++row) {
-    std::string line = console_.screen().rowUtf8(row);
+    std::string line = screen.rowUtf8(row);
     text += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
   }
   snapshots_.push_back(text);

@@ -15,8 +15,8 @@
 #include "library/customers/customer_store.h"
 #include "library/customers/customer_tables.h"
 #include "library/screen/colour_roles.h"
-#include "library/screen/register_engine.h"
 #include "library/screen/register_group.h"
+#include "library/screen/windowed_register.h"
 #include "library/session/trace_memory.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/keys.h"
@@ -100,7 +100,7 @@ void runRegisterProper(console::Console& console, table::Table& table, const Cus
   engine.condition = Value(".T.");
   engine.suffix = "KL";
   engine.helpCodes = helpCodes();
-  screen::runRegister(console, engine);
+  screen::runRegisterAsSet(console, engine);
 }
 
 // Hooks.
@@ -133,12 +133,9 @@ Value menuState(Args&) {
       vars.declarePublic(name);
       vars.assign(name, 0);
     }
-  const Value* labels = vars.find("AM_K");
-  if (labels != nullptr && labels->isArray() && labels->array().size() >= screen::entry::Group) {
-    if (!xbase::functions().call("USER_RIGHT", {kDeleteRight}).logicalOr(false))
-      labels->array()[screen::entry::Delete - 1] = 0;
-    labels->array()[screen::entry::Group - 1] = 0;
-  }
+  if (!xbase::functions().call("USER_RIGHT", {kDeleteRight}).logicalOr(false))
+    screen::hideRegisterEntry(screen::entry::Delete);
+  screen::hideRegisterEntry(screen::entry::Group);
   return Value();
 }
 

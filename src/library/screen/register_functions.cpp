@@ -25,22 +25,7 @@ constexpr std::array kNavigationKeys = {key::Up,   key::WheelForward, key::Down,
 int integer(const Value& v, int fallback = 0) { return static_cast<int>(v.numOr(fallback)); }
 
 Value runFromArgs(Args& a) {
-  console::Console* console = console::currentConsole();
-  if (console == nullptr) return Value();
-  RegisterCall call;
-  call.top = integer(a[0]);
-  call.left = integer(a[1]);
-  call.bottom = integer(a[2]);
-  call.right = integer(a[3]);
-  call.area = a[4];
-  call.scopeKey = a[5];
-  call.condition = a[6];
-  call.suffix = std::string(a[7].strOr(""));
-  call.reuseDeleted = a[8];
-  call.takeOver = a[9];
-  call.linesPerRecord = a[10];
-  call.helpCodes = a[11];
-  runRegister(*console, call);
+  if (console::Console* console = console::currentConsole()) runRegister(*console, registerCallOf(a));
   return Value();
 }
 
@@ -71,6 +56,23 @@ Value scopeKeyValue(const Value& key) {
 }
 
 }  // namespace
+
+RegisterCall registerCallOf(xbase::Args& a) {
+  RegisterCall call;
+  call.top = integer(a[0]);
+  call.left = integer(a[1]);
+  call.bottom = integer(a[2]);
+  call.right = integer(a[3]);
+  call.area = a[4];
+  call.scopeKey = a[5];
+  call.condition = a[6];
+  call.suffix = std::string(a[7].strOr(""));
+  call.reuseDeleted = a[8];
+  call.takeOver = a[9];
+  call.linesPerRecord = a[10];
+  call.helpCodes = a[11];
+  return call;
+}
 
 void registerRegisterFunctions(xbase::FunctionTable& table) {
   table.add("EWIDENGR", runFromArgs, Reach::Program);

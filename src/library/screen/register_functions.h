@@ -7,11 +7,17 @@
 // innermost running register and do nothing outside one.
 #pragma once
 
+#include "library/screen/register_protocol.h"
+
 namespace gm::xbase {
+class Args;
 class FunctionTable;
 }
 
 namespace gm::screen {
+
+// The register call of EWIDENGR's twelve arguments, in their order.
+RegisterCall registerCallOf(xbase::Args& a);
 
 void registerRegisterFunctions(xbase::FunctionTable& table);
 

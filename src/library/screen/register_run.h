@@ -29,6 +29,7 @@
 namespace gm::screen {
 
 class RegisterRun;
+class BWvtMenu;
 
 // The register state of a context: the register context value handed to
 // the hooks, the register-switching flag (SETMWEWID) and the registers
@@ -60,6 +61,10 @@ class RegisterRun {
 
   // The whole register: start, menu cycles, end.
   void run();
+  // The windowed register (windowed_register.cpp): start, the menu bar's
+  // keys until Esc, end; and one bar item's action (MTDOEWID).
+  void runWindowed(BWvtMenu& menu);
+  void windowEntry(int entry);
 
   // Hooks: the slot's name from AM_P, called with the register context.
   xbase::Value hook(Hook slot, xbase::Value a = {}, xbase::Value b = {}, xbase::Value c = {});

@@ -24,6 +24,7 @@
 #include "library/screen/pick_list_functions.h"
 #include "library/screen/progress.h"
 #include "library/screen/register_functions.h"
+#include "library/screen/windowed_register.h"
 #include "library/screen/register_group.h"
 #include "library/screen/screen_utilities.h"
 #include "library/screen/table_checks.h"
@@ -48,6 +49,7 @@ void registerScreenFunctions(xbase::FunctionTable& table) {
   registerPickListFunctions(table);
   registerRegisterFunctions(table);
   registerGroupFunctions(table);
+  registerWindowedRegisterFunctions(table);
   registerLookupKeyFunctions(table);
   registerBrowseFunctions(table);
   registerLookupFunctions(table);

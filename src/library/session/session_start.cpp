@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "library/catalogue/dialogs.h"
 #include "library/catalogue/host_path.h"
 #include "library/catalogue/lock_registry.h"
 #include "library/session/session_registry.h"
@@ -141,6 +142,11 @@ StartOutcome startSession(const StartRequest& request) {
 
 bool endOfWork(bool ask) {
   if (ask) {
+    const DataSetSite& site = DataSetState::current().site;
+    if (site.registerWindowsOpen && site.registerWindowsOpen()) {
+      catalogue::ask(codepage::pl852("Przed zakończeniem pracy należy zamknąć wszystkie ewidencje"), {});
+      return false;
+    }
     xbase::DialogPort* port = xbase::context().dialogPort();
     const std::string question = codepage::pl852("Koniec pracy modułu ") + moduleIdentity().longName + " ?";
     if (!port || port->alert(question, {"Tak", "Nie"}) != 1) return false;

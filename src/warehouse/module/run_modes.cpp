@@ -6,9 +6,13 @@
 #include "library/screen/alert.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/frame.h"
+#include "library/screen/register_windows.h"
 #include "library/screen/screen_state.h"
 #include "library/screen/text_box.h"
 #include "library/session/data_set.h"
+#include "library/session/error_session.h"
+#include "library/session/parameter_store.h"
+#include "library/session/trace_memory.h"
 #include "library/session/module_identity.h"
 #include "library/session/session_start.h"
 #include "library/session/session_user.h"
@@ -173,6 +177,20 @@ int dispatch(console::Console& console, const EntryArguments& arguments) {
   return 0;
 }
 
+// Register windows refuse a data-set change while any is open, and start
+// with copies of the session state.
+void startRegisterWindows() {
+  session::DataSetState::current().site.registerWindowsOpen = [] { return !screen::openRegisterWindows().empty(); };
+  screen::registerWindows().copyState = [](xbase::Context& from, xbase::Context& to) {
+    to.extension<session::UserSession>() = from.extension<session::UserSession>();
+    to.extension<session::ErrorSession>() = from.extension<session::ErrorSession>();
+    to.extension<session::ModuleIdentity>() = from.extension<session::ModuleIdentity>();
+    to.extension<session::ParameterStore>() = from.extension<session::ParameterStore>();
+    to.extension<session::DataSetState>() = from.extension<session::DataSetState>();
+    to.extension<session::TraceMemory>() = from.extension<session::TraceMemory>();
+  };
+}
+
 // The run of a mode with its screen parts; a request to end the program
 // from anywhere inside ends up here, with every scope on the way unwound.
 int runMode(console::Console& console, const EntryArguments& arguments, const std::string& programFile) {
@@ -180,6 +198,7 @@ int runMode(console::Console& console, const EntryArguments& arguments, const st
     ScreenSession screen(console, programFile);
     SessionHotKeys hotKeys(console);
     setIdentity(arguments.mode);
+    startRegisterWindows();
     prepareScreen();
     return dispatch(console, arguments);
   } catch (const xbase::ProgramEnd& end) {
