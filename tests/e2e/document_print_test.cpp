@@ -1,7 +1,8 @@
 // A working document printed from its register onto the form of its kind
 // (F9, "1 Pełny dokument"), on a text printer whose target is a device
 // file: the form's text and fields, the item list with the position's
-// product, and the header marked printed. A range of approved documents
+// product and the supplier's code of it, the total weight, and the header
+// marked printed. A range of approved documents
 // printed by Ctrl+F9: those of the warehouse, kind and numbers asked.
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "support/settings_dir_scope.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/documents/document_sets.h"
+#include "warehouse/documents/printing/partner_codes.h"
 #include "warehouse/documents/warehouses.h"
 
 namespace gm::e2e {
@@ -107,6 +109,42 @@ TEST_F(DocumentPrintTest, ThreeCopiesAreNumberedAndCounted) {
       installation_.root(), documents::tablesOf(documents::DocumentSet::Working).headers);
   ASSERT_EQ(headers.size(), 1u);
   EXPECT_EQ(headers[0].copies, 3);
+}
+
+TEST_F(DocumentPrintTest, ThePositionCarriesTheSuppliersCodeAndTheFormTheWeight) {
+  inDataSet(installation_.root(), [] {
+    cards::ProductCard product;
+    product.index = "B1";
+    product.name = "Farba";
+    product.secondName = "polysk";
+    product.unitOfMeasure = "l";
+    product.goods = "T";
+    product.weight = 1.25;
+    testing::appendRecord(cards::kProductsTable, product);
+    testing::appendRecord(documents::kPartnerProductsTable, documents::PartnerProduct{"DOST1", "B1", "FB-100"});
+    testing::appendRecord(documents::kPartnerProductsTable, documents::PartnerProduct{"DOST2", "B1", "INNY"});
+    const std::string folder = catalogue::hostPath(
+        xbase::context().extension<catalogue::CatalogueState>().classDirectories.directoryOf("ZR_FMG"));
+    std::vector<testing::TestFormLine> lines = {{"PRZYJECIE NR", ""}};
+    std::vector<testing::TestFormField> fields = {{"trim(DO->NRDOK)", "", 1, 14}, {"NWAGA", "99.999", 1, 30}};
+    for (int line = 2; line <= 12; ++line) {
+      lines.push_back({"", ""});
+      fields.push_back({"", "", line, 1, "SPE"});
+    }
+    testing::writeTestForm(folder + "/", "PZ1", 60, lines, fields);
+  });
+  documents::DocumentHeader header;
+  header.key = documents::DocumentKey{"M", "  5", "PZ", "+", "00/0000000", "", ""};  // the first of the register
+  header.date = xbase::today();
+  header.contractor = "DOST1";
+  addWorkingDocument(installation_.root(), header, "B1", 4);
+  print({Enter, kSnapshot, Esc});
+  const std::string printed = testing::readFile(device_);
+  EXPECT_TRUE(holds(printed, "PRZYJECIE NR 00/0000000")) << printed;
+  EXPECT_TRUE(holds(printed, " 5.000")) << printed;  // 4 x 1.25
+  EXPECT_TRUE(holds(printed, "polysk")) << printed;
+  EXPECT_TRUE(holds(printed, "FB-100")) << printed;
+  EXPECT_FALSE(holds(printed, "INNY")) << printed;
 }
 
 TEST_F(DocumentPrintTest, CtrlF9PrintsTheApprovedDocumentsOfTheRangeAsked) {
