@@ -6,6 +6,7 @@
 // the document's total.
 #include <functional>
 
+#include "library/catalogue/text_utilities.h"
 #include "library/output/forms/form_print.h"
 #include "library/output/print_target.h"
 #include "library/output/output_fixture.h"
@@ -93,7 +94,7 @@ TEST_F(DocumentFormTest, TheFormSeesTotalWeightAndVolumeAndTheBarcodeOfTheLineGi
   document.positions[0].weight = 0.25;
   document.positions[1].weight = 0.1;
   document.positions[1].volume = 0.002;
-  std::vector<testing::TestFormLine> lines = {{"", ""}};
+  std::vector<testing::TestFormLine> lines;
   std::vector<testing::TestFormField> fields;
   for (int line = 1; line <= 14; ++line) {
     lines.push_back({"", ""});
@@ -159,7 +160,7 @@ TEST(ItemListLines, AMarginIsTakenOffTheTotalBeforeTheWords) {
 // and body lines it gives one position (the totals left out).
 TEST(ItemListLines, ColumnsAndFollowUpsOfTheSettings) {
   const auto layout = [](const char* kind) {
-    ItemListLayout l{70, 6, 6, 4, 7, "999.99", "9999.99", "99999.99", kind, true, false, "Cena", "", false};
+    ItemListLayout l{100, 6, 10, 4, 7, "9999999.99", "9999.99", "99999.99", kind, true, false, "Cena", "", false};
     l.batchWidth = 5;
     l.serialWidth = 5;
     l.pkwiuWidth = 8;
@@ -176,36 +177,42 @@ TEST(ItemListLines, ColumnsAndFollowUpsOfTheSettings) {
   position.pkwiu = "20.52";
   position.vatPercent = 23;
   position.operationKind = "SPR";
+  const std::string b44(44, ' '), b49(49, ' ');
   const struct {
     const char* name;
     std::function<void(ItemListLayout&)> set;
     std::vector<std::string> header, body;
   } cases[] = {
       {"alternative unit", [](ItemListLayout& l) { l.alternativeUnit = true; },
-       {pl("  Lp Nazwa                  Indeks Ilość J J.M.  Ilość J.M.    Cena  Wartość")},
-       {"   1 Klej                   K1       2.00 op    12.00 szt     1.50    18.00"}},
+       {"  Lp Nazwa" + std::string(35, ' ') + "Indeks    Ilość J J.M.      Ilość J.M.    Cena  Wartość", b44 + " Ind.odb."},
+       {"   1 Klej" + std::string(36, ' ') + "K1           2.00 op        12.00 szt     1.50    18.00"}},
       {"quantity issued", [](ItemListLayout& l) { l.issuedColumn = true; },
-       {pl("  Lp Nazwa                              Indeks  Ilość J.M.    Cena  Wartość Il.wydana")},
-       {"   1 Klej                               K1      12.00 szt     1.50    18.00 ......"}},
-      {"lot, location, PKWiU and operation", [](ItemListLayout& l) {
-         l.lots = l.locations = l.taxColumns = l.operationKinds = true;
-       },
-       {pl("  Lp Nazwa                              Indeks  Ilość J.M.    Cena  Wartość"),
-        pl("                 Ind.odb.                  Partia Seria  D.ważn.  Lokal. PKWiU    %VAT R.Op.")},
-       {"   1 Klej        K1      12.00 szt     1.50    18.00",
-        "                                           P7    S9    31.12.24 R1   20.52    23.0 SPR"}},
+       {"  Lp Nazwa" + std::string(40, ' ') + "Indeks      Ilość J.M.    Cena  Wartość  Il.wydana", b49 + " Ind.odb."},
+       {"   1 Klej" + std::string(41, ' ') + "K1          12.00 szt     1.50    18.00 .........."}},
+      {"lot, location, PKWiU and operation",
+       [](ItemListLayout& l) { l.lots = l.locations = l.taxColumns = l.operationKinds = true; },
+       {"  Lp Nazwa                   Indeks      Ilość J.M.    Cena  Wartość",
+        std::string(28, ' ') + " Ind.odb.                  Parti Seria D.ważn.  Loka PKWiU    %VAT R.Op."},
+       {"   1 Klej                    K1          12.00 szt     1.50    18.00",
+        std::string(55, ' ') + "P7    S9    31.12.24 R1   20.52    23.0 SPR"}},
       {"barcode header, location order", [](ItemListLayout& l) { l.barcodeHeader = l.locationOrder = true; },
-       {pl("Lokal. Nazwa                            Indeks  Ilość J.M.    Cena  Wartość"), "     Kod Paskowy"},
-       {"R1     Klej                             K1      12.00 szt     1.50    18.00"}},
+       {"Lokal. Nazwa" + std::string(49, ' ') + "Indeks      Ilość J.M.    Cena  Wartość", std::string(58, ' ') + " Ind.odb.",
+        "     Kod Paskowy"},
+       {"R1     Klej" + std::string(50, ' ') + "K1          12.00 szt     1.50    18.00"}},
+  };
+  const auto trimmedLines = [](std::vector<std::string> lines) {
+    for (std::string& line : lines) line = catalogue::rightTrimmed(line);
+    return lines;
   };
   for (const auto& c : cases) {
     ItemListLayout l = layout("WZ");
     c.set(l);
-    EXPECT_EQ(headerLines(l), c.header) << c.name;
+    std::vector<std::string> header;
+    for (const std::string& line : c.header) header.push_back(codepage::pl852(line));
+    EXPECT_EQ(trimmedLines(headerLines(l)), header) << c.name;
     std::vector<std::string> body = bodyLines(l, {position}, "");
     body.resize(std::min(body.size(), c.body.size()));
-    for (std::string& line : body) line = catalogue::rightTrimmed(line);
-    EXPECT_EQ(body, c.body) << c.name;
+    EXPECT_EQ(trimmedLines(body), c.body) << c.name;
   }
 }
 
@@ -216,7 +223,7 @@ TEST(ItemListLines, AShortBarcodeTakesTheEmptySecondNameOfTheFollowUp) {
       {"   2", "Klej", "", "K1", 12, "szt", 1.5, 0, "590123", ""}};
   const std::vector<std::string> body = bodyLines(l, positions, "");
   ASSERT_GE(body.size(), 3u);
-  EXPECT_EQ(catalogue::rightTrimmed(body[1]), "     590123" + std::string(29, ' ') + "DOST-1");
+  EXPECT_EQ(catalogue::rightTrimmed(body[1]), "     " + catalogue::padded("590123", static_cast<std::size_t>(nameWidth(l))) + " DOST-1");
   EXPECT_EQ(catalogue::rightTrimmed(body[3]), "     590123");
 }
 
@@ -230,17 +237,18 @@ TEST(ItemListLines, APriceChangeShowsOldAndNewPricesAndValuesTheChange) {
   ItemListPosition minus = plus;
   minus.number = "   2";
   minus.plusSide = false;
+  const std::string gap(25, ' ');  // the name's column: 29 wide, what the form's width leaves
   EXPECT_EQ(headerLines(l), (std::vector<std::string>{
-                                pl("  Lp Nazwa                              Indeks  Ilość J.M.    Cena  Wartość"),
-                                "                                            Przec.ind                Przec.cena"}));
+                                codepage::pl852("  Lp Nazwa" + gap + "Indeks  Ilość J.M.    Cena  Wartość"),
+                                std::string(35, ' ') + "Przec.i" + std::string(12, ' ') + "Przec.c"}));
   const std::vector<std::string> body = bodyLines(l, {plus, minus}, "");
   EXPECT_EQ(body, (std::vector<std::string>{
-                      "   1 Klej                               K1      10.00 szt     2.00    20.00",
-                      "                                        K2                     3.00",
-                      "   2 Klej                               K1      10.00 szt     2.00    10.00",
-                      "                                        K2                     3.00",
-                      std::string(44, ' ') + std::string(29, '-'),
-                      std::string(44, ' ') + " 20.00" + std::string(14, ' ') + "    30.00"}));
+                      "   1 Klej" + gap + " K1      10.00 szt     2.00    20.00",
+                      std::string(35, ' ') + "K2    " + std::string(13, ' ') + "   3.00",
+                      "   2 Klej" + gap + " K1      10.00 szt     2.00    10.00",
+                      std::string(35, ' ') + "K2    " + std::string(13, ' ') + "   3.00",
+                      std::string(42, ' ') + std::string(29, '-'),
+                      std::string(42, ' ') + " 20.00" + std::string(14, ' ') + "    30.00"}));
   EXPECT_DOUBLE_EQ(totalsOf({plus, minus}, true).value1, 30);
 }
 
@@ -269,7 +277,7 @@ TEST(ProductionSheet, ComponentsUnderTheHeadingThenTheRuleAndTheTotal) {
   const std::vector<std::string> lines =
       productionSheetLines(layout, {{"   1", "SR8", "Sruba M8", 12}, {"   2", "NA8", "Nakretka M8", 2.5}});
   const std::vector<std::string> expected = {
-      pl("  Lp Indeks Nazwa") + std::string(36, ' ') + pl("  Ilość"),
+      codepage::pl852("  Lp Indeks Nazwa") + std::string(36, ' ') + codepage::pl852("  Ilość"),
       "   1 SR8    " + catalogue::padded("Sruba M8", 40) + "   12.00",
       "   2 NA8    " + catalogue::padded("Nakretka M8", 40) + "    2.50",
       std::string(47, ' ') + std::string(13, '-'),
