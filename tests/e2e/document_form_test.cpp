@@ -4,6 +4,9 @@
 // item list fields; copies numbered; an item list longer than the
 // fields left on the form goes to the attachment, the form saying so with
 // the document's total.
+#include <functional>
+
+#include "library/catalogue/text_utilities.h"
 #include "library/output/forms/form_print.h"
 #include "library/output/print_target.h"
 #include "library/output/output_fixture.h"
@@ -12,6 +15,7 @@
 #include "warehouse/documents/printing/document_form.h"
 #include "warehouse/documents/printing/price_columns.h"
 #include "warehouse/documents/printing/item_list_feed.h"
+#include "warehouse/documents/printing/production_sheet.h"
 
 namespace gm::documents {
 namespace {
@@ -86,6 +90,27 @@ TEST_F(DocumentFormTest, TwoPositionsFillTheItemListFields) {
   EXPECT_FALSE(result.inAttachment);
 }
 
+TEST_F(DocumentFormTest, TheFormSeesTotalWeightAndVolumeAndTheBarcodeOfTheLineGiven) {
+  document.positions[0].weight = 0.25;
+  document.positions[1].weight = 0.1;
+  document.positions[1].volume = 0.002;
+  std::vector<testing::TestFormLine> lines;
+  std::vector<testing::TestFormField> fields;
+  for (int line = 1; line <= 14; ++line) {
+    lines.push_back({"", ""});
+    fields.push_back({"", "", line, 1, "SPE"});
+  }
+  lines.push_back({"Waga:", ""});
+  fields.push_back({"S_KODPASKOWY", "", 3, 62});  // after the first position's line
+  fields.push_back({"NWAGA", "99.999", 15, 7});
+  fields.push_back({"NKUBATURA", "9.999", 15, 14});
+  testing::writeTestForm(folder, "WAGA", 80, lines, fields);
+  const std::string printed = print("WAGA");
+  EXPECT_NE(printed.find(pl("\r\n   1 Śruba M8 ocynkowana SR8      2.00 szt    12.50    25.00 5901234123457\r\n")), std::string::npos)
+      << printed;
+  EXPECT_NE(printed.find("\r\nWaga:  1.500 0.020\r\n"), std::string::npos) << printed;
+}
+
 TEST_F(DocumentFormTest, ADocumentDatedBefore1995HasItsAmountInWordsInTheOldCurrency) {
   EXPECT_EQ(amountWordsLine(document, 28.5), pl("Słownie: dwadzieścia osiem złotych pięćdziesiąt groszy"));
   document.date = xbase::Date::fromYmd(1994, 12, 31);
@@ -129,6 +154,135 @@ TEST(ItemListLines, AMarginIsTakenOffTheTotalBeforeTheWords) {
     EXPECT_EQ(lines.back(), c.payLine);
     EXPECT_DOUBLE_EQ(payableTotal(layout, totalsOf(positions)), c.payable);
   }
+}
+
+// The columns and follow-ups the settings switch on, each with the header
+// and body lines it gives one position (the totals left out).
+TEST(ItemListLines, ColumnsAndFollowUpsOfTheSettings) {
+  const auto layout = [](const char* kind) {
+    ItemListLayout l{100, 6, 10, 4, 7, "9999999.99", "9999.99", "99999.99", kind, true, false, "Cena", "", false};
+    l.batchWidth = 5;
+    l.serialWidth = 5;
+    l.pkwiuWidth = 8;
+    l.locationWidth = 4;
+    return l;
+  };
+  ItemListPosition position{"   1", "Klej", "", "K1", 12, "szt", 1.5, 0, "", ""};
+  position.alternativeQuantity = 2;
+  position.alternativeUnit = "op";
+  position.batch = "P7";
+  position.serial = "S9";
+  position.validUntil = "31.12.24";
+  position.location = "R1";
+  position.pkwiu = "20.52";
+  position.vatPercent = 23;
+  position.operationKind = "SPR";
+  const std::string b44(44, ' '), b49(49, ' ');
+  const struct {
+    const char* name;
+    std::function<void(ItemListLayout&)> set;
+    std::vector<std::string> header, body;
+  } cases[] = {
+      {"alternative unit", [](ItemListLayout& l) { l.alternativeUnit = true; },
+       {"  Lp Nazwa" + std::string(35, ' ') + "Indeks    Ilość J J.M.      Ilość J.M.    Cena  Wartość", b44 + " Ind.odb."},
+       {"   1 Klej" + std::string(36, ' ') + "K1           2.00 op        12.00 szt     1.50    18.00"}},
+      {"quantity issued", [](ItemListLayout& l) { l.issuedColumn = true; },
+       {"  Lp Nazwa" + std::string(40, ' ') + "Indeks      Ilość J.M.    Cena  Wartość  Il.wydana", b49 + " Ind.odb."},
+       {"   1 Klej" + std::string(41, ' ') + "K1          12.00 szt     1.50    18.00 .........."}},
+      {"lot, location, PKWiU and operation",
+       [](ItemListLayout& l) { l.lots = l.locations = l.taxColumns = l.operationKinds = true; },
+       {"  Lp Nazwa                   Indeks      Ilość J.M.    Cena  Wartość",
+        std::string(28, ' ') + " Ind.odb.                  Parti Seria D.ważn.  Loka PKWiU    %VAT R.Op."},
+       {"   1 Klej                    K1          12.00 szt     1.50    18.00",
+        std::string(55, ' ') + "P7    S9    31.12.24 R1   20.52    23.0 SPR"}},
+      {"barcode header, location order", [](ItemListLayout& l) { l.barcodeHeader = l.locationOrder = true; },
+       {"Lokal. Nazwa" + std::string(49, ' ') + "Indeks      Ilość J.M.    Cena  Wartość", std::string(58, ' ') + " Ind.odb.",
+        "     Kod Paskowy"},
+       {"R1     Klej" + std::string(50, ' ') + "K1          12.00 szt     1.50    18.00"}},
+  };
+  const auto trimmedLines = [](std::vector<std::string> lines) {
+    for (std::string& line : lines) line = catalogue::rightTrimmed(line);
+    return lines;
+  };
+  for (const auto& c : cases) {
+    ItemListLayout l = layout("WZ");
+    c.set(l);
+    std::vector<std::string> header;
+    for (const std::string& line : c.header) header.push_back(codepage::pl852(line));
+    EXPECT_EQ(trimmedLines(headerLines(l)), header) << c.name;
+    std::vector<std::string> body = bodyLines(l, {position}, "");
+    body.resize(std::min(body.size(), c.body.size()));
+    EXPECT_EQ(trimmedLines(body), c.body) << c.name;
+  }
+}
+
+TEST(ItemListLines, AShortBarcodeTakesTheEmptySecondNameOfTheFollowUp) {
+  ItemListLayout l{70, 6, 6, 4, 7, "999.99", "9999.99", "99999.99", "PZ", true, false, "Cena", "", false};
+  const std::vector<ItemListPosition> positions = {
+      {"   1", "Klej", "DOST-1", "K1", 12, "szt", 1.5, 0, "590123", ""},
+      {"   2", "Klej", "", "K1", 12, "szt", 1.5, 0, "590123", ""}};
+  const std::vector<std::string> body = bodyLines(l, positions, "");
+  ASSERT_GE(body.size(), 3u);
+  EXPECT_EQ(catalogue::rightTrimmed(body[1]), "     " + catalogue::padded("590123", static_cast<std::size_t>(nameWidth(l))) + " DOST-1");
+  EXPECT_EQ(catalogue::rightTrimmed(body[3]), "     590123");
+}
+
+TEST(ItemListLines, APriceChangeShowsOldAndNewPricesAndValuesTheChange) {
+  ItemListLayout l{70, 6, 6, 4, 7, "999.99", "9999.99", "99999.99", "PC", true, true, "", "", false};
+  l.totalPicture = "999999.99";
+  ItemListPosition plus{"   1", "Klej", "", "K1", 10, "szt", 2, 3, "", ""};
+  plus.plusSide = true;
+  plus.newIndex = "K2";
+  plus.newPrice = 3;
+  ItemListPosition minus = plus;
+  minus.number = "   2";
+  minus.plusSide = false;
+  const std::string gap(25, ' ');  // the name's column: 29 wide, what the form's width leaves
+  EXPECT_EQ(headerLines(l), (std::vector<std::string>{
+                                codepage::pl852("  Lp Nazwa" + gap + "Indeks  Ilość J.M.    Cena  Wartość"),
+                                std::string(35, ' ') + "Przec.i" + std::string(12, ' ') + "Przec.c"}));
+  const std::vector<std::string> body = bodyLines(l, {plus, minus}, "");
+  EXPECT_EQ(body, (std::vector<std::string>{
+                      "   1 Klej" + gap + " K1      10.00 szt     2.00    20.00",
+                      std::string(35, ' ') + "K2    " + std::string(13, ' ') + "   3.00",
+                      "   2 Klej" + gap + " K1      10.00 szt     2.00    10.00",
+                      std::string(35, ' ') + "K2    " + std::string(13, ' ') + "   3.00",
+                      std::string(42, ' ') + std::string(29, '-'),
+                      std::string(42, ' ') + " 20.00" + std::string(14, ' ') + "    30.00"}));
+  EXPECT_DOUBLE_EQ(totalsOf({plus, minus}, true).value1, 30);
+}
+
+TEST(ItemListLines, TheAlternativeQuantityIsCutToTheQuantityDecimals) {
+  const struct {
+    double quantity, conversion;
+    int decimals;
+    double expected;
+  } cases[] = {{12, 0, 2, 12}, {12, 5, 2, 2.4}, {10, 3, 2, 3.33}, {10, 3, 0, 3}, {-10, 3, 1, -3.3}};
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(alternativeQuantity(c.quantity, c.conversion, c.decimals), c.expected) << c.quantity << "/" << c.conversion;
+}
+
+TEST(ItemListLines, WeightAndVolumeAreSummedOverTheQuantities) {
+  ItemListPosition a{"   1", "A", "", "A", 2, "szt", 0, 0, "", ""}, b{"   2", "B", "", "B", 3, "szt", 0, 0, "", ""};
+  a.weight = 1.5;
+  a.volume = 0.25;
+  b.weight = 2;
+  const ItemListTotals totals = totalsOf({a, b});
+  EXPECT_DOUBLE_EQ(totals.weight, 9);
+  EXPECT_DOUBLE_EQ(totals.volume, 0.5);
+}
+
+TEST(ProductionSheet, ComponentsUnderTheHeadingThenTheRuleAndTheTotal) {
+  const ProductionSheetLayout layout{6, 7, "9999.99"};
+  const std::vector<std::string> lines =
+      productionSheetLines(layout, {{"   1", "SR8", "Sruba M8", 12}, {"   2", "NA8", "Nakretka M8", 2.5}});
+  const std::vector<std::string> expected = {
+      codepage::pl852("  Lp Indeks Nazwa") + std::string(36, ' ') + codepage::pl852("  Ilość"),
+      "   1 SR8    " + catalogue::padded("Sruba M8", 40) + "   12.00",
+      "   2 NA8    " + catalogue::padded("Nakretka M8", 40) + "    2.50",
+      std::string(47, ' ') + std::string(13, '-'),
+      "Razem:" + std::string(55, ' ') + "14.50"};
+  EXPECT_EQ(lines, expected);
 }
 
 TEST(ItemListFeed, HeaderRuleBodyThenBlanks) {
@@ -185,6 +339,18 @@ TEST(PriceColumns, PriceCodesTakeTheDocumentsPricesWithVatAndDiscounts) {
     double price;
   } cases[] = {{'\x03', 8}, {'\x01', 10}, {'\x02', 12.3}, {'\x04', 8.5}, {'\x05', 10.46}, {'S', 0}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(positionPrice(c.code, position, 23), c.price) << int(c.code);
+}
+
+TEST(PriceColumns, PriceKindSymbolsTakeTheCardsNetOrGrossPrice) {
+  CardPrices card;
+  card.prices = {10, 20, 30, 40, 61.5};
+  card.symbols = {'Z', 'H', 'B', 'D', 'M'};
+  card.gross = {false, false, false, false, true};
+  const struct {
+    char code;
+    double price;
+  } cases[] = {{'Z', 10}, {'z', 12.3}, {'H', 20}, {'d', 49.2}, {'M', 50}, {'m', 61.5}, {'Q', 0}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(positionPrice(c.code, DocumentPosition{}, 23, card), c.price) << c.code;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A working document printed from its register onto the form of its kind
 // (F9, "1 Pełny dokument"), on a text printer whose target is a device
 // file: the form's text and fields, the item list with the position's
-// product, and the header marked printed. A range of approved documents
+// product and its maker's index, the total weight, and the header marked
+// printed. A range of approved documents
 // printed by Ctrl+F9: those of the warehouse, kind and numbers asked.
 #include <gtest/gtest.h>
 
@@ -45,12 +46,12 @@ class DocumentPrintTest : public ::testing::Test {
           xbase::context().extension<catalogue::CatalogueState>().classDirectories.directoryOf("ZR_FMG"));
       std::vector<testing::TestFormLine> lines = {{"PRZYJECIE NR", ""}};
       std::vector<testing::TestFormField> fields = {{"trim(DO->NRDOK)", "", 1, 14}};
-      for (int line = 2; line <= 6; ++line) {
+      for (int line = 2; line <= 9; ++line) {
         lines.push_back({"", ""});
         fields.push_back({"", "", line, 1, "SPE"});
       }
       lines.push_back({"Kopia nr", ""});
-      fields.push_back({"NRKOPII", "9", 7, 10});
+      fields.push_back({"NRKOPII", "9", 10, 10});
       testing::writeTestForm(folder + "/", "PZ1", 60, lines, fields);
     });
     addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
@@ -107,6 +108,49 @@ TEST_F(DocumentPrintTest, ThreeCopiesAreNumberedAndCounted) {
       installation_.root(), documents::tablesOf(documents::DocumentSet::Working).headers);
   ASSERT_EQ(headers.size(), 1u);
   EXPECT_EQ(headers[0].copies, 3);
+}
+
+// A product card with its maker's index and weight.
+struct WeighedProduct {
+  std::string index, name, secondName, unit, goods, makerIndex;
+  double weight = 0;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("SWW", r.index);
+    f("NAZWA", r.name);
+    f("NAZWA1", r.secondName);
+    f("JEDNMIARY", r.unit);
+    f("TOWAR", r.goods);
+    f("SIGP", r.makerIndex);
+    f("WAGA", r.weight);
+  }
+};
+
+TEST_F(DocumentPrintTest, ThePositionCarriesTheMakersIndexAndTheFormTheWeight) {
+  setDataSetParameter(installation_.root(), "kcmem.mem", "MKCINDOD", xbase::Value(true));
+  inDataSet(installation_.root(), [] {
+    testing::appendRecord(cards::kProductsTable, WeighedProduct{"B1", "Farba", "polysk", "l", "T", "FB-100", 1.25});
+    const std::string folder = catalogue::hostPath(
+        xbase::context().extension<catalogue::CatalogueState>().classDirectories.directoryOf("ZR_FMG"));
+    std::vector<testing::TestFormLine> lines = {{"PRZYJECIE NR", ""}};
+    std::vector<testing::TestFormField> fields = {{"trim(DO->NRDOK)", "", 1, 14}, {"NWAGA", "99.999", 1, 30}};
+    for (int line = 2; line <= 12; ++line) {
+      lines.push_back({"", ""});
+      fields.push_back({"", "", line, 1, "SPE"});
+    }
+    testing::writeTestForm(folder + "/", "PZ1", 60, lines, fields);
+  });
+  documents::DocumentHeader header;
+  header.key = documents::DocumentKey{"M", "  5", "PZ", "+", "00/0000000", "", ""};  // the first of the register
+  header.date = xbase::today();
+  header.contractor = "DOST1";
+  addWorkingDocument(installation_.root(), header, "B1", 4);
+  print({Enter, kSnapshot, Esc});
+  const std::string printed = testing::readFile(device_);
+  EXPECT_TRUE(holds(printed, "PRZYJECIE NR 00/0000000")) << printed;
+  EXPECT_TRUE(holds(printed, " 5.000")) << printed;  // 4 x 1.25
+  EXPECT_TRUE(holds(printed, "polysk")) << printed;
+  EXPECT_TRUE(holds(printed, "FB-100")) << printed;
 }
 
 TEST_F(DocumentPrintTest, CtrlF9PrintsTheApprovedDocumentsOfTheRangeAsked) {

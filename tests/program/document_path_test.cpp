@@ -182,9 +182,11 @@ struct PrintSetUp {
     const std::string folder = installation.file("DANE/F01/");
     EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
     writeTestForm(folder, "PW1", 60,
-                  {{"PRZYJECIE WEWNETRZNE NR", ""}, {"", ""}, {"", ""}, {"", ""}, {"", ""}},
+                  {{"PRZYJECIE WEWNETRZNE NR", ""}, {"", ""}, {"", ""}, {"", ""}, {"", ""}, {"", ""}, {"", ""}},
                   {{"trim(DO->NRDOK)", "", 1, 25}, {"", "", 2, 1, "SPE"}, {"", "", 3, 1, "SPE"},
-                   {"", "", 4, 1, "SPE"}, {"", "", 5, 1, "SPE"}});
+                   {"", "", 4, 1, "SPE"}, {"", "", 5, 1, "SPE"}, {"", "", 6, 1, "SPE"}, {"", "", 7, 1, "SPE"},
+                   {"F_TYTUL", "", 1, 45}, {"NWAGA", "9.999", 1, 52}},
+                  {{"F_TYTUL", xbase::Value("WZOR")}});
     writeFile(installation.file("QD/INSTAL/PRINTERS.CFG"),
               "1,2,3,4,5,6\r\nnazwa,opis,init,reset\r\nEPSON,Epson LQ,27 64,27 64 18,13 10,12\r\n");
     writeFile(device, "");
@@ -231,6 +233,7 @@ TEST_F(ProgramTest, ANewDocumentIsPrintedOntoTheFormOfItsKind) {
   EXPECT_NE(printed.find("PRZYJECIE WEWNETRZNE NR"), std::string::npos) << printed;
   EXPECT_NE(printed.find("000001"), std::string::npos) << printed;
   EXPECT_NE(printed.find(std::string(60, '=')), std::string::npos) << printed;
+  EXPECT_NE(printed.find("WZOR   "), std::string::npos) << printed;  // a value of the form's own definition
   for (int i = 0; i < 4; ++i) gm.press("Escape");
   endWork(gm);
 }

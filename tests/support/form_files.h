@@ -1,6 +1,7 @@
-// User-defined forms built by code for tests: the definition "{N.mem" and
-// the lines table "{N.DBF" (LINIA as wide as the form, NRLINII, ZNAKI)
-// written through the memory-file encoder and the table engine.
+// User-defined forms built by code for tests: the definition "{N.mem", the
+// lines table "{N.DBF" (LINIA as wide as the form, NRLINII, ZNAKI) and the
+// graphics table "[N.DBF" written through the memory-file encoder and the
+// table engine.
 #pragma once
 
 #include <string>
@@ -33,6 +34,25 @@ inline std::string codeSlot(int column, const std::string& code) {
   return std::string(3 - digits.size(), '0') + digits + (code + "    ").substr(0, 4);
 }
 
+// A table of the fields with the rows, in record order.
+inline void writeTestTable(const std::string& path, const table::FieldList& fields,
+                           const std::vector<std::vector<xbase::Value>>& rows) {
+  table::WorkAreas::createTable(path, fields);
+  table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
+  const int previous = areas.current();
+  areas.select(0);
+  const int area = areas.current();
+  areas.use({path, "", true, false});
+  table::Table& t = *areas.table(area);
+  for (const std::vector<xbase::Value>& row : rows) {
+    t.appendBlank();
+    for (std::size_t field = 0; field < row.size(); ++field) t.setField(static_cast<int>(field), row[field]);
+  }
+  t.flush();
+  areas.close(area);
+  areas.select(previous);
+}
+
 // Writes "{name.mem" and "{name.DBF" into the folder (ending with "/").
 // `extra` adds definition variables such as F_LW.
 inline void writeTestForm(const std::string& folder, const std::string& name, int width,
@@ -59,24 +79,33 @@ inline void writeTestForm(const std::string& folder, const std::string& name, in
   for (xbase::MemVariable& variable : extra) variables.push_back(std::move(variable));
   writeFile(folder + "{" + name + ".mem", xbase::encodeMemFile(variables));
 
-  const std::string table = folder + "{" + name + ".DBF";
-  table::WorkAreas::createTable(table, {{"LINIA", 'C', width, 0}, {"NRLINII", 'N', 4, 0}, {"ZNAKI", 'C', 42, 0}});
-  table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
-  const int previous = areas.current();
-  areas.select(0);
-  const int area = areas.current();
-  areas.use({table, "", true, false});
-  table::Table& t = *areas.table(area);
+  std::vector<std::vector<xbase::Value>> records;
   int number = 0;
-  for (const TestFormLine& line : lines) {
-    t.appendBlank();
-    t.setField(0, xbase::Value(line.text));
-    t.setField(1, xbase::Value::number(++number, 4, 0));
-    t.setField(2, xbase::Value(line.slots));
-  }
-  t.flush();
-  areas.close(area);
-  areas.select(previous);
+  for (const TestFormLine& line : lines)
+    records.push_back({xbase::Value(line.text), xbase::Value::number(++number, 4, 0), xbase::Value(line.slots)});
+  writeTestTable(folder + "{" + name + ".DBF", {{"LINIA", 'C', width, 0}, {"NRLINII", 'N', 4, 0}, {"ZNAKI", 'C', 42, 0}},
+                 records);
+}
+
+struct TestFormImage {
+  std::string file;
+  int left = 0, top = 0, width = 1, height = 1;
+  bool underText = false;
+  std::string flags = " ";
+};
+
+// Writes the form's graphics table "[name.DBF" into the folder.
+inline void writeTestFormImages(const std::string& folder, const std::string& name, const std::vector<TestFormImage>& images) {
+  std::vector<std::vector<xbase::Value>> rows;
+  const auto n = [](int value) { return xbase::Value::number(value, 5, 0); };
+  for (const TestFormImage& image : images)
+    rows.push_back({xbase::Value(image.flags), xbase::Value(image.file), n(image.left), n(image.top), n(image.width),
+                    n(image.height), n(image.width * 10), n(image.height * 10), xbase::Value(image.underText)});
+  writeTestTable(folder + "[" + name + ".DBF",
+                 {{"FLAGS", 'C', 1, 0}, {"PATHF", 'C', 80, 0}, {"LEFT", 'N', 5, 0}, {"TOP", 'N', 5, 0},
+                  {"WIDTH_CH", 'N', 5, 0}, {"HEIGHT_CH", 'N', 5, 0}, {"WIDTH", 'N', 5, 0}, {"HEIGHT", 'N', 5, 0},
+                  {"UNDER_TXT", 'L', 1, 0}},
+                 rows);
 }
 
 }  // namespace gm::testing

@@ -106,7 +106,7 @@ class DrawnPagePrinter final : public PagePrinter {
   // on every page - over the text when the page ends, or beneath it from
   // the next page on when `under` is set (and at once).
   void drawImage(const std::string& file, double col, double row, double width, double height) override;
-  void setImage(const std::string& file, double col, double row, double width, double height, bool under);
+  void setImage(const std::string& file, double col, double row, double width, double height, bool under) override;
 
   // The left and right margins in points; setting them moves the grid's
   // last column (the record keeps its page width).

@@ -87,6 +87,10 @@ class PagePrinter : public PrinterObject {
   // cannot draw it ignores it.
   virtual void drawImage(const std::string& /*file*/, double /*col*/, double /*row*/, double /*width*/,
                          double /*height*/) {}
+  // SetImage: an image registered for every page of the document, beneath
+  // the text (`under`) or over it; a printer that cannot draw it ignores it.
+  virtual void setImage(const std::string& /*file*/, double /*col*/, double /*row*/, double /*width*/,
+                        double /*height*/, bool /*under*/) {}
 
   void perform(const Token& token) final;
 };

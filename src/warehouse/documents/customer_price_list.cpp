@@ -14,20 +14,20 @@ using catalogue::trimmed;
 struct CustomerPrice {
   std::string contractor, index;
   double price = 0;
+  std::string contractorsCode;
 
   template <class Self, class Field>
   static void fields(Self& r, Field&& f) {
     f("KLIENT", r.contractor);
     f("INDEKS", r.index);
     f("CENA", r.price);
+    f("INDEKS_KL", r.contractorsCode);
   }
 };
 
 constexpr int kContractorIndexOrder = 1;
 
-}  // namespace
-
-std::optional<double> customerListPrice(std::string_view contractor, std::string_view index) {
+std::optional<CustomerPrice> customerListEntry(std::string_view contractor, std::string_view index) {
   const std::string wantedContractor = trimmed(contractor), wantedIndex = trimmed(index);
   if (wantedContractor.empty() || wantedIndex.empty()) return std::nullopt;
   catalogue::TableUse use(kCustomerPriceListTable, "E");
@@ -41,7 +41,19 @@ std::optional<double> customerListPrice(std::string_view contractor, std::string
                                  padded(wantedContractor, prices.width("KLIENT")) + padded(wantedIndex, indexWidth));
   if (!found || trimmed(found->record.contractor) != wantedContractor || trimmed(found->record.index) != wantedIndex)
     return std::nullopt;
-  return found->record.price;
+  return found->record;
+}
+
+}  // namespace
+
+std::optional<double> customerListPrice(std::string_view contractor, std::string_view index) {
+  const std::optional<CustomerPrice> entry = customerListEntry(contractor, index);
+  return entry ? std::optional<double>(entry->price) : std::nullopt;
+}
+
+std::string customerListCode(std::string_view contractor, std::string_view index) {
+  const std::optional<CustomerPrice> entry = customerListEntry(contractor, index);
+  return entry ? trimmed(entry->contractorsCode) : std::string();
 }
 
 }  // namespace gm::documents

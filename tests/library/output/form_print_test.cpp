@@ -4,12 +4,18 @@
 // pictures, a field whose expression fails, item list fields from the
 // caller, a line dropped when its "EMP" field is empty, the page length of
 // the definition and the page-break code - and onto a text printer, whose
-// codes go in between the line's characters. Missing files give the
+// codes go in between the line's characters. The definition's variables
+// are values of the print only; expressions cannot assign. The graphics
+// table's images come on every page of a PDF. Missing files give the
 // messages and print nothing.
+#include <cstdlib>
+#include <map>
+
 #include "library/output/forms/form_choice.h"
 #include "library/output/forms/form_definition.h"
 #include "library/output/forms/form_line.h"
 #include "library/output/forms/form_print.h"
+#include "library/output/page_backends.h"
 #include "library/output/print_target.h"
 #include "output_fixture.h"
 #include "support/fake_cups.h"
@@ -179,6 +185,56 @@ TEST_F(FormPrintTest, TextPrinterGetsTheCodesBetweenTheLinesCharacters) {
   testing::writeTestForm(folder, "KODY", 26, {{"ABCDEFGHIJKLMNOPQRSTUVWXYZ", codeSlot(10, "\x0B") + codeSlot(20, "\x0C")}}, {});
   EXPECT_EQ(printForm({folder, "KODY", false, "Kody", {}}), FormOutcome::Printed);
   EXPECT_NE(cups.lastJob().find("\r\nABCDEFGHI\x1b" "EJKLMNOPQRS\x1b" "FTUVWXYZ\r\n"), std::string::npos) << cups.lastJob();
+}
+
+TEST_F(FormPrintTest, TheDefinitionsVariablesAreSeenByTheFieldsAndGoneAfterThePrint) {
+  testing::writeTestForm(folder, "ZMIENNE", 20, {{"Firma:", ""}, {"Strona na:", ""}},
+                         {{"F_FIRMA", "", 1, 8}, {"F_STRK", "99", 2, 12}},
+                         {{"F_FIRMA", Value("ACME")}, {"F_OPIS", Value("@!")}});
+  EXPECT_EQ(print("ZMIENNE"), lines({"Firma: ACME", "Strona na: 10"}));
+  for (const char* name : {"F_FIRMA", "F_OPIS", "F_STRK", "F_ZM", "F_LW"})
+    EXPECT_EQ(xbase::context().memvars.find(name), nullptr) << name;
+  testing::writeTestForm(folder, "KOLUMNA", 20, {{"Strona na:", ""}}, {{"F_STRK", "99", 1, 12}},
+                         {{"F_STRK", Value::number(17, 2, 0)}});
+  EXPECT_EQ(print("KOLUMNA"), lines({"Strona na: 17"}));
+}
+
+TEST_F(FormPrintTest, FieldExpressionsAreReadOnly) {
+  testing::writeTestForm(folder, "ZMIANA", 30, {{"", ""}, {"", ""}},
+                         {{"NAZWA := 'X'", "", 1, 1}, {"UPPER(NAZWA)", "", 2, 1}});
+  EXPECT_EQ(print("ZMIANA"), lines({"NAZWA := 'X'", "JAN NOWAK"}));
+  EXPECT_EQ(xbase::context().memvars.find("NAZWA")->str(), "Jan Nowak");
+}
+
+TEST_F(FormPrintTest, TheGraphicsTablesImagesAreDrawnOnEveryPageOfAPdf) {
+  if (!test::havePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
+  connectPageBackends(OutputPath::current());
+  pdfPrinter();
+  // The image: a blank page of the emulator, rendered small.
+  EXPECT_EQ(printForm({folder, "FAKT", false, "obraz", {}}), FormOutcome::Printed);
+  ASSERT_EQ(std::system(("pdftoppm -r 4 -png -singlefile '" + file("obraz.pdf") + "' '" + file("obraz") + "'").c_str()), 0);
+  testing::writeTestForm(folder, "LOGO", 20, {{"Pierwsza", ""}, {"Druga", ""}, {"Trzecia", ""}}, {},
+                         {{"F_LW", Value::number(1, 2, 0)}});
+  testing::writeTestFormImages(folder, "LOGO", {{file("obraz.png"), 10, 1, 4, 4, true}, {file("obraz.png"), 1, 1, 4, 4}});
+  EXPECT_EQ(printForm({folder, "LOGO", false, "logo", {}}), FormOutcome::Printed);
+  std::map<int, int> imagesOnPage;
+  const std::vector<std::string> listed = test::outputLines("pdfimages -list '" + file("logo.pdf") + "'");
+  for (std::size_t i = 2; i < listed.size(); ++i) ++imagesOnPage[std::atoi(listed[i].c_str())];
+  EXPECT_EQ(imagesOnPage, (std::map<int, int>{{1, 2}, {2, 2}}));
+  const std::vector<std::string> text = test::outputLines("pdftotext '" + file("logo.pdf") + "' -");
+  std::string all;
+  for (const std::string& line : text) all += line;
+  for (const char* line : {"Pierwsza", "Druga", "Trzecia"}) EXPECT_NE(all.find(line), std::string::npos) << all;
+}
+
+TEST_F(FormPrintTest, ATextPrinterPrintsTheFormWithoutItsImages) {
+  testing::FakeCups cups;
+  writeDrivers();
+  textPrinter();
+  testing::writeTestForm(folder, "LOGO", 20, {{"Pierwsza", ""}}, {});
+  testing::writeTestFormImages(folder, "LOGO", {{file("brak.png"), 1, 1, 4, 4}});
+  EXPECT_EQ(printForm({folder, "LOGO", false, "logo", {}}), FormOutcome::Printed);
+  EXPECT_NE(cups.lastJob().find("Pierwsza"), std::string::npos) << cups.lastJob();
 }
 
 TEST_F(FormPrintTest, FormsAreChosenAmongTheFolderFiles) {

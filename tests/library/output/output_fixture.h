@@ -9,13 +9,15 @@
 //
 // Helpers build the report table (KOD, NAZWA, WARTOSC in the order of
 // KOD) and make a text printer - a CUPS queue of the fake `lp` - current,
-// or two of them.
+// or two of them, or the PDF emulator; poppler's tools read PDF files back.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -41,6 +43,20 @@
 #include "support/temp_dir.h"
 
 namespace gm::output::test {
+
+// Whether poppler's tools are at hand for reading PDF files back.
+inline bool havePoppler() { return std::system("command -v pdftotext pdftoppm pdfimages >/dev/null 2>&1") == 0; }
+
+// The lines of a command's standard output.
+inline std::vector<std::string> outputLines(const std::string& command) {
+  std::vector<std::string> lines;
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return lines;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) lines.emplace_back(buffer);
+  ::pclose(pipe);
+  return lines;
+}
 
 struct ReportRow {
   std::string code;
@@ -129,6 +145,26 @@ class OutputTest : public ::testing::Test {
     list.dataSet = session::ParameterStore::current().site.dataSet;
     useDefaultPrinter();
     return record;
+  }
+
+  // The PDF emulator with the standard Courier fonts, the only (so
+  // default) printer.
+  PrinterRecord& pdfPrinter() {
+    PrinterRecord record;
+    record.target = kPdfEmulatorName;
+    record.listName = std::string(kPdfEmulatorName) + "-1";
+    record.kind = PrinterKind::Pdf;
+    record.charset = charset::kCp852;
+    record.fontName = "Courier";
+    record.pdfBoldFont = "Courier-Bold";
+    record.pdfItalicFont = "Courier-Oblique";
+    record.fontSize = 10;
+    PrinterList& list = PrinterList::current();
+    list.printers = {record};
+    list.installed = {record.listName};
+    list.dataSet = session::ParameterStore::current().site.dataSet;
+    useDefaultPrinter();
+    return OutputPath::current().printer();
   }
 
   // Two text printers, TESTQ (the default) and OTHERQ, both installed.

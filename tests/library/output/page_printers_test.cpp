@@ -28,6 +28,9 @@ namespace {
 
 namespace key = console::key;
 
+using test::havePoppler;
+using test::outputLines;
+
 constexpr double kA4Height = 841.89;
 
 // The text pdftotext reads from the file, laid out; nullopt without it.
@@ -41,41 +44,9 @@ std::optional<std::string> pdfText(const std::string& file) {
   return ::pclose(pipe) == 0 ? std::optional(text) : std::nullopt;
 }
 
-bool havePoppler() { return std::system("command -v pdftotext pdftoppm pdfimages >/dev/null 2>&1") == 0; }
-
-// The lines of a command's standard output.
-std::vector<std::string> outputLines(const std::string& command) {
-  std::vector<std::string> lines;
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return lines;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) lines.emplace_back(buffer);
-  ::pclose(pipe);
-  return lines;
-}
-
 class PagePrintersTest : public test::ReportTest {
  protected:
   PagePrintersTest() { connectPageBackends(OutputPath::current()); }
-
-  // The emulator with the standard Courier fonts, the only printer.
-  PrinterRecord& pdfPrinter() {
-    PrinterRecord record;
-    record.target = kPdfEmulatorName;
-    record.listName = std::string(kPdfEmulatorName) + "-1";
-    record.kind = PrinterKind::Pdf;
-    record.charset = charset::kCp852;
-    record.fontName = "Courier";
-    record.pdfBoldFont = "Courier-Bold";
-    record.pdfItalicFont = "Courier-Oblique";
-    record.fontSize = 10;
-    PrinterList& list = PrinterList::current();
-    list.printers = {record};
-    list.installed = {record.listName};
-    list.dataSet = session::ParameterStore::current().site.dataSet;
-    useDefaultPrinter();
-    return OutputPath::current().printer();
-  }
 
   std::unique_ptr<DrawnPagePrinter> drawn(PrinterRecord& record) {
     PageSetup setup;

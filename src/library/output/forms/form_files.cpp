@@ -1,5 +1,8 @@
 #include "library/output/forms/form_files.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/host_path.h"
 #include "library/catalogue/text_utilities.h"
@@ -18,13 +21,13 @@ using catalogue::polish;
 // A table open in a free area for the scope, read only and shared.
 class OpenLines {
  public:
-  explicit OpenLines(const std::string& path)
+  OpenLines(const std::string& path, const char* alias)
       : areas_(xbase::context().extension<table::WorkAreas>()), previous_(areas_.current()) {
     areas_.select(0);
     area_ = areas_.current();
     session::ErrorTrap trap;
     try {
-      open_ = areas_.use({path, "FORM_IN", false, true});
+      open_ = areas_.use({path, alias, false, true});
     } catch (const xbase::RuntimeError&) {
       open_ = false;
     }
@@ -57,6 +60,40 @@ std::vector<FormLineRecord> readLines(table::Table& lines) {
   return records;
 }
 
+double number(table::Table& images, const char* name) {
+  const int field = images.layout().find(name);
+  return field >= 0 ? images.field(field).numOr(0) : 0;
+}
+
+std::string text(table::Table& images, const char* name) {
+  const int field = images.layout().find(name);
+  return field >= 0 ? std::string(images.field(field).strOr("")) : std::string();
+}
+
+// The graphics table's images in the order of FLAGS, TOP and LEFT.
+std::vector<FormImage> readImages(const std::string& path) {
+  std::vector<std::pair<std::string, FormImage>> flagged;
+  if (!native::fileExists(path)) return {};
+  const OpenLines graphics(path, "FORM_G");
+  table::Table* images = graphics.table();
+  if (images == nullptr) return {};
+  const int under = images->layout().find("UNDER_TXT");
+  for (std::uint32_t recno = 1; recno <= images->recordCount(); ++recno) {
+    images->goTo(recno);
+    if (images->deleted()) continue;
+    FormImage image{catalogue::trimmed(text(*images, "PATHF")), number(*images, "LEFT"), number(*images, "TOP"),
+                    number(*images, "WIDTH_CH"), number(*images, "HEIGHT_CH"),
+                    under >= 0 && images->field(under).logicalOr(false)};
+    if (!image.file.empty()) flagged.emplace_back(text(*images, "FLAGS"), std::move(image));
+  }
+  std::stable_sort(flagged.begin(), flagged.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.first, a.second.top, a.second.left) < std::tie(b.first, b.second.top, b.second.left);
+  });
+  std::vector<FormImage> result;
+  for (auto& [flags, image] : flagged) result.push_back(std::move(image));
+  return result;
+}
+
 std::size_t lineWidth(const table::Table& lines) {
   const int text = lines.layout().find("LINIA");
   return text >= 0 ? static_cast<std::size_t>(lines.layout().field(text).width) : 0;
@@ -73,17 +110,21 @@ std::optional<Form> readForm(std::string_view folder, std::string_view name) {
     return std::nullopt;
   }
   Form form;
-  form.definition = parseDefinition(*variables, [](std::string_view picture) -> std::optional<std::string> {
-    const xbase::Value* value = xbase::context().memvars.find(picture);
+  form.variables = *variables;
+  form.definition = parseDefinition(*variables, [&](std::string_view picture) -> std::optional<std::string> {
+    const auto own = std::find_if(variables->begin(), variables->end(),
+                                  [&](const xbase::MemVariable& v) { return catalogue::equalIgnoringCase(v.name, picture); });
+    const xbase::Value* value = own != variables->end() ? &own->value : xbase::context().memvars.find(picture);
     if (value == nullptr || !value->isText()) return std::nullopt;
     return value->str();
   });
   const std::string path = catalogue::hostFile(folder, base + ".DBF");
   for (;;) {
-    const OpenLines lines(path);
+    const OpenLines lines(path, "FORM_IN");
     if (table::Table* table = lines.table()) {
       form.lines = readLines(*table);
       form.width = lineWidth(*table);
+      form.images = readImages(catalogue::hostFile(folder, "[" + std::string(name) + ".DBF"));
       return form;
     }
     if (catalogue::ask(polish("Brak dostępu do zbioru ") + base + polish(".;Próbować ponownie ?"), {"Tak", "Nie"}) != 1)
@@ -93,7 +134,7 @@ std::optional<Form> readForm(std::string_view folder, std::string_view name) {
 
 std::optional<std::size_t> formWidth(const std::string& tablePath) {
   if (!native::fileExists(tablePath)) return std::nullopt;
-  const OpenLines lines(tablePath);
+  const OpenLines lines(tablePath, "FORM_IN");
   if (table::Table* table = lines.table()) return lineWidth(*table);
   return std::nullopt;
 }

@@ -1,7 +1,11 @@
 // Reading a user-defined form from its folder: the definition "{N.mem"
-// (form_definition.h) and the lines table "{N.DBF" - LINIA (the line text,
-// as wide as the form), ZNAKI (the code slots) in record order - held in
-// memory for the print, so the table is open only while it is read.
+// (form_definition.h) with all its variables, the lines table "{N.DBF" -
+// LINIA (the line text, as wide as the form), ZNAKI (the code slots) in
+// record order - and, when the folder has it, the graphics table "[N.DBF"
+// (FLAGS, PATHF the image file, LEFT, TOP, WIDTH_CH, HEIGHT_CH in character
+// cells, UNDER_TXT) in the order of FLAGS, TOP and LEFT; all held in memory
+// for the print, so the tables are open only while they are read. A
+// picture naming a text value finds the definition's own variables first.
 //
 // Messages through the dialog port: a missing definition "Brak zbioru {N.mem!";
 // a lines table that cannot be opened "Brak dostępu do zbioru {N.;Próbować
@@ -25,8 +29,17 @@ struct FormLineRecord {
   std::string slots;  // ZNAKI
 };
 
+// An image of the form's graphics table, placed in character cells.
+struct FormImage {
+  std::string file;  // as the table names it (the data's path form)
+  double left = 0, top = 0, width = 0, height = 0;
+  bool underText = false;
+};
+
 struct Form {
   FormDefinition definition;
+  std::vector<xbase::MemVariable> variables;  // the whole definition file
+  std::vector<FormImage> images;
   std::vector<FormLineRecord> lines;  // line n is lines[n - 1]
   std::size_t width = 0;              // the width of LINIA
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "library/catalogue/dialogs.h"
+#include "library/catalogue/host_path.h"
 #include "library/catalogue/status_line.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/output/escape_watch.h"
@@ -12,6 +13,7 @@
 #include "library/output/forms/form_line.h"
 #include "library/output/output_path.h"
 #include "library/output/printer_list.h"
+#include "library/output/printer_object.h"
 #include "library/output/printer_session.h"
 #include "library/output/report_driver.h"
 #include "library/output/report_state.h"
@@ -81,7 +83,7 @@ std::string fieldText(const FormField& field) {
   if (catalogue::trimmed(field.expression).empty()) return {};
   const session::ErrorTrap trap;
   try {
-    return xbase::transform(xbase::compile(field.expression)->eval(), field.picture).value_or(std::string());
+    return xbase::transform(xbase::compilePure(field.expression)->eval(), field.picture).value_or(std::string());
   } catch (const xbase::RuntimeError&) {
     return xbase::transform(Value(field.expression), field.picture).value_or(field.expression);
   }
@@ -127,8 +129,19 @@ class FormPages {
     showPrintStatus(false);
     path_.console().setTarget(ConsoleDevice::Target::Printer);
     path_.setPosition(0, 0);
+    if (!imagesSet_) setImages();
     ReportVariables::setLine(path_.row() + 1 + form_.definition.topFeed);
     return true;
+  }
+
+  // The graphics table's images, registered once on a printer that draws
+  // pages; the printer draws them on every page.
+  void setImages() {
+    imagesSet_ = true;
+    auto* page = dynamic_cast<PagePrinter*>(path_.printerObject());
+    if (page == nullptr) return;
+    for (const FormImage& image : form_.images)
+      page->setImage(catalogue::hostPath(image.file), image.left, image.top, image.width, image.height, image.underText);
   }
 
   bool printLines() {
@@ -197,6 +210,7 @@ class FormPages {
   const FormCallbacks& callbacks_;
   OutputPath& path_;
   int linesPerPage_;
+  bool imagesSet_ = false;
 };
 
 // The values the form's expressions see besides the caller's.
@@ -205,6 +219,19 @@ void declareCompanyLines() {
   const char names[] = "ABCDEFG";
   for (int i = 0; i < 7; ++i)
     xbase::context().memvars.declarePrivate(std::string("MEMUZYT") + names[i], Value(set.text(session::DataSetRecord::kFirstText + i)));
+}
+
+// The layout values with their defaults, then every variable of the
+// definition, as private values of the print: they go with W_FORM's frame.
+void declareDefinitionValues(const Form& form, int pageLength) {
+  xbase::MemvarStore& vars = xbase::context().memvars;
+  vars.declarePrivate("F_MAR", Value::number(0, 3, 0));
+  vars.declarePrivate("F_WYS", Value::number(0, 3, 0));
+  vars.declarePrivate("F_LW", Value::number(pageLength, 3, 0));
+  for (const xbase::MemVariable& variable : form.variables) vars.declarePrivate(variable.name, variable.value);
+  vars.declarePrivate("F_WYS", Value::number(form.definition.topFeed, 3, 0));
+  if (const Value* column = vars.find("F_STRK"); column == nullptr || !column->isNumber())
+    vars.declarePrivate("F_STRK", Value::number(static_cast<double>(form.width / 2), 3, 0));
 }
 
 }  // namespace
@@ -218,6 +245,7 @@ FormOutcome printForm(const FormRequest& request) {
   if (!form) return FormOutcome::NotPrinted;
   if (const Value* feed = xbase::context().memvars.find("P_WYSUW"); feed != nullptr && feed->isNumber())
     form->definition.topFeed = std::max(0, static_cast<int>(feed->num()));
+  declareDefinitionValues(*form, OutputPath::current().printer().pageLength);
   FormMode mode = FormMode::Full;
   if (request.callbacks.beforePrint) request.callbacks.beforePrint(mode);
   return FormPages(*form, mode, request.callbacks).print();

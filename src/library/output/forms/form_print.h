@@ -9,10 +9,18 @@
 // emulator is opened all the same). Unless asked to keep it, the default
 // printer is current again afterwards.
 //
-// While the form prints, its expressions see the caller's values and
+// While the form prints, its expressions see the caller's values,
 // MEMUZYTA to MEMUZYTG (the data set's company lines 1 to 7), LS (page), LW
-// (line) and NR_SP (item list lines so far). A field's expression that
-// fails prints its own text in its place. Each form line in turn: the
+// (line), NR_SP (item list lines so far) and every variable of the form's
+// definition file, with F_MAR, F_WYS, F_LW and F_STRK (the page number's
+// column, half the form's width unless the definition gives it) - all
+// private values of the print, gone when it ends. The expressions are
+// stored text: compiled in the pure mode, so they read values and call
+// only side-effect-free functions; one that fails prints its own text in
+// its place. A form with a graphics table has its images registered on a
+// printer that draws pages (the PDF emulator, a page printer), which draws
+// them on every page beneath or over the text; a text printer and a print
+// file have none. Each form line in turn: the
 // line's text (blanks in mode DataOnly), the fields of that line (none in
 // mode Blank) - an item list field takes the caller's text for the next
 // counter - then the codes (form_line.h); a non-empty line is written at

@@ -1,6 +1,8 @@
 // A document printed onto its form: the values the form's expressions read
 // (NRKOPII the copy, RAZE and RAZE1 the totals of the price columns, F_LP
-// the number of positions, PICTWAR2), and the
+// the number of positions, PICTWAR2, NWAGA and NKUBATURA the total weight
+// and volume, MARZ_P and MARZ_Z the margin's percent and amount,
+// S_KODPASKOWY the barcode of the position whose line was given last), and the
 // item list fields fed line by line (item_list_feed.h) from the
 // header and body lines of the document's positions. Each copy is one
 // print of the form; the answer says whether the item list went to
@@ -40,6 +42,9 @@ struct DocumentFormResult {
 // Prints the copies of the document onto the form `formName` of the folder.
 DocumentFormResult printDocumentForm(const std::string& folder, const std::string& formName, const DocumentForm& document,
                                      int copies, output::forms::FormMode mode);
+
+// The totals of the document's positions (a PC's values by its own rule).
+ItemListTotals documentTotals(const DocumentForm& document);
 
 // The words line of a total: empty without a price column.
 std::string amountWordsLine(const DocumentForm& document, double total);

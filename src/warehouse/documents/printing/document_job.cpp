@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "library/catalogue/catalogue_state.h"
+#include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/host_path.h"
 #include "library/catalogue/status_line.h"
@@ -16,83 +17,19 @@
 #include "library/output/printer_list.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
-#include "warehouse/cards/card_store.h"
 #include "warehouse/cards/rate_codes.h"
-#include "warehouse/documents/customer_checks.h"
 #include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/header_checks.h"
 #include "warehouse/documents/record_change.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/warehouses.h"
+#include "warehouse/documents/printing/document_positions.h"
 #include "warehouse/documents/printing/document_values.h"
-#include "warehouse/documents/printing/price_columns.h"
 
 namespace gm::documents {
-namespace {
-
 using catalogue::polish;
 using catalogue::trimmed;
 using xbase::Value;
-
-std::string formsFolder() {
-  return xbase::context().extension<catalogue::CatalogueState>().classDirectories.directoryOf("ZR_FMG");
-}
-
-
-
-
-ItemListLayout layoutOf(const DocumentHeader& header, int formWidth) {
-  ItemListLayout l;
-  l.formWidth = formWidth;
-  l.indexWidth = static_cast<int>(numberValue("DL_S", 20));
-  l.quantityWidth = static_cast<int>(numberValue("DL_I", 13));
-  l.unitWidth = static_cast<int>(numberValue("DL_JM", 3));
-  l.priceWidth = static_cast<int>(numberValue("DL_C1", numberValue("DL_C", 13)));
-  l.quantityPicture = textValue("MEMIL");
-  l.pricePicture = textValue("MEMGR");
-  l.valuePicture = textValue("MEMWAR1");
-  l.kind = documentKind(header);
-  l.heading1 = textValue("MEMNAZC1");
-  l.heading2 = textValue("MEMNAZC2");
-  l.quantityTotal = switchOn("MEMDOKIL");
-  return l;
-}
-
-PriceColumns columnsOf(const DocumentHeader& header) {
-  const std::string kind = documentKind(header);
-  const std::optional<Customer> customer =
-      kind == "WZ" ? findCustomer(header.contractor, customerCodeWidth()) : std::optional<Customer>();
-  return priceColumns(kind, textValue(priceColumnParameter(kind)), !customer || customer->pricesOnIssues,
-                      switchOn("MEMBEZCEN") && !userHasRight(2));
-}
-
-std::vector<ItemListPosition> positionsOf(const DocumentHeader& header, table::Table& positions,
-                                               const PriceColumns& columns) {
-  cards::CardStore store(false);
-  cards::RateCodes rates;
-  std::vector<ItemListPosition> lines;
-  for (const StoredPosition& stored : documentPositions(positions, header.key)) {
-    const DocumentPosition& p = stored.position;
-    ItemListPosition line;
-    line.number = p.position;
-    line.index = trimmed(p.index);
-    line.quantity = p.quantity;
-    double vat = 0;
-    if (const auto product = store.findProduct(p.index)) {
-      line.name = trimmed(product->record.name) + " " + trimmed(product->record.secondName);
-      line.unit = product->record.unitOfMeasure;
-      vat = rates.percent('V', product->record.vatCode).value_or(0);
-    }
-    line.price1 = positionPrice(columns.code1, p, vat);
-    line.price2 = positionPrice(columns.code2, p, vat);
-    if (switchOn("MEMKODYPAW")) line.barcode = trimmed(p.barcode);
-    if (switchOn("MEMUWAGI")) line.remarks = trimmed(p.remark);
-    lines.push_back(std::move(line));
-  }
-  return lines;
-}
-
-}  // namespace
 
 RegisterTables::RegisterTables() : headers(headerTable(SetSide::Browsed)), positions(positionTable(SetSide::Browsed)) {}
 
@@ -107,17 +44,21 @@ DefaultPrinterBack::~DefaultPrinterBack() { output::useDefaultPrinter(); }
 
 std::string documentKind(const DocumentHeader& header) { return trimmed(header.key.kind); }
 
+std::string documentFormsFolder() {
+  return xbase::context().extension<catalogue::CatalogueState>().classDirectories.directoryOf("ZR_FMG");
+}
+
 std::string kindSymbol(const std::string& kind) {
   return trimmed(xbase::functions().call("KONWER_DK", xbase::ValueList{Value(kind)}).strOr(kind));
 }
 
 DocumentForm documentFormOf(const DocumentHeader& header, table::Table& positions, int formWidth) {
   DocumentForm document;
-  const PriceColumns columns = columnsOf(header);
-  document.layout = layoutOf(header, formWidth);
+  const PriceColumns columns = documentPriceColumns(header);
+  document.layout = itemListLayout(header, formWidth, positions);
   document.layout.column1 = columns.column1();
   document.layout.column2 = columns.column2();
-  document.positions = positionsOf(header, positions, columns);
+  document.positions = itemListPositions(header, positions, columns);
   document.kindSymbol = kindSymbol(documentKind(header));
   document.number = trimmed(header.key.number);
   document.date = header.date;
@@ -133,7 +74,7 @@ AttachmentText attachmentOf(const DocumentHeader& header, const DocumentForm& do
   text.pageLength = output::OutputPath::current().printer().pageLength;
   text.header = headerLines(document.layout);
   text.body = bodyLines(document.layout, document.positions,
-                        amountWordsLine(document, payableTotal(document.layout, totalsOf(document.positions))));
+                        amountWordsLine(document, payableTotal(document.layout, documentTotals(document))));
   if (documentKind(header) == "MM") {
     text.warehouseLines = {polish("Magazyn wydał:") + std::string(18, ' ') + "Magazyn" + polish(" przyjął:"),
                            catalogue::padded(warehouseName(header.key.warehouse), 30) +
@@ -147,7 +88,7 @@ AttachmentText attachmentOf(const DocumentHeader& header, const DocumentForm& do
 // The form of the document's kind chosen in the forms folder.
 std::optional<std::string> chooseDocumentForm(const std::string& kind) {
   const std::string code = kind == "WZ" ? "W1" : kind;
-  const std::vector<std::string> names = output::forms::formFileNames(formsFolder(), "{" + code + "*.dbf");
+  const std::vector<std::string> names = output::forms::formFileNames(documentFormsFolder(), "{" + code + "*.dbf");
   if (names.empty()) {
     catalogue::ask("Brak formularzy", {});
     return std::nullopt;
@@ -160,7 +101,7 @@ std::optional<std::string> chooseDocumentForm(const std::string& kind) {
 // The attachment form's width; none after the message.
 std::optional<int> attachmentWidth(const std::string& kind) {
   const std::string name = kind == "WZ" ? "{w1form.dbf" : "{" + kind + "form.dbf";
-  if (const auto width = output::forms::formWidth(catalogue::hostFile(formsFolder(), name)))
+  if (const auto width = output::forms::formWidth(catalogue::hostFile(documentFormsFolder(), name)))
     return static_cast<int>(*width);
   catalogue::ask(polish("Brak zbioru ") + name + polish(". Emisja nie jest możliwa."), {});
   return std::nullopt;
@@ -168,11 +109,16 @@ std::optional<int> attachmentWidth(const std::string& kind) {
 
 void printDocumentJob(table::Table& headers, table::Table& positions, const DocumentJob& job) {
   catalogue::showStatus(polish("Trwa emisja dokumentu"));
-  const std::string folder = formsFolder();
+  const std::string folder = documentFormsFolder();
   const int width =
       static_cast<int>(output::forms::formWidth(catalogue::hostFile(folder, "{" + job.form + ".DBF")).value_or(80));
   const xbase::Routine routine("DRUK_DOK");
   const DocumentHeader header = currentRecord<DocumentHeader>(headers);
+  if (documentKind(header) == "MM" && !catalogue::TableUse(cards::kRateCodesTable, "E")) {
+    catalogue::showStatus("");
+    catalogue::ask(polish("Nie można otworzyć zbioru KODYPR; aby obliczyć cenę netto z Kartoteki Produktów"), {});
+    return;
+  }
   declareDocumentValues(header, job.delivery);
   DocumentForm document = documentFormOf(header, positions, width);
   document.layout.margin = job.margin;

@@ -7,7 +7,9 @@
 // header marked printed (DRUK, DRUKIL; a header that cannot be locked is
 // printed unmarked); an item list that went to the attachment asks
 // "Specyfikacja dokumentu w załączniku." / "   Czy wydrukować załącznik ?"
-// and prints it.
+// and prints it. An MM needs the rate codes for the net prices of the
+// product cards: without them "Nie można otworzyć zbioru KODYPR; aby
+// obliczyć cenę netto z Kartoteki Produktów" and nothing is printed.
 //
 // Needs the data set's tables and the output path's current printer; one
 // thread.
@@ -45,6 +47,8 @@ class DefaultPrinterBack {
 };
 
 std::string documentKind(const DocumentHeader& header);
+// The forms folder (directory class ZR_FMG).
+std::string documentFormsFolder();
 // The user's two letters of an internal kind code (KONWER_DK).
 std::string kindSymbol(const std::string& kind);
 

@@ -18,6 +18,8 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/header_checks.h"
+#include "warehouse/documents/printing/document_positions.h"
+#include "warehouse/documents/printing/production_sheet.h"
 #include "warehouse/documents/register_keys_off.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/printing/document_job.h"
@@ -165,6 +167,26 @@ void registerDocumentPrinting(xbase::FunctionTable& table) {
     const xbase::Routine routine("DRUK_WZ");
     declarePrivate("MEMFWZC1", Value(""));
     printDocumentDialog();
+    return Value();
+  }, xbase::Reach::Program);
+  // Read only, so that a form's expressions may call them.
+  table.add("WYBCEN", [](xbase::Args& args) {
+    table::Table* positions = positionTable(SetSide::Browsed);
+    const std::string code = args[0].isText() ? args[0].str() : std::string();
+    if (positions == nullptr || positions->eof() || code.empty()) return Value::number(0, 17, 2);
+    return Value::number(documentPositionPrice(code[0], currentRecord<DocumentPosition>(*positions)), 17, 2);
+  }, xbase::Reach::Pure);
+  table.add("WDOL", [](xbase::Args& args) {
+    return Value::number(alternativeQuantity(args[0].numOr(0), args[1].numOr(0), quantityDecimals()), 17, quantityDecimals());
+  }, xbase::Reach::Pure);
+  table.add("DRUK_PW", [](xbase::Args&) {
+    const RegisterTables tables;
+    if (!tables.documentOrRefused()) return Value();
+    const RegisterKeysOff keysOff;
+    const DefaultPrinterBack printerBack;
+    catalogue::showStatus(polish("Trwa emisja dokumentu"));
+    printProductionSheet(*tables.headers, *tables.positions);
+    catalogue::showStatus("");
     return Value();
   }, xbase::Reach::Program);
   table.add("DRUK_ZAL", [](xbase::Args&) {

@@ -18,6 +18,10 @@
 // is current again at the end.
 //
 // DRUK_WZ: DRUK_DOK for a WZ without prices (MEMFWZC1 blank meanwhile).
+// DRUK_PW: the production sheet of a PW (production_sheet.h).
+// WYBCEN (price code) the price of the register's current position;
+// WDOL (quantity, conversion) the quantity in the alternative unit - both
+// read only, for the expressions of forms.
 //
 // DRUK_ZAL: "0 Rezygnacja z emisji" / "1 Emisja załącznika", the printer
 // list (Esc ends), the width of the kind's attachment form "{" + kind +
@@ -27,8 +31,7 @@
 // For "1" and "2" of a kind listed in MEMMARZA a box asks the margin
 // ("Marża" as a percent or an amount; Esc goes back to the menu).
 //
-// Not built: the free-handles check, DRUK_PW, the card price kinds of the price
-// codes, partner product codes, lots, locations and the PC layout.
+// Not built: the free-handles check.
 //
 // Needs the console and the register's tables; one thread.
 #pragma once
@@ -39,7 +42,8 @@ class FunctionTable;
 
 namespace gm::documents {
 
-// DRUK_DOK, DRUK_WZ, DRUK_ZAL and EMIODDO (range_print.h).
+// DRUK_DOK, DRUK_WZ, DRUK_PW, DRUK_ZAL, WYBCEN, WDOL and EMIODDO
+// (range_print.h).
 void registerDocumentPrinting(xbase::FunctionTable& table);
 
 }  // namespace gm::documents

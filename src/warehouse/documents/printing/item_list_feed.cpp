@@ -3,6 +3,7 @@
 namespace gm::documents {
 
 std::string ItemListFeed::text(int counter) {
+  bodyLine_.reset();
   const int header = static_cast<int>(texts_.header.size());
   if (counter <= header) return texts_.header[static_cast<std::size_t>(counter - 1)];
   if (counter == header + 1) return std::string(static_cast<std::size_t>(texts_.formWidth), '=');
@@ -13,7 +14,9 @@ std::string ItemListFeed::text(int counter) {
     return counter == first + 1 ? texts_.totalLine : std::string();
   }
   const std::size_t line = static_cast<std::size_t>(counter - first);
-  return line < texts_.body.size() ? texts_.body[line] : std::string(static_cast<std::size_t>(texts_.formWidth), ' ');
+  if (line >= texts_.body.size()) return std::string(static_cast<std::size_t>(texts_.formWidth), ' ');
+  bodyLine_ = line;
+  return texts_.body[line];
 }
 
 }  // namespace gm::documents

@@ -13,6 +13,7 @@
 // Plain value; one per printed copy.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,11 +35,14 @@ class ItemListFeed {
   std::string text(int counter);
   // Whether the body went to the attachment.
   bool inAttachment() const { return attachment_; }
+  // The body line the last text was, if it was one.
+  std::optional<std::size_t> bodyLine() const { return bodyLine_; }
 
  private:
   Texts texts_;
   int fields_;
   bool attachment_ = false;
+  std::optional<std::size_t> bodyLine_;
 };
 
 }  // namespace gm::documents

@@ -1,57 +1,134 @@
 #include "warehouse/documents/printing/item_list_lines.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "library/catalogue/text_utilities.h"
-#include "platform/xbase/picture.h"
 #include "platform/xbase/rounding.h"
-#include "platform/xbase/value.h"
+#include "warehouse/documents/printing/item_list_text.h"
 
 namespace gm::documents {
+
+using namespace item_list;
+
 namespace {
 
-using catalogue::padded;
 using catalogue::polish;
-
-std::string blanks(int count) { return std::string(static_cast<std::size_t>(std::max(count, 0)), ' '); }
-
-std::string right(std::string_view text, int width) {
-  const std::string cut(text.substr(0, static_cast<std::size_t>(std::max(width, 0))));
-  return blanks(width - static_cast<int>(cut.size())) + cut;
-}
-
-std::string pad(std::string_view text, int width) { return padded(text, static_cast<std::size_t>(std::max(width, 0))); }
-
-std::string formatted(double number, const std::string& picture) {
-  return xbase::transform(xbase::Value::number(number, 17, 4), picture).value_or(std::string());
-}
+using catalogue::trimmed;
 
 double value(double quantity, double price) { return xbase::xround(quantity * price, 2); }
 
-bool carriesPartnerCode(const std::string& kind) { return kind == "WZ" || kind == "PZ" || kind == "MM"; }
-
-// What the columns after the name take on the first header line.
-int columnsAfterName(const ItemListLayout& l) {
-  int width = 6 + l.indexWidth + 1 + l.quantityWidth + l.unitWidth + 1;
-  const int priceColumn = l.priceWidth + 1 + valueWidth(l) + 1;
-  if (l.column1) width += priceColumn;
-  if (l.column2) width += priceColumn;
-  return width;
+// Column 1's value of a position: a PC position not of the "+" side is
+// valued by the change of its price.
+double firstValue(const ItemListPosition& p, bool priceChange) {
+  if (priceChange && !p.plusSide) return xbase::xround(value(p.quantity, p.newPrice) - value(p.quantity, p.price1), 2);
+  return value(p.quantity, p.price1);
 }
 
-std::string secondHeaderTail(const ItemListLayout& l) {
-  if (l.kind == "WZ") return pad(" Ind.odb.", 26);
-  if (l.kind == "PZ") return pad(" Ind.dost.", 26);
-  if (l.kind == "MM") return pad(" Ind.odb", 26);
-  return {};
-}
+// The lines of one position: the name wrapped, then its line and the
+// follow-ups.
+class PositionLines {
+ public:
+  PositionLines(const ItemListLayout& l, int name, const ItemListPosition& p) : l_(l), name_(name), p_(p) {
+    const std::vector<std::string> parts = wordWrapped(p.name, name);
+    if (!parts.empty()) first_ = parts[0];
+    if (parts.size() > 1) second_ = parts[1];
+    for (std::size_t i = 2; i < parts.size() && i < 7; ++i) rest_ += (rest_.empty() ? "" : " ") + parts[i];
+    rest_ = rest_.substr(0, static_cast<std::size_t>(std::max(l.formWidth - 5, 0)));
+  }
 
-// The first column of the totals.
-int totalsColumn(const ItemListLayout& l, int name) {
-  int column = 6 + name + l.indexWidth + 1 + l.quantityWidth + 1 + l.unitWidth;
-  if (l.column1) column += l.priceWidth + 1;
-  return column;
+  void appendTo(std::vector<std::string>& lines) const {
+    const bool priceChange = isPriceChange(l_);
+    lines.push_back(mainLine());
+    bool barcodeTaken = false;
+    if (priceChange) {
+      lines.push_back(blanks(5) + pad(second_, name_) + " " + pad(p_.newIndex, l_.indexWidth) +
+                      blanks(l_.unitWidth + l_.quantityWidth + 3) + formatted(p_.newPrice, l_.pricePicture));
+    } else if (hasFollowUp()) {
+      std::string line = followUp();
+      if (rest_.empty() && second_.empty() && !trimmed(p_.barcode).empty() &&
+          static_cast<int>(p_.barcode.size()) < name_) {
+        line.replace(5, p_.barcode.size(), p_.barcode);
+        barcodeTaken = true;
+      }
+      lines.push_back(line);
+    }
+    if (!priceChange && !rest_.empty()) lines.push_back(blanks(5) + rest_);
+    if (!barcodeTaken && !trimmed(p_.barcode).empty()) lines.push_back(blanks(5) + p_.barcode);
+    if (!trimmed(p_.remarks).empty()) lines.push_back(p_.remarks);
+  }
+
+ private:
+  std::string mainLine() const {
+    const std::string number = l_.locationOrder ? pad(p_.location, 4 + numberExtra(l_)) : p_.number;
+    std::string line = number + " " + pad(first_, name_) + " " + pad(p_.index, l_.indexWidth);
+    if (l_.alternativeUnit && !isPriceChange(l_))
+      line += " " + formatted(p_.alternativeQuantity, l_.quantityPicture) + " " + pad(p_.alternativeUnit, l_.unitWidth);
+    line += " " + formatted(p_.quantity, l_.quantityPicture) + " " + pad(p_.unit, l_.unitWidth);
+    if (isPriceChange(l_))
+      return line + " " + formatted(p_.price1, l_.pricePicture) + " " + formatted(firstValue(p_, true), l_.valuePicture);
+    if (l_.column1) line += " " + formatted(p_.price1, l_.pricePicture) + " " + formatted(value(p_.quantity, p_.price1), l_.valuePicture);
+    if (l_.column2) line += " " + formatted(p_.price2, l_.pricePicture) + " " + formatted(value(p_.quantity, p_.price2), l_.valuePicture);
+    if (l_.issuedColumn) line += " " + std::string(static_cast<std::size_t>(std::max(l_.quantityWidth, 0)), '.');
+    return line;
+  }
+
+  std::string lotText() const {
+    if (!l_.lots) return {};
+    return (carriesBatch(l_) ? " " + pad(p_.batch, l_.batchWidth) : "") + " " + pad(p_.serial, l_.serialWidth) + " " +
+           p_.validUntil;
+  }
+
+  bool hasFollowUp() const {
+    return !second_.empty() || (carriesPartnerCode(l_) && !trimmed(p_.partnerCode).empty()) || !trimmed(lotText()).empty() ||
+           (l_.locations && !trimmed(p_.location).empty()) || (l_.operationKinds && !trimmed(p_.operationKind).empty()) ||
+           l_.taxColumns;
+  }
+
+  std::string followUp() const {
+    std::string line = blanks(5) + pad(second_, name_);
+    if (carriesPartnerCode(l_)) line += " " + pad(p_.partnerCode, 25);
+    line += lotText();
+    if (l_.locations) line += " " + pad(p_.location, l_.locationWidth);
+    if (l_.taxColumns) line += " " + pad(p_.pkwiu, l_.pkwiuWidth) + " " + formatted(p_.vatPercent, "99.9");
+    if (l_.operationKinds) line = pad(line, 5 + name_ + static_cast<int>(secondHeaderTail(l_, false).size())) + " " + p_.operationKind;
+    return line;
+  }
+
+  const ItemListLayout& l_;
+  int name_;
+  const ItemListPosition& p_;
+  std::string first_, second_, rest_;
+};
+
+// The rule over the totals and the totals line.
+void appendTotals(const ItemListLayout& l, int name, const ItemListTotals& totals, std::vector<std::string>& lines) {
+  const int fw = valueWidth(l), column = totalsColumn(l, name);
+  if (isPriceChange(l)) {
+    lines.push_back(blanks(column) + std::string(static_cast<std::size_t>(l.quantityWidth + l.unitWidth + l.priceWidth + fw + 4), '-'));
+    lines.push_back(blanks(column) + formatted(totals.quantity, l.quantityPicture) + blanks(l.unitWidth + l.priceWidth + 3) +
+                    formatted(totals.value1, l.totalPicture));
+    return;
+  }
+  int q = 0, q2 = 0;
+  if (l.quantityTotal) {
+    q = l.quantityWidth + l.unitWidth + 2 + (l.column1 ? l.priceWidth + 1 : 0);
+    q2 = l.quantityWidth + 1 + (l.column1 ? l.priceWidth + l.unitWidth + 2 : 0);
+  }
+  const int ruleWidth = 6 + (l.column1 ? fw + 1 : 0) + q2 + (l.column2 ? l.priceWidth + fw + 2 : 0);
+  lines.push_back(blanks(column - 6 - q) + std::string(static_cast<std::size_t>(ruleWidth), '-'));
+  std::string sum = blanks(column - q - 6) + "Razem:";
+  if (l.quantityTotal)
+    sum += " " + formatted(totals.quantity, l.quantityPicture) + blanks(l.unitWidth + 1 + (l.column1 ? l.priceWidth + 1 : 0));
+  if (l.column1) sum += " " + formatted(totals.value1, l.valuePicture);
+  if (l.column2) sum += " " + blanks(l.priceWidth + 1) + formatted(totals.value2, l.valuePicture);
+  lines.push_back(sum);
+  if (l.margin) {
+    const double margin = marginAmount(*l.margin, totals.value1);
+    const std::string indent = blanks(l.formWidth - 14 - fw);
+    lines.push_back(indent + polish("Marża ") + (l.margin->percent > 0 ? formatted(l.margin->percent, "99.99") + " % " : blanks(8)) +
+                    formatted(margin, l.valuePicture));
+    lines.push_back(indent + "Do zaplaty   " + formatted(totals.value1 - margin, "9" + l.valuePicture));
+  }
 }
 
 }  // namespace
@@ -74,34 +151,22 @@ std::vector<std::string> wordWrapped(const std::string& text, int width) {
   return lines;
 }
 
-int valueWidth(const ItemListLayout& layout) { return static_cast<int>(formatted(0, layout.valuePicture).size()); }
-
-int nameWidth(const ItemListLayout& layout) {
-  int width = layout.formWidth - columnsAfterName(layout);
-  if (!secondHeaderTail(layout).empty()) width = std::min(width, layout.formWidth - 5 - 26);
-  return std::max(width, 0);
-}
-
-std::vector<std::string> headerLines(const ItemListLayout& l) {
-  const int name = nameWidth(l), fw = valueWidth(l);
-  std::string first = name > 0 ? pad("  Lp Nazwa", name + 6) : "  Lp ";
-  first += pad("Indeks", l.indexWidth + 1) + right(polish("Ilość"), l.quantityWidth) + pad(" J.M.", l.unitWidth + 1);
-  if (l.column1) first += right(catalogue::trimmed(l.heading1), l.priceWidth + 1) + right(polish("Wartość"), fw + 1);
-  if (l.column2) first += right(catalogue::trimmed(l.heading2), l.priceWidth + 1) + right(polish("Wartość"), fw + 1);
-  std::vector<std::string> lines = {first};
-  const std::string tail = secondHeaderTail(l);
-  if (!tail.empty()) lines.push_back(blanks(name > 0 ? name + 5 : 5) + tail);
-  return lines;
-}
-
-ItemListTotals totalsOf(const std::vector<ItemListPosition>& positions) {
+ItemListTotals totalsOf(const std::vector<ItemListPosition>& positions, bool priceChange) {
   ItemListTotals totals;
   for (const ItemListPosition& p : positions) {
     totals.quantity += p.quantity;
-    totals.value1 += value(p.quantity, p.price1);
+    totals.value1 += firstValue(p, priceChange);
     totals.value2 += value(p.quantity, p.price2);
+    totals.weight += p.quantity * p.weight;
+    totals.volume += p.quantity * p.volume;
   }
   return totals;
+}
+
+double alternativeQuantity(double quantity, double conversion, int decimals) {
+  if (conversion == 0) return quantity;
+  const double scale = std::pow(10.0, decimals);
+  return xbase::xround(std::trunc(xbase::xround(quantity * scale / conversion, 4)) / scale, decimals);
 }
 
 double marginAmount(const Margin& margin, double total) {
@@ -114,52 +179,16 @@ double payableTotal(const ItemListLayout& layout, const ItemListTotals& totals) 
 }
 
 std::vector<std::string> bodyLines(const ItemListLayout& l, const std::vector<ItemListPosition>& positions,
-                                   const std::string& words) {
-  const int name = nameWidth(l), fw = valueWidth(l);
+                                   const std::string& words, std::vector<std::optional<std::size_t>>* owners) {
+  const int name = nameWidth(l);
   std::vector<std::string> lines;
-  for (const ItemListPosition& p : positions) {
-    const std::vector<std::string> nameParts = wordWrapped(p.name, name);
-    std::string line = p.number + " " + pad(nameParts.empty() ? "" : nameParts[0], name) + " " + pad(p.index, l.indexWidth) +
-                       " " + formatted(p.quantity, l.quantityPicture) + " " + pad(p.unit, l.unitWidth);
-    if (l.column1) line += " " + formatted(p.price1, l.pricePicture) + " " + formatted(value(p.quantity, p.price1), l.valuePicture);
-    if (l.column2) line += " " + formatted(p.price2, l.pricePicture) + " " + formatted(value(p.quantity, p.price2), l.valuePicture);
-    lines.push_back(line);
-    const bool partner = carriesPartnerCode(l.kind) && !catalogue::trimmed(p.partnerCode).empty();
-    const std::string second = nameParts.size() > 1 ? nameParts[1] : std::string();
-    if (!second.empty() || partner)
-      lines.push_back(blanks(5) + pad(second, name) + (carriesPartnerCode(l.kind) ? " " + pad(p.partnerCode, 25) : ""));
-    std::string rest;
-    for (std::size_t i = 2; i < nameParts.size() && i < 7; ++i) rest += (rest.empty() ? "" : " ") + nameParts[i];
-    if (!catalogue::trimmed(rest).empty()) lines.push_back(blanks(5) + rest.substr(0, static_cast<std::size_t>(std::max(l.formWidth - 5, 0))));
-    if (!catalogue::trimmed(p.barcode).empty()) lines.push_back(blanks(5) + p.barcode);
-    if (!catalogue::trimmed(p.remarks).empty()) lines.push_back(p.remarks);
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    PositionLines(l, name, positions[i]).appendTo(lines);
+    if (owners != nullptr) owners->resize(lines.size(), i);
   }
-  if (l.quantityTotal || l.column1) {
-    const ItemListTotals totals = totalsOf(positions);
-    const int column = totalsColumn(l, name);
-    int q = 0, q2 = 0;
-    if (l.quantityTotal) {
-      q = l.quantityWidth + l.unitWidth + 2 + (l.column1 ? l.priceWidth + 1 : 0);
-      q2 = l.quantityWidth + 1 + (l.column1 ? l.priceWidth + l.unitWidth + 2 : 0);
-    }
-    const int ruleWidth = 6 + (l.column1 ? fw + 1 : 0) + q2 + (l.column2 ? l.priceWidth + fw + 2 : 0);
-    lines.push_back(blanks(column - 6 - q) + std::string(static_cast<std::size_t>(ruleWidth), '-'));
-    std::string sum = blanks(column - q - 6) + "Razem:";
-    if (l.quantityTotal)
-      sum += " " + formatted(totals.quantity, l.quantityPicture) + blanks(l.unitWidth + 1 + (l.column1 ? l.priceWidth + 1 : 0));
-    if (l.column1) sum += " " + formatted(totals.value1, l.valuePicture);
-    if (l.column2) sum += " " + blanks(l.priceWidth + 1) + formatted(totals.value2, l.valuePicture);
-    lines.push_back(sum);
-    if (l.margin) {
-      const double margin = marginAmount(*l.margin, totals.value1);
-      const std::string indent = blanks(l.formWidth - 14 - fw);
-      lines.push_back(indent + polish("Marża ") +
-                      (l.margin->percent > 0 ? formatted(l.margin->percent, "99.99") + " % " : blanks(8)) +
-                      formatted(margin, l.valuePicture));
-      lines.push_back(indent + "Do zaplaty   " + formatted(totals.value1 - margin, "9" + l.valuePicture));
-    }
-  }
+  if (l.quantityTotal || l.column1) appendTotals(l, name, totalsOf(positions, isPriceChange(l)), lines);
   for (const std::string& part : wordWrapped(words, l.formWidth)) lines.push_back(part);
+  if (owners != nullptr) owners->resize(lines.size(), std::nullopt);
   return lines;
 }
 

@@ -9,12 +9,16 @@
 //
 // Codes: the character of code 3 the document's purchase price CENA; 1 the
 // sale price CENA1; 2 CENA1 with VAT; 4 CENA1 less the position's discount
-// percent and amount; 5 that with VAT. Other codes (the card's price kinds)
-// give 0 here. Amounts with VAT are rounded to the grosz.
+// percent and amount; 5 that with VAT; a price kind's symbol (MKCSC1 to
+// MKCSC4 and MKCSC6) in upper case the product card's net price of that
+// kind, in lower case its gross price - the card holding the kind's price
+// gross when its MKCPOBC is "T". Net from gross and gross from net are
+// rounded to the grosz; other codes give 0.
 //
 // Pure.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -33,6 +37,14 @@ std::string priceColumnParameter(std::string_view kind);
 
 PriceColumns priceColumns(std::string_view kind, std::string_view parameter, bool customerSeesPrices, bool pricesHidden);
 
-double positionPrice(char code, const DocumentPosition& position, double vatPercent);
+// The card's prices of the five kinds (1, 2, 3, 4, 6) with their symbols
+// and whether the card holds each gross.
+struct CardPrices {
+  std::array<double, 5> prices{};
+  std::array<char, 5> symbols{' ', ' ', ' ', ' ', ' '};
+  std::array<bool, 5> gross{};
+};
+
+double positionPrice(char code, const DocumentPosition& position, double vatPercent, const CardPrices& card = {});
 
 }  // namespace gm::documents
