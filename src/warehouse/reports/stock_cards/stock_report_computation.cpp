@@ -651,6 +651,9 @@ struct WarehouseAndIndex {
 // together; then each line is moved once into its place.
 template <class KeyOf>
 void sortLines(std::vector<StockLineRow>& rows, KeyOf keyOf, bool stable) {
+  // cards read in their order mostly are: then there is nothing to move
+  const auto before = [&](const StockLineRow& a, const StockLineRow& b) { return keyOf(a) < keyOf(b); };
+  if (std::is_sorted(rows.begin(), rows.end(), before)) return;
   struct Keyed {
     decltype(keyOf(std::declval<const StockLineRow&>())) key;
     std::uint32_t place;

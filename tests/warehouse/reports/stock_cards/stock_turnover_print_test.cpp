@@ -193,6 +193,42 @@ TEST_F(StockTurnoverPrint, YearsTurnoverSumsEachCardsMonthsFromThePositionsOfThe
   EXPECT_EQ(months, expected);
 }
 
+TEST_F(StockTurnoverPrint, YearsTurnoverExportedListsEachCardWithItsMonths) {
+  set.parameter("MKCMC", Value("2603")).parameter("A_ROU2", Value(2));
+  pricedProduct("C3", {}, "", "Zawias");
+  pricedProduct("D4", {}, "", "Blacha");
+  cardOfC3(8, 20, 0);
+  cards::StockCard d4;
+  d4.warehouse = "  1";
+  d4.index = "D4";
+  set.stockCard(d4);
+  movement(documents::DocumentSet::Approved, "-", {2026, 2, 3}, 2, "2602");
+  movement(documents::DocumentSet::Approved, "+", {2026, 3, 3}, 6, "2603", "D4");
+  // under the warehouse's head each card, then its months: the start,
+  // receipts and issues, the cards' month with its end; none carried
+  // from one card to the next
+  std::vector<std::vector<std::string>> rows = csvRows("KM", "C", "1");
+  const auto head = std::find(rows.begin(), rows.end(), std::vector<std::string>{"Mag.:  1"});
+  ASSERT_NE(head, rows.end());
+  rows.erase(rows.begin(), head + 2);
+  ASSERT_GE(rows.size(), 8u);
+  rows.resize(8);
+  for (const std::size_t card : {0, 4}) {
+    ASSERT_GE(rows[card].size(), 2u);
+    rows[card].resize(2);
+  }
+  const std::vector<std::vector<std::string>> expected{
+      {"C3", "szt"},
+      {"01", "8.000", "20.00", "", "", "", "", "", ""},
+      {"02", "8.000", "20.00", "", "", "2.000", "5.00", "", ""},
+      {"03", "6.000", "15.00", "", "", "", "", "6.000", "15.00"},
+      {"D4", "szt"},
+      {"01", "", "", "", "", "", "", "", ""},
+      {"02", "", "", "", "", "", "", "", ""},
+      {"03", "", "", "6.000", "15.00", "", "", "6.000", "15.00"}};
+  EXPECT_EQ(rows, expected);
+}
+
 TEST_F(StockTurnoverPrint, PkwiuTurnoverOnADay) {
   set.parameter("MKCMC", Value("2605")).parameter("DATADO", Value(xbase::Date::fromYmd(2026, 5, 10)));
   pricedProduct("C3", {}, "10.11", "Zawias", "", "AB");
