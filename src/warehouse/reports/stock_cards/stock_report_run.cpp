@@ -236,7 +236,9 @@ void computeFromTables(const StockReportOptions& options, table::Table& products
   std::map<std::string, double, std::less<>> vat;
   ComputationInputs inputs;
   inputs.products = walkOf<ReportedProduct>(&products);
-  inputs.stockCards = stockCardsOf(cards::tableOfAlias("KM"), &options);
+  table::Table* stockCards = cards::tableOfAlias("KM");
+  inputs.stockCards = stockCardsOf(stockCards, &options);
+  if (stockCards != nullptr) inputs.stockCardCount = stockCards->recordCount();
   inputs.admits = warehouseAdmission();
   inputs.vatRate = [&](std::string_view code) {
     auto known = vat.find(code);
