@@ -204,29 +204,24 @@ TEST_F(StockTurnoverPrint, YearsTurnoverExportedListsEachCardWithItsMonths) {
   set.stockCard(d4);
   movement(documents::DocumentSet::Approved, "-", {2026, 2, 3}, 2, "2602");
   movement(documents::DocumentSet::Approved, "+", {2026, 3, 3}, 6, "2603", "D4");
-  // under the warehouse's head each card, then its months: the start,
-  // receipts and issues, the cards' month with its end; none carried
-  // from one card to the next
-  std::vector<std::vector<std::string>> rows = csvRows("KM", "C", "1");
-  const auto head = std::find(rows.begin(), rows.end(), std::vector<std::string>{"Mag.:  1"});
-  ASSERT_NE(head, rows.end());
-  rows.erase(rows.begin(), head + 2);
-  ASSERT_GE(rows.size(), 8u);
-  rows.resize(8);
-  for (const std::size_t card : {0, 4}) {
-    ASSERT_GE(rows[card].size(), 2u);
-    rows[card].resize(2);
-  }
+  // each card (its warehouse and index first), then its months: the
+  // start, receipts and issues, the cards' month with its end; none
+  // carried from one card to the next
+  const std::vector<std::vector<std::string>> rows = csvRows("KM", "C", "1");
+  const auto card = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.size() > 1 && row[1] == "C3"; });
+  ASSERT_GE(rows.end() - card, 8);
+  std::vector<std::vector<std::string>> shown(card, card + 8);
+  for (const std::size_t line : {0, 4}) shown[line].resize(2);
   const std::vector<std::vector<std::string>> expected{
-      {"C3", "szt"},
+      {"1", "C3"},
       {"01", "8.000", "20.00", "", "", "", "", "", ""},
       {"02", "8.000", "20.00", "", "", "2.000", "5.00", "", ""},
       {"03", "6.000", "15.00", "", "", "", "", "6.000", "15.00"},
-      {"D4", "szt"},
+      {"1", "D4"},
       {"01", "", "", "", "", "", "", "", ""},
       {"02", "", "", "", "", "", "", "", ""},
       {"03", "", "", "6.000", "15.00", "", "", "6.000", "15.00"}};
-  EXPECT_EQ(rows, expected);
+  EXPECT_EQ(shown, expected);
 }
 
 TEST_F(StockTurnoverPrint, PkwiuTurnoverOnADay) {
