@@ -10,6 +10,9 @@
 // memory of the process after each run.
 //
 // Usage: card_report_bench [--products M] [--warehouses K] [--positions N]
+//                          [--only RUN]
+// RUN is one of 1v3, 8, 7, C, print: that run alone (for a profile of it,
+// e.g. under `valgrind --tool=callgrind --toggle-collect='*runStockReport*'`).
 // Run it under `strace -f -c` for the system calls per card.
 #include <sys/resource.h>
 
@@ -43,23 +46,32 @@ long peakKilobytes() {
   return usage.ru_maxrss;
 }
 
-// The processor time of the process so far (user and system), which a
-// loaded machine stretches less than the wall clock.
-double processorSeconds() {
+// The processor time of the process so far, in user and in system mode,
+// which a loaded machine stretches less than the wall clock.
+struct ProcessorTime {
+  double user = 0, system = 0;
+};
+
+ProcessorTime processorTime() {
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
   const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
 }
 
-bool timed(const char* title, long cards, const std::function<bool()>& run) {
+// The run named by --only (none: every run).
+const char* onlyRun = nullptr;
+
+bool timed(const char* name, const char* title, long cards, const std::function<bool()>& run) {
+  if (onlyRun != nullptr && std::strcmp(onlyRun, name) != 0) return true;
   const Clock::time_point start = Clock::now();
-  const double processorStart = processorSeconds();
+  const ProcessorTime processorStart = processorTime();
   const bool done = run();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  std::printf("%-36s %6.2f s (cpu %5.2f s)  %10.0f cards/s  peak %ld MB%s\n", title, seconds,
-              processorSeconds() - processorStart, static_cast<double>(cards) / seconds, peakKilobytes() / 1024,
-              done ? "" : "  FAILED");
+  const ProcessorTime processorEnd = processorTime();
+  std::printf("%-36s %6.2f s (cpu %5.2f s + sys %5.2f s)  %10.0f cards/s  peak %ld MB%s\n", title, seconds,
+              processorEnd.user - processorStart.user, processorEnd.system - processorStart.system,
+              static_cast<double>(cards) / seconds, peakKilobytes() / 1024, done ? "" : "  FAILED");
   return done;
 }
 
@@ -78,6 +90,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--products") == 0) size.products = value;
     if (std::strcmp(argv[i], "--warehouses") == 0) size.warehouses = static_cast<int>(value);
     if (std::strcmp(argv[i], "--positions") == 0) size.positions = value;
+    if (std::strcmp(argv[i], "--only") == 0) onlyRun = argv[i + 1];
   }
   gm::testing::DataSetBuilder set;
   // the reports' work tables go into the current directory: the data set's, removed at the end
@@ -95,16 +108,16 @@ int main(int argc, char** argv) {
     return 1;
   namespace sc = gm::reports::stock_cards;
   const long cards = written->cards;
-  bool ok = timed("1v3 stock per index, KM", cards, [&] { return sc::runStockReport(chosen(set, "KM", "1", "3")); });
-  ok = timed("8 reserved stock, KC", cards, [&] { return sc::runStockReport(chosen(set, "KC", "8", "1")); }) && ok;
+  bool ok = timed("1v3", "1v3 stock per index, KM", cards, [&] { return sc::runStockReport(chosen(set, "KM", "1", "3")); });
+  ok = timed("8", "8 reserved stock, KC", cards, [&] { return sc::runStockReport(chosen(set, "KC", "8", "1")); }) && ok;
   if (written->positions > 0) {
-    ok = timed("7 month's turnover, KM", cards, [&] { return sc::runStockReport(chosen(set, "KM", "7", "1")); }) && ok;
-    ok = timed("C year's turnover, KM", cards, [&] { return sc::runStockReport(chosen(set, "KM", "C", "1")); }) && ok;
+    ok = timed("7", "7 month's turnover, KM", cards, [&] { return sc::runStockReport(chosen(set, "KM", "7", "1")); }) && ok;
+    ok = timed("C", "C year's turnover, KM", cards, [&] { return sc::runStockReport(chosen(set, "KM", "C", "1")); }) && ok;
   }
   gm::session::UserSession::current().moduleNumber = 5;
   gm::output::PrinterList::current().loaded = true;
   set.parameter("T", Value("D"));
-  ok = timed("1v3 computed and printed to a file", cards, [&] {
+  ok = timed("print", "1v3 computed and printed to a file", cards, [&] {
     const sc::StockReportOptions options = chosen(set, "KM", "1", "3");
     gm::xbase::FunctionOverrides hooks;
     hooks.add("STARTWYDR", [&](gm::xbase::Args&) {

@@ -195,42 +195,67 @@ std::string formatNumber(const Number& n) {
   return formatNumber(n.value, width, n.decimals);
 }
 
-Number parseNumber(std::string_view text) {
-  std::size_t pos = 0;
-  while (pos < text.size() && isBlank(text[pos])) ++pos;
-  bool negative = false;
-  if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) negative = text[pos++] == '-';
-  int integerWidth = static_cast<int>(pos);  // leading blanks and sign count
-  int decimals = 0;
-  int digits = 0;
+namespace {
+
+// The number at the front of a VAL text: where its digits start and end,
+// how many there are (and after the point), the first kExactDigits of them
+// as a whole number, its sign and the width of its integer part with the
+// leading blanks and the sign.
+struct ScannedNumber {
+  std::size_t start = 0, end = 0;
+  int integerWidth = 0, decimals = 0, digits = 0;
   std::uint64_t mantissa = 0;
-  bool seenPoint = false;
-  const std::size_t start = pos;
-  for (; pos < text.size(); ++pos) {
-    const char c = text[pos];
-    if (c >= '0' && c <= '9') {
-      if (++digits <= kExactDigits) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-      seenPoint ? ++decimals : ++integerWidth;
-    } else if (c == '.' && !seenPoint) {
-      seenPoint = true;
-    } else {
-      break;
+  bool negative = false;
+};
+
+ScannedNumber scanNumber(std::string_view text) {
+  ScannedNumber s;
+  std::size_t pos = 0;
+  while (pos < text.size() && text[pos] == ' ') ++pos;  // a field's own padding first
+  while (pos < text.size() && isBlank(text[pos])) ++pos;
+  if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) s.negative = text[pos++] == '-';
+  s.start = pos;
+  const auto digitsFrom = [&](int& counted) {
+    for (; pos < text.size(); ++pos) {
+      const auto digit = static_cast<unsigned>(text[pos] - '0');
+      if (digit > 9) return;
+      if (++s.digits <= kExactDigits) s.mantissa = s.mantissa * 10 + digit;
+      ++counted;
     }
+  };
+  s.integerWidth = static_cast<int>(s.start);  // leading blanks and sign count
+  digitsFrom(s.integerWidth);
+  if (pos < text.size() && text[pos] == '.') {
+    ++pos;
+    digitsFrom(s.decimals);
   }
+  s.end = pos;
+  return s;
+}
+
+double valueOf(const ScannedNumber& s, std::string_view text) {
+  const bool exact = s.digits <= kExactDigits && s.decimals < static_cast<int>(std::size(kExactPowersOfTen));
+  double value = exact ? static_cast<double>(s.mantissa) / kExactPowersOfTen[s.decimals]
+                       : readDecimal(text.substr(s.start, s.end - s.start));
+  if (s.negative) value = -value;
+  if (value == 0) value = 0;  // no negative zero
+  return value;
+}
+
+}  // namespace
+
+Number parseNumber(std::string_view text) {
+  const ScannedNumber s = scanNumber(text);
   Number n;
-  const bool exact = digits <= kExactDigits && decimals < static_cast<int>(std::size(kExactPowersOfTen));
-  n.value = exact ? static_cast<double>(mantissa) / kExactPowersOfTen[decimals]
-                  : readDecimal(text.substr(start, pos - start));
-  if (negative) n.value = -n.value;
-  if (n.value == 0) n.value = 0;  // no negative zero
-  n.decimals = decimals;
-  if (integerWidth > 10) {
-    n.width = defaultWidth(n.value, decimals);
-  } else if (decimals == 0) {
+  n.value = valueOf(s, text);
+  n.decimals = s.decimals;
+  if (s.integerWidth > 10) {
+    n.width = defaultWidth(n.value, s.decimals);
+  } else if (s.decimals == 0) {
     n.width = static_cast<int>(text.size());
   } else {
-    const bool negativeUnit = integerWidth == 1 && n.value < 0;
-    n.width = (integerWidth == 0 ? 1 : negativeUnit ? 2 : integerWidth) + 1 + decimals;
+    const bool negativeUnit = s.integerWidth == 1 && n.value < 0;
+    n.width = (s.integerWidth == 0 ? 1 : negativeUnit ? 2 : s.integerWidth) + 1 + s.decimals;
   }
   return n;
 }

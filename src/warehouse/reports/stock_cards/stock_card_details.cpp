@@ -11,6 +11,7 @@
 #include "platform/codepage/unicode.h"
 #include "platform/xbase/numbers.h"
 #include "warehouse/cards/lot_code.h"
+#include "warehouse/reports/stock_cards/year_turnover_row.h"
 
 namespace gm::reports::stock_cards {
 
@@ -130,9 +131,6 @@ std::vector<StockLineRow> monthTurnover(const StockReportOptions& o, const Compu
   return rows;
 }
 
-// A month 1 to 12 as its two digits.
-std::string monthDigits(int month) { return {static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10)}; }
-
 // cardKey into `key`, whose storage serves one card after another.
 void putCardKey(std::string& key, const StockReportOptions& o, std::string_view warehouse, std::string_view index) {
   const auto withoutTrailingBlanks = [](std::string_view text) {
@@ -228,16 +226,20 @@ void yearTurnover(const StockReportOptions& o, const ComputationInputs& in, std:
   }
   const MonthsOfCards moved(o, in, cards);
   std::vector<MonthMoves> months;
+  // one month line serves every card's months: all its figures are set
+  // again for each, its texts too (a receiver may take them)
+  StockLineRow line;
+  std::string warehouse, index;
   for (std::size_t i = 0; i < cards.size(); ++i) {
     StockLineRow& card = cards[i];
     double stock = card.figure5, value = card.value5;
-    const std::string warehouse = card.warehouse, index = card.index;
+    warehouse = card.warehouse;
+    index = card.index;
     emit(card);
     moved.of(i, months);
     for (int month = 1; month <= last; ++month) {
       const MonthMoves& moves = months[static_cast<std::size_t>(month - 1)];
-      StockLineRow line;
-      line.kind = "P";
+      line.kind.assign(1, 'P');
       line.warehouse = warehouse;
       line.index = index;
       line.document = monthDigits(month);
@@ -249,10 +251,8 @@ void yearTurnover(const StockReportOptions& o, const ComputationInputs& in, std:
       line.value4 = moves.issuesValue;
       stock += line.figure3 - line.figure4;
       value += line.value3 - line.value4;
-      if (month == last) {
-        line.quantity = stock;
-        line.value = value;
-      }
+      line.quantity = month == last ? stock : 0;
+      line.value = month == last ? value : 0;
       emit(line);
     }
   }

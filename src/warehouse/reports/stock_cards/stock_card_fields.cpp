@@ -43,6 +43,21 @@ struct StockFiguresCard {
   }
 };
 
+// The card as the reports that read its stock figures and the year's
+// figures alone see it.
+struct YearFiguresCard {
+  StockCardEntry card;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    StockFiguresCard::fields(r, f);
+    cards::StockCard& c = r.card.card;
+    f("STANR_IL", c.year.openingQuantity); f("STANR_WAR", c.year.openingValue);
+    f("PRZYR_IL", c.year.receiptQuantity); f("ROZR_IL", c.year.issueQuantity);
+    f("PRZYR_WAR", c.year.receiptValue); f("ROZR_WAR", c.year.issueValue);
+  }
+};
+
 template <class Reported>
 std::vector<std::string_view> namesOf() {
   std::vector<std::string_view> names;
@@ -77,8 +92,11 @@ std::vector<std::string_view> stockCardFieldsRead(const StockReportOptions& o) {
 }
 
 RecordWalk<StockCardEntry> stockCardsOf(table::Table* table, const StockReportOptions* options) {
-  const bool figuresOnly = options != nullptr && stockCardFieldsRead(*options).size() == namesOf<StockFiguresCard>().size();
-  return figuresOnly ? walkOf<StockFiguresCard>(table) : walkOf<ReportedStockCard>(table);
+  if (options == nullptr) return walkOf<ReportedStockCard>(table);
+  const std::vector<std::string_view> read = stockCardFieldsRead(*options);
+  if (read == namesOf<StockFiguresCard>()) return walkOf<StockFiguresCard>(table);
+  if (read == namesOf<YearFiguresCard>()) return walkOf<YearFiguresCard>(table);
+  return walkOf<ReportedStockCard>(table);
 }
 
 }  // namespace gm::reports::stock_cards

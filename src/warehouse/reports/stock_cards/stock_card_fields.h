@@ -1,6 +1,6 @@
 // The warehouse cards as the stock-card reports read them: a report that
-// looks at no more of a card than its stock figures has those alone
-// decoded, the others every field a report reads. What a report
+// looks at no more of a card than its stock figures (or those and the
+// year's) has those alone decoded, the others every field a report reads. What a report
 // reads follows the computation (stock_report_computation.cpp: the card's
 // line, the report's conditions on the card and the product sums; the
 // figures of stock_figures.h): the card's warehouse, index, unit, stock,
@@ -26,8 +26,8 @@ std::vector<std::string_view> stockCardFieldsRead(const StockReportOptions& opti
 
 // Every card of the table in record order, deleted ones left out: with
 // `options` whose report reads no more than the stock figures (warehouse,
-// index, unit, stock, value, price), those alone decoded; else every field
-// any report reads.
+// index, unit, stock, value, price), or those and the year's, those alone
+// decoded; else every field any report reads.
 RecordWalk<StockCardEntry> stockCardsOf(table::Table* table, const StockReportOptions* options);
 
 }  // namespace gm::reports::stock_cards

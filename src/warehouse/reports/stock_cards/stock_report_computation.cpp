@@ -12,6 +12,7 @@
 #include "platform/codepage/pl852.h"
 #include "platform/xbase/numbers.h"
 #include "warehouse/cards/stock_formulas.h"
+#include "warehouse/reports/stock_cards/line_order.h"
 #include "warehouse/reports/stock_cards/stock_card_details.h"
 
 namespace gm::reports::stock_cards {
@@ -314,6 +315,7 @@ std::vector<StockLineRow> warehouseLines(const StockReportOptions& o, const Comp
                                          const ProductMap& products) {
   const MovementSums moved = movementSums(o, in);
   std::vector<StockLineRow> rows;
+  rows.reserve(in.stockCardCount);  // the lines are large: never moved to a larger place
   in.stockCards([&](const StockCardEntry& entry) {
     const cards::StockCard& card = entry.card;
     if (in.admits && !in.admits(card.warehouse)) return;
@@ -462,6 +464,7 @@ std::vector<StockLineRow> productLines(const StockReportOptions& o, const Comput
   }
   const MovementSums moved = movementSums(o, in);
   std::vector<StockLineRow> rows;
+  rows.reserve(products.size());
   for (const auto& [index, entry] : products) {
     if (!o.suppliedBy(entry.supplier)) continue;
     const auto found = sums.find(index);
@@ -634,62 +637,6 @@ std::vector<StockLineRow> groupedLines(std::vector<StockLineRow> cardLines, cons
   return rows;
 }
 
-// A line's place by warehouse and index.
-struct WarehouseAndIndex {
-  std::string warehouse, index;
-
-  static WarehouseAndIndex of(const StockLineRow& line) { return {line.warehouse, line.index}; }
-  friend bool operator<(const WarehouseAndIndex& a, const WarehouseAndIndex& b) {
-    if (a.warehouse != b.warehouse) return codepage::compare(a.warehouse, b.warehouse) < 0;
-    return codepage::compare(a.index, b.index) < 0;
-  }
-};
-
-// The lines sorted (stably or not) by their keys (`keyOf` a line), as
-// std::sort or std::stable_sort sorts them: the keys, small beside the
-// lines, are sorted with each line's place, so the sort reads them close
-// together; then each line is moved once into its place.
-template <class KeyOf>
-void sortLines(std::vector<StockLineRow>& rows, KeyOf keyOf, bool stable) {
-  struct Keyed {
-    decltype(keyOf(std::declval<const StockLineRow&>())) key;
-    std::uint32_t place;
-  };
-  std::vector<std::uint32_t> order(rows.size());
-  {
-    std::vector<Keyed> keyed;
-    keyed.reserve(rows.size());
-    for (std::uint32_t place = 0; place < rows.size(); ++place) keyed.push_back({keyOf(rows[place]), place});
-    const auto byKey = [](const Keyed& a, const Keyed& b) { return a.key < b.key; };
-    if (stable) std::stable_sort(keyed.begin(), keyed.end(), byKey);
-    else std::sort(keyed.begin(), keyed.end(), byKey);
-    for (std::size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].place;
-  }
-  // order[i] is the line that goes to place i: each cycle of places is
-  // followed once, a followed place marked as its own
-  for (std::uint32_t start = 0; start < order.size(); ++start) {
-    if (order[start] == start) continue;
-    StockLineRow first = std::move(rows[start]);
-    std::uint32_t place = start;
-    while (order[place] != start) {
-      const std::uint32_t from = order[place];
-      rows[place] = std::move(rows[from]);
-      order[place] = place;
-      place = from;
-    }
-    rows[place] = std::move(first);
-    order[place] = place;
-  }
-}
-
-// A line's place by name.
-struct ByName {
-  std::string name;
-
-  static ByName of(const StockLineRow& line) { return {line.name}; }
-  friend bool operator<(const ByName& a, const ByName& b) { return codepage::compare(a.name, b.name) < 0; }
-};
-
 // The stock total (report 1 variant 1: one line) or the stock per warehouse
 // (variant 2: one line a warehouse) from the sorted lines per card.
 std::vector<StockLineRow> summed(const std::vector<StockLineRow>& lines, bool perWarehouse) {
@@ -716,8 +663,8 @@ std::vector<StockLineRow> linesOf(const StockReportOptions& o, const Computation
                                                        : warehouseLines(o, in, products);
   if (o.indexGroups()) return groupedLines(std::move(rows), o.groupLengths, o.groupSeparators);
   if (o.summedPerIndex() || o.summedWhole()) rows = summedLines(rows, o.summedPerIndex());
-  sortLines(rows, WarehouseAndIndex::of, false);
-  if (o.byName) sortLines(rows, ByName::of, true);
+  sortByWarehouseAndIndex(rows);
+  if (o.byName) sortByName(rows);
   if (o.report == '1' && (o.variant == '1' || o.variant == '2')) return summed(rows, o.variant == '2');
   if (o.byKind && o.report == '1' && (o.variant == '4' || o.variant == '5')) return withKindTotals(std::move(rows));
   return rows;

@@ -102,6 +102,7 @@ using RecordWalk = std::function<void(const std::function<void(const Record&)>&)
 struct ComputationInputs {
   RecordWalk<ProductEntry> products;
   RecordWalk<StockCardEntry> stockCards;  // empty: no warehouse cards are kept
+  std::size_t stockCardCount = 0;         // how many records the walk may hand over (0: not known)
   std::function<bool(std::string_view warehouse)> admits;  // empty: every warehouse
   std::function<double(std::string_view vatCode)> vatRate;  // empty: 0
   int valueDecimals = 2;     // A_ROU

@@ -25,6 +25,7 @@
 #include "warehouse/reports/report_layouts.h"
 #include "warehouse/reports/report_session.h"
 #include "warehouse/reports/stock_cards/stock_report_columns.h"
+#include "warehouse/reports/stock_cards/year_turnover_row.h"
 
 namespace gm::reports::stock_cards {
 
@@ -46,6 +47,11 @@ bool pagePerWarehouse(const StockReportOptions& o) {
 }
 
 bool stockTotalOnly(const StockReportOptions& o) { return o.report == '1' && o.variant == '1'; }
+
+// The year's turnover: a card with its months under it, on the screen in
+// one block.
+bool monthsInOneBlock(const StockReportOptions& o) { return o.report == 'C'; }
+constexpr int kMonthBlockRows = 16;
 
 // The printed reports whose name may be whole: with its second line (the
 // price list's whole name is on its line).
@@ -113,7 +119,8 @@ struct PreparedReport {
         details(detailColumns(options, setting)),
         detailLayout(layoutOf(details)),
         width(details.empty() ? 0 : detailLayout.width()),
-        rows(work.layout()) {
+        rows(work.layout()),
+        cardsWithMonths(work.layout()) {
     for (const std::vector<ReportColumn>& row : lineRows) {
       layouts.push_back(layoutOf(row));
       width = std::max(width, layouts.back().width());
@@ -132,6 +139,8 @@ struct PreparedReport {
   output::ColumnLayout detailLayout;
   int width = 0;
   catalogue::RecordMap<StockLineRow> rows;
+  // the year's turnover: a card with its months a record
+  catalogue::RecordMap<YearTurnoverRow> cardsWithMonths;
   RowSums reportSums, warehouseSums;
   int lineNumber = 0;
   std::string warehouse;
@@ -140,6 +149,10 @@ struct PreparedReport {
   StockLineRow row() const {
     table::Table& table = currentTable();
     return table.eof() ? StockLineRow{} : rows.read(table);
+  }
+  YearTurnoverRow cardWithMonths() const {
+    table::Table& table = currentTable();
+    return table.eof() ? YearTurnoverRow{} : cardsWithMonths.read(table);
   }
 };
 
@@ -354,6 +367,12 @@ void line() {
   if (namesInFull(r.options)) printSecondName(r, row);
   addTo(r.reportSums, r, row);
   addTo(r.warehouseSums, r, row);
+  if (monthsInOneBlock(r.options)) {
+    forEachMonthLine(r.cardWithMonths(), [&](const StockLineRow& month) {
+      output::checkPage(1);
+      printCells(r.detailLayout, lineCells(r.details, month, 0, r.setting));
+    });
+  }
 }
 
 void grandTotals() {
@@ -401,10 +420,6 @@ std::string screenSummary(const PreparedReport& r) {
   return pl(perWarehouse ? "Ogółem: " : "Wartość ogółem ") + valueText;
 }
 
-// The year's turnover on the screen: the card and its months in one block.
-bool monthsInOneBlock(const StockReportOptions& o) { return o.report == 'C'; }
-constexpr int kMonthBlockRows = 16;
-
 void screenHeader() {
   layouts().screen.reset();
   const PreparedReport& r = previewed();
@@ -435,7 +450,6 @@ void screenHeader() {
     ReportVariables::setNumber("AILR", 1);
     output::switchOffPreviewEntry(output::PreviewEntry::NextScreen);
     output::switchOffPreviewEntry(output::PreviewEntry::PreviousScreen);
-    currentTable().setFilter("EMPTY(RODZAJ)");
   }
   // the preview groups nothing, and seeks nothing in an order by name or
   // in lines that are no cards
@@ -447,25 +461,19 @@ void screenHeader() {
   drawScreenHeader(title, headLines, screenSummary(r));
 }
 
-// The detail lines that follow the current line in the work table, drawn
-// under it; the table's position is given back.
-void drawFollowingDetails(const PreparedReport& r, int screenRow) {
-  table::Table& work = currentTable();
-  const cards::KeptPosition kept(work);
-  const std::uint32_t at = work.recno();
-  for (int k = 1; k < kMonthBlockRows; ++k) {
-    work.goTo(at + static_cast<std::uint32_t>(k));
-    if (work.eof()) return;
-    const StockLineRow detail = r.rows.read(work);
-    if (detail.kind != "P") return;
-    drawScreenLine(screenRow + k, r.detailLayout.format(lineCells(r.details, detail, 0, r.setting)).joined());
-  }
+// The card's month lines drawn under it, as many as the block holds.
+void drawMonths(const PreparedReport& r, int screenRow) {
+  int row = screenRow;
+  forEachMonthLine(r.cardWithMonths(), [&](const StockLineRow& month) {
+    if (++row - screenRow < kMonthBlockRows)
+      drawScreenLine(row, r.detailLayout.format(lineCells(r.details, month, 0, r.setting)).joined());
+  });
 }
 
 void screenLine(int screenRow) {
   const PreparedReport& r = previewed();
   const StockLineRow row = r.row();
-  if (monthsInOneBlock(r.options)) drawFollowingDetails(r, screenRow);
+  if (monthsInOneBlock(r.options)) drawMonths(r, screenRow);
   if (const std::optional<char> rule = ruleOf(r, row)) return drawScreenLine(screenRow, std::string(78, *rule));
   if (row.kind == "H") return drawScreenLine(screenRow, row.name);
   if (row.kind == "P") return drawScreenLine(screenRow, r.detailLayout.format(lineCells(r.details, row, 0, r.setting)).joined());

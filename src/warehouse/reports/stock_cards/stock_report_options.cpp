@@ -212,11 +212,14 @@ GroupLevels groupLevels(std::string_view lengths, int indexWidth) {
 }
 
 int fullMonth(std::string_view yymm) {
-  const std::string digits = text_rule::trimmed(yymm);
+  // read for every position of a turnover report: no text is made
+  const std::size_t end = yymm.find_last_not_of(' ');
+  const std::string_view digits = end == std::string_view::npos ? std::string_view() : yymm.substr(0, end + 1);
   if (digits.size() != 4 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return 0;
-  const int yy = std::atoi(digits.substr(0, 2).c_str());
-  return (yy < 50 ? 2000 + yy : 1900 + yy) * 100 + std::atoi(digits.substr(2).c_str());
+  const auto number = [&](std::size_t at) { return (digits[at] - '0') * 10 + (digits[at + 1] - '0'); };
+  const int yy = number(0);
+  return (yy < 50 ? 2000 + yy : 1900 + yy) * 100 + number(2);
 }
 
 std::string chosenMonthRefusal(std::string_view chosen, std::string_view cardMonth) {

@@ -47,7 +47,9 @@
 //                                   lines "P": document = the month, figure
 //                                   and value 2 = the month's start, 3 its
 //                                   receipts, 4 its issues, quantity and
-//                                   value = its end (the current month's)
+//                                   value = its end (the current month's);
+//                                   its work table holds a card with its
+//                                   months in one record (year_turnover_row.h)
 //   report B (PKWiU, variant 2)     note 1 = PKWiU, note 2 = kind of goods,
 //                                   figures and values 2 to 4 = start,
 //                                   receipts, issues, quantity and value =

@@ -32,6 +32,7 @@
 #include "warehouse/reports/stock_cards/record_walk.h"
 #include "warehouse/reports/stock_cards/stock_card_fields.h"
 #include "warehouse/reports/stock_cards/stock_report_computation.h"
+#include "warehouse/reports/stock_cards/year_turnover_row.h"
 
 namespace gm::reports::stock_cards {
 
@@ -63,6 +64,18 @@ struct ReportedPosition {
     documents::DocumentKey::fields(r.card.key, f);
     f("DATAD", r.card.date); f("SWW", r.card.index); f("ILOSC", r.card.quantity); f("CENA", r.card.price);
     f("DATAKS", r.card.postedMonth); f("POZYCJA", r.card.position); f("NRKOL", r.card.lot);
+  }
+};
+
+// A position as the year's turnover reads it: its card, kind and sign,
+// quantity, price and posting month; no document.
+struct ReportedMove {
+  documents::DocumentPosition card;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("MAGAZYN", r.card.key.warehouse); f("RODZDOK", r.card.key.kind); f("PRZYROZ", r.card.key.sign);
+    f("SWW", r.card.index); f("ILOSC", r.card.quantity); f("CENA", r.card.price); f("DATAKS", r.card.postedMonth);
   }
 };
 
@@ -125,25 +138,34 @@ Counterparties counterpartiesOf(table::Table* headers) {
 
 // What the positions of the tables did to the stock of their cards: sign
 // "+" adds, any other sign takes away; repricings move no stock. A
-// transfer's counterparty is its other side, another's the header's.
+// transfer's counterparty is its other side, another's the header's. The
+// positions are read as `Reported` names their fields (a report that
+// lists no documents reads none of theirs); one movement serves them all.
+template <class Reported>
 RecordWalk<StockMovement> movementsOf(std::vector<table::Table*> tables, int valueDecimals,
                                       std::shared_ptr<const Counterparties> counterparties) {
   return [tables, valueDecimals, counterparties](const std::function<void(const StockMovement&)>& visit) {
+    StockMovement m;
     for (table::Table* table : tables) {
       if (table == nullptr) continue;
-      walkOf<ReportedPosition>(table)([&](const documents::DocumentPosition& p) {
-        const std::string kind = text_rule::trimmed(p.key.kind);
-        if (kind == "PC") return;
+      walkOf<Reported>(table)([&](const documents::DocumentPosition& p) {
+        m.kind = text_rule::trimmed(p.key.kind);
+        if (m.kind == "PC") return;
         const bool receipt = p.key.sign == "+";
         const double direction = receipt ? 1 : -1;
-        StockMovement m{p.key.warehouse, p.index, kind, p.date, fullMonth(p.postedMonth), direction * p.quantity,
-                        direction * xbase::roundHalfAway(p.quantity * p.price, valueDecimals)};
+        m.warehouse = p.key.warehouse;
+        m.index = p.index;
+        m.date = p.date;
+        m.postedMonth = fullMonth(p.postedMonth);
+        m.quantity = direction * p.quantity;
+        m.value = direction * xbase::roundHalfAway(p.quantity * p.price, valueDecimals);
         m.receipt = receipt;
         m.number = catalogue::trimmed(p.key.number);
         m.position = catalogue::trimmed(p.position);
         m.price = p.price;
         m.lot = p.lot;
-        if (counterparties && kind == "MM") {
+        m.counterparty.clear();
+        if (counterparties && m.kind == "MM") {
           m.counterparty = text_rule::trimmed(p.key.counterUnit) + " " + text_rule::trimmed(p.key.counterWarehouse);
         } else if (counterparties) {
           const auto found = counterparties->find(p.key.text());
@@ -214,7 +236,9 @@ void computeFromTables(const StockReportOptions& options, table::Table& products
   std::map<std::string, double, std::less<>> vat;
   ComputationInputs inputs;
   inputs.products = walkOf<ReportedProduct>(&products);
-  inputs.stockCards = stockCardsOf(cards::tableOfAlias("KM"), &options);
+  table::Table* stockCards = cards::tableOfAlias("KM");
+  inputs.stockCards = stockCardsOf(stockCards, &options);
+  if (stockCards != nullptr) inputs.stockCardCount = stockCards->recordCount();
   inputs.admits = warehouseAdmission();
   inputs.vatRate = [&](std::string_view code) {
     auto known = vat.find(code);
@@ -243,7 +267,9 @@ void computeFromTables(const StockReportOptions& options, table::Table& products
       headers.emplace(documents::tablesOf(documents::DocumentSet::Approved).headers, "E");
       counterparties = std::make_shared<const Counterparties>(counterpartiesOf(headers->get()));
     }
-    inputs.movements = movementsOf({approved->get(), archive}, decimals, counterparties);
+    inputs.movements = options.report == 'C' ? movementsOf<ReportedMove>({approved->get(), archive}, decimals, {})
+                                             : movementsOf<ReportedPosition>({approved->get(), archive}, decimals,
+                                                                             counterparties);
     inputs.yearStart = cardYearStart();
     inputs.cardMonth = fullMonth(sessionText("MKCMC", "0001"));
     inputs.usageFrom = xbase::Date::fromJulian(xbase::today().julian() - 365);
@@ -310,19 +336,39 @@ bool runStockReport(const StockReportOptions& options) {
     catalogue::ask(codepage::pl852("Brak rejestru zmian: protokołu przeceny nie można sporządzić."), {});
     return false;
   }
-  table::Table* work = openNamedWorkTable(workTableFile(options), workTableAlias(options),
-                                          workTableFields(sessionNumber("DL_S", 15), sessionNumber("DL_MG", 3)));
+  const bool yearTurnover = options.report == 'C';
+  const int indexWidth = sessionNumber("DL_S", 15), warehouseWidth = sessionNumber("DL_MG", 3);
+  table::Table* work = openNamedWorkTable(
+      workTableFile(options), workTableAlias(options),
+      yearTurnover ? yearTurnoverFields(indexWidth, warehouseWidth) : workTableFields(indexWidth, warehouseWidth));
   if (work == nullptr) return false;
-  // the lines go into the work table as they are made
-  WorkRows<StockLineRow> rows(*work);
-  {
-    const catalogue::BottomRowGuard bottomRow;
-    catalogue::showStatus("Przygotowanie danych do wydruku");
+  const catalogue::BottomRowGuard bottomRow;
+  catalogue::showStatus("Przygotowanie danych do wydruku");
+  // the lines go into the work table as they are made; the year's
+  // turnover holds a card with its months in one record
+  if (yearTurnover) {
+    WorkRows<YearTurnoverRow> rows(*work);
+    YearTurnoverRow card;
+    bool started = false;
     computeFromTables(options, *products, [&](StockLineRow& line) {
       convertMoney(line, options, *rate, *positionRate);
-      rows.add(line);
+      if (line.kind.empty()) {
+        if (started) rows.add(card);
+        card.start(line);
+        started = true;
+      } else {
+        card.add(line);
+      }
     });
+    if (started) rows.add(card);
+    rows.finish();
+    return true;
   }
+  WorkRows<StockLineRow> rows(*work);
+  computeFromTables(options, *products, [&](StockLineRow& line) {
+    convertMoney(line, options, *rate, *positionRate);
+    rows.add(line);
+  });
   rows.finish();
   return true;
 }

@@ -193,6 +193,37 @@ TEST_F(StockTurnoverPrint, YearsTurnoverSumsEachCardsMonthsFromThePositionsOfThe
   EXPECT_EQ(months, expected);
 }
 
+TEST_F(StockTurnoverPrint, YearsTurnoverExportedListsEachCardWithItsMonths) {
+  set.parameter("MKCMC", Value("2603")).parameter("A_ROU2", Value(2));
+  pricedProduct("C3", {}, "", "Zawias");
+  pricedProduct("D4", {}, "", "Blacha");
+  cardOfC3(8, 20, 0);
+  cards::StockCard d4;
+  d4.warehouse = "  1";
+  d4.index = "D4";
+  set.stockCard(d4);
+  movement(documents::DocumentSet::Approved, "-", {2026, 2, 3}, 2, "2602");
+  movement(documents::DocumentSet::Approved, "+", {2026, 3, 3}, 6, "2603", "D4");
+  // each card (its warehouse and index first), then its months: the
+  // start, receipts and issues, the cards' month with its end; none
+  // carried from one card to the next
+  const std::vector<std::vector<std::string>> rows = csvRows("KM", "C", "1");
+  const auto card = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.size() > 1 && row[1] == "C3"; });
+  ASSERT_GE(rows.end() - card, 8);
+  std::vector<std::vector<std::string>> shown(card, card + 8);
+  for (const std::size_t line : {0, 4}) shown[line].resize(2);
+  const std::vector<std::vector<std::string>> expected{
+      {"1", "C3"},
+      {"01", "8.000", "20.00", "", "", "", "", "", ""},
+      {"02", "8.000", "20.00", "", "", "2.000", "5.00", "", ""},
+      {"03", "6.000", "15.00", "", "", "", "", "6.000", "15.00"},
+      {"1", "D4"},
+      {"01", "", "", "", "", "", "", "", ""},
+      {"02", "", "", "", "", "", "", "", ""},
+      {"03", "", "", "6.000", "15.00", "", "", "6.000", "15.00"}};
+  EXPECT_EQ(shown, expected);
+}
+
 TEST_F(StockTurnoverPrint, PkwiuTurnoverOnADay) {
   set.parameter("MKCMC", Value("2605")).parameter("DATADO", Value(xbase::Date::fromYmd(2026, 5, 10)));
   pricedProduct("C3", {}, "10.11", "Zawias", "", "AB");
