@@ -28,6 +28,19 @@ class StockTurnoverPrint : public StockReportPrint {
     return found;
   }
 
+  // March 2026: the card of C3 (8 at 2.50) and an empty card of D4, both in
+  // warehouse 1.
+  void cardsOfTheYear() {
+    set.parameter("MKCMC", Value("2603")).parameter("A_ROU2", Value(2));
+    pricedProduct("C3", {}, "", "Zawias");
+    pricedProduct("D4", {}, "", "Blacha");
+    cardOfC3(8, 20, 0);
+    cards::StockCard d4;
+    d4.warehouse = "  1";
+    d4.index = "D4";
+    set.stockCard(d4);
+  }
+
   // Report D's days (deliveries from 1 January, no movement from March to
   // May) and the cards of C3 and D4 in warehouse 1 with their stock.
   void rotationCards(double stock) {
@@ -159,14 +172,7 @@ TEST_F(StockTurnoverPrint, YearsTurnoverMonthByMonth) {
 }
 
 TEST_F(StockTurnoverPrint, YearsTurnoverSumsEachCardsMonthsFromThePositionsOfTheYear) {
-  set.parameter("MKCMC", Value("2603")).parameter("A_ROU2", Value(2));
-  pricedProduct("C3", {}, "", "Zawias");
-  pricedProduct("D4", {}, "", "Blacha");
-  cardOfC3(8, 20, 0);
-  cards::StockCard d4;
-  d4.warehouse = "  1";
-  d4.index = "D4";
-  set.stockCard(d4);
+  cardsOfTheYear();
   useArchive();
   using documents::DocumentSet;
   // January: an approved and an archived receipt; February: two issues
@@ -194,14 +200,7 @@ TEST_F(StockTurnoverPrint, YearsTurnoverSumsEachCardsMonthsFromThePositionsOfThe
 }
 
 TEST_F(StockTurnoverPrint, YearsTurnoverExportedListsEachCardWithItsMonths) {
-  set.parameter("MKCMC", Value("2603")).parameter("A_ROU2", Value(2));
-  pricedProduct("C3", {}, "", "Zawias");
-  pricedProduct("D4", {}, "", "Blacha");
-  cardOfC3(8, 20, 0);
-  cards::StockCard d4;
-  d4.warehouse = "  1";
-  d4.index = "D4";
-  set.stockCard(d4);
+  cardsOfTheYear();
   movement(documents::DocumentSet::Approved, "-", {2026, 2, 3}, 2, "2602");
   movement(documents::DocumentSet::Approved, "+", {2026, 3, 3}, 6, "2603", "D4");
   // each card (its warehouse and index first), then its months: the
