@@ -51,15 +51,15 @@ TEST(RegisterWindows, AGroupRegisterOpensInAWindowThatKeepsTheWorkFromEnding) {
       run.key(Enter);
     }
   };
-  const auto openCustomersWindow = [&] {
+  const auto openConversationsWindow = [&] {
     run.type("f");
-    run.type("E");  // "Ewidencja klientów [F3]", the first item with E
+    run.type("E");  // "Ewidencja rozmów z klientami [F8]", the first item with E
     run.key(kSnapshot);
     run.key(Enter);
   };
   customerRegister();
   run.key(kSnapshot);  // 0: the menu bar
-  openCustomersWindow();  // 1: F-Spec
+  openConversationsWindow();  // 1: F-Spec
   run.key(kSnapshot);  // 2: the window
   run.key(screen::kNextWindowKey);
   run.key(listWindows);
@@ -68,7 +68,7 @@ TEST(RegisterWindows, AGroupRegisterOpensInAWindowThatKeepsTheWorkFromEnding) {
   run.key(kSnapshot);  // 4: refused
   run.key(Enter);
   customerRegister();
-  openCustomersWindow();  // 5: F-Spec
+  openConversationsWindow();  // 5: F-Spec
   run.key(kSnapshot);  // 6: the window in front again
   run.key(Esc);  // closes it
   run.key(listWindows);
@@ -79,13 +79,13 @@ TEST(RegisterWindows, AGroupRegisterOpensInAWindowThatKeepsTheWorkFromEnding) {
   ASSERT_EQ(shots.size(), 7u) << run.screenText();
   for (const char* item : {"Szukaj", "Następny", "Dopisz", "Aktualizuj", "Wydrukuj", "F-Spec"})
     EXPECT_TRUE(holds(shots[0], item)) << item << "\n" << shots[0];
-  EXPECT_TRUE(holds(shots[1], "Ewidencja klientów [F3]")) << shots[1];
-  EXPECT_TRUE(holds(shots[2], "═ Ewidencja klientów ═")) << shots[2];
+  EXPECT_TRUE(holds(shots[1], "Ewidencja rozmów z klientami [F8]")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "═ Ewidencja rozmów z klientami ═")) << shots[2];
   EXPECT_TRUE(holds(shots[2], "ALFA")) << shots[2];
-  EXPECT_FALSE(holds(shots[3], "═ Ewidencja klientów ═")) << shots[3];
+  EXPECT_FALSE(holds(shots[3], "═ Ewidencja rozmów z klientami ═")) << shots[3];
   EXPECT_TRUE(holds(shots[4], "Przed zakończeniem pracy należy zamknąć wszystkie ewidencje")) << shots[4];
-  EXPECT_TRUE(holds(shots[6], "═ Ewidencja klientów ═")) << shots[6];
-  const std::string title = codepage::pl852("Ewidencja klientów");
+  EXPECT_TRUE(holds(shots[6], "═ Ewidencja rozmów z klientami ═")) << shots[6];
+  const std::string title = codepage::pl852("Ewidencja rozmów z klientami");
   EXPECT_EQ(listed, (std::vector<std::vector<std::string>>{{title}, {}}));
 }
 

@@ -23,13 +23,13 @@ TEST_F(ProgramTest, ACustomerRegisterOpensInAWindowFromTheMenuBar) {
   gm.type("f");
   ASSERT_TRUE(gm.waitFor("Opis klienta [F2]"));
   gm.type("E");  // the first item with E
-  ASSERT_TRUE(gm.waitFor("Ewidencja klientów [F3]"));
+  ASSERT_TRUE(gm.waitFor("Ewidencja rozmów z klientami [F8]"));
   gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("═ Ewidencja klientów ═"));
+  ASSERT_TRUE(gm.waitFor("═ Ewidencja rozmów z klientami ═"));
   gm.press("Escape");  // the window closed: the first register again
-  for (int i = 0; i < 600 && gm.screen().find("═ Ewidencja klientów ═") != std::string::npos; ++i)
+  for (int i = 0; i < 600 && gm.screen().find("═ Ewidencja rozmów z klientami ═") != std::string::npos; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(gm.screen().find("═ Ewidencja klientów ═"), std::string::npos) << gm.screen();
+  EXPECT_EQ(gm.screen().find("═ Ewidencja rozmów z klientami ═"), std::string::npos) << gm.screen();
   ASSERT_TRUE(gm.waitFor("F-Spec"));
   for (int i = 0; i < 3; ++i) gm.press("Escape");
   endWork(gm);

@@ -116,6 +116,7 @@ void runPersons() {
   screen.scopeKey = Value(kCustomerBuffer);
   screen.linesPerRecord = 5;
   screen.reuseDeleted = false;
+  screen.windowable = true;
   runDictionaryRegister(*console, screen);
   session::TraceMemory::current().set(kRememberedCustomer, Value(customer));
 }

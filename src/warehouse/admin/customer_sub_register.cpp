@@ -211,6 +211,7 @@ void runRegisterProper(console::Console& console, const SubRegister& r) {
   screen.scopeKey = Value(kCustomerBuffer);
   screen.condition = std::string("FIELD->KLIENT==") + kCustomerBuffer + (r.condition != nullptr ? r.condition : "");
   screen.reuseDeleted = false;
+  screen.windowable = true;
   runDictionaryRegister(console, screen);
 }
 

@@ -6,6 +6,7 @@
 #include "library/screen/frame.h"
 #include "library/screen/register_engine.h"
 #include "library/screen/search_dialog.h"
+#include "library/screen/windowed_register.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_tables.h"
@@ -102,7 +103,8 @@ void runDictionaryRegister(console::Console& console, const DictionaryScreen& s)
   call.reuseDeleted = Value(s.reuseDeleted);
   call.linesPerRecord = Value(s.linesPerRecord);
   call.helpCodes = s.helpCodes.isNil() ? dictionaryHelpCodes() : s.helpCodes;
-  screen::runRegister(console, call);
+  if (s.windowable) screen::runRegisterAsSet(console, call);
+  else screen::runRegister(console, call);
 }
 
 bool notEmpty(const Value& value) {

@@ -59,6 +59,9 @@ struct DictionaryScreen {
   std::string reportSuffix;    // ZBS, naming the report hooks; empty: the suffix
   int linesPerRecord = 1;
   xbase::Value helpCodes;      // NIL: dictionaryHelpCodes()
+  // A register of the customer group: in a window of its own when the
+  // session's registers run windowed (FLAGMTEWID).
+  bool windowable = false;
 };
 
 // The register over the current work area's table.
