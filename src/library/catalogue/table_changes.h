@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "library/catalogue/change_entry.h"
+#include "library/catalogue/decoded_records.h"
+#include "library/catalogue/lock_loop.h"
 #include "library/catalogue/record_reuse.h"
 #include "library/catalogue/table_records.h"
 #include "platform/table/table_error.h"
@@ -49,11 +51,14 @@ template <class Record>
 class TableChanges final : public TableChangesBase {
  public:
   static constexpr std::uint32_t kFirstAppended = 0x80000000u;
+  // Room made for the records under a key: the lots of a card, the cards
+  // of a product.
+  static constexpr std::size_t kUsualCount = 32;
 
   // `identityFields`: how many of the record's first fields identify it
   // (what the journal keeps of a removed record; 0: every field).
   TableChanges(TableRecords<Record>& records, int catalogueNumber, std::size_t identityFields = 0)
-      : records_(records), number_(catalogueNumber), identityFields_(identityFields) {}
+      : records_(records), number_(catalogueNumber), identityFields_(identityFields), decoded_(records.map(), records.table().layout()) {}
 
   TableRecords<Record>& records() { return records_; }
   int catalogueNumber() const { return number_; }
@@ -64,19 +69,26 @@ class TableChanges final : public TableChangesBase {
   std::optional<Record> lock(std::uint32_t recno, bool ask = true) {
     if (isAppended(recno)) return appended_.at(recno - kFirstAppended);
     if (Locked* held = find(recno)) return held->removed ? std::nullopt : std::optional<Record>(held->after);
-    std::optional<Record> record = records_.lock(recno, ask);
-    if (!record) return std::nullopt;
-    if (records_.table().deleted()) return std::nullopt;
-    held_.push_back({recno, *record, *record, false});
+    table::Table& t = records_.table();
+    {
+      table::AreaSelection in(xbase::context().extension<table::WorkAreas>(), t.area());
+      t.goTo(recno);
+      if (!lockCurrentRecord(ask, false, true) || t.deleted()) return std::nullopt;
+    }
+    Locked& held = held_.emplace_back();
+    held.recno = recno;
+    held.before = decoded_.read(t);
+    held.after = held.before;
     ++revision_;
-    return record;
+    return held.after;
   }
 
   // The record as the unit sees it, read without a lock.
   Record read(std::uint32_t recno) {
     if (isAppended(recno)) return appended_.at(recno - kFirstAppended);
     if (const Locked* held = find(recno)) return held->after;
-    return records_.read(recno);
+    records_.table().goTo(recno);
+    return decoded_.read(records_.table());
   }
 
   // Its new contents (a record locked through lock(), or appended).
@@ -119,21 +131,33 @@ class TableChanges final : public TableChangesBase {
   // whose key in `order` begins with `key`, in that order; with `first`
   // only the first of them.
   std::vector<Held<Record>> stored(int order, const std::string& key, bool first = false) {
-    return stored(order, key, first, records_.map());
+    if (!first) return stored(order, key, first, records_.map());
+    std::vector<Held<Record>> found;
+    if (std::optional<Held<Record>> one = storedFirst(order, key)) found.push_back(std::move(*one));
+    return found;
+  }
+  // The first live stored record whose key in `order` begins with `key`
+  // (as stored(order, key, true) gives it).
+  std::optional<Held<Record>> storedFirst(int order, const std::string& key) {
+    std::optional<Held<Record>> found;
+    walk(order, key, [&](table::Table& t) {
+      found.emplace(Held<Record>{t.recno(), decoded_.read(t)});
+      return false;
+    });
+    return found;
   }
   // The same read through the map of `Part`, a record of some of the
   // table's fields, so that only those are decoded.
   template <class Part>
   std::vector<Held<Part>> stored(int order, const std::string& key, bool first, const RecordMap<Part>& map) {
     std::vector<Held<Part>> found;
-    table::Table& t = records_.table();
-    t.setOrder(order);
-    if (!t.seek(xbase::Value(key), false, false)) return found;
-    for (; t.valid() && t.keyValue().strOr("").starts_with(key); t.next()) {
-      if (t.deleted()) continue;
-      found.push_back({t.recno(), map.read(t)});
-      if (first) break;
-    }
+    walk(order, key, [&](table::Table& t) {
+      if (found.empty()) found.reserve(first ? 1 : kUsualCount);  // records are decoded in place
+      Held<Part>& held = found.emplace_back();
+      held.recno = t.recno();
+      map.readInto(t, held.record);
+      return !first;
+    });
     return found;
   }
 
@@ -156,6 +180,17 @@ class TableChanges final : public TableChangesBase {
     return found;
   }
 
+  // Whether seen() would give other records than `storedRecords`: the
+  // unit locked one of them, or appended a record `belongs` admits.
+  template <class Belongs, class Part>
+  bool changesAny(const std::vector<Held<Part>>& storedRecords, Belongs belongs) const {
+    for (const Held<Part>& record : storedRecords)
+      if (find(record.recno)) return true;
+    for (std::size_t i = 0; i < appended_.size(); ++i)
+      if (!dropped(i) && belongs(appended_[i])) return true;
+    return false;
+  }
+
   // The records whose key in `order` begins with `key`, as the unit sees
   // them, in that order, followed by the unit's appended records that
   // `belongs` admits.
@@ -169,7 +204,7 @@ class TableChanges final : public TableChangesBase {
   std::optional<Held<Record>> seek(int order, const std::string& key, Belongs belongs) {
     if (const std::optional<std::uint32_t> recno = firstStored(order, key)) {
       if (const Locked* held = find(*recno)) return Held<Record>{held->recno, held->after};
-      return Held<Record>{*recno, records_.map().read(records_.table())};
+      return Held<Record>{*recno, decoded_.read(records_.table())};
     }
     const std::vector<Held<Record>> appended = seen({}, belongs);
     if (appended.empty()) return std::nullopt;
@@ -224,6 +259,8 @@ class TableChanges final : public TableChangesBase {
       if (held.removed) {
         blankRecord(t);
         t.deleteRecord();
+      } else if (const std::vector<FieldChange>* fields = describedFields(described, next - 1)) {
+        for (const FieldChange& field : *fields) t.setStoredField(field.slot, field.after);
       } else {
         map.writeChanged(t, held.before, held.after, forms);
       }
@@ -264,18 +301,37 @@ class TableChanges final : public TableChangesBase {
     const RecordOperation& op = described[described_[n]];
     return op.table == number_ ? DescribedForms(op.fields) : DescribedForms();
   }
+  // The fields describe() found changed in the `n`th held record, when
+  // each is held as the bytes a write stores: storing them is the whole
+  // of writing the record's changes.
+  const std::vector<FieldChange>* describedFields(const ChangeList& described, std::size_t n) const {
+    if (n >= described_.size() || described_[n] >= described.size()) return nullptr;
+    const RecordOperation& op = described[described_[n]];
+    if (op.table != number_ || op.kind != RecordOperation::Kind::Update || op.fields.empty()) return nullptr;
+    for (const FieldChange& field : op.fields)
+      if (field.slot < 0) return nullptr;
+    return &op.fields;
+  }
   // The number of the first stored record whose key in `order` begins with
   // `key` and that the unit has not removed; the cursor stays on it.
   std::optional<std::uint32_t> firstStored(int order, const std::string& key) {
+    std::optional<std::uint32_t> found;
+    walk(order, key, [&](table::Table& t) {
+      const Locked* held = find(t.recno());
+      if (!held || !held->removed) found = t.recno();
+      return !found;
+    });
+    return found;
+  }
+  // Calls `visit` on each live stored record whose key in `order` begins
+  // with `key`, current, in that order, while it gives true.
+  template <class Visit>
+  void walk(int order, const std::string& key, Visit visit) {
     table::Table& t = records_.table();
     t.setOrder(order);
-    if (!t.seek(xbase::Value(key), false, false)) return std::nullopt;
-    for (; t.valid() && t.keyValue().strOr("").starts_with(key); t.next()) {
-      if (t.deleted()) continue;
-      const Locked* held = find(t.recno());
-      if (!held || !held->removed) return t.recno();
-    }
-    return std::nullopt;
+    if (!t.seek(xbase::Value(key), false, false)) return;
+    for (; t.valid() && t.keyValue().strOr("").starts_with(key); t.next())
+      if (!t.deleted() && !visit(t)) return;
   }
   Locked* find(std::uint32_t recno) {
     for (Locked& held : held_)
@@ -297,6 +353,7 @@ class TableChanges final : public TableChangesBase {
   // operation in its list (kNotDescribed: none).
   std::vector<std::size_t> described_;
   std::uint64_t revision_ = 0;
+  DecodedRecords<Record> decoded_;
 };
 
 }  // namespace gm::catalogue

@@ -24,19 +24,25 @@ CardStore::CardStore(bool withLots)
   productChanges_.emplace(*products_, kProductsTable);
   stockCardChanges_.emplace(*stockCards_, kStockCardsTable);
   amounts_.emplace(stockCards_->table().layout());
+  productIndexWidth_ = products_->width("SWW");
+  cardWarehouseWidth_ = stockCards_->width("MAGAZYN");
+  cardIndexWidth_ = stockCards_->width("SWW");
   if (lotsUse_) {
     lots_.emplace(**lotsUse_);
     lotChanges_.emplace(*lots_, kLotsTable);
+    lotUnitWidth_ = lots_->width("WYR");
+    lotWarehouseWidth_ = lots_->width("MAGAZYN");
+    lotIndexWidth_ = lots_->width("SWW");
   }
   valid_ = true;
 }
 
 std::string CardStore::indexText(std::string_view index) const {
-  return catalogue::padded(index, stockCards_->width("SWW"));
+  return catalogue::padded(index, cardIndexWidth_);
 }
 
 std::string CardStore::warehouseText(std::string_view warehouse) const {
-  return catalogue::padded(warehouse, stockCards_->width("MAGAZYN"));
+  return catalogue::padded(warehouse, cardWarehouseWidth_);
 }
 
 std::optional<catalogue::Held<StockCard>> CardStore::findStockCard(std::string_view warehouse,
@@ -71,7 +77,7 @@ std::vector<CardAmounts> CardStore::amountsOf(std::string_view index) {
 }
 
 std::optional<catalogue::Held<ProductCard>> CardStore::findProduct(std::string_view index) {
-  const std::string i = catalogue::padded(index, products_->width("SWW"));
+  const std::string i = catalogue::padded(index, productIndexWidth_);
   const auto seen = productChanges_->seen(readOnce(reads_.product, i, *productChanges_, kByIndex, true),
                                           [&](const ProductCard& p) { return p.index == i; });
   if (seen.empty()) return std::nullopt;
@@ -79,20 +85,25 @@ std::optional<catalogue::Held<ProductCard>> CardStore::findProduct(std::string_v
 }
 
 const std::vector<catalogue::Held<Lot>>& CardStore::lotsOf(std::string_view warehouse, std::string_view index) {
-  const std::string unit = catalogue::padded(kWarehouseUnit, lots_->width("WYR"));
-  const std::string w = catalogue::padded(warehouse, lots_->width("MAGAZYN"));
-  const std::string i = catalogue::padded(index, lots_->width("SWW"));
+  const std::string unit = catalogue::padded(kWarehouseUnit, lotUnitWidth_);
+  const std::string w = catalogue::padded(warehouse, lotWarehouseWidth_);
+  const std::string i = catalogue::padded(index, lotIndexWidth_);
   const std::string card = unit + w + i;
   const auto [seen, made] = reads_.seenLots.try_emplace(card);
-  if (!made && seen->second.revision == lotChanges_->revision()) return seen->second.lots;
-  std::vector<catalogue::Held<Lot>> found =
-      lotChanges_->seen(readOnce(reads_.lotsOfCard, card, *lotChanges_, kByCardAndLot, false),
-                        [&](const Lot& lot) { return lot.unit == unit && lot.warehouse == w && lot.index == i; });
+  if (!made && seen->second.revision == lotChanges_->revision()) return seen->second.list();
+  const std::vector<catalogue::Held<Lot>>& stored =
+      readOnce(reads_.lotsOfCard, card, *lotChanges_, kByCardAndLot, false);
+  const auto belongs = [&](const Lot& lot) { return lot.unit == unit && lot.warehouse == w && lot.index == i; };
   const auto byNumber = [](const auto& a, const auto& b) { return compareLots(a.record.number, b.record.number) < 0; };
   // The order by card and lot reads them sorted: moving whole lots about is
   // left to the unit's own appended lots.
+  if (!lotChanges_->changesAny(stored, belongs) && std::ranges::is_sorted(stored, byNumber)) {
+    seen->second = {lotChanges_->revision(), {}, &stored};
+    return stored;
+  }
+  std::vector<catalogue::Held<Lot>> found = lotChanges_->seen(stored, belongs);
   if (!std::ranges::is_sorted(found, byNumber)) std::ranges::stable_sort(found, byNumber);
-  seen->second = {lotChanges_->revision(), std::move(found)};
+  seen->second = {lotChanges_->revision(), std::move(found), nullptr};
   return seen->second.lots;
 }
 

@@ -94,9 +94,12 @@ class CardStore {
     std::map<std::string, std::vector<catalogue::Held<ProductCard>>, std::less<>> product;
     std::map<std::string, std::vector<catalogue::Held<Lot>>, std::less<>> lotsOfCard;
     // What lotsOf() gave, by card, and the revision of the lot changes it saw.
+    // The list is the stored one itself while the unit changed none.
     struct SeenLots {
       std::uint64_t revision = 0;
       std::vector<catalogue::Held<Lot>> lots;
+      const std::vector<catalogue::Held<Lot>>* stored = nullptr;
+      const std::vector<catalogue::Held<Lot>>& list() const { return stored ? *stored : lots; }
     };
     std::map<std::string, SeenLots, std::less<>> seenLots;
     std::map<std::string, std::vector<catalogue::Held<CardAmounts>>, std::less<>> amountsOfProduct;
@@ -112,6 +115,9 @@ class CardStore {
 
   bool valid_ = false;
   UnitReads reads_;
+  // The widths of the key fields, looked up once.
+  std::size_t productIndexWidth_ = 0, cardWarehouseWidth_ = 0, cardIndexWidth_ = 0;
+  std::size_t lotUnitWidth_ = 0, lotWarehouseWidth_ = 0, lotIndexWidth_ = 0;
 };
 
 }  // namespace gm::cards

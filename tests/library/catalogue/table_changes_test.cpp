@@ -1,0 +1,110 @@
+// The records a unit of work reads, looks up and locks are what the table
+// holds at that moment: a record read again after its bytes changed - by a
+// write of its own, of another work area or of its memo text - is read
+// anew, also after more records were read than the unit keeps decoded.
+#include "library/catalogue/table_changes.h"
+
+#include "catalogue_fixture.h"
+
+namespace gm::catalogue {
+namespace {
+
+struct Plain {
+  std::string code;
+  double amount = 0;
+  xbase::Date day;
+  bool operator==(const Plain&) const = default;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("KOD", r.code);
+    f("KWOTA", r.amount);
+    f("DATA", r.day);
+  }
+};
+
+struct WithNote {
+  std::string code, note;
+  bool operator==(const WithNote&) const = default;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("KOD", r.code);
+    f("NOTATKA", r.note);
+  }
+};
+
+constexpr std::uint32_t kRecords = 40;  // more than a unit keeps decoded
+
+std::string codeOf(std::uint32_t n) {
+  std::string code = "K" + std::to_string(n);
+  return code.append(6 - code.size(), ' ');
+}
+
+class TableChangesTest : public testing::CatalogueTest {
+ protected:
+  TableChangesTest() {
+    path_ = dataFile("PROBA.DBF");
+    table::WorkAreas::createTable(path_, {{"KOD", 'C', 6, 0},
+                                          {"KWOTA", 'N', 10, 2},
+                                          {"DATA", 'D', 8, 0},
+                                          {"NOTATKA", 'M', 10, 0}});
+    table_ = open(1);
+    TableRecords<Plain> records(*table_);
+    for (std::uint32_t n = 1; n <= kRecords; ++n)
+      EXPECT_TRUE(records.append({codeOf(n), n * 1.5, xbase::Date::fromYmd(2024, 1, 1)}, false));
+    table_->unlockAll();
+  }
+
+  table::Table* open(int area) {
+    areas().select(area);
+    EXPECT_TRUE(areas().use({path_, "PROBA" + std::to_string(area), false, false}));
+    return areas().currentTable();
+  }
+
+  std::string path_;
+  table::Table* table_ = nullptr;
+};
+
+TEST_F(TableChangesTest, RecordsReadAgainAfterTheirBytesChangedAreReadAnew) {
+  TableRecords<Plain> records(*table_);
+  TableChanges<Plain> changes(records, 1);
+  table::Table* other = open(2);
+  TableRecords<Plain> otherRecords(*other);
+  struct Case {
+    std::uint32_t recno;
+    bool byOtherArea;
+  };
+  for (const Case c : {Case{1, false}, Case{2, true}, Case{kRecords, true}}) {
+    SCOPED_TRACE(c.recno);
+    for (std::uint32_t n = 1; n <= kRecords; ++n) EXPECT_EQ(changes.read(n).code, codeOf(n));
+    EXPECT_EQ(changes.read(c.recno).amount, c.recno * 1.5);
+    TableRecords<Plain>& writer = c.byOtherArea ? otherRecords : records;
+    Plain changed = *writer.lock(c.recno, false);
+    changed.amount = 7;
+    writer.write(c.recno, changed);
+    writer.table().unlockAll();
+    EXPECT_EQ(changes.read(c.recno), changed);
+    changed.amount = 9;
+    otherRecords.lock(c.recno, false);
+    otherRecords.write(c.recno, changed);
+    other->unlockAll();
+    EXPECT_EQ(changes.lock(c.recno, false), changed) << "read again under the lock";
+    changes.releaseLocks();
+  }
+}
+
+TEST_F(TableChangesTest, MemoTextsAreReadAnew) {
+  TableRecords<WithNote> records(*table_);
+  TableChanges<WithNote> changes(records, 1);
+  for (const char* note : {"pierwsza", "druga", "trzecia"}) {
+    WithNote record = *records.lock(3, false);
+    record.note = note;
+    records.write(3, record);
+    table_->unlockAll();
+    EXPECT_EQ(changes.read(3).note, note);
+  }
+}
+
+}  // namespace
+}  // namespace gm::catalogue
