@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <system_error>
 
 namespace gm::xbase {
@@ -44,13 +45,24 @@ double readDecimal(std::string_view text) {
   return value;
 }
 
-// roundedText of an x of moderate size, without its shortest text: x
-// scaled to `decimals` places is below 10^13, where the scaling and the
-// shortest text are each off by less than 1/100 of a unit, so when the
-// scaled x lies within a quarter unit of a whole number the shortest text
-// rounds to that number too (as most figures and amounts do, sums with
-// their tiny binary errors included). Writes it with every fraction digit
-// and gives its length; 0 for another x.
+// x scaled to `decimals` places and rounded half away, as the digits of its
+// shortest text round it, for an x of moderate size: scaled, x is below
+// 10^13, where the scaling and the shortest text are each off by less than
+// 1/100 of a unit, so when the scaled x lies more than 1/20 of a unit away
+// from a half the shortest text rounds to the nearest whole number too (as
+// most figures and amounts do, sums with their tiny binary errors
+// included). The whole number of units, none for another x.
+std::optional<double> nearestUnits(double x, int decimals) {
+  if (decimals < 0 || decimals > kExactDigits) return std::nullopt;
+  const double scaled = std::fabs(x) * kExactPowersOfTen[decimals];
+  if (!(scaled < 1e13)) return std::nullopt;
+  const double whole = std::floor(scaled + 0.5);
+  if (std::fabs(scaled - whole) > 0.45) return std::nullopt;
+  return whole;
+}
+
+// roundedText of an x nearestUnits rounds, without its shortest text:
+// written with every fraction digit; gives its length, 0 for another x.
 std::size_t roundedUnitsText(double x, int decimals, char* out) {
   if (decimals < 0 || decimals > kExactDigits) return 0;
   if (x == 0) {  // the most common figure of all
@@ -60,10 +72,9 @@ std::size_t roundedUnitsText(double x, int decimals, char* out) {
     std::memset(out + 2, '0', static_cast<std::size_t>(decimals));
     return static_cast<std::size_t>(decimals) + 2;
   }
-  const double scaled = std::fabs(x) * kExactPowersOfTen[decimals];
-  if (!(scaled < 1e13)) return 0;
-  const double whole = std::floor(scaled + 0.5);
-  if (std::fabs(scaled - whole) > 0.25) return 0;
+  const std::optional<double> nearest = nearestUnits(x, decimals);
+  if (!nearest) return 0;
+  const double whole = *nearest;
   auto units = static_cast<std::uint64_t>(whole);
   char digits[24];  // backwards, with a whole-number digit at least
   int count = 0;
@@ -150,6 +161,12 @@ std::string decimalText(double x, int decimals) {
 }
 
 double roundHalfAway(double x, int decimals) {
+  // the units over the power of ten: correctly rounded, as reading their
+  // text back is
+  if (const std::optional<double> units = nearestUnits(x, decimals)) {
+    const double value = *units / kExactPowersOfTen[decimals];
+    return x < 0 && *units != 0 ? -value : value;
+  }
   // the fraction zeros decimalText would add do not change the value read
   char text[kTextRoom];
   std::size_t zeros = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <vector>
 
@@ -46,6 +47,27 @@ TEST(Rounding, XroundIsWhatItsTextReadsBackAs) {
       const Number read = parseNumber(formatNumber(rounded, 30, decimals));
       EXPECT_EQ(read.value, rounded) << x << " at " << decimals;
       EXPECT_FALSE(std::signbit(rounded) && rounded == 0) << x << " at " << decimals;
+    }
+  }
+}
+
+// A position's value, its quantity (3 decimals) times its price (2 or 4),
+// rounds half away as the exact decimal product does, whatever its
+// fraction beyond the value's decimals (an exact half aside: there the
+// product's binary error decides).
+TEST(Rounding, AmountsOfQuantityTimesPriceRoundAsTheirExactProduct) {
+  for (const int priceDecimals : {2, 4}) {
+    const std::int64_t priceScale = priceDecimals == 2 ? 100 : 10000;
+    for (std::int64_t quantity = 1; quantity < 40000; quantity += 37) {
+      for (std::int64_t price = 1; price < 3000000; price += 7919) {
+        // the exact product in 10^-(3 + priceDecimals) units, rounded to 10^-2
+        const std::int64_t unit = 1000 * priceScale / 100;
+        if ((quantity * price) % unit == unit / 2) continue;
+        const std::int64_t cents = (quantity * price + unit / 2) / unit;
+        const double x = (quantity / 1000.0) * (static_cast<double>(price) / static_cast<double>(priceScale));
+        ASSERT_EQ(roundHalfAway(x, 2), static_cast<double>(cents) / 100) << quantity << " * " << price;
+        ASSERT_EQ(roundHalfAway(-x, 2), -static_cast<double>(cents) / 100) << quantity << " * " << price;
+      }
     }
   }
 }

@@ -38,24 +38,6 @@ namespace gm::reports::stock_cards {
 
 namespace {
 
-struct ReportedProduct {
-  ProductEntry card;
-
-  template <class Self, class Field>
-  static void fields(Self& r, Field&& f) {
-    cards::ProductCard& p = r.card.card;
-    f("SWW", p.index); f("NAZWA", p.name); f("NAZWA1", p.secondName); f("TOWAR", p.goods);
-    f("JEDNMIARY", p.unitOfMeasure); f("K_VAT", p.vatCode); f("STANAKT", p.stock); f("CENAAKT", p.price);
-    f("STANM_IL", p.month.opening); f("PRZYM_IL", p.month.receipts); f("ROZM_IL", p.month.issues);
-    f("STANR_IL", p.year.opening); f("ROZR_IL", p.year.issues);
-    f("CENAZA", p.levels[0]); f("CENAHB", p.levels[1]); f("CENAH", p.levels[2]); f("CENAD", p.levels[3]);
-    f("CENAM", p.levels[4]); f("DATAPRZY", p.lastReceipt); f("DATAROZ", p.lastIssue);
-    f("SWW_KU", r.card.pkwiu); f("DOSTAWCA", r.card.supplier); f("RODZT", r.card.kind); f("KODCN", r.card.cnCode);
-    f("JEDNMIARY2", r.card.unit2); f("JEDNMIARY3", r.card.unit3); f("PRZEL_JM2", r.card.factor2);
-    f("PRZEL_JM3", r.card.factor3); f("CENAJP", r.card.unitPrice); f("SKROTJP", r.card.unitPriceOf);
-  }
-};
-
 struct ReportedPosition {
   documents::DocumentPosition card;  // the position (named as the walk reads it)
 
@@ -235,7 +217,7 @@ void computeFromTables(const StockReportOptions& options, table::Table& products
   cards::RateCodes rates;
   std::map<std::string, double, std::less<>> vat;
   ComputationInputs inputs;
-  inputs.products = walkOf<ReportedProduct>(&products);
+  inputs.products = productsOf(&products, &options);
   table::Table* stockCards = cards::tableOfAlias("KM");
   inputs.stockCards = stockCardsOf(stockCards, &options);
   if (stockCards != nullptr) inputs.stockCardCount = stockCards->recordCount();

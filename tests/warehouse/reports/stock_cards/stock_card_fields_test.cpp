@@ -1,6 +1,6 @@
-// A report reads of the warehouse cards only the fields it needs: its lines
-// from cards decoded as far as it reads are those from whole cards, for
-// every report, variant, stock kind and card table.
+// A report reads of the warehouse and product cards only the fields it
+// needs: its lines from cards decoded as far as it reads are those from
+// whole cards, for every report, variant, stock kind, unit and card table.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -78,20 +78,36 @@ std::vector<StockMovement> movements() {
   return all;
 }
 
-std::vector<ProductEntry> products() {
-  std::vector<ProductEntry> all;
-  for (int n = 0; n < kCards / 2; ++n) {
-    ProductEntry p;
-    p.card.index = "I" + std::to_string(n);
-    p.card.name = "Towar " + std::to_string(n);
-    p.card.unitOfMeasure = "szt";
-    p.card.price = 4.5 + n;
-    p.card.levels = {1.5, 2.5, 3.5, 4.5, 5.5};
-    p.unit2 = "opak";
-    p.factor2 = 4;
-    all.push_back(p);
-  }
-  return all;
+// Product n: every field a report reads of its own, so a field left
+// unread changes some line.
+ReportedProduct numberedProduct(int n) {
+  ReportedProduct r;
+  ProductEntry& p = r.card;
+  const double base = 100 * (n + 1);
+  p.card.index = "I" + std::to_string(n);
+  p.card.name = "Towar " + std::to_string(n);
+  p.card.secondName = "opis " + std::to_string(n);
+  p.card.goods = "T";
+  p.card.unitOfMeasure = "szt";
+  p.card.vatCode = n % 2 == 0 ? "22" : "7";
+  p.card.stock = base + 1;
+  p.card.price = 4.5 + n;
+  p.card.month = {base + 2, base + 3, base + 4};
+  p.card.year = {base + 5, 0, base + 6};
+  p.card.levels = {1.5 + n, 2.5 + n, 3.75 + n, 4.5 + n, 5.5 + n};
+  p.card.lastReceipt = day(4, 1 + n);
+  p.card.lastIssue = day(5, 1 + n);
+  p.pkwiu = "15." + std::to_string(n);
+  p.supplier = "D" + std::to_string(n);
+  p.kind = "R" + std::to_string(n);
+  p.cnCode = "CN" + std::to_string(n);
+  p.unit2 = "opak";
+  p.unit3 = "kart";
+  p.factor2 = 4;
+  p.factor3 = 12 + n;
+  p.unitPrice = 0.25 + n;
+  p.unitPriceOf = "kg";
+  return r;
 }
 
 template <class Record>
@@ -105,12 +121,15 @@ class StockCardFields : public ::testing::Test {
  protected:
   StockCardFields() {
     for (int n = 0; n < kCards; ++n) set.append(cards::kStockCardsTable, numberedCard(n));
+    for (int n = 0; n < kCards / 2; ++n) set.append(cards::kProductsTable, numberedProduct(n));
     cards_.emplace(cards::kStockCardsTable, "E");
+    products_.emplace(cards::kProductsTable, "E");
   }
 
   std::vector<StockLineRow> lines(const StockReportOptions& o, bool reduced) {
     ComputationInputs in;
-    in.products = walkOver(products());
+    in.products = productsOf(products_->get(), reduced ? &o : nullptr);
+    in.vatRate = [](std::string_view code) { return code.starts_with("22") ? 22.0 : 7.0; };
     in.stockCards = stockCardsOf(cards_->get(), reduced ? &o : nullptr);
     in.movements = walkOver(movements());
     in.yearStart = day(1, 1);
@@ -123,7 +142,7 @@ class StockCardFields : public ::testing::Test {
 
   testing::DataSetBuilder set;
   testing::CurrentDirectory here{set.root()};
-  std::optional<catalogue::TableUse> cards_;
+  std::optional<catalogue::TableUse> cards_, products_;
 };
 
 TEST_F(StockCardFields, EveryReportsLinesFromTheFieldsItReadsAreThoseFromWholeCards) {
@@ -142,24 +161,29 @@ TEST_F(StockCardFields, EveryReportsLinesFromTheFieldsItReadsAreThoseFromWholeCa
           for (const LimitCheck check : checks) {
             if (check != LimitCheck::BelowMinimum && report != '3' && report != '4') continue;
             for (const int level : {-1, 2}) {
-              StockReportOptions o;
-              o.report = report;
-              o.variant = variant;
-              o.productFile = productFile;
-              o.stockKind = kind;
-              o.limitCheck = check;
-              o.priceLevel = level;
-              o.zeroStocks = variant != '2';
-              o.day = day(6, 1);
-              o.changeDay = day(12, 10);
-              o.chosenMonth = 202611;
-              o.deliveredAfter = day(1, 1);
-              o.quietFrom = day(11, 1);
-              o.quietTo = day(11, 10);
-              const std::vector<StockLineRow> whole = lines(o, false);
-              EXPECT_EQ(lines(o, true), whole) << report << variant << (productFile ? " KC " : " KM ")
-                                               << static_cast<char>(kind) << static_cast<int>(check) << level;
-              if (!whole.empty()) ++compared;
+              for (const int unit : {1, 2, 3}) {
+                if (unit > 1 && report != '1') continue;
+                StockReportOptions o;
+                o.unitNumber = unit;
+                o.report = report;
+                o.variant = variant;
+                o.productFile = productFile;
+                o.stockKind = kind;
+                o.limitCheck = check;
+                o.priceLevel = level;
+                o.zeroStocks = variant != '2';
+                o.day = day(6, 1);
+                o.changeDay = day(12, 10);
+                o.chosenMonth = 202611;
+                o.deliveredAfter = day(1, 1);
+                o.quietFrom = day(11, 1);
+                o.quietTo = day(11, 10);
+                const std::vector<StockLineRow> whole = lines(o, false);
+                EXPECT_EQ(lines(o, true), whole) << report << variant << (productFile ? " KC " : " KM ")
+                                                 << static_cast<char>(kind) << static_cast<int>(check) << level
+                                                 << " unit " << unit;
+                if (!whole.empty()) ++compared;
+              }
             }
           }
         }
