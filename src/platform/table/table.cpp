@@ -65,6 +65,7 @@ void Table::close() {
   attempt([this] { locks_.unlockAll(); });
   if (!dbf_.shared()) attempt([this] { locks_.reportExclusiveUse(false); });
   attempt([this] { orders_.closeAll(); });
+  retired_.wait();
   memo_.close();
   dbf_.close();
   if (failure) std::rethrow_exception(failure);

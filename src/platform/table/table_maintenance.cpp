@@ -72,13 +72,16 @@ void Table::adoptFiles(native::File table, native::File memo, std::vector<NtxInd
     memo.renamed(memo_.path());
     memo_.adopt(std::move(memo), share);
   }
+  // The replaced orders are closed meanwhile (retired_orders.h).
+  std::vector<NtxIndex> replaced;
   for (int number = 1; number <= orders_.count(); ++number) {
     NtxIndex& index = orders[static_cast<std::size_t>(number - 1)];
     NtxIndex& old = orders_.at(number).index;
     index.renamed(old.path());
-    old.close();
+    replaced.push_back(std::move(old));
     old = std::move(index);
   }
+  retired_.retire(std::move(replaced));
   recno_ = 0;
   orderSynced_ = false;
 }
