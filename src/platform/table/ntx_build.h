@@ -1,13 +1,13 @@
 // Bulk build of an NTX tree: the entries of an order collected in one flat
-// buffer (no allocation per entry), sorted in the index order (ntx_sort.h),
-// then written bottom-up as full pages in one sequential pass of large
-// writes (every page other than the root keeps at least half a page of
-// keys, as after inserts).
+// buffer (no allocation per entry), sorted in the index order, then written
+// bottom-up as full pages in one sequential pass of large writes (every
+// page other than the root keeps at least half a page of keys, as after
+// inserts).
 //
 // Used by NtxIndex::build, which holds the file (and its write lock) and
 // writes the header afterwards, and by the table's scans that collect the
-// entries. Write failures raise GenCode::Write through xbase::raise().
-// Not thread-safe.
+// entries. Memory while sorting: about three times the buffer. Write
+// failures raise GenCode::Write through xbase::raise(). Not thread-safe.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,6 @@
 #include "platform/native/file.h"
 #include "platform/table/ntx_index.h"
 #include "platform/table/ntx_layout.h"
-#include "platform/table/ntx_sort.h"
 
 namespace gm::table {
 
@@ -48,6 +47,11 @@ class EntryBuffer {
   std::vector<char> keys_;
   std::vector<std::uint32_t> recnos_;
 };
+
+// Positions into `entries` in index order: keys by the PL852 collation
+// (reversed when descending), equal keys by record number; repeated
+// entries once, and with `unique` only the first entry of each key.
+std::vector<std::uint32_t> sortEntries(const EntryBuffer& entries, bool descending, bool unique);
 
 // Writes the tree of the entries taken in `order` to the pages from offset
 // kNtxPageSize on and returns the root page's offset.

@@ -1,5 +1,5 @@
-#include "platform/table/ntx_sort.h"
-
+// sortEntries() of the bulk index build (ntx_build.h): the entries of an
+// order put in index order by a radix sort on their keys' collation weights.
 #include <algorithm>
 #include <array>
 #include <bit>

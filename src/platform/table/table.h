@@ -36,7 +36,6 @@
 #include "platform/table/ntx_build.h"
 #include "platform/table/order_set.h"
 #include "platform/table/record_locks.h"
-#include "platform/table/retired_orders.h"
 #include "platform/xbase/expression.h"
 
 namespace gm::table {
@@ -265,7 +264,6 @@ class Table final : public Cursor {
   MemoFile memo_;
   RecordLocks locks_;
   OrderSet orders_;
-  RetiredOrders retired_;  // orders a rewrite replaced, closing
   mutable std::string record_;
   std::string blank_;
   std::uint32_t recno_ = 0;

@@ -72,16 +72,13 @@ void Table::adoptFiles(native::File table, native::File memo, std::vector<NtxInd
     memo.renamed(memo_.path());
     memo_.adopt(std::move(memo), share);
   }
-  // The replaced orders are closed meanwhile (retired_orders.h).
-  std::vector<NtxIndex> replaced;
   for (int number = 1; number <= orders_.count(); ++number) {
     NtxIndex& index = orders[static_cast<std::size_t>(number - 1)];
     NtxIndex& old = orders_.at(number).index;
     index.renamed(old.path());
-    replaced.push_back(std::move(old));
+    old.close();
     old = std::move(index);
   }
-  retired_.retire(std::move(replaced));
   recno_ = 0;
   orderSynced_ = false;
 }

@@ -1,5 +1,3 @@
-#include "platform/table/ntx_sort.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
