@@ -34,7 +34,10 @@ constexpr std::size_t kSmallGroup = 32;
 class WeightSort {
  public:
   WeightSort(const EntryBuffer& entries, bool descending, bool unique)
-      : entries_(entries), keyLength_(static_cast<std::size_t>(entries.keyLength())), unique_(unique) {
+      : entries_(entries),
+        keyLength_(static_cast<std::size_t>(entries.keyLength())),
+        descending_(descending),
+        unique_(unique) {
     for (int b = 0; b < 256; ++b) {
       const std::uint8_t w = codepage::weight(static_cast<unsigned char>(b));
       table_[b] = descending ? static_cast<std::uint8_t>(255 - w) : w;
@@ -70,6 +73,11 @@ class WeightSort {
   // The weights of eight bytes from `from` on, big-endian, zeros past the key.
   std::uint64_t word(std::string_view key, std::size_t from) const {
     std::uint64_t w = 0;
+    if (from + 8 <= keyLength_) {
+      const auto* bytes = reinterpret_cast<const unsigned char*>(key.data() + from);
+      for (std::size_t i = 0; i < 8; ++i) w = (w << 8) | table_[bytes[i]];
+      return w;
+    }
     for (std::size_t i = from; i < from + 8; ++i)
       w = (w << 8) | (i < keyLength_ ? table_[static_cast<unsigned char>(key[i])] : 0);
     return w;
@@ -112,15 +120,16 @@ class WeightSort {
       if (start[b + 1] > start[b]) sort(items + start[b], start[b + 1] - start[b], window);
   }
 
-  // The keys' weights from the window on: <0, 0, >0.
+  // The keys from the window on, by their weights: <0, 0, >0 (the
+  // weights being a permutation, the first byte that differs decides).
   int compareKeys(const SortItem& a, const SortItem& b, std::size_t window) const {
     if (a.head != b.head) return a.head < b.head ? -1 : 1;
     if (a.next != b.next) return a.next < b.next ? -1 : 1;
-    for (std::size_t from = window + kWindow; from < keyLength_; from += 8) {
-      const std::uint64_t x = word(entries_.key(a.index), from), y = word(entries_.key(b.index), from);
-      if (x != y) return x < y ? -1 : 1;
-    }
-    return 0;
+    const std::size_t from = window + kWindow;
+    if (from >= keyLength_) return 0;
+    const int c = codepage::compareN(entries_.key(a.index).data() + from, entries_.key(b.index).data() + from,
+                                     keyLength_ - from);
+    return descending_ ? -c : c;
   }
 
   void sortSmall(SortItem* items, std::size_t n, std::size_t window) {
@@ -148,6 +157,7 @@ class WeightSort {
 
   const EntryBuffer& entries_;
   std::size_t keyLength_;
+  bool descending_;
   bool unique_;
   std::uint8_t table_[256];
   std::vector<SortItem> items_, spare_;
