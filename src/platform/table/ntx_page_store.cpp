@@ -38,10 +38,14 @@ std::shared_ptr<NtxPage> NtxPageStore::page(std::uint32_t offset) {
   std::size_t got = 0;
   check(readAt(offset, image.data(), image.size(), got), xbase::GenCode::Read, path_);
   if (got < image.size()) failCorrupt(path_, "page offset " + std::to_string(offset) + " lies outside the file");
-  auto page = std::make_shared<NtxPage>(geometry_, offset);
+  auto page = makePage(offset);
   if (const char* problem = page->decode(image.data()))
     failCorrupt(path_, std::string(problem) + " (page at offset " + std::to_string(offset) + ")");
   return remember(std::move(page));
+}
+
+std::shared_ptr<NtxPage> NtxPageStore::makePage(std::uint32_t offset) {
+  return std::allocate_shared<NtxPage>(NtxPageAllocator<NtxPage>(memory_), geometry_, offset);
 }
 
 std::shared_ptr<NtxPage> NtxPageStore::remember(std::shared_ptr<NtxPage> page) {
@@ -63,7 +67,7 @@ std::shared_ptr<NtxPage> NtxPageStore::takeFree() {
 
 std::shared_ptr<NtxPage> NtxPageStore::blank(std::uint32_t offset) {
   std::shared_ptr<NtxPage> page = cached(offset);
-  if (!page) page = remember(std::make_shared<NtxPage>(geometry_, offset));
+  if (!page) page = remember(makePage(offset));
   page->clear();
   return page;
 }
@@ -90,7 +94,7 @@ std::shared_ptr<NtxPage> NtxPageStore::allocate() {
     xbase::Error e = tableError(xbase::GenCode::Limit, "Index file " + path_ + " is full", path_);
     failWith(std::move(e));
   }
-  auto fresh = std::make_shared<NtxPage>(geometry_, static_cast<std::uint32_t>(fileEnd_));
+  auto fresh = makePage(static_cast<std::uint32_t>(fileEnd_));
   fresh->clear();
   fileEnd_ += kNtxPageSize;
   allocated_.insert(fresh->offset());

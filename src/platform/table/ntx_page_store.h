@@ -21,9 +21,10 @@
 //
 // Used by NtxTree (through NtxIndex, which owns both). The cache is only as
 // good as the caller's knowledge that no other process changed the file:
-// NtxIndex drops it when the header version moved. Pages are handed out as
-// shared pointers; a page someone holds or that has unwritten changes is
-// never evicted, so the cache may briefly hold more than its capacity.
+// NtxIndex drops it when the header version moved. Pages live in the
+// store's page memory (ntx_page_memory.h) and are handed out as shared
+// pointers; a page someone holds or that has unwritten changes is never
+// evicted, so the cache may briefly hold more than its capacity.
 // Errors raise through xbase::raise(): a page that cannot be one is
 // GenCode::Corruption, a failed read or write GenCode::Read / Write.
 // Not thread-safe.
@@ -39,6 +40,7 @@
 #include "platform/native/file_map.h"
 #include "platform/table/ntx_page.h"
 #include "platform/table/ntx_page_cache.h"
+#include "platform/table/ntx_page_memory.h"
 
 namespace gm::table {
 
@@ -110,6 +112,8 @@ class NtxPageStore {
  private:
   // The cached page (noted as touched by a change in progress), or null.
   std::shared_ptr<NtxPage> cached(std::uint32_t offset);
+  // A new page object in the store's page memory.
+  std::shared_ptr<NtxPage> makePage(std::uint32_t offset);
   std::shared_ptr<NtxPage> remember(std::shared_ptr<NtxPage> page);
   // Notes a page handed out during a change, held in the cache until the
   // change ends (without a look into the page, which may not be in the
@@ -128,6 +132,7 @@ class NtxPageStore {
   native::FileMap map_;
   const std::string& path_;
   PageGeometry geometry_;
+  std::shared_ptr<NtxPageMemory> memory_ = std::make_shared<NtxPageMemory>();
   NtxPageCache cache_;
   std::unordered_set<std::uint32_t> allocated_;  // by the change in progress
   std::vector<NtxPage*> touched_;                  // pages handed out during the change

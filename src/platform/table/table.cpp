@@ -98,6 +98,23 @@ void checkIndex(const RecordLayout& layout, int index, const std::string& path) 
   }
 }
 
+// The current record's key in each order (nullopt where the FOR condition
+// leaves it out), into `keys`, whose texts keep their room for the next record.
+void currentKeys(OrderSet& orders, KeyList& keys) {
+  keys.resize(static_cast<std::size_t>(orders.count()));
+  for (int number = 1; number <= orders.count(); ++number) {
+    std::optional<std::string>& slot = keys[static_cast<std::size_t>(number - 1)];
+    if (const std::optional<std::string_view> key = orders.currentKey(orders.at(number))) {
+      if (slot)
+        slot->assign(*key);
+      else
+        slot.emplace(*key);
+    } else {
+      slot.reset();
+    }
+  }
+}
+
 }  // namespace
 
 xbase::Value Table::field(int index) {
@@ -226,7 +243,7 @@ void Table::flush() {
   } else if (keysPartial_) {
     orders_.keysAfterChange(savedKeys_, savedRecord_, after);
   } else {
-    after = orders_.keys();
+    currentKeys(orders_, after);
   }
   try {
     if (keysSaved_) orders_.addEntries(savedKeys_, after, recno_);
