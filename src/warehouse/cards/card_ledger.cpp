@@ -222,10 +222,7 @@ std::optional<double> CardLedger::computedSalePrice(const Lot& lot) {
 
 LotReceiptResult CardLedger::receive(Lot lot, std::string_view namedLot, xbase::Date receiptDate) {
   const std::vector<catalogue::Held<Lot>>& held = store_.lotsOf(lot.warehouse, lot.index);
-  std::vector<Lot> lots;
-  lots.reserve(held.size());
-  for (const auto& h : held) lots.push_back(h.record);
-  if (const auto topped = lotToTopUp(lots, namedLot, lot.purchasePrice)) {
+  if (const auto topped = lotToTopUp(held, namedLot, lot.purchasePrice)) {
     const std::uint32_t recno = held[*topped].recno;
     std::optional<Lot> locked = store_.lots().lock(recno);
     if (!locked) return {PostingFailure::CardLocked, {}};
@@ -233,7 +230,7 @@ LotReceiptResult CardLedger::receive(Lot lot, std::string_view namedLot, xbase::
     store_.lots().update(recno, *locked);
     return {PostingFailure::None, locked->number};
   }
-  const std::optional<std::string> number = newLotNumber(lots, receiptDate);
+  const std::optional<std::string> number = newLotNumber(held, receiptDate);
   if (!number) {
     notice(polish("UWAGA!;Indeks: ") + catalogue::trimmed(lot.index) +
            polish(";Wyczerpano numery dostaw z dnia ") + xbase::formatDate(receiptDate, "yy.mm.dd") +
@@ -256,15 +253,11 @@ LotIssueResult CardLedger::planIssue(std::string_view warehouse, std::string_vie
                                      std::optional<std::string> namedLot) {
   LotIssueResult result;
   const std::vector<catalogue::Held<Lot>>& held = store_.lotsOf(warehouse, index);
-  std::vector<Lot> lots;
-  lots.reserve(held.size());
   std::optional<std::size_t> named;
-  for (const auto& h : held) {
-    if (namedLot && h.record.number == *namedLot) named = lots.size();
-    lots.push_back(h.record);
-  }
+  for (std::size_t i = 0; i < held.size(); ++i)
+    if (namedLot && held[i].record.number == *namedLot) named = i;
   const int decimals = settings_.rules.roundings.quantity;
-  const LotIssuePlan plan = planLotIssue(lots, quantity, named, decimals);
+  const LotIssuePlan plan = planLotIssue(held, quantity, named, decimals);
   result.available = plan.available;
   if (!plan.covered) {
     notice(polish("Ilość w KMP za mała!!; stan pozycji:") + quantityText(std::fabs(quantity)) +
@@ -275,7 +268,7 @@ LotIssueResult CardLedger::planIssue(std::string_view warehouse, std::string_vie
   for (const LotTake& take : plan.takes) {
     const std::uint32_t recno = held[take.lot].recno;
     const std::optional<Lot> locked = store_.lots().lock(recno);
-    if (!locked || !xbase::tolerantEqual(locked->stock, lots[take.lot].stock, decimals)) {
+    if (!locked || !xbase::tolerantEqual(locked->stock, held[take.lot].record.stock, decimals)) {
       result.failure = PostingFailure::CardLocked;
       result.taken.clear();
       return result;
