@@ -78,12 +78,12 @@ PostingFailure CardLedger::post(const CardPosting& posting, std::string_view war
     notice(polish("Nie ma w KM kartoteki:") + key);
     return PostingFailure::MissingStockCard;
   }
-  const std::optional<StockCard> card = store_.stockCards().lock(found->recno);
+  std::optional<StockCard> card = store_.stockCards().lock(found->recno);
   if (!card) return PostingFailure::CardLocked;
   double lotStock = 0;
   if (settings_.rules.valuation == Valuation::Lots && store_.hasLots())
     for (const auto& lot : store_.lotsOf(warehouse, index)) lotStock += lot.record.stock;
-  const StockCard after = postToStockCard(*card, posting, settings_.rules, lotStock);
+  StockCard after = postToStockCard(std::move(*card), posting, settings_.rules, lotStock);
   if (auto field = store_.stockCards().records().map().overflow(after)) return overflowOf(*field, false);
 
   std::vector<CardAmounts> cards = store_.amountsOf(index);
@@ -94,9 +94,9 @@ PostingFailure CardLedger::post(const CardPosting& posting, std::string_view war
   ProductCard product;
   std::uint32_t productRecord = 0;
   if (const auto held = store_.findProduct(index)) {
-    const std::optional<ProductCard> locked = store_.products().lock(held->recno);
+    std::optional<ProductCard> locked = store_.products().lock(held->recno);
     if (!locked) return PostingFailure::CardLocked;
-    product = *locked;
+    product = std::move(*locked);
     productRecord = held->recno;
   } else {
     productRecord = makeProduct(index, posting.price);
@@ -116,9 +116,9 @@ PostingFailure CardLedger::post(const CardPosting& posting, std::string_view war
   if (prices.currencyLevel) product.levels[static_cast<std::size_t>(*prices.currencyLevel)] = prices.currencyPrice;
   if (auto field = store_.products().records().map().overflow(product)) return overflowOf(*field, true);
 
-  store_.stockCards().update(found->recno, after);
-  store_.products().update(productRecord, product);
+  store_.stockCards().update(found->recno, std::move(after));
   recordLevels(product, changes);
+  store_.products().update(productRecord, std::move(product));
   return PostingFailure::None;
 }
 
