@@ -16,6 +16,7 @@
 #include "library/catalogue/lock_registry.h"
 #include "platform/xbase/clock.h"
 #include "support/data_set_builder.h"
+#include "support/scripted_dialogs.h"
 #include "warehouse/documents/approval_run.h"
 #include "warehouse/demo/bulk_table.h"
 #include "warehouse/module/display_widths.h"
@@ -143,10 +144,17 @@ void ApproveWarehouses(benchmark::State& state, const char* method) {
     gm::xbase::Context context;
     gm::xbase::ContextScope scope(context);
     gm::testing::useFirstDataSet(installation.root());
+    // The registry's file is made on the first opening: its question is
+    // answered with "Tak".
+    gm::testing::ScriptedDialogs dialogs;
+    context.setDialogPort(&dialogs);
     declareSession(method);
     if (registry) {
       gm::catalogue::lockRegistry().setHolder({static_cast<long>(::getpid()), "BENCH"});
-      gm::catalogue::lockRegistry().open("");
+      if (!gm::catalogue::lockRegistry().open("")) {
+        state.SkipWithError("the lock registry was not opened");
+        break;
+      }
     }
     FirstButton port;
     state.ResumeTiming();
@@ -165,11 +173,11 @@ void ApproveWarehouses(benchmark::State& state, const char* method) {
   state.counters["positions"] = benchmark::Counter(static_cast<double>(approved), benchmark::Counter::kIsRate);
 }
 BENCHMARK_CAPTURE(ApproveWarehouses, Average, "S")
-    ->ArgNames({"registry", "scale"})->Args({0, 1})->Args({1, 1})->Args({0, 10})->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->ArgNames({"registry", "scale"})->ArgsProduct({{0, 1}, {1, 10}})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ApproveWarehouses, FixedPrice, "E")
-    ->ArgNames({"registry", "scale"})->Args({0, 1})->Args({1, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->ArgNames({"registry", "scale"})->ArgsProduct({{0, 1}, {1, 10}})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ApproveWarehouses, Lots, "R")
-    ->ArgNames({"registry", "scale"})->Args({0, 1})->Args({1, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->ArgNames({"registry", "scale"})->ArgsProduct({{0, 1}, {1, 10}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Run mode M on the installation: login, warehouse 1, the end message.
 void ModeM(benchmark::State& state) {

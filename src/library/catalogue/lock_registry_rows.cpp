@@ -45,10 +45,20 @@ bool RegistryRows::takeTopDeletedRow() {
   return false;
 }
 
+// Stored as their bytes: a live switch stamps the row on every first lock
+// of a table.
 void RegistryRows::stamp() {
   const xbase::LocalNow now = xbase::localNow();
-  registry_.setField(fieldIndex(registry_, "DATE_L"), Value(now.date));
-  registry_.setField(fieldIndex(registry_, "TIME_L"), Value(now.clockText()));
+  const auto store = [&](const char* name, const std::string& bytes, const Value& value) {
+    const int at = fieldIndex(registry_, name);
+    if (at >= 0 && registry_.layout().field(at).width == static_cast<int>(bytes.size()))
+      registry_.setStoredField(at, bytes);
+    else
+      registry_.setField(at, value);
+  };
+  const std::string time = now.clockText();
+  store("DATE_L", xbase::toDtos(now.date), Value(now.date));
+  store("TIME_L", time, Value(time));
 }
 
 std::optional<std::uint32_t> RegistryRows::add(const RegistryRow& row) {

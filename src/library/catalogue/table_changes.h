@@ -68,7 +68,7 @@ class TableChanges final : public TableChangesBase {
   // or the record is deleted or removed.
   std::optional<Record> lock(std::uint32_t recno, bool ask = true) {
     if (isAppended(recno)) return appended_.at(recno - kFirstAppended);
-    if (Locked* held = find(recno)) return held->removed ? std::nullopt : std::optional<Record>(held->after);
+    if (Locked* held = find(recno)) return held->removed ? std::nullopt : std::optional<Record>(held->after());
     table::Table& t = records_.table();
     {
       table::AreaSelection in(xbase::context().extension<table::WorkAreas>(), t.area());
@@ -78,29 +78,28 @@ class TableChanges final : public TableChangesBase {
     Locked& held = held_.emplace_back();
     held.recno = recno;
     held.before = decoded_.read(t);
-    held.after = held.before;
     ++revision_;
-    return held.after;
+    return held.before;
   }
 
   // The record as the unit sees it, read without a lock.
   Record read(std::uint32_t recno) {
     if (isAppended(recno)) return appended_.at(recno - kFirstAppended);
-    if (const Locked* held = find(recno)) return held->after;
+    if (const Locked* held = find(recno)) return held->after();
     records_.table().goTo(recno);
     return decoded_.read(records_.table());
   }
 
   // Its new contents (a record locked through lock(), or appended).
-  void update(std::uint32_t recno, const Record& record) {
+  void update(std::uint32_t recno, Record record) {
     ++revision_;
     if (isAppended(recno)) {
-      appended_.at(recno - kFirstAppended) = record;
+      appended_.at(recno - kFirstAppended) = std::move(record);
       return;
     }
     Locked* held = find(recno);
     if (!held) throw std::logic_error("a record changed without its lock");
-    held->after = record;
+    held->changed = std::move(record);
   }
 
   // A record to append; its provisional number.
@@ -169,15 +168,22 @@ class TableChanges final : public TableChangesBase {
   std::vector<Held<Part>> seen(const std::vector<Held<Part>>& storedRecords, Belongs belongs, Cut cut = {}) const {
     std::vector<Held<Part>> found;
     found.reserve(storedRecords.size() + appended_.size());
-    for (const Held<Part>& record : storedRecords) {
-      const Locked* held = find(record.recno);
-      if (!held) found.push_back(record);
-      else if (!held->removed) found.push_back({held->recno, cut(held->after)});
-    }
-    for (std::size_t i = 0; i < appended_.size(); ++i)
-      if (!dropped(i) && belongs(appended_[i]))
-        found.push_back({kFirstAppended + static_cast<std::uint32_t>(i), cut(appended_[i])});
+    visitSeen(storedRecords, belongs, cut, [&](std::uint32_t recno, const Part& record) {
+      found.emplace_back(recno, record);
+      return true;
+    });
     return found;
+  }
+
+  // The first of seen(), made alone.
+  template <class Belongs, class Part = Record>
+  std::optional<Held<Part>> seenFirst(const std::vector<Held<Part>>& storedRecords, Belongs belongs) const {
+    std::optional<Held<Part>> first;
+    visitSeen(storedRecords, belongs, std::identity{}, [&](std::uint32_t recno, const Part& record) {
+      first.emplace(recno, record);
+      return false;
+    });
+    return first;
   }
 
   // Whether seen() would give other records than `storedRecords`: the
@@ -203,12 +209,10 @@ class TableChanges final : public TableChangesBase {
   template <class Belongs>
   std::optional<Held<Record>> seek(int order, const std::string& key, Belongs belongs) {
     if (const std::optional<std::uint32_t> recno = firstStored(order, key)) {
-      if (const Locked* held = find(*recno)) return Held<Record>{held->recno, held->after};
+      if (const Locked* held = find(*recno)) return Held<Record>{held->recno, held->after()};
       return Held<Record>{*recno, decoded_.read(records_.table())};
     }
-    const std::vector<Held<Record>> appended = seen({}, belongs);
-    if (appended.empty()) return std::nullopt;
-    return appended.front();
+    return seenFirst({}, belongs);
   }
 
   // Whether every() has a record; none is decoded.
@@ -234,7 +238,9 @@ class TableChanges final : public TableChangesBase {
         std::vector<FieldChange> identity = map.storedFields(held.before, identityFields_);
         for (FieldChange& field : identity) std::swap(field.before, field.after);
         out.push_back({RecordOperation::Kind::Remove, number_, held.recno, 0, std::move(identity)});
-      } else if (std::vector<FieldChange> fields = map.changedFields(held.before, held.after); !fields.empty()) {
+      } else if (sameRecord(held)) {
+        continue;
+      } else if (std::vector<FieldChange> fields = map.changedFields(held.before, held.after()); !fields.empty()) {
         described_.back() = out.size();
         out.push_back({RecordOperation::Kind::Update, number_, held.recno, 0, std::move(fields)});
       }
@@ -262,7 +268,7 @@ class TableChanges final : public TableChangesBase {
       } else if (const std::vector<FieldChange>* fields = describedFields(described, next - 1)) {
         for (const FieldChange& field : *fields) t.setStoredField(field.slot, field.after);
       } else {
-        map.writeChanged(t, held.before, held.after, forms);
+        map.writeChanged(t, held.before, held.after(), forms);
       }
       t.flush();
     }
@@ -285,15 +291,19 @@ class TableChanges final : public TableChangesBase {
   }
 
  private:
+  // A record the unit locked: as read under the lock, and its new contents
+  // once the unit changed it.
   struct Locked {
     std::uint32_t recno = 0;
-    Record before, after;
+    Record before;
+    std::optional<Record> changed;
     bool removed = false;
+    const Record& after() const { return changed ? *changed : before; }
   };
 
   static constexpr std::size_t kNotDescribed = static_cast<std::size_t>(-1);
 
-  static bool sameRecord(const Locked& held) { return held.before == held.after; }
+  static bool sameRecord(const Locked& held) { return !held.changed || held.before == *held.changed; }
   // The stored forms describe() gave the `n`th of the held and appended
   // records in `described` (none when it gave none).
   DescribedForms describedForms(const ChangeList& described, std::size_t n) const {
@@ -332,6 +342,18 @@ class TableChanges final : public TableChangesBase {
     if (!t.seek(xbase::Value(key), false, false)) return;
     for (; t.valid() && t.keyValue().strOr("").starts_with(key); t.next())
       if (!t.deleted() && !visit(t)) return;
+  }
+  // Gives `take` the number and record of each of seen()'s records in its
+  // order while it returns true.
+  template <class Belongs, class Part, class Cut, class Take>
+  void visitSeen(const std::vector<Held<Part>>& storedRecords, const Belongs& belongs, const Cut& cut, Take take) const {
+    for (const Held<Part>& record : storedRecords) {
+      const Locked* held = find(record.recno);
+      if (!held ? !take(record.recno, record.record) : !held->removed && !take(held->recno, cut(held->after()))) return;
+    }
+    for (std::size_t i = 0; i < appended_.size(); ++i)
+      if (!dropped(i) && belongs(appended_[i]) && !take(kFirstAppended + static_cast<std::uint32_t>(i), cut(appended_[i])))
+        return;
   }
   Locked* find(std::uint32_t recno) {
     for (Locked& held : held_)

@@ -8,8 +8,19 @@
 namespace gm::xbase {
 
 std::string LocalNow::clockText() const {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minute, second);
+  const auto twoDigits = [](int n) { return n >= 0 && n <= 99; };
+  if (!twoDigits(hour) || !twoDigits(minute) || !twoDigits(second)) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minute, second);
+    return text;
+  }
+  // Written digit by digit: lock registry rows stamp it on every lock.
+  const int parts[] = {hour, minute, second};
+  std::string text(8, ':');
+  for (std::size_t i = 0; i < 3; ++i) {
+    text[3 * i] = static_cast<char>('0' + parts[i] / 10);
+    text[3 * i + 1] = static_cast<char>('0' + parts[i] % 10);
+  }
   return text;
 }
 

@@ -78,12 +78,12 @@ PostingFailure CardLedger::post(const CardPosting& posting, std::string_view war
     notice(polish("Nie ma w KM kartoteki:") + key);
     return PostingFailure::MissingStockCard;
   }
-  const std::optional<StockCard> card = store_.stockCards().lock(found->recno);
+  std::optional<StockCard> card = store_.stockCards().lock(found->recno);
   if (!card) return PostingFailure::CardLocked;
   double lotStock = 0;
   if (settings_.rules.valuation == Valuation::Lots && store_.hasLots())
     for (const auto& lot : store_.lotsOf(warehouse, index)) lotStock += lot.record.stock;
-  const StockCard after = postToStockCard(*card, posting, settings_.rules, lotStock);
+  StockCard after = postToStockCard(std::move(*card), posting, settings_.rules, lotStock);
   if (auto field = store_.stockCards().records().map().overflow(after)) return overflowOf(*field, false);
 
   std::vector<CardAmounts> cards = store_.amountsOf(index);
@@ -94,9 +94,9 @@ PostingFailure CardLedger::post(const CardPosting& posting, std::string_view war
   ProductCard product;
   std::uint32_t productRecord = 0;
   if (const auto held = store_.findProduct(index)) {
-    const std::optional<ProductCard> locked = store_.products().lock(held->recno);
+    std::optional<ProductCard> locked = store_.products().lock(held->recno);
     if (!locked) return PostingFailure::CardLocked;
-    product = *locked;
+    product = std::move(*locked);
     productRecord = held->recno;
   } else {
     productRecord = makeProduct(index, posting.price);
@@ -116,9 +116,9 @@ PostingFailure CardLedger::post(const CardPosting& posting, std::string_view war
   if (prices.currencyLevel) product.levels[static_cast<std::size_t>(*prices.currencyLevel)] = prices.currencyPrice;
   if (auto field = store_.products().records().map().overflow(product)) return overflowOf(*field, true);
 
-  store_.stockCards().update(found->recno, after);
-  store_.products().update(productRecord, product);
+  store_.stockCards().update(found->recno, std::move(after));
   recordLevels(product, changes);
+  store_.products().update(productRecord, std::move(product));
   return PostingFailure::None;
 }
 
@@ -222,10 +222,7 @@ std::optional<double> CardLedger::computedSalePrice(const Lot& lot) {
 
 LotReceiptResult CardLedger::receive(Lot lot, std::string_view namedLot, xbase::Date receiptDate) {
   const std::vector<catalogue::Held<Lot>>& held = store_.lotsOf(lot.warehouse, lot.index);
-  std::vector<Lot> lots;
-  lots.reserve(held.size());
-  for (const auto& h : held) lots.push_back(h.record);
-  if (const auto topped = lotToTopUp(lots, namedLot, lot.purchasePrice)) {
+  if (const auto topped = lotToTopUp(held, namedLot, lot.purchasePrice)) {
     const std::uint32_t recno = held[*topped].recno;
     std::optional<Lot> locked = store_.lots().lock(recno);
     if (!locked) return {PostingFailure::CardLocked, {}};
@@ -233,7 +230,7 @@ LotReceiptResult CardLedger::receive(Lot lot, std::string_view namedLot, xbase::
     store_.lots().update(recno, *locked);
     return {PostingFailure::None, locked->number};
   }
-  const std::optional<std::string> number = newLotNumber(lots, receiptDate);
+  const std::optional<std::string> number = newLotNumber(held, receiptDate);
   if (!number) {
     notice(polish("UWAGA!;Indeks: ") + catalogue::trimmed(lot.index) +
            polish(";Wyczerpano numery dostaw z dnia ") + xbase::formatDate(receiptDate, "yy.mm.dd") +
@@ -256,15 +253,11 @@ LotIssueResult CardLedger::planIssue(std::string_view warehouse, std::string_vie
                                      std::optional<std::string> namedLot) {
   LotIssueResult result;
   const std::vector<catalogue::Held<Lot>>& held = store_.lotsOf(warehouse, index);
-  std::vector<Lot> lots;
-  lots.reserve(held.size());
   std::optional<std::size_t> named;
-  for (const auto& h : held) {
-    if (namedLot && h.record.number == *namedLot) named = lots.size();
-    lots.push_back(h.record);
-  }
+  for (std::size_t i = 0; i < held.size(); ++i)
+    if (namedLot && held[i].record.number == *namedLot) named = i;
   const int decimals = settings_.rules.roundings.quantity;
-  const LotIssuePlan plan = planLotIssue(lots, quantity, named, decimals);
+  const LotIssuePlan plan = planLotIssue(held, quantity, named, decimals);
   result.available = plan.available;
   if (!plan.covered) {
     notice(polish("Ilość w KMP za mała!!; stan pozycji:") + quantityText(std::fabs(quantity)) +
@@ -275,7 +268,7 @@ LotIssueResult CardLedger::planIssue(std::string_view warehouse, std::string_vie
   for (const LotTake& take : plan.takes) {
     const std::uint32_t recno = held[take.lot].recno;
     const std::optional<Lot> locked = store_.lots().lock(recno);
-    if (!locked || !xbase::tolerantEqual(locked->stock, lots[take.lot].stock, decimals)) {
+    if (!locked || !xbase::tolerantEqual(locked->stock, held[take.lot].record.stock, decimals)) {
       result.failure = PostingFailure::CardLocked;
       result.taken.clear();
       return result;

@@ -48,11 +48,9 @@ std::string CardStore::warehouseText(std::string_view warehouse) const {
 std::optional<catalogue::Held<StockCard>> CardStore::findStockCard(std::string_view warehouse,
                                                                     std::string_view index) {
   const std::string w = warehouseText(warehouse), i = indexText(index);
-  const auto seen = stockCardChanges_->seen(
+  return stockCardChanges_->seenFirst(
       readOnce(reads_.stockCard, w + i, *stockCardChanges_, kByWarehouseAndIndex, true),
       [&](const StockCard& card) { return card.warehouse == w && card.index == i; });
-  if (seen.empty()) return std::nullopt;
-  return seen.front();
 }
 
 std::vector<StockCard> CardStore::stockCardsOf(std::string_view index) {
@@ -78,10 +76,8 @@ std::vector<CardAmounts> CardStore::amountsOf(std::string_view index) {
 
 std::optional<catalogue::Held<ProductCard>> CardStore::findProduct(std::string_view index) {
   const std::string i = catalogue::padded(index, productIndexWidth_);
-  const auto seen = productChanges_->seen(readOnce(reads_.product, i, *productChanges_, kByIndex, true),
-                                          [&](const ProductCard& p) { return p.index == i; });
-  if (seen.empty()) return std::nullopt;
-  return seen.front();
+  return productChanges_->seenFirst(readOnce(reads_.product, i, *productChanges_, kByIndex, true),
+                                    [&](const ProductCard& p) { return p.index == i; });
 }
 
 const std::vector<catalogue::Held<Lot>>& CardStore::lotsOf(std::string_view warehouse, std::string_view index) {

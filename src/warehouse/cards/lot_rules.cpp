@@ -12,19 +12,19 @@ void sortLots(std::vector<Lot>& lots) {
   std::ranges::stable_sort(lots, [](const Lot& a, const Lot& b) { return compareLots(a.number, b.number) < 0; });
 }
 
-std::optional<std::size_t> lotToTopUp(std::span<const Lot> lots, std::string_view named, double price) {
+std::optional<std::size_t> lotToTopUp(LotList lots, std::string_view named, double price) {
   if (named.find_first_not_of(' ') == std::string_view::npos) return std::nullopt;
   for (std::size_t i = 0; i < lots.size(); ++i)
     if (lots[i].number == named && xbase::tolerantEqual(lots[i].purchasePrice, price)) return i;
   return std::nullopt;
 }
 
-std::optional<std::string> newLotNumber(std::span<const Lot> lots, xbase::Date date) {
+std::optional<std::string> newLotNumber(LotList lots, xbase::Date date) {
   const std::optional<std::string> code = lotDateCode(date);
   if (!code) return std::nullopt;
   const Lot* last = nullptr;
-  for (const Lot& lot : lots)
-    if (lot.number.compare(0, kLotCodeWidth, *code) == 0 && (!last || compareLots(lot.number, last->number) > 0))
+  for (std::size_t i = 0; i < lots.size(); ++i)
+    if (const Lot& lot = lots[i]; lot.number.compare(0, kLotCodeWidth, *code) == 0 && (!last || compareLots(lot.number, last->number) > 0))
       last = &lot;
   return nextLotNumber(*code, last ? std::optional<std::string_view>(last->number) : std::nullopt);
 }
@@ -42,7 +42,7 @@ std::optional<double> lotSalePrice(double purchasePrice, double percent, bool ma
   return price;
 }
 
-LotIssuePlan planLotIssue(std::span<const Lot> lots, double quantity, std::optional<std::size_t> named,
+LotIssuePlan planLotIssue(LotList lots, double quantity, std::optional<std::size_t> named,
                           int quantityDecimals) {
   LotIssuePlan plan;
   const std::size_t start = named.value_or(0);
@@ -51,7 +51,8 @@ LotIssuePlan planLotIssue(std::span<const Lot> lots, double quantity, std::optio
   if (lots.empty() || xbase::tolerantGreater(wanted, plan.available, quantityDecimals)) return plan;
   plan.covered = true;
   std::vector<double> left;
-  for (const Lot& lot : lots) left.push_back(lot.stock);
+  left.reserve(lots.size());
+  for (std::size_t i = 0; i < lots.size(); ++i) left.push_back(lots[i].stock);
   auto takeFrom = [&](std::size_t i) {
     if (!xbase::tolerantGreater(left[i], 0, quantityDecimals)) return;
     const double take = std::min(wanted, left[i]);

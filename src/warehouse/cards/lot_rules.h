@@ -12,22 +12,48 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "warehouse/cards/card_records.h"
 
 namespace gm::cards {
 
+// The lots the rules read, without copying them: a list of lots, or a
+// card's lots as a card store lists them (records with their numbers).
+// Valid while the list it views is.
+class LotList {
+ public:
+  LotList() = default;
+  LotList(std::span<const Lot> lots) : first_(lots.data()), size_(lots.size()), stride_(sizeof(Lot)) {}
+  LotList(const std::vector<Lot>& lots) : LotList(std::span<const Lot>(lots)) {}
+  template <class Held>
+    requires std::is_same_v<decltype(Held::record), Lot>
+  LotList(const std::vector<Held>& held)
+      : first_(held.empty() ? nullptr : &held.front().record), size_(held.size()), stride_(sizeof(Held)) {}
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const Lot& operator[](std::size_t i) const {
+    return *reinterpret_cast<const Lot*>(reinterpret_cast<const char*>(first_) + i * stride_);
+  }
+
+ private:
+  const Lot* first_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t stride_ = sizeof(Lot);
+};
+
 // Puts a card's lots in byte order of their numbers.
 void sortLots(std::vector<Lot>& lots);
 
 // The lot a receipt adds to: the named lot when the card has it with the
 // receipt's purchase price.
-std::optional<std::size_t> lotToTopUp(std::span<const Lot> lots, std::string_view named, double price);
+std::optional<std::size_t> lotToTopUp(LotList lots, std::string_view named, double price);
 
 // The number of a new lot of the card received on `date`; none when the
 // date has no code or its 999 numbers are used.
-std::optional<std::string> newLotNumber(std::span<const Lot> lots, xbase::Date date);
+std::optional<std::string> newLotNumber(LotList lots, xbase::Date date);
 
 // A lot's sale price from its purchase price and the margin percent:
 // a mark-up (p x (100 + r) / 100) or a margin (p x 100 / (100 - r)),
@@ -52,7 +78,7 @@ struct LotIssuePlan {
 
 // `lots` in byte order; `named` the lot to start from. The quantity is
 // taken as its magnitude; quantities are compared at `quantityDecimals`.
-LotIssuePlan planLotIssue(std::span<const Lot> lots, double quantity, std::optional<std::size_t> named,
+LotIssuePlan planLotIssue(LotList lots, double quantity, std::optional<std::size_t> named,
                           int quantityDecimals);
 
 }  // namespace gm::cards

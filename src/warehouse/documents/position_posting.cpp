@@ -310,7 +310,7 @@ bool PositionPosting::post() {
       if (!lot) return false;
       line.lot = *lot;
     }
-    return book(line, quantity, v_.direction, v_.warehouse);
+    return book(std::move(line), quantity, v_.direction, v_.warehouse);
   }
   if (lots) return issueOverLots();
   const DocumentPosition line = approvedLine();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/xbase/clock.h"
+
 namespace gm::xbase {
 namespace {
 
@@ -43,6 +45,23 @@ TEST(Date, FormatAndParseWithCenturyWindow) {
   EXPECT_EQ(formatDate(Date::fromYmd(2024, 1, 5), "yyyy.mm.dd"), "2024.01.05");
   EXPECT_EQ(formatDate(Date::fromYmd(2024, 1, 5), "dd-mm-yyyy"), "05-01-2024");
   EXPECT_EQ(formatDate(Date(), "yy.mm.dd"), "  .  .  ");
+}
+
+// The clock text stamped on lock registry rows and shown in reports:
+// two digits a part, also for parts a day never has.
+TEST(LocalNowClock, ClockTextHasTwoDigitsAPart) {
+  struct Case {
+    int hour, minute, second;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, 0, 0, "00:00:00"}, Case{9, 5, 7, "09:05:07"}, Case{23, 59, 59, "23:59:59"},
+                        Case{12, 30, 0, "12:30:00"}, Case{100, 0, 0, "100:00:00"}, Case{-1, 0, 0, "-1:00:00"}}) {
+    LocalNow now;
+    now.hour = c.hour;
+    now.minute = c.minute;
+    now.second = c.second;
+    EXPECT_EQ(now.clockText(), c.text) << c.hour << ":" << c.minute << ":" << c.second;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // (the 1000th refused) and the sale price of a new lot by margin.
 #include <gtest/gtest.h>
 
+#include "library/catalogue/table_records.h"
 #include "warehouse/cards/lot_code.h"
 #include "warehouse/cards/lot_rules.h"
 
@@ -87,6 +88,24 @@ TEST(LotRules, SalePriceOfANewLot) {
   EXPECT_DOUBLE_EQ(*lotSalePrice(3, 23, true, 5), 3.69) << "below the multiple: not rounded";
   EXPECT_FALSE(lotSalePrice(100, 100, false, 0));
   EXPECT_FALSE(lotSalePrice(100, -100, true, 0));
+}
+
+// A card store's list of lots (records with their numbers) is read in
+// place, giving what the lots themselves give.
+TEST(LotRules, AStoresListOfLotsGivesWhatTheLotsGive) {
+  const std::vector<Lot> lots{lot("R3E  1", 0, 2), lot("R3E  2", 3, 2.5), lot("R3F  1", 4, 2)};
+  std::vector<catalogue::Held<Lot>> held;
+  for (std::size_t i = 0; i < lots.size(); ++i) held.push_back({static_cast<std::uint32_t>(40 - i), lots[i]});
+  EXPECT_EQ(lotToTopUp(held, "R3E  2", 2.5), lotToTopUp(lots, "R3E  2", 2.5));
+  EXPECT_EQ(lotToTopUp(held, "R3F  1", 2), 2u);
+  EXPECT_EQ(newLotNumber(held, Date::fromYmd(2024, 3, 5)), "R3E  3");
+  EXPECT_EQ(newLotNumber(held, Date::fromYmd(2024, 3, 6)), "R3F  2");
+  const LotIssuePlan fromHeld = planLotIssue(held, 5, 1, 3), fromLots = planLotIssue(lots, 5, 1, 3);
+  ASSERT_EQ(fromHeld.takes.size(), 2u);
+  EXPECT_EQ(fromHeld.takes[1].lot, 2u);
+  EXPECT_DOUBLE_EQ(fromHeld.takes[1].quantity, 2);
+  EXPECT_DOUBLE_EQ(fromHeld.available, fromLots.available);
+  EXPECT_EQ(fromHeld.takes.size(), fromLots.takes.size());
 }
 
 }  // namespace
