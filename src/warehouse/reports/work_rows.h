@@ -33,8 +33,8 @@ class WorkRows {
       : table_(table),
         map_(table.layout()),
         length_(static_cast<std::size_t>(table.layout().recordLength())),
-        batches_([this](Batch&& rows) { return encode(std::move(rows)); }, [this](Encoded& done) { store(done); }) {
-    batch_.reserve(kBatch);
+        batches_([this](Batch&& batch) { return encode(std::move(batch)); }, [this](Batch& done) { store(done); }) {
+    filling_.rows.reserve(kBatch);
   }
   WorkRows(const WorkRows&) = delete;
   WorkRows& operator=(const WorkRows&) = delete;
@@ -42,17 +42,16 @@ class WorkRows {
   // Takes the row (moved from when it is handed over so).
   template <class Given = Row>
   void add(Given&& row) {
-    batch_.push_back(std::forward<Given>(row));
-    if (batch_.size() < kBatch) return;
-    batches_.submit(std::move(batch_));
-    batch_.clear();
-    batch_.reserve(kBatch);
+    filling_.rows.push_back(std::forward<Given>(row));
+    if (filling_.rows.size() < kBatch) return;
+    batches_.submit(std::move(filling_));
+    filling_ = spareBatch();
   }
   // Writes what is left and goes to the first row; false when a sum
   // overflowed its field.
   bool finish() {
-    batches_.finish(std::move(batch_));
-    batch_.clear();
+    batches_.finish(std::move(filling_));
+    filling_ = spareBatch();
     table_.flush();
     table_.first();
     return fitted_;
@@ -60,26 +59,25 @@ class WorkRows {
 
  private:
   static constexpr std::size_t kBatch = 1024;
-  using Batch = std::vector<Row>;
-  // A batch with each row's record as stored, one after another, and
-  // whether it could be stored so (else its place holds blanks).
-  struct Encoded {
-    Batch rows;
+  // Rows with each one's record as stored, one after another, and whether
+  // it could be stored so (else its place holds blanks). A batch written is
+  // kept for another: its room serves again, in whichever thread.
+  struct Batch {
+    std::vector<Row> rows;
     std::string records;
     std::vector<char> stored;
   };
 
-  // Runs in either thread: reads the batch, the layout and the map alone.
-  Encoded encode(Batch&& rows) const {
-    Encoded done{std::move(rows), {}, {}};
-    done.records.assign(done.rows.size() * length_, ' ');
-    done.stored.reserve(done.rows.size());
-    for (std::size_t i = 0; i < done.rows.size(); ++i)
-      done.stored.push_back(map_.encode(done.rows[i], done.records.data() + i * length_));
-    return done;
+  // Runs in any of the threads: reads the batch, the layout and the map alone.
+  Batch encode(Batch&& batch) const {
+    batch.records.assign(batch.rows.size() * length_, ' ');
+    batch.stored.clear();
+    for (std::size_t i = 0; i < batch.rows.size(); ++i)
+      batch.stored.push_back(map_.encode(batch.rows[i], batch.records.data() + i * length_));
+    return std::move(batch);
   }
 
-  void store(const Encoded& done) {
+  void store(Batch& done) {
     std::size_t run = 0;  // the first of the records not yet written
     for (std::size_t i = 0; i <= done.rows.size(); ++i) {
       if (i < done.rows.size() && done.stored[i]) continue;
@@ -87,6 +85,19 @@ class WorkRows {
       if (i < done.rows.size()) storeClampedRow(done.rows[i]);
       run = i + 1;
     }
+    done.rows.clear();
+    spare_.push_back(std::move(done));
+  }
+
+  Batch spareBatch() {
+    if (spare_.empty()) {
+      Batch fresh;
+      fresh.rows.reserve(kBatch);
+      return fresh;
+    }
+    Batch kept = std::move(spare_.back());
+    spare_.pop_back();
+    return kept;
   }
 
   void storeClampedRow(const Row& row) {
@@ -102,9 +113,10 @@ class WorkRows {
   table::Table& table_;
   const catalogue::RecordMap<Row> map_;
   const std::size_t length_;
-  Batch batch_;
+  Batch filling_;
+  std::vector<Batch> spare_;
   bool fitted_ = true;
-  OverlappedBatches<Batch, std::function<Encoded(Batch&&)>, std::function<void(Encoded&)>> batches_;  // last
+  OverlappedBatches<Batch, std::function<Batch(Batch&&)>, std::function<void(Batch&)>> batches_;  // last
 };
 
 // Appends the rows; false when a sum overflowed its field (stored clamped).
