@@ -50,7 +50,7 @@ void decode(Member& member, const table::FieldDef& field, std::string_view bytes
   if constexpr (std::is_same_v<Member, std::string>) {
     if (field.type == 'C') return void(member.assign(bytes));
   } else if constexpr (std::is_same_v<Member, double>) {
-    if (field.type == 'N') return void(member = xbase::parseNumber(bytes).value);
+    if (field.type == 'N') return void(member = xbase::parseNumberValue(bytes));
   } else if constexpr (std::is_same_v<Member, xbase::Date>) {
     if (field.type == 'D') return void(member = xbase::fromDtos(bytes));
   }
@@ -194,15 +194,20 @@ class RecordMap {
   // Every field the table has into `bytes`, a whole record as stored (the
   // others left as they are), as appending values() would store them, for
   // Table::appendStoredRecords. False when a field does not take its member
-  // as bytes (a memo, a kind the field does not hold): such a record goes
-  // through values() or write(), which store or refuse it as fields do.
+  // as bytes (a memo, a kind the field does not hold) or a number does not
+  // fit its field (overflow()): such a record goes through values() or
+  // write(), which store or refuse it as fields do.
   bool encode(const Record& record, char* bytes) const {
     bool encoded = true;
     std::size_t i = 0;
     Record::fields(record, [&](std::string_view, const auto& member) {
       const int slot = slots_[i++];
-      if (slot >= 0 && encoded)
-        encoded = record_fields::encode(member, layout_->field(slot), bytes + layout_->offset(slot));
+      if (slot < 0 || !encoded) return;
+      const table::FieldDef& field = layout_->field(slot);
+      if constexpr (std::is_same_v<std::decay_t<decltype(member)>, double>) {
+        if (!numberFits(field, member)) return void(encoded = false);
+      }
+      encoded = record_fields::encode(member, field, bytes + layout_->offset(slot));
     });
     return encoded;
   }

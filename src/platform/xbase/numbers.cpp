@@ -61,35 +61,32 @@ std::optional<double> nearestUnits(double x, int decimals) {
   return whole;
 }
 
-// roundedText of an x nearestUnits rounds, without its shortest text:
-// written with every fraction digit; gives its length, 0 for another x.
-std::size_t roundedUnitsText(double x, int decimals, char* out) {
-  if (decimals < 0 || decimals > kExactDigits) return 0;
-  if (x == 0) {  // the most common figure of all
-    out[0] = '0';
-    if (decimals == 0) return 1;
-    out[1] = '.';
-    std::memset(out + 2, '0', static_cast<std::size_t>(decimals));
-    return static_cast<std::size_t>(decimals) + 2;
+// Room for the text of a number of units: whole units below 10^13, at
+// most kExactDigits fraction digits, the point and the sign.
+constexpr std::size_t kUnitsRoom = 40;
+
+// roundedText of an x nearestUnits rounds (zero, the most common figure
+// of all, among them), without its shortest text: written with every
+// fraction digit backwards from `end`; gives where it starts, nullptr for
+// another x.
+char* unitsTextBefore(double x, int decimals, char* end) {
+  if (decimals < 0 || decimals > kExactDigits) return nullptr;
+  std::uint64_t units = 0;
+  if (x != 0) {
+    const std::optional<double> nearest = nearestUnits(x, decimals);
+    if (!nearest) return nullptr;
+    units = static_cast<std::uint64_t>(*nearest);
   }
-  const std::optional<double> nearest = nearestUnits(x, decimals);
-  if (!nearest) return 0;
-  const double whole = *nearest;
-  auto units = static_cast<std::uint64_t>(whole);
-  char digits[24];  // backwards, with a whole-number digit at least
-  int count = 0;
+  const bool negative = x < 0 && units != 0;  // no sign on a zero result
+  char* at = end;
+  for (int place = 0; place < decimals; ++place, units /= 10) *--at = static_cast<char>('0' + units % 10);
+  if (decimals > 0) *--at = '.';
   do {
-    digits[count++] = static_cast<char>('0' + units % 10);
+    *--at = static_cast<char>('0' + units % 10);
     units /= 10;
   } while (units > 0);
-  while (count <= decimals) digits[count++] = '0';
-  char* o = out;
-  if (x < 0 && whole != 0) *o++ = '-';
-  for (int i = count; i-- > 0;) {
-    *o++ = digits[i];
-    if (i == decimals && decimals > 0) *o++ = '.';
-  }
-  return static_cast<std::size_t>(o - out);
+  if (negative) *--at = '-';
+  return at;
 }
 
 // x rounded as decimalText gives it, written into `out` (kTextRoom
@@ -99,7 +96,12 @@ std::size_t roundedUnitsText(double x, int decimals, char* out) {
 std::size_t roundedText(double x, int decimals, char* out, std::size_t& zeros) {
   zeros = 0;
   if (!std::isfinite(x)) return 0;
-  if (const std::size_t length = roundedUnitsText(x, decimals, out); length > 0) return length;
+  char units[kUnitsRoom];
+  if (const char* text = unitsTextBefore(x, decimals, units + kUnitsRoom)) {
+    const auto length = static_cast<std::size_t>(units + kUnitsRoom - text);
+    std::memcpy(out, text, length);
+    return length;
+  }
   // The shortest fixed notation that reads back as x, without its point.
   char digits[kTextRoom];
   const auto [end, ec] = std::to_chars(digits + 1, digits + sizeof digits, std::fabs(x), std::chars_format::fixed);
@@ -190,6 +192,14 @@ void formatNumberInto(double x, int width, int decimals, char* out) {
     if (decimals > 0) out[room - length + 1] = '.';
     return;
   }
+  char units[kUnitsRoom];  // most other figures: written backwards, then in place
+  if (const char* text = unitsTextBefore(x, decimals, units + kUnitsRoom)) {
+    const auto length = static_cast<std::size_t>(units + kUnitsRoom - text);
+    if (length > room) return void(std::memset(out, '*', room));
+    std::memset(out, ' ', room - length);
+    std::memcpy(out + (room - length), text, length);
+    return;
+  }
   char text[kTextRoom];
   std::size_t zeros = 0;
   const std::size_t length = roundedText(x, decimals, text, zeros);
@@ -260,6 +270,31 @@ double valueOf(const ScannedNumber& s, std::string_view text) {
 }
 
 }  // namespace
+
+double parseNumberValue(std::string_view text) {
+  // A field's digits as numbers are stored (blanks, a minus, digits, a
+  // point and digits) are read in one tight pass; any other text, or more
+  // digits than are exact, as VAL reads it.
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at != end && *at == ' ') ++at;
+  const bool negative = at != end && *at == '-';
+  if (negative) ++at;
+  std::uint64_t mantissa = 0;  // wraps past the exact digits, unused then
+  const char* const start = at;
+  for (; at != end && static_cast<unsigned>(*at - '0') <= 9; ++at) mantissa = mantissa * 10 + (*at - '0');
+  int digits = static_cast<int>(at - start), decimals = 0;
+  if (at != end && *at == '.') {
+    const char* const fraction = ++at;
+    for (; at != end && static_cast<unsigned>(*at - '0') <= 9; ++at) mantissa = mantissa * 10 + (*at - '0');
+    decimals = static_cast<int>(at - fraction);
+    digits += decimals;
+  }
+  const bool plain = at == end || *at == ' ';
+  if (!plain || digits > kExactDigits) return valueOf(scanNumber(text), text);
+  const double value = static_cast<double>(mantissa) / kExactPowersOfTen[decimals];
+  return negative && value != 0 ? -value : value;
+}
 
 Number parseNumber(std::string_view text) {
   const ScannedNumber s = scanNumber(text);

@@ -54,5 +54,7 @@ std::string formatNumber(const Number& n);
 // stops at anything else. The width and decimals follow the text ("12.50"
 // gives width 5 and 2 decimals; "  12" width 4).
 Number parseNumber(std::string_view text);
+// Its value alone, as a field's stored digits are read.
+double parseNumberValue(std::string_view text);
 
 }  // namespace gm::xbase

@@ -26,12 +26,12 @@ constexpr int kThroughTextRoom = 64;
 // (asterisks read as 0).
 double throughText(double x, int integerPlaces, int decimals) {
   const int width = integerPlaces + (decimals > 0 ? decimals + 1 : 0);
-  if (width <= 0 || width > kThroughTextRoom) return parseNumber(formatNumber(x, width, decimals)).value;
+  if (width <= 0 || width > kThroughTextRoom) return parseNumberValue(formatNumber(x, width, decimals));
   char text[kThroughTextRoom];
   const auto length = static_cast<std::size_t>(width);
   std::memset(text, ' ', length);
   formatNumberInto(x, width, decimals, text);
-  return parseNumber(std::string_view(text, length)).value;
+  return parseNumberValue(std::string_view(text, length));
 }
 
 Value comparison(Args& args, std::string_view name, bool (*compare)(double, double, int)) {

@@ -19,6 +19,7 @@
 #include "warehouse/reports/report_currency.h"
 #include "warehouse/reports/report_session.h"
 #include "warehouse/reports/work_fields.h"
+#include "warehouse/reports/work_rows.h"
 #include "warehouse/reports/work_table.h"
 
 namespace gm::reports {

@@ -19,7 +19,6 @@
 #include <string_view>
 #include <vector>
 
-#include "library/catalogue/record_map.h"
 #include "library/catalogue/table_descriptor.h"
 #include "platform/table/table.h"
 
@@ -46,66 +45,5 @@ void closeNamedWorkTable(const std::string& alias, bool erase);
 // NRREPL for one record: clamps the overflowing numbers of the row into
 // the current record and warns; false when one overflowed.
 bool storeClamped(table::Table& table, std::string_view field, double value);
-
-// Appends rows as they come, encoded into their stored bytes, many in one
-// write (the work table is exclusive); a row with a sum that does not fit
-// goes alone, clamped.
-template <class Row>
-class WorkRows {
- public:
-  explicit WorkRows(table::Table& table)
-      : table_(table), map_(table.layout()), length_(static_cast<std::size_t>(table.layout().recordLength())) {}
-  WorkRows(const WorkRows&) = delete;
-  WorkRows& operator=(const WorkRows&) = delete;
-
-  void add(const Row& row) {
-    if (!map_.overflow(row)) {
-      const std::size_t at = pending_.size();
-      pending_.append(length_, ' ');
-      if (map_.encode(row, pending_.data() + at)) {
-        if (pending_.size() >= kBatch * length_) writePending();
-        return;
-      }
-      pending_.resize(at);
-    }
-    writePending();
-    table_.appendBlank();
-    map_.write(table_, row);
-    Row::fields(row, [&](std::string_view name, const auto& member) {
-      if constexpr (std::is_same_v<std::decay_t<decltype(member)>, double>) {
-        if (!storeClamped(table_, name, member)) fitted_ = false;
-      }
-    });
-  }
-  // Writes what is left and goes to the first row; false when a sum
-  // overflowed its field.
-  bool finish() {
-    writePending();
-    table_.flush();
-    table_.first();
-    return fitted_;
-  }
-
- private:
-  static constexpr std::size_t kBatch = 256;
-  void writePending() {
-    table_.appendStoredRecords(pending_);
-    pending_.clear();
-  }
-
-  table::Table& table_;
-  const catalogue::RecordMap<Row> map_;
-  std::size_t length_;
-  std::string pending_;  // whole records as stored
-  bool fitted_ = true;
-};
-
-// Appends the rows; false when a sum overflowed its field (stored clamped).
-template <class Row>
-bool appendRows(table::Table& table, const std::vector<Row>& rows) {
-  WorkRows<Row> writer(table);
-  for (const Row& row : rows) writer.add(row);
-  return writer.finish();
-}
 
 }  // namespace gm::reports

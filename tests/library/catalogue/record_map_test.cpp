@@ -226,7 +226,7 @@ TEST_F(RecordMapTest, WritesOfMembersLeaveTheBytesOfTheirValues) {
   }
 }
 
-TEST_F(RecordMapTest, EncodingARecordStoresWhatAppendingItsValuesStores) {
+TEST_F(RecordMapTest, EncodingARecordStoresWhatAppendingItsValuesStoresOrRefusesANumberTooLarge) {
   const std::string path = dataFile("ZAPIS.DBF");
   table::WorkAreas::createTable(path, {{"KOD", 'C', 6, 0},
                                        {"OPIS", 'C', 20, 0},
@@ -242,7 +242,7 @@ TEST_F(RecordMapTest, EncodingARecordStoresWhatAppendingItsValuesStores) {
       {"TOO-LONG", "a text longer than the twenty places", "", 1234567.895, xbase::Date::fromYmd(1999, 12, 31), false},
       {"B", " lead", "", -0.004, xbase::Date::fromYmd(2000, 1, 1), true},
       {"C", "x", "", -9999999.99, xbase::Date(), true},
-      {"D", "too wide", "", 1e12, xbase::Date(), false},  // asterisks
+      {"D", "too wide", "", 1e12, xbase::Date(), false},  // stored as asterisks, not encoded
       {"E", "rounded half away", "", 2.675, xbase::Date(), false},
   };
   const RecordMap<Written> map(t.layout());
@@ -251,8 +251,10 @@ TEST_F(RecordMapTest, EncodingARecordStoresWhatAppendingItsValuesStores) {
     SCOPED_TRACE(row.code);
     ASSERT_TRUE(t.appendRecord(map.values(row)));
     std::string encoded(length, ' ');
-    ASSERT_TRUE(map.encode(row, encoded.data()));
-    EXPECT_EQ(encoded, t.recordBytes());
+    // a number too large for its field is left to the writers that clamp it
+    const bool fits = !map.overflow(row);
+    ASSERT_EQ(map.encode(row, encoded.data()), fits);
+    if (fits) EXPECT_EQ(encoded, t.recordBytes());
   }
   table::Table& withMemo = sampleTable();
   std::string encoded(static_cast<std::size_t>(withMemo.layout().recordLength()), ' ');

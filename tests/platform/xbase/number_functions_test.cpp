@@ -75,6 +75,19 @@ TEST(NumberFunctions, ValKeepsTheWidthAndDecimalsOfItsText) {
   EXPECT_FALSE(std::signbit(parseNumber("-0.000").value));
 }
 
+TEST(NumberFunctions, StoredDigitsReadAsValReadsThem) {
+  // fields as stored, and texts the quick reading must leave to VAL's
+  const char* texts[] = {"      12.3400", "     -12.3400", "        0.0000", "       -0.0000", "            5",
+                         "", "     ", "-", "  - 5", ".5", "12.", "  12 34", "12a", "+7.5", "\t 3.25",
+                         "\r\n-4", "1234567890123.45", "12345678901234.56", "-0.000000000000001",
+                         "0.30000000000000004441", "  *********", "1e5", "--3", "-.25"};
+  for (const char* t : texts) {
+    const double value = parseNumberValue(t);
+    EXPECT_EQ(value, parseNumber(t).value) << '"' << t << '"';
+    EXPECT_EQ(std::signbit(value), std::signbit(parseNumber(t).value)) << '"' << t << '"';
+  }
+}
+
 TEST(NumberFunctions, StrzeroPutsZerosAndTheSignInFront) {
   EXPECT_EQ(text(functions().call("STRZERO", {5, 3})), "005");
   EXPECT_EQ(text(functions().call("STRZERO", {-5, 4})), "-005");

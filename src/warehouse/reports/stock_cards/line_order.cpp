@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -29,16 +28,18 @@ struct ByTexts {
 
 // The same place as the collation weights of the texts one after another,
 // when every line's text of each kind has the same length (as texts read
-// from fixed fields have) and together they fit: then comparing the bytes
-// orders the lines as comparing the texts does, and the key moves as a
-// block.
+// from fixed fields have) and together they fit: then comparing the
+// weights in turn orders the lines as comparing the texts does, and the
+// key moves as a block. The weights are packed eight to a word, the first
+// in the highest byte, so that comparing words compares eight at once.
 struct Packed {
   static constexpr std::size_t kRoom = 48;
-  std::array<unsigned char, kRoom> weights;
+  std::array<std::uint64_t, kRoom / 8> words{};
 
-  friend bool operator<(const Packed& a, const Packed& b) {
-    return std::memcmp(a.weights.data(), b.weights.data(), kRoom) < 0;
+  void put(std::size_t at, unsigned char weight) {
+    words[at / 8] |= std::uint64_t{weight} << (56 - 8 * (at % 8));
   }
+  friend bool operator<(const Packed& a, const Packed& b) { return a.words < b.words; }
 };
 
 template <std::size_t N>
@@ -97,10 +98,10 @@ template <std::size_t N>
 void sortByTexts(std::vector<StockLineRow>& rows, const std::array<Text, N>& texts, bool stable) {
   if (packable(rows, texts)) {
     return sortLines(rows, [&](const StockLineRow& line) {
-      Packed key{};
+      Packed key;
       std::size_t at = 0;
       for (const Text text : texts)
-        for (const char c : line.*text) key.weights[at++] = codepage::weight(static_cast<unsigned char>(c));
+        for (const char c : line.*text) key.put(at++, codepage::weight(static_cast<unsigned char>(c)));
       return key;
     }, stable);
   }

@@ -28,6 +28,7 @@
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/reports/report_page.h"
 #include "warehouse/reports/report_session.h"
+#include "warehouse/reports/work_rows.h"
 #include "warehouse/reports/work_table.h"
 #include "warehouse/reports/stock_cards/record_walk.h"
 #include "warehouse/reports/stock_cards/stock_card_fields.h"
@@ -335,8 +336,8 @@ bool runStockReport(const StockReportOptions& options) {
     computeFromTables(options, *products, [&](StockLineRow& line) {
       convertMoney(line, options, *rate, *positionRate);
       if (line.kind.empty()) {
-        if (started) rows.add(card);
-        card.start(line);
+        if (started) rows.add(std::move(card));  // start() sets every field again
+        card.start(std::move(line));
         started = true;
       } else {
         card.add(line);
@@ -349,7 +350,7 @@ bool runStockReport(const StockReportOptions& options) {
   WorkRows<StockLineRow> rows(*work);
   computeFromTables(options, *products, [&](StockLineRow& line) {
     convertMoney(line, options, *rate, *positionRate);
-    rows.add(line);
+    rows.add(std::move(line));  // the computation is done with it
   });
   rows.finish();
   return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace gm::reports::stock_cards {
 
@@ -20,8 +21,8 @@ const std::array<std::array<std::string, 6>, 12>& monthFieldNames() {
   return names;
 }
 
-void YearTurnoverRow::start(const StockLineRow& cardLine) {
-  card = cardLine;
+void YearTurnoverRow::start(StockLineRow cardLine) {
+  card = std::move(cardLine);
   months = {};
   end = endValue = monthCount = 0;
 }

@@ -42,8 +42,8 @@ struct YearTurnoverRow {
   double end = 0, endValue = 0;  // the cards' month's end: STANK, WSTANK
   double monthCount = 0;         // MCY: the month lines (none in January)
 
-  // Starts the record of the card's line.
-  void start(const StockLineRow& cardLine);
+  // Starts the record of the card's line (moved from when handed over so).
+  void start(StockLineRow cardLine);
   // Takes the figures of one of its month lines.
   void add(const StockLineRow& monthLine);
 
