@@ -24,6 +24,11 @@ using xbase::GenCode;
 // record of a read tells.
 bool mayLieBeyondTheEnd(char flag) { return flag == '\0' || static_cast<unsigned char>(flag) == kEndOfFile; }
 
+// Appended records up to this many bytes are copied to join the end-of-file
+// marker in one write; more are written where they are, the marker after
+// them: a second call costs less than copying them.
+constexpr std::size_t kCopiedAppend = 64 * 1024;
+
 }  // namespace
 
 void DbfFile::create(const std::string& path, const FieldList& fields) {
@@ -173,11 +178,17 @@ void DbfFile::writeRecord(std::uint32_t recno, const char* data) {
 std::uint32_t DbfFile::appendRecords(const char* data, std::uint32_t count) {
   const std::uint32_t first = count_ + 1;
   const std::size_t length = std::size_t{count} * static_cast<std::size_t>(layout_.recordLength());
-  std::string& bytes = appendBytes_;
-  bytes.assign(data, length);
-  bytes.push_back(static_cast<char>(kEndOfFile));
   try {
-    check(file_.writeAt(recordOffset(first), bytes.data(), bytes.size()), GenCode::Write, path());
+    if (length < kCopiedAppend) {  // the records and the marker in one write
+      std::string& bytes = appendBytes_;
+      bytes.assign(data, length);
+      bytes.push_back(static_cast<char>(kEndOfFile));
+      check(file_.writeAt(recordOffset(first), bytes.data(), bytes.size()), GenCode::Write, path());
+    } else {  // many records: written where they are, the marker after them
+      const char marker = static_cast<char>(kEndOfFile);
+      check(file_.writeAt(recordOffset(first), data, length), GenCode::Write, path());
+      check(file_.writeAt(recordOffset(first) + length, &marker, 1), GenCode::Write, path());
+    }
     writeCount(first + count - 1);
   } catch (...) {
     // A full disk: the file ends where it ended before (cutting frees what

@@ -108,41 +108,48 @@ TEST_F(TableFullDisk, InjectedAtManyFillLevels) {
 // Records appended in batches to an exclusive table: a batch the disk
 // cannot hold leaves none of its records and no index entry of them.
 TEST_F(TableFullDisk, BatchAppendsLeaveWholeBatches) {
-  constexpr std::uint32_t kBatch = 7;
-  for (std::uint64_t room = 3000; room < 40000; room += 4111) {
-    SCOPED_TRACE(room);
-    std::filesystem::remove_all(dir_.path());
-    std::filesystem::create_directories(dir_.path());
-    const std::string dir = dir_.path();
-    WorkAreas::createTable(dir + "/BULK.DBF", {{"KOD", 'C', 20, 0}, {"ILE", 'N', 8, 0}});
-    ASSERT_TRUE(areas().use({dir + "/BULK.DBF", "", true, false}));
-    Table& t = areas().requireCurrent();
-    t.createOrder({dir + "/B1", "KOD"});
-    t.createOrder({dir + "/B2", "STR(ILE,8)+KOD"});
-    gm::testing::FaultSeam faults;
-    faults.fillDiskAfter(room);
-    int failures = 0;
-    {
-      native::ScopedIoSeam seam(faults);
-      for (int batch = 0; batch < 200 && failures < 3; ++batch) {
-        std::vector<Table::FieldValues> records;
-        for (std::uint32_t i = 0; i < kBatch; ++i) {
-          const int n = batch * static_cast<int>(kBatch) + static_cast<int>(i);
-          records.push_back({{0, Value("K" + std::to_string(n * 7919 % 100000))}, {1, Value(n)}});
-        }
-        try {
-          t.appendRecords(records);
-        } catch (const xbase::RuntimeError& e) {
-          ++failures;
-          EXPECT_EQ(e.error().osCode, native::kOsDiskFull) << e.error().description;
+  // small batches join the end-of-file marker in one write, large ones
+  // (over 64 KiB) are written where they are with the marker after them
+  struct Case {
+    std::uint32_t batch;
+    std::uint64_t firstRoom, lastRoom, step;
+  };
+  for (const Case c : {Case{7, 3000, 40000, 4111}, Case{3000, 90000, 400000, 61111}}) {
+    for (std::uint64_t room = c.firstRoom; room < c.lastRoom; room += c.step) {
+      SCOPED_TRACE(room);
+      std::filesystem::remove_all(dir_.path());
+      std::filesystem::create_directories(dir_.path());
+      const std::string dir = dir_.path();
+      WorkAreas::createTable(dir + "/BULK.DBF", {{"KOD", 'C', 20, 0}, {"ILE", 'N', 8, 0}});
+      ASSERT_TRUE(areas().use({dir + "/BULK.DBF", "", true, false}));
+      Table& t = areas().requireCurrent();
+      t.createOrder({dir + "/B1", "KOD"});
+      t.createOrder({dir + "/B2", "STR(ILE,8)+KOD"});
+      gm::testing::FaultSeam faults;
+      faults.fillDiskAfter(room);
+      int failures = 0;
+      {
+        native::ScopedIoSeam seam(faults);
+        for (int batch = 0; batch < 200 && failures < 3; ++batch) {
+          std::vector<Table::FieldValues> records;
+          for (std::uint32_t i = 0; i < c.batch; ++i) {
+            const int n = batch * static_cast<int>(c.batch) + static_cast<int>(i);
+            records.push_back({{0, Value("K" + std::to_string(n * 7919 % 100000))}, {1, Value(n)}});
+          }
+          try {
+            t.appendRecords(records);
+          } catch (const xbase::RuntimeError& e) {
+            ++failures;
+            EXPECT_EQ(e.error().osCode, native::kOsDiskFull) << e.error().description;
+          }
         }
       }
+      EXPECT_GT(failures, 0);
+      EXPECT_EQ(t.recordCount() % c.batch, 0u);
+      areas().closeAll();
+      EXPECT_EQ(testing::tableProblem(areas(), dir + "/BULK.DBF", {dir + "/B1.NTX", dir + "/B2.NTX"}), "");
+      areas().closeAll();
     }
-    EXPECT_GT(failures, 0);
-    EXPECT_EQ(t.recordCount() % kBatch, 0u);
-    areas().closeAll();
-    EXPECT_EQ(testing::tableProblem(areas(), dir + "/BULK.DBF", {dir + "/B1.NTX", dir + "/B2.NTX"}), "");
-    areas().closeAll();
   }
 }
 
