@@ -51,9 +51,9 @@ void DbfFile::open(const std::string& path, native::File::Access access, native:
   adopt(std::move(file), access, share);
 }
 
-void DbfFile::adopt(native::File file, native::File::Access access, native::File::Share share) {
+native::File DbfFile::adopt(native::File file, native::File::Access access, native::File::Share share) {
   map_.reset();
-  file_ = std::move(file);
+  native::File previous = std::exchange(file_, std::move(file));
   const std::string& path = file_.path();
   shared_ = share == native::File::Share::Shared;
   readOnly_ = access == native::File::Access::ReadOnly;
@@ -96,6 +96,7 @@ void DbfFile::adopt(native::File file, native::File::Access access, native::File
   count_ = header.recordCount;
   dateWritten_ = header.lastUpdate;
   if (!readOnly_ && size > recordOffset(count_ + 1) + 1) cutInterruptedAppend(size);
+  return previous;
 }
 
 // A record written by an append whose count never followed (the process

@@ -43,8 +43,9 @@ class DbfFile {
   static void create(const std::string& path, const FieldList& fields);
 
   void open(const std::string& path, native::File::Access access, native::File::Share share);
-  // Takes an open file as the table (a rewritten table swapped in).
-  void adopt(native::File file, native::File::Access access, native::File::Share share);
+  // Takes an open file as the table (a rewritten table swapped in) and
+  // gives back the one it held, still open.
+  native::File adopt(native::File file, native::File::Access access, native::File::Share share);
   void close() {
     map_.reset();
     file_.close();

@@ -53,8 +53,8 @@ void MemoFile::open(const std::string& path, native::File::Access access, native
   adopt(std::move(file), share);
 }
 
-void MemoFile::adopt(native::File file, native::File::Share share) {
-  file_ = std::move(file);
+native::File MemoFile::adopt(native::File file, native::File::Share share) {
+  native::File previous = std::exchange(file_, std::move(file));
   shared_ = share == native::File::Share::Shared;
   std::uint64_t size = 0;
   checkOpen(file_.size(size), GenCode::Open, path());
@@ -67,6 +67,7 @@ void MemoFile::adopt(native::File file, native::File::Share share) {
     file_.close();
     throw xbase::RuntimeError(tableError(GenCode::Corruption, problem, name));
   }
+  return previous;
 }
 
 const char* MemoFile::nextFreeProblem(std::uint32_t nextFree, std::uint64_t size) {

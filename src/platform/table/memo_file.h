@@ -40,8 +40,9 @@ class MemoFile {
   void open(const std::string& path, native::File::Access access, native::File::Share share);
   // Writes the header of an empty memo file into a new file.
   static void writeEmpty(native::File& file);
-  // Takes an open memo file (a new one swapped in) and checks it.
-  void adopt(native::File file, native::File::Share share);
+  // Takes an open memo file (a new one swapped in) and checks it; gives
+  // back the one it held, still open.
+  native::File adopt(native::File file, native::File::Share share);
   bool isOpen() const { return file_.isOpen(); }
   const std::string& path() const { return file_.path(); }
 

@@ -199,12 +199,14 @@ void NtxIndex::renamed(const std::string& path) {
   impl_->file_.renamed(path);
 }
 
-void NtxIndex::close() {
+void NtxIndex::close() { release(); }
+
+File NtxIndex::release() {
   impl_->giveBackSpares();
   if (impl_->lease_) impl_->lease_->release();
   impl_->store_.drop();
   impl_->store_.detach();
-  impl_->file_.close();
+  return std::move(impl_->file_);
 }
 
 }  // namespace gm::table

@@ -111,6 +111,8 @@ class NtxIndex {
 
   // Writes cached changes and releases the file.
   void close();
+  // The same, giving back the file still open.
+  native::File release();
 
  private:
   class Impl;

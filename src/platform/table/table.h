@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/native/file_closer.h"
 #include "platform/table/cursor.h"
 #include "platform/table/dbf_file.h"
 #include "platform/table/memo_file.h"
@@ -256,6 +257,8 @@ class Table final : public Cursor {
   std::vector<NtxIndex> buildOrderFiles(TableRewrite& rewrite, std::vector<EntryBuffer> entries);
   // Takes the files a rewrite swapped in (a closed file: that one stays).
   void adoptFiles(native::File table, native::File memo, std::vector<NtxIndex> orders);
+  native::File swapOrder(int number, NtxIndex index);
+  void settleSwap(std::vector<native::File> replaced);
 
   WorkAreas& areas_;
   int area_;
@@ -264,6 +267,7 @@ class Table final : public Cursor {
   MemoFile memo_;
   RecordLocks locks_;
   OrderSet orders_;
+  native::FileCloser replacedFiles_;  // the files a rewrite swapped out
   mutable std::string record_;
   std::string blank_;
   std::uint32_t recno_ = 0;

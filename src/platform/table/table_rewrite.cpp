@@ -35,6 +35,12 @@ void TableRewrite::commit() {
   check(swapped, xbase::GenCode::Write, table_);
 }
 
+void TableRewrite::place(std::size_t step) {
+  native::SwapStep& placed = steps_.at(step);
+  check(native::renameEntry(placed.replacement, placed.target), xbase::GenCode::Write, placed.target);
+  placed.replacement.clear();  // in place: no longer this rewrite's to remove
+}
+
 void recoverTableFiles(const std::string& tablePath) {
   checkOpen(native::recoverSwap(native::swapJournalOf(tablePath)), xbase::GenCode::Open, tablePath);
 }

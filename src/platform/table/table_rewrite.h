@@ -3,6 +3,9 @@
 // reindex, and the catalogue's rebuild by copying. A process killed at any
 // moment leaves the old table with its indexes, or - completed by the next
 // open of the table, which recovers the swap's journal - the new ones.
+// Files each complete on their own (a reindex's new indexes of an
+// unchanged table: any mix of old and new ones agrees with it) are instead
+// renamed into place one by one, without the journal (place).
 //
 // The caller holds the table exclusively, writes each new file and puts it
 // on disk, then commits. Files that were not swapped in (a failure before
@@ -35,6 +38,10 @@ class TableRewrite {
   // Swaps every file in; on a failure the old files stand (or the next open
   // completes the swap) and the error is raised.
   void commit();
+  // Renames the new file of the `step`-th create() over its target (the
+  // error raised when it cannot); files not placed are removed when the
+  // rewrite ends.
+  void place(std::size_t step);
 
  private:
   std::string table_;

@@ -2,7 +2,12 @@
 // pack, zap and reindex keeping the orders right.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/native/io_seam.h"
 #include "platform/table/table_transfer.h"
+#include "support/fault_seam.h"
 #include "table_fixture.h"
 
 namespace gm::table {
@@ -90,6 +95,34 @@ TEST_F(TableMaintenance, ReindexRebuildsFromTheRecords) {
   } catch (const xbase::RuntimeError& e) {
     EXPECT_EQ(e.error().genCode, xbase::GenCode::Shared);
   }
+}
+
+// A reindex puts its new indexes in one at a time: when the second cannot
+// be renamed into place, the first is the new one, the second the old one
+// (each agrees with the unchanged table or is as stale as before), the
+// error is raised and no new file is left behind.
+TEST_F(TableMaintenance, ReindexThatFailsHalfWayKeepsEachIndexWhole) {
+  Table& t = makeStock();
+  t.createOrder(order("kod", "KOD", [](OrderSpec&) {}));
+  t.closeOrders();
+  t.goTo(1);
+  t.setField(1, Value(100));  // both index files go stale
+  t.setField(0, Value("Z01"));
+  t.openOrder(file("stock"));
+  t.openOrder(file("kod"));
+  gm::testing::FaultSeam faults;
+  faults.failCall(native::IoCall::Rename, 2, EIO);
+  {
+    native::ScopedIoSeam seam(faults);
+    EXPECT_THROW(t.reindex(), xbase::RuntimeError);
+  }
+  t.setOrder(1);
+  EXPECT_EQ(quantities(t).front(), 100);  // rebuilt
+  t.setOrder(2);
+  t.last();
+  EXPECT_NE(t.field(0).str(), "Z01 ");  // not rebuilt: "Z01 " is not last
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(file("stock")).parent_path()))
+    EXPECT_NE(entry.path().extension(), ".TMP") << entry.path();
 }
 
 }  // namespace
