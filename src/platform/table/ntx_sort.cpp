@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "platform/codepage/pl852.h"
@@ -54,7 +54,7 @@ class WeightSort {
     }
     load(items_.data(), n, 0);
     order_.reserve(n);
-    sort(items_.data(), n, 0);
+    sort(items_.data(), n, 0, 0, std::nullopt);
     return std::move(order_);
   }
 
@@ -83,28 +83,43 @@ class WeightSort {
     return w;
   }
 
-  void sort(SortItem* items, std::size_t n, std::size_t window) {
+  // The bytes in which the items of a group differ from its first item,
+  // in head and in next.
+  struct Spread {
+    std::uint64_t head = 0, next = 0;
+    bool none() const { return head == 0 && next == 0; }
+  };
+
+  Spread spreadOf(const SortItem* items, std::size_t n) const {
+    Spread spread;
+    for (std::size_t i = 1; i < n; ++i) {
+      spread.head |= items[i].head ^ items[0].head;
+      spread.next |= items[i].next ^ items[0].next;
+    }
+    return spread;
+  }
+
+  // `spread` is the group's when known (from the split that made it).
+  void sort(SortItem* items, std::size_t n, std::size_t window, std::size_t depth, std::optional<Spread> spread) {
     for (;;) {
       if (n <= kSmallGroup) return sortSmall(items, n, window);
-      std::uint64_t headDiff = 0, nextDiff = 0;
-      for (std::size_t i = 1; i < n; ++i) {
-        headDiff |= items[i].head ^ items[0].head;
-        nextDiff |= items[i].next ^ items[0].next;
-      }
-      if (headDiff != 0 || nextDiff != 0) {
-        const unsigned shift = headDiff != 0 ? 56 - (std::countl_zero(headDiff) / 8) * 8
-                                             : 56 - (std::countl_zero(nextDiff) / 8) * 8;
-        return split(items, n, window, headDiff != 0, shift);
+      if (!spread) spread = spreadOf(items, n);
+      if (!spread->none()) {
+        const bool inHead = spread->head != 0;
+        const unsigned shift = 56 - (std::countl_zero(inHead ? spread->head : spread->next) / 8) * 8;
+        return split(items, n, window, depth, inHead, shift);
       }
       if (window + kWindow >= keyLength_) return sameKey(items, n);
       window += kWindow;
       load(items, n, window);
+      spread.reset();
     }
   }
 
   // One counting pass on the byte of the window at `shift` of head or next,
-  // then each part sorted in turn.
-  void split(SortItem* items, std::size_t n, std::size_t window, bool inHead, unsigned shift) {
+  // then the items go into the other buffer by that byte, each part's
+  // spread noted on the way, and each part is sorted in turn there.
+  void split(SortItem* items, std::size_t n, std::size_t window, std::size_t depth, bool inHead, unsigned shift) {
     const auto byteOf = [&](const SortItem& item) {
       return static_cast<std::uint8_t>((inHead ? item.head : item.next) >> shift);
     };
@@ -113,11 +128,29 @@ class WeightSort {
     for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
     std::array<std::uint32_t, 256> at;
     std::copy(start.begin(), start.end() - 1, at.begin());
-    SortItem* out = spare_.data() + (items - items_.data());
-    for (std::size_t i = 0; i < n; ++i) out[at[byteOf(items[i])]++] = items[i];
-    std::memcpy(items, out, n * sizeof(SortItem));
+    if (spreads_.size() <= depth) spreads_.resize(depth + 1);
+    std::array<Spread, 256>& spreads = spreads_[depth];
+    SortItem* out = otherHalf(items);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint8_t b = byteOf(items[i]);
+      const SortItem& first = out[start[b]];
+      out[at[b]++] = items[i];
+      Spread& spread = spreads[b];
+      if (at[b] - 1 == start[b]) {
+        spread = Spread{};
+      } else {
+        spread.head |= items[i].head ^ first.head;
+        spread.next |= items[i].next ^ first.next;
+      }
+    }
     for (std::size_t b = 0; b < 256; ++b)
-      if (start[b + 1] > start[b]) sort(items + start[b], start[b + 1] - start[b], window);
+      if (start[b + 1] > start[b]) sort(out + start[b], start[b + 1] - start[b], window, depth + 1, spreads_[depth][b]);
+  }
+
+  // The same place in the other of the two buffers.
+  SortItem* otherHalf(SortItem* items) {
+    const bool inItems = items >= items_.data() && items < items_.data() + items_.size();
+    return inItems ? spare_.data() + (items - items_.data()) : items_.data() + (items - spare_.data());
   }
 
   // The keys from the window on, by their weights: <0, 0, >0 (the
@@ -160,7 +193,8 @@ class WeightSort {
   bool descending_;
   bool unique_;
   std::uint8_t table_[256];
-  std::vector<SortItem> items_, spare_;
+  std::vector<SortItem> items_, spare_;  // the items and the room they are split into, in turn
+  std::vector<std::array<Spread, 256>> spreads_;  // the parts' spreads of a split, by depth
   std::vector<std::uint32_t> order_;
 };
 
