@@ -14,8 +14,10 @@
 // Usage: table_bench [--keep DIR] [--whole] [N]   (N defaults to 200,000)
 // --keep writes the table and its two index files into DIR and leaves them;
 // --whole appends each record whole instead of blank and then filled.
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
@@ -28,6 +30,7 @@
 
 #include "platform/codepage/unicode.h"
 #include "platform/native/io_seam.h"
+#include "platform/table/record_locks.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
 
@@ -80,11 +83,12 @@ double cpuSeconds() {
 
 class Stopwatch {
  public:
-  void report(const char* operation, std::uint64_t records) const {
+  // `bareCalls`: calls made around the engine, which the seam does not see.
+  void report(const char* operation, std::uint64_t records, std::uint64_t bareCalls = 0) const {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     const double cpu = cpuSeconds() - cpu_;
     const auto calls = counter.snapshot();
-    std::uint64_t total = 0;
+    std::uint64_t total = bareCalls;
     std::string kinds;
     for (std::size_t i = 0; i < calls.size(); ++i) {
       const std::uint64_t n = calls[i] - calls_[i];
@@ -140,6 +144,7 @@ class Bench {
     indexedPass();
     naturalPass();
     replaces();
+    replaceFloor();
     reindex();
     pack();
     areas_->closeAll();
@@ -242,6 +247,41 @@ class Bench {
       t.unlockRecord(recno);
     }
     watch.report("replace under lock (shared)", n_);
+  }
+
+  // The replaces' three system calls alone (record lock, write, unlock) on
+  // the same records in the same order, each record written back as it
+  // is: what no engine keeping this lock protocol can go below.
+  void replaceFloor() {
+    const int fd = ::open(path("STOCK.DBF").c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) std::abort();
+    unsigned char header[12];
+    if (::pread(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header)) std::abort();
+    const std::size_t headerLength = header[8] | (header[9] << 8), recordLength = header[10] | (header[11] << 8);
+    std::vector<char> records(recordLength * n_);
+    if (::pread(fd, records.data(), records.size(), static_cast<off_t>(headerLength)) != static_cast<ssize_t>(records.size()))
+      std::abort();
+    const auto lock = [fd](std::uint32_t recno, short type) {
+      struct flock range{};
+      range.l_type = type;
+      range.l_whence = SEEK_SET;
+      range.l_start = static_cast<off_t>(gm::table::kLockBase + recno);
+      range.l_len = 1;
+      if (::fcntl(fd, F_OFD_SETLK, &range) != 0) std::abort();
+    };
+    std::mt19937 random(9);
+    Stopwatch watch;
+    for (std::uint32_t i = 0; i < n_; ++i) {
+      const std::uint32_t recno = 1 + static_cast<std::uint32_t>(random() % n_);
+      const std::size_t at = (recno - 1) * recordLength;
+      lock(recno, F_WRLCK);
+      if (::pwrite(fd, records.data() + at, recordLength, static_cast<off_t>(headerLength + at)) !=
+          static_cast<ssize_t>(recordLength))
+        std::abort();
+      lock(recno, F_UNLCK);
+    }
+    watch.report("  the same 3 calls, bare", n_, 3ull * n_);
+    ::close(fd);
   }
 
   void reindex() {
