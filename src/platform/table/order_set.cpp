@@ -142,7 +142,10 @@ int OrderSet::add(NtxIndex index, const RecordLayout& layout) {
   const IndexDefinition& definition = index.definition();
   // Texts read from a file: compiled pure, so a hostile index cannot assign.
   Order order{std::move(index), xbase::compilePure(definition.keyExpression), nullptr, {}};
-  if (!definition.forExpression.empty()) order.condition = xbase::compilePure(definition.forExpression);
+  if (!definition.forExpression.empty()) {
+    order.condition = xbase::compilePure(definition.forExpression);
+    order.conditionOnBytes = RecordCondition::compile(*order.condition, layout);
+  }
   if (order.index.definition().keyType == 'C') order.joinedFields = joinedFields(definition.keyExpression, layout);
   noteReads(order, layout);
   orders_.push_back(std::move(order));
@@ -165,48 +168,70 @@ void OrderSet::setControlling(int number) {
 
 std::string OrderSet::joinedKey(const Order& order, std::string_view record) {
   std::string key;
-  key.reserve(static_cast<std::size_t>(order.index.definition().keyLength));
   appendJoinedKey(order, record, key);
   return key;
 }
 
+// The key grows once by the parts' widths, and each part is copied into
+// its place (the spans lie inside the record: the layout made them).
 void OrderSet::appendJoinedKey(const Order& order, std::string_view record, std::string& key) {
+  std::size_t at = key.size(), length = 0;
+  for (const FieldSpan& span : order.joinedFields) length += span.date ? kDtosLength : static_cast<std::size_t>(span.width);
+  key.resize(at + length);
+  char* out = key.data();
   for (const FieldSpan& span : order.joinedFields) {
-    const std::string_view bytes = record.substr(static_cast<std::size_t>(span.offset), static_cast<std::size_t>(span.width));
-    if (span.upper) {
-      key.append(bytes);
-      codepage::upperInPlace(key.data() + key.size() - bytes.size(), bytes.size());
-    } else if (!span.date) {
-      key.append(bytes);
-    } else if (xbase::fromDtos(bytes).empty()) {
-      key.append(kDtosLength, ' ');
+    const auto width = static_cast<std::size_t>(span.width);
+    const char* bytes = record.data() + span.offset;
+    if (!span.date) {
+      std::memcpy(out + at, bytes, width);
+      if (span.upper) codepage::upperInPlace(out + at, width);
+      at += width;
+    } else if (xbase::fromDtos(std::string_view(bytes, width)).empty()) {
+      std::memset(out + at, ' ', kDtosLength);
+      at += kDtosLength;
     } else {
-      key.append(bytes.substr(0, kDtosLength));  // the digits of a valid date, as DTOS() gives them back
+      std::memcpy(out + at, bytes, kDtosLength);  // the digits of a valid date, as DTOS() gives them back
+      at += kDtosLength;
     }
   }
 }
 
+bool OrderSet::admits(Order& order, std::string_view record) {
+  if (!order.condition) return true;
+  return xbase::truth(order.conditionOnBytes ? order.conditionOnBytes->value(record) : evaluate_(*order.condition),
+                      "FOR");
+}
+
+std::optional<std::string> OrderSet::keyOnBytes(const Order& order, std::string_view record) {
+  if (order.condition && !xbase::truth(order.conditionOnBytes->value(record), "FOR")) return std::nullopt;
+  return paddedJoinedKey(order, record);
+}
+
 std::optional<std::string> OrderSet::keyOf(Order& order, bool anyway) {
-  if (!anyway && order.condition && !xbase::truth(evaluate_(*order.condition), "FOR")) return std::nullopt;
+  if (!anyway && order.condition && !admits(order, record_())) return std::nullopt;
   if (order.joinedFields.empty()) return makeKey(evaluate_(*order.key), order.index.definition());
   return paddedJoinedKey(order, record_());
 }
 
 std::string OrderSet::paddedJoinedKey(const Order& order, std::string_view record) {
-  std::string key = joinedKey(order, record);
+  std::string key;
+  key.reserve(static_cast<std::size_t>(order.index.definition().keyLength));
+  appendJoinedKey(order, record, key);
   key.resize(static_cast<std::size_t>(order.index.definition().keyLength), ' ');
   return key;
 }
 
 std::optional<std::string_view> OrderSet::currentKey(Order& order) {
-  if (!copiedWhole(order)) {
+  if (!fromBytes(order)) {
     std::optional<std::string> key = keyOf(order);
     if (!key) return std::nullopt;
     scratch_ = std::move(*key);
     return scratch_;
   }
+  const std::string_view record = record_();
+  if (!admits(order, record)) return std::nullopt;
   scratch_.clear();
-  appendJoinedKey(order, record_(), scratch_);
+  appendJoinedKey(order, record, scratch_);
   scratch_.resize(static_cast<std::size_t>(order.index.definition().keyLength), ' ');
   return scratch_;
 }
@@ -222,7 +247,9 @@ KeyList OrderSet::keys() {
   return out;
 }
 
-bool OrderSet::copiedWhole(const Order& order) { return !order.joinedFields.empty() && !order.condition; }
+bool OrderSet::fromBytes(const Order& order) {
+  return !order.joinedFields.empty() && (!order.condition || order.conditionOnBytes);
+}
 
 void OrderSet::keysBeforeChange(KeyList& before) {
   before.assign(orders_.size(), std::nullopt);
@@ -253,9 +280,9 @@ void OrderSet::keysAfterChange(KeyList& before, std::string_view beforeRecord, K
       after[i] = keyOf(order);
     } else if (!reached(order, record, beforeRecord)) {
       continue;
-    } else if (copiedWhole(order)) {
-      before[i] = paddedJoinedKey(order, beforeRecord);
-      after[i] = paddedJoinedKey(order, record);
+    } else if (fromBytes(order)) {
+      before[i] = keyOnBytes(order, beforeRecord);
+      after[i] = keyOnBytes(order, record);
     } else {
       before[i] = keyOn_(order, beforeRecord);
       after[i] = keyOf(order);
