@@ -136,6 +136,34 @@ void noteReads(Order& order, const RecordLayout& layout) {
   order.readsAll = false;
 }
 
+// The bytes of a joined key: its parts' widths.
+std::size_t joinedLength(const Order& order) {
+  std::size_t length = 0;
+  for (const FieldSpan& span : order.joinedFields) length += span.date ? kDtosLength : static_cast<std::size_t>(span.width);
+  return length;
+}
+
+// Copies each part of the joined key into its place from `out` on (room
+// for joinedLength() bytes; the spans lie inside the record: the layout
+// made them).
+void writeJoinedKey(const Order& order, std::string_view record, char* out) {
+  for (const FieldSpan& span : order.joinedFields) {
+    const auto width = static_cast<std::size_t>(span.width);
+    const char* bytes = record.data() + span.offset;
+    if (!span.date) {
+      std::memcpy(out, bytes, width);
+      if (span.upper) codepage::upperInPlace(out, width);
+      out += width;
+    } else {
+      if (xbase::fromDtos(std::string_view(bytes, width)).empty())
+        std::memset(out, ' ', kDtosLength);
+      else
+        std::memcpy(out, bytes, kDtosLength);  // the digits of a valid date, as DTOS() gives them back
+      out += kDtosLength;
+    }
+  }
+}
+
 }  // namespace
 
 int OrderSet::add(NtxIndex index, const RecordLayout& layout) {
@@ -172,28 +200,10 @@ std::string OrderSet::joinedKey(const Order& order, std::string_view record) {
   return key;
 }
 
-// The key grows once by the parts' widths, and each part is copied into
-// its place (the spans lie inside the record: the layout made them).
 void OrderSet::appendJoinedKey(const Order& order, std::string_view record, std::string& key) {
-  std::size_t at = key.size(), length = 0;
-  for (const FieldSpan& span : order.joinedFields) length += span.date ? kDtosLength : static_cast<std::size_t>(span.width);
-  key.resize(at + length);
-  char* out = key.data();
-  for (const FieldSpan& span : order.joinedFields) {
-    const auto width = static_cast<std::size_t>(span.width);
-    const char* bytes = record.data() + span.offset;
-    if (!span.date) {
-      std::memcpy(out + at, bytes, width);
-      if (span.upper) codepage::upperInPlace(out + at, width);
-      at += width;
-    } else if (xbase::fromDtos(std::string_view(bytes, width)).empty()) {
-      std::memset(out + at, ' ', kDtosLength);
-      at += kDtosLength;
-    } else {
-      std::memcpy(out + at, bytes, kDtosLength);  // the digits of a valid date, as DTOS() gives them back
-      at += kDtosLength;
-    }
-  }
+  const std::size_t at = key.size();
+  key.resize(at + joinedLength(order));
+  writeJoinedKey(order, record, key.data() + at);
 }
 
 bool OrderSet::admits(Order& order, std::string_view record) {
@@ -213,11 +223,13 @@ std::optional<std::string> OrderSet::keyOf(Order& order, bool anyway) {
   return paddedJoinedKey(order, record_());
 }
 
+// Written into a key of blanks, cut to the key's length (a key of a file
+// that says otherwise).
 std::string OrderSet::paddedJoinedKey(const Order& order, std::string_view record) {
-  std::string key;
-  key.reserve(static_cast<std::size_t>(order.index.definition().keyLength));
-  appendJoinedKey(order, record, key);
-  key.resize(static_cast<std::size_t>(order.index.definition().keyLength), ' ');
+  const auto keyLength = static_cast<std::size_t>(order.index.definition().keyLength);
+  std::string key(std::max(keyLength, joinedLength(order)), ' ');
+  writeJoinedKey(order, record, key.data());
+  key.resize(keyLength);
   return key;
 }
 
