@@ -242,9 +242,14 @@ std::optional<std::string_view> OrderSet::currentKey(Order& order) {
   }
   const std::string_view record = record_();
   if (!admits(order, record)) return std::nullopt;
-  scratch_.clear();
-  appendJoinedKey(order, record, scratch_);
-  scratch_.resize(static_cast<std::size_t>(order.index.definition().keyLength), ' ');
+  // The key of the last call has the length this one needs, mostly: the
+  // parts are written over it, blanks after them.
+  const auto keyLength = static_cast<std::size_t>(order.index.definition().keyLength);
+  const std::size_t joined = joinedLength(order);
+  scratch_.resize(std::max(keyLength, joined));
+  writeJoinedKey(order, record, scratch_.data());
+  std::fill(scratch_.begin() + static_cast<std::ptrdiff_t>(joined), scratch_.end(), ' ');
+  scratch_.resize(keyLength);
   return scratch_;
 }
 
