@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -49,15 +50,26 @@ const char* NtxPage::decode(const unsigned char* image) {
   return nullptr;
 }
 
+// The offset table is the same for every page of a geometry: item i at
+// itemsStart + i * itemSize, written four words at a time (the last group
+// may run into the items, which are copied over it). Only the bytes past
+// the items are cleared.
 void NtxPage::encode(unsigned char* image) const {
-  std::memset(image, 0, kNtxPageSize);
   const int n = count();
   putLe16(image, static_cast<std::uint16_t>(n));
-  for (int i = 0; i <= maxItems_; ++i)
-    putLe16(image + kOffsetTable + 2 * i, static_cast<std::uint16_t>(itemsStart_ + static_cast<std::size_t>(i) * itemSize_));
+  unsigned char* table = image + kOffsetTable;
+  const auto start = static_cast<std::uint64_t>(itemsStart_), size = static_cast<std::uint64_t>(itemSize_);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t words = start | (start + size) << 16 | (start + 2 * size) << 32 | (start + 3 * size) << 48;
+    const std::uint64_t step = 4 * size * 0x0001000100010001u;
+    for (int i = 0; i <= maxItems_; i += 4, words += step) std::memcpy(table + 2 * i, &words, sizeof words);
+  } else {
+    for (int i = 0; i <= maxItems_; ++i) putLe16(table + 2 * i, static_cast<std::uint16_t>(start + i * size));
+  }
   std::memcpy(image + itemsStart_, items_.data(), used_);
   unsigned char* trailing = image + itemsStart_ + static_cast<std::size_t>(n) * itemSize_;
   std::memset(trailing + kRecnoInItem, 0, itemSize_ - kRecnoInItem);
+  std::memset(image + itemsStart_ + used_, 0, kNtxPageSize - itemsStart_ - used_);
 }
 
 void NtxPage::setChild(int i, std::uint32_t child) {

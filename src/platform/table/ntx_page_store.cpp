@@ -76,12 +76,12 @@ std::shared_ptr<NtxPage> NtxPageStore::allocate() {
   if (!spares_.empty()) {
     std::shared_ptr<NtxPage> spare = blank(spares_.back());
     spares_.pop_back();
-    allocated_.insert(spare->offset());
+    allocated_.push_back(spare->offset());
     return spare;
   }
   if (std::shared_ptr<NtxPage> reused = takeFree()) {
     reused->clear();
-    allocated_.insert(reused->offset());
+    allocated_.push_back(reused->offset());
     return reused;
   }
   if (!fileEndKnown_) {
@@ -97,19 +97,19 @@ std::shared_ptr<NtxPage> NtxPageStore::allocate() {
   auto fresh = makePage(static_cast<std::uint32_t>(fileEnd_));
   fresh->clear();
   fileEnd_ += kNtxPageSize;
-  allocated_.insert(fresh->offset());
+  allocated_.push_back(fresh->offset());
   return remember(std::move(fresh));
 }
 
 void NtxPageStore::release(NtxPage& page) {
   page.clear();
-  released_.insert(page.offset());
+  if (!holds(released_, page.offset())) released_.push_back(page.offset());
 }
 
 const std::vector<NtxPage*>& NtxPageStore::changedPages() {
   changed_.clear();
   for (NtxPage* page : touched_)
-    if (page->dirty() && released_.count(page->offset()) == 0) changed_.push_back(page);
+    if (page->dirty() && !holds(released_, page->offset())) changed_.push_back(page);
   return changed_;
 }
 

@@ -30,10 +30,10 @@
 // Not thread-safe.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/native/file.h"
@@ -92,7 +92,7 @@ class NtxPageStore {
   // at the end.
   std::shared_ptr<NtxPage> allocate();
   // Whether the page was allocated by the change in progress.
-  bool isNew(std::uint32_t offset) const { return allocated_.count(offset) != 0; }
+  bool isNew(std::uint32_t offset) const { return holds(allocated_, offset); }
   // Empties the page; it becomes a spare page once the change is written.
   void release(NtxPage& page);
   // The pages the change in progress changed and keeps in the tree (held
@@ -127,6 +127,11 @@ class NtxPageStore {
   // of no use).
   std::shared_ptr<NtxPage> blank(std::uint32_t offset);
   void writeRuns(const std::vector<NtxPage*>& pages);
+  // A change's pages are few (about two a level of the tree), so its lists
+  // are searched straight through.
+  static bool holds(const std::vector<std::uint32_t>& offsets, std::uint32_t offset) {
+    return std::find(offsets.begin(), offsets.end(), offset) != offsets.end();
+  }
 
   native::File& file_;
   native::FileMap map_;
@@ -134,9 +139,9 @@ class NtxPageStore {
   PageGeometry geometry_;
   std::shared_ptr<NtxPageMemory> memory_ = std::make_shared<NtxPageMemory>();
   NtxPageCache cache_;
-  std::unordered_set<std::uint32_t> allocated_;  // by the change in progress
+  std::vector<std::uint32_t> allocated_;  // by the change in progress
   std::vector<NtxPage*> touched_;                  // pages handed out during the change
-  std::unordered_set<std::uint32_t> released_;     // by the change in progress
+  std::vector<std::uint32_t> released_;   // by the change in progress, each once
   std::vector<std::uint32_t> spares_;              // let go by written changes
   std::vector<NtxPage*> changed_;                  // changedPages()' list
   std::vector<NtxPage*> fresh_, inPlace_;          // flush()'s lists

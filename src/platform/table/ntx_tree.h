@@ -134,9 +134,21 @@ class NtxTree {
   static void borrowFromLeft(NtxPage& parent, int child, NtxPage& left, NtxPage& page);
   static void borrowFromRight(NtxPage& parent, int child, NtxPage& page, NtxPage& right);
 
+  // copyBelowTop()'s lists, kept for the next change.
+  struct CopyMove {
+    std::size_t depth;
+    std::uint32_t page, parent;
+  };
+  struct CopyScratch {
+    std::vector<std::uint32_t> chainPages;
+    std::vector<std::size_t> chainEnds;
+    std::vector<CopyMove> moves;
+  };
+
   NtxPageStore& store_;
   KeyOrder order_;
   std::uint32_t root_ = 0;
+  CopyScratch scratch_;
 };
 
 }  // namespace gm::table

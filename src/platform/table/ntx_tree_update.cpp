@@ -137,47 +137,58 @@ std::uint32_t NtxTree::parentOf(std::uint32_t offset, const std::vector<NtxPage*
 // the change touched - is overwritten in place; every changed page below
 // it, and every page between, goes to a new page, the old one being let
 // go. The new pages are written first, so the one write of the top page
-// switches the tree from its old state to its new one.
+// switches the tree from its old state to its new one. The chains and
+// moves live in the tree's scratch lists, so a change allocates nothing
+// here once they have grown.
 void NtxTree::copyBelowTop(const TreePath& path) {
   const std::vector<NtxPage*>& changed = store_.changedPages();
   const auto inPlace = [&](const NtxPage* page) { return !store_.isNew(page->offset()); };
   if (std::count_if(changed.begin(), changed.end(), inPlace) < 2) return;  // already one write
-  // From each page changed in place up to the root.
-  std::vector<std::vector<std::uint32_t>> chains;
+  // From each page changed in place up to the root, one chain after
+  // another in chainPages_; chainEnds_ marks where each ends.
+  std::vector<std::uint32_t>& pages = scratch_.chainPages;
+  std::vector<std::size_t>& ends = scratch_.chainEnds;
+  pages.clear();
+  ends.clear();
   for (const NtxPage* page : changed) {
     if (!inPlace(page)) continue;
-    std::vector<std::uint32_t> chain{page->offset()};
-    while (chain.back() != root_) {
-      if (chain.size() > kMaxTreeDepth) failCorrupt(store_.path(), "the tree has a cycle");
-      chain.push_back(parentOf(chain.back(), changed, path));
+    const std::size_t start = pages.size();
+    pages.push_back(page->offset());
+    while (pages.back() != root_) {
+      if (pages.size() - start > kMaxTreeDepth) failCorrupt(store_.path(), "the tree has a cycle");
+      pages.push_back(parentOf(pages.back(), changed, path));
     }
-    chains.push_back(std::move(chain));
+    ends.push_back(pages.size());
   }
+  const auto chainStart = [&](std::size_t chain) { return chain == 0 ? 0 : ends[chain - 1]; };
   // The chains end in the root; the top is the last page they all share.
-  const auto atLevel = [](const std::vector<std::uint32_t>& chain, std::size_t level) {
-    return level < chain.size() ? chain[chain.size() - 1 - level] : 0;
+  const auto atLevel = [&](std::size_t chain, std::size_t level) -> std::uint32_t {
+    const std::size_t length = ends[chain] - chainStart(chain);
+    return level < length ? pages[ends[chain] - 1 - level] : 0;
   };
   std::size_t common = 1;
-  while (std::all_of(chains.begin(), chains.end(),
-                     [&](const auto& chain) { return atLevel(chain, common) == atLevel(chains[0], common); }) &&
-         atLevel(chains[0], common) != 0)
-    ++common;
-  struct Move {
-    std::size_t depth;
-    std::uint32_t page, parent;
+  const auto shared = [&](std::size_t level) {
+    for (std::size_t chain = 1; chain < ends.size(); ++chain)
+      if (atLevel(chain, level) != atLevel(0, level)) return false;
+    return atLevel(0, level) != 0;
   };
-  std::vector<Move> moves;
-  for (const auto& chain : chains)
-    for (std::size_t i = 0; i + common < chain.size(); ++i)
-      if (!store_.isNew(chain[i])) moves.push_back({chain.size() - 1 - i, chain[i], chain[i + 1]});
+  while (shared(common)) ++common;
+  std::vector<CopyMove>& moves = scratch_.moves;
+  moves.clear();
+  for (std::size_t chain = 0; chain < ends.size(); ++chain) {
+    const std::size_t first = chainStart(chain), length = ends[chain] - first;
+    for (std::size_t i = 0; i + common < length; ++i)
+      if (!store_.isNew(pages[first + i])) moves.push_back({length - 1 - i, pages[first + i], pages[first + i + 1]});
+  }
   // Deepest first, so that a page is copied after its children point
   // into their own copies.
-  std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) {
+  std::sort(moves.begin(), moves.end(), [](const CopyMove& a, const CopyMove& b) {
     return a.depth != b.depth ? a.depth > b.depth : a.page < b.page;
   });
-  moves.erase(std::unique(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.page == b.page; }),
+  moves.erase(std::unique(moves.begin(), moves.end(),
+                          [](const CopyMove& a, const CopyMove& b) { return a.page == b.page; }),
               moves.end());
-  for (const Move& move : moves) {
+  for (const CopyMove& move : moves) {
     NtxPage* page = &store_.view(move.page);
     NtxPage* parent = &store_.view(move.parent);
     auto copy = store_.allocate();

@@ -136,13 +136,44 @@ void noteReads(Order& order, const RecordLayout& layout) {
   order.readsAll = false;
 }
 
+// The bytes of a joined key: its parts' widths.
+std::size_t joinedLength(const Order& order) {
+  std::size_t length = 0;
+  for (const FieldSpan& span : order.joinedFields) length += span.date ? kDtosLength : static_cast<std::size_t>(span.width);
+  return length;
+}
+
+// Copies each part of the joined key into its place from `out` on (room
+// for joinedLength() bytes; the spans lie inside the record: the layout
+// made them).
+void writeJoinedKey(const Order& order, std::string_view record, char* out) {
+  for (const FieldSpan& span : order.joinedFields) {
+    const auto width = static_cast<std::size_t>(span.width);
+    const char* bytes = record.data() + span.offset;
+    if (!span.date) {
+      std::memcpy(out, bytes, width);
+      if (span.upper) codepage::upperInPlace(out, width);
+      out += width;
+    } else {
+      if (xbase::fromDtos(std::string_view(bytes, width)).empty())
+        std::memset(out, ' ', kDtosLength);
+      else
+        std::memcpy(out, bytes, kDtosLength);  // the digits of a valid date, as DTOS() gives them back
+      out += kDtosLength;
+    }
+  }
+}
+
 }  // namespace
 
 int OrderSet::add(NtxIndex index, const RecordLayout& layout) {
   const IndexDefinition& definition = index.definition();
   // Texts read from a file: compiled pure, so a hostile index cannot assign.
   Order order{std::move(index), xbase::compilePure(definition.keyExpression), nullptr, {}};
-  if (!definition.forExpression.empty()) order.condition = xbase::compilePure(definition.forExpression);
+  if (!definition.forExpression.empty()) {
+    order.condition = xbase::compilePure(definition.forExpression);
+    order.conditionOnBytes = RecordCondition::compile(*order.condition, layout);
+  }
   if (order.index.definition().keyType == 'C') order.joinedFields = joinedFields(definition.keyExpression, layout);
   noteReads(order, layout);
   orders_.push_back(std::move(order));
@@ -165,49 +196,60 @@ void OrderSet::setControlling(int number) {
 
 std::string OrderSet::joinedKey(const Order& order, std::string_view record) {
   std::string key;
-  key.reserve(static_cast<std::size_t>(order.index.definition().keyLength));
   appendJoinedKey(order, record, key);
   return key;
 }
 
 void OrderSet::appendJoinedKey(const Order& order, std::string_view record, std::string& key) {
-  for (const FieldSpan& span : order.joinedFields) {
-    const std::string_view bytes = record.substr(static_cast<std::size_t>(span.offset), static_cast<std::size_t>(span.width));
-    if (span.upper) {
-      key.append(bytes);
-      codepage::upperInPlace(key.data() + key.size() - bytes.size(), bytes.size());
-    } else if (!span.date) {
-      key.append(bytes);
-    } else if (xbase::fromDtos(bytes).empty()) {
-      key.append(kDtosLength, ' ');
-    } else {
-      key.append(bytes.substr(0, kDtosLength));  // the digits of a valid date, as DTOS() gives them back
-    }
-  }
+  const std::size_t at = key.size();
+  key.resize(at + joinedLength(order));
+  writeJoinedKey(order, record, key.data() + at);
+}
+
+bool OrderSet::admits(Order& order, std::string_view record) {
+  if (!order.condition) return true;
+  return xbase::truth(order.conditionOnBytes ? order.conditionOnBytes->value(record) : evaluate_(*order.condition),
+                      "FOR");
+}
+
+std::optional<std::string> OrderSet::keyOnBytes(const Order& order, std::string_view record) {
+  if (order.condition && !xbase::truth(order.conditionOnBytes->value(record), "FOR")) return std::nullopt;
+  return paddedJoinedKey(order, record);
 }
 
 std::optional<std::string> OrderSet::keyOf(Order& order, bool anyway) {
-  if (!anyway && order.condition && !xbase::truth(evaluate_(*order.condition), "FOR")) return std::nullopt;
+  if (!anyway && order.condition && !admits(order, record_())) return std::nullopt;
   if (order.joinedFields.empty()) return makeKey(evaluate_(*order.key), order.index.definition());
   return paddedJoinedKey(order, record_());
 }
 
+// Written into a key of blanks, cut to the key's length (a key of a file
+// that says otherwise).
 std::string OrderSet::paddedJoinedKey(const Order& order, std::string_view record) {
-  std::string key = joinedKey(order, record);
-  key.resize(static_cast<std::size_t>(order.index.definition().keyLength), ' ');
+  const auto keyLength = static_cast<std::size_t>(order.index.definition().keyLength);
+  std::string key(std::max(keyLength, joinedLength(order)), ' ');
+  writeJoinedKey(order, record, key.data());
+  key.resize(keyLength);
   return key;
 }
 
 std::optional<std::string_view> OrderSet::currentKey(Order& order) {
-  if (!copiedWhole(order)) {
+  if (!fromBytes(order)) {
     std::optional<std::string> key = keyOf(order);
     if (!key) return std::nullopt;
     scratch_ = std::move(*key);
     return scratch_;
   }
-  scratch_.clear();
-  appendJoinedKey(order, record_(), scratch_);
-  scratch_.resize(static_cast<std::size_t>(order.index.definition().keyLength), ' ');
+  const std::string_view record = record_();
+  if (!admits(order, record)) return std::nullopt;
+  // The key of the last call has the length this one needs, mostly: the
+  // parts are written over it, blanks after them.
+  const auto keyLength = static_cast<std::size_t>(order.index.definition().keyLength);
+  const std::size_t joined = joinedLength(order);
+  scratch_.resize(std::max(keyLength, joined));
+  writeJoinedKey(order, record, scratch_.data());
+  std::fill(scratch_.begin() + static_cast<std::ptrdiff_t>(joined), scratch_.end(), ' ');
+  scratch_.resize(keyLength);
   return scratch_;
 }
 
@@ -222,7 +264,9 @@ KeyList OrderSet::keys() {
   return out;
 }
 
-bool OrderSet::copiedWhole(const Order& order) { return !order.joinedFields.empty() && !order.condition; }
+bool OrderSet::fromBytes(const Order& order) {
+  return !order.joinedFields.empty() && (!order.condition || order.conditionOnBytes);
+}
 
 void OrderSet::keysBeforeChange(KeyList& before) {
   before.assign(orders_.size(), std::nullopt);
@@ -253,9 +297,9 @@ void OrderSet::keysAfterChange(KeyList& before, std::string_view beforeRecord, K
       after[i] = keyOf(order);
     } else if (!reached(order, record, beforeRecord)) {
       continue;
-    } else if (copiedWhole(order)) {
-      before[i] = paddedJoinedKey(order, beforeRecord);
-      after[i] = paddedJoinedKey(order, record);
+    } else if (fromBytes(order)) {
+      before[i] = keyOnBytes(order, beforeRecord);
+      after[i] = keyOnBytes(order, record);
     } else {
       before[i] = keyOn_(order, beforeRecord);
       after[i] = keyOf(order);

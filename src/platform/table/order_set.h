@@ -4,7 +4,9 @@
 //
 // Keys are computed by an evaluator the owner gives (the Table, which makes
 // its area current while an expression runs), or - for a key that only
-// joins character fields - copied from the record's bytes the owner gives. Maintenance follows the
+// joins character fields - copied from the record's bytes the owner gives;
+// a FOR condition of fields, literals and operators is read from the bytes
+// too (record_condition.h). Maintenance follows the
 // record's life: a changed (or new) record's entries move only in the orders
 // whose key (or FOR result) changed; a record that the FOR condition
 // excludes has no entry. An order whose key and FOR condition read only
@@ -29,6 +31,7 @@
 
 #include "platform/table/dbf_structure.h"
 #include "platform/table/ntx_index.h"
+#include "platform/table/record_condition.h"
 #include "platform/xbase/expression.h"
 
 namespace gm::table {
@@ -47,6 +50,8 @@ struct Order {
   NtxIndex index;
   xbase::ExpressionRef key;
   xbase::ExpressionRef condition;  // null: every record
+  // The condition read from the record's bytes, when it can be.
+  std::optional<RecordCondition> conditionOnBytes;
   // A key that only joins fields of the record (FIELD->WYR+SWW, with
   // DTOS(date), SUBSTR(text, start, count) and UPPER(text)): their places,
   // so that the key is copied from the record's bytes rather than
@@ -115,8 +120,14 @@ class OrderSet {
   void removeEntries(const KeyList& before, const KeyList& after, std::uint32_t recno);
 
  private:
-  static bool copiedWhole(const Order& order);
+  // Whether the order's key and FOR condition are read from the record's
+  // bytes, without the evaluator.
+  static bool fromBytes(const Order& order);
   static bool reached(const Order& order, std::string_view record, std::string_view beforeRecord);
+  // Whether the FOR condition lets the current record (with those bytes) in.
+  bool admits(Order& order, std::string_view record);
+  // fromBytes(): the key the record with those bytes has in the order.
+  static std::optional<std::string> keyOnBytes(const Order& order, std::string_view record);
   static std::string joinedKey(const Order& order, std::string_view record);
   static void appendJoinedKey(const Order& order, std::string_view record, std::string& key);
   static std::string paddedJoinedKey(const Order& order, std::string_view record);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/xbase/error.h"
+#include "platform/xbase/expression_shape.h"
 #include "platform/xbase/value.h"
 
 namespace gm::xbase::expr {
@@ -36,6 +37,9 @@ class Node {
  public:
   virtual ~Node() = default;
   virtual Value eval(const EnvRef& env) const = 0;
+  // Fills in the node's shape (expression_shape.h); false for a node that
+  // has none.
+  virtual bool describe(ExpressionShape&) const { return false; }
 };
 using NodePtr = std::unique_ptr<Node>;
 using NodeList = std::vector<NodePtr>;

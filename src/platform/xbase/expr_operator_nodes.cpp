@@ -10,6 +10,11 @@ class Literal final : public Node {
  public:
   explicit Literal(Value value) : value_(std::move(value)) {}
   Value eval(const EnvRef&) const override { return value_; }
+  bool describe(ExpressionShape& out) const override {
+    out.kind = ExpressionShape::Kind::Literal;
+    out.literal = value_;
+    return true;
+  }
 
  private:
   Value value_;
@@ -20,6 +25,13 @@ class Binary : public Node {
   Binary(NodePtr left, NodePtr right) : left_(std::move(left)), right_(std::move(right)) {}
 
  protected:
+  // The shape of kind `kind` over the two operands' shapes.
+  bool describeAs(ExpressionShape::Kind kind, ExpressionShape& out) const {
+    out.kind = kind;
+    out.operands.resize(2);
+    return left_->describe(out.operands[0]) && right_->describe(out.operands[1]);
+  }
+
   NodePtr left_, right_;
 };
 
@@ -30,6 +42,10 @@ class Arithmetic final : public Binary {
     Value a = left_->eval(env);
     Value b = right_->eval(env);
     return fn_(a, b);
+  }
+  bool describe(ExpressionShape& out) const override {
+    out.arithmetic = fn_;
+    return describeAs(ExpressionShape::Kind::Arithmetic, out);
   }
 
  private:
@@ -50,6 +66,11 @@ class Plus final : public Binary {
     }
     return opPlus(a, b);
   }
+  // What it gives is what opPlus gives.
+  bool describe(ExpressionShape& out) const override {
+    out.arithmetic = &opPlus;
+    return describeAs(ExpressionShape::Kind::Arithmetic, out);
+  }
 };
 
 class Relation final : public Binary {
@@ -59,6 +80,10 @@ class Relation final : public Binary {
     Value a = left_->eval(env);
     Value b = right_->eval(env);
     return Value(fn_(a, b));
+  }
+  bool describe(ExpressionShape& out) const override {
+    out.relation = fn_;
+    return describeAs(ExpressionShape::Kind::Relation, out);
   }
 
  private:
@@ -76,6 +101,9 @@ class ShortCircuit final : public Binary {
     if (truth(left_->eval(env), operation) == deciding_) return Value(deciding_);
     return Value(truth(right_->eval(env), operation));
   }
+  bool describe(ExpressionShape& out) const override {
+    return describeAs(deciding_ ? ExpressionShape::Kind::Or : ExpressionShape::Kind::And, out);
+  }
 
  private:
   bool deciding_;
@@ -86,6 +114,7 @@ class Unary final : public Node {
   using Fn = Value (*)(const Value&);
   Unary(Fn fn, NodePtr operand) : fn_(fn), operand_(std::move(operand)) {}
   Value eval(const EnvRef& env) const override { return fn_(operand_->eval(env)); }
+  bool describe(ExpressionShape& out) const override;
 
  private:
   Fn fn_;
@@ -93,6 +122,14 @@ class Unary final : public Node {
 };
 
 Value negation(const Value& v) { return Value(!truth(v, ".NOT.")); }
+
+// Only .NOT. has a shape.
+bool Unary::describe(ExpressionShape& out) const {
+  if (fn_ != &negation) return false;
+  out.kind = ExpressionShape::Kind::Not;
+  out.operands.resize(1);
+  return operand_->describe(out.operands[0]);
+}
 
 Value identity(const Value& v) {
   if (v.isNumber()) return v;

@@ -74,6 +74,14 @@ class NamedVariable {
     return memvars.assign(name_, fn(current));
   }
 
+  // A name's shape: the alias as written (FIELD and M for those places).
+  bool describe(ExpressionShape& out) const {
+    out.kind = ExpressionShape::Kind::Name;
+    out.alias = where_ == Where::Memvar ? "M" : where_ == Where::Field && alias_.empty() ? "FIELD" : alias_;
+    out.name = name_;
+    return true;
+  }
+
  private:
   enum class Where { FieldOrMemvar, Field, Memvar };
 
@@ -130,6 +138,7 @@ class Variable final : public Target {
   Value update(const EnvRef&, const Updater& fn, bool readsCurrent) const override {
     return variable_.update(fn, readsCurrent);
   }
+  bool describe(ExpressionShape& out) const override { return variable_.describe(out); }
 
  private:
   NamedVariable variable_;

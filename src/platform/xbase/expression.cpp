@@ -65,6 +65,13 @@ const NamesRead& namesRead(const Expression& expression) {
   return compiled ? compiled->namesRead() : kEverything;
 }
 
+std::optional<ExpressionShape> shapeOf(const Expression& expression) {
+  const auto* compiled = dynamic_cast<const expr::CompiledExpression*>(&expression);
+  ExpressionShape shape;
+  if (!compiled || compiled->isBlockLiteral() || !compiled->root().describe(shape)) return std::nullopt;
+  return shape;
+}
+
 ExpressionRef compile(std::string_view text) { return compiledOrThrow(expr::compileCached(text)); }
 ExpressionRef compilePure(std::string_view text) { return compiledOrThrow(expr::compileCached(text, true)); }
 CompileResult tryCompile(std::string_view text) { return resultOf(expr::compileCached(text)); }

@@ -132,6 +132,8 @@ TEST_F(OrderReach, SkippedOrdersMatchOrdersAlwaysLookedAt) {
       {"D", "L"},
       {"B", "", true},
       {"LEFT(M, 3) + A", ""},
+      {"B + A", "B == \"k1\" .OR. N - 5 > 0"},
+      {"A", "!L .AND. (N + 1) * 2 >= 3"},
   };
   Table& t = create("rand", kFields);
   std::vector<std::string> paths;
