@@ -313,13 +313,14 @@ bool PositionPosting::post() {
     return book(std::move(line), quantity, v_.direction, v_.warehouse);
   }
   if (lots) return issueOverLots();
-  const DocumentPosition line = approvedLine();
-  if (!book(line, v_.repricing() ? -quantity : quantity, v_.direction, v_.warehouse)) return false;
-  if (v_.repricing()) return book(newIndexLine(), quantity, 1, v_.warehouse);
-  if (v_.twoSidedTransfer()) {
-    receivingLines_.push_back(receivingLine(line, quantity));
-    writeReceivingLines();
+  DocumentPosition line = approvedLine();
+  if (!v_.twoSidedTransfer()) {
+    if (!book(std::move(line), v_.repricing() ? -quantity : quantity, v_.direction, v_.warehouse)) return false;
+    return !v_.repricing() || book(newIndexLine(), quantity, 1, v_.warehouse);
   }
+  if (!book(line, quantity, v_.direction, v_.warehouse)) return false;
+  receivingLines_.push_back(receivingLine(line, quantity));
+  writeReceivingLines();
   return true;
 }
 
