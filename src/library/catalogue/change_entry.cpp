@@ -1,5 +1,6 @@
 #include "library/catalogue/change_entry.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -12,9 +13,6 @@ constexpr std::string_view kMagic = "GMJ1";
 constexpr std::size_t kHeaderSize = 12;    // magic, size of the rest, operation count
 constexpr std::size_t kOperationSize = 13; // kind, table, recno, scan from, field count
 
-unsigned char* at(std::string& bytes, std::size_t offset) {
-  return reinterpret_cast<unsigned char*>(bytes.data()) + offset;
-}
 std::uint32_t le32At(std::string_view bytes, std::size_t offset) {
   return table::getLe32(reinterpret_cast<const unsigned char*>(bytes.data()) + offset);
 }
@@ -51,17 +49,34 @@ class Reader {
 }  // namespace
 
 void ChangeList::clear() {
-  bytes_.assign(kHeaderSize, '\0');
-  std::memcpy(bytes_.data(), kMagic.data(), kMagic.size());
+  size_ = 0;
+  std::memset(grow(kHeaderSize), 0, kHeaderSize);
+  std::memcpy(buffer_.get(), kMagic.data(), kMagic.size());
   operations_.clear();
   operationAt_.clear();
   fields_.clear();
-  counted();
+}
+
+void ChangeList::reserve(std::size_t size) {
+  const std::size_t capacity = std::max({size, 2 * capacity_, std::size_t{4096}});
+  std::unique_ptr<char[]> larger(new char[capacity]);
+  if (size_ > 0) std::memcpy(larger.get(), buffer_.get(), size_);
+  buffer_ = std::move(larger);
+  capacity_ = capacity;
+}
+
+std::string_view ChangeList::entry() {
+  unsigned char* bytes = reinterpret_cast<unsigned char*>(buffer_.get());
+  table::putLe32(bytes + 4, static_cast<std::uint32_t>(size_ - 8));
+  table::putLe32(bytes + 8, static_cast<std::uint32_t>(operations_.size()));
+  for (std::size_t i = 0; i < operations_.size(); ++i)
+    table::putLe16(bytes + operationAt_[i] + 11, static_cast<std::uint16_t>(operations_[i].fieldCount));
+  return this->bytes();
 }
 
 FieldChange ChangeList::field(const RecordOperation& op, std::size_t n) const {
   const FieldAt& f = fields_[op.firstField + n];
-  const std::string_view bytes = bytes_;
+  const std::string_view bytes = this->bytes();
   std::size_t offset = f.at;
   const std::size_t nameLength = static_cast<unsigned char>(bytes[offset++]);
   FieldChange change;
@@ -76,37 +91,15 @@ FieldChange ChangeList::field(const RecordOperation& op, std::size_t n) const {
 }
 
 void ChangeList::add(RecordOperation::Kind kind, int table, std::uint32_t recno, std::uint32_t scanFrom) {
-  const std::size_t offset = bytes_.size();
-  bytes_.resize(offset + kOperationSize);
-  unsigned char* p = at(bytes_, offset);
+  const std::size_t offset = size_;
+  unsigned char* p = reinterpret_cast<unsigned char*>(grow(kOperationSize));
   p[0] = static_cast<unsigned char>(kind);
   table::putLe16(p + 1, static_cast<std::uint16_t>(table));
   table::putLe32(p + 3, recno);
   table::putLe32(p + 7, scanFrom);
+  table::putLe16(p + 11, 0);  // the field count, set by entry()
   operations_.push_back({kind, table, recno, scanFrom, static_cast<std::uint32_t>(fields_.size()), 0});
   operationAt_.push_back(offset);
-  counted();
-}
-
-void ChangeList::addField(std::string_view name) {
-  if (name.size() > 255) throw std::logic_error("a field name too long for the journal");
-  fields_.push_back({static_cast<std::uint32_t>(bytes_.size()), -1});
-  bytes_.push_back(static_cast<char>(name.size()));
-  bytes_.append(name);
-  ++operations_.back().fieldCount;
-  counted();
-}
-
-char* ChangeList::addForm(std::size_t length) {
-  const std::size_t offset = bytes_.size();
-  bytes_.resize(offset + 4 + length);
-  table::putLe32(at(bytes_, offset), static_cast<std::uint32_t>(length));
-  counted();
-  return bytes_.data() + offset + 4;
-}
-
-void ChangeList::addForm(std::string_view form) {
-  std::memcpy(addForm(form.size()), form.data(), form.size());
 }
 
 std::string_view ChangeList::lastBefore() const {
@@ -118,26 +111,16 @@ std::string_view ChangeList::lastAfter() const {
 }
 
 void ChangeList::dropField() {
-  bytes_.resize(fields_.back().at);
+  size_ = fields_.back().at;
   fields_.pop_back();
   --operations_.back().fieldCount;
-  counted();
 }
 
 void ChangeList::dropOperation() {
-  bytes_.resize(operationAt_.back());
+  size_ = operationAt_.back();
   fields_.resize(operations_.back().firstField);
   operations_.pop_back();
   operationAt_.pop_back();
-  counted();
-}
-
-// Keeps the header's size and count, and the last operation's field
-// count, as the entry stands.
-void ChangeList::counted() {
-  table::putLe32(at(bytes_, 4), static_cast<std::uint32_t>(bytes_.size() - 8));
-  table::putLe32(at(bytes_, 8), static_cast<std::uint32_t>(operations_.size()));
-  if (!operations_.empty()) table::putLe16(at(bytes_, countAt()), static_cast<std::uint16_t>(operations_.back().fieldCount));
 }
 
 std::optional<ChangeList> decodeChanges(std::string_view bytes) {
@@ -148,7 +131,8 @@ std::optional<ChangeList> decodeChanges(std::string_view bytes) {
   const std::string_view entry = bytes.substr(0, 8 + std::size_t{size});
   Reader in(entry, kHeaderSize);
   ChangeList changes;
-  changes.bytes_.assign(entry);
+  changes.size_ = 0;
+  std::memcpy(changes.grow(entry.size()), entry.data(), entry.size());
   for (std::uint32_t i = 0; i < count && !in.bad(); ++i) {
     RecordOperation op;
     const std::size_t offset = in.offset();

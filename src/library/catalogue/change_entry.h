@@ -14,10 +14,15 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/table/little_endian.h"
 
 namespace gm::catalogue {
 
@@ -64,17 +69,28 @@ class ChangeList {
   class Fields;
   Fields fields(const RecordOperation& op) const;
 
-  // The journal entry's bytes.
-  std::string_view entry() const { return bytes_; }
+  // The journal entry's bytes, their counts brought up to date.
+  std::string_view entry();
 
   // Building: an operation, then its fields in turn, each its name and its
   // two forms, before then after.
   void add(RecordOperation::Kind kind, int table, std::uint32_t recno, std::uint32_t scanFrom);
-  void addField(std::string_view name);
+  void addField(std::string_view name) {
+    if (name.size() > 255) throw std::logic_error("a field name too long for the journal");
+    fields_.push_back({static_cast<std::uint32_t>(size_), -1});
+    char* at = grow(1 + name.size());
+    *at = static_cast<char>(name.size());
+    std::memcpy(at + 1, name.data(), name.size());
+    ++operations_.back().fieldCount;
+  }
   // Room for the next form (`length` bytes, to be filled at once: valid
   // until the list changes again), or the form itself.
-  char* addForm(std::size_t length);
-  void addForm(std::string_view form);
+  char* addForm(std::size_t length) {
+    char* at = grow(4 + length);
+    table::putLe32(reinterpret_cast<unsigned char*>(at), static_cast<std::uint32_t>(length));
+    return at + 4;
+  }
+  void addForm(std::string_view form) { std::memcpy(addForm(form.size()), form.data(), form.size()); }
   // The last field's `after` holds the bytes a write stores in the slot.
   void setSlot(int slot) { fields_.back().slot = slot; }
   // The last field's two forms (both added), and its removal.
@@ -91,11 +107,19 @@ class ChangeList {
     std::uint32_t at = 0;
     int slot = -1;
   };
-  // Where the last operation's field count is kept.
-  std::size_t countAt() const { return operationAt_.back() + 11; }
-  void counted();
+  std::string_view bytes() const { return {buffer_.get(), size_}; }
+  // `n` more bytes at the end, left as they are.
+  char* grow(std::size_t n) {
+    if (capacity_ - size_ < n) reserve(size_ + n);
+    char* at = buffer_.get() + size_;
+    size_ += n;
+    return at;
+  }
+  void reserve(std::size_t size);
 
-  std::string bytes_;
+  // The entry's bytes: one buffer, kept when the list is cleared.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_ = 0, capacity_ = 0;
   std::vector<RecordOperation> operations_;
   std::vector<std::size_t> operationAt_;
   std::vector<FieldAt> fields_;

@@ -61,7 +61,7 @@ class ChangeJournal {
 
   // Keeps the unit's changes and marks the slot pending (throws the file's
   // errors). end() marks it done.
-  void begin(const ChangeList& changes);
+  void begin(ChangeList& changes);
   void end();
   // Room for a unit's changes, kept from unit to unit so that describing
   // them hardly allocates (cleared by whoever fills it).

@@ -104,7 +104,8 @@ class TableChanges final : public TableChangesBase {
   }
 
   // A record to append; its provisional number.
-  std::uint32_t append(Record record) {
+  std::uint32_t append(const Record& record) { return append(Record(record)); }
+  std::uint32_t append(Record&& record) {
     ++revision_;
     appended_.push_back(std::move(record));
     return kFirstAppended + static_cast<std::uint32_t>(appended_.size() - 1);

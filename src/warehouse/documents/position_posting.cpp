@@ -211,7 +211,7 @@ void PositionPosting::writeApproved(const DocumentPosition& approved) {
   t.changeRows().note(kApprovedEvent, "obrp", approved.key, approved.position);
 }
 
-bool PositionPosting::book(DocumentPosition approved, double quantity, int direction, std::string_view warehouse) {
+bool PositionPosting::book(DocumentPosition& approved, double quantity, int direction, std::string_view warehouse) {
   approved.quantity = quantity;
   writeApproved(approved);
   const cards::PostingFailure failure =
@@ -310,17 +310,19 @@ bool PositionPosting::post() {
       if (!lot) return false;
       line.lot = *lot;
     }
-    return book(std::move(line), quantity, v_.direction, v_.warehouse);
+    return book(line, quantity, v_.direction, v_.warehouse);
   }
   if (lots) return issueOverLots();
   DocumentPosition line = approvedLine();
-  if (!v_.twoSidedTransfer()) {
-    if (!book(std::move(line), v_.repricing() ? -quantity : quantity, v_.direction, v_.warehouse)) return false;
-    return !v_.repricing() || book(newIndexLine(), quantity, 1, v_.warehouse);
+  if (!book(line, v_.repricing() ? -quantity : quantity, v_.direction, v_.warehouse)) return false;
+  if (v_.repricing()) {
+    DocumentPosition newSide = newIndexLine();
+    return book(newSide, quantity, 1, v_.warehouse);
   }
-  if (!book(line, quantity, v_.direction, v_.warehouse)) return false;
-  receivingLines_.push_back(receivingLine(line, quantity));
-  writeReceivingLines();
+  if (v_.twoSidedTransfer()) {
+    receivingLines_.push_back(receivingLine(line, quantity));
+    writeReceivingLines();
+  }
   return true;
 }
 

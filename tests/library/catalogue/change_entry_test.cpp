@@ -109,7 +109,7 @@ TEST(ChangeEntryTest, AListBuiltInPlaceHoldsTheEntryAsTheFileKeepsItAndReadsBack
     expectSame(operationsOf(list), kUnit);
     EXPECT_EQ(list.entry(), composed(kUnit));
   }
-  const std::optional<ChangeList> read = decodeChanges(std::string(list.entry()) + "older bytes past the end");
+  std::optional<ChangeList> read = decodeChanges(std::string(list.entry()) + "older bytes past the end");
   ASSERT_TRUE(read.has_value());
   expectSame(operationsOf(*read), kUnit);
   EXPECT_EQ(read->entry(), list.entry());
