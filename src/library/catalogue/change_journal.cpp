@@ -181,9 +181,9 @@ bool ChangeJournal::replaySlot(int slot) {
   return true;
 }
 
-void ChangeJournal::begin(const ChangeList& changes) {
+void ChangeJournal::begin(ChangeList& changes) {
   if (pending_) throw std::logic_error("a journal entry begun over a pending one");
-  const std::string bytes = encodeChanges(changes);
+  const std::string_view bytes = changes.entry();
   check(entry_.writeAt(0, bytes.data(), bytes.size()), entry_.path());
   writeMark(slot_, kPending);
   pending_ = true;

@@ -61,8 +61,11 @@ class ChangeJournal {
 
   // Keeps the unit's changes and marks the slot pending (throws the file's
   // errors). end() marks it done.
-  void begin(const ChangeList& changes);
+  void begin(ChangeList& changes);
   void end();
+  // Room for a unit's changes, kept from unit to unit so that describing
+  // them hardly allocates (cleared by whoever fills it).
+  ChangeList& room() { return room_; }
   bool pending() const { return pending_; }
   // Finishes this slot's pending entry (after a write that failed): true
   // when it is done, false when it stays pending.
@@ -93,6 +96,7 @@ class ChangeJournal {
   bool pending_ = false;
   std::string problem_;
   std::function<void()> probe_;
+  ChangeList room_;
 };
 
 }  // namespace gm::catalogue

@@ -5,6 +5,7 @@
 
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/lock_loop.h"
+#include "library/catalogue/record_map.h"
 #include "library/catalogue/record_reuse.h"
 #include "platform/table/work_areas.h"
 
@@ -19,8 +20,8 @@ table::WorkAreas& areas() { return xbase::context().extension<table::WorkAreas>(
 // unlocked at the end unless the caller held them.
 class OperationReplay {
  public:
-  OperationReplay(table::Table& table, const std::function<void()>& beforeWrite)
-      : table_(table), beforeWrite_(beforeWrite) {}
+  OperationReplay(table::Table& table, const ChangeList& changes, const std::function<void()>& beforeWrite)
+      : table_(table), changes_(changes), beforeWrite_(beforeWrite) {}
   ~OperationReplay() {
     for (std::uint32_t recno : lockedHere_) table_.unlockRecord(recno);
   }
@@ -62,7 +63,7 @@ class OperationReplay {
     if (op.recno > table_.recordCount()) return true;
     if (!lock(op.recno)) return false;
     int asAfter = 0, asBefore = 0;
-    for (const FieldChange& field : op.fields) {
+    for (const FieldChange field : changes_.fields(op)) {
       const int at = slot(field);
       if (at < 0) continue;
       const std::string now = stored(at);
@@ -71,7 +72,7 @@ class OperationReplay {
     }
     if (asAfter > 0 || asBefore == 0) return true;
     written();
-    for (const FieldChange& field : op.fields) {
+    for (const FieldChange field : changes_.fields(op)) {
       const int at = slot(field);
       if (at < 0) continue;
       const table::FieldDef& def = table_.layout().field(at);
@@ -89,10 +90,9 @@ class OperationReplay {
   }
 
   bool holds(const RecordOperation& op, bool after) {
-    return std::all_of(op.fields.begin(), op.fields.end(), [&](const FieldChange& field) {
-      const int at = slot(field);
-      return at < 0 || stored(at) == (after ? field.after : field.before);
-    });
+    for (const FieldChange field : changes_.fields(op))
+      if (const int at = slot(field); at >= 0 && stored(at) != (after ? field.after : field.before)) return false;
+    return true;
   }
 
   bool append(const RecordOperation& op) {
@@ -105,7 +105,7 @@ class OperationReplay {
     table::AreaSelection in(areas(), table_.area());
     if (!appendLockedRecord(false, true)) return false;
     lockedHere_.push_back(table_.recno());
-    for (const FieldChange& field : op.fields)
+    for (const FieldChange field : changes_.fields(op))
       if (const int at = slot(field); at >= 0) table_.setField(at, valueOfStoredForm(table_.layout().field(at), field.after));
     table_.flush();
     return true;
@@ -123,6 +123,7 @@ class OperationReplay {
   }
 
   table::Table& table_;
+  const ChangeList& changes_;
   const std::function<void()>& beforeWrite_;
   std::vector<std::uint32_t> lockedHere_;
 };
@@ -138,7 +139,7 @@ bool replayChanges(const ChangeList& changes, const std::function<void()>& befor
     DeletedRecordsShown shown(areas());
     for (const RecordOperation& op : changes) {
       if (op.table != number) continue;
-      OperationReplay replay(*use, beforeWrite);
+      OperationReplay replay(*use, changes, beforeWrite);
       if (!replay.run(op)) return false;
     }
   }

@@ -3,7 +3,8 @@
 namespace gm::catalogue {
 
 CommitOutcome commitChanges(const std::vector<TableChangesBase*>& tables, ChangeJournal& journal) {
-  ChangeList changes;
+  ChangeList& changes = journal.room();
+  changes.clear();
   for (TableChangesBase* table : tables) table->describe(changes);
   if (changes.empty()) return CommitOutcome::Written;
   journal.begin(changes);

@@ -20,12 +20,14 @@
 // (change_journal.h), which compares and writes fields by name. One thread.
 #pragma once
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "library/catalogue/change_entry.h"
 #include "library/catalogue/number_fit.h"
 #include "platform/table/field_codec.h"
 #include "platform/table/table.h"
@@ -84,36 +86,28 @@ std::string storedForm(const table::FieldDef& field, const xbase::Value& value);
 // The value of a stored form.
 xbase::Value valueOfStoredForm(const table::FieldDef& field, std::string_view stored);
 
-// One field of a change: its name and its stored forms before and after
-// (`before` empty for a field of a record being appended). `slot`, not
-// kept in the journal: the field's place in the layout when `after` holds
-// the very bytes a write of the record stores in the field (-1 otherwise:
-// a memo's text, or a form the field does not take as such), so that the
-// write takes them instead of encoding the member again.
-struct FieldChange {
-  std::string name;
-  std::string before, after;
-  int slot = -1;
-};
-
-// The stored forms described for a record's fields (changedFields() or
-// storedFields(), in the record's field order), taken in that order by a
-// write of the record.
+// The stored forms described for a record's fields (an operation of a
+// ChangeList that changedFields() or storedFields() filled, in the
+// record's field order), taken in that order by a write of the record.
 class DescribedForms {
  public:
   DescribedForms() = default;
-  explicit DescribedForms(const std::vector<FieldChange>& fields) : fields_(&fields) {}
+  DescribedForms(const ChangeList& list, const RecordOperation& op) : list_(&list), op_(&op) {}
 
   // The bytes to store in the field named so, when they were described
   // as such; the next field is looked for after it.
-  const std::string* take(std::string_view name) {
-    if (!fields_ || next_ == fields_->size() || (*fields_)[next_].name != name) return nullptr;
-    const FieldChange& field = (*fields_)[next_++];
-    return field.slot >= 0 ? &field.after : nullptr;
+  std::optional<std::string_view> take(std::string_view name) {
+    if (!list_ || next_ == op_->fieldCount) return std::nullopt;
+    const FieldChange field = list_->field(*op_, next_);
+    if (field.name != name) return std::nullopt;
+    ++next_;
+    if (field.slot < 0) return std::nullopt;
+    return field.after;
   }
 
  private:
-  const std::vector<FieldChange>* fields_ = nullptr;
+  const ChangeList* list_ = nullptr;
+  const RecordOperation* op_ = nullptr;
   std::size_t next_ = 0;
 };
 
@@ -122,9 +116,11 @@ class RecordMap {
  public:
   explicit RecordMap(const table::RecordLayout& layout) : layout_(&layout) {
     Record probe{};
-    Record::fields(probe, [&](std::string_view name, auto&) {
+    Record::fields(probe, [&](std::string_view name, auto& member) {
       names_.push_back(name);
       slots_.push_back(layout.find(name));
+      places_.push_back(static_cast<std::size_t>(reinterpret_cast<const char*>(&member) -
+                                                 reinterpret_cast<const char*>(&probe)));
     });
   }
 
@@ -217,48 +213,57 @@ class RecordMap {
   // two) are stored from them.
   void writeChanged(table::Table& table, const Record& before, const Record& after,
                     DescribedForms described = {}) const {
-    const std::vector<const void*> old = membersOf(before);
     std::string stored;
     std::size_t i = 0;
     Record::fields(after, [&](std::string_view name, const auto& member) {
-      const int slot = slots_[i];
-      if (slot >= 0 && !(member == *static_cast<const std::decay_t<decltype(member)>*>(old[i])))
+      const std::size_t n = i++;
+      const int slot = slots_[n];
+      if (slot >= 0 && !(member == memberOf(before, n, member)))
         setField(table, slot, member, stored, described.take(name));
-      ++i;
     });
   }
 
-  // The fields (the table has) whose stored forms differ between the two.
-  std::vector<FieldChange> changedFields(const Record& before, const Record& after) const {
-    std::vector<FieldChange> changes;
-    const std::vector<const void*> old = membersOf(before);
+  // Adds to the last operation of `out` the fields (the table has) whose
+  // stored forms differ between the two; how many.
+  std::size_t changedFields(const Record& before, const Record& after, ChangeList& out) const {
+    std::size_t added = 0;
     std::size_t i = 0;
     Record::fields(after, [&](std::string_view name, const auto& member) {
-      const int slot = slots_[i];
-      const auto& previous = *static_cast<const std::decay_t<decltype(member)>*>(old[i]);
-      ++i;
+      const std::size_t n = i++;
+      const int slot = slots_[n];
+      const auto& previous = memberOf(before, n, member);
       if (slot < 0 || member == previous) return;
       const table::FieldDef& field = layout_->field(slot);
-      FieldChange change{std::string(name), storedFormOf(field, previous), {}, -1};
-      if (storeAs(field, member, change.after)) change.slot = slot;
-      if (change.before != change.after) changes.push_back(std::move(change));
+      out.addField(name);
+      addForm(field, previous, out);
+      if (addForm(field, member, out)) out.setSlot(slot);
+      if (out.lastBefore() == out.lastAfter())
+        out.dropField();
+      else
+        ++added;
     });
-    return changes;
+    return added;
   }
 
-  // Every field the table has, in stored form (as `after`); with a
-  // `limit`, only that many of the first.
-  std::vector<FieldChange> storedFields(const Record& record, std::size_t limit = 0) const {
-    std::vector<FieldChange> fields;
-    fields.reserve(limit == 0 ? slots_.size() : limit);
+  // Adds to the last operation of `out` every field the table has in
+  // stored form, as `after` (or as `before`: what identifies a record
+  // removed); with a `limit`, only that many of the first.
+  void storedFields(const Record& record, ChangeList& out, std::size_t limit = 0, bool asBefore = false) const {
+    std::size_t added = 0;
     std::size_t i = 0;
     Record::fields(record, [&](std::string_view name, const auto& member) {
       const int slot = slots_[i++];
-      if (slot < 0 || (limit != 0 && fields.size() >= limit)) return;
-      FieldChange& field = fields.emplace_back(FieldChange{std::string(name), {}, {}, -1});
-      if (storeAs(layout_->field(slot), member, field.after)) field.slot = slot;
+      if (slot < 0 || (limit != 0 && added >= limit)) return;
+      ++added;
+      out.addField(name);
+      if (asBefore) {
+        addForm(layout_->field(slot), member, out);
+        out.addForm(0);
+      } else {
+        out.addForm(0);
+        if (addForm(layout_->field(slot), member, out)) out.setSlot(slot);
+      }
     });
-    return fields;
   }
 
   // The name of the first numeric field whose value would not fit, if any.
@@ -275,35 +280,34 @@ class RecordMap {
   }
 
  private:
-  // The addresses of the record's members in field order.
-  std::vector<const void*> membersOf(const Record& record) const {
-    std::vector<const void*> members;
-    members.reserve(slots_.size());
-    Record::fields(record, [&](std::string_view, const auto& member) { members.push_back(&member); });
-    return members;
+  // The member of `record` in the place of the `n`th field (`like`, that
+  // member of another record, gives its type).
+  template <class Member>
+  const Member& memberOf(const Record& record, std::size_t n, const Member&) const {
+    return *reinterpret_cast<const Member*>(reinterpret_cast<const char*>(&record) + places_[n]);
   }
 
-  // The member's stored form (storedForm() of its value) into `bytes`;
+  // Adds the member's stored form (storedForm() of its value) to `out`;
   // true when they are the bytes a write of the member stores.
   template <class Member>
-  static bool storeAs(const table::FieldDef& field, const Member& member, std::string& bytes) {
-    bytes.assign(static_cast<std::size_t>(field.width), ' ');
-    if (record_fields::encode(member, field, bytes.data())) return true;
-    bytes = storedForm(field, xbase::Value(member));
+  static bool addForm(const table::FieldDef& field, const Member& member, ChangeList& out) {
+    if (field.type == 'M') {
+      out.addForm(storedForm(field, xbase::Value(member)));
+      return false;
+    }
+    const std::size_t width = static_cast<std::size_t>(field.width);
+    char* room = out.addForm(width);
+    std::memset(room, ' ', width);
+    if (record_fields::encode(member, field, room)) return true;
+    std::memcpy(room, storedForm(field, xbase::Value(member)).data(), width);
     return false;
-  }
-  template <class Member>
-  static std::string storedFormOf(const table::FieldDef& field, const Member& member) {
-    std::string bytes;
-    storeAs(field, member, bytes);
-    return bytes;
   }
   // Sets the field from the member: from `described`, the bytes of its
   // stored form when given, or through its stored form where it has one
   // (`stored` is room for it).
   template <class Member>
   static void setField(table::Table& table, int slot, const Member& member, std::string& stored,
-                       const std::string* described) {
+                       std::optional<std::string_view> described) {
     if (described) return table.setStoredField(slot, *described);
     const table::FieldDef& field = table.layout().field(slot);
     stored.assign(static_cast<std::size_t>(field.width), ' ');
@@ -316,6 +320,8 @@ class RecordMap {
   const table::RecordLayout* layout_;
   std::vector<std::string_view> names_;
   std::vector<int> slots_;
+  // Where each member is in a record, from its start.
+  std::vector<std::size_t> places_;
 };
 
 }  // namespace gm::catalogue

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "library/catalogue/lock_loop.h"
+#include "platform/table/field_codec.h"
 #include "platform/xbase/functions.h"
 
 namespace gm::catalogue {
@@ -46,7 +47,22 @@ std::uint32_t lockFirstDeleted(table::Table& table, bool keepOthers) {
 
 void blankRecord(table::Table& table) {
   const table::RecordLayout& layout = table.layout();
-  for (int i = 0; i < layout.fieldCount(); ++i) table.setField(i, blankOf(layout.field(i).type));
+  // Each field's blank bytes are made in one buffer (texts are spaces) and
+  // stored as they are; a memo is emptied through its value.
+  std::string blank(static_cast<std::size_t>(layout.recordLength()), ' ');
+  const Value blankNumber = blankOf('N'), blankDate = blankOf('D'), blankLogical = blankOf('L');
+  for (int i = 0; i < layout.fieldCount(); ++i) {
+    const table::FieldDef& field = layout.field(i);
+    const std::size_t offset = static_cast<std::size_t>(layout.offset(i)), width = static_cast<std::size_t>(field.width);
+    const Value* value = field.type == 'N' || field.type == 'F' ? &blankNumber
+                         : field.type == 'D'                      ? &blankDate
+                         : field.type == 'L'                      ? &blankLogical
+                                                                  : nullptr;
+    if (field.type == 'M' || (field.type != 'C' && (!value || !table::encodeField(field, *value, blank.data() + offset))))
+      table.setField(i, blankOf(field.type));
+    else
+      table.setStoredField(i, std::string_view(blank).substr(offset, width));
+  }
 }
 
 bool removeCurrentRecord(bool ask, bool refuseDeleted, bool keepOthers) {

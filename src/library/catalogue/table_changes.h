@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <stdexcept>
 #include <optional>
@@ -103,9 +104,10 @@ class TableChanges final : public TableChangesBase {
   }
 
   // A record to append; its provisional number.
-  std::uint32_t append(const Record& record) {
+  std::uint32_t append(const Record& record) { return append(Record(record)); }
+  std::uint32_t append(Record&& record) {
     ++revision_;
-    appended_.push_back(record);
+    appended_.push_back(std::move(record));
     return kFirstAppended + static_cast<std::uint32_t>(appended_.size() - 1);
   }
 
@@ -132,7 +134,12 @@ class TableChanges final : public TableChangesBase {
   std::vector<Held<Record>> stored(int order, const std::string& key, bool first = false) {
     if (!first) return stored(order, key, first, records_.map());
     std::vector<Held<Record>> found;
-    if (std::optional<Held<Record>> one = storedFirst(order, key)) found.push_back(std::move(*one));
+    walk(order, key, [&](table::Table& t) {
+      Held<Record>& held = found.emplace_back();
+      held.recno = t.recno();
+      held.record = decoded_.read(t);
+      return false;
+    });
     return found;
   }
   // The first live stored record whose key in `order` begins with `key`
@@ -175,12 +182,14 @@ class TableChanges final : public TableChangesBase {
     return found;
   }
 
-  // The first of seen(), made alone.
+  // The first of seen(), by reference: into `storedRecords`, or into the
+  // unit's own records (valid until releaseLocks(); it shows the unit's
+  // later changes of the record).
   template <class Belongs, class Part = Record>
-  std::optional<Held<Part>> seenFirst(const std::vector<Held<Part>>& storedRecords, Belongs belongs) const {
-    std::optional<Held<Part>> first;
+  std::optional<HeldRef<Part>> seenFirst(const std::vector<Held<Part>>& storedRecords, Belongs belongs) const {
+    std::optional<HeldRef<Part>> first;
     visitSeen(storedRecords, belongs, std::identity{}, [&](std::uint32_t recno, const Part& record) {
-      first.emplace(recno, record);
+      first.emplace(HeldRef<Part>{recno, record});
       return false;
     });
     return first;
@@ -212,16 +221,23 @@ class TableChanges final : public TableChangesBase {
       if (const Locked* held = find(*recno)) return Held<Record>{held->recno, held->after()};
       return Held<Record>{*recno, decoded_.read(records_.table())};
     }
-    return seenFirst({}, belongs);
+    if (const auto first = seenFirst(std::vector<Held<Record>>{}, belongs)) return Held<Record>{first->recno, first->record};
+    return std::nullopt;
+  }
+
+  // The number of the first of every(); none is decoded.
+  template <class Belongs>
+  std::optional<std::uint32_t> seekNumber(int order, const std::string& key, Belongs belongs) {
+    if (const std::optional<std::uint32_t> recno = firstStored(order, key)) return recno;
+    for (std::size_t i = 0; i < appended_.size(); ++i)
+      if (!dropped(i) && belongs(appended_[i])) return kFirstAppended + static_cast<std::uint32_t>(i);
+    return std::nullopt;
   }
 
   // Whether every() has a record; none is decoded.
   template <class Belongs>
   bool contains(int order, const std::string& key, Belongs belongs) {
-    if (firstStored(order, key)) return true;
-    for (std::size_t i = 0; i < appended_.size(); ++i)
-      if (!dropped(i) && belongs(appended_[i])) return true;
-    return false;
+    return seekNumber(order, key, belongs).has_value();
   }
 
   bool empty() const override {
@@ -235,21 +251,23 @@ class TableChanges final : public TableChangesBase {
     for (const Locked& held : held_) {
       described_.push_back(kNotDescribed);
       if (held.removed) {
-        std::vector<FieldChange> identity = map.storedFields(held.before, identityFields_);
-        for (FieldChange& field : identity) std::swap(field.before, field.after);
-        out.push_back({RecordOperation::Kind::Remove, number_, held.recno, 0, std::move(identity)});
-      } else if (sameRecord(held)) {
-        continue;
-      } else if (std::vector<FieldChange> fields = map.changedFields(held.before, held.after()); !fields.empty()) {
-        described_.back() = out.size();
-        out.push_back({RecordOperation::Kind::Update, number_, held.recno, 0, std::move(fields)});
+        out.add(RecordOperation::Kind::Remove, number_, held.recno, 0);
+        map.storedFields(held.before, out, identityFields_, true);
+      } else if (!sameRecord(held)) {
+        out.add(RecordOperation::Kind::Update, number_, held.recno, 0);
+        if (map.changedFields(held.before, held.after(), out) == 0)
+          out.dropOperation();
+        else
+          described_.back() = out.size() - 1;
       }
     }
     if (appended_.size() == droppedAppends_.size()) return;
     const std::uint32_t count = records_.table().recordCount();
     for (std::size_t i = 0; i < appended_.size(); ++i) {
       described_.push_back(dropped(i) ? kNotDescribed : out.size());
-      if (!dropped(i)) out.push_back({RecordOperation::Kind::Append, number_, 0, count, map.storedFields(appended_[i])});
+      if (dropped(i)) continue;
+      out.add(RecordOperation::Kind::Append, number_, 0, count);
+      map.storedFields(appended_[i], out);
     }
   }
 
@@ -265,8 +283,8 @@ class TableChanges final : public TableChangesBase {
       if (held.removed) {
         blankRecord(t);
         t.deleteRecord();
-      } else if (const std::vector<FieldChange>* fields = describedFields(described, next - 1)) {
-        for (const FieldChange& field : *fields) t.setStoredField(field.slot, field.after);
+      } else if (const RecordOperation* op = describedFields(described, next - 1)) {
+        for (const FieldChange field : described.fields(*op)) t.setStoredField(field.slot, field.after);
       } else {
         map.writeChanged(t, held.before, held.after(), forms);
       }
@@ -309,18 +327,18 @@ class TableChanges final : public TableChangesBase {
   DescribedForms describedForms(const ChangeList& described, std::size_t n) const {
     if (n >= described_.size() || described_[n] >= described.size()) return {};
     const RecordOperation& op = described[described_[n]];
-    return op.table == number_ ? DescribedForms(op.fields) : DescribedForms();
+    return op.table == number_ ? DescribedForms(described, op) : DescribedForms();
   }
   // The fields describe() found changed in the `n`th held record, when
   // each is held as the bytes a write stores: storing them is the whole
   // of writing the record's changes.
-  const std::vector<FieldChange>* describedFields(const ChangeList& described, std::size_t n) const {
+  const RecordOperation* describedFields(const ChangeList& described, std::size_t n) const {
     if (n >= described_.size() || described_[n] >= described.size()) return nullptr;
     const RecordOperation& op = described[described_[n]];
-    if (op.table != number_ || op.kind != RecordOperation::Kind::Update || op.fields.empty()) return nullptr;
-    for (const FieldChange& field : op.fields)
+    if (op.table != number_ || op.kind != RecordOperation::Kind::Update || op.fieldCount == 0) return nullptr;
+    for (const FieldChange field : described.fields(op))
       if (field.slot < 0) return nullptr;
-    return &op.fields;
+    return &op;
   }
   // The number of the first stored record whose key in `order` begins with
   // `key` and that the unit has not removed; the cursor stays on it.
@@ -368,8 +386,10 @@ class TableChanges final : public TableChangesBase {
   TableRecords<Record>& records_;
   int number_;
   std::size_t identityFields_;
-  std::vector<Locked> held_;
-  std::vector<Record> appended_;
+  // Deques: what seenFirst() refers to stays where it is while the unit
+  // locks and appends more.
+  std::deque<Locked> held_;
+  std::deque<Record> appended_;
   std::vector<std::size_t> droppedAppends_;
   // Where the last describe() put each held and appended record's
   // operation in its list (kNotDescribed: none).

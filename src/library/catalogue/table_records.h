@@ -29,6 +29,15 @@ struct Held {
   Record record;
 };
 
+// A record its holder keeps (a unit of work's changes, a store's reads),
+// by reference: valid for as long as the holder says, showing the changes
+// made to the record meanwhile.
+template <class Record>
+struct HeldRef {
+  std::uint32_t recno = 0;
+  const Record& record;
+};
+
 template <class Record>
 class TableRecords {
  public:

@@ -124,7 +124,7 @@ PostingFailure CardLedger::post(const CardPosting& posting, std::string_view war
 
 PostingFailure CardLedger::reverse(const CardReversal& reversal, std::string_view warehouse, std::string_view index,
                                    std::optional<double> purchasePrice) {
-  std::optional<catalogue::Held<StockCard>> found = store_.findStockCard(warehouse, index);
+  const auto found = store_.findStockCard(warehouse, index);
   std::uint32_t cardRecord = 0;
   if (found) {
     cardRecord = found->recno;

@@ -45,7 +45,7 @@ std::string CardStore::warehouseText(std::string_view warehouse) const {
   return catalogue::padded(warehouse, cardWarehouseWidth_);
 }
 
-std::optional<catalogue::Held<StockCard>> CardStore::findStockCard(std::string_view warehouse,
+std::optional<catalogue::HeldRef<StockCard>> CardStore::findStockCard(std::string_view warehouse,
                                                                     std::string_view index) {
   const std::string w = warehouseText(warehouse), i = indexText(index);
   return stockCardChanges_->seenFirst(
@@ -74,7 +74,7 @@ std::vector<CardAmounts> CardStore::amountsOf(std::string_view index) {
   return amounts;
 }
 
-std::optional<catalogue::Held<ProductCard>> CardStore::findProduct(std::string_view index) {
+std::optional<catalogue::HeldRef<ProductCard>> CardStore::findProduct(std::string_view index) {
   const std::string i = catalogue::padded(index, productIndexWidth_);
   return productChanges_->seenFirst(readOnce(reads_.product, i, *productChanges_, kByIndex, true),
                                     [&](const ProductCard& p) { return p.index == i; });

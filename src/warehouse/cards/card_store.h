@@ -54,11 +54,14 @@ class CardStore {
   catalogue::TableChanges<StockCard>& stockCards() { return *stockCardChanges_; }
   catalogue::TableChanges<Lot>& lots() { return *lotChanges_; }
 
-  std::optional<catalogue::Held<StockCard>> findStockCard(std::string_view warehouse, std::string_view index);
+  // A card found by the store refers to the unit's records or the store's
+  // reads: valid until releaseLocks(), and showing the unit's later changes
+  // of it.
+  std::optional<catalogue::HeldRef<StockCard>> findStockCard(std::string_view warehouse, std::string_view index);
   std::vector<StockCard> stockCardsOf(std::string_view index);
   // What the product's totals take of each of those cards.
   std::vector<CardAmounts> amountsOf(std::string_view index);
-  std::optional<catalogue::Held<ProductCard>> findProduct(std::string_view index);
+  std::optional<catalogue::HeldRef<ProductCard>> findProduct(std::string_view index);
   // The lots of the card of unit "M", in byte order of their numbers: the
   // store's own list, valid until the next lotsOf() of the card after the
   // unit changed its lots, or the end of the unit.

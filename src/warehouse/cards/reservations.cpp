@@ -41,7 +41,7 @@ std::string keyOf(ReservationTable& table, std::string_view index, std::string_v
 // The stock card, locked for the unit; none with `problem` set when it
 // cannot be had.
 std::optional<catalogue::Held<StockCard>> lockCard(CardStore& store, std::string_view warehouse, std::string_view index) {
-  std::optional<catalogue::Held<StockCard>> found = store.findStockCard(warehouse, index);
+  const auto found = store.findStockCard(warehouse, index);
   if (!found) return std::nullopt;
   std::optional<StockCard> locked = store.stockCards().lock(found->recno);
   if (!locked) return std::nullopt;
@@ -125,21 +125,21 @@ bool recountOtherReservations(std::string_view warehouse, std::string_view index
   CardUnit unit(false);
   ReservationTable* table = unit.valid() ? unit.table<Reservation>(kReservationsTable) : nullptr;
   if (table == nullptr) return false;
-  std::optional<catalogue::Held<StockCard>> card = unit.store().findStockCard(warehouse, index);
-  if (!card) return false;
+  const auto found = unit.store().findStockCard(warehouse, index);
+  if (!found) return false;
   double summed = 0;
   for (const auto& held : table->stored(kByIndexAndCard, cardKey(*table, index, warehouse)))
     summed += held.record.quantity;
   const int decimals = quantityDecimals();
   summed = xbase::xround(summed, decimals);
   const std::string shownIndex = catalogue::trimmed(index);
-  if (xbase::xround(card->record.reserved.other, decimals) == summed) {
+  if (xbase::xround(found->record.reserved.other, decimals) == summed) {
     catalogue::ask(recountAgrees(shownIndex), {});
     return false;
   }
-  if (catalogue::ask(recountQuestion(shownIndex, card->record.reserved.other, summed, decimals), {"Tak", "Nie"}) != 1)
+  if (catalogue::ask(recountQuestion(shownIndex, found->record.reserved.other, summed, decimals), {"Tak", "Nie"}) != 1)
     return false;
-  card = lockCard(unit.store(), warehouse, index);
+  std::optional<catalogue::Held<StockCard>> card = lockCard(unit.store(), warehouse, index);
   if (!card) return refuse(kCardNotWritten);
   card->record.reserved.other = summed;
   unit.store().stockCards().update(card->recno, card->record);

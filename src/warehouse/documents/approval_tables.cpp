@@ -52,9 +52,10 @@ std::vector<catalogue::Held<DocumentPosition>> ApprovalTables::positionsOf(Docum
                                 [&](const DocumentPosition& p) { return p.key.text() == text; });
 }
 
-bool ApprovalTables::hasHeader(DocumentSet which, const DocumentKey& key) {
+std::optional<std::uint32_t> ApprovalTables::headerRecno(DocumentSet which, const DocumentKey& key) {
   const std::string text = key.text();
-  return headers(which).contains(kByKeyAndPosition, text, [&](const DocumentHeader& h) { return h.key.text() == text; });
+  return headers(which).seekNumber(kByKeyAndPosition, text,
+                                   [&](const DocumentHeader& h) { return h.key.text() == text; });
 }
 
 bool ApprovalTables::hasPositions(DocumentSet which, const DocumentKey& key) {

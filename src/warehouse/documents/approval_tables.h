@@ -48,8 +48,10 @@ class ApprovalTables {
 
   // The header of the key in the set, as the unit sees it.
   std::optional<catalogue::Held<DocumentHeader>> findHeader(DocumentSet set, const DocumentKey& key);
-  // Whether the set has the header (none is decoded).
-  bool hasHeader(DocumentSet set, const DocumentKey& key);
+  // The record of that header as the unit sees it, and whether the set has
+  // it (none is decoded).
+  std::optional<std::uint32_t> headerRecno(DocumentSet set, const DocumentKey& key);
+  bool hasHeader(DocumentSet set, const DocumentKey& key) { return headerRecno(set, key).has_value(); }
   // The positions of the document in the set, in position order.
   std::vector<catalogue::Held<DocumentPosition>> positionsOf(DocumentSet set, const DocumentKey& key);
   // Whether the document has a position in the set.

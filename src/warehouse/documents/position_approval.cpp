@@ -173,14 +173,14 @@ std::optional<PositionResult> PositionAttempt::run() {
   result_.position = seen.position;
   result_.index = seen.index;
 
-  const auto header = t_.findHeader(DocumentSet::Working, seen.key);
+  const std::optional<std::uint32_t> header = t_.headerRecno(DocumentSet::Working, seen.key);
   if (!header) {
     run_.notice(polish(" Brak nagłówka dokumentu !"));
     PositionValues v;
     v.letters.add('E');
     return failed(&v);
   }
-  const std::optional<DocumentHeader> lockedHeader = t_.headers(DocumentSet::Working).lock(header->recno);
+  const std::optional<DocumentHeader> lockedHeader = t_.headers(DocumentSet::Working).lock(*header);
   PositionValues v;
   if (!lockedHeader) {
     v.letters.add('Z');
@@ -201,7 +201,7 @@ std::optional<PositionResult> PositionAttempt::run() {
     return failed(&v);
   }
   v = positionValues(*lockedHeader, *locked_, run_.roundings().value);
-  v.headerRecno = header->recno;
+  v.headerRecno = *header;
   v.positionRecno = recno_;
   showProgress(v);
 

@@ -211,7 +211,7 @@ void PositionPosting::writeApproved(const DocumentPosition& approved) {
   t.changeRows().note(kApprovedEvent, "obrp", approved.key, approved.position);
 }
 
-bool PositionPosting::book(DocumentPosition approved, double quantity, int direction, std::string_view warehouse) {
+bool PositionPosting::book(DocumentPosition& approved, double quantity, int direction, std::string_view warehouse) {
   approved.quantity = quantity;
   writeApproved(approved);
   const cards::PostingFailure failure =
@@ -310,12 +310,15 @@ bool PositionPosting::post() {
       if (!lot) return false;
       line.lot = *lot;
     }
-    return book(std::move(line), quantity, v_.direction, v_.warehouse);
+    return book(line, quantity, v_.direction, v_.warehouse);
   }
   if (lots) return issueOverLots();
-  const DocumentPosition line = approvedLine();
+  DocumentPosition line = approvedLine();
   if (!book(line, v_.repricing() ? -quantity : quantity, v_.direction, v_.warehouse)) return false;
-  if (v_.repricing()) return book(newIndexLine(), quantity, 1, v_.warehouse);
+  if (v_.repricing()) {
+    DocumentPosition newSide = newIndexLine();
+    return book(newSide, quantity, 1, v_.warehouse);
+  }
   if (v_.twoSidedTransfer()) {
     receivingLines_.push_back(receivingLine(line, quantity));
     writeReceivingLines();

@@ -43,7 +43,7 @@ class PositionPosting {
   int written() const { return written_; }
 
  private:
-  bool book(DocumentPosition approved, double quantity, int direction, std::string_view warehouse);
+  bool book(DocumentPosition& approved, double quantity, int direction, std::string_view warehouse);
   void writeApproved(const DocumentPosition& approved);
   std::optional<std::string> receiveIntoLot(const DocumentPosition& line, double stock);
   bool issueOverLots();

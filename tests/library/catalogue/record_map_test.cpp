@@ -109,14 +109,37 @@ TEST_F(RecordMapTest, ReadingIntoOneRecordGivesWhatFieldValuesGive) {
   EXPECT_EQ(reused.codeAsNumber, 0);
 }
 
+// A field's name and stored forms, held.
+struct Forms {
+  std::string name, before, after;
+  friend bool operator==(const Forms&, const Forms&) = default;
+};
+
 // Every field the table has, stored through the member's value.
-std::vector<FieldChange> storedThroughValues(const table::RecordLayout& layout, const Sample& record) {
-  std::vector<FieldChange> fields;
+std::vector<Forms> storedThroughValues(const table::RecordLayout& layout, const Sample& record) {
+  std::vector<Forms> fields;
   Sample::fields(record, [&](std::string_view name, const auto& member) {
     if (const int slot = layout.find(name); slot >= 0)
       fields.push_back({std::string(name), {}, storedForm(layout.field(slot), xbase::Value(member))});
   });
   return fields;
+}
+
+// The fields of a list's only operation.
+std::vector<Forms> formsOf(const ChangeList& list) {
+  std::vector<Forms> forms;
+  for (const FieldChange field : list.fields(list[0]))
+    forms.push_back({std::string(field.name), std::string(field.before), std::string(field.after)});
+  return forms;
+}
+
+// A list of one operation of that kind filled by `fill`.
+template <class Fill>
+ChangeList described(RecordOperation::Kind kind, Fill fill) {
+  ChangeList list;
+  list.add(kind, 1, 1, 0);
+  fill(list);
+  return list;
 }
 
 // The current record's bytes without its memo fields' block numbers.
@@ -128,8 +151,6 @@ std::string fieldsOtherThanMemos(table::Table& t) {
                                       static_cast<std::size_t>(t.layout().field(f).width));
   return bytes;
 }
-
-auto tied(const FieldChange& f) { return std::tie(f.name, f.before, f.after); }
 
 TEST_F(RecordMapTest, StoredFormsOfMembersAreThoseOfTheirValues) {
   table::Table& t = sampleTable();
@@ -143,21 +164,28 @@ TEST_F(RecordMapTest, StoredFormsOfMembersAreThoseOfTheirValues) {
       {"0", "", "", "", -0.001, 0, {}, false},                // rounds to zero
   };
   const Sample blank{};
-  const std::vector<FieldChange> blankForms = storedThroughValues(t.layout(), blank);
+  const std::vector<Forms> blankForms = storedThroughValues(t.layout(), blank);
   for (const Sample& sample : samples) {
     SCOPED_TRACE(sample.note + "|" + sample.amountAsText);
-    const std::vector<FieldChange> expected = storedThroughValues(t.layout(), sample);
-    const std::vector<FieldChange> stored = map.storedFields(sample);
-    ASSERT_EQ(stored.size(), expected.size());
-    std::vector<FieldChange> changes;
+    const std::vector<Forms> expected = storedThroughValues(t.layout(), sample);
+    const ChangeList stored =
+        described(RecordOperation::Kind::Append, [&](ChangeList& list) { map.storedFields(sample, list); });
+    EXPECT_EQ(formsOf(stored), expected);
+    std::vector<Forms> changes, identity;
     for (std::size_t i = 0; i < expected.size(); ++i) {
-      EXPECT_EQ(tied(stored[i]), tied(expected[i]));
       if (blankForms[i].after != expected[i].after)
         changes.push_back({expected[i].name, blankForms[i].after, expected[i].after});
+      if (i < 2) identity.push_back({expected[i].name, expected[i].after, ""});
     }
-    const std::vector<FieldChange> changed = map.changedFields(blank, sample);
-    ASSERT_EQ(changed.size(), changes.size());
-    for (std::size_t i = 0; i < changes.size(); ++i) EXPECT_EQ(tied(changed[i]), tied(changes[i]));
+    std::size_t added = 0;
+    const ChangeList changed = described(RecordOperation::Kind::Update,
+                                         [&](ChangeList& list) { added = map.changedFields(blank, sample, list); });
+    EXPECT_EQ(added, changes.size());
+    EXPECT_EQ(formsOf(changed), changes);
+    // What identifies a removed record: its first fields, as they were.
+    const ChangeList removed = described(RecordOperation::Kind::Remove,
+                                         [&](ChangeList& list) { map.storedFields(sample, list, 2, true); });
+    EXPECT_EQ(formsOf(removed), identity);
   }
 }
 
@@ -207,13 +235,17 @@ TEST_F(RecordMapTest, WritesOfMembersLeaveTheBytesOfTheirValues) {
     EXPECT_EQ(fieldsOtherThanMemos(t), whole);
     // The same two writes taking the stored forms described for them.
     ASSERT_TRUE(t.appendBlank());
-    map.write(t, sample, DescribedForms(map.storedFields(sample)));
+    const ChangeList stored =
+        described(RecordOperation::Kind::Append, [&](ChangeList& list) { map.storedFields(sample, list); });
+    map.write(t, sample, DescribedForms(stored, stored[0]));
     t.flush();
     EXPECT_EQ(fieldsOtherThanMemos(t), whole);
     EXPECT_EQ(t.field(t.layout().find("NOTATKA")).strOr(""), sample.memo);
     ASSERT_TRUE(t.appendBlank());
     map.write(t, blank);
-    map.writeChanged(t, blank, sample, DescribedForms(map.changedFields(blank, sample)));
+    const ChangeList changed =
+        described(RecordOperation::Kind::Update, [&](ChangeList& list) { map.changedFields(blank, sample, list); });
+    map.writeChanged(t, blank, sample, DescribedForms(changed, changed[0]));
     t.flush();
     EXPECT_EQ(fieldsOtherThanMemos(t), whole);
     EXPECT_EQ(t.field(t.layout().find("NOTATKA")).strOr(""), sample.memo);
@@ -254,7 +286,9 @@ TEST_F(RecordMapTest, EncodingARecordStoresWhatAppendingItsValuesStoresOrRefuses
     // a number too large for its field is left to the writers that clamp it
     const bool fits = !map.overflow(row);
     ASSERT_EQ(map.encode(row, encoded.data()), fits);
-    if (fits) EXPECT_EQ(encoded, t.recordBytes());
+    if (fits) {
+      EXPECT_EQ(encoded, t.recordBytes());
+    }
   }
   table::Table& withMemo = sampleTable();
   std::string encoded(static_cast<std::size_t>(withMemo.layout().recordLength()), ' ');

@@ -2,6 +2,8 @@
 // holds at that moment: a record read again after its bytes changed - by a
 // write of its own, of another work area or of its memo text - is read
 // anew, also after more records were read than the unit keeps decoded.
+// The first record seen is had by reference, and that reference holds while
+// the unit locks, appends and changes more.
 #include "library/catalogue/table_changes.h"
 
 #include "catalogue_fixture.h"
@@ -104,6 +106,33 @@ TEST_F(TableChangesTest, MemoTextsAreReadAnew) {
     table_->unlockAll();
     EXPECT_EQ(changes.read(3).note, note);
   }
+}
+
+TEST_F(TableChangesTest, AFirstSeenRecordStaysWhereItIsWhileTheUnitLocksAndAppendsMore) {
+  TableRecords<Plain> records(*table_);
+  TableChanges<Plain> changes(records, 1);
+  const auto any = [](const Plain&) { return true; };
+  ASSERT_TRUE(changes.lock(1, false));
+  Plain changed = changes.read(1);
+  changed.amount = 11;
+  changes.update(1, changed);
+  const std::vector<Held<Plain>> stored{{1, records.read(1)}};
+  const auto locked = changes.seenFirst(stored, any);
+  const std::uint32_t first = changes.append({"NOWY", 3, {}});
+  const auto appended = changes.seenFirst(std::vector<Held<Plain>>{}, any);
+  ASSERT_TRUE(locked && appended);
+  for (std::uint32_t n = 2; n <= kRecords; ++n) {
+    ASSERT_TRUE(changes.lock(n, false));
+    changes.append({codeOf(n), 0, {}});
+  }
+  EXPECT_EQ(locked->recno, 1u);
+  EXPECT_EQ(locked->record, changed);
+  EXPECT_EQ(appended->recno, first);
+  EXPECT_EQ(appended->record.code, "NOWY");
+  changed.amount = 12;
+  changes.update(1, changed);
+  EXPECT_EQ(locked->record.amount, 12) << "the unit's later change shows";
+  changes.releaseLocks();
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ struct PricedProduct {
   CardPrices card;
 };
 
-PricedProduct pricedProduct(const std::optional<catalogue::Held<cards::ProductCard>>& product, cards::RateCodes& rates,
+PricedProduct pricedProduct(const std::optional<catalogue::HeldRef<cards::ProductCard>>& product, cards::RateCodes& rates,
                             CardPrices kinds) {
   if (!product) return {0, kinds};
   kinds.prices = product->record.levels;
