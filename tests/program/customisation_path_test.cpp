@@ -3,11 +3,26 @@
 // and writes it into the macro file of the folder the program works in.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "program_fixture.h"
 #include "support/file_contents.h"
 
 namespace gm::testing {
 namespace {
+
+// The file's bytes once they hold `text` (the program writes it on its own
+// time), or as they are after a minute.
+std::string readWhenItHolds(const std::string& path, std::string_view text) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  std::string bytes = readFile(path);
+  while (bytes.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    bytes = readFile(path);
+  }
+  return bytes;
+}
 
 TEST_F(ProgramTest, AFunctionKeyMacroIsDefinedAndSaved) {
   TerminalSession gm(inInstallation());
@@ -20,8 +35,10 @@ TEST_F(ProgramTest, AFunctionKeyMacroIsDefinedAndSaved) {
   ASSERT_TRUE(gm.waitFor("F12:"));
   gm.type("Magazyn 1");
   gm.press("NPage");  // PgDn saves the form
+  // The administration menu stays in sight behind the form, so the screen
+  // does not tell when the file is written.
+  const std::string stored = readWhenItHolds(installation_.file("GMDEF.MEM"), "Magazyn 1");
   ASSERT_TRUE(gm.waitFor("I Informacja o module"));
-  const std::string stored = readFile(installation_.file("GMDEF.MEM"));
   EXPECT_NE(stored.find("DEFMEM2"), std::string::npos);
   EXPECT_NE(stored.find("Magazyn 1"), std::string::npos);
   gm.press("Escape");
