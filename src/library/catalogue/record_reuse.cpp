@@ -50,18 +50,13 @@ void blankRecord(table::Table& table) {
   // Each field's blank bytes are made in one buffer (texts are spaces) and
   // stored as they are; a memo is emptied through its value.
   std::string blank(static_cast<std::size_t>(layout.recordLength()), ' ');
-  const Value blankNumber = blankOf('N'), blankDate = blankOf('D'), blankLogical = blankOf('L');
   for (int i = 0; i < layout.fieldCount(); ++i) {
     const table::FieldDef& field = layout.field(i);
     const std::size_t offset = static_cast<std::size_t>(layout.offset(i)), width = static_cast<std::size_t>(field.width);
-    const Value* value = field.type == 'N' || field.type == 'F' ? &blankNumber
-                         : field.type == 'D'                      ? &blankDate
-                         : field.type == 'L'                      ? &blankLogical
-                                                                  : nullptr;
-    if (field.type == 'M' || (field.type != 'C' && (!value || !table::encodeField(field, *value, blank.data() + offset))))
-      table.setField(i, blankOf(field.type));
-    else
+    if (field.type == 'C' || (field.type != 'M' && table::encodeField(field, blankOf(field.type), blank.data() + offset)))
       table.setStoredField(i, std::string_view(blank).substr(offset, width));
+    else
+      table.setField(i, blankOf(field.type));
   }
 }
 

@@ -142,16 +142,6 @@ class TableChanges final : public TableChangesBase {
     });
     return found;
   }
-  // The first live stored record whose key in `order` begins with `key`
-  // (as stored(order, key, true) gives it).
-  std::optional<Held<Record>> storedFirst(int order, const std::string& key) {
-    std::optional<Held<Record>> found;
-    walk(order, key, [&](table::Table& t) {
-      found.emplace(Held<Record>{t.recno(), decoded_.read(t)});
-      return false;
-    });
-    return found;
-  }
   // The same read through the map of `Part`, a record of some of the
   // table's fields, so that only those are decoded.
   template <class Part>

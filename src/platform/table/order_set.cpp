@@ -195,15 +195,9 @@ void OrderSet::setControlling(int number) {
 }
 
 std::string OrderSet::joinedKey(const Order& order, std::string_view record) {
-  std::string key;
-  appendJoinedKey(order, record, key);
+  std::string key(joinedLength(order), ' ');
+  writeJoinedKey(order, record, key.data());
   return key;
-}
-
-void OrderSet::appendJoinedKey(const Order& order, std::string_view record, std::string& key) {
-  const std::size_t at = key.size();
-  key.resize(at + joinedLength(order));
-  writeJoinedKey(order, record, key.data() + at);
 }
 
 bool OrderSet::admits(Order& order, std::string_view record) {
@@ -223,14 +217,22 @@ std::optional<std::string> OrderSet::keyOf(Order& order, bool anyway) {
   return paddedJoinedKey(order, record_());
 }
 
-// Written into a key of blanks, cut to the key's length (a key of a file
-// that says otherwise).
 std::string OrderSet::paddedJoinedKey(const Order& order, std::string_view record) {
-  const auto keyLength = static_cast<std::size_t>(order.index.definition().keyLength);
-  std::string key(std::max(keyLength, joinedLength(order)), ' ');
-  writeJoinedKey(order, record, key.data());
-  key.resize(keyLength);
+  std::string key;
+  writePaddedJoinedKey(order, record, key);
   return key;
+}
+
+// The parts are written over what `key` held (mostly the last key of the
+// order, of the length this one needs), blanks after them, and the whole
+// cut to the key's length (a key of a file that says otherwise).
+void OrderSet::writePaddedJoinedKey(const Order& order, std::string_view record, std::string& key) {
+  const auto keyLength = static_cast<std::size_t>(order.index.definition().keyLength);
+  const std::size_t joined = joinedLength(order);
+  key.resize(std::max(keyLength, joined));
+  writeJoinedKey(order, record, key.data());
+  std::fill(key.begin() + static_cast<std::ptrdiff_t>(joined), key.end(), ' ');
+  key.resize(keyLength);
 }
 
 std::optional<std::string_view> OrderSet::currentKey(Order& order) {
@@ -242,14 +244,7 @@ std::optional<std::string_view> OrderSet::currentKey(Order& order) {
   }
   const std::string_view record = record_();
   if (!admits(order, record)) return std::nullopt;
-  // The key of the last call has the length this one needs, mostly: the
-  // parts are written over it, blanks after them.
-  const auto keyLength = static_cast<std::size_t>(order.index.definition().keyLength);
-  const std::size_t joined = joinedLength(order);
-  scratch_.resize(std::max(keyLength, joined));
-  writeJoinedKey(order, record, scratch_.data());
-  std::fill(scratch_.begin() + static_cast<std::ptrdiff_t>(joined), scratch_.end(), ' ');
-  scratch_.resize(keyLength);
+  writePaddedJoinedKey(order, record, scratch_);
   return scratch_;
 }
 

@@ -129,8 +129,8 @@ class OrderSet {
   // fromBytes(): the key the record with those bytes has in the order.
   static std::optional<std::string> keyOnBytes(const Order& order, std::string_view record);
   static std::string joinedKey(const Order& order, std::string_view record);
-  static void appendJoinedKey(const Order& order, std::string_view record, std::string& key);
   static std::string paddedJoinedKey(const Order& order, std::string_view record);
+  static void writePaddedJoinedKey(const Order& order, std::string_view record, std::string& key);
 
   Evaluator evaluate_;
   RecordBytes record_;
