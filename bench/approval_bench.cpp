@@ -136,38 +136,40 @@ void ApproveWarehouses(benchmark::State& state, const char* method) {
   long approved = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    gm::e2e::Installation installation;
-    if (!writeData(installation.root(), size, std::string(method) == "R")) {
-      state.SkipWithError("the data were not written");
-      break;
-    }
-    gm::xbase::Context context;
-    gm::xbase::ContextScope scope(context);
-    gm::testing::useFirstDataSet(installation.root());
-    // The registry's file is made on the first opening: its question is
-    // answered with "Tak".
-    gm::testing::ScriptedDialogs dialogs;
-    context.setDialogPort(&dialogs);
-    declareSession(method);
-    if (registry) {
-      gm::catalogue::lockRegistry().setHolder({static_cast<long>(::getpid()), "BENCH"});
-      if (!gm::catalogue::lockRegistry().open("")) {
-        state.SkipWithError("the lock registry was not opened");
+    {  // the data set is made, and removed again, with the clock stopped
+      gm::e2e::Installation installation;
+      if (!writeData(installation.root(), size, std::string(method) == "R")) {
+        state.SkipWithError("the data were not written");
         break;
       }
+      gm::xbase::Context context;
+      gm::xbase::ContextScope scope(context);
+      gm::testing::useFirstDataSet(installation.root());
+      // The registry's file is made on the first opening: its question is
+      // answered with "Tak".
+      gm::testing::ScriptedDialogs dialogs;
+      context.setDialogPort(&dialogs);
+      declareSession(method);
+      if (registry) {
+        gm::catalogue::lockRegistry().setHolder({static_cast<long>(::getpid()), "BENCH"});
+        if (!gm::catalogue::lockRegistry().open("")) {
+          state.SkipWithError("the lock registry was not opened");
+          break;
+        }
+      }
+      FirstButton port;
+      state.ResumeTiming();
+      for (int w = 1; w <= kWarehouses; ++w) {
+        gm::documents::ApprovalRequest request;
+        request.warehouse = warehouseCode(w);
+        request.ask = false;
+        const gm::documents::ApprovalOutcome outcome = gm::documents::runApproval(port, request);
+        approved += outcome.counts.approved;
+        if (outcome.counts.failed > 0) state.SkipWithError("positions failed");
+      }
+      state.PauseTiming();
+      gm::catalogue::lockRegistry().close();
     }
-    FirstButton port;
-    state.ResumeTiming();
-    for (int w = 1; w <= kWarehouses; ++w) {
-      gm::documents::ApprovalRequest request;
-      request.warehouse = warehouseCode(w);
-      request.ask = false;
-      const gm::documents::ApprovalOutcome outcome = gm::documents::runApproval(port, request);
-      approved += outcome.counts.approved;
-      if (outcome.counts.failed > 0) state.SkipWithError("positions failed");
-    }
-    state.PauseTiming();
-    gm::catalogue::lockRegistry().close();
     state.ResumeTiming();
   }
   state.counters["positions"] = benchmark::Counter(static_cast<double>(approved), benchmark::Counter::kIsRate);
