@@ -104,13 +104,16 @@ bool lockCurrentTable(bool ask) {
   return retryWithCountdown(budgetOf("PRNTF"), {waiting, final}, ask, [&] { return table.lockFile(); });
 }
 
-bool appendLockedRecord(bool ask, bool keepOthers) {
+bool appendLockedRecord(bool ask, bool keepOthers, std::string_view stored) {
   table::Table& table = currentTable();
   const std::uint32_t before = table.eof() ? 0 : table.recno();
   if (!keepOthers) table.unlockAll();
   static const std::string kWaiting = polish("Proszę czekać na dostęp do rekordu");
   static const std::string kFinal = polish("Zapisanie danych chwilowo niemożliwe");
-  if (retryWithCountdown(budgetOf("PRNTR"), {kWaiting, kFinal}, ask, [&] { return table.appendBlank(); })) return true;
+  if (retryWithCountdown(budgetOf("PRNTR"), {kWaiting, kFinal}, ask, [&] {
+        return stored.empty() ? table.appendBlank() : table.appendStoredRecord(stored, true);
+      }))
+    return true;
   table.goTo(before);
   return false;
 }

@@ -42,8 +42,10 @@ bool lockCurrentRecord(bool ask, bool refuseDeleted, bool keepOthers);
 // LOCKFILE: locks the whole table.
 bool lockCurrentTable(bool ask);
 // ADDREC: appends a blank record, locked; on failure the record pointer goes
-// back where it was.
-bool appendLockedRecord(bool ask, bool keepOthers);
+// back where it was. With `stored` (a whole record as the table stores it)
+// the record appended holds those bytes, written whole with its index
+// entries (Table::appendStoredRecord).
+bool appendLockedRecord(bool ask, bool keepOthers, std::string_view stored = {});
 
 // LOCKREC, LOCKFILE, ADDREC.
 void registerLockLoopFunctions(xbase::FunctionTable& table);

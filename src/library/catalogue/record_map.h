@@ -50,7 +50,15 @@ inline void assign(bool& member, const xbase::Value& v) { member = v.logicalOr(f
 template <class Member>
 void decode(Member& member, const table::FieldDef& field, std::string_view bytes) {
   if constexpr (std::is_same_v<Member, std::string>) {
-    if (field.type == 'C') return void(member.assign(bytes));
+    if (field.type == 'C') {
+      // A member decoded from the field before has its width: its bytes
+      // are replaced where they are.
+      if (member.size() == bytes.size())
+        std::memcpy(member.data(), bytes.data(), bytes.size());
+      else
+        member.assign(bytes);
+      return;
+    }
   } else if constexpr (std::is_same_v<Member, double>) {
     if (field.type == 'N') return void(member = xbase::parseNumberValue(bytes));
   } else if constexpr (std::is_same_v<Member, xbase::Date>) {
@@ -192,13 +200,16 @@ class RecordMap {
   // Table::appendStoredRecords. False when a field does not take its member
   // as bytes (a memo, a kind the field does not hold) or a number does not
   // fit its field (overflow()): such a record goes through values() or
-  // write(), which store or refuse it as fields do.
-  bool encode(const Record& record, char* bytes) const {
+  // write(), which store or refuse it as fields do. Fields whose stored
+  // forms `described` holds are stored from them, as write() stores them.
+  bool encode(const Record& record, char* bytes, DescribedForms described = {}) const {
     bool encoded = true;
     std::size_t i = 0;
-    Record::fields(record, [&](std::string_view, const auto& member) {
+    Record::fields(record, [&](std::string_view name, const auto& member) {
       const int slot = slots_[i++];
       if (slot < 0 || !encoded) return;
+      if (const std::optional<std::string_view> form = described.take(name))
+        return void(std::memcpy(bytes + layout_->offset(slot), form->data(), form->size()));
       const table::FieldDef& field = layout_->field(slot);
       if constexpr (std::is_same_v<std::decay_t<decltype(member)>, double>) {
         if (!numberFits(field, member)) return void(encoded = false);

@@ -48,15 +48,22 @@ std::uint32_t lockFirstDeleted(table::Table& table, bool keepOthers) {
 void blankRecord(table::Table& table) {
   const table::RecordLayout& layout = table.layout();
   // Each field's blank bytes are made in one buffer (texts are spaces) and
-  // stored as they are; a memo is emptied through its value.
+  // stored as they are; a memo is emptied through its value. Fields that
+  // hold their blank bytes already are left alone, but the first is always
+  // stored: the record is written (and must be locked) all the same.
   std::string blank(static_cast<std::size_t>(layout.recordLength()), ' ');
+  bool stored = false;
   for (int i = 0; i < layout.fieldCount(); ++i) {
     const table::FieldDef& field = layout.field(i);
     const std::size_t offset = static_cast<std::size_t>(layout.offset(i)), width = static_cast<std::size_t>(field.width);
-    if (field.type == 'C' || (field.type != 'M' && table::encodeField(field, blankOf(field.type), blank.data() + offset)))
-      table.setStoredField(i, std::string_view(blank).substr(offset, width));
-    else
+    if (field.type == 'C' || (field.type != 'M' && table::encodeField(field, blankOf(field.type), blank.data() + offset))) {
+      const std::string_view bytes = std::string_view(blank).substr(offset, width);
+      if (stored && table.recordBytes().substr(offset, width) == bytes) continue;
+      table.setStoredField(i, bytes);
+      stored = true;
+    } else {
       table.setField(i, blankOf(field.type));
+    }
   }
 }
 

@@ -147,14 +147,25 @@ class TableChanges final : public TableChangesBase {
   template <class Part>
   std::vector<Held<Part>> stored(int order, const std::string& key, bool first, const RecordMap<Part>& map) {
     std::vector<Held<Part>> found;
+    stored(order, key, first, map, found);
+    return found;
+  }
+  // The same read into `found`, whose records are decoded into where they
+  // are (their texts' room serves again).
+  template <class Part>
+  void stored(int order, const std::string& key, bool first, const RecordMap<Part>& map, std::vector<Held<Part>>& found) {
+    std::size_t count = 0;
     walk(order, key, [&](table::Table& t) {
-      if (found.empty()) found.reserve(first ? 1 : kUsualCount);  // records are decoded in place
-      Held<Part>& held = found.emplace_back();
+      if (count == found.size()) {
+        if (found.empty()) found.reserve(first ? 1 : kUsualCount);  // records are decoded in place
+        found.emplace_back();
+      }
+      Held<Part>& held = found[count++];
       held.recno = t.recno();
       map.readInto(t, held.record);
       return !first;
     });
-    return found;
+    found.resize(count);
   }
 
   // Stored records as the unit sees them - changed, or left out when
@@ -170,6 +181,17 @@ class TableChanges final : public TableChangesBase {
       return true;
     });
     return found;
+  }
+
+  // seen() by reference into `found` (as seenFirst() refers to them).
+  template <class Belongs, class Part>
+  void seenRefs(const std::vector<Held<Part>>& storedRecords, Belongs belongs, std::vector<HeldRef<Part>>& found) const {
+    found.clear();
+    found.reserve(storedRecords.size() + appended_.size());
+    visitSeen(storedRecords, belongs, std::identity{}, [&](std::uint32_t recno, const Part& record) {
+      found.push_back(HeldRef<Part>{recno, record});
+      return true;
+    });
   }
 
   // The first of seen(), by reference: into `storedRecords`, or into the

@@ -87,6 +87,11 @@ class TableRecords {
   // none.
   std::optional<std::uint32_t> append(const Record& record, bool ask = true, DescribedForms described = {}) {
     table::AreaSelection in(areas(), table_->area());
+    // Written whole with its index entries where every field takes its
+    // member as bytes; else appended blank and its fields set.
+    stored_.assign(static_cast<std::size_t>(table_->layout().recordLength()), ' ');
+    if (map_.encode(record, stored_.data(), described))
+      return appendLockedRecord(ask, true, stored_) ? std::optional<std::uint32_t>(table_->recno()) : std::nullopt;
     if (!appendLockedRecord(ask, true)) return std::nullopt;
     map_.write(*table_, record, described);
     table_->flush();
@@ -105,6 +110,8 @@ class TableRecords {
 
   table::Table* table_;
   RecordMap<Record> map_;
+  // Room for a record encoded to append.
+  std::string stored_;
 };
 
 }  // namespace gm::catalogue

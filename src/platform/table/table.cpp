@@ -366,19 +366,25 @@ void Table::checkAppendable() {
 // of that number finds them made (or, with another key, passes over them).
 bool Table::appendRecord(const FieldValues& values) {
   checkAppendable();
-  std::string composed = composeRecord(values);
+  return appendStoredRecord(composeRecord(values));
+}
+
+bool Table::appendStoredRecord(std::string_view composed, bool keepLocked) {
+  checkAppendable();
+  if (composed.size() != blank_.size())
+    failWith(tableError(GenCode::DataWidth, "record of " + std::to_string(composed.size()) + " bytes", path()));
   const KeyList none(static_cast<std::size_t>(orders_.count()));
   KeyList made;
   try {
     const std::uint32_t recno = locks_.append(
         composed.data(),
         [&](std::uint32_t number) {
-          becomeAppended(number, composed);
+          becomeAppended(number, std::string(composed));
           const KeyList keys = orders_.keys();
           orders_.addEntries(none, keys, number);
           made = keys;
         },
-        false);
+        keepLocked);
     if (recno == 0) return false;
   } catch (...) {
     if (!made.empty()) removeQuietly(made, none);

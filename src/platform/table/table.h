@@ -159,6 +159,10 @@ class Table final : public Cursor {
   // points to).
   using FieldValues = std::vector<std::pair<int, xbase::Value>>;
   bool appendRecord(const FieldValues& values);
+  // The same for a record given whole as stored (recordLength() bytes, the
+  // deletion flag first), for writers that encode the fields themselves;
+  // with `keepLocked` the new record stays locked as appendBlank leaves it.
+  bool appendStoredRecord(std::string_view record, bool keepLocked = false);
   // Exclusive use: appends records holding the values, each as
   // appendRecord would, in one write of them all followed by one write of
   // the count, their index entries made before; the last becomes current.

@@ -167,7 +167,7 @@ PostingFailure CardLedger::reverse(const CardReversal& reversal, std::string_vie
 PostingFailure CardLedger::takeOut(std::string_view warehouse, std::string_view index, std::string_view lotNumber,
                                    double price, double quantity) {
   const int decimals = settings_.rules.roundings.quantity;
-  const std::vector<catalogue::Held<Lot>>& lots = store_.lotsOf(warehouse, index);
+  const std::vector<catalogue::HeldRef<Lot>>& lots = store_.lotsOf(warehouse, index);
   for (const auto& held : lots) {
     const Lot& lot = held.record;
     if (lot.number != lotNumber || !xbase::tolerantEqual(lot.purchasePrice, price) ||
@@ -221,7 +221,7 @@ std::optional<double> CardLedger::computedSalePrice(const Lot& lot) {
 }
 
 LotReceiptResult CardLedger::receive(Lot lot, std::string_view namedLot, xbase::Date receiptDate) {
-  const std::vector<catalogue::Held<Lot>>& held = store_.lotsOf(lot.warehouse, lot.index);
+  const std::vector<catalogue::HeldRef<Lot>>& held = store_.lotsOf(lot.warehouse, lot.index);
   if (const auto topped = lotToTopUp(held, namedLot, lot.purchasePrice)) {
     const std::uint32_t recno = held[*topped].recno;
     std::optional<Lot> locked = store_.lots().lock(recno);
@@ -252,7 +252,7 @@ LotReceiptResult CardLedger::receive(Lot lot, std::string_view namedLot, xbase::
 LotIssueResult CardLedger::planIssue(std::string_view warehouse, std::string_view index, double quantity,
                                      std::optional<std::string> namedLot) {
   LotIssueResult result;
-  const std::vector<catalogue::Held<Lot>>& held = store_.lotsOf(warehouse, index);
+  const std::vector<catalogue::HeldRef<Lot>>& held = store_.lotsOf(warehouse, index);
   std::optional<std::size_t> named;
   for (std::size_t i = 0; i < held.size(); ++i)
     if (namedLot && held[i].record.number == *namedLot) named = i;

@@ -80,27 +80,43 @@ std::optional<catalogue::HeldRef<ProductCard>> CardStore::findProduct(std::strin
                                     [&](const ProductCard& p) { return p.index == i; });
 }
 
-const std::vector<catalogue::Held<Lot>>& CardStore::lotsOf(std::string_view warehouse, std::string_view index) {
+const std::vector<catalogue::HeldRef<Lot>>& CardStore::lotsOf(std::string_view warehouse, std::string_view index) {
   const std::string unit = catalogue::padded(kWarehouseUnit, lotUnitWidth_);
   const std::string w = catalogue::padded(warehouse, lotWarehouseWidth_);
   const std::string i = catalogue::padded(index, lotIndexWidth_);
   const std::string card = unit + w + i;
   const auto [seen, made] = reads_.seenLots.try_emplace(card);
-  if (!made && seen->second.revision == lotChanges_->revision()) return seen->second.list();
-  const std::vector<catalogue::Held<Lot>>& stored =
-      readOnce(reads_.lotsOfCard, card, *lotChanges_, kByCardAndLot, false);
-  const auto belongs = [&](const Lot& lot) { return lot.unit == unit && lot.warehouse == w && lot.index == i; };
-  const auto byNumber = [](const auto& a, const auto& b) { return compareLots(a.record.number, b.record.number) < 0; };
-  // The order by card and lot reads them sorted: moving whole lots about is
-  // left to the unit's own appended lots.
-  if (!lotChanges_->changesAny(stored, belongs) && std::ranges::is_sorted(stored, byNumber)) {
-    seen->second = {lotChanges_->revision(), {}, &stored};
-    return stored;
+  std::vector<catalogue::HeldRef<Lot>>& list = seen->second.lots;
+  if (!made && seen->second.revision == lotChanges_->revision()) return list;
+  auto read = reads_.lotsOfCard.find(card);
+  if (read == reads_.lotsOfCard.end()) {
+    std::vector<catalogue::Held<Lot>> room;
+    if (!spareLots_.empty()) {
+      room = std::move(spareLots_.back());
+      spareLots_.pop_back();
+    }
+    lotChanges_->stored(kByCardAndLot, card, false, lots_->map(), room);
+    read = reads_.lotsOfCard.emplace(card, std::move(room)).first;
   }
-  std::vector<catalogue::Held<Lot>> found = lotChanges_->seen(stored, belongs);
-  if (!std::ranges::is_sorted(found, byNumber)) std::ranges::stable_sort(found, byNumber);
-  seen->second = {lotChanges_->revision(), std::move(found), nullptr};
-  return seen->second.lots;
+  lotChanges_->seenRefs(read->second, [&](const Lot& lot) { return lot.unit == unit && lot.warehouse == w && lot.index == i; },
+                        list);
+  // The order by card and lot reads them sorted: only the unit's own
+  // appended lots may need moving.
+  const auto byNumber = [](const catalogue::HeldRef<Lot>& a, const catalogue::HeldRef<Lot>& b) {
+    return compareLots(a.record.number, b.record.number) < 0;
+  };
+  if (!std::ranges::is_sorted(list, byNumber)) {
+    // References do not move about: their order does.
+    std::vector<std::size_t> order(list.size());
+    for (std::size_t n = 0; n < order.size(); ++n) order[n] = n;
+    std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) { return byNumber(list[a], list[b]); });
+    std::vector<catalogue::HeldRef<Lot>> sorted;
+    sorted.reserve(list.size());
+    for (const std::size_t n : order) sorted.push_back(list[n]);
+    list = std::move(sorted);
+  }
+  seen->second.revision = lotChanges_->revision();
+  return list;
 }
 
 std::string CardStore::journalDirectory() const {
@@ -117,6 +133,9 @@ std::vector<catalogue::TableChangesBase*> CardStore::changes() {
 
 void CardStore::releaseLocks() {
   for (catalogue::TableChangesBase* table : changes()) table->releaseLocks();
+  constexpr std::size_t kSpareLists = 8;
+  for (auto& [card, lots] : reads_.lotsOfCard)
+    if (spareLots_.size() < kSpareLists) spareLots_.push_back(std::move(lots));
   reads_ = {};
 }
 

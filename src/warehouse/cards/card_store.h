@@ -64,8 +64,9 @@ class CardStore {
   std::optional<catalogue::HeldRef<ProductCard>> findProduct(std::string_view index);
   // The lots of the card of unit "M", in byte order of their numbers: the
   // store's own list, valid until the next lotsOf() of the card after the
-  // unit changed its lots, or the end of the unit.
-  const std::vector<catalogue::Held<Lot>>& lotsOf(std::string_view warehouse, std::string_view index);
+  // unit changed its lots, or the end of the unit. It refers to the lots
+  // as read or as the unit holds them (nothing is copied).
+  const std::vector<catalogue::HeldRef<Lot>>& lotsOf(std::string_view warehouse, std::string_view index);
 
   // The index and warehouse as the stock cards hold them (padded).
   std::string indexText(std::string_view index) const;
@@ -97,12 +98,9 @@ class CardStore {
     std::map<std::string, std::vector<catalogue::Held<ProductCard>>, std::less<>> product;
     std::map<std::string, std::vector<catalogue::Held<Lot>>, std::less<>> lotsOfCard;
     // What lotsOf() gave, by card, and the revision of the lot changes it saw.
-    // The list is the stored one itself while the unit changed none.
     struct SeenLots {
       std::uint64_t revision = 0;
-      std::vector<catalogue::Held<Lot>> lots;
-      const std::vector<catalogue::Held<Lot>>* stored = nullptr;
-      const std::vector<catalogue::Held<Lot>>& list() const { return stored ? *stored : lots; }
+      std::vector<catalogue::HeldRef<Lot>> lots;
     };
     std::map<std::string, SeenLots, std::less<>> seenLots;
     std::map<std::string, std::vector<catalogue::Held<CardAmounts>>, std::less<>> amountsOfProduct;
@@ -118,6 +116,9 @@ class CardStore {
 
   bool valid_ = false;
   UnitReads reads_;
+  // Lists of lots read by units that ended, kept for the next units to
+  // decode into (their records' texts keep their room).
+  std::vector<std::vector<catalogue::Held<Lot>>> spareLots_;
   // The widths of the key fields, looked up once.
   std::size_t productIndexWidth_ = 0, cardWarehouseWidth_ = 0, cardIndexWidth_ = 0;
   std::size_t lotUnitWidth_ = 0, lotWarehouseWidth_ = 0, lotIndexWidth_ = 0;

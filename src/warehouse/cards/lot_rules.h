@@ -20,28 +20,31 @@
 namespace gm::cards {
 
 // The lots the rules read, without copying them: a list of lots, or a
-// card's lots as a card store lists them (records with their numbers).
-// Valid while the list it views is.
+// card's lots as a card store lists them (records, or references to them,
+// with their numbers). Valid while the list it views is.
 class LotList {
  public:
   LotList() = default;
-  LotList(std::span<const Lot> lots) : first_(lots.data()), size_(lots.size()), stride_(sizeof(Lot)) {}
+  LotList(std::span<const Lot> lots)
+      : items_(lots.data()), size_(lots.size()), at_([](const void* items, std::size_t i) -> const Lot& {
+          return static_cast<const Lot*>(items)[i];
+        }) {}
   LotList(const std::vector<Lot>& lots) : LotList(std::span<const Lot>(lots)) {}
   template <class Held>
-    requires std::is_same_v<decltype(Held::record), Lot>
+    requires std::is_same_v<std::remove_cvref_t<decltype(Held::record)>, Lot>
   LotList(const std::vector<Held>& held)
-      : first_(held.empty() ? nullptr : &held.front().record), size_(held.size()), stride_(sizeof(Held)) {}
+      : items_(held.data()), size_(held.size()), at_([](const void* items, std::size_t i) -> const Lot& {
+          return static_cast<const Held*>(items)[i].record;
+        }) {}
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  const Lot& operator[](std::size_t i) const {
-    return *reinterpret_cast<const Lot*>(reinterpret_cast<const char*>(first_) + i * stride_);
-  }
+  const Lot& operator[](std::size_t i) const { return at_(items_, i); }
 
  private:
-  const Lot* first_ = nullptr;
+  const void* items_ = nullptr;
   std::size_t size_ = 0;
-  std::size_t stride_ = sizeof(Lot);
+  const Lot& (*at_)(const void*, std::size_t) = nullptr;
 };
 
 // Puts a card's lots in byte order of their numbers.

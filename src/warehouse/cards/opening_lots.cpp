@@ -67,7 +67,7 @@ bool saveOpeningLot(std::optional<std::uint32_t> recno, Lot lot, xbase::Date del
   CardStore& store = unit.store();
   std::optional<LockedCard> locked = lockCardAndProduct(store, lot.warehouse, lot.index);
   if (!locked) return false;
-  const std::vector<catalogue::Held<Lot>> lots = store.lotsOf(lot.warehouse, lot.index);
+  const std::vector<catalogue::HeldRef<Lot>> lots = store.lotsOf(lot.warehouse, lot.index);
   std::vector<Lot> records;
   for (const auto& held : lots) records.push_back(held.record);
   std::optional<std::size_t> self;

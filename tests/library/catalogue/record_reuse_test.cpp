@@ -31,6 +31,15 @@ TEST_F(RecordReuseTest, BlankingEmptiesEveryKindOfField) {
   EXPECT_EQ(stock().field(4).str(), "");
 }
 
+// Fields blank already are not stored again, but blanking still writes
+// the record: an unlocked one is refused all the same.
+TEST_F(RecordReuseTest, BlankingARecordBlankAlreadyStillNeedsItsLock) {
+  ASSERT_TRUE(stock().lockRecord(1));
+  blankRecord(stock());
+  stock().unlockAll();
+  EXPECT_THROW(blankRecord(stock()), xbase::RuntimeError);
+}
+
 TEST_F(RecordReuseTest, RemovingBlanksAndDeletesTheRecordWhichStaysLocked) {
   stock().goTo(2);
   ASSERT_TRUE(removeCurrentRecord(false, false, false));

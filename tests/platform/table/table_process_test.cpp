@@ -135,22 +135,75 @@ TEST_F(TableProcesses, ConcurrentAppendsLoseNoRecord) {
       return true;
     };
   };
+  // A third appends records given whole as stored, each kept locked until
+  // it lets go of its locks.
+  const auto storedAppender = [&] {
+    ChildSession session;
+    Table* t = session.open(table(), false, file("shared"));
+    if (!t || !start.wait()) return false;
+    const RecordLayout& layout = t->layout();
+    std::string record(static_cast<std::size_t>(layout.recordLength()), ' ');
+    for (int i = 0; i < kEach; ++i) {
+      const std::string code = "C" + std::to_string(1000 + i), count = std::to_string(i);
+      record.replace(static_cast<std::size_t>(layout.offset(0)), code.size(), code);
+      record.replace(static_cast<std::size_t>(layout.offset(1) + layout.field(1).width) - count.size(), count.size(),
+                     count);
+      if (!t->appendStoredRecord(record, true) || t->lockedRecords() != std::vector<std::uint32_t>{t->recno()})
+        return false;
+      t->unlockAll();
+    }
+    session.areas.closeAll();
+    return true;
+  };
   ChildProcess first(appender('A'));
   ChildProcess second(appender('B'));
+  ChildProcess third(storedAppender);
+  start.post();
   start.post();
   start.post();
   EXPECT_TRUE(first.wait());
   EXPECT_TRUE(second.wait());
+  EXPECT_TRUE(third.wait());
 
   Table& t = open("shared", false);
-  EXPECT_EQ(t.recordCount(), 5u + 2 * kEach);
+  EXPECT_EQ(t.recordCount(), 5u + 3 * kEach);
   std::set<std::string> natural;
   for (t.first(); t.valid(); t.next()) natural.insert(t.field(0).str());
-  EXPECT_EQ(natural.size(), 5u + 2 * kEach);
+  EXPECT_EQ(natural.size(), 5u + 3 * kEach);
   t.openOrder(file("shared"));
   std::vector<std::string> ordered = column(t, 0);
-  EXPECT_EQ(ordered.size(), 5u + 2 * kEach);
+  EXPECT_EQ(ordered.size(), 5u + 3 * kEach);
   EXPECT_TRUE(std::is_sorted(ordered.begin(), ordered.end()));
+}
+
+// A record given whole as stored becomes the current record with its index
+// entry; it stays locked - against other processes too - when asked, and a
+// record of another length is refused with nothing written.
+TEST_F(TableProcesses, AStoredRecordIsAppendedWholeAndKeptLockedWhenAsked) {
+  Table& t = open("shared", false);
+  t.openOrder(file("shared"));
+  const RecordLayout& layout = t.layout();
+  std::string record(static_cast<std::size_t>(layout.recordLength()), ' ');
+  record.replace(static_cast<std::size_t>(layout.offset(0)), 2, "A0");
+  record.replace(static_cast<std::size_t>(layout.offset(1) + layout.field(1).width) - 2, 2, "42");
+  ASSERT_TRUE(t.appendStoredRecord(record, true));
+  EXPECT_EQ(t.recno(), 6u);
+  EXPECT_EQ(t.lockedRecords(), std::vector<std::uint32_t>{6});
+  EXPECT_EQ(t.field(0).str(), "A0      ");
+  EXPECT_EQ(t.field(1).num(), 42);
+  ChildProcess other([&] {
+    ChildSession session;
+    Table* seen = session.open(table(), false);
+    return seen && seen->recordCount() == 6 && !seen->lockRecord(6);
+  });
+  EXPECT_TRUE(other.wait());
+  t.unlockAll();
+  ASSERT_TRUE(t.appendStoredRecord(record));
+  EXPECT_TRUE(t.lockedRecords().empty());
+  EXPECT_THROW(t.appendStoredRecord(std::string_view(record).substr(1)), xbase::RuntimeError);
+  EXPECT_EQ(t.recordCount(), 7u);
+  t.first();
+  EXPECT_EQ(t.field(0).str(), "A0      ") << "the index has the entry";
 }
 
 TEST_F(TableProcesses, ReaderSeesAnotherProcesssAppendAtTheEnd) {

@@ -402,11 +402,44 @@ TEST_F(LotLedgerTest, TheLotsOfACardFollowTheUnitsChanges) {
   for (const auto& step : steps) {
     SCOPED_TRACE(step.change);
     step.make();
-    const std::vector<catalogue::Held<Lot>>& seen = store.lotsOf(kWarehouse, "A1");
+    const std::vector<catalogue::HeldRef<Lot>>& seen = store.lotsOf(kWarehouse, "A1");
     std::vector<std::pair<std::string, double>> lots;
     for (const auto& held : seen) lots.emplace_back(held.record.number, held.record.stock);
     EXPECT_EQ(lots, step.lots);
     EXPECT_EQ(&store.lotsOf(kWarehouse, "A1"), &seen) << "asked again without a change";
+  }
+}
+
+// Units one after another list the lots of cards with more and fewer lots
+// and texts than the card before: each list holds the card's lots exactly as
+// stored, nothing left over from an earlier unit's list.
+TEST_F(LotLedgerTest, EachUnitListsTheLotsOfItsCardAsStored) {
+  product("A1");
+  product("A2");
+  card("A1", 8, 16, 2);
+  card("A2", 1, 2, 2);
+  for (const char* number : {"R3E  1", "R3E  2", "R3F  1"}) {
+    Lot l = lotOf("A1", number, 4, 2);
+    l.serial = "SERIA-DLUGA-0123456789";
+    l.supplier = "DOSTAWCA SP ZOO";
+    l.validUntil = kMarch5;
+    set.lot(l);
+  }
+  lot("A2", "R3F  2", 1, 2);
+  CardStore store(true);
+  ASSERT_TRUE(store.valid());
+  const auto storedLots = [&](const char* index) {
+    std::vector<Lot> found;
+    for (const Lot& l : lots())
+      if (catalogue::trimmed(l.index) == index) found.push_back(l);
+    return found;
+  };
+  for (const char* index : {"A1", "A2", "A1", "A2"}) {
+    SCOPED_TRACE(index);
+    std::vector<Lot> listed;
+    for (const auto& held : store.lotsOf(kWarehouse, index)) listed.push_back(held.record);
+    EXPECT_EQ(listed, storedLots(index));
+    store.releaseLocks();
   }
 }
 
