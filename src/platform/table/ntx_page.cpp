@@ -103,9 +103,10 @@ void NtxPage::open(int i, int items) {
 void NtxPage::assign(const NtxPage& from, int first, int last) {
   const auto bytes = static_cast<std::size_t>(last - first) * itemSize_;
   if (itemsStart_ + bytes > image_.size()) std::abort();
-  std::memset(item(0), 0, end() - itemsStart_);
+  const std::size_t used = end();
   std::memcpy(item(0), from.item(first), bytes);
   setCount(last - first - 1);
+  if (used > end()) std::memset(image_.data() + end(), 0, used - end());
   dirty_ = true;
 }
 
