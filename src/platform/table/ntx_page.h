@@ -38,6 +38,7 @@ class NtxPage {
   const char* decode(const unsigned char* image);
   // The kNtxPageSize bytes to write.
   const unsigned char* image() const { return image_.data(); }
+  // Copies those bytes into `image` (a run of pages written at once).
   void encode(unsigned char* image) const;
 
   std::uint32_t offset() const { return offset_; }
