@@ -1,9 +1,10 @@
 #include "platform/codepage/pl852.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#include "platform/codepage/collation.h"
 
 namespace gm::codepage {
 namespace {
@@ -70,30 +71,9 @@ const Tables& tables() {
 
 std::uint8_t weight(unsigned char c) { return tables().weight[c]; }
 
-// Only the first byte that differs counts, so equal stretches are passed
-// eight bytes at a time; on a little-endian machine the lowest differing
-// bit of two such words names that byte.
-int compareN(const char* a, const char* b, std::size_t n) {
-  const auto byWeight = [](char x, char y) {
-    const auto& w = tables().weight;
-    return w[static_cast<unsigned char>(x)] < w[static_cast<unsigned char>(y)] ? -1 : 1;
-  };
-  std::size_t i = 0;
-  for (; i + sizeof(std::uint64_t) <= n; i += sizeof(std::uint64_t)) {
-    std::uint64_t x, y;
-    std::memcpy(&x, a + i, sizeof x);
-    std::memcpy(&y, b + i, sizeof y);
-    if (x == y) continue;
-    if constexpr (std::endian::native == std::endian::little) {
-      const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8;
-      return byWeight(a[at], b[at]);
-    }
-    break;
-  }
-  for (; i < n; ++i)
-    if (a[i] != b[i]) return byWeight(a[i], b[i]);
-  return 0;
-}
+const std::uint8_t* collationWeights() { return tables().weight.data(); }
+
+int compareN(const char* a, const char* b, std::size_t n) { return compareByWeights(collationWeights(), a, b, n); }
 
 int compare(std::string_view a, std::string_view b) {
   const std::size_t n = a.size() < b.size() ? a.size() : b.size();

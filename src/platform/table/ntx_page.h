@@ -1,14 +1,18 @@
-// One B-tree page of an NTX file, decoded: count() keys, each with the
-// child page to its left and its record number, and a trailing item that
-// holds only the right-most child. Leaves have child 0 everywhere.
+// One B-tree page of an NTX file, held as the page image the file gets:
+// the count word, the offset table in slot order (item i at itemsStart +
+// i * itemSize, the same for every page of a geometry), then count() keys,
+// each with the child page to its left and its record number, and a
+// trailing item that holds only the right-most child. Leaves have child 0
+// everywhere.
 //
-// Items are kept in file order as NTX items (child u32, record number u32,
-// key bytes), so decoding gathers them through the page's offset table and
-// encoding writes them back in slot order with a fresh table. The key and
-// record number of the trailing item are written as zeros. They are held
-// inside the page object, room enough for the one item past a full page
-// that an insert adds before the page is split, so a look at a page reads
-// one block of memory.
+// Between changes the image is what is written: the trailing item's record
+// number and key are zeros, and so is every byte after it. Every mutator
+// keeps that, so a write takes image() as it is (no encoding), and a look at
+// a page reads one block of memory. Decoding gathers the items of a page
+// read from the file through its offset table (other engines permute the
+// table instead of moving items) into slot order. The room after the page
+// holds the one item past a full page that an insert adds before the page
+// is split.
 //
 // Used by the page store (which owns cached pages), the tree algorithms and
 // the bulk build. Every mutator marks the page dirty. Not thread-safe.
@@ -32,10 +36,13 @@ class NtxPage {
   // not make sense (count beyond the page, offsets outside it or
   // overlapping, a bad child offset, a key without a record number).
   const char* decode(const unsigned char* image);
+  // The kNtxPageSize bytes to write.
+  const unsigned char* image() const { return image_.data(); }
+  // Copies those bytes into `image` (a run of pages written at once).
   void encode(unsigned char* image) const;
 
   std::uint32_t offset() const { return offset_; }
-  int count() const { return static_cast<int>(used_ / itemSize_) - 1; }
+  int count() const { return getLe16(image_.data()); }
   bool isLeaf() const { return child(0) == 0; }
   bool dirty() const { return dirty_; }
   void setClean() { dirty_ = false; }
@@ -53,7 +60,7 @@ class NtxPage {
   // contents, so that no fetch waits for another.
   void prefetch() const {
     const auto* first = reinterpret_cast<const unsigned char*>(this);
-    for (const unsigned char* at = first; at < items_.data() + kNtxPageSize; at += kCacheLine) __builtin_prefetch(at);
+    for (const unsigned char* at = first; at < image_.data() + kNtxPageSize; at += kCacheLine) __builtin_prefetch(at);
   }
 
   void setChild(int i, std::uint32_t child);
@@ -68,7 +75,8 @@ class NtxPage {
   // `append` adds them after this page's last item.
   void assign(const NtxPage& from, int first, int last);
   void append(const NtxPage& from, int first, int last);
-  // Removes items [first, last).
+  // Removes items [first, last); when that takes the trailing item, item
+  // first - 1 becomes it.
   void erase(int first, int last);
   // Back to an empty leaf.
   void clear();
@@ -77,21 +85,27 @@ class NtxPage {
   static constexpr std::size_t kCacheLine = 64;
   static constexpr std::size_t kRecnoInItem = 4;
   static constexpr std::size_t kKeyInItem = 8;
-  // A full page's items plus the widest item.
+  // A full page plus the widest item.
   static constexpr std::size_t kRoom = kNtxPageSize + kNtxMaxKeyLength + 8;
 
-  unsigned char* item(int i) { return items_.data() + static_cast<std::size_t>(i) * itemSize_; }
-  const unsigned char* item(int i) const { return items_.data() + static_cast<std::size_t>(i) * itemSize_; }
-  // Makes room for `bytes` more bytes of items at `at`.
-  void open(std::size_t at, std::size_t bytes);
+  unsigned char* item(int i) { return image_.data() + itemsStart_ + static_cast<std::size_t>(i) * itemSize_; }
+  const unsigned char* item(int i) const {
+    return image_.data() + itemsStart_ + static_cast<std::size_t>(i) * itemSize_;
+  }
+  // The end of the trailing item.
+  std::size_t end() const { return itemsStart_ + static_cast<std::size_t>(count() + 1) * itemSize_; }
+  // Makes room for `items` more items before item i.
+  void open(int i, int items);
+  void setCount(int count) { putLe16(image_.data(), static_cast<std::uint16_t>(count)); }
+  // Zeros the trailing item's record number and key.
+  void clearTrailing();
 
   std::uint32_t offset_;
   int itemSize_;
   int maxItems_;
   std::size_t itemsStart_;
   bool dirty_ = false;
-  std::size_t used_;  // bytes of items_ in use: (count() + 1) items
-  std::array<unsigned char, kRoom> items_;
+  std::array<unsigned char, kRoom> image_;
 };
 
 }  // namespace gm::table

@@ -141,15 +141,19 @@ void NtxPageStore::freeSpares() {
 }
 
 // Runs of neighbouring pages (a split's new pages at the end of the file)
-// go out in one write.
+// go out in one write; a page alone goes out from its own image.
 void NtxPageStore::writeRuns(const std::vector<NtxPage*>& pages) {
   std::vector<unsigned char>& run = runImage_;
   for (std::size_t i = 0; i < pages.size();) {
     std::size_t end = i + 1;
     while (end < pages.size() && pages[end]->offset() == pages[end - 1]->offset() + kNtxPageSize) ++end;
-    run.resize((end - i) * kNtxPageSize);
-    for (std::size_t j = i; j < end; ++j) pages[j]->encode(run.data() + (j - i) * kNtxPageSize);
-    check(file_.writeAt(pages[i]->offset(), run.data(), run.size()), xbase::GenCode::Write, path_);
+    const unsigned char* bytes = pages[i]->image();
+    if (end - i > 1) {
+      run.resize((end - i) * kNtxPageSize);
+      for (std::size_t j = i; j < end; ++j) pages[j]->encode(run.data() + (j - i) * kNtxPageSize);
+      bytes = run.data();
+    }
+    check(file_.writeAt(pages[i]->offset(), bytes, (end - i) * kNtxPageSize), xbase::GenCode::Write, path_);
     for (std::size_t j = i; j < end; ++j) pages[j]->setClean();
     i = end;
   }

@@ -32,13 +32,19 @@ void NtxTree::descendRightmost(TreePath& path, std::uint32_t offset) {
   }
 }
 
-bool NtxTree::atOrAfter(const NtxPage& page, int i, const SeekTarget& target) const {
-  if (const int c = order_.compareKeys(page.key(i), target.key)) return c > 0;
-  return !target.pastEqual && page.recno(i) >= target.recno;
-}
-
-void NtxTree::descendTo(TreePath& path, const SeekTarget& target) {
+// The answer of a page's search, when it is one of its keys, was compared
+// on the way (a search narrows down to it from above): so the entry sought
+// is in the tree exactly when some comparison met it.
+bool NtxTree::descendTo(TreePath& path, const SeekTarget& target) {
   path.clear();
+  bool met = false;
+  const auto atOrAfter = [&](const NtxPage& page, int i) {
+    if (const int c = order_.compareKeys(page.key(i), target.key)) return c > 0;
+    if (target.pastEqual) return false;
+    const std::uint32_t recno = page.recno(i);
+    met |= recno == target.recno;
+    return recno >= target.recno;
+  };
   std::uint32_t offset = root_;
   for (;;) {
     const NtxPage& page = descendInto(path, offset);
@@ -46,13 +52,13 @@ void NtxTree::descendTo(TreePath& path, const SeekTarget& target) {
     int low = 0, high = page.count();
     while (low < high) {
       const int mid = (low + high) / 2;
-      if (atOrAfter(page, mid, target))
+      if (atOrAfter(page, mid))
         high = mid;
       else
         low = mid + 1;
     }
     path.push_back({offset, low});
-    if (page.isLeaf()) return;
+    if (page.isLeaf()) return met;
     offset = page.child(low);
   }
 }

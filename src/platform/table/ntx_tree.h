@@ -120,11 +120,11 @@ class NtxTree {
   NtxPage* sibling(const TreePath& path, std::uint32_t offset, const NtxPage& page);
   void descendLeftmost(TreePath& path, std::uint32_t offset);
   void descendRightmost(TreePath& path, std::uint32_t offset);
-  void descendTo(TreePath& path, const SeekTarget& target);
+  // Down to the leaf where the target lands; returns whether the entry
+  // (target.key, target.recno) was met on the way.
+  bool descendTo(TreePath& path, const SeekTarget& target);
   bool climbForward(TreePath& path);
   bool climbBack(TreePath& path);
-  bool atOrAfter(const NtxPage& page, int i, const SeekTarget& target) const;
-  bool holds(const TreePath& path, std::string_view key, std::uint32_t recno);
 
   void splitUpward(const TreePath& path);
   std::uint32_t parentOf(std::uint32_t offset, const std::vector<NtxPage*>& changed, const TreePath& path) const;

@@ -9,18 +9,10 @@
 
 namespace gm::table {
 
-bool NtxTree::holds(const TreePath& path, std::string_view key, std::uint32_t recno) {
-  TreePath probe = path;
-  if (!climbForward(probe)) return false;
-  const EntryView found = entry(probe);
-  return order_.compareEntries(found.key, found.recno, key, recno) == 0;
-}
-
 bool NtxTree::insert(std::string_view key, std::uint32_t recno, bool unique) {
   TreePath path;
   if (unique && seek(path, {key}) && order_.compareKeys(entry(path).key, key) == 0) return false;
-  descendTo(path, {key, recno});
-  if (holds(path, key, recno)) return false;
+  if (descendTo(path, {key, recno})) return false;
   store_.view(path.back().page).insert(path.back().index, 0, recno, key);
   splitUpward(path);
   copyBelowTop(path);
@@ -29,8 +21,7 @@ bool NtxTree::insert(std::string_view key, std::uint32_t recno, bool unique) {
 
 bool NtxTree::remove(std::string_view key, std::uint32_t recno) {
   TreePath path;
-  descendTo(path, {key, recno});
-  if (!holds(path, key, recno)) return false;
+  if (!descendTo(path, {key, recno})) return false;
   climbForward(path);
   const int index = path.back().index;
   NtxPage* page = &store_.view(path.back().page);

@@ -143,25 +143,51 @@ std::size_t joinedLength(const Order& order) {
   return length;
 }
 
-// Copies each part of the joined key into its place from `out` on (room
-// for joinedLength() bytes; the spans lie inside the record: the layout
-// made them).
-void writeJoinedKey(const Order& order, std::string_view record, char* out) {
+// Copies n bytes of a part of a key: most parts are short fields, copied
+// in two overlapping blocks (or bytes) rather than by a call.
+void copyPart(char* out, const char* in, std::size_t n) {
+  if (n > 32) {
+    std::memcpy(out, in, n);
+  } else if (n >= 16) {
+    std::memcpy(out, in, 16);
+    std::memcpy(out + n - 16, in + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(out, in, 8);
+    std::memcpy(out + n - 8, in + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(out, in, 4);
+    std::memcpy(out + n - 4, in + n - 4, 4);
+  } else if (n > 0) {
+    out[0] = in[0];
+    out[n / 2] = in[n / 2];
+    out[n - 1] = in[n - 1];
+  }
+}
+
+// Writes the parts of the joined key from `out` on, as much of them as
+// `room` bytes hold; returns how many bytes it wrote (the spans lie inside
+// the record: the layout made them).
+std::size_t writeJoinedKey(const Order& order, std::string_view record, char* out, std::size_t room) {
+  char* const start = out;
+  char* const end = out + room;
   for (const FieldSpan& span : order.joinedFields) {
-    const auto width = static_cast<std::size_t>(span.width);
+    if (out == end) break;
     const char* bytes = record.data() + span.offset;
     if (!span.date) {
-      std::memcpy(out, bytes, width);
-      if (span.upper) codepage::upperInPlace(out, width);
-      out += width;
+      const std::size_t n = std::min(static_cast<std::size_t>(span.width), static_cast<std::size_t>(end - out));
+      copyPart(out, bytes, n);
+      if (span.upper) codepage::upperInPlace(out, n);
+      out += n;
     } else {
-      if (xbase::fromDtos(std::string_view(bytes, width)).empty())
-        std::memset(out, ' ', kDtosLength);
+      const std::size_t n = std::min(kDtosLength, static_cast<std::size_t>(end - out));
+      if (xbase::fromDtos(std::string_view(bytes, static_cast<std::size_t>(span.width))).empty())
+        std::memset(out, ' ', n);
       else
-        std::memcpy(out, bytes, kDtosLength);  // the digits of a valid date, as DTOS() gives them back
-      out += kDtosLength;
+        std::memcpy(out, bytes, n);  // the digits of a valid date, as DTOS() gives them back
+      out += n;
     }
   }
+  return static_cast<std::size_t>(out - start);
 }
 
 }  // namespace
@@ -196,7 +222,7 @@ void OrderSet::setControlling(int number) {
 
 std::string OrderSet::joinedKey(const Order& order, std::string_view record) {
   std::string key(joinedLength(order), ' ');
-  writeJoinedKey(order, record, key.data());
+  writeJoinedKey(order, record, key.data(), key.size());
   return key;
 }
 
@@ -224,15 +250,13 @@ std::string OrderSet::paddedJoinedKey(const Order& order, std::string_view recor
 }
 
 // The parts are written over what `key` held (mostly the last key of the
-// order, of the length this one needs), blanks after them, and the whole
-// cut to the key's length (a key of a file that says otherwise).
+// order, of this length), cut to the key's length (a key of a file that
+// says otherwise), blanks after them.
 void OrderSet::writePaddedJoinedKey(const Order& order, std::string_view record, std::string& key) {
   const auto keyLength = static_cast<std::size_t>(order.index.definition().keyLength);
-  const std::size_t joined = joinedLength(order);
-  key.resize(std::max(keyLength, joined));
-  writeJoinedKey(order, record, key.data());
-  std::fill(key.begin() + static_cast<std::ptrdiff_t>(joined), key.end(), ' ');
   key.resize(keyLength);
+  const std::size_t written = writeJoinedKey(order, record, key.data(), keyLength);
+  if (written < keyLength) std::memset(key.data() + written, ' ', keyLength - written);
 }
 
 std::optional<std::string_view> OrderSet::currentKey(Order& order) {

@@ -71,6 +71,7 @@ TEST_P(NtxRandomChanges, TreeStaysValidAndEqualToTheReference) {
       const NtxWalk walk = walkNtx(path);
       ASSERT_EQ(firstDifference(walk.entries, ref), "") << "after step " << step;
       ASSERT_TRUE(walk.ordered && walk.sameDepthLeaves && walk.halfFullPages) << "after step " << step;
+      ASSERT_TRUE(walk.writtenInSlotOrder) << "after step " << step;
     }
   }
   // Everything removed and the index closed: the pages let go are on the

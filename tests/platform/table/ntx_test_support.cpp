@@ -8,11 +8,20 @@
 
 #include "platform/codepage/pl852.h"
 #include "platform/native/file.h"
+#include "platform/table/little_endian.h"
 #include "platform/table/ntx_layout.h"
 #include "platform/table/ntx_page.h"
 
 namespace gm::table::testing {
 namespace {
+
+bool inSlotOrder(const unsigned char* image, const PageGeometry& g) {
+  const std::size_t start = g.itemsStart(), size = static_cast<std::size_t>(g.itemSize);
+  for (int i = 0; i <= g.maxItems; ++i)
+    if (getLe16(image + 2 + 2 * i) != start + static_cast<std::size_t>(i) * size) return false;
+  const unsigned char* trailing = image + start + getLe16(image) * size;
+  return std::all_of(trailing + 4, image + kNtxPageSize, [](unsigned char b) { return b == 0; });
+}
 
 int entryCompare(const IndexEntry& a, const IndexEntry& b, bool descending) {
   const int c = codepage::compareN(a.key.data(), b.key.data(), a.key.size());
@@ -37,6 +46,7 @@ NtxWalk walkNtx(const std::string& path) {
   std::function<void(std::uint32_t, int)> visit = [&](std::uint32_t offset, int depth) {
     if (depth > 40) throw std::runtime_error("too deep");
     if (!file.readExactAt(offset, image.data(), image.size()).ok()) throw std::runtime_error("short page");
+    if (!inSlotOrder(image.data(), header.geometry)) walk.writtenInSlotOrder = false;
     NtxPage page(header.geometry, offset);
     if (const char* problem = page.decode(image.data())) throw std::runtime_error(problem);
     if (depth > 0 && page.count() < header.geometry.halfPage) walk.halfFullPages = false;

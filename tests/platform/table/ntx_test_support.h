@@ -18,6 +18,9 @@ struct NtxWalk {
   bool sameDepthLeaves = true;
   bool halfFullPages = true;  // every page but the root keeps halfPage keys
   bool ordered = true;        // strictly ascending (key, recno) in the file's order
+  // Every page as this engine writes it: the offset table in slot order,
+  // the trailing item's record number and key zeros, zeros after it.
+  bool writtenInSlotOrder = true;
   int depth = 0;
 };
 NtxWalk walkNtx(const std::string& path);

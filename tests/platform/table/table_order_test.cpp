@@ -224,6 +224,61 @@ TEST_F(TableOrders, KeysJoinedFromFieldsEqualTheirExpressions) {
   }
 }
 
+// An index file whose key size is shorter than the fields its key joins
+// (another engine's, or a key text changed after the build): each key is
+// the joined parts cut to the file's key size - within a field, within the
+// upper-cased part and within a date - as the evaluated key cut there, so
+// seeks find every record and changes keep the order whole.
+TEST_F(TableOrders, JoinedKeysAreCutToTheKeySizeOfTheFile) {
+  struct Case {
+    const char* built;  // the key the file is built with (its size stays)
+    const char* read;   // the key text the file is given afterwards
+  };
+  const Case cases[] = {{"OPIS", "OPIS+KOD"},                     // cut after a whole field
+                        {"KOD+SUBSTR(OPIS,1,9)", "KOD+UPPER(OPIS)"},  // within the upper-cased part
+                        {"OPIS+KOD", "OPIS+DTOS(DATA)"}};           // within a date
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.read);
+    const std::string name = "cut" + std::to_string(round++);
+    const std::string order = file(name + ".ntx");
+    {
+      Table& t = create(name, {{"KOD", 'C', 3, 0}, {"OPIS", 'C', 12, 0}, {"DATA", 'D', 8, 0}});
+      for (std::uint32_t r = 1; r <= 12; ++r)
+        add(t, {Value("K" + std::to_string(r % 4)), Value("op\xA5s " + std::to_string(r * 5 % 12)),
+                Value(xbase::Date::fromYmd(2024, 1 + static_cast<int>(r % 12), 10))});
+      t.createOrder({order, c.built});
+      areas().close(areas().current());
+    }
+    {  // the key text at offset 22 of the header, NUL-padded
+      std::fstream ntx(order, std::ios::in | std::ios::out | std::ios::binary);
+      ASSERT_TRUE(ntx.is_open());
+      std::string text(256, '\0');
+      text.replace(0, std::string(c.read).size(), c.read);
+      ntx.seekp(22);
+      ntx.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    Table& t = open(name);
+    t.openOrder(order);
+    t.reindex();
+    const xbase::ExpressionRef expression = xbase::compile(c.read);
+    for (std::uint32_t r = 1; r <= 12; ++r) {
+      t.goTo(r);
+      ASSERT_TRUE(t.lockRecord(r));
+      t.setField(1, Value("x" + std::to_string(r * 7 % 12)));
+      t.unlockRecord(r);
+    }
+    for (std::uint32_t r = 1; r <= 12; ++r) {
+      t.goTo(r);
+      const Value value = t.evaluate(*expression);
+      EXPECT_TRUE(t.seek(value)) << r;
+      EXPECT_EQ(t.recno(), r);
+    }
+    areas().close(areas().current());
+    EXPECT_EQ(testing::tableProblem(areas(), file(name + ".DBF"), {order}), "");
+  }
+}
+
 // A change moves a record's entry in the orders whose key bytes it
 // reaches and only there: keys copied from the record (part of a field, in
 // upper case) next to an evaluated one with a FOR condition.
