@@ -6,5 +6,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/tsan"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGM_TSAN=ON -DGM_BENCH=OFF >/dev/null
 cmake --build "$build" -j "${GM_JOBS:-$(nproc)}" --target thread_tests
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+# A forked child starts threads of its own (the lease reaper): allowed.
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:die_after_fork=0
 ctest --test-dir "$build" --output-on-failure

@@ -26,9 +26,18 @@ class LeaseReaper {
     return *reaper;
   }
 
-  // Called by the owner, with the lease's mutex held.
-  void add(ReadLease* lease, Clock::time_point expires) {
+  // Called by the owner, with the lease's mutex held: the lease ends at
+  // `expires`. A lease watched already keeps its entry: its time only moves
+  // later, so the reaper, which looks at every entry when it wakes, need
+  // not be woken.
+  void watch(ReadLease* lease, Clock::time_point expires) {
     std::unique_lock<std::mutex> lock(mutex_);
+    for (Entry& e : entries_) {
+      if (e.lease == lease) {
+        e.expires = expires;
+        return;
+      }
+    }
     entries_.push_back({lease, expires});
     if (!started_) {
       started_ = true;
@@ -123,8 +132,7 @@ void ReadLease::endLocked(Clock::time_point now, bool coolDown) {
 void ReadLease::renew(File::LockKind kind, Clock::time_point now) {
   kind_ = kind;
   expires_ = now + kLeaseTime;
-  LeaseReaper::instance().remove(this);
-  LeaseReaper::instance().add(this, expires_);
+  LeaseReaper::instance().watch(this, expires_);
 }
 
 IoStatus ReadLease::take(File::LockKind kind) {

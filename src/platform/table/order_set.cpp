@@ -232,9 +232,11 @@ bool OrderSet::admits(Order& order, std::string_view record) {
                       "FOR");
 }
 
-std::optional<std::string> OrderSet::keyOnBytes(const Order& order, std::string_view record) {
-  if (order.condition && !xbase::truth(order.conditionOnBytes->value(record), "FOR")) return std::nullopt;
-  return paddedJoinedKey(order, record);
+void OrderSet::keyOnBytes(const Order& order, std::string_view record, KeySlot& key) {
+  if (order.condition && !xbase::truth(order.conditionOnBytes->value(record), "FOR"))
+    key.reset();
+  else
+    writePaddedJoinedKey(order, record, key.fill());
 }
 
 std::optional<std::string> OrderSet::keyOf(Order& order, bool anyway) {
@@ -287,10 +289,16 @@ bool OrderSet::fromBytes(const Order& order) {
   return !order.joinedFields.empty() && (!order.condition || order.conditionOnBytes);
 }
 
+// The lists keep their slots (and the slots their room) from change to
+// change: each slot is set or reset here.
 void OrderSet::keysBeforeChange(KeyList& before) {
-  before.assign(orders_.size(), std::nullopt);
-  for (std::size_t i = 0; i < orders_.size(); ++i)
-    if (orders_[i].readsAll) before[i] = keyOf(orders_[i]);
+  before.resize(orders_.size());
+  for (std::size_t i = 0; i < orders_.size(); ++i) {
+    if (orders_[i].readsAll)
+      before[i] = keyOf(orders_[i]);
+    else
+      before[i].reset();
+  }
 }
 
 bool OrderSet::reached(const Order& order, std::string_view record, std::string_view beforeRecord) {
@@ -304,12 +312,14 @@ bool OrderSet::reached(const Order& order, std::string_view record, std::string_
 
 void OrderSet::keysAfterChange(KeyList& before, std::string_view beforeRecord, KeyList& after) {
   const std::string_view record = record_();
-  after.assign(orders_.size(), std::nullopt);
+  after.resize(orders_.size());
   // The old keys of the orders that read known bytes are made here, anew
   // each time: a call that failed half-way (a key that could not be
   // evaluated) leaves none behind for the next.
-  for (std::size_t i = 0; i < orders_.size(); ++i)
+  for (std::size_t i = 0; i < orders_.size(); ++i) {
+    after[i].reset();
     if (!orders_[i].readsAll) before[i].reset();
+  }
   for (std::size_t i = 0; i < orders_.size(); ++i) {
     Order& order = orders_[i];
     if (order.readsAll) {
@@ -317,8 +327,8 @@ void OrderSet::keysAfterChange(KeyList& before, std::string_view beforeRecord, K
     } else if (!reached(order, record, beforeRecord)) {
       continue;
     } else if (fromBytes(order)) {
-      before[i] = keyOnBytes(order, beforeRecord);
-      after[i] = keyOnBytes(order, record);
+      keyOnBytes(order, beforeRecord, before[i]);
+      keyOnBytes(order, record, after[i]);
     } else {
       before[i] = keyOn_(order, beforeRecord);
       after[i] = keyOf(order);

@@ -64,9 +64,41 @@ struct Order {
   bool readsAll = true;
 };
 
-// The key a record has in each order (in order of the set); nullopt where
+// A record's key in one order, or none (the FOR condition excludes the
+// record, or the order is left as it is). Without a key it keeps its
+// text's room, so that a list of them serves change after change without
+// an allocation.
+class KeySlot {
+ public:
+  KeySlot() = default;
+  // Made from an optional key as an optional is.
+  KeySlot(std::optional<std::string> key) { *this = std::move(key); }
+  KeySlot& operator=(std::optional<std::string> key) {
+    present_ = key.has_value();
+    if (present_) text_ = std::move(*key);
+    return *this;
+  }
+  explicit operator bool() const { return present_; }
+  const std::string& operator*() const { return text_; }
+  const std::string* operator->() const { return &text_; }
+  void reset() { present_ = false; }
+  // The text to write the key into: the slot holds a key from now on.
+  std::string& fill() {
+    present_ = true;
+    return text_;
+  }
+  friend bool operator==(const KeySlot& a, const KeySlot& b) {
+    return a.present_ == b.present_ && (!a.present_ || a.text_ == b.text_);
+  }
+
+ private:
+  std::string text_;
+  bool present_ = false;
+};
+
+// The key a record has in each order (in order of the set); none where
 // the FOR condition excludes the record.
-using KeyList = std::vector<std::optional<std::string>>;
+using KeyList = std::vector<KeySlot>;
 
 class OrderSet {
  public:
@@ -127,7 +159,7 @@ class OrderSet {
   // Whether the FOR condition lets the current record (with those bytes) in.
   bool admits(Order& order, std::string_view record);
   // fromBytes(): the key the record with those bytes has in the order.
-  static std::optional<std::string> keyOnBytes(const Order& order, std::string_view record);
+  static void keyOnBytes(const Order& order, std::string_view record, KeySlot& key);
   static std::string joinedKey(const Order& order, std::string_view record);
   static std::string paddedJoinedKey(const Order& order, std::string_view record);
   static void writePaddedJoinedKey(const Order& order, std::string_view record, std::string& key);

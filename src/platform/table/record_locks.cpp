@@ -33,6 +33,7 @@ bool RecordLocks::tryRecordByte(std::uint32_t recno) {
   } else {
     records_.insert(recno);
   }
+  newest_ = recno;
   noteLockTaken();
   return true;
 }
@@ -50,7 +51,7 @@ const std::string* RecordLocks::heldCopy(std::uint32_t recno) const {
 }
 
 void RecordLocks::keepCopy(std::uint32_t recno, const char* record) const {
-  if (file_ || records_.count(recno) == 0) return;
+  if (file_ || !ownLock(recno)) return;
   const auto length = static_cast<std::size_t>(dbf_.layout().recordLength());
   if (const auto kept = copies_.find(recno); kept != copies_.end()) {
     kept->second.assign(record, length);
@@ -68,6 +69,7 @@ void RecordLocks::unlockRecord(std::uint32_t recno) {
   if (file_) return;
   auto held = records_.extract(recno);
   if (!held) return;
+  noteGone(recno);
   spareRecord_ = std::move(held);
   check(dbf_.file().unlock(kLockBase + recno, 1), xbase::GenCode::Lock, dbf_.path());
   report(Target::Record, Action::Unlock, true, recno);
@@ -85,6 +87,7 @@ bool RecordLocks::lockFile() {
   // into it and end with it.
   for (std::uint32_t recno : records_) report(Target::Record, Action::Unlock, true, recno);
   records_.clear();
+  newest_ = 0;
   copies_.clear();
   file_ = true;
   return true;
@@ -153,7 +156,10 @@ std::uint32_t RecordLocks::append(const char* record, const std::function<void(s
   } catch (...) {
     // Nobody was told of the lock: it goes without a word.
     copies_.erase(recno);
-    if (!file_ && records_.erase(recno) != 0) dbf_.file().unlock(kLockBase + recno, 1);
+    if (!file_ && records_.erase(recno) != 0) {
+      noteGone(recno);
+      dbf_.file().unlock(kLockBase + recno, 1);
+    }
     throw;
   }
   report(Target::Append, Action::Lock, true, recno);
@@ -163,6 +169,7 @@ std::uint32_t RecordLocks::append(const char* record, const std::function<void(s
     if (records_.size() == 1) {
       appendLock.releaseRecordsUpTo(recno);
       records_.clear();
+      newest_ = 0;
       copies_.clear();
       report(Target::Record, Action::Unlock, true, recno);
     } else {

@@ -57,7 +57,7 @@ class RecordLocks {
   void unlockAll();
 
   bool holdsFile() const { return file_ || !dbf_.shared(); }
-  bool holdsRecord(std::uint32_t recno) const { return holdsFile() || records_.count(recno) != 0; }
+  bool holdsRecord(std::uint32_t recno) const { return holdsFile() || ownLock(recno); }
   std::vector<std::uint32_t> lockedRecords() const { return {records_.begin(), records_.end()}; }
 
   // The record's bytes kept under its record lock; null when it is not
@@ -92,6 +92,15 @@ class RecordLocks {
  private:
   void report(LockEvent::Target target, LockEvent::Action action, bool ok, std::uint32_t recno) const;
   bool tryRecordByte(std::uint32_t recno);
+  // Whether the record has a lock of its own; the record locked last (the
+  // one a change is mostly about) is known without a look in the set.
+  bool ownLock(std::uint32_t recno) const {
+    return (recno == newest_ && recno != 0) || records_.count(recno) != 0;
+  }
+  // The record left records_.
+  void noteGone(std::uint32_t recno) {
+    if (recno == newest_) newest_ = 0;
+  }
 
   DbfFile& dbf_;
   int area_;
@@ -102,6 +111,7 @@ class RecordLocks {
   // so that locking, keeping and unlocking a record allocate nothing.
   std::set<std::uint32_t>::node_type spareRecord_;
   mutable std::map<std::uint32_t, std::string>::node_type spareCopy_;
+  std::uint32_t newest_ = 0;  // in records_, or 0
   bool file_ = false;
 };
 

@@ -103,12 +103,9 @@ void checkIndex(const RecordLayout& layout, int index, const std::string& path) 
 void currentKeys(OrderSet& orders, KeyList& keys) {
   keys.resize(static_cast<std::size_t>(orders.count()));
   for (int number = 1; number <= orders.count(); ++number) {
-    std::optional<std::string>& slot = keys[static_cast<std::size_t>(number - 1)];
+    KeySlot& slot = keys[static_cast<std::size_t>(number - 1)];
     if (const std::optional<std::string_view> key = orders.currentKey(orders.at(number))) {
-      if (slot)
-        slot->assign(*key);
-      else
-        slot.emplace(*key);
+      slot.fill().assign(*key);
     } else {
       slot.reset();
     }
@@ -348,7 +345,7 @@ bool Table::appendBlank() {
   // The new record gets its index entries when the buffer is written, with
   // the values given to it by then.
   dirty_ = appended_ = true;
-  savedKeys_.assign(static_cast<std::size_t>(orders_.count()), std::nullopt);
+  savedKeys_.assign(static_cast<std::size_t>(orders_.count()), KeySlot{});  // the slots keep their room
   keysSaved_ = true;
   keysPartial_ = false;
   afterLoad();

@@ -381,5 +381,47 @@ TEST_F(TableProcesses, EveryLockAttemptIsReported) {
   areas().setLockObserver(nullptr);
 }
 
+// However its lock ended - the record locked last or another one - a
+// record can no longer be written, and one still locked can.
+TEST_F(TableProcesses, ARecordWhoseLockEndedCannotBeWritten) {
+  const auto unlocked = [](Table& t, std::uint32_t recno) {
+    t.goTo(recno);
+    try {
+      t.setField(1, Value(7));
+      t.flush();
+    } catch (const xbase::RuntimeError& e) {
+      return e.error().genCode == xbase::GenCode::Unlocked;
+    }
+    return false;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Table&)> run;
+    std::uint32_t ended;
+    std::uint32_t held;  // 0: none
+  };
+  const std::vector<Case> cases = {
+      {"the last one unlocked", [](Table& t) { t.lockRecord(2), t.lockRecord(3), t.unlockRecord(3); }, 3, 2},
+      {"an earlier one unlocked", [](Table& t) { t.lockRecord(2), t.lockRecord(3), t.unlockRecord(2); }, 2, 3},
+      {"all unlocked", [](Table& t) { t.lockRecord(4), t.unlockAll(); }, 4, 0},
+      {"taken into the file lock", [](Table& t) { t.lockRecord(4), t.lockFile(), t.unlockAll(); }, 4, 0},
+      {"appended and unlocked", [](Table& t) { t.appendBlank(), t.unlockRecord(6); }, 6, 0},
+      {"appended without its lock",
+       [](Table& t) { t.appendStoredRecord(" R7           7", false); }, 7, 0},
+  };
+  Table& t = open("shared", false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.run(t);
+    EXPECT_TRUE(unlocked(t, c.ended));
+    if (c.held != 0) {
+      t.goTo(c.held);
+      t.setField(1, Value(8));
+      t.flush();
+    }
+    t.unlockAll();
+  }
+}
+
 }  // namespace
 }  // namespace gm::table
