@@ -48,12 +48,11 @@ bool handlerInstalled() {
   return installed;
 }
 
-}  // namespace
-
-bool copyFromMap(void* out, const void* from, std::size_t n) {
+// Copies with the faults of the mapped range [mapped, mapped + n) caught.
+bool guardedCopy(void* to, const void* from, std::size_t n, const void* mapped) {
   if (!handlerInstalled()) return false;
   CopyInProgress copy;
-  copy.begin = static_cast<const char*>(from);
+  copy.begin = static_cast<const char*>(mapped);
   copy.end = copy.begin + n;
   current = &copy;
   std::atomic_signal_fence(std::memory_order_seq_cst);
@@ -61,10 +60,16 @@ bool copyFromMap(void* out, const void* from, std::size_t n) {
     current = nullptr;
     return false;
   }
-  std::memcpy(out, from, n);
+  std::memcpy(to, from, n);
   std::atomic_signal_fence(std::memory_order_seq_cst);
   current = nullptr;
   return true;
 }
+
+}  // namespace
+
+bool copyFromMap(void* out, const void* from, std::size_t n) { return guardedCopy(out, from, n, from); }
+
+bool copyToMap(void* to, const void* from, std::size_t n) { return guardedCopy(to, from, n, to); }
 
 }  // namespace gm::native
