@@ -73,9 +73,10 @@ TEST_F(ProgramTest, CtrlF10SwitchesTheMemoryFigureOfTheHeader) {
   endWork(gm);
 }
 
-TEST_F(ProgramTest, AnErrorNobodyAnswersIsShownAndEndsTheProgramWithTheTerminalGivenBack) {
-  // Every write fails (the file-size limit at 0): the login's write to the
-  // users table is an error the handler does not answer.
+TEST_F(ProgramTest, AFileThatCannotGrowAtLoginIsToldAndEndsTheProgramWithTheTerminalGivenBack) {
+  // No file may grow (the file-size limit at 0): the login's own record is
+  // written over the bytes it had, but the session's entry in the registry
+  // cannot be made - the program says so and ends.
   TerminalSession::Options options = inInstallation();
   options.prelude = "trap '' XFSZ; ulimit -f 0";
   TerminalSession gm(options);
@@ -85,11 +86,8 @@ TEST_F(ProgramTest, AnErrorNobodyAnswersIsShownAndEndsTheProgramWithTheTerminalG
   ASSERT_TRUE(gm.waitFor("podaj hasło"));
   gm.type(installation_.password("ADMIN"));
   gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("ERRORLOG.DBF"));  // the error log cannot be written either
+  ASSERT_TRUE(gm.waitFor("zapisu do rejestru"));
   gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("Te informacje oraz wydruk"));
-  EXPECT_TRUE(gm.waitFor("File too large"));
-  gm.press("Enter");  // "Koniec"
   EXPECT_EQ(gm.waitForExit(), 1);
   EXPECT_TRUE(gm.terminalRestored());
 }
