@@ -23,7 +23,10 @@
 // store into the map would be lost. Appends use extend(), which always
 // writes with pwrite. A write into the map lands in the page cache at
 // once, as a pwrite does, so a process killed after it leaves the bytes
-// written; the file's modification time follows at the next write-back.
+// written; one killed during the copy itself (tens of nanoseconds for an
+// index page) may leave those bytes half written, which a pwrite within one
+// memory page never does. The file's modification time follows at the next
+// write-back.
 //
 // The file system is asked for with fstatfs, which the seam of io_seam.h
 // sees as a Stat (a test fails it to keep a file unmapped); a write into
