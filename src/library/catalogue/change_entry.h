@@ -75,14 +75,7 @@ class ChangeList {
   // Building: an operation, then its fields in turn, each its name and its
   // two forms, before then after.
   void add(RecordOperation::Kind kind, int table, std::uint32_t recno, std::uint32_t scanFrom);
-  void addField(std::string_view name) {
-    if (name.size() > 255) throw std::logic_error("a field name too long for the journal");
-    fields_.push_back({static_cast<std::uint32_t>(size_), -1});
-    char* at = grow(1 + name.size());
-    *at = static_cast<char>(name.size());
-    std::memcpy(at + 1, name.data(), name.size());
-    ++operations_.back().fieldCount;
-  }
+  void addField(std::string_view name) { addName(name, -1, 0); }
   // Room for the next form (`length` bytes, to be filled at once: valid
   // until the list changes again), or the form itself.
   char* addForm(std::size_t length) {
@@ -93,6 +86,14 @@ class ChangeList {
   void addForm(std::string_view form) { std::memcpy(addForm(form.size()), form.data(), form.size()); }
   // The last field's `after` holds the bytes a write stores in the slot.
   void setSlot(int slot) { fields_.back().slot = slot; }
+  // A field of a record being appended at once: its name, no `before`,
+  // `after` the bytes a write stores in `slot`.
+  void addAppendedField(std::string_view name, std::string_view after, int slot) {
+    char* at = addName(name, slot, 4 + 4 + after.size());
+    table::putLe32(reinterpret_cast<unsigned char*>(at), 0);
+    table::putLe32(reinterpret_cast<unsigned char*>(at + 4), static_cast<std::uint32_t>(after.size()));
+    std::memcpy(at + 8, after.data(), after.size());
+  }
   // The last field's two forms (both added), and its removal.
   std::string_view lastBefore() const;
   std::string_view lastAfter() const;
@@ -108,6 +109,17 @@ class ChangeList {
     int slot = -1;
   };
   std::string_view bytes() const { return {buffer_.get(), size_}; }
+  // A field of the last operation: its name written, and room for `rest`
+  // bytes after it (where they begin).
+  char* addName(std::string_view name, int slot, std::size_t rest) {
+    if (name.size() > 255) throw std::logic_error("a field name too long for the journal");
+    fields_.push_back({static_cast<std::uint32_t>(size_), slot});
+    char* at = grow(1 + name.size() + rest);
+    *at = static_cast<char>(name.size());
+    std::memcpy(at + 1, name.data(), name.size());
+    ++operations_.back().fieldCount;
+    return at + 1 + name.size();
+  }
   // `n` more bytes at the end, left as they are.
   char* grow(std::size_t n) {
     if (capacity_ - size_ < n) reserve(size_ + n);

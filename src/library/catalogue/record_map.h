@@ -82,6 +82,11 @@ bool encode(const Member& member, const table::FieldDef& field, char* out) {
       table::encodeNumber(field, member, out);
       return true;
     }
+  } else if constexpr (std::is_same_v<Member, xbase::Date>) {
+    if (field.type == 'D' && field.width == 8) {
+      std::memcpy(out, xbase::toDtos(member).data(), 8);
+      return true;
+    }
   }
   return field.type != 'M' && table::encodeField(field, xbase::Value(member), out);
 }
@@ -275,6 +280,20 @@ class RecordMap {
         if (addForm(layout_->field(slot), member, out)) out.setSlot(slot);
       }
     });
+  }
+
+  // Adds to the last operation of `out` every field the table has, as
+  // `after`, taken from `bytes`, a whole record as encode() stored it: what
+  // storedFields() adds for that record, without encoding it again.
+  void storedFieldsOf(std::string_view bytes, ChangeList& out) const {
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+      const int slot = slots_[i];
+      if (slot < 0) continue;
+      out.addAppendedField(names_[i],
+                           bytes.substr(static_cast<std::size_t>(layout_->offset(slot)),
+                                        static_cast<std::size_t>(layout_->field(slot).width)),
+                           slot);
+    }
   }
 
   // The name of the first numeric field whose value would not fit, if any.

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <stdexcept>
 #include <optional>
@@ -26,6 +25,7 @@
 
 #include "library/catalogue/change_entry.h"
 #include "library/catalogue/decoded_records.h"
+#include "library/catalogue/kept_items.h"
 #include "library/catalogue/lock_loop.h"
 #include "library/catalogue/record_reuse.h"
 #include "library/catalogue/table_records.h"
@@ -68,19 +68,28 @@ class TableChanges final : public TableChangesBase {
   // The record as the unit sees it, locked; none when the lock was not had
   // or the record is deleted or removed.
   std::optional<Record> lock(std::uint32_t recno, bool ask = true) {
-    if (isAppended(recno)) return appended_.at(recno - kFirstAppended);
-    if (Locked* held = find(recno)) return held->removed ? std::nullopt : std::optional<Record>(held->after());
+    const Record* record = lockRef(recno, ask);
+    return record ? std::optional<Record>(*record) : std::nullopt;
+  }
+
+  // lock() without a copy: the record the unit holds (null for none), valid
+  // until the unit changes, removes or releases it.
+  const Record* lockRef(std::uint32_t recno, bool ask = true) {
+    if (isAppended(recno)) return &appended_.at(recno - kFirstAppended);
+    if (Locked* held = find(recno)) return held->removed ? nullptr : &held->after();
     table::Table& t = records_.table();
     {
       table::AreaSelection in(xbase::context().extension<table::WorkAreas>(), t.area());
       t.goTo(recno);
-      if (!lockCurrentRecord(ask, false, true) || t.deleted()) return std::nullopt;
+      if (!lockCurrentRecord(ask, false, true) || t.deleted()) return nullptr;
     }
-    Locked& held = held_.emplace_back();
+    Locked& held = held_.next();
     held.recno = recno;
     held.before = decoded_.read(t);
+    held.isChanged = false;
+    held.removed = false;
     ++revision_;
-    return held.before;
+    return &held.before;
   }
 
   // The record as the unit sees it, read without a lock.
@@ -101,14 +110,18 @@ class TableChanges final : public TableChangesBase {
     Locked* held = find(recno);
     if (!held) throw std::logic_error("a record changed without its lock");
     held->changed = std::move(record);
+    held->isChanged = true;
   }
 
   // A record to append; its provisional number.
-  std::uint32_t append(const Record& record) { return append(Record(record)); }
+  // (A copy is assigned over a kept record, whose texts' room serves.)
+  std::uint32_t append(const Record& record) {
+    appended_.next() = record;
+    return appended();
+  }
   std::uint32_t append(Record&& record) {
-    ++revision_;
-    appended_.push_back(std::move(record));
-    return kFirstAppended + static_cast<std::uint32_t>(appended_.size() - 1);
+    appended_.next() = std::move(record);
+    return appended();
   }
 
   // Removes a record locked through lock() (or drops one appended).
@@ -275,11 +288,21 @@ class TableChanges final : public TableChangesBase {
     }
     if (appended_.size() == droppedAppends_.size()) return;
     const std::uint32_t count = records_.table().recordCount();
+    const std::size_t length = static_cast<std::size_t>(records_.table().layout().recordLength());
+    if (images_.size() < appended_.size()) images_.resize(appended_.size());
     for (std::size_t i = 0; i < appended_.size(); ++i) {
       described_.push_back(dropped(i) ? kNotDescribed : out.size());
       if (dropped(i)) continue;
       out.add(RecordOperation::Kind::Append, number_, 0, count);
-      map.storedFields(appended_[i], out);
+      // Encoded whole once: the journal's forms and the write take its bytes.
+      std::string& image = images_[i];
+      image.assign(length, ' ');
+      if (map.encode(appended_[i], image.data())) {
+        map.storedFieldsOf(image, out);
+      } else {
+        image.clear();
+        map.storedFields(appended_[i], out);
+      }
     }
   }
 
@@ -306,7 +329,8 @@ class TableChanges final : public TableChangesBase {
       const DescribedForms forms = describedForms(described, next++);
       if (dropped(i)) continue;
       if (beforeWrite) beforeWrite();
-      if (!records_.append(appended_[i], false, forms))
+      const bool whole = i < images_.size() && !images_[i].empty() && describedOperation(described, next - 1);
+      if (!(whole ? records_.appendStored(images_[i], false) : records_.append(appended_[i], false, forms)))
         table::failWith(table::tableError(xbase::GenCode::AppendLock, "record not appended", t.path()));
     }
   }
@@ -326,31 +350,42 @@ class TableChanges final : public TableChangesBase {
   struct Locked {
     std::uint32_t recno = 0;
     Record before;
-    std::optional<Record> changed;
+    Record changed;
+    bool isChanged = false;
     bool removed = false;
-    const Record& after() const { return changed ? *changed : before; }
+    const Record& after() const { return isChanged ? changed : before; }
   };
 
   static constexpr std::size_t kNotDescribed = static_cast<std::size_t>(-1);
 
-  static bool sameRecord(const Locked& held) { return !held.changed || held.before == *held.changed; }
+  // The provisional number of the record appended last.
+  std::uint32_t appended() {
+    ++revision_;
+    return kFirstAppended + static_cast<std::uint32_t>(appended_.size() - 1);
+  }
+
+  static bool sameRecord(const Locked& held) { return !held.isChanged || held.before == held.changed; }
   // The stored forms describe() gave the `n`th of the held and appended
   // records in `described` (none when it gave none).
   DescribedForms describedForms(const ChangeList& described, std::size_t n) const {
-    if (n >= described_.size() || described_[n] >= described.size()) return {};
+    const RecordOperation* op = describedOperation(described, n);
+    return op ? DescribedForms(described, *op) : DescribedForms();
+  }
+  // The operation describe() gave the `n`th record in `described`, if any.
+  const RecordOperation* describedOperation(const ChangeList& described, std::size_t n) const {
+    if (n >= described_.size() || described_[n] >= described.size()) return nullptr;
     const RecordOperation& op = described[described_[n]];
-    return op.table == number_ ? DescribedForms(described, op) : DescribedForms();
+    return op.table == number_ ? &op : nullptr;
   }
   // The fields describe() found changed in the `n`th held record, when
   // each is held as the bytes a write stores: storing them is the whole
   // of writing the record's changes.
   const RecordOperation* describedFields(const ChangeList& described, std::size_t n) const {
-    if (n >= described_.size() || described_[n] >= described.size()) return nullptr;
-    const RecordOperation& op = described[described_[n]];
-    if (op.table != number_ || op.kind != RecordOperation::Kind::Update || op.fieldCount == 0) return nullptr;
-    for (const FieldChange field : described.fields(op))
+    const RecordOperation* op = describedOperation(described, n);
+    if (!op || op->kind != RecordOperation::Kind::Update || op->fieldCount == 0) return nullptr;
+    for (const FieldChange field : described.fields(*op))
       if (field.slot < 0) return nullptr;
-    return &op;
+    return op;
   }
   // The number of the first stored record whose key in `order` begins with
   // `key` and that the unit has not removed; the cursor stays on it.
@@ -398,14 +433,18 @@ class TableChanges final : public TableChangesBase {
   TableRecords<Record>& records_;
   int number_;
   std::size_t identityFields_;
-  // Deques: what seenFirst() refers to stays where it is while the unit
-  // locks and appends more.
-  std::deque<Locked> held_;
-  std::deque<Record> appended_;
+  // What seenFirst() refers to stays where it is while the unit locks and
+  // appends more; the records' room serves the next units.
+  KeptItems<Locked> held_;
+  KeptItems<Record> appended_;
   std::vector<std::size_t> droppedAppends_;
   // Where the last describe() put each held and appended record's
   // operation in its list (kNotDescribed: none).
   std::vector<std::size_t> described_;
+  // The stored bytes the last describe() encoded of each appended record
+  // (empty: not encoded whole, a memo or a number too wide); their room
+  // serves from unit to unit.
+  std::vector<std::string> images_;
   std::uint64_t revision_ = 0;
   DecodedRecords<Record> decoded_;
 };

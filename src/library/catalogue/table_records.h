@@ -90,12 +90,18 @@ class TableRecords {
     // Written whole with its index entries where every field takes its
     // member as bytes; else appended blank and its fields set.
     stored_.assign(static_cast<std::size_t>(table_->layout().recordLength()), ' ');
-    if (map_.encode(record, stored_.data(), described))
-      return appendLockedRecord(ask, true, stored_) ? std::optional<std::uint32_t>(table_->recno()) : std::nullopt;
+    if (map_.encode(record, stored_.data(), described)) return appendStored(stored_, ask);
     if (!appendLockedRecord(ask, true)) return std::nullopt;
     map_.write(*table_, record, described);
     table_->flush();
     return table_->recno();
+  }
+
+  // Appends a record of the stored bytes `bytes` (a whole record, as
+  // encode() gives it), locked; its number, or none.
+  std::optional<std::uint32_t> appendStored(std::string_view bytes, bool ask = true) {
+    table::AreaSelection in(areas(), table_->area());
+    return appendLockedRecord(ask, true, bytes) ? std::optional<std::uint32_t>(table_->recno()) : std::nullopt;
   }
 
   // Writes the record (whose lock the caller holds) and the table's buffer.

@@ -30,6 +30,13 @@ inline std::string padded(std::string_view text, std::size_t width) {
   return result;
 }
 
+// Appends padded(text, width) to `to` (keys of several parts built in one
+// string).
+inline void appendPadded(std::string& to, std::string_view text, std::size_t width) {
+  to.append(text.substr(0, std::min(text.size(), width)));
+  to.append(width - std::min(text.size(), width), ' ');
+}
+
 inline bool equalIgnoringCase(std::string_view a, std::string_view b) {
   return codepage::upper(a) == codepage::upper(b);
 }

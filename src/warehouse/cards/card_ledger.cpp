@@ -78,12 +78,12 @@ PostingFailure CardLedger::post(const CardPosting& posting, std::string_view war
     notice(polish("Nie ma w KM kartoteki:") + key);
     return PostingFailure::MissingStockCard;
   }
-  std::optional<StockCard> card = store_.stockCards().lock(found->recno);
+  const StockCard* card = store_.stockCards().lockRef(found->recno);
   if (!card) return PostingFailure::CardLocked;
   double lotStock = 0;
   if (settings_.rules.valuation == Valuation::Lots && store_.hasLots())
     for (const auto& lot : store_.lotsOf(warehouse, index)) lotStock += lot.record.stock;
-  StockCard after = postToStockCard(std::move(*card), posting, settings_.rules, lotStock);
+  StockCard after = postToStockCard(*card, posting, settings_.rules, lotStock);
   if (auto field = store_.stockCards().records().map().overflow(after)) return overflowOf(*field, false);
 
   std::vector<CardAmounts> cards = store_.amountsOf(index);
@@ -94,9 +94,9 @@ PostingFailure CardLedger::post(const CardPosting& posting, std::string_view war
   ProductCard product;
   std::uint32_t productRecord = 0;
   if (const auto held = store_.findProduct(index)) {
-    std::optional<ProductCard> locked = store_.products().lock(held->recno);
+    const ProductCard* locked = store_.products().lockRef(held->recno);
     if (!locked) return PostingFailure::CardLocked;
-    product = std::move(*locked);
+    product = *locked;
     productRecord = held->recno;
   } else {
     productRecord = makeProduct(index, posting.price);

@@ -96,7 +96,7 @@ bool productChecks(ApprovalContext& run, PositionValues& v, const CheckedSide& s
   cards::CardStore& store = run.tables.cards();
   const auto found = store.findProduct(side.index);
   const std::uint32_t recno = found ? found->recno : run.tables.ledger().makeProduct(side.index, side.price);
-  const std::optional<cards::ProductCard> product = store.products().lock(recno);
+  const cards::ProductCard* product = store.products().lockRef(recno);
   if (!product) {
     v.letters.add('Z');
     return false;
@@ -275,11 +275,11 @@ bool monthEndCheck(ApprovalContext& run, PositionValues& v) {
 bool cardPriceChoice(ApprovalContext& run, PositionValues& v) {
   cards::CardStore& store = run.tables.cards();
   const auto held = store.findStockCard(v.warehouse, v.index);
-  std::optional<cards::StockCard> card;
+  const cards::StockCard* card = nullptr;
   if (held) {
     if (held->record.stocktaking) v.letters.add('N');
     else if (held->record.repricing) v.letters.add('B');
-    else if (!(card = store.stockCards().lock(held->recno))) v.letters.add('Z');
+    else if (!(card = store.stockCards().lockRef(held->recno))) v.letters.add('Z');
     if (!card) return false;
   }
   switch (run.valuation()) {
@@ -316,7 +316,7 @@ bool cardChecks(ApprovalContext& run, PositionValues& v, const CheckedSide& side
   if (held && held->record.stocktaking) refuse(run, v, polish("KM zablokowana - INWENTARYZACJA!!!  "), 'N');
   if (held && held->record.repricing) refuse(run, v, polish("KM zablokowana - PRZECENA!!!  "), 'B');
   const std::uint32_t recno = held ? held->recno : store.stockCards().append(newStockCard(run, side));
-  const std::optional<cards::StockCard> card = store.stockCards().lock(recno);
+  const cards::StockCard* card = store.stockCards().lockRef(recno);
   if (!card) {
     v.letters.add('Z');
     return false;

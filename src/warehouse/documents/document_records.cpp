@@ -4,16 +4,38 @@
 
 namespace gm::documents {
 
-using catalogue::padded;
+using catalogue::appendPadded;
+
+namespace {
+
+constexpr std::size_t kKindKeyWidth = kUnitWidth + kWarehouseWidth + kKindWidth + kSignWidth;
+
+void appendKindKey(std::string& key, std::string_view unit, std::string_view warehouse, std::string_view kind,
+                   std::string_view sign) {
+  appendPadded(key, unit, kUnitWidth);
+  appendPadded(key, warehouse, kWarehouseWidth);
+  appendPadded(key, kind, kKindWidth);
+  appendPadded(key, sign, kSignWidth);
+}
+
+}  // namespace
 
 std::string kindKey(std::string_view unit, std::string_view warehouse, std::string_view kind, std::string_view sign) {
-  return padded(unit, kUnitWidth) + padded(warehouse, kWarehouseWidth) + padded(kind, kKindWidth) +
-         padded(sign, kSignWidth);
+  std::string key;
+  key.reserve(kKindKeyWidth);
+  appendKindKey(key, unit, warehouse, kind, sign);
+  return key;
 }
 
 std::string DocumentKey::text() const {
-  return kindKey(unit, warehouse, kind, sign) + padded(number, kNumberWidth) + padded(counterUnit, kUnitWidth) +
-         padded(counterWarehouse, kWarehouseWidth);
+  // Built in one string: the key is made for every look-up of a document.
+  std::string key;
+  key.reserve(kKindKeyWidth + kNumberWidth + kUnitWidth + kWarehouseWidth);
+  appendKindKey(key, unit, warehouse, kind, sign);
+  appendPadded(key, number, kNumberWidth);
+  appendPadded(key, counterUnit, kUnitWidth);
+  appendPadded(key, counterWarehouse, kWarehouseWidth);
+  return key;
 }
 
 std::string positionNumber(int position) {

@@ -55,7 +55,7 @@ class PositionAttempt {
   std::uint32_t recno_;
   bool ended_ = false;
   PositionResult result_;
-  std::optional<DocumentPosition> locked_;  // the position as read under its lock
+  const DocumentPosition* locked_ = nullptr;  // the position as read under its lock (held by the unit)
 };
 
 PositionResult PositionAttempt::failed(PositionValues* v, std::string text) {
@@ -180,7 +180,7 @@ std::optional<PositionResult> PositionAttempt::run() {
     v.letters.add('E');
     return failed(&v);
   }
-  const std::optional<DocumentHeader> lockedHeader = t_.headers(DocumentSet::Working).lock(*header);
+  const DocumentHeader* lockedHeader = t_.headers(DocumentSet::Working).lockRef(*header);
   PositionValues v;
   if (!lockedHeader) {
     v.letters.add('Z');
@@ -191,7 +191,7 @@ std::optional<PositionResult> PositionAttempt::run() {
     run_.notice(*message);
     return failed(nullptr, polish(kWrongDate));
   }
-  locked_ = positions.lock(recno_);
+  locked_ = positions.lockRef(recno_);
   if (!locked_) {
     if (positions.records().table().deleted()) {
       result_.outcome = PositionOutcome::Gone;

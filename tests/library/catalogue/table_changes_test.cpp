@@ -6,6 +6,8 @@
 // the unit locks, appends and changes more.
 #include "library/catalogue/table_changes.h"
 
+#include <functional>
+
 #include "catalogue_fixture.h"
 
 namespace gm::catalogue {
@@ -133,6 +135,59 @@ TEST_F(TableChangesTest, AFirstSeenRecordStaysWhereItIsWhileTheUnitLocksAndAppen
   changes.update(1, changed);
   EXPECT_EQ(locked->record.amount, 12) << "the unit's later change shows";
   changes.releaseLocks();
+}
+
+// A unit's records are kept for the next units to reuse: a unit that
+// follows sees and writes only its own. An appended record is written as
+// the journal describes it, field by field as storedFields() gives them,
+// a record with a memo through its fields.
+TEST_F(TableChangesTest, UnitsThatFollowOneAnotherWriteOnlyTheirOwnRecords) {
+  TableRecords<Plain> records(*table_);
+  TableChanges<Plain> changes(records, 1);
+  const auto unit = [&](const std::function<void()> steps) {
+    steps();
+    ChangeList list;
+    changes.describe(list);
+    changes.write(list, {});
+    changes.releaseLocks();
+    return list;
+  };
+  const Plain first{"A1    ", 2.25, xbase::Date::fromYmd(2024, 5, 6)};
+  unit([&] {
+    Plain changed = *changes.lock(1, false);
+    changed.amount = 11;
+    changes.update(1, changed);
+    changes.append(first);
+  });
+  const Plain second{"B1    ", -7.5, {}};
+  ChangeList list = unit([&] {
+    ASSERT_TRUE(changes.lock(2, false));
+    EXPECT_TRUE(changes.empty());
+    changes.append(second);
+  });
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].kind, RecordOperation::Kind::Append);
+  ChangeList expected;
+  expected.add(RecordOperation::Kind::Append, 1, 0, kRecords + 1);
+  records.map().storedFields(second, expected);
+  EXPECT_EQ(list.entry(), expected.entry()) << "the journal keeps the same bytes";
+  for (std::size_t n = 0; n < expected[0].fieldCount; ++n)
+    EXPECT_EQ(list.field(list[0], n).slot, expected.field(expected[0], n).slot);
+  ASSERT_EQ(table_->recordCount(), kRecords + 2);
+  EXPECT_EQ(records.read(1).amount, 11);
+  EXPECT_EQ(records.read(2), (Plain{codeOf(2), 3, xbase::Date::fromYmd(2024, 1, 1)}));
+  EXPECT_EQ(records.read(kRecords + 1), first);
+  EXPECT_EQ(records.read(kRecords + 2), second);
+  EXPECT_EQ(table_->recordBytes().substr(static_cast<std::size_t>(table_->layout().offset(1)), 10), "     -7.50");
+
+  TableRecords<WithNote> notes(*table_);
+  TableChanges<WithNote> noteChanges(notes, 1);
+  noteChanges.append({"C1    ", "notatka"});
+  ChangeList noteList;
+  noteChanges.describe(noteList);
+  noteChanges.write(noteList, {});
+  noteChanges.releaseLocks();
+  EXPECT_EQ(notes.read(kRecords + 3), (WithNote{"C1    ", "notatka"}));
 }
 
 }  // namespace
