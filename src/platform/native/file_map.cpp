@@ -43,6 +43,7 @@ FileMap::FileMap(FileMap&& other) noexcept
     : base_(std::exchange(other.base_, nullptr)),
       length_(std::exchange(other.length_, 0)),
       writable_(std::exchange(other.writable_, false)),
+      writing_(std::exchange(other.writing_, false)),
       fileLength_(std::exchange(other.fileLength_, 0)) {}
 
 FileMap& FileMap::operator=(FileMap&& other) noexcept {
@@ -51,6 +52,7 @@ FileMap& FileMap::operator=(FileMap&& other) noexcept {
     base_ = std::exchange(other.base_, nullptr);
     length_ = std::exchange(other.length_, 0);
     writable_ = std::exchange(other.writable_, false);
+    writing_ = std::exchange(other.writing_, false);
     fileLength_ = std::exchange(other.fileLength_, 0);
   }
   return *this;
@@ -72,11 +74,12 @@ void FileMap::reset() {
   base_ = nullptr;
   length_ = 0;
   writable_ = false;
+  writing_ = false;
   fileLength_ = 0;
 }
 
 bool FileMap::map(const File& file, std::size_t length) {
-  const int protection = writable_ ? PROT_READ | PROT_WRITE : PROT_READ;
+  const int protection = writing_ ? PROT_READ | PROT_WRITE : PROT_READ;
   void* const mapped = ::mmap(nullptr, length, protection, MAP_SHARED, file.fd_, 0);
   if (mapped == MAP_FAILED) return false;
   if (base_ != nullptr) ::munmap(base_, length_);
@@ -99,7 +102,8 @@ bool FileMap::read(const File& file, std::uint64_t offset, void* out, std::size_
 
 IoStatus FileMap::overwrite(File& file, std::uint64_t offset, const void* data, std::size_t n) {
   const std::uint64_t end = offset + n;
-  const bool mappable = writable_ && end <= fileLength_ && (end <= length_ || map(file, mapLengthFor(fileLength_)));
+  const bool mappable = writable_ && end <= fileLength_ && (end <= length_ || map(file, mapLengthFor(fileLength_))) &&
+                        (writing_ || startWriting());
   if (!mappable) return extend(file, offset, data, n);
   std::size_t allowed = n;
   if (const int err = seamCheck({IoCall::Write, file.path(), {}, offset, n, true}, allowed)) {
@@ -111,6 +115,14 @@ IoStatus FileMap::overwrite(File& file, std::uint64_t offset, const void* data, 
   // block) faults: pwrite then tells why.
   if (!copyToMap(base_ + offset, data, n)) return file.writeAt(offset, data, n);
   return {};
+}
+
+// A map is read-only until its first write: reading a read-only map costs
+// fewer memory faults (neighbouring pages are mapped with the one read).
+bool FileMap::startWriting() {
+  if (::mprotect(base_, length_, PROT_READ | PROT_WRITE) != 0) return false;
+  writing_ = true;
+  return true;
 }
 
 IoStatus FileMap::extend(File& file, std::uint64_t offset, const void* data, std::size_t n) {

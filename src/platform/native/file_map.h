@@ -85,10 +85,13 @@ class FileMap {
   bool map(const File& file, std::size_t length);
   // Learns a length the file has now (from fstat or a write that reached it).
   void holds(std::uint64_t end);
+  // Lets the map be written; false when the system refuses.
+  bool startWriting();
 
   char* base_ = nullptr;
   std::size_t length_ = 0;
-  bool writable_ = false;
+  bool writable_ = false;  // the file was opened for writing
+  bool writing_ = false;   // the map is writable (since its first write)
   // A length the file has for certain: bytes below it are written through
   // the map, those past it with pwrite.
   std::uint64_t fileLength_ = 0;
