@@ -20,7 +20,9 @@
 // (change_journal.h), which compares and writes fields by name. One thread.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -127,16 +129,32 @@ class DescribedForms {
 template <class Record>
 class RecordMap {
  public:
-  explicit RecordMap(const table::RecordLayout& layout) : layout_(&layout) {
+  explicit RecordMap(const table::RecordLayout& layout) : RecordMap(layout, {}, true) {}
+
+  // A map of the fields named in `only`, for passes over many records that
+  // need a few of their fields: a read decodes those and leaves the
+  // record's other members as they are. It serves reads only (the other
+  // members count as fields the table lacks).
+  RecordMap(const table::RecordLayout& layout, std::initializer_list<std::string_view> only)
+      : RecordMap(layout, only, false) {}
+
+ private:
+  RecordMap(const table::RecordLayout& layout, std::initializer_list<std::string_view> only, bool every)
+      : layout_(&layout) {
     Record probe{};
     Record::fields(probe, [&](std::string_view name, auto& member) {
       names_.push_back(name);
-      slots_.push_back(layout.find(name));
+      const bool named = every || std::find(only.begin(), only.end(), name) != only.end();
+      slots_.push_back(named ? layout.find(name) : -1);
       places_.push_back(static_cast<std::size_t>(reinterpret_cast<const char*>(&member) -
                                                  reinterpret_cast<const char*>(&probe)));
+      if (!every && slots_.back() >= 0)
+        readers_.push_back({places_.back(), slots_.back(), &readMember<std::remove_cvref_t<decltype(member)>>});
     });
+    some_ = !every;
   }
 
+ public:
   // Whether the table has the field (by the record's name for it).
   bool has(std::string_view name) const {
     for (std::size_t i = 0; i < names_.size(); ++i)
@@ -162,17 +180,18 @@ class RecordMap {
   // the members' own storage, so a pass over many records into one record
   // hardly allocates; fields the table lacks are left as they are.
   void readInto(table::Table& table, Record& record) const {
+    if (some_) {
+      // Only the named fields are visited.
+      char* const base = reinterpret_cast<char*>(&record);
+      const std::string_view bytes = table.recordBytes();
+      for (const Reader& reader : readers_) reader.read(*layout_, table, bytes, reader.slot, base + reader.place);
+      return;
+    }
     const std::string_view bytes = table.recordBytes();
     std::size_t i = 0;
     Record::fields(record, [&](std::string_view, auto& member) {
       const int slot = slots_[i++];
-      if (slot < 0) return;
-      const table::FieldDef& field = layout_->field(slot);
-      if (field.type == 'M')
-        record_fields::assign(member, table.field(slot));
-      else
-        record_fields::decode(member, field, bytes.substr(static_cast<std::size_t>(layout_->offset(slot)),
-                                                          static_cast<std::size_t>(field.width)));
+      if (slot >= 0) readMember<std::remove_cvref_t<decltype(member)>>(*layout_, table, bytes, slot, reinterpret_cast<char*>(&member));
     });
   }
 
@@ -310,6 +329,27 @@ class RecordMap {
   }
 
  private:
+  // How a map of some fields reads one of them: into the member at
+  // `place` in a record, from the field in `slot`.
+  struct Reader {
+    std::size_t place;
+    int slot;
+    void (*read)(const table::RecordLayout&, table::Table&, std::string_view bytes, int slot, char* member);
+  };
+  // The member at `place` from the field in `slot` of the current record,
+  // whose stored bytes are `bytes`.
+  template <class Member>
+  static void readMember(const table::RecordLayout& layout, table::Table& table, std::string_view bytes, int slot,
+                         char* place) {
+    Member& member = *reinterpret_cast<Member*>(place);
+    const table::FieldDef& field = layout.field(slot);
+    if (field.type == 'M')
+      record_fields::assign(member, table.field(slot));
+    else
+      record_fields::decode(member, field, bytes.substr(static_cast<std::size_t>(layout.offset(slot)),
+                                                        static_cast<std::size_t>(field.width)));
+  }
+
   // The member of `record` in the place of the `n`th field (`like`, that
   // member of another record, gives its type).
   template <class Member>
@@ -352,6 +392,9 @@ class RecordMap {
   std::vector<int> slots_;
   // Where each member is in a record, from its start.
   std::vector<std::size_t> places_;
+  // A map of some fields: how its reads visit them.
+  bool some_ = false;
+  std::vector<Reader> readers_;
 };
 
 }  // namespace gm::catalogue

@@ -16,6 +16,8 @@ namespace {
 using catalogue::polish;
 
 constexpr std::size_t kShownKeyLength = 25;
+// What the ledger reads of a card's lots: numbers, stocks and purchase prices.
+constexpr CardStore::LotFields kAmounts = CardStore::LotFields::Amounts;
 
 void notice(const std::string& text) { catalogue::ask(text, {}); }
 
@@ -82,7 +84,7 @@ PostingFailure CardLedger::post(const CardPosting& posting, std::string_view war
   if (!card) return PostingFailure::CardLocked;
   double lotStock = 0;
   if (settings_.rules.valuation == Valuation::Lots && store_.hasLots())
-    for (const auto& lot : store_.lotsOf(warehouse, index)) lotStock += lot.record.stock;
+    for (const auto& lot : store_.lotsOf(warehouse, index, kAmounts)) lotStock += lot.record.stock;
   StockCard after = postToStockCard(*card, posting, settings_.rules, lotStock);
   if (auto field = store_.stockCards().records().map().overflow(after)) return overflowOf(*field, false);
 
@@ -143,7 +145,7 @@ PostingFailure CardLedger::reverse(const CardReversal& reversal, std::string_vie
   std::optional<CardTotals> lots;
   if (settings_.rules.valuation == Valuation::Lots && store_.hasLots()) {
     lots = CardTotals{};
-    for (const auto& lot : store_.lotsOf(warehouse, index)) {
+    for (const auto& lot : store_.lotsOf(warehouse, index, kAmounts)) {
       lots->stock += lot.record.stock;
       lots->value += lot.record.stock * lot.record.purchasePrice;
     }
@@ -167,7 +169,7 @@ PostingFailure CardLedger::reverse(const CardReversal& reversal, std::string_vie
 PostingFailure CardLedger::takeOut(std::string_view warehouse, std::string_view index, std::string_view lotNumber,
                                    double price, double quantity) {
   const int decimals = settings_.rules.roundings.quantity;
-  const std::vector<catalogue::HeldRef<Lot>>& lots = store_.lotsOf(warehouse, index);
+  const std::vector<catalogue::HeldRef<Lot>>& lots = store_.lotsOf(warehouse, index, kAmounts);
   for (const auto& held : lots) {
     const Lot& lot = held.record;
     if (lot.number != lotNumber || !xbase::tolerantEqual(lot.purchasePrice, price) ||
@@ -221,7 +223,7 @@ std::optional<double> CardLedger::computedSalePrice(const Lot& lot) {
 }
 
 LotReceiptResult CardLedger::receive(Lot lot, std::string_view namedLot, xbase::Date receiptDate) {
-  const std::vector<catalogue::HeldRef<Lot>>& held = store_.lotsOf(lot.warehouse, lot.index);
+  const std::vector<catalogue::HeldRef<Lot>>& held = store_.lotsOf(lot.warehouse, lot.index, kAmounts);
   if (const auto topped = lotToTopUp(held, namedLot, lot.purchasePrice)) {
     const std::uint32_t recno = held[*topped].recno;
     std::optional<Lot> locked = store_.lots().lock(recno);
@@ -252,7 +254,7 @@ LotReceiptResult CardLedger::receive(Lot lot, std::string_view namedLot, xbase::
 LotIssueResult CardLedger::planIssue(std::string_view warehouse, std::string_view index, double quantity,
                                      std::optional<std::string> namedLot) {
   LotIssueResult result;
-  const std::vector<catalogue::HeldRef<Lot>>& held = store_.lotsOf(warehouse, index);
+  const std::vector<catalogue::HeldRef<Lot>>& held = store_.lotsOf(warehouse, index, kAmounts);
   std::optional<std::size_t> named;
   for (std::size_t i = 0; i < held.size(); ++i)
     if (namedLot && held[i].record.number == *namedLot) named = i;

@@ -30,6 +30,7 @@ CardStore::CardStore(bool withLots)
   if (lotsUse_) {
     lots_.emplace(**lotsUse_);
     lotChanges_.emplace(*lots_, kLotsTable);
+    lotAmounts_.emplace(lots_->table().layout(), std::initializer_list<std::string_view>{"NRKOL", "STANAKT", "CENAZA"});
     lotUnitWidth_ = lots_->width("WYR");
     lotWarehouseWidth_ = lots_->width("MAGAZYN");
     lotIndexWidth_ = lots_->width("SWW");
@@ -80,25 +81,41 @@ std::optional<catalogue::HeldRef<ProductCard>> CardStore::findProduct(std::strin
                                     [&](const ProductCard& p) { return p.index == i; });
 }
 
-const std::vector<catalogue::HeldRef<Lot>>& CardStore::lotsOf(std::string_view warehouse, std::string_view index) {
+const std::vector<catalogue::Held<Lot>>& CardStore::storedLots(const std::string& card, LotFields fields) {
+  const bool whole = fields == LotFields::Whole;
+  auto read = reads_.lotsOfCard.find(card);
+  if (read == reads_.lotsOfCard.end()) {
+    UnitReads::StoredLots room;
+    if (auto& spare = whole ? spareLots_ : spareLotAmounts_; !spare.empty()) {
+      room.lots = std::move(spare.back());
+      spare.pop_back();
+    }
+    lotChanges_->stored(kByCardAndLot, card, false, whole ? lots_->map() : *lotAmounts_, room.lots);
+    room.whole = whole;
+    read = reads_.lotsOfCard.emplace(card, std::move(room)).first;
+  } else if (whole && !read->second.whole) {
+    // Completed where they are: what refers to them stays good.
+    table::Table& table = lots_->table();
+    for (catalogue::Held<Lot>& held : read->second.lots) {
+      table.goTo(held.recno);
+      lots_->map().readInto(table, held.record);
+    }
+    read->second.whole = true;
+  }
+  return read->second.lots;
+}
+
+const std::vector<catalogue::HeldRef<Lot>>& CardStore::lotsOf(std::string_view warehouse, std::string_view index,
+                                                            LotFields fields) {
   const std::string unit = catalogue::padded(kWarehouseUnit, lotUnitWidth_);
   const std::string w = catalogue::padded(warehouse, lotWarehouseWidth_);
   const std::string i = catalogue::padded(index, lotIndexWidth_);
   const std::string card = unit + w + i;
+  const std::vector<catalogue::Held<Lot>>& stored = storedLots(card, fields);
   const auto [seen, made] = reads_.seenLots.try_emplace(card);
   std::vector<catalogue::HeldRef<Lot>>& list = seen->second.lots;
   if (!made && seen->second.revision == lotChanges_->revision()) return list;
-  auto read = reads_.lotsOfCard.find(card);
-  if (read == reads_.lotsOfCard.end()) {
-    std::vector<catalogue::Held<Lot>> room;
-    if (!spareLots_.empty()) {
-      room = std::move(spareLots_.back());
-      spareLots_.pop_back();
-    }
-    lotChanges_->stored(kByCardAndLot, card, false, lots_->map(), room);
-    read = reads_.lotsOfCard.emplace(card, std::move(room)).first;
-  }
-  lotChanges_->seenRefs(read->second, [&](const Lot& lot) { return lot.unit == unit && lot.warehouse == w && lot.index == i; },
+  lotChanges_->seenRefs(stored, [&](const Lot& lot) { return lot.unit == unit && lot.warehouse == w && lot.index == i; },
                         list);
   // The order by card and lot reads them sorted: only the unit's own
   // appended lots may need moving.
@@ -134,8 +151,9 @@ std::vector<catalogue::TableChangesBase*> CardStore::changes() {
 void CardStore::releaseLocks() {
   for (catalogue::TableChangesBase* table : changes()) table->releaseLocks();
   constexpr std::size_t kSpareLists = 8;
-  for (auto& [card, lots] : reads_.lotsOfCard)
-    if (spareLots_.size() < kSpareLists) spareLots_.push_back(std::move(lots));
+  for (auto& [card, read] : reads_.lotsOfCard)
+    if (auto& spare = read.whole ? spareLots_ : spareLotAmounts_; spare.size() < kSpareLists)
+      spare.push_back(std::move(read.lots));
   reads_ = {};
 }
 

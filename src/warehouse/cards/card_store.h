@@ -65,8 +65,14 @@ class CardStore {
   // The lots of the card of unit "M", in byte order of their numbers: the
   // store's own list, valid until the next lotsOf() of the card after the
   // unit changed its lots, or the end of the unit. It refers to the lots
-  // as read or as the unit holds them (nothing is copied).
-  const std::vector<catalogue::HeldRef<Lot>>& lotsOf(std::string_view warehouse, std::string_view index);
+  // as read or as the unit holds them (nothing is copied). With
+  // LotFields::Amounts the lots read from the table may hold only their
+  // number, stock and purchase price (the other members blank): what
+  // postings and their checks read of a card's lots. A later whole read
+  // of the card in the unit completes them where they are.
+  enum class LotFields { Whole, Amounts };
+  const std::vector<catalogue::HeldRef<Lot>>& lotsOf(std::string_view warehouse, std::string_view index,
+                                                     LotFields fields = LotFields::Whole);
 
   // The index and warehouse as the stock cards hold them (padded).
   std::string indexText(std::string_view index) const;
@@ -92,11 +98,17 @@ class CardStore {
   std::optional<catalogue::TableChanges<StockCard>> stockCardChanges_;
   std::optional<catalogue::TableChanges<Lot>> lotChanges_;
   std::optional<catalogue::RecordMap<CardAmounts>> amounts_;
+  std::optional<catalogue::RecordMap<Lot>> lotAmounts_;
   // What the unit read from the tables, by key.
   struct UnitReads {
     std::map<std::string, std::vector<catalogue::Held<StockCard>>, std::less<>> stockCard, cardsOfProduct;
     std::map<std::string, std::vector<catalogue::Held<ProductCard>>, std::less<>> product;
-    std::map<std::string, std::vector<catalogue::Held<Lot>>, std::less<>> lotsOfCard;
+    // The lots as read, and whether every field of them was.
+    struct StoredLots {
+      std::vector<catalogue::Held<Lot>> lots;
+      bool whole = false;
+    };
+    std::map<std::string, StoredLots, std::less<>> lotsOfCard;
     // What lotsOf() gave, by card, and the revision of the lot changes it saw.
     struct SeenLots {
       std::uint64_t revision = 0;
@@ -114,11 +126,15 @@ class CardStore {
     return found->second;
   }
 
+  // The card's lots as stored, read once per unit with at least `fields`.
+  const std::vector<catalogue::Held<Lot>>& storedLots(const std::string& card, LotFields fields);
+
   bool valid_ = false;
   UnitReads reads_;
   // Lists of lots read by units that ended, kept for the next units to
-  // decode into (their records' texts keep their room).
-  std::vector<std::vector<catalogue::Held<Lot>>> spareLots_;
+  // decode into (their records' texts keep their room): whole, and read
+  // for their amounts only (the other members of those are blank).
+  std::vector<std::vector<catalogue::Held<Lot>>> spareLots_, spareLotAmounts_;
   // The widths of the key fields, looked up once.
   std::size_t productIndexWidth_ = 0, cardWarehouseWidth_ = 0, cardIndexWidth_ = 0;
   std::size_t lotUnitWidth_ = 0, lotWarehouseWidth_ = 0, lotIndexWidth_ = 0;

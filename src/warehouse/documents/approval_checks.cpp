@@ -65,7 +65,7 @@ bool lotChoice(ApprovalContext& run, PositionValues& v, double cardStock) {
     return false;
   }
   const double wanted = std::fabs(v.position.quantity);
-  const auto& lots = run.tables.cards().lotsOf(v.warehouse, v.index);
+  const auto& lots = run.tables.cards().lotsOf(v.warehouse, v.index, cards::CardStore::LotFields::Amounts);
   if (!trimmed(v.position.lot).empty()) {
     std::optional<cards::Lot> named;
     for (const auto& lot : lots)
@@ -212,7 +212,7 @@ double stockCardPrice(cards::CardStore& store, Valuation valuation, std::string_
   if (!card) return 0;
   double price = card->record.price;
   if (valuation == Valuation::Lots && store.hasLots()) {
-    const auto& lots = store.lotsOf(warehouse, index);
+    const auto& lots = store.lotsOf(warehouse, index, cards::CardStore::LotFields::Amounts);
     if (!lots.empty()) {
       price = lots.back().record.purchasePrice;
       for (const auto& lot : lots)

@@ -135,7 +135,7 @@ bool PositionAttempt::otherSides(PositionValues& v, std::string& number) {
 void PositionAttempt::dropEmptyLots(const PositionValues& v) {
   if (run_.valuation() != cards::Valuation::Lots) return;
   cards::CardStore& store = t_.cards();
-  const auto& lots = store.lotsOf(v.warehouse, v.index);
+  const auto& lots = store.lotsOf(v.warehouse, v.index, cards::CardStore::LotFields::Amounts);
   // tolerantEqual(stock, 0) with the zero's side taken once; a stock of
   // a whole unit or more (short of the widths it reads as 0 from) is
   // never taken for zero.

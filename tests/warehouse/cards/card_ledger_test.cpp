@@ -411,8 +411,11 @@ TEST_F(LotLedgerTest, TheLotsOfACardFollowTheUnitsChanges) {
 }
 
 // Units one after another list the lots of cards with more and fewer lots
-// and texts than the card before: each list holds the card's lots exactly as
-// stored, nothing left over from an earlier unit's list.
+// and texts than the card before, whole or for their amounts first: each
+// list holds the card's lots exactly as stored (amounts only: their
+// number, stock and purchase price, the rest blank), nothing left over
+// from an earlier unit's list; a whole read after one for amounts
+// completes the same list.
 TEST_F(LotLedgerTest, EachUnitListsTheLotsOfItsCardAsStored) {
   product("A1");
   product("A2");
@@ -434,13 +437,34 @@ TEST_F(LotLedgerTest, EachUnitListsTheLotsOfItsCardAsStored) {
       if (catalogue::trimmed(l.index) == index) found.push_back(l);
     return found;
   };
-  for (const char* index : {"A1", "A2", "A1", "A2"}) {
-    SCOPED_TRACE(index);
-    std::vector<Lot> listed;
-    for (const auto& held : store.lotsOf(kWarehouse, index)) listed.push_back(held.record);
-    EXPECT_EQ(listed, storedLots(index));
-    store.releaseLocks();
-  }
+  const auto listed = [](const std::vector<catalogue::HeldRef<Lot>>& held) {
+    std::vector<Lot> found;
+    for (const auto& h : held) found.push_back(h.record);
+    return found;
+  };
+  const auto amountsOf = [](std::vector<Lot> whole) {
+    std::vector<Lot> amounts;
+    for (const Lot& l : whole) {
+      Lot& a = amounts.emplace_back();
+      a.number = l.number;
+      a.stock = l.stock;
+      a.purchasePrice = l.purchasePrice;
+    }
+    return amounts;
+  };
+  constexpr auto kAmounts = CardStore::LotFields::Amounts;
+  for (const bool amountsFirst : {false, true, true, false, true})
+    for (const char* index : {"A1", "A2", "A1", "A2"}) {
+      SCOPED_TRACE(std::string(index) + (amountsFirst ? " amounts first" : " whole"));
+      if (amountsFirst) {
+        const auto& amounts = store.lotsOf(kWarehouse, index, kAmounts);
+        EXPECT_EQ(listed(amounts), amountsOf(storedLots(index)));
+        EXPECT_EQ(&store.lotsOf(kWarehouse, index), &amounts);
+      }
+      EXPECT_EQ(listed(store.lotsOf(kWarehouse, index)), storedLots(index));
+      EXPECT_EQ(listed(store.lotsOf(kWarehouse, index, kAmounts)), storedLots(index)) << "whole lots serve";
+      store.releaseLocks();
+    }
 }
 
 }  // namespace
