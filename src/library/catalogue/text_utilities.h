@@ -23,18 +23,19 @@ inline std::string rightTrimmed(std::string_view text) {
   return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
 }
 
-// `text` cut or padded with blanks to `width`, as a character field holds it.
-inline std::string padded(std::string_view text, std::size_t width) {
-  std::string result(text.substr(0, std::min(text.size(), width)));
-  result.resize(width, ' ');
-  return result;
-}
-
-// Appends padded(text, width) to `to` (keys of several parts built in one
-// string).
+// Appends `text` cut or padded with blanks to `width`, as a character
+// field holds it, to `to` (keys of several parts built in one string).
 inline void appendPadded(std::string& to, std::string_view text, std::size_t width) {
   to.append(text.substr(0, std::min(text.size(), width)));
   to.append(width - std::min(text.size(), width), ' ');
+}
+
+// `text` cut or padded with blanks to `width`.
+inline std::string padded(std::string_view text, std::size_t width) {
+  std::string result;
+  result.reserve(width);
+  appendPadded(result, text, width);
+  return result;
 }
 
 inline bool equalIgnoringCase(std::string_view a, std::string_view b) {
