@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include "platform/table/little_endian.h"
 #include "platform/table/record_locks.h"

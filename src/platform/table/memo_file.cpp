@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "platform/table/little_endian.h"
 #include "platform/table/table_error.h"
