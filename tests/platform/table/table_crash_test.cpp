@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <thread>
 
 #include "platform/native/io_seam.h"
 #include "support/child_process.h"
@@ -151,6 +152,57 @@ TEST_F(TableCrash, Zap) {
 
 TEST_F(TableCrash, Reindex) {
   killDuring([this](WorkAreas& areas) { openIn(areas, file("crash.DBF"), true, orders()).reindex(); });
+}
+
+// Records longer than a memory page, written over and over by a child
+// killed at random instants (not at chosen calls): each write gives every
+// field of a record one letter, so a record holding two letters was torn.
+// After each kill every record is whole and the order agrees with them.
+TEST_F(TableCrash, RecordsWrittenOverAreNeverTornByAKill) {
+  constexpr int kFields = 8, kRecords = 24, kKills = 120;
+  FieldList fields;
+  for (int f = 0; f < kFields; ++f) fields.push_back({"F" + std::to_string(f), 'C', 250, 0});
+  Table& t = create("torn", fields);
+  for (int r = 0; r < kRecords; ++r) {
+    ASSERT_TRUE(t.appendBlank());
+    for (int f = 0; f < kFields; ++f) t.setField(f, Value(std::string(250, 'A')));
+  }
+  t.buildOrder({file("T"), "LEFT(F0,5)+LEFT(F7,5)"});
+  areas().closeAll();
+  const std::vector<std::string> order{file("T.NTX")};
+
+  std::mt19937 random(20261216);
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE(kill);
+    gm::testing::Signal started;
+    gm::testing::ChildProcess child([&] {
+      xbase::Context context;
+      xbase::ContextScope scope(context);
+      Table& table = openIn(context.extension<WorkAreas>(), file("torn.DBF"), false, order);
+      started.post();
+      for (std::uint32_t write = 0;; ++write) {
+        const std::uint32_t recno = 1 + write % kRecords;
+        const std::string text(250, static_cast<char>('A' + write % 26));
+        table.goTo(recno);
+        table.lockRecord(recno);
+        for (int f = 0; f < kFields; ++f) table.setField(f, Value(text));
+        table.unlockAll();
+      }
+      return true;
+    });
+    ASSERT_TRUE(started.wait(60000));
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+    child.kill();
+
+    EXPECT_EQ(testing::tableProblem(areas(), file("torn.DBF"), order), "");
+    Table& check = openIn(areas(), file("torn.DBF"), true, {});
+    for (check.first(); check.valid(); check.next()) {
+      const std::string first = check.field(0).str();
+      for (int f = 1; f < kFields; ++f)
+        ASSERT_EQ(check.field(f).str(), first) << "record " << check.recno() << " torn at field " << f;
+    }
+    areas().closeAll();
+  }
 }
 
 }  // namespace
