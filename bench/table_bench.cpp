@@ -50,26 +50,21 @@ enum Field { kUnit, kMag, kSww, kNazwa, kStan, kCena, kWart, kData, kAkt };
 
 using gm::native::IoCall;
 
-// Counts the system calls of the engine by kind, and apart from them the
-// writes into memory maps of the files (no system call).
-constexpr std::size_t kMappedWrites = gm::native::kIoCallKinds;
-using Counts = std::array<std::uint64_t, kMappedWrites + 1>;
-
+// Counts the system calls of the engine by kind.
 class CallCounter final : public gm::native::IoSeam {
  public:
   int before(const gm::native::IoRequest& request, std::size_t&) override {
-    const std::size_t kind = request.mapped ? kMappedWrites : static_cast<std::size_t>(request.call);
-    counts_[kind].fetch_add(1, std::memory_order_relaxed);
+    counts_[static_cast<std::size_t>(request.call)].fetch_add(1, std::memory_order_relaxed);
     return 0;
   }
-  Counts snapshot() const {
-    Counts out{};
+  std::array<std::uint64_t, gm::native::kIoCallKinds> snapshot() const {
+    std::array<std::uint64_t, gm::native::kIoCallKinds> out{};
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = counts_[i].load(std::memory_order_relaxed);
     return out;
   }
 
  private:
-  std::array<std::atomic<std::uint64_t>, kMappedWrites + 1> counts_{};
+  std::array<std::atomic<std::uint64_t>, gm::native::kIoCallKinds> counts_{};
 };
 
 CallCounter counter;
@@ -95,7 +90,7 @@ class Stopwatch {
     const auto calls = counter.snapshot();
     std::uint64_t total = bareCalls;
     std::string kinds;
-    for (std::size_t i = 0; i < kMappedWrites; ++i) {
+    for (std::size_t i = 0; i < calls.size(); ++i) {
       const std::uint64_t n = calls[i] - calls_[i];
       total += n;
       if (n * 100 < records) continue;
@@ -104,11 +99,9 @@ class Stopwatch {
       kinds += ' ';
       kinds += perRecord(n, records);
     }
-    const std::uint64_t mapped = calls[kMappedWrites] - calls_[kMappedWrites];
-    std::printf("%-28s %8llu records %7.3f s (cpu %6.3f s) %10.0f records/s %6s calls/record (%s ) %s mapped writes\n",
-                operation, static_cast<unsigned long long>(records), seconds, cpu,
-                static_cast<double>(records) / seconds, perRecord(total, records).c_str(), kinds.c_str(),
-                perRecord(mapped, records).c_str());
+    std::printf("%-28s %8llu records %7.3f s (cpu %6.3f s) %10.0f records/s %6s calls/record (%s )\n", operation,
+                static_cast<unsigned long long>(records), seconds, cpu, static_cast<double>(records) / seconds,
+                perRecord(total, records).c_str(), kinds.c_str());
     std::fflush(stdout);
   }
 
@@ -120,7 +113,7 @@ class Stopwatch {
   }
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   double cpu_ = cpuSeconds();
-  Counts calls_ = counter.snapshot();
+  std::array<std::uint64_t, gm::native::kIoCallKinds> calls_ = counter.snapshot();
 };
 
 struct Row {

@@ -73,10 +73,9 @@ TEST_F(ProgramTest, CtrlF10SwitchesTheMemoryFigureOfTheHeader) {
   endWork(gm);
 }
 
-TEST_F(ProgramTest, AFileThatCannotGrowAtLoginIsToldAndEndsTheProgramWithTheTerminalGivenBack) {
-  // No file may grow (the file-size limit at 0): the login's own record is
-  // written over the bytes it had, but the session's entry in the registry
-  // cannot be made - the program says so and ends.
+TEST_F(ProgramTest, AnErrorNobodyAnswersIsShownAndEndsTheProgramWithTheTerminalGivenBack) {
+  // Every write fails (the file-size limit at 0): the login's write to the
+  // users table is an error the handler does not answer.
   TerminalSession::Options options = inInstallation();
   options.prelude = "trap '' XFSZ; ulimit -f 0";
   TerminalSession gm(options);
@@ -86,8 +85,11 @@ TEST_F(ProgramTest, AFileThatCannotGrowAtLoginIsToldAndEndsTheProgramWithTheTerm
   ASSERT_TRUE(gm.waitFor("podaj hasło"));
   gm.type(installation_.password("ADMIN"));
   gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("zapisu do rejestru"));
+  ASSERT_TRUE(gm.waitFor("ERRORLOG.DBF"));  // the error log cannot be written either
   gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Te informacje oraz wydruk"));
+  EXPECT_TRUE(gm.waitFor("File too large"));
+  gm.press("Enter");  // "Koniec"
   EXPECT_EQ(gm.waitForExit(), 1);
   EXPECT_TRUE(gm.terminalRestored());
 }

@@ -45,12 +45,7 @@ ChangeJournal::ChangeJournal(const std::string& directory) : directory_(director
     problem_ = opened.message;
     return;
   }
-  if (!claimSlot()) {
-    problem_ = "no free slot in " + directory_ + "/ZMIANY.JRN";
-    return;
-  }
-  marksMap_.attach(marks_);
-  entryMap_.attach(entry_);
+  if (!claimSlot()) problem_ = "no free slot in " + directory_ + "/ZMIANY.JRN";
 }
 
 ChangeJournal::~ChangeJournal() { abandon(); }
@@ -59,7 +54,6 @@ void ChangeJournal::abandon() {
   if (slot_ < 0) return;
   releaseByte(marks_, kOwnerByte + static_cast<std::uint64_t>(slot_));
   slot_ = -1;
-  entryMap_.reset();
   entry_.close();
 }
 
@@ -72,7 +66,7 @@ std::string ChangeJournal::slotPath(int slot) const {
 std::string ChangeJournal::readMarks() const {
   std::string marks(kSlots, kDone);
   std::size_t got = 0;
-  if (!marksMap_.read(marks_, 0, marks.data(), marks.size())) marks_.readAt(0, marks.data(), marks.size(), got);
+  marks_.readAt(0, marks.data(), marks.size(), got);
   return marks;
 }
 
@@ -81,7 +75,7 @@ bool ChangeJournal::pendingMark(int slot, const std::string& marks) const {
 }
 
 void ChangeJournal::writeMark(int slot, char mark) {
-  check(marksMap_.overwrite(marks_, static_cast<std::uint64_t>(slot), &mark, 1), marks_.path());
+  check(marks_.writeAt(static_cast<std::uint64_t>(slot), &mark, 1), marks_.path());
 }
 
 // The finishing byte is taken before the owner byte, so that a slot being
@@ -190,7 +184,7 @@ bool ChangeJournal::replaySlot(int slot) {
 void ChangeJournal::begin(ChangeList& changes) {
   if (pending_) throw std::logic_error("a journal entry begun over a pending one");
   const std::string_view bytes = changes.entry();
-  check(entryMap_.overwrite(entry_, 0, bytes.data(), bytes.size()), entry_.path());
+  check(entry_.writeAt(0, bytes.data(), bytes.size()), entry_.path());
   writeMark(slot_, kPending);
   pending_ = true;
 }

@@ -32,7 +32,6 @@
 
 #include "library/catalogue/change_entry.h"
 #include "platform/native/file.h"
-#include "platform/native/file_map.h"
 
 namespace gm::catalogue {
 
@@ -93,10 +92,6 @@ class ChangeJournal {
   std::string directory_;
   native::File marks_;
   native::File entry_;
-  // Marks and entries are written through maps of the files where their
-  // file system allows (no process ever cuts them).
-  mutable native::FileMap marksMap_;
-  native::FileMap entryMap_;
   int slot_ = -1;
   bool pending_ = false;
   std::string problem_;

@@ -54,15 +54,13 @@ IoStatus IoStatus::fromErrno(int err, const std::string& path, const char* what)
 
 File::~File() { close(); }
 
-File::File(File&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), writable_(std::exchange(other.writable_, false)) {}
+File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     close();
     fd_ = std::exchange(other.fd_, -1);
     path_ = std::move(other.path_);
-    writable_ = std::exchange(other.writable_, false);
   }
   return *this;
 }
@@ -70,7 +68,6 @@ File& File::operator=(File&& other) noexcept {
 void File::close() {
   if (fd_ >= 0) closeDescriptor(fd_, path_);
   fd_ = -1;
-  writable_ = false;
 }
 
 void File::renamed(std::string path) { path_ = std::move(path); }
@@ -83,7 +80,6 @@ IoStatus File::open(const std::string& path, Access access, Share share, File& o
   if (IoStatus s = takeShareLock(fd, share, path); !s.ok()) return s;
   out.fd_ = fd;
   out.path_ = path;
-  out.writable_ = access == Access::ReadWrite;
   return {};
 }
 
@@ -95,7 +91,6 @@ IoStatus File::create(const std::string& path, Share share, bool mustNotExist, F
   if (IoStatus s = takeShareLock(fd, share, path); !s.ok()) return s;
   out.fd_ = fd;
   out.path_ = path;
-  out.writable_ = true;
   if (!mustNotExist) return out.truncate(0);
   return {};
 }

@@ -58,8 +58,6 @@ class File {
 
   bool isOpen() const { return fd_ >= 0; }
   const std::string& path() const { return path_; }
-  // Whether the file was opened for writing (a creation always is).
-  bool writable() const { return writable_; }
   // Records the file's new name after a rename.
   void renamed(std::string path);
 
@@ -99,7 +97,6 @@ class File {
   IoStatus rangeLock(std::uint64_t offset, std::uint64_t length, short type, bool wait);
   int fd_ = -1;
   std::string path_;
-  bool writable_ = false;
 };
 
 // Holds a byte-range lock for a scope (waiting for it); releases it at the

@@ -41,19 +41,13 @@ bool sharesOnePageCache(std::int64_t fileSystemType) {
 
 FileMap::FileMap(FileMap&& other) noexcept
     : base_(std::exchange(other.base_, nullptr)),
-      length_(std::exchange(other.length_, 0)),
-      writable_(std::exchange(other.writable_, false)),
-      writing_(std::exchange(other.writing_, false)),
-      fileLength_(std::exchange(other.fileLength_, 0)) {}
+      length_(std::exchange(other.length_, 0)) {}
 
 FileMap& FileMap::operator=(FileMap&& other) noexcept {
   if (this != &other) {
     reset();
     base_ = std::exchange(other.base_, nullptr);
     length_ = std::exchange(other.length_, 0);
-    writable_ = std::exchange(other.writable_, false);
-    writing_ = std::exchange(other.writing_, false);
-    fileLength_ = std::exchange(other.fileLength_, 0);
   }
   return *this;
 }
@@ -65,77 +59,31 @@ void FileMap::attach(const File& file) {
   if (!sharesOnePageCache(static_cast<std::int64_t>(where.f_type))) return;
   std::uint64_t size = 0;
   if (!file.size(size).ok()) return;
-  writable_ = file.writable();
-  if (map(file, mapLengthFor(size))) fileLength_ = size;
+  map(file, mapLengthFor(size));
 }
 
 void FileMap::reset() {
-  if (base_ != nullptr) ::munmap(base_, length_);
+  if (base_ != nullptr) ::munmap(const_cast<char*>(base_), length_);
   base_ = nullptr;
   length_ = 0;
-  writable_ = false;
-  writing_ = false;
-  fileLength_ = 0;
 }
 
 bool FileMap::map(const File& file, std::size_t length) {
-  const int protection = writing_ ? PROT_READ | PROT_WRITE : PROT_READ;
-  void* const mapped = ::mmap(nullptr, length, protection, MAP_SHARED, file.fd_, 0);
+  void* const mapped = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, file.fd_, 0);
   if (mapped == MAP_FAILED) return false;
-  if (base_ != nullptr) ::munmap(base_, length_);
-  base_ = static_cast<char*>(mapped);
+  if (base_ != nullptr) ::munmap(const_cast<char*>(base_), length_);
+  base_ = static_cast<const char*>(mapped);
   length_ = length;
   return true;
 }
-
-void FileMap::holds(std::uint64_t end) { fileLength_ = std::max(fileLength_, end); }
 
 bool FileMap::read(const File& file, std::uint64_t offset, void* out, std::size_t n) {
   if (base_ == nullptr) return false;
   if (offset + n > length_) {
     std::uint64_t size = 0;
     if (!file.size(size).ok() || offset + n > size || !map(file, mapLengthFor(size))) return false;
-    fileLength_ = size;
   }
   return copyFromMap(out, base_ + offset, n);
-}
-
-IoStatus FileMap::overwrite(File& file, std::uint64_t offset, const void* data, std::size_t n) {
-  const std::uint64_t end = offset + n;
-  const bool mappable = writable_ && end <= fileLength_ && (end <= length_ || map(file, mapLengthFor(fileLength_))) &&
-                        (writing_ || startWriting());
-  if (!mappable) return extend(file, offset, data, n);
-  std::size_t allowed = n;
-  if (const int err = seamCheck({IoCall::Write, file.path(), {}, offset, n, true}, allowed)) {
-    // The seam lets a part through before the failure (a disk that fills).
-    if (allowed < n) copyToMap(base_ + offset, data, allowed);
-    return IoStatus::fromErrno(err, file.path(), "write");
-  }
-  // A file system that cannot take the bytes (no room for a copy of the
-  // block) faults: pwrite then tells why.
-  if (!copyToMap(base_ + offset, data, n)) return file.writeAt(offset, data, n);
-  return {};
-}
-
-// A map is read-only until its first write: reading a read-only map costs
-// fewer memory faults (neighbouring pages are mapped with the one read).
-bool FileMap::startWriting() {
-  if (::mprotect(base_, length_, PROT_READ | PROT_WRITE) != 0) return false;
-  writing_ = true;
-  return true;
-}
-
-IoStatus FileMap::extend(File& file, std::uint64_t offset, const void* data, std::size_t n) {
-  IoStatus status = file.writeAt(offset, data, n);
-  if (status.ok() && base_ != nullptr) holds(offset + n);
-  return status;
-}
-
-IoStatus FileMap::truncate(File& file, std::uint64_t length) {
-  IoStatus status = file.truncate(length);
-  // Whether or not the cut took place, nothing past it is certain now.
-  fileLength_ = std::min(fileLength_, length);
-  return status;
 }
 
 }  // namespace gm::native

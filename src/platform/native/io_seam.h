@@ -42,9 +42,6 @@ struct IoRequest {
   std::string_view target = {};  // Rename and Link: the new name
   std::uint64_t offset = 0; // Read, Write, Lock; Truncate: the new length
   std::size_t length = 0;   // Read, Write
-  // Write: the bytes go into a memory map of the file (file_map.h), with no
-  // system call; the seam may fail such a write as any other.
-  bool mapped = false;
 };
 
 class IoSeam {

@@ -48,11 +48,12 @@ bool handlerInstalled() {
   return installed;
 }
 
-// Copies with the faults of the mapped range [mapped, mapped + n) caught.
-bool guardedCopy(void* to, const void* from, std::size_t n, const void* mapped) {
+}  // namespace
+
+bool copyFromMap(void* out, const void* from, std::size_t n) {
   if (!handlerInstalled()) return false;
   CopyInProgress copy;
-  copy.begin = static_cast<const char*>(mapped);
+  copy.begin = static_cast<const char*>(from);
   copy.end = copy.begin + n;
   current = &copy;
   std::atomic_signal_fence(std::memory_order_seq_cst);
@@ -60,16 +61,10 @@ bool guardedCopy(void* to, const void* from, std::size_t n, const void* mapped) 
     current = nullptr;
     return false;
   }
-  std::memcpy(to, from, n);
+  std::memcpy(out, from, n);
   std::atomic_signal_fence(std::memory_order_seq_cst);
   current = nullptr;
   return true;
 }
-
-}  // namespace
-
-bool copyFromMap(void* out, const void* from, std::size_t n) { return guardedCopy(out, from, n, from); }
-
-bool copyToMap(void* to, const void* from, std::size_t n) { return guardedCopy(to, from, n, to); }
 
 }  // namespace gm::native

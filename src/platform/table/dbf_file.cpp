@@ -171,7 +171,7 @@ void DbfFile::readRecordAhead(std::uint32_t recno, char* out) const {
 }
 
 void DbfFile::writeRecord(std::uint32_t recno, const char* data) {
-  check(map_.overwrite(file_, recordOffset(recno), data, static_cast<std::size_t>(layout_.recordLength())),
+  check(file_.writeAt(recordOffset(recno), data, static_cast<std::size_t>(layout_.recordLength())),
         GenCode::Write, path());
   ahead_.noteWrite(recno, data);
   touchUpdateDate();
@@ -185,11 +185,11 @@ std::uint32_t DbfFile::appendRecords(const char* data, std::uint32_t count) {
       std::string& bytes = appendBytes_;
       bytes.assign(data, length);
       bytes.push_back(static_cast<char>(kEndOfFile));
-      check(map_.extend(file_, recordOffset(first), bytes.data(), bytes.size()), GenCode::Write, path());
+      check(file_.writeAt(recordOffset(first), bytes.data(), bytes.size()), GenCode::Write, path());
     } else {  // many records: written where they are, the marker after them
       const char marker = static_cast<char>(kEndOfFile);
-      check(map_.extend(file_, recordOffset(first), data, length), GenCode::Write, path());
-      check(map_.extend(file_, recordOffset(first) + length, &marker, 1), GenCode::Write, path());
+      check(file_.writeAt(recordOffset(first), data, length), GenCode::Write, path());
+      check(file_.writeAt(recordOffset(first) + length, &marker, 1), GenCode::Write, path());
     }
     writeCount(first + count - 1);
   } catch (...) {
@@ -217,7 +217,7 @@ void DbfFile::cutAfter(std::uint32_t count) {
   const std::uint64_t end = recordOffset(count + 1);
   const unsigned char eof = kEndOfFile;
   check(file_.writeAt(end, &eof, 1), GenCode::Write, path());
-  check(map_.truncate(file_, end + 1), GenCode::Write, path());
+  check(file_.truncate(end + 1), GenCode::Write, path());
 }
 
 void DbfFile::writeCount(std::uint32_t count) {
@@ -226,7 +226,7 @@ void DbfFile::writeCount(std::uint32_t count) {
   const xbase::Date date = currentDate();
   encodeUpdateDate(date, bytes);
   putLe32(bytes + 3, count);
-  check(map_.overwrite(file_, 1, bytes, sizeof bytes), GenCode::Write, path());
+  check(file_.writeAt(1, bytes, sizeof bytes), GenCode::Write, path());
   count_ = count;
   dateWritten_ = date;
 }
@@ -245,7 +245,7 @@ void DbfFile::touchUpdateDate() {
   if (date == dateWritten_) return;
   unsigned char bytes[3];
   encodeUpdateDate(date, bytes);
-  check(map_.overwrite(file_, 1, bytes, sizeof bytes), GenCode::Write, path());
+  check(file_.writeAt(1, bytes, sizeof bytes), GenCode::Write, path());
   dateWritten_ = date;
 }
 

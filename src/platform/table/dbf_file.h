@@ -1,11 +1,10 @@
 // One open DBF file: its structure, record count and whole-record reads
 // and writes at the offsets of the dBASE III+ layout (doc/dbf_format.md).
 //
-// Records are read and written whole, each with one pread/pwrite; on a
-// local file system they are read from and written over through a memory
-// map of the file instead (native/file_map.h), which sees and makes the
-// same bytes without a system call. An append always grows the file with
-// pwrite. The record count is cached;
+// Records are read and written whole, each with one pread/pwrite, so no
+// other process ever sees half a record; on a local file system they are
+// read from a memory map of the file instead (native/file_map.h), which
+// sees the same bytes without a system call. The record count is cached;
 // the owner re-reads it with refreshRecordCount() by its own rule (the
 // Table does so when it reaches the end). appendRecord() must be called
 // under the append lock in a shared open (RecordLocks takes it): it writes

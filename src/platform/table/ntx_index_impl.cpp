@@ -116,7 +116,7 @@ void NtxIndex::Impl::writeHeaderState() {
   header_.nextFree = store_.freeHead();
   std::array<unsigned char, ntx_header::kStateSize> state;
   encodeHeaderState(header_, state.data());
-  store_.overwrite(0, state.data(), state.size());
+  check(file_.writeAt(0, state.data(), state.size()), xbase::GenCode::Write, path_);
   versionWritten_ = true;
 }
 

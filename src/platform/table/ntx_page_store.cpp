@@ -96,7 +96,6 @@ std::shared_ptr<NtxPage> NtxPageStore::allocate() {
   }
   auto fresh = makePage(static_cast<std::uint32_t>(fileEnd_));
   fresh->clear();
-  grownFrom_ = std::min(grownFrom_, fileEnd_);
   fileEnd_ += kNtxPageSize;
   allocated_.push_back(fresh->offset());
   return remember(std::move(fresh));
@@ -128,7 +127,6 @@ void NtxPageStore::flush() {
     spares_.push_back(offset);
   }
   allocated_.clear();
-  grownFrom_ = kNotGrown;
   endChange();
 }
 
@@ -143,10 +141,7 @@ void NtxPageStore::freeSpares() {
 }
 
 // Runs of neighbouring pages (a split's new pages at the end of the file)
-// go out in one write; a page alone goes out from its own image. Pages the
-// file has (in the tree, on the free list, given up by an earlier change)
-// are written over through the map; a run that reaches the pages this
-// change added at the end grows the file.
+// go out in one write; a page alone goes out from its own image.
 void NtxPageStore::writeRuns(const std::vector<NtxPage*>& pages) {
   std::vector<unsigned char>& run = runImage_;
   for (std::size_t i = 0; i < pages.size();) {
@@ -158,23 +153,14 @@ void NtxPageStore::writeRuns(const std::vector<NtxPage*>& pages) {
       for (std::size_t j = i; j < end; ++j) pages[j]->encode(run.data() + (j - i) * kNtxPageSize);
       bytes = run.data();
     }
-    const std::size_t length = (end - i) * kNtxPageSize;
-    const bool grows = pages[end - 1]->offset() >= grownFrom_;
-    check(grows ? map_.extend(file_, pages[i]->offset(), bytes, length)
-                : map_.overwrite(file_, pages[i]->offset(), bytes, length),
-          xbase::GenCode::Write, path_);
+    check(file_.writeAt(pages[i]->offset(), bytes, (end - i) * kNtxPageSize), xbase::GenCode::Write, path_);
     for (std::size_t j = i; j < end; ++j) pages[j]->setClean();
     i = end;
   }
 }
 
-void NtxPageStore::overwrite(std::uint64_t offset, const void* data, std::size_t n) {
-  check(map_.overwrite(file_, offset, data, n), xbase::GenCode::Write, path_);
-}
-
 void NtxPageStore::drop() {
   allocated_.clear();
-  grownFrom_ = kNotGrown;
   fileEndKnown_ = false;
   endChange();
   cache_.clear();

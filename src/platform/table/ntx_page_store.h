@@ -104,8 +104,6 @@ class NtxPageStore {
   // the tree on disk as it was. The released pages become spare pages.
   void flush();
   bool hasSpares() const { return !spares_.empty(); }
-  // Writes bytes the file holds already (its header) over them.
-  void overwrite(std::uint64_t offset, const void* data, std::size_t n);
   // Inside a change: the spare pages join the free list (written by flush()).
   void freeSpares();
   // Forgets every cached page, changes included.
@@ -151,9 +149,6 @@ class NtxPageStore {
   bool changing_ = false;
   std::uint32_t freeHead_ = 0;
   std::uint64_t fileEnd_ = 0;
-  // The first page the change in progress added at the end of the file.
-  static constexpr std::uint64_t kNotGrown = UINT64_MAX;
-  std::uint64_t grownFrom_ = kNotGrown;
   bool fileEndKnown_ = false;
 };
 

@@ -1,19 +1,15 @@
-// Reads and writes through a file map against pread and pwrite, with other
-// processes writing, appending to and cutting the file; bytes past the end
-// of the file never lost in the map; and the choice of the file systems
-// whose files are mapped.
+// Reads through a file map against reads with pread, with other processes
+// writing, appending to and cutting the file, and the choice of the file
+// systems whose files are mapped.
 #include "platform/native/file_map.h"
 
 #include <gtest/gtest.h>
 #include <linux/magic.h>
 #include <unistd.h>
 
-#include <signal.h>
-
 #include <cerrno>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "platform/native/io_seam.h"
 #include "platform/native/os_error.h"
@@ -121,107 +117,6 @@ TEST_F(FileMapTest, BytesCutByAnotherProcessAreDeclined) {
   expectReadAsPread(kPage - 5, 15);
 }
 
-// Notes the writes the seam sees: where, and whether into a map.
-class WriteLog final : public IoSeam {
- public:
-  struct Seen {
-    std::uint64_t offset;
-    bool mapped;
-  };
-  int before(const IoRequest& request, std::size_t&) override {
-    if (request.call == IoCall::Write) writes.push_back({request.offset, request.mapped});
-    return 0;
-  }
-  std::vector<Seen> writes;
-};
-
-// What the file holds at the offset, read with pread.
-std::string preadAt(const File& file, std::uint64_t offset, std::size_t n) {
-  std::string out(n, '\0');
-  std::size_t got = 0;
-  EXPECT_TRUE(file.readAt(offset, out.data(), n, got).ok());
-  out.resize(got);
-  return out;
-}
-
-// Bytes written over the file go through the map, and every reader - this
-// process's pread, another process, a process that reads after the writer
-// was killed - sees them.
-TEST_F(FileMapTest, AnOverwriteGoesThroughTheMapAndIsSeenByEveryReader) {
-  const std::string changed = bytesAt(2 * kPage - 50, 100, 'w');
-  WriteLog log;
-  {
-    ScopedIoSeam seam(log);
-    ASSERT_TRUE(map_.overwrite(file_, 2 * kPage - 50, changed.data(), changed.size()).ok());
-  }
-  ASSERT_EQ(log.writes.size(), 1u);
-  EXPECT_TRUE(log.writes[0].mapped);
-  EXPECT_EQ(preadAt(file_, 2 * kPage - 50, 100), changed);
-  inAnotherProcess([&](File& other) { return preadAt(other, 2 * kPage - 50, 100) == changed; });
-
-  const std::string last = bytesAt(10, 20, 'k');
-  ChildProcess killed([&] {
-    if (!map_.overwrite(file_, 10, last.data(), last.size()).ok()) return false;
-    ::raise(SIGKILL);
-    return true;
-  });
-  EXPECT_FALSE(killed.wait());
-  EXPECT_EQ(killed.exitCode(), -SIGKILL);
-  EXPECT_EQ(preadAt(file_, 10, 20), last);
-}
-
-// Bytes past the length the map knows go out with pwrite, so that the file
-// grows: after the map's own cut, after another process appended (the map
-// then learns the new length from the write), and for an append.
-TEST_F(FileMapTest, BytesPastTheKnownEndAreWrittenWithPwrite) {
-  WriteLog log;
-  ScopedIoSeam seam(log);
-  ASSERT_TRUE(map_.truncate(file_, kPage + 10).ok());
-  const std::string past = bytesAt(kPage + 5, 100, 'p');
-  ASSERT_TRUE(map_.overwrite(file_, kPage + 5, past.data(), past.size()).ok());
-  EXPECT_EQ(preadAt(file_, kPage + 5, 200), past) << "the file grew by the write, and no further";
-
-  const std::string appended = bytesAt(kPage + 105, 3 * kPage, 'q');
-  inAnotherProcess([&](File& other) { return other.writeAt(kPage + 105, appended.data(), appended.size()).ok(); });
-  const std::string over = bytesAt(3 * kPage, 10, 'r');
-  ASSERT_TRUE(map_.overwrite(file_, 3 * kPage, over.data(), over.size()).ok());
-  ASSERT_TRUE(map_.overwrite(file_, 3 * kPage - 1, over.data(), over.size()).ok()) << "now known to be there";
-  EXPECT_EQ(preadAt(file_, 3 * kPage - 1, 11), over + over.back());
-
-  const std::string tail = bytesAt(4 * kPage + 105, 50, 't');
-  ASSERT_TRUE(map_.extend(file_, 4 * kPage + 105, tail.data(), tail.size()).ok());
-  ASSERT_TRUE(map_.overwrite(file_, 4 * kPage + 110, tail.data(), 10).ok());
-  EXPECT_EQ(preadAt(file_, 4 * kPage + 110, 100), tail.substr(0, 10) + tail.substr(15));
-
-  const std::vector<bool> mapped = {false, false, true, false, true};
-  ASSERT_EQ(log.writes.size(), mapped.size());
-  for (std::size_t i = 0; i < mapped.size(); ++i) EXPECT_EQ(log.writes[i].mapped, mapped[i]) << "write " << i;
-}
-
-// A write the seam fails fails through the map as with pwrite.
-TEST_F(FileMapTest, AFailedOverwriteWritesNothing) {
-  const std::string before = preadAt(file_, 100, 50);
-  testing::FaultSeam seam;
-  ScopedIoSeam installed(seam);
-  seam.failCall(IoCall::Write, 1, EIO);
-  const std::string changed = bytesAt(100, 50, 'f');
-  EXPECT_EQ(map_.overwrite(file_, 100, changed.data(), changed.size()).osCode, osCodeFromErrno(EIO));
-  EXPECT_EQ(preadAt(file_, 100, 50), before);
-}
-
-// A file opened for reading has a map that is not written through: a
-// write fails as pwrite fails.
-TEST_F(FileMapTest, AReadOnlyOpenIsNotWrittenThroughItsMap) {
-  File reader;
-  ASSERT_TRUE(File::open(path(), File::Access::ReadOnly, File::Share::Shared, reader).ok());
-  FileMap map;
-  map.attach(reader);
-  ASSERT_TRUE(map.attached());
-  const std::string before = preadAt(reader, 0, 10);
-  EXPECT_FALSE(map.overwrite(reader, 0, "0123456789", 10).ok());
-  EXPECT_EQ(preadAt(reader, 0, 10), before);
-}
-
 TEST(FileMapCheck, AFailedFileSystemCheckLeavesReadsToPread) {
   TempDir dir;
   File file;
@@ -235,8 +130,6 @@ TEST(FileMapCheck, AFailedFileSystemCheckLeavesReadsToPread) {
   EXPECT_FALSE(map.attached());
   char byte = 0;
   EXPECT_FALSE(map.read(file, 0, &byte, 1));
-  ASSERT_TRUE(map.overwrite(file, 1, "x", 1).ok()) << "written with pwrite";
-  EXPECT_EQ(preadAt(file, 0, 3), "axc");
 }
 
 }  // namespace

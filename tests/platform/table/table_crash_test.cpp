@@ -6,9 +6,12 @@
 // run covers the same moments.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
+#include <thread>
 
 #include "platform/native/io_seam.h"
 #include "support/child_process.h"
@@ -151,6 +154,90 @@ TEST_F(TableCrash, Zap) {
 
 TEST_F(TableCrash, Reindex) {
   killDuring([this](WorkAreas& areas) { openIn(areas, file("crash.DBF"), true, orders()).reindex(); });
+}
+
+// The length of a table's header, from its bytes 8-9.
+std::uint32_t headerLength(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char bytes[10] = {};
+  in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+  return bytes[8] | (bytes[9] << 8u);
+}
+
+// Records written over and over by a child killed at random instants (not
+// at chosen calls): each write gives every field of a record one letter,
+// so a record holding two letters was torn. After each kill the order
+// agrees with the records, and every record that lies within one memory
+// page is whole. (A record that spans two pages can be cut between them:
+// the system checks for a fatal signal before each page it copies. The
+// test counts those rounds and starts them again on a new table.)
+TEST_F(TableCrash, RecordsWithinAPageAreNeverTornByAKill) {
+  constexpr int kFields = 8, kWidth = 250, kRecords = 24, kKills = 120;
+  constexpr std::uint32_t kPage = 4096, kRecordLength = 1 + kFields * kWidth;
+  FieldList fields;
+  for (int f = 0; f < kFields; ++f) fields.push_back({"F" + std::to_string(f), 'C', kWidth, 0});
+  const auto fresh = [&] {
+    std::filesystem::remove(file("torn.DBF"));
+    std::filesystem::remove(file("T.NTX"));
+    Table& t = create("torn", fields);
+    for (int r = 0; r < kRecords; ++r) {
+      ASSERT_TRUE(t.appendBlank());
+      for (int f = 0; f < kFields; ++f) t.setField(f, Value(std::string(kWidth, 'A')));
+    }
+    t.buildOrder({file("T"), "LEFT(F0,5)+LEFT(F7,5)"});
+    areas().closeAll();
+  };
+  fresh();
+  const std::vector<std::string> order{file("T.NTX")};
+  const std::uint32_t header = headerLength(file("torn.DBF"));
+  const auto withinAPage = [&](std::uint32_t recno) {
+    const std::uint32_t start = header + (recno - 1) * kRecordLength;
+    return start / kPage == (start + kRecordLength - 1) / kPage;
+  };
+
+  std::mt19937 random(20261216);
+  int tornAcrossPages = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE(kill);
+    gm::testing::Signal started;
+    gm::testing::ChildProcess child([&] {
+      xbase::Context context;
+      xbase::ContextScope scope(context);
+      Table& table = openIn(context.extension<WorkAreas>(), file("torn.DBF"), false, order);
+      started.post();
+      for (std::uint32_t write = 0;; ++write) {
+        const std::uint32_t recno = 1 + write % kRecords;
+        const std::string text(kWidth, static_cast<char>('A' + write % 26));
+        table.goTo(recno);
+        table.lockRecord(recno);
+        for (int f = 0; f < kFields; ++f) table.setField(f, Value(text));
+        table.unlockAll();
+      }
+      return true;
+    });
+    ASSERT_TRUE(started.wait(60000));
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+    child.kill();
+
+    Table& check = openIn(areas(), file("torn.DBF"), true, {});
+    bool tornAcross = false;
+    for (check.first(); check.valid(); check.next()) {
+      const std::string whole = std::string(kFields * kWidth, check.field(0).str()[0]);
+      std::string held;
+      for (int f = 0; f < kFields; ++f) held += check.field(f).str();
+      if (held == whole) continue;
+      if (withinAPage(check.recno())) ADD_FAILURE() << "record " << check.recno() << " torn";
+      else tornAcross = true;
+    }
+    areas().closeAll();
+    if (tornAcross) {  // its keys match neither version: start again
+      ++tornAcrossPages;
+      fresh();
+      continue;
+    }
+    EXPECT_EQ(testing::tableProblem(areas(), file("torn.DBF"), order), "");
+  }
+  std::printf("records spanning two pages cut by a kill: %d in %d kills\n", tornAcrossPages, kKills);
 }
 
 }  // namespace

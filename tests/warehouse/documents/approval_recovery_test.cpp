@@ -122,20 +122,6 @@ INSTANTIATE_TEST_SUITE_P(EachWrite, FailedWriteTest, ::testing::ValuesIn(injecte
                                   std::to_string(info.param.write);
                          });
 
-// Counts the positions shown and tells the test process after `signalAt`.
-class CountingPort : public testing::ScriptedApprovalPort {
- public:
-  CountingPort(Signal& signal, int signalAt) : signal_(signal), signalAt_(signalAt) { whenEmpty = 1; }
-  void showPosition(std::string_view, std::string_view) override {
-    if (++shown_ == signalAt_) signal_.post();
-  }
-
- private:
-  Signal& signal_;
-  int signalAt_;
-  int shown_ = 0;
-};
-
 TEST_F(RecoveryTest, ProcessesKilledInTheMiddleOfAWarehouseRunLeaveNothingHalfPosted) {
   openingStock(50);
   constexpr int kDocuments = 40;
@@ -147,15 +133,25 @@ TEST_F(RecoveryTest, ProcessesKilledInTheMiddleOfAWarehouseRunLeaveNothingHalfPo
   request.warehouse = "  1";
   request.ask = false;
   request.reportDirectory = set.root();
-  for (int killAfter : {5, 9, 14}) {
+  // Each child stops before its run's n-th table write (within a position,
+  // between a position's writes, at the start of a document) until it is
+  // killed there, whatever the machine's speed.
+  for (int killBeforeWrite : {3, 11, 26}) {
     Signal reached;
     ChildProcess child([&] {
-      CountingPort counting(reached, killAfter);
-      runApproval(counting, request);
+      int writes = 0;
+      ApprovalRequest stopping = request;
+      stopping.writeProbe = [&] {
+        if (++writes != killBeforeWrite) return;
+        reached.post();
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+      };
+      testing::ScriptedApprovalPort answering;
+      answering.whenEmpty = 1;
+      runApproval(answering, stopping);
       return true;
     });
-    ASSERT_TRUE(reached.wait(60000));
-    std::this_thread::sleep_for(std::chrono::microseconds(300 * killAfter));
+    ASSERT_TRUE(reached.wait(60000)) << "write " << killBeforeWrite << " reached";
     child.kill();
   }
   const ApprovalOutcome last = runApproval(port, request);
