@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "entry_session.h"
+#include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/text_utilities.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/keys.h"
@@ -158,6 +159,27 @@ TEST_F(CodeTablesTest, AWarehouseWithStockCardsStays) {
   EXPECT_TRUE(holds(screen, "Magazyn ma kartoteki magazynowe - nie można go skasować!")) << screen;
 }
 
+TEST_F(CodeTablesTest, TheCodeOfAWarehouseWithStockCardsCannotChange) {
+  inDataSet(installation_.root(), [] {
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M 5", "", false, "PIATY"});
+    testing::appendRecord(kStockCardsTable, cards::StockCard{"M", "  5", "A1"});
+  });
+  const auto shots = inCodeTable("ADMIN", "1", [](ProgramRun& run) {
+    choose(run, "A");
+    run.type("8");
+    run.key(Enter);
+    run.key(PgDn);
+    run.key(kSnapshot);
+    run.key(Enter);  // the message
+    run.key(Esc);    // the form
+  });
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_TRUE(holds(shots[0], "Magazyn ma kartoteki lub dokumenty - nie można zmienić jego kodu!")) << shots[0];
+  const auto all = warehouses();
+  EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const auto& w) { return w.code == "M 5"; }));
+  EXPECT_FALSE(std::any_of(all.begin(), all.end(), [](const auto& w) { return w.code == "M 8"; }));
+}
+
 TEST_F(CodeTablesTest, OnlyTheAdministratorEditsAWarehousesUserList) {
   ASSERT_EQ(warehouses().size(), 1u);
   const std::string before = warehouses().front().users;
@@ -188,6 +210,8 @@ TEST_F(CodeTablesTest, OnlyTheAdministratorEditsAWarehousesUserList) {
 TEST_F(CodeTablesTest, TheDefaultWarehouseMovesToTheChosenOne) {
   inDataSet(installation_.root(), [] {
     testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M2", "", false, "MAGAZYN 2", true});
+    // A second default left by an older fault: the switch clears it too.
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M3", "", false, "MAGAZYN 3", true});
   });
   const auto shots = inCodeTable("ADMIN", "1", [](ProgramRun& run) {
     choose(run, "F");
@@ -203,7 +227,7 @@ TEST_F(CodeTablesTest, TheDefaultWarehouseMovesToTheChosenOne) {
   EXPECT_TRUE(holds(shots[1], "1 *MAGAZYN 1")) << shots[1];
   EXPECT_TRUE(holds(shots[1], "2  MAGAZYN 2")) << shots[1];
   const auto all = warehouses();
-  ASSERT_EQ(all.size(), 2u);
+  ASSERT_EQ(all.size(), 3u);
   for (const auto& w : all) EXPECT_EQ(w.isDefault, w.code == "M1 ") << w.code;
 }
 
@@ -348,6 +372,91 @@ TEST_F(CodeTablesTest, TabInThePkwiuFormListsTheCodesAndPutsTheChosenOneIntoTheF
     return n;
   };
   EXPECT_EQ(count(shots[1], "20.30"), 2u) << "the register's row and the form's field\n" << shots[1];
+}
+
+// A record of a catalogue table with the fields by name.
+void appendFields(int table, std::initializer_list<std::pair<const char*, xbase::Value>> fields) {
+  catalogue::TableUse use(table, "AP");
+  ASSERT_TRUE(use) << table;
+  ASSERT_TRUE(use->appendBlank());
+  for (const auto& [name, value] : fields) use->setField(use->layout().find(name), value);
+  use->commit();
+  use->unlockAll();
+}
+
+TEST_F(CodeTablesTest, TheVatFieldOfThePkwiuFormListsTheVatCodesAndAddsAMissingOneWithItsDescription) {
+  inDataSet(installation_.root(), [] {
+    appendFields(75, {{"KOD", xbase::Value("V23")}, {"PROCENT", xbase::Value(23.0)}, {"OPIS", xbase::Value("STAWKA 23")}});
+  });
+  const auto shots = inCodeTable("ADMIN", "5", [](ProgramRun& run) {
+    choose(run, "D");
+    run.type("10.11");
+    run.key(Enter);
+    run.type("OPIS");
+    run.key(Enter);
+    run.key(Tab);  // the VAT field's list
+    run.key(kSnapshot);
+    run.key(Esc);
+    run.type("77");
+    run.key(Enter);
+    run.key(kSnapshot);  // the question
+    run.key(Enter);      // "TAK"
+    run.key(Enter);      // the code
+    run.type("8");
+    run.key(Enter);
+    run.type("OSIEM");
+    run.key(Enter);
+    run.key(kSnapshot);  // the record written, the next one's form
+    run.key(Esc);
+  });
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_TRUE(holds(shots[0], "KODY GRUP PODATKU VAT")) << shots[0];
+  EXPECT_TRUE(holds(shots[0], "STAWKA 23")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Podany kod nie istnieje. Czy dopisać nowy kod?")) << shots[1];
+  std::vector<std::string> codes;
+  inDataSet(installation_.root(), [&codes] {
+    catalogue::TableUse use(75, "");
+    ASSERT_TRUE(use);
+    for (use->first(); !use->eof(); use->skip(1))
+      codes.push_back(trimmed(use->field(use->layout().find("KOD")).strOr("")) + " " +
+                      trimmed(use->field(use->layout().find("OPIS")).strOr("")));
+  });
+  EXPECT_NE(std::find(codes.begin(), codes.end(), "V77 OSIEM"), codes.end()) << shots[2];
+}
+
+TEST_F(CodeTablesTest, TheDictionaryListingsPrintTheirHeadingsAndRows) {
+  installation_.allowPrinting("ADMIN");
+  const std::string longText(80, 'x');
+  inDataSet(installation_.root(), [&longText] {
+    cards::ProductCard product;
+    product.index = "A1";
+    product.name = "KABEL";
+    testing::appendRecord(71, product);
+    appendFields(90, {{"SWW", xbase::Value("A1")}, {"KODPASKOWY", xbase::Value("5901234123457")}});
+    appendFields(75, {{"KOD", xbase::Value("V23")}, {"PROCENT", xbase::Value(23.0)}});
+    testing::appendRecord(54, PkwiuCode{"10.11", codepage::pl852("Mięso"), "23"});
+    appendFields(57, {{"KODCN", xbase::Value("01012100")}, {"OPIS", xbase::Value(longText + "KONIEC")},
+                      {"MASA", xbase::Value(true)}});
+  });
+  const struct {
+    const char* entry;
+    std::vector<int> start;  // the keys the listing's start asks for
+    std::vector<std::string> printed;
+  } cases[] = {
+      {"4", {Esc}, {"KODY KRESKOWE", "Kod kreskowy", "5901234123457", "KABEL"}},
+      {"5", {}, {"Tabela PKWiU", "%VAT", "10.11", "Mięso", "23,0"}},
+      {"6", {}, {"TABELA KODÓW TOWARU", "Kod CN", "01012100", std::string(9, ' ') + std::string(11, 'x') + "KONIEC"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    inCodeTable("ADMIN", c.entry, [&c](ProgramRun& run) { printList(run, c.start); });
+    const std::string printed = printFile(installation_.root());
+    for (const std::string& fragment : c.printed) EXPECT_TRUE(holds(printed, fragment)) << printed;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(installation_.root()))
+      if (entry.path().filename() == "KODY.PRN") files.push_back(entry.path());
+    for (const auto& file : files) std::filesystem::remove(file);
+  }
 }
 
 }  // namespace

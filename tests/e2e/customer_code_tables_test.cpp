@@ -209,7 +209,8 @@ TEST_F(CustomerCodeTablesTest, APostalCodeNeedsItsTown) {
 
 TEST_F(CustomerCodeTablesTest, TheSpecialFunctionTakesTheCustomersPostalCodes) {
   inDataSet(installation_.root(), [] {
-    testing::appendRecord(customers::kPostalCodesTable, PostalCodeRow{"30-001", "KRAKOW", "", "", ""});
+    // A known code: its district stays, its empty fields are filled.
+    testing::appendRecord(customers::kPostalCodesTable, PostalCodeRow{"30-001", "KRAKOW", "", "PODGORSKI", ""});
     testing::appendRecord(customers::kCustomersTable, customer("A1", "", "30-001"));
     testing::appendRecord(customers::kCustomersTable, customer("A2", "", "31-500"));
     testing::appendRecord(customers::kCustomersTable, customer("A3", "", ""));
@@ -220,7 +221,7 @@ TEST_F(CustomerCodeTablesTest, TheSpecialFunctionTakesTheCustomersPostalCodes) {
   for (const auto& c : codes) {
     EXPECT_EQ(trimmed(c.town), "KRAKOW") << c.code;
     EXPECT_EQ(trimmed(c.voivodeship), "MALOPOLSKIE") << c.code;
-    EXPECT_EQ(trimmed(c.district), "KRAKOWSKI") << c.code;
+    EXPECT_EQ(trimmed(c.district), trimmed(c.code) == "30-001" ? "PODGORSKI" : "KRAKOWSKI") << c.code;
   }
   EXPECT_TRUE(std::any_of(codes.begin(), codes.end(), [](const PostalCodeRow& c) { return trimmed(c.code) == "31-500"; }));
 }

@@ -92,6 +92,8 @@ TEST(SystemParameters, AChangedValueIsSavedIntoItsFamilysFileInItsStoredForm) {
        kModuleFile, "MEMSZBLNWZ", Value("NRDOK UWAGI")},
       {"raising level 2 and lowering level 6 once both are computed", 1, 7, priceFlagKeys(), kModuleFile,
        "MEMZMCEN", Value("0100000001")},
+      {"the fifth price level for the currency price by its own number", 6, 9,
+       {' ', Down, Down, Down, Down, Down, Enter}, kCardFile, "MKCCENW", Value("6")},
       {"a directory in upper case, trimmed", 9, 0, {'c', ':', '\\', 'i', Enter}, kModuleFile, "MEMPZPATHI",
        Value("C:\\I")},
   };
@@ -113,6 +115,29 @@ TEST(SystemParameters, AChangedValueIsSavedIntoItsFamilysFileInItsStoredForm) {
     EXPECT_TRUE(storedValue(kModuleFile, "MEMSTUJ").sameAs(Value("N")));
     EXPECT_TRUE(storedValue(kModuleFile, "MEMIL").sameAs(Value(std::string(13, '9')))) << "pictures kept without their prefix";
   }
+}
+
+TEST(SystemParameters, AValueWrittenElsewhereWhileTheFormIsOpenStaysWhenTheFormSaves) {
+  Installation installation;
+  ProgramRun run(installation);
+  constexpr int kWrittenElsewhere = console::key::altF(9);
+  run.bindKey(kWrittenElsewhere, [] { setModuleParameters({{"MEMDPZ", Value("N")}}); });
+  run.login("ADMIN", installation.password("ADMIN"));
+  openForm(run);
+  run.key(kWrittenElsewhere);
+  keys(run, std::vector<int>(16, Down));
+  run.key(' ');  // "MEMOP" on page 1
+  run.key(Esc);
+  run.type("Z");
+  run.key(Enter);
+  run.key(kSnapshot);
+  run.key(Enter);
+  endWork(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u);
+  EXPECT_TRUE(holds(run.snapshots()[0], "Parametry zapisane!!")) << run.snapshots()[0];
+  EXPECT_TRUE(storedValue(kModuleFile, "MEMOP").sameAs(Value("T")));
+  EXPECT_TRUE(storedValue(kModuleFile, "MEMDPZ").sameAs(Value("N"))) << "the other session's value was undone";
 }
 
 TEST(SystemParameters, TheSettingsTheFormKeepsToItselfAreSavedInTheirFixedForm) {

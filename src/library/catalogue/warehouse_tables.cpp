@@ -132,7 +132,7 @@ std::optional<TableDescriptor> stockSideTable(int number) {
                             {{}, {"WYR", "STANAKT"}, true});
     case 75:
       return warehouseTable({75, "KODYPR", "KODYPR.DBF", "DIRKP", "08_KPR"}, {ntx("KODYPR.NTX", "FIELD->KOD")},
-                            {withDefaults(fieldsFromText("PROCENT N9.2, DOMYSLNY L1, KLIENT C15"),
+                            {withDefaults(fieldsFromText("PROCENT N9.2, DOMYSLNY L1, KLIENT C15, OPIS C30"),
                                           {{"DOMYSLNY", standardRateDefault()}})});
     case 84:
       return warehouseTable({84, "KMR", "KMR.DBF", "DIRKM", kCards},
@@ -172,9 +172,9 @@ std::optional<TableDescriptor> stockSideTable(int number) {
           {90, "KKRES", "KODYKRES.DBF", "DIRKM", kCards},
           {ntx("KKRES.NTX", "FIELD->SWW+FIELD->KODPASKOWY"), ntx("KKRES1.NTX", "FIELD->KODPASKOWY+FIELD->SWW")},
           {productIndexed("KODPASKOWY C13, SWW C6, JMK C6", kSideTableIndexWidth)});
-    case 92:
+    case 251:
       return warehouseTable(
-          {92, "IWKMP", "IWKMP.DBF", "DIRKM", kCards},
+          {251, "IWKMP", "IWKMP.DBF", "DIRKM", kCards},
           {ntx("IWKMP.NTX", "FIELD->WYR+FIELD->MAGAZYN+FIELD->SWW+FIELD->NR_REMAN")},
           {fieldsFromText("NR_REMAN C5, CENAAKT N17.2, STANFAKT N(STANAKT), PRZEL_JM N9.4, JEDNW C6, WAZNYDO D8, "
                           "PARTIA C10, NRSER C10, NAZWA C80"),

@@ -80,7 +80,8 @@ bool downloaded(const registers::RegisterEndpoints& at, const std::string& direc
     problem = registers::downloadFlatFile(at, directory, day,
                                           [&window](double total, double done) { window.show(total, done); });
   }
-  if (!problem.empty()) tell(problem);
+  // The transfer library's own text is not the user's language.
+  if (!problem.empty()) tell(polish("Nie udało się pobrać pliku z serwera (brak połączenia lub błąd przesyłania)."));
   return problem.empty() && fs::exists(fs::path(directory) / (std::string(day) + ".7z"));
 }
 
@@ -116,6 +117,10 @@ bool prepareFlatFile(std::string_view day) {
     tell(polish("Plik płaski jest aktualny."));
     return true;
   }
+  if (catalogue::ask(polish("Funkcja pobierze plik płaski z serwera Ministerstwa Finansów;i usunie poprzednie pliki z "
+                            "folderu ") + directory + polish(";Pobrać?"),
+                     {"TAK", "NIE"}) != 1)
+    return false;
   if (!folderEmptied(directory)) return fail("Błąd podczas czyszczenia folderu z plikiem płaskim.");
   const registers::RegisterEndpoints at = registers::sessionEndpoints();
   if (!downloaded(at, directory, day)) return fail("Błąd podczas pobierania pliku płaskiego.");

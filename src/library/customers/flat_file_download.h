@@ -1,9 +1,10 @@
 // The day's flat file of the VAT white list (GETPP, administration menu
 // "P Pobranie Pliku Płaskiego"): unless the day's hash lists are there
-// ("Plik płaski jest aktualny."), the flat-file folder is emptied, the
+// ("Plik płaski jest aktualny."), the user is asked before anything is
+// erased or fetched; then the flat-file folder is emptied, the
 // day's archive downloaded from the ministry's server under a progress
 // window, unpacked by 7-Zip and its two hash lists written, each failure
-// told in the order of those steps. The folder is "BL_PP" of the
+// told in the order of those steps, in the program's own words. The folder is "BL_PP" of the
 // installation directory; the server and the unpacking program are the
 // session's settings (library/registers/register_settings.h).
 //

@@ -13,6 +13,7 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/admin/barcodes.h"
 #include "warehouse/admin/cn_codes.h"
+#include "warehouse/admin/dictionary_listings.h"
 #include "warehouse/admin/code_table_group.h"
 #include "warehouse/admin/code_table_reports.h"
 #include "warehouse/admin/contact_persons.h"
@@ -67,14 +68,15 @@ void putInto(const std::string& variable, const Value& value) {
     field->get->display(console->window(), console->colors());
 }
 
-// A lookup by name on the value of the variable being edited.
-void lookUpThrough(const std::string& variable, const char* function) {
-  Value* value = xbase::context().memvars.find(variable);
-  if (value == nullptr || xbase::functions().find(function) == nullptr) return;
-  xbase::ValueList call{*value};
-  const table::SavedAreaState area(cards::workAreas());
-  xbase::functions().call(function, std::span<Value>(call));
-  putInto(variable, call[0]);
+// The VAT codes' list (TAB_KOP of class "V", which writes the chosen code
+// into the variable), the field being edited showing it.
+void pickVatCode(const std::string& variable) {
+  if (xbase::functions().find("TAB_KOP") == nullptr) return;
+  {
+    const table::SavedAreaState area(cards::workAreas());
+    xbase::functions().call("TAB_KOP", {Value("V")});
+  }
+  if (const Value* chosen = xbase::context().memvars.find(variable)) putInto(variable, *chosen);
 }
 
 // The pick list of the code registers over the table of the alias, rows 9
@@ -145,7 +147,7 @@ void registerAdminFamilyFunctions(xbase::FunctionTable& table) {
     const std::string variable = xbase::upperName(std::string(a[2].strOr("")));
     if (variable == "R_SWW" || variable == "SWW_OD" || variable == "SWW_DO") pickProduct(variable);
     else if (variable == "R_SWWKU") pickPkwiu();
-    else if (variable == "R_K_VAT") lookUpThrough(variable, "TAB_KOP");
+    else if (variable == "R_K_VAT") pickVatCode(variable);
     return Value();
   }, Reach::Program);
   // Row of the product pick list: index and name.
@@ -166,6 +168,7 @@ void registerAdminFunctions(xbase::FunctionTable& table) {
   registerSubstituteFunctions(table);
   registerPkwiuFunctions(table);
   registerCnCodeFunctions(table);
+  registerDictionaryListingFunctions(table);
   registerGoodsKindFunctions(table);
   registerCustomerCodeTableFunctions(table);
   registerContactPersonFunctions(table);

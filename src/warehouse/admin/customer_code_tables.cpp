@@ -263,9 +263,12 @@ int takePostalCodesOfCustomers() {
       k.setField(k.layout().find("MIASTO"), Value(cards::paddedTo(k, "MIASTO", cards::fieldText(c, "MIASTO"))));
       ++added;
     }
-    for (const char* field : details)
-      if (k.layout().find(field) >= 0)
-        k.setField(k.layout().find(field), Value(cards::paddedTo(k, field, trimmed(cards::fieldText(c, field)))));
+    // A known code keeps what it holds: only its empty details are filled.
+    for (const char* field : details) {
+      const std::string given = trimmed(cards::fieldText(c, field));
+      if (k.layout().find(field) >= 0 && !given.empty() && trimmed(cards::fieldText(k, field)).empty())
+        k.setField(k.layout().find(field), Value(cards::paddedTo(k, field, given)));
+    }
     k.unlockRecord(k.recno());
     k.commit();
   }

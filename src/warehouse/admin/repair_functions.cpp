@@ -15,6 +15,7 @@
 #include "library/screen/buttons.h"
 #include "library/screen/dialog_form.h"
 #include "library/screen/lookup_list.h"
+#include "library/session/session_user.h"
 #include "platform/codepage/pl852.h"
 #include "platform/console/get.h"
 #include "platform/table/work_areas.h"
@@ -61,31 +62,41 @@ std::vector<std::uint32_t> recordsWhere(table::Table& t, const std::function<boo
   return records;
 }
 
-// Each record locked and changed; a record that cannot be locked, or that
-// `change` leaves (false), is not counted.
-long changeRecords(table::Table& t, const std::vector<std::uint32_t>& records,
-                   const std::function<bool(table::Table&)>& change) {
+// Each record locked and changed; a record that cannot be locked is
+// counted as skipped, one that `change` leaves (false) not at all.
+RepairCount changeRecords(table::Table& t, const std::vector<std::uint32_t>& records,
+                          const std::function<bool(table::Table&)>& change) {
   table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
   const table::AreaSelection in(areas, t.area());
-  long changed = 0;
+  RepairCount count;
   for (const std::uint32_t recno : records) {
     t.goTo(recno);
-    if (!catalogue::lockCurrentRecord(false, true, true)) continue;
-    if (change(t)) ++changed;
+    if (!catalogue::lockCurrentRecord(false, true, true)) {
+      ++count.skipped;
+      continue;
+    }
+    if (change(t)) ++count.changed;
     t.flush();
     t.unlockRecord(recno);
   }
-  return changed;
+  return count;
 }
 
-long changeWhere(table::Table& t, const std::function<bool(table::Table&)>& wanted,
+RepairCount changeWhere(table::Table& t, const std::function<bool(table::Table&)>& wanted,
                  const std::function<bool(table::Table&)>& change) {
   return changeRecords(t, recordsWhere(t, wanted), change);
 }
 
+// Whether any of the fields was not in upper case already.
 bool upperCased(table::Table& t, std::initializer_list<const char*> fields) {
-  for (const char* name : fields) setText(t, name, codepage::upper(text(t, name)));
-  return true;
+  bool changed = false;
+  for (const char* name : fields) {
+    const std::string was = text(t, name), upper = codepage::upper(was);
+    if (upper == was) continue;
+    setText(t, name, upper);
+    changed = true;
+  }
+  return changed;
 }
 
 // The invoice of the number found in the invoices' order by number.
@@ -100,18 +111,50 @@ bool performAfterAsking(const char* question) {
   return catalogue::ask(polish(question), {"Rezygnacja", "Wykonaj"}) == 2;
 }
 
+// The line of a closing message that names the records left for a lock.
+std::string skippedLine(const RepairCount& count) {
+  return count.skipped == 0 ? std::string() : polish(";pominięto zablokowanych rekordów:") + counted(count.skipped, 8);
+}
+
+// The closing message: the lines, what was skipped, and a table that did
+// not open.
+void tellDone(const std::string& lines, const RepairCount& count) {
+  std::string text = lines + skippedLine(count);
+  if (!count.opened) text += polish(";Nie otwarto wszystkich zbiorów; część zmian nie została wykonana");
+  catalogue::ask(text, {});
+}
+
+// The user holds the right of that level or is the administrator " 0";
+// the user is told when not.
+bool allowed(int level) {
+  const session::UserSession& session = session::UserSession::current();
+  if (session.isAdministrator() || session.right(level)) return true;
+  catalogue::ask(polish(" Próba wejścia do funkcji przez osobę nieupoważnioną!!!"), {});
+  return false;
+}
+
 }  // namespace
 
-long fillWzReceivers(bool withPayer, bool withArchive) {
+RepairCount& RepairCount::operator+=(const RepairCount& other) {
+  changed += other.changed;
+  skipped += other.skipped;
+  opened = opened && other.opened;
+  return *this;
+}
+
+RepairCount fillWzReceivers(bool withPayer, bool withArchive) {
   catalogue::TableUse invoices(kInvoices, "");
-  if (!invoices) return 0;
+  if (!invoices) return {0, 0, false};
   invoices->setOrder(kKeyOrder);
-  long changed = 0;
+  RepairCount changed;
   std::vector<DocumentSet> sets{DocumentSet::Approved};
   if (withArchive) sets.push_back(DocumentSet::Archive);
   for (const DocumentSet set : sets) {
     catalogue::TableUse headers(documents::tablesOf(set).headers, "X");
-    if (!headers) continue;
+    if (!headers) {
+      changed.opened = false;
+      continue;
+    }
     changed += changeWhere(*headers, [&](table::Table& h) {
       return trimmed(text(h, "RODZDOK")) == "WZ" && !blank(h, "NRFAKTURY") && (blank(h, "ODBIORCA") || withPayer);
     }, [&](table::Table& h) {
@@ -124,13 +167,16 @@ long fillWzReceivers(bool withPayer, bool withArchive) {
   return changed;
 }
 
-long fillDeliveryNumbers() {
-  long changed = 0;
+RepairCount fillDeliveryNumbers() {
+  RepairCount changed;
   for (const DocumentSet set : {DocumentSet::Approved, DocumentSet::Working}) {
     const documents::SetTables tables = documents::tablesOf(set);
     catalogue::TableUse headers(tables.headers, "");
     catalogue::TableUse positions(tables.positions, "");
-    if (!headers || !positions) continue;
+    if (!headers || !positions) {
+      changed.opened = false;
+      continue;
+    }
     positions->setOrder(kKeyOrder);
     const catalogue::RecordMap<documents::DocumentKey> headerKeys(headers->layout());
     const catalogue::RecordMap<documents::DocumentKey> positionKeys(positions->layout());
@@ -153,9 +199,9 @@ long fillDeliveryNumbers() {
   return changed;
 }
 
-long fillTransferNumbers() {
+RepairCount fillTransferNumbers() {
   catalogue::TableUse headers(documents::tablesOf(DocumentSet::Approved).headers, "");
-  if (!headers) return 0;
+  if (!headers) return {0, 0, false};
   const int date = headers->layout().find("DATAD");
   const xbase::Date lastDay = xbase::Date::fromYmd(kLastOldTransferYear, 12, 31);
   return changeWhere(*headers, [&](table::Table& h) {
@@ -168,8 +214,8 @@ long fillTransferNumbers() {
   });
 }
 
-std::pair<long, long> upperCaseAddresses() {
-  std::pair<long, long> counts{0, 0};
+std::pair<RepairCount, RepairCount> upperCaseAddresses() {
+  std::pair<RepairCount, RepairCount> counts{{0, 0, false}, {0, 0, false}};
   const auto every = [](table::Table&) { return true; };
   if (catalogue::TableUse customers(kCustomers, ""); customers)
     counts.first = changeWhere(*customers, every, [](table::Table& c) {
@@ -182,18 +228,18 @@ std::pair<long, long> upperCaseAddresses() {
   return counts;
 }
 
-long fillCountryCodes() {
+RepairCount fillCountryCodes() {
   catalogue::TableUse customers(kCustomers, "");
-  if (!customers) return 0;
+  if (!customers) return {0, 0, false};
   return changeWhere(*customers, [](table::Table& c) { return blank(c, "UE_KRAJ"); }, [](table::Table& c) {
     setText(c, "UE_KRAJ", "PL");
     return true;
   });
 }
 
-long changeSupplierSymbol(std::string_view from, std::string_view to) {
+RepairCount changeSupplierSymbol(std::string_view from, std::string_view to) {
   catalogue::TableUse products(kProducts, "");
-  if (!products) return 0;
+  if (!products) return {0, 0, false};
   const std::string old = trimmed(from);
   const std::string replacement(to);
   return changeWhere(*products, [&](table::Table& p) { return trimmed(text(p, "DOSTAWCA")) == old; },
@@ -223,6 +269,19 @@ void lookUpCustomer(Value& symbol) {
 
 namespace {
 
+// The right of the repairs that change whole tables, and of the supplier
+// symbol's change in the product cards.
+constexpr int kRepairLevel = 1;
+constexpr int kSupplierChangeLevel = 2;
+
+bool customerExists(table::Table& customers, const std::string& symbol) {
+  const int field = customers.layout().find("KLIENT");
+  std::string key = symbol;
+  if (field >= 0) key.resize(static_cast<std::size_t>(customers.layout().field(field).width), ' ');
+  customers.setOrder(kKeyOrder);
+  return customers.seek(Value(key), false, false);
+}
+
 void changeSupplierInForm() {
   console::Console* console = console::currentConsole();
   if (console == nullptr) return;
@@ -234,10 +293,18 @@ void changeSupplierInForm() {
   screen::DialogForm form;
   form.text(from, 0, "Aktualny: ").valueRoutine = [&from](screen::FormField&, bool) { lookUpCustomer(from); };
   form.text(to, 1, "    Nowy: ").valueRoutine = [&to](screen::FormField&, bool) { lookUpCustomer(to); };
-  const long count = form.read(*console, "", polish("Podaj symbol klienta")) ? changeSupplierSymbol(from.str(), to.str()) : 0;
-  catalogue::ask(polish("Zmieniono symbol dostawcy z ") + from.str() + " na " + to.str() + " " + counted(count, 10) +
-                     " razy",
-                 {});
+  RepairCount count;
+  if (form.read(*console, "", polish("Podaj symbol klienta"))) {
+    if (!customerExists(*customers, trimmed(to.str()))) {
+      catalogue::ask(polish("Brak klienta o symbolu ") + trimmed(to.str()) + polish(";symbol dostawcy nie został zmieniony"),
+                     {});
+      return;
+    }
+    count = changeSupplierSymbol(from.str(), to.str());
+  }
+  tellDone(polish("Zmieniono symbol dostawcy z ") + from.str() + " na " + to.str() + " " + counted(count.changed, 10) +
+               " razy",
+           count);
 }
 
 void fillWzReceiversInForm() {
@@ -253,10 +320,18 @@ void fillWzReceiversInForm() {
                  polish(" Funkcja wstawi do dokumentu WZ Odbiorcę na podstawie faktury;w dokumentach z niewypełnionym "
                         "polem Odbiorca")))
     return;
-  fillWzReceivers(payer.logical(), archive.logical());
-  std::string done = polish("Uzupłeniono pole Odbiorca na WZ");
-  if (payer.logical()) done += polish(";Wstawiono Płatnika z faktury jako Klienta na WZ");
-  catalogue::ask(done, {});
+  const RepairCount count = fillWzReceivers(payer.logical(), archive.logical());
+  std::string done = polish(count.changed > 0 ? "Uzupłeniono pole Odbiorca na WZ" : "Nie uzupełniono pola Odbiorca na WZ");
+  if (payer.logical() && count.changed > 0) done += polish(";Wstawiono Płatnika z faktury jako Klienta na WZ");
+  tellDone(done + polish(";zmienionych dokumentów:") + counted(count.changed, 8), count);
+}
+
+// The routine run only for a user of the level, or the administrator.
+xbase::NativeFunction guarded(int level, void (*routine)()) {
+  return [level, routine](xbase::Args&) {
+    if (allowed(level)) routine();
+    return Value();
+  };
 }
 
 }  // namespace
@@ -264,38 +339,33 @@ void fillWzReceiversInForm() {
 void registerRepairFunctions(xbase::FunctionTable& table) {
   using xbase::Args;
   using xbase::Reach;
-  table.add("ODBDOFAK", [](Args&) {
-    fillWzReceiversInForm();
-    return Value();
-  }, Reach::Program);
-  table.add("WSTAWDOST", [](Args&) {
-    if (performAfterAsking(" Funkcja wstawi nr dostawy z nagłówka do pozycji dokumentów roboczych i zatwierdzonych"))
-      fillDeliveryNumbers();
-    return Value();
-  }, Reach::Program);
-  table.add("NUMMM", [](Args&) {
-    if (performAfterAsking(" Funkcja przeniesie nr dok. przeciwstawnego w dokumentach MM starszych niz 2013.12.31"))
-      fillTransferNumbers();
-    return Value();
-  }, Reach::Program);
-  table.add("DLITKL", [](Args&) {
-    catalogue::ask(polish("Funkcja zamieni litery na wielkie w polach miasto, województwo, powiat i gmina; w pliku "
-                          "Klienci i Kody pocztowe"),
-                   {});
-    const std::pair<long, long> counts = upperCaseAddresses();
-    catalogue::ask(polish("zmieniono w klientach:") + counted(counts.first, 8), {});
-    catalogue::ask(polish("zmieniono w kodach pocztowych:") + counted(counts.second, 8), {});
-    return Value();
-  }, Reach::Program);
-  table.add("KODPLDOKL", [](Args&) {
-    catalogue::ask(polish("Funkcja wstawi kod \"PL\" klientom z pustym kodem kraju; w pliku Klienci"), {});
-    catalogue::ask(polish("wstawiono \"PL\":") + counted(fillCountryCodes(), 8), {});
-    return Value();
-  }, Reach::Program);
-  table.add("ZMIASKLI", [](Args&) {
-    changeSupplierInForm();
-    return Value();
-  }, Reach::Program);
+  table.add("ODBDOFAK", guarded(kRepairLevel, fillWzReceiversInForm), Reach::Program);
+  table.add("WSTAWDOST", guarded(kRepairLevel, [] {
+    if (!performAfterAsking(" Funkcja wstawi nr dostawy z nagłówka do pozycji dokumentów roboczych i zatwierdzonych"))
+      return;
+    const RepairCount count = fillDeliveryNumbers();
+    tellDone(polish("wstawiono nr dostawy w pozycjach:") + counted(count.changed, 8), count);
+  }), Reach::Program);
+  table.add("NUMMM", guarded(kRepairLevel, [] {
+    if (!performAfterAsking(" Funkcja przeniesie nr dok. przeciwstawnego w dokumentach MM starszych niz 2013.12.31"))
+      return;
+    const RepairCount count = fillTransferNumbers();
+    tellDone(polish("przeniesiono nr dok. przeciwstawnego w dokumentach MM:") + counted(count.changed, 8), count);
+  }), Reach::Program);
+  table.add("DLITKL", guarded(kRepairLevel, [] {
+    if (!performAfterAsking("Funkcja zamieni litery na wielkie w polach miasto, województwo, powiat i gmina; w pliku "
+                            "Klienci i Kody pocztowe"))
+      return;
+    const auto [customers, codes] = upperCaseAddresses();
+    tellDone(polish("zmieniono w klientach:") + counted(customers.changed, 8), customers);
+    tellDone(polish("zmieniono w kodach pocztowych:") + counted(codes.changed, 8), codes);
+  }), Reach::Program);
+  table.add("KODPLDOKL", guarded(kRepairLevel, [] {
+    if (!performAfterAsking("Funkcja wstawi kod \"PL\" klientom z pustym kodem kraju; w pliku Klienci")) return;
+    const RepairCount count = fillCountryCodes();
+    tellDone(polish("wstawiono \"PL\":") + counted(count.changed, 8), count);
+  }), Reach::Program);
+  table.add("ZMIASKLI", guarded(kSupplierChangeLevel, changeSupplierInForm), Reach::Program);
   table.add("PODPKL", [](Args& a) {
     const std::string name(a[0].strOr(""));
     xbase::Value* field = xbase::context().memvars.find(name);

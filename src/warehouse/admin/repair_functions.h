@@ -9,6 +9,10 @@
 //   KODPLDOKL  the country code "PL" for customers without one;
 //   ZMIASKLI   a supplier's symbol changed in the product cards;
 //   PODPKL     the customer lookup of a field.
+// Each asks before it starts (Esc or "Rezygnacja" changes nothing), says at
+// the end how many records it changed and how many it left for a lock,
+// and runs only for the administrator or a user of the first level (the
+// supplier symbol's change: the second level); others are told so.
 // Messages and questions through the dialog port; the forms need the
 // console. One thread.
 #pragma once
@@ -24,13 +28,22 @@ class FunctionTable;
 
 namespace gm::admin {
 
-long fillWzReceivers(bool withPayer, bool withArchive);
-long fillDeliveryNumbers();
-long fillTransferNumbers();
+// What a repair did: the records changed, those left because they could
+// not be locked, and whether every table it needed opened.
+struct RepairCount {
+  long changed = 0;
+  long skipped = 0;
+  bool opened = true;
+  RepairCount& operator+=(const RepairCount& other);
+};
+
+RepairCount fillWzReceivers(bool withPayer, bool withArchive);
+RepairCount fillDeliveryNumbers();
+RepairCount fillTransferNumbers();
 // The two counts: customers, postal codes.
-std::pair<long, long> upperCaseAddresses();
-long fillCountryCodes();
-long changeSupplierSymbol(std::string_view from, std::string_view to);
+std::pair<RepairCount, RepairCount> upperCaseAddresses();
+RepairCount fillCountryCodes();
+RepairCount changeSupplierSymbol(std::string_view from, std::string_view to);
 
 // PODPKL: the customers by symbol in a lookup list; the chosen one's
 // symbol into the value.

@@ -6,6 +6,10 @@
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/lock_loop.h"
 #include "library/catalogue/text_utilities.h"
+#include "library/output/page_header.h"
+#include "library/output/report_driver.h"
+#include "library/output/report_state.h"
+#include "library/output/screen_preview.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/register_run.h"
 #include "platform/console/keys.h"
@@ -43,6 +47,16 @@ struct Figures {
   bool blinking = false;
 };
 
+// The product's stock less what its stock cards hold reserved, in every
+// warehouse.
+double availableOverAllWarehouses(cards::CardStore& store, const std::string& index, double stock) {
+  double reserved = 0;
+  for (const cards::StockCard& card : store.stockCardsOf(index))
+    reserved += card.reserved.issues + card.reserved.other + card.reserved.invoices - card.reserved.receipts -
+                card.reserved.deliveries;
+  return std::max(0.0, stock - reserved);
+}
+
 // The substitute's stock, free quantity and price as the register in hand
 // shows them.
 Figures figuresOf(const std::string& substitute) {
@@ -68,11 +82,7 @@ Figures figuresOf(const std::string& substitute) {
   }
   if (!product) return f;
   f.stock = product->record.stock;
-  double reserved = 0;
-  for (const cards::StockCard& card : store.stockCardsOf(substitute))
-    reserved += card.reserved.issues + card.reserved.other + card.reserved.invoices - card.reserved.receipts -
-                card.reserved.deliveries;
-  f.available = std::max(0.0, f.stock - reserved);
+  f.available = availableOverAllWarehouses(store, substitute, f.stock);
   f.price = product->record.price;
   return f;
 }
@@ -222,9 +232,65 @@ void runSubstitutes(console::Console& console) {
   if (products != nullptr && !onCard) products->goTo(static_cast<std::uint32_t>(cards::numberValue("NREKC")));
 }
 
+// The listing: the same figures as the register's rows, except that what
+// is free to sell is always summed over every warehouse.
+std::string boundTitle(const char* label, const char* variable) {
+  const std::string bound = trimmed(textValue(variable));
+  return bound.empty() ? std::string() : label + bound;
+}
+
+Value listingHeader(xbase::Args&) {
+  const int index = cards::intValue("DL_S", 20), quantity = cards::intValue("DL_I", 13), price = cards::intValue("DL_C", 13);
+  const auto right = [](const std::string& text, int width) {
+    return text.size() >= static_cast<std::size_t>(width) ? text : std::string(width - text.size(), ' ') + text;
+  };
+  output::writeStandardHeader(2 * index + 45 + 2 * quantity + price,
+                              {"SUBSTYTUTY ", boundTitle("od:", "A_SWW1"), boundTitle("do:", "A_SWW2")});
+  const int substitute = substituteTable().layout().field(substituteTable().layout().find("SUBSTYTUT")).width;
+  output::writeLines({catalogue::padded("Indeks", static_cast<std::size_t>(index + 1)) +
+                          catalogue::padded("Substytut", static_cast<std::size_t>(index + 1)) + catalogue::padded("Nazwa", 41) +
+                          right("Stan aktualny", quantity) + right(polish(" Do sprzedaży"), quantity + 1) +
+                          right(" Cena", price + 1),
+                      std::string(static_cast<std::size_t>(index + 5 + substitute + 40 + 2 * quantity + price), '-')});
+  return Value();
+}
+
+Value listingLine(xbase::Args&) {
+  table::Table& t = substituteTable();
+  if (t.eof()) return Value();
+  const std::string substitute = current("SUBSTYTUT");
+  const cards::KeptPosition keptProducts(*cards::tableOfAlias("KC"));
+  Figures f = figuresOf(substitute);
+  std::string fullName;
+  cards::CardStore store(false);
+  if (const auto product = store.valid() ? store.findProduct(substitute) : std::nullopt) {
+    fullName = trimmed(trimmed(product->record.name) + " " + trimmed(product->record.secondName));
+    f.available = availableOverAllWarehouses(store, substitute, product->record.stock);
+  }
+  const std::string quantity = textValue("MEMIL");
+  if (output::checkPage(1))
+    output::writeLines({current("SWW") + " " + substitute + " " + catalogue::padded(fullName, 40) + " " +
+                        xbase::transform(Value(f.stock), quantity).value_or("") + " " +
+                        xbase::transform(Value(f.available), quantity).value_or("") + " " +
+                        xbase::transform(Value(f.price), textValue("MEMGR")).value_or("")});
+  return Value();
+}
+
 }  // namespace
 
 void registerSubstituteFunctions(xbase::FunctionTable& table) {
+  table.add("WNAGSUBI", listingHeader, xbase::Reach::Program);
+  table.add("WLINSUBI", listingLine, xbase::Reach::Program);
+  table.add("ENAGSUBI", [](xbase::Args&) {
+    output::switchOffPreviewEntry(output::PreviewEntry::Group);
+    writeAt(output::ReportVariables::number("APOCZ", 5) - 1, 1,
+            catalogue::padded("Indeks", static_cast<std::size_t>(cards::intValue("DL_S", 20) + 1)) + "Substytut");
+    return Value();
+  }, xbase::Reach::Program);
+  table.add("ELINSUBI", [](xbase::Args& a) {
+    if (!substituteTable().eof()) writeAt(static_cast<int>(a[0].numOr(0)), 1, current("SWW") + " " + current("SUBSTYTUT"));
+    return Value();
+  }, xbase::Reach::Program);
   using xbase::Args;
   using xbase::Reach;
   registerDictionaryHooks(table, kSuffix, {paint, prepare, form, write, {}, [] { substituteTable().setOrder(kByProduct); }});

@@ -1,8 +1,12 @@
 #include "warehouse/admin/table_maintenance.h"
 
+#include <optional>
 #include <string_view>
 
+#include "library/catalogue/catalogue.h"
+#include "library/catalogue/dialogs.h"
 #include "library/catalogue/open_api.h"
+#include "library/catalogue/text_utilities.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/light_bar_menu.h"
 #include "platform/codepage/unicode.h"
@@ -19,7 +23,22 @@ constexpr std::string_view kSelection = "0123456789ABCDEFGH";
 constexpr std::size_t kFirstOptionalSelection = 4;
 constexpr int kEntries = 18;
 
+using catalogue::polish;
+
 bool on(std::string_view parameter) { return textValue(parameter) == "T"; }
+
+std::string fileOf(int table) {
+  const std::optional<catalogue::TableDescriptor> descriptor = catalogue::findTable(table);
+  return descriptor ? descriptor->file : std::to_string(table);
+}
+
+// The file names as lines of a message, eight to a line.
+std::string listed(const std::vector<std::string>& files) {
+  constexpr std::size_t kPerLine = 8;
+  std::string text;
+  for (std::size_t i = 0; i < files.size(); ++i) text += (i % kPerLine == 0 ? ";" : " ") + files[i];
+  return text;
+}
 
 std::vector<int> stockCardTables() {
   std::vector<int> tables{72};
@@ -48,6 +67,22 @@ std::vector<int> warehouseTables(bool customers) {
   if (on("MEMOP")) tables.push_back(108);
   append(tables, {90, 48, 54});
   return tables;
+}
+
+// The files the pass will rebuild named, and the answer "TAK".
+bool confirmed(char mode, const std::vector<int>& tables) {
+  std::vector<std::string> files;
+  for (const int table : tables) files.push_back(fileOf(table));
+  const char* question = mode == 'I' ? "Funkcja przebuduje indeksy zbiorów:"
+                                     : "Funkcja uporządkuje zbiory (usunie skasowane rekordy):";
+  return catalogue::ask(polish(question) + listed(files) + polish(";WYKONAĆ ?"), {"TAK", "NIE"}) == 1;
+}
+
+void tellOutcome(char mode, const MaintenanceOutcome& outcome) {
+  std::string report = polish(mode == 'I' ? "Przeindeksowano zbiorów: " : "Uporządkowano zbiorów: ") +
+                       std::to_string(outcome.done.size());
+  if (!outcome.skipped.empty()) report += polish(";Pominięto zbiory nieotwarte na wyłączność:") + listed(outcome.skipped);
+  catalogue::ask(report, {});
 }
 
 }  // namespace
@@ -81,16 +116,19 @@ std::vector<TableGroup> tableGroups() {
   return groups;
 }
 
-void maintainTableGroup(char mode, int entry) {
-  const std::vector<TableGroup> groups = tableGroups();
-  if (entry < 1 || entry > kEntries) return;
+MaintenanceOutcome maintainTableGroup(char mode, int entry) {
+  MaintenanceOutcome outcome;
+  if (entry < 1 || entry > kEntries) return outcome;
   const char* letters = mode == 'I' ? "IC" : "RC";
-  for (const int table : groups[static_cast<std::size_t>(entry - 1)].tables) catalogue::openTable(table, letters);
+  const std::vector<TableGroup> groups = tableGroups();
+  for (const int table : groups[static_cast<std::size_t>(entry - 1)].tables)
+    (catalogue::openTable(table, letters) ? outcome.done : outcome.skipped).push_back(fileOf(table));
+  return outcome;
 }
 
 void chooseTableGroups(console::Console& console, char mode) {
   const console::SavedRegion saved = console.screen().save(console::Screen::kFull);
-  const std::string heading = codepage::pl852(mode == 'I' ? " INDEKSOWANIE" : "UPORZĄDKOWANIE") + " ZBIORÓW ";
+  const std::string heading = codepage::pl852(mode == 'I' ? " INDEKSOWANIE ZBIORÓW " : "UPORZĄDKOWANIE ZBIORÓW ");
   console.screen().write(2, 27, heading, screen::roleAttr(screen::role::Highlighted));
   int chosen = 1;
   for (;;) {
@@ -99,7 +137,8 @@ void chooseTableGroups(console::Console& console, char mode) {
       texts.push_back(group.text.empty() ? xbase::Value() : xbase::Value(std::move(group.text)));
     chosen = screen::verticalMenu(console, 4, 41, xbase::Value::makeArray(std::move(texts)), chosen, "");
     if (chosen <= 1) break;
-    maintainTableGroup(mode, chosen);
+    if (!confirmed(mode, tableGroups()[static_cast<std::size_t>(chosen - 1)].tables)) continue;
+    tellOutcome(mode, maintainTableGroup(mode, chosen));
   }
   console.screen().restore(saved);
 }

@@ -31,11 +31,20 @@ struct TableGroup {
 // MEMJO, MEMARCH, MEMKL, MEMOP) give them.
 std::vector<TableGroup> tableGroups();
 
+// The file names of the tables a maintenance pass rebuilt and of those it
+// passed over (not opened exclusively).
+struct MaintenanceOutcome {
+  std::vector<std::string> done;
+  std::vector<std::string> skipped;
+};
+
 // INDE: the tables of the entry (1-based) re-indexed or rebuilt.
-void maintainTableGroup(char mode, int entry);
+MaintenanceOutcome maintainTableGroup(char mode, int entry);
 
 // OPR_ZBR: the list under " INDEKSOWANIE ZBIORÓW " or " UPORZĄDKOWANIE
-// ZBIORÓW " until Esc or "0 Powrót"; the screen comes back at the end.
+// ZBIORÓW " until Esc or "0 Powrót"; each chosen entry names its files and
+// asks before it runs, and tells after it how many were rebuilt and which
+// were passed over; the screen comes back at the end.
 void chooseTableGroups(console::Console& console, char mode);
 
 // OPR_ZBR, INDE.

@@ -17,6 +17,7 @@
 #include "warehouse/cards/card_records.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/session_values.h"
+#include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/warehouses.h"
 
 namespace gm::admin {
@@ -31,6 +32,7 @@ namespace entry = screen::entry;
 constexpr const char* kSuffix = "KD";
 constexpr int kStockCardsTable = 72;
 constexpr int kStockCardsByWarehouse = 1;  // MAGAZYN + SWW
+constexpr int kDocumentsByKey = 1;         // WYR + MAGAZYN + ...
 
 // The edit buffers of the text and logical fields the form edits.
 struct Buffer {
@@ -175,13 +177,43 @@ void form(int row, bool) {
   fields.read(*console);
 }
 
-bool check(bool) { return codeUsable(textValue("R_MAG")); }
 
 void write(bool) {
   table::Table& t = warehouses();
   t.setField(t.layout().find("KOD"), Value(cards::paddedTo(t, "KOD", textValue("R_WYR") + textValue("R_MAG"))));
   for (const Buffer& b : kTexts) t.setField(t.layout().find(b.field), Value(cards::paddedTo(t, b.field, textValue(b.name))));
   for (const Buffer& b : kFlags) t.setField(t.layout().find(b.field), Value(cards::switchOn(b.name)));
+}
+
+// Whether stock cards or documents (approved, working, archived) name the
+// warehouse of the number.
+bool warehouseInUse(const std::string& number) {
+  {
+    catalogue::TableUse stockCards(kStockCardsTable, "");
+    if (!stockCards) return true;
+    const cards::KeptPosition kept(*stockCards);
+    stockCards->setOrder(kStockCardsByWarehouse);
+    if (stockCards->seek(Value(number), false, false)) return true;
+  }
+  for (const documents::DocumentSet set :
+       {documents::DocumentSet::Approved, documents::DocumentSet::Working, documents::DocumentSet::Archive}) {
+    catalogue::TableUse headers(documents::tablesOf(set).headers, "");
+    if (!headers) continue;
+    const cards::KeptPosition kept(*headers);
+    headers->setOrder(kDocumentsByKey);
+    if (headers->seek(Value(std::string(cards::kWarehouseUnit) + number), false, false)) return true;
+  }
+  return false;
+}
+
+// A changed code must be usable, and the warehouse must not be named by
+// stock cards or documents, which keep its old code.
+bool check(bool adding) {
+  if (!codeUsable(textValue("R_MAG"))) return false;
+  if (adding || warehouses().eof()) return true;
+  const std::string old = documents::warehouseNumberOf(cards::fieldText(warehouses(), "KOD"));
+  if (trimmed(old) == trimmed(textValue("R_MAG")) || !warehouseInUse(old)) return true;
+  return cards::refuseWith("Magazyn ma kartoteki lub dokumenty - nie można zmienić jego kodu!");
 }
 
 // A warehouse that has stock cards stays.

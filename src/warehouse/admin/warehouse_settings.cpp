@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "library/catalogue/dialogs.h"
 #include "library/catalogue/lock_loop.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/alert.h"
@@ -83,14 +84,13 @@ void chooseDefaultWarehouse() {
   table::Table* t = warehouses();
   if (console == nullptr || t == nullptr) return;
   const std::uint32_t current = t->eof() ? 0 : t->recno();
-  std::vector<std::uint32_t> records;
-  std::uint32_t marked = 0;
+  std::vector<std::uint32_t> records, marked;
   xbase::ValueList items;
   {
     const cards::KeptPosition kept(*t);
     for (t->first(); t->valid(); t->next()) {
       const bool isDefault = t->field(t->layout().find("DOMYSLNY")).logicalOr(false);
-      if (isDefault) marked = t->recno();
+      if (isDefault) marked.push_back(t->recno());
       items.emplace_back(shownCode(*t) + " " + cards::fieldText(*t, "NAZWA") +
                          (isDefault ? " *" : ""));
       records.push_back(t->recno());
@@ -103,11 +103,16 @@ void chooseDefaultWarehouse() {
   }
   cards::workAreas().select(t->area());
   if (chosen > 0) {
+    // Every other default is cleared first; the chosen one is marked only
+    // when none is left, so that there is never more than one.
     const std::uint32_t wanted = records[static_cast<std::size_t>(chosen - 1)];
-    if (marked != 0) writeLocked(*t, marked, "DOMYSLNY", Value(false), false);
-    writeLocked(*t, wanted, "DOMYSLNY", Value(true), false);
-    repaint(marked);
-    repaint(wanted);
+    bool cleared = true;
+    for (const std::uint32_t recno : marked) {
+      if (recno != wanted) cleared = writeLocked(*t, recno, "DOMYSLNY", Value(false), true) && cleared;
+      repaint(recno);
+    }
+    if (cleared && writeLocked(*t, wanted, "DOMYSLNY", Value(true), true)) repaint(wanted);
+    else catalogue::ask(polish("Nie zmieniono magazynu domyślnego - rekord zablokowany"), {});
   }
   t->goTo(current != 0 ? current : t->recordCount() + 1);
   repaint(current);

@@ -39,6 +39,10 @@ std::map<std::string, ProductLimits> stockCardLimits(table::Table& cards) {
 
 // NALMINMAX.
 bool runMinMaxFromStockCards() {
+  if (!repairAllowed() ||
+      !repairConfirmed("Funkcja naliczy stany min/max w Kartotece Produktów;jako sumy stanów min/max;"
+                       "z Kartotek Magazynowych;WYKONAĆ ?"))
+    return false;
   const std::optional<MinMaxCount> count = sumMinMaxIntoProducts();
   if (!count) return false;
   if (count->notDone == 0)

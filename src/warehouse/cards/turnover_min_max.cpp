@@ -164,6 +164,7 @@ std::optional<TurnoverCounts> computeTurnoverMinMax(const TurnoverRange& range) 
 
 void registerTurnoverMinMaxFunctions(xbase::FunctionTable& table) {
   table.add("MINZDOK", [](xbase::Args&) {
+    if (!repairAllowed()) return Value(false);
     const xbase::SettingSaver<std::string> fullYears(xbase::context().settings.dateFormat, "yyyy.mm.dd");
     console::Console* console = console::currentConsole();
     const std::optional<TurnoverRange> range = console ? askRange(*console) : std::nullopt;
@@ -173,9 +174,9 @@ void registerTurnoverMinMaxFunctions(xbase::FunctionTable& table) {
       return Value(false);
     }
     const std::optional<TurnoverCounts> counts = computeTurnoverMinMax(*range);
-    if (counts && counts->locked > 0)
-      tell("Naliczono stan min/max w KM " + countText(counts->computed, 5) + " razy;nie naliczono " +
-           countText(counts->locked, 5) + " razy");
+    if (counts)
+      tell("Naliczono stan min/max w KM " + countText(counts->computed, 5) + " razy" +
+           (counts->locked > 0 ? ";nie naliczono " + countText(counts->locked, 5) + " razy" : std::string()));
     return Value(counts.has_value());
   }, xbase::Reach::Program);
 }

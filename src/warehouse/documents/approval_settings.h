@@ -34,7 +34,7 @@ struct ApprovalSettings {
   std::array<std::string, 5> levelSymbols;  // MKCSC1 ... MKCSC6 in level order 1, 2, 3, 4, 6
   std::string purchaseCurrency;      // MKCWAL1
   bool purchaseGross = false;        // MKCPOBC1 "T"
-  char currencyPriceLevel = '0';     // MKCCENW: "1".."4" the level a PZ's currency price goes to
+  char currencyPriceLevel = '0';     // MKCCENW: "1".."4", "6" the level a PZ's currency price goes to
   std::string pricePicture;          // MEMGR
   std::string quantityPicture;       // MEMIL
   bool reservationsOnDocuments = false;  // MEMREZDOK

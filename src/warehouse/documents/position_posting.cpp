@@ -89,7 +89,12 @@ void fillFromLot(DocumentPosition& line, const DocumentPosition& original, const
   line.lot = lot.number;
 }
 
-int levelOfCurrencyPrice(char parameter) { return parameter >= '1' && parameter <= '4' ? parameter - '1' : -1; }
+// The product card's price level (0..4: levels 1 to 4 and 6) that a PZ's
+// currency price goes to, by MKCCENW; none for "0".
+int levelOfCurrencyPrice(char parameter) {
+  if (parameter == '6') return 4;
+  return parameter >= '1' && parameter <= '4' ? parameter - '1' : -1;
+}
 
 }  // namespace
 

@@ -163,8 +163,8 @@ void otherParametersPage(ParameterPage& page, const ParameterMap&) {
                  {pl("Wg marży"), "M"}})
       .prompt = pl("Sposób aktualizacji ceny ") + first + " ";
   LabelledCodes currencyLevels{{pl("Bez aktualizacji"), "0"}};
-  for (const char* level : {"1", "2", "3", "4"}) currencyLevels.emplace_back(levelName(names, level), level);
-  currencyLevels.emplace_back(levelName(names, "6"), "5");
+  // Each level by its own number: the fifth is level 6, as its prices are.
+  for (const char* level : {"1", "2", "3", "4", "6"}) currencyLevels.emplace_back(levelName(names, level), level);
   page.dropDown(11, 1, "Cena w KP aktualizowana ceną walutową z PZ ", "MKCCENW", currencyLevels);
   const LabelledCodes fromCards = levelChoices(names, " z Kartoteki Produktów");
   page.dropDown(12, 1, "Domyślna cena sprzedaży dla dokumentów", "MEMWZCENS",

@@ -62,12 +62,19 @@ ParameterMap editedCopies(const ParameterMap& screen, ParameterMap copies) {
   return copies;
 }
 
+// What the user changed is written over the files as they are now, so that
+// a value another session wrote since the form opened (the warehouse month
+// of a month close) stays; the user is told whether the write succeeded.
 bool save(const ParameterMap& screen, const ParameterMap& copies) {
   const ParameterMap edited = editedCopies(screen, copies);
-  const bool saved = saveParameterCopies(edited);
-  catalogue::ask("Parametry zapisane!!", {});
-  const auto month = edited.find("MKCMC");
-  const std::string text = month != edited.end() ? std::string(month->second.strOr("")) : std::string();
+  ParameterMap stored = readParameterCopies();
+  for (const auto& [name, value] : edited)
+    if (const auto before = copies.find(name); before == copies.end() || !before->second.sameAs(value))
+      stored[name] = value;
+  const bool saved = saveParameterCopies(stored);
+  catalogue::ask(saved ? "Parametry zapisane!!" : polish("Nie udało się zapisać parametrów!"), {});
+  const auto month = stored.find("MKCMC");
+  const std::string text = month != stored.end() ? std::string(month->second.strOr("")) : std::string();
   session::moduleIdentity().statusText = "M-C " + text.substr(0, std::min<std::size_t>(2, text.size())) + "." +
                                          (text.size() > 2 ? text.substr(2) : std::string());
   return saved;

@@ -44,6 +44,9 @@ TEST_F(WarehouseTablesTest, TheSwitchDecidesBetweenContractsAndFixedAssets) {
                         {33, false, "KL", "KLIENCI.DBF"},
                         {91, true, "OFERTY", "OFERTY.DBF"},
                         {91, false, "DOKRUCH", "DOKRUCH.DBF"},
+                        {92, true, "OFERTYP", "OFERTYP.DBF"},
+                        {92, false, "AMORT", "AMORT.DBF"},
+                        {251, true, "IWKMP", "IWKMP.DBF"},
                         {259, false, "IMPKL", "IMPKL.DBF"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.number) + (c.on ? " on" : " off"));

@@ -66,7 +66,7 @@ TEST_F(RepairFunctions, DeliveryNumbersGoIntoTheEmptyPositionsOfPzDocuments) {
       .document(DocumentSet::Approved, header("WZ", "-", "2", "FV/2"), {position("")})
       .document(DocumentSet::Working, header("PZ", "+", "3", ""), {position("")})
       .document(DocumentSet::Working, header("PZ", "+", "4", "DST/4"), {position("")});
-  EXPECT_EQ(fillDeliveryNumbers(), 2);
+  EXPECT_EQ(fillDeliveryNumbers().changed, 2);
   EXPECT_EQ(column(77, "NRFAKTURY"), (std::vector<std::string>{"DST/1", "INNA", ""}));
   EXPECT_EQ(column(79, "NRFAKTURY"), (std::vector<std::string>{"", "DST/4"}));
 }
@@ -75,7 +75,7 @@ TEST_F(RepairFunctions, OnlyMmDocumentsUpToTheEndOf2013TakeTheirCounterNumber) {
   set_.document(DocumentSet::Approved, header("MM", "-", "1", "MM/5", xbase::Date::fromYmd(2013, 12, 31)))
       .document(DocumentSet::Approved, header("MM", "-", "2", "MM/6", xbase::Date::fromYmd(2014, 1, 1)))
       .document(DocumentSet::Approved, header("WZ", "-", "3", "FV/1", xbase::Date::fromYmd(2012, 1, 1)));
-  EXPECT_EQ(fillTransferNumbers(), 1);
+  EXPECT_EQ(fillTransferNumbers().changed, 1);
   EXPECT_EQ(column(76, "NRDOKMM"), (std::vector<std::string>{"MM/5", "", ""}));
 }
 
@@ -87,9 +87,9 @@ TEST_F(RepairFunctions, AWzTakesTheReceiverAndAskedThePayerOfItsInvoice) {
   set_.document(DocumentSet::Approved, header("WZ", "-", "1", "FV/1"))
       .document(DocumentSet::Approved, withReceiver)
       .document(DocumentSet::Approved, header("WZ", "-", "3", "FV/9"));
-  EXPECT_EQ(fillWzReceivers(false, false), 1);
+  EXPECT_EQ(fillWzReceivers(false, false).changed, 1);
   EXPECT_EQ(column(76, "ODBIORCA"), (std::vector<std::string>{"ODBIORCA1", "JUZ", ""}));
-  EXPECT_EQ(fillWzReceivers(true, false), 2);
+  EXPECT_EQ(fillWzReceivers(true, false).changed, 2);
   EXPECT_EQ(column(76, "OPIS"), (std::vector<std::string>{"PLATNIK", "PLATNIK", ""}));
   EXPECT_EQ(column(76, "ODBIORCA"), (std::vector<std::string>{"ODBIORCA1", "JUZ", ""}));
 }
@@ -98,9 +98,12 @@ TEST_F(RepairFunctions, CustomersGetTheirCountryCodeAndUpperCaseAddresses) {
   append(33, {{"KLIENT", "K1"}, {"MIASTO", "\x88\xa2" "dz"}, {"UE_KRAJ", "DE"}});  // "łódz" in PL852
   append(33, {{"KLIENT", "K2"}, {"GMINA", "gmina"}});
   append(244, {{"KOD_POCZ", "00-001"}, {"POWIAT", "powiat"}});
-  EXPECT_EQ(fillCountryCodes(), 1);
+  EXPECT_EQ(fillCountryCodes().changed, 1);
   EXPECT_EQ(column(33, "UE_KRAJ"), (std::vector<std::string>{"DE", "PL"}));
-  EXPECT_EQ(upperCaseAddresses(), (std::pair<long, long>{2, 1}));
+  const auto [customers, codes] = upperCaseAddresses();
+  EXPECT_EQ(customers.changed, 2);
+  EXPECT_EQ(codes.changed, 1);
+  EXPECT_EQ(upperCaseAddresses().first.changed, 0);  // nothing left to change
   EXPECT_EQ(column(33, "MIASTO")[0], "\x9d\xe0" "DZ");  // "ŁÓDZ"
   EXPECT_EQ(column(33, "GMINA")[1], "GMINA");
   EXPECT_EQ(column(244, "POWIAT")[0], "POWIAT");
@@ -110,9 +113,9 @@ TEST_F(RepairFunctions, ASupplierSymbolIsChangedWhereverItStands) {
   append(71, {{"SWW", "A"}, {"DOSTAWCA", "DOST1"}});
   append(71, {{"SWW", "B"}});
   append(71, {{"SWW", "C"}, {"DOSTAWCA", "DOST1"}});
-  EXPECT_EQ(changeSupplierSymbol("DOST1          ", "NOWY"), 2);
+  EXPECT_EQ(changeSupplierSymbol("DOST1          ", "NOWY").changed, 2);
   EXPECT_EQ(column(71, "DOSTAWCA"), (std::vector<std::string>{"NOWY", "", "NOWY"}));
-  EXPECT_EQ(changeSupplierSymbol("", "BRAK"), 1);  // an empty symbol: the products without a supplier
+  EXPECT_EQ(changeSupplierSymbol("", "BRAK").changed, 1);  // an empty symbol: the products without a supplier
   EXPECT_EQ(column(71, "DOSTAWCA")[1], "BRAK");
 }
 

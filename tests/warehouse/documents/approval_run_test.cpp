@@ -3,9 +3,11 @@
 // error list and the text report, refused dates and invoices, two-sided
 // transfers with and without the receiving side approved at once, the
 // rights to the receiving warehouse, and stopping a warehouse run.
+#include <algorithm>
 #include <filesystem>
 
 #include "approval_fixture.h"
+#include "library/catalogue/text_utilities.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/documents/approval_letters.h"
@@ -296,6 +298,40 @@ TEST_F(ApprovalTest, APurchasePriceFollowsReceiptsByTheStockWeightedAverage) {
   ASSERT_TRUE(approveDocument(key("PZ", "+", "24/0000001"), false).succeeded());
   EXPECT_DOUBLE_EQ(products().at(0).levels[0], 5);
   EXPECT_DOUBLE_EQ(products().at(0).stock, 20);
+}
+
+}  // namespace
+}  // namespace gm::documents
+
+namespace gm::documents {
+namespace {
+
+TEST_F(ApprovalTest, AReceiptsCurrencyPriceGoesToThePriceLevelItsParameterNames) {
+  const struct {
+    const char* parameter;
+    const char* index;
+    const char* number;
+    std::size_t level;  // in the card's levels 1, 2, 3, 4, 6
+  } cases[] = {{"2", "A1", "24/0000001", 1}, {"6", "B2", "24/0000002", 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.parameter);
+    set.parameter("MKCCENW", xbase::Value(c.parameter));
+    cards::ProductCard p;
+    p.index = c.index;
+    p.levelFlags = "0000000000";
+    set.product(p);
+    card("  1", c.index, 0, 0, 0);
+    DocumentPosition bought = line(c.index, 1, 6);
+    bought.currencyPrice = 7.5;
+    working(key("PZ", "+", c.number), {bought});
+    ASSERT_TRUE(approveDocument(key("PZ", "+", c.number), false).succeeded());
+    const auto all = products();
+    const auto product = std::find_if(all.begin(), all.end(), [&c](const cards::ProductCard& r) {
+      return catalogue::trimmed(r.index) == c.index;
+    });
+    ASSERT_NE(product, all.end());
+    EXPECT_DOUBLE_EQ(product->levels[c.level], 7.5);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The typed records of the stocktaking tables: the list of stocktakings
 // (LISTIW, catalogue 87), one count row per selected card (INWENT, 85,
 // alias IM) and, for a stocktaking counted per delivery, one count row per
-// lot of the card (IWKMP, 92). The repricing's tables share the number
+// lot of the card (IWKMP, 251). The repricing's tables share the number
 // register's shape (LISTPRZE, 88) and are in repricing/.
 //
 // Texts are kept as stored, padded to their fields' widths; quantities are
@@ -18,7 +18,7 @@ namespace gm::stocktaking {
 
 inline constexpr int kCountRowsTable = 85;
 inline constexpr int kStocktakingListTable = 87;
-inline constexpr int kLotCountRowsTable = 92;
+inline constexpr int kLotCountRowsTable = 251;
 
 // A stocktaking or repricing number as NR_REMAN holds it: right-aligned in five places.
 std::string stocktakingNumber(int number);
