@@ -254,7 +254,7 @@ std::vector<std::string> describe(const StockReportOptions& o, const std::string
                                   int pageWidth) {
   std::vector<std::string> lines;
   if (o.report != '8' && o.report != '9' && o.report != 'A' && o.report != 'Z')
-    lines.push_back(pl("Waluta: ") + currencyName);
+    lines.push_back(pl("Waluta: ") + currencyName + (o.emptyCnCodeOnly ? " Bez kodu CN" : ""));
   const auto bound = [](const std::string& text) { return text_rule::trimmed(text); };
   const bool warehouses = !o.productFile && !o.warehouse.empty();
   const bool indexes = !o.index.empty();

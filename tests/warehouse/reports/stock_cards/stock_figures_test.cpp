@@ -150,6 +150,8 @@ TEST(StockReportOptions, FilterBlockDescribesTheSelection) {
   o.report = '1';
   o.zeroStocks = true;
   EXPECT_EQ(describe(o, "PLN", 3, 20).front(), "Waluta: PLN");
+  o.emptyCnCodeOnly = true;
+  EXPECT_EQ(describe(o, "PLN", 3, 20).front(), "Waluta: PLN Bez kodu CN");
 }
 
 TEST(StockReportOptions, NoMovementLooksAtTheChosenMovements) {
