@@ -6,6 +6,7 @@
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/host_path.h"
+#include "library/catalogue/system_tables.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/buttons.h"
 #include "library/screen/form_reader.h"
@@ -14,6 +15,7 @@
 #include "platform/console/get.h"
 #include "platform/xbase/clock.h"
 #include "warehouse/documents/session_values.h"
+#include "warehouse/documents/warehouses.h"
 #include "warehouse/jpk/jpk_text.h"
 #include "warehouse/jpk/warehouse_picker.h"
 
@@ -93,7 +95,7 @@ bool askWarehouse(console::Console& console, ExportAnswers& answers) {
   dialog.radio(11, 10, " tylko w archiwum", scope, 2);
   dialog.radio(12, 10, " w archiwum i w bieżącej", scope, 3);
   if (!dialog.read()) return false;
-  answers.warehouse = text(code);
+  answers.warehouse = documents::warehouseNumber(text(code));
   answers.warehouseName = warehouseName(answers.warehouse).value_or("");
   answers.scope = static_cast<Scope>(static_cast<int>(scope.numOr(1)));
   return true;
@@ -177,7 +179,7 @@ Subject companySubject(std::string& folder) {
   if (!use) return s;
   const double department = session::DataSetState::current().record().departmentNumber;
   use->setOrder(kCompanyByNumberOrder);
-  if (!use->seek(Value(department), false, false)) return s;
+  if (!use->seek(Value(catalogue::sss(department)), false, false)) return s;
   const auto field = [&use](const char* name) {
     const int index = use->layout().find(name);
     return index < 0 ? std::string() : std::string(use->field(index).strOr(""));

@@ -37,14 +37,21 @@ std::optional<std::string> warehouseName(std::string_view code) {
   return std::nullopt;
 }
 
-ExportResult writeJpkMag(const ExportAnswers& answers) {
+ExportResult writeJpkMag(const ExportAnswers& answers, std::vector<std::string>& missing) {
+  missing.clear();
+  if (answers.subject.correction) {
+    missing.push_back(catalogue::polish("korekta (plik JPK_MAG (1) przyjmuje tylko złożenie)"));
+    return ExportResult::Incomplete;
+  }
   JpkFile file(answers.path);
   if (!file.ok()) return ExportResult::WriteFailed;
   appendHead(file.buffer(), answers.subject, answers.from, answers.to, answers.created);
   appendWarehouse(file.buffer(), answers.warehouse, answers.warehouseName);
   const GroupRequest request{answers.warehouse, answers.from, answers.to, answers.scope,
-                             documents::quantityDecimals()};
+                             documents::quantityDecimals(), &missing};
   if (!appendGroups(file, request)) return ExportResult::TablesMissing;
+  // The file is removed unless finished.
+  if (!missing.empty()) return ExportResult::Incomplete;
   appendEnd(file.buffer());
   return file.finish() ? ExportResult::Written : ExportResult::WriteFailed;
 }

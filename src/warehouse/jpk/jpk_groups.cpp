@@ -190,6 +190,11 @@ class GroupWriter {
         if (count == 0) appendGroupStart(file_.buffer(), kind);
         const ExportedHeader header = set->headers->read(entry.recno);
         const DocumentFacts facts = documentFacts(header, set->documentValues[header.key.text()]);
+        if ((kind == "PZ" || kind == "WZ") && facts.partner.empty()) {
+          note(std::string(kind) + " " + rightTrimmed(facts.number) + catalogue::polish(": brak ") +
+               (kind == "PZ" ? "dostawcy" : "odbiorcy") + " \"" + rightTrimmed(header.contractor) +
+               catalogue::polish("\" w kartotece klientów"));
+        }
         appendDocument(file_.buffer(), kind, facts);
         file_.flushIfFull();
         ++count;
@@ -199,12 +204,20 @@ class GroupWriter {
     if (count == 0) return;
     for (SetTables* set : sets) {
       for (const Entry& entry : set->positionEntries[k]) {
-        appendPosition(file_.buffer(), kind, positionFacts(set->positions->read(entry.recno)),
-                       request_.quantityDecimals);
+        const PositionFacts facts = positionFacts(set->positions->read(entry.recno));
+        if (!facts.name) {
+          note(catalogue::polish("Towar ") + rightTrimmed(facts.index) + " (" + std::string(kind) + " " +
+               rightTrimmed(facts.number) + catalogue::polish("): brak w kartotece produktów"));
+        }
+        appendPosition(file_.buffer(), kind, facts, request_.quantityDecimals);
         file_.flushIfFull();
       }
     }
     appendGroupEnd(file_.buffer(), kind, count, sum);
+  }
+
+  void note(std::string missing) {
+    if (request_.missing) request_.missing->push_back(std::move(missing));
   }
 
   // Names are kept once looked up: a file names a few products and

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/xbase/date.h"
 
@@ -40,6 +41,10 @@ struct GroupRequest {
   xbase::Date from, to;
   Scope scope = Scope::Current;
   int quantityDecimals = 3;
+  // Where a PZ's supplier, a WZ's receiver or a position's product that the
+  // file requires and the tables lack is named (the element is left out);
+  // none: left out only.
+  std::vector<std::string>* missing = nullptr;
 };
 
 // False when a table could not be opened (nothing is written then).

@@ -26,11 +26,12 @@ ReportWidths ReportWidths::fromSession() {
   w.invoice = sessionNumber("DL_FAK", w.invoice);
   w.remarks = sessionNumber("DL_U", w.remarks);
   w.account = sessionNumber("DL_KP", w.account);
+  w.positionRemarks = sessionNumber("DL_UP", w.positionRemarks);
   w.warehouseNames = sessionFlag("MEMJO");
   return w;
 }
 
-int printWidth(std::string_view report, bool printed, const ReportWidths& w) {
+int printWidth(std::string_view report, bool printed, const ReportWidths& w, std::string_view deliveryKind) {
   const std::string r(report);
   const int indexColumn = std::max(6, w.index);
   const int numbers = 2 * w.value + 2 * w.quantity;
@@ -57,6 +58,9 @@ int printWidth(std::string_view report, bool printed, const ReportWidths& w) {
   if (r == "74") return w.index + w.warehouse + w.quantity + 2 * w.value + 71;
   if (r == "76") return w.quantity + 2 * w.value + 55;
   if (r == "77") return 4 * w.value + 40;
+  if (r == "80")
+    return deliveryKind == "PW" ? w.index + w.quantity + w.price + w.value + 50
+                                : w.warehouse + w.index + 5 * w.quantity + w.price + 28 + w.positionRemarks;
   if (r == "91") return w.index + w.quantity + w.value + 60;
   if (r == "92") return 80;
   if (r == "93") return w.index + 2 * w.quantity + w.unit + 2 * w.value + 46;

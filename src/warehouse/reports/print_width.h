@@ -21,6 +21,7 @@ struct ReportWidths {
   int invoice = 14;        // DL_FAK
   int remarks = 30;        // DL_U
   int account = 13;        // DL_KP
+  int positionRemarks = 0;  // DL_UP
   bool warehouseNames = false;  // MEMJO
 
   static ReportWidths fromSession();
@@ -28,6 +29,8 @@ struct ReportWidths {
 
 inline constexpr int kDefaultPrintWidth = 120;
 
-int printWidth(std::string_view report, bool printed, const ReportWidths& w);
+// WYDLEN of the report; report 80 is laid out by the kind of its
+// deliveries ("PZ" or "PW").
+int printWidth(std::string_view report, bool printed, const ReportWidths& w, std::string_view deliveryKind);
 
 }  // namespace gm::reports

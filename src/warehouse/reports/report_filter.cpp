@@ -5,6 +5,7 @@
 
 #include "platform/codepage/pl852.h"
 #include "platform/xbase/context.h"
+#include "warehouse/documents/warehouses.h"
 
 namespace gm::reports {
 
@@ -48,13 +49,18 @@ bool matchesMask(std::string_view value, std::string_view mask) {
 }
 
 std::string warehouseCode(std::string_view code) {
-  std::string text(code);
-  text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
-  text = trimmed(text);
-  if (text.empty()) return {};
-  if (text.size() < documents::kWarehouseWidth)
-    text.insert(0, documents::kWarehouseWidth - text.size(), ' ');
-  return text;
+  return code.find_first_not_of(' ') == std::string_view::npos ? std::string() : documents::warehouseNumber(code, documents::kWarehouseWidth);
+}
+
+// The warehouse compared whole: right-aligned codes of one width.
+bool warehouseInRange(std::string_view value, const TextRange& range) {
+  if (range.empty()) return true;
+  const std::string from = warehouseCode(range.from), to = warehouseCode(range.to);
+  const std::string code = warehouseCode(value);
+  if (!from.empty() && from == to) return code == from;
+  if (!from.empty() && codepage::compare(code, from) < 0) return false;
+  if (!to.empty() && codepage::compare(code, to) > 0) return false;
+  return true;
 }
 
 }  // namespace text_rule
@@ -64,6 +70,7 @@ namespace {
 using text_rule::contains;
 using text_rule::inRange;
 using text_rule::trimmed;
+using text_rule::warehouseInRange;
 
 bool isBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
@@ -80,21 +87,6 @@ bool equalsEntered(std::string_view value, std::string_view entered) {
 }
 
 bool externalKind(std::string_view kind) { return kind == "PZ" || kind == "WZ" || kind == "WD"; }
-
-TextRange warehouseRange(const TextRange& range) {
-  return {text_rule::warehouseCode(range.from), text_rule::warehouseCode(range.to)};
-}
-
-// The warehouse compared whole: right-aligned codes of one width.
-bool warehouseInRange(std::string_view value, const TextRange& range) {
-  if (range.empty()) return true;
-  const TextRange codes = warehouseRange(range);
-  const std::string code = text_rule::warehouseCode(value);
-  if (!codes.from.empty() && codes.from == codes.to) return code == codes.from;
-  if (!codes.from.empty() && codepage::compare(code, codes.from) < 0) return false;
-  if (!codes.to.empty() && codepage::compare(code, codes.to) > 0) return false;
-  return true;
-}
 
 const xbase::Value* variable(std::string_view name) { return xbase::context().memvars.find(name); }
 

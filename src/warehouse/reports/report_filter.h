@@ -116,8 +116,11 @@ bool contains(std::string_view haystack, std::string_view needle);
 // The mask's "?" match any character; other characters must be equal.
 // Blanks at the end of the mask and a mask of only "?" pass everything.
 bool matchesMask(std::string_view value, std::string_view mask);
-// A warehouse code right-aligned to the key width, as the form keeps it.
+// A warehouse code as typed, right-aligned to the key width as the tables
+// hold it (documents::warehouseNumber); blank stays empty (no bound).
 std::string warehouseCode(std::string_view code);
+// The warehouse code within the range, codes compared whole ("1" is "  1").
+bool warehouseInRange(std::string_view value, const TextRange& range);
 }  // namespace text_rule
 
 }  // namespace gm::reports

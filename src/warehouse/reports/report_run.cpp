@@ -223,7 +223,8 @@ bool runReport(std::string_view report) {
   publishTotals({});
   const bool printed = sessionText("T") != "E";
   assignPublic("NZ", xbase::Value(std::string(report)));
-  assignPublic("WYDLEN", xbase::Value(printWidth(report, printed, ReportWidths::fromSession())));
+  assignPublic("WYDLEN", xbase::Value(printWidth(report, printed, ReportWidths::fromSession(),
+                                                          ReportChoices::current().deliveryKind)));
   table::Table* headers = aliasTable("DO");
   table::Table* positions = aliasTable("DOP");
   if (headers == nullptr || positions == nullptr || !reportBuilt(report)) return false;

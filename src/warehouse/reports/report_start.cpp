@@ -9,6 +9,7 @@
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/price_pictures.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/reports/filter_form.h"
@@ -194,6 +195,8 @@ void approvedDocumentReports() {
   memvars.declarePrivate("ARCH", Value(false));
   table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
   const table::SavedAreaState keep(areas);
+  // Amounts in the pictures of the base currency, as the cards show them.
+  const cards::PricePicturesKept pictures;
   if (!documents::openDocumentTables("**", true)) return;
   areas.select(areas.areaOf("DO"));
   output::ChooserRequest request = output::ChooserRequest::fromPrivates();

@@ -11,6 +11,7 @@
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/picture.h"
+#include "warehouse/documents/approval_letters.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/reports/report_layouts.h"
 #include "warehouse/reports/report_page.h"
@@ -36,6 +37,7 @@ struct TabularState {
   std::vector<Sums> groupSums;
   std::vector<int> groupRows;
   Sums grand;
+  long rows = 0;
   bool firstOfGroup = true;
 };
 
@@ -66,7 +68,8 @@ class CellSource {
 table::Table* workTable() { return xbase::context().extension<table::WorkAreas>().currentTable(); }
 
 bool numeric(Cell cell) {
-  return cell != Cell::Text && cell != Cell::Date && cell != Cell::Kind && cell != Cell::KindNumber;
+  return cell != Cell::Text && cell != Cell::Date && cell != Cell::Kind && cell != Cell::KindNumber &&
+         cell != Cell::ErrorText;
 }
 
 // The fields a column sums.
@@ -160,6 +163,9 @@ Value cellValue(const TabularColumn& column, const CellSource& source, const Rep
       return Value(perCent(sales - cost, sales));
     case Cell::Markup:
       return Value(perCent(sales - cost, cost));
+    case Cell::ErrorText:
+      return Value(source.totals() ? std::string()
+                                   : documents::letterText(text_rule::trimmed(source.field(column.field).strOr(""))));
   }
   return Value(std::string());
 }
@@ -296,9 +302,11 @@ void line() {
   }
   state.started = true;
   state.keys = keys;
-  output::checkPage(static_cast<int>(layout->printed.size()));
+  output::checkPage(static_cast<int>(layout->printed.size()) + (layout->note.empty() ? 0 : 1));
   for (const TabularLine& printed : layout->printed)
     printColumns(layoutOf(printed, p), rowValues(printed, source, p, state.firstOfGroup));
+  if (!layout->note.empty()) printColumns(layoutOf(layout->note, p), rowValues(layout->note, source, p, true));
+  ++state.rows;
   for (Sums& sums : state.groupSums) addTo(sums, *layout, source);
   for (int& rows : state.groupRows) ++rows;
   addTo(state.grand, *layout, source);
@@ -352,6 +360,11 @@ void closeTabularReport() {
   TabularState& state = TabularState::current();
   if (state.started) closeGroups(*layout, state, 0);
   if (layout->closing) printTotal(*layout, title(layout->closingLabel), state.grand, layout->closingRule);
+  if (!layout->countLabel.empty()) {
+    output::checkPage(1);
+    printLine(title(layout->countLabel) + " " +
+              xbase::transform(Value(static_cast<double>(state.rows)), "999 999").value_or(""));
+  }
 }
 
 void registerTabularHooks(xbase::FunctionTable& table, const std::vector<std::string>& reports, bool screenOnly) {

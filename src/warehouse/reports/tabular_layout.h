@@ -38,6 +38,7 @@ enum class Cell {
   Margin,    // (WARTS - WARTK) / WARTS x 100
   Markup,    // (WARTS - WARTK) / WARTK x 100
   Balance,   // ILOSCP - ILOSCR (quantity picture)
+  ErrorText,  // the text of the approval error letter in `field`
 };
 
 struct TabularColumn {
@@ -73,6 +74,9 @@ struct TabularLayout {
   bool closing = true;               // false: the table holds its own total row
   char closingRule = '=';
   std::function<bool()> rowShown;    // printed rows only where it holds (empty: all)
+  TabularLine note;                  // printed under each row's lines: no title, no totals
+  std::string countLabel;            // UTF-8; when not empty, the closing block ends with it
+                                     // and the number of rows printed ("999 999")
 };
 
 // The layout of a report number, built from the session; none when the

@@ -466,6 +466,16 @@ TabularLayout months(bool calendar) {
 
 std::string unitTotalLabel() { return sessionText("F_WYR", "M") == "S" ? "Razem   Sklep " : "Razem Magazyn "; }
 
+// The error reports' line under each position: its error letter's text
+// from the tenth column.
+TabularLine errorNote() { return {{"", "", Cell::Text, 8}, {"", "BLEDY", Cell::ErrorText, 60}}; }
+
+// The error reports' preview shows the letter and its text (cut to the
+// width left on the screen) where the turnover previews show the values.
+std::vector<C> errorColumns(int textWidth) {
+  return {{"B", "BLEDY", Cell::Text, 1}, {"Błąd", "BLEDY", Cell::ErrorText, textWidth}};
+}
+
 std::vector<C> positionAmounts() {
   return {{"PRZYCHÓD\nIlość", "PRZYM_IL", Cell::Quantity, 0, true},
           {"\nWartość", "PRZYM_WAR", Cell::Value, 0, true},
@@ -500,13 +510,19 @@ TabularLayout documentPositions(bool errors) {
   if (errors) line.push_back({"Błąd", "BLEDY", Cell::Text, 4});
   l.printed = {joined(line, positionAmounts())};
   l.closingLabel = "OGÓŁEM";
+  if (errors) {
+    l.note = errorNote();
+    l.countLabel = "RAZEM ILOŚĆ BLĘDÓW:";
+  }
   l.screenTitle = errors ? "Zestawienie błędów blokowania" : "Przeglądanie obrotów";
   l.screen = joined({{"Mag. ", "MAGAZYN", Cell::Text, w.warehouse},
                      {"Dok", "RODZDOK", Cell::Kind},
                      {"Nr dok.", "NRDOK", Cell::Text, 10},
                      {"Poz", "POZYCJA", Cell::Text, 3},
                      {"Indeks", "SWW", Cell::Text, w.index}},
-                    {{"Przychód", "PRZYM_WAR", Cell::Value, 0, true}, {"Rozchód", "ROZM_WAR", Cell::Value, 0, true}});
+                    errors ? errorColumns(30)
+                           : std::vector<C>{{"Przychód", "PRZYM_WAR", Cell::Value, 0, true},
+                                            {"Rozchód", "ROZM_WAR", Cell::Value, 0, true}});
   l.screenTotalLabel = "Ogółem:";
   return l;
 }
@@ -546,13 +562,16 @@ TabularLayout positionsByIndex(const std::string& report) {
     l.screenTitle = "Przeglądanie obrotów Mag.  - pełne";
   }
   l.closingLabel = "OGÓŁEM";
+  if (report == "82") l.note = errorNote();
   l.screen = joined({{"Mag.", "MAGAZYN", Cell::Text, w.warehouse},
                      {"Indeks", "SWW", Cell::Text, w.index},
                      {"Cena", "CENA", Cell::Price},
                      {"Data dok", "DATAD", Cell::Date},
                      {"Dok", "RODZDOK", Cell::Kind},
                      {"Nr dok.", "NRDOK", Cell::Text, 10}},
-                    {{"Przychód", "PRZYM_WAR", Cell::Value, 0, true}, {"Rozchód", "ROZM_WAR", Cell::Value, 0, true}});
+                    report == "82" ? errorColumns(18)
+                                   : std::vector<C>{{"Przychód", "PRZYM_WAR", Cell::Value, 0, true},
+                                                    {"Rozchód", "ROZM_WAR", Cell::Value, 0, true}});
   l.screenTotalLabel = "Ogółem:";
   return l;
 }

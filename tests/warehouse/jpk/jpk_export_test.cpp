@@ -130,10 +130,17 @@ class JpkExportTest : public ::testing::Test {
     return a;
   }
 
+  ExportResult write(const ExportAnswers& a) {
+    missing.clear();
+    return writeJpkMag(a, missing);
+  }
+
   std::string written(Scope scope) {
-    EXPECT_EQ(writeJpkMag(answers(scope)), ExportResult::Written);
+    EXPECT_EQ(write(answers(scope)), ExportResult::Written);
     return testing::readFile(set.root() + "/jpk.xml");
   }
+
+  std::vector<std::string> missing;
 
   testing::DataSetBuilder set;
 };
@@ -304,7 +311,7 @@ TEST_F(JpkExportTest, TheFileValidatesAgainstThePublishedSchema) {
   sampleDocuments();
   ExportAnswers complete = answers(Scope::Both);
   complete.subject.county = "Warszawa";  // required by the schema (an empty one is left out)
-  ASSERT_EQ(writeJpkMag(complete), ExportResult::Written);
+  ASSERT_EQ(write(complete), ExportResult::Written);
   const std::string schemas = GM_JPK_SCHEMA_DIR;
   const testing::CommandResult result = testing::runCommand(
       "XML_CATALOG_FILES=" + testing::shellQuoted(schemas + "/catalog.xml") + " xmllint --noout --nonet --catalogs --schema " +
@@ -327,12 +334,25 @@ TEST_F(JpkExportTest, ScopesTakeTheirSetsAndSumsMatchTheApprovedTables) {
   EXPECT_NE(current.find("<tns:SumaWZ>" + amountText(issues) + "</tns:SumaWZ>"), std::string::npos);
 }
 
-TEST_F(JpkExportTest, LeavesOutWhatIsNotFound) {
-  document(DocumentSet::Approved, key("PZ", "+", "PZ/1"), kMarch5, {line("B9", 1, 1)}, "XX");
-  const std::string file = written(Scope::Current);
-  EXPECT_EQ(file.find("<Dostawca>"), std::string::npos);
-  EXPECT_EQ(file.find("<NazwaTowaruPZ>"), std::string::npos);
-  EXPECT_NE(file.find("<KodTowaruPZ>B9"), std::string::npos);
+// What the schema requires and the tables lack writes no file: the user
+// is told each missing fact instead. A correction is not a purpose this
+// variant of the file knows.
+TEST_F(JpkExportTest, AFileTheSchemaWouldRefuseIsNotWrittenAndWhatIsMissingIsNamed) {
+  document(DocumentSet::Approved, key("PZ", "+", "PZ/1"), kMarch5, {line("A1", 1, 1)}, "XX");
+  document(DocumentSet::Approved, key("WZ", "-", "WZ/1"), kMarch5, {line("A1", 1, 1)});
+  document(DocumentSet::Approved, key("RW", "-", "RW/1"), kMarch5, {line("B9", 1, 1)});
+  EXPECT_EQ(write(answers(Scope::Current)), ExportResult::Incomplete);
+  EXPECT_EQ(missing, (std::vector<std::string>{polish("PZ PZ/1: brak dostawcy \"XX\" w kartotece klientów"),
+                                               polish("WZ WZ/1: brak odbiorcy \"\" w kartotece klientów"),
+                                               polish("Towar B9 (RW RW/1): brak w kartotece produktów")}));
+  EXPECT_FALSE(native::fileExists(set.root() + "/jpk.xml"));
+
+  sampleDocuments();
+  ExportAnswers correction = answers(Scope::Current);
+  correction.subject.correction = true;
+  EXPECT_EQ(write(correction), ExportResult::Incomplete);
+  EXPECT_EQ(missing, std::vector<std::string>{polish("korekta (plik JPK_MAG (1) przyjmuje tylko złożenie)")});
+  EXPECT_FALSE(native::fileExists(set.root() + "/jpk.xml"));
 }
 
 TEST_F(JpkExportTest, AWriteErrorIsReportedAndLeavesNoFile) {
@@ -340,7 +360,7 @@ TEST_F(JpkExportTest, AWriteErrorIsReportedAndLeavesNoFile) {
   testing::FaultSeam disk;
   native::ScopedIoSeam installed(disk);
   disk.failCall(native::IoCall::Write, 0, ENOSPC, "jpk.xml", true);
-  EXPECT_EQ(writeJpkMag(answers(Scope::Both)), ExportResult::WriteFailed);
+  EXPECT_EQ(write(answers(Scope::Both)), ExportResult::WriteFailed);
   EXPECT_FALSE(native::fileExists(set.root() + "/jpk.xml"));
 }
 

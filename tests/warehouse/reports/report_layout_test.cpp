@@ -175,6 +175,46 @@ TEST_F(PrintedReport, DocumentsWithTheirPositionsAndKindAndWarehouseTotals) {
   EXPECT_EQ(numbers(lines.back(), 10), (std::vector<double>{10, 50, 6, 26}));
 }
 
+// The error reports over the working set: under each failed position the
+// text of its letter from the tenth column; report 81 ends with the number
+// of errors.
+class ApprovalErrorReport : public PrintedReport {
+ protected:
+  ApprovalErrorReport() {
+    const documents::DocumentKey k = test::key("  1", "WZ", "-", "24/0000009");
+    documents::DocumentHeader h;
+    h.key = k;
+    h.date = xbase::Date::fromYmd(2024, 3, 7);
+    std::vector<documents::DocumentPosition> positions{test::position(k, "AB01", 1, 5),
+                                                       test::position(k, "AB02", 2, 5), test::position(k, "CD01", 1, 3)};
+    positions[0].errorLetter = "U";
+    positions[1].errorLetter = "C";
+    for (auto& p : positions) p.date = h.date;
+    set.document(documents::DocumentSet::Working, h, positions);
+    set.parameter("RODZ_DOK", xbase::Value("R"));  // the working documents, where approval left its letters
+  }
+  // Whether a line under a position shows the text from the tenth column.
+  static bool showsText(const std::vector<std::string>& lines, const char* text) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.starts_with(std::string(9, ' ') + text); });
+  }
+  static std::string trimmedEnd(const std::string& line) { return line.substr(0, line.find_last_not_of(' ') + 1); }
+};
+
+TEST_F(ApprovalErrorReport, ByDocumentEachErrorIsNamedAndCounted) {
+  const std::vector<std::string> lines = body("81");
+  EXPECT_TRUE(showsText(lines, "Niedopuszczalne stany ujemne"));
+  EXPECT_TRUE(showsText(lines, "Niezgodne ceny na Kartotece Magazynowej"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(trimmedEnd(lines.back()), "RAZEM ILOŚĆ BLĘDÓW:       2");  // the position without a letter is no error
+}
+
+TEST_F(ApprovalErrorReport, ByIndexEachErrorIsNamed) {
+  const std::vector<std::string> lines = body("82");
+  EXPECT_TRUE(showsText(lines, "Niedopuszczalne stany ujemne"));
+  EXPECT_TRUE(showsText(lines, "Niezgodne ceny na Kartotece Magazynowej"));
+}
+
 TEST_F(PrintedReport, HiddenValuesEmptyTheValueColumnsOfTabularReports) {
   set.parameter("MEMBEZCEN", xbase::Value("T"));
   const std::vector<std::string> lines = body("52");
@@ -346,6 +386,28 @@ TEST_F(UndeliveredReport, AUserLimitedToAWarehouseSeesOnlyItsDeliveries) {
   EXPECT_TRUE(lines[6].starts_with("Razem:")) << lines[6];
   EXPECT_EQ(numbers(lines[6], 8), (std::vector<double>{4, 8}));
 }
+
+// The page of report 80 is as wide as its lines, receipts from suppliers
+// and from production alike: the rule of "=" under the title spans the
+// widest line.
+class UndeliveredReportWidth : public UndeliveredReport,
+                               public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UndeliveredReportWidth, ThePageIsAsWideAsItsLines) {
+  ReportChoices::current().deliveryKind = GetParam();
+  const auto width = [](const std::string& line) {
+    return std::count_if(line.begin(), line.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  };
+  std::ptrdiff_t rule = 0, widest = 0;
+  for (std::string line : print("80")) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (!line.empty() && line.find_first_not_of('=') == std::string::npos) rule = std::max(rule, width(line));
+    widest = std::max(widest, width(line));
+  }
+  EXPECT_EQ(rule, widest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UndeliveredReportWidth, ::testing::Values("PZ", "PW"));
 
 class IssuedDeliveries : public PrintedReport {
  protected:

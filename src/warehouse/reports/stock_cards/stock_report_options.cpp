@@ -10,6 +10,7 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "warehouse/cards/stock_formulas.h"
+#include "warehouse/cards/warehouse_month.h"
 #include "warehouse/reports/report_session.h"
 
 namespace gm::reports::stock_cards {
@@ -116,7 +117,7 @@ StockReportOptions StockReportOptions::fromSession() {
 
 bool StockReportOptions::inRanges(std::string_view warehouseCode, std::string_view indexCode,
                                   std::string_view unit) const {
-  if (!productFile && !text_rule::inRange(warehouseCode, warehouse, true)) return false;
+  if (!productFile && !text_rule::warehouseInRange(warehouseCode, warehouse)) return false;
   if (!text_rule::inRange(indexCode, index)) return false;
   if (!indexContains.empty() && indexCode.find(indexContains) == std::string_view::npos) return false;
   if (!maskMatches(indexCode, indexMask)) return false;
@@ -219,7 +220,7 @@ int fullMonth(std::string_view yymm) {
     return 0;
   const auto number = [&](std::size_t at) { return (digits[at] - '0') * 10 + (digits[at + 1] - '0'); };
   const int yy = number(0);
-  return (yy < 50 ? 2000 + yy : 1900 + yy) * 100 + number(2);
+  return cards::warehouseMonthYear(yy) * 100 + number(2);
 }
 
 std::string chosenMonthRefusal(std::string_view chosen, std::string_view cardMonth) {
@@ -253,7 +254,7 @@ std::vector<std::string> describe(const StockReportOptions& o, const std::string
                                   int pageWidth) {
   std::vector<std::string> lines;
   if (o.report != '8' && o.report != '9' && o.report != 'A' && o.report != 'Z')
-    lines.push_back(pl("Waluta: ") + currencyName);
+    lines.push_back(pl("Waluta: ") + currencyName + (o.emptyCnCodeOnly ? " Bez kodu CN" : ""));
   const auto bound = [](const std::string& text) { return text_rule::trimmed(text); };
   const bool warehouses = !o.productFile && !o.warehouse.empty();
   const bool indexes = !o.index.empty();

@@ -118,7 +118,8 @@ struct GroupLevels {
 };
 GroupLevels groupLevels(std::string_view lengths, int indexWidth);
 
-// A month "YYMM" as YYYYMM (years 00-49 are 2000-2049); 0 for no month.
+// A month "YYMM" as YYYYMM (the two-digit year by the warehouse month's
+// century rule, cards/warehouse_month.h); 0 for no month.
 int fullMonth(std::string_view yymm);
 
 // Report 9: why the chosen month ("YYMM") is refused in the cards' month,

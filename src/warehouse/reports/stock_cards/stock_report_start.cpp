@@ -26,6 +26,7 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
+#include "warehouse/cards/price_pictures.h"
 #include "warehouse/reports/report_layouts.h"
 #include "warehouse/reports/report_session.h"
 #include "warehouse/reports/report_page.h"
@@ -61,10 +62,12 @@ Value arrayOf(const std::vector<std::string>& texts) {
 std::string blanks(int width) { return std::string(static_cast<std::size_t>(width), ' '); }
 
 // Report 9's month proposed: the 28th of the cards' month less 60 days,
-// as "YYMM".
+// as "YYMM". Month 13, after December, counts as December; the opening
+// month 00 as January.
 std::string monthBeforeLast() {
   const int month = fullMonth(sessionText("MKCMC", "0001"));
-  const xbase::Date day = xbase::Date::fromJulian(xbase::Date::fromYmd(month / 100, std::max(1, month % 100), 28).julian() - 60);
+  const int inYear = std::clamp(month % 100, 1, 12);
+  const xbase::Date day = xbase::Date::fromJulian(xbase::Date::fromYmd(month / 100, inYear, 28).julian() - 60);
   char text[8];
   std::snprintf(text, sizeof text, "%02d%02d", day.year() % 100, day.month());
   return text;
@@ -274,6 +277,8 @@ Value cardReports(xbase::Args& args) {
     screen::drawFrame(*console, pl(kind == "KM" ? "KARTOTEKA MAGAZYNOWA - WYDRUKI" : "KARTOTEKA PRODUKTÓW - WYDRUKI"),
                       "");
   const ReportScope scope;
+  // Amounts in the pictures of the base currency, as the cards show them.
+  const cards::PricePicturesKept pictures;
   if (!openCardTables(kind)) return Value();
   output::ChooserRequest request = output::ChooserRequest::fromPrivates();
   request.report.name = pl(kind == "KM" ? "Kartoteka Magazynowa" : "Kartoteka Produktów");

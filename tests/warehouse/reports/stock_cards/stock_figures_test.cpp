@@ -150,6 +150,8 @@ TEST(StockReportOptions, FilterBlockDescribesTheSelection) {
   o.report = '1';
   o.zeroStocks = true;
   EXPECT_EQ(describe(o, "PLN", 3, 20).front(), "Waluta: PLN");
+  o.emptyCnCodeOnly = true;
+  EXPECT_EQ(describe(o, "PLN", 3, 20).front(), "Waluta: PLN Bez kodu CN");
 }
 
 TEST(StockReportOptions, NoMovementLooksAtTheChosenMovements) {
@@ -228,6 +230,9 @@ TEST(StockReportOptions, ChosenMonthBeforeTheCardsMonth) {
     EXPECT_EQ(chosenMonthRefusal(c.chosen, c.cardMonth), codepage::pl852(c.refusal)) << c.chosen << " " << c.cardMonth;
   EXPECT_EQ(fullMonth("2603"), 202603);
   EXPECT_EQ(fullMonth("9912"), 199912);
+  // the century rule of the warehouse month: from 1971
+  EXPECT_EQ(fullMonth("7101"), 197101);
+  EXPECT_EQ(fullMonth("6012"), 206012);
   EXPECT_EQ(fullMonth("26"), 0);
 }
 

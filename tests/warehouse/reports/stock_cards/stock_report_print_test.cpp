@@ -308,6 +308,26 @@ TEST_F(StockReportPrint, StockOnADayFromTheStartOfTheYear) {
   }
 }
 
+// Month 13 follows December: report 9 proposes the month two months
+// before December's end, as it does for any month of the year.
+TEST_F(StockReportPrint, TheMonthProposedAfterDecemberIsAMonthOfTheYear) {
+  namespace key = console::key;
+  const struct {
+    const char* cardMonth;
+    const char* proposed;
+  } cases[] = {{"2613", "wybrany m-c:   2610"}, {"2605", "wybrany m-c:   2603"}};
+  for (const auto& c : cases) {
+    screens.clear();
+    set.parameter("MKCMC", Value(c.cardMonth));
+    recordScreens();
+    // the screen; report 9, its first variant; the form as proposed
+    keys({key::Enter, '9', key::Enter, key::Enter, kSnapshot, key::Esc, key::Esc, key::Esc});
+    xbase::functions().call("WYDKART", xbase::ValueList{Value("KM")});
+    ASSERT_FALSE(screens.empty());
+    EXPECT_NE(screens[0].find(c.proposed), std::string::npos) << screens[0];
+  }
+}
+
 TEST_F(StockReportPrint, StockAtTheEndOfAChosenMonth) {
   set.parameter("MKCMC", Value("2605")).parameter("WYBR_MC", Value("2603"));
   cardOfC3(0, 0, 10);

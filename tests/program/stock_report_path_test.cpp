@@ -1,0 +1,55 @@
+// The real program gm in a terminal along a stock report of the reports-only
+// run mode: "1 Zestawienia z kartotek", "1 Kartoteka Magazynowa", the
+// screen, "1 Stan na kartotekach", the cards of each warehouse, with the
+// warehouse range typed as a user types it ("1" to "9", not "  1" to
+// "  9"). The preview
+// lists the warehouse's cards, and its amounts keep their grosze as the
+// card shows them.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "program_fixture.h"
+
+namespace gm::testing {
+namespace {
+
+TEST_F(ProgramTest, AStockReportForAWarehouseTypedWithoutBlanksListsItsCardsWithGrosze) {
+  const DemoInstallation withDocuments("--products 3 --positions 3");
+  TerminalSession gm(in(withDocuments, {"w"}));
+  logIn(gm, "ADMIN", withDocuments, "RAPORTY:MAGAZYN");
+  gm.type("1");  // "1 Zestawienia z kartotek"
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("1 Kartoteka Magazynowa")) << gm.screen();
+  gm.type("1");
+  gm.press("Enter");
+  gm.press("Enter");  // no printers installed
+  ASSERT_TRUE(gm.waitFor("Ekran")) << gm.screen();
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("1 Stan na kartotekach")) << gm.screen();
+  gm.type("1");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("3 Stany dla poszczególnych indeksów w magazynach")) << gm.screen();
+  gm.type("3");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Mag.       od")) << gm.screen();
+  gm.type("1");  // from warehouse "  1"
+  gm.press("Enter");
+  gm.type("9");  // to warehouse "  9"
+  gm.press("Enter");
+  gm.press("PageDown");  // the form accepted as it stands
+  ASSERT_TRUE(gm.waitFor("Stany dla indeksów")) << gm.screen();
+  ASSERT_TRUE(gm.waitFor("000002")) << gm.screen();  // the cards of warehouse 1 are listed
+  const std::string preview = gm.screen();
+  EXPECT_TRUE(std::regex_search(preview, std::regex(R"([0-9],[0-9]{2}\b)"))) << preview;
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("Ekran")) << gm.screen();
+  gm.press("Escape");  // the output chooser
+  gm.press("Escape");  // the card menu
+  ASSERT_TRUE(gm.waitFor("0 Zakończenie pracy modułu")) << gm.screen();
+  gm.press("Escape");
+  endWork(gm, "Koniec pracy modułu RAPORTY:MAGAZYN ?");
+}
+
+}  // namespace
+}  // namespace gm::testing
