@@ -136,7 +136,8 @@ int main(int argc, char** argv) {
   answers.path = set.root() + "/bench.xml";
   answers.created = {today, 12, 0, 0};
   start = Clock::now();
-  const bool exported = gm::jpk::writeJpkMag(answers) == gm::jpk::ExportResult::Written;
+  std::vector<std::string> missing;
+  const bool exported = gm::jpk::writeJpkMag(answers, missing) == gm::jpk::ExportResult::Written;
   report("JPK_MAG of one warehouse, both sets", start, 2 * written->positions / size.warehouses, exported);
   return 0;
 }
