@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "library/catalogue/dialogs.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/screen_state.h"
 #include "library/session/data_set_choice.h"
@@ -104,6 +105,11 @@ bool chooseWarehouseDataSet(bool useRememberedChoice) {
   header.dataSetName = catalogue::rightTrimmed(chosen.name);
   header.branchName = catalogue::rightTrimmed(chosen.departmentName);
   if (!computeDisplayWidthsFromPatternTable()) xbase::endProgram({1});
+  // A close stopped half way holds the card tables until it is finished.
+  if (xbase::functions().find("ZAMKNBLOK") != nullptr) {
+    const xbase::Value refusal = xbase::functions().call("ZAMKNBLOK", xbase::ValueList{});
+    if (!refusal.strOr("").empty()) catalogue::ask(std::string(refusal.strOr("")), {});
+  }
   return true;
 }
 
