@@ -9,6 +9,7 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/warehouses.h"
+#include "warehouse/module/card_menus.h"
 #include "warehouse/periods/close/close_run.h"
 #include "warehouse/periods/close/close_screen.h"
 #include "warehouse/periods/close/close_support.h"
@@ -68,6 +69,7 @@ void finishClose(const CloseRecord& record) {
   }
   message += polish(";Ilość dokumentów skasowanych w zb.obrotów  :") + counted(counts.deletedDocuments) +
              polish(";Ilość pozycji skasowanych w zb.obrotów     :") + counted(counts.deletedPositions);
+  warehouse::setStatusTextFromMonth();
   catalogue::ask(message, {});
   showCloseFrame("ZAMKNIĘCIE M-CA", monthStatus(record.newMonth));
 }
@@ -97,6 +99,11 @@ void closeMonth() {
   }
   if (!documents::userHasRight(1)) {
     tell(" Próba wejścia do funkcji przez osobę nieupoważnioną!!!");
+    return;
+  }
+  if (month.substr(2, 2) > "12") {
+    // The thirteenth month ends the year: only the year close follows it.
+    tell("Miesiąc " + month.substr(2, 2) + " zamyka się funkcją Zamknięcie roku!");
     return;
   }
   if (!startConfirmed(month)) return;

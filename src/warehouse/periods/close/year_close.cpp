@@ -18,6 +18,7 @@
 #include "warehouse/documents/numbering.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/warehouses.h"
+#include "warehouse/module/card_menus.h"
 #include "warehouse/periods/close/close_run.h"
 #include "warehouse/periods/close/close_screen.h"
 #include "warehouse/periods/close/close_support.h"
@@ -178,6 +179,7 @@ void closeYear(CounterPrompts& prompts) {
     if (!roll.roll()) return;
   }
   closeJournal().remove();
+  warehouse::setStatusTextFromMonth();
   showCloseFrame("ZAMKNIĘCIE ROKU ", monthStatus(next));
   catalogue::ask(polish("WYKONANO ZAMKNIĘCIE ROKU "), {});
   catalogue::ask(polish(" ZAKOŃCZONA FUNKCJA ZAMKNIĘCIA ROKU "), {});
