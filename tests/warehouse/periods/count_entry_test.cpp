@@ -318,5 +318,25 @@ TEST_F(CountEntryTest, TheCloseKeepsCopiesOfTheStocktakingTablesWhenAsked) {
   EXPECT_EQ(rows().size(), 1u) << "the stocktaking is still open";
 }
 
+TEST_F(CountEntryTest, ACloseOfAWarehouseWithoutRowsSaysSoAndWritesNoProtocol) {
+  product("A1");
+  card("  1", "A1", 10, 40, 4);
+  select("  1");
+  // "Sprawdź..." OK, no date control, no copies, the close confirmed; the
+  // proposed date, the stocktaking and a warehouse it does not hold.
+  set.dialogs().answers = {1, 2, 2, 2};
+  keys({key::Enter});
+  type("1");
+  keys({key::Enter});
+  type("2");
+  keys({key::Enter});
+  xbase::functions().call("IWKON", xbase::ValueList{});
+  EXPECT_TRUE(std::ranges::any_of(set.dialogs().shown, [](const std::string& text) {
+    return text == catalogue::polish("Brak kartotek zaznaczonych do tego remanentu w magazynie   2");
+  }));
+  EXPECT_FALSE(native::fileExists(set.file("inwrap.prn")));
+  EXPECT_EQ(rows().size(), 1u);
+}
+
 }  // namespace
 }  // namespace gm::stocktaking

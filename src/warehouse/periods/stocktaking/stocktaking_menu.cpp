@@ -185,6 +185,11 @@ void closing() {
     askUser(polish("Nie wybrane kartoteki do inwentaryzacji"));
     return;
   }
+  if (result.noRows) {
+    askUser(polish("Brak kartotek zaznaczonych do tego remanentu") +
+            (request.warehouse.empty() ? std::string() : polish(" w magazynie ") + request.warehouse));
+    return;
+  }
   if (!result.zeroPriced.empty()) {
     std::string list = polish("Nadwyżki są wprowadzone z ceną równą zero");
     for (const std::string& card : result.zeroPriced) list += ";" + card;
