@@ -128,6 +128,16 @@ TEST_F(PriceEntryTest, ThroughProcessingTheRegisterOffersNoAddingAndF10ListsTheC
   EXPECT_FALSE(offersAdding);
 }
 
+TEST_F(PriceEntryTest, TheCloseOfANumberNotInTheRegisterIsRefused) {
+  documents::logInWithLevel('1');
+  keys({'4', key::Enter, '4', key::Enter});  // "4 Przeszacowanie stanów", "4 Zakończenie przeceny"
+  type("9");
+  keys({key::Enter, key::Esc, key::Esc});
+  warehouse::processingLauncher(console_, {false, 0, 3, 2});
+  EXPECT_TRUE(shown("Brak takiego nr przeceny"));
+  EXPECT_EQ(lines().size(), 1u);
+}
+
 TEST_F(PriceEntryTest, ARepricingWithoutLinesIsRefused) {
   EXPECT_TRUE(cancelAllRepricings());
   runPriceEntryRegister(console_);
