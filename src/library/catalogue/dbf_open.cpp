@@ -159,12 +159,25 @@ void errorExit(WorkAreas& areas, const OpenJob& job, const OpenFailure& failure)
   if (xbase::Value* flag = xbase::context().memvars.find("BLAD")) *flag = xbase::Value(1);
 }
 
+// A higher layer may hold a table back (a period close stopped half way
+// holds the card tables): the message that refuses it, or empty.
+std::string refusalOf(int number) {
+  constexpr std::string_view kRefusal = "ZAMKNBLOK";
+  if (xbase::functions().find(kRefusal) == nullptr) return {};
+  xbase::Value args[] = {xbase::Value(number)};
+  return std::string(xbase::functions().call(kRefusal, args).strOr(""));
+}
+
 }  // namespace
 
 bool dbfOpen(std::optional<TableDescriptor> descriptor, std::string_view modeText) {
   const OpenMode mode = OpenMode::parse(modeText);
   if (!descriptor) {
     if (!mode.noMessages) ask(polish("Próba otwarcia nieznanego zbioru !"), {polish(kEnterOrEsc)});
+    return false;
+  }
+  if (const std::string refusal = refusalOf(descriptor->number); !refusal.empty()) {
+    if (!mode.noMessages) ask(refusal, {polish(kEnterOrEsc)});
     return false;
   }
   CatalogueState& state = catalogueState();

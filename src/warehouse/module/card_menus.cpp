@@ -1,10 +1,12 @@
 #include "warehouse/module/card_menus.h"
 
+#include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/frame.h"
 #include "library/screen/lookup_keys.h"
 #include "library/session/data_set.h"
 #include "library/session/module_identity.h"
+#include "library/session/parameter_files.h"
 #include "library/session/session_start.h"
 #include "library/session/session_user.h"
 #include "platform/codepage/unicode.h"
@@ -144,6 +146,31 @@ void cardMenuLauncher(console::Console& console, char letter, MenuCall call) {
     cards::setValue("A_ZB", Value("KA"));
     screen::drawFrame(console, codepage::pl852("OBSŁUGA KARTOTEK"), session::moduleIdentity().statusText);
     cardMenu(console, call);
+  }
+  cards::setValue("WYBOR", Value(""));
+}
+
+void processingLauncher(console::Console& console, MenuCall call) {
+  const xbase::Routine routine("PRZETW");
+  xbase::MemvarStore& memvars = xbase::context().memvars;
+  memvars.declarePrivate("BLAD");
+  cards::setValue("WYBOR", Value("P"));
+  // The card and customer parameters as other users may have saved them.
+  for (const char* dataClass : {"05_BA1", "04_BA0"}) {
+    const session::ParameterFamily* family = session::ParameterFamilies::current().find(dataClass);
+    const std::string directory =
+        xbase::context().extension<catalogue::CatalogueState>().classDirectories.directoryOf(dataClass);
+    if (family != nullptr && session::familyFileExists(*family, directory)) session::restoreFamily(*family, directory);
+  }
+  prepareCardSession();
+  memvars.declarePrivate("FL_POZ", Value(true));
+  for (const char* name : {"A1", "A2", "AKC", "A_ZB", "SV1", "A_DO"}) memvars.declarePrivate(name, Value(""));
+  memvars.declarePrivate("LL", Value(0));
+  screen::drawFrame(console, codepage::pl852("PRZETWARZANIE"), session::moduleIdentity().statusText);
+  if (xbase::functions().find("PRZEMENI") == nullptr) {
+    showNotAvailable();
+  } else {
+    xbase::functions().call("PRZEMENI", xbase::ValueList{Value(), Value(), Value(call.top), Value(call.left)});
   }
   cards::setValue("WYBOR", Value(""));
 }

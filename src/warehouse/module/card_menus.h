@@ -22,6 +22,10 @@ void setStatusTextFromMonth();
 // KARTMENU with "B" (opening balance) or "K" (cards).
 void cardMenuLauncher(console::Console& console, char letter, MenuCall call);
 
+// PRZETW: the processing menu (PRZEMENI) in the card family's session,
+// WYBOR "P" while it runs.
+void processingLauncher(console::Console& console, MenuCall call);
+
 int cardMenu(console::Console& console, MenuCall call);            // MENUKA
 // Whether the card menu offers "Naprawa kartotek" and "Kasowanie
 // kartotek": right level 4, or only level 0 when MEMKKART is on.

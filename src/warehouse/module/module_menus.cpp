@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "library/catalogue/dialogs.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/screen_state.h"
 #include "library/session/data_set_choice.h"
@@ -104,6 +105,11 @@ bool chooseWarehouseDataSet(bool useRememberedChoice) {
   header.dataSetName = catalogue::rightTrimmed(chosen.name);
   header.branchName = catalogue::rightTrimmed(chosen.departmentName);
   if (!computeDisplayWidthsFromPatternTable()) xbase::endProgram({1});
+  // A close stopped half way holds the card tables until it is finished.
+  if (xbase::functions().find("ZAMKNBLOK") != nullptr) {
+    const xbase::Value refusal = xbase::functions().call("ZAMKNBLOK", xbase::ValueList{});
+    if (!refusal.strOr("").empty()) catalogue::ask(std::string(refusal.strOr("")), {});
+  }
   return true;
 }
 
@@ -119,7 +125,9 @@ int mainMenu(console::Console& console, MenuCall call) {
         item("1 Bilans Otwarcia", "M_BO", cardLauncher('B'), true),
         item("2 Obsługa Kartotek", "M_OK", cardLauncher('K'), true),
         item("3 Obsługa Dokumentów", "M_OD", byName("OBROTY"), true),
-        item("4 Przetwarzanie", "M_PRZE", byName("PRZEMENI"), true),
+        item("4 Przetwarzanie", "M_PRZE",
+             [&console](bool&, std::string&, int index) { processingLauncher(console, {false, 0, 3 + index, 2}); },
+             true),
         item("5 Wybór oddziału/zestawu danych", "__SYSCHOOS", dataSetChoiceAction(), true),
         item("A Administracja", "__ADMINIST",
              [&console](bool&, std::string&, int index) { administrationLauncher(console, {false, 0, 3 + index, 2}); },

@@ -19,6 +19,8 @@
 #include "platform/console/keys.h"
 #include "stocktaking_fixture.h"
 #include "warehouse/cards/card_removal.h"
+#include "warehouse/documents/user_level.h"
+#include "warehouse/module/card_menus.h"
 #include "warehouse/periods/stocktaking/collector_counts.h"
 #include "warehouse/periods/stocktaking/count_register.h"
 
@@ -316,6 +318,57 @@ TEST_F(CountEntryTest, TheCloseKeepsCopiesOfTheStocktakingTablesWhenAsked) {
   EXPECT_TRUE(native::fileExists(kept));
   EXPECT_TRUE(native::fileExists(catalogue::hostFile(copies, "listiw.dbf")));
   EXPECT_EQ(rows().size(), 1u) << "the stocktaking is still open";
+}
+
+TEST_F(CountEntryTest, ACloseOfAWarehouseWithoutRowsSaysSoAndWritesNoProtocol) {
+  product("A1");
+  card("  1", "A1", 10, 40, 4);
+  select("  1");
+  // "Sprawdź..." OK, no date control, no copies, the close confirmed; the
+  // proposed date, the stocktaking picked and a warehouse it does not hold.
+  set.dialogs().answers = {1, 2, 2, 2};
+  keys({key::Enter, key::Enter});
+  type("2");
+  keys({key::Enter});
+  xbase::functions().call("IWKON", xbase::ValueList{});
+  EXPECT_TRUE(std::ranges::any_of(set.dialogs().shown, [](const std::string& text) {
+    return text == catalogue::polish("Brak kartotek zaznaczonych do tego remanentu w magazynie   2");
+  }));
+  EXPECT_FALSE(native::fileExists(set.file("inwrap.prn")));
+  EXPECT_EQ(rows().size(), 1u);
+}
+
+TEST_F(CountEntryTest, ANewStocktakingKeepsItsBarcodeChoice) {
+  documents::logInWithLevel('1');
+  keys({'3', key::Enter, '1', key::Enter});  // "3 Inwentaryzacja", "1 Wybór kartotek do inwentaryzacji"
+  type("2");
+  keys({key::Enter});
+  type("Kody");
+  keys({key::Enter});
+  type("T");  // " wg Kodu paskowego"
+  keys({key::Enter, key::Esc, key::Esc, key::Esc, key::Esc});
+  warehouse::processingLauncher(console_, {false, 0, 3, 2});
+  const std::vector<NumberEntry> all = entries();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].number, stocktakingNumber(2));
+  EXPECT_EQ(catalogue::trimmed(all[0].description), "Kody");
+  EXPECT_TRUE(all[0].byBarcode);
+}
+
+TEST_F(CountEntryTest, TheCancelOfOneStocktakingPicksItFromTheList) {
+  product("A1");
+  card("  1", "A1", 10, 40, 4);
+  select("  1");
+  documents::logInWithLevel('1');
+  set.dialogs().answers = {2};  // "Wybór remanentu"
+  keys({'3', key::Enter, '3', key::Enter});  // "3 Inwentaryzacja", "3 Rezygnacja z inwentaryzacji"
+  keys({key::Enter});  // the stocktaking picked
+  keys({key::Enter, key::Enter, key::Enter});  // every warehouse and index
+  type("T");
+  keys({key::Enter, key::Esc, key::Esc, key::Esc});
+  warehouse::processingLauncher(console_, {false, 0, 3, 2});
+  EXPECT_TRUE(rows().empty());
+  EXPECT_FALSE(cardOf("  1", "A1").stocktaking);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "platform/console/headless_backend.h"
 #include "platform/console/keys.h"
 #include "repricing_fixture.h"
+#include "warehouse/documents/user_level.h"
+#include "warehouse/module/card_menus.h"
 #include "warehouse/periods/repricing/price_entry_register.h"
 
 namespace gm::repricing {
@@ -106,16 +108,17 @@ TEST_F(PriceEntryTest, TheSearchSaysWhenTheRepricingHasNoSuchLine) {
   EXPECT_TRUE(shown("Brak pozycji"));
 }
 
-TEST_F(PriceEntryTest, InProcessingTheRegisterOffersNoAddingAndF10ListsTheCardsToPickFrom) {
+TEST_F(PriceEntryTest, ThroughProcessingTheRegisterOffersNoAddingAndF10ListsTheCardsToPickFrom) {
   card("  1", "B2", 4, 10, 2.5);
   select(1.1);  // B2 joins; A1 is taken already
-  set.parameter("WYBOR", Value("P"));
+  documents::logInWithLevel('1');
+  keys({'4', key::Enter, '2', key::Enter});  // "4 Przeszacowanie stanów", "2 Wprowadzanie nowych cen, zestawienia"
   keys({key::Enter});
   type("N");
   keys({key::f(10), key::Down, key::Enter, 'a', key::Enter});
   type("7");
-  keys({key::Enter});
-  runPriceEntryRegister(console_);
+  keys({key::Enter, key::Esc, key::Esc, key::Esc});
+  warehouse::processingLauncher(console_, {false, 0, 3, 2});
   ASSERT_EQ(lines().size(), 2u);
   EXPECT_DOUBLE_EQ(lines()[0].newPrice, 5.5);
   EXPECT_DOUBLE_EQ(lines()[1].newPrice, 7) << "the card picked from the list is updated";
@@ -123,6 +126,16 @@ TEST_F(PriceEntryTest, InProcessingTheRegisterOffersNoAddingAndF10ListsTheCardsT
   for (int r = 0; r < console::Screen::kRows; ++r)
     offersAdding = offersAdding || console_.screen().rowUtf8(r).find("Dopisz") != std::string::npos;
   EXPECT_FALSE(offersAdding);
+}
+
+TEST_F(PriceEntryTest, TheCloseOfANumberNotInTheRegisterIsRefused) {
+  documents::logInWithLevel('1');
+  keys({'4', key::Enter, '4', key::Enter});  // "4 Przeszacowanie stanów", "4 Zakończenie przeceny"
+  type("9");
+  keys({key::Enter, key::Esc, key::Esc});
+  warehouse::processingLauncher(console_, {false, 0, 3, 2});
+  EXPECT_TRUE(shown("Brak takiego nr przeceny"));
+  EXPECT_EQ(lines().size(), 1u);
 }
 
 TEST_F(PriceEntryTest, ARepricingWithoutLinesIsRefused) {

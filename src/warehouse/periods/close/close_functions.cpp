@@ -7,6 +7,7 @@
 #include "warehouse/module/module_menus.h"
 #include "warehouse/periods/close/file_check.h"
 #include "warehouse/periods/close/month_close.h"
+#include "warehouse/periods/close/stopped_close.h"
 #include "warehouse/periods/close/year_close.h"
 
 namespace gm::periods {
@@ -54,6 +55,8 @@ void registerPeriodCloseFunctions(xbase::FunctionTable& table) {
     return Value(double(processingMenu(static_cast<int>(a[2].numOr(3)), static_cast<int>(a[3].numOr(2)))));
   }, Reach::Program);
   table.add("ZAMMC", [](Args&) { closeMonth(); return Value(); }, Reach::Program);
+  table.add("ZAMKNBLOK", [](Args& a) { return Value(cardTablesRefusal(static_cast<int>(a[0].numOr(-1)))); },
+            Reach::Program);
   registerYearCloseFunctions(table);
   registerFileCheckFunctions(table);
 }

@@ -1,5 +1,6 @@
 #include "warehouse/periods/close/close_journal.h"
 
+#include <filesystem>
 #include <sstream>
 
 #include "platform/native/file.h"
@@ -10,9 +11,23 @@ namespace gm::periods {
 namespace {
 
 constexpr const char* kJournalName = "zamkn.jrn";
-constexpr const char* kSignature = "GM-CLOSE 1";
+// The journal names its files relative to its own directory, so that it is
+// read the same wherever the data directory is mounted; journals of the
+// first form named them by absolute paths and are still read.
+constexpr const char* kSignature = "GM-CLOSE 2";
+constexpr const char* kAbsoluteSignature = "GM-CLOSE 1";
 
-std::string text(const CloseRecord& r) {
+std::string relativeTo(const std::string& directory, const std::string& path) {
+  const std::string relative = std::filesystem::path(path).lexically_relative(directory).generic_string();
+  return relative.empty() ? path : relative;
+}
+
+std::string resolvedIn(const std::string& directory, const std::string& name) {
+  if (name.starts_with('/')) return name;
+  return std::filesystem::path(directory + name).lexically_normal().generic_string();
+}
+
+std::string text(const CloseRecord& r, const std::string& directory) {
   std::ostringstream out;
   out << kSignature << '\n'
       << (r.kind == CloseKind::Month ? "MONTH" : "YEAR") << '\n'
@@ -20,16 +35,20 @@ std::string text(const CloseRecord& r) {
       << r.closedMonth << '\n'
       << r.newMonth << '\n'
       << r.copies.size() << '\n';
-  for (const CardCopy& c : r.copies) out << c.table << '\n' << c.copy << '\n';
+  for (const CardCopy& c : r.copies) {
+    out << relativeTo(directory, c.table) << '\n' << relativeTo(directory, c.copy) << '\n';
+  }
   out << "END\n";
   return out.str();
 }
 
-std::optional<CloseRecord> parse(const std::string& contents) {
+std::optional<CloseRecord> parse(const std::string& contents, const std::string& directory) {
   std::istringstream in(contents);
   std::string signature, kind, phase, count;
   CloseRecord r;
-  if (!std::getline(in, signature) || signature != kSignature) return std::nullopt;
+  if (!std::getline(in, signature) || (signature != kSignature && signature != kAbsoluteSignature)) {
+    return std::nullopt;
+  }
   if (!std::getline(in, kind) || !std::getline(in, phase) || !std::getline(in, r.closedMonth) ||
       !std::getline(in, r.newMonth) || !std::getline(in, count)) {
     return std::nullopt;
@@ -40,6 +59,8 @@ std::optional<CloseRecord> parse(const std::string& contents) {
   for (int i = 0; i < copies; ++i) {
     CardCopy c;
     if (!std::getline(in, c.table) || !std::getline(in, c.copy)) return std::nullopt;
+    c.table = resolvedIn(directory, c.table);
+    c.copy = resolvedIn(directory, c.copy);
     r.copies.push_back(std::move(c));
   }
   std::string end;
@@ -49,7 +70,7 @@ std::optional<CloseRecord> parse(const std::string& contents) {
 
 }  // namespace
 
-CloseJournal::CloseJournal(std::string directory) : path_(std::move(directory) + kJournalName) {}
+CloseJournal::CloseJournal(std::string directory) : directory_(std::move(directory)), path_(directory_ + kJournalName) {}
 
 std::optional<CloseRecord> CloseJournal::read() const {
   native::File file;
@@ -60,11 +81,11 @@ std::optional<CloseRecord> CloseJournal::read() const {
   if (!file.size(size).ok() || size > 1 << 16) return std::nullopt;
   std::string contents(size, '\0');
   if (!file.readExactAt(0, contents.data(), contents.size()).ok()) return std::nullopt;
-  return parse(contents);
+  return parse(contents, directory_);
 }
 
 bool CloseJournal::write(const CloseRecord& record) const {
-  return native::replaceFileDurably(path_, text(record)).ok();
+  return native::replaceFileDurably(path_, text(record, directory_)).ok();
 }
 
 bool CloseJournal::remove() const {

@@ -9,14 +9,18 @@
 //   4. the journal, phase Finishing; the copies are removed;
 //   5. the steps that are safe to repeat (archiving, reservations, blocks);
 //   6. the journal is removed.
-// A run that finds a journal in phase Rolling puts the copies back over
+// A run that finds a journal in phase Rolling (see stopped_close.h: only a
+// user going on with the close, under exclusive opens) puts the copies back over
 // the tables (the roll changes no index key, so the indexes stay right)
 // and closes the month again from the start; one that finds it in phase
 // Finishing repeats step 5 for the month the journal names. The journal
 // and the copies are replaced whole (platform/native/file_copy.h).
 //
 // The journal is the file "zamkn.jrn" in the directory of the stock-card
-// parameters (class "05_BA1"). One thread; the closes hold the card tables
+// parameters (class "05_BA1"). It names the tables and copies relative to
+// its own directory (workstations mount the data at different paths, an
+// installation may be moved); journals of the first form, with absolute
+// paths, are still read. One thread; the closes hold the card tables
 // exclusively while they write it.
 #pragma once
 
@@ -32,6 +36,7 @@ enum class ClosePhase { Rolling, Finishing };
 struct CardCopy {
   std::string table;  // Linux path of the table file
   std::string copy;   // Linux path of its copy
+  friend bool operator==(const CardCopy&, const CardCopy&) = default;
 };
 
 struct CloseRecord {
@@ -60,6 +65,7 @@ class CloseJournal {
   static void removeCopies(const std::vector<CardCopy>& copies);
 
  private:
+  std::string directory_;
   std::string path_;
 };
 

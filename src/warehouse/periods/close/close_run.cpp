@@ -38,50 +38,47 @@ class RollProgressLines {
 
 CloseJournal closeJournal() { return CloseJournal(classDirectory("05_BA1")); }
 
-std::optional<CloseRecord> recoverStoppedClose() {
-  const CloseJournal journal = closeJournal();
-  std::optional<CloseRecord> record = journal.read();
-  if (!record || record->phase != ClosePhase::Rolling) return record;
-  if (savedWarehouseMonth() == record->newMonth) {
-    // The new month was saved: the roll was whole, what is left is the rest.
-    record->phase = ClosePhase::Finishing;
-    if (journal.write(*record)) CloseJournal::removeCopies(record->copies);
-    return record;
+JournaledRoll::JournaledRoll(CloseKind kind, std::string closed, std::string next, bool withStockCards,
+                             const char* lockFailureUtf8)
+    : record_{kind, ClosePhase::Rolling, std::move(closed), std::move(next), {}},
+      products_(cards::kProductsTable, "X"),
+      positions_(documents::tablesOf(documents::DocumentSet::Approved).positions, "") {
+  if (withStockCards) stockCards_.emplace(cards::kStockCardsTable, "X");
+  if (!products_ || (stockCards_ && !*stockCards_) || !positions_ || !lockWholeTable(*products_) ||
+      (stockCards_ && !lockWholeTable(**stockCards_))) {
+    tell(lockFailureUtf8);
+    return;
   }
-  if (!CloseJournal::restoreCopies(record->copies)) return record;
-  CloseJournal::removeCopies(record->copies);
-  journal.remove();
-  return std::nullopt;
+  record_.copies.push_back(copyOf(*products_));
+  if (stockCards_) record_.copies.push_back(copyOf(**stockCards_));
+  if (!CloseJournal::takeCopies(record_.copies) || !closeJournal().write(record_)) {
+    CloseJournal::removeCopies(record_.copies);
+    tell(lockFailureUtf8);
+    return;
+  }
+  begun_ = true;
 }
 
-bool rollUnderJournal(CloseKind kind, const std::string& closed, const std::string& next, bool withStockCards,
-                      const char* lockFailureUtf8) {
-  catalogue::TableUse products(cards::kProductsTable, "X");
-  std::optional<catalogue::TableUse> stockCards;
-  if (withStockCards) stockCards.emplace(cards::kStockCardsTable, "X");
-  catalogue::TableUse positions(documents::tablesOf(documents::DocumentSet::Approved).positions, "");
-  if (!products || (stockCards && !*stockCards) || !positions) return tell(lockFailureUtf8);
-  if (!lockWholeTable(*products) || (stockCards && !lockWholeTable(**stockCards))) return tell(lockFailureUtf8);
-  CloseRecord record{kind, ClosePhase::Rolling, closed, next, {copyOf(*products)}};
-  if (stockCards) record.copies.push_back(copyOf(**stockCards));
-  const CloseJournal journal = closeJournal();
-  if (!CloseJournal::takeCopies(record.copies) || !journal.write(record)) {
-    CloseJournal::removeCopies(record.copies);
-    return tell(lockFailureUtf8);
-  }
-  const RollTables tables{products.get(), stockCards ? stockCards->get() : nullptr, positions.get()};
+void JournaledRoll::abandon() {
+  closeJournal().remove();
+  CloseJournal::removeCopies(record_.copies);
+  begun_ = false;
+}
+
+bool JournaledRoll::roll() {
+  const RollTables tables{products_.get(), stockCards_ ? stockCards_->get() : nullptr, positions_.get()};
   RollProgressLines progress;
-  rollCards(kind == CloseKind::Month ? RollKind::Month : RollKind::Year, NewMonth::of(next), tables,
-            std::ref(progress));
-  products->commit();
-  if (stockCards) (*stockCards)->commit();
-  if (!saveWarehouseMonth(next)) {
-    documents::setValue("MKCMC", xbase::Value(closed));
-    documents::setValue("MC", xbase::Value(closed));
+  rollCards(record_.kind == CloseKind::Month ? RollKind::Month : RollKind::Year, NewMonth::of(record_.newMonth),
+            tables, std::ref(progress));
+  products_->commit();
+  if (stockCards_) (*stockCards_)->commit();
+  if (!saveWarehouseMonth(record_.newMonth)) {
+    documents::setValue("MKCMC", xbase::Value(record_.closedMonth));
+    documents::setValue("MC", xbase::Value(record_.closedMonth));
     return false;
   }
-  record.phase = ClosePhase::Finishing;
-  if (journal.write(record)) CloseJournal::removeCopies(record.copies);
+  record_.phase = ClosePhase::Finishing;
+  if (closeJournal().write(record_)) CloseJournal::removeCopies(record_.copies);
   return true;
 }
 

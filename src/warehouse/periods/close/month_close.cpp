@@ -9,11 +9,13 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/warehouses.h"
+#include "warehouse/module/card_menus.h"
 #include "warehouse/periods/close/close_run.h"
 #include "warehouse/periods/close/close_screen.h"
 #include "warehouse/periods/close/close_support.h"
 #include "warehouse/periods/close/file_check.h"
 #include "warehouse/periods/close/period_months.h"
+#include "warehouse/periods/close/stopped_close.h"
 #include "warehouse/periods/close/turnover_archive.h"
 #include "warehouse/periods/close/warehouse_month_file.h"
 
@@ -67,6 +69,7 @@ void finishClose(const CloseRecord& record) {
   }
   message += polish(";Ilość dokumentów skasowanych w zb.obrotów  :") + counted(counts.deletedDocuments) +
              polish(";Ilość pozycji skasowanych w zb.obrotów     :") + counted(counts.deletedPositions);
+  warehouse::setStatusTextFromMonth();
   catalogue::ask(message, {});
   showCloseFrame("ZAMKNIĘCIE M-CA", monthStatus(record.newMonth));
 }
@@ -84,17 +87,12 @@ bool startConfirmed(const std::string& month) {
 
 void closeMonth() {
   showCloseFrame("ZAMKNIĘCIE M-CA");
-  if (const std::optional<CloseRecord> stopped = recoverStoppedClose()) {
-    if (stopped->kind != CloseKind::Month || stopped->phase != ClosePhase::Finishing) {
-      tell(kLockFailure);
-      return;
-    }
-    documents::setValue("MKCMC", xbase::Value(stopped->newMonth));
-    documents::setValue("MC", xbase::Value(stopped->newMonth));
-    finishClose(*stopped);
+  std::optional<CloseRecord> stopped = closeJournal().read();
+  if (stopped && stopped->kind != CloseKind::Month) {
+    tell("Przerwane zamknięcie roku nie zostało dokończone!;Dokończ je funkcją Zamknięcie roku.");
     return;
   }
-  const std::string month = documents::textValue("MKCMC");
+  const std::string month = stopped ? stopped->closedMonth : documents::textValue("MKCMC");
   if (month.size() != 4 || month.substr(2, 2) == "00") {
     tell("Eksploatacja nie rozpoczęta! Nie można zamykać m-ca");
     return;
@@ -103,7 +101,22 @@ void closeMonth() {
     tell(" Próba wejścia do funkcji przez osobę nieupoważnioną!!!");
     return;
   }
+  if (month.substr(2, 2) > "12") {
+    // The thirteenth month ends the year: only the year close follows it.
+    tell("Miesiąc " + month.substr(2, 2) + " zamyka się funkcją Zamknięcie roku!");
+    return;
+  }
   if (!startConfirmed(month)) return;
+  if (stopped) {
+    const Recovery recovery = recoverStoppedClose(*stopped);
+    if (recovery == Recovery::Refused) return;
+    if (recovery == Recovery::Finish) {
+      documents::setValue("MKCMC", xbase::Value(stopped->newMonth));
+      documents::setValue("MC", xbase::Value(stopped->newMonth));
+      finishClose(*stopped);
+      return;
+    }
+  }
   documents::setValue("MC", xbase::Value(month));
   const std::string next = monthAfterMonthClose(month);
   if (!compactWorkingTables()) return;
@@ -114,7 +127,10 @@ void closeMonth() {
                                polish("Czy chcesz wykonać funkcję zamknięcia miesiąca?;");
   if (catalogue::ask(question, {"TAK", "NIE"}) != 1) return;
   showCloseTime(3, "Start :");
-  if (!rollUnderJournal(CloseKind::Month, month, next, documents::switchOn("MEMKM"), kLockFailure)) return;
+  {
+    JournaledRoll roll(CloseKind::Month, month, next, documents::switchOn("MEMKM"), kLockFailure);
+    if (!roll.begun() || !roll.roll()) return;
+  }
   finishClose(CloseRecord{CloseKind::Month, ClosePhase::Finishing, month, next, {}});
 }
 

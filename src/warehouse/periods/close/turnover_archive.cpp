@@ -2,7 +2,7 @@
 
 #include <cstdio>
 #include <optional>
-#include <stdexcept>
+#include <string>
 
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/dialogs.h"
@@ -11,6 +11,7 @@
 #include "platform/native/directories.h"
 #include "platform/native/file_names.h"
 #include "platform/table/work_areas.h"
+#include "platform/xbase/error.h"
 #include "warehouse/documents/document_records.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/periods/close/close_screen.h"
@@ -55,8 +56,10 @@ struct SetUse {
 
 // Appends a copy of the source's current record (fields matched by name),
 // written whole: a run killed meanwhile leaves the archive without the
-// copy or with all of it, so the next run's look-up decides rightly.
-void appendCopy(table::Table& from, table::Table& to) {
+// copy or with all of it, so the next run's look-up decides rightly. A
+// refused append goes to the session's error handler, which may retry it;
+// false when it was not made.
+bool appendCopy(table::Table& from, table::Table& to) {
   table::AreaSelection in(xbase::context().extension<table::WorkAreas>(), to.area());
   const table::RecordLayout& source = from.layout();
   table::Table::FieldValues values;
@@ -64,8 +67,22 @@ void appendCopy(table::Table& from, table::Table& to) {
     const int target = to.layout().find(source.field(i).name);
     if (target >= 0) values.emplace_back(target, from.field(i));
   }
-  if (!to.appendRecord(values)) throw std::runtime_error("archive append refused");
+  for (;;) {
+    xbase::Error failure = xbase::makeError(xbase::GenCode::Write,
+                                            catalogue::polish("Nie dopisano rekordu do zbioru archiwum"), to.path());
+    try {
+      if (to.appendRecord(values)) break;
+    } catch (const xbase::RuntimeError& error) {
+      failure = error.error();
+    }
+    try {
+      if (xbase::raise(std::move(failure)).action != xbase::ErrorAnswer::Action::Retry) return false;
+    } catch (const xbase::RuntimeError&) {
+      return false;  // the handler showed the error and gave up the step
+    }
+  }
   to.commit();
+  return true;
 }
 
 bool holdsKey(table::Table& table, const std::string& key) {
@@ -97,8 +114,9 @@ class OldTurnover {
   int cutOff_;
 };
 
-// Copies the old positions and their headers to the archive.
-void copyToArchive(SetUse& current, SetUse& archive, const OldTurnover& rule, ArchiveCounts& counts) {
+// Copies the old positions and their headers to the archive; false when a
+// copy could not be made (nothing may then be deleted).
+bool copyToArchive(SetUse& current, SetUse& archive, const OldTurnover& rule, ArchiveCounts& counts) {
   table::Table& positions = *current.positions;
   catalogue::RecordMap<OldPosition> map(positions.layout());
   std::string lastKey;
@@ -108,15 +126,16 @@ void copyToArchive(SetUse& current, SetUse& archive, const OldTurnover& rule, Ar
     if (!rule.old(p)) continue;
     const std::string key = p.key.text();
     if (!holdsKey(*archive.positions, key + p.position)) {
-      appendCopy(positions, *archive.positions);
+      if (!appendCopy(positions, *archive.positions)) return false;
       ++counts.archivedPositions;
     }
     if (key != lastKey && holdsKey(*current.headers, key) && !holdsKey(*archive.headers, key)) {
-      appendCopy(*current.headers, *archive.headers);
+      if (!appendCopy(*current.headers, *archive.headers)) return false;
       ++counts.archivedDocuments;
     }
     lastKey = key;
   }
+  return true;
 }
 
 // Marks every record `doomed` says so, packs the table and gives the
@@ -159,7 +178,9 @@ ArchiveCounts archiveOldTurnover(const std::string& closedMonth, int keptMonths,
                                : "Proszę czekać - trwa kasowanie pozycji z obrotów sprzed ") +
                         monthsText(keptMonths) + " m-cy");
   const OldTurnover rule(archiveCutOff(closedMonth, keptMonths));
-  if (archive) copyToArchive(current, *archive, rule, counts);
+  if (archive && !copyToArchive(current, *archive, rule, counts)) {
+    return tell("Pozycje z obrotów nie zostały przeniesione do archiwum ani skasowane"), counts;
+  }
   showCloseLine(21, "Proszę czekać - trwa kasowanie pozycji z obrotów sprzed " + monthsText(keptMonths) + " m-cy   ");
   catalogue::RecordMap<OldPosition> map(current.positions->layout());
   counts.deletedPositions =

@@ -18,11 +18,13 @@
 #include "warehouse/documents/numbering.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/warehouses.h"
+#include "warehouse/module/card_menus.h"
 #include "warehouse/periods/close/close_run.h"
 #include "warehouse/periods/close/close_screen.h"
 #include "warehouse/periods/close/close_support.h"
 #include "warehouse/periods/close/file_check.h"
 #include "warehouse/periods/close/period_months.h"
+#include "warehouse/periods/close/stopped_close.h"
 #include "warehouse/periods/close/warehouse_month_file.h"
 
 namespace gm::periods {
@@ -124,16 +126,12 @@ bool appendCounter(std::string_view warehouse, std::string_view kind, std::strin
 
 void closeYear(CounterPrompts& prompts) {
   showCloseFrame("ZAMKNIĘCIE ROKU ");
-  if (const std::optional<CloseRecord> stopped = recoverStoppedClose()) {
-    if (stopped->kind != CloseKind::Year || stopped->phase != ClosePhase::Finishing) {
-      tell(kNoAccess);
-      return;
-    }
-    closeJournal().remove();
-    catalogue::ask(polish("WYKONANO ZAMKNIĘCIE ROKU "), {});
+  std::optional<CloseRecord> stopped = closeJournal().read();
+  if (stopped && stopped->kind != CloseKind::Year) {
+    tell("Przerwane zamknięcie miesiąca nie zostało dokończone!;Dokończ je funkcją Zamknięcie miesiąca.");
     return;
   }
-  const std::string month = documents::textValue("MKCMC");
+  const std::string month = stopped ? stopped->closedMonth : documents::textValue("MKCMC");
   if (month.size() != 4 || month.substr(2, 2) == "00") {
     tell("Eksploatacja nie rozpoczęta! Nie można zamykać roku");
     return;
@@ -143,6 +141,15 @@ void closeYear(CounterPrompts& prompts) {
     return;
   }
   if (catalogue::ask(polish("Czy wykonać funkcję zamknięcia roku?"), {"TAK", "NIE"}) != 1) return;
+  if (stopped) {
+    const Recovery recovery = recoverStoppedClose(*stopped);
+    if (recovery == Recovery::Refused) return;
+    if (recovery == Recovery::Finish) {
+      closeJournal().remove();
+      catalogue::ask(polish("WYKONANO ZAMKNIĘCIE ROKU "), {});
+      return;
+    }
+  }
   const std::optional<std::string> summary = checkFilesBeforeClose(CheckKind::Year);
   if (!summary) return;
   if (catalogue::ask(polish("Zakończono kontrolę zbiorów;;") + *summary + polish(";Proszę potwierdzić zamknięcie roku"),
@@ -155,22 +162,24 @@ void closeYear(CounterPrompts& prompts) {
       catalogue::ask(polish("Czy skasować kartoteki magazynowe ze stanem aktualnym=0;i bez obrotów od początku roku?"),
                      {"TAK", "NIE"}) == 1;
   askCounters(prompts, next, answers);
-  catalogue::TableUse products(cards::kProductsTable, "X");
-  catalogue::TableUse stockCards(cards::kStockCardsTable, "X");
-  if (!products || !stockCards || !lockWholeTable(*products) || !lockWholeTable(*stockCards)) {
-    tell(kNoAccess);
-    return;
+  {
+    // The changes of the year close come under its journal: a failure
+    // before it leaves the year open and nothing changed.
+    JournaledRoll roll(CloseKind::Year, month, next, true, kNoAccess);
+    if (!roll.begun()) return;
+    if (!keepYearCopies(month)) {
+      roll.abandon();
+      tell("Nie wykonano kopii kartotek w katalogu pamietaj;Nie zamknięto roku");
+      return;
+    }
+    if (answers.deleteEmptyCards && xbase::functions().find("DKDEL2") != nullptr) {
+      xbase::functions().call("DKDEL2", xbase::ValueList{xbase::Value(false)});
+    }
+    if (answers.firstNumber && !resetCounters(*answers.firstNumber)) return;
+    if (!roll.roll()) return;
   }
-  if (!keepYearCopies(month)) {
-    tell("Nie wykonano kopii kartotek w katalogu pamietaj;Nie zamknięto roku");
-    return;
-  }
-  if (answers.deleteEmptyCards && xbase::functions().find("DKDEL2") != nullptr) {
-    xbase::functions().call("DKDEL2", xbase::ValueList{xbase::Value(false)});
-  }
-  if (answers.firstNumber && !resetCounters(*answers.firstNumber)) return;
-  if (!rollUnderJournal(CloseKind::Year, month, next, true, kNoAccess)) return;
   closeJournal().remove();
+  warehouse::setStatusTextFromMonth();
   showCloseFrame("ZAMKNIĘCIE ROKU ", monthStatus(next));
   catalogue::ask(polish("WYKONANO ZAMKNIĘCIE ROKU "), {});
   catalogue::ask(polish(" ZAKOŃCZONA FUNKCJA ZAMKNIĘCIA ROKU "), {});

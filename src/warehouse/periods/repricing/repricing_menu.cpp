@@ -14,6 +14,8 @@
 #include "warehouse/periods/repricing/repricing_close.h"
 #include "warehouse/periods/repricing/repricing_reports.h"
 #include "warehouse/periods/repricing/repricing_selection.h"
+#include "warehouse/periods/repricing/repricing_tables.h"
+#include "warehouse/periods/stocktaking/number_register.h"
 #include "warehouse/periods/stocktaking/period_form.h"
 #include "warehouse/periods/stocktaking/stocktaking_records.h"
 
@@ -28,13 +30,42 @@ using stocktaking::readPromptedFields;
 using stocktaking::userRights;
 using xbase::Value;
 
+// The entry of a repricing number in the register, if it is there.
+std::optional<stocktaking::NumberEntry> knownNumber(const std::string& number) {
+  RepricingTables tables(false);
+  if (!tables.valid()) return std::nullopt;
+  const auto held = stocktaking::findNumberEntry(tables.list(), number);
+  return held ? std::optional(held->record) : std::nullopt;
+}
+
+// The repricing number typed; with `description`, a known number shows its
+// description and a new one asks for it.
 std::optional<std::string> typedNumber(int row, Value* description) {
   Value number(0.0);
   if (!readPromptedFields({{row, 5, polish("Podaj nr przeceny: "), &number, "99999", stocktaking::numberCheck}}))
     return std::nullopt;
-  if (description && !readPromptedFields({{row + 1, 5, polish("Opis:"), description, std::string(25, 'X'), nullptr}}))
+  const std::string typed = stocktaking::stocktakingNumber(static_cast<int>(number.numOr(0)));
+  if (!description) return typed;
+  if (const std::optional<stocktaking::NumberEntry> known = knownNumber(typed)) {
+    *description = Value(known->description);
+    if (console::Console* console = console::currentConsole())
+      console->screen().write(row + 1, 5, polish("Opis:") + known->description, console->colors().standard);
+    return typed;
+  }
+  if (!readPromptedFields({{row + 1, 5, polish("Opis:"), description, std::string(25, 'X'), nullptr}}))
     return std::nullopt;
-  return stocktaking::stocktakingNumber(static_cast<int>(number.numOr(0)));
+  return typed;
+}
+
+// The repricing picked from the register ("WYBIERZ PRZECENĘ"); none on Esc.
+std::optional<std::string> pickedNumber() {
+  console::Console* console = console::currentConsole();
+  if (!console) return std::nullopt;
+  RepricingTables tables(false);
+  if (!tables.valid()) return std::nullopt;
+  const std::optional<stocktaking::NumberEntry> chosen =
+      stocktaking::chosenNumber(*console, tables.list(), polish("WYBIERZ PRZECENĘ"));
+  return chosen ? std::optional(chosen->number) : std::nullopt;
 }
 
 // The method and its figure; none on Esc.
@@ -103,7 +134,7 @@ void cancellation() {
   const int choice = askUser(polish("REZYGNACJA Z PRZECENY"), {"Rezygnacja globalna", polish("Wybór przeceny")});
   if (choice == 1) return globalCancel();
   if (choice != 2) return;
-  const std::optional<std::string> number = typedNumber(4, nullptr);
+  const std::optional<std::string> number = pickedNumber();
   if (!number) return;
   while (const auto range = stocktaking::typedRange(8, !userRights(2)))
     if (stocktaking::confirmedChoice()) cancelRepricing(*number, *range);
@@ -113,6 +144,10 @@ void closing() {
   if (stocktaking::refusedEntry(2)) return;
   const std::optional<std::string> number = typedNumber(4, nullptr);
   if (!number) return;
+  if (!knownNumber(*number)) {
+    askUser(polish("Brak takiego nr ") + "przeceny");
+    return;
+  }
   Value warehouse(std::string(3, ' '));
   if (!readPromptedFields({{6, 5, polish("Nr magazynu: "), &warehouse, "@!", nullptr}})) return;
   if (askUser(polish("Po wykonaniu tej funkcji nie można uzyskać zestawień z przeceny,;cena i wartość kartotekowa "

@@ -47,9 +47,11 @@ struct PromptedForm {
 
   PromptedForm(std::vector<PromptedField>& prompted, bool placed) {
     for (int line = 0; PromptedField& f : prompted) {
-      // In a dialog box the fields go one per line, each right of its prompt.
+      // Placed, the prompt starts at the column given and the form reader
+      // puts the field right of it; in a dialog box the fields go one per
+      // line, each right of its prompt.
       const int row = placed ? f.row : line++;
-      const int col = (placed ? f.col : 0) + static_cast<int>(f.prompt.size());
+      const int col = placed ? f.col : static_cast<int>(f.prompt.size());
       auto field = std::make_unique<screen::FormField>(
           std::make_unique<console::Get>(row, col, console::bindTo(*f.value), "", f.picture));
       field->prompt = f.prompt;

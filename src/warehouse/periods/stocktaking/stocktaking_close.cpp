@@ -175,7 +175,9 @@ CloseResult closeStocktaking(const CloseRequest& request) {
     batch.clear();
   };
   std::vector<CardToClose> batch;
+  bool anyRow = false;
   for (const auto& held : st.rowsOf(request.number, request.warehouse)) {
+    anyRow = true;
     const CountRow& row = held.record;
     if (row.warehouse != current.warehouse) {
       flush(batch);
@@ -195,6 +197,10 @@ CloseResult closeStocktaking(const CloseRequest& request) {
   flush(batch);
   drawn.giveBack(current.warehouse);
   st.dropEntryWhenEmpty(request.number);
+  if (!anyRow) {
+    result.noRows = true;
+    return result;
+  }
 
   if (result.positions == 0) {
     result.protocol.push_back(polish("Nie powstał dokument"));

@@ -33,6 +33,7 @@ struct CloseRequest {
 
 struct CloseResult {
   bool started = false;      // the tables and settings could be had
+  bool noRows = false;       // the number (in the warehouse asked) has no rows: nothing was done
   std::vector<std::string> zeroPriced;  // surpluses without a price, when they are refused
   int positions = 0;
   int documents = 0;

@@ -37,7 +37,7 @@ using catalogue::polish;
 using xbase::Value;
 
 // A stocktaking number typed by the user; none on Esc.
-std::optional<std::string> typedNumber(Value& description, Value& perLot) {
+std::optional<std::string> typedNumber(Value& description, Value& perLot, Value& byBarcode) {
   Value number(0.0);
   if (!readPromptedFields({{4, 5, polish("Podaj nr remanentu:"), &number, "99999", numberCheck}})) return std::nullopt;
   const std::string padded = stocktakingNumber(static_cast<int>(number.numOr(0)));
@@ -45,19 +45,32 @@ std::optional<std::string> typedNumber(Value& description, Value& perLot) {
   if (const auto entry = tables.valid() ? tables.entry(padded) : std::nullopt) {
     description = Value(entry->record.description);
     perLot = Value(entry->record.perDelivery ? "T" : "N");
+    byBarcode = Value(entry->record.byBarcode ? "T" : "N");
     return padded;
   }
   std::vector<PromptedField> fields{{5, 5, polish("Opis:"), &description, std::string(25, 'X'), nullptr}};
   if (documents::valuationMethod() == 'R')
     fields.push_back({6, 5, polish(" wg dostaw (T/N):"), &perLot, "!", nullptr});
+  fields.push_back({7, 5, polish(" wg Kodu paskowego (T/N):"), &byBarcode, "!", nullptr});
   if (!readPromptedFields(fields)) return std::nullopt;
   return padded;
 }
 
+// The stocktaking picked from LISTIW ("WYBIERZ REMANENT"); none on Esc or
+// when there is none.
+std::optional<std::string> pickedNumber() {
+  console::Console* console = console::currentConsole();
+  if (!console) return std::nullopt;
+  StocktakingTables tables(false);
+  if (!tables.valid()) return std::nullopt;
+  const std::optional<NumberEntry> chosen = chosenNumber(*console, tables.list(), "WYBIERZ REMANENT");
+  return chosen ? std::optional(chosen->number) : std::nullopt;
+}
+
 void selection() {
   const cards::PricePicturesKept pictures;
-  Value description(std::string(25, ' ')), perLot(std::string("N"));
-  const std::optional<std::string> number = typedNumber(description, perLot);
+  Value description(std::string(25, ' ')), perLot(std::string("N")), byBarcode(std::string("N"));
+  const std::optional<std::string> number = typedNumber(description, perLot, byBarcode);
   if (!number) return;
   const bool lots = yes(perLot) && documents::valuationMethod() == 'R';
   {
@@ -67,7 +80,7 @@ void selection() {
                      "inwentaryzacji; na wyłączność"));
       return;
     }
-    addNumberEntry(tables.list(), {*number, std::string(description.strOr("")), lots, false});
+    addNumberEntry(tables.list(), {*number, std::string(description.strOr("")), lots, yes(byBarcode)});
   }
   SelectionResult total;
   for (;;) {
@@ -109,8 +122,7 @@ void cancellation() {
   const int choice = askUser(polish("REZYGNACJA Z INWENTARYZACJI"), {"Rezygnacja globalna", polish("Wybór remanentu")});
   if (choice == 1) return globalCancel();
   if (choice != 2) return;
-  Value description(std::string(25, ' ')), perLot(std::string("N"));
-  const std::optional<std::string> number = typedNumber(description, perLot);
+  const std::optional<std::string> number = pickedNumber();
   if (!number) return;
   int done = 0;
   while (const std::optional<CardRange> range = typedRange(8, !userRights(2))) {
@@ -165,12 +177,11 @@ void closing() {
                             [&](const Value& v) { return closeDateProblem(dateOf(v), *month, last); }}}))
     return;
   keepStocktakingCopies();
-  Value number(0.0), warehouse(std::string(3, ' '));
-  if (!readPromptedFields({{12, 5, polish("Nr remanentu:"), &number, "99999", numberCheck},
-                           {13, 5, polish("Nr magazynu:"), &warehouse, "@!", nullptr}}))
-    return;
-  const CloseRequest request{stocktakingNumber(static_cast<int>(number.numOr(0))), warehouseCode(warehouse),
-                             dateOf(date)};
+  const std::optional<std::string> number = pickedNumber();
+  if (!number) return;
+  Value warehouse(std::string(3, ' '));
+  if (!readPromptedFields({{13, 5, polish("Nr magazynu:"), &warehouse, "@!", nullptr}})) return;
+  const CloseRequest request{*number, warehouseCode(warehouse), dateOf(date)};
   if (request.warehouse.empty() &&
       askUser(polish("Inwentaryzacja zostanie zakończona na wszystkich kartotekach;i magazynach zaznaczonych dla "
                      "tego remanentu;"),
@@ -183,6 +194,11 @@ void closing() {
   const CloseResult result = closeStocktaking(request);
   if (!result.started) {
     askUser(polish("Nie wybrane kartoteki do inwentaryzacji"));
+    return;
+  }
+  if (result.noRows) {
+    askUser(polish("Brak kartotek zaznaczonych do tego remanentu") +
+            (request.warehouse.empty() ? std::string() : polish(" w magazynie ") + request.warehouse));
     return;
   }
   if (!result.zeroPriced.empty()) {

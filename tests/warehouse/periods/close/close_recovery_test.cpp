@@ -1,12 +1,16 @@
-// A month close killed at points spread over its run, then run again:
-// the data end exactly as after a close that was never stopped.
+// A month close killed at points spread over its run: until a user with the
+// close right goes on with it, nobody works on the card tables; going on
+// ends the data exactly as after a close that was never stopped, wherever
+// the installation is mounted by then.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
-#include "warehouse/periods/close/close_fixture.h"
 #include "support/child_process.h"
 #include "support/fault_seam.h"
+#include "warehouse/periods/close/close_fixture.h"
+#include "warehouse/periods/close/close_run.h"
 
 namespace gm::periods {
 namespace {
@@ -23,43 +27,148 @@ class CloseRecoveryTest : public CloseTest {
     approved(key("WZ", "-", "WZ/1"), {posted("A1", 1, 1, "2403"), posted("B1", 1, 1, "2402")});
     approved(key("WZ", "-", "WZ/2"), {posted("A1", 1, 1, "2403"), posted("A1", 1, 1, "2404")});
     approved(key("RW", "-", "EMPTY"), {});
+    fs::copy(set.root(), saved_.path(), fs::copy_options::recursive);
+    testing::FaultSeam counter;
+    {
+      native::ScopedIoSeam installed(counter);
+      closeMonthConfirmed();
+    }
+    calls_ = counter.calls();
+    expected_ = snapshot();
   }
 
-  void saveDataSet() { fs::copy(set.root(), saved_.path(), fs::copy_options::recursive); }
   void restoreDataSet() {
     for (const auto& entry : fs::directory_iterator(set.root())) fs::remove_all(entry.path());
     fs::copy(saved_.path(), set.root(), fs::copy_options::recursive);
     set.parameter("MKCMC", xbase::Value("2406"));
   }
 
-  testing::TempDir saved_;
-};
-
-TEST_F(CloseRecoveryTest, AKilledCloseRunAgainEndsAsAnUninterruptedOne) {
-  saveDataSet();
-  testing::FaultSeam counter;
-  {
-    native::ScopedIoSeam installed(counter);
-    closeMonthConfirmed();
-  }
-  const std::uint64_t calls = counter.calls();
-  const std::string expected = snapshot();
-  ASSERT_NE(expected.find("MKCMC 2407"), std::string::npos);
-  ASSERT_GT(calls, 50u);
-  for (const int percent : {5, 20, 35, 50, 65, 80, 95}) {
+  // A fresh data set whose close was killed at that share of its run.
+  void killCloseAt(int percent) {
     restoreDataSet();
     testing::ChildProcess child([&] {
       testing::FaultSeam killer;
       native::ScopedIoSeam installed(killer);
-      killer.killAt(calls * static_cast<std::uint64_t>(percent) / 100);
+      killer.killAt(calls_ * static_cast<std::uint64_t>(percent) / 100);
       closeMonthConfirmed();
       return true;
     });
     child.wait();
     ASSERT_EQ(child.exitCode(), -SIGKILL) << percent;
-    closeMonthConfirmed();
-    EXPECT_EQ(snapshot(), expected) << "killed at " << percent << "% of the close";
   }
+
+  // A close killed while its journal says the cards are being rolled.
+  void killCloseWhileRolling() {
+    for (int percent = 5; percent < 100; percent += 5) {
+      killCloseAt(percent);
+      if (rolling()) return;
+    }
+    FAIL() << "no moment of the close left its cards half rolled";
+  }
+
+  bool rolling() {
+    const std::optional<CloseRecord> record = closeJournal().read();
+    return record && record->phase == ClosePhase::Rolling;
+  }
+
+  // Whether an open of the stock cards is refused, naming the stopped close.
+  bool cardsRefused() {
+    set.dialogs().shown.clear();
+    catalogue::TableUse use(cards::kStockCardsTable, "");
+    return !use && shown("Zamknięcie miesiąca 24.06 zostało przerwane");
+  }
+
+  // Every card is reached once through the first index of its table.
+  bool indexesAgree() {
+    for (const int number : {cards::kProductsTable, cards::kStockCardsTable}) {
+      catalogue::TableUse use(number, "");
+      use->setOrder(1);
+      std::set<std::uint32_t> reached;
+      for (use->first(); use->valid(); use->next()) reached.insert(use->recno());
+      if (reached.size() != use->recordCount()) return false;
+    }
+    return true;
+  }
+
+  std::string file(const std::string& name) { return set.root() + "/DANE/F01/" + name; }
+
+  testing::TempDir saved_;
+  std::uint64_t calls_ = 0;
+  std::string expected_;
+};
+
+TEST_F(CloseRecoveryTest, AKilledCloseHoldsTheCardsUntilItIsFinishedAndEndsAsAnUninterruptedOne) {
+  ASSERT_NE(expected_.find("MKCMC 2407"), std::string::npos);
+  ASSERT_GT(calls_, 50u);
+  int heldMoments = 0;
+  for (int percent = 5; percent < 100; percent += 5) {
+    killCloseAt(percent);
+    const bool held = rolling();
+    heldMoments += held;
+    EXPECT_EQ(cardsRefused(), held) << "killed at " << percent << "% of the close";
+    set.dialogs().shown.clear();
+    closeMonthConfirmed();
+    EXPECT_EQ(snapshot(), expected_) << "killed at " << percent << "% of the close";
+    EXPECT_TRUE(indexesAgree()) << "killed at " << percent << "% of the close";
+    EXPECT_FALSE(cardsRefused());
+  }
+  EXPECT_GT(heldMoments, 0);
+}
+
+TEST_F(CloseRecoveryTest, OnlyTheCloseRightGoingOnWithTheCloseTouchesTheStoppedClose) {
+  killCloseWhileRolling();
+  const std::string halfRolled = testing::readFile(file("KM.DBF"));
+  documents::logInWithLevel('3');
+  EXPECT_TRUE(cardsRefused());
+  set.dialogs().answers = {2, 1};
+  closeMonth();
+  EXPECT_TRUE(shown("Próba wejścia do funkcji przez osobę nieupoważnioną"));
+  documents::logInWithLevel('1');
+  set.dialogs().answers = {1};  // REZYGNACJA at the first question
+  closeMonth();
+  EXPECT_TRUE(rolling());
+  EXPECT_EQ(testing::readFile(file("KM.DBF")), halfRolled);
+  closeMonthConfirmed();
+  EXPECT_EQ(snapshot(), expected_);
+}
+
+TEST_F(CloseRecoveryTest, CopiesOlderThanTheTablesAreNotPutBack) {
+  killCloseWhileRolling();
+  {
+    CloseAdmission bypass;  // a session that got past the hold
+    cards::StockCard added;
+    added.warehouse = "  1";
+    added.index = "C1";
+    set.stockCard(added);
+  }
+  const std::string changed = testing::readFile(file("KM.DBF"));
+  closeMonthConfirmed();
+  EXPECT_TRUE(shown("Kartoteki zmieniono po przerwaniu zamknięcia"));
+  EXPECT_TRUE(rolling());
+  EXPECT_EQ(testing::readFile(file("KM.DBF")), changed);
+}
+
+TEST_F(CloseRecoveryTest, AKilledCloseIsFinishedWhereTheInstallationWasMovedTo) {
+  killCloseWhileRolling();
+  EXPECT_EQ(testing::readFile(file("zamkn.jrn")).find(set.root()), std::string::npos);
+  testing::TempDir elsewhere;
+  const std::string moved = elsewhere.path() + "/moved";
+  fs::rename(set.root(), moved);
+  catalogue::catalogueState().pathRoot = moved;
+  closeMonthConfirmed();
+  catalogue::catalogueState().pathRoot = set.root();
+  fs::rename(moved, set.root());
+  EXPECT_EQ(snapshot(), expected_);
+}
+
+TEST(CloseJournalTest, AJournalNamingItsFilesByAbsolutePathsIsStillRead) {
+  testing::TempDir directory;
+  const std::string base = directory.path() + "/";
+  testing::writeFile(base + "zamkn.jrn", "GM-CLOSE 1\nMONTH\nROLLING\n2406\n2407\n1\n/old/F01/KC.DBF\n"
+                                                 "/old/F01/KC.$zm\nEND\n");
+  const std::optional<CloseRecord> record = CloseJournal(base).read();
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->copies, (std::vector<CardCopy>{{"/old/F01/KC.DBF", "/old/F01/KC.$zm"}}));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/text_utilities.h"
+#include "library/session/module_identity.h"
+#include "support/fault_seam.h"
 #include "warehouse/periods/close/close_fixture.h"
 
 namespace gm::periods {
@@ -29,6 +31,7 @@ TEST_F(MonthCloseTest, RollsTheSumsIntoTheNewMonth) {
   EXPECT_EQ(snapshot().substr(0, expected.size()), expected);
   EXPECT_EQ(set.context().memvars.find("MKCMC")->strOr(""), "2406");
   EXPECT_NE(testing::readFile(set.file("kcmem.mem")).find("2406"), std::string::npos);
+  EXPECT_EQ(session::moduleIdentity().statusText, "M-C 24.06") << "the header shows the new month at once";
   EXPECT_NE(snapshot().find("JORG M 1 0"), std::string::npos);
   EXPECT_TRUE(shown(" ZAKOŃCZONA FUNKCJA ZAMKNIĘCIE M-CA  24.05;;;Ilość dokumentów skasowanych w zb.obrotów  :       0"));
 }
@@ -65,6 +68,7 @@ TEST_F(MonthCloseTest, RefusesWhatMustNotBeClosed) {
   } cases[] = {
       {"2400", '1', false, "Eksploatacja nie rozpoczęta! Nie można zamykać m-ca"},
       {"2405", '9', false, " Próba wejścia do funkcji przez osobę nieupoważnioną!!!"},
+      {"2413", '1', false, "Miesiąc 13 zamyka się funkcją Zamknięcie roku!"},
       {"2405", '1', false, "Niezakończona przecena!"},
       {"2405", '1', true, "Niezakończona inwentaryzacja !"},  // over the repricing of the case before
   };
@@ -107,6 +111,21 @@ TEST_F(MonthCloseTest, MovesTurnoverOlderThanTheKeptMonthsToTheArchive) {
   EXPECT_TRUE(shown(";Ilość dokumentów przeniesionych do archiwum:       2;Ilość pozycji przeniesionych do archiwum   :"
                     "       4;;Ilość dokumentów skasowanych w zb.obrotów  :       3;Ilość pozycji skasowanych w "
                     "zb.obrotów     :       4"));
+}
+
+TEST_F(MonthCloseTest, AnArchiveThatRefusesRecordsKeepsTheTurnoverAndTheCloseGoesOn) {
+  set.parameter("MKCMC", xbase::Value("2406")).parameter("MEMOMC", xbase::Value(3.0)).parameter("MEMARCH", xbase::Value("T"));
+  useArchive();
+  approved(key("WZ", "-", "WZ/1"), {posted("A1", 1, 1, "2403")});
+  testing::FaultSeam seam;
+  seam.failCall(native::IoCall::Write, 1, ENOSPC, "ARCH", true);
+  {
+    native::ScopedIoSeam installed(seam);
+    closeMonthConfirmed();
+  }
+  EXPECT_TRUE(shown("Pozycje z obrotów nie zostały przeniesione do archiwum ani skasowane"));
+  EXPECT_NE(snapshot().find("OBP M  1WZ-WZ/1"), std::string::npos);
+  EXPECT_EQ(set.context().memvars.find("MKCMC")->strOr(""), "2407");
 }
 
 TEST_F(MonthCloseTest, AnArchiveInTheTurnoverDirectoryIsRefusedAndTheCloseGoesOn) {

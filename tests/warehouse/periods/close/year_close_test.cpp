@@ -4,6 +4,7 @@
 
 #include "warehouse/periods/close/close_fixture.h"
 #include "platform/native/file_names.h"
+#include "support/fault_seam.h"
 #include "warehouse/documents/numbering.h"
 #include "warehouse/periods/close/year_close.h"
 
@@ -92,6 +93,30 @@ TEST_F(YearCloseTest, ResetsTheCountersOnlyWithEveryAnswer) {
   }
   EXPECT_TRUE(shown("Nie wyzerowano zbiór numerów dokumentów!;System będzie podpowiadać nr dokumentów wg numeracji "
                     "dotychczasowej"));
+}
+
+TEST_F(YearCloseTest, AFailedCopyOfTheCardsLeavesTheYearOpenAndNothingChanged) {
+  cards::StockCard empty;
+  empty.warehouse = "  1";
+  empty.index = "Z1";
+  set.stockCard(empty);
+  const std::string before = snapshot();
+  const std::vector<std::string> countersBefore = counters();
+  for (const char* failing : {"pamietaj", ".$zm"}) {
+    testing::FaultSeam seam;
+    seam.failCall(native::IoCall::Rename, 1, EIO, failing, true);
+    AnsweredPrompts prompts;
+    prompts.length = 10;
+    prompts.number = "25/0000000";
+    set.dialogs().answers = {1, 1, 1, 1};  // the empty cards deleted, the counters reset
+    {
+      native::ScopedIoSeam installed(seam);
+      closeYear(prompts);
+    }
+    EXPECT_EQ(snapshot(), before) << failing;
+    EXPECT_EQ(counters(), countersBefore) << failing;
+    EXPECT_FALSE(native::fileExists(set.file("zamkn.jrn"))) << failing;
+  }
 }
 
 TEST_F(YearCloseTest, RefusesAWorkingDocumentOfTheClosingYear) {
