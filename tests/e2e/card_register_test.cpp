@@ -602,5 +602,25 @@ TEST_F(CardRegisterTest, TheStocksOfAProductLeadToTheStockCardsOfTheUsersWarehou
   EXPECT_TRUE(holds(shots[3], "A1")) << shots[3];
 }
 
+// Ctrl+End in a card's form moves to its last field: the form stays open
+// and nothing is written until the user saves.
+TEST_F(CardRegisterTest, CtrlEndInTheProductFormGoesToTheLastFieldAndWritesNothing) {
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openCardRegister(run, "1");
+  run.type("D");
+  run.key(Enter);
+  run.type("KABEL2");
+  run.key(console::key::CtrlEnd);
+  run.key(kSnapshot);  // still in the form
+  run.key(Esc);
+  run.key(kSnapshot);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "KABEL2")) << run.snapshots()[0];
+  EXPECT_TRUE(products().empty()) << run.snapshots()[1];
+}
+
 }  // namespace
 }  // namespace gm::e2e
