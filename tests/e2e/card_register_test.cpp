@@ -622,5 +622,42 @@ TEST_F(CardRegisterTest, CtrlEndInTheProductFormGoesToTheLastFieldAndWritesNothi
   EXPECT_TRUE(products().empty()) << run.snapshots()[1];
 }
 
+// Prices and values of millions show whole in the session's own format
+// (decimal comma, thousands point), before and after the main menu's
+// data-set choice.
+TEST_F(CardRegisterTest, AmountsKeepTheirFormatAcrossADataSetChoice) {
+  cards::ProductCard product;
+  product.index = "A1";
+  product.name = "Kabel";
+  product.goods = "T";
+  cards::StockCard card{"M", "  1", "A1"};
+  card.stock = 10;
+  card.price = 1234567.89;
+  card.value = 12345678.9;
+  write(installation_, [&] {
+    gm::testing::appendRecord(kProductsTable, product);
+    gm::testing::appendRecord(kStockCardsTable, card);
+  });
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openCardRegister(run, "2");
+  run.key(kSnapshot);
+  run.key(Esc);  // the register
+  run.key(Esc);  // the card menu
+  run.type("5");
+  run.key(Enter);
+  run.key(kSnapshot);  // the choice
+  run.key(Enter);
+  openCardRegister(run, "2");
+  run.key(kSnapshot);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  for (std::size_t shot : {0u, 2u}) {
+    EXPECT_TRUE(holds(run.snapshots()[shot], "1.234.567,89")) << run.snapshots()[shot];
+    EXPECT_TRUE(holds(run.snapshots()[shot], "12.345.678,90")) << run.snapshots()[shot];
+  }
+}
+
 }  // namespace
 }  // namespace gm::e2e

@@ -15,6 +15,7 @@
 #include "warehouse/module/card_menus.h"
 #include "platform/xbase/program_end.h"
 #include "warehouse/module/display_widths.h"
+#include "warehouse/module/module_parameters.h"
 
 namespace gm::warehouse {
 
@@ -104,6 +105,7 @@ bool chooseWarehouseDataSet(bool useRememberedChoice) {
   header.dataSetName = catalogue::rightTrimmed(chosen.name);
   header.branchName = catalogue::rightTrimmed(chosen.departmentName);
   if (!computeDisplayWidthsFromPatternTable()) xbase::endProgram({1});
+  setSessionPictures();
   return true;
 }
 

@@ -118,13 +118,17 @@ using MenuRoutine = int (*)(console::Console&, MenuCall);
 // warehouse access lists.
 int startLoop(console::Console& console, const std::string& keystrokes, MenuRoutine menu) {
   const bool fullModule = menu == mainMenu;
+  // The report-only and JPK-only modes keep the session's pictures of
+  // prices and values while they show them in the base currency.
+  if (!fullModule)
+    for (const char* name : {"ZAPMEMGR", "ZAPMEMGR1", "ZAPMEMWAR", "ZAPMEMWAR1"})
+      xbase::context().memvars.declarePrivate(name, xbase::Value(""));
   for (;;) {
     const session::StartOutcome outcome = session::startSession({kModuleNumber, keystrokes, true, false});
     if (outcome != session::StartOutcome::Started) return endWithoutSession(console, outcome);
     if (!chooseWarehouseDataSet(true)) continue;
     setStatusTextFromMonth();
     screen::drawFrame(console, session::moduleIdentity().frameTitle, session::moduleIdentity().statusText);
-    prefixAmountPictures();
     if (fullModule) {
       buildWarehouseAccess();
       // The invoicing and contract tables answer from now on.
