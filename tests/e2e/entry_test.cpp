@@ -2,6 +2,8 @@
 
 #include <ctime>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "entry_session.h"
 #include "platform/console/keys.h"
@@ -273,6 +275,40 @@ TEST_F(EntryTest, HotKeysWorkOnlyAfterTheLogin) {
   EXPECT_TRUE(holds(report, "Module: GM/MAGAZYN/MAGAZYN/M-C ")) << report;
   EXPECT_TRUE(holds(report, "cursorPos: "));
   EXPECT_TRUE(holds(report, "\r\n"));
+}
+
+// A data-set choice that fails after the login (the module's parameter file
+// is missing) ends the run as an error, in every run mode that chooses a
+// set: status 1, the running session's entry gone, the logout written, and
+// the user free to log in again.
+TEST_F(EntryTest, AFailedDataSetChoiceEndsWithAnErrorAndLeavesNoSession) {
+  const std::filesystem::path parameters = std::filesystem::path(installation_.root()) / "DANE/F01/GMMEM.MEM";
+  const std::filesystem::path kept = parameters.string() + ".kept";
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{{}, {"w"}, {"k"}, {"a"}}) {
+    const std::string mode = arguments.empty() ? "full" : arguments[0];
+    std::filesystem::rename(parameters, kept);
+    {
+      ProgramRun failed(installation_);
+      failed.login("ADMIN", installation_.password("ADMIN"));
+      for (int i = 0; i < 3; ++i) failed.key(Enter);  // the messages on the way
+      EXPECT_EQ(failed.run(arguments), 1) << mode << "\n" << failed.screenText();
+    }
+    std::filesystem::rename(kept, parameters);
+    const std::string running = fileText(std::filesystem::path(installation_.root()) / "QD/INSTAL/RejStart.ini");
+    EXPECT_FALSE(holds(running, "=ADMIN")) << mode << "\n" << running;
+    const std::string log = monthlyLog(installation_);
+    std::size_t logins = 0, logouts = 0;
+    for (std::size_t at = log.find("=Login-"); at != std::string::npos; at = log.find("=Login-", at + 1)) ++logins;
+    for (std::size_t at = log.find("-Logout-"); at != std::string::npos; at = log.find("-Logout-", at + 1)) ++logouts;
+    EXPECT_EQ(logins, logouts) << mode << "\n" << log;
+    ProgramRun again(installation_);
+    again.login("ADMIN", installation_.password("ADMIN"));
+    again.key(kSnapshot);
+    endOfWork(again);
+    EXPECT_EQ(again.run({}), 0) << mode;
+    ASSERT_EQ(again.snapshots().size(), 1u) << mode;
+    EXPECT_TRUE(holds(again.snapshots()[0], "0 Zakończenie pracy modułu")) << mode << "\n" << again.snapshots()[0];
+  }
 }
 
 }  // namespace

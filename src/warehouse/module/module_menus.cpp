@@ -109,6 +109,11 @@ bool chooseWarehouseDataSet(bool useRememberedChoice) {
   return true;
 }
 
+int endWithoutDataSet() {
+  session::endOfWork(false);
+  return 1;
+}
+
 int mainMenu(console::Console& console, MenuCall call) {
   const MenuDefinition menu{withVersion(codepage::pl852("GOSPODARKA MATERIAŁOWA")), [&console] {
     const auto cardLauncher = [&console](char letter) {

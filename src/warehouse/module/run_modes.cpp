@@ -113,9 +113,9 @@ int endWithoutSession(console::Console& console, session::StartOutcome outcome) 
 using MenuRoutine = int (*)(console::Console&, MenuCall);
 
 // The start loop of the full module and of modes W and J: the session
-// start succeeds once, so leaving the menu or cancelling the data-set
-// choice ends the program on the next pass. Only the full module builds the
-// warehouse access lists.
+// start succeeds once, so leaving the menu ends the program on the next
+// pass; a data-set choice that fails ends it at once. Only the full module
+// builds the warehouse access lists.
 int startLoop(console::Console& console, const std::string& keystrokes, MenuRoutine menu) {
   const bool fullModule = menu == mainMenu;
   // The report-only and JPK-only modes keep the session's pictures of
@@ -126,7 +126,7 @@ int startLoop(console::Console& console, const std::string& keystrokes, MenuRout
   for (;;) {
     const session::StartOutcome outcome = session::startSession({kModuleNumber, keystrokes, true, false});
     if (outcome != session::StartOutcome::Started) return endWithoutSession(console, outcome);
-    if (!chooseWarehouseDataSet(true)) continue;
+    if (!chooseWarehouseDataSet(true)) return endWithoutDataSet();
     setStatusTextFromMonth();
     screen::drawFrame(console, session::moduleIdentity().frameTitle, session::moduleIdentity().statusText);
     if (fullModule) {
@@ -144,7 +144,7 @@ int startLoop(console::Console& console, const std::string& keystrokes, MenuRout
 int approvalEntry(console::Console& console, const std::string& warehouse) {
   const session::StartOutcome outcome = session::startSession({kModuleNumber, {}, false, true});
   if (outcome != session::StartOutcome::Started) return endWithoutSession(console, outcome);
-  if (!chooseWarehouseDataSet(true)) return kFailure;
+  if (!chooseWarehouseDataSet(true)) return endWithoutDataSet();
   setStatusTextFromMonth();
   const documents::UnattendedResult result = documents::approveWarehouseUnattended(console, warehouse);
   session::endOfWork(false);
