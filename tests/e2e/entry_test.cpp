@@ -199,6 +199,8 @@ TEST_F(EntryTest, EndOfWorkWritesTheLogoutAndClearsTheRunningSession) {
   EXPECT_TRUE(holds(log, "=Login-"));
   EXPECT_TRUE(holds(log, "-Logout-"));
   EXPECT_EQ(fileText(std::filesystem::path(installation_.root()) / "LAST_ID.CFG"), "ADMIN");
+  // What the session remembered, written as it ends.
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(installation_.root()) / "LAST_TRC.CFG"));
 }
 
 TEST_F(EntryTest, KeystrokeArgumentIsReplayedAfterTheLogin) {

@@ -18,6 +18,7 @@
 #include "library/session/parameter_store.h"
 #include "library/session/password_policy.h"
 #include "library/session/session_user.h"
+#include "library/session/trace_memory.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/console.h"
 #include "platform/native/secret_wipe.h"
@@ -156,6 +157,7 @@ bool endOfWork(bool ask) {
   SessionRun& run = SessionRun::current();
   if (run.log) run.log->end(UserSession::current().user.identifier, xbase::localTimeText("%Y.%m.%d %H:%M:%S"));
   run.log.reset();
+  saveTraceMemory();
   return true;
 }
 
