@@ -144,8 +144,12 @@ StartOutcome startSession(const StartRequest& request) {
 bool endOfWork(bool ask) {
   if (ask) {
     const DataSetSite& site = DataSetState::current().site;
-    if (site.registerWindowsOpen && site.registerWindowsOpen()) {
-      catalogue::ask(codepage::pl852("Przed zakończeniem pracy należy zamknąć wszystkie ewidencje"), {});
+    if (const std::vector<std::string> windows = site.openRegisterWindows ? site.openRegisterWindows()
+                                                                           : std::vector<std::string>{};
+        !windows.empty()) {
+      const int chosen =
+          catalogue::ask(codepage::pl852("Przed wyjściem z programu należy zamknąć nastepujące ewidencje:"), windows);
+      if (chosen > 0 && site.showRegisterWindow) site.showRegisterWindow(windows[static_cast<std::size_t>(chosen - 1)]);
       return false;
     }
     xbase::DialogPort* port = xbase::context().dialogPort();

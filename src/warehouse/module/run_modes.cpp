@@ -181,10 +181,12 @@ int dispatch(console::Console& console, const EntryArguments& arguments) {
   return 0;
 }
 
-// Register windows refuse a data-set change while any is open, and start
-// with copies of the session state.
+// Register windows refuse a data-set change and the end of work while any
+// is open, and start with copies of the session state.
 void startRegisterWindows() {
-  session::DataSetState::current().site.registerWindowsOpen = [] { return !screen::openRegisterWindows().empty(); };
+  session::DataSetSite& site = session::DataSetState::current().site;
+  site.openRegisterWindows = screen::openRegisterWindows;
+  site.showRegisterWindow = screen::showRegisterWindow;
   screen::registerWindows().copyState = [](xbase::Context& from, xbase::Context& to) {
     to.extension<session::UserSession>() = from.extension<session::UserSession>();
     to.extension<session::ErrorSession>() = from.extension<session::ErrorSession>();
