@@ -2,13 +2,17 @@
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "entry_session.h"
 #include "platform/console/keys.h"
 #include "support/child_process.h"
+#include "support/data_set_builder.h"
 #include "support/file_contents.h"
+#include "platform/xbase/context.h"
+#include "warehouse/cards/card_records.h"
 
 namespace gm::e2e {
 namespace {
@@ -38,6 +42,18 @@ std::string rowOf(const std::string& snapshot, int row) {
 void endOfWork(ProgramRun& run) {
   run.key(Esc);
   run.key(Enter);
+}
+
+// The product "A1" in the demo's data set.
+void writeProduct(const Installation& installation) {
+  xbase::Context context;
+  xbase::ContextScope scope(context);
+  gm::testing::useFirstDataSet(installation.root());
+  cards::ProductCard product;
+  product.index = "A1";
+  product.name = "Kabel";
+  product.goods = "T";
+  gm::testing::appendRecord(71, product);
 }
 
 class EntryTest : public ::testing::Test {
@@ -311,6 +327,56 @@ TEST_F(EntryTest, AFailedDataSetChoiceEndsWithAnErrorAndLeavesNoSession) {
     ASSERT_EQ(again.snapshots().size(), 1u) << mode;
     EXPECT_TRUE(holds(again.snapshots()[0], "0 Zakończenie pracy modułu")) << mode << "\n" << again.snapshots()[0];
   }
+}
+
+// With LOGLOCKS "T" the session opens the lock registry (the first session
+// creates it): a user who cannot get a record that another workstation
+// holds learns who holds it.
+TEST_F(EntryTest, ABlockedUserLearnsWhoHoldsTheRecordFromTheLockRegistry) {
+  const std::filesystem::path values = std::filesystem::path(installation_.root()) / "QD/INSTAL/WPARVAL.INI";
+  std::string ini = std::filesystem::exists(values) ? fileText(values) : std::string();
+  const std::string system = "[SYSTEM]\r\n";
+  if (const std::size_t at = ini.find(system); at != std::string::npos) ini.insert(at + system.size(), "LOGLOCKS=T\r\n");
+  else ini += system + "LOGLOCKS=T\r\n";
+  std::ofstream(values, std::ios::binary | std::ios::trunc) << ini;
+  writeProduct(installation_);
+  // "2 Obsługa Kartotek", "1 Kartoteka Produktów", "Aktualizuj".
+  const auto updateTheProduct = [](ProgramRun& run) {
+    for (const char* item : {"2", "1", "A"}) {
+      run.type(item);
+      run.key(Enter);
+    }
+  };
+  testing::Signal firstHolds;
+  testing::Signal secondDone;
+  testing::ChildProcess first([&] {
+    ProgramRun run(installation_);
+    run.login("ADMIN", installation_.password("ADMIN"));
+    run.key(kSnapshot);
+    run.key(Enter);  // "Stworzyć brakujący zbiór LOCKS.DBF": Tak
+    updateTheProduct(run);
+    run.key(kSnapshot);  // the product's form: its record locked
+    for (int i = 0; i < 4; ++i) run.key(Esc);
+    run.key(Enter);
+    run.onSnapshot([&] {
+      if (run.snapshots().size() < 2) return;
+      firstHolds.post();
+      secondDone.wait(60000);
+    });
+    return run.run({}) == 0 && holds(run.snapshots()[0], "LOCKS.DBF");
+  });
+  ASSERT_TRUE(firstHolds.wait(60000));
+  ProgramRun second(installation_);
+  second.login("OPERATOR", installation_.password("OPERATOR"));
+  updateTheProduct(second);
+  second.key(kSnapshot);  // after the wait for the record
+  for (int i = 0; i < 4; ++i) second.key(Esc);
+  second.key(Enter);
+  second.run({});
+  secondDone.post();
+  EXPECT_TRUE(first.wait());
+  ASSERT_EQ(second.snapshots().size(), 1u) << second.screenText();
+  EXPECT_TRUE(holds(second.snapshots()[0], "jest blokowany przez ADMIN")) << second.snapshots()[0];
 }
 
 }  // namespace

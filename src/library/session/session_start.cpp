@@ -5,6 +5,7 @@
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/host_path.h"
 #include "library/catalogue/lock_registry.h"
+#include "library/catalogue/lock_registry_functions.h"
 #include "library/session/session_registry.h"
 #include "platform/xbase/clock.h"
 #include "library/catalogue/system_tables.h"
@@ -43,6 +44,8 @@ void applySessionSettings() {
   store.site.installDirectory = installDirectory();
   store.initDefinitions();
   loadPasswordPolicy(false);
+  const xbase::Value logLocks = store.value("LOGLOCKS");
+  catalogue::setLockFlag(logLocks.isText() ? logLocks.str() : std::string());
   // The workstation's additional parameters (beeps, waits, printer warnings).
   if (xbase::functions().find("CZYT_DOD_PAR")) xbase::functions().call("CZYT_DOD_PAR", xbase::ValueList{});
   // The module's own start hook, found by its short name ("GMSTART" for the
@@ -138,6 +141,10 @@ StartOutcome startSession(const StartRequest& request) {
                                    static_cast<long>(native::processId()), xbase::localTimeText("%Y.%m.%d %H:%M:%S")});
     run.log->start(UserSession::current().user.identifier, xbase::localTimeText("%Y%m"));
   }
+  // The lock registry, when asked for: other workstations then learn who
+  // holds what they wait for.
+  if (const xbase::Value* flag = xbase::context().memvars.find("FLAGLOCKS"); flag && flag->logicalOr(false))
+    catalogue::lockRegistry().open("");
   return StartOutcome::Started;
 }
 
