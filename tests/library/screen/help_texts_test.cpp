@@ -143,6 +143,10 @@ TEST_F(HelpTest, EditingNeedsTheRightAndCreatesChangesAndDeletesTopics) {
   EXPECT_FALSE(mayEditHelp());
 
   xbase::context().memvars.declarePublic("HELP_EDITOR");
+  keys({key::Enter, key::Esc});  // "Tworzenie helpa dla systemu 5", given up at the line
+  call("EDITHELP", {"nowy"});
+  EXPECT_FALSE(helpItem("NOWY").has_value());  // no blank record left behind
+
   keys({key::Enter});  // "Tworzenie helpa dla systemu 5"
   script().pushText("Nowa linia");
   keys({key::Enter});
