@@ -13,6 +13,7 @@
 #include "platform/codepage/unicode.h"
 #include "platform/console/keys.h"
 #include "platform/console/memo_editor.h"
+#include "platform/native/system_info.h"
 #include "platform/table/table.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/numbers.h"
@@ -103,6 +104,9 @@ void store(table::Table& help, const HelpEdit& edit) {
 }  // namespace
 
 bool mayEditHelp() {
+  // Help texts are edited only on a workstation set up for it.
+  const std::optional<std::string> switchedOn = native::environmentValue("RMAKE");
+  if (!switchedOn || switchedOn->empty()) return false;
   const xbase::FunctionTable& table = xbase::functions();
   return table.find("USER_RIGHT") != nullptr && table.call("USER_RIGHT", {kHelpEditRight}).logicalOr(false);
 }
