@@ -659,5 +659,31 @@ TEST_F(CardRegisterTest, AmountsKeepTheirFormatAcrossADataSetChoice) {
   }
 }
 
+// In the card run mode a search in the product register leaves the
+// session's number format as it was.
+TEST_F(CardRegisterTest, ASearchInTheProductRegisterKeepsTheNumberFormat) {
+  cards::ProductCard product;
+  product.index = "A1";
+  product.name = "Kabel";
+  product.goods = "T";
+  product.price = 1234567.89;
+  write(installation_, [&] { gm::testing::appendRecord(kProductsTable, product); });
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  run.type("1");  // "1 Kartoteka Produktów"
+  run.key(Enter);
+  run.key(kSnapshot);
+  run.type("S");  // "Szukaj"
+  run.key(Enter);
+  run.key(Esc);
+  run.key(kSnapshot);
+  run.key(Esc);
+  run.key(Esc);
+  run.key(Enter);
+  run.run({"k"});
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  for (const std::string& shot : run.snapshots()) EXPECT_TRUE(holds(shot, "1.234.567,89")) << shot;
+}
+
 }  // namespace
 }  // namespace gm::e2e
