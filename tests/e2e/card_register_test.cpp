@@ -602,5 +602,88 @@ TEST_F(CardRegisterTest, TheStocksOfAProductLeadToTheStockCardsOfTheUsersWarehou
   EXPECT_TRUE(holds(shots[3], "A1")) << shots[3];
 }
 
+// Ctrl+End in a card's form moves to its last field: the form stays open
+// and nothing is written until the user saves.
+TEST_F(CardRegisterTest, CtrlEndInTheProductFormGoesToTheLastFieldAndWritesNothing) {
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openCardRegister(run, "1");
+  run.type("D");
+  run.key(Enter);
+  run.type("KABEL2");
+  run.key(console::key::CtrlEnd);
+  run.key(kSnapshot);  // still in the form
+  run.key(Esc);
+  run.key(kSnapshot);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "KABEL2")) << run.snapshots()[0];
+  EXPECT_TRUE(products().empty()) << run.snapshots()[1];
+}
+
+// Prices and values of millions show whole in the session's own format
+// (decimal comma, thousands point), before and after the main menu's
+// data-set choice.
+TEST_F(CardRegisterTest, AmountsKeepTheirFormatAcrossADataSetChoice) {
+  cards::ProductCard product;
+  product.index = "A1";
+  product.name = "Kabel";
+  product.goods = "T";
+  cards::StockCard card{"M", "  1", "A1"};
+  card.stock = 10;
+  card.price = 1234567.89;
+  card.value = 12345678.9;
+  write(installation_, [&] {
+    gm::testing::appendRecord(kProductsTable, product);
+    gm::testing::appendRecord(kStockCardsTable, card);
+  });
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openCardRegister(run, "2");
+  run.key(kSnapshot);
+  run.key(Esc);  // the register
+  run.key(Esc);  // the card menu
+  run.type("5");
+  run.key(Enter);
+  run.key(kSnapshot);  // the choice
+  run.key(Enter);
+  openCardRegister(run, "2");
+  run.key(kSnapshot);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  for (std::size_t shot : {0u, 2u}) {
+    EXPECT_TRUE(holds(run.snapshots()[shot], "1.234.567,89")) << run.snapshots()[shot];
+    EXPECT_TRUE(holds(run.snapshots()[shot], "12.345.678,90")) << run.snapshots()[shot];
+  }
+}
+
+// In the card run mode a search in the product register leaves the
+// session's number format as it was.
+TEST_F(CardRegisterTest, ASearchInTheProductRegisterKeepsTheNumberFormat) {
+  cards::ProductCard product;
+  product.index = "A1";
+  product.name = "Kabel";
+  product.goods = "T";
+  product.price = 1234567.89;
+  write(installation_, [&] { gm::testing::appendRecord(kProductsTable, product); });
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  run.type("1");  // "1 Kartoteka Produktów"
+  run.key(Enter);
+  run.key(kSnapshot);
+  run.type("S");  // "Szukaj"
+  run.key(Enter);
+  run.key(Esc);
+  run.key(kSnapshot);
+  run.key(Esc);
+  run.key(Esc);
+  run.key(Enter);
+  run.run({"k"});
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  for (const std::string& shot : run.snapshots()) EXPECT_TRUE(holds(shot, "1.234.567,89")) << shot;
+}
+
 }  // namespace
 }  // namespace gm::e2e

@@ -2,11 +2,17 @@
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "entry_session.h"
 #include "platform/console/keys.h"
 #include "support/child_process.h"
+#include "support/data_set_builder.h"
 #include "support/file_contents.h"
+#include "platform/xbase/context.h"
+#include "warehouse/cards/card_records.h"
 
 namespace gm::e2e {
 namespace {
@@ -36,6 +42,18 @@ std::string rowOf(const std::string& snapshot, int row) {
 void endOfWork(ProgramRun& run) {
   run.key(Esc);
   run.key(Enter);
+}
+
+// The product "A1" in the demo's data set.
+void writeProduct(const Installation& installation) {
+  xbase::Context context;
+  xbase::ContextScope scope(context);
+  gm::testing::useFirstDataSet(installation.root());
+  cards::ProductCard product;
+  product.index = "A1";
+  product.name = "Kabel";
+  product.goods = "T";
+  gm::testing::appendRecord(71, product);
 }
 
 class EntryTest : public ::testing::Test {
@@ -197,6 +215,8 @@ TEST_F(EntryTest, EndOfWorkWritesTheLogoutAndClearsTheRunningSession) {
   EXPECT_TRUE(holds(log, "=Login-"));
   EXPECT_TRUE(holds(log, "-Logout-"));
   EXPECT_EQ(fileText(std::filesystem::path(installation_.root()) / "LAST_ID.CFG"), "ADMIN");
+  // What the session remembered, written as it ends.
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(installation_.root()) / "LAST_TRC.CFG"));
 }
 
 TEST_F(EntryTest, KeystrokeArgumentIsReplayedAfterTheLogin) {
@@ -273,6 +293,90 @@ TEST_F(EntryTest, HotKeysWorkOnlyAfterTheLogin) {
   EXPECT_TRUE(holds(report, "Module: GM/MAGAZYN/MAGAZYN/M-C ")) << report;
   EXPECT_TRUE(holds(report, "cursorPos: "));
   EXPECT_TRUE(holds(report, "\r\n"));
+}
+
+// A data-set choice that fails after the login (the module's parameter file
+// is missing) ends the run as an error, in every run mode that chooses a
+// set: status 1, the running session's entry gone, the logout written, and
+// the user free to log in again.
+TEST_F(EntryTest, AFailedDataSetChoiceEndsWithAnErrorAndLeavesNoSession) {
+  const std::filesystem::path parameters = std::filesystem::path(installation_.root()) / "DANE/F01/GMMEM.MEM";
+  const std::filesystem::path kept = parameters.string() + ".kept";
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{{}, {"w"}, {"k"}, {"a"}}) {
+    const std::string mode = arguments.empty() ? "full" : arguments[0];
+    std::filesystem::rename(parameters, kept);
+    {
+      ProgramRun failed(installation_);
+      failed.login("ADMIN", installation_.password("ADMIN"));
+      for (int i = 0; i < 3; ++i) failed.key(Enter);  // the messages on the way
+      EXPECT_EQ(failed.run(arguments), 1) << mode << "\n" << failed.screenText();
+    }
+    std::filesystem::rename(kept, parameters);
+    const std::string running = fileText(std::filesystem::path(installation_.root()) / "QD/INSTAL/RejStart.ini");
+    EXPECT_FALSE(holds(running, "=ADMIN")) << mode << "\n" << running;
+    const std::string log = monthlyLog(installation_);
+    std::size_t logins = 0, logouts = 0;
+    for (std::size_t at = log.find("=Login-"); at != std::string::npos; at = log.find("=Login-", at + 1)) ++logins;
+    for (std::size_t at = log.find("-Logout-"); at != std::string::npos; at = log.find("-Logout-", at + 1)) ++logouts;
+    EXPECT_EQ(logins, logouts) << mode << "\n" << log;
+    ProgramRun again(installation_);
+    again.login("ADMIN", installation_.password("ADMIN"));
+    again.key(kSnapshot);
+    endOfWork(again);
+    EXPECT_EQ(again.run({}), 0) << mode;
+    ASSERT_EQ(again.snapshots().size(), 1u) << mode;
+    EXPECT_TRUE(holds(again.snapshots()[0], "0 Zakończenie pracy modułu")) << mode << "\n" << again.snapshots()[0];
+  }
+}
+
+// With LOGLOCKS "T" the session opens the lock registry (the first session
+// creates it): a user who cannot get a record that another workstation
+// holds learns who holds it.
+TEST_F(EntryTest, ABlockedUserLearnsWhoHoldsTheRecordFromTheLockRegistry) {
+  const std::filesystem::path values = std::filesystem::path(installation_.root()) / "QD/INSTAL/WPARVAL.INI";
+  std::string ini = std::filesystem::exists(values) ? fileText(values) : std::string();
+  const std::string system = "[SYSTEM]\r\n";
+  if (const std::size_t at = ini.find(system); at != std::string::npos) ini.insert(at + system.size(), "LOGLOCKS=T\r\n");
+  else ini += system + "LOGLOCKS=T\r\n";
+  std::ofstream(values, std::ios::binary | std::ios::trunc) << ini;
+  writeProduct(installation_);
+  // "2 Obsługa Kartotek", "1 Kartoteka Produktów", "Aktualizuj".
+  const auto updateTheProduct = [](ProgramRun& run) {
+    for (const char* item : {"2", "1", "A"}) {
+      run.type(item);
+      run.key(Enter);
+    }
+  };
+  testing::Signal firstHolds;
+  testing::Signal secondDone;
+  testing::ChildProcess first([&] {
+    ProgramRun run(installation_);
+    run.login("ADMIN", installation_.password("ADMIN"));
+    run.key(kSnapshot);
+    run.key(Enter);  // "Stworzyć brakujący zbiór LOCKS.DBF": Tak
+    updateTheProduct(run);
+    run.key(kSnapshot);  // the product's form: its record locked
+    for (int i = 0; i < 4; ++i) run.key(Esc);
+    run.key(Enter);
+    run.onSnapshot([&] {
+      if (run.snapshots().size() < 2) return;
+      firstHolds.post();
+      secondDone.wait(60000);
+    });
+    return run.run({}) == 0 && holds(run.snapshots()[0], "LOCKS.DBF");
+  });
+  ASSERT_TRUE(firstHolds.wait(60000));
+  ProgramRun second(installation_);
+  second.login("OPERATOR", installation_.password("OPERATOR"));
+  updateTheProduct(second);
+  second.key(kSnapshot);  // after the wait for the record
+  for (int i = 0; i < 4; ++i) second.key(Esc);
+  second.key(Enter);
+  second.run({});
+  secondDone.post();
+  EXPECT_TRUE(first.wait());
+  ASSERT_EQ(second.snapshots().size(), 1u) << second.screenText();
+  EXPECT_TRUE(holds(second.snapshots()[0], "jest blokowany przez ADMIN")) << second.snapshots()[0];
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // wielowątkowe" on: the customer register driven by its menu bar, another
 // register of the customer group opened from F-Spec in a window of its own,
 // focus passed back with Ctrl+Tab, the end of work refused while the window
-// is open (CHECKMTEWID lists it), and the window brought to the front
+// is open (CHECKMTEWID lists it; the refusal lists its title, and choosing
+// it brings the window to the front), the window brought to the front
 // from F-Spec again and closed with Esc before the work ends.
 #include <gtest/gtest.h>
 
@@ -65,26 +66,29 @@ TEST(RegisterWindows, AGroupRegisterOpensInAWindowThatKeepsTheWorkFromEnding) {
   run.key(listWindows);
   run.key(kSnapshot);  // 3: the first register again
   for (int i = 0; i < 3; ++i) run.key(Esc);  // the register, the card menu, the main menu's end of work
-  run.key(kSnapshot);  // 4: refused
-  run.key(Enter);
+  run.key(kSnapshot);  // 4: refused, the open windows listed
+  run.key(Enter);      // the window chosen
+  run.key(kSnapshot);  // 5: the window in front
+  run.key(screen::kNextWindowKey);  // back to the main menu
   customerRegister();
-  openConversationsWindow();  // 5: F-Spec
-  run.key(kSnapshot);  // 6: the window in front again
+  openConversationsWindow();  // 6: F-Spec
+  run.key(kSnapshot);  // 7: the window in front again
   run.key(Esc);  // closes it
   run.key(listWindows);
   for (int i = 0; i < 3; ++i) run.key(Esc);
   run.key(Enter);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
   const auto shots = run.snapshots();
-  ASSERT_EQ(shots.size(), 7u) << run.screenText();
+  ASSERT_EQ(shots.size(), 8u) << run.screenText();
   for (const char* item : {"Szukaj", "Następny", "Dopisz", "Aktualizuj", "Wydrukuj", "F-Spec"})
     EXPECT_TRUE(holds(shots[0], item)) << item << "\n" << shots[0];
   EXPECT_TRUE(holds(shots[1], "Ewidencja rozmów z klientami [F8]")) << shots[1];
   EXPECT_TRUE(holds(shots[2], "═ Ewidencja rozmów z klientami ═")) << shots[2];
   EXPECT_TRUE(holds(shots[2], "ALFA")) << shots[2];
   EXPECT_FALSE(holds(shots[3], "═ Ewidencja rozmów z klientami ═")) << shots[3];
-  EXPECT_TRUE(holds(shots[4], "Przed zakończeniem pracy należy zamknąć wszystkie ewidencje")) << shots[4];
-  EXPECT_TRUE(holds(shots[6], "═ Ewidencja rozmów z klientami ═")) << shots[6];
+  EXPECT_TRUE(holds(shots[4], "Przed wyjściem z programu należy zamknąć nastepujące ewidencje:")) << shots[4];
+  EXPECT_TRUE(holds(shots[4], "Ewidencja rozmów z klientami")) << shots[4];
+  for (std::size_t shot : {5u, 7u}) EXPECT_TRUE(holds(shots[shot], "═ Ewidencja rozmów z klientami ═")) << shots[shot];
   const std::string title = codepage::pl852("Ewidencja rozmów z klientami");
   EXPECT_EQ(listed, (std::vector<std::vector<std::string>>{{title}, {}}));
 }

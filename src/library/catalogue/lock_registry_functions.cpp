@@ -38,13 +38,7 @@ void registerRegistryFunctions(xbase::FunctionTable& table) {
     lockRegistry().clearConflictMessage();
     return Value();
   }, Reach::Program);
-  table.add("INITLOCKSDBF", [](Args&) {
-    const bool wanted = registryWanted(logLocksParameter());
-    xbase::MemvarStore& memvars = xbase::context().memvars;
-    memvars.declarePublic("FLAGLOCKS");
-    memvars.assign("FLAGLOCKS", Value(wanted));
-    return Value(wanted);
-  }, Reach::Program);
+  table.add("INITLOCKSDBF", [](Args&) { return Value(setLockFlag(logLocksParameter())); }, Reach::Program);
   table.add("BSETLOCKS", [](Args& a) {
     LockRegistry& registry = lockRegistry();
     if (!a[0].logicalOr(false)) {
@@ -64,6 +58,14 @@ void registerRegistryFunctions(xbase::FunctionTable& table) {
 }  // namespace
 
 bool registryWanted(std::string_view logLocks) { return logLocks.find_first_of("Tt;") != std::string_view::npos; }
+
+bool setLockFlag(std::string_view logLocks) {
+  const bool wanted = registryWanted(logLocks);
+  xbase::MemvarStore& memvars = xbase::context().memvars;
+  memvars.declarePublic("FLAGLOCKS");
+  memvars.assign("FLAGLOCKS", Value(wanted));
+  return wanted;
+}
 
 void registerLockingFunctions(xbase::FunctionTable& table) {
   registerLockLoopFunctions(table);

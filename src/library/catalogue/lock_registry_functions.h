@@ -17,6 +17,10 @@ namespace gm::catalogue {
 // containing "T", "t" or ";".
 bool registryWanted(std::string_view logLocks);
 
+// INITLOCKSDBF: the public FLAGLOCKS set from the LOGLOCKS parameter given;
+// returns it.
+bool setLockFlag(std::string_view logLocks);
+
 void registerLockingFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::catalogue

@@ -20,7 +20,9 @@ namespace gm::catalogue {
 
 class OpenFailure : public std::exception {
  public:
-  OpenFailure(std::string prefix, xbase::Error error) : prefix_(std::move(prefix)), error_(std::move(error)) {}
+  // A failed file operation of the table engine is described in the
+  // program's own words (the operation and the file).
+  OpenFailure(std::string prefix, xbase::Error error);
   // A failure described by a text alone.
   OpenFailure(std::string prefix, std::string description);
   const char* what() const noexcept override { return prefix_.c_str(); }
@@ -33,7 +35,7 @@ class OpenFailure : public std::exception {
   xbase::Error error_;
 };
 
-// The error of a failed file operation: its message and code.
+// The error of a failed creation of a file: its message and code.
 xbase::Error statusError(const native::IoStatus& status);
 
 // The description, file name and operation of an error, blank-separated.

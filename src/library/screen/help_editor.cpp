@@ -13,6 +13,7 @@
 #include "platform/codepage/unicode.h"
 #include "platform/console/keys.h"
 #include "platform/console/memo_editor.h"
+#include "platform/native/system_info.h"
 #include "platform/table/table.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/numbers.h"
@@ -76,26 +77,36 @@ std::optional<std::string> editText(Console& console, std::string_view topic, st
   return edited;
 }
 
-// The line dialog and then the text; false when the line dialog ended with Esc.
-bool editRecord(Console& console, table::Table& help, std::string_view topic) {
-  Value line = help.field(kLineField);
+// The line and text of a help record as the user left them.
+struct HelpEdit {
+  Value line;
+  std::string text;
+};
+
+// The line dialog and then the text, given as they are; nothing when the
+// line dialog ended with Esc.
+std::optional<HelpEdit> editRecord(Console& console, std::string_view topic, Value line, std::string_view text) {
   while (true) {
     FormField field(std::make_unique<console::Get>(0, 0, console::bindTo(line), "LINIA", "@S60"));
     DialogOptions options;
     const int answer = formDialog(console, codepage::pl852("Podaj dolną linię helpa: ") + std::string(topic), {&field},
                                   options);
-    if (answer == 0) return false;
-    const auto text = editText(console, topic, line.strOr(""), help.field(kTextField).strOr(""));
-    if (!text) continue;
-    help.setField(kLineField, line);
-    help.setField(kTextField, Value::memo(*text));
-    return true;
+    if (answer == 0) return std::nullopt;
+    if (auto edited = editText(console, topic, line.strOr(""), text)) return HelpEdit{line, std::move(*edited)};
   }
+}
+
+void store(table::Table& help, const HelpEdit& edit) {
+  help.setField(kLineField, edit.line);
+  help.setField(kTextField, Value::memo(edit.text));
 }
 
 }  // namespace
 
 bool mayEditHelp() {
+  // Help texts are edited only on a workstation set up for it.
+  const std::optional<std::string> switchedOn = native::environmentValue("RMAKE");
+  if (!switchedOn || switchedOn->empty()) return false;
   const xbase::FunctionTable& table = xbase::functions();
   return table.find("USER_RIGHT") != nullptr && table.call("USER_RIGHT", {kHelpEditRight}).logicalOr(false);
 }
@@ -141,19 +152,23 @@ void editHelp(Console& console, std::string_view topic) {
       help->goTo(position);
       return;
     }
-    if (!help->lockRecord(help->recno())) return;
+    if (!help->lockRecord(help->recno())) return showMessage(console, codepage::pl852("Rekord chwilowo niedostępny"));
     if (choice.remove) {
       for (int f : {kTopicField, kModuleField, kLineField}) help->setField(f, f == kModuleField ? Value(0) : Value(""));
       help->setField(kTextField, Value::memo(""));
       help->deleteRecord();
-    } else {
-      editRecord(console, *help, topic);
+    } else if (const auto edit = editRecord(console, topic, help->field(kLineField), help->field(kTextField).strOr(""))) {
+      store(*help, *edit);
     }
   } else {
-    if (!help->appendBlank()) return;
+    // A new record is added only for a text the user stored.
+    const auto width = static_cast<std::size_t>(help->layout().fields()[kLineField].width);
+    const auto edit = editRecord(console, topic, Value(std::string(width, ' ')), "");
+    if (!edit) return;
+    if (!help->appendBlank()) return showMessage(console, "Zapisanie danych chwilowo niemożliwe");
     help->setField(kTopicField, upperTopic(topic));
     help->setField(kModuleField, choice.module);
-    editRecord(console, *help, topic);
+    store(*help, *edit);
   }
   const std::uint32_t changed = help->recno();
   help->commit();

@@ -19,7 +19,8 @@ class FunctionTable;
 
 namespace gm::screen {
 
-// Whether the session's user may edit help texts.
+// Whether the session's user may edit help texts: on a workstation whose
+// environment variable RMAKE is set (not empty), with the editing right.
 bool mayEditHelp();
 // The maintenance dialog for the topic (nothing without the right).
 void editHelp(console::Console& console, std::string_view topic);

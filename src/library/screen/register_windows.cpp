@@ -132,6 +132,10 @@ std::string labelWithoutDots(std::string label) {
 
 std::vector<std::string> openRegisterWindows() { return registerWindows().desk.titles(); }
 
+void showRegisterWindow(const std::string& title) {
+  if (registerWindows().desk.bringToFront(selfId(), title)) focusBack();
+}
+
 void startRegisterWindow(int key, const Value& block, const std::string& title) {
   auto start = std::make_shared<WindowStart>();
   start->block = block;

@@ -60,6 +60,10 @@ std::vector<std::string> openRegisterWindows();
 // happens without both a block and a title.
 void startRegisterWindow(int key, const xbase::Value& block = {}, const std::string& title = {});
 
+// The open window of the title brought to the front; returns when this
+// thread's window has focus again. Nothing happens for a title not open.
+void showRegisterWindow(const std::string& title);
+
 // Gives focus to the window behind this thread's and returns when it is
 // back (the key that moves between register windows).
 void passWindowFocus();

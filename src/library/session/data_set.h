@@ -75,8 +75,11 @@ struct DepartmentCode {
 struct DataSetSite {
   int moduleNumber = 0;           // the session's module; 0 admits every set
   std::string userNumber = " 0";  // NR_UZYTK of the session user
-  // Whether register windows are open (a set change is then refused).
-  std::function<bool()> registerWindowsOpen;
+  // The titles of the register windows still open (a set change and the
+  // end of work are then refused), and the window of a title brought to
+  // the front.
+  std::function<std::vector<std::string>()> openRegisterWindows;
+  std::function<void(const std::string&)> showRegisterWindow;
   // Runs after a set became current: the user's INI values for the set,
   // the printer configuration.
   std::function<void(const DataSetRecord&)> afterSwitch;

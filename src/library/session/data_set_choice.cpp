@@ -174,7 +174,7 @@ bool switchDataSet(const DataSetReading& reading, std::string_view parameterClas
 
 bool chooseDataSet(const ChoiceRequest& request) {
   DataSetState& state = DataSetState::current();
-  if (state.site.registerWindowsOpen && state.site.registerWindowsOpen()) {
+  if (state.site.openRegisterWindows && !state.site.openRegisterWindows().empty()) {
     catalogue::ask(codepage::pl852("Przed zmianą zestawu należy zamknąć wszystkie ewidencje"), {});
     return false;
   }

@@ -5,6 +5,7 @@
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/host_path.h"
 #include "library/catalogue/lock_registry.h"
+#include "library/catalogue/lock_registry_functions.h"
 #include "library/session/session_registry.h"
 #include "platform/xbase/clock.h"
 #include "library/catalogue/system_tables.h"
@@ -18,6 +19,7 @@
 #include "library/session/parameter_store.h"
 #include "library/session/password_policy.h"
 #include "library/session/session_user.h"
+#include "library/session/trace_memory.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/console.h"
 #include "platform/native/secret_wipe.h"
@@ -42,6 +44,8 @@ void applySessionSettings() {
   store.site.installDirectory = installDirectory();
   store.initDefinitions();
   loadPasswordPolicy(false);
+  const xbase::Value logLocks = store.value("LOGLOCKS");
+  catalogue::setLockFlag(logLocks.isText() ? logLocks.str() : std::string());
   // The workstation's additional parameters (beeps, waits, printer warnings).
   if (xbase::functions().find("CZYT_DOD_PAR")) xbase::functions().call("CZYT_DOD_PAR", xbase::ValueList{});
   // The module's own start hook, found by its short name ("GMSTART" for the
@@ -137,14 +141,22 @@ StartOutcome startSession(const StartRequest& request) {
                                    static_cast<long>(native::processId()), xbase::localTimeText("%Y.%m.%d %H:%M:%S")});
     run.log->start(UserSession::current().user.identifier, xbase::localTimeText("%Y%m"));
   }
+  // The lock registry, when asked for: other workstations then learn who
+  // holds what they wait for.
+  if (const xbase::Value* flag = xbase::context().memvars.find("FLAGLOCKS"); flag && flag->logicalOr(false))
+    catalogue::lockRegistry().open("");
   return StartOutcome::Started;
 }
 
 bool endOfWork(bool ask) {
   if (ask) {
     const DataSetSite& site = DataSetState::current().site;
-    if (site.registerWindowsOpen && site.registerWindowsOpen()) {
-      catalogue::ask(codepage::pl852("Przed zakończeniem pracy należy zamknąć wszystkie ewidencje"), {});
+    if (const std::vector<std::string> windows = site.openRegisterWindows ? site.openRegisterWindows()
+                                                                           : std::vector<std::string>{};
+        !windows.empty()) {
+      const int chosen =
+          catalogue::ask(codepage::pl852("Przed wyjściem z programu należy zamknąć nastepujące ewidencje:"), windows);
+      if (chosen > 0 && site.showRegisterWindow) site.showRegisterWindow(windows[static_cast<std::size_t>(chosen - 1)]);
       return false;
     }
     xbase::DialogPort* port = xbase::context().dialogPort();
@@ -156,6 +168,7 @@ bool endOfWork(bool ask) {
   SessionRun& run = SessionRun::current();
   if (run.log) run.log->end(UserSession::current().user.identifier, xbase::localTimeText("%Y.%m.%d %H:%M:%S"));
   run.log.reset();
+  saveTraceMemory();
   return true;
 }
 

@@ -58,7 +58,8 @@ std::string installDirectory();
 StartOutcome startSession(const StartRequest& request);
 
 // KONIECPRACY: asks "Koniec pracy modułu ... ?" (unless `ask` is false);
-// on yes releases the lock registry's rows, writes the logout and answers
+// on yes releases the lock registry's rows, writes the logout and the
+// session memory (LAST_TRC.CFG) and answers
 // true: the caller ends the program.
 bool endOfWork(bool ask = true);
 

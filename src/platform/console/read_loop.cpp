@@ -121,8 +121,9 @@ class FormReader {
       case key::Up: case key::ShiftTab: get.setExit(GetExit::Up); return;
       case key::Down: case key::Tab: get.setExit(GetExit::Down); return;
       case key::Enter: get.setExit(GetExit::Enter); return;
-      case key::PgUp: case key::PgDn: case key::CtrlW: get.setExit(GetExit::Write); return;
+      case key::PgUp: case key::PgDn: get.setExit(GetExit::Write); return;
       case key::CtrlHome: get.setExit(GetExit::Top); return;
+      case key::CtrlEnd: get.setExit(GetExit::Bottom); return;
       case key::Ins: settings.insert = !settings.insert; return;
       case key::Esc:
         if (settings.escape) {

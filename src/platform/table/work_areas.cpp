@@ -18,6 +18,9 @@ WorkAreas::WorkAreas(xbase::Context& context) : context_(context) { context_.set
 WorkAreas::~WorkAreas() {
   // Flushing may evaluate key expressions: they must see this context.
   xbase::ContextScope scope(context_);
+  // The context is ending: its lock observer (an extension like this one)
+  // may be gone already, and no one is to learn of the locks released.
+  setLockObserver(nullptr);
   try {
     closeAll();
   } catch (...) {

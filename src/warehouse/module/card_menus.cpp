@@ -302,7 +302,7 @@ int administrationEntry(console::Console& console) {
   for (;;) {
     const session::StartOutcome outcome = session::startSession({kModuleNumber, {}, true, false});
     if (outcome != session::StartOutcome::Started) return outcome == session::StartOutcome::NotAgain ? 0 : 1;
-    if (!chooseWarehouseDataSet(true)) continue;
+    if (!chooseWarehouseDataSet(true)) return endWithoutDataSet();
     setStatusTextFromMonth();
     screen::drawFrame(console, session::moduleIdentity().frameTitle, session::moduleIdentity().statusText);
     if (!computeDisplayWidthsFromPatternTable()) xbase::endProgram({1});
@@ -316,7 +316,7 @@ int cardEntry(console::Console& console, const std::string& keystrokes, char let
   for (;;) {
     const session::StartOutcome outcome = session::startSession({kModuleNumber, keystrokes, true, false});
     if (outcome != session::StartOutcome::Started) return outcome == session::StartOutcome::NotAgain ? 0 : 1;
-    if (!chooseWarehouseDataSet(true)) continue;
+    if (!chooseWarehouseDataSet(true)) return endWithoutDataSet();
     prepareCardSession();
     cards::setValue("FL_POZ", Value(true));
     screen::drawFrame(console, session::moduleIdentity().frameTitle, session::moduleIdentity().statusText);

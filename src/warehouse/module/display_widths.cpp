@@ -124,20 +124,6 @@ bool setTextWidths(PatternFields& fields) {
   return true;
 }
 
-// Report-only modes with the base currency "ZLN" show prices and values
-// through the N pictures.
-void adoptBaseCurrencyPictures() {
-  if (!memvars().exists("ZAPMEMGR") || !memvars().find("ZAPMEMGR")->isText() || textVariable("MKCWAL0") != "ZLN")
-    return;
-  for (const char* name : {"MEMGR", "MEMGR1", "MEMWAR", "MEMWAR1"})
-    memvars().assign(name, Value(textVariable(std::string(name) + "N")));
-  const Value zero(0);
-  memvars().assign("DL_C", Value(formattedLength(zero, "MEMGR")));
-  memvars().assign("DL_C1", Value(formattedLength(zero, "MEMGR1")));
-  memvars().assign("DL_W", Value(formattedLength(zero, "MEMWAR")));
-  memvars().assign("DL_W1", Value(formattedLength(zero, "MEMWAR1")));
-}
-
 }  // namespace
 
 bool computeDisplayWidths(table::Table& pattern) {
@@ -146,7 +132,6 @@ bool computeDisplayWidths(table::Table& pattern) {
   if (const Value* month = memvars().find("MKCMC")) setPublic("MC", *month);
   if (Value* warehouse = memvars().find("T_MAGAZYN"); warehouse && warehouse->isText())
     *warehouse = Value(std::string(static_cast<std::size_t>(memvars().find("DL_MG")->num()), ' '));
-  adoptBaseCurrencyPictures();
   return true;
 }
 

@@ -22,9 +22,7 @@ inline constexpr int kPatternTable = 70;
 // Sets the widths and roundings from the table's fields and its current
 // record, in the order of the pattern fields; the first required field
 // missing stops with "Zła instalacja systemu-pole:" + its name and false.
-// On success also MC := MKCMC, T_MAGAZYN (when a text) := DL_MG blanks, and
-// the report-only switch ZAPMEMGR with base currency "ZLN" moves the
-// pictures of prices and values to their N forms.
+// On success also MC := MKCMC and T_MAGAZYN (when a text) := DL_MG blanks.
 bool computeDisplayWidths(table::Table& pattern);
 
 // UST_DLUGE: table 70 opened, computeDisplayWidths(), table closed.

@@ -16,6 +16,7 @@
 #include "warehouse/module/card_menus.h"
 #include "platform/xbase/program_end.h"
 #include "warehouse/module/display_widths.h"
+#include "warehouse/module/module_parameters.h"
 
 namespace gm::warehouse {
 
@@ -105,12 +106,18 @@ bool chooseWarehouseDataSet(bool useRememberedChoice) {
   header.dataSetName = catalogue::rightTrimmed(chosen.name);
   header.branchName = catalogue::rightTrimmed(chosen.departmentName);
   if (!computeDisplayWidthsFromPatternTable()) xbase::endProgram({1});
+  setSessionPictures();
   // A close stopped half way holds the card tables until it is finished.
   if (xbase::functions().find("ZAMKNBLOK") != nullptr) {
     const xbase::Value refusal = xbase::functions().call("ZAMKNBLOK", xbase::ValueList{});
     if (!refusal.strOr("").empty()) catalogue::ask(std::string(refusal.strOr("")), {});
   }
   return true;
+}
+
+int endWithoutDataSet() {
+  session::endOfWork(false);
+  return 1;
 }
 
 int mainMenu(console::Console& console, MenuCall call) {

@@ -28,6 +28,11 @@ std::string versionText();
 // ends the program (xbase::endProgram).
 bool chooseWarehouseDataSet(bool useRememberedChoice);
 
+// The end of a run whose data-set choice after the login failed: the
+// session's entries removed and its logout written as at the end of work,
+// without the question; the program's status of a failure.
+int endWithoutDataSet();
+
 // The item actions of the first menus: the end-of-work question, which
 // closes the menu when it answers yes, and WYBZEST without argument.
 MenuAction endOfWorkAction();

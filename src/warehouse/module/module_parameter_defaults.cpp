@@ -72,7 +72,9 @@ void addPriceLevels(std::vector<ParameterDefault>& out) {
 void addPictures(std::vector<ParameterDefault>& out) {
   const std::string nines(13, '9');
   for (const char* name : {"MEMIL", "MEMIL1", "MEMGR", "MEMGR1", "MEMWAR", "MEMWAR1"}) out.push_back({name, Value(nines)});
-  for (const char* name : {"MEMGRN", "MEMGR1N", "MEMWARN", "MEMWAR1N"}) out.push_back({name, Value("999,999.99")});
+  // The new-currency set in the room the first set takes (13 places), so
+  // that values of millions show in full.
+  for (const char* name : {"MEMGRN", "MEMGR1N", "MEMWARN", "MEMWAR1N"}) out.push_back({name, Value("99,999,999.99")});
   out.push_back({"MKCPICIND", Value("")});
   out.push_back({"MEMPICMAG", Value("@K 999")});
   out.push_back({"MEMPICNKOD", Value("@!")});

@@ -1,14 +1,20 @@
 #include "warehouse/module/module_parameters.h"
 
+#include <string_view>
+
 #include "library/catalogue/text_utilities.h"
 #include "library/session/module_identity.h"
 #include "library/session/parameter_files.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/name_mask.h"
+#include "warehouse/cards/price_pictures.h"
+#include "warehouse/cards/session_values.h"
 
 namespace gm::warehouse {
 namespace {
+
+constexpr const char* kCommaPrefix = "@E ";
 
 // Sets each parameter whose name matches the mask to its default, declaring
 // it public first.
@@ -38,13 +44,21 @@ void registerModuleParameterFamilies() {
   families.add({"MKL*", "klmem.mem", "04_BA0", [] { setDefaults("MKL*"); }});
 }
 
-void prefixAmountPictures() {
+void setSessionPictures() {
   xbase::MemvarStore& store = xbase::context().memvars;
   for (const char* name : {"MEMWAR1", "MEMWAR", "MEMGR1", "MEMGR", "MEMIL1", "MEMIL", "MEMWAR1N", "MEMWARN", "MEMGR1N",
                            "MEMGRN"}) {
     xbase::Value* picture = store.find(name);
-    if (picture && picture->isText()) *picture = xbase::Value("@E " + picture->str());
+    if (picture && picture->isText() && !picture->str().starts_with(kCommaPrefix))
+      *picture = xbase::Value(std::string(kCommaPrefix) + picture->str());
   }
+  const xbase::Value* kept = store.find("ZAPMEMGR");
+  if (kept == nullptr || !kept->isText()) return;
+  for (const char* name : {"MEMGR", "MEMGR1", "MEMWAR", "MEMWAR1"})
+    store.assign(std::string("ZAP") + name, xbase::Value(cards::textValue(name)));
+  if (cards::textValue("MKCWAL0") == "ZLN")
+    cards::setPricePictures({cards::textValue("MEMGRN"), cards::textValue("MEMGR1N"), cards::textValue("MEMWARN"),
+                             cards::textValue("MEMWAR1N")});
 }
 
 void registerModuleParameterFunctions(xbase::FunctionTable& table) {
@@ -54,7 +68,7 @@ void registerModuleParameterFunctions(xbase::FunctionTable& table) {
     return xbase::Value();
   }, xbase::Reach::Program);
   table.add("USTPICW", [](xbase::Args&) {
-    prefixAmountPictures();
+    setSessionPictures();
     return xbase::Value();
   }, xbase::Reach::Program);
 }

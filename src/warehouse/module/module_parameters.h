@@ -1,7 +1,7 @@
 // The warehouse module's parameters: the public variables of the three
 // families MEM* (module parameter file "GMMEM.MEM", class "00_MAG"), MKC*
 // ("kcmem.mem", class "05_BA1") and MKL* ("klmem.mem", class "04_BA0")
-// with their defaults, and the picture prefix of the amount pictures.
+// with their defaults, and the session's amount pictures.
 //
 // The session start calls declareModuleParameters() (DKL_MEM) before any
 // file is read; registerModuleParameterFamilies() hands the families to the
@@ -39,11 +39,16 @@ void declareModuleParameters();
 // module short name (first eight characters + "MEM", trimmed, + ".MEM").
 void registerModuleParameterFamilies();
 
-// USTPICW: "@E " put in front of the ten amount pictures.
-void prefixAmountPictures();
+// The session's number pictures, set after every data-set choice and every
+// reload of the parameters: "@E " (decimal comma, thousands point) in front
+// of the ten amount pictures that lack it; in the report-only and JPK-only
+// modes (ZAPMEMGR declared) the pictures of prices and values are kept in
+// ZAPMEMGR, ZAPMEMGR1, ZAPMEMWAR and ZAPMEMWAR1 and, with the base currency
+// "ZLN", switched to their N forms with their widths.
+void setSessionPictures();
 
 // DKL_MEM (declareModuleParameters and registerModuleParameterFamilies),
-// USTPICW.
+// USTPICW (setSessionPictures).
 void registerModuleParameterFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::warehouse

@@ -69,7 +69,7 @@ bool saveParameterCopies(ParameterMap copies) {
 void reloadSessionParameters() {
   for (const session::ParameterFamily& family : session::ParameterFamilies::current().all())
     session::restoreFamily(family, directoryOf(family));
-  prefixAmountPictures();
+  setSessionPictures();
 }
 
 }  // namespace gm::warehouse

@@ -113,18 +113,22 @@ int endWithoutSession(console::Console& console, session::StartOutcome outcome) 
 using MenuRoutine = int (*)(console::Console&, MenuCall);
 
 // The start loop of the full module and of modes W and J: the session
-// start succeeds once, so leaving the menu or cancelling the data-set
-// choice ends the program on the next pass. Only the full module builds the
-// warehouse access lists.
+// start succeeds once, so leaving the menu ends the program on the next
+// pass; a data-set choice that fails ends it at once. Only the full module
+// builds the warehouse access lists.
 int startLoop(console::Console& console, const std::string& keystrokes, MenuRoutine menu) {
   const bool fullModule = menu == mainMenu;
+  // The report-only and JPK-only modes keep the session's pictures of
+  // prices and values while they show them in the base currency.
+  if (!fullModule)
+    for (const char* name : {"ZAPMEMGR", "ZAPMEMGR1", "ZAPMEMWAR", "ZAPMEMWAR1"})
+      xbase::context().memvars.declarePrivate(name, xbase::Value(""));
   for (;;) {
     const session::StartOutcome outcome = session::startSession({kModuleNumber, keystrokes, true, false});
     if (outcome != session::StartOutcome::Started) return endWithoutSession(console, outcome);
-    if (!chooseWarehouseDataSet(true)) continue;
+    if (!chooseWarehouseDataSet(true)) return endWithoutDataSet();
     setStatusTextFromMonth();
     screen::drawFrame(console, session::moduleIdentity().frameTitle, session::moduleIdentity().statusText);
-    prefixAmountPictures();
     if (fullModule) {
       buildWarehouseAccess();
       // The invoicing and contract tables answer from now on.
@@ -140,7 +144,7 @@ int startLoop(console::Console& console, const std::string& keystrokes, MenuRout
 int approvalEntry(console::Console& console, const std::string& warehouse) {
   const session::StartOutcome outcome = session::startSession({kModuleNumber, {}, false, true});
   if (outcome != session::StartOutcome::Started) return endWithoutSession(console, outcome);
-  if (!chooseWarehouseDataSet(true)) return kFailure;
+  if (!chooseWarehouseDataSet(true)) return endWithoutDataSet();
   setStatusTextFromMonth();
   const documents::UnattendedResult result = documents::approveWarehouseUnattended(console, warehouse);
   session::endOfWork(false);
@@ -177,10 +181,12 @@ int dispatch(console::Console& console, const EntryArguments& arguments) {
   return 0;
 }
 
-// Register windows refuse a data-set change while any is open, and start
-// with copies of the session state.
+// Register windows refuse a data-set change and the end of work while any
+// is open, and start with copies of the session state.
 void startRegisterWindows() {
-  session::DataSetState::current().site.registerWindowsOpen = [] { return !screen::openRegisterWindows().empty(); };
+  session::DataSetSite& site = session::DataSetState::current().site;
+  site.openRegisterWindows = screen::openRegisterWindows;
+  site.showRegisterWindow = screen::showRegisterWindow;
   screen::registerWindows().copyState = [](xbase::Context& from, xbase::Context& to) {
     to.extension<session::UserSession>() = from.extension<session::UserSession>();
     to.extension<session::ErrorSession>() = from.extension<session::ErrorSession>();

@@ -57,7 +57,11 @@ TEST_F(SharingTest, WaitingOpenGivesUpAfterItsBudgetWithTheSharingError) {
   auto child = holdTable(true);
   EXPECT_FALSE(dbfOpen(stock(), ""));
   ASSERT_FALSE(dialogs_.shown.empty());
-  EXPECT_NE(dialogs_.shown.back().find("(DOS 32)"), std::string::npos) << dialogs_.shown.back();
+  const std::string& shown = dialogs_.shown.back();
+  EXPECT_NE(shown.find("(DOS 32)"), std::string::npos) << shown;
+  // In the program's words, not the system's.
+  EXPECT_TRUE(shown.starts_with(polish("Błąd otwarcia zbioru ") + dataFile("KC.DBF") + ";")) << shown;
+  EXPECT_EQ(shown.find("in use"), std::string::npos) << shown;
   release_.post();
   EXPECT_TRUE(child->wait());
   EXPECT_TRUE(dbfOpen(stock(), ""));

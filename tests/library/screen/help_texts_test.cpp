@@ -1,5 +1,6 @@
 // Help topics from the help table: per-module and general records, lines
 // that refer to another topic, included texts and the help box.
+#include <cstdlib>
 #include <filesystem>
 
 #include "library/catalogue/catalogue_state.h"
@@ -134,7 +135,16 @@ TEST_F(HelpTest, F1InMenusAndFieldsShowsTheHelpText) {
   EXPECT_EQ(seen, std::vector<std::string>(2, "Strzałki - przewijanie, Esc - wyjście"));
 }
 
+// The workstation's RMAKE switch set for a scope (unset before and after).
+struct RmakeScope {
+  RmakeScope() { ::setenv("RMAKE", "1", 1); }
+  ~RmakeScope() { ::unsetenv("RMAKE"); }
+  RmakeScope(const RmakeScope&) = delete;
+  RmakeScope& operator=(const RmakeScope&) = delete;
+};
+
 TEST_F(HelpTest, EditingNeedsTheRightAndCreatesChangesAndDeletesTopics) {
+  ::unsetenv("RMAKE");
   // The help editing right: USER_RIGHT is true while a variable HELP_EDITOR exists.
   const xbase::FunctionOverride right("USER_RIGHT", [](xbase::Args&) {
     return Value(xbase::context().memvars.exists("HELP_EDITOR"));
@@ -143,6 +153,13 @@ TEST_F(HelpTest, EditingNeedsTheRightAndCreatesChangesAndDeletesTopics) {
   EXPECT_FALSE(mayEditHelp());
 
   xbase::context().memvars.declarePublic("HELP_EDITOR");
+  EXPECT_FALSE(mayEditHelp());  // nor with it, on a workstation without RMAKE
+  const RmakeScope rmake;
+  EXPECT_TRUE(mayEditHelp());
+  keys({key::Enter, key::Esc});  // "Tworzenie helpa dla systemu 5", given up at the line
+  call("EDITHELP", {"nowy"});
+  EXPECT_FALSE(helpItem("NOWY").has_value());  // no blank record left behind
+
   keys({key::Enter});  // "Tworzenie helpa dla systemu 5"
   script().pushText("Nowa linia");
   keys({key::Enter});

@@ -241,10 +241,10 @@ TEST_F(DataSetChoiceTest, AllMarkerAndModuleZeroOfferEveryDepartment) {
 }
 
 TEST_F(DataSetChoiceTest, RefusedWithRegisterWindowsOpenOrWithoutRights) {
-  DataSetState::current().site.registerWindowsOpen = [] { return true; };
+  DataSetState::current().site.openRegisterWindows = [] { return std::vector<std::string>{"Kontrahenci"}; };
   EXPECT_FALSE(choose());
   EXPECT_EQ(dialogs_.shown.back(), codepage::pl852("Przed zmianą zestawu należy zamknąć wszystkie ewidencje"));
-  DataSetState::current().site.registerWindowsOpen = nullptr;
+  DataSetState::current().site.openRegisterWindows = nullptr;
 
   setUserSets("77");
   EXPECT_FALSE(choose());

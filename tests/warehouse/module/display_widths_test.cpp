@@ -95,14 +95,5 @@ TEST_F(DisplayWidths, MissingRequiredFieldStopsWithItsName) {
   }
 }
 
-TEST_F(DisplayWidths, ReportModeWithBaseCurrencyZlnUsesTheNPictures) {
-  variable("MKCWAL0") = Value("ZLN");
-  context.memvars.declarePublic("ZAPMEMGR", Value(""));
-  ASSERT_TRUE(compute());
-  EXPECT_EQ(variable("MEMGR").str(), "999,999.99");
-  EXPECT_EQ(number("DL_C"), 10);
-  EXPECT_EQ(number("DL_W1"), 10);
-}
-
 }  // namespace
 }  // namespace gm::warehouse

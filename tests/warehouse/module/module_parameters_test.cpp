@@ -10,6 +10,7 @@
 #include "platform/codepage/unicode.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/mem_file.h"
+#include "platform/xbase/picture.h"
 #include "warehouse/module/module_fixture.h"
 
 namespace gm::warehouse {
@@ -26,9 +27,12 @@ using gm::testing::readFile;
 class ModuleParameters : public ::testing::Test, public ModuleSession {
  protected:
   ModuleParameters() {
+    session::moduleIdentity().shortName = "GM";
+    DKL_MEM();
+  }
+  void DKL_MEM() {
     xbase::FunctionTable table;
     registerModuleParameterFunctions(table);
-    session::moduleIdentity().shortName = "GM";
     table.call("DKL_MEM", xbase::ValueList{});
   }
   const session::ParameterFamily& family(std::string_view dataClass) {
@@ -52,7 +56,7 @@ TEST_F(ModuleParameters, DefaultsOfEveryFamily) {
       {"MKCSC3", Value("B")},
       {"MEMFWZC", Value("B")},
       {"MEMIL", Value(std::string(13, '9'))},
-      {"MEMWAR1N", Value("999,999.99")},
+      {"MEMWAR1N", Value("99,999,999.99")},
       {"MKCPICKRES", Value("@X" + std::string(18, ' '))},
       {"MKCMC", Value("9100")},
       {"MKCDATAREZ", Value(30)},
@@ -72,11 +76,34 @@ TEST_F(ModuleParameters, DefaultsOfEveryFamily) {
   for (const char* absent : {"MEMRSPATHI", "MEMMWPATHE", "MEMSZBLNNK", "MEMSZBLPIW"}) EXPECT_FALSE(exists(absent)) << absent;
 }
 
-TEST_F(ModuleParameters, AmountPicturesGetTheCommaPrefixOncePerCall) {
-  prefixAmountPictures();
+TEST_F(ModuleParameters, SessionPicturesGetTheCommaPrefixOnce) {
+  setSessionPictures();
+  setSessionPictures();  // a second data-set choice
   EXPECT_EQ(variable("MEMIL").str(), "@E " + std::string(13, '9'));
-  EXPECT_EQ(variable("MEMGRN").str(), "@E 999,999.99");
+  EXPECT_EQ(variable("MEMGRN").str(), "@E 99,999,999.99");
   EXPECT_EQ(variable("MEMPICMAG").str(), "@K 999");  // not an amount picture
+  EXPECT_FALSE(exists("ZAPMEMGR"));
+  // The default new-currency picture holds millions.
+  EXPECT_EQ(xbase::transform(Value(1234567.89), variable("MEMWARN").str()).value_or(""), " 1.234.567,89");
+}
+
+// The report-only and JPK-only modes keep the session's pictures and, with
+// the base currency "ZLN", show prices and values through the N set.
+TEST_F(ModuleParameters, ReportModesKeepThePicturesAndSwitchForTheNewCurrency) {
+  for (const char* currency : {"ZLS", "ZLN"}) {
+    DKL_MEM();
+    variable("MKCWAL0") = Value(currency);
+    variable("MEMGR1N") = Value("9,999.9999");
+    for (const char* name : {"ZAPMEMGR", "ZAPMEMGR1", "ZAPMEMWAR", "ZAPMEMWAR1"}) context.memvars.declarePublic(name, Value(""));
+    setSessionPictures();
+    const bool zln = std::string(currency) == "ZLN";
+    const std::string kept = "@E " + std::string(13, '9');
+    EXPECT_EQ(variable("ZAPMEMGR1").str(), kept) << currency;
+    EXPECT_EQ(variable("MEMGR1").str(), zln ? "@E 9,999.9999" : kept) << currency;
+    if (zln) {
+      EXPECT_EQ(variable("DL_C1").num(), 10);
+    }
+  }
 }
 
 TEST_F(ModuleParameters, FamiliesAreTheThreeFilesOfTheirClasses) {
