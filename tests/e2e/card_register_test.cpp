@@ -324,6 +324,35 @@ std::vector<HistoryNote> historyNotes(const Installation& installation) {
   return liveRecords<HistoryNote>(installation.root(), 89);
 }
 
+// Aktualizuj on a marked product: the form labels both of its check boxes
+// beside them, the marker's label no longer under its box.
+TEST_F(CardRegisterTest, TheProductFormLabelsItsCheckBoxesBesideThem) {
+  addCable(installation_);
+  write(installation_, [] {
+    catalogue::TableUse use(kProductsTable, "");
+    ASSERT_TRUE(use);
+    table::Table& t = *use;
+    t.first();
+    ASSERT_TRUE(t.lockRecord(t.recno()));
+    t.setField(t.layout().find("AKTYWNY"), xbase::Value(true));
+    t.flush();
+    t.unlockRecord(t.recno());
+  });
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openCardRegister(run, "1");
+  run.key(kSnapshot);  // the card shown
+  run.type("A");
+  run.key(Enter);
+  run.key(kSnapshot);  // the form
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Znacznik")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Znacznik [X] Wsk.Mig. [ ]")) << run.snapshots()[1];
+}
+
 // F8 on a product card: a note added to the product's history, its full
 // text edited on F2; the register shows it under the frame.
 TEST_F(CardRegisterTest, AProductHistoryNoteIsAddedAndItsTextEdited) {

@@ -21,6 +21,7 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/mem_file.h"
+#include "warehouse/cards/card_records.h"
 
 namespace gm::e2e {
 namespace {
@@ -32,7 +33,7 @@ using console::key::PgDn;
 using console::key::Up;
 
 constexpr int kWorkingHeaders = 78, kWorkingPositions = 79, kApprovedHeaders = 76, kApprovedPositions = 77;
-constexpr int kProductCards = 71, kStockCards = 72, kBarcodes = 90;
+constexpr int kProductCards = 71, kStockCards = 72, kLots = 73, kBarcodes = 90;
 // Three products with a stock card each in warehouse "  1", none in stock.
 const warehouse::DemoDataSize kProducts{3, 0, 1};
 
@@ -875,11 +876,19 @@ TEST_F(DocumentEntryTest, AltF10MailsAPrintFileWithTheDocumentAsSubject) {
   EXPECT_NE(mails[0].data.find("filename=\"WZ51.PRN\""), std::string::npos) << mails[0].data;
 }
 
+// Under lot valuation the receipt's lot takes the new price with the card's value.
 TEST_F(DocumentEntryTest, ShiftF12ChangesThePriceOfAnApprovedStocktakingReceipt) {
+  inDataSet(installation_.root(), [] {
+    cards::Lot lot{"M", "  1", "000002", "R3A  1"};
+    lot.stock = 4;
+    lot.purchasePrice = 2.5;
+    testing::appendRecord(kLots, lot);
+  });
   seedApproved({"M", "  1", "IN", "+", "26/0000061", "", ""}, [](documents::DocumentPosition& p) {
     p.index = "000002";
     p.quantity = 4;
     p.price = 2.5;
+    p.lot = "R3A  1";
     p.postedMonth = xbase::localTimeText("%y%m");  // the demo's warehouse month
   });
   ProgramRun run(installation_);
@@ -901,6 +910,7 @@ TEST_F(DocumentEntryTest, ShiftF12ChangesThePriceOfAnApprovedStocktakingReceipt)
   EXPECT_EQ(rows(kApprovedPositions, {"NRDOK", "CENA"}), std::vector<std::string>{"26/0000061|3.00"});
   EXPECT_EQ(rows(kStockCards, {"SWW", "WARTAKT", "PRZYM_WAR"}),
             (std::vector<std::string>{"000001|0.00|0.00", "000002|2.00|2.00", "000003|0.00|0.00"}));
+  EXPECT_EQ(rows(kLots, {"SWW", "CENAZA"}), std::vector<std::string>{"000002|3.00"});
 }
 
 }  // namespace

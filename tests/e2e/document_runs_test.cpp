@@ -2,8 +2,8 @@
 // menu, end to end on the demo installation: a whole warehouse approved
 // with one position failing and its error list shown; a document
 // generated from an approved one and then approved from the list; the
-// change menu of approved documents - a document deleted (or refused), a
-// position added and a position's remark updated.
+// change menu of approved documents - a document deleted (or refused), an
+// issue deleted on a card whose lots disagree with it, a position added and a position's remark updated.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -343,6 +343,44 @@ TEST_F(DocumentRunsTest, ApprovedDocumentsAreDeletedThroughTheChangeMenuUnlessTh
   EXPECT_FALSE(holds(run.snapshots()[3], "00/0000002")) << run.snapshots()[3];
   EXPECT_EQ(approved(), std::vector<std::string>{"PZ+1:10"});
   EXPECT_DOUBLE_EQ(stock(), 10);
+}
+
+TEST_F(DocumentRunsTest, ADeletedIssueGivesBackItsQuantityEvenWhereTheLotsDisagreeWithTheCard) {
+  inDataSet([] {
+    cards::StockCard card{"M", "  5", "A1"};
+    card.stock = card.month.openingQuantity = 20;
+    card.value = 50;
+    card.price = 2.5;
+    testing::appendRecord(cards::kStockCardsTable, card);
+    cards::Lot lot{"M", "  5", "A1", "R3A  1"};
+    lot.stock = 6;
+    lot.purchasePrice = 2.5;
+    testing::appendRecord(cards::kLotsTable, lot);
+  });
+  document("WZ", "-", "00/0000002", 4);
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openApprovalMenu(run);
+  approveWarehouse(run);
+  openApproved(run, "4");  // WZ
+  change(run, "K");
+  run.type("T");           // "Dokument posiada pozycje. Usunąć ? " - TAK
+  run.key(kSnapshot);
+  run.key(Enter);
+  run.key(Esc);  // the register; then the kind menu in leaving
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[1], "Stan KM niezgodny ze specyfikacją dostaw")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Stan w KM: 20.000  w specyfikacji: 6.000")) << run.snapshots()[1];
+  EXPECT_TRUE(approved().empty());
+  const auto cards = records<cards::StockCard>(cards::kStockCardsTable);
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_DOUBLE_EQ(cards[0].stock, 20);
+  EXPECT_DOUBLE_EQ(cards[0].value, 50);
+  double inLots = 0;
+  for (const cards::Lot& lot : records<cards::Lot>(cards::kLotsTable)) inLots += lot.stock;
+  EXPECT_DOUBLE_EQ(inLots, 6);
 }
 
 TEST_F(DocumentRunsTest, PositionAddedToAnApprovedReceiptThroughTheChangeMenuGoesIntoStock) {

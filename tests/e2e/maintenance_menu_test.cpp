@@ -1,7 +1,8 @@
 // The card menu's checks and repairs as the user meets them: "Kontrola
 // kartotek" lists a product whose stock its stock cards do not add up to,
 // "W" in the list shows it through the output chooser, "Naprawa
-// kartotek" asks, writes the sums and leaves nothing to list, and the
+// kartotek" asks, writes the sums and leaves nothing to list, the repair
+// of cards from their lots lists what it would change before it asks, and the
 // price report shows the products priced at or below its limit; the
 // customer item runs the customer register group, F7 reaching the
 // reservations and Esc coming back to the customers; the minimum and
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "entry_session.h"
+#include "working_documents.h"
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/record_map.h"
 #include "platform/console/keys.h"
@@ -22,6 +24,7 @@
 #include "platform/xbase/functions.h"
 #include "support/data_set_builder.h"
 #include "warehouse/cards/card_records.h"
+#include "warehouse/cards/card_store.h"
 #include "warehouse/documents/warehouses.h"
 
 namespace gm::e2e {
@@ -117,6 +120,68 @@ TEST(MaintenanceMenu, TheSumCheckListsADisagreementAndTheRepairWritesTheSums) {
     EXPECT_EQ(run.run({}), 0);
   }
   EXPECT_EQ(productStock(installation), 3);
+}
+
+// Lot valuation; card A1 holds 3 while its one lot holds 5.
+void cardOutOfStepWithItsLots(const Installation& installation) {
+  inDataSet(installation, [] {
+    cards::StockCard card{"M", "  1", "A1"};
+    card.stock = card.month.openingQuantity = 3;
+    card.value = 6;
+    card.price = 2;
+    gm::testing::appendRecord(kStockCardsTable, card);
+    cards::Lot lot{"M", "  1", "A1", "R3A  1"};
+    lot.stock = 5;
+    lot.purchasePrice = 2;
+    gm::testing::appendRecord(cards::kLotsTable, lot);
+  });
+  setDataSetParameter(installation.root(), "kcmem.mem", "MKCKMCENA", xbase::Value("R"));
+}
+
+double cardStock(const Installation& installation) {
+  double stock = -1;
+  inDataSet(installation, [&] {
+    catalogue::TableUse use(kStockCardsTable, "");
+    if (!use) return;
+    use->first();
+    stock = catalogue::RecordMap<cards::StockCard>(use->layout()).read(*use).stock;
+  });
+  return stock;
+}
+
+TEST(MaintenanceMenu, TheRepairFromLotsListsWhatItWouldChangeAndAsksFirst) {
+  Installation installation;
+  cardOutOfStepWithItsLots(installation);
+  for (const bool confirmed : {false, true}) {
+    ProgramRun run(installation);
+    run.login("ADMIN", installation.password("ADMIN"));
+    openCardMenuItem(run, "5");  // "5 Naprawa kartotek"
+    run.type("2");               // "2 Naliczanie stanów KM ze specyfikacji dostaw"
+    run.key(Enter);
+    run.key(kSnapshot);  // the count
+    run.key(Enter);
+    run.key(kSnapshot);  // the list
+    run.key(Esc);
+    run.key(kSnapshot);  // the question
+    if (confirmed) {
+      run.key(Enter);      // "TAK"
+      run.key(kSnapshot);  // what was written
+      run.key(Enter);
+    } else {
+      run.key(Esc);
+    }
+    leave(run);
+    EXPECT_EQ(run.run({}), 0);
+    ASSERT_EQ(run.snapshots().size(), confirmed ? 4u : 3u) << run.screenText();
+    EXPECT_TRUE(holds(run.snapshots()[0], "Wykazano błędów:    1")) << run.snapshots()[0];
+    EXPECT_TRUE(holds(run.snapshots()[1], "A1")) << run.snapshots()[1];
+    EXPECT_TRUE(holds(run.snapshots()[1], "Stan w: KM")) << run.snapshots()[1];
+    EXPECT_TRUE(holds(run.snapshots()[2], "WYKONAĆ ?")) << run.snapshots()[2];
+    if (confirmed) {
+      EXPECT_TRUE(holds(run.snapshots()[3], "Poprawiono stan i wartość w       1 kartotekach")) << run.snapshots()[3];
+    }
+    EXPECT_EQ(cardStock(installation), confirmed ? 5 : 3);
+  }
 }
 
 TEST(MaintenanceMenu, TheFindingsListShowsThroughTheOutputChooserOnW) {

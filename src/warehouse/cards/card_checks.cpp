@@ -78,21 +78,14 @@ std::vector<std::string> findingLines(std::span<const CardFinding> findings, Lot
   return lines;
 }
 
-// KMZSPEC.
+// KMZSPEC. A repair first lists what it would change, then asks.
 void runLotCheck(bool repair, LotCheck what) {
   if (textValue("MKCKMCENA") != "R") return;
+  if (repair && !repairAllowed()) return;
   const bool price = what == LotCheck::Price;
   const std::string subject = std::string(price ? "cenę" : "stan i wartość") + ";wg " +
                               (price ? "cen" : " stanu i wartości") + " w zbiorze specyfikacji dostaw";
-  if (repair) {
-    if (!repairAllowed()) return;
-    const std::string question = "Funkcja naliczy " + subject + ";Jeśli wielkości będą różne;wstawi do " +
-                                 (price ? "odpowiedniego pola" : "odpowiednich pól") +
-                                 " w Kartotece Magazynowej;WYKONAĆ ?";
-    if (!repairConfirmed(question)) return;
-  } else {
-    tell("Funkcja obliczy " + subject + ";Jeśli wielkości będą różne;wyświetli odpowiedni komunikat");
-  }
+  if (!repair) tell("Funkcja obliczy " + subject + ";Jeśli wielkości będą różne;wyświetli odpowiedni komunikat");
   WorkMessages messages;
   if (!messages.valid()) return;
   const PricePicturesKept pictures;
@@ -101,7 +94,6 @@ void runLotCheck(bool repair, LotCheck what) {
     tell(std::string(price ? "Ceny" : "Stany") + " są zgodne ze specyfikacjami");
     return;
   }
-  if (repair) repairFromLots(findings, what);
   tell("Wykazano błędów:" + countText(static_cast<double>(findings.size()), 5));
   const auto column = [](std::string_view text) { return std::string(14 - text.size(), ' ') + std::string(text); };
   const std::string heading = catalogue::padded("Mag.", static_cast<std::size_t>(intValue("DL_MG", 3)) + 1) +
@@ -109,6 +101,14 @@ void runLotCheck(bool repair, LotCheck what) {
                               column(price ? "Cena w: KM" : "Stan w: KM") + column("KMP");
   listFindings(messages, findingLines(findings, what),
                {std::string("Naliczanie ") + (price ? "ceny" : "stanów") + " KM ze specyfikacji", heading});
+  if (!repair) return;
+  const std::string question = "Funkcja naliczy " + subject + ";Jeśli wielkości będą różne;wstawi do " +
+                               (price ? "odpowiedniego pola" : "odpowiednich pól") +
+                               " w Kartotece Magazynowej;WYKONAĆ ?";
+  if (!repairConfirmed(question)) return;
+  const int written = repairFromLots(findings, what);
+  tell(std::string("Poprawiono ") + (price ? "cenę" : "stan i wartość") + " w " +
+       countText(static_cast<double>(written), 7) + " kartotekach");
 }
 
 // NAL_REZ_IN.

@@ -142,15 +142,7 @@ PostingFailure CardLedger::reverse(const CardReversal& reversal, std::string_vie
   }
   const std::optional<StockCard> card = store_.stockCards().lock(cardRecord);
   if (!card) return PostingFailure::CardLocked;
-  std::optional<CardTotals> lots;
-  if (settings_.rules.valuation == Valuation::Lots && store_.hasLots()) {
-    lots = CardTotals{};
-    for (const auto& lot : store_.lotsOf(warehouse, index, kAmounts)) {
-      lots->stock += lot.record.stock;
-      lots->value += lot.record.stock * lot.record.purchasePrice;
-    }
-  }
-  const StockCard after = reverseOnStockCard(*card, reversal, settings_.rules, lots);
+  const StockCard after = reverseOnStockCard(*card, reversal, settings_.rules);
   if (auto field = store_.stockCards().records().map().overflow(after)) return overflowOf(*field, false);
   std::vector<CardAmounts> cards = store_.amountsOf(index);
   for (CardAmounts& other : cards)

@@ -16,20 +16,14 @@ double averageWithout(double a, double b, double c, double d, int sign, int deci
 
 }  // namespace
 
-StockCard reverseOnStockCard(StockCard card, const CardReversal& r, const PostingRules& rules,
-                             const std::optional<CardTotals>& lots) {
+StockCard reverseOnStockCard(StockCard card, const CardReversal& r, const PostingRules& rules) {
   const Roundings& round = rules.roundings;
   const double signedQuantity = r.receipt ? r.quantity : -r.quantity;
-  if (rules.valuation == Valuation::Lots && lots) {
-    card.value = lots->value;
-    card.stock = xround(lots->stock, round.quantity);
-    if (card.stock != 0) card.price = xround(card.value / card.stock, round.price);
-  } else {
-    if (rules.valuation == Valuation::Average && r.receipt)
-      card.price = averageWithout(card.value, r.quantity * r.price, card.stock, r.quantity, -1, round.price, card.price);
-    card.stock -= signedQuantity;
-    card.value -= signedQuantity * r.price;
-  }
+  if (rules.valuation == Valuation::Average && r.receipt)
+    card.price = averageWithout(card.value, r.quantity * r.price, card.stock, r.quantity, -1, round.price, card.price);
+  card.stock = xround(card.stock - signedQuantity, round.quantity);
+  card.value = xround(card.value - signedQuantity * r.price, round.value);
+  if (rules.valuation == Valuation::Lots && card.stock != 0) card.price = xround(card.value / card.stock, round.price);
   if (r.inWarehouseMonth) {
     const double amount = xround(r.quantity * r.price, round.value);
     for (PeriodSums* sums : {&card.month, &card.year}) {

@@ -1,11 +1,13 @@
 // How reversing an approved position (deleting it from the approved set)
 // puts its stock card and product card back, by valuation method:
 //
-//   "S" and "E": stock and value lose what the position moved; under "S"
-//       reversing a receipt re-averages the card price without it (kept
-//       when no stock would be left to divide by).
-//   "R": the card's stock and value are those of its lots after the lot
-//       side of the reversal, the price value over stock.
+//   stock and value lose exactly what the position moved, whatever else
+//   the card holds;
+//   "S": reversing a receipt re-averages the card price without it (kept
+//       when no stock would be left to divide by);
+//   "R": the price is the value over the stock (kept without stock). The
+//       card is never set from its lots: where the two disagree, both
+//       change by the position and the disagreement stays as it was.
 //
 // The month and year sums lose the position's quantity and value when it
 // was posted in the warehouse month. The product card's average (not under
@@ -31,10 +33,8 @@ struct CardReversal {
   bool inWarehouseMonth = false;  // its DATAKS is the warehouse month
 };
 
-// The stock card without the position; `lots` the card's lots after the lot
-// side of the reversal (valuation "R").
-StockCard reverseOnStockCard(StockCard card, const CardReversal& reversal, const PostingRules& rules,
-                             const std::optional<CardTotals>& lots = std::nullopt);
+// The stock card without the position.
+StockCard reverseOnStockCard(StockCard card, const CardReversal& reversal, const PostingRules& rules);
 
 // The product card without the position; `totals` its stock cards after
 // the reversal; `purchasePrice` the position's price in the purchase

@@ -17,6 +17,7 @@
 #include "warehouse/cards/card_buffers.h"
 #include "warehouse/cards/card_display_rules.h"
 #include "warehouse/cards/card_removal.h"
+#include "warehouse/cards/product_form_labels.h"
 #include "warehouse/cards/session_values.h"
 
 namespace gm::cards {
@@ -104,6 +105,16 @@ int priceWidth() { return intValue("DL_C", 13); }
 // The two columns of a price level: net and gross.
 int grossCol() { return at::kNetCol + priceWidth() + 1; }
 
+// The names of the price levels shown, or of all of them.
+void paintLevelNames(Painter& p, bool all) {
+  for (std::size_t i = 0; i < kLevels.size(); ++i)
+    if (all || switchOn(kLevels[i].shown))
+      p.text(at::kFirstPriceRow + static_cast<int>(i), at::kPriceNameCol,
+             catalogue::padded(textValue(std::string("MKCCENA") + kLevels[i].number), 10));
+}
+
+constexpr int kBoxLabelGap = 9;  // "Znacznik" and "Wsk.Mig." and a space
+
 void paintTopBlock(Painter& p) {
   p.label(at::kIndexRow, 1, "INDEKS");
   p.label(at::kIndexRow, at::kWithdrawnCol - 3, "wycofany");
@@ -141,10 +152,7 @@ void paintProductPageOneLabels(Painter& p) {
     p.label(at::kPriceHeadRow, at::kNetCol - 1, " Bez podatku");
     p.label(at::kPriceHeadRow, grossCol() - 1, " Z podatkiem");
     p.label(at::kPriceHeadRow, grossCol() + priceWidth() + 1, " %m");
-    for (std::size_t i = 0; i < kLevels.size(); ++i)
-      if (switchOn(kLevels[i].shown))
-        p.text(at::kFirstPriceRow + static_cast<int>(i), at::kPriceNameCol,
-               catalogue::padded(textValue(std::string("MKCCENA") + kLevels[i].number), 10));
+    paintLevelNames(p, false);
     p.label(at::kCardPriceRow, 1, "Cena kart.");
     p.label(at::kValueRow, 1, "Wart.");
   }
@@ -300,7 +308,7 @@ void paintProductPageOne(Painter& p) {
   p.text(at::kBarRow, at::kCreatedCol, dateText(*sessionValue("R_DATAPOCZ")));
   p.buffer(at::kRemarksRow, at::kRemarksCol, "R_UWAGI", 30);
   p.buffer(at::kRemarksRow, at::kExtraCol, "R_DOD");
-  if (switchOn("R_AKTYWNY")) p.label(at::kRemarksRow, 60, "Znacznik");
+  if (switchOn("R_AKTYWNY")) p.label(at::kRemarksRow, kMarkerBoxCol - kBoxLabelGap, "Znacznik");
 }
 
 void paintUnitStock(Painter& p, int row, std::string_view unitBuffer, double factor) {
@@ -442,6 +450,13 @@ void paintCard(console::Console& console) {
     paintProductPageOne(p);
     paintStockBar(console);
   }
+}
+
+void paintProductFormLabels(console::Console& console, bool allLevels) {
+  Painter p(console);
+  if (allLevels && !pricesHidden()) paintLevelNames(p, true);
+  p.label(at::kRemarksRow, kMarkerBoxCol - kBoxLabelGap, "Znacznik");
+  p.label(at::kRemarksRow, kBlinkBoxCol - kBoxLabelGap, "Wsk.Mig.");
 }
 
 void paintStockBar(console::Console& console) {

@@ -1,6 +1,8 @@
 #include "warehouse/cards/card_write.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/lock_loop.h"
@@ -115,21 +117,41 @@ ProductCard moved(ProductCard product, const StockCard& card, double sign) {
   return product;
 }
 
-// The lots and reservations of a moved card follow it.
-void moveSideRecords(const StockCard& from, const StockCard& to) {
-  RelatedTables tables;
-  for (const auto& [number, indexFirst] : {std::pair{kLotsTable, false}, std::pair{kCardReservationsTable, true}}) {
-    RelatedRecords* records = tables.get(number);
-    if (records == nullptr || (number == kLotsTable && textValue("MKCKMCENA") != "R")) continue;
-    const std::string unit = records->padded("WYR", from.unit);
-    const std::string warehouse = records->padded("MAGAZYN", from.warehouse);
-    const std::string index = records->padded("SWW", from.index);
-    const std::vector<std::uint32_t> recnos = records->find(1, indexFirst ? index + unit + warehouse : unit + warehouse + index);
-    if (!records->lock(recnos)) continue;
-    records->assign(recnos, "MAGAZYN", to.warehouse);
-    records->assign(recnos, "SWW", to.index);
+// The lots and reservations of a card that moves, every one locked before
+// the card is written: a record left behind would keep the old key while
+// its quantity moves with the card.
+class SideRecords {
+ public:
+  // False, with none of them left locked, when one could not be locked.
+  bool lock(const StockCard& from) {
+    for (const auto& [number, indexFirst] : {std::pair{kLotsTable, false}, std::pair{kCardReservationsTable, true}}) {
+      RelatedRecords* records = tables_.get(number);
+      if (records == nullptr || (number == kLotsTable && textValue("MKCKMCENA") != "R")) continue;
+      const std::string unit = records->padded("WYR", from.unit);
+      const std::string warehouse = records->padded("MAGAZYN", from.warehouse);
+      const std::string index = records->padded("SWW", from.index);
+      std::vector<std::uint32_t> recnos = records->find(1, indexFirst ? index + unit + warehouse : unit + warehouse + index);
+      if (!records->lock(recnos)) {
+        for (auto& [taken, unused] : found_) taken->release();
+        found_.clear();
+        return false;
+      }
+      found_.emplace_back(records, std::move(recnos));
+    }
+    return true;
   }
-}
+  // The locked records take the card's new key.
+  void moveTo(const StockCard& to) {
+    for (const auto& [records, recnos] : found_) {
+      records->assign(recnos, "MAGAZYN", to.warehouse);
+      records->assign(recnos, "SWW", to.index);
+    }
+  }
+
+ private:
+  RelatedTables tables_;
+  std::vector<std::pair<RelatedRecords*, std::vector<std::uint32_t>>> found_;
+};
 
 void updateProducts(bool adding, const StockCard& before, const StockCard& card) {
   table::Table* products = tableOfAlias("KC");
@@ -165,6 +187,14 @@ void writeStockCard(bool adding) {
   table::Table& t = *tableOfAlias("KM");
   const catalogue::RecordMap<StockCard> map(t.layout());
   const StockCard before = adding ? StockCard{} : map.read(t);
+  const bool moving = !adding && (catalogue::padded(textValue("R_MAGAZYN"), before.warehouse.size()) != before.warehouse ||
+                                  catalogue::padded(textValue("R_SWW"), before.index.size()) != before.index);
+  SideRecords side;
+  if (moving && !side.lock(before)) {
+    held().release();
+    catalogue::ask(polish("Nie przeniesiono kartoteki - zbiory zajęte przez innego użytkownika"), {});
+    return;
+  }
   const bool opening = openingBalanceMode();
   setText(t, "WYR", "M");
   for (const auto& [field, buffer] : {std::pair{"MAGAZYN", "R_MAGAZYN"}, {"SWW", "R_SWW"}, {"DATAPOCZ", "R_DATAPOCZ"},
@@ -190,7 +220,7 @@ void writeStockCard(bool adding) {
     return;
   }
   t.flush();
-  if (!adding && newKey) moveSideRecords(before, card);
+  if (moving) side.moveTo(card);
   updateProducts(adding, before, card);
   held().release();
   if (opening && adding && textValue("MKCKMCENA") == "R" && xbase::functions().find("SPEC_KM") != nullptr) {

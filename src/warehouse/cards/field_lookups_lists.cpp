@@ -8,6 +8,8 @@
 
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/text_utilities.h"
+#include "library/currencies/currency_service.h"
+#include "platform/xbase/clock.h"
 #include "platform/xbase/rounding.h"
 #include "library/screen/alert.h"
 #include "library/screen/colour_roles.h"
@@ -140,9 +142,12 @@ void lotList(const std::string& name, Value& value) {
 }
 
 // The card price and the switched-on price levels of the product in
-// R_SWW; with `net` a level whose prices hold VAT (MKCPOBCn "T") is offered
-// without it. The chosen price, none on Esc.
-std::optional<double> productPriceChoice(bool net) {
+// R_SWW, each with its currency when MKCWALVIEW is on. For a lot
+// (`forLot`) a level whose prices hold VAT (MKCPOBCn "T") is offered
+// without it, and a chosen level's price is converted from the level's
+// currency (MKCWALn) into the card currency (MKCWAL0) at today's rates.
+// The chosen price, none on Esc or without a rate.
+std::optional<double> productPriceChoice(bool forLot) {
   console::Console* console = console::currentConsole();
   catalogue::TableUse products(kProductsTable, "");
   if (console == nullptr || !products) return std::nullopt;
@@ -151,9 +156,11 @@ std::optional<double> productPriceChoice(bool net) {
   if (!products->seek(Value(paddedTo(*products, "SWW", textValue("R_SWW"))), false, false)) return std::nullopt;
   RateCodes rates;
   const double vat = rates.percent('V', fieldText(*products, "K_VAT")).value_or(0);
-  const std::string currency = switchOn("MKCWALVIEW") ? " " + textValue("MKCWAL0") : std::string();
+  const auto currencyOf = [](char level) { return trimmed(textValue(std::string("MKCWAL") + level)); };
+  const auto shown = [](const std::string& currency) { return switchOn("MKCWALVIEW") ? " " + currency : std::string(); };
   std::vector<double> prices{fieldNumber(*products, "CENAAKT")};
-  std::vector<screen::DialogItem> items{{"Kartotekowa   " + priceText(prices[0]) + currency, true, 1}};
+  std::vector<std::string> inCurrency{currencyOf('0')};
+  std::vector<screen::DialogItem> items{{"Kartotekowa   " + priceText(prices[0]) + shown(inCurrency[0]), true, 1}};
   const struct {
     const char* shown;
     const char* field;
@@ -162,14 +169,19 @@ std::optional<double> productPriceChoice(bool net) {
   for (const auto& level : levels) {
     if (!switchOn(level.shown)) continue;
     double price = fieldNumber(*products, level.field);
-    if (net && textValue(std::string("MKCPOBC") + level.level) == "T") price = xbase::xround(price / (1 + vat / 100), 2);
+    if (forLot && textValue(std::string("MKCPOBC") + level.level) == "T") price = xbase::xround(price / (1 + vat / 100), 2);
     prices.push_back(price);
-    items.push_back({padded(textValue(std::string("MKCCENA") + level.level), 14) + priceText(price) + currency, true,
-                     static_cast<int>(items.size()) + 1});
+    inCurrency.push_back(currencyOf(level.level));
+    items.push_back({padded(textValue(std::string("MKCCENA") + level.level), 14) + priceText(price) +
+                         shown(inCurrency.back()),
+                     true, static_cast<int>(items.size()) + 1});
   }
   const int chosen = screen::listDialog(*console, polish("Ceny z Kart.Produktów"), items, 1, {});
   if (chosen <= 0) return std::nullopt;
-  return prices[static_cast<std::size_t>(chosen - 1)];
+  const std::size_t at = static_cast<std::size_t>(chosen - 1);
+  const std::string& from = inCurrency[at];
+  if (!forLot || at == 0 || from.empty() || inCurrency[0].empty() || from == inCurrency[0]) return prices[at];
+  return currencies::convert(from, prices[at], inCurrency[0], xbase::today(), currencies::RateKind::Average);
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include "warehouse/cards/card_forms.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_validators.h"
+#include "warehouse/cards/product_form_labels.h"
 #include "warehouse/cards/rate_codes.h"
 #include "warehouse/cards/session_values.h"
 
@@ -59,9 +60,17 @@ bool unitsDiffer() {
   return true;
 }
 
-void repaintCodes() {
+bool pricesEntered(bool adding) { return !pricesHidden() && (adding || userRight(1) || switchOn("MKCAKTKC")); }
+
+// Page 1 with the labels of the form.
+void paintFormPage(console::Console& console, bool adding) {
+  paintCard(console);
+  paintProductFormLabels(console, pricesEntered(adding));
+}
+
+void repaintCodes(bool adding) {
   lookUpRates();
-  if (console::Console* console = console::currentConsole()) paintCard(*console);
+  if (console::Console* console = console::currentConsole()) paintFormPage(*console, adding);
 }
 
 struct Level {
@@ -100,11 +109,11 @@ void addPageOne(CardForm& form, bool adding, ProductForm kind) {
   const std::pair<const char*, char> codes[] = {{"R_K_VAT", 'V'}, {"R_K_MAD", 'D'}, {"R_K_MAH", 'H'}, {"R_K_MAM", 'M'}};
   for (int i = 0; i < 4; ++i) {
     const auto [buffer, kind] = codes[i];
-    form.field(at::kIndexRow + i, at::kCodeCol, buffer, "!!", [kind, i] {
+    form.field(at::kIndexRow + i, at::kCodeCol, buffer, "!!", [kind, i, adding] {
       const bool accepted = xbase::functions()
                                 .call("SPRKPOD", {Value(std::string(1, kind)), Value(true), Value(at::kIndexRow + i)})
                                 .logicalOr(false);
-      if (accepted) repaintCodes();
+      if (accepted) repaintCodes(adding);
       return accepted;
     });
   }
@@ -139,15 +148,17 @@ void addPageOne(CardForm& form, bool adding, ProductForm kind) {
              [] { return notNegative("R_STANMIN", "Stan musi być >=0"); });
   form.field(at::kFirstPriceRow + 4, at::kStockCol, "R_STANMAX", textValue("MEMIL"), [] { return limitsAgree(false); });
   form.field(at::kCardPriceRow, at::kAccountCol, "R_KONTOMAT", "@9");
-  const bool pricesEditable = !pricesHidden() && (adding || userRight(1) || switchOn("MKCAKTKC"));
+  const bool pricesEditable = pricesEntered(adding);
   const int grossCol = at::kNetCol + intValue("DL_C", 13) + 1;
   for (std::size_t i = 0; i < kLevels.size(); ++i) {
     const Level& level = kLevels[i];
+    // Prices only shown appear for the levels shown, hidden prices not at all.
+    if (!pricesEditable && (pricesHidden() || !switchOn(level.shown))) continue;
     const bool gross = textValue(std::string("MKCPOBC") + level.number) == "T";
     form.field(at::kFirstPriceRow + static_cast<int>(i), gross ? grossCol : at::kNetCol, level.buffer,
-               textValue("MEMGR"), [level] {
+               textValue("MEMGR"), [level, adding] {
                  if (!notNegative(level.buffer, "Cena musi być >=0")) return false;
-                 repaintCodes();
+                 repaintCodes(adding);
                  return true;
                }, [pricesEditable] { return pricesEditable; });
   }
@@ -156,8 +167,8 @@ void addPageOne(CardForm& form, bool adding, ProductForm kind) {
   form.field(at::kRemarksRow, at::kRemarksCol, "R_UWAGI", "@S30");
   if (!whole) return;
   form.field(at::kRemarksRow, at::kExtraCol, "R_DOD", "@!");
-  form.checkBox(at::kRemarksRow, 61, "R_AKTYWNY");
-  form.checkBox(at::kRemarksRow, 74, "R_WSK_MIG");
+  form.checkBox(at::kRemarksRow, kMarkerBoxCol, "R_AKTYWNY");
+  form.checkBox(at::kRemarksRow, kBlinkBoxCol, "R_WSK_MIG");
 }
 
 void addPageTwo(CardForm& form) {
@@ -227,7 +238,7 @@ bool checkPkwiuVat(bool adding) {
       }
     }
   }
-  repaintCodes();
+  repaintCodes(adding);
   return true;
 }
 
@@ -242,7 +253,7 @@ void readProductCardForm(console::Console& console, bool adding) {
     addPageTwo(form);
   } else {
     setValue("WSK_F6", Value(1));
-    paintCard(console);
+    paintFormPage(console, adding);
     addPageOne(form, adding, ProductForm::Whole);
   }
   form.read(console);

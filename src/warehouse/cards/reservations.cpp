@@ -121,27 +121,47 @@ bool removeReservation(std::uint32_t recno) {
   return unit.commit();
 }
 
-bool recountOtherReservations(std::string_view warehouse, std::string_view index) {
-  CardUnit unit(false);
-  ReservationTable* table = unit.valid() ? unit.table<Reservation>(kReservationsTable) : nullptr;
-  if (table == nullptr) return false;
-  const auto found = unit.store().findStockCard(warehouse, index);
-  if (!found) return false;
+// What REZIN of the card says and what the card's reservations sum to,
+// read only; none without the card or the reservations.
+struct OtherReserved {
+  double onCard = 0, summed = 0;
+};
+std::optional<OtherReserved> otherReserved(std::string_view warehouse, std::string_view index) {
+  CardStore store(false);
+  catalogue::TableUse use(kReservationsTable, "");
+  const auto found = store.valid() && use ? store.findStockCard(warehouse, index) : std::nullopt;
+  if (!found) return std::nullopt;
+  catalogue::TableRecords<Reservation> records(*use);
+  const std::string key = catalogue::padded(index, records.width("SWW")) +
+                          catalogue::padded(kWarehouseUnit, records.width("WYR")) +
+                          catalogue::padded(warehouse, records.width("MAGAZYN"));
   double summed = 0;
-  for (const auto& held : table->stored(kByIndexAndCard, cardKey(*table, index, warehouse)))
-    summed += held.record.quantity;
+  for (const auto& held : records.every(kByIndexAndCard, key)) summed += held.record.quantity;
+  return OtherReserved{found->record.reserved.other, xbase::xround(summed, quantityDecimals())};
+}
+
+// A check that finds the card right changes nothing and starts no unit of
+// work; the recount is written under the card's lock, summed again there.
+bool recountOtherReservations(std::string_view warehouse, std::string_view index) {
+  const std::optional<OtherReserved> seen = otherReserved(warehouse, index);
+  if (!seen) return false;
   const int decimals = quantityDecimals();
-  summed = xbase::xround(summed, decimals);
   const std::string shownIndex = catalogue::trimmed(index);
-  if (xbase::xround(found->record.reserved.other, decimals) == summed) {
+  if (xbase::xround(seen->onCard, decimals) == seen->summed) {
     catalogue::ask(recountAgrees(shownIndex), {});
     return false;
   }
-  if (catalogue::ask(recountQuestion(shownIndex, found->record.reserved.other, summed, decimals), {"Tak", "Nie"}) != 1)
+  if (catalogue::ask(recountQuestion(shownIndex, seen->onCard, seen->summed, decimals), {"Tak", "Nie"}) != 1)
     return false;
+  CardUnit unit(false);
+  ReservationTable* table = unit.valid() ? unit.table<Reservation>(kReservationsTable) : nullptr;
+  if (table == nullptr) return refuse(kCardNotWritten);
   std::optional<catalogue::Held<StockCard>> card = lockCard(unit.store(), warehouse, index);
   if (!card) return refuse(kCardNotWritten);
-  card->record.reserved.other = summed;
+  double summed = 0;
+  for (const auto& held : table->stored(kByIndexAndCard, cardKey(*table, index, warehouse)))
+    summed += held.record.quantity;
+  card->record.reserved.other = xbase::xround(summed, decimals);
   unit.store().stockCards().update(card->recno, card->record);
   return unit.commit();
 }

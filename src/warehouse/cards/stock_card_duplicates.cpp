@@ -69,6 +69,12 @@ StockCard mergedDuplicate(StockCard first, const StockCard& duplicate) {
   takeWhenSet(first.openingValue, duplicate.openingValue);
   first.stock += duplicate.stock;
   first.value += duplicate.value;
+  Reservations& held = first.reserved;
+  const Reservations& more = duplicate.reserved;
+  for (auto [sum, added] : {std::pair{&held.invoices, more.invoices}, {&held.issues, more.issues}, {&held.other, more.other},
+                            {&held.production, more.production}, {&held.contracts, more.contracts},
+                            {&held.deliveries, more.deliveries}, {&held.receipts, more.receipts}})
+    *sum += added;
   addPeriod(first.month, duplicate.month);
   addPeriod(first.year, duplicate.year);
   return first;

@@ -18,8 +18,8 @@ namespace gm::cards {
 
 // The first card of a key after a duplicate is added into it: the
 // duplicate's minimum, maximum, card price and opening stock and value
-// where it has them, and the sums of the stock, the values and the
-// period quantities and values.
+// where it has them, and the sums of the stock, the values, the
+// reservations and the period quantities and values.
 StockCard mergedDuplicate(StockCard first, const StockCard& duplicate);
 
 // The control in check or repair form, with its messages.

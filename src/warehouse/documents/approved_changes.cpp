@@ -6,6 +6,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "platform/table/area_scope.h"
 #include "platform/table/work_areas.h"
+#include "platform/xbase/numbers.h"
 #include "platform/xbase/rounding.h"
 #include "warehouse/documents/approval_checks.h"
 #include "warehouse/documents/approval_context.h"
@@ -51,6 +52,12 @@ class ChangeRun {
     committed_ = catalogue::commitChanges(tables_.changes(), tables_.journal()) == catalogue::CommitOutcome::Written;
     if (!committed_) tables_.journal().abandon();
     return committed_;
+  }
+  // The commit, and when written the warnings told one by one.
+  bool commitWarning(const std::vector<std::string>& warnings) {
+    if (!commit()) return false;
+    for (const std::string& warning : warnings) context_.port.ask(warning, {}, 1);
+    return true;
   }
   bool refuse(std::string_view message) {
     context_.port.ask(message, {}, 1);
@@ -109,9 +116,33 @@ std::optional<std::string> reverseLot(ChangeRun& run, const DocumentPosition& p,
   return std::nullopt;
 }
 
+std::string quantityText(double quantity, int decimals) { return trimmed(xbase::formatNumber(quantity, 14, decimals)); }
+
+// Under lot valuation, the warning for a card whose stock is not the sum of
+// its lots once the position is reversed: both moved by the position only,
+// neither is set from the other.
+std::optional<std::string> lotDisagreement(ChangeRun& run, const DocumentPosition& p) {
+  const cards::PostingRules& rules = run.settings().posting.rules;
+  cards::CardStore& store = run.tables().cards();
+  if (rules.valuation != cards::Valuation::Lots || !store.hasLots()) return std::nullopt;
+  const auto card = store.findStockCard(p.key.warehouse, p.index);
+  if (!card) return std::nullopt;
+  double inLots = 0;
+  for (const auto& lot : store.lotsOf(p.key.warehouse, p.index, cards::CardStore::LotFields::Amounts))
+    inLots += lot.record.stock;
+  const int decimals = rules.roundings.quantity;
+  if (xbase::xround(card->record.stock, decimals) == xbase::xround(inLots, decimals)) return std::nullopt;
+  return polish("UWAGA! Stan KM niezgodny ze specyfikacją dostaw;Magazyn: ") + trimmed(p.key.warehouse) +
+         "  Indeks: " + trimmed(p.index) + polish(";Stan w KM: ") + quantityText(card->record.stock, decimals) +
+         polish("  w specyfikacji: ") + quantityText(inLots, decimals) +
+         polish(";Kartotekę zmieniono tylko o kasowaną pozycję");
+}
+
 // WSPR and WYKSIEK for one locked approved position, and its removal, in
-// the unit; the message of a refusal, or none.
-std::optional<std::string> reverseInUnit(ChangeRun& run, std::uint32_t recno, const DocumentPosition& p) {
+// the unit; the message of a refusal, or none. A card whose lots disagree
+// with it adds its warning to `warnings`.
+std::optional<std::string> reverseInUnit(ChangeRun& run, std::uint32_t recno, const DocumentPosition& p,
+                                         std::vector<std::string>& warnings) {
   const ApprovalSettings& s = run.settings();
   cards::CardStore& store = run.tables().cards();
   const bool receipt = receiptInEffect(p);
@@ -131,6 +162,7 @@ std::optional<std::string> reverseInUnit(ChangeRun& run, std::uint32_t recno, co
   const cards::PostingFailure failure =
       run.tables().ledger().reverse(reversal, p.key.warehouse, p.index, purchasePrice);
   if (failure != cards::PostingFailure::None) return failureMessage(failure);
+  if (auto warning = lotDisagreement(run, p)) warnings.push_back(std::move(*warning));
   run.tables().positions(DocumentSet::Approved).remove(recno);
   run.tables().changeRows().note(kDeletedEvent, "obrp", p.key, p.position);
   return std::nullopt;
@@ -154,8 +186,9 @@ bool deleteApprovedPosition(ApprovalPort& port, std::uint32_t approvedRecno) {
   if (passedToAccounting(seen)) return run.refuse(polish("Pozycja przekazana do systemu FK !"));
   const std::optional<DocumentPosition> locked = positions.lock(approvedRecno, false);
   if (!locked) return run.refuse(polish(kNoAccess));
-  if (const auto refused = reverseInUnit(run, approvedRecno, *locked)) return run.refuse(*refused);
-  return run.commit() || run.refuse(polish(kNoAccess));
+  std::vector<std::string> warnings;
+  if (const auto refused = reverseInUnit(run, approvedRecno, *locked, warnings)) return run.refuse(*refused);
+  return run.commitWarning(warnings) || run.refuse(polish(kNoAccess));
 }
 
 bool deleteApprovedDocument(ApprovalPort& port, const DocumentKey& key) {
@@ -187,11 +220,12 @@ bool deleteApprovedDocument(ApprovalPort& port, const DocumentKey& key) {
   }
   // Tested again under the locks: another user may have changed them.
   if (const auto refused = refusalOf(locked)) return run.refuse(*refused);
+  std::vector<std::string> warnings;
   for (const auto& p : locked)
-    if (const auto refused = reverseInUnit(run, p.recno, p.record)) return run.refuse(*refused);
+    if (const auto refused = reverseInUnit(run, p.recno, p.record, warnings)) return run.refuse(*refused);
   t.headers(DocumentSet::Approved).remove(header->recno);
   t.changeRows().note(kDeletedEvent, "obrn", key);
-  return run.commit() || run.refuse(polish(kNoAccess));
+  return run.commitWarning(warnings) || run.refuse(polish(kNoAccess));
 }
 
 bool addApprovedPosition(ApprovalPort& port, DocumentPosition position) {

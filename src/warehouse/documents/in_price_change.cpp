@@ -44,10 +44,31 @@ bool averageFollows(cards::CardStore& store, const std::string& index) {
   return true;
 }
 
+// Under lot valuation, the receipt's lot takes the new price: found by its
+// number at the old price and still holding exactly the receipt, so that
+// the lots move with the card's value. False when there is no such lot
+// (its goods partly issued, or topped up by another receipt) or it could
+// not be locked.
+bool lotFollows(cards::CardStore& store, const DocumentPosition& position, double newPrice) {
+  const double quantity = std::fabs(position.quantity);
+  for (const auto& held : store.lotsOf(position.key.warehouse, position.index)) {
+    const cards::Lot& lot = held.record;
+    if (lot.number != position.lot || !xbase::tolerantEqual(lot.purchasePrice, position.price)) continue;
+    if (!xbase::tolerantEqual(lot.stock, quantity)) return false;
+    std::optional<cards::Lot> locked = store.lots().lock(held.recno, false);
+    if (!locked) return false;
+    locked->purchasePrice = newPrice;
+    store.lots().update(held.recno, *locked);
+    return true;
+  }
+  return false;
+}
+
 // One attempt as one unit of work; none when a unit an ended process left
 // had to be finished first (the records are read again then).
 std::optional<InPriceOutcome> changeOnce(std::uint32_t recno, double newPrice) {
-  cards::CardUnit unit(false);
+  const bool lots = valuationMethod() == 'R';
+  cards::CardUnit unit(lots);
   catalogue::TableChanges<DocumentPosition>* positions =
       unit.valid() ? unit.table<DocumentPosition>(tablesOf(DocumentSet::Approved).positions) : nullptr;
   if (positions == nullptr) return InPriceOutcome::NotChanged;
@@ -60,8 +81,14 @@ std::optional<InPriceOutcome> changeOnce(std::uint32_t recno, double newPrice) {
   const std::optional<cards::StockCard> card = store.stockCards().lock(found->recno, false);
   if (!card) return InPriceOutcome::NotChanged;
   if (card->stocktaking || card->repricing) return InPriceOutcome::NotOffered;
-  store.stockCards().update(found->recno, repricedByPosition(*card, receiptInEffect(*position), position->quantity,
-                                                             position->price, newPrice, valueDecimals()));
+  const bool receipt = receiptInEffect(*position);
+  // An issue under lots went out at its lots' prices, which stay.
+  if (lots && !receipt) return InPriceOutcome::NotOffered;
+  if (lots && !lotFollows(store, *position, newPrice)) return InPriceOutcome::NotChanged;
+  cards::StockCard repriced =
+      repricedByPosition(*card, receipt, position->quantity, position->price, newPrice, valueDecimals());
+  if (lots && repriced.stock != 0) repriced.price = xbase::xround(repriced.value / repriced.stock, priceDecimals());
+  store.stockCards().update(found->recno, repriced);
   if (!averageFollows(store, position->index)) return InPriceOutcome::NotChanged;
   position->price = newPrice;
   positions->update(recno, *position);

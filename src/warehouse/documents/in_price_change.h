@@ -5,7 +5,9 @@
 // a receipt adds to the value and the receipt sums, an issue adds to the
 // issue sums and takes from the value. The product card's average price
 // follows its stock cards (except under a fixed card price), so the two
-// never disagree.
+// never disagree. Under lot valuation only a receipt is changed, together
+// with its lot's price and the card's price (value over stock), and only
+// while its lot still holds exactly the receipt.
 //
 // Offered only for a position not passed to accounting, posted in the
 // current warehouse month, whose stock card is not held by a stocktaking or

@@ -268,6 +268,37 @@ TEST(FieldLookups, TheVariableNameChoosesTheListAndEnterWritesItsValue) {
   }
 }
 
+// A lot's sale price taken from a price level in another currency is
+// converted into the card currency at today's rate; the card price and a
+// level in the card currency are taken as they are.
+TEST(FieldLookups, ALotsSalePriceFromALevelIsConvertedIntoTheCardCurrency) {
+  testing::DataSetBuilder set;
+  set.product({.index = "A1", .name = "Sruba", .price = 3, .levels = {5, 8, 0, 0, 0}});
+  for (const auto& [name, value] : {std::pair{"MEMCENAZ", "T"}, {"MEMCENAB", "T"}, {"MEMCENAH", "N"}, {"MEMCENAD", "N"},
+                                    {"MKCWAL0", "ZLN"}, {"MKCWAL1", "ZLN"}, {"MKCWAL2", "EUR"}})
+    set.parameter(name, xbase::Value(value));
+  set.rate({"EUR", xbase::today(), "1/A", 3.9, 4.1, 4.0, 1});
+  console::Console console(std::make_unique<console::HeadlessBackend>());
+  console::ConsoleScope consoleScope(console);
+  auto& script = static_cast<console::HeadlessBackend&>(console.backend());
+  xbase::MemvarStore& memvars = set.context().memvars;
+  for (const auto& [name, value] : {std::pair{"R_SWW", xbase::Value("A1")}, {"AKC", xbase::Value("KM")},
+                                    {"A_ZB", xbase::Value("KMP")}, {"K_CENAD", xbase::Value(0.0)}}) {
+    memvars.declarePublic(name);
+    memvars.assign(name, value);
+  }
+  const struct {
+    int downs;  // the line of the list: the card price, level 1, level 2
+    double price;
+  } cases[] = {{0, 3}, {1, 5}, {2, 32}};
+  for (const auto& c : cases) {
+    for (int i = 0; i < c.downs; ++i) script.push(console::key::Down);
+    script.push(console::key::Enter);
+    xbase::functions().call("HELPA", {xbase::Value("GT"), xbase::Value(1), xbase::Value("K_CENAD")});
+    EXPECT_DOUBLE_EQ(memvars.find("K_CENAD")->numOr(-1), c.price) << c.downs;
+  }
+}
+
 TEST(FieldLookups, ACustomersCodeGoesToTheVariableItsNameNames) {
   const struct {
     const char* name;

@@ -199,7 +199,10 @@ TEST_F(MaintenanceChecksTest, MergedDuplicateTakesTheSetValuesAndAddsTheSums) {
   duplicate.stock = 2;
   duplicate.month.receiptQuantity = 2;
   duplicate.year.issueValue = 4;
+  first.reserved = {1, 2, 3, 4, 5, 6, 7};
+  duplicate.reserved = {10, 20, 30, 40, 50, 60, 70};
   const StockCard merged = mergedDuplicate(first, duplicate);
+  EXPECT_EQ(merged.reserved, (Reservations{11, 22, 33, 44, 55, 66, 77})) << "the duplicate's reservations are kept";
   EXPECT_EQ(merged.price, 3);
   EXPECT_EQ(merged.minimum, 5);
   EXPECT_EQ(merged.maximum, 9);

@@ -1,8 +1,10 @@
 // Reservations for other purposes on real tables: the limit and its
 // question, duplicates, a reservation moved to another warehouse, its
-// deletion, the recount of REZIN, the purge of expired ones, and two
+// deletion, the recount of REZIN (nothing written when it agrees), the purge of expired ones, and two
 // processes reserving the last units of one card at once.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "support/child_process.h"
 #include "support/held_elsewhere.h"
@@ -136,6 +138,17 @@ TEST_F(ReservationsTest, RecountSetsTheSumOfTheRecords) {
   EXPECT_DOUBLE_EQ(reservedOn("  1"), 5);
   EXPECT_FALSE(recountOtherReservations("  1", "A1"));
   EXPECT_NE(set.dialogs().shown.back().find("zgodna ze specyfikacj"), std::string::npos);
+}
+
+TEST_F(ReservationsTest, ARecountThatFindsTheCardRightWritesNothing) {
+  card("  1", 10, 5);
+  stored(reservation("  1", "K1", 2));
+  stored(reservation("  1", "K2", 3));
+  EXPECT_FALSE(recountOtherReservations("  1", "A1"));
+  ASSERT_EQ(set.dialogs().shown.size(), 1u);
+  EXPECT_NE(set.dialogs().shown[0].find("zgodna ze specyfikacj"), std::string::npos);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(set.root()))
+    EXPECT_NE(entry.path().filename(), "ZMIANY.JRN") << "no unit of work was started";
 }
 
 TEST_F(ReservationsTest, ThePurgeDeletesOnlyExpiredOnes) {

@@ -37,11 +37,12 @@ class ApprovalTest : public ::testing::Test {
   void warehouseRecord(const char* code, const char* users, bool blocked = false) {
     set.append(kWarehousesTable, WarehouseRecord{code, users, blocked});
   }
-  void product(const char* index, double price = 0) {
+  void product(const char* index, double price = 0, double stock = 0) {
     cards::ProductCard p;
     p.index = index;
     p.name = "Towar";
     p.price = price;
+    p.stock = stock;
     p.levelFlags = "0000000000";
     set.product(p);
   }

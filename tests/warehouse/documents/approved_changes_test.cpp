@@ -1,9 +1,14 @@
 // Changes of approved documents: a position deleted by reversing it, a
 // receipt whose goods were issued kept, an issue given back to a lot that
 // is gone, a document of an earlier month kept, a document deleted whole or
-// not at all, a position added with its lot, the checks of an update, the
+// not at all, each kind under each valuation method taken back by exactly
+// its movement (also where the lots disagree with the card), a position
+// added with its lot, the checks of an update, the
 // delivery details an update copies into the lot, and the change
 // register's rows of what approval and the changes wrote.
+#include <algorithm>
+#include <string_view>
+
 #include "approval_fixture.h"
 #include "library/catalogue/catalogue_table.h"
 #include "library/changes/change_register.h"
@@ -116,6 +121,74 @@ TEST_F(ApprovedChangesTest, TheRegistersDeleteFunctionsActOnItsCurrentRecord) {
   EXPECT_EQ(headers(DocumentSet::Approved).size(), 1u);
   EXPECT_DOUBLE_EQ(cardOf("  1", "A1").stock, 8);
 }
+
+// A receipt or an issue approved and then deleted, under each valuation
+// method; under lots also on a card whose lots hold less than the card.
+struct ReversalCase {
+  const char* method;
+  const char* kind;
+  const char* sign;
+  double quantity, price;
+  double inLots;  // the card's one lot (valuation "R"; the card holds 10)
+};
+
+class ReversalTest : public ApprovedChangesTest, public ::testing::WithParamInterface<ReversalCase> {
+ protected:
+  ReversalTest() : ApprovedChangesTest(GetParam().method) {}
+
+  double lotStock() {
+    double sum = 0;
+    for (const cards::Lot& l : lots()) sum += l.stock;
+    return sum;
+  }
+};
+
+TEST_P(ReversalTest, DeletingAnApprovedDocumentTakesBackExactlyItsMovement) {
+  const ReversalCase& c = GetParam();
+  const bool lotValuation = std::string_view(c.method) == "R";
+  product("A1", 5, 10);
+  card("  1", "A1", 10, 50, 5);
+  if (lotValuation) lot("  1", "A1", "R3A  1", c.inLots, 5);
+  const double lotsBefore = lotValuation ? lotStock() : 0;
+  const DocumentKey k = key(c.kind, c.sign, "24/0000001");
+  working(k, {line("A1", c.quantity, c.price)});
+  ASSERT_TRUE(approveDocument(k, false).succeeded());
+  const double moved = c.sign[0] == '+' ? c.quantity : -c.quantity;
+  ASSERT_DOUBLE_EQ(cardOf("  1", "A1").stock, 10 + moved);
+  if (lotValuation) {
+    ASSERT_DOUBLE_EQ(lotStock(), lotsBefore + moved);
+  }
+
+  port.answers = {1};
+  EXPECT_TRUE(deleteApprovedDocument(port, k));
+  const cards::StockCard after = cardOf("  1", "A1");
+  EXPECT_DOUBLE_EQ(after.stock, 10);
+  EXPECT_DOUBLE_EQ(after.value, 50);
+  EXPECT_DOUBLE_EQ(after.price, 5);
+  EXPECT_DOUBLE_EQ(after.month.receiptQuantity + after.month.issueQuantity, 0);
+  EXPECT_DOUBLE_EQ(after.year.receiptQuantity + after.year.issueQuantity, 0);
+  ASSERT_EQ(products().size(), 1u);
+  EXPECT_DOUBLE_EQ(products()[0].stock, 10);
+  EXPECT_DOUBLE_EQ(products()[0].price, 5);
+  if (lotValuation) {
+    EXPECT_DOUBLE_EQ(lotStock(), lotsBefore) << "the lots move by the document only";
+  }
+  const bool disagree = lotValuation && c.inLots != 10;
+  const std::string warning = polish("UWAGA! Stan KM niezgodny ze specyfikacją dostaw;Magazyn: 1  Indeks: A1;"
+                                     "Stan w KM: 10.000  w specyfikacji: ") +
+                              std::to_string(static_cast<int>(c.inLots)) +
+                              polish(".000;Kartotekę zmieniono tylko o kasowaną pozycję");
+  EXPECT_EQ(std::ranges::count(port.asked, warning), disagree ? 1 : 0) << ::testing::PrintToString(port.asked);
+  EXPECT_TRUE(positions(DocumentSet::Approved).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachKindAndMethod, ReversalTest,
+    ::testing::Values(ReversalCase{"S", "PZ", "+", 4, 8.5, 0}, ReversalCase{"S", "WZ", "-", 3, 5, 0},
+                      ReversalCase{"E", "PZ", "+", 4, 5, 0}, ReversalCase{"E", "WZ", "-", 3, 5, 0},
+                      ReversalCase{"R", "PZ", "+", 4, 6, 10}, ReversalCase{"R", "WZ", "-", 3, 5, 10},
+                      ReversalCase{"R", "PZ", "+", 4, 6, 2}, ReversalCase{"R", "WZ", "-", 2, 5, 2},
+                      ReversalCase{"R", "WZ", "-", 3, 5, 25}));
 
 TEST_F(LotChangesTest, AnIssueWhoseLotIsGoneComesBackAsANewLot) {
   product("A1");

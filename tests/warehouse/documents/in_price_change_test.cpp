@@ -1,5 +1,6 @@
 // The price of an approved IN position changed afterwards: the position and
-// its stock card's value and period value sums move together, refused
+// its stock card's value and period value sums move together (under lots
+// with the receipt's lot), refused
 // where it is not offered, nothing written while another process holds the
 // card, and a process killed at any write leaving both changed or neither.
 #include <gtest/gtest.h>
@@ -99,6 +100,43 @@ TEST_F(InPriceChangeTest, ThePositionAndItsCardChangeTogether) {
   after = cardOf("  1", "A1");
   EXPECT_DOUBLE_EQ(after.value, before.value + 8 + 2);
   EXPECT_DOUBLE_EQ(after.month.issueValue, before.month.issueValue - 2);
+}
+
+class LotInPriceChangeTest : public ApprovalTest {
+ protected:
+  LotInPriceChangeTest() : ApprovalTest("R") {}
+
+  std::uint32_t approvedRecno(const char* sign) {
+    const auto all = set.records<DocumentPosition>(tablesOf(DocumentSet::Approved).positions);
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (all[i].key.sign == sign) return static_cast<std::uint32_t>(i + 1);
+    ADD_FAILURE() << "no approved position " << sign;
+    return 0;
+  }
+  double lotValue() {
+    double value = 0;
+    for (const cards::Lot& l : lots()) value += l.stock * l.purchasePrice;
+    return value;
+  }
+};
+
+TEST_F(LotInPriceChangeTest, AReceiptsLotTakesTheNewPriceWithTheCardsValue) {
+  product("A1");
+  card("  1", "A1", 10, 50, 5);
+  lot("  1", "A1", "R3A  1", 10, 5);
+  working(key("IN", "+", "24/0000001"), {line("A1", 4, 5)});
+  working(key("IN", "-", "24/0000002"), {line("A1", 2, 5)});
+  ASSERT_TRUE(approveWarehouse("  1", false).succeeded());
+  ASSERT_DOUBLE_EQ(lotValue(), 60);
+
+  EXPECT_EQ(changeInPositionPrice(approvedRecno("+"), 7), InPriceOutcome::Changed);
+  const cards::StockCard after = cardOf("  1", "A1");
+  EXPECT_DOUBLE_EQ(after.value, 68);
+  EXPECT_DOUBLE_EQ(lotValue(), after.value) << "card and lots agree";
+  EXPECT_DOUBLE_EQ(after.price, 5.67);
+  EXPECT_EQ(changeInPositionPrice(approvedRecno("-"), 4), InPriceOutcome::NotOffered)
+      << "an issue went out at its lots' prices";
+  EXPECT_DOUBLE_EQ(cardOf("  1", "A1").value, 68);
 }
 
 TEST_F(InPriceChangeTest, NotOfferedWhereTheRulesKeepThePosition) {
