@@ -181,5 +181,29 @@ TEST_F(DocumentPrintTest, CtrlF9PrintsTheApprovedDocumentsOfTheRangeAsked) {
   EXPECT_EQ(marked, (std::vector<bool>{false, true, true}));
 }
 
+// The demo's clerk, listed for warehouse 1 only, asks from its register for
+// the documents of warehouse 5: refused, nothing printed or marked.
+TEST_F(DocumentPrintTest, CtrlF9RefusesAWarehouseOutsideTheUsersList) {
+  inDataSet(installation_.root(), [] {
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M1", "1", false});
+  });
+  for (const char* warehouse : {"  1", "  5"}) {
+    documents::DocumentHeader header;
+    header.key = documents::DocumentKey{"M", warehouse, "PZ", "+", "00/0000001", "", ""};
+    header.date = xbase::today();
+    addDocument(installation_.root(), documents::DocumentSet::Approved, header, "A1", 1);
+  }
+  installation_.allowPrinting("OPERATOR");
+  // Warehouse 5 over the one proposed, every number up to "9".
+  const auto shots = inDocumentRegister(installation_, "3", "2", "1", console::key::ctrlF(9),
+                                        {'5', Enter, Enter, '9', Enter, kSnapshot, Enter}, "OPERATOR");
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_TRUE(holds(shots[1], "Próba wejścia do funkcji przez osobę nieupoważnioną!!!")) << shots[1];
+  EXPECT_EQ(testing::readFile(device_), "");
+  for (const auto& header : liveRecords<documents::DocumentHeader>(
+           installation_.root(), documents::tablesOf(documents::DocumentSet::Approved).headers))
+    EXPECT_FALSE(header.printed) << header.key.warehouse;
+}
+
 }  // namespace
 }  // namespace gm::e2e

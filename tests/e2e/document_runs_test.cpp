@@ -39,7 +39,8 @@ class DocumentRunsTest : public ::testing::Test {
  protected:
   DocumentRunsTest() {
     inDataSet([] {
-      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "", false});
+      // The demo's clerk, user 1, is listed for the warehouse.
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "1", false});
       cards::ProductCard product;
       product.index = "A1";
       product.goods = "T";
@@ -181,6 +182,32 @@ TEST_F(DocumentRunsTest, WholeWarehouseApprovalListsTheFailedPosition) {
   EXPECT_DOUBLE_EQ(cards[0].stock, 10);
 }
 
+// "Blokuj" in the working register approves the current document for a
+// clerk below level 2 whom the warehouse's list names.
+TEST_F(DocumentRunsTest, BlokujApprovesTheDocumentOfAListedClerk) {
+  document("PZ", "+", "00/0000001", 10);
+  ProgramRun run(installation_);
+  run.login("OPERATOR", installation_.password("OPERATOR"));
+  for (const char* step : {"3", "1", "2", "5"}) {  // documents, working, PZ, warehouse 5
+    run.type(step);
+    run.key(Enter);
+  }
+  run.type("B");
+  run.key(Enter);
+  run.key(Up);  // from "Rezygnacja" to "Blokowanie"
+  run.key(Enter);
+  for (int i = 0; i < kIdleKeys; ++i) run.key(kIdleKey);
+  run.key(kSnapshot);
+  run.key(Enter);  // the final report
+  run.key(Esc);    // the register
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Ilość dokumentów zatwierdzonych     1")) << run.snapshots()[0];
+  EXPECT_TRUE(working().empty()) << run.snapshots()[0];
+  EXPECT_DOUBLE_EQ(stock(), 10);
+}
+
 TEST_F(DocumentRunsTest, UnknownWarehouseIsRefused) {
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
@@ -286,7 +313,8 @@ TEST_F(DocumentRunsTest, ListApprovalSaysWhenThereIsNothingToApproveAndListsTheF
     SCOPED_TRACE(c.name);
     Installation installation;
     e2e::inDataSet(installation.root(), [] {
-      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "", false});
+      // The demo's clerk, user 1, is listed for the warehouse.
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "1", false});
     });
     if (c.issue) addWorkingDocument(installation.root(), "WZ", "-", "00/0000002", 20);
     ProgramRun run(installation);
