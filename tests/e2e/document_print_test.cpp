@@ -17,6 +17,8 @@
 #include "platform/native/registry.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/serialise.h"
+#include "library/catalogue/catalogue_table.h"
+#include "support/child_process.h"
 #include "support/data_set_builder.h"
 #include "support/file_contents.h"
 #include "support/form_files.h"
@@ -96,6 +98,35 @@ TEST_F(DocumentPrintTest, F9FullDocumentPrintsTheFormOfItsKindAndMarksTheHeader)
   ASSERT_EQ(headers.size(), 1u);
   EXPECT_TRUE(headers[0].printed);
   EXPECT_EQ(headers[0].copies, 1);
+}
+
+// The header held by another process when the print is to be marked: the
+// user is told the document is printed but not marked.
+TEST_F(DocumentPrintTest, APrintWhoseHeaderIsHeldElsewhereSaysItIsNotMarked) {
+  testing::Signal held, done;
+  testing::ChildProcess holder([&] {
+    bool waited = false;
+    inDataSet(installation_.root(), [&] {
+      catalogue::TableUse use(documents::tablesOf(documents::DocumentSet::Working).headers, "");
+      if (!use || !use->lockRecord(1)) return;
+      held.post();
+      waited = done.wait(60000);
+    });
+    return waited;
+  });
+  ASSERT_TRUE(held.wait(20000));
+  // "1 Pełny dokument"; the lock's question answered "Rezygnacja".
+  const auto shots = print({Enter, kSnapshot, console::key::Right, Enter, kSnapshot, Enter, Esc});
+  done.post();
+  EXPECT_TRUE(holder.wait());
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_TRUE(holds(shots[1], "Rekord chwilowo niedostępny")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "wydrukowano, ale nie zaznaczono jako wydrukowany")) << shots[2];
+  EXPECT_TRUE(holds(testing::readFile(device_), "PRZYJECIE NR 00/0000001"));
+  const auto headers = liveRecords<documents::DocumentHeader>(
+      installation_.root(), documents::tablesOf(documents::DocumentSet::Working).headers);
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_FALSE(headers[0].printed);
 }
 
 TEST_F(DocumentPrintTest, ThreeCopiesAreNumberedAndCounted) {
