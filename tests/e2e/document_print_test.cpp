@@ -6,6 +6,9 @@
 // printed by Ctrl+F9: those of the warehouse, kind and numbers asked.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <optional>
+
 #include "document_register_run.h"
 #include "entry_session.h"
 #include "working_documents.h"
@@ -17,9 +20,11 @@
 #include "platform/native/registry.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/serialise.h"
+#include "platform/native/io_seam.h"
 #include "library/catalogue/catalogue_table.h"
 #include "support/child_process.h"
 #include "support/data_set_builder.h"
+#include "support/fault_seam.h"
 #include "support/file_contents.h"
 #include "support/form_files.h"
 #include "support/settings_dir_scope.h"
@@ -98,6 +103,34 @@ TEST_F(DocumentPrintTest, F9FullDocumentPrintsTheFormOfItsKindAndMarksTheHeader)
   ASSERT_EQ(headers.size(), 1u);
   EXPECT_TRUE(headers[0].printed);
   EXPECT_EQ(headers[0].copies, 1);
+}
+
+// With no files left to open the print says so and ends, nothing printed.
+constexpr int kExhaust = 1998;  // a key no screen answers
+
+TEST_F(DocumentPrintTest, F9WithoutFreeFileHandlesSaysSoAndPrintsNothing) {
+  testing::FaultSeam exhausted;
+  exhausted.failCall(native::IoCall::Open, 1, EMFILE, "/dev/null", true);
+  std::optional<native::ScopedIoSeam> installed;
+  ProgramRun run(installation_);
+  run.bindKey(kExhaust, [&] { installed.emplace(exhausted); });
+  run.login("ADMIN", installation_.password("ADMIN"));
+  for (const char* choice : {"3", "1", "2", "5"}) {  // documents, working, PZ, warehouse 5
+    run.type(choice);
+    run.key(Enter);
+  }
+  run.key(kExhaust);  // from here no file can be opened
+  run.key(console::key::f(9));
+  for (const int key : {Enter, kSnapshot, Enter, Esc, Esc, Esc, Esc}) run.key(key);
+  run.key(Enter);
+  const int status = run.run({});
+  installed.reset();
+  EXPECT_EQ(status, 0) << run.screenText();
+  const std::vector<std::string>& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(shots[0], "Nie można otworzyć zbioru formularza")) << shots[0];
+  EXPECT_TRUE(holds(shots[0], "Zbyt dużo otwartych zbiorów")) << shots[0];
+  EXPECT_EQ(testing::readFile(device_), "");
 }
 
 // The header held by another process when the print is to be marked: the
