@@ -208,6 +208,37 @@ TEST_F(DocumentRunsTest, BlokujApprovesTheDocumentOfAListedClerk) {
   EXPECT_DOUBLE_EQ(stock(), 10);
 }
 
+// With the warehouse register in use a clerk enters a two-sided transfer
+// into a warehouse outside his list: it need only exist at entry.
+TEST_F(DocumentRunsTest, ATransferIntoAWarehouseOutsideTheClerksListIsEntered) {
+  setModuleParameters({{"MEMJO", xbase::Value("T")}, {"MEMDMM", xbase::Value("T")}});
+  inDataSet([] { testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M6", "", false}); });
+  ProgramRun run(installation_);
+  run.login("OPERATOR", installation_.password("OPERATOR"));
+  for (const char* step : {"3", "1", "6", "5"}) {  // documents, working, MM, warehouse 5
+    run.type(step);
+    run.key(Enter);
+  }
+  run.type("D");
+  run.key(Enter);
+  for (int i = 0; i < 2; ++i) run.key(Enter);  // the number drawn, today
+  run.type("6");   // the counter-warehouse
+  run.key(Enter);
+  run.key(kSnapshot);
+  run.key(console::key::PgDn);
+  run.key(Enter);  // "Czy poprawnie?" - Tak
+  run.key(Esc);    // no position
+  run.key(Esc);    // the positions
+  run.key(Esc);    // the register
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_FALSE(holds(run.snapshots()[0], "nieupoważnioną")) << run.snapshots()[0];
+  const auto headers = records<DocumentHeader>(documents::tablesOf(DocumentSet::Working).headers);
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(headers[0].key.kind + headers[0].key.warehouse + headers[0].key.counterWarehouse, "MM  5  6");
+}
+
 TEST_F(DocumentRunsTest, UnknownWarehouseIsRefused) {
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
