@@ -213,6 +213,21 @@ TEST_F(ExchangeIniTest, ADocumentEntryWouldRefuseIsReportedAndTheFileStaysUnread
   }
 }
 
+// A clerk listed for warehouse 3 only is offered its documents only.
+TEST_F(ExchangeIniTest, ExportOffersTheDocumentsOfTheUsersWarehousesOnly) {
+  warehouseRecord("M 3", "1");
+  for (const char* warehouse : {"  1", "  3"}) {
+    DocumentHeader h;
+    h.key = key("PZ", "+", "24/0000001", warehouse);
+    h.date = kMarch5;
+    set.document(DocumentSet::Approved, h, {line("A1", 1, 2)});
+  }
+  session::UserSession::current().user.levels = std::string(25, '3');
+  const std::vector<ExportCandidate> found = exportCandidates({"", "PZ", "", kMarch5}, 2000);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].key.warehouse, "  3");
+}
+
 TEST_F(ExchangeIniTest, TransfersArePlacedByTheChosenOption) {
   struct Case {
     TransferPlacement placement;
