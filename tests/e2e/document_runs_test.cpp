@@ -6,6 +6,7 @@
 // position added and a position's remark updated.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "entry_session.h"
@@ -14,6 +15,7 @@
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
 #include "platform/console/keys.h"
+#include "platform/xbase/clock.h"
 #include "support/data_set_builder.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/documents/document_sets.h"
@@ -329,6 +331,39 @@ TEST_F(DocumentRunsTest, IssueGeneratedFromAnApprovedReceiptIsApprovedFromTheLis
 // Approval by list: nothing to approve (no documents, or none with an
 // invoice number once the box is ticked), and a failing issue listed under
 // the run's error head.
+// More than 2000 working documents: the list approval says so and lists
+// the first 2000 in key order.
+TEST_F(DocumentRunsTest, ListApprovalListsTheFirst2000Documents) {
+  document("PZ", "+", "00/0000001", 10);
+  inDataSet([] {
+    for (int n = 2; n <= 2001; ++n) {
+      char number[16];
+      std::snprintf(number, sizeof number, "00/%07d", n);
+      DocumentHeader h;
+      h.key = documents::DocumentKey{"M", "  5", "PZ", "+", number, "", ""};
+      h.date = xbase::today();
+      testing::appendRecord(documents::tablesOf(DocumentSet::Working).headers, h);
+    }
+  });
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openApprovalMenu(run);
+  run.type("2");
+  run.key(Enter);  // "2 wg Listy"
+  run.key(kSnapshot);
+  run.key(Enter);  // the message
+  run.key(console::key::PgDn);
+  run.key(console::key::End);
+  run.key(kSnapshot);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Zbiór zawiera ponad 2000 dokumentów niezatwierdzonych")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "00/0002000")) << run.snapshots()[1];
+  EXPECT_FALSE(holds(run.snapshots()[1], "00/0002001")) << run.snapshots()[1];
+}
+
 TEST_F(DocumentRunsTest, ListApprovalSaysWhenThereIsNothingToApproveAndListsTheFailures) {
   const struct {
     const char* name;
