@@ -278,6 +278,47 @@ TEST_F(DocumentRunsTest, NeitherRunStartsBeforeTheOpeningBalanceIsClosed) {
   EXPECT_EQ(working(), std::vector<std::string>{"PZ+00/0000001"});
 }
 
+// In a register of every warehouse the generation asks the unit ("M" or
+// "S") with the warehouse of the new document.
+TEST_F(DocumentRunsTest, GenerationInARegisterOfEveryWarehouseAsksTheUnit) {
+  DocumentHeader receipt;
+  receipt.key = documents::DocumentKey{"M", "  5", "PZ", "+", "00/0000001", "", ""};
+  receipt.date = xbase::today();
+  addDocument(installation_.root(), DocumentSet::Approved, receipt, "A1", 10);
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  for (const char* step : {"3", "1", "4"}) {  // documents, working, WZ
+    run.type(step);
+    run.key(Enter);
+  }
+  run.key(Enter);  // no warehouse
+  run.key(Enter);  // "Czy wszystkie magazyny? " - TAK
+  run.key(console::key::f(5));
+  run.key(Enter);  // "1 Generowanie dokumentu"
+  run.type("X");
+  run.key(Enter);
+  run.key(kSnapshot);
+  run.key(Enter);  // the message
+  run.type("M");
+  run.key(Enter);
+  run.type("5");
+  run.key(Enter);
+  run.key(console::key::PgDn);  // the number drawn, today, no switches
+  run.type("PZ");
+  run.key(Enter);
+  run.key(console::key::PgDn);  // warehouse 5, approved set
+  run.key(Enter);               // the receipt
+  run.key(kSnapshot);
+  run.key(Enter);
+  run.key(Esc);  // the register
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "W polu może być M -Magazyn lub S -Sklep")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Wygenerowano dokument: WZ-")) << run.snapshots()[1];
+  EXPECT_EQ(working().size(), 1u);
+}
+
 TEST_F(DocumentRunsTest, IssueGeneratedFromAnApprovedReceiptIsApprovedFromTheList) {
   document("PZ", "+", "00/0000001", 10);
   ProgramRun run(installation_);
