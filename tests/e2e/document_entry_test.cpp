@@ -579,6 +579,41 @@ TEST_F(DocumentEntryTest, ApprovedReceiptGetsItsDeliveryNumberAndLosesItsAccount
   EXPECT_EQ(rows(kApprovedPositions, {"NRDOK", "FK"}), std::vector<std::string>{"26/0000021|"});
 }
 
+// F2 on an approved document: its positions inside the frame, the price
+// and the totals in the session's amount pictures, the totals whole.
+TEST_F(DocumentEntryTest, ApprovedPositionsShowInTheFrameWithAmountsInTheSessionsPictures) {
+  seedApproved({"M", "  1", "PZ", "+", "26/0000021", "", ""}, [](documents::DocumentPosition& p) {
+    p.index = "000001";
+    p.quantity = 66;
+    p.price = 270.96;
+    p.salePrice = 300;
+  });
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  for (const char* choice : {"3", "3", "2", "1"}) {  // documents, approved, PZ, warehouse 1
+    run.type(choice);
+    run.key(Enter);
+  }
+  run.key(console::key::f(2));
+  run.key(kSnapshot);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  const std::string& shot = run.snapshots()[0];
+  std::string row, totals;
+  for (std::size_t from = 0; from < shot.size();) {
+    const std::size_t end = std::min(shot.find('\n', from), shot.size());
+    const std::string line = shot.substr(from, end - from);
+    if (holds(line, "000001")) row = line;
+    if (holds(line, "DOK.RAZEM:")) totals = line;
+    from = end + 1;
+  }
+  EXPECT_EQ(row.rfind("│", 0), 0u) << shot;
+  EXPECT_TRUE(holds(row, "270,96")) << row;
+  EXPECT_TRUE(holds(totals, "17.883,36 19.800,00")) << totals;
+}
+
 TEST_F(DocumentEntryTest, AReceiptPositionSetsTheLocationOfItsStockCard) {
   seed("PZ", "+", "26/0000011");
   ProgramRun run(installation_);

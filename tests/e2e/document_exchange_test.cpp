@@ -42,7 +42,8 @@ TEST(DocumentExchangeTest, FileOfTheCurrentDirectoryBecomesAWorkingDocument) {
   const std::string file = installation.root() + "/IMP.ini";
   testing::writeFile(file, "[STATUS]\r\n\tILOSC DOKUMENTOW = 1\r\n\tPRZECZYTANO = NIE\r\n"
          "[DOKUMENT1]\r\n\tNRDOK = 24/0000777\r\n\tMAGAZYN = 5\r\n\tRODZDOK = PZ\r\n\tPRZYROZ = +\r\n"
-         "\tKLIENT = DOSTAWCA\r\n\tIL POZYCJI = 1\r\n"
+         "\tKLIENT = DOSTAWCA\r\n\tDATAD = " + xbase::formatDate(xbase::today(), "yyyy.mm.dd") +
+         "\r\n\tIL POZYCJI = 1\r\n"
          "[DOKUMENT1 POZ1]\r\n\tPOZYCJA = 1\r\n\tSWW = A1\r\n\tILOSC = 4\r\n\tCENA = 2.5\r\n");
   ProgramRun run(installation);
   run.login("ADMIN", installation.password("ADMIN"));

@@ -6,6 +6,9 @@
 // printed by Ctrl+F9: those of the warehouse, kind and numbers asked.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <optional>
+
 #include "document_register_run.h"
 #include "entry_session.h"
 #include "working_documents.h"
@@ -17,7 +20,11 @@
 #include "platform/native/registry.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/serialise.h"
+#include "platform/native/io_seam.h"
+#include "library/catalogue/catalogue_table.h"
+#include "support/child_process.h"
 #include "support/data_set_builder.h"
+#include "support/fault_seam.h"
 #include "support/file_contents.h"
 #include "support/form_files.h"
 #include "support/settings_dir_scope.h"
@@ -96,6 +103,63 @@ TEST_F(DocumentPrintTest, F9FullDocumentPrintsTheFormOfItsKindAndMarksTheHeader)
   ASSERT_EQ(headers.size(), 1u);
   EXPECT_TRUE(headers[0].printed);
   EXPECT_EQ(headers[0].copies, 1);
+}
+
+// With no files left to open the print says so and ends, nothing printed.
+constexpr int kExhaust = 1998;  // a key no screen answers
+
+TEST_F(DocumentPrintTest, F9WithoutFreeFileHandlesSaysSoAndPrintsNothing) {
+  testing::FaultSeam exhausted;
+  exhausted.failCall(native::IoCall::Open, 1, EMFILE, "/dev/null", true);
+  std::optional<native::ScopedIoSeam> installed;
+  ProgramRun run(installation_);
+  run.bindKey(kExhaust, [&] { installed.emplace(exhausted); });
+  run.login("ADMIN", installation_.password("ADMIN"));
+  for (const char* choice : {"3", "1", "2", "5"}) {  // documents, working, PZ, warehouse 5
+    run.type(choice);
+    run.key(Enter);
+  }
+  run.key(kExhaust);  // from here no file can be opened
+  run.key(console::key::f(9));
+  for (const int key : {Enter, kSnapshot, Enter, Esc, Esc, Esc, Esc}) run.key(key);
+  run.key(Enter);
+  const int status = run.run({});
+  installed.reset();
+  EXPECT_EQ(status, 0) << run.screenText();
+  const std::vector<std::string>& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(shots[0], "Nie można otworzyć zbioru formularza")) << shots[0];
+  EXPECT_TRUE(holds(shots[0], "Zbyt dużo otwartych zbiorów")) << shots[0];
+  EXPECT_EQ(testing::readFile(device_), "");
+}
+
+// The header held by another process when the print is to be marked: the
+// user is told the document is printed but not marked.
+TEST_F(DocumentPrintTest, APrintWhoseHeaderIsHeldElsewhereSaysItIsNotMarked) {
+  testing::Signal held, done;
+  testing::ChildProcess holder([&] {
+    bool waited = false;
+    inDataSet(installation_.root(), [&] {
+      catalogue::TableUse use(documents::tablesOf(documents::DocumentSet::Working).headers, "");
+      if (!use || !use->lockRecord(1)) return;
+      held.post();
+      waited = done.wait(60000);
+    });
+    return waited;
+  });
+  ASSERT_TRUE(held.wait(20000));
+  // "1 Pełny dokument"; the lock's question answered "Rezygnacja".
+  const auto shots = print({Enter, kSnapshot, console::key::Right, Enter, kSnapshot, Enter, Esc});
+  done.post();
+  EXPECT_TRUE(holder.wait());
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_TRUE(holds(shots[1], "Rekord chwilowo niedostępny")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "wydrukowano, ale nie zaznaczono jako wydrukowany")) << shots[2];
+  EXPECT_TRUE(holds(testing::readFile(device_), "PRZYJECIE NR 00/0000001"));
+  const auto headers = liveRecords<documents::DocumentHeader>(
+      installation_.root(), documents::tablesOf(documents::DocumentSet::Working).headers);
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_FALSE(headers[0].printed);
 }
 
 TEST_F(DocumentPrintTest, ThreeCopiesAreNumberedAndCounted) {
@@ -179,6 +243,30 @@ TEST_F(DocumentPrintTest, CtrlF9PrintsTheApprovedDocumentsOfTheRangeAsked) {
            installation_.root(), documents::tablesOf(documents::DocumentSet::Approved).headers))
     if (catalogue::trimmed(header.key.warehouse) == "5") marked.push_back(header.printed);
   EXPECT_EQ(marked, (std::vector<bool>{false, true, true}));
+}
+
+// The demo's clerk, listed for warehouse 1 only, asks from its register for
+// the documents of warehouse 5: refused, nothing printed or marked.
+TEST_F(DocumentPrintTest, CtrlF9RefusesAWarehouseOutsideTheUsersList) {
+  inDataSet(installation_.root(), [] {
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M1", "1", false});
+  });
+  for (const char* warehouse : {"  1", "  5"}) {
+    documents::DocumentHeader header;
+    header.key = documents::DocumentKey{"M", warehouse, "PZ", "+", "00/0000001", "", ""};
+    header.date = xbase::today();
+    addDocument(installation_.root(), documents::DocumentSet::Approved, header, "A1", 1);
+  }
+  installation_.allowPrinting("OPERATOR");
+  // Warehouse 5 over the one proposed, every number up to "9".
+  const auto shots = inDocumentRegister(installation_, "3", "2", "1", console::key::ctrlF(9),
+                                        {'5', Enter, Enter, '9', Enter, kSnapshot, Enter}, "OPERATOR");
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_TRUE(holds(shots[1], "Próba wejścia do funkcji przez osobę nieupoważnioną!!!")) << shots[1];
+  EXPECT_EQ(testing::readFile(device_), "");
+  for (const auto& header : liveRecords<documents::DocumentHeader>(
+           installation_.root(), documents::tablesOf(documents::DocumentSet::Approved).headers))
+    EXPECT_FALSE(header.printed) << header.key.warehouse;
 }
 
 }  // namespace

@@ -5,9 +5,10 @@
 namespace gm::e2e {
 
 std::vector<std::string> inDocumentRegister(const Installation& installation, const char* set, const char* kindLine,
-                                            const char* warehouse, int hotKey, const std::vector<int>& keys) {
+                                            const char* warehouse, int hotKey, const std::vector<int>& keys,
+                                            const std::string& user) {
   ProgramRun run(installation);
-  run.login("ADMIN", installation.password("ADMIN"));
+  run.login(user, installation.password(user));
   for (const char* choice : {"3", set, kindLine, warehouse}) {
     run.type(choice);
     run.key(console::key::Enter);

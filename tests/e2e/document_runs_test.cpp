@@ -6,6 +6,7 @@
 // issue deleted on a card whose lots disagree with it, a position added and a position's remark updated.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "entry_session.h"
@@ -14,6 +15,7 @@
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
 #include "platform/console/keys.h"
+#include "platform/xbase/clock.h"
 #include "support/data_set_builder.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/documents/document_sets.h"
@@ -39,7 +41,8 @@ class DocumentRunsTest : public ::testing::Test {
  protected:
   DocumentRunsTest() {
     inDataSet([] {
-      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "", false});
+      // The demo's clerk, user 1, is listed for the warehouse.
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "1", false});
       cards::ProductCard product;
       product.index = "A1";
       product.goods = "T";
@@ -181,6 +184,63 @@ TEST_F(DocumentRunsTest, WholeWarehouseApprovalListsTheFailedPosition) {
   EXPECT_DOUBLE_EQ(cards[0].stock, 10);
 }
 
+// "Blokuj" in the working register approves the current document for a
+// clerk below level 2 whom the warehouse's list names.
+TEST_F(DocumentRunsTest, BlokujApprovesTheDocumentOfAListedClerk) {
+  document("PZ", "+", "00/0000001", 10);
+  ProgramRun run(installation_);
+  run.login("OPERATOR", installation_.password("OPERATOR"));
+  for (const char* step : {"3", "1", "2", "5"}) {  // documents, working, PZ, warehouse 5
+    run.type(step);
+    run.key(Enter);
+  }
+  run.type("B");
+  run.key(Enter);
+  run.key(Up);  // from "Rezygnacja" to "Blokowanie"
+  run.key(Enter);
+  for (int i = 0; i < kIdleKeys; ++i) run.key(kIdleKey);
+  run.key(kSnapshot);
+  run.key(Enter);  // the final report
+  run.key(Esc);    // the register
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Ilość dokumentów zatwierdzonych     1")) << run.snapshots()[0];
+  EXPECT_TRUE(working().empty()) << run.snapshots()[0];
+  EXPECT_DOUBLE_EQ(stock(), 10);
+}
+
+// With the warehouse register in use a clerk enters a two-sided transfer
+// into a warehouse outside his list: it need only exist at entry.
+TEST_F(DocumentRunsTest, ATransferIntoAWarehouseOutsideTheClerksListIsEntered) {
+  setModuleParameters({{"MEMJO", xbase::Value("T")}, {"MEMDMM", xbase::Value("T")}});
+  inDataSet([] { testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M6", "", false}); });
+  ProgramRun run(installation_);
+  run.login("OPERATOR", installation_.password("OPERATOR"));
+  for (const char* step : {"3", "1", "6", "5"}) {  // documents, working, MM, warehouse 5
+    run.type(step);
+    run.key(Enter);
+  }
+  run.type("D");
+  run.key(Enter);
+  for (int i = 0; i < 2; ++i) run.key(Enter);  // the number drawn, today
+  run.type("6");   // the counter-warehouse
+  run.key(Enter);
+  run.key(kSnapshot);
+  run.key(console::key::PgDn);
+  run.key(Enter);  // "Czy poprawnie?" - Tak
+  run.key(Esc);    // no position
+  run.key(Esc);    // the positions
+  run.key(Esc);    // the register
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_FALSE(holds(run.snapshots()[0], "nieupoważnioną")) << run.snapshots()[0];
+  const auto headers = records<DocumentHeader>(documents::tablesOf(DocumentSet::Working).headers);
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(headers[0].key.kind + headers[0].key.warehouse + headers[0].key.counterWarehouse, "MM  5  6");
+}
+
 TEST_F(DocumentRunsTest, UnknownWarehouseIsRefused) {
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
@@ -216,6 +276,47 @@ TEST_F(DocumentRunsTest, NeitherRunStartsBeforeTheOpeningBalanceIsClosed) {
   ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
   for (const std::string& shot : run.snapshots()) EXPECT_TRUE(holds(shot, "Nie zakończono Bilansu Otwarcia")) << shot;
   EXPECT_EQ(working(), std::vector<std::string>{"PZ+00/0000001"});
+}
+
+// In a register of every warehouse the generation asks the unit ("M" or
+// "S") with the warehouse of the new document.
+TEST_F(DocumentRunsTest, GenerationInARegisterOfEveryWarehouseAsksTheUnit) {
+  DocumentHeader receipt;
+  receipt.key = documents::DocumentKey{"M", "  5", "PZ", "+", "00/0000001", "", ""};
+  receipt.date = xbase::today();
+  addDocument(installation_.root(), DocumentSet::Approved, receipt, "A1", 10);
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  for (const char* step : {"3", "1", "4"}) {  // documents, working, WZ
+    run.type(step);
+    run.key(Enter);
+  }
+  run.key(Enter);  // no warehouse
+  run.key(Enter);  // "Czy wszystkie magazyny? " - TAK
+  run.key(console::key::f(5));
+  run.key(Enter);  // "1 Generowanie dokumentu"
+  run.type("X");
+  run.key(Enter);
+  run.key(kSnapshot);
+  run.key(Enter);  // the message
+  run.type("M");
+  run.key(Enter);
+  run.type("5");
+  run.key(Enter);
+  run.key(console::key::PgDn);  // the number drawn, today, no switches
+  run.type("PZ");
+  run.key(Enter);
+  run.key(console::key::PgDn);  // warehouse 5, approved set
+  run.key(Enter);               // the receipt
+  run.key(kSnapshot);
+  run.key(Enter);
+  run.key(Esc);  // the register
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "W polu może być M -Magazyn lub S -Sklep")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Wygenerowano dokument: WZ-")) << run.snapshots()[1];
+  EXPECT_EQ(working().size(), 1u);
 }
 
 TEST_F(DocumentRunsTest, IssueGeneratedFromAnApprovedReceiptIsApprovedFromTheList) {
@@ -271,6 +372,39 @@ TEST_F(DocumentRunsTest, IssueGeneratedFromAnApprovedReceiptIsApprovedFromTheLis
 // Approval by list: nothing to approve (no documents, or none with an
 // invoice number once the box is ticked), and a failing issue listed under
 // the run's error head.
+// More than 2000 working documents: the list approval says so and lists
+// the first 2000 in key order.
+TEST_F(DocumentRunsTest, ListApprovalListsTheFirst2000Documents) {
+  document("PZ", "+", "00/0000001", 10);
+  inDataSet([] {
+    for (int n = 2; n <= 2001; ++n) {
+      char number[16];
+      std::snprintf(number, sizeof number, "00/%07d", n);
+      DocumentHeader h;
+      h.key = documents::DocumentKey{"M", "  5", "PZ", "+", number, "", ""};
+      h.date = xbase::today();
+      testing::appendRecord(documents::tablesOf(DocumentSet::Working).headers, h);
+    }
+  });
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openApprovalMenu(run);
+  run.type("2");
+  run.key(Enter);  // "2 wg Listy"
+  run.key(kSnapshot);
+  run.key(Enter);  // the message
+  run.key(console::key::PgDn);
+  run.key(console::key::End);
+  run.key(kSnapshot);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Zbiór zawiera ponad 2000 dokumentów niezatwierdzonych")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "00/0002000")) << run.snapshots()[1];
+  EXPECT_FALSE(holds(run.snapshots()[1], "00/0002001")) << run.snapshots()[1];
+}
+
 TEST_F(DocumentRunsTest, ListApprovalSaysWhenThereIsNothingToApproveAndListsTheFailures) {
   const struct {
     const char* name;
@@ -286,7 +420,8 @@ TEST_F(DocumentRunsTest, ListApprovalSaysWhenThereIsNothingToApproveAndListsTheF
     SCOPED_TRACE(c.name);
     Installation installation;
     e2e::inDataSet(installation.root(), [] {
-      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "", false});
+      // The demo's clerk, user 1, is listed for the warehouse.
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "1", false});
     });
     if (c.issue) addWorkingDocument(installation.root(), "WZ", "-", "00/0000002", 20);
     ProgramRun run(installation);

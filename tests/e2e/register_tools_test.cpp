@@ -3,7 +3,7 @@
 // shown on screen with the log's entries, which it leaves in place; the
 // price calculation of a receipt from its register (Shift+F11) writing the
 // levels into the product card, and refused on an issue; the labels of a
-// document's positions printed by F12 (refused to a user who may not
+// document's positions printed by F12 (refused to a clerk who may not
 // print); the positions of a document by location (Alt+F9) printed into a
 // print file; a collector's line naming an index the product file lacks,
 // the card added through the product form.
@@ -18,6 +18,7 @@
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
 #include "platform/table/work_areas.h"
+#include "platform/xbase/clock.h"
 #include "support/data_set_builder.h"
 #include "support/fake_cups.h"
 #include "support/file_contents.h"
@@ -176,12 +177,25 @@ TEST_F(DocumentLabelsTest, F12InTheHeaderRegisterPrintsAPageOfTheDocumentsLabels
   EXPECT_TRUE(holds(printed, "PZ+ 00/0000001 5")) << printed;
 }
 
-TEST_F(DocumentLabelsTest, F12OfAUserWhoMayNotPrintSaysSoAndAsksNothing) {
-  addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
-  const auto shots = tool("2", console::key::f(12), {Enter});
-  ASSERT_EQ(shots.size(), 1u);
-  EXPECT_TRUE(holds(shots[0], "Brak uprawnień do wykonania funkcji")) << shots[0];
-  EXPECT_FALSE(holds(shots[0], "Ilość nalepek na str.:")) << shots[0];
+// Without the right to print a clerk is told so and asked nothing; the
+// administrator is asked for the labels in either set.
+TEST_F(DocumentLabelsTest, F12WithoutThePrintRightRefusesAClerkOnly) {
+  documents::DocumentHeader header;
+  header.key = documents::DocumentKey{"M", "  5", "PZ", "+", "00/0000001", "", ""};
+  header.date = xbase::today();
+  for (const documents::DocumentSet set : {documents::DocumentSet::Working, documents::DocumentSet::Approved})
+    addDocument(installation_.root(), set, header, "A1", 10);
+  const struct {
+    const char* user;
+    const char* set;
+    bool asked;
+  } cases[] = {{"OPERATOR", "1", false}, {"ADMIN", "1", true}, {"ADMIN", "3", true}};
+  for (const auto& c : cases) {
+    const auto shots = inDocumentRegister(installation_, c.set, "2", "5", console::key::f(12), {Esc}, c.user);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(holds(shots[0], "Brak uprawnień do wykonania funkcji"), !c.asked) << c.user << c.set << shots[0];
+    EXPECT_EQ(holds(shots[0], "Ilość nalepek na str.:"), c.asked) << c.user << c.set << shots[0];
+  }
 }
 
 using CollectorLinesTest = WarehouseFiveTest;

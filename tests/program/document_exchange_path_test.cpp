@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "program_fixture.h"
+#include "platform/xbase/clock.h"
+#include "platform/xbase/date.h"
 #include "support/file_contents.h"
 
 namespace gm::testing {
@@ -19,7 +21,8 @@ TEST_F(ProgramTest, ADocumentFileIsReadFromTheTextFileMenu) {
   const std::string file = installation_.file("PRZYJECIA.ini");
   writeFile(file,
             "[STATUS]\r\n\tILOSC DOKUMENTOW = 1\r\n\tPRZECZYTANO = NIE\r\n"
-            "[DOKUMENT1]\r\n\tMAGAZYN = 1\r\n\tRODZDOK = PZ\r\n\tPRZYROZ = +\r\n\tIL POZYCJI = 1\r\n"
+            "[DOKUMENT1]\r\n\tMAGAZYN = 1\r\n\tRODZDOK = PZ\r\n\tPRZYROZ = +\r\n\tDATAD = " +
+                xbase::formatDate(xbase::today(), "yyyy.mm.dd") + "\r\n\tIL POZYCJI = 1\r\n"
             "[DOKUMENT1 POZ1]\r\n\tPOZYCJA = 1\r\n\tSWW = A1\r\n\tILOSC = 2\r\n");
   TerminalSession gm(inInstallation());
   logIn(gm, "ADMIN");

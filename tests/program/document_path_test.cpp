@@ -86,7 +86,7 @@ TEST_F(ProgramTest, AReceiptWithAPositionIsEnteredFromTheMainMenu) {
   EXPECT_NE(sale, "0.00") << gm.screen();
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("   1 000001"));
-  EXPECT_TRUE(gm.waitFor("6.00"));
+  EXPECT_TRUE(gm.waitFor("6,00"));
   gm.press("Escape");  // no next position
   gm.press("Escape");  // the header register
   for (int i = 0; i < 4; ++i) gm.press("Escape");

@@ -1,7 +1,7 @@
 // The real program gm in a terminal along the document menu: the report of
 // refused price changes asked for and, with nothing logged, said to have
-// nothing to print; F12 in the register of approved documents refusing
-// the labels to a user who may not print; a receipt exported as an
+// nothing to print; F12 in the register of approved documents asking the
+// administrator for the labels; a receipt exported as an
 // external pair (Shift+F5) and offered for import in the working set (F5);
 // the approval of the demo's whole warehouse found in the warehouse
 // register and given up at its confirmation. Each path ends the work and
@@ -28,7 +28,7 @@ TEST_F(ProgramTest, ThePriceChangeReportOfAnEmptyLogSaysThereIsNothingToPrint) {
   endWork(gm);
 }
 
-TEST_F(ProgramTest, F12InTheDocumentRegisterRefusesTheLabelsToAUserWhoMayNotPrint) {
+TEST_F(ProgramTest, F12InTheApprovedRegisterAsksTheAdministratorForTheLabels) {
   const DemoInstallation withDocuments("--products 3 --positions 3");
   TerminalSession gm(in(withDocuments));
   logIn(gm, "ADMIN", withDocuments);
@@ -41,9 +41,10 @@ TEST_F(ProgramTest, F12InTheDocumentRegisterRefusesTheLabelsToAUserWhoMayNotPrin
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("Dokumenty zatwierdzone"));
   gm.press("F12");
-  // The demonstration's administrator may not print.
-  ASSERT_TRUE(gm.waitFor("Brak uprawnień do wykonania funkcji"));
-  gm.press("Enter");
+  // The demonstration's administrator, without the print right, is asked
+  // all the same.
+  ASSERT_TRUE(gm.waitFor("Ilość nalepek na str.:")) << gm.screen();
+  gm.press("Escape");
   for (int i = 0; i < 4; ++i) gm.press("Escape");
   endWork(gm);
 }

@@ -5,6 +5,7 @@
 
 #include "library/session/ini_file.h"
 #include "platform/codepage/unicode.h"
+#include "platform/native/file_copy.h"
 #include "platform/native/file_names.h"
 #include "platform/native/os_error.h"
 #include "platform/xbase/functions.h"
@@ -142,12 +143,9 @@ std::string IniSectionFile::format() const {
 bool IniSectionFile::close() {
   if (!isOpen()) return false;
   IoStatus status;
-  if (mode_ != kReadOnly) {
-    const std::string text = format();
-    status = file_.writeAt(0, text.data(), text.size());
-    if (status.ok()) status = file_.truncate(text.size());
-    if (status.ok()) status = file_.sync();
-  }
+  // The new contents go under a temporary name and are renamed over the
+  // file, which therefore holds the old text or the whole new one.
+  if (mode_ != kReadOnly) status = native::replaceFileDurably(file_.path(), format());
   file_.close();
   return status.ok();
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 
 #include "library/catalogue/text_utilities.h"
 #include "library/session/session_user.h"
@@ -64,7 +65,10 @@ class Run {
   // sign, kind and number.
   void warehouse(std::string_view unit, std::string_view warehouse);
 
-  // The working positions left in the warehouse with their errors.
+  // The working positions left in the warehouse with their errors: what
+  // this run met for a position it tried (a record it could not lock
+  // leaves the position's stored letter as an earlier run wrote it), the
+  // stored letter for the others.
   std::vector<std::string> errorRows(std::string_view unit, std::string_view warehouse);
 
  private:
@@ -76,6 +80,7 @@ class Run {
   ApprovalContext context_;
   ApprovalOutcome outcome_;
   std::optional<ApprovalReport> report_;
+  std::map<std::uint32_t, std::string> failedHere_;  // position record -> this run's failure
 };
 
 void Run::failed(const PositionResult& result, std::vector<ListFailure>* failures) {
@@ -86,6 +91,8 @@ void Run::failed(const PositionResult& result, std::vector<ListFailure>* failure
 
 bool Run::position(std::uint32_t recno, std::vector<ListFailure>* failures) {
   const PositionResult result = approvePosition(context_, recno);
+  if (result.outcome == PositionOutcome::Failed || result.outcome == PositionOutcome::Stopped)
+    failedHere_[recno] = result.failure;
   switch (result.outcome) {
     case PositionOutcome::Gone: return true;
     case PositionOutcome::Failed: failed(result, failures); return true;
@@ -192,7 +199,9 @@ std::vector<std::string> Run::errorRows(std::string_view unit, std::string_view 
   auto& positions = tables_.positions(DocumentSet::Working).records();
   for (std::uint32_t recno : recnosOf(DocumentSet::Working, kByWarehouseAndIndex, prefix)) {
     const DocumentPosition p = positions.read(recno);
-    rows.push_back(p.key.kind + p.key.sign + p.key.number + p.position + letterText(p.errorLetter));
+    const auto met = failedHere_.find(recno);
+    rows.push_back(p.key.kind + p.key.sign + p.key.number + p.position +
+                   (met != failedHere_.end() ? met->second : letterText(p.errorLetter)));
   }
   return rows;
 }

@@ -118,11 +118,11 @@ bool checkUnit() {
   return true;
 }
 
-bool checkWarehouse(std::string_view number) {
+bool checkWarehouse(std::string_view number, bool ownSide) {
   if (trimmed(number).empty() || !switchOn("MEMJO")) return true;
   const std::optional<FoundWarehouse> found = findWarehouse(number);
   if (found) {
-    if (found->admitted || userHasRight(2)) return true;
+    if (!ownSide || found->admitted || userHasRight(2)) return true;
     return refuse(polish("Próba wejścia do funkcji przez osobę nieupoważnioną!!!"));
   }
   if (!userHasRight(1)) return refuse(polish("Brak takiego Magazynu"));
@@ -144,7 +144,7 @@ bool checkWarehouseField(std::string_view buffer) {
   if (kindIs(DocumentKind::MM) && number == warehouseNumber(textValue(counter ? "R_MAGAZYN" : "R_MAG1")))
     return refuse(polish("Magazyn przeciwstawny musi być różny od podstawowego!"));
   setValue(buffer, Value(number));
-  if (!checkWarehouse(number)) return false;
+  if (!checkWarehouse(number, !counter)) return false;
   if (!counter && trimmedValue("R_NRDOK").empty()) {
     const std::string drawn = proposeNumber();
     if (drawn == kNoNumber) return false;

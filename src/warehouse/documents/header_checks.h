@@ -31,7 +31,10 @@ bool warnAndAccept(const std::string& text);
 bool checkUnit();                                   // F_WYR (R_WYR)
 bool checkWarehouseField(std::string_view buffer);  // F_MAG (R_MAGAZYN or R_MAG1)
 bool checkChosenWarehouse(std::string_view buffer); // F_AMAG (warehouse choice)
-bool checkWarehouse(std::string_view number);       // F_MAG1
+// F_MAG1. The user's warehouse list applies to the document's own side
+// only: a transfer's counter-warehouse need only exist, the right to
+// receive into it is checked when the transfer is approved.
+bool checkWarehouse(std::string_view number, bool ownSide = true);
 bool checkNumber();                                 // F_NRDOK (R_NRDOK)
 bool checkInventorySign();                          // F_PRZYR (R_PRZYROZ of IN)
 bool checkContractor();                             // F_OPIS (R_OPIS)

@@ -187,7 +187,7 @@ void registerPositionHooks(xbase::FunctionTable& table) {
   using xbase::Reach;
   table.add("NAGDP", [](Args&) {
     drawPositionHeading();
-    put(layout::kPositionListHeaderRow, 1, columnHeader(columnSet(), 78));
+    showColumnHeader(columnSet());
     showTotals();
     return Value();
   }, Reach::Program);

@@ -5,6 +5,7 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/numbers.h"
+#include "platform/xbase/picture.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/header_buffers.h"
@@ -28,7 +29,9 @@ std::string date(xbase::Date d) { return xbase::formatDate(d, xbase::context().s
 
 std::string number(double value, int width, int decimals) { return xbase::formatNumber(value, width, decimals); }
 
-std::string price(double value) { return valuesHidden() ? std::string(kPriceColumn, ' ') : number(value, kPriceColumn, priceDecimals()); }
+std::string price(double value) {
+  return valuesHidden() ? std::string(kPriceColumn, ' ') : amountText(value, "MEMGR", kPriceColumn, priceDecimals());
+}
 
 std::string quantity(double value) { return number(value, static_cast<int>(kQuantityColumn), quantityDecimals()); }
 
@@ -51,6 +54,14 @@ std::string name(const DocumentPosition& p, std::size_t width) {
 }
 
 }  // namespace
+
+std::string amountText(double value, const char* picture, std::size_t width, int decimals) {
+  const std::string shape = textValue(picture);
+  const std::string text = trimmed(shape).empty()
+                               ? xbase::formatNumber(value, static_cast<int>(width), decimals)
+                               : xbase::transform(xbase::Value(value), shape).value_or("");
+  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
 
 void drawPositionHeading() {
   const std::optional<DocumentKind> kind = currentKind();
@@ -90,6 +101,10 @@ std::string columnHeader(int set, std::size_t width) {
              width);
 }
 
+void showColumnHeader(int set) {
+  put(layout::kPositionListHeaderRow, layout::kPositionListLeft, columnHeader(set, layout::kPositionListWidth));
+}
+
 std::string positionRowText(const DocumentPosition& p, int set, std::size_t width) {
   std::string text = p.position + " ";
   switch (set) {
@@ -124,12 +139,11 @@ std::string positionRowText(const DocumentPosition& p, int set, std::size_t widt
 }
 
 void showPositionError(const DocumentPosition& p) {
-  const int row = layout::kPositionTotalsRow;
-  constexpr int kErrorCol = 50, kErrorWidth = 28;
+  if (approvedSetShown()) return;  // the totals have the whole row there
   std::string text;
-  if (!approvedSetShown() && !trimmed(p.errorLetter).empty())
+  if (!trimmed(p.errorLetter).empty())
     text = xbase::functions().call("DAJ_BLADY", xbase::ValueList{xbase::Value(p.errorLetter)}).strOr("");
-  put(row, kErrorCol, fit(text, kErrorWidth));
+  put(layout::kPositionTotalsRow, layout::kPositionErrorCol, fit(text, layout::kPositionErrorWidth));
 }
 
 }  // namespace gm::documents

@@ -18,8 +18,15 @@ inline constexpr int kColumnSets = 5;
 
 // The heading of the document in the header buffers.
 void drawPositionHeading();
+// An amount in the session's picture of that name (MEMGR for prices,
+// MEMWAR for values), right-aligned to at least `width`; without a
+// picture the plain number at `decimals`.
+std::string amountText(double value, const char* picture, std::size_t width, int decimals);
+
 // The column header of the set, and a position's line in it, `width` wide.
 std::string columnHeader(int set, std::size_t width);
+// The column header of the set over the list.
+void showColumnHeader(int set);
 std::string positionRowText(const DocumentPosition& position, int set, std::size_t width);
 // The highlighted working position's error text (blank when none).
 void showPositionError(const DocumentPosition& position);

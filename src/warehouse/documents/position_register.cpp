@@ -63,8 +63,6 @@ void declarePositionValues(bool startAdding) {
   declarePrivate("DP_KEY", Value(keyFromBuffers().text()));
 }
 
-std::string amount(double value, int width) { return xbase::formatNumber(value, width, 2); }
-
 // The header under the table's cursor becomes the document shown: its
 // buffers, key, heading, totals and positions from the first.
 void showCurrentHeader(table::Table& headers) {
@@ -229,17 +227,21 @@ void recountTotals() {
   for (const StoredPosition& p : documentPositions(*positions, keyFromBuffers())) adjustTotals(p.position, +1);
 }
 
+// The totals on the separator under the list, each sum after one blank;
+// in the working set they end before a position's error text.
 void showTotals() {
   const std::optional<DocumentKind> kind = currentKind();
   std::string text = polish("DOK.RAZEM:");
-  if (kind != DocumentKind::PC) text += xbase::formatNumber(numberValue("NSUMIL"), 14, quantityDecimals());
+  const auto add = [&text](const std::string& sum) { text += " " + catalogue::trimmed(sum); };
+  if (kind != DocumentKind::PC) add(xbase::formatNumber(numberValue("NSUMIL"), 14, quantityDecimals()));
   if (!valuesHidden()) {
-    text += amount(numberValue("R_WART"), 15);
+    add(amountText(numberValue("R_WART"), "MEMWAR", 0, 2));
     const bool sale = kind != DocumentKind::PC && kind != DocumentKind::IW && kind != DocumentKind::RW &&
                       kind != DocumentKind::ZW;
-    if (sale) text += amount(numberValue("R_WART1"), 15);
+    if (sale) add(amountText(numberValue("R_WART1"), "MEMWAR", 0, 2));
   }
-  put(layout::kPositionTotalsRow, 1, fit(text, 48));
+  const std::size_t room = approvedSetShown() ? layout::kPositionListWidth : layout::kPositionErrorCol - 2;
+  put(layout::kPositionTotalsRow, 1, fit(text, room));
 }
 
 bool runPositionRegister(bool startAdding) {
@@ -289,7 +291,7 @@ void registerPositionRegister(xbase::FunctionTable& table) {
   table.add("RESZ_POZ", [](Args&) {
     setValue("WSK_F2", Value(static_cast<int>(numberValue("WSK_F2", 1)) % kColumnSets + 1));
     if (screen::RegisterRun* run = screen::currentRegister()) {
-      put(layout::kPositionListHeaderRow, 1, columnHeader(static_cast<int>(numberValue("WSK_F2", 1)), 78));
+      showColumnHeader(static_cast<int>(numberValue("WSK_F2", 1)));
       run->refresh();
     }
     return Value();

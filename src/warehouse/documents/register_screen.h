@@ -19,9 +19,15 @@ inline constexpr int kPanelLeft = 1, kPanelWidth = 35;  // the header register's
 inline constexpr int kListBoxLeft = 37, kListBoxTop = 7;
 inline constexpr int kListHeaderRow = 8;
 inline constexpr int kHeaderPageTop = 9, kHeaderPageBottom = 22, kHeaderPageLeft = 38, kHeaderPageRight = 78;
-inline constexpr int kPositionPageTop = 7, kPositionPageBottom = 12, kPositionPageLeft = 0,
+// The positions' list inside the frame: the register's marker column
+// first, then the rows and the column header above them.
+inline constexpr int kPositionPageTop = 7, kPositionPageBottom = 12, kPositionPageLeft = 1,
                      kPositionPageRight = 78;
+inline constexpr int kPositionListLeft = kPositionPageLeft + 1,
+                     kPositionListWidth = kPositionPageRight - kPositionPageLeft;
 inline constexpr int kPositionHeadingRow = 4, kPositionListHeaderRow = 6, kPositionTotalsRow = 13;
+// A working position's error text, on the totals' row after them.
+inline constexpr int kPositionErrorCol = 50, kPositionErrorWidth = 28;
 inline constexpr int kPositionFormTop = 14, kPositionFormBottom = 22;
 inline constexpr int kMessageRow = 24;
 }  // namespace layout

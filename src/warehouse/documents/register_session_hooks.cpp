@@ -128,7 +128,7 @@ void approveCurrent() {
   }
   if (!actionAllowedOrRefused(DocumentAction::Approve)) return;
   const DocumentHeader header = currentRecord<DocumentHeader>(*headerTable(SetSide::Browsed));
-  if (!xbase::functions().call("KONT_UPR", xbase::ValueList{Value(header.key.warehouse)}).logicalOr(false)) return;
+  if (!xbase::functions().call("KONT_UPR", xbase::ValueList{Value(header.key.unit + header.key.warehouse)}).logicalOr(false)) return;
   console::Console* console = console::currentConsole();
   if (console == nullptr ||
       screen::listDialog(*console, "", {{"Blokowanie", true, 1}, {"Rezygnacja ", true, 2}}, 2, {}) != 1)

@@ -103,7 +103,7 @@ bool userMayUseWarehouse(std::string_view unitAndNumber, bool tell) {
   bool admitted = false;
   if (warehouse) {
     catalogue::TableUse table(kWarehousesTable, "");
-    admitted = table && table->layout().find("UZYT") >= 0 && namesUser(warehouse->record.users, session.user.number);
+    admitted = table && (table->layout().find("UZYT") < 0 || namesUser(warehouse->record.users, session.user.number));
   }
   if (!admitted && tell) catalogue::ask(catalogue::polish("Próba wejścia do funkcji przez osobę nieupoważnioną!!!"), {});
   return admitted;

@@ -7,6 +7,8 @@
 #include "platform/native/os_error.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "platform/native/io_seam.h"
+#include "support/fault_seam.h"
 #include "support/file_contents.h"
 #include "support/temp_dir.h"
 #include "support/scripted_dialogs.h"
@@ -62,6 +64,22 @@ TEST_F(IniSectionFileTest, WritingRewritesTheWholeFileWithoutAnOldTail) {
   ASSERT_TRUE(ini.close());
   EXPECT_EQ(content(), "; kept\r\n\r\n[A]\r\n\tX = short\r\n\tY = 2\r\n\r\n[B]\r\n\tZ = 3\r\n");
   EXPECT_FALSE(ini.setValue("B", "Z", "4"));
+}
+
+// The disk fills while the new text is written: the file keeps its old
+// text whole.
+TEST_F(IniSectionFileTest, AWriteThatFailsLeavesTheOldTextWhole) {
+  put("[A]\r\nX=1\r\n");
+  IniSectionFile ini(path_, IniSectionFile::kReadWrite);
+  ASSERT_TRUE(ini.isOpen());
+  EXPECT_TRUE(ini.setValue("A", "X", std::string(300, 'x')));
+  {
+    gm::testing::FaultSeam full;
+    full.fillDiskAfter(0);
+    native::ScopedIoSeam installed(full);
+    EXPECT_FALSE(ini.close());
+  }
+  EXPECT_EQ(content(), "[A]\r\nX=1\r\n");
 }
 
 TEST_F(IniSectionFileTest, ModesCreateEmptyOrRefuse) {

@@ -11,6 +11,8 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/documents/approval_letters.h"
+#include "library/catalogue/catalogue_table.h"
+#include "support/child_process.h"
 #include "support/file_contents.h"
 
 namespace gm::documents {
@@ -116,6 +118,31 @@ TEST_F(FixedPriceApprovalTest, AWarehouseRunReportsItsFailuresInTheFileAndTheErr
             std::string::npos)
       << text;
   EXPECT_NE(text.find(polish("\r\nKoniec zbiorczego blokowania dokumentów  godz. ")), std::string::npos);
+}
+
+// A header held by another process: the error list names the lock, not
+// the letter an earlier run left on the position.
+TEST_F(ApprovalTest, TheErrorListNamesALockNotTheLetterOfAnEarlierRun) {
+  product("A1");
+  card("  1", "A1", 0, 0, 4);
+  DocumentPosition earlier = line("A1", 2, 4);
+  earlier.errorLetter = "U";
+  working(key("PZ", "+", "24/0000001"), {earlier});
+  testing::Signal held, done;
+  testing::ChildProcess holder([&] {
+    catalogue::TableUse use(tablesOf(DocumentSet::Working).headers, "");
+    if (!use || !use->lockRecord(1)) return false;
+    held.post();
+    return done.wait(20000);
+  });
+  ASSERT_TRUE(held.wait(20000));
+  port.wantErrorList = true;
+  const ApprovalOutcome outcome = approveWarehouse();
+  done.post();
+  EXPECT_TRUE(holder.wait());
+  EXPECT_EQ(outcome.counts.failed, 1);
+  ASSERT_EQ(port.errorRows.size(), 1u);
+  EXPECT_EQ(port.errorRows[0], polish("PZ+24/0000001   1Błędy zbiorów - brak dostepu"));
 }
 
 TEST_F(ApprovalTest, ADocumentOfAnotherYearFailsWithoutALetter) {

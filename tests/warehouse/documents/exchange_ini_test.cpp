@@ -60,9 +60,12 @@ class ExchangeIniTest : public ApprovalTest {
     }
     return text;
   }
-  static std::string header(const char* kind, const char* sign, const char* warehouse, const char* counter = "") {
+  // Dated March 5th 2024 in the warehouse month unless `date` says other.
+  static std::string header(const char* kind, const char* sign, const char* warehouse, const char* counter = "",
+                            const char* date = "24.03.05") {
     return std::string("\tRODZDOK = ") + kind + "\r\n\tPRZYROZ = " + sign + "\r\n\tMAGAZYN = " + warehouse +
-           "\r\n\tMAG1 = " + counter + "\r\n\tNRDOK = 24/0000077\r\n";
+           "\r\n\tMAG1 = " + counter + "\r\n\tNRDOK = 24/0000077\r\n" +
+           (date[0] ? std::string("\tDATAD = ") + date + "\r\n" : std::string());
   }
 
   // Each working document has all its positions.
@@ -174,6 +177,55 @@ TEST_F(ExchangeIniTest, DamagedFilesAreReadAsFarAsTheyHold) {
       EXPECT_EQ(h.key.kind, c.kind);
     }
   }
+}
+
+// A document that entry would refuse is reported with the reason and not
+// written; the others of the file are, and the file stays unread.
+TEST_F(ExchangeIniTest, ADocumentEntryWouldRefuseIsReportedAndTheFileStaysUnread) {
+  struct Case {
+    const char* what;
+    std::string refused;
+    const char* reason;
+    char level;
+  };
+  const Case cases[] = {
+      {"a warehouse the register lacks", header("PZ", "+", "9"), "Brak takiego Magazynu", '1'},
+      {"a warehouse outside the user's list", header("PZ", "+", "2"), "Brak uprawnień do magazynu 2", '3'},
+      {"a sign the kind cannot have", header("PZ", "X", "1"), "Niewłaściwy znak \"X\" dla dokumentu PZ", '1'},
+      {"an issue with the sign of a receipt", header("WZ", "+", "1"), "Niewłaściwy znak \"+\" dla dokumentu WZ", '1'},
+      {"no date", header("PZ", "+", "1", "", ""), "Brak daty dokumentu", '1'},
+  };
+  set.parameter("MEMJO", xbase::Value("T"));
+  warehouseRecord("M 3", "1");  // the good document's, the user listed
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    session::UserSession::current().user.levels = std::string(25, c.level);
+    const std::size_t before = headers(DocumentSet::Working).size();
+    writeText("IN.ini", fileOf({header("PZ", "+", "3"), c.refused}, 1));
+    const ImportReport report = import("IN.ini");
+    const bool reported = std::any_of(report.begin(), report.end(), [&](const std::string& line) {
+      return line.find(catalogue::polish("-Nie zapisano dokumentu: ") + catalogue::polish(c.reason)) != std::string::npos;
+    });
+    EXPECT_TRUE(reported) << ::testing::PrintToString(report);
+    EXPECT_EQ(headers(DocumentSet::Working).size(), before + 1) << "the good document written";
+    session::IniSectionFile again(path("IN.ini"), session::IniSectionFile::kReadOnly);
+    EXPECT_FALSE(exchangeFileWasRead(again));
+  }
+}
+
+// A clerk listed for warehouse 3 only is offered its documents only.
+TEST_F(ExchangeIniTest, ExportOffersTheDocumentsOfTheUsersWarehousesOnly) {
+  warehouseRecord("M 3", "1");
+  for (const char* warehouse : {"  1", "  3"}) {
+    DocumentHeader h;
+    h.key = key("PZ", "+", "24/0000001", warehouse);
+    h.date = kMarch5;
+    set.document(DocumentSet::Approved, h, {line("A1", 1, 2)});
+  }
+  session::UserSession::current().user.levels = std::string(25, '3');
+  const std::vector<ExportCandidate> found = exportCandidates({"", "PZ", "", kMarch5}, 2000);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].key.warehouse, "  3");
 }
 
 TEST_F(ExchangeIniTest, TransfersArePlacedByTheChosenOption) {

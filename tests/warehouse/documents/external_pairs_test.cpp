@@ -368,6 +368,7 @@ TEST_F(ExternalPairsTest, UnmatchedProductsAreAskedAndSkippedOnesCounted) {
   EXPECT_EQ(skipped.skipped, 1);
   EXPECT_NE(skipped.message.find(polish(";Pominięto   1 pozycji")), std::string::npos) << skipped.message;
   EXPECT_EQ(positions(DocumentSet::Working).size(), 1u);
+  EXPECT_TRUE(pairExists(pair())) << "kept for the position not taken";
 
   ASSERT_TRUE(exportDocument(source, pair("R2"), {false, false}).written);
   otherUnitInSecondPosition(pair("R2"));
@@ -379,6 +380,17 @@ TEST_F(ExternalPairsTest, UnmatchedProductsAreAskedAndSkippedOnesCounted) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(trimmed(lines[2].index), "C3");
   EXPECT_EQ(lines[2].position, positionNumber(4));
+  EXPECT_FALSE(pairExists(pair("R2"))) << "every position taken";
+}
+
+TEST_F(ExternalPairsTest, APairGivingAPositionNumberTwiceIsRefused) {
+  ASSERT_TRUE(exportDocument(source, pair(), {false, false}).written);
+  setPositionField(pair(), 2, "POZYCJA", "   1");
+  const ImportOutcome outcome = importPair(request(), questions);
+  EXPECT_EQ(outcome.result, ImportResult::Refused);
+  EXPECT_NE(outcome.message.find(polish("Powtórzony numer pozycji 1")), std::string::npos) << outcome.message;
+  EXPECT_TRUE(headers(DocumentSet::Working).empty());
+  EXPECT_TRUE(pairExists(pair()));
 }
 
 // Writes of the unit: the header and two positions.

@@ -158,22 +158,26 @@ TEST_F(CountEntryTest, CountsFromADataCollectorReplaceOrAddToTheCountsOfTheWareh
   }
   set.append(cards::kBarcodesTable, BarcodeRow{"111", "A1"});
   set.append(cards::kBarcodesTable, BarcodeRow{"222", "B2"});
+  set.append(cards::kBarcodesTable, BarcodeRow{"333", "C3"});  // no count row
   select("  1");
   SelectionRequest second;
   second.number = kNumber;
   second.cards.warehouse = "  2";
   selectCards(second);
-  const std::vector<std::vector<std::string>> file = collectorRecords("111,3\r\n222, 4.5\r\n999,1\r\n\r\n111,7\r\n");
-  ASSERT_EQ(file.size(), 3u) << "reading stops at the blank line";
+  const std::vector<std::vector<std::string>> file =
+      collectorRecords("111,3\r\n222, 4.5\r\n999,1\r\n\r\n111,7\r\n333,2\r\n");
+  ASSERT_EQ(file.size(), 5u) << "a blank line does not end the reading";
+  // Replaced, A1 twice: its last count; then added to those.
   const struct {
     bool add;
     double a1, b2;
-  } cases[] = {{false, 3, 4.5}, {true, 6, 9}};
+  } cases[] = {{false, 7, 4.5}, {true, 17, 9}};
   for (const auto& c : cases) {
     catalogue::TableUse rowsTable(kCountRowsTable, "");
     const CollectorCounts counts = loadCollectorCounts(file, kNumber + "M" + "  1", c.add);
-    EXPECT_EQ(counts.read, 3);
+    EXPECT_EQ(counts.read, 5);
     EXPECT_EQ(counts.missing, std::vector<std::string>{"999"});
+    EXPECT_EQ(counts.skipped, std::vector<std::string>{"333"});
     for (const CountRow& row : rows()) {
       const bool inFirst = row.warehouse == "  1";
       const double expected = !inFirst ? 10 : catalogue::trimmed(row.index) == "A1" ? c.a1 : c.b2;
@@ -189,7 +193,7 @@ TEST(CollectorRecordsTest, LinesAreSplitAtCommasIntoTrimmedFields) {
   } cases[] = {
       {" 590 , 12 \r\n", {{"590", "12"}}},
       {"1,2,3\n4\n", {{"1", "2", "3"}, {"4"}}},
-      {"a,1\r\n   \r\nb,2\r\n", {{"a", "1"}}},
+      {"a,1\r\n   \r\nb,2\r\n", {{"a", "1"}, {"b", "2"}}},
       {"", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(collectorRecords(c.text), c.records) << c.text;

@@ -60,9 +60,9 @@ void addFromCollector() {
     return;
   const RegisterKeysOff keysOff;
   const DocumentHeader header = currentRecord<DocumentHeader>(*headers);
-  const std::optional<std::string> text = stocktaking::chosenCollectorText();
-  if (!text) return;
-  const std::vector<std::vector<std::string>> records = stocktaking::collectorRecords(*text);
+  const std::optional<stocktaking::CollectorFile> file = stocktaking::chosenCollectorFile();
+  if (!file) return;
+  const std::vector<std::vector<std::string>> records = stocktaking::collectorRecords(file->text);
   const std::map<std::string, std::optional<std::string>> units = unitsOfLines(records);
   PositionEdit edit(DocumentSet::Working);
   if (!edit.valid()) return;
@@ -77,9 +77,12 @@ void addFromCollector() {
     p.lastUser = userNumber();
     edit.positions().append(p);
   }
-  if (!edit.commit()) catalogue::ask(polish("Nie dopisano pozycji"), {});
-  else if (made.skipped > 0)
-    catalogue::ask(polish("Pominięto pozycji: ") + std::to_string(made.skipped), {});
+  if (!edit.commit()) {
+    catalogue::ask(polish("Nie dopisano pozycji"), {});
+  } else {
+    stocktaking::markCollectorFileRead(*file);
+    if (made.skipped > 0) catalogue::ask(polish("Pominięto pozycji: ") + std::to_string(made.skipped), {});
+  }
   if (screen::RegisterRun* run = screen::currentRegister()) run->refresh();
 }
 

@@ -1,6 +1,7 @@
 #include "warehouse/documents/exchange_ini/exchange_export.h"
 
 #include <cstdio>
+#include <map>
 #include <optional>
 
 #include "library/catalogue/catalogue_table.h"
@@ -12,6 +13,7 @@
 #include "warehouse/cards/rate_codes.h"
 #include "warehouse/documents/approval_settings.h"
 #include "warehouse/documents/approval_tables.h"
+#include "warehouse/documents/warehouses.h"
 
 namespace gm::documents {
 namespace {
@@ -70,11 +72,19 @@ std::vector<ExportCandidate> exportCandidates(const ExportRange& range, std::siz
   catalogue::TableUse headers(tablesOf(DocumentSet::Approved).headers, "");
   if (!headers) return found;
   const catalogue::RecordMap<DocumentHeader> map(headers->layout());
+  // Only the warehouses the user may work in, each asked once.
+  std::map<std::string, bool> admitted;
+  const auto mayUse = [&admitted](const DocumentKey& key) {
+    const std::string code = key.unit + key.warehouse;
+    auto known = admitted.find(code);
+    if (known == admitted.end()) known = admitted.emplace(code, userMayUseWarehouse(code, false)).first;
+    return known->second;
+  };
   headers->setOrder(1);
   for (headers->first(); !headers->eof() && found.size() < most; headers->skip()) {
     if (headers->deleted()) continue;
     const DocumentHeader h = map.read(*headers);
-    if (inRange(h, range)) found.push_back({h.key, keyLine(h.key) + " " + h.contractor});
+    if (inRange(h, range) && mayUse(h.key)) found.push_back({h.key, keyLine(h.key) + " " + h.contractor});
   }
   return found;
 }

@@ -14,6 +14,7 @@
 #include "warehouse/documents/approval_tables.h"
 #include "warehouse/documents/customer_checks.h"
 #include "warehouse/documents/document_kind.h"
+#include "warehouse/documents/exchange_ini/import_checks.h"
 #include "warehouse/documents/exchange_ini/imported_products.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/numbering.h"
@@ -128,6 +129,10 @@ void offerProducts(const ExchangedDocument& document, ImportReport& report) {
 
 bool writeImportedDocument(const ExchangedDocument& document, const ImportOptions& options, ImportReport& report) {
   DocumentKey key = importedKey(document.header, options.placement, KindSymbols::fromSession());
+  if (const std::optional<std::string> refusal = importRefusal(importedHeader(document.header, key, options.format))) {
+    report.push_back(documentLine(key, document.header.value("NRDOK")) + polish(" -Nie zapisano dokumentu: ") + *refusal);
+    return false;
+  }
   offerCustomer(key, document.header.value("KLIENT"), report);
   offerProducts(document, report);
   const CounterKey counter{key.unit, key.warehouse, key.kind, importedCounterSign(key)};
@@ -171,12 +176,14 @@ bool writeImportedDocument(const ExchangedDocument& document, const ImportOption
 void importExchangeFile(session::IniSectionFile& file, const ImportOptions& options, ImportReport& report,
                         const std::function<void(const std::string&)>& reading) {
   const int count = exchangeDocumentCount(file);
+  bool everyTaken = true;
   for (int n = 1; n <= count; ++n) {
     const std::optional<ExchangedDocument> document = readExchangedDocument(file, n);
     if (!document) {
       char line[48];
       std::snprintf(line, sizeof line, "%4d", n);
       report.push_back(polish("Brak nagłówka dla dokumentu:") + line);
+      everyTaken = false;
       continue;
     }
     const ExchangeSection& h = document->header;
@@ -184,9 +191,11 @@ void importExchangeFile(session::IniSectionFile& file, const ImportOptions& opti
                              h.value("NRDOK") + " " + h.value("MAG1");
     if (reading) reading(read);
     report.push_back(read + " odczytano:" + headerSectionName(n));
-    writeImportedDocument(*document, options, report);
+    if (!writeImportedDocument(*document, options, report)) everyTaken = false;
   }
-  file.setValue(kStatusSection, kReadMarkKey, "TAK");
+  // A file read only in part stays unread, so that the next reading is
+  // not taken for a repetition.
+  if (everyTaken) file.setValue(kStatusSection, kReadMarkKey, "TAK");
 }
 
 }  // namespace gm::documents

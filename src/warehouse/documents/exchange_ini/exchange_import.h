@@ -49,11 +49,13 @@ struct ImportOptions {
 using ImportReport = std::vector<std::string>;
 
 // ZAPIDOK: one document written as a working document; false when nothing
-// was written.
+// was written. A document the entry checks refuse (import_checks.h) is
+// reported with its reason and not written.
 bool writeImportedDocument(const ExchangedDocument& document, const ImportOptions& options, ImportReport& report);
 
 // CZYTINI's reading after the "read again?" question: documents 1..n of the
-// open file, each written in its own unit, and the file marked as read;
+// open file, each written in its own unit, and the file marked as read
+// when every document was written;
 // `reading` is told each document read ("<warehouse> <kind><sign> <number>
 // <counter warehouse>").
 void importExchangeFile(session::IniSectionFile& file, const ImportOptions& options, ImportReport& report,

@@ -1,6 +1,8 @@
 #include "warehouse/documents/exchange_pairs/pair_import.h"
 
 #include <cstdio>
+#include <optional>
+#include <set>
 
 #include "library/catalogue/change_set.h"
 #include "library/catalogue/text_utilities.h"
@@ -30,6 +32,15 @@ ImportOutcome refused(std::string message = {}) {
   ImportOutcome outcome;
   outcome.message = std::move(message);
   return outcome;
+}
+
+// The first position number the pair gives twice, if any: two positions
+// of one number would make one document key twice.
+std::optional<std::string> repeatedPosition(const PairContents& pair) {
+  std::set<std::string> seen;
+  for (const ExternalPosition& p : pair.positions)
+    if (!seen.insert(trimmed(p.position)).second) return trimmed(p.position);
+  return std::nullopt;
 }
 
 // A pair's position with its local index.
@@ -178,6 +189,8 @@ ImportOutcome PairImport::write(const PairContents& pair, const std::string& con
 ImportOutcome PairImport::run() {
   const PairReading reading = readPair(request_.pair);
   if (!reading.ok) return refused();
+  if (const std::optional<std::string> repeated = repeatedPosition(reading.contents))
+    return refused(polish("Powtórzony numer pozycji ") + *repeated + polish(" w pliku;dokumentu nie utworzono"));
   const std::optional<std::string> chosen = contractor(reading.contents.header);
   if (!chosen) return refused();
   ImportOutcome outcome = write(reading.contents, *chosen);
@@ -195,7 +208,10 @@ ImportOutcome PairImport::run() {
     outcome.message += ";" + unmarked;
     return outcome;
   }
-  removePair(request_.pair);
+  // A pair whose positions were not all taken stays, for what it still
+  // holds.
+  if (outcome.skipped > 0) outcome.message += polish(";pliki pozostawiono");
+  else removePair(request_.pair);
   return outcome;
 }
 

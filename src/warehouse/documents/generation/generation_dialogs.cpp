@@ -106,13 +106,33 @@ bool checkTargetWarehouse(console::Get& get, std::string_view other = {}) {
   return checkWarehouse(number);
 }
 
-std::optional<std::string> askWarehouse(console::Console& console, const char* title) {
-  Value warehouse(std::string(kWarehouseWidth, ' '));
+// F_NWYR: "M" (warehouse) or "S" (shop).
+bool checkUnitField(console::Get& get) {
+  const std::string unit = catalogue::trimmed(get.value().strOr(""));
+  if (unit == "M" || unit == "S") return true;
+  return refuse(polish("W polu może być M -") + textValue("MEMKMNAZ") + polish(" lub S -") + textValue("MEMKSNAZ"));
+}
+
+std::unique_ptr<screen::FormField> unitField(Value& unit, int row, const char* name) {
+  auto field = promptedField(unit, row, "Jednostka:", name, "!");
+  field->get->setValid(checkUnitField);
+  return field;
+}
+
+struct UnitAndWarehouse {
+  std::string unit, warehouse;
+};
+
+// GET_MAG in a register not limited to a warehouse: the unit and the
+// warehouse.
+std::optional<UnitAndWarehouse> askUnitAndWarehouse(console::Console& console, const char* title) {
+  Value unit(std::string("M")), warehouse(std::string(kWarehouseWidth, ' '));
   std::vector<std::unique_ptr<screen::FormField>> fields;
-  fields.push_back(promptedField(warehouse, 0, "Magazyn:", "N_MAGAZYN", "@!"));
+  fields.push_back(unitField(unit, 0, "N_WYR"));
+  fields.push_back(promptedField(warehouse, 1, "Magazyn:", "N_MAGAZYN", "@!"));
   fields.back()->get->setValid([](console::Get& get) { return checkTargetWarehouse(get); });
   if (!readDialogFields(console, polish(title), fields)) return std::nullopt;
-  return warehouseNumber(warehouse.strOr(""));
+  return UnitAndWarehouse{catalogue::trimmed(unit.strOr("M")), warehouseNumber(warehouse.strOr(""))};
 }
 
 // GET_DOK: number, date, a transfer's counter-warehouse and the switches.
@@ -151,38 +171,43 @@ bool askTargetDetails(console::Console& console, GenerationTarget& target, std::
 }
 
 struct SourceChoice {
-  std::string kind, warehouse;
+  std::string unit, kind, warehouse;
   DocumentSet set = DocumentSet::Approved;
 };
 
 // PODP_DOK: "Rodzaj dokumentu", the warehouse and the set, under "Na
 // podstawie dokumentu".
-std::optional<SourceChoice> askSource(console::Console& console, const std::string& warehouse) {
+// The source unit is asked only when both warehouses and shops keep cards.
+std::optional<SourceChoice> askSource(console::Console& console, const std::string& unit, const std::string& warehouse) {
   const KindSymbols symbols = KindSymbols::fromSession();
-  Value symbol(std::string("  ")), from(warehouse), approved(true);
+  Value symbol(std::string("  ")), fromUnit(unit), from(warehouse), approved(true);
+  const bool unitAsked = switchOn("MEMKM") && switchOn("MEMKS");
+  const int below = unitAsked ? 1 : 0;
   std::vector<std::unique_ptr<screen::FormField>> fields;
   fields.push_back(promptedField(symbol, 0, "Rodzaj dokumentu", "P_RODZD", "@!"));
   fields.back()->get->setValid([&symbols](console::Get& get) {
     const auto kind = kindFromCode(symbols.codeOf(get.value().strOr("")));
     return kind && symbols.enabled(*kind) ? true : refuse(polish("Brak takiego rodzaju dokumentu"));
   });
-  fields.push_back(promptedField(from, 1, "Magazyn", "P_MAGAZYN", "@!"));
+  if (unitAsked) fields.push_back(unitField(fromUnit, 1, "P_WYR"));
+  fields.push_back(promptedField(from, 1 + below, "Magazyn", "P_MAGAZYN", "@!"));
   fields.back()->get->setValid([](console::Get& get) { return checkTargetWarehouse(get); });
-  fields.push_back(checkBox(approved, 2, "Zatwierdzony"));
+  fields.push_back(checkBox(approved, 2 + below, "Zatwierdzony"));
   if (!readDialogFields(console, polish("Na podstawie dokumentu"), fields)) return std::nullopt;
-  return SourceChoice{symbols.codeOf(symbol.strOr("")), warehouseNumber(from.strOr("")),
+  return SourceChoice{catalogue::trimmed(fromUnit.strOr(unit)), symbols.codeOf(symbol.strOr("")),
+                      warehouseNumber(from.strOr("")),
                       approved.logicalOr(true) ? DocumentSet::Approved : DocumentSet::Working};
 }
 
 // WYBR_DOK: the source documents of the unit, warehouse and kind.
-std::optional<DocumentKey> chooseSource(console::Console& console, const std::string& unit, const SourceChoice& source) {
+std::optional<DocumentKey> chooseSource(console::Console& console, const SourceChoice& source) {
   catalogue::TableUse headers(tablesOf(source.set).headers, "");
   if (!headers) return std::nullopt;
   catalogue::TableRecords<DocumentHeader> records(*headers);
   std::vector<DocumentKey> keys;
   std::vector<screen::DialogItem> items;
   // Every sign of the kind: the key up to the kind.
-  const std::string prefix = kindKey(unit, source.warehouse, source.kind, "").substr(0, kUnitWidth + kWarehouseWidth + kKindWidth);
+  const std::string prefix = kindKey(source.unit, source.warehouse, source.kind, "").substr(0, kUnitWidth + kWarehouseWidth + kKindWidth);
   for (const auto& held : records.every(kByKey, prefix)) {
     const DocumentHeader& h = held.record;
     keys.push_back(h.key);
@@ -217,9 +242,10 @@ void runGenerationDialogs() {
   target.key.sign = *sign;
   std::string warehouse = warehouseNumber(textValue("T_MAGAZYN"));
   if (catalogue::trimmed(warehouse).empty()) {
-    const std::optional<std::string> chosen = askWarehouse(*console, "Generowanie Dokumentu");
+    const std::optional<UnitAndWarehouse> chosen = askUnitAndWarehouse(*console, "Generowanie Dokumentu");
     if (!chosen) return;
-    warehouse = *chosen;
+    target.key.unit = chosen->unit;
+    warehouse = chosen->warehouse;
   }
   target.key.warehouse = warehouse;
   const CounterKey counter{target.key.unit, warehouse, *kind, counterSign(*kindFromCode(*kind), (*sign)[0])};
@@ -233,9 +259,9 @@ void runGenerationDialogs() {
     target.key.counterUnit = target.key.unit;
     target.key.counterWarehouse = counterWarehouse;
   }
-  const std::optional<SourceChoice> source = askSource(*console, warehouse);
+  const std::optional<SourceChoice> source = askSource(*console, target.key.unit, warehouse);
   if (!source) return;
-  const std::optional<DocumentKey> chosen = chooseSource(*console, target.key.unit, *source);
+  const std::optional<DocumentKey> chosen = chooseSource(*console, *source);
   if (!chosen) return;
   GenerationRequest request{target, source->set, *chosen, keptSwitches(), {}};
   const GenerationOutcome outcome = generateDocument(request);

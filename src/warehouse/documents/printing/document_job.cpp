@@ -124,12 +124,16 @@ void printDocumentJob(table::Table& headers, table::Table& positions, const Docu
   document.layout.margin = job.margin;
   const DocumentFormResult result = printDocumentForm(folder, job.form, document, job.copies, job.mode);
   catalogue::showStatus("");
-  if (result.copiesPrinted > 0) {
-    changeRecord<DocumentHeader>(headers, headers.recno(), [&](DocumentHeader& h) {
-      h.printed = true;
-      h.copies += result.copiesPrinted;
-    });
-  }
+  const bool marked = result.copiesPrinted == 0 ||
+                      changeRecord<DocumentHeader>(headers, headers.recno(), [&](DocumentHeader& h) {
+                        h.printed = true;
+                        h.copies += result.copiesPrinted;
+                      });
+  if (!marked)
+    catalogue::ask(polish("Dokument ") + trimmed(header.key.number) +
+                       polish(" wydrukowano, ale nie zaznaczono jako wydrukowany;- dokument jest używany przez "
+                              "innego użytkownika"),
+                   {});
   if (result.inAttachment &&
       catalogue::ask(polish("Specyfikacja dokumentu w załączniku.;   Czy wydrukować załącznik ?"), {"T", "N"}) == 1)
     printAttachment(attachmentOf(header, document));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "library/catalogue/dialogs.h"
+#include "library/catalogue/file_resources.h"
 #include "library/catalogue/status_line.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/output/printer_list.h"
@@ -46,6 +47,8 @@ int& copies() {
 }
 
 // Whether the kind is among the kinds a parameter lists.
+constexpr int kFilesForPrinting = 5;
+
 bool kindIn(const std::string& kind, const std::string& kinds) { return !kind.empty() && kinds.find(kind) != std::string::npos; }
 
 std::string twoDigits(double count) {
@@ -117,6 +120,13 @@ void printDocumentDialog() {
       const auto asked = askMargin(*console);
       if (!asked) continue;
       margin = *asked;
+    }
+    // The form, its specification and the printer need files of their own.
+    if (!catalogue::canOpen(kFilesForPrinting)) {
+      catalogue::ask(polish("Nie można otworzyć zbioru formularza;;Zbyt dużo otwartych zbiorów;"
+                            "Zwiększ dopuszczalną liczbę otwartych zbiorów w systemie"),
+                     {polish("     Naciśnij ENTER     ")});
+      break;
     }
     if (switchOn("MEMPRZED") && output::choosePrinter(true, false) == 0) continue;
     const std::optional<std::string> form = chooseDocumentForm(documentKind(header));

@@ -56,7 +56,7 @@ void printRange() {
   const DocumentKey like = currentRecord<DocumentHeader>(*headers).key;
   const std::string kind = trimmed(like.kind);
   const std::optional<DocumentRange> range = askRange(*console, kindSymbol(kind), like);
-  if (!range) return;
+  if (!range || !userMayUseWarehouse("M" + warehouseNumber(range->warehouse))) return;
   const std::optional<std::string> form = chooseDocumentForm(kind);
   if (!form || output::choosePrinter(true, false) == 0) return;
   const std::uint32_t current = headers->recno();

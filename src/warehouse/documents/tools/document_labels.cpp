@@ -100,7 +100,9 @@ void printLabels() {
   if (forPosition && positions->eof()) return;
   // The labels go to a printer or a print file only: a user who may not
   // print is told so instead of being asked for labels he cannot have.
-  if (!session::UserSession::current().mayPrint()) {
+  // The administrator is never refused.
+  const session::UserSession& user = session::UserSession::current();
+  if (!user.isAdministrator() && !user.mayPrint()) {
     refuse(polish("Brak uprawnień do wykonania funkcji"));
     return;
   }

@@ -41,7 +41,7 @@ std::string importDirectory() {
 
 }  // namespace
 
-std::optional<std::string> chosenCollectorText() {
+std::optional<CollectorFile> chosenCollectorFile() {
   console::Console* console = console::currentConsole();
   const std::string directory = importDirectory();
   const std::vector<native::DirectoryFile> files = native::listFiles(directory, "*.txt");
@@ -51,10 +51,13 @@ std::optional<std::string> chosenCollectorText() {
   const int chosen = screen::listDialog(*console, polish("Wybierz zbiór z kolektora"), items, 1, {});
   if (chosen <= 0) return std::nullopt;
   const std::filesystem::path path = std::filesystem::path(directory) / files[static_cast<std::size_t>(chosen - 1)].name;
-  std::string text;
-  if (native::readWholeFile(path, text) != native::kOsOk) return std::nullopt;
-  native::renameEntry(path.string(), std::filesystem::path(path).replace_extension(".tx1").string());
-  return text;
+  CollectorFile file{path.string(), {}};
+  if (native::readWholeFile(path, file.text) != native::kOsOk) return std::nullopt;
+  return file;
+}
+
+void markCollectorFileRead(const CollectorFile& file) {
+  native::renameEntry(file.path, std::filesystem::path(file.path).replace_extension(".tx1").string());
 }
 
 namespace {
@@ -66,10 +69,11 @@ void loadFromCollector() {
   const CountRow current = catalogue::RecordMap<CountRow>(rows->layout()).read(*rows);
   const int answer = askUser(polish("Czy sumować stany z pliku inwentaryzacji?"), {"Tak", "Nie"});
   if (answer == 0) return;
-  const std::optional<std::string> text = chosenCollectorText();
-  if (!text) return;
+  const std::optional<CollectorFile> file = chosenCollectorFile();
+  if (!file) return;
   const CollectorCounts counts =
-      loadCollectorCounts(collectorRecords(*text), current.number + current.unit + current.warehouse, answer == 1);
+      loadCollectorCounts(collectorRecords(file->text), current.number + current.unit + current.warehouse, answer == 1);
+  markCollectorFileRead(*file);
   char summary[64];
   std::snprintf(summary, sizeof summary, "Odczytano:%5d pozycji;Brak:%5d", counts.read,
                 static_cast<int>(counts.missing.size()));
@@ -77,6 +81,10 @@ void loadFromCollector() {
   if (!counts.missing.empty()) {
     message += ";Nie dopisano:;";
     for (const std::string& barcode : counts.missing) message += barcode + ";";
+  }
+  if (!counts.skipped.empty()) {
+    message += polish(";Nie zapisano (brak pozycji lub zajęta):;");
+    for (const std::string& barcode : counts.skipped) message += barcode + ";";
   }
   askUser(message);
   if (screen::RegisterRun* run = screen::currentRegister()) run->refresh();
@@ -105,7 +113,7 @@ std::vector<std::vector<std::string>> collectorRecords(std::string_view text) {
     from = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::string whole = trimmed(line);
-    if (whole.empty()) break;
+    if (whole.empty()) continue;
     std::vector<std::string> fields;
     std::size_t start = 0;
     for (std::size_t comma = whole.find(','); ; comma = whole.find(',', start)) {
@@ -137,8 +145,11 @@ CollectorCounts loadCollectorCounts(const std::vector<std::vector<std::string>>&
       continue;
     }
     areas().select(rows->area());
-    if (!rows->seek(Value(rowsKey + *index), false, false) || rows->deleted()) continue;
-    if (!catalogue::lockCurrentRecord(false, true, true)) continue;
+    if (!rows->seek(Value(rowsKey + *index), false, false) || rows->deleted() ||
+        !catalogue::lockCurrentRecord(false, true, true)) {
+      result.skipped.push_back(fields[0]);
+      continue;
+    }
     CountRow row = map.read(*rows);
     const double quantity = fields.size() > 1 ? xbase::parseNumber(fields[1]).value : 0;
     row.counted = add ? row.counted + quantity : quantity;
