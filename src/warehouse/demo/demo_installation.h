@@ -1,10 +1,13 @@
 // The demo installation: an installation directory ("QD/INSTAL" under the
-// chosen root) with its users - the administrator ADMIN and the ordinary
-// user OPERATOR, each with a password generated here and given back once -
+// chosen root) with its users - the administrator ADMIN, the level-1 user
+// SZEF and the level-3 clerk OPERATOR, all allowed to print, each with a
+// password generated here and given back once -
 // the password policy of the users and of ADMIN in the INI parameter
 // store, one department with one data set for the module ("DANE/F01"), the
-// module's parameter files, and the warehouse tables created by the
-// catalogue itself; on request the demo data of a chosen size (demo_data.h)
+// module's parameter files, a text printer writing into DRUKARKA.TXT of
+// the chosen directory (the printer list of every user who has none of his
+// own), and the warehouse and customer tables created by the catalogue
+// itself; on request the demo data of a chosen size (demo_data.h)
 // in the data set.
 //
 // Runs in the current context (it points the catalogue's path root at the
