@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "program_fixture.h"
+#include "support/data_set_builder.h"
 
 namespace gm::testing {
 namespace {
@@ -30,6 +31,7 @@ TEST_F(ProgramTest, ThePriceChangeReportOfAnEmptyLogSaysThereIsNothingToPrint) {
 
 TEST_F(ProgramTest, F12InTheDocumentRegisterRefusesTheLabelsToAUserWhoMayNotPrint) {
   const DemoInstallation withDocuments("--products 3 --positions 3");
+  allowPrinting(withDocuments.root(), "ADMIN", false);
   TerminalSession gm(in(withDocuments));
   logIn(gm, "ADMIN", withDocuments);
   for (const char* item : {"3", "3", "1"}) {  // documents, approved, all kinds
@@ -41,7 +43,6 @@ TEST_F(ProgramTest, F12InTheDocumentRegisterRefusesTheLabelsToAUserWhoMayNotPrin
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("Dokumenty zatwierdzone"));
   gm.press("F12");
-  // The demonstration's administrator may not print.
   ASSERT_TRUE(gm.waitFor("Brak uprawnień do wykonania funkcji"));
   gm.press("Enter");
   for (int i = 0; i < 4; ++i) gm.press("Escape");

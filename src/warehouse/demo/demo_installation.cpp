@@ -91,8 +91,9 @@ bool addRow(int number, const Row& fields) {
   return appended;
 }
 
-// Every module's printing and printing onto forms.
+// Every module's printing and printing onto forms, or none.
 const std::string kPrintRights(26, '1');
+const std::string kNoPrintRights(26, '0');
 
 // The printer list every user starts with (the installation's value of
 // PRINTERS, which a user's own list replaces), and the driver it names.
@@ -154,7 +155,9 @@ bool writeDataSet() {
 
 bool holdsInstallation(const std::string& root) { return session::holdsUsersTable(root + "/QD/INSTAL/"); }
 
-std::optional<DemoInstallation> makeDemoInstallation(const std::string& root, const DemoDataSize& size) {
+std::optional<DemoInstallation> makeDemoInstallation(const std::string& root, const DemoDataSize& size,
+                                                     DemoPrinting printing) {
+  const bool printsIntoFile = printing == DemoPrinting::IntoFile;
   if (holdsInstallation(root)) return std::nullopt;
   const std::string base = native::absolutePath(root);
   const std::string dataSet = base + "/DANE/F01/";
@@ -172,11 +175,12 @@ std::optional<DemoInstallation> makeDemoInstallation(const std::string& root, co
     if (!addRow(3, {{"NR_UZYTK", Value(number)}, {"IDENT", Value(user.identifier)},
                     {"NAZWISKO", Value(kUserNames[i])},
                     {"HASLO", Value(session::passwordCheck(user.password, number))}, {"UPR", Value(levels(user.level))},
-                    {"WYDRUK", Value(kPrintRights)},
+                    {"WYDRUK", Value(printsIntoFile ? kPrintRights : kNoPrintRights)},
                     {"SETS", Value("1")}, {"GROUPS", Value("1")}, {"AKTYWNY", Value(true)}}))
       return std::nullopt;
   }
-  if (!writeDataSet() || !writePasswordPolicy(base + "/QD/INSTAL/") || !writePrinter(base)) return std::nullopt;
+  if (!writeDataSet() || !writePasswordPolicy(base + "/QD/INSTAL/") || (printsIntoFile && !writePrinter(base)))
+    return std::nullopt;
   // The cards are kept in the new złoty, the currency of every document
   // the demo holds.
   const bool parametersWritten =

@@ -64,7 +64,7 @@ TEST(DemoInstallationTest, GivesEveryUserPrintingIntoAFile) {
   testing::SettingsDirScope settings(root.file("registry"));
   xbase::Context context;
   xbase::ContextScope scope(context);
-  const std::optional<DemoInstallation> made = makeDemoInstallation(root.path());
+  const std::optional<DemoInstallation> made = makeDemoInstallation(root.path(), {}, DemoPrinting::IntoFile);
   ASSERT_TRUE(made);
   std::vector<int> levels;
   for (const DemoUser& user : made->users) levels.push_back(user.level);
