@@ -113,7 +113,16 @@ bool writePrinter(const std::string& base) {
   return values.updateFile();
 }
 
-constexpr const char* kUserNames[] = {"Administrator", "Kierownik magazynu", "Operator magazynu"};
+// The demo's users: the administrator, the clerk and the level-1 user, with
+// their numbers (the level-1 user's kept clear of the numbers that follow).
+struct UserKind {
+  const char* identifier;
+  const char* name;
+  int level;
+  int number;
+};
+constexpr UserKind kUsers[] = {
+    {"ADMIN", "Administrator", 0, 0}, {"OPERATOR", "Operator magazynu", 3, 1}, {"SZEF", "Kierownik magazynu", 1, 9}};
 
 std::string levels(int level) {
   std::string text(20, '6');
@@ -167,13 +176,14 @@ std::optional<DemoInstallation> makeDemoInstallation(const std::string& root, co
   catalogue::catalogueState().pathRoot = base;
 
   DemoInstallation made;
-  made.users = {{"ADMIN", generatedPassword(), 0}, {"SZEF", generatedPassword(), 1},
-                {"OPERATOR", generatedPassword(), 3}};
-  for (std::size_t i = 0; i < made.users.size(); ++i) {
-    const DemoUser& user = made.users[i];
-    const std::string number = session::userNumberText(std::to_string(i));
+  std::string clerks;  // every user but the administrator, given every warehouse by its access list
+  for (const UserKind& kind : kUsers) {
+    made.users.push_back({kind.identifier, generatedPassword(), kind.level});
+    const DemoUser& user = made.users.back();
+    const std::string number = session::userNumberText(std::to_string(kind.number));
+    if (kind.level > 0) clerks.append(clerks.empty() ? "" : " ").append(std::to_string(kind.number));
     if (!addRow(3, {{"NR_UZYTK", Value(number)}, {"IDENT", Value(user.identifier)},
-                    {"NAZWISKO", Value(kUserNames[i])},
+                    {"NAZWISKO", Value(kind.name)},
                     {"HASLO", Value(session::passwordCheck(user.password, number))}, {"UPR", Value(levels(user.level))},
                     {"WYDRUK", Value(printsIntoFile ? kPrintRights : kNoPrintRights)},
                     {"SETS", Value("1")}, {"GROUPS", Value("1")}, {"AKTYWNY", Value(true)}}))
@@ -208,11 +218,6 @@ std::optional<DemoInstallation> makeDemoInstallation(const std::string& root, co
     if (catalogue::openTable(number, "APE")) catalogue::closeTable(number);
     else made.tablesNotCreated.push_back(number);
   }
-  // Every user but the administrator is given every warehouse by its
-  // access list.
-  std::string clerks;
-  for (std::size_t i = 0; i < made.users.size(); ++i)
-    if (made.users[i].level > 0) clerks.append(clerks.empty() ? "" : " ").append(std::to_string(i));
   if (size.products > 0)
     made.data = writeDemoData(size, xbase::today(), session::userNumberText("0"), clerks);
   return made;

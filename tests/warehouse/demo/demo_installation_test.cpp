@@ -68,7 +68,7 @@ TEST(DemoInstallationTest, GivesEveryUserPrintingIntoAFile) {
   ASSERT_TRUE(made);
   std::vector<int> levels;
   for (const DemoUser& user : made->users) levels.push_back(user.level);
-  EXPECT_EQ(levels, (std::vector<int>{0, 1, 3}));
+  EXPECT_EQ(levels, (std::vector<int>{0, 3, 1}));
   for (int number : {17, 19}) {
     EXPECT_TRUE(catalogue::openTable(number, "")) << number;
     catalogue::closeTable(number);
