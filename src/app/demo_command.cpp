@@ -65,7 +65,7 @@ int makeDemo(const std::vector<std::string>& arguments) {
   const auto demo = readDemoArguments(arguments);
   if (!demo) return 2;
   const auto& [directory, size] = *demo;
-  const auto made = warehouse::makeDemoInstallation(directory, size);
+  const auto made = warehouse::makeDemoInstallation(directory, size, warehouse::DemoPrinting::IntoFile);
   if (!made) {
     std::cerr << "gm: w katalogu " << directory << " jest już instalacja albo nie można w nim zapisywać\n";
     return 1;

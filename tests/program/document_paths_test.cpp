@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "program_fixture.h"
+#include "support/data_set_builder.h"
 
 namespace gm::testing {
 namespace {
@@ -30,6 +31,7 @@ TEST_F(ProgramTest, ThePriceChangeReportOfAnEmptyLogSaysThereIsNothingToPrint) {
 
 TEST_F(ProgramTest, F12InTheApprovedRegisterAsksTheAdministratorForTheLabels) {
   const DemoInstallation withDocuments("--products 3 --positions 3");
+  allowPrinting(withDocuments.root(), "ADMIN", false);
   TerminalSession gm(in(withDocuments));
   logIn(gm, "ADMIN", withDocuments);
   for (const char* item : {"3", "3", "1"}) {  // documents, approved, all kinds

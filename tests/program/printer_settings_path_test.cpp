@@ -1,8 +1,8 @@
 // The real program gm in a terminal along the printer settings: the
-// administration menu's "2 Parametry drukarki" opens the printer list,
-// which - with no printer configured and none installed - offers to read
-// the installed printers and then says there are none. The path ends the
-// work and checks that the terminal was given back.
+// administration menu's "2 Parametry drukarki" opens the printer settings
+// of the demo's printer, the text printer writing into a file of the
+// installation. The path ends the work and checks that the terminal was
+// given back.
 #include <gtest/gtest.h>
 
 #include "program_fixture.h"
@@ -17,13 +17,9 @@ TEST_F(ProgramTest, ThePrinterSettingsAreReachedFromTheAdministrationMenu) {
     gm.type(item);
     gm.press("Enter");
   }
-  ASSERT_TRUE(gm.waitFor("Brak drukarek zainstalowanych w systemie."));
-  gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("Brak zdefiniowanych drukarek."));
-  ASSERT_TRUE(gm.waitFor("Przepisz z Windows"));
-  gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("Brak zainstalowanych drukarek"));
-  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Drukarka: [DRUKARKA DO PLIKU]"));
+  EXPECT_TRUE(gm.waitFor("Drukarka igłowa: (■)"));
+  gm.press("Escape");
   leaveAdministrationAndEndWork(gm);
 }
 

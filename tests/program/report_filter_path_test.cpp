@@ -23,7 +23,6 @@ TEST_F(ProgramTest, TheMaskEditorOfTheFilterFormSetsTheMaskTheReportKeepsTo) {
     logIn(gm, "ADMIN", withDocuments, "RAPORTY:MAGAZYN");
     gm.type("2");  // "2 Wydruki z obrotów"
     gm.press("Enter");
-    gm.press("Enter");  // no printers installed
     ASSERT_TRUE(gm.waitFor("Ekran")) << gm.screen();
     gm.press("Enter");
     ASSERT_TRUE(gm.waitFor("1 Zestawienie obrotów wg magazynów i rodz. dok.")) << gm.screen();

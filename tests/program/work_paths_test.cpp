@@ -30,8 +30,8 @@ TEST_F(WorkPathsTest, TheCardMenuOpensEachRegister) {
   const struct {
     const char* item;
     const char* shown;
-  } cases[] = {{"1", "Szukaj Następny Poprzedni Dopisz Aktualizuj Kasuj F-spec Zakończ"},
-               {"2", "Szukaj Następny Poprzedni Dopisz Aktualizuj Kasuj F-spec Zakończ"},
+  } cases[] = {{"1", "Szukaj Następny Poprzedni Dopisz Aktualizuj Kasuj Wydrukuj F-spec Zakończ"},
+               {"2", "Szukaj Następny Poprzedni Dopisz Aktualizuj Kasuj Wydrukuj F-spec Zakończ"},
                {"3", "EWIDENCJA KLIENTÓW"}};
   for (const auto& c : cases) {
     TerminalSession gm(inInstallation());
@@ -85,7 +85,6 @@ TEST_F(WorkPathsTest, AStockCardReportIsShownFromTheReportMenu) {
     gm.type(item);
     gm.press("Enter");
   }
-  gm.press("Enter");  // no printers installed
   ASSERT_TRUE(gm.waitFor("Ekran"));
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("B Sprawozdania wg PKWiU"));
@@ -108,7 +107,6 @@ TEST_F(WorkPathsTest, TheYearsTurnoverIsShownMonthByMonth) {
     gm.type(item);
     gm.press("Enter");
   }
-  gm.press("Enter");  // no printers installed
   ASSERT_TRUE(gm.waitFor("Ekran"));
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("C Analityka obrotowa od początku roku"));

@@ -183,7 +183,7 @@ DataSetBuilder& DataSetBuilder::rate(const currencies::ExchangeRate& rate) {
   return *this;
 }
 
-void allowPrinting(const std::string& root, const std::string& identifier) {
+void allowPrinting(const std::string& root, const std::string& identifier, bool allowed) {
   constexpr int kUsersTable = 3;
   xbase::Context context;
   xbase::ContextScope scope(context);
@@ -193,7 +193,7 @@ void allowPrinting(const std::string& root, const std::string& identifier) {
   for (users.first(); !users.eof(); users.skip(1))
     if (std::string(users.field(users.layout().find("IDENT")).strOr("")).starts_with(identifier)) {
       if (!users.lockRecord(users.recno())) throw std::runtime_error("the user was not locked");
-      users.setField(users.layout().find("WYDRUK"), xbase::Value(std::string(26, '1')));
+      users.setField(users.layout().find("WYDRUK"), xbase::Value(std::string(26, allowed ? '1' : '0')));
     }
   users.commit();
   catalogue::closeTable(kUsersTable);

@@ -40,8 +40,8 @@ namespace gm::testing {
 void useFirstDataSet(const std::string& root);
 
 // Gives the users of the installation under `root` whose identifier begins
-// so the right to print in every module.
-void allowPrinting(const std::string& root, const std::string& identifier);
+// so the right to print in every module (`allowed`), or takes it away.
+void allowPrinting(const std::string& root, const std::string& identifier, bool allowed = true);
 
 // Appends a record to a catalogue table of the current context's data set
 // (created when missing).

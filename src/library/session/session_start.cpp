@@ -30,6 +30,8 @@ namespace gm::session {
 
 namespace {
 
+constexpr const char* kCompanyName = "Kelvamor";
+
 // The settings every session starts with.
 void applySessionSettings() {
   xbase::Settings& settings = xbase::context().settings;
@@ -40,6 +42,9 @@ void applySessionSettings() {
     console->editSettings().confirm = true;
     console->editSettings().insert = false;
   }
+  // The company name shown at the right of every screen's top row.
+  xbase::MemvarStore& memvars = xbase::context().memvars;
+  if (memvars.find("S") == nullptr) memvars.declarePublic("S", xbase::Value(kCompanyName));
   ParameterStore& store = ParameterStore::current();
   store.site.installDirectory = installDirectory();
   store.initDefinitions();

@@ -40,7 +40,7 @@ int BulkTable::width(int position) const {
   return table_->layout().field(fieldIndexes_[static_cast<std::size_t>(position)]).width;
 }
 
-void BulkTable::append(std::initializer_list<xbase::Value> values) {
+void BulkTable::append(std::span<const xbase::Value> values) {
   table_->appendBlank();
   auto field = fieldIndexes_.begin();
   for (const xbase::Value& value : values) {

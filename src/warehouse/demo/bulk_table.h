@@ -11,6 +11,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "platform/xbase/value.h"
@@ -37,7 +38,8 @@ class BulkTable {
   int width(int position) const;
   // One new record with `values` in the order of the constructor's fields
   // (the required ones, then the optional ones).
-  void append(std::initializer_list<xbase::Value> values);
+  void append(std::span<const xbase::Value> values);
+  void append(std::initializer_list<xbase::Value> values) { append(std::span(values.begin(), values.size())); }
   // Closes the table and builds its orders; false when the re-index failed.
   bool finish();
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/codepage/unicode.h"
+#include "warehouse/cards/lot_code.h"
 #include "warehouse/demo/bulk_table.h"
 
 namespace gm::warehouse {
@@ -17,6 +18,7 @@ using xbase::Value;
 
 constexpr int kProducts = 71;
 constexpr int kCards = 72;
+constexpr int kLots = 73;
 constexpr int kHeaders = 76;
 constexpr int kPositions = 77;
 constexpr int kWarehouseRegister = 83;
@@ -103,54 +105,103 @@ struct Vocabulary {
   }
 };
 
+// One delivery lot of a card: the receipt position that made it and what
+// is left of it.
+struct DemoLot {
+  std::string number;  // NRKOL
+  long remaining = 0;
+  Date day;
+  std::string document, position, supplier;
+};
+
+// A card's movements of the current month and year, kept as the card's
+// sums (the stock before them follows from the stock now).
+struct Turnover {
+  long received = 0, issued = 0;
+};
+
+struct DemoCard {
+  long stock = 0;
+  std::vector<DemoLot> lots;
+  std::size_t oldestLive = 0;  // lots before it are used up
+  Turnover month, year;
+};
+
 struct Line {
   long product;
   long quantity;
+  std::size_t lot;  // in the card's lots
 };
 
 // The stock of every card (product x warehouse) as the documents move it,
-// and the products each warehouse received lately.
+// its delivery lots issued oldest first, and the products each warehouse
+// received lately.
 class Stock {
  public:
-  explicit Stock(const DemoDataSize& size)
+  Stock(const DemoDataSize& size, Date today)
       : size_(size),
-        quantities_(static_cast<std::size_t>(size.products * size.warehouses)),
+        monthStart_(Date::fromYmd(today.year(), today.month(), 1)),
+        yearStart_(Date::fromYmd(today.year(), 1, 1)),
+        cards_(static_cast<std::size_t>(size.products * size.warehouses)),
         recent_(static_cast<std::size_t>(kRecentProducts * size.warehouses), -1) {}
 
-  long& of(long product, int warehouse) {
-    return quantities_[static_cast<std::size_t>(product * size_.warehouses + warehouse)];
+  DemoCard& of(long product, int warehouse) {
+    return cards_[static_cast<std::size_t>(product * size_.warehouses + warehouse)];
   }
 
-  void receive(Draw& draw, int warehouse, long count, std::vector<Line>& lines) {
+  // False when the day has no lot numbers left for a card.
+  bool receive(Draw& draw, int warehouse, Date day, long count, std::vector<Line>& lines) {
     for (long i = 0; i < count; ++i) {
       const long product = draw.below(size_.products);
       const long quantity = 1 + draw.below(kindOf(product).mostReceived);
-      of(product, warehouse) += quantity;
+      DemoCard& card = of(product, warehouse);
+      const std::optional<std::string> code = cards::lotDateCode(day);
+      if (!code) return false;
+      std::optional<std::string_view> lastOfDay;
+      if (!card.lots.empty() && card.lots.back().number.starts_with(*code)) lastOfDay = card.lots.back().number;
+      const std::optional<std::string> number = cards::nextLotNumber(*code, lastOfDay);
+      if (!number) return false;
+      card.lots.push_back({*number, quantity, day, {}, {}, {}});
+      move(card, day, quantity);
       recentSlot(draw, warehouse) = product;
-      lines.push_back({product, quantity});
+      lines.push_back({product, quantity, card.lots.size() - 1});
     }
+    return true;
   }
 
-  void issue(Draw& draw, int warehouse, long count, std::vector<Line>& lines) {
+  void issue(Draw& draw, int warehouse, Date day, long count, std::vector<Line>& lines) {
     for (long i = 0; i < count; ++i) {
       for (long attempt = 0; attempt < kIssueTries; ++attempt) {
         const long product = recentSlot(draw, warehouse);
-        if (product < 0 || of(product, warehouse) == 0) continue;
-        const long quantity = 1 + draw.below(of(product, warehouse));
-        of(product, warehouse) -= quantity;
-        lines.push_back({product, quantity});
+        if (product < 0 || of(product, warehouse).stock == 0) continue;
+        DemoCard& card = of(product, warehouse);
+        while (card.lots[card.oldestLive].remaining == 0) ++card.oldestLive;
+        DemoLot& lot = card.lots[card.oldestLive];
+        const long quantity = 1 + draw.below(lot.remaining);
+        lot.remaining -= quantity;
+        move(card, day, -quantity);
+        lines.push_back({product, quantity, card.oldestLive});
         break;
       }
     }
   }
 
  private:
+  void move(DemoCard& card, Date day, long quantity) {
+    card.stock += quantity;
+    for (auto [start, sums] : {std::pair{monthStart_, &card.month}, std::pair{yearStart_, &card.year}}) {
+      if (day < start) continue;
+      (quantity > 0 ? sums->received : sums->issued) += quantity > 0 ? quantity : -quantity;
+    }
+  }
+
   long& recentSlot(Draw& draw, int warehouse) {
     return recent_[static_cast<std::size_t>(warehouse * kRecentProducts + draw.below(kRecentProducts))];
   }
 
   DemoDataSize size_;
-  std::vector<long> quantities_;
+  Date monthStart_, yearStart_;
+  std::vector<DemoCard> cards_;
   std::vector<long> recent_;
 };
 
@@ -165,7 +216,7 @@ class DocumentWriter {
       : approver_(approver),
         headers_(kHeaders, {"WYR", "MAGAZYN", "RODZDOK", "PRZYROZ", "NRDOK", "DATAD", "OPIS", "ODBIORCA", "WARTFAKT"}),
         positions_(kPositions, {"WYR", "MAGAZYN", "RODZDOK", "PRZYROZ", "NRDOK", "POZYCJA", "DATAD", "SWW", "ILOSC",
-                                "CENA", "CENA1", "JEDNW", "PRZEL_JM", "DATA_AKT"},
+                                "CENA", "CENA1", "JEDNW", "PRZEL_JM", "DATA_AKT", "NRKOL"},
                    {"DATAKS", "NR_UZYTK"}),
         indexWidth_(positions_.valid() ? positions_.width(kProductField) : 0),
         serials_(static_cast<std::size_t>(warehouses) * 2, 0),
@@ -174,7 +225,9 @@ class DocumentWriter {
   bool valid() const { return headers_.valid() && positions_.valid(); }
   int indexWidth() const { return indexWidth_; }
 
-  void write(int warehouse, bool receipt, Date day, const std::string& contractor, const std::vector<Line>& lines) {
+  // The document of `lines`; a receipt's lots learn the position that made them.
+  void write(Stock& stock, int warehouse, bool receipt, Date day, const std::string& contractor,
+             const std::vector<Line>& lines) {
     const std::size_t counter = static_cast<std::size_t>(warehouse) * 2 + (receipt ? 0 : 1);
     if (years_[counter] != day.year()) serials_[counter] = 0;
     years_[counter] = day.year();
@@ -190,9 +243,16 @@ class DocumentWriter {
     long item = 0;
     for (const Line& line : lines) {
       const long price = priceCents(line.product);
-      positions_.append({"M", code, kind, sign, number, itemNumber(++item), day,
-                         productIndex(line.product, indexWidth_), line.quantity, money(price),
-                         money(salePriceCents(line.product)), kindOf(line.product).unit, 1, day, month, approver_});
+      DemoLot& lot = stock.of(line.product, warehouse).lots[line.lot];
+      const std::string position = itemNumber(++item);
+      if (receipt) {
+        lot.document = number;
+        lot.position = position;
+        lot.supplier = contractor;
+      }
+      positions_.append({"M", code, kind, sign, number, position, day, productIndex(line.product, indexWidth_),
+                         line.quantity, money(price), money(salePriceCents(line.product)), kindOf(line.product).unit,
+                         1, day, lot.number, month, approver_});
     }
   }
 
@@ -226,25 +286,45 @@ bool writeDocuments(const DemoDataSize& size, Date today, const std::string& app
     const long count = std::min(1 + draw.below(kMostPositionsPerDocument), size.positions - written.positions);
     bool receipt = draw.below(100) < kReceiptPercent;
     lines.clear();
-    if (!receipt) stock.issue(draw, warehouse, count, lines);
+    if (!receipt) stock.issue(draw, warehouse, day, count, lines);
     if (lines.empty()) {
       receipt = true;
-      stock.receive(draw, warehouse, count, lines);
+      if (!stock.receive(draw, warehouse, day, count, lines)) return false;
     }
     const long contractor = draw.below(std::ssize(vocabulary.contractors));
-    documents.write(warehouse, receipt, day, vocabulary.contractors[static_cast<std::size_t>(contractor)], lines);
+    documents.write(stock, warehouse, receipt, day, vocabulary.contractors[static_cast<std::size_t>(contractor)],
+                    lines);
     ++written.documents;
     written.positions += std::ssize(lines);
   }
   return documents.finish();
 }
 
+// A card's fields of its stock now, its month's and its year's turnover
+// and the stock before each, in quantity and value.
+std::vector<Value> cardSums(const DemoCard& card, long price) {
+  const auto value = [price](long quantity) { return money(static_cast<long long>(quantity) * price); };
+  std::vector<Value> sums{Value(card.stock), value(card.stock)};
+  for (const Turnover& t : {card.month, card.year}) {
+    const long before = card.stock - t.received + t.issued;
+    for (long quantity : {before, t.received, t.issued}) {
+      sums.push_back(Value(quantity));
+      sums.push_back(value(quantity));
+    }
+  }
+  return sums;
+}
+
 bool writeProductsAndCards(const DemoDataSize& size, Date today, int indexWidth, Stock& stock,
                            DemoDataWritten& written) {
   BulkTable products(kProducts, {"SWW", "NAZWA", "JEDNMIARY", "TOWAR", "CENAAKT", "CENAZA", "CENAD", "STANAKT",
                                  "AKTYWNY", "DATAPOCZ"});
-  BulkTable cards(kCards, {"WYR", "MAGAZYN", "SWW", "JEDNMIARY", "STANAKT", "CENAAKT", "WARTAKT", "DATAPOCZ"});
-  if (!products.valid() || !cards.valid()) return false;
+  BulkTable cards(kCards, {"WYR", "MAGAZYN", "SWW", "JEDNMIARY", "CENAAKT", "DATAPOCZ", "STANAKT", "WARTAKT",
+                           "STANM_IL", "STANM_WAR", "PRZYM_IL", "PRZYM_WAR", "ROZM_IL", "ROZM_WAR", "STANR_IL",
+                           "STANR_WAR", "PRZYR_IL", "PRZYR_WAR", "ROZR_IL", "ROZR_WAR"});
+  BulkTable lots(kLots, {"WYR", "MAGAZYN", "SWW", "NRKOL", "STANAKT", "CENAZA", "CENAD", "DOSTAWCA", "RODZDOK", "NRDOK",
+                         "POZYCJA", "JEDNW", "PRZEL_JM", "DATZMIA"});
+  if (!products.valid() || !cards.valid() || !lots.valid()) return false;
   const Vocabulary vocabulary;
   const Date first = Date::fromJulian(static_cast<std::int32_t>(today.julian() - (kDays - 1)));
   for (long product = 0; product < size.products; ++product) {
@@ -253,18 +333,24 @@ bool writeProductsAndCards(const DemoDataSize& size, Date today, int indexWidth,
     const long price = priceCents(product);
     long total = 0;
     for (int warehouse = 0; warehouse < size.warehouses; ++warehouse) {
-      const long quantity = stock.of(product, warehouse);
-      total += quantity;
-      cards.append({"M", warehouseNumber(warehouse), index, kind.unit, quantity, money(price),
-                    money(static_cast<long long>(quantity) * price), first});
+      const DemoCard& card = stock.of(product, warehouse);
+      total += card.stock;
+      std::vector<Value> fields{Value("M"), Value(warehouseNumber(warehouse)), Value(index), Value(kind.unit),
+                                money(price), Value(first)};
+      for (Value& sum : cardSums(card, price)) fields.push_back(std::move(sum));
+      cards.append(fields);
       ++written.cards;
+      for (const DemoLot& lot : card.lots)
+        lots.append({"M", warehouseNumber(warehouse), index, lot.number, lot.remaining, money(price),
+                     money(salePriceCents(product)), lot.supplier, "PZ", lot.document, lot.position, kind.unit, 1,
+                     lot.day});
     }
     const std::string name = vocabulary.names[static_cast<std::size_t>(&kind - kKinds)] + " " + digits(product + 1, 1);
     products.append(
         {index, name, kind.unit, "T", money(price), money(price), money(salePriceCents(product)), total, true, first});
     ++written.products;
   }
-  return products.finish() && cards.finish();
+  return products.finish() && cards.finish() && lots.finish();
 }
 
 // One record a warehouse in the warehouse register, so that the approval
@@ -284,7 +370,7 @@ std::optional<DemoDataWritten> writeDemoData(const DemoDataSize& size, Date toda
                                              const std::string& clerks) {
   if (size.products < 0 || size.positions < 0 || (size.positions > 0 && size.products == 0)) return std::nullopt;
   if (size.warehouses < 1 || size.warehouses > kMostDemoWarehouses) return std::nullopt;
-  Stock stock(size);
+  Stock stock(size, today);
   DemoDataWritten written;
   int indexWidth = 0;
   if (!writeDocuments(size, today, approver, stock, written, indexWidth)) return std::nullopt;

@@ -8,6 +8,8 @@
 #include "library/customers/customer_record.h"
 #include "library/customers/customer_tables.h"
 #include "library/session/data_set_tables.h"
+#include "library/session/ini_file.h"
+#include "library/output/printer_record.h"
 #include "library/session/parameter_store.h"
 #include "library/session/session_user.h"
 #include "library/session/users_table.h"
@@ -18,6 +20,7 @@
 #include "platform/table/work_areas.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/mem_file.h"
+#include "platform/xbase/serialise.h"
 #include "warehouse/module/module_parameters.h"
 
 namespace gm::warehouse {
@@ -39,6 +42,15 @@ constexpr const char* kClasses[] = {"00_MAG", "04_BA0", "05_BA1", "05_BA2", "05_
 // 88, which their reports make with a structure of their own).
 constexpr int kWarehouseTables[] = {70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85,
                                     86, 89, 90, 18, 48, 54, 57, 108, 247};
+// The suite's contact persons and sales teams, kept and indexed with the
+// customers.
+constexpr int kCustomerSideTables[] = {17, 19};
+// The demo's printer: a text printer writing into a file of the
+// installation, with a driver that sends no control codes.
+constexpr const char* kPrintFile = "/DRUKARKA.TXT";
+constexpr const char* kPrinterDriver = "TEKST";
+constexpr const char* kDriverFile =
+    "1,2,3,4,5,6\r\nnazwa,opis,init,reset,nowa linia,nowa strona\r\nTEKST,Wydruk do pliku,,,13 10,12\r\n";
 
 // Ten letters and digits, three of them digits, so that the demo's
 // own passwords meet its password policy.
@@ -78,6 +90,39 @@ bool addRow(int number, const Row& fields) {
   catalogue::closeTable(number);
   return appended;
 }
+
+// Every module's printing and printing onto forms, or none.
+const std::string kPrintRights(26, '1');
+const std::string kNoPrintRights(26, '0');
+
+// The printer list every user starts with (the installation's value of
+// PRINTERS, which a user's own list replaces), and the driver it names.
+bool writePrinter(const std::string& base) {
+  const std::string printFile = base + kPrintFile;
+  if (native::replaceFileAtomically(printFile, "") != 0 ||
+      native::replaceFileAtomically(base + "/QD/INSTAL/PRINTERS.CFG", kDriverFile) != 0)
+    return false;
+  output::PrinterRecord printer;
+  printer.kind = output::PrinterKind::RawText;
+  printer.target = printFile;
+  printer.listName = "DRUKARKA DO PLIKU";
+  printer.driver = kPrinterDriver;
+  session::IniFile values(session::ParameterStore::current().filePath(session::kValuesFile));
+  values.writeString(session::kSystemSection, session::kPrintersParameter,
+                     xbase::a2s(Value::makeArray({printer.toValue()})));
+  return values.updateFile();
+}
+
+// The demo's users: the administrator, the clerk and the level-1 user, with
+// their numbers (the level-1 user's kept clear of the numbers that follow).
+struct UserKind {
+  const char* identifier;
+  const char* name;
+  int level;
+  int number;
+};
+constexpr UserKind kUsers[] = {
+    {"ADMIN", "Administrator", 0, 0}, {"OPERATOR", "Operator magazynu", 3, 1}, {"SZEF", "Kierownik magazynu", 1, 9}};
 
 std::string levels(int level) {
   std::string text(20, '6');
@@ -119,7 +164,9 @@ bool writeDataSet() {
 
 bool holdsInstallation(const std::string& root) { return session::holdsUsersTable(root + "/QD/INSTAL/"); }
 
-std::optional<DemoInstallation> makeDemoInstallation(const std::string& root, const DemoDataSize& size) {
+std::optional<DemoInstallation> makeDemoInstallation(const std::string& root, const DemoDataSize& size,
+                                                     DemoPrinting printing) {
+  const bool printsIntoFile = printing == DemoPrinting::IntoFile;
   if (holdsInstallation(root)) return std::nullopt;
   const std::string base = native::absolutePath(root);
   const std::string dataSet = base + "/DANE/F01/";
@@ -129,17 +176,21 @@ std::optional<DemoInstallation> makeDemoInstallation(const std::string& root, co
   catalogue::catalogueState().pathRoot = base;
 
   DemoInstallation made;
-  made.users = {{"ADMIN", generatedPassword(), 0}, {"OPERATOR", generatedPassword(), 3}};
-  for (std::size_t i = 0; i < made.users.size(); ++i) {
-    const DemoUser& user = made.users[i];
-    const std::string number = session::userNumberText(std::to_string(i));
+  std::string clerks;  // every user but the administrator, given every warehouse by its access list
+  for (const UserKind& kind : kUsers) {
+    made.users.push_back({kind.identifier, generatedPassword(), kind.level});
+    const DemoUser& user = made.users.back();
+    const std::string number = session::userNumberText(std::to_string(kind.number));
+    if (kind.level > 0) clerks.append(clerks.empty() ? "" : " ").append(std::to_string(kind.number));
     if (!addRow(3, {{"NR_UZYTK", Value(number)}, {"IDENT", Value(user.identifier)},
-                    {"NAZWISKO", Value(i == 0 ? "Administrator" : "Operator magazynu")},
+                    {"NAZWISKO", Value(kind.name)},
                     {"HASLO", Value(session::passwordCheck(user.password, number))}, {"UPR", Value(levels(user.level))},
+                    {"WYDRUK", Value(printsIntoFile ? kPrintRights : kNoPrintRights)},
                     {"SETS", Value("1")}, {"GROUPS", Value("1")}, {"AKTYWNY", Value(true)}}))
       return std::nullopt;
   }
-  if (!writeDataSet() || !writePasswordPolicy(base + "/QD/INSTAL/")) return std::nullopt;
+  if (!writeDataSet() || !writePasswordPolicy(base + "/QD/INSTAL/") || (printsIntoFile && !writePrinter(base)))
+    return std::nullopt;
   // The cards are kept in the new złoty, the currency of every document
   // the demo holds.
   const bool parametersWritten =
@@ -163,11 +214,10 @@ std::optional<DemoInstallation> makeDemoInstallation(const std::string& root, co
   // The suite's customer tables, so that the card menu's customer register
   // works in the demo.
   if (!customers::createCustomerTables()) made.tablesNotCreated.push_back(customers::kCustomersTable);
-  // The clerks, below the rights that see every warehouse, are given every
-  // warehouse by its access list.
-  std::string clerks;
-  for (std::size_t i = 0; i < made.users.size(); ++i)
-    if (made.users[i].level > 2) clerks.append(clerks.empty() ? "" : " ").append(std::to_string(i));
+  for (int number : kCustomerSideTables) {
+    if (catalogue::openTable(number, "APE")) catalogue::closeTable(number);
+    else made.tablesNotCreated.push_back(number);
+  }
   if (size.products > 0)
     made.data = writeDemoData(size, xbase::today(), session::userNumberText("0"), clerks);
   return made;

@@ -1,10 +1,13 @@
 // The demo installation: an installation directory ("QD/INSTAL" under the
-// chosen root) with its users - the administrator ADMIN and the ordinary
-// user OPERATOR, each with a password generated here and given back once -
+// chosen root) with its users - the administrator ADMIN, the level-1 user
+// SZEF and the level-3 clerk OPERATOR, on request allowed to print, each with a
+// password generated here and given back once -
 // the password policy of the users and of ADMIN in the INI parameter
 // store, one department with one data set for the module ("DANE/F01"), the
-// module's parameter files, and the warehouse tables created by the
-// catalogue itself; on request the demo data of a chosen size (demo_data.h)
+// module's parameter files, on request a text printer writing into DRUKARKA.TXT of
+// the chosen directory (the printer list of every user who has none of his
+// own), and the warehouse and customer tables created by the catalogue
+// itself; on request the demo data of a chosen size (demo_data.h)
 // in the data set.
 //
 // Runs in the current context (it points the catalogue's path root at the
@@ -36,10 +39,16 @@ struct DemoInstallation {
   std::optional<DemoDataWritten> data;  // none when not asked for or not written
 };
 
+// Whether the users may print, into the file printer of the installation
+// (what `gm --make-demo` makes), or print nowhere (test fixtures, which set
+// up their own printing).
+enum class DemoPrinting { None, IntoFile };
+
 // Creates the installation under `root`, with the data of `size` when it
 // asks for products; none when `root` already holds one or the users table
 // cannot be written.
-std::optional<DemoInstallation> makeDemoInstallation(const std::string& root, const DemoDataSize& size = {});
+std::optional<DemoInstallation> makeDemoInstallation(const std::string& root, const DemoDataSize& size = {},
+                                                     DemoPrinting printing = DemoPrinting::None);
 
 // Whether `root` holds an installation (its users table).
 bool holdsInstallation(const std::string& root);

@@ -2,7 +2,7 @@
 // equal to its positions' receipts minus issues (and values and product
 // totals consistent), every warehouse of the cards and documents found in
 // the warehouse register, every order of the filled tables complete and
-// seekable, the same data from the same size, the sizes refused, and an
+// seekable, the card checks satisfied, the same data from the same size, the sizes refused, and an
 // independent reader (perl XBase) agreeing with our product table and order.
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include "support/file_contents.h"
 #include "support/perl_xbase.h"
 #include "support/temp_dir.h"
+#include "warehouse/cards/card_checks.h"
 #include "warehouse/demo/demo_installation.h"
 #include "warehouse/documents/warehouses.h"
 
@@ -118,6 +119,45 @@ TEST_F(DemoData, CardStockIsReceiptsMinusIssuesAndValuesAgree) {
   }
 }
 
+// Under lot valuation every card is the sum of its delivery lots, every
+// position names a lot of its card, and the month's and year's sums lead
+// from the stock before them to the stock now.
+TEST_F(DemoData, TheCardChecksFindNothing) {
+  EXPECT_TRUE(cards::findLotDisagreements(cards::LotCheck::Stock).empty());
+  EXPECT_TRUE(cards::findLotDisagreements(cards::LotCheck::Price).empty());
+  EXPECT_TRUE(cards::findReservationDisagreements().empty());
+
+  table::Table& lots = open(73);
+  std::set<std::string> lotKeys;
+  for (std::uint32_t r = 1; r <= lots.recordCount(); ++r) {
+    lots.goTo(r);
+    EXPECT_GE(number(lots, "STANAKT"), 0) << r;
+    EXPECT_TRUE(lotKeys.insert(text(lots, "MAGAZYN") + text(lots, "SWW") + text(lots, "NRKOL")).second) << r;
+  }
+  table::Table& positions = open(77);
+  for (std::uint32_t r = 1; r <= positions.recordCount(); ++r) {
+    positions.goTo(r);
+    EXPECT_TRUE(lotKeys.contains(text(positions, "MAGAZYN") + text(positions, "SWW") + text(positions, "NRKOL"))) << r;
+  }
+
+  table::Table& cards = open(72);
+  int movedThisYear = 0;
+  for (std::uint32_t r = 1; r <= cards.recordCount(); ++r) {
+    cards.goTo(r);
+    const double stock = number(cards, "STANAKT");
+    for (const char* period : {"M", "R"}) {
+      const auto sum = [&](const char* kind, const char* what) {
+        return number(cards, (std::string(kind) + period + "_" + what).c_str());
+      };
+      EXPECT_DOUBLE_EQ(sum("STAN", "IL") + sum("PRZY", "IL") - sum("ROZ", "IL"), stock) << r << period;
+      EXPECT_NEAR(sum("STAN", "WAR") + sum("PRZY", "WAR") - sum("ROZ", "WAR"), number(cards, "WARTAKT"), 0.001)
+          << r << period;
+    }
+    if (number(cards, "PRZYR_IL") > 0 && number(cards, "STANR_IL") > 0) ++movedThisYear;
+  }
+  EXPECT_GT(movedThisYear, 0);
+}
+
 TEST_F(DemoData, EveryWarehouseOfTheCardsAndDocumentsIsInTheWarehouseRegister) {
   std::set<std::string> named;
   for (int number : {72, 76}) {
@@ -139,7 +179,7 @@ TEST_F(DemoData, EveryWarehouseOfTheCardsAndDocumentsIsInTheWarehouseRegister) {
 }
 
 TEST_F(DemoData, EveryOrderHoldsEveryRecordAndFindsItsKeys) {
-  for (int number : {71, 72, 76, 77, 83}) {
+  for (int number : {71, 72, 73, 76, 77, 83}) {
     table::Table& t = open(number);
     ASSERT_GT(t.orderCount(), 0) << number;
     for (int order = 1; order <= t.orderCount(); ++order) {
@@ -168,7 +208,7 @@ TEST_F(DemoData, TheSameSizeGivesTheSameData) {
     ASSERT_TRUE(makeDemoInstallation(again.path(), kSize));
   }
   const auto bytes = gm::testing::readFile;
-  for (const char* file : {"KC.DBF", "KM.DBF", "OBRN.DBF", "OBRP.DBF", "OBRP.NTX", "JORG.DBF"})
+  for (const char* file : {"KC.DBF", "KM.DBF", "KMP.DBF", "OBRN.DBF", "OBRP.DBF", "OBRP.NTX", "JORG.DBF"})
     EXPECT_EQ(bytes(dataFile(again.path(), file)), bytes(dataFile(demo_->directory.path(), file))) << file;
 }
 
