@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev libssl-dev openssl
   libhpdf-dev poppler-utils
   libdbd-xbase-perl
   tmux

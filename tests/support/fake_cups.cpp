@@ -28,14 +28,19 @@ FakeCups::FakeCups(std::vector<std::string> queues, std::vector<std::string> dis
               "printf '%s\\n' \"$@\" > \"$d/lp.args\"\n"
               "cat > \"$d/lp.data\"\n"
               "echo x >> \"$d/lp.count\"\n");
-  std::string list, states;
+  std::string list, states, known;
   for (const std::string& queue : queues) list += "echo '" + queue + "'\n";
+  for (const auto* names : {&queues, &disabled})
+    for (const std::string& queue : *names) known += " '" + queue + "'";
   for (const std::string& queue : disabled) states += "[ \"$2\" = '" + queue + "' ] && echo \"printer $2 disabled since today\"\n";
   writeScript(dir + "/lpstat",
               "case \"$1\" in\n"
               "-e)\n" + list + ";;\n"
               "-d) echo 'system default destination: " + (queues.empty() ? std::string() : queues.front()) + "';;\n"
-              "-p)\n" + states + "echo \"printer $2 is idle.\";;\n"
+              "-p)\n"
+              "for q in" + known + "; do [ \"$q\" = \"$2\" ] && {\n" + states +
+                  "echo \"printer $2 is idle.\"; exit 0; }; done\n"
+              "echo \"lpstat: Invalid destination name in list \\\"$2\\\"\" >&2; exit 1;;\n"
               "esac\nexit 0\n");
   ::setenv("PATH", (dir + ":" + savedPath_).c_str(), 1);
 }

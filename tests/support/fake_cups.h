@@ -1,7 +1,8 @@
 // Stand-ins for the CUPS client programs, for tests of printing: `lp`
 // records its arguments and the bytes it is given (or fails with a message
 // when asked to), `lpstat` lists the queues it was given, names the first
-// as the default and reports the queues marked disabled. The scripts live
+// as the default, reports the queues marked disabled and fails to describe
+// a queue it does not know. The scripts live
 // in a temporary directory put first on PATH for the object's life.
 #pragma once
 

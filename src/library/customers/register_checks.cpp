@@ -106,9 +106,9 @@ void logAccountCheck(const AccountResult& result, std::string_view account, std:
             letter);
 }
 
-std::optional<registers::WhiteListAnswer> whiteList(std::string_view account) {
+std::optional<registers::WhiteListAnswer> whiteList(std::string_view account, xbase::Date day = xbase::today()) {
   registers::WhiteListAnswer answer = registers::whiteListByAccount(
-      registers::sessionEndpoints(), digitsOf(account), xbase::formatDate(xbase::today(), "yyyy-mm-dd"));
+      registers::sessionEndpoints(), digitsOf(account), xbase::formatDate(day, "yyyy-mm-dd"));
   if (!answer.problem.empty()) {
     tell(answer.problem);
     return std::nullopt;
@@ -154,10 +154,12 @@ Value vatCheck(Args& a) {
 
 // VIES's answer on a number beginning with its country code, a failed
 // transfer or a fault told and, with `show`, validity, name and address.
-registers::ViesAnswer viesShown(std::string_view number, bool show) {
+registers::ViesAnswer viesShown(std::string_view given, bool show) {
+  const std::string number = viesNumber(given);
   const std::size_t split = std::min<std::size_t>(2, number.size());
   registers::ViesAnswer answer =
-      registers::viesCheck(registers::sessionEndpoints(), number.substr(0, split), number.substr(split));
+      registers::viesCheck(registers::sessionEndpoints(), std::string_view(number).substr(0, split),
+                           std::string_view(number).substr(split));
   if (!answer.problem.empty()) {
     tell(answer.problem);
   } else if (answer.valid.empty()) {
@@ -224,7 +226,9 @@ Value accountByFlatFile(Args& a) {
 
 // GETFROMBL(account, date)
 Value whiteListFunction(Args& a) {
-  const std::optional<registers::WhiteListAnswer> answer = whiteList(a[0].strOr(""));
+  const std::optional<registers::WhiteListAnswer> answer =
+      a.size() > 1 && a[1].isDate() && !a[1].date().empty() ? whiteList(a[0].strOr(""), a[1].date())
+                                                             : whiteList(a[0].strOr(""));
   if (!answer) return Value::makeArray();
   return Value::makeArray({Value(answer->nip), Value(answer->message), Value(answer->requestDateTime),
                            Value(answer->requestId)});

@@ -27,6 +27,14 @@ std::string cardText(table::Table& customers, std::string_view field) {
   return index < 0 ? std::string() : std::string(customers.field(index).strOr(""));
 }
 
+// The field (when the card has it) set to the text, cut to its width.
+void setCardText(table::Table& customers, std::string_view field, std::string_view text) {
+  const int index = customers.layout().find(field);
+  if (index < 0) return;
+  const std::size_t width = static_cast<std::size_t>(customers.layout().field(index).width);
+  customers.setField(index, xbase::Value(catalogue::padded(text, width)));
+}
+
 std::string title() { return polish("Werfikacja danych klienta w bazie GUS;"); }
 
 // The register's data as the differences dialog lists them.
@@ -63,12 +71,12 @@ void compareWithRegon(table::Table& customers, std::string_view nip) {
     return;
   }
   if (catalogue::ask(registerData(values), {polish("Wstawić"), "Rezygnacja"}) != 1) return;
+  // The house and flat numbers go in too: they are compared, so a card
+  // left without them would stay different from the register.
   rewriteCurrentCustomer(customers, [&] {
-    for (const CardValue& value : values) {
-      const int index = customers.layout().find(value.field);
-      const std::size_t width = static_cast<std::size_t>(customers.layout().field(index).width);
-      customers.setField(index, xbase::Value(catalogue::padded(value.text.substr(0, std::min(value.text.size(), width)), width)));
-    }
+    for (const CardValue& value : values) setCardText(customers, value.field, value.text);
+    setCardText(customers, "NRDOMU", company.house);
+    setCardText(customers, "NRLOKALU", company.flat);
   });
 }
 

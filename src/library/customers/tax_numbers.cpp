@@ -44,4 +44,11 @@ std::string taxNumberForRegisters(std::string_view nip) {
   return std::string(withoutCountry(plain));
 }
 
+std::string viesNumber(std::string_view nip) {
+  std::string plain;
+  for (char c : nip)
+    if (c != '-' && c != ' ') plain.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+  return !plain.empty() && isDigit(plain.front()) ? "PL" + plain : plain;
+}
+
 }  // namespace gm::customers

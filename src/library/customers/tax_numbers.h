@@ -31,4 +31,9 @@ bool taxNumberValid(std::string_view nip);
 // registers are asked for.
 std::string taxNumberForRegisters(std::string_view nip);
 
+// The number as VIES is asked for it: without dashes and blanks, its
+// country letters in upper case, and "PL" before a number that begins
+// with a digit (a Polish NIP written without its country).
+std::string viesNumber(std::string_view nip);
+
 }  // namespace gm::customers

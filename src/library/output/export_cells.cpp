@@ -33,6 +33,13 @@ bool looksLikeDate(std::string_view text) {
   return (first == 2 && (last == 2 || last == 4)) || (first == 4 && last == 2);
 }
 
+// Dots that group digits: one to three digits, then groups of three.
+bool groupedByDots(std::string_view digits) {
+  const std::vector<std::string_view> groups = split(digits, '.');
+  if (groups.front().empty() || groups.front().size() > 3) return false;
+  return std::all_of(groups.begin() + 1, groups.end(), [](std::string_view group) { return group.size() == 3; });
+}
+
 }  // namespace
 
 std::optional<std::string> cellNumber(std::string_view cell) {
@@ -49,8 +56,10 @@ std::optional<std::string> cellNumber(std::string_view cell) {
   const std::size_t commas = static_cast<std::size_t>(std::count(text.begin(), text.end(), ','));
   const std::size_t dots = static_cast<std::size_t>(std::count(text.begin(), text.end(), '.'));
   if (commas > 1 || (commas == 0 && looksLikeDate(text))) return std::nullopt;
-  std::string number = sign;
   const bool dotIsDecimal = commas == 0 && dots == 1;
+  // A code such as "10.71.11.0" is not a number: its dots group nothing.
+  if (dots > 0 && !dotIsDecimal && !groupedByDots(text.substr(0, text.find(',')))) return std::nullopt;
+  std::string number = sign;
   for (char c : text) {
     if (c == ',' || (c == '.' && dotIsDecimal)) {
       number += '.';

@@ -8,6 +8,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/output/export_cells.h"
 #include "library/output/output_dialogs.h"
+#include "library/output/report_options.h"
 #include "library/output/output_path.h"
 #include "library/output/report_state.h"
 #include "platform/codepage/pl852.h"
@@ -192,24 +193,24 @@ bool exportReportToFile(const ReportRequest& report, FileExport kind) {
   const bool csv = kind == FileExport::Csv;
   const ExportDateFormat dateFormat;
   const std::string proposed = (report.name.empty() ? std::string("GM_raport") : report.name) + (csv ? ".CSV" : ".XML");
-  const std::optional<std::string> name =
-      askText(pl852(csv ? "Wybór pliku CSV" : "Wybór pliku XML"), proposed, "@S40");
-  if (!name) return false;
+  const std::string name = askWritableFile(pl852(csv ? "Wybór pliku CSV" : "Wybór pliku XML"), proposed, csv ? "CSV" : "XML");
+  if (name.empty()) return false;
   if (!csv) {
     XmlExport sink;
     runReportInto(report, sink);
-    if (!saveFile(*name, sink.bytes())) return false;
-    openWrittenXml(*name);
+    if (!saveFile(name, sink.bytes())) return false;
+    openWrittenXml(name);
     return true;
   }
-  const std::optional<std::string> separator = askText(pl852("Separator;Wybierz separator: "), ",", "X");
+  const std::optional<std::string> separator =
+      askText(pl852("Separator;Wybierz separator: "), std::string(1, ReportOptions::current().csvSeparator), "X");
   if (!separator) {
     ask("Rezygnacja");
     return false;
   }
   CsvExport sink(separator->front(), settingOn("DODCSVCOMA"));
   runReportInto(report, sink);
-  return saveFile(*name, sink.bytes());
+  return saveFile(name, sink.bytes());
 }
 
 }  // namespace gm::output

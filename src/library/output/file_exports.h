@@ -1,6 +1,7 @@
 // The file exports of a report: "Zbiór XML" writes the spreadsheet XML of
 // the 2003 workbook form (UTF-8) and "Zbiór CSV" a separated file
-// (Windows-1250, the separator asked, "," proposed), both with lines ending
+// (Windows-1250, the separator asked, the one of SETCSVSEPARATOR proposed
+// - "," until it is set), both with lines ending
 // CR LF. The report runs through its hooks as for printing while the
 // export is attached to the output path: a line formatted into columns
 // becomes a row of cells, trimmed; any other output (headers, rules) an
@@ -16,9 +17,10 @@
 // kept; the session's format is given back however the export ends.
 //
 // The file is asked for ("Wybór pliku XML" / "Wybór pliku CSV", the
-// report's name proposed) and written whole at the end; a file that cannot
-// be written says "Brak dostępu do zbioru: " + name + ";" + the system's
-// text. With DODXMLOPEN on, the written XML file is handed to the program
+// report's name proposed; an existing file that cannot be written says
+// "Brak dostępu do zbioru: " + name + ";" + the system's text and is asked
+// for again) and written whole at the end, with the same message when the
+// writing fails. With DODXMLOPEN on, the written XML file is handed to the program
 // DODXMLEXE with the words of DODXMLPAR ("%F%" the file), started without a
 // shell; a program that cannot be started says so with the system's number.
 // Called by the output chooser; needs the current console for the

@@ -1,9 +1,7 @@
 #include "library/output/output_dialogs.h"
 
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <memory>
 
@@ -14,7 +12,7 @@
 #include "platform/console/console.h"
 #include "platform/console/get.h"
 #include "platform/native/file_copy.h"
-#include "platform/native/os_error.h"
+#include "platform/native/file.h"
 #include "platform/xbase/context.h"
 
 namespace gm::output {
@@ -57,8 +55,13 @@ std::string askWritableFile(const std::string& question, std::string proposed, s
     const std::optional<std::string> answer = askText(question, proposed, "@S60");
     if (!answer) return {};
     const std::string name = withExtension(*answer, extension);
-    if (::access(name.c_str(), F_OK) != 0 || ::access(name.c_str(), W_OK) == 0) return name;
-    ask(pl("Brak dostępu do zbioru: ") + name + ";" + session::dosErrorText(native::osCodeFromErrno(errno)));
+    std::error_code missing;
+    if (!std::filesystem::exists(name, missing)) return name;
+    // An existing file must open for writing (a folder or a read-only file does not).
+    native::File probe;
+    const native::IoStatus opened = native::File::open(name, native::File::Access::ReadWrite, native::File::Share::Unlocked, probe);
+    if (opened.ok()) return name;
+    ask(pl("Brak dostępu do zbioru: ") + name + ";" + session::dosErrorText(opened.osCode));
     proposed = name;
   }
 }

@@ -120,6 +120,14 @@ void registerReportFunctions(xbase::FunctionTable& table) {
     return Value(formatWithPictures(values(args[0]), values(args[1]), text(args[2])));
   }, kProgram);
   table.add("SETCARGODR", [](Args& args) { return setReportCargo(args[0]); }, kProgram);
+  // SETCSVSEPARATOR(character): the separator the CSV export proposes;
+  // returns the one proposed before.
+  table.add("SETCSVSEPARATOR", [](Args& args) {
+    char& separator = ReportOptions::current().csvSeparator;
+    const Value previous(std::string(1, separator));
+    if (const std::string given = text(args[0]); !given.empty()) separator = given.front();
+    return previous;
+  }, kProgram);
   table.add("JAKIFILTR", [](Args& args) {
     std::optional<std::vector<std::string>>& description = ReportOptions::current().filterDescription;
     Value previous;

@@ -148,6 +148,10 @@ void reloadPrinterList() { readStoredPrinters(PrinterList::current()); }
 
 std::optional<PrinterRecord> readInstalledPrinter(const std::string& name) {
   if (!sameName(name, kPdfEmulatorName)) {
+    if (!native::printerDescribed(name)) {
+      ask(pl("Błąd w trakcie odczytu danych z drukarki"));
+      return std::nullopt;
+    }
     PrinterRecord record = recordOfQueue(name);
     record.systemDefault = OutputPath::current().printerName.empty() && sameName(name, native::defaultPrinterQueue());
     return record;
@@ -199,6 +203,10 @@ void installSystemPrinters() {
   std::vector<PrinterRecord>& printers = PrinterList::current().printers;
   printers.clear();
   for (const std::string& queue : native::printerQueues()) {
+    if (!native::printerDescribed(queue)) {
+      ask(pl("Błąd w trakcie odczytu danych z drukarki"));
+      continue;
+    }
     printers.push_back(recordOfQueue(queue));
     printers.back().systemDefault = queue == systemDefault;
   }

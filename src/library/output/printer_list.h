@@ -71,7 +71,9 @@ bool isInstalled(const PrinterRecord& record);
 // WINPRNINITCONFIG: the record of an installed printer - a queue as a page
 // printer, "Emulator drukarki PDF" after "Identyfikator emulatora: " (none
 // when that is given up) - made default when there is no current printer
-// and the queue is the system's default.
+// and the queue is the system's default. A queue the system cannot
+// describe (gone since it was listed) says "Błąd w trakcie odczytu danych
+// z drukarki" and gives none; WINPRNSREAD leaves such a queue out.
 std::optional<PrinterRecord> readInstalledPrinter(const std::string& name);
 // The configured PDF emulators' list names counted among the installed
 // printers (after the list changed).

@@ -14,6 +14,17 @@ namespace {
 constexpr char32_t kReferenced[] = {0x250C, 0x2500, 0x2510, 0x2502, 0x2518, 0x2514,
                                     0x2554, 0x2550, 0x2557, 0x2551, 0x255D, 0x255A};
 
+// Report text is text on the page, never markup.
+std::string_view htmlEntity(char c) {
+  switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    default: return {};
+  }
+}
+
 }  // namespace
 
 bool isVirtualPrinter(std::string_view printerName) { return printerName.starts_with("Drukarka wirtualna"); }
@@ -33,6 +44,11 @@ std::string htmlConverted(std::string_view pl852) {
   };
   for (const char c : pl852) {
     if (c == '\0') continue;
+    if (const std::string_view entity = htmlEntity(c); !entity.empty()) {
+      flushLetters();
+      html += entity;
+      continue;
+    }
     const char32_t unicode = codepage::toUnicode(codepage::CodePage::Pl852, static_cast<unsigned char>(c));
     if (std::find(std::begin(kReferenced), std::end(kReferenced), unicode) == std::end(kReferenced)) {
       letters += c;

@@ -19,8 +19,8 @@ bool isVirtualPrinter(std::string_view printerName);
 std::string askVirtualPrinterFile();
 
 // HTMLCONVERT: the single and double frame corners and lines of PL852 as
-// HTML character references, NUL characters dropped, the letters in
-// Windows-1250.
+// HTML character references, the characters of markup (& < > ") as
+// entities, NUL characters dropped, the letters in Windows-1250.
 std::string htmlConverted(std::string_view pl852);
 
 }  // namespace gm::output

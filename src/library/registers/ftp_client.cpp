@@ -55,7 +55,7 @@ void FtpClient::transfer(const std::string& url, const std::string& file) {
   const CURLcode result = sink.problem().empty() ? curl_easy_perform(handle_.get()) : CURLE_WRITE_ERROR;
   error = static_cast<int>(result);
   errorMsg = result == CURLE_OK ? std::string() : std::string(curl_easy_strerror(result));
-  sink.finish(true);
+  sink.finish(result == CURLE_OK);
   endSession();
 }
 

@@ -4,7 +4,7 @@
 // folder made when missing). Each transfer ends the session; InitSession
 // starts a new one. Server certificates are verified for ftps. Transfer
 // errors are kept in `error` and `errorMsg` and not shown; the results are
-// the two files.
+// the two files, and a transfer that failed leaves no file (never a part).
 //
 // The URL is the calling module's configuration value. One thread per
 // client.

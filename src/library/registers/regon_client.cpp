@@ -114,7 +114,7 @@ class RegonSession {
         "<soap:Header xmlns:wsa=\"http://www.w3.org/2005/08/addressing\">\n\r<wsa:To>" + xmlEscaped(url_) +
         "</wsa:To>\n\r<wsa:Action>" + action + "</wsa:Action>\n\r</soap:Header>\n\r<soap:Body>\n\r" + body +
         "\n\r</soap:Body>\n\r</soap:Envelope>\n\r";
-    writeExchangeCopy(requestCopy, envelope, {key_});
+    writeExchangeCopy(requestCopy, envelope, {key_, session_});
     std::vector<std::string> headers{"Content-Type: application/soap+xml; charset=utf-8"};
     if (!session_.empty()) headers.push_back("Sid: " + session_);
     const HttpReply reply = httpTransfer({url_, std::move(headers), envelope, true});
@@ -122,7 +122,9 @@ class RegonSession {
       problem = reply.problem;
       return std::nullopt;
     }
-    writeExchangeCopy(answerCopy, reply.body, {key_});
+    // The session id is a secret as the key is, from the login's answer on.
+    const std::string session = session_.empty() ? textBetween(reply.body, "<ZalogujResult>", "</ZalogujResult>") : session_;
+    writeExchangeCopy(answerCopy, reply.body, {key_, session});
     return reply.body;
   }
 

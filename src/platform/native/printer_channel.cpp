@@ -171,4 +171,10 @@ bool printerReady(const std::string& target) {
   return output.find("disabled") == std::string::npos;
 }
 
+bool printerDescribed(const std::string& target) {
+  if (isDeviceFile(target)) return true;
+  std::string output;
+  return runForOutput({"lpstat", "-p", target}, output);
+}
+
 }  // namespace gm::native

@@ -66,5 +66,8 @@ std::string defaultPrinterQueue();
 // False only when CUPS reports the queue disabled (lpstat -p); a device
 // file is ready when it can be opened for writing.
 bool printerReady(const std::string& target);
+// Whether the system can describe the queue (lpstat -p answers for it); a
+// device file always can.
+bool printerDescribed(const std::string& target);
 
 }  // namespace gm::native

@@ -24,6 +24,13 @@ struct MimeDeleter {
 using Mime = std::unique_ptr<curl_mime, MimeDeleter>;
 
 
+// An address as one header line: a line break in it would start a header
+// of its own.
+std::string oneLine(std::string address) {
+  std::erase_if(address, [](char c) { return c == '\r' || c == '\n'; });
+  return address;
+}
+
 std::string addressList(const std::vector<std::string>& addresses) {
   std::string joined;
   for (const std::string& address : addresses) joined += (joined.empty() ? "" : ", ") + address;
@@ -122,16 +129,19 @@ MailOutcome sendMail(const OutgoingMail& mail) {
     curl_easy_setopt(c, CURLOPT_USERNAME, mail.user.c_str());
     curl_easy_setopt(c, CURLOPT_PASSWORD, mail.password.c_str());
   }
-  const std::string from = "<" + mail.sender + ">";
+  const std::string sender = oneLine(mail.sender);
+  const std::string from = "<" + sender + ">";
   curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
+  std::vector<std::string> addresses;
+  for (const std::string& to : mail.recipients) addresses.push_back(oneLine(to));
   List recipients;
-  for (const std::string& to : mail.recipients) append(recipients, "<" + to + ">");
+  for (const std::string& to : addresses) append(recipients, "<" + to + ">");
   curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
 
   List headers;
   append(headers, dateHeader());
-  append(headers, "From: " + mail.sender);
-  append(headers, "To: " + addressList(mail.recipients));
+  append(headers, "From: " + sender);
+  append(headers, "To: " + addressList(addresses));
   append(headers, "Subject: " + encodedHeaderWord(mail.subject, mail.charset));
   append(headers, "X-Priority: " + std::to_string(mail.priority));
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());

@@ -1,7 +1,8 @@
 // The day's flat file (GETPP) against a local server handing out a 7-Zip
 // archive built here: the download, the unpacking and the hash lists with
 // the folder emptied first; the same day not downloaded twice; each step's
-// failure told in its order.
+// failure told in its order; a server whose certificate is not trusted
+// refused.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "support/fake_http_server.h"
 #include "support/file_contents.h"
 #include "support/temp_dir.h"
+#include "support/untrusted_https_server.h"
 
 namespace gm::customers {
 namespace {
@@ -104,6 +106,18 @@ TEST_F(FlatFileDownloadTest, EachFailureIsToldInTheOrderOfTheSteps) {
     EXPECT_EQ(download(), c.told) << c.told.front();
     EXPECT_FALSE(fs::exists(folder() + "20261215.spc"));
   }
+}
+
+TEST_F(FlatFileDownloadTest, ServerWithAnUntrustedCertificateIsRefused) {
+  const testing::UntrustedHttpsServer server;
+  set.parameter("WSURLPP", xbase::Value(server.url()));
+  const std::vector<std::string> told = download();
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_NE(told[0].find("certificate"), std::string::npos) << told[0];
+  EXPECT_EQ(told[1], "Błąd podczas pobierania pliku płaskiego.");
+  EXPECT_EQ(server.requests(), 0) << "nothing is asked of a server that was not trusted";
+  EXPECT_FALSE(fs::exists(folder() + "20261215.spc"));
+  EXPECT_FALSE(fs::exists(folder() + "20261215.7z"));
 }
 
 TEST_F(FlatFileDownloadTest, FolderThatCannotBeMadeIsTold) {

@@ -19,6 +19,7 @@
 #include "platform/console/keys.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/date.h"
+#include "platform/xbase/functions.h"
 #include "support/current_directory.h"
 #include "support/fake_http_server.h"
 #include "support/fake_regon_service.h"
@@ -172,15 +173,23 @@ TEST_F(RegisterChecksTest, ForeignNipIsNotAskedAboutVatStatus) {
   EXPECT_TRUE(nipChecks().empty());
 }
 
-TEST_F(RegisterChecksTest, ViesAnswerIsShownAndLogged) {
-  customerWithNip("DE123");
-  FakeHttpServer& server = serve("<env:Envelope><env:Body><ns2:valid>false</ns2:valid></env:Body></env:Envelope>");
-  press(key::altF(12));
-  EXPECT_TRUE(said("NIP w UE: DE123 jest Niepoprawny"));
-  ASSERT_EQ(server.requests().size(), 1u);
-  EXPECT_NE(server.requests()[0].body.find("<urn:countryCode>DE</urn:countryCode><urn:vatNumber>123</urn:vatNumber>"),
-            std::string::npos);
-  ASSERT_EQ(nipChecks().size(), 1u);
+TEST_F(RegisterChecksTest, ViesIsAskedForTheNormalisedNumberAndItsAnswerShownAndLogged) {
+  const struct {
+    std::string nip, country, number;
+  } cases[] = {{"DE123", "DE", "123"}, {"526-000-12-46", "PL", "5260001246"}};
+  for (const auto& c : cases) customer("A" + std::to_string(&c - cases), [&c](Customer& card) { card.nip = c.nip; });
+  for (const auto& c : cases) {
+    FakeHttpServer& server = serve("<env:Envelope><env:Body><ns2:valid>false</ns2:valid></env:Body></env:Envelope>");
+    for (auto down = cases; down != &c; ++down) keys({key::Down});
+    press(key::altF(12));
+    EXPECT_TRUE(said("NIP w UE: " + c.nip + " jest Niepoprawny")) << c.nip;
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_NE(server.requests()[0].body.find("<urn:countryCode>" + c.country + "</urn:countryCode><urn:vatNumber>" +
+                                             c.number + "</urn:vatNumber>"),
+              std::string::npos)
+        << server.requests()[0].body;
+  }
+  ASSERT_EQ(nipChecks().size(), std::size(cases));
   EXPECT_EQ(nipChecks()[0].result, 4);
   EXPECT_FALSE(nipChecks()[0].national);
 }
@@ -206,6 +215,22 @@ TEST_F(RegisterChecksTest, AccountOfAnotherNipOnTheWhiteListIsNotTheCustomers) {
     EXPECT_EQ(trimmed(last.nip), c.nip);
     EXPECT_EQ(trimmed(last.verification), "req-1");
     EXPECT_EQ(trimmed(last.account), kAccountDigits);
+  }
+}
+
+TEST_F(RegisterChecksTest, WhiteListIsAskedForTheGivenDayOrToday) {
+  FakeHttpServer& server = serve(R"({"result": {"subjects": [{"nip": "5260001246"}], "requestId": "req-2"}})");
+  const struct {
+    xbase::ValueList arguments;
+    std::string day;
+  } cases[] = {{{xbase::Value(std::string(kAccount)), xbase::Value(xbase::fromDtos("20261201"))}, "2026-12-01"},
+               {{xbase::Value(std::string(kAccount))}, xbase::formatDate(xbase::today(), "yyyy-mm-dd")}};
+  for (const auto& c : cases) {
+    const xbase::Value answer = xbase::functions().call("GETFROMBL", c.arguments);
+    ASSERT_FALSE(server.requests().empty());
+    EXPECT_EQ(server.requests().back().target, "/api/search/bank-account/" + std::string(kAccountDigits) + "?date=" + c.day);
+    ASSERT_TRUE(answer.isArray());
+    EXPECT_EQ(answer.array().at(0).strOr(""), "5260001246");
   }
 }
 
@@ -243,6 +268,14 @@ TEST_F(RegisterChecksTest, FailedTransferIsShownAndLoggedAsNoResult) {
   ASSERT_EQ(nipChecks().size(), 1u);
   EXPECT_EQ(nipChecks()[0].result, 9);
 }
+
+struct HouseAndFlat {
+  std::string house, flat;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("NRDOMU", r.house), f("NRLOKALU", r.flat);
+  }
+};
 
 // The card of a customer as the register's company (fake_regon_service.h)
 // gives it, without house and flat numbers.
@@ -288,7 +321,7 @@ TEST_F(RegisterChecksTest, CardIsComparedWithTheRegon) {
   }
 }
 
-TEST_F(RegisterChecksTest, DifferencesAreInsertedButTheHouseNumberStaysDifferent) {
+TEST_F(RegisterChecksTest, DifferencesAreInsertedWithTheHouseAndFlatNumbers) {
   const testing::RegonScript script{"sid", testing::kRegonSearchFound, testing::kRegonReport, "", ""};
   const FakeHttpServer server([&script](const HttpExchange& r) { return testing::answerAsRegon(script, r); });
   set.parameter("GUSLOG", xbase::Value(""));
@@ -303,11 +336,16 @@ TEST_F(RegisterChecksTest, DifferencesAreInsertedButTheHouseNumberStaysDifferent
   keys({key::alt('w'), key::Enter, key::Enter, key::alt('w'), key::Enter, key::Esc, key::Esc});
   ASSERT_TRUE(runCustomerRegister(console()));
   const std::vector<std::string> shown = messages();
-  EXPECT_EQ(std::count(shown.begin(), shown.end(), differences), 2) << "still different after Wstawić";
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), differences), 1);
+  EXPECT_TRUE(said("Werfikacja danych klienta w bazie GUS;Dane są zgodne")) << "the same as the register after Wstawić";
   const Customer card = customers()[0];
   EXPECT_EQ(trimmed(card.name1), "FIRMA & SYN SP. Z O.O.");
   EXPECT_EQ(trimmed(card.street), "ul. Test 12/3");
   EXPECT_EQ(trimmed(card.commune), catalogue::polish("MOKOTÓW"));
+  const std::vector<HouseAndFlat> numbers = set.records<HouseAndFlat>(kCustomersTable);
+  ASSERT_EQ(numbers.size(), 1u);
+  EXPECT_EQ(trimmed(numbers[0].house), "12");
+  EXPECT_EQ(trimmed(numbers[0].flat), "3");
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ TEST(TaxNumber, ForeignNumbersBeginWithOtherLetters) {
 TEST(TaxNumber, WhatThePublicRegistersAreAsked) {
   EXPECT_EQ(taxNumberForRegisters("PL 526-000-12-46 "), "5260001246");
   EXPECT_EQ(taxNumberForRegisters("526-000-12-46"), "5260001246");
+  for (const auto& [given, vies] : {std::pair{"526-000-12-46", "PL5260001246"}, {"pl 5260001246", "PL5260001246"},
+                                    {"de 123-45", "DE12345"}, {"", ""}})
+    EXPECT_EQ(viesNumber(given), vies) << given;
   EXPECT_EQ(withoutDashes("123-456-78-90"), "1234567890");
 }
 

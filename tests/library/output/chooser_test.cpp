@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "library/output/output_chooser.h"
+#include "platform/xbase/functions.h"
 #include "printer_error_port.h"
 #include "recording_page_printer.h"
 #include "report_fixture.h"
@@ -121,6 +122,24 @@ TEST_F(ChooserTest, AWrittenXmlFileIsHandedToTheChosenViewerWithoutAShell) {
   ASSERT_FALSE(dialogs.shown.empty());
   EXPECT_EQ(dialogs.shown.back(), pl("Wywołanie programu:;") + file("brak") + pl(";z parametrami:;-v \"%F%\" ;rm -rf x") +
                                       pl(";zakończyło sie błędem o numerze:   2"));
+}
+
+TEST_F(ChooserTest, ACsvFileThatCannotBeWrittenIsAskedAgainAndTheKeptSeparatorIsProposed) {
+  for (const auto& [name, value] : {std::pair{"DODCALCFRM", xbase::Value("yyyy-mm-dd")}, {"DODASKFRM", xbase::Value(false)}})
+    xbase::context().memvars.declarePublic(name, value);
+  EXPECT_EQ(xbase::functions().call("SETCSVSEPARATOR", {xbase::Value("|")}).strOr(""), ",");
+  std::filesystem::create_directory(file("folder.csv"));
+  keys({key::Down, key::Down, key::Down, key::Down, key::Enter, key::CtrlY});  // "Zbiór CSV"
+  type("folder.csv");
+  keys({key::Enter, key::CtrlY});  // refused: asked again
+  type("wynik.csv");
+  keys({key::Enter, key::Enter, key::Esc});  // the separator proposed
+  chooseOutput(request());
+  ASSERT_FALSE(dialogs.shown.empty());
+  EXPECT_EQ(dialogs.shown.front().rfind(pl("Brak dostępu do zbioru: folder.csv;"), 0), 0u) << dialogs.shown.front();
+  const std::string written = testing::readFile(file("wynik.csv"));
+  EXPECT_NE(written.find("A01|Pierwszy"), std::string::npos) << written;
+  EXPECT_EQ(xbase::functions().call("SETCSVSEPARATOR", {xbase::Value(",")}).strOr(""), "|");
 }
 
 TEST_F(ChooserTest, WithoutThePrintRightOnlyTheScreenIsOffered) {

@@ -17,7 +17,8 @@ TEST(ExportCells, NumbersAndTexts) {
                {"17.000", "17.000"},    {"1.234.567", "1234567"}, {"0.00", "0.00"},
                {"5-3", nullptr},        {"12+", nullptr},       {"1,2,3", nullptr},    {"24.12.31", nullptr},
                {"01.05.2026", nullptr}, {",5", nullptr},        {"5,", nullptr},       {"", nullptr},
-               {"A1", nullptr},         {"1,234.5", nullptr}};
+               {"A1", nullptr},         {"1,234.5", nullptr},
+               {"10.71.11.0", nullptr}, {"1.23.456", nullptr},  {"12.34,5", nullptr},   {"1234.567,8", nullptr}};
   for (const Case& c : cases) {
     const std::optional<std::string> number = cellNumber(c.cell);
     if (c.number == nullptr) {
@@ -31,9 +32,9 @@ TEST(ExportCells, NumbersAndTexts) {
 
 TEST(FileExports, CsvCellsNeverSplitTheirRow) {
   CsvExport plain(';', false);
-  plain.writeCells({"a;b", "1.234,56", "x\"y", codepage::pl852("Łódź")});
+  plain.writeCells({"a;b", "1.234,56", "x\"y", codepage::pl852("Łódź"), "10.71.11.0"});
   plain.writeValue(xbase::Value("a header"));
-  EXPECT_EQ(plain.bytes(), "\"a;b\";1234.56;\"x\"\"y\";\xA3\xF3\x64\x9F\r\n");
+  EXPECT_EQ(plain.bytes(), "\"a;b\";1234.56;\"x\"\"y\";\xA3\xF3\x64\x9F;10.71.11.0\r\n");
   CsvExport comma(',', true);
   comma.writeCells({"1.234,56", "2"});
   EXPECT_EQ(comma.bytes(), "1234,56,2\r\n");
@@ -42,7 +43,7 @@ TEST(FileExports, CsvCellsNeverSplitTheirRow) {
 TEST(FileExports, XmlRowsCellsAndEmptyRows) {
   XmlExport xml;
   xml.writeValue(xbase::Value("a header"));
-  xml.writeCells({"1.234,56", codepage::pl852("Śruba <M6>")});
+  xml.writeCells({"1.234,56", codepage::pl852("Śruba <M6>"), "10.71.11.0"});
   const std::string bytes = xml.bytes();
   EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n", 0), 0u);
   const std::string row = "<Row ss:AutoFitHeight=\"0\" ss:Height=\"12.8409\">\r\n";
@@ -50,6 +51,7 @@ TEST(FileExports, XmlRowsCellsAndEmptyRows) {
             std::string::npos)
       << bytes;
   EXPECT_NE(bytes.find("<Data ss:Type=\"String\">Śruba &lt;M6&gt;</Data>"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("<Data ss:Type=\"String\">10.71.11.0</Data>"), std::string::npos) << "a code stays text";
   EXPECT_TRUE(bytes.ends_with("</Table>\r\n</ss:Worksheet>\r\n</Workbook>\r\n"));
 }
 

@@ -301,6 +301,7 @@ TEST(VirtualPrinterTest, HtmlHasReferencesForTheFramesAndWindowsLetters) {
   } cases[] = {{"\xC9\xCD\xBB", "&#9556;&#9552;&#9559;"},
                {"\xBA" + codepage::pl852("ż") + "\xBA", "&#9553;\xBF&#9553;"},
                {std::string("a\0b", 3), "ab"},
+               {"<script>\"A&B\"</script>", "&lt;script&gt;&quot;A&amp;B&quot;&lt;/script&gt;"},
                {"\xC5", "?"}};  // a crossing has no reference
   for (const auto& c : cases) EXPECT_EQ(htmlConverted(c.pl852), c.html) << c.pl852;
   EXPECT_TRUE(isVirtualPrinter("Drukarka wirtualna HTML"));

@@ -1,5 +1,6 @@
 // The printer list and the printer settings driven through the headless
-// console: a PDF emulator added with its identifier and saved, the default
+// console: a PDF emulator added with its identifier and saved, a queue
+// that cannot be read not added, the default
 // printer removed, every printer removed and one added, Esc bringing back
 // the saved list, the warning and the start-up question without a default,
 // names synchronised with their installed counterparts, settings kept on
@@ -77,6 +78,17 @@ TEST_F(PrinterListDialogTest, APdfEmulatorIsAddedWithItsIdentifierAndSaved) {
   EXPECT_NE(std::find(installed.begin(), installed.end(), "Emulator drukarki PDF-FAKTURY"), installed.end());
 }
 
+TEST_F(PrinterListDialogTest, AQueueThatCannotBeReadIsNotAdded) {
+  testing::FakeCups cups({"TESTQ"});
+  textPrinter("TESTQ");
+  PrinterList::current().installed.push_back("GONEQ");  // listed at the start, removed since
+  down(kFieldsBeforeAdd);
+  keys({key::Enter, key::Enter, key::PgDn});  // "Dopisz", GONEQ, "Zapisz"
+  editPrinterList(false);
+  EXPECT_TRUE(said("Błąd w trakcie odczytu danych z drukarki"));
+  expectOnly("TESTQ");
+}
+
 TEST_F(PrinterListDialogTest, RemovingTheDefaultSaysSoAndTheOtherBecomesTheOnlyOne) {
   twoTextPrinters();
   down(kFieldsBeforeAdd + 1);
@@ -87,6 +99,7 @@ TEST_F(PrinterListDialogTest, RemovingTheDefaultSaysSoAndTheOtherBecomesTheOnlyO
 }
 
 TEST_F(PrinterListDialogTest, RemovingEveryPrinterAndAddingOneLeavesAListOfOne) {
+  testing::FakeCups cups({"TESTQ", "OTHERQ"});
   twoTextPrinters();
   for (int i = 0; i < 2; ++i) {
     down(kFieldsBeforeAdd + 1);

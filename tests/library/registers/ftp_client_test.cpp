@@ -1,7 +1,7 @@
 // The FTP client against a local FTP responder: the directory listing into
 // "dir_ftp.111", the download into "ftp/wsez.zip" (the folder made), each
 // transfer ending its session, and a missing file kept as the error
-// without a dialog.
+// without a dialog and without a file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,14 +43,14 @@ TEST_F(FtpClientTest, DirectoryIsListedAndTheFileDownloaded) {
   EXPECT_NE(std::find(sent.begin(), sent.end(), "RETR wsez.zip"), sent.end());
 }
 
-TEST_F(FtpClientTest, MissingFileIsKeptAsTheError) {
+TEST_F(FtpClientTest, FailedDownloadIsKeptAsTheErrorAndLeavesNoFile) {
   FtpClient file(server.url() + "/pub/brak.zip");
   file.reset();
   ASSERT_TRUE(file.initSession());
   file.downLoad();
   EXPECT_NE(file.error, 0);
   EXPECT_FALSE(file.errorMsg.empty());
-  EXPECT_EQ(testing::readFile(kFtpDownloadFile), "");
+  EXPECT_FALSE(std::filesystem::exists(kFtpDownloadFile)) << "a failed download leaves no file";
 }
 
 }  // namespace

@@ -81,6 +81,12 @@ TEST_F(RegonClientTest, CompanyRecordTakesTheSearchAndTheReport) {
   EXPECT_NE(sent[3].body.find("<ns:pRegon>012345678</ns:pRegon>\n\r<ns:pNazwaRaportu>PublDaneRaportPrawna<"),
             std::string::npos);
   EXPECT_NE(sent[2].body.find("xmlns:ns=\"http://CIS/BIR/2014/07\""), std::string::npos) << "GetValue's namespace";
+  EXPECT_EQ(sent.back().header("Sid"), "sid-2");
+  for (const char* copy : {"login.txt", "SetWyloguj.txt"}) {
+    const std::string text = testing::readFile(copy);
+    EXPECT_EQ(text.find("sid-2"), std::string::npos) << copy << ": the session id is masked\n" << text;
+    EXPECT_NE(text.find("*****"), std::string::npos) << copy;
+  }
 }
 
 TEST_F(RegonClientTest, UserKeySelectsProductionAndIsMaskedInTheCopy) {

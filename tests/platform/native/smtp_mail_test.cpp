@@ -1,6 +1,7 @@
 // One e-mail sent to a fake SMTP server: its envelope, its encoded subject,
 // its text and its attached file as the server received them, the password
-// given to the server and kept out of the conversation log, and a refused
+// given to the server and kept out of the conversation log, an address
+// that cannot break a header line, and a refused
 // recipient or an unreadable file reported as a failure.
 #include <gtest/gtest.h>
 
@@ -80,6 +81,18 @@ TEST_F(SmtpMailTest, ThePasswordGoesToTheServerAndNeverIntoTheLog) {
   EXPECT_NE(log.find("250 queued"), std::string::npos) << log;
   for (const std::string& secret : {std::string("Tajne"), std::string("VGFqbmU"), std::string("UYWpuZ")})
     EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in\n" << log;
+}
+
+TEST_F(SmtpMailTest, ALineBreakInAnAddressAddsNoHeader) {
+  OutgoingMail m = mail();
+  m.recipients = {"klient@example.com\r\nBcc: ukryty@example.com", "magazyn@firma.pl"};
+  ASSERT_TRUE(sendMail(m).sent);
+  const std::vector<testing::ReceivedMail> received = server.mails();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].recipients, (std::vector<std::string>{"klient@example.comBcc: ukryty@example.com", "magazyn@firma.pl"}));
+  EXPECT_EQ(received[0].data.find("\r\nBcc:"), std::string::npos) << received[0].data;
+  EXPECT_NE(received[0].data.find("To: klient@example.comBcc: ukryty@example.com, magazyn@firma.pl\r\n"),
+            std::string::npos) << received[0].data;
 }
 
 TEST_F(SmtpMailTest, ARefusedRecipientOrAnUnreadableFileIsAFailure) {
