@@ -220,10 +220,6 @@ void startReport() {
     const char report = reportKeyOfRow(rows, row);
     const std::optional<char> variant = chooseVariant(*console, report, setting);
     if (!variant) continue;
-    if (!reportComputed(report, *variant, setting.productFile)) {
-      catalogue::ask(pl("Funkcja niedostępna w tej wersji programu."), {});
-      continue;
-    }
     assignPublic("WZEST", Value(std::string(1, report)));
     assignPublic("WWERS", Value(std::string(1, *variant)));
     if (!readOptionForm(*console, report, *variant, setting)) continue;
