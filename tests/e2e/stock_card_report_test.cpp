@@ -5,6 +5,7 @@
 // product file's stock reports ("2 Kartoteka Produktów") each to its preview.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "library/catalogue/open_api.h"
 #include "platform/table/table.h"
 #include "support/data_set_builder.h"
+#include "support/print_file_lines.h"
 #include "support/settings_dir_scope.h"
 
 namespace gm::e2e {
@@ -140,11 +142,27 @@ std::string productBelowMinimumAndLeftFromLastYear(const Installation& installat
     if (trimmed(field(*cards, "SWW")) == chosen) set(*cards, "STANR_IL", field(*cards, "STANAKT").numOr(0));
   for (products->first(); !products->eof(); products->skip(1))
     if (trimmed(field(*products, "SWW")) == chosen) set(*products, "STANMIN", 1e6);
+  for (products->first(); !products->eof(); products->skip(1))
+    if (trimmed(field(*products, "SWW")) == chosen)
+      products->setField(products->layout().find("KCKONTO4"), xbase::Value("330-01"));
   cards->commit();
   products->commit();
   cards->unlockAll();
   products->unlockAll();
   return chosen;
+}
+
+// The lines of the print file of that name (PL852 made UTF-8).
+std::vector<std::string> printed(const Installation& installation, const std::string& name) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(installation.root()))
+    if (entry.path().filename() == name + ".PRN") return testing::printFileLines(entry.path().string());
+  return {};
+}
+
+const std::string* lineWith(const std::vector<std::string>& lines, const std::string& text) {
+  for (const std::string& line : lines)
+    if (holds(line, text)) return &line;
+  return nullptr;
 }
 
 // The product file's stock reports from the report menu, each to the screen:
@@ -197,6 +215,84 @@ TEST(StockCardReport, ProductFileStockReportsOpenTheirPreviews) {
       EXPECT_TRUE(holds(shots[i], product)) << product << "\n" << shots[i];
     }
   }
+}
+
+// The product file's reports with their options: an index typed in the form
+// narrows the cards, which the frame says behind the stock total's message;
+// printed to files, the price list with the account column, or with a left
+// margin and without it, and the month-end stock with its totals alone.
+TEST(StockCardReport, NarrowedCardsPriceListMarginAndMonthEndTotalsOnly) {
+  Installation installation({.products = 10, .positions = 40, .warehouses = 1});
+  const std::string product = productBelowMinimumAndLeftFromLastYear(installation);
+  ASSERT_FALSE(product.empty());
+  installation.allowPrinting("ADMIN");
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  run.type("1");  // "1 Zestawienia z kartotek"
+  run.key(Enter);
+  run.type("2");  // "2 Kartoteka Produktów"
+  run.key(Enter);
+  run.key(Enter);  // no printers installed
+  // the stock total on the screen from the typed index: its message
+  run.key(Enter);  // "Ekran"
+  for (const char* letter : {"1", "1"}) {
+    run.type(letter);
+    run.key(Enter);
+  }
+  run.type(product);
+  run.key(PgDn);
+  run.key(kSnapshot);
+  run.key(Enter);
+  for (int i = 0; i < 2; ++i) run.key(console::key::Down);  // "Zbiór", under "Ekran" and "Drukarka"
+  // each report printed to its file (the chooser keeps "Zbiór"): its menu
+  // letters, each confirmed, what is typed in its option form and the keys
+  // after
+  const auto print = [&](const char* file, const std::vector<std::string>& menus, const std::string& typed,
+                         const std::vector<int>& form) {
+    run.key(Enter);
+    run.type(file);
+    run.key(Enter);
+    for (const std::string& letter : menus) {
+      run.type(letter);
+      run.key(Enter);
+    }
+    run.type(typed);
+    for (const int key : form) run.key(key);
+    run.key(PgDn);
+    run.key(kSnapshot);  // printed: the chooser again
+  };
+  print("CENNIK", {"6"}, "", {});
+  // the index from which the cards are listed, " margines z lewej"
+  print("MARGINES", {"6"}, product, {console::key::CtrlEnd, console::key::Space});
+  print("PODSUM", {"9", "1"}, "", {console::key::Down, console::key::Space});  // " Tylko podsumowanie"
+  for (int i = 0; i < 3; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({"w"}), 0);
+  const auto& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 4u);
+  EXPECT_TRUE(holds(shots[0], "Wartość aktualna ogółem")) << shots[0];
+  EXPECT_TRUE(holds(shots[0], " GRUPA !! ")) << shots[0];
+
+  const std::vector<std::string> list = printed(installation, "CENNIK");
+  ASSERT_NE(lineWith(list, "Konto rodzaj."), nullptr) << ::testing::PrintToString(list);
+  const std::string* line = lineWith(list, product + " ");
+  ASSERT_NE(line, nullptr) << ::testing::PrintToString(list);
+  EXPECT_TRUE(line->starts_with(product)) << *line;
+  EXPECT_TRUE(holds(*line, "330-01")) << *line;
+
+  const std::vector<std::string> margin = printed(installation, "MARGINES");
+  EXPECT_EQ(lineWith(margin, "Konto rodzaj."), nullptr) << ::testing::PrintToString(margin);
+  line = lineWith(margin, product + " ");
+  ASSERT_NE(line, nullptr) << ::testing::PrintToString(margin);
+  EXPECT_TRUE(line->starts_with(std::string(8, ' ') + product)) << *line;
+  EXPECT_FALSE(holds(*line, "330-01")) << *line;
+
+  const std::vector<std::string> totals = printed(installation, "PODSUM");
+  EXPECT_NE(lineWith(totals, "tylko podsumowanie"), nullptr) << ::testing::PrintToString(totals);
+  EXPECT_NE(lineWith(totals, "OGÓŁEM:"), nullptr) << ::testing::PrintToString(totals);
+  // zero stocks printed, yet no product's line
+  EXPECT_EQ(lineWith(totals, product + " "), nullptr) << ::testing::PrintToString(totals);
 }
 
 }  // namespace

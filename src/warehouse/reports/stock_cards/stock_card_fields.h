@@ -43,7 +43,7 @@ struct ReportedProduct {
     f("SWW_KU", r.card.pkwiu); f("DOSTAWCA", r.card.supplier); f("RODZT", r.card.kind); f("KODCN", r.card.cnCode);
     f("JEDNMIARY2", r.card.unit2); f("JEDNMIARY3", r.card.unit3); f("PRZEL_JM2", r.card.factor2);
     f("PRZEL_JM3", r.card.factor3); f("CENAJP", r.card.unitPrice); f("SKROTJP", r.card.unitPriceOf);
-    f("STANMIN", r.card.minimum); f("STANMAX", r.card.maximum);
+    f("STANMIN", r.card.minimum); f("STANMAX", r.card.maximum); f("KCKONTO4", p.classFourAccount);
   }
 };
 

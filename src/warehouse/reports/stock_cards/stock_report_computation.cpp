@@ -203,6 +203,7 @@ void fillPriceList(const StockReportOptions& o, const ComputationInputs& in, con
   if (product != nullptr) {
     row.figure3 = product->unitPrice;
     row.note1 = product->unitPriceOf;
+    if (o.productFile) row.note2 = product->card.classFourAccount;
   }
 }
 
