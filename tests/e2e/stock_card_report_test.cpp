@@ -115,9 +115,10 @@ std::string trimmed(const xbase::Value& value) {
 }
 
 // The first index (in index order) of a product with stock on its
-// warehouse cards is made to lie below its minimum and to have stock left
-// from the year's start; the index is given back.
-std::string productBelowMinimumAndLeftFromLastYear(const Installation& installation) {
+// warehouse cards is made to lie below its minimum, to have stock left
+// from the year's start and to have the account "330-01"; the index is
+// given back.
+std::string markedProduct(const Installation& installation) {
   xbase::Context context;
   xbase::ContextScope scope(context);
   gm::testing::useFirstDataSet(installation.root());
@@ -170,7 +171,7 @@ const std::string* lineWith(const std::vector<std::string>& lines, const std::st
 // whether the changed product is listed.
 TEST(StockCardReport, ProductFileStockReportsOpenTheirPreviews) {
   Installation installation({.products = 10, .positions = 40, .warehouses = 1});
-  const std::string product = productBelowMinimumAndLeftFromLastYear(installation);
+  const std::string product = markedProduct(installation);
   ASSERT_FALSE(product.empty());
   const testing::SettingsDirScope settings(installation.root() + "/registry");
   struct Case {
@@ -223,7 +224,7 @@ TEST(StockCardReport, ProductFileStockReportsOpenTheirPreviews) {
 // margin and without it, and the month-end stock with its totals alone.
 TEST(StockCardReport, NarrowedCardsPriceListMarginAndMonthEndTotalsOnly) {
   Installation installation({.products = 10, .positions = 40, .warehouses = 1});
-  const std::string product = productBelowMinimumAndLeftFromLastYear(installation);
+  const std::string product = markedProduct(installation);
   ASSERT_FALSE(product.empty());
   installation.allowPrinting("ADMIN");
   const testing::SettingsDirScope settings(installation.root() + "/registry");
@@ -241,6 +242,7 @@ TEST(StockCardReport, NarrowedCardsPriceListMarginAndMonthEndTotalsOnly) {
     run.key(Enter);
   }
   run.type(product);
+  run.key(kSnapshot);  // the option form
   run.key(PgDn);
   run.key(kSnapshot);
   run.key(Enter);
@@ -270,9 +272,11 @@ TEST(StockCardReport, NarrowedCardsPriceListMarginAndMonthEndTotalsOnly) {
   run.key(Enter);
   EXPECT_EQ(run.run({"w"}), 0);
   const auto& shots = run.snapshots();
-  ASSERT_EQ(shots.size(), 4u);
-  EXPECT_TRUE(holds(shots[0], "Wartość aktualna ogółem")) << shots[0];
-  EXPECT_TRUE(holds(shots[0], " GRUPA !! ")) << shots[0];
+  ASSERT_EQ(shots.size(), 5u);
+  EXPECT_TRUE(holds(shots[0], "Rodzaj towaru             (= lub maska z ?)")) << shots[0];
+  EXPECT_FALSE(holds(shots[0], " GRUPA !! ")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Wartość aktualna ogółem")) << shots[1];
+  EXPECT_TRUE(holds(shots[1], " GRUPA !! ")) << shots[1];
 
   const std::vector<std::string> list = printed(installation, "CENNIK");
   ASSERT_NE(lineWith(list, "Konto rodzaj."), nullptr) << ::testing::PrintToString(list);

@@ -225,7 +225,7 @@ void startReport() {
     assignPublic("WWERS", Value(std::string(1, *variant)));
     if (!readOptionForm(*console, report, *variant, setting)) continue;
     const StockReportOptions options = StockReportOptions::fromSession();
-    // the cards narrowed by the form: said on the frame
+    // the cards narrowed by the form: said on the frame, in inverse
     if (options.rangesSet()) console->screen().write(3, 68, " GRUPA !! ", console::Attr{0, 7});
     if (report == '1' && *variant == '1' && setting.output == Output::Screen) return showStockTotal(options);
     rememberRunConditions(options);
