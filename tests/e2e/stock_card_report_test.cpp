@@ -1,10 +1,20 @@
 // A stock-card report from the report menu: "1 Zestawienia z kartotek",
 // "1 Kartoteka Magazynowa", the screen preview in the output chooser, the
 // PKWiU report and its variant, the option form confirmed, the preview; run
-// again with the same choices, the question about the table left.
+// again with the same choices, the question about the table left. The
+// product file's stock reports ("2 Kartoteka Produktów") each to its preview.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "entry_session.h"
+#include "library/catalogue/open_api.h"
+#include "platform/table/table.h"
+#include "support/data_set_builder.h"
+#include "support/print_file_lines.h"
 #include "support/settings_dir_scope.h"
 
 namespace gm::e2e {
@@ -96,6 +106,197 @@ TEST(StockCardReport, SecondRunWithTheSameChoicesAsksAboutTheLeftTable) {
   EXPECT_TRUE(holds(shots[0], "To zestawienie było już dla takich warunków")) << shots[0];
   EXPECT_TRUE(holds(shots[0], "Naliczyć od nowa?")) << shots[0];
   EXPECT_TRUE(holds(shots[1], "Zestawienie wg PKWiU-KM")) << shots[1];
+}
+
+std::string trimmed(const xbase::Value& value) {
+  std::string text(value.strOr(""));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The first index (in index order) of a product with stock on its
+// warehouse cards is made to lie below its minimum, to have stock left
+// from the year's start and to have the account "330-01"; the index is
+// given back.
+std::string markedProduct(const Installation& installation) {
+  xbase::Context context;
+  xbase::ContextScope scope(context);
+  gm::testing::useFirstDataSet(installation.root());
+  constexpr int kProducts = 71, kStockCards = 72;
+  catalogue::TableUse cards(kStockCards, "");
+  catalogue::TableUse products(kProducts, "");
+  if (!cards || !products) return {};
+  std::map<std::string, double> stock;
+  const auto field = [](table::Table& t, const char* name) { return t.field(t.layout().find(name)); };
+  const auto set = [](table::Table& t, const char* name, double value) {
+    t.setField(t.layout().find(name), xbase::Value(value));
+  };
+  for (cards->first(); !cards->eof(); cards->skip(1)) stock[trimmed(field(*cards, "SWW"))] += field(*cards, "STANAKT").numOr(0);
+  std::string chosen;
+  for (const auto& [index, quantity] : stock)
+    if (quantity > 0) {
+      chosen = index;
+      break;
+    }
+  if (chosen.empty() || !cards->lockFile() || !products->lockFile()) return {};
+  for (cards->first(); !cards->eof(); cards->skip(1))
+    if (trimmed(field(*cards, "SWW")) == chosen) set(*cards, "STANR_IL", field(*cards, "STANAKT").numOr(0));
+  for (products->first(); !products->eof(); products->skip(1))
+    if (trimmed(field(*products, "SWW")) == chosen) set(*products, "STANMIN", 1e6);
+  for (products->first(); !products->eof(); products->skip(1))
+    if (trimmed(field(*products, "SWW")) == chosen)
+      products->setField(products->layout().find("KCKONTO4"), xbase::Value("330-01"));
+  cards->commit();
+  products->commit();
+  cards->unlockAll();
+  products->unlockAll();
+  return chosen;
+}
+
+// The lines of the print file of that name (PL852 made UTF-8).
+std::vector<std::string> printed(const Installation& installation, const std::string& name) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(installation.root()))
+    if (entry.path().filename() == name + ".PRN") return testing::printFileLines(entry.path().string());
+  return {};
+}
+
+const std::string* lineWith(const std::vector<std::string>& lines, const std::string& text) {
+  for (const std::string& line : lines)
+    if (holds(line, text)) return &line;
+  return nullptr;
+}
+
+// The product file's stock reports from the report menu, each to the screen:
+// the keys after the output chooser's "Ekran", the preview's title and
+// whether the changed product is listed.
+TEST(StockCardReport, ProductFileStockReportsOpenTheirPreviews) {
+  Installation installation({.products = 10, .positions = 40, .warehouses = 1});
+  const std::string product = markedProduct(installation);
+  ASSERT_FALSE(product.empty());
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
+  struct Case {
+    std::vector<std::string> keys;  // menu letters, each confirmed
+    const char* title;
+    bool listsProduct;
+  };
+  const std::vector<Case> cases{
+      {{"3", "1"}, "Zapasy poniżej stanu minimalnego-KP", true},
+      {{"4"}, "Zapasy powyżej stanu maksymalnego-KP", false},
+      {{"G"}, "Towary zalegające z poprzedniego roku-KP", true},
+      {{"1", "3"}, "Stany i obroty sumaryczne wg indeksów-KP", false},
+      {{"1", "4"}, "Stany i obroty zewnętrzne-KP", false},
+      {{"5", "3"}, "Stany i obroty w/g indeksu -KP", false},
+  };
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  run.type("1");  // "1 Zestawienia z kartotek"
+  run.key(Enter);
+  run.type("2");  // "2 Kartoteka Produktów"
+  run.key(Enter);
+  run.key(Enter);  // no printers installed
+  for (const Case& c : cases) {
+    run.key(Enter);  // "Ekran"
+    for (const std::string& letter : c.keys) {
+      run.type(letter);
+      run.key(Enter);
+    }
+    run.key(PgDn);  // the option form confirmed
+    run.key(kSnapshot);
+    run.key(Esc);  // back in the output chooser
+  }
+  for (int i = 0; i < 3; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({"w"}), 0);
+  const auto& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_TRUE(holds(shots[i], cases[i].title)) << shots[i];
+    EXPECT_FALSE(holds(shots[i], "Funkcja niedostępna")) << shots[i];
+    if (cases[i].listsProduct) {
+      EXPECT_TRUE(holds(shots[i], product)) << product << "\n" << shots[i];
+    }
+  }
+}
+
+// The product file's reports with their options: an index typed in the form
+// narrows the cards, which the frame says behind the stock total's message;
+// printed to files, the price list with the account column, or with a left
+// margin and without it, and the month-end stock with its totals alone.
+TEST(StockCardReport, NarrowedCardsPriceListMarginAndMonthEndTotalsOnly) {
+  Installation installation({.products = 10, .positions = 40, .warehouses = 1});
+  const std::string product = markedProduct(installation);
+  ASSERT_FALSE(product.empty());
+  installation.allowPrinting("ADMIN");
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  run.type("1");  // "1 Zestawienia z kartotek"
+  run.key(Enter);
+  run.type("2");  // "2 Kartoteka Produktów"
+  run.key(Enter);
+  run.key(Enter);  // no printers installed
+  // the stock total on the screen from the typed index: its message
+  run.key(Enter);  // "Ekran"
+  for (const char* letter : {"1", "1"}) {
+    run.type(letter);
+    run.key(Enter);
+  }
+  run.type(product);
+  run.key(kSnapshot);  // the option form
+  run.key(PgDn);
+  run.key(kSnapshot);
+  run.key(Enter);
+  for (int i = 0; i < 2; ++i) run.key(console::key::Down);  // "Zbiór", under "Ekran" and "Drukarka"
+  // each report printed to its file (the chooser keeps "Zbiór"): its menu
+  // letters, each confirmed, what is typed in its option form and the keys
+  // after
+  const auto print = [&](const char* file, const std::vector<std::string>& menus, const std::string& typed,
+                         const std::vector<int>& form) {
+    run.key(Enter);
+    run.type(file);
+    run.key(Enter);
+    for (const std::string& letter : menus) {
+      run.type(letter);
+      run.key(Enter);
+    }
+    run.type(typed);
+    for (const int key : form) run.key(key);
+    run.key(PgDn);
+    run.key(kSnapshot);  // printed: the chooser again
+  };
+  print("CENNIK", {"6"}, "", {});
+  // the index from which the cards are listed, " margines z lewej"
+  print("MARGINES", {"6"}, product, {console::key::CtrlEnd, console::key::Space});
+  print("PODSUM", {"9", "1"}, "", {console::key::Down, console::key::Space});  // " Tylko podsumowanie"
+  for (int i = 0; i < 3; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({"w"}), 0);
+  const auto& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 5u);
+  EXPECT_TRUE(holds(shots[0], "Rodzaj towaru             (= lub maska z ?)")) << shots[0];
+  EXPECT_FALSE(holds(shots[0], " GRUPA !! ")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Wartość aktualna ogółem")) << shots[1];
+  EXPECT_TRUE(holds(shots[1], " GRUPA !! ")) << shots[1];
+
+  const std::vector<std::string> list = printed(installation, "CENNIK");
+  ASSERT_NE(lineWith(list, "Konto rodzaj."), nullptr) << ::testing::PrintToString(list);
+  const std::string* line = lineWith(list, product + " ");
+  ASSERT_NE(line, nullptr) << ::testing::PrintToString(list);
+  EXPECT_TRUE(line->starts_with(product)) << *line;
+  EXPECT_TRUE(holds(*line, "330-01")) << *line;
+
+  const std::vector<std::string> margin = printed(installation, "MARGINES");
+  EXPECT_EQ(lineWith(margin, "Konto rodzaj."), nullptr) << ::testing::PrintToString(margin);
+  line = lineWith(margin, product + " ");
+  ASSERT_NE(line, nullptr) << ::testing::PrintToString(margin);
+  EXPECT_TRUE(line->starts_with(std::string(8, ' ') + product)) << *line;
+  EXPECT_FALSE(holds(*line, "330-01")) << *line;
+
+  const std::vector<std::string> totals = printed(installation, "PODSUM");
+  EXPECT_NE(lineWith(totals, "tylko podsumowanie"), nullptr) << ::testing::PrintToString(totals);
+  EXPECT_NE(lineWith(totals, "OGÓŁEM:"), nullptr) << ::testing::PrintToString(totals);
+  // zero stocks printed, yet no product's line
+  EXPECT_EQ(lineWith(totals, product + " "), nullptr) << ::testing::PrintToString(totals);
 }
 
 }  // namespace

@@ -37,12 +37,13 @@ struct ReportedProduct {
     f("SWW", p.index); f("NAZWA", p.name); f("NAZWA1", p.secondName); f("TOWAR", p.goods);
     f("JEDNMIARY", p.unitOfMeasure); f("K_VAT", p.vatCode); f("STANAKT", p.stock); f("CENAAKT", p.price);
     f("STANM_IL", p.month.opening); f("PRZYM_IL", p.month.receipts); f("ROZM_IL", p.month.issues);
-    f("STANR_IL", p.year.opening); f("ROZR_IL", p.year.issues);
+    f("STANR_IL", p.year.opening); f("PRZYR_IL", p.year.receipts); f("ROZR_IL", p.year.issues);
     f("CENAZA", p.levels[0]); f("CENAHB", p.levels[1]); f("CENAH", p.levels[2]); f("CENAD", p.levels[3]);
     f("CENAM", p.levels[4]); f("DATAPRZY", p.lastReceipt); f("DATAROZ", p.lastIssue);
     f("SWW_KU", r.card.pkwiu); f("DOSTAWCA", r.card.supplier); f("RODZT", r.card.kind); f("KODCN", r.card.cnCode);
     f("JEDNMIARY2", r.card.unit2); f("JEDNMIARY3", r.card.unit3); f("PRZEL_JM2", r.card.factor2);
     f("PRZEL_JM3", r.card.factor3); f("CENAJP", r.card.unitPrice); f("SKROTJP", r.card.unitPriceOf);
+    f("STANMIN", r.card.minimum); f("STANMAX", r.card.maximum); f("KCKONTO4", p.classFourAccount);
   }
 };
 

@@ -13,6 +13,10 @@ double signedToIssue(const cards::StockCard& card) {
   return card.stock - cards::reservedForDisplay(card.reserved);
 }
 
+LimitedStock limitedStockOf(const cards::StockCard& card) {
+  return {card.stock, signedToIssue(card), card.minimum, card.maximum};
+}
+
 }  // namespace
 
 StockFigure stockOfKind(const cards::StockCard& card, StockKind kind, std::optional<double> price, int decimals) {
@@ -50,27 +54,32 @@ ReservationFigures reservationFigures(double stock, double reserved) {
   return {reserved, stock, std::max(0.0, stock - reserved), std::max(0.0, reserved - stock)};
 }
 
-LimitFigures limitFigures(const cards::StockCard& card, LimitCheck check) {
+LimitFigures limitFigures(const LimitedStock& s, LimitCheck check) {
   switch (check) {
-    case LimitCheck::BelowMinimum: return {card.stock, card.minimum, card.minimum - card.stock};
-    case LimitCheck::BelowMinimumToIssue: {
-      const double stock = signedToIssue(card);
-      return {stock, card.minimum, card.minimum - stock};
-    }
-    case LimitCheck::BelowMaximum: return {card.stock, card.maximum, card.maximum - card.stock};
-    case LimitCheck::AboveMaximum: return {card.stock, card.maximum, card.stock - card.maximum};
+    case LimitCheck::BelowMinimum: return {s.stock, s.minimum, s.minimum - s.stock};
+    case LimitCheck::BelowMinimumToIssue: return {s.toIssue, s.minimum, s.minimum - s.toIssue};
+    case LimitCheck::BelowMaximum: return {s.stock, s.maximum, s.maximum - s.stock};
+    case LimitCheck::AboveMaximum: return {s.stock, s.maximum, s.stock - s.maximum};
   }
   return {};
 }
 
-bool limitBreached(const cards::StockCard& card, LimitCheck check) {
+LimitFigures limitFigures(const cards::StockCard& card, LimitCheck check) {
+  return limitFigures(limitedStockOf(card), check);
+}
+
+bool limitBreached(const LimitedStock& s, LimitCheck check) {
   switch (check) {
-    case LimitCheck::BelowMinimum: return card.stock < card.minimum;
-    case LimitCheck::BelowMinimumToIssue: return signedToIssue(card) < card.minimum;
-    case LimitCheck::BelowMaximum: return card.stock < card.maximum;
-    case LimitCheck::AboveMaximum: return card.stock > card.maximum;
+    case LimitCheck::BelowMinimum: return s.stock < s.minimum;
+    case LimitCheck::BelowMinimumToIssue: return s.toIssue < s.minimum;
+    case LimitCheck::BelowMaximum: return s.stock < s.maximum;
+    case LimitCheck::AboveMaximum: return s.stock > s.maximum;
   }
   return false;
+}
+
+bool limitBreached(const cards::StockCard& card, LimitCheck check) {
+  return limitBreached(limitedStockOf(card), check);
 }
 
 DepreciationFigures depreciationFigures(double stock, double yearUsage) {

@@ -45,8 +45,15 @@ struct LimitFigures {
   double stock = 0, limit = 0, difference = 0;
   friend bool operator==(const LimitFigures&, const LimitFigures&) = default;
 };
+// What a limit is measured on: the stock, what of it is left to issue, the
+// minimum and the maximum (a warehouse card's, or a product's).
+struct LimitedStock {
+  double stock = 0, toIssue = 0, minimum = 0, maximum = 0;
+};
+LimitFigures limitFigures(const LimitedStock& stock, LimitCheck check);
 LimitFigures limitFigures(const cards::StockCard& card, LimitCheck check);
 // Whether the card belongs in the report of that check.
+bool limitBreached(const LimitedStock& stock, LimitCheck check);
 bool limitBreached(const cards::StockCard& card, LimitCheck check);
 
 // Report F: how much of the stock a year's usage covers (the first year),

@@ -256,6 +256,8 @@ void addReportColumns(const StockReportOptions& o, const ColumnSetting& s, std::
       }
       columns.push_back(amount("Cena jedn.", price, Figure::Figure3, Picture::Price));
       columns.push_back(text("JP", 5, Cell::Note1));
+      if (o.leftMargin && !s.screen) columns.insert(columns.begin(), text("", 7, Cell::Blank));
+      if (o.productFile && !o.leftMargin && !s.screen) columns.push_back(text("Konto rodzaj.", 13, Cell::Note2));
       if (s.screen) {  // the name goes on under it with its second line
         int beforeName = -1;
         for (const ReportColumn& column : columns) {
@@ -609,7 +611,9 @@ std::string secondTitle(const StockReportOptions& o) {
     case 'F': return pl("na dzień ") + dayText(xbase::today());
     case 'Z': return "z dnia: " + dayText(o.changeDay);
     case 'E': return pl("na dzień ") + dayText(o.day);
-    case '9': return (o.variant == '2' ? "za m-c: " : "na koniec wybranego m-ca: ") + monthText(o.chosenMonth);
+    case '9':
+      return (o.variant == '2' ? "za m-c: " : "na koniec wybranego m-ca: ") + monthText(o.chosenMonth) +
+             (o.totalsOnly ? " tylko podsumowanie" : "");
     case 'A':
       if (!o.productFile || o.marginThreshold <= 0) return {};
       return pl("Marża większa od ") + pictured(o.marginThreshold, "@E 999.99", 6);

@@ -203,6 +203,7 @@ void fillPriceList(const StockReportOptions& o, const ComputationInputs& in, con
   if (product != nullptr) {
     row.figure3 = product->unitPrice;
     row.note1 = product->unitPriceOf;
+    if (o.productFile) row.note2 = product->card.classFourAccount;
   }
 }
 
@@ -332,9 +333,18 @@ std::vector<StockLineRow> warehouseLines(const StockReportOptions& o, const Comp
 
 // A product's warehouse cards summed as one card.
 struct ProductSums {
-  double stock = 0, reserved = 0, yearOpening = 0, monthOpening = 0;
+  double stock = 0, reserved = 0, monthOpening = 0;
+  cards::PeriodSums year;  // the quantities alone
   StockFigure kind;
 };
+
+cards::PeriodSums quantitiesOf(const cards::PeriodQuantities& q) {
+  cards::PeriodSums sums;
+  sums.openingQuantity = q.opening;
+  sums.receiptQuantity = q.receipts;
+  sums.issueQuantity = q.issues;
+  return sums;
+}
 
 // The quantities of a product's turnover line in the report's unit: the
 // second or third unit when its factor is given.
@@ -354,16 +364,9 @@ bool fillProductLine(const StockReportOptions& o, const ComputationInputs& in, c
   const double price = chosenPrice(o, product.price, &product);
   if (o.report == '9') return fillMonthEnd(o, movedBy(o, moved, {}, product.index), {s.monthOpening, 0}, row);
   if (o.turnoverSummary() || o.report == '7') {
-    const auto quantities = [](const cards::PeriodQuantities& q) {
-      cards::PeriodSums sums;
-      sums.openingQuantity = q.opening;
-      sums.receiptQuantity = q.receipts;
-      sums.issueQuantity = q.issues;
-      return sums;
-    };
     row.price = price;
     row.note1 = entry.kind;
-    fillTurnoverSummary({quantities(product.month), quantities(product.year)}, price, in.valueDecimals, row);
+    fillTurnoverSummary({quantitiesOf(product.month), quantitiesOf(product.year)}, price, in.valueDecimals, row);
     inUnitOfReport(o, entry, row);
     const bool month = row.figure2 != 0 || row.figure3 != 0 || row.figure4 != 0;
     if (o.report == '7') return o.zeroStocks || month;
@@ -373,15 +376,15 @@ bool fillProductLine(const StockReportOptions& o, const ComputationInputs& in, c
   switch (o.report) {
     case 'C':
       row.price = product.price;
-      row.figure5 = s.yearOpening;
-      row.value5 = atCardPrice(s.yearOpening);
+      row.figure5 = s.year.openingQuantity;
+      row.value5 = atCardPrice(s.year.openingQuantity);
       return true;
     case 'B':
       if (!text_rule::inRange(text_rule::trimmed(entry.pkwiu), o.pkwiu)) return false;
       row.note1 = text_rule::trimmed(entry.pkwiu);
       row.note2 = entry.kind;
-      row.figure5 = s.yearOpening;
-      row.value5 = atCardPrice(s.yearOpening);
+      row.figure5 = s.year.openingQuantity;
+      row.value5 = atCardPrice(s.year.openingQuantity);
       row.figure6 = s.monthOpening;
       row.value6 = atCardPrice(s.monthOpening);
       return true;
@@ -389,6 +392,11 @@ bool fillProductLine(const StockReportOptions& o, const ComputationInputs& in, c
       row.quantity = s.stock;
       row.date2 = product.lastReceipt;
       return o.zeroStocks || s.stock != 0;
+    case 'G':
+      if (s.year.openingQuantity <= 0 || (!o.zeroStocks && s.stock == 0)) return false;
+      row.quantity = leftFromLastYear(s.year);
+      row.figure2 = s.year.openingQuantity;
+      return true;
     default: break;
   }
   if (externalTurnover(o)) {
@@ -400,8 +408,8 @@ bool fillProductLine(const StockReportOptions& o, const ComputationInputs& in, c
   if (o.report == 'E') {
     const StockFigure change = movedBy(o, moved, {}, product.index).change;
     row.price = price;
-    row.quantity = s.yearOpening + change.quantity;
-    row.value = roundHalfAway(s.yearOpening * product.price, in.valueDecimals) + change.value;
+    row.quantity = s.year.openingQuantity + change.quantity;
+    row.value = roundHalfAway(s.year.openingQuantity * product.price, in.valueDecimals) + change.value;
     return o.zeroStocks || row.quantity != 0;
   }
   if (!o.zeroStocks && (o.report == '1' ? s.kind.quantity : s.stock) == 0) return false;
@@ -421,6 +429,16 @@ bool fillProductLine(const StockReportOptions& o, const ComputationInputs& in, c
     case '2':
       row.date = o.lastMovement(product.lastIssue, product.lastReceipt);
       return o.withoutMovement(product.lastIssue, product.lastReceipt);
+    case '3': case '4': {
+      // the product file holds no reservations: all its stock is to issue
+      const LimitedStock measured{s.stock, s.stock, entry.minimum, entry.maximum};
+      if (!limitBreached(measured, o.limitCheck)) return false;
+      const LimitFigures limit = limitFigures(measured, o.limitCheck);
+      row.figure2 = limit.limit;
+      row.figure3 = limit.difference;
+      row.value2 = roundHalfAway(limit.difference * price, in.valueDecimals);
+      return true;
+    }
     case '6': fillPriceList(o, in, &entry, price, row); return true;
     case 'F': fillDepreciation(s.stock, product.price, movedBy(o, moved, {}, product.index).issues, row); return true;
     case '8': {
@@ -458,7 +476,9 @@ std::vector<StockLineRow> productLines(const StockReportOptions& o, const Comput
       s.kind.value += f.value;
       s.stock += c.stock;
       s.reserved += cards::reservedForDisplay(c.reserved);
-      s.yearOpening += c.year.openingQuantity;
+      s.year.openingQuantity += c.year.openingQuantity;
+      s.year.receiptQuantity += c.year.receiptQuantity;
+      s.year.issueQuantity += c.year.issueQuantity;
       s.monthOpening += c.month.openingQuantity;
     });
   }
@@ -472,7 +492,7 @@ std::vector<StockLineRow> productLines(const StockReportOptions& o, const Comput
     if (!in.stockCards) {
       s.stock = entry.card.stock;
       s.kind.quantity = productStockOfKind(entry.card, o.stockKind);
-      s.yearOpening = entry.card.year.opening;
+      s.year = quantitiesOf(entry.card.year);
       s.monthOpening = entry.card.month.opening;
     }
     StockLineRow row = lineOf({}, index, &entry.card);
@@ -696,15 +716,6 @@ bool readsArchivedMovements(const StockReportOptions& o) {
 }
 
 bool readsCounterparties(const StockReportOptions& o) { return o.report == '7'; }
-
-bool reportComputed(char report, char variant, bool productFile) {
-  switch (report) {
-    case '1': return variant != '2' || !productFile;
-    case '5': return variant != '3' || !productFile;
-    case '3': case '4': case 'G': return !productFile;
-    default: return true;
-  }
-}
 
 void computeLines(const StockReportOptions& o, const ComputationInputs& in, const LineSink& emit) {
   std::vector<StockLineRow> rows = linesOf(o, in);

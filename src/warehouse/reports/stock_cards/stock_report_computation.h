@@ -69,6 +69,7 @@ struct ProductEntry {
   double factor2 = 0, factor3 = 0;  // PRZEL_JM2, PRZEL_JM3
   double unitPrice = 0;      // CENAJP: the price of the unit the price list names
   std::string unitPriceOf;   // SKROTJP
+  double minimum = 0, maximum = 0;  // STANMIN, STANMAX
 };
 
 // What an approved or archived position did to its card's stock: a
@@ -137,9 +138,6 @@ void convertMoney(StockLineRow& line, const StockReportOptions& options, double 
 // Whether report 7 shows its positions at their own prices, in the home
 // currency of their document's date.
 bool positionsAtOwnPrice(const StockReportOptions& options);
-
-// Whether the report and variant are computed here (on that card table).
-bool reportComputed(char report, char variant, bool productFile);
 
 // Whether the report reads the movements of the positions (E, 9, F, 7, B
 // variant 2, C, D, the external turnover), whether the archived ones too

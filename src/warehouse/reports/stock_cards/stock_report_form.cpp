@@ -264,7 +264,7 @@ void addNameChoice(OptionFields& form, int row) {
 
 // The fields of the report, in their order, each where its condition holds.
 struct FormShape {
-  bool summary, unitOfReport, remainder, indexGroup, currency, kindOfGoods, order, orderByKind, mainSupplier, pkwiu, day, month, warehouses, movement, location, productFile, priceKind, stockKind, margin, reservations, zeroStocks, pkwiuTurnover, rotation, nameChoice;
+  bool summary, unitOfReport, remainder, indexGroup, currency, kindOfGoods, order, orderByKind, mainSupplier, pkwiu, day, month, warehouses, movement, location, productFile, priceKind, stockKind, margin, reservations, zeroStocks, pkwiuTurnover, rotation, nameChoice, totalsOnly, leftMargin;
   int rotationRows;
 
   FormShape(char report, char variant, const MenuSetting& s)
@@ -298,12 +298,14 @@ struct FormShape {
         rotation(report == 'D'),
         nameChoice(s.output != Output::Screen && std::string_view("7BCF").find(report) == std::string_view::npos &&
                    (report != '1' || variant == '3')),
+        totalsOnly(report == '9' && s.output != Output::Screen),
+        leftMargin(report == '6'),
         rotationRows(!rotation ? 0 : s.output == Output::Printer ? 5 : 3) {}
 
   int rows() const {
     return 6 + (summary ? 1 : 0) + (unitOfReport ? 1 : 0) + (indexGroup ? 1 : 0) + (currency ? 1 : 0) + (kindOfGoods ? 2 : 0) + (order ? 1 : 0) + (mainSupplier ? 1 : 0) + (pkwiu ? 2 : 0) + (day ? 1 : 0) + (month ? 1 : 0) + (warehouses ? 1 : 0) + (movement ? 5 : 0) + (location ? 1 : 0) + (productFile ? 2 : 0) +
            (priceKind ? 1 : 0) + (stockKind ? 1 : 0) + (margin ? 1 : 0) + (reservations ? 1 : 0) + (remainder ? 1 : 0) +
-           (pkwiuTurnover ? 6 : 0) + rotationRows + (nameChoice ? 2 : 0) - (zeroStocks ? 0 : 1);
+           (pkwiuTurnover ? 6 : 0) + rotationRows + (nameChoice ? 2 : 0) + (totalsOnly ? 1 : 0) + (leftMargin ? 1 : 0) - (zeroStocks ? 0 : 1);
   }
 };
 
@@ -332,6 +334,7 @@ bool readOptionForm(console::Console& console, char report, char variant, const 
   int row = 1;
   if (shape.day) form.add("E_DATA1", row++, 1, pl("na dzień:      "));
   if (shape.month) addChosenMonth(form, row++);
+  if (shape.totalsOnly) addCheckBox(form, "A_TPODS", row++, " Tylko podsumowanie");
   if (shape.movement) {
     addMovement(form, row);
     row += 5;
@@ -353,7 +356,7 @@ bool readOptionForm(console::Console& console, char report, char variant, const 
   }
   if (shape.kindOfGoods) {
     addCheckBox(form, "A_PUSTYCN", row++, " pusty Kod CN");
-    form.add("A_RODZT", row++, 1, "Rodzaj towaru  ", "@!");
+    form.add("A_RODZT", row++, 1, "Rodzaj towaru  ", "@!").description = " (= lub maska z ?)";
   }
   if (shape.order) addOrder(form, row++, shape.orderByKind);
   if (shape.pkwiuTurnover) {
@@ -377,12 +380,14 @@ bool readOptionForm(console::Console& console, char report, char variant, const 
     addNameChoice(form, row);
     row += 2;
   }
+  if (shape.leftMargin) addCheckBox(form, "A_MARGL", row++, " margines z lewej");
   if (shape.summary) addCheckBox(form, "E_PODSUM", row++, " Podsumowanie na ekranie");
   if (shape.reservations) addCheckBox(form, "A_REZ0", row++, pl(" Drukować stany zarezerwowane zerowe "));
   if (!form.read(console)) return false;
   form.publish();
   // The boxes become the "T" / "N" flags the report reads.
-  for (const char* name : {"A_STAN0", "A_REZ0", "A_PUSTYCN", "E_PODSUM", "A_ARCH", "A_ZALEG", "L_RESZTA"}) {
+  for (const char* name :
+       {"A_STAN0", "A_REZ0", "A_PUSTYCN", "E_PODSUM", "A_ARCH", "A_ZALEG", "L_RESZTA", "A_TPODS", "A_MARGL"}) {
     const Value* box = xbase::context().memvars.find(name);
     assignPublic(name, Value(box != nullptr && box->logicalOr(false) ? "T" : "N"));
   }

@@ -345,6 +345,10 @@ void line() {
   const StockLineRow row = r.row();
   if (stockTotalOnly(r.options)) return printStockTotal(r, row);
   if (printedAsOther(r, row)) return;
+  if (r.options.totalsOnly) {  // counted, not printed
+    addTo(r.reportSums, r, row);
+    return;
+  }
   if (pagePerWarehouse(r.options) && r.warehouse != row.warehouse) {
     printTotal(r, warehouseTotalLabel(r.warehouse), r.warehouseSums, '-');
     clear(r.warehouseSums);

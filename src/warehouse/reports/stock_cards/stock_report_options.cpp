@@ -49,6 +49,12 @@ bool anyStockFigure(const cards::StockCard& c) {
 
 }  // namespace
 
+bool StockReportOptions::rangesSet() const {
+  const bool kindEqual = !kindMask.empty() && kindMask.find('?') == std::string::npos;
+  return !warehouse.empty() || !index.empty() || !text_rule::trimmed(indexContains).empty() ||
+         !namePrefix.empty() || !nameContains.empty() || !unitOfMeasure.empty() || kindEqual;
+}
+
 StockReportOptions StockReportOptions::fromSession() {
   StockReportOptions o;
   o.report = firstOf("WZEST", '1');
@@ -100,6 +106,8 @@ StockReportOptions StockReportOptions::fromSession() {
   if (o.changeDay.empty()) o.changeDay = xbase::today();
   o.locationMask = sessionText("F_LOK");
   o.chosenMonth = fullMonth(sessionText("WYBR_MC"));
+  o.totalsOnly = o.report == '9' && sessionFlag("A_TPODS");
+  o.leftMargin = o.report == '6' && sessionFlag("A_MARGL");
   o.archivedTurnover = sessionFlag("A_ARCH");
   o.pkwiuGrouping = std::clamp(sessionNumber("A_GRUPB", 1), 1, 3);
   o.perDocument = o.pkwiuGrouping == 1 && sessionNumber("A_DOKB", 2) == 1;

@@ -61,6 +61,9 @@ struct StockReportOptions {
   std::string locationMask;        // F_LOK (report A on warehouse cards): "?" for any character
   double marginThreshold = 0;      // NMARZA (report A on the product file)
   int chosenMonth = 0;             // WYBR_MC (report 9) as YYYYMM
+  bool totalsOnly = false;         // A_TPODS (report 9 printed): the totals without the lines
+  bool leftMargin = false;         // A_MARGL (report 6 printed): a margin before the index,
+                                   // no account column
   bool wholeName = true;           // A_NAZWA "2": the whole name, its second line under it
   bool byKind = false;             // WSORT "3" (product file, turnover): by kind of goods,
                                    // each kind's total after it
@@ -85,6 +88,9 @@ struct StockReportOptions {
   // conditions aside).
   bool inRanges(std::string_view warehouseCode, std::string_view indexCode, std::string_view unit) const;
   bool nameSelected(const cards::ProductCard& product) const;
+  // Whether any range, text or unit of the form narrows the cards (the
+  // masks with "?" aside).
+  bool rangesSet() const;
   // Whether the kind of goods and the CN code select the product (product
   // file), and whether its supplier is the main one chosen.
   bool kindSelected(std::string_view kind, std::string_view cnCode) const;

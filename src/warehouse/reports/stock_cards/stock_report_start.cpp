@@ -51,7 +51,7 @@ const char* const kReportValues[] = {"WZEST",    "WWERS",    "F_MAG_O",  "F_MAG_
                                      "A_STAN0",  "A_REZ0",   "A_LIMIT",  "CENAW",   "N_RUCH", "E_DATA1",
                                      "F_LOK",    "NMARZA",   "WYBR_MC",  "DAT1",     "DATADO",   "A_KU1",    "A_KU2",    "A_RODZT",  "A_PUSTYCN", "WSORT", "A_GLDOST", "WALWYDR", "WALCENW", "A_GRUPA", "L_JM", "E_PODSUM",
                                      "A_NAZWA",  "L_RESZTA", "A_ARCH",   "A_GRUPB", "A_DOKB", "A_RODZB", "A_DOST", "A_ZALEG",
-                                     "DAT2",     "DAT3"};
+                                     "DAT2",     "DAT3",     "A_TPODS",  "A_MARGL"};
 
 Value arrayOf(const std::vector<std::string>& texts) {
   xbase::ValueList items;
@@ -107,6 +107,7 @@ void declareDefaults() {
   for (const char* name : {"A_GRUPB", "A_RODZB"}) assignPublic(name, Value(1));
   for (const char* name : {"A_DOKB", "A_DOST"}) assignPublic(name, Value(2));
   assignPublic("A_ZALEG", Value(false));
+  for (const char* name : {"A_TPODS", "A_MARGL"}) assignPublic(name, Value(false));
 }
 
 // Report D's days: deliveries from the start of the quarter, no movement
@@ -220,14 +221,12 @@ void startReport() {
     const char report = reportKeyOfRow(rows, row);
     const std::optional<char> variant = chooseVariant(*console, report, setting);
     if (!variant) continue;
-    if (!reportComputed(report, *variant, setting.productFile)) {
-      catalogue::ask(pl("Funkcja niedostępna w tej wersji programu."), {});
-      continue;
-    }
     assignPublic("WZEST", Value(std::string(1, report)));
     assignPublic("WWERS", Value(std::string(1, *variant)));
     if (!readOptionForm(*console, report, *variant, setting)) continue;
     const StockReportOptions options = StockReportOptions::fromSession();
+    // the cards narrowed by the form: said on the frame, in inverse
+    if (options.rangesSet()) console->screen().write(3, 68, " GRUPA !! ", console::Attr{0, 7});
     if (report == '1' && *variant == '1' && setting.output == Output::Screen) return showStockTotal(options);
     rememberRunConditions(options);
     if (!runStockReport(options)) return cancel();

@@ -156,7 +156,6 @@ TEST_F(StockCardFields, EveryReportsLinesFromTheFieldsItReadsAreThoseFromWholeCa
     const std::string variants = report == '1' || report == '5' ? "12345" : report == 'B' ? "12" : "1";
     for (const char variant : variants) {
       for (const bool productFile : {false, true}) {
-        if (!reportComputed(report, variant, productFile)) continue;
         for (const StockKind kind : kinds) {
           for (const LimitCheck check : checks) {
             if (check != LimitCheck::BelowMinimum && report != '3' && report != '4') continue;
