@@ -43,28 +43,36 @@ class CloseRecoveryTest : public CloseTest {
     set.parameter("MKCMC", xbase::Value("2406"));
   }
 
-  // A fresh data set whose close was killed at that share of its run.
-  void killCloseAt(int percent) {
+  // A fresh data set whose close was killed at its `call`-th system call.
+  void killCloseAt(std::uint64_t call) {
     restoreDataSet();
     testing::ChildProcess child([&] {
       testing::FaultSeam killer;
       native::ScopedIoSeam installed(killer);
-      killer.killAt(calls_ * static_cast<std::uint64_t>(percent) / 100);
+      killer.killAt(call);
       closeMonthConfirmed();
       return true;
     });
     child.wait();
-    ASSERT_EQ(child.exitCode(), -SIGKILL) << percent;
+    ASSERT_EQ(child.exitCode(), -SIGKILL) << call;
+  }
+  std::uint64_t callAt(int percent) const { return calls_ * static_cast<std::uint64_t>(percent) / 100; }
+
+  // A close killed while its journal says the cards are being rolled: the
+  // first call after which the close has gone as far as its journal (found
+  // by halving, as the close only moves forward).
+  void killCloseWhileRolling() {
+    std::uint64_t before = 0, reached = calls_;
+    while (reached - before > 1) {
+      const std::uint64_t middle = before + (reached - before) / 2;
+      killCloseAt(middle);
+      (closeJournal().read() || closed() ? reached : before) = middle;
+    }
+    killCloseAt(reached);
+    ASSERT_TRUE(rolling()) << "the close was killed at call " << reached << " of " << calls_;
   }
 
-  // A close killed while its journal says the cards are being rolled.
-  void killCloseWhileRolling() {
-    for (int percent = 5; percent < 100; percent += 5) {
-      killCloseAt(percent);
-      if (rolling()) return;
-    }
-    FAIL() << "no moment of the close left its cards half rolled";
-  }
+  bool closed() { return snapshot().find("MKCMC 2407") != std::string::npos; }
 
   bool rolling() {
     const std::optional<CloseRecord> record = closeJournal().read();
@@ -101,8 +109,9 @@ TEST_F(CloseRecoveryTest, AKilledCloseHoldsTheCardsUntilItIsFinishedAndEndsAsAnU
   ASSERT_NE(expected_.find("MKCMC 2407"), std::string::npos);
   ASSERT_GT(calls_, 50u);
   int heldMoments = 0;
-  for (int percent = 5; percent < 100; percent += 5) {
-    killCloseAt(percent);
+  for (int percent = 0; percent < 100; percent += 5) {
+    if (percent == 0) killCloseWhileRolling();  // one moment surely in the roll
+    else killCloseAt(callAt(percent));
     const bool held = rolling();
     heldMoments += held;
     EXPECT_EQ(cardsRefused(), held) << "killed at " << percent << "% of the close";
