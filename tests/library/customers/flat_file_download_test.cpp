@@ -54,13 +54,16 @@ class FlatFileDownloadTest : public test::CustomerTest {
     set.parameter("WSURLPP", xbase::Value(server_->url()));
     return *server_;
   }
-  // GETPP for the day, with the messages it told.
+  // GETPP for the day, answering TAK to its question, with the messages it
+  // told after the question.
   std::vector<std::string> download() {
     const std::size_t before = messages().size();
     keys({console::key::Enter, console::key::Enter, console::key::Enter});
     xbase::functions().call("GETPP", xbase::ValueList{xbase::Value(xbase::fromDtos(std::string(kDay)))});
     const std::vector<std::string> all = messages();
-    return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};
+    std::vector<std::string> told(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    if (!told.empty() && told.front().starts_with("Funkcja pobierze plik płaski")) told.erase(told.begin());
+    return told;
   }
   std::string folder() const { return install.path() + "/BL_PP/"; }
 
@@ -88,14 +91,14 @@ TEST_F(FlatFileDownloadTest, ArchiveIsDownloadedUnpackedAndItsListsWrittenOncePe
 
 TEST_F(FlatFileDownloadTest, EachFailureIsToldInTheOrderOfTheSteps) {
   const std::string pulled = "Błąd podczas pobierania pliku płaskiego.";
+  const std::string notFetched = "Nie udało się pobrać pliku z serwera (brak połączenia lub błąd przesyłania).";
   const struct {
     CannedReply reply;
     std::string unpacker;
     std::vector<std::string> told;
   } cases[] = {
       {{200, archiveOf(kFlatFile)}, "/nonexistent/7z", {"Brak programu /nonexistent/7z", pulled}},
-      {{404, "<html>Not found</html>"}, std::string(kUnpacker),
-       {"HTTP response code said error", pulled}},
+      {{404, "<html>Not found</html>"}, std::string(kUnpacker), {notFetched, pulled}},
       {{200, "not an archive"}, std::string(kUnpacker), {"Błąd podczas rozpakowania pliku płaskiego."}},
       {{200, archiveOf("{\"skrotyPodatnikowCzynnych\": []}")}, std::string(kUnpacker),
        {"Błąd podczas odczytui skrótów podatników."}},
@@ -113,7 +116,7 @@ TEST_F(FlatFileDownloadTest, ServerWithAnUntrustedCertificateIsRefused) {
   set.parameter("WSURLPP", xbase::Value(server.url()));
   const std::vector<std::string> told = download();
   ASSERT_EQ(told.size(), 2u);
-  EXPECT_NE(told[0].find("certificate"), std::string::npos) << told[0];
+  EXPECT_EQ(told[0], "Nie udało się pobrać pliku z serwera (brak połączenia lub błąd przesyłania).");
   EXPECT_EQ(told[1], "Błąd podczas pobierania pliku płaskiego.");
   EXPECT_EQ(server.requests(), 0) << "nothing is asked of a server that was not trusted";
   EXPECT_FALSE(fs::exists(folder() + "20261215.spc"));
