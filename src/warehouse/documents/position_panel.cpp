@@ -57,9 +57,10 @@ std::string name(const DocumentPosition& p, std::size_t width) {
 
 std::string amountText(double value, const char* picture, std::size_t width, int decimals) {
   const std::string shape = textValue(picture);
-  const std::string text = trimmed(shape).empty()
-                               ? xbase::formatNumber(value, static_cast<int>(width), decimals)
-                               : xbase::transform(xbase::Value(value), shape).value_or("");
+  // A picture's own leading room is dropped: the column gives the room.
+  const std::string text = trimmed(trimmed(shape).empty()
+                                       ? xbase::formatNumber(value, static_cast<int>(width), decimals)
+                                       : xbase::transform(xbase::Value(value), shape).value_or(""));
   return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
 }
 
