@@ -23,7 +23,6 @@ TEST_F(ProgramTest, AStockReportForAWarehouseTypedWithoutBlanksListsItsCardsWith
   ASSERT_TRUE(gm.waitFor("1 Kartoteka Magazynowa")) << gm.screen();
   gm.type("1");
   gm.press("Enter");
-  gm.press("Enter");  // no printers installed
   ASSERT_TRUE(gm.waitFor("Ekran")) << gm.screen();
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("1 Stan na kartotekach")) << gm.screen();
