@@ -6,10 +6,12 @@
 // over every warehouse and index takes them all, the register of the new
 // prices (after a visit to the documents) offers F-wykaz and neither
 // Dopisz nor Kasuj and adds no line, and the choice is refused while
-// another process holds the repricing tables.
+// another process holds the repricing tables. The screen of the counted
+// stocks shows prices and values in grosze, as the card does.
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -175,6 +177,43 @@ TEST_F(PeriodPathsTest, EveryCardIsChosenAndTheNewPricesRegisterAddsNothingAfter
     EXPECT_EQ(line.number, "    1");
     EXPECT_NE(catalogue::trimmed(line.index), "");
   }
+}
+
+TEST_F(PeriodPathsTest, TheCountedStocksScreenShowsPricesAndValuesInGrosze) {
+  const DemoInstallation withCards("--products 2");
+  TerminalSession gm(in(withCards));
+  logIn(gm, "ADMIN", withCards);
+  for (const char* item : {"4", "3", "1"}) {  // processing, stocktaking, the choice of cards
+    gm.type(item);
+    gm.press("Enter");
+  }
+  ASSERT_TRUE(gm.waitFor("Podaj nr remanentu:")) << gm.screen();
+  gm.type("5");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Opis:")) << gm.screen();
+  for (int i = 0; i < 3; ++i) gm.press("Enter");  // description, per delivery, by barcode
+  ASSERT_TRUE(gm.waitFor("Nr magazynu:")) << gm.screen();
+  gm.type("1");
+  for (int i = 0; i < 7; ++i) gm.press("Enter");  // warehouse 1, every index, no further condition
+  ASSERT_TRUE(gm.waitFor("Proszę potwierdzić wybór kartotek (t,n)")) << gm.screen();
+  gm.type("T");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Nr magazynu:")) << gm.screen();
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("Ilość zaznaczonych kartotek:     2")) << gm.screen();
+  gm.press("Enter");
+  gm.type("2");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("WYBIERZ REMANENT")) << gm.screen();
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("INWENTARYZACJA - STANY FAKTYCZNE")) << gm.screen();
+  ASSERT_TRUE(gm.waitFor("Wartość")) << gm.screen();
+  const std::string screen = gm.screen();
+  EXPECT_TRUE(std::regex_search(screen, std::regex(R"(Cena średnia +[0-9.]+,[0-9]{2} )"))) << screen;
+  EXPECT_TRUE(std::regex_search(screen, std::regex(R"(Wartość +[0-9.]+,[0-9]{2} +Wartość +[0-9.]+,[0-9]{2})")))
+      << screen;
+  for (int i = 0; i < 4; ++i) gm.press("Escape");
+  endWork(gm);
 }
 
 }  // namespace
