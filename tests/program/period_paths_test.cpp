@@ -2,10 +2,27 @@
 // "4 Przetwarzanie" the repricing menu's item "2 Wprowadzanie nowych cen,
 // zestawienia" opens, says that no card was chosen for a repricing yet,
 // and the work ends with the terminal given back; the prompts of the
-// choice of cards fit the screen.
+// choice of cards fit the screen. With cards in the data set, the choice
+// over every warehouse and index takes them all, the register of the new
+// prices (after a visit to the documents) offers F-wykaz and neither
+// Dopisz nor Kasuj and adds no line, and the choice is refused while
+// another process holds the repricing tables. The screen of the counted
+// stocks shows prices and values in grosze, as the card does.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/program_functions.h"
+#include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/table_records.h"
+#include "library/catalogue/text_utilities.h"
+#include "platform/xbase/context.h"
 #include "program_fixture.h"
+#include "support/data_set_builder.h"
+#include "warehouse/periods/repricing/repricing_records.h"
 
 namespace gm::testing {
 namespace {
@@ -53,6 +70,149 @@ TEST_F(PeriodPathsTest, TheChoiceOfCardsForARepricingShowsItsWholePrompts) {
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("1 Wybór kartotek do przeceny")) << gm.screen();
   for (int i = 0; i < 3; ++i) gm.press("Escape");
+  endWork(gm);
+}
+
+// From the main menu: processing, repricing, the item.
+void openRepricingItem(TerminalSession& gm, const char* item) {
+  for (const char* key : {"4", "4", item}) {
+    gm.type(key);
+    gm.press("Enter");
+  }
+}
+
+// The repricing lines of the installation held open by this process, as
+// another user's register of the new prices holds them.
+class HeldRepricingLines {
+ public:
+  explicit HeldRepricingLines(const DemoInstallation& installation) {
+    app::registerProgramFunctions();
+    useFirstDataSet(installation.root());
+    use_.emplace(repricing::kRepricingLinesTable, "");
+    EXPECT_TRUE(*use_) << "the repricing lines could not be opened";
+  }
+
+ private:
+  xbase::Context context_;
+  xbase::ContextScope scope_{context_};
+  std::optional<catalogue::TableUse> use_;
+};
+
+// The repricing lines of the installation's data set.
+std::vector<repricing::RepricingLine> repricingLines(const DemoInstallation& installation) {
+  app::registerProgramFunctions();
+  xbase::Context context;
+  xbase::ContextScope scope(context);
+  useFirstDataSet(installation.root());
+  std::vector<repricing::RepricingLine> lines;
+  catalogue::TableUse use(repricing::kRepricingLinesTable, "");
+  if (!use) return lines;
+  catalogue::TableRecords<repricing::RepricingLine> rows(*use);
+  for (std::uint32_t recno = 1; recno <= use->recordCount(); ++recno) lines.push_back(rows.read(recno));
+  return lines;
+}
+
+TEST_F(PeriodPathsTest, EveryCardIsChosenAndTheNewPricesRegisterAddsNothingAfterTheDocuments) {
+  const DemoInstallation withCards("--products 3 --warehouses 2");
+  {
+    TerminalSession gm(in(withCards));
+    logIn(gm, "ADMIN", withCards);
+    gm.type("3");
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("1 Dokumenty robocze")) << gm.screen();
+    gm.press("Escape");
+    ASSERT_TRUE(gm.waitFor("4 Przetwarzanie")) << gm.screen();
+    {
+      const HeldRepricingLines held(withCards);
+      openRepricingItem(gm, "1");
+      EXPECT_TRUE(gm.waitFor("Nie otwarto zbiorów przeceny")) << gm.screen();
+      gm.press("Enter");
+      ASSERT_TRUE(gm.waitFor("1 Wybór kartotek do przeceny")) << gm.screen();
+    }
+    gm.type("1");
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("Podaj nr przeceny:")) << gm.screen();
+    gm.type("1");
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("Opis:")) << gm.screen();
+    gm.type("Jesienna");
+    gm.press("Enter");
+    for (int i = 0; i < 3; ++i) gm.press("Enter");  // every warehouse, every index
+    ASSERT_TRUE(gm.waitFor("Proszę potwierdzić wybór kartotek (t,n)")) << gm.screen();
+    gm.type("T");
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("Sposób wyliczenia nowej ceny")) << gm.screen();
+    gm.press("Enter");  // the multiplier
+    gm.press("Enter");  // of 1
+    ASSERT_TRUE(gm.waitFor("Indeks   od:")) << gm.screen();
+    gm.press("Escape");
+    EXPECT_TRUE(gm.waitFor("Ilość zaznaczonych kartotek:     6")) << gm.screen();
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("1 Wybór kartotek do przeceny")) << gm.screen();
+    gm.type("2");
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("WYBIERZ PRZECENĘ")) << gm.screen();
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("Czy nową cenę sprzedaży w specyfikacji dostaw:")) << gm.screen();
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("WPROWADZANIE NOWYCH CEN")) << gm.screen();
+    ASSERT_TRUE(gm.waitFor("F-wykaz")) << gm.screen();
+    EXPECT_EQ(gm.screen().find("Dopisz"), std::string::npos) << gm.screen();
+    EXPECT_EQ(gm.screen().find("Kasuj"), std::string::npos) << gm.screen();
+    gm.type("F");
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("Wykaz kartotek przecenianych")) << gm.screen();
+    if (gm.screen().find("Specyfikacje dostaw") != std::string::npos) gm.press("Down");
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("NR PRZECENY")) << gm.screen();
+    gm.press("Escape");
+    gm.press("Escape");
+    ASSERT_TRUE(gm.waitFor("1 Wybór kartotek do przeceny")) << gm.screen();
+    for (int i = 0; i < 3; ++i) gm.press("Escape");
+    endWork(gm);
+  }
+  const std::vector<repricing::RepricingLine> lines = repricingLines(withCards);
+  ASSERT_EQ(lines.size(), 6u);
+  for (const repricing::RepricingLine& line : lines) {
+    EXPECT_EQ(line.number, "    1");
+    EXPECT_NE(catalogue::trimmed(line.index), "");
+  }
+}
+
+TEST_F(PeriodPathsTest, TheCountedStocksScreenShowsPricesAndValuesInGrosze) {
+  const DemoInstallation withCards("--products 2");
+  TerminalSession gm(in(withCards));
+  logIn(gm, "ADMIN", withCards);
+  for (const char* item : {"4", "3", "1"}) {  // processing, stocktaking, the choice of cards
+    gm.type(item);
+    gm.press("Enter");
+  }
+  ASSERT_TRUE(gm.waitFor("Podaj nr remanentu:")) << gm.screen();
+  gm.type("5");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Opis:")) << gm.screen();
+  for (int i = 0; i < 3; ++i) gm.press("Enter");  // description, per delivery, by barcode
+  ASSERT_TRUE(gm.waitFor("Nr magazynu:")) << gm.screen();
+  gm.type("1");
+  for (int i = 0; i < 7; ++i) gm.press("Enter");  // warehouse 1, every index, no further condition
+  ASSERT_TRUE(gm.waitFor("Proszę potwierdzić wybór kartotek (t,n)")) << gm.screen();
+  gm.type("T");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Nr magazynu:")) << gm.screen();
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("Ilość zaznaczonych kartotek:     2")) << gm.screen();
+  gm.press("Enter");
+  gm.type("2");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("WYBIERZ REMANENT")) << gm.screen();
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("INWENTARYZACJA - STANY FAKTYCZNE")) << gm.screen();
+  ASSERT_TRUE(gm.waitFor("Wartość")) << gm.screen();
+  const std::string screen = gm.screen();
+  EXPECT_TRUE(std::regex_search(screen, std::regex(R"(Cena średnia +[0-9.]+,[0-9]{2} )"))) << screen;
+  EXPECT_TRUE(std::regex_search(screen, std::regex(R"(Wartość +[0-9.]+,[0-9]{2} +Wartość +[0-9.]+,[0-9]{2})")))
+      << screen;
+  for (int i = 0; i < 4; ++i) gm.press("Escape");
   endWork(gm);
 }
 

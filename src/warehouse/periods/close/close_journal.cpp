@@ -1,5 +1,6 @@
 #include "warehouse/periods/close/close_journal.h"
 
+#include <charconv>
 #include <filesystem>
 #include <sstream>
 
@@ -55,7 +56,10 @@ std::optional<CloseRecord> parse(const std::string& contents, const std::string&
   }
   r.kind = kind == "YEAR" ? CloseKind::Year : CloseKind::Month;
   r.phase = phase == "FINISHING" ? ClosePhase::Finishing : ClosePhase::Rolling;
-  const int copies = count.empty() ? -1 : std::stoi(count);
+  int copies = -1;
+  const char* const countEnd = count.data() + count.size();
+  const auto [countStop, error] = std::from_chars(count.data(), countEnd, copies);
+  if (error != std::errc() || countStop != countEnd) return std::nullopt;
   for (int i = 0; i < copies; ++i) {
     CardCopy c;
     if (!std::getline(in, c.table) || !std::getline(in, c.copy)) return std::nullopt;

@@ -96,7 +96,20 @@ std::optional<std::pair<PriceMethod, double>> typedMethod() {
   return std::nullopt;
 }
 
+// The choice and the cancellation of cards need the repricing tables
+// exclusively: what the user is told when another user holds them.
+void tablesNotHad() {
+  askUser(polish("Nie otwarto zbiorów przeceny;Wybór kartotek wymaga dostępu do zbiorów przeceny; na wyłączność"));
+}
+// Whether the repricing tables can be had exclusively; says so when not.
+bool tablesToBeHad() {
+  if (RepricingTables(true).valid()) return true;
+  tablesNotHad();
+  return false;
+}
+
 void selection() {
+  if (!tablesToBeHad()) return;
   const cards::PricePicturesKept pictures;
   Value description(std::string(25, ' '));
   const std::optional<std::string> number = typedNumber(4, &description);
@@ -110,6 +123,10 @@ void selection() {
         selectForRepricing({*number, std::string(description.strOr("")), *range, method->first, method->second});
     total.selected += round.selected;
     total.alreadySelected += round.alreadySelected;
+    if (!round.opened) {
+      tablesNotHad();
+      break;
+    }
     if (round.interrupted) {
       askUser(polish("PRZERWANIE - błąd dostępu "));
       break;
@@ -133,7 +150,7 @@ void globalCancel() {
 void cancellation() {
   const int choice = askUser(polish("REZYGNACJA Z PRZECENY"), {"Rezygnacja globalna", polish("Wybór przeceny")});
   if (choice == 1) return globalCancel();
-  if (choice != 2) return;
+  if (choice != 2 || !tablesToBeHad()) return;
   const std::optional<std::string> number = pickedNumber();
   if (!number) return;
   while (const auto range = stocktaking::typedRange(8, !userRights(2)))

@@ -20,6 +20,7 @@
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/card_validators.h"
 #include "warehouse/cards/lot_code.h"
+#include "warehouse/cards/price_pictures.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/warehouses.h"
 #include "warehouse/periods/stocktaking/collector_counts.h"
@@ -264,6 +265,7 @@ void bindKeys(console::Console& console, std::vector<std::unique_ptr<console::Sc
 
 void runCountRegister(console::Console& console) {
   const xbase::Routine routine("IWEWID");
+  const cards::PricePicturesKept pictures;
   const CardTablesOpen cardTables;
   StocktakingTables tables(false);
   if (!cardTables.valid() || !tables.valid()) {

@@ -180,5 +180,15 @@ TEST(CloseJournalTest, AJournalNamingItsFilesByAbsolutePathsIsStillRead) {
   EXPECT_EQ(record->copies, (std::vector<CardCopy>{{"/old/F01/KC.DBF", "/old/F01/KC.$zm"}}));
 }
 
+TEST(CloseJournalTest, AJournalWithACorruptCountOfCopiesIsUnreadable) {
+  testing::TempDir directory;
+  const std::string base = directory.path() + "/";
+  for (const char* count : {"", "x", "1x", " 1", "-1", "99999999999999999999", "2"}) {
+    testing::writeFile(base + "zamkn.jrn", std::string("GM-CLOSE 2\nMONTH\nROLLING\n2406\n2407\n") + count +
+                                               "\nKC.DBF\nKC.$zm\nEND\n");
+    EXPECT_FALSE(CloseJournal(base).read()) << "count \"" << count << "\"";
+  }
+}
+
 }  // namespace
 }  // namespace gm::periods
