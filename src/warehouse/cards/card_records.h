@@ -96,6 +96,18 @@ struct PeriodQuantities {
   friend bool operator==(const PeriodQuantities&, const PeriodQuantities&) = default;
 };
 
+// The quantities as period sums without values, and back.
+inline PeriodSums sumsOf(const PeriodQuantities& q) {
+  PeriodSums s;
+  s.openingQuantity = q.opening;
+  s.receiptQuantity = q.receipts;
+  s.issueQuantity = q.issues;
+  return s;
+}
+inline PeriodQuantities quantitiesOf(const PeriodSums& s) {
+  return {s.openingQuantity, s.receiptQuantity, s.issueQuantity};
+}
+
 // The five price levels in their order 1, 2, 3, 4 and 6.
 inline constexpr int kPriceLevels = 5;
 inline constexpr std::array<int, kPriceLevels> kPriceLevelNumbers{1, 2, 3, 4, 6};

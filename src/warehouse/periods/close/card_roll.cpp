@@ -5,25 +5,13 @@
 namespace gm::periods {
 namespace {
 
-cards::PeriodSums sumsOf(const cards::PeriodQuantities& q) {
-  cards::PeriodSums s;
-  s.openingQuantity = q.opening;
-  s.receiptQuantity = q.receipts;
-  s.issueQuantity = q.issues;
-  return s;
-}
-
-cards::PeriodQuantities quantitiesOf(const cards::PeriodSums& s) {
-  return {s.openingQuantity, s.receiptQuantity, s.issueQuantity};
-}
-
 // Runs a roll of period sums on a product card's quantities.
 template <class Roll>
 void onQuantities(cards::PeriodQuantities& month, cards::PeriodQuantities& year, const Turnover& turnover, Roll roll) {
-  cards::PeriodSums m = sumsOf(month), y = sumsOf(year);
+  cards::PeriodSums m = cards::sumsOf(month), y = cards::sumsOf(year);
   roll(m, y, turnover);
-  month = quantitiesOf(m);
-  year = quantitiesOf(y);
+  month = cards::quantitiesOf(m);
+  year = cards::quantitiesOf(y);
 }
 
 }  // namespace

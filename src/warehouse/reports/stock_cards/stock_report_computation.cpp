@@ -338,14 +338,6 @@ struct ProductSums {
   StockFigure kind;
 };
 
-cards::PeriodSums quantitiesOf(const cards::PeriodQuantities& q) {
-  cards::PeriodSums sums;
-  sums.openingQuantity = q.opening;
-  sums.receiptQuantity = q.receipts;
-  sums.issueQuantity = q.issues;
-  return sums;
-}
-
 // The quantities of a product's turnover line in the report's unit: the
 // second or third unit when its factor is given.
 void inUnitOfReport(const StockReportOptions& o, const ProductEntry& entry, StockLineRow& row) {
@@ -366,7 +358,7 @@ bool fillProductLine(const StockReportOptions& o, const ComputationInputs& in, c
   if (o.turnoverSummary() || o.report == '7') {
     row.price = price;
     row.note1 = entry.kind;
-    fillTurnoverSummary({quantitiesOf(product.month), quantitiesOf(product.year)}, price, in.valueDecimals, row);
+    fillTurnoverSummary({cards::sumsOf(product.month), cards::sumsOf(product.year)}, price, in.valueDecimals, row);
     inUnitOfReport(o, entry, row);
     const bool month = row.figure2 != 0 || row.figure3 != 0 || row.figure4 != 0;
     if (o.report == '7') return o.zeroStocks || month;
@@ -492,7 +484,7 @@ std::vector<StockLineRow> productLines(const StockReportOptions& o, const Comput
     if (!in.stockCards) {
       s.stock = entry.card.stock;
       s.kind.quantity = productStockOfKind(entry.card, o.stockKind);
-      s.year = quantitiesOf(entry.card.year);
+      s.year = cards::sumsOf(entry.card.year);
       s.monthOpening = entry.card.month.opening;
     }
     StockLineRow row = lineOf({}, index, &entry.card);
