@@ -8,7 +8,9 @@
 // from its register onto the form of its kind (F9) on a text printer.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "library/output/printer_record.h"
@@ -87,6 +89,17 @@ TEST_F(ProgramTest, AReceiptWithAPositionIsEnteredFromTheMainMenu) {
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("   1 000001"));
   EXPECT_TRUE(gm.waitFor("6.00"));
+  // The totals show the quantity, the value and the sale value whole.
+  const std::string screen = gm.screen();
+  const std::size_t totals = screen.find("DOK.RAZEM:");
+  ASSERT_NE(totals, std::string::npos) << screen;
+  std::istringstream figures(screen.substr(totals + 10, 38));  // the 48 columns of the totals
+  std::string quantity, value, saleValue;
+  figures >> quantity >> value >> saleValue;
+  char expectedSale[32];
+  std::snprintf(expectedSale, sizeof expectedSale, "%.2f", 3 * std::stod(sale));
+  EXPECT_EQ(quantity + " " + value + " " + saleValue, std::string("3.000 6.00 ") + expectedSale) << screen;
+  EXPECT_EQ(gm.drawnPastEdges(), "");
   gm.press("Escape");  // no next position
   gm.press("Escape");  // the header register
   for (int i = 0; i < 4; ++i) gm.press("Escape");

@@ -231,15 +231,18 @@ void recountTotals() {
 
 void showTotals() {
   const std::optional<DocumentKind> kind = currentKind();
+  // The label, the quantity and both values fill the 48 columns left of
+  // the position's error text.
+  constexpr int kTotalsWidth = 48, kQuantityWidth = 12, kValueWidth = 13;
   std::string text = polish("DOK.RAZEM:");
-  if (kind != DocumentKind::PC) text += xbase::formatNumber(numberValue("NSUMIL"), 14, quantityDecimals());
+  if (kind != DocumentKind::PC) text += xbase::formatNumber(numberValue("NSUMIL"), kQuantityWidth, quantityDecimals());
   if (!valuesHidden()) {
-    text += amount(numberValue("R_WART"), 15);
+    text += amount(numberValue("R_WART"), kValueWidth);
     const bool sale = kind != DocumentKind::PC && kind != DocumentKind::IW && kind != DocumentKind::RW &&
                       kind != DocumentKind::ZW;
-    if (sale) text += amount(numberValue("R_WART1"), 15);
+    if (sale) text += amount(numberValue("R_WART1"), kValueWidth);
   }
-  put(layout::kPositionTotalsRow, 1, fit(text, 48));
+  put(layout::kPositionTotalsRow, 1, fit(text, kTotalsWidth));
 }
 
 bool runPositionRegister(bool startAdding) {
