@@ -30,8 +30,9 @@ namespace gm::session {
 
 namespace {
 
-// The settings every session starts with.
-void applySessionSettings() {
+// The comparison, date and editing settings of the session; made again
+// whenever work returns to where the session began.
+void applyWorkSettings() {
   xbase::Settings& settings = xbase::context().settings;
   settings.exact = false;
   settings.dateFormat = "yyyy.mm.dd";
@@ -40,6 +41,11 @@ void applySessionSettings() {
     console->editSettings().confirm = true;
     console->editSettings().insert = false;
   }
+}
+
+// The settings every session starts with.
+void applySessionSettings() {
+  applyWorkSettings();
   ParameterStore& store = ParameterStore::current();
   store.site.installDirectory = installDirectory();
   store.initDefinitions();
@@ -178,6 +184,13 @@ void registerSessionStartFunctions(xbase::FunctionTable& table) {
     request.moduleNumber = static_cast<int>(args[0].numOr(5));
     request.keystrokeArgument = std::string(args[2].strOr(""));
     return xbase::Value(startSession(request) == StartOutcome::Started);
+  }, xbase::Reach::Program);
+  // SAMBA: the session's settings made again once it has started, and the
+  // header's company label drawn again.
+  table.add("SAMBA", [](xbase::Args&) {
+    applyWorkSettings();
+    if (xbase::functions().find("DISPMEMO") != nullptr) xbase::functions().call("DISPMEMO", xbase::ValueList{});
+    return xbase::Value();
   }, xbase::Reach::Program);
   table.add("KONIECPRACY", [](xbase::Args&) { return xbase::Value(endOfWork()); }, xbase::Reach::Program);
 }
