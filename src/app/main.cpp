@@ -14,8 +14,12 @@
 // (caught by the entry), anything else thrown is caught below.
 #include <chrono>
 #include <exception>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/demo_command.h"
@@ -41,6 +45,19 @@ namespace {
 constexpr int kFailure = 1;
 constexpr int kUnexpectedFailure = 70;
 
+// With GM_SCREEN_EDGE_LOG naming a file, every drawing lost past the
+// screen's edges is added to it as a line, at once (a killed run keeps what
+// it found): the checks of whole-program tests read it.
+void logScreenEdges(gm::console::Screen& screen) {
+  const std::optional<std::string> path = gm::native::environmentValue("GM_SCREEN_EDGE_LOG");
+  if (!path || path->empty()) return;
+  auto log = std::make_shared<std::ofstream>(*path, std::ios::app);
+  screen.setEdgeObserver([log](const gm::console::Rect& area, std::string_view text) {
+    *log << area.top << ',' << area.left << '-' << area.bottom << ',' << area.right << ' '
+         << (text.empty() ? std::string("[ramka]") : gm::codepage::utf8FromPl852(text)) << std::endl;
+  });
+}
+
 // Runs the entry on the terminal; whatever ends the run, the console (and
 // with it the terminal back end) is destroyed before this returns.
 int runOnTerminal(const gm::warehouse::EntryArguments& entry) {
@@ -49,6 +66,7 @@ int runOnTerminal(const gm::warehouse::EntryArguments& entry) {
   try {
     gm::console::Console console(gm::console::makeBackend(gm::console::BackendKind::Terminal));
     gm::console::ConsoleScope scope(console);
+    logScreenEdges(console.screen());
     // Esc, then s, c or a, then a function key or Tab: that key with Shift,
     // Ctrl or Alt, for terminals that deliver no modifiers with them.
     console.keyboard().setModifierPrefix(std::chrono::milliseconds(400));

@@ -41,6 +41,8 @@ std::string usageText() {
          "  GM_SETTINGS_DIR  katalog ustawień użytkownika (domyślnie ~/.config/gm/registry)\n"
          "  GM_LAUNCHER_FD   deskryptor, z którego program uruchamiający przekazuje\n"
          "                   identyfikator i hasło zalogowanego użytkownika\n"
+         "  GM_SCREEN_EDGE_LOG  zbiór, do którego program dopisuje każdy tekst\n"
+         "                   i ramkę wychodzące poza ekran 80x25 (dla testów)\n"
          "\n"
          "Status zakończenia: 0 po zakończeniu pracy, 1 po błędzie lub nieudanym\n"
          "logowaniu, 128 + numer sygnału po sygnale kończącym (SIGTERM, SIGHUP, SIGINT).\n";

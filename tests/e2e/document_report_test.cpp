@@ -1,7 +1,7 @@
 // A document report from the report menu: "2 Wydruki z obrotów", the
 // screen preview in the output chooser, the report menu and its sub-menu,
 // the filter form (with its mask and the report currency's drop-down)
-// confirmed, and the preview of the sums per warehouse.
+// confirmed, and the previews of the sums per warehouse and per document.
 #include <gtest/gtest.h>
 
 #include "entry_session.h"
@@ -14,43 +14,51 @@ using console::key::Enter;
 using console::key::Esc;
 using console::key::PgDn;
 
-TEST(DocumentReport, WarehouseSumsFromTheReportMenu) {
-  Installation installation;
-  const testing::SettingsDirScope settings(installation.root() + "/registry");
-  ProgramRun run(installation);
-  run.login("ADMIN", installation.password("ADMIN"));
-  run.type("2");          // "2 Wydruki z obrotów"
-  run.key(Enter);
-  run.key(Enter);         // no printers installed: the chooser says so
-  run.key(kSnapshot);  // the output chooser
-  run.key(Enter);         // "Ekran"
-  run.key(kSnapshot);  // the report menu
-  run.type("1");
-  run.key(Enter);
-  run.key(kSnapshot);  // its sub-menu
-  run.type("1");
-  run.key(Enter);
-  run.key(kSnapshot);  // the filter form
-  run.key(PgDn);
-  run.key(kSnapshot);  // the preview
-  run.key(Esc);
-  run.key(Esc);
-  run.key(Esc);
-  run.key(Enter);
-  EXPECT_EQ(run.run({"w"}), 0);
-  const auto& shots = run.snapshots();
-  ASSERT_EQ(shots.size(), 5u);
-  EXPECT_TRUE(holds(shots[0], "Ekran")) << shots[0];
-  EXPECT_TRUE(holds(shots[1], "1 Zestawienie obrotów wg magazynów i rodz. dok.")) << shots[1];
-  EXPECT_TRUE(holds(shots[1], "8 PZ/PW - dostawy nierozchodowane"));
-  EXPECT_TRUE(holds(shots[2], "1 Obroty sumaryczne magazynów wart.")) << shots[2];
-  EXPECT_TRUE(holds(shots[3], "Nr dok. od")) << shots[3];
-  EXPECT_TRUE(holds(shots[3], "Maska na Indeks ????????????????????")) << shots[3];
-  EXPECT_TRUE(holds(shots[3], "Waluta:[")) << shots[3];
-  EXPECT_TRUE(holds(shots[3], "Warunki zestawienia")) << shots[3];
-  EXPECT_TRUE(holds(shots[4], "Przeglądanie obrotów - Sumy na Magazyn")) << shots[4];
-  EXPECT_TRUE(holds(shots[4], "Waluta: ")) << shots[4];
-  EXPECT_TRUE(holds(shots[4], "Ogółem:")) << shots[4];
+TEST(DocumentReport, WarehouseAndDocumentSumsFromTheReportMenu) {
+  // The sub-menu's item and its preview, whose total line keeps its label
+  // whole however narrow the first column.
+  const struct {
+    const char* item;
+    const char* title;
+  } cases[] = {{"1", "Przeglądanie obrotów - Sumy na Magazyn"}, {"2", "Przeglądanie obrotów - Sumy dokumentów"}};
+  for (const auto& c : cases) {
+    Installation installation;
+    const testing::SettingsDirScope settings(installation.root() + "/registry");
+    ProgramRun run(installation);
+    run.login("ADMIN", installation.password("ADMIN"));
+    run.type("2");          // "2 Wydruki z obrotów"
+    run.key(Enter);
+    run.key(Enter);         // no printers installed: the chooser says so
+    run.key(kSnapshot);  // the output chooser
+    run.key(Enter);         // "Ekran"
+    run.key(kSnapshot);  // the report menu
+    run.type("1");
+    run.key(Enter);
+    run.key(kSnapshot);  // its sub-menu
+    run.type(c.item);
+    run.key(Enter);
+    run.key(kSnapshot);  // the filter form
+    run.key(PgDn);
+    run.key(kSnapshot);  // the preview
+    run.key(Esc);
+    run.key(Esc);
+    run.key(Esc);
+    run.key(Enter);
+    EXPECT_EQ(run.run({"w"}), 0);
+    const auto& shots = run.snapshots();
+    ASSERT_EQ(shots.size(), 5u);
+    EXPECT_TRUE(holds(shots[0], "Ekran")) << shots[0];
+    EXPECT_TRUE(holds(shots[1], "1 Zestawienie obrotów wg magazynów i rodz. dok.")) << shots[1];
+    EXPECT_TRUE(holds(shots[1], "8 PZ/PW - dostawy nierozchodowane"));
+    EXPECT_TRUE(holds(shots[2], "1 Obroty sumaryczne magazynów wart.")) << shots[2];
+    EXPECT_TRUE(holds(shots[3], "Nr dok. od")) << shots[3];
+    EXPECT_TRUE(holds(shots[3], "Maska na Indeks ????????????????????")) << shots[3];
+    EXPECT_TRUE(holds(shots[3], "Waluta:[")) << shots[3];
+    EXPECT_TRUE(holds(shots[3], "Warunki zestawienia")) << shots[3];
+    EXPECT_TRUE(holds(shots[4], c.title)) << shots[4];
+    EXPECT_TRUE(holds(shots[4], "Waluta: ")) << shots[4];
+    EXPECT_TRUE(holds(shots[4], "Ogółem:")) << shots[4];
+  }
 }
 
 // "2 Wydruki z obrotów" on the screen: the report menu.

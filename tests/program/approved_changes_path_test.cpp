@@ -2,7 +2,8 @@
 // documents: in the approved receipts of a demo whose one receipt was
 // posted a year ago, "Kasuj" opens the change menu, whose deletion is
 // refused for the month, and "Aktualizuj" opens the header form, left with
-// Esc. The work ends and the terminal is given back.
+// Esc. Nothing is drawn past the screen's edges. The work ends and the
+// terminal is given back.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -48,6 +49,7 @@ TEST_F(ApprovedChangesPathTest, TheApprovedSetsRegisterOpensTheChangeMenu) {
   EXPECT_TRUE(gm.waitFor("rezygnacja z aktualizacji"));
   gm.press("Escape");
   ASSERT_TRUE(gm.waitFor("Szukaj Następny Poprzedni Aktualizuj Kasuj"));
+  EXPECT_EQ(gm.drawnPastEdges(), "");
   for (int i = 0; i < 4; ++i) gm.press("Escape");  // the register, the kind menu, the documents, the main menu
   endWork(gm);
 }

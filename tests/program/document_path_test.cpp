@@ -8,7 +8,9 @@
 // from its register onto the form of its kind (F9) on a text printer.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "library/output/printer_record.h"
@@ -87,6 +89,15 @@ TEST_F(ProgramTest, AReceiptWithAPositionIsEnteredFromTheMainMenu) {
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("   1 000001"));
   EXPECT_TRUE(gm.waitFor("6,00"));
+  // The totals show the quantity and the value whole.
+  const std::string screen = gm.screen();
+  const std::size_t totals = screen.find("DOK.RAZEM:");
+  ASSERT_NE(totals, std::string::npos) << screen;
+  std::istringstream figures(screen.substr(totals + 10, 48));
+  std::string quantity, value;
+  figures >> quantity >> value;
+  EXPECT_EQ(quantity + " " + value, "3.000 6,00") << screen;
+  EXPECT_EQ(gm.drawnPastEdges(), "");
   gm.press("Escape");  // no next position
   gm.press("Escape");  // the header register
   for (int i = 0; i < 4; ++i) gm.press("Escape");

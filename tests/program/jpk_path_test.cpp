@@ -97,6 +97,7 @@ TEST_F(ProgramTest, TheJpkExportFromTheMenuWritesAFileTheSchemaAcceptsOrSaysWhat
     ASSERT_EQ(files.size(), c.written ? 1U : 0U);
     gm.press("Enter");
     ASSERT_TRUE(gm.waitFor("0 Zakończenie pracy modułu")) << gm.screen();
+    EXPECT_EQ(gm.drawnPastEdges(), "");
     gm.press("Escape");
     endWork(gm, "Koniec pracy modułu JPK:MAGAZYN ?");
     if (!c.written) continue;

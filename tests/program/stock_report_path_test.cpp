@@ -44,8 +44,10 @@ TEST_F(ProgramTest, AStockReportForAWarehouseTypedWithoutBlanksListsItsCardsWith
   gm.press("Escape");
   ASSERT_TRUE(gm.waitFor("Ekran")) << gm.screen();
   gm.press("Escape");  // the output chooser
+  ASSERT_TRUE(gm.waitFor("1 Kartoteka Magazynowa")) << gm.screen();  // the card menu drawn again, not an empty box
   gm.press("Escape");  // the card menu
   ASSERT_TRUE(gm.waitFor("0 Zakończenie pracy modułu")) << gm.screen();
+  EXPECT_EQ(gm.drawnPastEdges(), "");
   gm.press("Escape");
   endWork(gm, "Koniec pracy modułu RAPORTY:MAGAZYN ?");
 }

@@ -56,7 +56,8 @@ TerminalSession::TerminalSession(const Options& options) : socket_(uniqueSocket(
                               ".new " + status + "; exec sleep 3600";
   const std::string settings = scratch_.file("settings");
   tmux("-f /dev/null new-session -d -s gm -x " + std::to_string(options.columns) + " -y " +
-       std::to_string(options.rows) + " -e GM_SETTINGS_DIR=" + shellQuoted(settings) + " " +
+       std::to_string(options.rows) + " -e GM_SETTINGS_DIR=" + shellQuoted(settings) +
+       " -e GM_SCREEN_EDGE_LOG=" + shellQuoted(scratch_.file("screen-edges")) + " " +
        shellQuoted("sh -c " + shellQuoted(wrapper)));
 }
 
@@ -86,6 +87,11 @@ bool TerminalSession::waitFor(std::string_view text, std::chrono::seconds patien
   }
   ADD_FAILURE() << "the screen did not show \"" << text << "\"; it shows:\n" << shown;
   return false;
+}
+
+std::string TerminalSession::drawnPastEdges() const {
+  const std::string log = scratch_.file("screen-edges");
+  return std::filesystem::exists(log) ? readFile(log) : std::string();
 }
 
 std::optional<int> TerminalSession::waitForExit(std::chrono::seconds patience) {

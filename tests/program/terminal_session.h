@@ -59,6 +59,10 @@ class TerminalSession {
   // within the time.
   std::optional<int> waitForExit(std::chrono::seconds patience = std::chrono::seconds(60));
 
+  // What the program drew past the screen's edges so far, a line each
+  // ("top,left-bottom,right text"); empty when everything fit.
+  std::string drawnPastEdges() const;
+
   // The process id of the running program; 0 when it is not running.
   int programId() const;
 

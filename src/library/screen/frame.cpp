@@ -155,7 +155,13 @@ void registerFrameFunctions(xbase::FunctionTable& table) {
               c.screen().fill(Rect{1, 0, 1, Screen::kCols - 1}, ' ', roleAttr(role::Message));
               screenState().menuRow = 2;
             }), Reach::Program);
-  table.add("MW_LINIA", [](xbase::Args&) { return Value(screenState().menuRow); }, Reach::Program);
+  // The menu row before the call; a number given becomes the row.
+  table.add("MW_LINIA", [](xbase::Args& a) {
+    int& row = screenState().menuRow;
+    const Value before(row);
+    if (a[0].isNumber()) row = static_cast<int>(a[0].num());
+    return before;
+  }, Reach::Program);
   table.add("DISPMEMO", onConsole([](Console& c, xbase::Args&) {
               const console::CursorGuard cursor(c.screen());
               const std::string company = companyName();

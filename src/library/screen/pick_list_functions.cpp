@@ -2,11 +2,14 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "library/screen/pick_list.h"
 #include "platform/codepage/pl852.h"
 #include "platform/console/overlay.h"
 #include "platform/table/work_areas.h"
+#include "platform/xbase/expression.h"
 #include "platform/xbase/functions.h"
 
 namespace gm::screen {
@@ -19,6 +22,22 @@ constexpr std::array<std::string_view, 16> kParameterNames = {
     "X_WP", "X_KP", "X_WK", "X_KK", "S_F", "E_F", "NT", "FUN_U",
     "PR",   "F_RAM", "NAGL", "MEN", "FL_SZ", "LEN_S", "X_KI", "X_LIN"};
 constexpr std::size_t kTabBlock = 17;
+// What the Tab block is given by reference: it may change any of them.
+constexpr std::array<std::string_view, 15> kTabReferences = {
+    "X_WP", "X_KP", "X_WK", "X_KK", "S_F", "E_F", "NT", "FUN_U", "PR", "X_LIN", "LEN_S", "X_KI", "EKR90", "ZM_S", "ZM_SS"};
+
+// The Tab block with the list's variables; what it changes in them stays.
+void runTabBlock(const Value& block) {
+  xbase::MemvarStore& memvars = xbase::context().memvars;
+  std::vector<Value> references;
+  for (std::string_view name : kTabReferences) {
+    const Value* value = memvars.find(name);
+    references.push_back(value != nullptr ? *value : Value());
+  }
+  xbase::evalBlock(block, references);
+  for (std::size_t i = 0; i < kTabReferences.size(); ++i)
+    if (memvars.exists(kTabReferences[i])) memvars.assign(kTabReferences[i], references[i]);
+}
 
 int number(const Value& v, int fallback) { return static_cast<int>(v.numOr(fallback)); }
 
@@ -49,7 +68,7 @@ Value pickFromArea(xbase::Args& a) {
   const std::string tabHook = "TAB_" + std::string(a[6].strOr(""));
   const Value tabBlock = a[kTabBlock];
   if (memvars.exists("PODTAB")) options.tab = [tabHook] { xbase::functions().call(tabHook, xbase::ValueList{}); };
-  else if (tabBlock.isBlock()) options.tab = [tabBlock] { xbase::evalBlock(tabBlock); };
+  else if (tabBlock.isBlock()) options.tab = [tabBlock] { runTabBlock(tabBlock); };
   // A key function of another name takes the place of the incremental search.
   if (const std::string keyFunction(a[7].strOr("")); !keyFunction.empty() && codepage::upper(keyFunction) != "SZUKLIT")
     options.keyFunction = [keyFunction](int row) {

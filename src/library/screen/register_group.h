@@ -81,7 +81,8 @@ std::string keyName(const xbase::Value& key);
 // except when its condition is false.
 bool entryAllowed(const GroupEntry* entry);
 
-// EWGRDO: runs the group from the register bound to the start key.
+// EWGRDO: runs the group from the register bound to the start key, the
+// session's settings made again first.
 void runGroup(int startKey);
 // Runs `body` as the one register of a group of its own, bound to `key`,
 // so that hot keys work in a register started outside a group; the group's

@@ -1,6 +1,7 @@
 #include "library/screen/register_group.h"
 
 #include "library/screen/register_run.h"
+#include "library/screen/register_windows.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
 
@@ -68,10 +69,15 @@ void registerGroupFunctions(xbase::FunctionTable& table) {
   table.add("HKEYGET", [](Args&) { return dictionaryOf(registerGroup(), registerGroup().hotKeys); }, Reach::Program);
   table.add("GETHOTKEYS", [](Args&) { return dictionaryOf(registerGroup(), registerGroup().hotKeys); }, Reach::Program);
   table.add("GETACTIONS", [](Args&) { return dictionaryOf(registerGroup(), registerGroup().registers); }, Reach::Program);
-  // The windowed runner of register threads is not built: both forms run
-  // the group in the main window.
+  // EWGRDO(start key, windowed): windowed, the key's register opens in a
+  // window of its own; otherwise the group runs here.
   table.add("EWGRDO", [](Args& a) {
-    runGroup(static_cast<int>(a[0].numOr(0)));
+    const int key = static_cast<int>(a[0].numOr(0));
+    if (a[1].logicalOr(false)) {
+      startRegisterWindow(key);
+      return Value();
+    }
+    runGroup(key);
     return Value();
   }, Reach::Program);
   table.add("EWGRMACTIONS", [](Args&) { return Value(groupActions()); }, Reach::Program);

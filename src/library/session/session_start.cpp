@@ -32,8 +32,9 @@ namespace {
 
 constexpr const char* kCompanyName = "Kelvamor";
 
-// The settings every session starts with.
-void applySessionSettings() {
+// The comparison, date and editing settings of the session; made again
+// whenever work returns to where the session began.
+void applyWorkSettings() {
   xbase::Settings& settings = xbase::context().settings;
   settings.exact = false;
   settings.dateFormat = "yyyy.mm.dd";
@@ -42,6 +43,11 @@ void applySessionSettings() {
     console->editSettings().confirm = true;
     console->editSettings().insert = false;
   }
+}
+
+// The settings every session starts with.
+void applySessionSettings() {
+  applyWorkSettings();
   // The company name shown at the right of every screen's top row.
   xbase::MemvarStore& memvars = xbase::context().memvars;
   if (memvars.find("S") == nullptr) memvars.declarePublic("S", xbase::Value(kCompanyName));
@@ -183,6 +189,13 @@ void registerSessionStartFunctions(xbase::FunctionTable& table) {
     request.moduleNumber = static_cast<int>(args[0].numOr(5));
     request.keystrokeArgument = std::string(args[2].strOr(""));
     return xbase::Value(startSession(request) == StartOutcome::Started);
+  }, xbase::Reach::Program);
+  // SAMBA: the session's settings made again once it has started, and the
+  // header's company label drawn again.
+  table.add("SAMBA", [](xbase::Args&) {
+    applyWorkSettings();
+    if (xbase::functions().find("DISPMEMO") != nullptr) xbase::functions().call("DISPMEMO", xbase::ValueList{});
+    return xbase::Value();
   }, xbase::Reach::Program);
   table.add("KONIECPRACY", [](xbase::Args&) { return xbase::Value(endOfWork()); }, xbase::Reach::Program);
 }

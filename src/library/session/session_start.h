@@ -63,7 +63,7 @@ StartOutcome startSession(const StartRequest& request);
 // true: the caller ends the program.
 bool endOfWork(bool ask = true);
 
-// STARTER and KONIECPRACY for program code.
+// STARTER, SAMBA and KONIECPRACY for program code.
 void registerSessionStartFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::session

@@ -15,6 +15,14 @@ Rect intersect(const Rect& a, const Rect& b) {
 Screen::Screen() { cells_.fill(Cell{}); }
 
 void Screen::write(int row, int col, std::string_view text, Attr attr, const Rect& clip) {
+  if (edgeObserver_) {
+    const std::size_t firstShown = text.find_first_not_of(' ');
+    const std::size_t lastShown = text.find_last_not_of(' ');
+    const bool outside = lastShown != std::string_view::npos &&
+                         (row < 0 || row >= kRows || col + static_cast<int>(firstShown) < 0 ||
+                          col + static_cast<int>(lastShown) >= kCols);
+    if (outside) edgeObserver_(Rect{row, col, row, col + static_cast<int>(lastShown)}, text);
+  }
   const Rect r = clipToScreen(clip);
   if (row < r.top || row > r.bottom) return;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -32,6 +40,7 @@ void Screen::fill(const Rect& rect, unsigned char ch, Attr attr, const Rect& cli
 
 void Screen::box(const Rect& rect, std::string_view frame, Attr attr, const Rect& clip) {
   if (rect.empty() || frame.size() < 8) return;
+  if (edgeObserver_ && clipToScreen(rect) != rect) edgeObserver_(rect, {});
   const Rect limit = clipToScreen(clip);
   auto put = [&](int row, int col, char ch) {
     if (limit.contains(row, col)) cell(row, col) = Cell{static_cast<unsigned char>(ch), attr};

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,13 @@ class Screen {
   // uncovered rows are blanked in `attr`. 0 blanks the whole rectangle.
   void scroll(const Rect& rect, int lines, Attr attr);
 
+  // Told of drawing lost past the screen's edges: text whose visible
+  // characters pass the last column or row (its area and the text), a frame
+  // that sticks out (its area, no text). The drawing itself is clipped as
+  // always; the observer only learns of it.
+  using EdgeObserver = std::function<void(const Rect& area, std::string_view text)>;
+  void setEdgeObserver(EdgeObserver observer) { edgeObserver_ = std::move(observer); }
+
   SavedRegion save(const Rect& rect) const;
   void restore(const SavedRegion& region);
 
@@ -94,6 +102,7 @@ class Screen {
   int cursorRow_ = 0;
   int cursorCol_ = 0;
   CursorShape cursorShape_ = CursorShape::Normal;
+  EdgeObserver edgeObserver_;
 };
 
 // The intersection of two rectangles (empty when they do not meet).

@@ -247,9 +247,11 @@ void runApprovedChangeMenu() {
   if (!recordInHand(chosen, header)) return;
   const RegisterKeysOff keysOff;
   {
-    const console::ScreenRegionGuard block(console->screen(), console::Rect{3, 65, 6, 78});
+    // Two items of twelve in a frame ending at the last column.
+    const console::Rect frame{3, 64, 6, console::Screen::kCols - 1};
+    const console::ScreenRegionGuard block(console->screen(), frame);
     const Value items = Value::makeArray({Value(polish(menuLabel(chosen))), Value(polish("Rezygnacja  "))});
-    if (screen::verticalMenu(*console, 3, 65, items, 2, "") != 1) return;
+    if (screen::verticalMenu(*console, frame.top, frame.left, items, 2, "") != 1) return;
   }
   const std::string routine = routinePrefix(chosen) + textValue("NT");
   if (xbase::functions().find(routine) == nullptr) return;

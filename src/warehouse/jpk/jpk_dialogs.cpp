@@ -124,7 +124,7 @@ bool askCompany(console::Console& console, ExportAnswers& answers, std::string& 
   dialog.required(18, 3, "Kod Urz.Skarbowego:", office, "9999");
   dialog.radio(19, 3, "złożenie", purpose, 1);
   dialog.radio(19, 20, "korekta", purpose, 2);
-  dialog.field(20, 3, "Katalog dla JPK:", path, "@!");
+  dialog.field(20, 3, "Katalog dla JPK:", path, "@!S57");
   if (!dialog.read()) return false;
   answers.subject = Subject{text(nip), text(name), text(regon), text(country), text(voivodeship), text(county),
                             text(commune), text(street), text(house), text(flat), text(city), text(postalCode),

@@ -329,20 +329,32 @@ void screenHeader() {
   const ReportPictures p = ReportPictures::forOutput(true);
   const ColumnLayout columns = layoutOf(layout->screen, p);
   const Sums sums = tableSums(*layout);
+  // The totals under their columns; the label in the first column without
+  // a total, widened over the columns without totals that follow it, so
+  // that a narrow first column does not cut it.
+  std::vector<Column> bottomColumns;
   xbase::ValueList bottom;
-  bool labelled = false;
-  for (const TabularColumn& column : layout->screen) {
+  bool labelled = false, widening = false;
+  for (std::size_t i = 0; i < layout->screen.size(); ++i) {
+    const TabularColumn& column = layout->screen[i];
+    const Column shape = columns.columns()[i];
     if (column.total) {
+      bottomColumns.push_back(shape);
       bottom.push_back(cellValue(column, CellSource(sums), p));
+      widening = false;
+    } else if (widening && shape.width > 0) {
+      bottomColumns.back().width += 1 + shape.width;
     } else {
+      bottomColumns.push_back({shape.width, false});
       bottom.push_back(Value(labelled ? std::string() : title(layout->screenTotalLabel)));
-      labelled = true;
+      widening = !labelled && shape.width > 0;
+      labelled = labelled || shape.width > 0;
     }
   }
   const bool totals = std::any_of(layout->screen.begin(), layout->screen.end(),
                                   [](const TabularColumn& column) { return column.total; });
   drawScreenHeader(title(layout->screenTitle), titleRows(layout->screen, p),
-                   totals ? columns.format(bottom).joined() : std::string());
+                   totals ? ColumnLayout(bottomColumns).format(bottom).joined() : std::string());
 }
 
 void screenLine(int row) {

@@ -28,6 +28,9 @@ TEST_F(ScreenTest, FrameDrawsHeaderRowsAndWorkingArea) {
   EXPECT_EQ(row(3), top + "┐");
   EXPECT_EQ(row(12).substr(0, 3), "│");
   EXPECT_EQ(call("MW_LINIA").num(), 2);
+  // Given a row, the menu row moves there; the answer is the row it left.
+  EXPECT_EQ(call("MW_LINIA", {4}).num(), 2);
+  EXPECT_EQ(call("MW_LINIA").num(), 4);
 }
 
 TEST_F(ScreenTest, SavedRegionRestoresAndBadValuesAreRefused) {

@@ -1,6 +1,7 @@
 // Screens over a table of goods on disk: the pick list (scopes, paging,
 // the frame that follows the records, incremental search, mouse choice)
-// and the field checks that look into the table.
+// and the field checks that look into the table; the Tab block of the pick
+// list given its variables by reference.
 #include "library/screen/lookup_list.h"
 #include "library/screen/pick_list.h"
 #include "library/screen/table_checks.h"
@@ -9,6 +10,7 @@
 #include "platform/table/work_areas.h"
 #include "platform/xbase/expression.h"
 #include "platform/xbase/functions.h"
+#include "platform/xbase/native_block.h"
 #include "screen_fixture.h"
 #include "support/temp_dir.h"
 
@@ -190,6 +192,25 @@ TEST_F(GoodsTableTest, EwidtabKeyFunctionDecidesAfterEveryKey) {
             7);
   EXPECT_EQ(rows, (std::vector<int>{1, 1, 1, 1}));
   EXPECT_EQ(current(), "C2  ");
+}
+
+TEST_F(GoodsTableTest, EwidtabTabBlockGetsTheListsVariablesByReference) {
+  const xbase::FunctionOverride rowHook("DS_TOW", [](xbase::Args&) { return Value(); });
+  std::vector<std::vector<Value>> given;
+  const Value tab(xbase::nativeBlock([&given](std::span<Value> args) {
+    given.emplace_back(args.begin(), args.end());
+    args[10] = Value(7);  // LEN_S changed: the next Tab sees it
+    return Value();
+  }));
+  keys({key::Tab, key::Tab, key::Esc});
+  call("EWIDTAB", {5, 10, 14, 30, prefix("C"), ".T.", "TOW", "", 0, true, "", false, true, 3, 10, 1, Value(), tab});
+  ASSERT_EQ(given.size(), 2u);
+  ASSERT_EQ(given[0].size(), 15u);
+  EXPECT_EQ(given[0][0].num(), 5);    // X_WP
+  EXPECT_EQ(given[0][3].num(), 30);   // X_KK
+  EXPECT_EQ(given[0][6].str(), "TOW");  // NT
+  EXPECT_EQ(given[0][10].num(), 3);   // LEN_S as given
+  EXPECT_EQ(given[1][10].num(), 7);   // as the first Tab left it
 }
 
 TEST_F(GoodsTableTest, LookupListsTheRecordsOfAKeyInADialog) {

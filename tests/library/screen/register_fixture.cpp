@@ -112,7 +112,7 @@ void standIn(xbase::FunctionOverrides& hooks) {
   hooks.add("SZUKXX", search);
   hooks.add("STARTEWID", startRegister);
   for (const char* name : {"NAGXX", "STR_XX", "GRUPXX", "STARTFUN", "ENDFUN", "FUNSPEC", "PGDN_UP",
-                           "SZUK_EW", "TABKLAW", "LOCALSET", "LOCALUNSET"})
+                           "SZUK_EW", "TABKLAW", "LOCALSET", "LOCALUNSET", "SAMBA"})
     hooks.add(name, noted(name));
   hooks.add("USER_RIGHT", [](Args& a) {
     const int level = RegisterTest::active->accessLevel;

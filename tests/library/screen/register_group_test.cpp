@@ -1,6 +1,6 @@
 // Register groups on the goods register: key names, labels, the return
 // stack of eight with Esc, a register restarted on top, "Zakończ" ending
-// the group, the rights of register keys, the special-functions menu with
+// the group (the session settings made again first), the rights of register keys, the special-functions menu with
 // hot keys and registers, and the page of a register opened in a group.
 #include "library/screen/register_group.h"
 
@@ -99,6 +99,10 @@ TEST_F(RegisterGroupTest, ZakonczEndsTheWholeGroup) {
   keys({registerKey(2), 'z', key::Enter});
   call("EWGRDO", {Value(registerKey(1)), Value(false)});
   EXPECT_EQ(started, (std::vector<int>{registerKey(1), registerKey(2)}));
+  // The session's settings were made again once, before the first register.
+  EXPECT_EQ(callsOf("SAMBA").size(), 1u);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.front(), "SAMBA");
 }
 
 TEST_F(RegisterGroupTest, ARegisterKeyNeedsItsRightAndItsCondition) {

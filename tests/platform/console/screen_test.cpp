@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 #include "platform/codepage/unicode.h"
 #include "platform/console/headless_backend.h"
 #include "platform/console/overlay.h"
@@ -30,6 +33,25 @@ TEST(Screen, WritesClippedTextAndDumpsUtf8) {
   EXPECT_EQ(screen.rowText(2).substr(0, 2), "z ");
   EXPECT_EQ(screen.at(0, 2).attr, kBlue);
   EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 25);
+}
+
+TEST(Screen, TellsItsObserverOfDrawingLostPastTheEdges) {
+  struct Case {
+    int row, col;
+    const char* text;  // empty: a frame of one row from `col`, four wide
+    bool lost;
+  };
+  const Case cases[] = {{1, 76, "abcd", false}, {1, 76, "abcd   ", false}, {1, 77, "abcd", true},
+                        {2, -1, " xy", false},  {2, -1, "xy", true},       {25, 0, "off", true},
+                        {24, 0, "in", false},   {0, 76, "", false},        {0, 77, "", true}};
+  for (const Case& c : cases) {
+    Screen screen;
+    std::vector<Rect> told;
+    screen.setEdgeObserver([&](const Rect& area, std::string_view) { told.push_back(area); });
+    if (*c.text) screen.write(c.row, c.col, c.text, kWhite);
+    else screen.box(Rect{c.row, c.col, c.row + 2, c.col + 3}, kSingleFrame, kWhite);
+    EXPECT_EQ(told.size(), c.lost ? 1U : 0U) << c.row << "," << c.col << " \"" << c.text << "\"";
+  }
 }
 
 TEST(Screen, DrawsFramesFromFrameStrings) {

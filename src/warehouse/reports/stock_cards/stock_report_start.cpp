@@ -173,8 +173,14 @@ std::optional<char> chooseVariant(console::Console& console, char report, const 
   if (report == 'D') rotationDays();
   if (items.empty()) return defaultVariant(report);
   std::vector<std::string> texts;
-  for (const VariantItem& item : items) texts.push_back(item.text);
-  const int chosen = screen::verticalMenu(console, 8, 20, arrayOf(texts), 1, "");
+  std::size_t widest = 0;
+  for (const VariantItem& item : items) {
+    texts.push_back(item.text);
+    widest = std::max(widest, item.text.size());
+  }
+  // At column 20, or further left when the frame would pass the last column.
+  const int left = std::min(20, console::Screen::kCols - 1 - (static_cast<int>(widest) + 3));
+  const int chosen = screen::verticalMenu(console, 8, left, arrayOf(texts), 1, "");
   if (chosen == 0) return std::nullopt;
   if (report == '3') {
     const std::optional<LimitCheck> limit = chooseLimit(console, setting, static_cast<char>(chosen));
