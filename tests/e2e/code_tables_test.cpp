@@ -261,6 +261,31 @@ TEST_F(CodeTablesTest, TheCodeTablesKeysMoveBetweenThemAndEscComesBack) {
   EXPECT_TRUE(holds(shots[1], "EWIDENCJA MAGAZYNÓW")) << shots[1];
 }
 
+// After the units list opened by F12 from the product kinds and left by
+// Esc, Esc leaves the kinds and then the code tables as before.
+TEST_F(CodeTablesTest, EscLeavesTheProductKindsAfterTheUnitsList) {
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  for (const char* choice : {"7", "9"}) choose(run, choice);
+  run.key(console::key::f(12));  // the units list
+  run.key(kSnapshot);
+  for (int i = 0; i < 3; ++i) {  // the units list, the kinds, the code tables
+    run.key(Esc);
+    run.key(kSnapshot);
+  }
+  run.key(Esc);    // the administration menu
+  run.key(Enter);  // the end of work
+  EXPECT_EQ(run.run({"a"}), 0) << run.screenText();
+  const auto& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 4u);
+  EXPECT_TRUE(holds(shots[0], "Jednostki Miary")) << shots[0];
+  EXPECT_FALSE(holds(shots[1], "Jednostki Miary")) << shots[1];
+  EXPECT_TRUE(holds(shots[1], "Ewidencja Rodzajów Towaru")) << shots[1];
+  EXPECT_FALSE(holds(shots[2], "Ewidencja Rodzajów Towaru")) << shots[2];
+  EXPECT_TRUE(holds(shots[2], "9 Tabela rodzajów towarów")) << shots[2];
+  EXPECT_FALSE(holds(shots[3], "9 Tabela rodzajów towarów")) << shots[3];
+}
+
 // The text of the print file KODY.PRN.
 
 std::string printFile(const std::string& root) {

@@ -200,7 +200,7 @@ bool saveUnitsTable(const std::vector<std::string>& units) {
   file.writeString(kSection, "RAZEM", count);
   for (std::size_t i = 0; i < sorted.size(); ++i) file.writeString(kSection, numbered("JM", static_cast<int>(i) + 1), sorted[i]);
   const bool written = file.updateFile();
-  if (console != nullptr) screen::comment(*console, "", 0.0);
+  if (console != nullptr) screen::comment(*console, "");
   unitsTable(true);
   return written;
 }
