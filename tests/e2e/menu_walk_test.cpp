@@ -163,14 +163,13 @@ struct LegendKey {
 };
 
 // Keys of registers with known faults, left out of the walk until mended:
-// the customers' address label (F11) is not made yet, and after the units
-// list of the product kinds (F12) Esc no longer leaves the register.
+// after the units list of the product kinds (F12) Esc no longer leaves the
+// register.
 struct KnownFault {
   const char* title;  // in the register's top row
   int key;
 };
-constexpr KnownFault kKnownFaults[] = {{"EWIDENCJA KLIENTÓW", console::key::f(11)},
-                                       {"Ewidencja Rodzajów Towaru", console::key::f(12)}};
+constexpr KnownFault kKnownFaults[] = {{"Ewidencja Rodzajów Towaru", console::key::f(12)}};
 
 bool knownFault(const std::string& screen, int key) {
   const std::string top = screen.substr(0, screen.find('\n'));
