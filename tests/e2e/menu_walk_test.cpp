@@ -162,21 +162,6 @@ struct LegendKey {
   int key;
 };
 
-// Keys of registers with known faults, left out of the walk until mended:
-// the customers' address label (F11) is not made yet.
-struct KnownFault {
-  const char* title;  // in the register's top row
-  int key;
-};
-constexpr KnownFault kKnownFaults[] = {{"EWIDENCJA KLIENTÓW", console::key::f(11)}};
-
-bool knownFault(const std::string& screen, int key) {
-  const std::string top = screen.substr(0, screen.find('\n'));
-  for (const KnownFault& fault : kKnownFaults)
-    if (fault.key == key && holds(top, fault.title)) return true;
-  return false;
-}
-
 // The keys a register's legend (the row ending in "Zakończ") offers, by
 // their first letters, but the moves to the next and previous record, and
 // the function keys F2 to F12; none where the screen shows no register.
@@ -189,7 +174,6 @@ std::vector<LegendKey> legendKeys(const std::string& screen) {
   for (std::string word; words >> word;)
     if (word != "Następny" && word != "Poprzedni") keys.push_back({word, word[0]});
   for (int n = 2; n <= 12; ++n) keys.push_back({"F" + std::to_string(n), console::key::f(n)});
-  std::erase_if(keys, [&](const LegendKey& key) { return knownFault(screen, key.key); });
   return keys;
 }
 

@@ -6,6 +6,7 @@
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/text_utilities.h"
+#include "library/customers/address_label.h"
 #include "library/customers/customer_addresses.h"
 #include "library/customers/customer_card.h"
 #include "library/customers/customer_memo.h"
@@ -108,7 +109,10 @@ std::vector<HotKey> hotKeys() {
       {key::altF(10), "Mail", mailCustomer},
       {key::altF(11), "Internet", [] { openWebAddress(current("WWW")); }},
       {key::shiftF(12), "Szukaj wg fragmentu nazwy", [] { onCustomers(searchByNameFragment); }},
-      {key::f(11), "Nalepka adresowa", notAvailable},
+      {key::f(11), "Nalepka adresowa",
+       [] {
+         if (table::Table* table = customers()) printAddressLabel(*table);
+       }},
       {key::ctrlF(10), "Pełny adres mailowy", showEmail},
       {key::ctrlF(11), "Usunięcie kresek z nr NIP",
        [] {

@@ -8,9 +8,10 @@
 //   Shift+F11          the personal-data consent (personal_data_consent.h)
 //   Shift+F12          the search by a fragment of the name
 //                      (customer_name_search.h)
+//   F11                the address label (address_label.h)
 // and the keys whose functions belong to other parts of the suite - the
 // public-register checks (Ctrl+F12, Alt+F12, Alt+R, Alt+P, Alt+W), mail
-// (Alt+F10) and the address label (F11): each runs its function by name
+// (Alt+F10): each runs its function by name
 // when the session has it and says "Funkcja niedostępna w tej wersji
 // programu." otherwise.
 //

@@ -37,7 +37,7 @@ constexpr const char* kSetDirectory = "\\DANE\\F01\\";
 // demo keeps them all in the set's one directory.
 constexpr const char* kClasses[] = {"00_MAG", "04_BA0", "05_BA1", "05_BA2", "05_DO1", "05_WAL", "08_KJO",
                                     "08_KOP", "08_KPR", "09_MAG", "04_BA1", "06_DO1", "06_BA6", "06_KAS",
-                                    "01_BA1", "00_FIN", "08_KBR", "ZR_FMG"};
+                                    "01_BA1", "00_FIN", "08_KBR", "ZR_FMG", "ZR_FFA"};
 // The tables of the module's catalogue sections (but the work lists 87 and
 // 88, which their reports make with a structure of their own).
 constexpr int kWarehouseTables[] = {70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85,

@@ -228,11 +228,10 @@ TEST_F(CustomerRegisterTest, DashesLeaveEveryNipOnlyForARightsLevelOneUser) {
   EXPECT_EQ(trimmed(customers()[1].nip), "PL123456789");
 }
 
-TEST_F(CustomerRegisterTest, TheHotKeysOfLaterPartsSayTheyAreNotAvailable) {
+TEST_F(CustomerRegisterTest, CtrlF10ShowsTheWholeEmailAddress) {
   customer("A", [](Customer& c) { c.nip = "526-000-12-46"; c.email = "jan@firma.pl"; });
-  keys({key::f(11), key::Enter, key::ctrlF(10), key::Enter, key::Esc});
+  keys({key::ctrlF(10), key::Enter, key::Esc});
   ASSERT_TRUE(run());
-  EXPECT_TRUE(said("Funkcja niedostępna w tej wersji programu."));
   EXPECT_TRUE(said("Pełny adres mailowy klienta: A;jan@firma.pl"));
 }
 

@@ -35,12 +35,15 @@ struct FormDocumentName {
 };
 
 // The printer opened for the form, closed at the end; the default printer
-// current again unless the caller keeps its own.
+// current again unless the caller keeps its own. A session that has not
+// printed yet reads its printer list first, so that its default printer is
+// the current one.
 class FormPrinterScope {
  public:
   FormPrinterScope(bool keepPrinter, const std::string& reportName) : keep_(keepPrinter) {
     OutputPath& path = OutputPath::current();
     if (path.printer().kind != PrinterKind::Pdf && path.console().hasPrintFile()) return;
+    ensurePrinterList();
     opened_ = openPrinterForForms(reportName);
     failed_ = !opened_;
   }
