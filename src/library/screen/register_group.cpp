@@ -146,8 +146,6 @@ bool entryAllowed(const GroupEntry* entry) {
 }
 
 void runGroup(int startKey) {
-  // The session's settings again (the header's company label with them).
-  if (xbase::functions().find("SAMBA") != nullptr) xbase::functions().call("SAMBA", xbase::ValueList{});
   RegisterGroup& group = registerGroup();
   group.currentKey = startKey;
   while (const GroupEntry* entry = group.registerOf(group.currentKey)) {

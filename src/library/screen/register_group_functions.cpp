@@ -69,9 +69,11 @@ void registerGroupFunctions(xbase::FunctionTable& table) {
   table.add("HKEYGET", [](Args&) { return dictionaryOf(registerGroup(), registerGroup().hotKeys); }, Reach::Program);
   table.add("GETHOTKEYS", [](Args&) { return dictionaryOf(registerGroup(), registerGroup().hotKeys); }, Reach::Program);
   table.add("GETACTIONS", [](Args&) { return dictionaryOf(registerGroup(), registerGroup().registers); }, Reach::Program);
-  // EWGRDO(start key, windowed): windowed, the key's register opens in a
-  // window of its own; otherwise the group runs here.
+  // EWGRDO(start key, windowed): the session's settings made again (the
+  // header's company label with them); windowed, the key's register opens
+  // in a window of its own, otherwise the group runs here.
   table.add("EWGRDO", [](Args& a) {
+    if (xbase::functions().find("SAMBA") != nullptr) xbase::functions().call("SAMBA", xbase::ValueList{});
     const int key = static_cast<int>(a[0].numOr(0));
     if (a[1].logicalOr(false)) {
       startRegisterWindow(key);
