@@ -11,7 +11,9 @@
 
 #include "entry_session.h"
 #include "platform/console/keys.h"
+#include "platform/native/posix_file.h"
 #include "platform/xbase/mem_file.h"
+#include "support/child_process.h"
 #include "warehouse/module/system_parameter_pages.h"
 
 namespace gm::e2e {
@@ -138,6 +140,36 @@ TEST(SystemParameters, AValueWrittenElsewhereWhileTheFormIsOpenStaysWhenTheFormS
   EXPECT_TRUE(holds(run.snapshots()[0], "Parametry zapisane!!")) << run.snapshots()[0];
   EXPECT_TRUE(storedValue(kModuleFile, "MEMOP").sameAs(Value("T")));
   EXPECT_TRUE(storedValue(kModuleFile, "MEMDPZ").sameAs(Value("N"))) << "the other session's value was undone";
+}
+
+TEST(SystemParameters, WhileAnotherWriterHoldsTheParameterStoreTheFormSaysSoAndWritesNothing) {
+  Installation installation;
+  const std::string before = fileBytes(kModuleFile);
+  testing::Signal held, release;
+  testing::ChildProcess writer([&] {
+    const native::DirectoryLock lock("DANE/F01", native::DirectoryLock::Wait::No);
+    if (lock.status() != 0) return false;
+    held.post();
+    return release.wait(60000);
+  });
+  ASSERT_TRUE(held.wait());
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  openForm(run);
+  keys(run, std::vector<int>(16, Down));
+  run.key(' ');  // "MEMOP" on page 1
+  run.key(Esc);
+  run.type("Z");
+  run.key(Enter);
+  run.key(kSnapshot);
+  run.key(Enter);
+  endWork(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  release.post();
+  EXPECT_TRUE(writer.wait());
+  ASSERT_EQ(run.snapshots().size(), 1u);
+  EXPECT_TRUE(holds(run.snapshots()[0], "Parametry zapisuje inny użytkownik - nic nie zapisano!")) << run.snapshots()[0];
+  EXPECT_TRUE(fileBytes(kModuleFile) == before) << "the module's parameters were written";
 }
 
 TEST(SystemParameters, TheSettingsTheFormKeepsToItselfAreSavedInTheirFixedForm) {

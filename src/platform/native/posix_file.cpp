@@ -73,13 +73,13 @@ int UniqueFd::reset() {
   return result == 0 ? kOsOk : lastOsCode();
 }
 
-DirectoryLock::DirectoryLock(const std::filesystem::path& dir)
+DirectoryLock::DirectoryLock(const std::filesystem::path& dir, Wait wait)
     : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
   if (!fd_.valid()) {
     status_ = lastOsCode();
     return;
   }
-  while (::flock(fd_.get(), LOCK_EX) != 0) {
+  while (::flock(fd_.get(), wait == Wait::Yes ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
     if (errno != EINTR) {
       status_ = lastOsCode();
       return;

@@ -34,10 +34,12 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-// Holds an exclusive flock() on a directory for its lifetime; waits for it.
+// Holds an exclusive flock() on a directory for its lifetime; waits for it,
+// or, told not to, fails at once when another holder has it.
 class DirectoryLock {
  public:
-  explicit DirectoryLock(const std::filesystem::path& dir);
+  enum class Wait { Yes, No };
+  explicit DirectoryLock(const std::filesystem::path& dir, Wait wait = Wait::Yes);
   // 0 when the lock is held, else the os code of the failure.
   int status() const { return status_; }
   // False once another process has removed the directory: what is written

@@ -66,6 +66,13 @@ bool saveParameterCopies(ParameterMap copies) {
   return saved;
 }
 
+std::vector<std::string> parameterCopyDirectories() {
+  std::vector<std::string> directories;
+  for (const session::ParameterFamily& family : session::ParameterFamilies::current().all())
+    directories.push_back(directoryOf(family));
+  return directories;
+}
+
 void reloadSessionParameters() {
   for (const session::ParameterFamily& family : session::ParameterFamilies::current().all())
     session::restoreFamily(family, directoryOf(family));

@@ -7,6 +7,9 @@
 // Needs the module's parameter families registered; the current context.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "warehouse/module/parameter_screen_values.h"
 
 namespace gm::warehouse {
@@ -18,6 +21,10 @@ ParameterMap readParameterCopies();
 // (MEMSTUJ "N", MEMPICMAG from the warehouse code width, MKCZMCEN as
 // MEMZMCEN, MEMFPZC never "Z"); false when a write was given up.
 bool saveParameterCopies(ParameterMap copies);
+
+// The directories of the three families' files (for the parameter store's
+// lock, held over a re-read and its save).
+std::vector<std::string> parameterCopyDirectories();
 
 // The three families read again into the session's parameters (each only
 // when its file exists) and the amount pictures prefixed again.

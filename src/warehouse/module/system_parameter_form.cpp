@@ -5,6 +5,7 @@
 #include "library/screen/frame.h"
 #include "library/screen/light_bar_menu.h"
 #include "library/session/module_identity.h"
+#include "library/session/parameter_store_lock.h"
 #include "library/session/session_user.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
@@ -64,14 +65,25 @@ ParameterMap editedCopies(const ParameterMap& screen, ParameterMap copies) {
 
 // What the user changed is written over the files as they are now, so that
 // a value another session wrote since the form opened (the warehouse month
-// of a month close) stays; the user is told whether the write succeeded.
+// of a month close) stays; the files are read again and written under the
+// parameter store's lock, and nothing is written when another writer holds
+// it. The user is told whether the write succeeded.
 bool save(const ParameterMap& screen, const ParameterMap& copies) {
   const ParameterMap edited = editedCopies(screen, copies);
-  ParameterMap stored = readParameterCopies();
-  for (const auto& [name, value] : edited)
-    if (const auto before = copies.find(name); before == copies.end() || !before->second.sameAs(value))
-      stored[name] = value;
-  const bool saved = saveParameterCopies(stored);
+  ParameterMap stored;
+  bool saved = false;
+  {
+    const session::ParameterStoreLock lock(parameterCopyDirectories(), session::ParameterStoreLock::Wait::No);
+    if (!lock.held()) {
+      catalogue::ask(polish(session::kParameterStoreHeld), {});
+      return false;
+    }
+    stored = readParameterCopies();
+    for (const auto& [name, value] : edited)
+      if (const auto before = copies.find(name); before == copies.end() || !before->second.sameAs(value))
+        stored[name] = value;
+    saved = saveParameterCopies(stored);
+  }
   catalogue::ask(saved ? "Parametry zapisane!!" : polish("Nie udało się zapisać parametrów!"), {});
   const auto month = stored.find("MKCMC");
   const std::string text = month != stored.end() ? std::string(month->second.strOr("")) : std::string();

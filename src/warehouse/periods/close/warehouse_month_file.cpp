@@ -2,6 +2,7 @@
 
 #include "library/catalogue/catalogue_state.h"
 #include "library/session/parameter_files.h"
+#include "library/session/parameter_store_lock.h"
 #include "platform/xbase/context.h"
 #include "warehouse/documents/session_values.h"
 
@@ -30,6 +31,8 @@ std::string savedWarehouseMonth() {
 
 bool saveWarehouseMonth(const std::string& month) {
   const std::string directory = parameterDirectory();
+  const session::ParameterStoreLock lock({directory}, session::ParameterStoreLock::Wait::Yes);
+  if (!lock.held()) return false;
   const session::ParameterFamily* family = restoredFamily(directory);
   documents::setValue("MKCMC", xbase::Value(month));
   const bool saved =

@@ -1,7 +1,7 @@
 // The warehouse month kept in the stock-card parameters ("kcmem.mem" of
 // class "05_BA1", the MKC* family): saved by the closes after the file was
-// read again, so that stock-card parameters other users changed meanwhile
-// are kept. One thread.
+// read again under the parameter store's lock, so that stock-card
+// parameters other users changed meanwhile are kept. One thread.
 #pragma once
 
 #include <string>
@@ -9,7 +9,8 @@
 namespace gm::periods {
 
 // MKCMC and MC := month, the family's file restored first (when it
-// exists) and saved with the new month; false when the save failed.
+// exists) and saved with the new month, the parameter store held for both
+// (waited for); false when the save failed.
 bool saveWarehouseMonth(const std::string& month);
 
 // MKCMC as the file holds it (the family restored from it first, when it

@@ -7,6 +7,7 @@
 #include "library/session/data_set.h"
 #include "library/session/module_identity.h"
 #include "library/session/parameter_files.h"
+#include "library/session/parameter_store_lock.h"
 #include "platform/native/mem_file_io.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/clock.h"
@@ -34,6 +35,21 @@ std::string monthOnDisk(const std::string& directory) {
     for (const xbase::MemVariable& v : *variables)
       if (v.name == "MKCMC") return std::string(v.value.strOr(""));
   return documents::textValue("MKCMC");
+}
+
+// The first month saved as MKCMC, the parameter store held from the check
+// of the month on disk to the write, so that no other writer comes between.
+OpeningCloseOutcome saveFirstMonth(const std::string& directory, const std::string& month) {
+  const session::ParameterStoreLock lock({directory}, session::ParameterStoreLock::Wait::Yes);
+  if (!lock.held()) return OpeningCloseOutcome::NotSaved;
+  if (!inOpeningMode(monthOnDisk(directory))) return OpeningCloseOutcome::InOperation;
+  const std::string before = documents::textValue("MKCMC");
+  documents::setValue("MKCMC", xbase::Value(month.substr(0, 4)));
+  if (!session::saveVariables(directory + kCardParameters, "MKC*")) {
+    documents::setValue("MKCMC", xbase::Value(before));
+    return OpeningCloseOutcome::NotSaved;
+  }
+  return OpeningCloseOutcome::Closed;
 }
 
 }  // namespace
@@ -72,16 +88,9 @@ OpeningCloseOutcome closeOpeningBalance(OpeningPrompts& prompts) {
   if (ask(confirmation, {"TAK", "NIE"}) != 1) return OpeningCloseOutcome::Cancelled;
 
   const std::string directory = session::DataSetState::current().record().directoryOf("05_BA1");
-  if (!inOpeningMode(monthOnDisk(directory))) {
-    ask(inOperation, {});
-    return OpeningCloseOutcome::InOperation;
-  }
-  const std::string before = documents::textValue("MKCMC");
-  documents::setValue("MKCMC", xbase::Value(month->substr(0, 4)));
-  if (!session::saveVariables(directory + kCardParameters, "MKC*")) {
-    documents::setValue("MKCMC", xbase::Value(before));
-    return OpeningCloseOutcome::NotSaved;
-  }
+  const OpeningCloseOutcome outcome = saveFirstMonth(directory, *month);
+  if (outcome == OpeningCloseOutcome::InOperation) ask(inOperation, {});
+  if (outcome != OpeningCloseOutcome::Closed) return outcome;
   documents::setValue("MC", xbase::Value(month->substr(0, 4)));
   session::moduleIdentity().statusText = "M-C " + month->substr(0, 2) + "." + month->substr(2, 2);
   return OpeningCloseOutcome::Closed;
