@@ -34,7 +34,9 @@ void runCardPriceCheck(bool repair) {
   WorkMessages messages;
   if (!messages.valid()) return;
   const PricePicturesKept pictures;
-  const std::vector<CardPriceFinding> findings = findCardPriceDisagreements();
+  const std::optional<std::vector<CardPriceFinding>> found = findCardPriceDisagreements();
+  if (!found) return;
+  const std::vector<CardPriceFinding>& findings = *found;
   int differing = 0;
   std::vector<std::string> lines;
   for (const CardPriceFinding& f : findings) {
@@ -71,11 +73,12 @@ std::optional<double> cardPriceFromStockCards(const ProductCard& product, std::s
   return xbase::xround(value / product.stock, priceDecimals);
 }
 
-std::vector<CardPriceFinding> findCardPriceDisagreements() {
-  const LiveRecordsOnly live;
+std::optional<std::vector<CardPriceFinding>> findCardPriceDisagreements() {
   std::vector<CardPriceFinding> findings;
+  if (!switchOn("MEMKM")) return findings;
+  const LiveRecordsOnly live;
   catalogue::TableUse productsUse(kProductsTable, ""), cardsUse(kStockCardsTable, "");
-  if (!productsUse || !cardsUse) return findings;
+  if (!productsUse || !cardsUse) return std::nullopt;
   catalogue::TableRecords<ProductCard> products(*productsUse);
   catalogue::TableRecords<StockCard> cards(*cardsUse);
   const int decimals = priceDecimals();

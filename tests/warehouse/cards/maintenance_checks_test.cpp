@@ -83,7 +83,7 @@ struct MovedPosition {
 class MaintenanceChecksTest : public ::testing::Test {
  protected:
   MaintenanceChecksTest() {
-    set.parameter("PRNTR", Value(0.5));
+    set.parameter("PRNTR", Value(0.5)).parameter("MEMKM", Value("T"));
     session::UserSession& user = session::UserSession::current();  // may repair
     user.moduleNumber = 5;
     user.user.levels = std::string(25, '1');
@@ -219,7 +219,7 @@ TEST_F(MaintenanceChecksTest, CardPriceFromStockCardsOrToControlWithoutStock) {
   priced.stock = 1;
   priced.price = 3;
   set.stockCard(priced);
-  const std::vector<CardPriceFinding> found = findCardPriceDisagreements();
+  const std::vector<CardPriceFinding> found = findCardPriceDisagreements().value();
   ASSERT_EQ(found.size(), 2u);
   EXPECT_DOUBLE_EQ(found[0].newPrice, 2.5);
   EXPECT_FALSE(found[0].toControl);
@@ -227,6 +227,33 @@ TEST_F(MaintenanceChecksTest, CardPriceFromStockCardsOrToControlWithoutStock) {
   EXPECT_EQ(repairCardPrices(found), 1);
   EXPECT_DOUBLE_EQ(products().at(0).price, 2.5);
   EXPECT_DOUBLE_EQ(products().at(1).price, 2);
+}
+
+// Without stock cards kept there is no price to take; a stock-card file
+// that cannot be opened ends the run before any verdict.
+TEST_F(MaintenanceChecksTest, TheCardPriceRepairFollowsWhetherStockCardsAreKept) {
+  product("A1", 4, 2);  // cards worth 10: price 2.50
+  card("  1", "A1", 4, 10);
+  const testing::CurrentDirectory here(set.root());
+  const std::string agree = catalogue::polish("Weryfikacja zakończona-Ceny są zgodne");
+  set.parameter("MEMKM", Value("N"));
+  set.dialogs().answers = {1};  // TAK
+  xbase::functions().call("WC", {Value("N")});
+  EXPECT_DOUBLE_EQ(products().at(0).price, 2);
+  EXPECT_EQ(std::count(set.dialogs().shown.begin(), set.dialogs().shown.end(), agree), 1);
+
+  set.parameter("MEMKM", Value("T"));
+  {
+    const testing::HeldElsewhere whole([](const testing::HeldElsewhere::Keep& keep) {
+      catalogue::TableUse use(kStockCardsTable, "X");
+      return use && keep();
+    });
+    set.dialogs().shown.clear();
+    set.dialogs().answers = {1};
+    xbase::functions().call("WC", {Value("N")});
+    EXPECT_EQ(std::count(set.dialogs().shown.begin(), set.dialogs().shown.end(), agree), 0);
+  }
+  EXPECT_DOUBLE_EQ(products().at(0).price, 2);
 }
 
 TEST_F(MaintenanceChecksTest, UnitsOfCardsAndLotsTakeTheProductsUnitAndALotWithoutAProductIsLeft) {
