@@ -121,7 +121,7 @@ void printDocumentDialog() {
       if (!asked) continue;
       margin = *asked;
     }
-    // The form, its specification and the printer need files of their own.
+    // The form, its field list and the printer need files of their own.
     if (!catalogue::canOpen(kFilesForPrinting)) {
       catalogue::ask(polish("Nie można otworzyć zbioru formularza;;Zbyt dużo otwartych zbiorów;"
                             "Zwiększ dopuszczalną liczbę otwartych zbiorów w systemie"),
