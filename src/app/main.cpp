@@ -14,9 +14,7 @@
 // (caught by the entry), anything else thrown is caught below.
 #include <chrono>
 #include <exception>
-#include <fstream>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +33,7 @@
 #include "platform/codepage/unicode.h"
 #include "platform/console/console.h"
 #include "platform/native/directories.h"
+#include "platform/native/file_writes.h"
 #include "platform/native/system_info.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/program_end.h"
@@ -51,10 +50,11 @@ constexpr int kUnexpectedFailure = 70;
 void logScreenEdges(gm::console::Screen& screen) {
   const std::optional<std::string> path = gm::native::environmentValue("GM_SCREEN_EDGE_LOG");
   if (!path || path->empty()) return;
-  auto log = std::make_shared<std::ofstream>(*path, std::ios::app);
-  screen.setEdgeObserver([log](const gm::console::Rect& area, std::string_view text) {
-    *log << area.top << ',' << area.left << '-' << area.bottom << ',' << area.right << ' '
-         << (text.empty() ? std::string("[ramka]") : gm::codepage::utf8FromPl852(text)) << std::endl;
+  screen.setEdgeObserver([log = *path](const gm::console::Rect& area, std::string_view text) {
+    gm::native::appendToFile(log, std::to_string(area.top) + ',' + std::to_string(area.left) + '-' +
+                                      std::to_string(area.bottom) + ',' + std::to_string(area.right) + ' ' +
+                                      (text.empty() ? std::string("[ramka]") : gm::codepage::utf8FromPl852(text)) +
+                                      '\n');
   });
 }
 
