@@ -44,16 +44,8 @@ std::string current(std::string_view field) {
 
 void tell(const std::string& text) { catalogue::ask(text, {}); }
 
-void notAvailable() { tell(polish("Funkcja niedostępna w tej wersji programu.")); }
-
-// A function of another part of the suite by name, when the session has it.
-void runIfPresent(std::string_view name, xbase::ValueList args) {
-  if (xbase::functions().find(name) == nullptr) {
-    notAvailable();
-    return;
-  }
-  xbase::functions().call(name, std::move(args));
-}
+// A function of another part of the suite, by name.
+void runByName(std::string_view name, xbase::ValueList args) { xbase::functions().call(name, std::move(args)); }
 
 void repaint() {
   if (screen::RegisterRun* run = screen::currentRegister()) run->refresh();
@@ -92,7 +84,7 @@ Value sessionValue(std::string_view name) {
 
 // The sending dialog with the customer's e-mail address and its code as
 // subject.
-void mailCustomer() { runIfPresent("ARVOSENDMAIL", {current("TELEX"), current("KLIENT"), Value()}); }
+void mailCustomer() { runByName("ARVOSENDMAIL", {current("TELEX"), current("KLIENT"), Value()}); }
 
 struct HotKey {
   int key;
@@ -120,13 +112,13 @@ std::vector<HotKey> hotKeys() {
        },
        kWholeTableRight},
       {key::ctrlF(12), "Czy podatnik VAT",
-       [] { runIfPresent("SPRVATNIP", {current("NIP"), true, sessionValue("PRNNIP")}); }},
-      {key::altF(12), "Weryfikacja NIP europejskiego", [] { runIfPresent("SPRVIESAPI", {trimmed(current("NIP")), true}); }},
+       [] { runByName("SPRVATNIP", {current("NIP"), true, sessionValue("PRNNIP")}); }},
+      {key::altF(12), "Weryfikacja NIP europejskiego", [] { runByName("SPRVIESAPI", {trimmed(current("NIP")), true}); }},
       {key::alt('r'), "Weryfikacja rachunku bankowego na BL",
-       [] { runIfPresent("VERRACHBL", {current("NRRACHBANK"), current("NIP")}); }},
+       [] { runByName("VERRACHBL", {current("NRRACHBANK"), current("NIP")}); }},
       {key::alt('p'), "Weryfikacja rachunku bankowego z PP",
-       [] { runIfPresent("VERRACHPP", {current("NRRACHBANK"), current("NIP")}); }},
-      {key::alt('w'), "Kontrola danych z bazą GUS", [] { runIfPresent("WERYDANKLI", {current("NIP")}); }},
+       [] { runByName("VERRACHPP", {current("NRRACHBANK"), current("NIP")}); }},
+      {key::alt('w'), "Kontrola danych z bazą GUS", [] { runByName("WERYDANKLI", {current("NIP")}); }},
   };
 }
 

@@ -11,9 +11,7 @@
 //   F11                the address label (address_label.h)
 // and the keys whose functions belong to other parts of the suite - the
 // public-register checks (Ctrl+F12, Alt+F12, Alt+R, Alt+P, Alt+W), mail
-// (Alt+F10): each runs its function by name
-// when the session has it and says "Funkcja niedostępna w tej wersji
-// programu." otherwise.
+// (Alt+F10): each runs its function by name.
 //
 // Also the right-click menus of the card's web and e-mail fields. Needs the
 // console; one thread.

@@ -33,8 +33,6 @@ struct Entry {
   int code = 0;
 };
 
-std::string notAvailableText() { return pl("Funkcja niedostępna w tej wersji programu."); }
-
 std::vector<Entry> entries(const ChooserRequest& request) {
   const bool mayPrint = session::UserSession::current().mayPrint();
   const bool printer = mayPrint && !request.hidePrinter;
@@ -207,7 +205,7 @@ bool chooseOutput(const ChooserRequest& request) {
       case entry::kPrintFiles: showPrintFiles("*.PRN"); break;
       case entry::kXml: exportReportToFile(request.report, FileExport::Xml); break;
       case entry::kCsv: exportReportToFile(request.report, FileExport::Csv); break;
-      default: ask(notAvailableText()); break;
+      default: break;
     }
     if (remembered && remembersDevice(code)) {
       remembered->code = code;

@@ -245,10 +245,6 @@ void printTestForm(const PrinterRecord& record) {
     return;
   }
   // The forms are printed by a library above this one, reached by name.
-  if (xbase::functions().find("W_FORM") == nullptr) {
-    ask(pl("Funkcja niedostępna w tej wersji programu."));
-    return;
-  }
   const CurrentPrinterScope scope;
   useRecord(record);
   xbase::functions().call("W_FORM", xbase::ValueList{xbase::Value(folder + "frmtest"), xbase::Value(),

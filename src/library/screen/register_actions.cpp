@@ -234,8 +234,7 @@ void RegisterRun::print() {
                                                                          console::Screen::kCols - 1}));
   const console::ScreenRegionGuard screen(console_.screen(), console::Screen::kFull);
   setAction('W');
-  if (xbase::functions().find("WYDRUK") != nullptr) xbase::functions().call("WYDRUK", xbase::ValueList{});
-  else showMessage(console_, codepage::pl852("Funkcja niedostępna w tej wersji programu."));
+  xbase::functions().call("WYDRUK", xbase::ValueList{});
 }
 
 void RegisterRun::special() {

@@ -45,10 +45,7 @@ void run(const std::vector<GroupLine>& lines) {
   const int chosen = screen::listDialog(*console, "", items, 1, options);
   if (chosen <= 0) return;
   const std::string& function = lines[static_cast<std::size_t>(chosen - 1)].function;
-  if (function.empty() || xbase::functions().find(function) == nullptr) {
-    catalogue::ask(polish("Funkcja niedostępna w tej wersji programu."), {});
-    return;
-  }
+  if (function.empty()) return;
   xbase::functions().call(function, xbase::ValueList{});
 }
 

@@ -2,8 +2,7 @@
 // header register and GRUPDP in the positions register. Each line names
 // its hot key and is offered only where the set, the kind, the archive,
 // the valuation and the user's rights allow it; the chosen line runs its
-// function by name, and one this version does not hold says "Funkcja
-// niedostępna w tej wersji programu.".
+// function by name.
 //
 // Needs the register's tables and privates (REJESTR) and the console; one
 // thread.

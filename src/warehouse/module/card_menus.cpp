@@ -167,11 +167,7 @@ void processingLauncher(console::Console& console, MenuCall call) {
   for (const char* name : {"A1", "A2", "AKC", "A_ZB", "SV1", "A_DO"}) memvars.declarePrivate(name, Value(""));
   memvars.declarePrivate("LL", Value(0));
   screen::drawFrame(console, codepage::pl852("PRZETWARZANIE"), session::moduleIdentity().statusText);
-  if (xbase::functions().find("PRZEMENI") == nullptr) {
-    showNotAvailable();
-  } else {
-    xbase::functions().call("PRZEMENI", xbase::ValueList{Value(), Value(), Value(call.top), Value(call.left)});
-  }
+  xbase::functions().call("PRZEMENI", xbase::ValueList{Value(), Value(), Value(call.top), Value(call.left)});
   cards::setValue("WYBOR", Value(""));
 }
 
@@ -181,7 +177,7 @@ int codeTableMenu(console::Console& console, MenuCall call) {
     const bool shown = session.isAdministrator() || session.right(5);
     const auto table = [shown](const char* text, const char* help, int key) {
       const MenuAction run = [key](bool&, std::string&, int) { admin::runCodeTableGroup(admin::kCodeTableGroup, key); };
-      return hiddenUnless(menuItem(text, help, admin::codeTableAvailable(key) ? run : notAvailableAction(), true), shown);
+      return hiddenUnless(menuItem(text, help, run, true), shown);
     };
     return std::vector<MenuItem>{backItem(),
                                  table("1 Ewidencja magazynów", "E_MAG", -1),

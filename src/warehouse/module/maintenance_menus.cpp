@@ -20,10 +20,9 @@ bool hasRight(int level) {
 
 bool lotValuation() { return cards::textValue("MKCKMCENA") == "R"; }
 
-// The routine called with the arguments; "not available" without it.
+// The routine called with the arguments.
 MenuAction routine(const char* name, xbase::ValueList args = {}) {
   return [name, args](bool&, std::string&, int) {
-    if (xbase::functions().find(name) == nullptr) return showNotAvailable();
     xbase::ValueList given = args;
     xbase::functions().call(name, std::span<Value>(given));
   };

@@ -102,18 +102,8 @@ MenuItem menuItem(const char* utf8Text, const char* utf8Help, MenuAction action,
   return {codepage::pl852(utf8Text), codepage::pl852(utf8Help), std::move(action), hideWithoutRights && menuRightsMissing()};
 }
 
-void showNotAvailable() {
-  if (xbase::DialogPort* port = xbase::context().dialogPort())
-    port->alert(codepage::pl852("Funkcja niedostępna w tej wersji programu."), {});
-}
-
-MenuAction notAvailableAction() {
-  return [](bool&, std::string&, int) { showNotAvailable(); };
-}
-
 MenuAction routineAction(const char* routine) {
   return [routine](bool&, std::string&, int) {
-    if (xbase::functions().find(routine) == nullptr) return showNotAvailable();
     xbase::functions().call(routine, xbase::ValueList{});
   };
 }

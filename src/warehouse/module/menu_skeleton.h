@@ -63,8 +63,6 @@ bool menuRightsMissing();
 // test holds.
 MenuItem menuItem(const char* utf8Text, const char* utf8Help, MenuAction action, bool hideWithoutRights);
 // The message of a function not in this version, and the action showing it.
-void showNotAvailable();
-MenuAction notAvailableAction();
 // The action calling a routine of a higher part of the module by name;
 // without it the item says it is not available.
 MenuAction routineAction(const char* routine);

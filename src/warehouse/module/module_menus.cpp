@@ -35,11 +35,9 @@ MenuItem item(const char* utf8Text, const char* utf8Help, Action action, bool hi
 }
 
 // A routine of a higher part of the module, called by name (with a text
-// argument when one is given); without it the item says it is not
-// available.
+// argument when one is given).
 Action byName(const char* routine, const char* argument = nullptr) {
   return [routine, argument](bool&, std::string&, int) {
-    if (xbase::functions().find(routine) == nullptr) return showNotAvailable();
     xbase::ValueList args;
     if (argument != nullptr) args.emplace_back(argument);
     xbase::functions().call(routine, args);

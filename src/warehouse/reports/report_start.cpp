@@ -117,10 +117,6 @@ Selection selectReport(console::Console& console, const MenuSetting& setting, bo
     if (choice.step != MenuStep::Chosen) return backToUnits ? Selection::Back : Selection::Cancelled;
     const std::string& report = choice.report.number;
     if (choice.item == '7' && !salesKindConfirmed()) continue;
-    if (!reportBuilt(report)) {
-      catalogue::ask(pl("Funkcja niedostępna w tej wersji programu."), {});
-      continue;
-    }
     if (report == "80") ReportChoices::current().deliveryKind = choice.report.deliveryKind;
     if (report == "31") {
       const std::optional<int> length = chooseGroupLength(console, sessionText("MEMGRUPY"));

@@ -38,8 +38,7 @@ void externalDocumentsMenu() {
         screen::verticalMenu(*console, kMenuRow, kMenuColumn, items, 1, catalogue::polish("Dokumenty zewnętrzne"));
     if (choice < 1 || choice > 4) return;
     const char* routine = kRoutines[choice - 1];
-    if (xbase::functions().find(routine) != nullptr) xbase::functions().call(routine, xbase::ValueList{});
-    else catalogue::ask(catalogue::polish("Funkcja niedostępna w tej wersji programu."), {});
+    xbase::functions().call(routine, xbase::ValueList{});
   }
   screen::RegisterRun* run = screen::currentRegister();
   if (run == nullptr) return;

@@ -23,7 +23,6 @@ MenuAction call(void (*routine)()) {
 // A menu of a later part reached by name, opened at the item's row.
 MenuAction byName(const char* routine) {
   return [routine](bool&, std::string&, int) {
-    if (xbase::functions().find(routine) == nullptr) return warehouse::showNotAvailable();
     xbase::functions().call(routine, xbase::ValueList{});
   };
 }

@@ -130,7 +130,7 @@ bool confirmedChoice() {
 warehouse::MenuItem periodItem(const char* utf8Text, const char* help, void (*run)(), int level) {
   warehouse::MenuItem item = warehouse::menuItem(
       utf8Text, help,
-      run ? warehouse::MenuAction([run](bool&, std::string&, int) { run(); }) : warehouse::notAvailableAction(), false);
+      warehouse::MenuAction([run](bool&, std::string&, int) { run(); }), false);
   item.hidden = !userRights(level);
   return item;
 }

@@ -9,8 +9,7 @@
 //   STARTKA        the report menu, the variant menu and the option form
 //                  (Esc in the variant menu or the form goes back to the
 //                  report menu, Esc there cancels with TWYB "R"), then the
-//                  run (stock_report_run.h). A report not built here says
-//                  "Funkcja niedostępna w tej wersji programu.".
+//                  run (stock_report_run.h).
 //   KONWYDKA       the grand totals of a printed report.
 // Needs the current console for the menus and the form. One thread.
 #pragma once
