@@ -119,14 +119,9 @@ TEST(SystemParameters, AChangedValueIsSavedIntoItsFamilysFileInItsStoredForm) {
   }
 }
 
-TEST(SystemParameters, AValueWrittenElsewhereWhileTheFormIsOpenStaysWhenTheFormSaves) {
-  Installation installation;
-  ProgramRun run(installation);
-  constexpr int kWrittenElsewhere = console::key::altF(9);
-  run.bindKey(kWrittenElsewhere, [] { setModuleParameters({{"MEMDPZ", Value("N")}}); });
-  run.login("ADMIN", installation.password("ADMIN"));
-  openForm(run);
-  run.key(kWrittenElsewhere);
+// In the open form: "MEMOP" on page 1 switched, "Z" saves; the answer to
+// the save is kept as a snapshot; then the work ends.
+void switchMemopSaveAndEnd(ProgramRun& run) {
   keys(run, std::vector<int>(16, Down));
   run.key(' ');  // "MEMOP" on page 1
   run.key(Esc);
@@ -135,6 +130,17 @@ TEST(SystemParameters, AValueWrittenElsewhereWhileTheFormIsOpenStaysWhenTheFormS
   run.key(kSnapshot);
   run.key(Enter);
   endWork(run);
+}
+
+TEST(SystemParameters, AValueWrittenElsewhereWhileTheFormIsOpenStaysWhenTheFormSaves) {
+  Installation installation;
+  ProgramRun run(installation);
+  constexpr int kWrittenElsewhere = console::key::altF(9);
+  run.bindKey(kWrittenElsewhere, [] { setModuleParameters({{"MEMDPZ", Value("N")}}); });
+  run.login("ADMIN", installation.password("ADMIN"));
+  openForm(run);
+  run.key(kWrittenElsewhere);
+  switchMemopSaveAndEnd(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
   ASSERT_EQ(run.snapshots().size(), 1u);
   EXPECT_TRUE(holds(run.snapshots()[0], "Parametry zapisane!!")) << run.snapshots()[0];
@@ -156,14 +162,7 @@ TEST(SystemParameters, WhileAnotherWriterHoldsTheParameterStoreTheFormSaysSoAndW
   ProgramRun run(installation);
   run.login("ADMIN", installation.password("ADMIN"));
   openForm(run);
-  keys(run, std::vector<int>(16, Down));
-  run.key(' ');  // "MEMOP" on page 1
-  run.key(Esc);
-  run.type("Z");
-  run.key(Enter);
-  run.key(kSnapshot);
-  run.key(Enter);
-  endWork(run);
+  switchMemopSaveAndEnd(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
   release.post();
   EXPECT_TRUE(writer.wait());
