@@ -24,6 +24,11 @@ void FaultSeam::killAt(std::uint64_t n) {
   killAt_ = calls_ + n;
 }
 
+void FaultSeam::killAfter(native::IoCall call, std::string pathPart) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  killAfter_ = Rule{call, 0, 0, std::move(pathPart), false};
+}
+
 std::uint64_t FaultSeam::calls() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return calls_;
@@ -33,16 +38,21 @@ void FaultSeam::reset() {
   std::lock_guard<std::mutex> lock(mutex_);
   rules_.clear();
   calls_ = killAt_ = 0;
+  killAfter_.reset();
+  killNext_ = false;
   diskLimited_ = false;
 }
 
 int FaultSeam::before(const native::IoRequest& request, std::size_t& allowed) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (++calls_ == killAt_) ::raise(SIGKILL);
+  if (++calls_ == killAt_ || killNext_) ::raise(SIGKILL);
+  const auto names = [&](const Rule& rule) {
+    return rule.call == request.call && (request.path.find(rule.pathPart) != std::string_view::npos ||
+                                         request.target.find(rule.pathPart) != std::string_view::npos);
+  };
+  killNext_ = killAfter_ && names(*killAfter_);
   for (Rule& rule : rules_) {
-    const bool named = request.path.find(rule.pathPart) != std::string_view::npos ||
-                       request.target.find(rule.pathPart) != std::string_view::npos;
-    if (rule.call != request.call || !named) continue;
+    if (!names(rule)) continue;
     if (rule.remaining > 0) {
       --rule.remaining;
       continue;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ class FaultSeam final : public native::IoSeam {
   void fillDiskAfter(std::uint64_t bytes);
   // The process is killed (SIGKILL) just before its n-th call from now.
   void killAt(std::uint64_t n);
+  // The process is killed (SIGKILL) just before the call that follows the
+  // first call of that kind whose path (or new name) holds `pathPart`: a
+  // moment named by what the program has done, whatever threads of its own
+  // (index builds) made other calls meanwhile.
+  void killAfter(native::IoCall call, std::string pathPart);
   // Calls seen since the seam was made (or reset).
   std::uint64_t calls() const;
   void reset();
@@ -47,6 +53,8 @@ class FaultSeam final : public native::IoSeam {
   std::vector<Rule> rules_;
   std::uint64_t calls_ = 0;
   std::uint64_t killAt_ = 0;
+  std::optional<Rule> killAfter_;
+  bool killNext_ = false;
   bool diskLimited_ = false;
   std::uint64_t diskLeft_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "support/child_process.h"
@@ -43,33 +44,28 @@ class CloseRecoveryTest : public CloseTest {
     set.parameter("MKCMC", xbase::Value("2406"));
   }
 
-  // A fresh data set whose close was killed at its `call`-th system call.
-  void killCloseAt(std::uint64_t call) {
+  // A fresh data set whose close was killed by `arm`'s moment.
+  void killClose(const std::function<void(testing::FaultSeam&)>& arm) {
     restoreDataSet();
     testing::ChildProcess child([&] {
       testing::FaultSeam killer;
       native::ScopedIoSeam installed(killer);
-      killer.killAt(call);
+      arm(killer);
       closeMonthConfirmed();
       return true;
     });
     child.wait();
-    ASSERT_EQ(child.exitCode(), -SIGKILL) << call;
+    ASSERT_EQ(child.exitCode(), -SIGKILL);
+  }
+  void killCloseAt(std::uint64_t call) {
+    killClose([call](testing::FaultSeam& killer) { killer.killAt(call); });
   }
   std::uint64_t callAt(int percent) const { return calls_ * static_cast<std::uint64_t>(percent) / 100; }
 
-  // A close killed while its journal says the cards are being rolled: the
-  // first call after which the close has gone as far as its journal (found
-  // by halving, as the close only moves forward).
+  // A close killed just after its journal says the cards are being rolled.
   void killCloseWhileRolling() {
-    std::uint64_t before = 0, reached = calls_;
-    while (reached - before > 1) {
-      const std::uint64_t middle = before + (reached - before) / 2;
-      killCloseAt(middle);
-      (closeJournal().read() || closed() ? reached : before) = middle;
-    }
-    killCloseAt(reached);
-    ASSERT_TRUE(rolling()) << "the close was killed at call " << reached << " of " << calls_;
+    killClose([](testing::FaultSeam& killer) { killer.killAfter(native::IoCall::Rename, "zamkn.jrn"); });
+    ASSERT_TRUE(rolling());
   }
 
   bool closed() { return snapshot().find("MKCMC 2407") != std::string::npos; }
