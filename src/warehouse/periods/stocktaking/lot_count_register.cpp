@@ -208,10 +208,6 @@ void runLotCountRegister(console::Console& console) {
 void registerLotCountFunctions(xbase::FunctionTable& table) {
   using xbase::Reach;
   const auto nothing = [](Args&) { return Value(); };
-  table.add("SPECIWKM", [](Args&) {
-    if (console::Console* console = console::currentConsole()) runLotCountRegister(*console);
-    return Value();
-  }, Reach::Program);
   table.add("NAGIWKMP", [](Args&) {
     if (console::Console* console = console::currentConsole()) paintFrame(*console);
     return Value();

@@ -32,7 +32,7 @@ screen::RegisterCall periodRowsCall(int top, int bottom, const char* area, const
 // Runs the register over the lot rows of the count row in hand.
 void runLotCountRegister(console::Console& console);
 
-// SPECIWKM and the hooks of "IWKMP".
+// The hooks of "IWKMP" (SPECIWKM, which opens it, is the count register's).
 void registerLotCountFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::stocktaking
