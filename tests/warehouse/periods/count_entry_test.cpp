@@ -385,6 +385,43 @@ TEST_F(LotCountEntryTest, F4SpreadsATotalOverTheLotRowsAndTheRowHoldsTheirSums) 
   }
 }
 
+TEST_F(LotCountEntryTest, NextAndPreviousAmongTheLotRowsGoOnToTheLotsOfTheNeighbouringCard) {
+  for (const auto& [index, supplier] : {std::pair{"A1", "DOSTAWCA-A"}, std::pair{"B2", "DOSTAWCA-B"}}) {
+    product(index);
+    card("  1", index, 3, 30, 10);
+    cards::Lot l;
+    l.warehouse = "  1";
+    l.index = index;
+    l.number = "R31  1";
+    l.stock = 3;
+    l.purchasePrice = 10;
+    l.supplier = supplier;
+    set.lot(l);
+  }
+  select("  1", true);
+  // F3 on A1's row, then the menu entries; past the last card the step is undone.
+  const struct {
+    std::vector<int> entries;
+    const char* shown;
+    const char* hidden;
+  } cases[] = {{{'n'}, "DOSTAWCA-B", "DOSTAWCA-A"},
+               {{'n', 'n'}, "DOSTAWCA-B", "DOSTAWCA-A"},
+               {{'n', 'p'}, "DOSTAWCA-A", "DOSTAWCA-B"},
+               {{'p'}, "DOSTAWCA-A", "DOSTAWCA-B"}};
+  for (const auto& c : cases) {
+    std::vector<std::string>& shots = snapshots();
+    shots.clear();
+    countFromMenu([&] {
+      keys({key::f(3)});
+      for (int entry : c.entries) keys({entry, key::Enter});
+      keys({console::HeadlessBackend::kMarker, key::Esc});
+    });
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_NE(shots[0].find(c.shown), std::string::npos) << shots[0];
+    EXPECT_EQ(shots[0].find(c.hidden), std::string::npos) << shots[0];
+  }
+}
+
 TEST_F(LotCountEntryTest, TheLotRegisterDeletesOnlyALotWithoutBookStockAndKeepsTheSums) {
   product("A1");
   card("  1", "A1", 3, 30, 10);

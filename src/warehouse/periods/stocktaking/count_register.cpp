@@ -335,8 +335,10 @@ void registerCountEntryFunctions(xbase::FunctionTable& table) {
     return Value();
   }, Reach::Program);
   table.add("SPECIWKM", [](Args&) {
-    if (console::Console* console = console::currentConsole()) runLotCountRegister(*console);
+    if (console::Console* console = console::currentConsole())
+      runLotCountRegister(*console, [] { paintCurrent(false); });
     paintCurrent(false);
+    if (screen::RegisterRun* run = screen::currentRegister()) run->refresh();
     return Value();
   }, Reach::Program);
   table.add("IWEWID", [](Args&) {
