@@ -293,8 +293,10 @@ TEST_F(CountEntryTest, ACountPerCardOffersTheCollectorTheListAndTheOrderAmongIts
   product("A1");
   card("  1", "A1", 10, 40, 4);
   select("  1");
-  expectOffered(specialFunctionsShown(), {kCollectorEntry, kListEntry, kOrderEntry},
-                {kLotsEntry, kLotCountsEntry, kSpreadEntry});
+  const std::string shown = specialFunctionsShown();
+  expectOffered(shown, {kCollectorEntry, kListEntry, kOrderEntry}, {kLotsEntry, kLotCountsEntry, kSpreadEntry});
+  EXPECT_NE(shown.find("Aktualizuj"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Kasuj"), std::string::npos) << shown;
 }
 
 TEST_F(CountEntryTest, F8LeadsTheRegisterByLocationAndBackByIndex) {
@@ -340,13 +342,14 @@ class LotCountEntryTest : public CountEntryTest {
   LotCountEntryTest() : CountEntryTest("R") {}
 };
 
-TEST_F(LotCountEntryTest, ACountPerDeliveryOffersItsLotCountsInsteadOfTheCollector) {
+TEST_F(LotCountEntryTest, ACountPerDeliveryOffersItsLotCountsInsteadOfTheCollectorAndNoUpdate) {
   product("A1");
   card("  1", "A1", 3, 30, 10);
   lot("  1", "A1", "R31  1", 3, 10);
   select("  1", true);
-  expectOffered(specialFunctionsShown(), {kLotsEntry, kLotCountsEntry, kSpreadEntry, kListEntry, kOrderEntry},
-                {kCollectorEntry});
+  const std::string shown = specialFunctionsShown();
+  expectOffered(shown, {kLotsEntry, kLotCountsEntry, kSpreadEntry, kListEntry, kOrderEntry}, {kCollectorEntry});
+  for (const char* hidden : {"Aktualizuj", "Kasuj"}) EXPECT_EQ(shown.find(hidden), std::string::npos) << shown;
   // The same cards counted per card.
   {
     catalogue::TableUse use(kStocktakingListTable, "");
