@@ -388,7 +388,7 @@ TEST_F(LotCountEntryTest, F4SpreadsATotalOverTheLotRowsAndTheRowHoldsTheirSums) 
   }
 }
 
-TEST_F(LotCountEntryTest, NextAndPreviousAmongTheLotRowsGoOnToTheLotsOfTheNeighbouringCard) {
+TEST_F(LotCountEntryTest, NextPreviousAndTheSearchAmongTheLotRowsGoOnToTheLotsOfAnotherCard) {
   for (const auto& [index, supplier] : {std::pair{"A1", "DOSTAWCA-A"}, std::pair{"B2", "DOSTAWCA-B"}}) {
     product(index);
     card("  1", index, 3, 30, 10);
@@ -402,21 +402,32 @@ TEST_F(LotCountEntryTest, NextAndPreviousAmongTheLotRowsGoOnToTheLotsOfTheNeighb
     set.lot(l);
   }
   select("  1", true);
-  // F3 on A1's row, then the menu entries; past the last card the step is undone.
+  // F3 on A1's row, then the menu entries: past the last card a step is
+  // undone; the search goes to the card found, or stays.
+  const auto search = [this](const char* index) {
+    keys({'s', key::Enter});
+    type("1");
+    keys({key::Enter});
+    type(index);
+    keys({key::Enter});
+  };
+  const auto step = [this](int entry) { return [this, entry] { keys({entry, key::Enter}); }; };
   const struct {
-    std::vector<int> entries;
+    std::vector<std::function<void()>> steps;
     const char* shown;
     const char* hidden;
-  } cases[] = {{{'n'}, "DOSTAWCA-B", "DOSTAWCA-A"},
-               {{'n', 'n'}, "DOSTAWCA-B", "DOSTAWCA-A"},
-               {{'n', 'p'}, "DOSTAWCA-A", "DOSTAWCA-B"},
-               {{'p'}, "DOSTAWCA-A", "DOSTAWCA-B"}};
+  } cases[] = {{{step('n')}, "DOSTAWCA-B", "DOSTAWCA-A"},
+               {{step('n'), step('n')}, "DOSTAWCA-B", "DOSTAWCA-A"},
+               {{step('n'), step('p')}, "DOSTAWCA-A", "DOSTAWCA-B"},
+               {{step('p')}, "DOSTAWCA-A", "DOSTAWCA-B"},
+               {{[&] { search("B2"); }}, "DOSTAWCA-B", "DOSTAWCA-A"},
+               {{[&] { search("ZZ"); }}, "DOSTAWCA-A", "DOSTAWCA-B"}};
   for (const auto& c : cases) {
     std::vector<std::string>& shots = snapshots();
     shots.clear();
     countFromMenu([&] {
       keys({key::f(3)});
-      for (int entry : c.entries) keys({entry, key::Enter});
+      for (const auto& keysOfStep : c.steps) keysOfStep();
       keys({console::HeadlessBackend::kMarker, key::Esc});
     });
     ASSERT_EQ(shots.size(), 1u);

@@ -318,12 +318,17 @@ void registerCountEntryFunctions(xbase::FunctionTable& table) {
     return Value();
   }, Reach::Program);
   table.add("KAS_IW", [](Args&) { return Value(false); }, Reach::Program);
+  // In the lot rows of a count the rows of the card found follow.
   const auto search = [](Args&) {
     searchRow();
+    console::Console* console = console::currentConsole();
+    if (console != nullptr && textValue("A_ZB") == "IWKMP") {
+      paintCurrent(false);
+      showLotRowsOfCountRow(*console);
+    }
     return Value();
   };
-  table.add("SZUKIW", search, Reach::Program);
-  table.add("IWSZUK", search, Reach::Program);
+  for (const char* name : {"SZUKIW", "SZUKIWKMP", "IWSZUK"}) table.add(name, search, Reach::Program);
   table.add("STR_IW", nothing, Reach::Program);
   table.add("GRUPIW", nothing, Reach::Program);
   table.add("SPECROZPIS", [](Args&) {

@@ -15,7 +15,8 @@
 //
 // The register is the card register of kind "IW" (GMEWID, card_register.h),
 // which reaches runCountRegister as IWEWID. The hooks (DS_IW, NAGIW, US_IW,
-// GT_IW, SP_IW, RP_IW, KAS_IW, SZUKIW and IWSZUK, STR_IW, GRUPIW) run on
+// GT_IW, SP_IW, RP_IW, KAS_IW, SZUKIW and IWSZUK - also the search of the
+// lot rows, SZUKIWKMP -, STR_IW, GRUPIW) run on
 // the register engine of library/screen; the stocktaking chosen is NRREM,
 // its per-delivery flag PARFIFO. Needs the console, a data set and a
 // logged-in session; one thread.

@@ -189,13 +189,19 @@ void stepCountRow(console::Console& console, bool forward, const std::function<v
     rows->goTo(from);
     return;
   }
-  memvars().assign("IW_KLUCZ", Value(lotKey(readRow(*rows))));
   rowChanged();
-  paintFrame(console);
-  if (screen::RegisterRun* run = screen::currentRegister()) run->home();
+  showLotRowsOfCountRow(console);
 }
 
 }  // namespace
+
+void showLotRowsOfCountRow(console::Console& console) {
+  table::Table* rows = countTable();
+  if (rows == nullptr || !rows->valid()) return;
+  memvars().assign("IW_KLUCZ", Value(lotKey(readRow(*rows))));
+  paintFrame(console);
+  if (screen::RegisterRun* run = screen::currentRegister()) run->home();
+}
 
 screen::RegisterCall periodRowsCall(int top, int bottom, const char* area, const char* scopeVariable,
                                    const char* condition, const char* suffix) {
@@ -266,7 +272,7 @@ void registerLotCountFunctions(xbase::FunctionTable& table) {
     return Value();
   }, Reach::Program);
   table.add("KAS_IWKMP", [](Args&) { return Value(mayDelete()); }, Reach::Program);
-  for (const char* name : {"STR_IWKMP", "SZUKIWKMP", "GRUPIWKMP"}) table.add(name, nothing, Reach::Program);
+  for (const char* name : {"STR_IWKMP", "GRUPIWKMP"}) table.add(name, nothing, Reach::Program);
 }
 
 }  // namespace gm::stocktaking

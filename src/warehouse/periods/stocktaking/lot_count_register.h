@@ -10,7 +10,8 @@
 // next or previous card of the stocktaking.
 //
 // Hooks NAGIWKMP, DS_IWKMP, US_IWKMP, GT_IWKMP, SP_IWKMP, RP_IWKMP,
-// KAS_IWKMP, STR_IWKMP, SZUKIWKMP, GRUPIWKMP on the register engine.
+// KAS_IWKMP, STR_IWKMP, GRUPIWKMP on the register engine; its search is the
+// count register's (SZUKIWKMP, IWSZUK).
 // Needs the console and the count register's open tables; one thread.
 #pragma once
 
@@ -36,6 +37,10 @@ screen::RegisterCall periodRowsCall(int top, int bottom, const char* area, const
 // and Poprzedni move to the next or previous count row of the stocktaking
 // and its lot rows; `rowChanged` then paints the count row above.
 void runLotCountRegister(console::Console& console, const std::function<void()>& rowChanged);
+
+// In the register over lot rows: its rows become those of the count row
+// in hand, shown from the first (after a step or a search to another card).
+void showLotRowsOfCountRow(console::Console& console);
 
 // The hooks of "IWKMP" (SPECIWKM, which opens it, is the count register's).
 void registerLotCountFunctions(xbase::FunctionTable& table);
