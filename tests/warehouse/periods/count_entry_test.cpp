@@ -436,6 +436,23 @@ TEST_F(LotCountEntryTest, NextPreviousAndTheSearchAmongTheLotRowsGoOnToTheLotsOf
   }
 }
 
+TEST_F(LotCountEntryTest, TheCountRegistersKeysRestWhileItsLotRowsAreOpen) {
+  product("A1");
+  card("  1", "A1", 3, 30, 10);
+  lot("  1", "A1", "R31  1", 3, 10);
+  select("  1", true);
+  std::vector<std::string>& shots = snapshots();
+  // F4 and F8 among the lot rows; then F4 again on the count row.
+  countFromMenu([this] {
+    keys({key::f(3), key::f(4), key::f(8), console::HeadlessBackend::kMarker, key::Esc});
+    keys({key::f(4), console::HeadlessBackend::kMarker, key::Esc});
+  });
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_EQ(shots[0].find("Podaj stan faktyczny:"), std::string::npos) << shots[0];
+  EXPECT_EQ(shots[0].find("wg mag+lokalizacja+indeks"), std::string::npos) << shots[0];
+  EXPECT_NE(shots[1].find("Podaj stan faktyczny:"), std::string::npos) << shots[1];
+}
+
 TEST_F(LotCountEntryTest, TheLotRegisterDeletesOnlyALotWithoutBookStockAndKeepsTheSums) {
   product("A1");
   card("  1", "A1", 3, 30, 10);

@@ -13,6 +13,7 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/caller_keys.h"
 #include "warehouse/cards/card_register.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_store.h"
@@ -340,8 +341,10 @@ void registerCountEntryFunctions(xbase::FunctionTable& table) {
     return Value();
   }, Reach::Program);
   table.add("SPECIWKM", [](Args&) {
-    if (console::Console* console = console::currentConsole())
+    if (console::Console* console = console::currentConsole()) {
+      const cards::CallerKeysOff countKeys(console->keyboard());
       runLotCountRegister(*console, [] { paintCurrent(false); });
+    }
     paintCurrent(false);
     if (screen::RegisterRun* run = screen::currentRegister()) run->refresh();
     return Value();

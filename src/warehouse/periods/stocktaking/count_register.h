@@ -9,7 +9,8 @@
 //
 // A stocktaking counted per delivery takes its counts per lot row:
 // SPECROZPIS spreads one counted total over the lot rows (count_lots.h),
-// SPECIWKM opens the lot rows' register. ZMKOLIW switches the order between
+// SPECIWKM opens the lot rows' register, the count register's keys resting
+// meanwhile. ZMKOLIW switches the order between
 // warehouse + index and warehouse + location + index. The card family's
 // keys and special functions reach them (F4, F3, F8; card_family.h).
 //
