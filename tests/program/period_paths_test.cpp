@@ -7,9 +7,12 @@
 // prices (after a visit to the documents) offers F-wykaz and neither
 // Dopisz nor Kasuj and adds no line, and the choice is refused while
 // another process holds the repricing tables. The screen of the counted
-// stocks shows prices and values in grosze, as the card does.
+// stocks shows prices and values in grosze, as the card does; the count
+// entry offers its special functions, F8 leads it by location, its search
+// finds a warehouse's row and the count typed there is kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <regex>
 #include <string>
@@ -23,6 +26,7 @@
 #include "program_fixture.h"
 #include "support/data_set_builder.h"
 #include "warehouse/periods/repricing/repricing_records.h"
+#include "warehouse/periods/stocktaking/stocktaking_records.h"
 
 namespace gm::testing {
 namespace {
@@ -179,10 +183,9 @@ TEST_F(PeriodPathsTest, EveryCardIsChosenAndTheNewPricesRegisterAddsNothingAfter
   }
 }
 
-TEST_F(PeriodPathsTest, TheCountedStocksScreenShowsPricesAndValuesInGrosze) {
-  const DemoInstallation withCards("--products 2");
-  TerminalSession gm(in(withCards));
-  logIn(gm, "ADMIN", withCards);
+// From the main menu: the cards of warehouse 1 chosen into stocktaking 5
+// (counted per card), then the count entry opened on it.
+void openCountEntryOfWarehouse1(TerminalSession& gm) {
   for (const char* item : {"4", "3", "1"}) {  // processing, stocktaking, the choice of cards
     gm.type(item);
     gm.press("Enter");
@@ -207,6 +210,28 @@ TEST_F(PeriodPathsTest, TheCountedStocksScreenShowsPricesAndValuesInGrosze) {
   ASSERT_TRUE(gm.waitFor("WYBIERZ REMANENT")) << gm.screen();
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("INWENTARYZACJA - STANY FAKTYCZNE")) << gm.screen();
+}
+
+// The count rows of the installation's data set.
+std::vector<stocktaking::CountRow> countRows(const DemoInstallation& installation) {
+  app::registerProgramFunctions();
+  xbase::Context context;
+  xbase::ContextScope scope(context);
+  useFirstDataSet(installation.root());
+  std::vector<stocktaking::CountRow> rows;
+  catalogue::TableUse use(stocktaking::kCountRowsTable, "");
+  if (!use) return rows;
+  catalogue::TableRecords<stocktaking::CountRow> records(*use);
+  for (std::uint32_t recno = 1; recno <= use->recordCount(); ++recno) rows.push_back(records.read(recno));
+  return rows;
+}
+
+TEST_F(PeriodPathsTest, TheCountedStocksScreenShowsPricesAndValuesInGrosze) {
+  const DemoInstallation withCards("--products 2");
+  TerminalSession gm(in(withCards));
+  logIn(gm, "ADMIN", withCards);
+  openCountEntryOfWarehouse1(gm);
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(gm.waitFor("Wartość")) << gm.screen();
   const std::string screen = gm.screen();
   EXPECT_TRUE(std::regex_search(screen, std::regex(R"(Cena średnia +[0-9.]+,[0-9]{2} )"))) << screen;
@@ -214,6 +239,48 @@ TEST_F(PeriodPathsTest, TheCountedStocksScreenShowsPricesAndValuesInGrosze) {
       << screen;
   for (int i = 0; i < 4; ++i) gm.press("Escape");
   endWork(gm);
+}
+
+
+TEST_F(PeriodPathsTest, TheCountEntryOffersItsSpecialFunctionsSearchesByLocationOrderAndKeepsACount) {
+  const DemoInstallation withCards("--products 2");
+  {
+    TerminalSession gm(in(withCards));
+    logIn(gm, "ADMIN", withCards);
+    openCountEntryOfWarehouse1(gm);
+    if (HasFatalFailure()) return;
+    gm.type("F");
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("Zmiana kolejności wg indeksu/lokalizacji...F8")) << gm.screen();
+    EXPECT_NE(gm.screen().find("Pobranie stanu faktycznego"), std::string::npos) << gm.screen();
+    EXPECT_NE(gm.screen().find("Wykaz kartotek inwentaryzowanych...........F10"), std::string::npos) << gm.screen();
+    EXPECT_EQ(gm.screen().find("stan faktyczny.......F3"), std::string::npos) << gm.screen();
+    gm.press("Escape");
+    gm.press("F8");
+    ASSERT_TRUE(gm.waitFor("wg mag+lokalizacja+indeks")) << gm.screen();
+    gm.type("S");
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("Mag.")) << gm.screen();
+    gm.type("1");
+    gm.press("Enter");
+    gm.press("Enter");  // any index: the warehouse's first row
+    gm.type("A");
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("Esc- rezygnacja")) << gm.screen();
+    gm.type("999");
+    gm.press("Enter");  // a surplus: its price follows
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("Aktualizuj")) << gm.screen();
+    EXPECT_NE(gm.screen().find("N A D W Y Ż K A"), std::string::npos) << gm.screen();
+    gm.type("F");
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("Zmiana kolejności wg indeksu/lokalizacji...F8")) << gm.screen();
+    for (int i = 0; i < 5; ++i) gm.press("Escape");
+    endWork(gm);
+  }
+  const std::vector<stocktaking::CountRow> rows = countRows(withCards);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(std::ranges::count_if(rows, [](const stocktaking::CountRow& r) { return r.counted == 999; }), 1);
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ enum Need : unsigned {
   Right1 = 8,
   Right2 = 16,
   Right4 = 32,
+  PerDelivery = 64,  // a stocktaking counted per delivery (PARFIFO)
+  WholeCount = 128,  // a stocktaking counted per card
 };
 
 struct Action {
@@ -54,6 +56,8 @@ bool holds(unsigned needs) {
   if ((needs & Right1) && !right(1)) return false;
   if ((needs & Right2) && !right(2)) return false;
   if ((needs & Right4) && !right(4)) return false;
+  if ((needs & PerDelivery) && !switchOn("PARFIFO")) return false;
+  if ((needs & WholeCount) && switchOn("PARFIFO")) return false;
   return true;
 }
 
@@ -81,7 +85,10 @@ constexpr std::array kKeys = std::to_array<Action>({
     {"KA", "", key::ctrlF(4), "KLAFUN", -23, OutsideOpening},
     {"KA", "", key::f(11), "POKAZZMIA", 0, Always},
     {"IW", "IM", key::f(2), "SPEC_KM", 0, Lots},
+    {"IW", "IM", key::f(3), "SPECIWKM", 0, Lots | PerDelivery},
+    {"IW", "IM", key::f(4), "SPECROZPIS", 0, Lots | PerDelivery},
     {"IW", "", key::f(10), "HELPPCIW", 0, Always},
+    {"IW", "", key::f(8), "ZMKOLIW", 0, Always},
     {"PC", "PM", key::f(2), "SPEC_KM", 0, Lots},
     {"PC", "", key::f(10), "HELPPCIW", 0, Always},
     {"KMP", "", key::f(2), "KMPF2", 0, Always},
@@ -122,10 +129,13 @@ constexpr std::array kSpecials = std::to_array<Special>({
     {"KA", "KC", "Szukanie wg fragmentu nazwy ...........SH+12", "SZUKCZN", 0, Right1},
     {"KA", "KC", "Eksport Kartoteki ze stanami", "KOLPRODU", 0, Right1},
     {"IW", "", "Specyfikacje dostaw........................F2", "SPEC_KM", 0, Lots},
+    {"IW", "", "Specyfikacje dostaw - stan faktyczny.......F3", "SPECIWKM", 0, Lots | PerDelivery},
+    {"IW", "", "Stan faktyczny dla całości do rozpisania...F4", "SPECROZPIS", 0, Lots | PerDelivery},
+    {"IW", "", "Pobranie stanu faktycznego", "POBIERZIW", 0, WholeCount},
     {"IW", "", "Wykaz kartotek inwentaryzowanych...........F10", "HELPPCIW", 0, Always},
-    {"IW", "", "Pobranie stanu faktycznego", "POBIERZIW", 0, Always},
+    {"IW", "", "Zmiana kolejności wg indeksu/lokalizacji...F8", "ZMKOLIW", 0, Always},
     {"PC", "", "Specyfikacje dostaw........................F2", "SPEC_KM", 0, Lots},
-    {"PC", "", "Wykaz kartotek przecenianych............F10", "HELPPCIW", 0, Always},
+    {"PC", "", "Wykaz kartotek przecenianych...............F10", "HELPPCIW", 0, Always},
     {"SUBI", "", "Substytut wzajemny ................F3", "SUBWZAJ", 0, Always},
     {"SUBI", "", "Przejście na KP Substytutu.........F2", "SUBPRZEJDZ", 0, Always},
     {"HP", "", "Opis produktu ................F2", "NOTESE", 0, Always},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "library/catalogue/catalogue_table.h"
@@ -35,8 +36,16 @@ constexpr const char* kGoodsFilter = "(FIELD->TOWAR=\"T\".OR.FIELD->TOWAR=\" \")
 constexpr int kPkwiuTable = 54;
 constexpr int kRateCodes = 75;
 constexpr int kWarehouses = 83;
-// What a card register closes at its end (when it was not open before).
+// What a register of each kind closes at its end (when it was not open before).
 constexpr int kClosedAfterCards[] = {71, 83, 72, 73, 75, 48, 90, 54, 77, 82, 15, 33};
+constexpr int kClosedAfterCounts[] = {71, 73, 87, 85, 83, 48};
+constexpr int kClosedAfterPrices[] = {71, 83, 88, 86};
+
+std::span<const int> closedAfter(const std::string& kind) {
+  if (kind == "IW") return kClosedAfterCounts;
+  if (kind == "PC") return kClosedAfterPrices;
+  return kClosedAfterCards;
+}
 
 table::WorkAreas& areas() { return xbase::context().extension<table::WorkAreas>(); }
 
@@ -60,12 +69,12 @@ void declareReportVariables() {
 // The tables of the list a register opened, closed at its end.
 class OpenedTables {
  public:
-  OpenedTables() {
-    for (const int number : kClosedAfterCards)
+  explicit OpenedTables(std::span<const int> closed) : closed_(closed) {
+    for (const int number : closed_)
       if (catalogue::areaOfTable(number) > 0) before_.push_back(number);
   }
   ~OpenedTables() {
-    for (const int number : kClosedAfterCards)
+    for (const int number : closed_)
       if (std::ranges::find(before_, number) == before_.end() && catalogue::areaOfTable(number) > 0)
         catalogue::closeTable(number);
   }
@@ -73,6 +82,7 @@ class OpenedTables {
   OpenedTables& operator=(const OpenedTables&) = delete;
 
  private:
+  std::span<const int> closed_;
   std::vector<int> before_;
 };
 
@@ -93,22 +103,21 @@ bool openCardTables(const std::string& table) {
   return true;
 }
 
-Value helpTopics() {
-  xbase::ValueList topics;
-  for (int i = 1; i <= 10; ++i) topics.emplace_back("EW_KART" + std::to_string(i));
-  return Value::makeArray(std::move(topics));
-}
-
-// EWIDKER.
+// EWIDKER. The stocktaking and repricing registers open their tables,
+// choose their operation and run the engine in their own routine (kind +
+// "EWID"), which keeps its tables open for the engine's run.
 void runKernel(console::Console& console, const std::string& kind, const std::string& table) {
-  screen::drawFrame(console, "", "");
+  screen::drawFrame(console, kind == "PC" ? polish("WPROWADZANIE NOWYCH CEN") : "", "");
   setValue("BLAD", Value(0));
-  const OpenedTables opened;
-  if (kind != "KA") {
-    catalogue::ask(polish("Funkcja niedostępna w tej wersji programu."), {});
+  const OpenedTables opened(closedAfter(kind));
+  if (kind == "IW" || kind == "PC") {
+    xbase::functions().call(kind + "EWID", xbase::ValueList{});
     return;
   }
-  if (!openCardTables(table)) return;
+  if (kind != "KA" || !openCardTables(table)) {
+    setValue("BLAD", Value(1));
+    return;
+  }
   xbase::functions().call(kind + "START", xbase::ValueList{});
   screen::RegisterCall call;
   call.top = 5;
@@ -120,7 +129,7 @@ void runKernel(console::Console& console, const std::string& kind, const std::st
   call.suffix = kind;
   call.reuseDeleted = Value(false);
   call.linesPerRecord = Value(1);
-  call.helpCodes = helpTopics();
+  call.helpCodes = cardRegisterHelpTopics();
   screen::runRegister(console, call);
 }
 
@@ -185,6 +194,12 @@ void registerCardHooks(xbase::FunctionTable& table) {
 }
 
 }  // namespace
+
+Value cardRegisterHelpTopics() {
+  xbase::ValueList topics;
+  for (int i = 1; i <= 10; ++i) topics.emplace_back("EW_KART" + std::to_string(i));
+  return Value::makeArray(std::move(topics));
+}
 
 void runCardRegister(console::Console& console, const std::string& kind, const std::string& mode,
                      const std::string& table) {

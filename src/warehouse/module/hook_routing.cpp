@@ -58,7 +58,7 @@ xbase::NativeFunction byFamily(std::string stem, bool cards, bool documents, boo
 Value cardSearch(Args& a) {
   const std::string registerCode = textOf("A_ZB");
   const char* search = registerCode == "KA" ? "KASZUK" : registerCode == "PC" ? "PCSZUK"
-                       : registerCode == "IW" ? "IWSZUK" : nullptr;
+                       : registerCode == "IW" || registerCode == "IWKMP" ? "IWSZUK" : nullptr;
   if (search == nullptr) return Value();
   console::Console* console = console::currentConsole();
   std::optional<screen::LookupKeys> lookups;

@@ -3,9 +3,15 @@
 // the form and written into the row with the difference shown, a count
 // refused, the search, a card added during counting (its warehouse card
 // made only when the row is written), and under per-delivery counting a
-// total spread over the lot rows with the row holding their sums.
+// total spread over the lot rows with the row holding their sums. From
+// the processing menu: the special functions offered by the way the
+// stocktaking is counted, and F8 switching between the index and the
+// location order.
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "library/catalogue/host_path.h"
 #include "library/screen/colour_roles.h"
@@ -50,6 +56,45 @@ class CountEntryTest : public StocktakingTest {
       if (catalogue::trimmed(r.index) == index) return r;
     return std::nullopt;
   }
+  // The count register as the processing menu opens it ("3 Inwentaryzacja",
+  // "2 Wprowadzanie stanów faktycznych, zestawienia", the stocktaking
+  // picked); `inRegister` types what the user does there, and Esc leaves
+  // the register and the menus.
+  void countFromMenu(const std::function<void()>& inRegister) {
+    documents::logInWithLevel('1');
+    keys({'3', key::Enter, '2', key::Enter, key::Enter});
+    inRegister();
+    keys({key::Esc, key::Esc, key::Esc});
+    warehouse::processingLauncher(console_, {false, 0, 3, 2});
+  }
+  std::string screenText() const {
+    std::string text;
+    for (int r = 0; r < console::Screen::kRows; ++r) text += console_.screen().rowUtf8(r) + "\n";
+    return text;
+  }
+  // The screen at each marker pushed into the key script.
+  std::vector<std::string>& snapshots() {
+    script().onMarker([this] { shots_.push_back(screenText()); });
+    return shots_;
+  }
+  // The register's special functions ("F-spec") as the list shows them.
+  std::string specialFunctionsShown() {
+    std::vector<std::string>& shots = snapshots();
+    shots.clear();
+    countFromMenu([this] { keys({'F', key::Enter, console::HeadlessBackend::kMarker, key::Esc}); });
+    return shots.empty() ? std::string() : shots.back();
+  }
+  // Labels shown in the order given, and none of the others.
+  static void expectOffered(const std::string& screen, const std::vector<const char*>& offered,
+                            const std::vector<const char*>& absent) {
+    std::size_t at = 0;
+    for (const char* label : offered) {
+      const std::size_t found = screen.find(label, at);
+      EXPECT_NE(found, std::string::npos) << label << " in order in\n" << screen;
+      if (found != std::string::npos) at = found;
+    }
+    for (const char* label : absent) EXPECT_EQ(screen.find(label), std::string::npos) << label << "\n" << screen;
+  }
   bool hasCard(const char* warehouse, const char* index) {
     for (const cards::StockCard& c : set.records<cards::StockCard>(cards::kStockCardsTable))
       if (c.warehouse == warehouse && catalogue::trimmed(c.index) == index) return true;
@@ -58,7 +103,15 @@ class CountEntryTest : public StocktakingTest {
 
   console::Console console_;
   console::ConsoleScope consoleScope_;
+  std::vector<std::string> shots_;
 };
+
+constexpr const char* kLotsEntry = "Specyfikacje dostaw........................F2";
+constexpr const char* kLotCountsEntry = "Specyfikacje dostaw - stan faktyczny.......F3";
+constexpr const char* kSpreadEntry = "Stan faktyczny dla całości do rozpisania...F4";
+constexpr const char* kCollectorEntry = "Pobranie stanu faktycznego";
+constexpr const char* kListEntry = "Wykaz kartotek inwentaryzowanych...........F10";
+constexpr const char* kOrderEntry = "Zmiana kolejności wg indeksu/lokalizacji...F8";
 
 TEST_F(CountEntryTest, ACountTypedIntoTheFormIsWrittenWithItsSurplusPriceAndTheDifferenceShows) {
   product("A1");
@@ -101,18 +154,18 @@ TEST_F(CountEntryTest, TheSearchFindsTheRowOfAnIndexOrSaysThereIsNone) {
     card("  1", index, 10, 40, 4);
   }
   select("  1");
-  script().push(key::Enter);
-  keys({'s', key::Enter});
-  type("1");
-  keys({key::Enter});
-  type("C3");
-  keys({key::Enter, 'a', key::Enter});
-  type("7");
-  keys({key::Enter});
-  keys({'s', key::Enter, key::Enter});
-  type("ZZ");
-  keys({key::Enter});
-  runCountRegister(console_);
+  countFromMenu([this] {
+    keys({'s', key::Enter});
+    type("1");
+    keys({key::Enter});
+    type("C3");
+    keys({key::Enter, 'a', key::Enter});
+    type("7");
+    keys({key::Enter});
+    keys({'s', key::Enter, key::Enter});
+    type("ZZ");
+    keys({key::Enter});
+  });
   EXPECT_DOUBLE_EQ(rowOf("C3")->counted, 7);
   EXPECT_DOUBLE_EQ(rowOf("A1")->counted, 10);
   EXPECT_EQ(set.dialogs().shown.back(), catalogue::polish("Brak pozycji"));
@@ -236,10 +289,78 @@ TEST_F(CountEntryTest, ACardAddedDuringCountingGetsItsWarehouseCardOnlyWhenTheRo
   EXPECT_EQ(rows().size(), 2u);
 }
 
+TEST_F(CountEntryTest, ACountPerCardOffersTheCollectorTheListAndTheOrderAmongItsSpecialFunctions) {
+  product("A1");
+  card("  1", "A1", 10, 40, 4);
+  select("  1");
+  const std::string shown = specialFunctionsShown();
+  expectOffered(shown, {kCollectorEntry, kListEntry, kOrderEntry}, {kLotsEntry, kLotCountsEntry, kSpreadEntry});
+  EXPECT_NE(shown.find("Aktualizuj"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Kasuj"), std::string::npos) << shown;
+}
+
+TEST_F(CountEntryTest, F8LeadsTheRegisterByLocationAndBackByIndex) {
+  for (const auto& [index, location] : {std::pair{"A1", "Z9"}, std::pair{"B2", "A1"}}) {
+    product(index);
+    cards::StockCard c;
+    c.warehouse = "  1";
+    c.index = index;
+    c.stock = c.month.openingQuantity = 10;
+    c.value = 40;
+    c.price = 4;
+    c.location = location;
+    set.stockCard(c);
+  }
+  select("  1");
+  // By location B2 comes first; F8 again goes back to A1 first.
+  const struct {
+    int presses;
+    const char* first;
+    const char* heading;
+  } cases[] = {{1, "B2", "wg mag+lokalizacja+indeks"}, {2, "A1", "wg magazyn+indeks"}};
+  for (const auto& c : cases) {
+    std::vector<std::string>& shots = snapshots();
+    shots.clear();
+    countFromMenu([&] {
+      for (int i = 0; i < c.presses; ++i) keys({key::f(8)});
+      keys({console::HeadlessBackend::kMarker, key::Home, 'a', key::Enter});
+      type("12");
+      keys({key::Enter});
+      type("5");
+      keys({key::Enter});
+    });
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_NE(shots[0].find(c.heading), std::string::npos) << shots[0];
+    for (const char* index : {"A1", "B2"})
+      EXPECT_DOUBLE_EQ(rowOf(index)->counted, std::string_view(index) == c.first ? 12 : 10) << c.first;
+    count("  1", c.first, 10);
+  }
+}
+
 class LotCountEntryTest : public CountEntryTest {
  protected:
   LotCountEntryTest() : CountEntryTest("R") {}
 };
+
+TEST_F(LotCountEntryTest, ACountPerDeliveryOffersItsLotCountsInsteadOfTheCollectorAndNoUpdate) {
+  product("A1");
+  card("  1", "A1", 3, 30, 10);
+  lot("  1", "A1", "R31  1", 3, 10);
+  select("  1", true);
+  const std::string shown = specialFunctionsShown();
+  expectOffered(shown, {kLotsEntry, kLotCountsEntry, kSpreadEntry, kListEntry, kOrderEntry}, {kCollectorEntry});
+  for (const char* hidden : {"Aktualizuj", "Kasuj"}) EXPECT_EQ(shown.find(hidden), std::string::npos) << shown;
+  // The same cards counted per card.
+  {
+    catalogue::TableUse use(kStocktakingListTable, "");
+    catalogue::TableRecords<NumberEntry> list(*use);
+    ASSERT_TRUE(list.lock(1));
+    list.write(1, NumberEntry{kNumber, "Remanent", false, false});
+    use->unlockAll();
+  }
+  expectOffered(specialFunctionsShown(), {kLotsEntry, kCollectorEntry, kListEntry, kOrderEntry},
+                {kLotCountsEntry, kSpreadEntry});
+}
 
 TEST_F(LotCountEntryTest, F4SpreadsATotalOverTheLotRowsAndTheRowHoldsTheirSums) {
   product("A1");
@@ -254,11 +375,11 @@ TEST_F(LotCountEntryTest, F4SpreadsATotalOverTheLotRowsAndTheRowHoldsTheirSums) 
     double value;
   } cases[] = {{"10", {3, 4, 3}, 30 + 44 + 37.5}, {"5", {3, 2, 0}, 30 + 22}};
   for (const auto& c : cases) {
-    script().push(key::Enter);
-    keys({key::f(4)});
-    type(c.total);
-    keys({key::Enter, key::Esc});
-    runCountRegister(console_);
+    countFromMenu([&] {
+      keys({key::f(4)});
+      type(c.total);
+      keys({key::Enter});
+    });
     std::vector<double> counts;
     for (const LotCountRow& r : lotRows()) counts.push_back(r.counted);
     EXPECT_EQ(counts, c.counts) << c.total;
@@ -267,30 +388,95 @@ TEST_F(LotCountEntryTest, F4SpreadsATotalOverTheLotRowsAndTheRowHoldsTheirSums) 
   }
 }
 
+TEST_F(LotCountEntryTest, NextPreviousAndTheSearchAmongTheLotRowsGoOnToTheLotsOfAnotherCard) {
+  for (const auto& [index, supplier] : {std::pair{"A1", "DOSTAWCA-A"}, std::pair{"B2", "DOSTAWCA-B"}}) {
+    product(index);
+    card("  1", index, 3, 30, 10);
+    cards::Lot l;
+    l.warehouse = "  1";
+    l.index = index;
+    l.number = "R31  1";
+    l.stock = 3;
+    l.purchasePrice = 10;
+    l.supplier = supplier;
+    set.lot(l);
+  }
+  select("  1", true);
+  // F3 on A1's row, then the menu entries: past the last card a step is
+  // undone; the search goes to the card found, or stays.
+  const auto search = [this](const char* index) {
+    keys({'s', key::Enter});
+    type("1");
+    keys({key::Enter});
+    type(index);
+    keys({key::Enter});
+  };
+  const auto step = [this](int entry) { return [this, entry] { keys({entry, key::Enter}); }; };
+  const struct {
+    std::vector<std::function<void()>> steps;
+    const char* shown;
+    const char* hidden;
+  } cases[] = {{{step('n')}, "DOSTAWCA-B", "DOSTAWCA-A"},
+               {{step('n'), step('n')}, "DOSTAWCA-B", "DOSTAWCA-A"},
+               {{step('n'), step('p')}, "DOSTAWCA-A", "DOSTAWCA-B"},
+               {{step('p')}, "DOSTAWCA-A", "DOSTAWCA-B"},
+               {{[&] { search("B2"); }}, "DOSTAWCA-B", "DOSTAWCA-A"},
+               {{[&] { search("ZZ"); }}, "DOSTAWCA-A", "DOSTAWCA-B"}};
+  for (const auto& c : cases) {
+    std::vector<std::string>& shots = snapshots();
+    shots.clear();
+    countFromMenu([&] {
+      keys({key::f(3)});
+      for (const auto& keysOfStep : c.steps) keysOfStep();
+      keys({console::HeadlessBackend::kMarker, key::Esc});
+    });
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_NE(shots[0].find(c.shown), std::string::npos) << shots[0];
+    EXPECT_EQ(shots[0].find(c.hidden), std::string::npos) << shots[0];
+  }
+}
+
+TEST_F(LotCountEntryTest, TheCountRegistersKeysRestWhileItsLotRowsAreOpen) {
+  product("A1");
+  card("  1", "A1", 3, 30, 10);
+  lot("  1", "A1", "R31  1", 3, 10);
+  select("  1", true);
+  std::vector<std::string>& shots = snapshots();
+  // F4 and F8 among the lot rows; then F4 again on the count row.
+  countFromMenu([this] {
+    keys({key::f(3), key::f(4), key::f(8), console::HeadlessBackend::kMarker, key::Esc});
+    keys({key::f(4), console::HeadlessBackend::kMarker, key::Esc});
+  });
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_EQ(shots[0].find("Podaj stan faktyczny:"), std::string::npos) << shots[0];
+  EXPECT_EQ(shots[0].find("wg mag+lokalizacja+indeks"), std::string::npos) << shots[0];
+  EXPECT_NE(shots[1].find("Podaj stan faktyczny:"), std::string::npos) << shots[1];
+}
+
 TEST_F(LotCountEntryTest, TheLotRegisterDeletesOnlyALotWithoutBookStockAndKeepsTheSums) {
   product("A1");
   card("  1", "A1", 3, 30, 10);
   lot("  1", "A1", "R31  1", 3, 10);
   select("  1", true);
   // F3, add a lot found in the warehouse: 2 at 7.00.
-  script().push(key::Enter);
-  keys({key::f(3), 'd', key::Enter});
-  type("2");
-  keys({key::Enter});
-  type("7");
-  keys({key::Enter, key::Enter, key::Enter, key::Enter, key::Enter, key::Esc, key::Esc, key::Esc});
-  runCountRegister(console_);
+  countFromMenu([this] {
+    keys({key::f(3), 'd', key::Enter});
+    type("2");
+    keys({key::Enter});
+    type("7");
+    keys({key::Enter, key::Enter, key::Enter, key::Enter, key::Enter, key::Esc, key::Esc});
+  });
   ASSERT_EQ(lotRows().size(), 2u);
   EXPECT_DOUBLE_EQ(rows()[0].counted, 5);
   EXPECT_DOUBLE_EQ(rows()[0].countedValue, 44);
   // The lot with book stock is refused, the added one goes.
   set.dialogs().shown.clear();
   for (int row : {0, 1}) {
-    script().push(key::Enter);
-    keys({key::f(3)});
-    if (row == 1) keys({key::Down});
-    keys({'k', key::Enter, 'K', key::Enter, key::Esc, key::Esc});
-    runCountRegister(console_);
+    countFromMenu([this, row] {
+      keys({key::f(3)});
+      if (row == 1) keys({key::Down});
+      keys({'k', key::Enter, 'K', key::Enter, key::Esc});
+    });
   }
   EXPECT_EQ(set.dialogs().shown,
             std::vector<std::string>{catalogue::polish(

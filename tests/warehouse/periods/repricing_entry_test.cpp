@@ -1,8 +1,9 @@
 // The new prices' register "PC" through the headless console: a new price
 // typed into a line with the selling price computed from the product's
-// margin code or typed, a zero price refused, and the search of a line
-// that is not there.
+// margin code or typed, a zero price refused, the search of a line that is
+// not there, and from the processing menu the special functions offered.
 #include <memory>
+#include <string>
 
 #include "library/screen/colour_roles.h"
 #include "platform/console/console.h"
@@ -126,6 +127,23 @@ TEST_F(PriceEntryTest, ThroughProcessingTheRegisterOffersNoAddingAndF10ListsTheC
   for (int r = 0; r < console::Screen::kRows; ++r)
     offersAdding = offersAdding || console_.screen().rowUtf8(r).find("Dopisz") != std::string::npos;
   EXPECT_FALSE(offersAdding);
+}
+
+TEST_F(PriceEntryTest, ThroughProcessingTheSpecialFunctionsListTheRepricedCardsAndNothingOfAStocktaking) {
+  std::string list;
+  script().onMarker([this, &list] {
+    for (int r = 0; r < console::Screen::kRows; ++r) list += console_.screen().rowUtf8(r) + "\n";
+  });
+  documents::logInWithLevel('1');
+  keys({'4', key::Enter, '2', key::Enter});  // "4 Przeszacowanie stanów", "2 Wprowadzanie nowych cen, zestawienia"
+  keys({key::Enter});
+  type("N");
+  keys({'F', key::Enter, console::HeadlessBackend::kMarker, key::Esc, key::Esc, key::Esc, key::Esc});
+  warehouse::processingLauncher(console_, {false, 0, 3, 2});
+  EXPECT_NE(list.find("WPROWADZANIE NOWYCH CEN"), std::string::npos) << list;
+  EXPECT_NE(list.find("Wykaz kartotek przecenianych...............F10"), std::string::npos) << list;
+  for (const char* absent : {"Pobranie stanu faktycznego", "Zmiana kolejności", "Specyfikacje dostaw"})
+    EXPECT_EQ(list.find(absent), std::string::npos) << absent << "\n" << list;
 }
 
 TEST_F(PriceEntryTest, TheCloseOfANumberNotInTheRegisterIsRefused) {

@@ -13,6 +13,7 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/rounding.h"
+#include "warehouse/cards/card_register.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/price_pictures.h"
 #include "warehouse/cards/rate_codes.h"
@@ -219,7 +220,9 @@ void runPriceEntryRegister(console::Console& console) {
   if (!memvars().exists("PC_SZMAG")) memvars().declarePublic("PC_SZMAG", Value(std::string(3, ' ')));
   areas().select(lines.area());
   lines.setOrder(1);
-  screen::runRegister(console, stocktaking::periodRowsCall(5, 5, "PM", "NRREM", "NR_REMAN==NRREM", "PC"));
+  screen::RegisterCall call = stocktaking::periodRowsCall(5, 5, "PM", "NRREM", "NR_REMAN==NRREM", "PC");
+  call.helpCodes = cards::cardRegisterHelpTopics();
+  screen::runRegister(console, call);
 }
 
 void registerPriceEntryFunctions(xbase::FunctionTable& table) {
@@ -259,6 +262,10 @@ void registerPriceEntryFunctions(xbase::FunctionTable& table) {
   table.add("PCSZUK", search, Reach::Program);
   table.add("STR_PC", nothing, Reach::Program);
   table.add("GRUPPC", nothing, Reach::Program);
+  table.add("PCEWID", [](Args&) {
+    if (console::Console* console = console::currentConsole()) runPriceEntryRegister(*console);
+    return Value();
+  }, Reach::Program);
   table.add("NALICZY", [](Args& a) {
     return Value(computedSellingPrice(a[0].numOr(0), std::string(a[1].strOr(""))).value_or(0));
   }, Reach::Program);

@@ -6,8 +6,10 @@
 // - the new selling price of the lots, computed from the product's margin
 // code (NALICZY) or typed.
 //
-// The hooks (NAGPC, DS_PC, US_PC, GT_PC, SP_PC, RP_PC, KAS_PC, SZUKPC and
-// PCSZUK, STR_PC, GRUPPC) run on the register engine of library/screen;
+// The register is the card register of kind "PC" (GMEWID, card_register.h),
+// which reaches runPriceEntryRegister as PCEWID. The hooks (NAGPC, DS_PC,
+// US_PC, GT_PC, SP_PC, RP_PC, KAS_PC, SZUKPC and PCSZUK, STR_PC, GRUPPC)
+// run on the register engine of library/screen;
 // the print action reaches the repricing's reports through STARTPC.
 // Needs the console, a data set and a logged-in session; one thread.
 #pragma once
@@ -31,6 +33,7 @@ void runPriceEntryRegister(console::Console& console);
 // rate is 100 % or more under a margin within the price.
 std::optional<double> computedSellingPrice(double newPrice, const std::string& index);
 
+// PCEWID, the hooks of "PC" and NALICZY.
 void registerPriceEntryFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::repricing

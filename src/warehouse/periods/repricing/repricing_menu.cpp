@@ -6,6 +6,7 @@
 #include "platform/console/console.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/card_register.h"
 #include "warehouse/cards/price_pictures.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/module/menu_skeleton.h"
@@ -178,7 +179,7 @@ void closing() {
 }
 
 void priceEntry() {
-  if (console::Console* console = console::currentConsole()) runPriceEntryRegister(*console);
+  if (console::Console* console = console::currentConsole()) cards::runCardRegister(*console, "PC", "KM", "KM");
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "warehouse/periods/stocktaking/count_register.h"
 
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -10,11 +9,12 @@
 #include "library/screen/alert.h"
 #include "library/screen/register_engine.h"
 #include "library/screen/register_run.h"
-#include "platform/console/keys.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/caller_keys.h"
+#include "warehouse/cards/card_register.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
@@ -250,17 +250,6 @@ struct CardTablesOpen {
   bool valid() const { return products && stockCards && (!lots || static_cast<bool>(*lots)); }
 };
 
-void bindKeys(console::Console& console, std::vector<std::unique_ptr<console::ScopedKeyBinding>>& bound, bool perLot) {
-  console::Keyboard& keyboard = console.keyboard();
-  bound.push_back(std::make_unique<console::ScopedKeyBinding>(keyboard, console::key::f(8), [](int) { switchOrder(); }));
-  if (!perLot) return;
-  bound.push_back(std::make_unique<console::ScopedKeyBinding>(keyboard, console::key::f(4), [](int) { spreadTotal(); }));
-  bound.push_back(std::make_unique<console::ScopedKeyBinding>(keyboard, console::key::f(3), [](int) {
-    if (console::Console* c = console::currentConsole()) runLotCountRegister(*c);
-    paintCurrent(false);
-  }));
-}
-
 }  // namespace
 
 void runCountRegister(console::Console& console) {
@@ -292,9 +281,9 @@ void runCountRegister(console::Console& console) {
   table::Table& rows = tables.rows().records().table();
   areas().select(rows.area());
   rows.setOrder(kByWarehouseAndIndex);
-  std::vector<std::unique_ptr<console::ScopedKeyBinding>> bound;
-  bindKeys(console, bound, perLot);
-  screen::runRegister(console, periodRowsCall(5, 5, "IM", "NRREM", "NR_REMAN==NRREM", "IW"));
+  screen::RegisterCall call = periodRowsCall(5, 5, "IM", "NRREM", "NR_REMAN==NRREM", "IW");
+  call.helpCodes = cards::cardRegisterHelpTopics();
+  screen::runRegister(console, call);
 }
 
 void registerCountEntryFunctions(xbase::FunctionTable& table) {
@@ -330,10 +319,17 @@ void registerCountEntryFunctions(xbase::FunctionTable& table) {
     return Value();
   }, Reach::Program);
   table.add("KAS_IW", [](Args&) { return Value(false); }, Reach::Program);
-  table.add("SZUKIW", [](Args&) {
+  // In the lot rows of a count the rows of the card found follow.
+  const auto search = [](Args&) {
     searchRow();
+    console::Console* console = console::currentConsole();
+    if (console != nullptr && textValue("A_ZB") == "IWKMP") {
+      paintCurrent(false);
+      showLotRowsOfCountRow(*console);
+    }
     return Value();
-  }, Reach::Program);
+  };
+  for (const char* name : {"SZUKIW", "SZUKIWKMP", "IWSZUK"}) table.add(name, search, Reach::Program);
   table.add("STR_IW", nothing, Reach::Program);
   table.add("GRUPIW", nothing, Reach::Program);
   table.add("SPECROZPIS", [](Args&) {
@@ -342,6 +338,19 @@ void registerCountEntryFunctions(xbase::FunctionTable& table) {
   }, Reach::Program);
   table.add("ZMKOLIW", [](Args&) {
     switchOrder();
+    return Value();
+  }, Reach::Program);
+  table.add("SPECIWKM", [](Args&) {
+    if (console::Console* console = console::currentConsole()) {
+      const cards::CallerKeysOff countKeys(console->keyboard());
+      runLotCountRegister(*console, [] { paintCurrent(false); });
+    }
+    paintCurrent(false);
+    if (screen::RegisterRun* run = screen::currentRegister()) run->refresh();
+    return Value();
+  }, Reach::Program);
+  table.add("IWEWID", [](Args&) {
+    if (console::Console* console = console::currentConsole()) runCountRegister(*console);
     return Value();
   }, Reach::Program);
   registerLotCountFunctions(table);

@@ -7,15 +7,20 @@
 // warehouse card is made when the row is written, never while the form is
 // open.
 //
-// A stocktaking counted per delivery takes its counts per lot row: F4
-// spreads one counted total over the lot rows (count_lots.h), F3 opens the
-// lot rows' register. F8 switches the order between warehouse + index and
-// warehouse + location + index.
+// A stocktaking counted per delivery takes its counts per lot row:
+// SPECROZPIS spreads one counted total over the lot rows (count_lots.h),
+// SPECIWKM opens the lot rows' register, the count register's keys resting
+// meanwhile. ZMKOLIW switches the order between
+// warehouse + index and warehouse + location + index. The card family's
+// keys and special functions reach them (F4, F3, F8; card_family.h).
 //
-// The hooks (DS_IW, NAGIW, US_IW, GT_IW, SP_IW, RP_IW, KAS_IW, SZUKIW,
-// STR_IW, GRUPIW) run on the register engine of library/screen; the
-// stocktaking chosen is NRREM, its per-delivery flag PARFIFO. Needs the
-// console, a data set and a logged-in session; one thread.
+// The register is the card register of kind "IW" (GMEWID, card_register.h),
+// which reaches runCountRegister as IWEWID. The hooks (DS_IW, NAGIW, US_IW,
+// GT_IW, SP_IW, RP_IW, KAS_IW, SZUKIW and IWSZUK - also the search of the
+// lot rows, SZUKIWKMP -, STR_IW, GRUPIW) run on
+// the register engine of library/screen; the stocktaking chosen is NRREM,
+// its per-delivery flag PARFIFO. Needs the console, a data set and a
+// logged-in session; one thread.
 #pragma once
 
 #include "platform/console/console.h"
@@ -30,7 +35,7 @@ namespace gm::stocktaking {
 // REMANENT") and runs the register until Esc.
 void runCountRegister(console::Console& console);
 
-// The hooks of "IW", SPECROZPIS and ZMKOLIW.
+// IWEWID, the hooks of "IW", SPECIWKM, SPECROZPIS and ZMKOLIW.
 void registerCountEntryFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::stocktaking

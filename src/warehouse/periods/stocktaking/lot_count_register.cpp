@@ -1,14 +1,18 @@
 #include "warehouse/periods/stocktaking/lot_count_register.h"
 
 #include <cstdio>
+#include <functional>
+#include <span>
 
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/register_engine.h"
+#include "library/screen/register_run.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "platform/xbase/native_block.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/lot_code.h"
 #include "warehouse/documents/session_values.h"
@@ -168,7 +172,36 @@ bool mayDelete() {
   return resummed;
 }
 
+CountRow readRow(table::Table& rows) { return catalogue::RecordMap<CountRow>(rows.layout()).read(rows); }
+
+// The key of a count row's lot rows.
+std::string lotKey(const CountRow& row) { return row.unit + row.warehouse + row.index + row.number; }
+
+// Następny / Poprzedni: the next or previous count row of the stocktaking
+// with its lot rows; past either end the step is undone.
+void stepCountRow(console::Console& console, bool forward, const std::function<void()>& rowChanged) {
+  table::Table* rows = countTable();
+  if (rows == nullptr || !rows->valid()) return;
+  const std::uint32_t from = rows->recno();
+  const std::string number = readRow(*rows).number;
+  forward ? rows->next() : rows->previous();
+  if (rows->eof() || rows->bof() || !rows->valid() || readRow(*rows).number != number) {
+    rows->goTo(from);
+    return;
+  }
+  rowChanged();
+  showLotRowsOfCountRow(console);
+}
+
 }  // namespace
+
+void showLotRowsOfCountRow(console::Console& console) {
+  table::Table* rows = countTable();
+  if (rows == nullptr || !rows->valid()) return;
+  memvars().assign("IW_KLUCZ", Value(lotKey(readRow(*rows))));
+  paintFrame(console);
+  if (screen::RegisterRun* run = screen::currentRegister()) run->home();
+}
 
 screen::RegisterCall periodRowsCall(int top, int bottom, const char* area, const char* scopeVariable,
                                    const char* condition, const char* suffix) {
@@ -186,17 +219,20 @@ screen::RegisterCall periodRowsCall(int top, int bottom, const char* area, const
   return call;
 }
 
-void runLotCountRegister(console::Console& console) {
+void runLotCountRegister(console::Console& console, const std::function<void()>& rowChanged) {
   table::Table* rows = countTable();
   table::Table* lots = lotTable();
   if (rows == nullptr || lots == nullptr || !rows->valid()) return;
-  const CountRow card = catalogue::RecordMap<CountRow>(rows->layout()).read(*rows);
   const xbase::Routine routine("SPECIWKM");
   for (const char* name : {"K_STANFAKT", "K_CENAAKT", "K_NRKOL", "K_DATWAZ", "K_NRSER", "K_PART", "K_LOKALIZ",
                            "K_STANAKT", "K_DOSTAWCA", "R_JEDNW", "R_PRZEL_JM"})
     memvars().declarePrivate(name, Value());
   memvars().declarePrivate("A_ZB", Value("IWKMP"));
-  memvars().declarePrivate("IW_KLUCZ", Value(card.unit + card.warehouse + card.index + card.number));
+  memvars().declarePrivate("IW_KLUCZ", Value(lotKey(readRow(*rows))));
+  memvars().declarePrivate("PGDNUP", Value(xbase::nativeBlock([&console, &rowChanged](std::span<Value> a) {
+    stepCountRow(console, !a.empty() && a[0].strOr("N") == "N", rowChanged);
+    return Value();
+  })));
   const table::SavedAreaState kept(xbase::context().extension<table::WorkAreas>());
   xbase::context().extension<table::WorkAreas>().select(lots->area());
   lots->setOrder(1);
@@ -208,10 +244,6 @@ void runLotCountRegister(console::Console& console) {
 void registerLotCountFunctions(xbase::FunctionTable& table) {
   using xbase::Reach;
   const auto nothing = [](Args&) { return Value(); };
-  table.add("SPECIWKM", [](Args&) {
-    if (console::Console* console = console::currentConsole()) runLotCountRegister(*console);
-    return Value();
-  }, Reach::Program);
   table.add("NAGIWKMP", [](Args&) {
     if (console::Console* console = console::currentConsole()) paintFrame(*console);
     return Value();
@@ -240,7 +272,7 @@ void registerLotCountFunctions(xbase::FunctionTable& table) {
     return Value();
   }, Reach::Program);
   table.add("KAS_IWKMP", [](Args&) { return Value(mayDelete()); }, Reach::Program);
-  for (const char* name : {"STR_IWKMP", "SZUKIWKMP", "GRUPIWKMP"}) table.add(name, nothing, Reach::Program);
+  for (const char* name : {"STR_IWKMP", "GRUPIWKMP"}) table.add(name, nothing, Reach::Program);
 }
 
 }  // namespace gm::stocktaking

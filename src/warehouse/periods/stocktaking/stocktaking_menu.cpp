@@ -13,6 +13,7 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/card_register.h"
 #include "warehouse/cards/price_pictures.h"
 #include "warehouse/cards/warehouse_month.h"
 #include "warehouse/documents/session_values.h"
@@ -215,7 +216,8 @@ void closing() {
 }
 
 void countEntry() {
-  if (console::Console* console = console::currentConsole(); console && !refusedEntry(4)) runCountRegister(*console);
+  if (console::Console* console = console::currentConsole(); console && !refusedEntry(4))
+    cards::runCardRegister(*console, "IW", "KM", "KM");
 }
 
 }  // namespace
