@@ -1,5 +1,6 @@
 // The keys of the document register from the main menu: Ctrl+F1 carrying
-// the previous header's and position's values into the next.
+// the previous header's and position's values into the next; F4 to and
+// from all kinds and F8 between the sets.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 namespace gm::e2e {
 namespace {
 
+using console::key::Down;
 using console::key::Enter;
 using console::key::Esc;
 using console::key::PgDn;
@@ -56,6 +58,14 @@ class DocumentRegisterKeysTest : public ::testing::Test {
     for (int k : keys) run.key(k);
     run.key(PgDn);
     run.key(Enter);
+  }
+
+  // A working document of warehouse "  1" dated today, without positions.
+  void seed(const char* kind, const char* sign, const char* number) {
+    documents::DocumentHeader h;
+    h.key = documents::DocumentKey{"M", "  1", kind, sign, number, "", ""};
+    h.date = xbase::today();
+    addWorkingDocument(installation_.root(), h, "", 0);
   }
 
   Installation installation_{warehouse::DemoDataSize{3, 0, 1}};
@@ -113,6 +123,74 @@ TEST_F(DocumentRegisterKeysTest, CtrlF1CarriesThePreviousEntrysValuesIntoTheNext
   }
   EXPECT_EQ(positions[1].index.substr(0, 6), "000002");
   EXPECT_DOUBLE_EQ(positions[1].quantity, 3);
+}
+
+// A change to or from all kinds keeps the highlighted header when it stays
+// in the register's scope (one of another kind gives the new kind's first)
+// and draws the menu of the kinds shown; the register's own search works
+// afterwards.
+TEST_F(DocumentRegisterKeysTest, KindSwitchToAndFromAllKindsKeepsThePlaceAndRedrawsTheMenu) {
+  for (const char* number : {"26/0000011", "26/0000012", "26/0000013"}) seed("PZ", "+", number);
+  seed("WZ", "-", "26/0000021");
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "2");
+  const auto switchTo = [&](std::vector<int> keys) {
+    run.key(console::key::f(4));
+    run.key(console::key::Home);  // "Wszystkie dokumenty"
+    for (int k : keys) run.key(k);
+    run.key(Enter);
+    run.key(kSnapshot);
+  };
+  run.key(Down);
+  run.key(Down);
+  switchTo({});      // all kinds, on 26/0000013
+  switchTo({Down});  // PZ again
+  switchTo({});
+  run.key(Down);     // the WZ
+  switchTo({Down});  // PZ: the WZ is not in it
+  run.type("S");
+  run.key(Enter);
+  run.type("26/0000012");
+  run.key(Enter);
+  run.key(kSnapshot);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  const std::vector<std::string>& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 5u) << run.screenText();
+  const auto menuOffers = [](const std::string& shot) { return holds(shot, "Dopisz Aktualizuj"); };
+  EXPECT_TRUE(holds(shots[0], ">M  1 PZ  26/0000013") && !menuOffers(shots[0])) << shots[0];
+  EXPECT_TRUE(holds(shots[1], ">M  1 26/0000013") && menuOffers(shots[1])) << shots[1];
+  EXPECT_TRUE(holds(shots[2], ">M  1 PZ  26/0000013") && !menuOffers(shots[2])) << shots[2];
+  EXPECT_TRUE(holds(shots[3], ">M  1 26/0000011") && menuOffers(shots[3])) << shots[3];
+  EXPECT_TRUE(holds(shots[4], "Dokument :PZ+ 26/0000012")) << shots[4];
+}
+
+// F8 switches to the approved set and back under "Proszę czekać trwa
+// zmiana zbiorów", each time with the menu of the set shown.
+TEST_F(DocumentRegisterKeysTest, SetSwitchShowsTheWaitNoticeAndTheMenuOfTheSet) {
+  seed("PZ", "+", "26/0000011");
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  run.watchFor("Proszę czekać trwa zmiana zbiorów");
+  std::vector<bool> noticeSeen;
+  run.onSnapshot([&] { noticeSeen.push_back(run.seen()); });
+  openRegister(run, "2");
+  run.key(kSnapshot);
+  run.key(console::key::f(8));
+  run.key(kSnapshot);
+  run.key(console::key::f(8));
+  run.key(kSnapshot);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  EXPECT_EQ(noticeSeen, (std::vector<bool>{false, true, true}));
+  const std::vector<std::string>& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 3u) << run.screenText();
+  EXPECT_FALSE(holds(shots[0], "Proszę czekać")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "GM - Dokumenty zatwierdzone") && !holds(shots[1], "Dopisz")) << shots[1];
+  EXPECT_FALSE(holds(shots[1], "26/0000011")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "GM - Dokumenty robocze") && holds(shots[2], "Dopisz")) << shots[2];
+  EXPECT_TRUE(holds(shots[2], "26/0000011")) << shots[2];
 }
 
 }  // namespace

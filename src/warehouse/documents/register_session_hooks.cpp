@@ -159,7 +159,6 @@ void registerSessionHooks(xbase::FunctionTable& table) {
     stepDocument(a[0].strOr("") == "N");
     return Value();
   }, Reach::Program);
-  table.add("SZUK_EW_O", nothing, Reach::Program);
   table.add("STARTFUN_O", [](Args& a) {
     if (redirectApprovedAction()) return Value();
     if (inHeaderRegister() && isAddLetter(a[0].strOr("")) && browsedSet() == DocumentSet::Working &&
