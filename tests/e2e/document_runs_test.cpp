@@ -210,6 +210,53 @@ TEST_F(DocumentRunsTest, BlokujApprovesTheDocumentOfAListedClerk) {
   EXPECT_DOUBLE_EQ(stock(), 10);
 }
 
+// "Blokuj" in the positions register approves the highlighted position:
+// when that takes the document away the next document of the register is
+// shown (the previous one at the end, the header register when none is
+// left); when the document keeps positions, its list and totals lose the
+// approved one.
+TEST_F(DocumentRunsTest, BlokujOnAPositionMovesOnWhenItsDocumentIsGone) {
+  for (const char* n : {"00/0000001", "00/0000002", "00/0000003"}) document("PZ", "+", n, 10);
+  inDataSet([] {
+    documents::DocumentPosition second;
+    second.key = documents::DocumentKey{"M", "  5", "PZ", "+", "00/0000001", "", ""};
+    second.position = documents::positionNumber(2);
+    second.date = xbase::today();
+    second.index = "A1";
+    second.quantity = 5;
+    second.price = 2.5;
+    testing::appendRecord(documents::tablesOf(DocumentSet::Working).positions, second);
+  });
+  ProgramRun run(installation_);
+  run.login("OPERATOR", installation_.password("OPERATOR"));
+  for (const char* step : {"3", "1", "2", "5"}) {  // documents, working, PZ, warehouse 5
+    run.type(step);
+    run.key(Enter);
+  }
+  run.key(Down);                // 00/0000002
+  run.key(console::key::f(2));  // its positions
+  for (int i = 0; i < 4; ++i) {
+    run.type("B");
+    run.key(Enter);
+    run.key(Up);  // from "Rezygnacja" to "Blokowanie"
+    run.key(Enter);
+    for (int k = 0; k < kIdleKeys; ++k) run.key(kIdleKey);
+    run.key(Enter);  // the final report
+    run.key(kSnapshot);
+  }
+  run.key(Esc);  // the register
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  const std::vector<std::string>& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 4u) << run.screenText();
+  EXPECT_TRUE(holds(shots[0], "Dokument: PZ+ 00/0000003") && holds(shots[0], "   1 A1")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Dokument: PZ+ 00/0000001") && holds(shots[1], "DOK.RAZEM: 15.000")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "Dokument: PZ+ 00/0000001") && holds(shots[2], "   2 A1")) << shots[2];
+  EXPECT_TRUE(!holds(shots[2], "   1 A1") && holds(shots[2], "DOK.RAZEM: 5.000")) << shots[2];
+  EXPECT_TRUE(holds(shots[3], "Szukaj Następny Poprzedni") && !holds(shots[3], "00/000000")) << shots[3];
+  EXPECT_TRUE(working().empty());
+}
+
 // With the warehouse register in use a clerk enters a two-sided transfer
 // into a warehouse outside his list: it need only exist at entry.
 TEST_F(DocumentRunsTest, ATransferIntoAWarehouseOutsideTheClerksListIsEntered) {
