@@ -366,6 +366,47 @@ TEST_F(DocumentRunsTest, GenerationInARegisterOfEveryWarehouseAsksTheUnit) {
   EXPECT_EQ(working().size(), 1u);
 }
 
+// Ctrl+F1 in the second generation's date and source kind gives the
+// first one's.
+TEST_F(DocumentRunsTest, CtrlF1CarriesThePreviousGenerationsDateAndSource) {
+  document("PZ", "+", "00/0000001", 10);
+  const xbase::Date today = xbase::today();
+  const xbase::Date dated = xbase::Date::fromYmd(today.year(), today.month(), today.day() == 1 ? 2 : 1);
+  char typedDate[12];
+  std::snprintf(typedDate, sizeof typedDate, "%04d%02d%02d", dated.year(), dated.month(), dated.day());
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openApprovalMenu(run);
+  approveWarehouse(run);  // the receipt goes into stock
+  for (const char* step : {"1", "4", "5"}) {  // "Dokumenty robocze", the WZ register of warehouse 5
+    run.type(step);
+    run.key(Enter);
+  }
+  const auto generate = [&](const std::function<void()>& date, const std::function<void()>& kind) {
+    run.key(console::key::f(5));  // "Dokumenty zewnętrzne"
+    run.key(Enter);               // "1 Generowanie dokumentu"
+    run.key(Enter);               // the number drawn
+    date();
+    run.key(console::key::PgDn);
+    kind();
+    run.key(console::key::PgDn);  // warehouse 5, approved set
+    run.key(Enter);               // the receipt
+    run.key(Enter);               // "Wygenerowano dokument"
+  };
+  generate([&] { run.type(typedDate); }, [&] { run.type("PZ"); });
+  const auto carry = [&] { run.key(console::key::ctrlF(1)); };
+  generate(carry, carry);
+  run.key(Esc);  // the register
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  const auto headers = records<DocumentHeader>(documents::tablesOf(DocumentSet::Working).headers);
+  ASSERT_EQ(headers.size(), 2u) << run.screenText();
+  for (const DocumentHeader& h : headers) {
+    EXPECT_EQ(catalogue::trimmed(h.key.kind), "WZ");
+    EXPECT_EQ(h.date, dated) << h.key.number;
+  }
+}
+
 TEST_F(DocumentRunsTest, IssueGeneratedFromAnApprovedReceiptIsApprovedFromTheList) {
   document("PZ", "+", "00/0000001", 10);
   ProgramRun run(installation_);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
@@ -62,6 +63,23 @@ void carryInto(const std::string& buffer) {
 void rememberHeaderEntry() { remember(Entry::Header); }
 
 void rememberPositionEntry() { remember(Entry::Position); }
+
+void rememberGeneration(xbase::Date date, const std::string& number, const std::string& sourceSymbol,
+                        const std::string& sourceWarehouse) {
+  xbase::MemvarStore& memvars = xbase::context().memvars;
+  const std::pair<const char*, Value> kept[] = {
+      {"CTR_DATA", Value(date)}, {"CTR_NUMR", Value(number)}, {"CTR_RDOK", Value(sourceSymbol)},
+      {"CTR_MAG", Value(sourceWarehouse)}};
+  for (const auto& [memory, value] : kept)
+    if (memvars.find(memory) != nullptr) memvars.assign(memory, value);
+}
+
+void carryOnCtrlF1(screen::FormField& field, std::string memory) {
+  field.valueRoutine = [memory = std::move(memory)](screen::FormField& carried, bool ctrlF1) {
+    const Value* remembered = xbase::context().memvars.find(memory);
+    if (ctrlF1 && remembered != nullptr && !remembered->isNil()) carried.get->setValue(*remembered);
+  };
+}
 
 void registerCarryOver(xbase::FunctionTable& table) {
   table.add("CTR_F1", [](xbase::Args& a) {
