@@ -42,12 +42,16 @@ bool applies(const Carried& carried) {
   return !carried.transfer || currentKind() == DocumentKind::MM;
 }
 
-void remember(Entry entry) {
+// The memory takes the value inside a register, which declares it.
+void keep(const char* memory, const Value& value) {
   xbase::MemvarStore& memvars = xbase::context().memvars;
-  for (const Carried& carried : kCarried) {
-    if (carried.entry != entry || !applies(carried) || memvars.find(carried.memory) == nullptr) continue;
-    if (const Value* value = memvars.find(carried.buffer)) memvars.assign(carried.memory, *value);
-  }
+  if (memvars.find(memory) != nullptr) memvars.assign(memory, value);
+}
+
+void remember(Entry entry) {
+  for (const Carried& carried : kCarried)
+    if (carried.entry == entry && applies(carried))
+      if (const Value* value = xbase::context().memvars.find(carried.buffer)) keep(carried.memory, *value);
 }
 
 void carryInto(const std::string& buffer) {
@@ -66,12 +70,10 @@ void rememberPositionEntry() { remember(Entry::Position); }
 
 void rememberGeneration(xbase::Date date, const std::string& number, const std::string& sourceSymbol,
                         const std::string& sourceWarehouse) {
-  xbase::MemvarStore& memvars = xbase::context().memvars;
-  const std::pair<const char*, Value> kept[] = {
-      {"CTR_DATA", Value(date)}, {"CTR_NUMR", Value(number)}, {"CTR_RDOK", Value(sourceSymbol)},
-      {"CTR_MAG", Value(sourceWarehouse)}};
-  for (const auto& [memory, value] : kept)
-    if (memvars.find(memory) != nullptr) memvars.assign(memory, value);
+  keep("CTR_DATA", Value(date));
+  keep("CTR_NUMR", Value(number));
+  keep("CTR_RDOK", Value(sourceSymbol));
+  keep("CTR_MAG", Value(sourceWarehouse));
 }
 
 void carryOnCtrlF1(screen::FormField& field, std::string memory) {
