@@ -210,6 +210,53 @@ TEST_F(DocumentRunsTest, BlokujApprovesTheDocumentOfAListedClerk) {
   EXPECT_DOUBLE_EQ(stock(), 10);
 }
 
+// "Blokuj" in the positions register approves the highlighted position:
+// when that takes the document away the next document of the register is
+// shown (the previous one at the end, the header register when none is
+// left); when the document keeps positions, its list and totals lose the
+// approved one.
+TEST_F(DocumentRunsTest, BlokujOnAPositionMovesOnWhenItsDocumentIsGone) {
+  for (const char* n : {"00/0000001", "00/0000002", "00/0000003"}) document("PZ", "+", n, 10);
+  inDataSet([] {
+    documents::DocumentPosition second;
+    second.key = documents::DocumentKey{"M", "  5", "PZ", "+", "00/0000001", "", ""};
+    second.position = documents::positionNumber(2);
+    second.date = xbase::today();
+    second.index = "A1";
+    second.quantity = 5;
+    second.price = 2.5;
+    testing::appendRecord(documents::tablesOf(DocumentSet::Working).positions, second);
+  });
+  ProgramRun run(installation_);
+  run.login("OPERATOR", installation_.password("OPERATOR"));
+  for (const char* step : {"3", "1", "2", "5"}) {  // documents, working, PZ, warehouse 5
+    run.type(step);
+    run.key(Enter);
+  }
+  run.key(Down);                // 00/0000002
+  run.key(console::key::f(2));  // its positions
+  for (int i = 0; i < 4; ++i) {
+    run.type("B");
+    run.key(Enter);
+    run.key(Up);  // from "Rezygnacja" to "Blokowanie"
+    run.key(Enter);
+    for (int k = 0; k < kIdleKeys; ++k) run.key(kIdleKey);
+    run.key(Enter);  // the final report
+    run.key(kSnapshot);
+  }
+  run.key(Esc);  // the register
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  const std::vector<std::string>& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 4u) << run.screenText();
+  EXPECT_TRUE(holds(shots[0], "Dokument: PZ+ 00/0000003") && holds(shots[0], "   1 A1")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Dokument: PZ+ 00/0000001") && holds(shots[1], "DOK.RAZEM: 15.000")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "Dokument: PZ+ 00/0000001") && holds(shots[2], "   2 A1")) << shots[2];
+  EXPECT_TRUE(!holds(shots[2], "   1 A1") && holds(shots[2], "DOK.RAZEM: 5.000")) << shots[2];
+  EXPECT_TRUE(holds(shots[3], "Szukaj Następny Poprzedni") && !holds(shots[3], "00/000000")) << shots[3];
+  EXPECT_TRUE(working().empty());
+}
+
 // With the warehouse register in use a clerk enters a two-sided transfer
 // into a warehouse outside his list: it need only exist at entry.
 TEST_F(DocumentRunsTest, ATransferIntoAWarehouseOutsideTheClerksListIsEntered) {
@@ -317,6 +364,47 @@ TEST_F(DocumentRunsTest, GenerationInARegisterOfEveryWarehouseAsksTheUnit) {
   EXPECT_TRUE(holds(run.snapshots()[0], "W polu może być M -Magazyn lub S -Sklep")) << run.snapshots()[0];
   EXPECT_TRUE(holds(run.snapshots()[1], "Wygenerowano dokument: WZ-")) << run.snapshots()[1];
   EXPECT_EQ(working().size(), 1u);
+}
+
+// Ctrl+F1 in the second generation's date and source kind gives the
+// first one's.
+TEST_F(DocumentRunsTest, CtrlF1CarriesThePreviousGenerationsDateAndSource) {
+  document("PZ", "+", "00/0000001", 10);
+  const xbase::Date today = xbase::today();
+  const xbase::Date dated = xbase::Date::fromYmd(today.year(), today.month(), today.day() == 1 ? 2 : 1);
+  char typedDate[12];
+  std::snprintf(typedDate, sizeof typedDate, "%04d%02d%02d", dated.year(), dated.month(), dated.day());
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openApprovalMenu(run);
+  approveWarehouse(run);  // the receipt goes into stock
+  for (const char* step : {"1", "4", "5"}) {  // "Dokumenty robocze", the WZ register of warehouse 5
+    run.type(step);
+    run.key(Enter);
+  }
+  const auto generate = [&](const std::function<void()>& date, const std::function<void()>& kind) {
+    run.key(console::key::f(5));  // "Dokumenty zewnętrzne"
+    run.key(Enter);               // "1 Generowanie dokumentu"
+    run.key(Enter);               // the number drawn
+    date();
+    run.key(console::key::PgDn);
+    kind();
+    run.key(console::key::PgDn);  // warehouse 5, approved set
+    run.key(Enter);               // the receipt
+    run.key(Enter);               // "Wygenerowano dokument"
+  };
+  generate([&] { run.type(typedDate); }, [&] { run.type("PZ"); });
+  const auto carry = [&] { run.key(console::key::ctrlF(1)); };
+  generate(carry, carry);
+  run.key(Esc);  // the register
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  const auto headers = records<DocumentHeader>(documents::tablesOf(DocumentSet::Working).headers);
+  ASSERT_EQ(headers.size(), 2u) << run.screenText();
+  for (const DocumentHeader& h : headers) {
+    EXPECT_EQ(catalogue::trimmed(h.key.kind), "WZ");
+    EXPECT_EQ(h.date, dated) << h.key.number;
+  }
 }
 
 TEST_F(DocumentRunsTest, IssueGeneratedFromAnApprovedReceiptIsApprovedFromTheList) {

@@ -100,6 +100,12 @@ void ProgramRun::bindKey(int code, std::function<void()> action) {
   console_.keyboard().bind(code, [action = std::move(action)](int) { action(); });
 }
 
+void ProgramRun::watchFor(const std::string& fragment) {
+  script_.onPresent([this, fragment](const console::Screen& screen) {
+    for (int row = 0; row < console::Screen::kRows && !seen_; ++row) seen_ = holds(screen.rowUtf8(row), fragment);
+  });
+}
+
 void ProgramRun::type(const std::string& text) { script_.pushText(text); }
 void ProgramRun::key(int code) { script_.push(code); }
 

@@ -84,6 +84,11 @@ class ProgramRun {
   void handOver(const std::string& identifier, const std::string& password);
   // Binds another key to an action of the script.
   void bindKey(int code, std::function<void()> action);
+  // Whether any screen the program showed (each refresh of the terminal,
+  // also one that did not wait for a key) held the fragment; watched from
+  // this call on.
+  void watchFor(const std::string& fragment);
+  bool seen() const { return seen_; }
   // Runs at every snapshot after it is taken.
   void onSnapshot(std::function<void()> action) { snapshotAction_ = std::move(action); }
 
@@ -97,6 +102,7 @@ class ProgramRun {
 
   std::vector<std::string> snapshots_;
   std::function<void()> snapshotAction_;
+  bool seen_ = false;
 };
 
 // Whether the text holds the UTF-8 fragment.

@@ -1,6 +1,7 @@
 // The real program gm in a terminal entering a document: an internal
 // receipt (PW) added from the main menu with one position of a demo
 // product, proposed the product's sale price, its totals shown, the register left and the work ended; a
+// second position taking the first's price with Ctrl+F1; a
 // receipt (PZ) whose unknown supplier is added through the customer card; under
 // lot valuation Tab on the price opens the lot choice of the position's
 // card (the demo's cards hold no lots); keys typed ahead through the
@@ -99,6 +100,36 @@ TEST_F(ProgramTest, AReceiptWithAPositionIsEnteredFromTheMainMenu) {
   EXPECT_EQ(quantity + " " + value, "3.000 6,00") << screen;
   EXPECT_EQ(gm.drawnPastEdges(), "");
   gm.press("Escape");  // no next position
+  gm.press("Escape");  // the header register
+  for (int i = 0; i < 4; ++i) gm.press("Escape");
+  endWork(gm);
+}
+
+// Ctrl+F1 on the price of the second position puts back the first's.
+TEST_F(ProgramTest, CtrlF1CarriesThePreviousPositionsPrice) {
+  const DemoInstallation withProducts("--products 3");
+  TerminalSession gm(in(withProducts));
+  logIn(gm, "ADMIN", withProducts);
+  newInternalReceiptPosition(gm);
+  gm.type("3");
+  gm.press("Enter");
+  gm.type("2");
+  gm.press("PageDown");
+  ASSERT_TRUE(gm.waitFor("Czy poprawnie?"));
+  gm.press("Enter");
+  positionUpToQuantity(gm, "000002");
+  gm.type("4");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Cena  :"));
+  gm.press("C-F1");
+  gm.press("PageDown");
+  ASSERT_TRUE(gm.waitFor("Czy poprawnie?"));
+  EXPECT_EQ(shownAfter(gm.screen(), "Cena  :"), "2.00") << gm.screen();
+  EXPECT_EQ(shownAfter(gm.screen(), "Wartość:"), "8.00") << gm.screen();
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("   2 000002"));
+  EXPECT_TRUE(gm.waitFor("14,00")) << gm.screen();
+  gm.press("Escape");  // no third position
   gm.press("Escape");  // the header register
   for (int i = 0; i < 4; ++i) gm.press("Escape");
   endWork(gm);

@@ -32,7 +32,10 @@ class HeadlessBackend final : public Backend {
   // The code of a marker in the script; no key has it.
   static constexpr int kMarker = INT_MIN;
 
-  void present(const Screen&) override { ++presents_; }
+  void present(const Screen& screen) override {
+    ++presents_;
+    if (presentRoutine_) presentRoutine_(screen);
+  }
   std::optional<InputEvent> poll(Timeout timeout) override;
   // The script holds keys typed later, not keys typed already: kept.
   void discardTypedAhead() override {}
@@ -43,6 +46,8 @@ class HeadlessBackend final : public Backend {
   void push(int code) { script_.push_back(InputEvent::key(code)); }
   // What runs at each marker (nothing when empty).
   void onMarker(std::function<void()> routine) { markerRoutine_ = std::move(routine); }
+  // What runs at each present, with the screen shown (nothing when empty).
+  void onPresent(std::function<void(const Screen&)> routine) { presentRoutine_ = std::move(routine); }
   // Each PL852 byte of the text as a key.
   void pushText(std::string_view text);
 
@@ -53,6 +58,7 @@ class HeadlessBackend final : public Backend {
  private:
   std::deque<InputEvent> script_;
   std::function<void()> markerRoutine_;
+  std::function<void(const Screen&)> presentRoutine_;
   int beeps_ = 0;
   int presents_ = 0;
   int dryEscapes_ = 0;

@@ -87,14 +87,6 @@ struct LocksReleased {
 
 // The record after the current one, where the register goes when the
 // current one is deleted.
-std::uint32_t nextRecord(table::Table& table) {
-  const std::uint32_t current = table.recno();
-  table.skip(1);
-  const std::uint32_t next = table.recno();
-  table.goTo(current);
-  return next;
-}
-
 // AKTUAL_O: the register's form in update mode until it is left with Esc,
 // nothing changed (JEST_AKT) or the record passed its save check and was
 // written; true when written.
@@ -257,7 +249,7 @@ void runApprovedChangeMenu() {
   if (xbase::functions().find(routine) == nullptr) return;
   table::Table& shown = run->table();
   const std::uint32_t current = shown.recno();
-  const std::uint32_t next = nextRecord(shown);
+  const std::uint32_t next = nextRecordNumber(shown);
   const bool changed = xbase::functions().call(routine, xbase::ValueList{}).logicalOr(false);
   if (!header) {
     recountTotals();

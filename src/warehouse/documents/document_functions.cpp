@@ -5,6 +5,7 @@
 #include "warehouse/documents/approval_functions.h"
 #include "warehouse/documents/approved_change_menu.h"
 #include "warehouse/documents/barcode_entry.h"
+#include "warehouse/documents/carry_over.h"
 #include "warehouse/documents/class_four_account.h"
 #include "warehouse/documents/consolidation.h"
 #include "warehouse/documents/document_register.h"
@@ -60,6 +61,7 @@ void registerDocumentFunctions(xbase::FunctionTable& table) {
   registerRegisterSwitches(table);
   registerPositionRegister(table);
   registerPositionHooks(table);
+  registerCarryOver(table);
   registerPositionChecks(table);
   registerRepricingChecks(table);
   registerPriceDefaults(table);

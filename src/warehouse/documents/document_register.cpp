@@ -24,6 +24,7 @@
 #include "warehouse/documents/position_buffers.h"
 #include "warehouse/documents/position_register.h"
 #include "warehouse/documents/register_screen.h"
+#include "warehouse/documents/register_switches.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/warehouses.h"
 
@@ -114,6 +115,18 @@ void declareRegisterValues(std::string_view kind) {
   declarePositionBuffers();
 }
 
+// A switch's search still queued when the register ends goes with it, so
+// that no later register's search is sent after it.
+class SwitchSearchDropped {
+ public:
+  SwitchSearchDropped() = default;
+  ~SwitchSearchDropped() {
+    if (xbase::context().memvars.find(kSwitchSearch) != nullptr) xbase::context().memvars.release(kSwitchSearch);
+  }
+  SwitchSearchDropped(const SwitchSearchDropped&) = delete;
+  SwitchSearchDropped& operator=(const SwitchSearchDropped&) = delete;
+};
+
 }  // namespace
 
 std::string registerStatus() {
@@ -188,17 +201,21 @@ void drawRegisterFrame() {
   drawTitle(registerTitle(), registerStatus());
 }
 
-void showChangedScope() {
+void showChangedScope(bool keepPlace) {
   if (inPositionRegister()) {
     showFirstDocumentOfScope();
     return;
   }
   applyRegisterScope();
   drawRegisterFrame();
-  if (screen::RegisterRun* run = screen::currentRegister()) {
-    run->home();
-    run->refresh();
-  }
+  screen::RegisterRun* run = screen::currentRegister();
+  if (run == nullptr) return;
+  table::Table* headers = headerTable(SetSide::Browsed);
+  const bool staying = keepPlace && headers != nullptr && !headers->eof() && !headers->deleted() &&
+                       headerInScope(currentRecord<DocumentHeader>(*headers).key);
+  if (staying) run->showRecord(headers->recno());
+  else run->home();
+  run->refresh();
 }
 
 std::string registerScopeCondition() { return scopeFor(warehouseLimit(), allKindsShown()).condition; }
@@ -226,6 +243,7 @@ void runDocumentRegister(std::string_view set, std::string_view kind) {
   blankPositionBuffers(positionTable(SetSide::Browsed)->layout());
   drawRegisterFrame();
   const Scope scope = scopeFor(warehouseLimit(), allKindsShown());
+  const SwitchSearchDropped switchSearch;
   screen::RegisterCall call;
   call.top = layout::kHeaderPageTop;
   call.bottom = layout::kHeaderPageBottom;

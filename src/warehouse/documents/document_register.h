@@ -35,9 +35,10 @@ std::string chooseTransferMode();
 // of the running register (nothing outside one).
 void applyRegisterScope();
 // After the kind, the limit or the set changed: the header register shows
-// its new scope from the top, the positions register the scope's first
-// document.
-void showChangedScope();
+// its new scope from the top - or, with `keepPlace`, from the current
+// header when that lies in the new scope -, the positions register the
+// scope's first document.
+void showChangedScope(bool keepPlace = false);
 // The same scope's condition: expression text naming session values only.
 std::string registerScopeCondition();
 // Whether a header lies in that scope.

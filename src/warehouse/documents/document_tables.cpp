@@ -29,6 +29,14 @@ TablePlace::~TablePlace() {
   table_.goTo(recno_);
 }
 
+std::uint32_t nextRecordNumber(table::Table& table) {
+  const std::uint32_t current = table.recno();
+  table.skip(1);
+  const std::uint32_t next = table.recno();
+  table.goTo(current);
+  return next;
+}
+
 bool keyExists(table::Table* table, const std::string& prefix, std::uint32_t except) {
   if (table == nullptr) return false;
   TablePlace place(*table);

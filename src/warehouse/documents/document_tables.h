@@ -43,6 +43,10 @@ class TablePlace {
   std::uint32_t recno_;
 };
 
+// The record after the current one in the table's order (a gap left by a
+// record that goes is closed on it); the cursor stays.
+std::uint32_t nextRecordNumber(table::Table& table);
+
 // Whether a record whose document key (order 1) starts with `prefix`
 // exists in the table, other than record `except`.
 bool keyExists(table::Table* table, const std::string& prefix, std::uint32_t except = 0);

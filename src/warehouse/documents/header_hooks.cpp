@@ -9,6 +9,7 @@
 #include "platform/console/keys.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/documents/carry_over.h"
 #include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/entry_form.h"
 #include "warehouse/documents/header_buffers.h"
@@ -111,9 +112,8 @@ Value prepare(Args& a) {
     loadBuffers(kHeaderBuffers, headers());
     setValue("TYP_DOK", Value(currentRecord<DocumentHeader>(headers()).key.kind));
     setValue("R_NUMER", Value(""));  // an update proposes no number to give back
+    rememberHeaderEntry();            // the date before the update, for ZMIANAOB
   }
-  setValue("CTR_DATA", Value(dateValue("R_DATAD")));
-  setValue("CTR_NUMR", Value(textValue("R_NRDOK")));
   return Value();
 }
 
@@ -164,6 +164,7 @@ Value write(Args& a) {
   if (changed >= 0) table.setField(changed, Value(xbase::today()));
   setValue("R_NUMER", Value(""));  // written: nothing to give back
   if (added) setValue("DN_NOWY", Value(static_cast<double>(table.recno())));
+  rememberHeaderEntry();
   return Value();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/warehouse_month.h"
+#include "warehouse/documents/carry_over.h"
 #include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/entry_limits.h"
 #include "warehouse/documents/header_buffers.h"
@@ -153,6 +154,7 @@ Value write(Args& a) {
   setValue("ZAPROP", Value(textValue("R_RODZOP")));
   setValue("ZAPKP", Value(textValue("R_KONTOPRZEC")));
   setValue("ZAPK4", Value(textValue("R_KONTO4")));
+  rememberPositionEntry();
   return Value();
 }
 

@@ -3,7 +3,9 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/register_engine.h"
 #include "library/screen/register_run.h"
+#include "library/screen/screen_state.h"
 #include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
@@ -30,11 +32,14 @@ using xbase::Value;
 
 table::WorkAreas& areas() { return xbase::context().extension<table::WorkAreas>(); }
 
-// The header register's selected area and screen, given back at the end.
+// The header register's selected area and screen - its frame and its
+// menu's row -, given back at the end.
 class HeaderRegisterState {
  public:
   explicit HeaderRegisterState(console::Console& console)
       : area_(areas().current()),
+        menu_(console.screen(), {screen::screenState().menuRow, 0, screen::screenState().menuRow,
+                                 console::Screen::kCols - 1}),
         screen_(console.screen(), {layout::kFrameTop, 0, layout::kFrameBottom, console::Screen::kCols - 1}) {}
   ~HeaderRegisterState() { areas().select(area_); }
   HeaderRegisterState(const HeaderRegisterState&) = delete;
@@ -42,6 +47,7 @@ class HeaderRegisterState {
 
  private:
   int area_;
+  console::ScreenRegionGuard menu_;
   console::ScreenRegionGuard screen_;
 };
 
@@ -83,8 +89,16 @@ void showCurrentHeader(table::Table& headers) {
   }
 }
 
+// From the record under the cursor on, one step at a time, the first
+// header in scope.
+std::optional<std::uint32_t> scanInScope(table::Table& headers, int step) {
+  for (; !headers.eof() && !headers.bof(); headers.skip(step))
+    if (!headers.deleted() && headerInScope(currentRecord<DocumentHeader>(headers).key)) return headers.recno();
+  return std::nullopt;
+}
+
 // From the record `start` (0: the top) the next header in scope in key
-// order, one step at a time; the cursor on it, or back on `start`.
+// order; the cursor on it, or back on `start`.
 std::optional<std::uint32_t> nextHeaderInScope(table::Table& headers, std::uint32_t start, int step) {
   const int order = headers.order();
   headers.setOrder(kDocumentKeyOrder);
@@ -94,15 +108,34 @@ std::optional<std::uint32_t> nextHeaderInScope(table::Table& headers, std::uint3
     headers.goTo(start);
     headers.skip(step);
   }
-  std::optional<std::uint32_t> found;
-  for (; !headers.eof() && !headers.bof(); headers.skip(step))
-    if (!headers.deleted() && headerInScope(currentRecord<DocumentHeader>(headers).key)) {
-      found = headers.recno();
-      break;
-    }
+  const std::optional<std::uint32_t> found = scanInScope(headers, step);
   headers.setOrder(order);
   headers.goTo(found.value_or(start));
   return found;
+}
+
+// The header in scope that follows the key in key order, or else the one
+// before it; the cursor on it, or back on `start`.
+std::optional<std::uint32_t> neighbourInScope(table::Table& headers, const DocumentKey& key, std::uint32_t start) {
+  const int order = headers.order();
+  headers.setOrder(kDocumentKeyOrder);
+  headers.seek(Value(key.text()), true, false);
+  std::optional<std::uint32_t> found = scanInScope(headers, 1);
+  if (!found) {
+    headers.seek(Value(key.text()), true, false);
+    if (headers.eof()) headers.last();
+    else headers.skip(-1);
+    found = scanInScope(headers, -1);
+  }
+  headers.setOrder(order);
+  headers.goTo(found.value_or(start));
+  return found;
+}
+
+bool headerExists(table::Table& headers, const DocumentKey& key) {
+  const TablePlace place(headers);
+  headers.setOrder(kDocumentKeyOrder);
+  return headers.seek(Value(key.text()), false, false) && !headers.deleted();
 }
 
 // What the register's scope depends on: the kind and the limit shown.
@@ -178,6 +211,26 @@ void showFirstDocumentOfScope() {
   recountTotals();
   showTotals();
   if (screen::RegisterRun* run = screen::currentRegister()) run->home();
+}
+
+void showAfterPositionApproval(std::uint32_t nextPosition) {
+  table::Table* headers = headerTable(SetSide::Browsed);
+  screen::RegisterRun* run = screen::currentRegister();
+  if (headers == nullptr || run == nullptr || !inPositionRegister()) return;
+  const DocumentKey shown = keyFromBuffers();
+  if (!headerExists(*headers, shown)) {
+    const std::uint32_t at = headers->eof() ? 0 : headers->recno();
+    if (neighbourInScope(*headers, shown, at)) {
+      showCurrentHeader(*headers);
+    } else if (console::Console* console = console::currentConsole()) {
+      console->keyboard().put(console::key::Esc);
+    }
+    return;
+  }
+  recountTotals();
+  showTotals();
+  if (run->table().deleted()) run->closeGap(nextPosition);
+  else run->refresh();
 }
 
 int nextPositionNumber() {
@@ -267,7 +320,10 @@ bool runPositionRegister(bool startAdding) {
     drawRegisterFrame();
     run->home();
     run->refresh();
-  } else if (!headers->eof() && headers->recno() != headerBefore) {
+  } else if (headers->eof() || headers->deleted()) {  // approved away with no other left
+    run->home();
+    run->refresh();
+  } else if (headers->recno() != headerBefore) {
     run->showRecord(headers->recno());
     run->refresh();
   }

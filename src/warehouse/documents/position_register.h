@@ -10,6 +10,7 @@
 // tables and privates (REJESTR); one thread.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "warehouse/documents/document_records.h"
@@ -37,6 +38,13 @@ bool showDocumentOf(const DocumentKey& key);
 // After a change of the scope (kind, warehouse): the first header of the
 // scope becomes the document shown, or none when the scope is empty.
 void showFirstDocumentOfScope();
+
+// ODTW_POZ, after a position of the document shown was approved: with its
+// header gone the next header of the scope (or else the previous) is
+// shown, and with none left the positions register ends (Esc queued);
+// otherwise the approved position's gap closes on the record `nextPosition`
+// and the totals are counted again.
+void showAfterPositionApproval(std::uint32_t nextPosition);
 
 // NAST_POZ: 1 + the highest position number of the header in the buffers
 // in either set.

@@ -120,7 +120,8 @@ void giveProposedNumberBack() {
   giveNumberBack(counterOf(keyFromBuffers()), proposed);
 }
 
-// FUNSPEC_O in the working set: the current document approved.
+// FUNSPEC_O in the working set: the current document approved (ODTW_POZ
+// in the positions register).
 void approveCurrent() {
   if (!registerHasRecord()) {
     refuse(polish("Brak ") + (inHeaderRegister() ? "dokumentu" : "pozycji") + polish(" do blokowania."));
@@ -137,8 +138,13 @@ void approveCurrent() {
     refuse(polish("Nie zakończono Bilansu Otwarcia"));
     return;
   }
+  screen::RegisterRun* run = screen::currentRegister();
+  const std::uint32_t next = run != nullptr ? nextRecordNumber(run->table()) : 0;
   xbase::functions().call("KSIE", xbase::ValueList{Value(inHeaderRegister() ? "D" : "P")});
-  if (screen::RegisterRun* run = screen::currentRegister()) run->refresh();
+  if (run == nullptr) return;
+  if (!inHeaderRegister()) showAfterPositionApproval(next);
+  else if (run->table().deleted()) run->closeGap(next);
+  else run->refresh();
 }
 
 }  // namespace
@@ -159,7 +165,6 @@ void registerSessionHooks(xbase::FunctionTable& table) {
     stepDocument(a[0].strOr("") == "N");
     return Value();
   }, Reach::Program);
-  table.add("SZUK_EW_O", nothing, Reach::Program);
   table.add("STARTFUN_O", [](Args& a) {
     if (redirectApprovedAction()) return Value();
     if (inHeaderRegister() && isAddLetter(a[0].strOr("")) && browsedSet() == DocumentSet::Working &&

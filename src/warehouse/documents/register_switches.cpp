@@ -6,8 +6,10 @@
 
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/alert.h"
+#include "library/screen/progress.h"
 #include "library/screen/register_run.h"
 #include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
@@ -16,6 +18,7 @@
 #include "warehouse/documents/header_buffers.h"
 #include "warehouse/documents/header_checks.h"
 #include "warehouse/documents/kind_symbols.h"
+#include "warehouse/documents/menu_state.h"
 #include "warehouse/documents/position_register.h"
 #include "warehouse/documents/register_screen.h"
 #include "warehouse/documents/session_values.h"
@@ -66,6 +69,25 @@ void selectHeaders() {
   if (const int area = areas.areaOf("DO"); area > 0) areas.select(area);
 }
 
+// "Proszę czekać trwa zmiana zbiorów" over the register while the set's
+// tables are opened again; the screen under it comes back afterwards.
+class SwitchNotice {
+ public:
+  explicit SwitchNotice(console::Console& console)
+      : guard_(console.screen(), console::Rect{9, 0, 15, console::Screen::kCols - 1}) {
+    screen::drawProgressWindow(console, polish("Proszę czekać trwa zmiana zbiorów"), {}, false);
+  }
+
+ private:
+  console::ScreenRegionGuard guard_;
+};
+
+bool reopenWithNotice() {
+  std::optional<SwitchNotice> notice;
+  if (console::Console* console = console::currentConsole()) notice.emplace(*console);
+  return reopenSetTables();
+}
+
 // The session value that names the set shown set to `value` and the
 // register's tables opened again for it; when they cannot be, the value
 // and the tables as they were. The register shows its scope from the top.
@@ -74,7 +96,7 @@ bool reopenAfter(std::string_view name, const Value& value) {
   const Value* current = xbase::context().memvars.find(name);
   const Value before = current != nullptr ? *current : Value();
   setValue(name, value);
-  const bool opened = reopenSetTables();
+  const bool opened = reopenWithNotice();
   if (!opened) {
     setValue(name, before);
     reopenSetTables();
@@ -84,15 +106,29 @@ bool reopenAfter(std::string_view name, const Value& value) {
   return opened;
 }
 
+// The register's search chosen next (Szukaj, the menu's "S"), so that the
+// register's menu is drawn again for what the switch changed. SZUK sends
+// the search to SZUK_EW_O and tells it why: .T. after a change of kind,
+// .F. to change the set.
+void queueSwitchSearch(bool kindChanged) {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return;
+  setValue(kSwitchSearch, Value(kindChanged));
+  console->keyboard().put('S');
+  console->keyboard().put(console::key::Enter);
+}
+
 }  // namespace
 
 bool changeShownKind() {
   const std::optional<std::string> chosen = chooseKind();
   if (!chosen || *chosen == trimmedValue("WYB_DOK")) return false;
+  const bool allKindsBefore = allKindsShown();
   forgetOperationKind();
   setValue("WYB_DOK", Value(*chosen));
   if (!inPositionRegister()) setValue("TYP_DOK", Value(*chosen));
-  showChangedScope();
+  showChangedScope(true);
+  if (allKindsShown() != allKindsBefore) queueSwitchSearch(true);
   return true;
 }
 
@@ -100,7 +136,21 @@ bool changeShownSet() {
   if (inPositionRegister() || !userHasRight(4) || browsedSet() == DocumentSet::Archive) return false;
   if (approvedSetShown() && trimmedValue("WYB_DOK") == kindCode(DocumentKind::IW))
     return refuse(polish("Nie można tworzyć dokumentów inwentaryzacji"));
-  return reopenAfter("RODZ_DOK", Value(approvedSetShown() ? "D" : "O"));
+  queueSwitchSearch(false);
+  return true;
+}
+
+void endSwitchSearch() {
+  xbase::MemvarStore& memvars = xbase::context().memvars;
+  const Value* flag = memvars.find(kSwitchSearch);
+  if (flag == nullptr) return;
+  const bool kindChanged = flag->logicalOr(true);
+  memvars.release(kSwitchSearch);
+  if (!kindChanged) {
+    reopenAfter("RODZ_DOK", Value(approvedSetShown() ? "D" : "O"));
+    return;
+  }
+  applyMenuState(inPositionRegister() ? positionMenuState(false) : headerMenuState(false));
 }
 
 bool switchArchive() {
@@ -119,6 +169,10 @@ void registerRegisterSwitches(xbase::FunctionTable& table) {
   table.add("ZMIEN_DK", [](Args&) { return Value(changeShownKind()); }, Reach::Program);
   table.add("ZMIEN_ZB", [](Args&) { return Value(changeShownSet()); }, Reach::Program);
   table.add("SF8_ARCH", [](Args&) { return Value(switchArchive()); }, Reach::Program);
+  table.add("SZUK_EW_O", [](Args&) {
+    endSwitchSearch();
+    return Value();
+  }, Reach::Program);
 }
 
 }  // namespace gm::documents

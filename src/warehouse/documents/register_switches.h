@@ -17,10 +17,20 @@ class FunctionTable;
 
 namespace gm::documents {
 
-// ZMIEN_DK: false when the kind stays (Esc, or the kind shown chosen).
+// The session value that sends the register's next search to SZUK_EW_O
+// (the engine's SZUK): set by a switch, released when that search ran.
+inline constexpr const char* kSwitchSearch = "SZUK";
+
+// ZMIEN_DK: false when the kind stays (Esc, or the kind shown chosen). A
+// change to or from all kinds keeps the current header when it stays in
+// scope and queues the search that draws the menu for it.
 bool changeShownKind();
-// ZMIEN_ZB: false when the set stays.
+// ZMIEN_ZB: false when the set stays; otherwise the search that switches
+// the set, under "Proszę czekać trwa zmiana zbiorów", is queued.
 bool changeShownSet();
+// SZUK_EW_O: after a change of kind the menu of the kinds shown; after a
+// change of set, the set switched and its tables opened again.
+void endSwitchSearch();
 // SF8_ARCH: false when the register stays where it was.
 bool switchArchive();
 

@@ -96,14 +96,14 @@ Value lookupKey(Args& a) {
     }
     return route(name, a);
   };
+  console::Console* console = console::currentConsole();
+  const bool ctrlF1 = console != nullptr && console->keyboard().lastKey() == key::ctrlF(1);
   switch (family()) {
-    case HookFamily::Cards: {
-      console::Console* console = console::currentConsole();
-      const bool ctrlF1 = console != nullptr && console->keyboard().lastKey() == key::ctrlF(1);
-      return choose(ctrlF1 ? "P_CTRL_F1" : "HELPA");
-    }
-    // The document lookups come with their own part; until then Tab does nothing there.
-    case HookFamily::Documents: return xbase::functions().find("PODP") ? choose("PODP") : Value();
+    case HookFamily::Cards: return choose(ctrlF1 ? "P_CTRL_F1" : "HELPA");
+    // Ctrl+F1 in the document forms carries the previous entry's value.
+    case HookFamily::Documents:
+      if (ctrlF1) return xbase::functions().find("CTR_F1") ? route("CTR_F1", a) : Value();
+      return xbase::functions().find("PODP") ? choose("PODP") : Value();
     case HookFamily::Administration: return choose("TABKLAW_A");
     case HookFamily::None: break;
   }

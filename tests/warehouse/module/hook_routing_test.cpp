@@ -33,7 +33,7 @@ using xbase::Value;
 constexpr const char* kMembers[] = {
     "STARTEWI_K", "STARTEWI_O", "STARTEWI_A", "STARTFUN_K", "STARTFUN_O", "ENDFUN_K",  "ENDFUN_O",   "FUNSPEC_K",
     "FUNSPEC_O",  "FUNSPEC_A",  "PGDN_UP_K",  "PGDN_UP_O",  "KASZUK",     "PCSZUK",    "IWSZUK",     "SZUK_EW_O",
-    "SET_TK",     "SET_TO",     "UNSET_TK",   "UNSET_TO",   "P_CTRL_F1",  "HELPA",     "PODP",       "TABKLAW_A",
+    "SET_TK",     "SET_TO",     "UNSET_TK",   "UNSET_TO",   "P_CTRL_F1",  "CTR_F1",  "HELPA",     "PODP",       "TABKLAW_A",
     "GMSTART_K",  "GMSTART_O",  "GMSTART_A",  "WYDSZUK_K",  "WYDSZUK_O",  "KONWYDR_K", "KONWYDR_O",  "KONWYDR_A",
     "KONWYDKA",   "ENDWYDR_K",  "ENDWYDR_O",  "ENDWYDR_A",  "STARTWYDR_O", "STARTBO",  "STARTKA",    "STARTIW",
     "STARTPC",    "S_W_KMP",    "STAWKMR",    "STAWKKRES",  "GRUPKD",     "SWSUBI",    "SWHP"};
@@ -165,6 +165,9 @@ TEST_F(HookRoutingTest, TheLookupKeyActsOnlyInsideAField) {
   console_.keyboard().setLastKey(key::ctrlF(1));
   EXPECT_EQ(callIn("B", "TABKLAW", {Value("PROC"), Value(3), Value("R_SWW")}),
             std::vector<std::string>{"P_CTRL_F1 PROC N R_SWW"});
+  EXPECT_EQ(callIn("R", "TABKLAW", {Value("PROC"), Value(3), Value("R_SWW")}),
+            std::vector<std::string>{"CTR_F1 PROC N R_SWW"});
+  console_.keyboard().setLastKey(key::Tab);
   EXPECT_EQ(callIn("R", "TABKLAW", {Value("PROC"), Value(3), Value("R_SWW")}), std::vector<std::string>{"PODP R_SWW T"});
   EXPECT_EQ(callIn("A", "TABKLAW", {Value("PROC"), Value(3), Value("R_SWW")}),
             std::vector<std::string>{"TABKLAW_A PROC N R_SWW"});

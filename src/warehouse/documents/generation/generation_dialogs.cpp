@@ -13,6 +13,7 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/documents/carry_over.h"
 #include "warehouse/documents/dialog_fields.h"
 #include "warehouse/documents/document_kind.h"
 #include "warehouse/documents/generation/external_documents_menu.h"
@@ -143,6 +144,7 @@ bool askTargetDetails(console::Console& console, GenerationTarget& target, std::
   const bool issue = target.key.sign != "+";
   std::vector<std::unique_ptr<screen::FormField>> fields;
   fields.push_back(promptedField(number, 0, "Nr dok", "N_NRDOK", "@!"));
+  carryOnCtrlF1(*fields.back(), "CTR_NUMR");
   fields.back()->get->setValid([&target](console::Get& get) {
     DocumentKey key = target.key;
     key.number = get.value().strOr("");
@@ -150,6 +152,7 @@ bool askTargetDetails(console::Console& console, GenerationTarget& target, std::
     return refusal ? refuse(*refusal) : true;
   });
   fields.push_back(promptedField(date, 1, "Data", "N_DATA", ""));
+  carryOnCtrlF1(*fields.back(), "CTR_DATA");
   fields.back()->get->setValid([&target](console::Get& get) {
     return get.value().isDate() && checkDate(get.value().date(), DateCheckStage::Entry, target.key.warehouse) &&
            (target.key.kind != "PC" || checkRepricingYear(get.value().date()));
@@ -172,6 +175,7 @@ bool askTargetDetails(console::Console& console, GenerationTarget& target, std::
 
 struct SourceChoice {
   std::string unit, kind, warehouse;
+  std::string symbol;  // the kind as the user typed it
   DocumentSet set = DocumentSet::Approved;
 };
 
@@ -185,17 +189,19 @@ std::optional<SourceChoice> askSource(console::Console& console, const std::stri
   const int below = unitAsked ? 1 : 0;
   std::vector<std::unique_ptr<screen::FormField>> fields;
   fields.push_back(promptedField(symbol, 0, "Rodzaj dokumentu", "P_RODZD", "@!"));
+  carryOnCtrlF1(*fields.back(), "CTR_RDOK");
   fields.back()->get->setValid([&symbols](console::Get& get) {
     const auto kind = kindFromCode(symbols.codeOf(get.value().strOr("")));
     return kind && symbols.enabled(*kind) ? true : refuse(polish("Brak takiego rodzaju dokumentu"));
   });
   if (unitAsked) fields.push_back(unitField(fromUnit, 1, "P_WYR"));
   fields.push_back(promptedField(from, 1 + below, "Magazyn", "P_MAGAZYN", "@!"));
+  carryOnCtrlF1(*fields.back(), "CTR_MAG");
   fields.back()->get->setValid([](console::Get& get) { return checkTargetWarehouse(get); });
   fields.push_back(checkBox(approved, 2 + below, "Zatwierdzony"));
   if (!readDialogFields(console, polish("Na podstawie dokumentu"), fields)) return std::nullopt;
   return SourceChoice{catalogue::trimmed(fromUnit.strOr(unit)), symbols.codeOf(symbol.strOr("")),
-                      warehouseNumber(from.strOr("")),
+                      warehouseNumber(from.strOr("")), std::string(symbol.strOr("")),
                       approved.logicalOr(true) ? DocumentSet::Approved : DocumentSet::Working};
 }
 
@@ -270,6 +276,7 @@ void runGenerationDialogs() {
     return;
   }
   number.keep();
+  rememberGeneration(target.date, target.key.number, source->symbol, source->warehouse);
   if (outcome.result == GenerationResult::Pending) {
     screen::buttonDialog(*console, outcome.message + polish(";   Naciśnij dowolny klawisz."), {}, 0, {});
     return;
