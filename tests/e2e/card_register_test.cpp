@@ -557,8 +557,9 @@ struct CurrencyRow {
 // F4 on a stock card lists its positions: the frame under the list shows
 // the order number of the position in hand when it is a receipt or an
 // internal issue (a line otherwise) and the currency; characters typed
-// find the position by the text it shows.
-TEST_F(CardRegisterTest, ThePositionsOfACardShowTheOrderNumberOnTheFrameAndAreFoundByTheirText) {
+// find the position by the text it shows. The frame of the turnover by
+// contractor (F3) shows the currency too.
+TEST_F(CardRegisterTest, TheCardViewsShowTheOrderNumberAndTheCurrencyOnTheFrameAndFindRowsByTheirText) {
   write(installation_, [] {
     cards::ProductCard product;
     product.index = "A1";
@@ -598,9 +599,14 @@ TEST_F(CardRegisterTest, ThePositionsOfACardShowTheOrderNumberOnTheFrameAndAreFo
   run.type("2412");
   run.key(kSnapshot);  // on the issue of December
   run.key(Esc);
+  run.key(console::key::f(3));  // the turnover by contractor
+  run.key(kSnapshot);
+  run.key(Esc);
   leave(run);
   EXPECT_EQ(run.run({}), 0);
-  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[2], "Obroty zewnętrzne wg kontrahentów")) << run.snapshots()[2];
+  EXPECT_TRUE(holds(run.snapshots()[2], " ZLOTY POLSKI ")) << run.snapshots()[2];
   EXPECT_TRUE(holds(run.snapshots()[0], "Nr zlec:ZL/77")) << run.snapshots()[0];
   EXPECT_TRUE(holds(run.snapshots()[0], " ZLOTY POLSKI ")) << run.snapshots()[0];
   EXPECT_FALSE(holds(run.snapshots()[1], "Nr zlec:")) << run.snapshots()[1];
