@@ -12,6 +12,7 @@
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/open_api.h"
 #include "library/catalogue/record_map.h"
+#include "library/currencies/rate_table.h"
 #include "library/session/data_set.h"
 #include "library/session/data_set_tables.h"
 #include "platform/codepage/unicode.h"
@@ -543,6 +544,73 @@ TEST_F(CardRegisterTest, TabInTheViewsOfACardShowsThemInTheUnitChosen) {
     EXPECT_TRUE(holds(shots[2], c.unitAfter)) << shots[2];
     EXPECT_TRUE(holds(shots[2], c.quantityAfter)) << shots[2];
   }
+}
+
+struct CurrencyRow {
+  std::string code, name, shortName;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("WALUTA", r.code), f("NAZWA", r.name), f("SKROT", r.shortName);
+  }
+};
+
+// F4 on a stock card lists its positions: the frame under the list shows
+// the order number of the position in hand when it is a receipt or an
+// internal issue (a line otherwise) and the currency; characters typed
+// find the position by the text it shows. The frame of the turnover by
+// contractor (F3) shows the currency too.
+TEST_F(CardRegisterTest, TheCardViewsShowTheOrderNumberAndTheCurrencyOnTheFrameAndFindRowsByTheirText) {
+  write(installation_, [] {
+    cards::ProductCard product;
+    product.index = "A1";
+    product.name = "Kabel";
+    product.goods = "T";
+    gm::testing::appendRecord(kProductsTable, product);
+    gm::testing::appendRecord(kStockCardsTable, cards::StockCard{"M", "  5", "A1"});
+    gm::testing::appendRecord(currencies::kCurrencyTable, CurrencyRow{"ZLN", "ZLOTY POLSKI", "PLN"});
+  });
+  const struct {
+    const char *kind, *sign, *number, *order, *month;
+  } documentsOfTheCard[] = {{"PZ", "+", "24/0000001", "ZL/77", "2411"}, {"WZ", "-", "24/0000002", "", "2412"}};
+  for (const auto& d : documentsOfTheCard) {
+    documents::DocumentHeader header;
+    header.key = documents::DocumentKey{"M", "  5", d.kind, d.sign, d.number, "", ""};
+    header.contractor = "KONTRAHENT";
+    header.workOrder = d.order;
+    header.date = xbase::today();
+    write(installation_, [&] {
+      const documents::SetTables tables = documents::tablesOf(documents::DocumentSet::Approved);
+      gm::testing::appendRecord(tables.headers, header);
+      documents::DocumentPosition p;
+      p.key = header.key;
+      p.position = documents::positionNumber(1);
+      p.date = header.date;
+      p.postedMonth = d.month;
+      p.index = "A1";
+      p.quantity = 1;
+      gm::testing::appendRecord(tables.positions, p);
+    });
+  }
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openCardRegister(run, "2");
+  run.key(console::key::f(4));
+  run.key(kSnapshot);  // on the receipt
+  run.type("2412");
+  run.key(kSnapshot);  // on the issue of December
+  run.key(Esc);
+  run.key(console::key::f(3));  // the turnover by contractor
+  run.key(kSnapshot);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[2], "Obroty zewnętrzne wg kontrahentów")) << run.snapshots()[2];
+  EXPECT_TRUE(holds(run.snapshots()[2], " ZLOTY POLSKI ")) << run.snapshots()[2];
+  EXPECT_TRUE(holds(run.snapshots()[0], "Nr zlec:ZL/77")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[0], " ZLOTY POLSKI ")) << run.snapshots()[0];
+  EXPECT_FALSE(holds(run.snapshots()[1], "Nr zlec:")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[1], " ZLOTY POLSKI ")) << run.snapshots()[1];
 }
 
 struct Substitute {

@@ -5,7 +5,8 @@
 // of cards from their lots lists what it would change before it asks, and the
 // price report shows the products priced at or below its limit; the
 // customer item runs the customer register group, F7 reaching the
-// reservations and Esc coming back to the customers; the minimum and
+// reservations and Esc coming back to the customers; Esc typed during a
+// check or a repair stops it between cards with what was done so far; the minimum and
 // maximum from turnover asks its dates with the full year and looks the
 // warehouse up on Tab.
 #include <gtest/gtest.h>
@@ -182,6 +183,81 @@ TEST(MaintenanceMenu, TheRepairFromLotsListsWhatItWouldChangeAndAsksFirst) {
     }
     EXPECT_EQ(cardStock(installation), confirmed ? 5 : 3);
   }
+}
+
+// Lot valuation; cards A1, B2 and C3 hold 3 each while their lots hold 5.
+void cardsOutOfStepWithTheirLots(const Installation& installation) {
+  inDataSet(installation, [] {
+    for (const char* index : {"A1", "B2", "C3"}) {
+      cards::StockCard card{"M", "  1", index};
+      card.stock = 3;
+      card.value = 6;
+      card.price = 2;
+      gm::testing::appendRecord(kStockCardsTable, card);
+      cards::Lot lot{"M", "  1", index, "R3A  1"};
+      lot.stock = 5;
+      lot.purchasePrice = 2;
+      gm::testing::appendRecord(cards::kLotsTable, lot);
+    }
+  });
+  setDataSetParameter(installation.root(), "kcmem.mem", "MKCKMCENA", xbase::Value("R"));
+}
+
+std::vector<double> cardStocks(const Installation& installation) {
+  std::vector<double> stocks;
+  for (const cards::StockCard& card : liveRecords<cards::StockCard>(installation.root(), kStockCardsTable))
+    stocks.push_back(card.stock);
+  return stocks;
+}
+
+// Esc typed while the check walks the cards stops it after the first: the
+// count and the list hold that card alone.
+TEST(MaintenanceMenu, EscStopsTheCheckBetweenCardsWithWhatItFoundSoFar) {
+  Installation installation;
+  cardsOutOfStepWithTheirLots(installation);
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  openCardMenuItem(run, "4");  // "4 Kontrola kartotek"
+  run.type("2");               // "2 Kontrola stanów KM ze specyfikacjami dostaw"
+  run.key(Enter);
+  run.key(Enter);  // "Funkcja obliczy ..."
+  run.key(Esc);    // typed during the walk
+  run.key(kSnapshot);  // the count
+  run.key(Enter);
+  run.key(kSnapshot);  // the list
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Wykazano błędów:    1")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "A1")) << run.snapshots()[1];
+  EXPECT_FALSE(holds(run.snapshots()[1], "B2")) << run.snapshots()[1];
+  EXPECT_EQ(cardStocks(installation), (std::vector<double>{3, 3, 3}));
+}
+
+// Esc typed while the repair writes the cards stops it after the first: it
+// says so, and that card alone is corrected.
+TEST(MaintenanceMenu, EscStopsTheRepairBetweenCardsWithTheCardsRepairedSoFar) {
+  Installation installation;
+  cardsOutOfStepWithTheirLots(installation);
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  openCardMenuItem(run, "5");  // "5 Naprawa kartotek"
+  run.type("2");               // "2 Naliczanie stanów KM ze specyfikacji dostaw"
+  run.key(Enter);
+  run.key(kSnapshot);  // the count
+  run.key(Enter);
+  run.key(Esc);    // the list
+  run.key(Enter);  // "TAK"
+  run.key(Esc);    // typed during the repair
+  run.key(kSnapshot);  // what was written
+  run.key(Enter);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Wykazano błędów:    3")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Poprawiono stan i wartość w       1 kartotekach")) << run.snapshots()[1];
+  EXPECT_EQ(cardStocks(installation), (std::vector<double>{5, 3, 3}));
 }
 
 TEST(MaintenanceMenu, TheFindingsListShowsThroughTheOutputChooserOnW) {

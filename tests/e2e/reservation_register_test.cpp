@@ -2,7 +2,10 @@
 // stock card opens their register under the card's reserved sums, Dopisz
 // asks before passing the card's limit, and "Nie" keeps the reservation
 // with the card's REZIN raised by it; Wydrukuj shows the reservations the
-// report's limits let through, with their total.
+// report's limits let through, with their total. From the customer
+// register group F7 lists every customer's reservations from the customer
+// used last, F-spec offering the group's actions; a card that cannot be
+// made refuses the reservation.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +14,8 @@
 
 #include "entry_session.h"
 #include "library/catalogue/catalogue_table.h"
+#include "library/customers/customer_record.h"
+#include "support/held_elsewhere.h"
 #include "platform/table/table.h"
 #include "library/catalogue/record_map.h"
 #include "platform/console/keys.h"
@@ -235,6 +240,7 @@ TEST(ReservationRegister, TheUnitIsChosenFromTheProductsUnitsAndTheQuantityCount
   run.key(Enter);  // "op", 10 units each
   run.type("2");
   run.key(Enter);  // the quantity in it
+  run.key(kSnapshot);  // what it makes in the base unit
   for (int i = 0; i < 3; ++i) run.key(Enter);  // date, term, remarks
   run.key(Esc);  // no second reservation
   run.type("F");  // "F-spec"
@@ -243,10 +249,11 @@ TEST(ReservationRegister, TheUnitIsChosenFromTheProductsUnitsAndTheQuantityCount
   run.key(Esc);
   leave(run);
   EXPECT_EQ(run.run({}), 0);
-  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
   EXPECT_TRUE(holds(run.snapshots()[0], "Jedn.   Przelicznik")) << run.snapshots()[0];
-  EXPECT_TRUE(holds(run.snapshots()[1], "Pozostałe informacje................F2")) << run.snapshots()[1];
-  EXPECT_TRUE(holds(run.snapshots()[1], "Lista rezerwacji(dokumenty)........F7")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Il. w jedn.podst.:      20.000")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[2], "Pozostałe informacje................F2")) << run.snapshots()[2];
+  EXPECT_TRUE(holds(run.snapshots()[2], "Lista rezerwacji(dokumenty)........F7")) << run.snapshots()[2];
 
   const std::vector<cards::Reservation> kept = records<cards::Reservation>(installation, kReservationsTable);
   ASSERT_EQ(kept.size(), 1u);
@@ -256,6 +263,105 @@ TEST(ReservationRegister, TheUnitIsChosenFromTheProductsUnitsAndTheQuantityCount
   const std::vector<cards::StockCard> cards = records<cards::StockCard>(installation, kStockCardsTable);
   ASSERT_EQ(cards.size(), 1u);
   EXPECT_DOUBLE_EQ(cards[0].reserved.other, 20);
+}
+
+// Customers ALFA and BETA, each with a reservation of A1 in warehouse "  1".
+void customersWithReservations(const Installation& installation) {
+  std::vector<cards::Reservation> kept;
+  for (const char* symbol : {"ALFA", "BETA"}) {
+    cards::Reservation r;
+    r.unit = "M";
+    r.warehouse = "  1";
+    r.index = "A1";
+    r.customer = symbol;
+    r.quantity = 1;
+    kept.push_back(r);
+  }
+  cardWithReservations(installation, kept);
+  inDataSet(installation, [] {
+    for (const char* symbol : {"ALFA", "BETA"}) {
+      customers::Customer c;
+      c.symbol = symbol;
+      c.name1 = std::string("FIRMA ") + symbol;
+      gm::testing::appendRecord(customers::kCustomersTable, c);
+    }
+  });
+}
+
+// Main menu "2 Obsługa Kartotek", "3 Kartoteka Klientów".
+void openCustomers(ProgramRun& run) {
+  run.type("2");
+  run.key(Enter);
+  run.type("3");
+  run.key(Enter);
+}
+
+TEST(ReservationRegister, EveryCustomersReservationsStartAtTheCustomerUsedLastAndOfferTheGroupsActions) {
+  Installation installation;
+  customersWithReservations(installation);
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  openCustomers(run);
+  run.type("N");  // "Następny": BETA
+  run.key(Enter);
+  run.key(console::key::f(7));
+  run.type("A");  // "Aktualizuj" the reservation the register starts at
+  run.key(Enter);
+  run.key(kSnapshot);  // its form
+  run.key(Esc);
+  run.type("F");  // "F-spec"
+  run.key(Enter);
+  run.key(kSnapshot);  // the group's actions
+  run.key(Enter);      // the first: the next view
+  run.key(kSnapshot);  // the register in view 2
+  run.key(Esc);        // the reservations
+  for (int i = 0; i < 3; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Symbol klienta    BETA")) << run.snapshots()[0];
+  const std::string& actions = run.snapshots()[1];
+  EXPECT_TRUE(holds(actions, "Wybierz akcję do wykonania")) << actions;
+  EXPECT_TRUE(holds(actions, "Reszta informacji o rezerwacji")) << actions;
+  EXPECT_TRUE(holds(actions, "Ewidencja klientów")) << actions;
+  EXPECT_TRUE(holds(run.snapshots()[2], "Nazwa towaru")) << run.snapshots()[2];
+}
+
+// Another workstation holds the whole stock-card table: the card of a new
+// warehouse cannot be made, and the reservation is not written.
+TEST(ReservationRegister, AReservationWhoseCardCannotBeMadeIsRefused) {
+  Installation installation;
+  customersWithReservations(installation);
+  const gm::testing::HeldElsewhere cardsLocked([&](const gm::testing::HeldElsewhere::Keep& keep) {
+    xbase::Context context;
+    xbase::ContextScope scope(context);
+    gm::testing::useFirstDataSet(installation.root());
+    catalogue::TableUse cards(kStockCardsTable, "");
+    return cards && cards->lockFile() && keep();
+  });
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  openCustomers(run);
+  run.key(console::key::f(7));
+  run.type("D");
+  run.key(Enter);
+  for (const char* typed : {"ALFA", "2", "A1", "1"}) {  // customer, warehouse, index, quantity
+    run.type(typed);
+    run.key(Enter);
+  }
+  run.key(console::key::Right);
+  run.key(Enter);  // "Nie": no stock there, reserve anyway
+  for (int i = 0; i < 3; ++i) run.key(Enter);  // date, term, remarks
+  run.key(kSnapshot);  // the refusal
+  run.key(Enter);
+  run.key(Esc);  // the form again
+  for (int i = 0; i < 4; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Nie można utworzyć Kartoteki Magazynowej!")) << run.snapshots()[0];
+  EXPECT_EQ(records<cards::Reservation>(installation, kReservationsTable).size(), 2u);
+  EXPECT_EQ(records<cards::StockCard>(installation, kStockCardsTable).size(), 1u);
 }
 
 }  // namespace

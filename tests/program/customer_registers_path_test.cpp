@@ -1,7 +1,9 @@
 // The real program gm in a terminal along a customer's conversations: "2
 // Obsługa Kartotek", "3 Kartoteka Klientów", F8 on the customer, a
 // conversation added in its row and shown in the list; Esc back to the
-// customer card, the menus left and the work ended.
+// customer card, the menus left and the work ended. F7 on the customer
+// lists every customer's reservations from that customer on, and one added
+// there reserves its stock card.
 #include <gtest/gtest.h>
 
 #include "app/program_functions.h"
@@ -9,6 +11,8 @@
 #include "platform/xbase/context.h"
 #include "program_fixture.h"
 #include "support/data_set_builder.h"
+#include "warehouse/cards/card_records.h"
+#include "warehouse/cards/reservation_rules.h"
 
 namespace gm::testing {
 namespace {
@@ -24,7 +28,52 @@ class CustomerRegistersPathTest : public ProgramTest {
     customer.symbol = "ALFA";
     customer.name1 = "FIRMA ALFA";
     appendRecord(customers::kCustomersTable, customer);
+    customer.symbol = "BETA";
+    customer.name1 = "FIRMA BETA";
+    appendRecord(customers::kCustomersTable, customer);
   }
+
+  // Product A1 with 10 in stock in warehouse "  1", 2 of it reserved for BETA.
+  void reservedForBeta() {
+    xbase::Context context;
+    xbase::ContextScope scope(context);
+    useFirstDataSet(installation_.root());
+    cards::ProductCard product;
+    product.index = "A1";
+    product.name = "Kabel";
+    product.goods = "T";
+    product.stock = 10;
+    appendRecord(kProductsTable, product);
+    cards::StockCard card{"M", "  1", "A1"};
+    card.stock = 10;
+    card.reserved.other = 2;
+    appendRecord(kStockCardsTable, card);
+    cards::Reservation r;
+    r.unit = "M";
+    r.warehouse = "  1";
+    r.index = "A1";
+    r.customer = "BETA";
+    r.quantity = 2;
+    appendRecord(kReservationsTable, r);
+  }
+
+  template <class Record>
+  std::vector<Record> records(int table) {
+    xbase::Context context;
+    xbase::ContextScope scope(context);
+    useFirstDataSet(installation_.root());
+    std::vector<Record> all;
+    catalogue::TableUse use(table, "");
+    if (!use) return all;
+    catalogue::RecordMap<Record> map(use->layout());
+    for (std::uint32_t recno = 1; recno <= use->recordCount(); ++recno) {
+      use->goTo(recno);
+      if (!use->deleted()) all.push_back(map.read(*use));
+    }
+    return all;
+  }
+
+  static constexpr int kProductsTable = 71, kStockCardsTable = 72, kReservationsTable = 84;
 };
 
 TEST_F(CustomerRegistersPathTest, AConversationIsAddedForTheCustomerOfTheCard) {
@@ -52,6 +101,52 @@ TEST_F(CustomerRegistersPathTest, AConversationIsAddedForTheCustomerOfTheCard) {
   ASSERT_TRUE(gm.waitFor("2 Obsługa Kartotek")) << gm.screen();
   gm.press("Escape");
   endWork(gm);
+}
+
+TEST_F(CustomerRegistersPathTest, F7OnACustomerListsEveryReservationFromItAndAddsOne) {
+  reservedForBeta();
+  TerminalSession gm(inInstallation());
+  logIn(gm, "ADMIN");
+  openCardRegister(gm, "3", "Kartoteka Klientów", "EWIDENCJA KLIENTÓW");
+  ASSERT_TRUE(gm.waitFor("FIRMA ALFA")) << gm.screen();
+  gm.type("N");  // "Następny"
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("FIRMA BETA")) << gm.screen();
+  gm.press("F7");
+  ASSERT_TRUE(gm.waitFor("S p e c y f i k a c j a  r e z e r w a c j i")) << gm.screen();
+  gm.type("A");  // "Aktualizuj": the reservation it starts at
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Symbol klienta    BETA")) << gm.screen();
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("Dopisz Aktualizuj")) << gm.screen();
+  gm.type("D");  // "Dopisz"
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("WPROWADZANIE  REZERWACJI")) << gm.screen();
+  for (const char* typed : {"ALFA", "1", "A1", "3"}) {  // customer, warehouse, index, quantity
+    gm.type(typed);
+    gm.press("Enter");
+  }
+  for (int i = 0; i < 3; ++i) gm.press("Enter");  // date, term, remarks
+  gm.press("Escape");  // no second reservation
+  ASSERT_TRUE(gm.waitFor("ALFA              1 A1")) << gm.screen();
+  gm.press("F2");
+  ASSERT_TRUE(gm.waitFor("Nazwa towaru")) << gm.screen();
+  gm.press("Escape");  // back to the customer card
+  ASSERT_TRUE(gm.waitFor("EWIDENCJA KLIENTÓW")) << gm.screen();
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("3 Kartoteka Klientów")) << gm.screen();
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("2 Obsługa Kartotek")) << gm.screen();
+  gm.press("Escape");
+  endWork(gm);
+
+  const auto reservations = records<cards::Reservation>(kReservationsTable);
+  ASSERT_EQ(reservations.size(), 2u);
+  EXPECT_EQ(reservations[1].customer.substr(0, 4), "ALFA");
+  EXPECT_DOUBLE_EQ(reservations[1].quantity, 3);
+  const auto stockCards = records<cards::StockCard>(kStockCardsTable);
+  ASSERT_EQ(stockCards.size(), 1u);
+  EXPECT_DOUBLE_EQ(stockCards[0].reserved.other, 5);
 }
 
 }  // namespace

@@ -117,6 +117,8 @@ class ListScreen {
   ListScreen(console::Console& console, const Layout& layout, console::BrowseSource& source, CellText cell);
 
   console::Browse& grid() { return grid_; }
+  // The window's area within its frame, in screen coordinates.
+  console::Rect inside() const { return window_.window().area(); }
   // Paints the rows (the grid settles its current row first).
   void paintRows();
   // Paints the marks and the search row with the text typed; with

@@ -108,6 +108,7 @@ class TableList {
       screen.draw(recordsBeyond(grid, -1), recordsBeyond(grid, 1), typed_, notFound_,
                   codepage::pl852("Brak szukanej wartości."));
       notFound_ = false;
+      if (options_.onPaint) options_.onPaint(screen.inside());
       const int code = console_.keyboard().waitKey();
       if (options_.ownKey && options_.ownKey(code)) continue;
       if (std::ranges::find(options_.leaveKeys, code) != options_.leaveKeys.end()) return std::nullopt;
@@ -225,6 +226,12 @@ class TableList {
   // among the rows shown below, above, then by a seek; false when no
   // record of the scope begins with it (the record stays).
   bool seekTyped(console::Browse& grid) {
+    if (options_.find) {
+      const std::uint32_t current = records_.recno();
+      if (options_.find(typed_)) return true;
+      records_.goTo(current);
+      return false;
+    }
     const std::string target = options_.search.prefix + typed_;
     if (!target.starts_with(scope_.prefix()) || records_.key().isNil()) return true;
     if (keyBegins(target)) return true;

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "library/screen/list_window.h"
@@ -43,6 +44,15 @@ struct TableListOptions : ListOptions {
   // Keys that end the list as Esc does; the key stays the keyboard's last
   // key, for the caller to act on and show the list again.
   std::vector<int> leaveKeys;
+  // The incremental search done by the caller instead of a seek in the
+  // order (for lists whose rows are not in the order of what they show):
+  // moves the cursor to the record for the text typed; false when none
+  // fits (the list puts the record back).
+  std::function<bool(const std::string& typed)> find;
+  // After each paint, the record in hand current: the caller shows what
+  // belongs to it around the list (`inside`: the window's area within its
+  // frame, in screen coordinates).
+  std::function<void(const console::Rect& inside)> onPaint;
 };
 
 // ARVOBROWSE: the chosen record's number; 0 after Esc, or when no record

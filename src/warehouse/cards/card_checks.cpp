@@ -34,7 +34,8 @@ double reservedOnRecords(catalogue::TableRecords<Reservation>& reservations, con
   return xbase::xround(sum, quantityDecimals());
 }
 
-// Every stock card with what `summed` gives for it, when `differs`.
+// Every stock card with what `summed` gives for it, when `differs`; the
+// cards walked up to an Esc.
 template <class Summed>
 std::vector<CardFinding> walkCards(Summed summed) {
   const LiveRecordsOnly live;
@@ -42,16 +43,20 @@ std::vector<CardFinding> walkCards(Summed summed) {
   catalogue::TableUse cards(kStockCardsTable, "");
   if (!cards) return findings;
   catalogue::TableRecords<StockCard> records(*cards);
-  for (const auto& held : records.every(kByCard, ""))
+  for (const auto& held : records.every(kByCard, "")) {
     if (std::optional<CardFinding> finding = summed(held.record)) findings.push_back(std::move(*finding));
+    if (stopRequested()) break;
+  }
   return findings;
 }
 
-// Each found card locked, `write` applied to it as it is under the lock.
+// Each found card locked, `write` applied to it as it is under the lock;
+// an Esc stops after the card in hand.
 template <class Write>
 int repairEach(std::span<const CardFinding> findings, bool withLots, Write write) {
   int written = 0;
-  for (const CardFinding& finding : findings) {
+  for (std::size_t i = 0; i < findings.size() && !(i > 0 && stopRequested()); ++i) {
+    const CardFinding& finding = findings[i];
     CardUnit unit(withLots);
     if (!unit.valid()) break;
     const auto card = unit.store().findStockCard(finding.warehouse, finding.index);

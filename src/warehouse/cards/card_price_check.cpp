@@ -1,5 +1,7 @@
 #include "warehouse/cards/card_price_check.h"
 
+#include <utility>
+
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
@@ -82,7 +84,9 @@ std::optional<std::vector<CardPriceFinding>> findCardPriceDisagreements() {
   catalogue::TableRecords<ProductCard> products(*productsUse);
   catalogue::TableRecords<StockCard> cards(*cardsUse);
   const int decimals = priceDecimals();
+  bool first = true;
   for (const auto& held : products.every(kByIndex, "")) {
+    if (!std::exchange(first, false) && stopRequested()) break;
     const ProductCard& product = held.record;
     if (product.goods != "T" && !trimmed(product.goods).empty()) continue;
     std::vector<StockCard> ofProduct;
@@ -103,8 +107,10 @@ std::optional<std::vector<CardPriceFinding>> findCardPriceDisagreements() {
 int repairCardPrices(std::span<const CardPriceFinding> findings) {
   int changed = 0;
   const int decimals = priceDecimals();
+  bool first = true;
   for (const CardPriceFinding& finding : findings) {
     if (finding.toControl) continue;
+    if (!std::exchange(first, false) && stopRequested()) break;
     const std::string index = trimmed(finding.index);
     const bool written = changeProductInUnit(index, [&](ProductCard& product, CardStore& store) {
       const std::optional<double> price = cardPriceFromStockCards(product, store.stockCardsOf(index), decimals);

@@ -29,11 +29,11 @@ struct CardPriceFinding {
   bool toControl = false;  // no stock on the product, a stock card priced otherwise
 };
 
-// Goods in index order; none when stock cards are not kept (MEMKM), as
+// Goods in index order, up to an Esc; none when stock cards are not kept (MEMKM), as
 // there is nothing to take a price from; nullopt when a table cannot be
 // opened.
 std::optional<std::vector<CardPriceFinding>> findCardPriceDisagreements();
-// The prices written; the findings to control are skipped.
+// The prices written, up to an Esc; the findings to control are skipped.
 int repairCardPrices(std::span<const CardPriceFinding> findings);
 
 // WC(mode).

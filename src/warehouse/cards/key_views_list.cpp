@@ -6,9 +6,12 @@
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/field_pattern_builders.h"
 #include "library/catalogue/text_utilities.h"
+#include "library/currencies/currency_service.h"
 #include "library/output/report_driver.h"
+#include "library/screen/colour_roles.h"
 #include "library/screen/table_list.h"
 #include "library/session/session_user.h"
+#include "platform/codepage/pl852.h"
 #include "platform/console/keys.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/clock.h"
@@ -31,6 +34,34 @@ std::optional<std::size_t> rowOf(table::Table& work) {
   if (work.eof()) return std::nullopt;
   const double number = fieldNumber(work, "NR");
   return number >= 1 ? std::optional(static_cast<std::size_t>(number) - 1) : std::nullopt;
+}
+
+std::string searchedText(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  std::string upper(start == std::string_view::npos ? std::string_view() : text.substr(start));
+  for (char& c : upper) c = codepage::toUpper(c);
+  return upper;
+}
+
+// The first row whose text begins with the typed text, made current.
+bool findRow(table::Table& work, std::size_t rows, const ViewList& list, const std::string& typed) {
+  const std::string sought = searchedText(typed);
+  for (std::size_t row = 0; row < rows; ++row)
+    if (searchedText(list.line(row)).starts_with(sought)) {
+      work.goTo(static_cast<std::uint32_t>(row + 1));
+      return true;
+    }
+  return false;
+}
+
+// The frame's bottom line under the list, in its own line character, with
+// the row's texts on it.
+void paintFrame(console::Console& console, const console::Rect& inside, const std::vector<FrameText>& texts) {
+  console::Screen& screen = console.screen();
+  std::string line(static_cast<std::size_t>(inside.width()), static_cast<char>(screen.at(inside.bottom + 1, inside.left).ch));
+  for (const FrameText& t : texts)
+    if (t.column < line.size()) line.replace(t.column, std::min(t.text.size(), line.size() - t.column), t.text);
+  screen.write(inside.bottom + 1, inside.left, line, screen::roleAttr(screen::role::Message));
 }
 
 }  // namespace
@@ -104,6 +135,12 @@ std::optional<std::size_t> browseViewList(WorkTable& work, std::size_t rows, con
   options.titles.title = list.title;
   options.titles.footer = list.footer;
   if (list.onTab) options.leaveKeys = {console::key::Tab};
+  options.search.column = 1;
+  options.find = [&t, rows, &list](const std::string& typed) { return findRow(t, rows, list, typed); };
+  if (list.frame) options.onPaint = [console, &t, &list](const console::Rect& inside) {
+    const std::optional<std::size_t> row = rowOf(t);
+    paintFrame(*console, inside, row ? list.frame(*row) : std::vector<FrameText>{});
+  };
   options.columns = {{list.heading, Value(xbase::nativeBlock([&t, &list](std::span<Value>) {
                         const std::optional<std::size_t> row = rowOf(t);
                         return Value(row ? list.line(*row) : std::string());
@@ -133,6 +170,8 @@ bool chooseViewUnit(ViewUnit& unit) {
 }
 
 std::string unitFooter(const ViewUnit& unit) { return "jedn.miary: " + unit.name; }
+
+std::string baseCurrencyName() { return currencies::currencyFullName(catalogue::trimmed(textValue("MKCWAL0"))); }
 
 std::optional<std::size_t> listedRow() {
   table::Table* work = xbase::context().extension<table::WorkAreas>().table(kWorkArea);

@@ -1,9 +1,11 @@
 // The list of a function-key view: rows kept by the view, shown through a
 // work table of the session's own name (one record per row, in order) with
-// a title, a heading and a footer; F9 prints them through the output
-// chooser under the view's report suffix, whose layout hooks read the row
-// of the work table's record (`listedRow`). Needs the console; one
-// thread.
+// a title, a heading, a footer and a text on the bottom of the frame for
+// the row in hand; characters typed find the first row whose text (less its
+// leading blanks) begins with them, in either case; F9 prints them through
+// the output chooser under the view's report suffix, whose layout hooks
+// read the row of the work table's record (`listedRow`). Needs the
+// console; one thread.
 #pragma once
 
 #include <cstddef>
@@ -23,11 +25,20 @@ class Table;
 
 namespace gm::cards {
 
+// A text on the frame's bottom line at a column of the line.
+struct FrameText {
+  std::size_t column = 0;
+  std::string text;  // PL852
+};
+
 struct ViewList {
   std::string title, heading;
   std::vector<std::string> footer;
   std::string reportName, reportSuffix;
   std::function<std::string(std::size_t row)> line;
+  // The texts on the bottom of the frame for the row in hand, the rest of
+  // the frame's line drawn; none: the frame as it is.
+  std::function<std::vector<FrameText>(std::size_t row)> frame;
   // Tab, when set: the list steps aside while it runs and comes back on
   // the same row with the footer it gives (the rows read what it changed).
   std::function<std::vector<std::string>()> onTab;
@@ -51,6 +62,10 @@ bool chooseViewUnit(ViewUnit& unit);
 
 // The footer line that names a view's unit.
 std::string unitFooter(const ViewUnit& unit);
+
+// The name of the base currency MKCWAL0 as the view frames show it: from
+// the currency table, else its code (PL852).
+std::string baseCurrencyName();
 
 // The header and position tables of a document set: 'O' approved, 'A'
 // archive, 'D' working.

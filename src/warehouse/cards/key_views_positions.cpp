@@ -114,6 +114,16 @@ std::string leadOf(const CardPosition& row, const PositionFilter& filter, bool p
          padded(partyOf(row, filter), kPartyWidth) + " ";
 }
 
+// The frame under the list for the position in hand: the order number of
+// a RW, ZW, PW or PZ and the currency of the prices (the frame's line
+// shows between them).
+std::vector<FrameText> frameOf(const CardPosition& row) {
+  const std::size_t width = 8 + static_cast<std::size_t>(intValue("DL_ZL", 10));
+  std::vector<FrameText> texts{{width + 3, " " + baseCurrencyName() + " "}};
+  if (oneOf(row.kind, "RW ZW PW PZ")) texts.push_back({1, padded("Nr zlec:" + row.order, width)});
+  return texts;
+}
+
 std::string lineOf(const CardPosition& row, const PositionFilter& filter, bool productCard) {
   const bool receipt = row.sign == "+";
   const std::string none(kQuantityWidth, ' ');
@@ -286,6 +296,9 @@ void showCardPositions(char set) {
     list.reportSuffix = "KL4W";
     list.line = [productCard](std::size_t row) {
       return row < view().shown.size() ? lineOf(view().shown[row], view().filter, productCard) : std::string();
+    };
+    list.frame = [](std::size_t row) {
+      return row < view().shown.size() ? frameOf(view().shown[row]) : std::vector<FrameText>{};
     };
     if (unitsInUse()) list.onTab = [&] {
       chooseViewUnit(shownUnit);

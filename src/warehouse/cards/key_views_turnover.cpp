@@ -78,9 +78,10 @@ std::string setTitle(char set) {
 
 // Shows the rows; F9 prints them under the suffix; Tab, when given,
 // changes the unit.
+// The frame shows `frame` for every row when it is given.
 void list(std::size_t rows, const std::string& heading, const std::string& suffix,
           const std::function<std::string(std::size_t)>& line,
-          std::function<std::vector<std::string>()> onTab = {}) {
+          std::function<std::vector<std::string>()> onTab = {}, const std::string& frame = {}) {
   std::optional<WorkTable> work;
   if (!openViewWorkTable(work)) return;
   ViewList shown;
@@ -90,6 +91,7 @@ void list(std::size_t rows, const std::string& heading, const std::string& suffi
   shown.reportSuffix = suffix;
   shown.line = line;
   shown.onTab = std::move(onTab);
+  if (!frame.empty()) shown.frame = [frame](std::size_t) { return std::vector<FrameText>{{1, frame}}; };
   while (browseViewList(*work, rows, shown)) {
   }
 }
@@ -217,7 +219,7 @@ void showContractorTurnover(char set) {
        std::string(" KONTRAHENT      DATA     ") + (productCard ? "MAG " : "") + "DOKUMENT        ILOŚĆ        CENA     WARTOŚĆ",
        "KL3KAW",
        [productCard, &unit](std::size_t row) { return contractorLine(view().contractors[row], productCard, unit.factor); },
-       std::move(onTab));
+       std::move(onTab), " " + padded(baseCurrencyName(), 20) + " ");
 }
 
 void showCustomerValues(char set) {

@@ -1,6 +1,7 @@
 #include "warehouse/cards/maintenance_frame.h"
 
 #include "library/catalogue/dialogs.h"
+#include "library/catalogue/status_line.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/colour_roles.h"
 #include "platform/console/console.h"
@@ -18,6 +19,8 @@ using catalogue::polish;
 namespace {
 table::WorkAreas& workAreas() { return xbase::context().extension<table::WorkAreas>(); }
 }  // namespace
+
+bool stopRequested() { return catalogue::escapeTyped(); }
 
 LiveRecordsOnly::LiveRecordsOnly() : hidden_(workAreas().hideDeleted()) { workAreas().setHideDeleted(true); }
 LiveRecordsOnly::~LiveRecordsOnly() { workAreas().setHideDeleted(hidden_); }

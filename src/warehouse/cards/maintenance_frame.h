@@ -61,6 +61,12 @@ class WalkProgress {
   int itemWidth_ = 0;
 };
 
+// Esc typed while a check or a repair walks the cards: asked after each
+// card, so that the routine stops there and lists and counts what it did so
+// far (the Esc is taken; other keys typed stay waiting). False without the
+// console.
+bool stopRequested();
+
 // A repair for "N", a check otherwise.
 bool repairMode(const xbase::Value& letter);
 

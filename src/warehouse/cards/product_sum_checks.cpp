@@ -77,7 +77,7 @@ void runProductSumCheck(bool repair) {
     tell("Nie otwarto zbioru dla komunikatów; funkcja nie zostanie wykonana");
     return;
   }
-  checkStockCardDuplicates(repair);
+  if (!checkStockCardDuplicates(repair)) return;
   const ProductSumWalk walk = findProductSumDisagreements();
   if (walk.emptyIndex) {
     tell("Jest pusty indeks, należy go skasować; funkcja kontroli/naprawy nie zostanie wykonana");
@@ -86,7 +86,9 @@ void runProductSumCheck(bool repair) {
   const std::vector<bool> repaired = repair ? repairProductSums(walk.findings) : std::vector<bool>{};
   std::vector<std::string> lines;
   int found = 0, failures = 0;
-  for (std::size_t i = 0; i < walk.findings.size(); ++i) {
+  // A repair stopped with Esc lists the indexes it came to.
+  const std::size_t handled = repair ? repaired.size() : walk.findings.size();
+  for (std::size_t i = 0; i < handled; ++i) {
     const ProductSumFinding& finding = walk.findings[i];
     if (finding.productMissing) {
       lines.push_back(finding.index + " KC " + std::string(6, ' ') + " BRAK INDEKSU ");
@@ -164,8 +166,9 @@ ProductSumWalk findProductSumDisagreements() {
   });
   for (auto& [key, entry] : byIndex) {
     std::vector<int> differing = differingSums(entry.onProduct.value_or(ProductSums{}), entry.summed);
-    if (entry.onProduct && differing.empty()) continue;
-    walk.findings.push_back({entry.index, !entry.onProduct, std::move(differing)});
+    if (!entry.onProduct || !differing.empty())
+      walk.findings.push_back({entry.index, !entry.onProduct, std::move(differing)});
+    if (stopRequested()) break;
   }
   return walk;
 }
@@ -173,6 +176,7 @@ ProductSumWalk findProductSumDisagreements() {
 std::vector<bool> repairProductSums(std::span<const ProductSumFinding> findings) {
   std::vector<bool> repaired;
   for (const ProductSumFinding& finding : findings) {
+    if (!repaired.empty() && stopRequested()) break;
     const std::string index = trimmed(finding.index);
     repaired.push_back(!finding.productMissing && changeProductInUnit(index, [&](ProductCard& product, CardStore& store) {
       setSums(product, sumsOfStockCards(store.stockCardsOf(index)));

@@ -14,7 +14,9 @@
 #include "library/screen/alert.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/register_engine.h"
+#include "library/screen/register_group.h"
 #include "library/session/session_user.h"
+#include "library/session/trace_memory.h"
 #include "platform/console/keys.h"
 #include "platform/table/area_scope.h"
 #include "platform/table/work_areas.h"
@@ -46,6 +48,9 @@ constexpr int kFrameTop = 12, kTitlesRow = 16, kTop = 17, kBottom = 22, kTotalRo
 constexpr int kCustomersTable = 33;
 constexpr int kByIndex = 1, kByCustomer = 2;  // KMR: SWW + WYR + MAGAZYN + KLIENT; KLIENT + SWW + ...
 constexpr int kCustomerWidth = 15;
+constexpr int kRememberedCustomer = 3;  // the trace slot of the customer registers
+constexpr const char* kBaseQuantityLabel = " Il. w jedn.podst.:";
+constexpr std::size_t kBaseQuantityWidth = std::char_traits<char>::length(kBaseQuantityLabel) + 13;
 
 // The card and base quantity the user has accepted passing the limit for.
 struct AcceptedOverLimit {
@@ -313,7 +318,26 @@ bool limitAccepted(const Reservation& r, bool adding) {
   return true;
 }
 
-// SP_KMR: what the form checked, checked again on the whole buffer.
+// The stock card of the reservation's warehouse and index, made when
+// missing before the reservation is written to it; false when it cannot be.
+bool cardReady(const Reservation& r) {
+  catalogue::TableUse cards(kStockCardsTable, "");
+  if (!cards) return false;
+  catalogue::TableRecords<StockCard> records(*cards);
+  const table::SavedAreaState kept(areas());
+  StockCard made;
+  made.unit = padded(kWarehouseUnit, records.width("WYR"));
+  made.warehouse = padded(r.warehouse, records.width("MAGAZYN"));
+  made.index = padded(r.index, records.width("SWW"));
+  if (records.seek(1, made.warehouse + made.index)) return true;
+  made.openingDate = xbase::today();
+  const std::optional<std::uint32_t> recno = records.append(made, false);
+  if (recno) cards->unlockRecord(*recno);
+  return recno.has_value();
+}
+
+// SP_KMR: what the form checked, checked again on the whole buffer; the
+// stock card made when missing.
 bool buffersAccepted(bool adding) {
   const Reservation r = fromBuffers();
   if (trimmed(r.warehouse).empty()) return refuse("Brak w zbiorze magazynów");
@@ -324,7 +348,7 @@ bool buffersAccepted(bool adding) {
   if (!r.term.empty() && !r.date.empty() && r.term < r.date)
     return refuse("Termin rezerwacji wcześniejszy niż data rezerwacji");
   if (duplicate(r, adding)) return refuse("Taka rezerwacja już jest!");
-  return limitAccepted(r, adding);
+  return limitAccepted(r, adding) && (cardReady(r) || refuse("Nie można utworzyć Kartoteki Magazynowej!"));
 }
 
 // GT_KMR.
@@ -345,7 +369,7 @@ void readForm(bool adding) {
   std::vector<std::unique_ptr<screen::FormField>> owned;
   for (std::size_t i = 0; i < values.size(); ++i) {
     owned.push_back(std::make_unique<screen::FormField>(std::make_unique<console::Get>(
-        static_cast<int>(i), 19, console::bindTo(values[i].second), values[i].first, pictures[i])));
+        static_cast<int>(i), 1, console::bindTo(values[i].second), values[i].first, pictures[i])));
     owned.back()->prompt = polish(prompts[i]);
     if (!editable[i]) owned.back()->when = [](screen::FormField&) { return false; };
   }
@@ -375,9 +399,15 @@ void readForm(bool adding) {
     return false;
   };
   // On leaving the quantity (not upwards) the limit is checked for the
-  // warehouse and index the form holds.
-  owned[4]->get->setValid([&values, adding](console::Get& get) {
+  // warehouse and index the form holds; a quantity in another unit shows
+  // what it makes in the base unit.
+  if (unitsInUse()) owned[4]->description = std::string(kBaseQuantityWidth, ' ');
+  owned[4]->get->setValid([&values, adding, console](console::Get& get) {
     const double base = reservationBaseQuantity(get.value().numOr(0), number("K_PRZEL_JM"), unitsInUse());
+    if (unitsInUse() && number("K_PRZEL_JM") != 0)
+      console->window().write(get.row(), get.col() + get.width(),
+                              padded(polish(kBaseQuantityLabel) + quantity(base), kBaseQuantityWidth),
+                              console->colors().standard);
     if (const std::optional<std::string> refusal = reservationQuantityRefusal(base)) {
       catalogue::ask(*refusal, {});
       return false;
@@ -471,6 +501,32 @@ Value specialFunctions(const std::function<void()>& reservingDocuments) {
                            entry("Lista rezerwacji(dokumenty)........F7", reservingDocuments)});
 }
 
+// The register of every customer's reservations starts at the customer the
+// customer registers used last, or at the first one.
+void startAtRememberedCustomer(table::Table& kmr) {
+  kmr.setOrder(kByCustomer);
+  memvars().declarePrivate("GO_TOP", Value(false));
+  const std::string customer = trimmed(session::TraceMemory::current().get(kRememberedCustomer).strOr(""));
+  if (customer.empty() || !kmr.seek(Value(padded(customer, kCustomerWidth)), false, false)) kmr.first();
+}
+
+// F-spec of the register of every customer's reservations: the actions of
+// the customer register group, with F2 among them.
+void offerGroupActions() {
+  memvars().declarePrivate("FUNSPECX", Value(xbase::nativeBlock([](std::span<Value>) {
+    return Value(screen::groupActions());
+  })));
+  screen::RegisterGroup& group = screen::registerGroup();
+  if (!group.running()) return;
+  screen::GroupEntry views;
+  views.block = Value(xbase::nativeBlock([](std::span<Value>) {
+    nextView();
+    return Value();
+  }));
+  views.label = polish("Reszta informacji o rezerwacji");
+  group.add(group.hotKeys, console::key::f(2), std::move(views));
+}
+
 // The register over KMR for the source; the caller's areas as before.
 void runReservations(const Caller& caller) {
   console::Console* console = console::currentConsole();
@@ -504,8 +560,8 @@ void runReservations(const Caller& caller) {
   };
   const console::ScopedKeyBinding documents(console->keyboard(), console::key::f(7),
                                             [reservingDocuments](int) { reservingDocuments(); });
-  if (!caller.everyCustomer)
-    memvars().declarePrivate("FUNSPECX", specialFunctions(reservingDocuments));
+  if (caller.everyCustomer) offerGroupActions();
+  else memvars().declarePrivate("FUNSPECX", specialFunctions(reservingDocuments));
   areas().select(kmr->area());
   paintHeader();
   screen::RegisterCall call;
@@ -517,7 +573,7 @@ void runReservations(const Caller& caller) {
   call.suffix = "KMR";
   call.linesPerRecord = Value(1);
   if (caller.everyCustomer) {
-    kmr->setOrder(kByCustomer);
+    startAtRememberedCustomer(*kmr);
     call.reuseDeleted = Value(false);
   } else if (caller.source == "L") {
     kmr->setOrder(kByCustomer);

@@ -80,18 +80,23 @@ StockCard mergedDuplicate(StockCard first, const StockCard& duplicate) {
   return first;
 }
 
-void checkStockCardDuplicates(bool repair) {
+bool checkStockCardDuplicates(bool repair) {
   const LiveRecordsOnly live;
   std::vector<catalogue::Held<StockCard>> cards;
   {
     catalogue::TableUse use(kStockCardsTable, "");
-    if (!use) return;
+    if (!use) return true;
     cards = catalogue::TableRecords<StockCard>(*use).every(kByWarehouseAndIndex, "");
   }
   int found = 0, removed = 0, unitErrors = 0;
   std::uint32_t firstOfKey = 0;
   WalkProgress progress(console::Rect{24, 0, 24, 79}, "Proszę czekać - trwa kontrola duplikatów", {24, 0}, {24, 51});
+  bool whole = true;
   for (std::size_t i = 0; i < cards.size(); ++i) {
+    if (i > 0 && stopRequested()) {
+      whole = false;
+      break;
+    }
     const StockCard& card = cards[i].record;
     progress.show(card.unit + " " + card.warehouse + " " + card.index);
     if (card.unit != kWarehouseUnit) {
@@ -121,6 +126,7 @@ void checkStockCardDuplicates(bool repair) {
          ";Zostało                      :" + countText(found - removed, 3) +
          ";Usunięto                     :" + countText(removed, 3));
   if (unitErrors > 0) tell("Błąd w zbiorze KM.dbf: pole wyr nie zawiera \"M\" ");
+  return whole;
 }
 
 void registerStockCardDuplicateFunctions(xbase::FunctionTable& table) {

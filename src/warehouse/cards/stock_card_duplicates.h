@@ -22,8 +22,9 @@ namespace gm::cards {
 // reservations and the period quantities and values.
 StockCard mergedDuplicate(StockCard first, const StockCard& duplicate);
 
-// The control in check or repair form, with its messages.
-void checkStockCardDuplicates(bool repair);
+// The control in check or repair form, with its messages; false when Esc
+// stopped it before the last card.
+bool checkStockCardDuplicates(bool repair);
 
 // KONTR_DUP(mode).
 void registerStockCardDuplicateFunctions(xbase::FunctionTable& table);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/table_records.h"
@@ -51,14 +52,16 @@ std::vector<catalogue::Held<Record>> everyRecord(int number) {
 
 // Each record whose unit does not agree with its product's (`agrees`)
 // counted and, in a repair, given the product's base unit (`give`) under
-// its lock.
+// its lock; an Esc stops after the record in hand.
 template <class Record, class Agrees, class Give, class Changes>
 UnitCount walk(int number, bool withLots, bool repair, Agrees agrees, Give give, Changes changesOf) {
   const LiveRecordsOnly live;
   UnitCount count;
   const auto units = productUnits();
   if (!units) return count;
+  bool first = true;
   for (const auto& held : everyRecord<Record>(number)) {
+    if (!std::exchange(first, false) && stopRequested()) break;
     const auto product = units->find(trimmed(held.record.index));
     if (product == units->end() || agrees(held.record, product->second)) continue;
     ++count.differing;

@@ -22,10 +22,12 @@ void runZeroStockCheck() {
   if (!use) return;
   const int quantityDecimals = intValue("A_ROU1", 3), valueDecimals = intValue("A_ROU", 2);
   std::vector<std::string> lines;
-  for (const auto& held : catalogue::TableRecords<StockCard>(*use).every(1, ""))
+  for (const auto& held : catalogue::TableRecords<StockCard>(*use).every(1, "")) {
     for (const ZeroStockValue& found : valuesWithoutStock(held.record, quantityDecimals, valueDecimals))
       lines.push_back(held.record.index + catalogue::polish(found.label) +
                       pictured(found.value, "MEMGR1N", 15, valueDecimals));
+    if (stopRequested()) break;
+  }
   if (lines.empty()) {
     tell("Kartoteki są poprawne");
     return;
