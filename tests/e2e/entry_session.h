@@ -84,6 +84,8 @@ class ProgramRun {
   void handOver(const std::string& identifier, const std::string& password);
   // Binds another key to an action of the script.
   void bindKey(int code, std::function<void()> action);
+  // The beeps heard so far.
+  int beeps() const { return script_.beeps(); }
   // Runs at every snapshot after it is taken.
   void onSnapshot(std::function<void()> action) { snapshotAction_ = std::move(action); }
 
