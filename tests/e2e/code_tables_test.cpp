@@ -545,5 +545,30 @@ TEST_F(CodeTablesTest, TheWarehouseFieldsLookUpTheWarehousesByCode) {
     EXPECT_EQ(trimmed(w.packaging), w.code == "M 2" ? "3" : "") << w.code;
 }
 
+// In a field without a lookup (the warehouse's name) Ctrl+F1 puts back
+// the name the form came with, and Tab stays in the field.
+TEST_F(CodeTablesTest, TheLookupKeysStayInAFieldWithoutALookup) {
+  inDataSet(installation_.root(), [] {
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M 3", "", false, "TRZECI"});
+  });
+  inCodeTable("ADMIN", "1", [](ProgramRun& run) {
+    choose(run, "A");  // on warehouse 3, the first
+    run.key(Down);
+    run.key(console::key::CtrlY);
+    run.type("ZMIANA");
+    run.key(console::key::ctrlF(1));
+    run.key(Tab);
+    run.key(Down);  // the packaging warehouse
+    run.type("3");
+    run.key(PgDn);
+  });
+  const auto all = liveRecords<PackagingRow>(installation_.root(), documents::kWarehousesTable);
+  const auto third = std::find_if(all.begin(), all.end(), [](const auto& w) { return w.code == "M 3"; });
+  ASSERT_NE(third, all.end());
+  EXPECT_EQ(trimmed(third->packaging), "3");
+  const auto named = warehouses();
+  EXPECT_TRUE(std::any_of(named.begin(), named.end(), [](const auto& w) { return trimmed(w.name) == "TRZECI"; }));
+}
+
 }  // namespace
 }  // namespace gm::e2e

@@ -3,7 +3,7 @@
 // and the chosen one's value goes into the field (no record: a beep); a
 // field whose check searches lists them under "Rezultat wyszukiwania dla "
 // and ends the form on the chosen one (no record: "Brak danych dla
-// podanego zakresu ").
+// podanego zakresu "). Tab on a field without a lookup stays in it.
 #include "library/screen/field_lookup.h"
 #include "library/screen/form_reader.h"
 #include "platform/console/keys.h"
@@ -106,6 +106,25 @@ TEST_F(FieldLookupTest, ASearchingFieldEndsTheFormOnAFoundRecordAndSaysWhenThere
   EXPECT_NE(seen.find("Rezultat wyszukiwania dla Kod: B"), std::string::npos) << seen;
   EXPECT_TRUE(result.escaped);
   EXPECT_EQ(current(), "B2  ");
+}
+
+// Without a lookup Tab keeps the typed text in the field (Enter then moves
+// on to the next field), and Ctrl+F1 puts back the value it came with.
+TEST_F(FieldLookupTest, TheLookupKeysOfAFieldWithoutALookupStayInIt) {
+  codeValue = Value("A1  ");
+  keys({key::CtrlY});
+  script().pushText("B");
+  keys({key::Tab, key::Enter});
+  script().pushText("N");
+  keys({key::Enter});
+  read();
+  EXPECT_EQ(codeValue.str(), "B   ");
+  EXPECT_EQ(nameValue.str(), "N     ");
+  keys({key::CtrlY});
+  script().pushText("C");
+  keys({key::ctrlF(1), key::Enter, key::Enter});
+  read();
+  EXPECT_EQ(codeValue.str(), "B   ");
 }
 
 }  // namespace
