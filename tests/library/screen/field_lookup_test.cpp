@@ -5,6 +5,7 @@
 // and ends the form on the chosen one (no record: "Brak danych dla
 // podanego zakresu "). Tab on a field without a lookup stays in it.
 #include "library/screen/field_lookup.h"
+#include "library/screen/form_objects.h"
 #include "library/screen/form_reader.h"
 #include "platform/console/keys.h"
 #include "platform/table/work_areas.h"
@@ -106,6 +107,25 @@ TEST_F(FieldLookupTest, ASearchingFieldEndsTheFormOnAFoundRecordAndSaysWhenThere
   EXPECT_NE(seen.find("Rezultat wyszukiwania dla Kod: B"), std::string::npos) << seen;
   EXPECT_TRUE(result.escaped);
   EXPECT_EQ(current(), "B2  ");
+}
+
+// By name the lookups take the field object, MYDBDEFAULT its value block,
+// then the arguments of MYDBLIST (the key a prefix of the field's text, a
+// title given instead of the field's own) on the current work area.
+TEST_F(FieldLookupTest, ByNameTheyWorkOnTheCurrentArea) {
+  auto owned = std::make_unique<FormField>(std::make_unique<console::Get>(0, 0, console::bindTo(codeValue), "KOD"));
+  const Value field(xbase::ObjectRef(std::make_shared<FieldObject>(std::move(owned))));
+  const Value value = Value(xbase::compileBlock("{|| KOD}"));
+  const Value rows = Value(xbase::compileBlock("{|| KOD + NAZWA}"));
+  keys({kSnapshot, key::Down, key::Enter});
+  EXPECT_TRUE(call("MYDBDEFAULT", {field, value, rows, "Kod Nazwa", 1, "B", "Towary B"}).logical());
+  EXPECT_EQ(codeValue.str(), "B2  ");
+  EXPECT_NE(seen.find("Towary B"), std::string::npos) << seen;
+  codeValue = Value("3   ");
+  EXPECT_TRUE(call("MYDBDEFAULT", {field, value, rows, "Kod Nazwa", 1, "B"}).logical());  // B3 alone
+  EXPECT_EQ(codeValue.str(), "B3  ");
+  EXPECT_FALSE(call("MYDBDEFAULT", {field, value, rows, "Kod Nazwa", 1, "X"}).logical());
+  EXPECT_EQ(codeValue.str(), "B3  ");
 }
 
 // Without a lookup Tab keeps the typed text in the field (Enter then moves
