@@ -74,6 +74,7 @@ class ProgramRun {
 
   void type(const std::string& text);  // characters, then nothing else
   void key(int code);  // a key, or kSnapshot
+  int beeps() const { return script_.beeps(); }  // heard so far
   void login(const std::string& identifier, const std::string& password);
   int run(const std::vector<std::string>& arguments);
 
@@ -84,8 +85,6 @@ class ProgramRun {
   void handOver(const std::string& identifier, const std::string& password);
   // Binds another key to an action of the script.
   void bindKey(int code, std::function<void()> action);
-  // The beeps heard so far.
-  int beeps() const { return script_.beeps(); }
   // Runs at every snapshot after it is taken.
   void onSnapshot(std::function<void()> action) { snapshotAction_ = std::move(action); }
 
