@@ -2,7 +2,6 @@
 
 #include "library/screen/alert.h"
 #include "library/screen/form_objects.h"
-#include "platform/codepage/pl852.h"
 #include "platform/codepage/unicode.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/expression.h"
