@@ -484,5 +484,91 @@ TEST_F(CodeTablesTest, TheDictionaryListingsPrintTheirHeadingsAndRows) {
   }
 }
 
+// A warehouse's code and its packaging warehouse.
+struct PackagingRow {
+  std::string code;
+  std::string packaging;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("KOD", r.code);
+    f("MAGOP", r.packaging);
+  }
+};
+
+// Tab in the packaging-warehouse field of the warehouse form lists the
+// warehouses by code and puts the chosen code into the field; a code no
+// warehouse begins with beeps. The register's search lists them on its
+// code field under its own title and finds the chosen one.
+TEST_F(CodeTablesTest, TheWarehouseFieldsLookUpTheWarehousesByCode) {
+  inDataSet(installation_.root(), [] {
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M 2", "", false, "DRUGI"});
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M 3", "", false, "TRZECI"});
+  });
+  std::vector<int> beeps;  // heard by each snapshot
+  const auto shots = inCodeTable("ADMIN", "1", [&beeps](ProgramRun& run) {
+    run.onSnapshot([&run, &beeps] { beeps.push_back(run.beeps()); });
+    choose(run, "A");  // on warehouse 2, the first
+    run.key(Down);
+    run.key(Down);  // the packaging warehouse
+    run.key(Tab);
+    run.key(kSnapshot);
+    run.key(Down);
+    run.key(Enter);
+    run.key(PgDn);
+    choose(run, "A");
+    run.key(Down);
+    run.key(Down);
+    run.type("9");
+    run.key(Tab);
+    run.key(kSnapshot);
+    run.key(Esc);
+    choose(run, "S");
+    run.key(Tab);
+    run.key(kSnapshot);
+    run.key(Down);
+    run.key(Down);
+    run.key(Enter);
+    run.key(PgDn);
+    run.key(kSnapshot);
+  });
+  ASSERT_EQ(shots.size(), 4u);
+  EXPECT_TRUE(holds(shots[0], "═ Podpowiedź dla ═")) << shots[0];
+  EXPECT_TRUE(holds(shots[0], "Mag.Nazwa")) << shots[0];
+  EXPECT_TRUE(holds(shots[0], "  3 TRZECI")) << shots[0];
+  EXPECT_EQ(beeps[0], beeps[1] - 1);  // "9": no list, a beep
+  EXPECT_FALSE(holds(shots[1], "Mag.Nazwa")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "═ Podpowiedź dla pola Magazyn ═")) << shots[2];
+  EXPECT_TRUE(holds(shots[3], "> 1  MAGAZYN 1")) << shots[3];
+  EXPECT_FALSE(holds(shots[3], "DRUGI")) << shots[3];
+  for (const PackagingRow& w : liveRecords<PackagingRow>(installation_.root(), documents::kWarehousesTable))
+    EXPECT_EQ(trimmed(w.packaging), w.code == "M 2" ? "3" : "") << w.code;
+}
+
+// In a field without a lookup (the warehouse's name) Ctrl+F1 puts back
+// the name the form came with, and Tab stays in the field.
+TEST_F(CodeTablesTest, TheLookupKeysStayInAFieldWithoutALookup) {
+  inDataSet(installation_.root(), [] {
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M 3", "", false, "TRZECI"});
+  });
+  inCodeTable("ADMIN", "1", [](ProgramRun& run) {
+    choose(run, "A");  // on warehouse 3, the first
+    run.key(Down);
+    run.key(console::key::CtrlY);
+    run.type("ZMIANA");
+    run.key(console::key::ctrlF(1));
+    run.key(Tab);
+    run.key(Down);  // the packaging warehouse
+    run.type("3");
+    run.key(PgDn);
+  });
+  const auto all = liveRecords<PackagingRow>(installation_.root(), documents::kWarehousesTable);
+  const auto third = std::find_if(all.begin(), all.end(), [](const auto& w) { return w.code == "M 3"; });
+  ASSERT_NE(third, all.end());
+  EXPECT_EQ(trimmed(third->packaging), "3");
+  const auto named = warehouses();
+  EXPECT_TRUE(std::any_of(named.begin(), named.end(), [](const auto& w) { return trimmed(w.name) == "TRZECI"; }));
+}
+
 }  // namespace
 }  // namespace gm::e2e

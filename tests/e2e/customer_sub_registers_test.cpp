@@ -203,6 +203,24 @@ TEST_F(SubRegisterTest, TheSearchByTheSummaryMovesToTheCustomerOfTheRecordFound)
   EXPECT_TRUE(holds(shots[2], "Reklamacja dostawy")) << shots[2];
 }
 
+// Tab in the customer field of the search lists the customers by symbol
+// and puts the chosen one's symbol into the field.
+TEST_F(SubRegisterTest, TheSearchLooksUpTheCustomerOfItsCustomerField) {
+  seed([] {
+    testing::appendRecord(kConversationsTable, NoteRow{"ALFA", today(), "1000", "Rozmowa o cenach"});
+    testing::appendRecord(kConversationsTable, NoteRow{"BETA", today(), "1100", "Reklamacja dostawy"});
+  });
+  const auto shots = inRegister(console::key::f(8), [](ProgramRun& run) {
+    keys(run, {"S", Enter, console::key::Tab, kSnapshot, Down, Enter, kSnapshot, PgDn, kSnapshot});
+  });
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_TRUE(holds(shots[0], "Podpowiedź dla >        Klient:")) << shots[0];
+  EXPECT_TRUE(holds(shots[0], "ALFA            FIRMA ALFA")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Klient:BETA")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "FIRMA BETA")) << shots[2];
+  EXPECT_TRUE(holds(shots[2], "Reklamacja dostawy")) << shots[2];
+}
+
 TEST_F(SubRegisterTest, F2EditsTheTextOfTheConversationAndMarksWhoChangedIt) {
   seed([] { testing::appendRecord(kConversationsTable, NoteRow{"ALFA", today(), "1000", "Rozmowa o cenach"}); });
   const auto shots = inRegister(console::key::f(8), [](ProgramRun& run) {

@@ -74,6 +74,7 @@ class ProgramRun {
 
   void type(const std::string& text);  // characters, then nothing else
   void key(int code);  // a key, or kSnapshot
+  int beeps() const { return script_.beeps(); }  // heard so far
   void login(const std::string& identifier, const std::string& password);
   int run(const std::vector<std::string>& arguments);
 

@@ -1,6 +1,7 @@
 // The real program gm in a terminal along the code tables: the main menu's
 // "A Administracja", its "7 Obsługa kodów" and the code-table menu's "1
-// Ewidencja magazynów", where a warehouse is added and shown, and "7 Tabela
+// Ewidencja magazynów", where a warehouse is added and shown (its packaging
+// warehouse chosen from the field's list), and "7 Tabela
 // kodów krajów", where a country is added and shown. Each path ends the
 // work and checks that the terminal was given back.
 #include <gtest/gtest.h>
@@ -49,6 +50,46 @@ TEST_F(CodeTablesPathTest, AWarehouseIsAddedInTheWarehouseRegisterOfTheCodeTable
   gm.press("NPage");  // written
   gm.press("Escape");  // no second warehouse
   ASSERT_TRUE(gm.waitFor("NOWY MAGAZYN")) << gm.screen();
+  gm.press("Escape");  // the register
+  leaveCodeTables(gm);
+}
+
+// Two warehouses are added; Tab in the third one's packaging-warehouse
+// field lists them by code, and the chosen one is written with it.
+TEST_F(CodeTablesPathTest, APackagingWarehouseIsChosenFromTheListOfTheField) {
+  TerminalSession gm(inInstallation());
+  logIn(gm, "ADMIN");
+  openCodeTables(gm);
+  ASSERT_TRUE(gm.waitFor("KODY SYSTEMU")) << gm.screen();
+  gm.type("1");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("EWIDENCJA MAGAZYNÓW")) << gm.screen();
+  gm.type("D");  // "Dopisz"
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("rezygnacja z dopisywania")) << gm.screen();
+  for (const char* warehouse : {"2", "3"}) {
+    gm.type(warehouse);
+    gm.press("Enter");
+    gm.type(std::string("MAGAZYN NR ") + warehouse);
+    gm.press("NPage");  // written, the next one asked for
+    ASSERT_TRUE(gm.waitFor(std::string("MAGAZYN NR ") + warehouse)) << gm.screen();
+  }
+  gm.type("4");
+  gm.press("Enter");
+  gm.type("OPAKOWANIA");
+  gm.press("Enter");
+  gm.press("Tab");
+  ASSERT_TRUE(gm.waitFor("Podpowiedź dla")) << gm.screen();
+  ASSERT_TRUE(gm.waitFor(" 3 MAGAZYN NR 3")) << gm.screen();
+  gm.press("Up");  // from the warehouse added last
+  gm.press("Enter");
+  gm.press("NPage");   // written
+  gm.press("Escape");  // no further warehouse
+  ASSERT_TRUE(gm.waitFor("OPAKOWANIA")) << gm.screen();
+  const std::string screen = gm.screen();
+  const std::size_t row = screen.find("OPAKOWANIA");
+  const std::string rest = screen.substr(row, screen.find('\n', row) - row);
+  EXPECT_NE(rest.find(" 2 "), std::string::npos) << screen;
   gm.press("Escape");  // the register
   leaveCodeTables(gm);
 }

@@ -10,6 +10,7 @@
 #include "library/customers/customer_addresses.h"
 #include "library/customers/customer_checks.h"
 #include "library/customers/customer_code_fields.h"
+#include "library/customers/customer_code_lookup.h"
 #include "library/customers/customer_hot_keys.h"
 #include "library/customers/contact_report.h"
 #include "library/customers/customer_list_report.h"
@@ -113,6 +114,7 @@ void registerCustomerFunctions(xbase::FunctionTable& table) {
   registerContactReports(table);
   registerRegisterCheckFunctions(table);
   registerCustomerCodeFieldFunctions(table);
+  registerCustomerCodeLookup(table);
   registerShopFunctions(table);
   table.add("SLOWNIE", words, Reach::Expressions);
   table.add("DEKLIZLGR", zlotyWords, Reach::Expressions);

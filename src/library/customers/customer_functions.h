@@ -7,6 +7,7 @@
 //                                KRESKINIP, NOTES, STDANEOSOB, SZUKFRNAZWY
 //   the card's code fields       SPRKRAJP, PODPKRAJP, SPRKODP, PODPKODP,
 //                                WYSWBRA, DEFAULTBRA
+//   a field's customer code      DEFAULTKL
 //   amounts and accounts         SLOWNIE, DEKLIZLGR, FORM_SLOWNIE, SEEKACCOUNT
 //   settlement helpers           SOFTSEEK, HARDSEEK, KONWERTID, INITDRDLIST,
 //                                EMPTYDRDLIST, SETRKKURS, WALUTAKASY

@@ -102,6 +102,7 @@ Value searchFromArgs(Args& a) {
   call.sortLabels = texts(a[2]);
   call.sortKeys = texts(a[3]);
   call.columns = listColumns(a[4]);
+  call.lookups = a[5].logicalOr(false);
   call.reportMode = a[6].logicalOr(false);
   call.reportModeGivenFalse = a[6].isLogical() && !a[6].logical();
   call.resultRect = givenRect(a, 7);

@@ -175,9 +175,14 @@ class FormKeys {
 
   bool plainKey(FormField& field, int code) {
     Get& get = *field.get;
-    if (field.valueRoutine && (code == key::Tab || code == key::altF(1) || code == key::ctrlF(1))) {
-      if (get.changed()) get.assign();
-      field.valueRoutine(field, code == key::ctrlF(1));
+    // The lookup keys stay in the field. Without a lookup, the lookup
+    // keeps what was typed and the default puts back the value the field
+    // came with.
+    if (code == key::Tab || code == key::altF(1) || code == key::ctrlF(1)) {
+      const bool asDefault = code == key::ctrlF(1);
+      if (!field.valueRoutine && asDefault) get.undo();
+      else if (get.changed()) get.assign();
+      if (field.valueRoutine) field.valueRoutine(field, asDefault);
       get.reset();
       return true;
     }

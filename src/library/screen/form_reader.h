@@ -3,7 +3,9 @@
 // (the positions are given back when the read ends, so a form can be read
 // again). Plain fields are edited by the console's field editor; the
 // valid-key check runs after every editing key; Tab or Alt+F1 runs the
-// field's lookup, Ctrl+F1 its default; the selection and clipboard keys and
+// field's lookup, Ctrl+F1 its default, and the field stays current (a field
+// without a lookup keeps what was typed, and Ctrl+F1 puts back the value it
+// came with); the selection and clipboard keys and
 // the secondary-click menu are field_clipboard.h's. Buttons take Space (and
 // a click) to act, Enter to go on, PgUp/PgDn to end the form; OK ends it as
 // PgDn does, Cancel as Esc does. Combo fields (combo_field.h) edit their

@@ -79,6 +79,7 @@ int lookupList(console::Console& console, table::Table& table, const LookupOptio
     list.searchPrefix = options.searchPrefixBlock.isBlock() ? rowText(options.searchPrefixBlock) : options.key;
     list.searchLength = std::max(options.searchWidth - static_cast<int>(list.searchPrefix->size()), 1);
     list.searchColumn = area.left - 2 + options.searchColumn;
+    list.searchAsTyped = options.searchAsTyped;
   }
   if (options.extraKeyBlock.isBlock()) list.tab = [&] { xbase::evalBlock(options.extraKeyBlock); };
   const int chosen = pickList(console, scope, list);
@@ -86,24 +87,25 @@ int lookupList(console::Console& console, table::Table& table, const LookupOptio
   return chosen == 1 ? 1 : 0;
 }
 
-namespace {
-
-LookupOptions lookupOptionsOf(const xbase::Args& a) {
+LookupOptions lookupOptionsOf(const xbase::Args& args, std::size_t first) {
+  const auto a = [&](std::size_t i) { return args[first + i]; };
   LookupOptions options;
-  options.rowBlock = a[0];
-  options.heading = std::string(a[1].strOr(""));
-  options.order = static_cast<int>(a[2].numOr(0));
-  options.key = a[3].isText() ? a[3].str() : std::string();
-  options.title = std::string(a[4].strOr(""));
-  options.countBlock = a[5];
-  options.totalBlock = a[6];
-  options.searchWidth = static_cast<int>(a[7].numOr(0));
-  options.searchColumn = static_cast<int>(a[8].numOr(0));
-  options.searchPrefixBlock = a[9];
-  options.showSingle = a[10].logicalOr(false);
-  options.extraKeyBlock = a[11];
+  options.rowBlock = a(0);
+  options.heading = std::string(a(1).strOr(""));
+  options.order = static_cast<int>(a(2).numOr(0));
+  options.key = a(3).isText() ? a(3).str() : std::string();
+  options.title = std::string(a(4).strOr(""));
+  options.countBlock = a(5);
+  options.totalBlock = a(6);
+  options.searchWidth = static_cast<int>(a(7).numOr(0));
+  options.searchColumn = static_cast<int>(a(8).numOr(0));
+  options.searchPrefixBlock = a(9);
+  options.showSingle = a(10).logicalOr(false);
+  options.extraKeyBlock = a(11);
   return options;
 }
+
+namespace {
 
 // The lookup on the current work area; nullopt without a console or table.
 std::optional<int> lookupOnCurrentArea(const xbase::Args& a) {

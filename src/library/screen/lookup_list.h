@@ -14,9 +14,7 @@
 #include "platform/console/console.h"
 #include "platform/table/table.h"
 
-namespace gm::xbase {
-class FunctionTable;
-}
+#include "platform/xbase/functions.h"
 
 namespace gm::screen {
 
@@ -30,12 +28,18 @@ struct LookupOptions {
   xbase::Value totalBlock;  // its text is the total line
   int searchWidth = 0;      // incremental search when above 0
   int searchColumn = 0;     // from the window's left edge
+  bool searchAsTyped = false;  // the search text is not upper-cased
   xbase::Value searchPrefixBlock;
   bool showSingle = false;
   xbase::Value extraKeyBlock;  // run by Tab
 };
 
 int lookupList(console::Console& console, table::Table& table, const LookupOptions& options);
+
+// The options of MYDBLIST's arguments (row block, heading, order, key,
+// title, count block, total block, search width, search column,
+// search-prefix block, show single, extra-key block) from argument `first`.
+LookupOptions lookupOptionsOf(const xbase::Args& args, std::size_t first = 0);
 
 // MYDBLIST, MYDBCHOOSE.
 void registerLookupFunctions(xbase::FunctionTable& table);

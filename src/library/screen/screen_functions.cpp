@@ -8,6 +8,7 @@
 #include "library/screen/context_menus.h"
 #include "library/screen/field_checks.h"
 #include "library/screen/field_clipboard.h"
+#include "library/screen/field_lookup.h"
 #include "library/screen/file_picker.h"
 #include "library/screen/form_objects.h"
 #include "library/screen/frame.h"
@@ -53,6 +54,7 @@ void registerScreenFunctions(xbase::FunctionTable& table) {
   registerLookupKeyFunctions(table);
   registerBrowseFunctions(table);
   registerLookupFunctions(table);
+  registerFieldLookupFunctions(table);
   registerMaskedEntryFunctions(table);
   registerHelpFunctions(table);
   registerHelpEditorFunctions(table);

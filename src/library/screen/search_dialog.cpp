@@ -6,12 +6,14 @@
 #include "library/catalogue/temporary_names.h"
 #include "library/screen/alert.h"
 #include "library/screen/buttons.h"
+#include "library/screen/field_lookup.h"
 #include "library/screen/kit_support.h"
 #include "library/screen/table_list.h"
 #include "platform/codepage/pl852.h"
 #include "platform/codepage/unicode.h"
 #include "platform/native/file_names.h"
 #include "platform/table/work_areas.h"
+#include "platform/xbase/native_block.h"
 #include "platform/xbase/picture.h"
 
 namespace gm::screen {
@@ -43,6 +45,25 @@ class MarkedPrompts {
 
  private:
   std::vector<std::pair<FormField*, std::string>> saved_;
+};
+
+// The lookups the dialog gives its fields, taken off again when it ends
+// (they reach into the dialog's run).
+class KeptLookups {
+ public:
+  KeptLookups() = default;
+  KeptLookups(const KeptLookups&) = delete;
+  KeptLookups& operator=(const KeptLookups&) = delete;
+  ~KeptLookups() {
+    for (FormField* field : attached_) field->valueRoutine = {};
+  }
+  void attach(FormField& field, std::function<void(FormField&, bool)> routine) {
+    field.valueRoutine = std::move(routine);
+    attached_.push_back(&field);
+  }
+
+ private:
+  std::vector<FormField*> attached_;
 };
 
 std::string directoryOf(const std::string& path) { return path.substr(0, path.find_last_of('/') + 1); }
@@ -102,7 +123,8 @@ class SearchRun {
     table::Table& table = areas().requireCurrent();
     const std::uint32_t start = table.recno();
     const MarkedPrompts prompts(call_.fields, call_.descriptors);
-    attachLookups(table);
+    KeptLookups lookups;
+    attachLookups(table, lookups);
     Value sortOrder(call_.sortOrder);
     DropDownList orders;
     orders.labels = call_.sortLabels;
@@ -144,30 +166,62 @@ class SearchRun {
     else if (call_.area.isText() && !trimmed(call_.area.str()).empty()) areas().select(trimmed(call_.area.str()));
   }
 
-  // Tab on a search field whose key a column shows: the table's browse
-  // over that column, put first; the chosen record's value fills the field.
-  void attachLookups(table::Table& table) {
+  // Each search field without a lookup of its own gets one for the
+  // dialog's time: the descriptor's value and row blocks in a lookup list
+  // of the field's text; else, when a column shows its key, the table's
+  // browse over that column, put first; else, with the lookup flag, a
+  // lookup list of the key.
+  void attachLookups(table::Table& table, KeptLookups& kept) {
     for (std::size_t i = 0; i < call_.fields.size() && i < call_.descriptors.size(); ++i) {
       const SearchDescriptor& d = call_.descriptors[i];
       FormField& field = *call_.fields[i];
-      if (field.valueRoutine || d.valueBlock.isBlock()) continue;
+      if (field.valueRoutine) continue;
       const auto shown = std::find_if(call_.columns.begin(), call_.columns.end(), [&](const ListColumn& c) {
         return c.expression.isText() && codepage::upper(trimmed(c.expression.str())) == codepage::upper(trimmed(d.keyExpression));
       });
-      if (shown == call_.columns.end()) continue;
-      field.valueRoutine = [this, &table, &d, column = *shown](FormField& f, bool asDefault) {
-        if (asDefault) return;
-        const RecordGuard record(table);
-        TableListOptions options;
-        options.columns = {column};
-        for (const ListColumn& other : call_.columns)
-          if (!(other.expression.sameAs(column.expression))) options.columns.push_back(other);
-        options.search.column = 1;
-        if (browseRecords(console_, table, options) == 0) return;
-        const xbase::ExpressionRef value = xbase::compile(d.fieldExpression.empty() ? d.keyExpression : d.fieldExpression);
-        f.get->setValue(table.evaluate(*value));
-      };
+      if (d.valueBlock.isBlock()) kept.attach(field, listLookup(table, d, d.rowBlock, [block = d.valueBlock] {
+        return xbase::evalBlock(block);
+      }));
+      else if (shown != call_.columns.end()) kept.attach(field, columnBrowse(table, d, *shown));
+      else if (call_.lookups && !d.keyExpression.empty()) kept.attach(field, keyLookup(table, d));
     }
+  }
+
+  using ValueRoutine = std::function<void(FormField&, bool)>;
+
+  ValueRoutine listLookup(table::Table& table, const SearchDescriptor& d, const Value& rowBlock,
+                          std::function<Value()> value) {
+    FieldLookup lookup;
+    lookup.list.rowBlock = rowBlock;
+    lookup.list.heading = d.label;
+    lookup.list.order = d.order;
+    lookup.value = std::move(value);
+    return [this, &table, lookup](FormField& f, bool asDefault) {
+      if (!asDefault) lookUpFieldValue(console_, table, f, lookup);
+    };
+  }
+
+  ValueRoutine keyLookup(table::Table& table, const SearchDescriptor& d) {
+    const xbase::ExpressionRef key = xbase::compile(d.keyExpression);
+    const Value rowBlock(xbase::nativeBlock([&table, key](std::span<Value>) {
+      return Value(xbase::transform(table.evaluate(*key), "").value_or(std::string()));
+    }));
+    return listLookup(table, d, rowBlock, [&table, key] { return table.evaluate(*key); });
+  }
+
+  ValueRoutine columnBrowse(table::Table& table, const SearchDescriptor& d, const ListColumn& column) {
+    return [this, &table, &d, column](FormField& f, bool asDefault) {
+      if (asDefault) return;
+      const RecordGuard record(table);
+      TableListOptions options;
+      options.columns = {column};
+      for (const ListColumn& other : call_.columns)
+        if (!(other.expression.sameAs(column.expression))) options.columns.push_back(other);
+      options.search.column = 1;
+      if (browseRecords(console_, table, options) == 0) return;
+      const xbase::ExpressionRef value = xbase::compile(d.fieldExpression.empty() ? d.keyExpression : d.fieldExpression);
+      f.get->setValue(table.evaluate(*value));
+    };
   }
 
   // One search with the dialog's values; the record found, or none for

@@ -22,8 +22,11 @@
 // is none) and builds on the table itself, as a copy open would be refused
 // by the session's own open of the table.
 //
-// Lookups: a search field whose key expression a column shows gets that
-// column's browse on Tab. Needs the console and the current context with
+// Lookups, for the dialog's time, of a search field without its own: the
+// descriptor's value and row blocks in a lookup list (field_lookup.h,
+// headed by the descriptor's label); else the browse of the column that
+// shows its key expression; else, with the lookup flag, a lookup list of
+// the key expression. Needs the console and the current context with
 // the work area's table; the fields are the caller's and keep their
 // prompts. Not thread-safe.
 #pragma once
@@ -52,6 +55,7 @@ struct SearchDialogCall {
   xbase::Value beforeBlock;
   int sortOrder = 1;
   bool copyMode = false;
+  bool lookups = false;  // a field without another lookup looks up its key
 };
 
 struct SearchDialogResult {

@@ -131,10 +131,7 @@ void search(const SubRegister& r) {
   }));
   const auto putToday = [](screen::FormField& f, bool) { f.get->setValue(today()); };
   const auto customerLookup = [](screen::FormField& f, bool asDefault) {
-    if (asDefault) return;
-    Value symbol = f.get->value();
-    lookUpCustomer(symbol);
-    f.get->setValue(Value(paddedCustomer(trimmed(symbol.strOr("")))));
+    if (!asDefault) lookUpCustomer(f);
   };
   TableSearch s;
   s.alias = r.suffix;

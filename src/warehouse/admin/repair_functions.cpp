@@ -14,7 +14,8 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/buttons.h"
 #include "library/screen/dialog_form.h"
-#include "library/screen/lookup_list.h"
+#include "library/screen/field_lookup.h"
+#include "library/screen/form_objects.h"
 #include "library/session/session_user.h"
 #include "platform/codepage/pl852.h"
 #include "platform/console/get.h"
@@ -250,21 +251,21 @@ RepairCount changeSupplierSymbol(std::string_view from, std::string_view to) {
 }
 
 // PODPKL
-void lookUpCustomer(Value& symbol) {
+void lookUpCustomer(screen::FormField& field) {
   console::Console* console = console::currentConsole();
   catalogue::TableUse customers(kCustomers, "");
   if (console == nullptr || !customers) return;
-  screen::LookupOptions options;
-  options.order = kKeyOrder;
-  options.heading = std::string("Symbol") + std::string(kSymbolWidth - 6, ' ') + " Nazwa";
-  options.key = trimmed(symbol.strOr(""));
-  options.searchWidth = static_cast<int>(kSymbolWidth);
   table::Table& table = *customers;
-  options.rowBlock = Value(xbase::nativeBlock([&table](std::span<Value>) {
+  screen::FieldLookup lookup;
+  lookup.list.order = kKeyOrder;
+  lookup.list.heading = std::string("Symbol") + std::string(kSymbolWidth - 6, ' ') + " Nazwa";
+  lookup.list.searchWidth = static_cast<int>(kSymbolWidth);
+  lookup.list.searchAsTyped = true;
+  lookup.list.rowBlock = Value(xbase::nativeBlock([&table](std::span<Value>) {
     return Value(text(table, "KLIENT") + " " + text(table, "NAZWA1"));
   }));
-  const int found = screen::lookupList(*console, *customers, options);
-  if (found == 1 || found == 2) symbol = Value(text(*customers, "KLIENT"));
+  lookup.value = [&table] { return Value(text(table, "KLIENT")); };
+  screen::lookUpFieldValue(*console, table, field, lookup);
 }
 
 namespace {
@@ -291,8 +292,8 @@ void changeSupplierInForm() {
   Value from(std::string(kSymbolWidth, ' '));
   Value to(std::string(kSymbolWidth, ' '));
   screen::DialogForm form;
-  form.text(from, 0, "Aktualny: ").valueRoutine = [&from](screen::FormField&, bool) { lookUpCustomer(from); };
-  form.text(to, 1, "    Nowy: ").valueRoutine = [&to](screen::FormField&, bool) { lookUpCustomer(to); };
+  form.text(from, 0, "Aktualny: ").valueRoutine = [](screen::FormField& field, bool) { lookUpCustomer(field); };
+  form.text(to, 1, "    Nowy: ").valueRoutine = [](screen::FormField& field, bool) { lookUpCustomer(field); };
   RepairCount count;
   if (form.read(*console, "", polish("Podaj symbol klienta"))) {
     if (!customerExists(*customers, trimmed(to.str()))) {
@@ -367,9 +368,7 @@ void registerRepairFunctions(xbase::FunctionTable& table) {
   }), Reach::Program);
   table.add("ZMIASKLI", guarded(kSupplierChangeLevel, changeSupplierInForm), Reach::Program);
   table.add("PODPKL", [](Args& a) {
-    const std::string name(a[0].strOr(""));
-    xbase::Value* field = xbase::context().memvars.find(name);
-    if (field != nullptr) lookUpCustomer(*field);
+    if (screen::FormField* field = screen::fieldOf(a[0])) lookUpCustomer(*field);
     return Value(true);
   }, Reach::Program);
 }

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <utility>
 
+#include "library/screen/form_field.h"
 #include "platform/xbase/value.h"
 
 namespace gm::xbase {
@@ -45,9 +46,9 @@ std::pair<RepairCount, RepairCount> upperCaseAddresses();
 RepairCount fillCountryCodes();
 RepairCount changeSupplierSymbol(std::string_view from, std::string_view to);
 
-// PODPKL: the customers by symbol in a lookup list; the chosen one's
-// symbol into the value.
-void lookUpCustomer(xbase::Value& symbol);
+// PODPKL: the customers by symbol whose symbol begins with the field's
+// text, in a lookup list; the chosen one's symbol into the field.
+void lookUpCustomer(screen::FormField& field);
 
 void registerRepairFunctions(xbase::FunctionTable& table);
 

@@ -6,8 +6,9 @@
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/colour_roles.h"
-#include "library/screen/lookup_keys.h"
+#include "library/screen/field_lookup.h"
 #include "library/screen/form_objects.h"
+#include "library/screen/lookup_keys.h"
 #include "library/screen/register_protocol.h"
 #include "library/session/session_user.h"
 #include "platform/xbase/functions.h"
@@ -140,19 +141,34 @@ bool packagingWarehouseKnown() {
   return false;
 }
 
-// MAGOP: the warehouse list on the packaging-warehouse field.
-void lookUpPackagingWarehouse(screen::FormField& field) {
-  if (xbase::functions().find("PODPMG") == nullptr) return;
-  xbase::ValueList call{field.get->value()};
-  {
-    catalogue::TableUse use(documents::kWarehousesTable, "");
-    if (!use) return;
-    const cards::KeptPosition kept(*use);
-    xbase::functions().call("PODPMG", std::span<Value>(call));
-  }
-  field.get->setValue(call[0]);
-  if (field.get->hasFocus()) field.get->reset();
+// The warehouses on a field, by code (the code sought after the kind
+// letter) or by name; each row the code without the kind letter and the
+// name in the order's sequence; the chosen one gives the field its code or
+// name. The table's record stays. `title` empty: the field's own title.
+enum class WarehouseKey { Code, Name };
+
+void lookUpWarehouse(screen::FormField& field, WarehouseKey by, std::string title = {}) {
+  console::Console* console = console::currentConsole();
+  catalogue::TableUse use(documents::kWarehousesTable, "");
+  if (console == nullptr || !use) return;
+  table::Table& t = *use;
+  const cards::KeptPosition kept(t);
+  const bool byCode = by == WarehouseKey::Code;
+  screen::FieldLookup lookup;
+  lookup.list.rowBlock = Value(xbase::nativeBlock([&t, byCode](std::span<Value>) {
+    const std::string name = cards::fieldText(t, "NAZWA");
+    return Value(byCode ? shownCode(t) + " " + name : name + " " + shownCode(t));
+  }));
+  lookup.list.heading = byCode ? "Mag.Nazwa" : catalogue::padded("Nazwa", 41) + "Mag";
+  lookup.list.order = byCode ? 1 : 2;
+  lookup.list.key = byCode ? std::string(cards::kWarehouseUnit) : std::string();
+  lookup.list.title = std::move(title);
+  lookup.value = [&t, byCode] { return Value(byCode ? shownCode(t) : cards::fieldText(t, "NAZWA")); };
+  screen::lookUpFieldValue(*console, t, field, lookup);
 }
+
+// MAGOP: the packaging warehouse by code.
+void lookUpPackagingWarehouse(screen::FormField& field) { lookUpWarehouse(field, WarehouseKey::Code); }
 
 void form(int row, bool) {
   console::Console* console = console::currentConsole();
@@ -242,10 +258,17 @@ void search() {
   byName.keyExpression = "jorg->nazwa";
   byName.order = 2;
   byName.weight = 0.5;
+  const auto lookup = [](WarehouseKey by, const char* title) {
+    return [by, title](screen::FormField& field, bool asDefault) {
+      if (!asDefault) lookUpWarehouse(field, by, polish(title));
+    };
+  };
   searchTable({"JORG",
                1,
-               {{"Magazyn   :", "KOD", k - 1, textValue("MEMPICMAG"), byCode},
-                {"Nazwa     :", "NAZWA", 40, textValue("MEMPICNKOD"), byName}},
+               {{"Magazyn   :", "KOD", k - 1, textValue("MEMPICMAG"), byCode, Value(),
+                 lookup(WarehouseKey::Code, "Podpowiedź dla pola Magazyn")},
+                {"Nazwa     :", "NAZWA", 40, textValue("MEMPICNKOD"), byName, Value(),
+                 lookup(WarehouseKey::Name, "Podpowiedź dla pola Nazwa")}},
                {"Kod", "Nazwa"},
                {"jorg->kod", "jorg->nazwa"},
                {{"kod", Value("SUBSTR(jorg->kod,2)"), "@X", false, 0}, {"Nazwa", Value("jorg->nazwa"), "", false, 0}}});

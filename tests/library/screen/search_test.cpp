@@ -10,6 +10,7 @@
 #include "platform/console/get.h"
 #include "platform/console/keys.h"
 #include "platform/xbase/functions.h"
+#include "platform/xbase/native_block.h"
 #include "register_fixture.h"
 #include "support/child_process.h"
 
@@ -170,6 +171,38 @@ TEST_F(SearchDialogTest, SeveralMatchesAreOfferedToChooseFrom) {
   args[11] = Value(kArea);
   EXPECT_TRUE(xbase::functions().call("SZUKAJ_OG", std::span<Value>(args)).logical());
   EXPECT_EQ(code(), "B002");
+}
+
+// A field without a lookup of its own gets, for the dialog's time, its
+// descriptor's value and row blocks as a lookup list headed by the label;
+// with the lookup flag, a field whose key no column shows gets a lookup
+// list of the key.
+TEST_F(SearchDialogTest, FieldsLookUpThroughTheirDescriptorsOrTheirKey) {
+  xbase::ValueList& first = descriptors.array()[0].array();
+  first[4] = Value(xbase::nativeBlock([this](std::span<Value>) { return goods().field(0); }));
+  first[5] = Value(xbase::nativeBlock([this](std::span<Value>) { return Value(goods().field(1).str() + std::string(30, ' ')); }));
+  first[7] = Value::makeArray({Value("Nazwa towaru")});
+  std::string seen;
+  script().onMarker([&] {
+    for (int r = 0; r < 25; ++r) seen += row(r) + "\n";
+  });
+  type("C00");
+  keys({key::Tab, kSnapshot, key::Down, key::Enter, key::Enter});
+  type("C00");
+  // The list starts on C002, where the first lookup left the table.
+  keys({key::Tab, key::Down, key::Enter, key::Enter, key::Enter, key::Enter, key::Enter});
+  xbase::ValueList args{fields, descriptors, Value::makeArray({Value("wg nazwy")}), Value::makeArray({Value("NAZWA")}),
+                        Value::makeArray({Value::makeArray({Value("Nazwa"), Value("NAZWA")})}), Value(true), Value()};
+  args.resize(17);
+  args[11] = Value(kArea);
+  EXPECT_TRUE(xbase::functions().call("SZUKAJ_OG", std::span<Value>(args)).logical());
+  EXPECT_EQ(codeFrom.str(), "C002");
+  EXPECT_EQ(codeTo.str(), "C003");
+  EXPECT_EQ(code(), "C002");  // the first of the two found
+  EXPECT_NE(seen.find("Podpowiedź dla >Kod od  C00"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("Nazwa towaru"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("Towar C001"), std::string::npos) << seen;
+  for (const Value& f : fields.array()) EXPECT_FALSE(fieldOf(f)->valueRoutine);  // taken off again
 }
 
 TEST_F(SearchDialogTest, NoMatchSaysSoAndEscLeavesWithTheRecordAsItWas) {
