@@ -52,7 +52,6 @@ const std::vector<StoredValue>& storedValues() {
   return values;
 }
 
-
 // Settings kept under their file names, with the values a session starts with.
 const std::vector<std::pair<const char*, Value>>& fileOnlyValues() {
   static const std::vector<std::pair<const char*, Value>> values{
