@@ -202,9 +202,10 @@ TEST_F(CardRegisterTest, TheCardsLabelsAndValuesDoNotOverlap) {
   }
 }
 
-// F12 in the product register: the labels per page, the product marked in
-// the list, the printer; its label on the label form "sww" + the count,
-// the page completed with blank labels.
+// F12 in the product register: the labels per page, the products marked in
+// the list (the register's moves let go meanwhile), the printer; their
+// labels on the label form "sww" + the count, the page completed with a
+// blank label.
 TEST_F(CardRegisterTest, F12PrintsTheMarkedProductsOnTheLabelFormOfTheirCount) {
   write(installation_, [] {
     for (const char* index : {"A1", "B2", "C3"}) {
@@ -229,10 +230,10 @@ TEST_F(CardRegisterTest, F12PrintsTheMarkedProductsOnTheLabelFormOfTheirCount) {
   openCardRegister(run, "1");
   run.key(console::key::f(12));
   run.type("3");
-  for (int field = 0; field < 3; ++field) run.key(Enter);
+  run.key(PgDn);
   run.key(kSnapshot);  // the list
-  run.key(' ');  // A1 marked
-  run.key(Enter);
+  for (const int key : {int(' '), int(console::key::Down), int(console::key::Down), int(' '), int(Enter)})
+    run.key(key);  // A1 and C3 marked
   run.key(kSnapshot);  // the printers
   run.key(Enter);
   // The print looks ahead for Esc: the keys that leave come after it.
@@ -245,7 +246,7 @@ TEST_F(CardRegisterTest, F12PrintsTheMarkedProductsOnTheLabelFormOfTheirCount) {
   EXPECT_TRUE(holds(run.snapshots()[2], "KARTOTEKA PRODUKTÓW")) << run.snapshots()[2];
   std::string printed = gm::testing::readFile(device);
   std::erase(printed, '\r');
-  EXPECT_TRUE(holds(printed, "<A1|Farba A1>\n<|>\n<|>")) << printed;
+  EXPECT_TRUE(holds(printed, "<A1|Farba A1>\n<C3|Farba C3>\n<|>")) << printed;
   EXPECT_FALSE(holds(printed, "B2")) << printed;
 }
 

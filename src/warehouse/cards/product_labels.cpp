@@ -10,6 +10,7 @@
 #include "library/screen/buttons.h"
 #include "library/screen/table_list.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/caller_keys.h"
 #include "warehouse/cards/card_removal.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_store.h"
@@ -151,7 +152,9 @@ bool printProductLabels() {
   console::Console* console = console::currentConsole();
   catalogue::TableUse products(kProductsTable, ""), barcodes(kBarcodesTable, ""), codes(kRateCodesTable, "");
   if (console == nullptr || !products || !barcodes || !codes) return false;
-  xbase::functions().call("UNSET_TK", xbase::ValueList{});
+  // The register's card keys and moves are let go, so that the dialog and
+  // the list get the arrows and pages.
+  const CallerKeysOff keysOff(console->keyboard());
   const std::optional<Dialog> dialog = askLabelDialog(*console);
   std::optional<LabelRun> run;
   if (dialog) {
@@ -163,7 +166,6 @@ bool printProductLabels() {
     }
   }
   if (run) printLabelForms(productLabelPages(*run), "sww" + std::to_string(run->perPage));
-  xbase::functions().call("SET_TK", xbase::ValueList{});
   return dialog.has_value();
 }
 
