@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev
   libcurl4-openssl-dev libssl-dev openssl
-  libhpdf-dev poppler-utils
+  libhpdf-dev libstb-dev poppler-utils
   libdbd-xbase-perl
   tmux
   libxml2-utils

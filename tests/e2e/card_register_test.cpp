@@ -21,6 +21,8 @@
 #include "platform/table/work_areas.h"
 #include "platform/xbase/clock.h"
 #include "support/data_set_builder.h"
+#include "support/file_contents.h"
+#include "support/form_files.h"
 #include "warehouse/cards/card_records.h"
 
 namespace gm::e2e {
@@ -199,6 +201,54 @@ TEST_F(CardRegisterTest, TheCardsLabelsAndValuesDoNotOverlap) {
     const std::string& screen = run.snapshots()[0];
     for (const char* whole : c.whole) EXPECT_TRUE(holds(screen, whole)) << whole << "\n" << screen;
   }
+}
+
+// F12 in the product register: the labels per page, the products marked in
+// the list (the register's moves let go meanwhile), the printer; their
+// labels on the label form "sww" + the count, the page completed with a
+// blank label.
+TEST_F(CardRegisterTest, F12PrintsTheMarkedProductsOnTheLabelFormOfTheirCount) {
+  write(installation_, [] {
+    for (const char* index : {"A1", "B2", "C3"}) {
+      cards::ProductCard product;
+      product.index = index;
+      product.name = std::string("Farba ") + index;
+      product.goods = "T";
+      gm::testing::appendRecord(kProductsTable, product);
+    }
+  });
+  installation_.allowPrinting("ADMIN");
+  const std::string device = installDevicePrinter(installation_);
+  // Three labels a page, on a line each: the index and the name.
+  std::vector<gm::testing::TestFormField> fields;
+  for (int label = 1; label <= 3; ++label) {
+    const std::string slot = "TP[" + std::to_string(label) + "]";
+    fields.push_back({"'<'+trim(" + slot + "[1])+'|'+trim(" + slot + "[2])+'>'", "", label, 1});
+  }
+  gm::testing::writeTestForm(formsFolder(installation_.root()), "sww3", 40, {{"", ""}, {"", ""}, {"", ""}}, fields);
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openCardRegister(run, "1");
+  run.key(console::key::f(12));
+  run.type("3");
+  run.key(PgDn);
+  run.key(kSnapshot);  // the list
+  for (const int key : {int(' '), int(console::key::Down), int(console::key::Down), int(' '), int(Enter)})
+    run.key(key);  // A1 and C3 marked
+  run.key(kSnapshot);  // the printers
+  run.key(Enter);
+  // The print looks ahead for Esc: the keys that leave come after it.
+  run.key(kSnapshot);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Lista indeksów")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "DRUKARKA")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[2], "KARTOTEKA PRODUKTÓW")) << run.snapshots()[2];
+  std::string printed = gm::testing::readFile(device);
+  std::erase(printed, '\r');
+  EXPECT_TRUE(holds(printed, "<A1|Farba A1>\n<C3|Farba C3>\n<|>")) << printed;
+  EXPECT_FALSE(holds(printed, "B2")) << printed;
 }
 
 // F10 in the product register sets the recompute flags only for a user of

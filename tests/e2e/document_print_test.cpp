@@ -15,11 +15,7 @@
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/host_path.h"
 #include "library/catalogue/text_utilities.h"
-#include "library/output/printer_record.h"
-#include "library/session/parameter_store.h"
-#include "platform/native/registry.h"
 #include "platform/xbase/clock.h"
-#include "platform/xbase/serialise.h"
 #include "platform/native/io_seam.h"
 #include "library/catalogue/catalogue_table.h"
 #include "support/child_process.h"
@@ -63,17 +59,6 @@ class DocumentPrintTest : public ::testing::Test {
     });
     addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
     installation_.allowPrinting("ADMIN");
-    testing::writeFile(device_, "");
-    output::PrinterRecord printer;
-    printer.kind = output::PrinterKind::RawText;
-    printer.target = device_;
-    printer.listName = "DRUKARKA";
-    printer.driver = "EPSON";
-    testing::writeFile(installation_.root() + "/QD/INSTAL/PRINTERS.CFG",
-                       "1,2,3,4,5,6\r\nnazwa,opis,init,reset\r\nEPSON,Epson LQ,27 64,27 64 18,13 10,12\r\n");
-    printer.autoFeed = true;
-    native::registry::write(session::ParameterStore::printersPath(""),
-                            xbase::Value(xbase::a2s(xbase::Value::makeArray({printer.toValue()}))));
   }
 
   // The PZ register of warehouse 5 of the set ("1" working, "3" approved),
@@ -84,7 +69,7 @@ class DocumentPrintTest : public ::testing::Test {
 
   Installation installation_;
   testing::SettingsDirScope settings_{installation_.root() + "/registry"};
-  std::string device_ = installation_.root() + "/DRUKARKA.OUT";
+  std::string device_ = installDevicePrinter(installation_);
 };
 
 TEST_F(DocumentPrintTest, F9FullDocumentPrintsTheFormOfItsKindAndMarksTheHeader) {

@@ -7,13 +7,18 @@
 #include "app/program_functions.h"
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/open_api.h"
+#include "library/output/printer_record.h"
+#include "library/session/parameter_store.h"
 #include "library/session/session_start.h"
 #include "library/session/session_user.h"
 #include "platform/table/table.h"
 #include "platform/table/work_areas.h"
+#include "platform/native/registry.h"
+#include "platform/xbase/serialise.h"
 #include "warehouse/demo/demo_installation.h"
 #include "warehouse/module/run_modes.h"
 #include "support/data_set_builder.h"
+#include "support/file_contents.h"
 
 namespace gm::e2e {
 
@@ -132,6 +137,22 @@ bool holds(const std::string& text, const std::string& fragment) { return text.f
 
 void allowPrinting(const Installation& installation, const std::string& identifier) {
   testing::allowPrinting(installation.root(), identifier);
+}
+
+std::string installDevicePrinter(const Installation& installation) {
+  const std::string device = installation.root() + "/DRUKARKA.OUT";
+  testing::writeFile(device, "");
+  output::PrinterRecord printer;
+  printer.kind = output::PrinterKind::RawText;
+  printer.target = device;
+  printer.listName = "DRUKARKA";
+  printer.driver = "EPSON";
+  printer.autoFeed = true;
+  testing::writeFile(installation.root() + "/QD/INSTAL/PRINTERS.CFG",
+                     "1,2,3,4,5,6\r\nnazwa,opis,init,reset\r\nEPSON,Epson LQ,27 64,27 64 18,13 10,12\r\n");
+  native::registry::write(session::ParameterStore::printersPath(""),
+                          xbase::Value(xbase::a2s(xbase::Value::makeArray({printer.toValue()}))));
+  return device;
 }
 
 }  // namespace gm::e2e

@@ -61,6 +61,10 @@ class Installation {
 // Gives the user the right to print in every module.
 void allowPrinting(const Installation& installation, const std::string& identifier);
 
+// Makes the installation's only printer a text printer "DRUKARKA" (driver
+// EPSON) whose target is a device file, written empty; returns its path.
+std::string installDevicePrinter(const Installation& installation);
+
 // Gives the module's parameters of the demo firm of the installation in
 // the current directory the values (names as the parameter file holds
 // them).

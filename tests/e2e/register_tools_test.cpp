@@ -20,7 +20,7 @@
 #include "platform/table/work_areas.h"
 #include "platform/xbase/clock.h"
 #include "support/data_set_builder.h"
-#include "support/fake_cups.h"
+#include "support/form_files.h"
 #include "support/file_contents.h"
 #include "support/settings_dir_scope.h"
 #include "warehouse/cards/card_store.h"
@@ -159,21 +159,25 @@ TEST_F(PriceCalculationTest, AnIssueIsRefused) {
 
 using DocumentLabelsTest = WarehouseFiveTest;
 
-TEST_F(DocumentLabelsTest, F12InTheHeaderRegisterPrintsAPageOfTheDocumentsLabels) {
+TEST_F(DocumentLabelsTest, F12InTheHeaderRegisterPrintsThePageOnTheLabelFormOfTheKind) {
   addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
   installation_.allowPrinting("ADMIN");
-  const testing::FakeCups cups;
-  // Two labels a page: the one position and a blank label, written into
-  // the print file ETYK.PRN through the output chooser's "Zbiór".
-  std::vector<int> keys{'2', Enter, kSnapshot, console::key::Down, Enter};
-  for (const char c : std::string("ETYK")) keys.push_back(c);
-  for (const int key : {Enter, Esc}) keys.push_back(key);
-  const auto shots = tool("2", console::key::f(12), keys);
-  ASSERT_EQ(shots.size(), 2u);
+  const std::string device = installDevicePrinter(installation_);
+  // Two labels a line, each its index, then its document; two a page.
+  testing::writeTestForm(formsFolder(installation_.root()), "DokPZ2", 70, {{"", ""}, {"", ""}},
+                         {{"'<'+trim(TP[1][6])+'>'", "", 1, 1},
+                          {"'<'+trim(TP[2][6])+'>'", "", 1, 31},
+                          {"trim(TP[1][3])+trim(TP[1][4])+' '+trim(TP[1][5])+' '+alltrim(TP[1][2])", "", 2, 1}});
+  // The labels per page, the printer list, the printer; the print looks
+  // ahead for Esc, so the keys that leave come after a snapshot.
+  const auto shots = tool("2", console::key::f(12), {'2', Enter, kSnapshot, Enter, kSnapshot});
+  ASSERT_EQ(shots.size(), 3u);
   EXPECT_TRUE(holds(shots[0], "Ilość nalepek na str.:")) << shots[0];
-  EXPECT_TRUE(holds(shots[1], "Zbiór")) << shots[1];
-  const std::string printed = testing::readFile(installation_.root() + "/ETYK.PRN");
-  EXPECT_TRUE(holds(printed, "A1")) << printed;
+  EXPECT_TRUE(holds(shots[1], "DRUKARKA")) << shots[1];
+  const std::string printed = testing::readFile(device);
+  // The one position, then a blank label.
+  EXPECT_TRUE(holds(printed, "<A1>")) << printed;
+  EXPECT_TRUE(holds(printed, "<>")) << printed;
   EXPECT_TRUE(holds(printed, "PZ+ 00/0000001 5")) << printed;
 }
 

@@ -1,5 +1,7 @@
 #include "working_documents.h"
 
+#include "library/catalogue/catalogue_state.h"
+#include "library/catalogue/host_path.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/mem_file.h"
@@ -14,6 +16,16 @@ void inDataSet(const std::string& root, const std::function<void()>& body) {
   xbase::ContextScope scope(context);
   testing::useFirstDataSet(root);
   body();
+}
+
+std::string formsFolder(const std::string& root) {
+  std::string folder;
+  inDataSet(root, [&] {
+    folder = catalogue::hostPath(
+                 xbase::context().extension<catalogue::CatalogueState>().classDirectories.directoryOf("ZR_FMG")) +
+             "/";
+  });
+  return folder;
 }
 
 void setDataSetParameter(const std::string& root, const std::string& file, const std::string& name,

@@ -19,6 +19,10 @@ namespace gm::e2e {
 // evaluation context of its own.
 void inDataSet(const std::string& root, const std::function<void()>& body);
 
+// The folder of the installation's forms (directory class ZR_FMG), ending
+// with "/".
+std::string formsFolder(const std::string& root);
+
 // The live records of a catalogue table of the installation's first data
 // set, in the order of its first index (`order` 0: record order).
 template <class Record>

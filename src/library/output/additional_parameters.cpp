@@ -1,5 +1,6 @@
 #include "library/output/additional_parameters.h"
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,11 +14,12 @@
 #include "library/session/session_user.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/console.h"
-#include "platform/native/file_names.h"
+#include "platform/console/mouse_buttons.h"
 #include "platform/native/mem_file_io.h"
 #include "platform/native/secret_wipe.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "platform/xbase/mem_file.h"
 
 namespace gm::output {
 
@@ -31,12 +33,16 @@ struct StoredValue {
   const char* file;
   Value fallback;
   bool sessionDefault;  // without the file the session keeps its own value
+  int most = -1;        // a wait in seconds: the file's value is taken only from 0 to `most`
 };
+
+// The waits' dialog fields are two digits wide.
+constexpr int kLongestWait = 99;
 
 const std::vector<StoredValue>& storedValues() {
   static const std::vector<StoredValue> values{
       {"PRNBELL", "DODBELL", Value(1), true},          {"PRNPRZER", "DODPRZER", Value(2), true},
-      {"PRNTF", "DODTF", Value(5), true},              {"PRNTR", "DODTR", Value(5), true},
+      {"PRNTF", "DODTF", Value(5), true, kLongestWait}, {"PRNTR", "DODTR", Value(5), true, kLongestWait},
       {"FLAGMTEWID", "DODMTEWID", Value(false), false}, {"FLAGPRNSNCHR", "DODPRNSNCH", Value(false), false},
       {"FLAGPRNDFLT", "DODPRNDFLT", Value(true), false}, {"PRNNIP", "DODPRNNIP", Value(0), false},
       {"VATKL", "DODVATKL", Value(false), false},       {"VIESKL", "DODVIESKL", Value(false), false},
@@ -45,8 +51,6 @@ const std::vector<StoredValue>& storedValues() {
       {"IDOPSW", "DODIDOPSW", Value(std::string(20, ' ')), false}};
   return values;
 }
-
-constexpr int kLeftClick = 1002, kRightClick = 1004, kLeftDouble = 1006, kRightDouble = 1007;
 
 // Settings kept under their file names, with the values a session starts with.
 const std::vector<std::pair<const char*, Value>>& fileOnlyValues() {
@@ -64,6 +68,24 @@ Value& variable(const char* name, const Value& fallback) {
   if (Value* found = memvars.find(name)) return *found;
   memvars.declarePublic(name, fallback);
   return *memvars.find(name);
+}
+
+constexpr int kLeftClick = 1002, kRightClick = 1004, kLeftDouble = 1006, kRightDouble = 1007;
+
+// The mouse codes: the active button's click, the other's, and their double
+// clicks. The file keeps ten characters of a name, so each pair shares one
+// stored name; a save writes the active code first (names in order).
+constexpr const char* kMouseNames[] = {"DODMOUSEBTN", "DODMOUSEBTNREV", "DODMOUSEDBL", "DODMOUSEDBLREV"};
+constexpr const char* kStoredButton = "DODMOUSEBT";
+constexpr const char* kStoredDouble = "DODMOUSEDB";
+
+// Sets the mouse codes with the left or the right button active and makes
+// that button the console's primary one.
+void setMouseButtons(bool rightActive) {
+  const int codes[] = {rightActive ? kRightClick : kLeftClick, rightActive ? kLeftClick : kRightClick,
+                       rightActive ? kRightDouble : kLeftDouble, rightActive ? kLeftDouble : kRightDouble};
+  for (std::size_t i = 0; i < std::size(codes); ++i) variable(kMouseNames[i], Value(codes[i])) = Value(codes[i]);
+  console::setMouseButtonsSwapped(rightActive);
 }
 
 bool switchOn(const Value& value) { return value.isLogical() ? value.logical() : value.strOr("").starts_with("T"); }
@@ -93,17 +115,35 @@ void loadAdditionalParameters() {
     variable(stored.file, current) = current;
   }
   for (const auto& [name, fallback] : fileOnlyValues()) variable(name, fallback);
-  const std::pair<const char*, int> mouse[] = {{"DODMOUSEBTN", kLeftClick}, {"DODMOUSEBTNREV", kRightClick},
-                                               {"DODMOUSEDBL", kLeftDouble}, {"DODMOUSEDBLREV", kRightDouble}};
-  for (const auto& [name, code] : mouse) variable(name, Value(code)) = Value(code);
+  setMouseButtons(false);
   variable("DODMOUSEMOVE", Value(true)) = Value(true);
-  if (!native::fileExists(native::resolveCaseInsensitive(kAdditionalParametersFile))) return;
-  if (!native::restoreMemFile(kAdditionalParametersFile, xbase::RestoreMode::Additive, xbase::NameFilter{"DOD*"}))
-    return;
-  for (const StoredValue& stored : storedValues()) {
-    const Value kept = variable(stored.file, stored.fallback);
-    variable(stored.session, stored.fallback) = kept;
+  const std::optional<std::vector<xbase::MemVariable>> file = native::readMemFile(kAdditionalParametersFile);
+  if (!file) return;
+  // The mouse codes are read from the file, not restored: a restore would
+  // leave the last code of each shared name.
+  std::vector<xbase::MemVariable> restored;
+  std::optional<Value> activeButton;
+  for (const xbase::MemVariable& kept : *file) {
+    if (kept.name == kStoredButton) {
+      if (!activeButton) activeButton = kept.value;
+    } else if (kept.name != kStoredDouble) {
+      restored.push_back(kept);
+    }
   }
+  xbase::restoreMemvars(xbase::context().memvars, restored, xbase::RestoreMode::Additive, xbase::NameFilter{"DOD*"});
+  for (const StoredValue& stored : storedValues()) {
+    Value& kept = variable(stored.file, stored.fallback);
+    const bool usable = stored.most < 0 || (kept.isNumber() && kept.num() >= 0 && kept.num() <= stored.most);
+    if (usable) {
+      const Value value = kept;
+      variable(stored.session, stored.fallback) = value;
+    } else {
+      // A wait the dialog could not have stored: the session keeps its own.
+      const Value value = variable(stored.session, stored.fallback);
+      variable(stored.file, value) = value;
+    }
+  }
+  if (activeButton && activeButton->isNumber() && activeButton->num() == kRightClick) setMouseButtons(true);
 }
 
 bool saveAdditionalParameters() {
@@ -136,7 +176,8 @@ void editAdditionalParameters() {
   form.check(vat, 6, "  Sprawdzać NIP klienta w bazie MF ");
   form.check(vies, 7, "Sprawdzać NIP klienta w bazie VIES ");
   form.check(gus, 8, "       Pobierać dane klienta z GUS ");
-  form.add(screen::makeCheckBox(console::bindTo(gusConfirm), 9, 7)).when = [&gus](screen::FormField&) {
+  // Under the box above; editable only while the data are fetched.
+  form.check(gusConfirm, 9, "z dodatkowym potwierdzeniem ", 7).when = [&gus](screen::FormField&) {
     return gus.logicalOr(false);
   };
   form.add(screen::makeLabel(line(48), 10, 0));

@@ -7,10 +7,11 @@
 // VATKL, VIESKL, GUSKL, GUSQ, the e-shop's IDOLOG and IDOPSW - the password
 // scrambled with the installation's mail key, mail_settings.h); the file variables are copied from them when
 // the file is saved. The export settings (DODEXCOPEN ... DODASKFRM) are the
-// session's variables under their file names. The mouse codes (DODMOUSEBTN
-// ...) are set to their defaults for the session: a memory file keeps ten
-// characters of a name, so the four button codes would come back as two,
-// and the terminal decides which button is which.
+// session's variables under their file names. The mouse codes (DODMOUSEBTN,
+// DODMOUSEBTNREV, DODMOUSEDBL, DODMOUSEDBLREV) follow the active button
+// stored in the file: with the right one (1004) the codes swap and so do the
+// console's buttons. The waits PRNTF and PRNTR are taken from the file only
+// from 0 to 99 seconds.
 //
 // The current context's variables; the dialogs need the current console.
 #pragma once

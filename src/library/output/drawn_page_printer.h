@@ -100,7 +100,7 @@ class DrawnPagePrinter final : public PagePrinter {
   void setFillColour(int red, int green, int blue) override;
   void defaultFont() override;
 
-  // Images (PNG or JPEG by the file's extension; others, and files that do
+  // Images (PNG, JPEG or BMP by the file's extension; others, and files that do
   // not exist, are passed over) with their top left corner at the column
   // and row, sized in character cells: drawn now, or buffered to be drawn
   // on every page - over the text when the page ends, or beneath it from

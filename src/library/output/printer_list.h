@@ -98,6 +98,16 @@ bool usePrinter(std::string_view name);
 // Makes a record current (its list name, or its target, naming it).
 void useRecord(const PrinterRecord& record);
 
+// For the time of a print: the printer list loaded, the default printer
+// current again at the end.
+class DefaultPrinterBack {
+ public:
+  DefaultPrinterBack() { ensurePrinterList(); }
+  ~DefaultPrinterBack() { useDefaultPrinter(); }
+  DefaultPrinterBack(const DefaultPrinterBack&) = delete;
+  DefaultPrinterBack& operator=(const DefaultPrinterBack&) = delete;
+};
+
 // PRNSLIST: "Proszę wybrać drukarkę." over the installed configured
 // printers (the default marked and highlighted when asked), with the extra
 // entry "Wyczyść ustawienia" when asked. The chosen printer becomes current;

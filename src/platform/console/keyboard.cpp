@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "platform/console/keys.h"
+#include "platform/console/mouse_buttons.h"
 #include "platform/xbase/program_end.h"
 
 namespace gm::console {
@@ -29,7 +30,8 @@ std::optional<InputEvent> Keyboard::take(Backend::Timeout timeout) {
     return event;
   }
   if (!timeout || timeout->count() > 0) backend_.present(screen_);
-  return backend_.poll(timeout);
+  const std::optional<InputEvent> event = backend_.poll(timeout);
+  return event ? std::optional<InputEvent>(withSessionButtons(*event)) : std::nullopt;
 }
 
 int Keyboard::accept(const InputEvent& event) {
@@ -44,7 +46,7 @@ int Keyboard::accept(const InputEvent& event) {
 int Keyboard::nextKey() {
   if (const auto end = xbase::pendingProgramEnd()) throw *end;
   if (queue_.empty()) {
-    if (auto event = backend_.poll(std::chrono::milliseconds(0))) queue_.push_back(*event);
+    if (auto event = backend_.poll(std::chrono::milliseconds(0))) queue_.push_back(withSessionButtons(*event));
   }
   return queue_.empty() ? 0 : queue_.front().code;
 }
@@ -110,7 +112,7 @@ std::uint8_t prefixModifier(int code) {
   }
 }
 
-}  // namespace
+}
 
 int Keyboard::completePrefix() {
   const std::optional<InputEvent> second = take(*prefixWindow_);

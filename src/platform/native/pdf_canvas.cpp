@@ -7,6 +7,10 @@
 #include <map>
 #include <utility>
 
+#include "platform/native/bmp_image.h"
+#include "platform/native/os_error.h"
+#include "platform/native/posix_file.h"
+
 namespace gm::native {
 
 struct PdfCanvas::Document {
@@ -39,14 +43,17 @@ HPDF_PageSizes pageSize(PaperSize paper) {
 
 HPDF_REAL real(double value) { return static_cast<HPDF_REAL>(value); }
 
-std::string upperExtension(const std::string& file) {
+}  // namespace
+
+PdfCanvas::ImageKind PdfCanvas::imageKind(const std::string& file) {
   std::string extension = std::filesystem::path(file).extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return extension;
+  if (extension == ".PNG") return ImageKind::Png;
+  if (extension == ".JPG" || extension == ".JPEG") return ImageKind::Jpeg;
+  if (extension == ".BMP") return ImageKind::Bmp;
+  return ImageKind::None;
 }
-
-}  // namespace
 
 std::unique_ptr<PdfCanvas> PdfCanvas::create() {
   auto document = std::make_unique<Document>();
@@ -125,18 +132,45 @@ void PdfCanvas::strokeLines(const std::vector<Line>& lines, double width, const 
 }
 
 void PdfCanvas::drawImage(const std::string& file, double x, double y, double width, double height) {
-  const std::string extension = upperExtension(file);
-  const bool png = extension == ".PNG";
-  if ((!png && extension != ".JPG" && extension != ".JPEG") || !std::filesystem::exists(file)) return;
+  const ImageKind kind = imageKind(file);
+  if (kind == ImageKind::None || !std::filesystem::exists(file)) return;
   auto [held, added] = document_->images.try_emplace(file, nullptr);
-  if (added) {
-    held->second = png ? HPDF_LoadPngImageFromFile(document_->doc, file.c_str())
-                       : HPDF_LoadJpegImageFromFile(document_->doc, file.c_str());
-    check(HPDF_OK, png ? "HPDF_LoadPngImageFromFile" : "HPDF_LoadJpegImageFromFile");
-  }
+  if (added) held->second = static_cast<HPDF_Image>(loadImage(kind, file));
   if (!held->second) return;
   check(HPDF_Page_DrawImage(document_->page, held->second, real(x), real(y), real(width), real(height)),
         "HPDF_Page_DrawImage");
+}
+
+void* PdfCanvas::loadImage(ImageKind kind, const std::string& file) {
+  HPDF_Doc doc = document_->doc;
+  switch (kind) {
+    case ImageKind::Png: {
+      HPDF_Image image = HPDF_LoadPngImageFromFile(doc, file.c_str());
+      check(HPDF_OK, "HPDF_LoadPngImageFromFile");
+      return image;
+    }
+    case ImageKind::Jpeg: {
+      HPDF_Image image = HPDF_LoadJpegImageFromFile(doc, file.c_str());
+      check(HPDF_OK, "HPDF_LoadJpegImageFromFile");
+      return image;
+    }
+    case ImageKind::Bmp: {
+      // libharu reads no BMP: its pixels go in decoded.
+      std::string bytes;
+      const int read = readWholeFile(file, bytes);
+      const std::optional<RgbImage> picture = read == kOsOk ? decodeBmp(bytes) : std::nullopt;
+      if (!picture) {
+        check(read == kOsOk ? HPDF_INVALID_IMAGE : HPDF_FILE_IO_ERROR, "BMP");
+        return nullptr;
+      }
+      HPDF_Image image = HPDF_LoadRawImageFromMem(doc, picture->pixels.data(), static_cast<HPDF_UINT>(picture->width),
+                                                  static_cast<HPDF_UINT>(picture->height), HPDF_CS_DEVICE_RGB, 8);
+      check(HPDF_OK, "HPDF_LoadRawImageFromMem");
+      return image;
+    }
+    case ImageKind::None: break;
+  }
+  return nullptr;
 }
 
 std::string PdfCanvas::documentBytes() {

@@ -1,7 +1,8 @@
 // A PDF document drawn page by page (libharu): text in three fonts -
 // standard PDF fonts or embedded TrueType files, in the "CP1250" encoding
 // (the text is Windows-1250) - with a horizontal scale, a rise and a fill
-// colour; straight lines; PNG and JPEG images. Every stream is compressed.
+// colour; straight lines; PNG, JPEG and BMP images. Every stream is
+// compressed.
 // Coordinates are points from the bottom left corner of the page.
 //
 // The first failure of a libharu call (its code and the call's name) is
@@ -61,8 +62,10 @@ class PdfCanvas {
   double textWidth(Font font, std::string_view windows1250, double size) const;
   void showText(const TextRun& run, std::string_view windows1250);
   void strokeLines(const std::vector<Line>& lines, double width, const Rgb& colour);
-  // PNG or JPEG by the file's extension, each file read once; any other
-  // file, or one that does not exist, is passed over.
+  // PNG, JPEG or BMP by the file's extension, each file read once; any
+  // other file, or one that does not exist, is passed over. A file that
+  // cannot be read as its kind is a failure (BMP: HPDF_INVALID_IMAGE, or
+  // HPDF_FILE_IO_ERROR when unreadable, named "BMP").
   void drawImage(const std::string& file, double x, double y, double width, double height);
 
   // The document as a PDF file's bytes.
@@ -73,8 +76,13 @@ class PdfCanvas {
 
  private:
   struct Document;
+  enum class ImageKind { None, Png, Jpeg, Bmp };
   explicit PdfCanvas(std::unique_ptr<Document> document);
   void check(unsigned long status, const char* operation);
+  static ImageKind imageKind(const std::string& file);
+  // The file's image object (an HPDF_Image); nullptr when it
+  // cannot be loaded (the failure is kept).
+  void* loadImage(ImageKind kind, const std::string& file);
 
   std::unique_ptr<Document> document_;
   std::optional<Failure> failure_;

@@ -1,11 +1,7 @@
-// Product labels: the 24 texts of one label (the label data that label
-// forms print) built from a product card, its VAT rate and a barcode;
+// Product labels: the 24 texts of one label (the label data that the label
+// forms print) built from a product card, its VAT rate and a barcode; and
 // labels gathered into pages of a fixed count, the last page completed
-// with blank labels; and the text layout a page is printed in - two
-// labels side by side, each label six lines of 35 columns (index and
-// unit, the two names, the barcode, the retail price with and without
-// VAT, the price per reference unit when it has a unit), since the module has no form
-// designer for label forms.
+// with blank labels.
 //
 // Elements of a label (1-based): 1 index, 2-3 names, 4 PKWiU, 5 base unit,
 // 6 kind of goods, 7-10 second and third units with their factors, 11-15
@@ -56,10 +52,8 @@ Label productLabel(const LabelProduct& product, double vatRate, std::string_view
                    const LabelSettings& settings);
 Label blankLabel();
 
-// The labels in pages of `perPage`, the last completed with blank labels.
-std::vector<std::vector<Label>> labelPages(const std::vector<Label>& labels, int perPage);
-
-// The printed lines of one page (PL852).
-std::vector<std::string> labelPageLines(const std::vector<Label>& page);
+// The labels in pages of `perPage`, the last completed with `blank`.
+std::vector<std::vector<Label>> labelPages(const std::vector<Label>& labels, int perPage,
+                                           const Label& blank = blankLabel());
 
 }  // namespace gm::cards

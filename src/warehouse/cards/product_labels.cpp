@@ -6,18 +6,17 @@
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/record_map.h"
 #include "library/catalogue/text_utilities.h"
-#include "library/output/console_device.h"
-#include "library/output/output_chooser.h"
-#include "library/output/output_path.h"
 #include "library/screen/alert.h"
 #include "library/screen/buttons.h"
 #include "library/screen/table_list.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/caller_keys.h"
 #include "warehouse/cards/card_removal.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/field_lookups.h"
+#include "warehouse/cards/label_forms.h"
 #include "warehouse/cards/rate_codes.h"
 #include "warehouse/cards/session_values.h"
 
@@ -31,7 +30,6 @@ using xbase::Value;
 struct LabelSession {
   explicit LabelSession(xbase::Context&) {}
   int perPage = 0;  // remembered for the run
-  std::vector<std::vector<std::string>> pending;  // the pages the chooser prints
 };
 
 LabelSession& labelSession() { return xbase::context().extension<LabelSession>(); }
@@ -126,44 +124,11 @@ std::vector<std::uint32_t> chooseProducts(console::Console& console, table::Tabl
   return screen::markRecords(console, products, options);
 }
 
-constexpr const char* kPrintRoutine = "ETYKDRUK";
-
 }  // namespace
 
-void writeLabelPages(const std::vector<std::vector<std::string>>& pages) {
-  output::OutputPath& path = output::OutputPath::current();
-  output::ConsoleDevice& device = path.console();
-  const output::ConsoleDevice::Target before = device.target();
-  device.setTarget(output::ConsoleDevice::Target::Printer);
-  path.setPosition(0, 0);
-  for (std::size_t page = 0; page < pages.size(); ++page) {
-    if (page > 0) path.eject();
-    for (std::size_t line = 0; line < pages[page].size(); ++line) {
-      path.moveTo(static_cast<int>(line), 0);
-      path.write(pages[page][line]);
-    }
-  }
-  device.setTarget(before);
-}
-
-void printLabelPages(std::vector<std::vector<std::string>> pages, const std::string& reportName,
-                     const std::string& suffix) {
-  if (pages.empty()) return;
-  labelSession().pending = std::move(pages);
-  output::ChooserRequest request;
-  request.report.name = reportName;
-  request.report.suffix = suffix;
-  request.report.switches.ownPrint = Value(kPrintRoutine);
-  request.report.switches.noEndLine = true;
-  request.hideScreen = request.hideXml = request.hideSpreadsheet = true;
-  output::chooseOutput(request);
-  labelSession().pending.clear();
-}
-
-std::vector<std::vector<std::string>> labelPrintout(const LabelRun& run) {
+std::vector<std::vector<Label>> productLabelPages(const LabelRun& run) {
   LabelMaker maker;
-  std::vector<std::vector<std::string>> printed;
-  if (!maker.valid() || run.perPage <= 0) return printed;
+  if (!maker.valid() || run.perPage <= 0) return {};
   table::Table& products = maker.products();
   const KeptPosition kept(products);
   if (!run.chosen.empty()) {
@@ -180,15 +145,16 @@ std::vector<std::vector<std::string>> labelPrintout(const LabelRun& run) {
       maker.add(false);
     }
   }
-  for (const auto& page : labelPages(maker.labels(), run.perPage)) printed.push_back(labelPageLines(page));
-  return printed;
+  return labelPages(maker.labels(), run.perPage);
 }
 
 bool printProductLabels() {
   console::Console* console = console::currentConsole();
   catalogue::TableUse products(kProductsTable, ""), barcodes(kBarcodesTable, ""), codes(kRateCodesTable, "");
   if (console == nullptr || !products || !barcodes || !codes) return false;
-  xbase::functions().call("UNSET_TK", xbase::ValueList{});
+  // The register's card keys and moves are let go, so that the dialog and
+  // the list get the arrows and pages.
+  const CallerKeysOff keysOff(console->keyboard());
   const std::optional<Dialog> dialog = askLabelDialog(*console);
   std::optional<LabelRun> run;
   if (dialog) {
@@ -199,8 +165,7 @@ bool printProductLabels() {
       if (run->chosen.empty()) run.reset();
     }
   }
-  if (run) printLabelPages(labelPrintout(*run), polish("Etykiety produktów"), "ETYK");
-  xbase::functions().call("SET_TK", xbase::ValueList{});
+  if (run) printLabelForms(productLabelPages(*run), "sww" + std::to_string(run->perPage));
   return dialog.has_value();
 }
 
@@ -208,10 +173,6 @@ void registerProductLabelFunctions(xbase::FunctionTable& table) {
   using xbase::Args;
   using xbase::Reach;
   table.add("ETYKC", [](Args&) { return Value(printProductLabels()); }, Reach::Program);
-  table.add(kPrintRoutine, [](Args&) {
-    writeLabelPages(labelSession().pending);
-    return Value();
-  }, Reach::Program);
   table.add("WSTAW2TP", [](Args& a) {
     if (a[0].logicalOr(false)) {
       xbase::ValueList blank;

@@ -1,12 +1,10 @@
 // ETYKC: product labels - a dialog (labels per page, chosen from a list
 // or a range of indexes, one more label per barcode), the products chosen
 // in a marking list, and the labels built (label_layout.h) and printed
-// page by page, the last page completed with blank labels.
+// page by page on the label form "sww" + the labels per page
+// (label_forms.h), the last page completed with blank labels.
 //
-// The pages go through the output chooser: a printer or a print file (the
-// label forms are rendered as text pages; no label printer is driven).
-//
-// labelPrintout() is the printout without the screen: the products in the
+// productLabelPages() is the run without the screen: the products in the
 // given order (record numbers of the products table) or the range, each
 // with its first barcode and, when asked, one label per barcode.
 // Prices are left out for users from whom MEMBEZCEN hides them. Needs the
@@ -32,22 +30,13 @@ struct LabelRun {
   std::string from, to;               // the range ("" : from the first, to the last)
 };
 
-// The pages of the run (each page as its printed lines).
-std::vector<std::vector<std::string>> labelPrintout(const LabelRun& run);
-
-// The pages through the session's output path, each page on a sheet of
-// its own (the device is prepared by the caller).
-void writeLabelPages(const std::vector<std::vector<std::string>>& pages);
-
-// The pages through the output chooser (a printer or a print file), each
-// page on a sheet of its own, under the report's name and suffix.
-void printLabelPages(std::vector<std::vector<std::string>> pages, const std::string& reportName,
-                     const std::string& suffix);
+// The pages of labels of the run.
+std::vector<std::vector<Label>> productLabelPages(const LabelRun& run);
 
 // ETYKC; false when a table did not open or the dialog was left.
 bool printProductLabels();
 
-// ETYKC, WSTAW2TP and ETYKDRUK (the printout routine the chooser runs).
+// ETYKC and WSTAW2TP.
 void registerProductLabelFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::cards

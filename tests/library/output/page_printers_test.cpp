@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 
 #include "library/output/box_drawing.h"
 #include "library/output/drawn_page_printer.h"
@@ -21,6 +22,7 @@
 #include "library/output/width_rules.h"
 #include "platform/xbase/functions.h"
 #include "report_fixture.h"
+#include "support/bmp_files.h"
 #include "support/fake_cups.h"
 
 namespace gm::output {
@@ -98,6 +100,54 @@ TEST_F(PagePrintersTest, BufferedImagesComeOnEveryPage) {
   const std::vector<std::string> listed = outputLines("pdfimages -list '" + file("strony.pdf") + "'");
   for (std::size_t i = 2; i < listed.size(); ++i) ++imagesOnPage[std::atoi(listed[i].c_str())];
   EXPECT_EQ(imagesOnPage, (std::map<int, int>{{1, 3}, {2, 2}, {3, 2}}));
+}
+
+TEST_F(PagePrintersTest, BmpPicturesAreDrawnWithTheirPixelsAndABadOneIsReported) {
+  if (!havePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
+  // Three columns, so that the rows are padded; two rows, so that the
+  // bottom-up order shows.
+  const testing::BmpPicture picture = {{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}},
+                                       {{255, 255, 255}, {0, 0, 0}, {128, 64, 32}}};
+  std::string expected;
+  for (const auto& row : picture)
+    for (const testing::BmpPixel& pixel : row) expected.append(pixel.begin(), pixel.end());
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool drawn;
+  } cases[] = {{"obraz24.bmp", testing::bmpFile(picture, 24), true},
+               {"obraz8.BMP", testing::bmpFile(picture, 8), true},
+               {"tekst.bmp", "To nie jest obrazek.", false},
+               {"pusty.bmp", testing::bmpFile({}, 24), false}};
+  PrinterRecord& record = pdfPrinter();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.shown.clear();
+    testing::writeFile(file(c.name), c.bytes);
+    std::unique_ptr<PrinterObject> object = openPdfEmulator(record, file("obraz"));
+    static_cast<DrawnPagePrinter&>(*object).drawImage(file(c.name), 1, 1, 4, 4);
+    object->textOut("Dalej");
+    object->finish();
+    const std::optional<std::string> text = pdfText(file("obraz.pdf"));
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("Dalej"), std::string::npos) << *text;
+    const std::vector<std::string> listed = outputLines("pdfimages -list '" + file("obraz.pdf") + "'");
+    if (!c.drawn) {
+      EXPECT_EQ(listed.size(), 2u);
+      EXPECT_EQ(dialogs.shown, std::vector<std::string>{pl("Błąd wykonania : 4144;(BMP)")});
+      continue;
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+    ASSERT_EQ(listed.size(), 3u);
+    std::istringstream columns(listed[2]);
+    std::string page, number, type, width, height, colour;
+    columns >> page >> number >> type >> width >> height >> colour;
+    EXPECT_EQ(type + " " + width + "x" + height + " " + colour, "image 3x2 rgb");
+    ASSERT_EQ(std::system(("pdfimages '" + file("obraz.pdf") + "' '" + file("wyjete") + "'").c_str()), 0);
+    const std::string ppm = testing::readFile(file("wyjete-000.ppm"));
+    ASSERT_EQ(ppm.rfind("P6\n3 2\n255\n", 0), 0u) << ppm.substr(0, 16);
+    EXPECT_EQ(ppm.substr(ppm.size() - expected.size()), expected);
+  }
 }
 
 TEST_F(PagePrintersTest, TheEmulatorWidensEveryLineByItsLength) {

@@ -1,10 +1,15 @@
 // Product labels: pages of a fixed count with the last one completed by
-// blank labels, a label's texts from its product, and a golden print file
-// of a page written through the output path.
+// blank labels, a label's texts from its product, and pages printed on a
+// label form built by the test, into a print file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "library/output/output_fixture.h"
+#include "library/catalogue/catalogue_state.h"
 #include "library/output/print_target.h"
+#include "support/form_files.h"
+#include "warehouse/cards/label_forms.h"
 #include "warehouse/cards/label_layout.h"
 #include "warehouse/cards/product_labels.h"
 
@@ -53,29 +58,57 @@ TEST(LabelPages, LabelHoldsIndexNamesBarcodeAndBothPricesUnlessHidden) {
   for (int element : {10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 22}) EXPECT_EQ(hidden[element], "") << element;
 }
 
-class LabelPrintFile : public output::test::OutputTest {};
+class LabelForms : public output::test::OutputTest {
+ protected:
+  LabelForms() {
+    folder = file("FORMY") + "/";
+    std::filesystem::create_directories(folder);
+    catalogue::catalogueState().classDirectories.set("ZR_FMG", folder);
+    // Two labels a line: the index, then the barcode; a page is two lines.
+    testing::writeTestForm(folder, "sww4", 40, {{"", ""}, {"", ""}, {"", ""}, {"", ""}},
+                           {{"TP[1][1]", "", 1, 1}, {"TP[2][1]", "", 1, 21}, {"TP[1][16]", "", 2, 1},
+                            {"TP[2][16]", "", 2, 21}, {"TP[3][1]", "", 3, 1}, {"TP[4][1]", "", 3, 21},
+                            {"TP[3][16]", "", 4, 1}, {"TP[4][16]", "", 4, 21}},
+                           {{"F_LW", xbase::Value::number(4, 2, 0)}});
+    textPrinter();
+  }
+  Label labelOf(const std::string& index, const std::string& barcode) {
+    LabelProduct product = screws();
+    product.index = index;
+    return productLabel(product, 23, barcode, settings(false));
+  }
+  std::string folder;
+};
 
-TEST_F(LabelPrintFile, PagesGoThroughTheOutputPathOnSheetsOfTheirOwn) {
-  const Label label = productLabel(screws(), 23, "5901234", settings(false));
-  const auto pages = labelPages({label, label, label}, 2);
-  std::vector<std::vector<std::string>> printed;
-  for (const auto& page : pages) printed.push_back(labelPageLines(page));
+TEST_F(LabelForms, EachPageIsOnePrintOfTheFormWithItsLabelsInTP) {
+  std::vector<Label> labels;
+  for (const char* index : {"A1", "B2", "C3", "D4", "E5"}) labels.push_back(labelOf(index, std::string("590") + index));
   ASSERT_TRUE(output::directOutputToFile("ETYK.PRN", false));
-  writeLabelPages(printed);
+  keys({console::key::Enter});  // the printer list
+  printLabelForms(labelPages(labels, 4), "sww4");
   ASSERT_TRUE(output::endOutputToFile());
-  const std::string gap(5, ' ');
-  const auto pair = [&gap](const std::string& left, const std::string& right) {
-    return left + std::string(kLabelWidth - left.size(), ' ') + gap + right;
-  };
-  const std::string labelPair =
-      pair("A1  szt", "A1  szt") + "\r\n" + pair(pl("Śruby M8"), pl("Śruby M8")) + "\r\n" +
-      pair("ocynkowane", "ocynkowane") + "\r\n" + pair("5901234", "5901234") + "\r\n" +
-      pair("12.30 / 15.13", "12.30 / 15.13") + "\r\n";
-  // Two labels side by side, then the line of the reference price (none
-  // here) and the gap; the third label on a sheet of its own.
-  const std::string expected = labelPair + "\r\n\f\r" + "A1  szt\r\n" + pl("Śruby M8") +
-                               "\r\nocynkowane\r\n5901234\r\n12.30 / 15.13\r\n\r\n";
-  EXPECT_EQ(testing::readFile(file("ETYK.PRN")), expected);
+  EXPECT_TRUE(script().scriptEmpty());
+  std::string printed = testing::readFile(file("ETYK.PRN"));
+  std::erase(printed, '\r');
+  // Two prints of the form, each from a line of its own; the second page
+  // holds E5 and three blank labels.
+  EXPECT_EQ(printed,
+            "\nA1                  B2\n590A1               590B2\nC3                  D4\n590C3               590D4\n"
+            "\nE5\n590E5\n")
+      << printed;
+  for (const std::string& shown : dialogs.shown) ADD_FAILURE() << shown;
+}
+
+TEST_F(LabelForms, EscInThePrinterListOrAMissingFormPrintsNothing) {
+  const std::vector<std::vector<Label>> pages = labelPages({labelOf("A1", "")}, 4);
+  ASSERT_TRUE(output::directOutputToFile("ETYK.PRN", false));
+  keys({console::key::Esc});
+  printLabelForms(pages, "sww4");
+  keys({console::key::Enter});
+  printLabelForms(pages, "sww9");
+  ASSERT_TRUE(output::endOutputToFile());
+  EXPECT_EQ(testing::readFile(file("ETYK.PRN")), "");
+  EXPECT_EQ(dialogs.shown, std::vector<std::string>{"Brak zbioru {sww9.mem!"});
 }
 
 }  // namespace

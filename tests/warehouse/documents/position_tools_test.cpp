@@ -225,15 +225,12 @@ TEST(DocumentLabels, PagesOfTheCountTheLastCompletedWithBlankLabels) {
   }
   const auto pages = documentLabelPages(labels, 14);
   ASSERT_EQ(pages.size(), 2u);
-  const auto filled = [](const std::vector<std::string>& page) {
-    int count = 0;
-    for (const std::string& line : page)
-      for (std::size_t at = line.find("IDX"); at != std::string::npos; at = line.find("IDX", at + 1)) ++count;
-    return count;
-  };
-  EXPECT_EQ(filled(pages[0]), 14);
-  EXPECT_EQ(filled(pages[1]), 6);
-  EXPECT_EQ(pages[1].size(), pages[0].size()) << "the second page as long as a full one";
+  ASSERT_EQ(pages[0].size(), 14u);
+  ASSERT_EQ(pages[1].size(), 14u);
+  EXPECT_EQ(trimmed(pages[1][5][5]), "IDX20");
+  // Blank labels hold every text a label form may read.
+  for (std::size_t i = 6; i < 14; ++i)
+    EXPECT_EQ(pages[1][i], DocumentLabel(kDocumentLabelTexts, std::string(35, ' '))) << i;
 }
 
 TEST(PriceCalculation, MarginsProfitsAndThePriceOfAMargin) {

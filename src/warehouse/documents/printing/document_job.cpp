@@ -39,9 +39,6 @@ bool RegisterTables::documentOrRefused() const {
   return false;
 }
 
-DefaultPrinterBack::DefaultPrinterBack() { output::ensurePrinterList(); }
-DefaultPrinterBack::~DefaultPrinterBack() { output::useDefaultPrinter(); }
-
 std::string documentKind(const DocumentHeader& header) { return trimmed(header.key.kind); }
 
 std::string documentFormsFolder() {

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "library/output/forms/form_print.h"
+#include "library/output/printer_list.h"
 #include "platform/table/table.h"
 #include "warehouse/documents/document_records.h"
 #include "warehouse/documents/printing/attachment.h"
@@ -36,15 +37,7 @@ struct RegisterTables {
   bool documentOrRefused() const;
 };
 
-// For the time of a print: the printer list loaded, the default printer
-// current again at the end.
-class DefaultPrinterBack {
- public:
-  DefaultPrinterBack();
-  ~DefaultPrinterBack();
-  DefaultPrinterBack(const DefaultPrinterBack&) = delete;
-  DefaultPrinterBack& operator=(const DefaultPrinterBack&) = delete;
-};
+using output::DefaultPrinterBack;
 
 std::string documentKind(const DocumentHeader& header);
 // The forms folder (directory class ZR_FMG).

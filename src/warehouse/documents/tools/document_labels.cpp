@@ -16,7 +16,7 @@
 #include "platform/xbase/picture.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/label_layout.h"
-#include "warehouse/cards/product_labels.h"
+#include "warehouse/cards/label_forms.h"
 #include "warehouse/cards/rate_codes.h"
 #include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/header_checks.h"
@@ -43,11 +43,6 @@ LabelRun& labelRun() { return xbase::context().extension<LabelRun>(); }
 
 std::string number(double value, const std::string& picture) {
   return trimmed(xbase::transform(Value(value), picture).value_or(""));
-}
-
-std::string slot(const DocumentLabel& label, int oneBased) {
-  const std::size_t i = static_cast<std::size_t>(oneBased - 1);
-  return i < label.size() ? trimmed(label[i]) : std::string();
 }
 
 // The card of the index with its second and third units, when its VAT code
@@ -119,12 +114,8 @@ void printLabels() {
       labels.push_back(documentLabel(header, p.position, labelCard(p.position.index)));
   }
   if (labels.empty()) return;
-  // The pages are no report of the register: its report hooks, which go
-  // by the register's suffix, stay out of their printing.
-  const xbase::Routine routine("ETYKDOK");
-  xbase::context().memvars.declarePrivate("NT", Value(""));
-  cards::printLabelPages(documentLabelPages(labels, counts->first),
-                         labelFormName(trimmed(header.key.kind), counts->first), "ETYKDOK");
+  cards::printLabelForms(documentLabelPages(labels, counts->first),
+                         labelFormName(trimmed(header.key.kind), counts->first));
 }
 
 }  // namespace
@@ -170,31 +161,8 @@ DocumentLabel documentLabel(const DocumentHeader& header, const DocumentPosition
 
 std::string labelFormName(const std::string& kind, int perPage) { return "Dok" + kind + std::to_string(perPage); }
 
-std::vector<std::vector<std::string>> documentLabelPages(const std::vector<DocumentLabel>& labels, int perPage) {
-  std::vector<std::vector<std::string>> pages;
-  for (const std::vector<cards::Label>& page : cards::labelPages(labels, perPage)) {
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < page.size(); i += 2) {
-      const DocumentLabel& left = page[i];
-      const DocumentLabel empty;
-      const DocumentLabel& right = i + 1 < page.size() ? page[i + 1] : empty;
-      const auto text = [](const DocumentLabel& l, int line) -> std::string {
-        switch (line) {
-          case 0: return slot(l, 6) + " " + slot(l, 8);
-          case 1: return slot(l, 12);
-          case 2: return slot(l, 13);
-          case 3: return slot(l, 7).empty() ? std::string() : polish("Ilość: ") + slot(l, 7);
-          case 4: return slot(l, 3).empty() ? std::string() : slot(l, 3) + slot(l, 4) + " " + slot(l, 5) + " " + slot(l, 2);
-          default: return slot(l, 19);
-        }
-      };
-      for (int line = 0; line < 6; ++line)
-        lines.push_back(padded(text(left, line), kTextWidth + 2) + padded(text(right, line), kTextWidth));
-      lines.emplace_back();
-    }
-    pages.push_back(std::move(lines));
-  }
-  return pages;
+std::vector<std::vector<DocumentLabel>> documentLabelPages(const std::vector<DocumentLabel>& labels, int perPage) {
+  return cards::labelPages(labels, perPage, DocumentLabel(kDocumentLabelTexts, std::string(kTextWidth, ' ')));
 }
 
 void registerDocumentLabels(xbase::FunctionTable& table) {

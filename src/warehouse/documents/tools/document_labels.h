@@ -4,11 +4,10 @@
 // document, in pages of the chosen count, the last page completed with
 // blank labels. Each label holds the 31 texts of its position (document,
 // index, quantity, prices, the product's names, price levels in both tax
-// forms, units). The pages are printed through the output chooser (a
-// printer or a print file) under the name of their label form, "Dok" +
-// kind + the labels per page, in a text layout of two labels side by side,
-// the module having no form designer. A user who may not print gets
-// "Brak uprawnień do wykonania funkcji" and no questions.
+// forms, units). The pages are printed on the label form "Dok" + kind +
+// the labels per page (cards/label_forms.h), the labels' texts in TP. A
+// user who may not print gets "Brak uprawnień do wykonania funkcji" and no
+// questions.
 //
 // The labels per page are kept while the module runs. Needs the console
 // and the register's tables; one thread.
@@ -45,8 +44,9 @@ DocumentLabel documentLabel(const DocumentHeader& header, const DocumentPosition
 // The name of the label form: "Dok" + kind + labels per page.
 std::string labelFormName(const std::string& kind, int perPage);
 
-// The printed lines of pages of labels.
-std::vector<std::vector<std::string>> documentLabelPages(const std::vector<DocumentLabel>& labels, int perPage);
+// The labels in pages of `perPage`, the last completed with blank labels
+// (31 texts of 35 blanks).
+std::vector<std::vector<DocumentLabel>> documentLabelPages(const std::vector<DocumentLabel>& labels, int perPage);
 
 // ETYKDOK.
 void registerDocumentLabels(xbase::FunctionTable& table);
