@@ -46,6 +46,14 @@ class DocumentRegisterKeysTest : public ::testing::Test {
     run.key(Enter);
   }
 
+  // F4, and the kind `downs` lines below "Wszystkie dokumenty" chosen.
+  static void switchKind(ProgramRun& run, int downs) {
+    run.key(console::key::f(4));
+    run.key(console::key::Home);
+    for (int i = 0; i < downs; ++i) run.key(Down);
+    run.key(Enter);
+  }
+
   // Keys typed into a field (none: the field passed as it is), then Enter.
   static void field(ProgramRun& run, const std::vector<int>& keys) {
     for (int k : keys) run.key(k);
@@ -191,6 +199,82 @@ TEST_F(DocumentRegisterKeysTest, SetSwitchShowsTheWaitNoticeAndTheMenuOfTheSet) 
   EXPECT_FALSE(holds(shots[1], "26/0000011")) << shots[1];
   EXPECT_TRUE(holds(shots[2], "GM - Dokumenty robocze") && holds(shots[2], "Dopisz")) << shots[2];
   EXPECT_TRUE(holds(shots[2], "26/0000011")) << shots[2];
+}
+
+// F4 in the header register, then "Dopisz": the new header has the kind
+// switched to and its sign, in the working headers.
+TEST_F(DocumentRegisterKeysTest, HeaderAddedAfterAKindSwitchHasTheNewKindAndSign) {
+  const struct {
+    const char* kindLine;  // the register opened on
+    int downs;             // from "Wszystkie dokumenty" in the F4 box
+    const char* key;       // unit, warehouse, kind and sign stored
+  } cases[] = {
+      {"2", 4, "M  1RW-"},  // PZ to RW
+      {"5", 1, "M  1PZ+"},  // RW to PZ
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    Installation installation{warehouse::DemoDataSize{3, 0, 1}};
+    setModuleParameters({{"MEMKH", xbase::Value("N")}, {"MEMKL", xbase::Value("N")}});
+    ProgramRun run(installation);
+    run.login("ADMIN", installation.password("ADMIN"));
+    openRegister(run, c.kindLine);
+    switchKind(run, c.downs);
+    run.type("D");
+    run.key(Enter);
+    field(run, {});  // the number drawn
+    field(run, {});  // today
+    save(run, text("KLI1"));
+    run.key(Esc);  // no position
+    run.key(Esc);  // the header register
+    leave(run);
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    const auto headers = liveRecords<documents::DocumentHeader>(installation.root(), kWorkingHeaders);
+    ASSERT_EQ(headers.size(), 1u) << run.screenText();
+    EXPECT_EQ(headers[0].key.text().substr(0, 7), c.key);
+  }
+}
+
+// F4 inside the positions register shows the first document of the kind
+// switched to under that kind's title; "Dopisz" adds to that document, and
+// with no document of the kind it is refused and nothing is written.
+TEST_F(DocumentRegisterKeysTest, PositionsAfterAKindSwitchGoToTheDocumentShown) {
+  seed("RW", "-", "26/0000031");
+  seed("PZ", "+", "26/0000011");
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "5");  // RW
+  run.key(console::key::f(2));
+  switchKind(run, 1);  // PZ
+  run.key(kSnapshot);
+  run.type("D");
+  run.key(Enter);
+  field(run, {});  // the position number proposed
+  field(run, {});  // no barcode
+  field(run, text("000001"));
+  field(run, {});  // operation kind
+  field(run, {});  // counter account
+  field(run, {});  // class-4 account
+  save(run, text("2"));
+  run.key(Esc);      // no further position
+  switchKind(run, 2);  // PW: none
+  run.key(kSnapshot);
+  run.type("D");
+  run.key(Enter);
+  run.key(kSnapshot);
+  run.key(Enter);  // the refusal read
+  run.key(Esc);    // the header register
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  const std::vector<std::string>& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(shots[0], "Dokumenty robocze PZ") && holds(shots[0], "Dokument: PZ+ 26/0000011")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Dokumenty robocze PW")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "Brak dokumentu PW")) << shots[2];
+  const auto positions = liveRecords<documents::DocumentPosition>(installation_.root(), kWorkingPositions);
+  ASSERT_EQ(positions.size(), 1u) << run.screenText();
+  EXPECT_EQ(positions[0].key.text().substr(0, 17), "M  1PZ+26/0000011");
+  EXPECT_DOUBLE_EQ(positions[0].quantity, 2);
 }
 
 }  // namespace

@@ -203,6 +203,7 @@ void drawRegisterFrame() {
 
 void showChangedScope(bool keepPlace) {
   if (inPositionRegister()) {
+    drawTitle(registerTitle(), registerStatus());
     showFirstDocumentOfScope();
     return;
   }
@@ -241,6 +242,7 @@ void runDocumentRegister(std::string_view set, std::string_view kind) {
   if (!openDocumentTables(kind, true)) return;
   blankBuffers(kHeaderBuffers, headerTable(SetSide::Browsed)->layout());
   blankPositionBuffers(positionTable(SetSide::Browsed)->layout());
+  setValue("R_PRZYROZ", Value(shownKindSign()));
   drawRegisterFrame();
   const Scope scope = scopeFor(warehouseLimit(), allKindsShown());
   const SwitchSearchDropped switchSearch;

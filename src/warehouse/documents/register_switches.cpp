@@ -126,7 +126,9 @@ bool changeShownKind() {
   const bool allKindsBefore = allKindsShown();
   forgetOperationKind();
   setValue("WYB_DOK", Value(*chosen));
-  if (!inPositionRegister()) setValue("TYP_DOK", Value(*chosen));
+  // Until a header of the kind is shown, the buffers hold the kind's own.
+  setValue("TYP_DOK", Value(*chosen));
+  setValue("R_PRZYROZ", Value(shownKindSign()));
   showChangedScope(true);
   if (allKindsShown() != allKindsBefore) queueSwitchSearch(true);
   return true;
