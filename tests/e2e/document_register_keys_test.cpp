@@ -277,5 +277,30 @@ TEST_F(DocumentRegisterKeysTest, PositionsAfterAKindSwitchGoToTheDocumentShown) 
   EXPECT_DOUBLE_EQ(positions[0].quantity, 2);
 }
 
+// Shift+F8 in the approved set switches to the archive and back, each
+// time drawing at once the menu of what is shown: no "Kasuj" in the
+// archive, the approved set's menu again after it.
+TEST_F(DocumentRegisterKeysTest, ArchiveSwitchRedrawsTheMenuAtOnce) {
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  for (const char* choice : {"3", "3", "2", "1"}) {  // the approved PZ of warehouse 1
+    run.type(choice);
+    run.key(Enter);
+  }
+  run.key(kSnapshot);
+  run.key(console::key::shiftF(8));
+  run.key(kSnapshot);
+  run.key(console::key::shiftF(8));
+  run.key(kSnapshot);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  const std::vector<std::string>& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 3u) << run.screenText();
+  const auto menuRow = [](const std::string& shot) { return shot.substr(0, shot.find("\n┌")); };
+  EXPECT_TRUE(holds(menuRow(shots[0]), "Aktualizuj Kasuj")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Obroty w archiwum") && !holds(menuRow(shots[1]), "Kasuj")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "Obsługa zbioru Obrotów") && holds(menuRow(shots[2]), "Aktualizuj Kasuj")) << shots[2];
+}
+
 }  // namespace
 }  // namespace gm::e2e
