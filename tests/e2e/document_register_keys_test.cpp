@@ -3,12 +3,15 @@
 // from all kinds and F8 between the sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "entry_session.h"
 #include "platform/console/keys.h"
+#include "warehouse/cards/card_records.h"
+#include "warehouse/cards/card_store.h"
 #include "platform/xbase/clock.h"
 #include "working_documents.h"
 
@@ -80,7 +83,9 @@ class DocumentRegisterKeysTest : public ::testing::Test {
 };
 
 // Two receipts, each header and position after the first taking the
-// previous one's date, counter account and prices with Ctrl+F1 alone.
+// previous one's date, counter account and prices with Ctrl+F1 alone; a
+// new product added from a position takes the names of the product the
+// index lookup chose last.
 TEST_F(DocumentRegisterKeysTest, CtrlF1CarriesThePreviousEntrysValuesIntoTheNext) {
   const xbase::Date today = xbase::today();
   const xbase::Date dated = xbase::Date::fromYmd(today.year(), today.month(), today.day() == 1 ? 2 : 1);
@@ -96,11 +101,11 @@ TEST_F(DocumentRegisterKeysTest, CtrlF1CarriesThePreviousEntrysValuesIntoTheNext
     field(run, date);
     save(run, text(supplier));
   };
-  const auto position = [&](const char* index, const char* quantity, const std::vector<int>& account,
+  const auto position = [&](const std::vector<int>& index, const char* quantity, const std::vector<int>& account,
                             const std::vector<int>& price, const std::vector<int>& salePrice) {
     field(run, {});  // the position number proposed
     field(run, {});  // no barcode
-    field(run, text(index));
+    for (int k : index) run.key(k);
     field(run, {});  // operation kind
     field(run, account);
     field(run, {});  // class-4 account
@@ -108,10 +113,22 @@ TEST_F(DocumentRegisterKeysTest, CtrlF1CarriesThePreviousEntrysValuesIntoTheNext
     field(run, price);
     save(run, salePrice);
   };
+  const auto typed = [](const char* index) {
+    std::vector<int> keys = text(index);
+    keys.push_back(Enter);
+    return keys;
+  };
+  // Tab: "Kartoteka Magazynowa", the second card, taken.
+  const std::vector<int> chosen{console::key::Tab, Enter, Down, Enter, Enter};
+  // "Brak indeksu": "Dopisanie"; the quick card's fields down to the name,
+  // Ctrl+F1 there, the card saved.
+  std::vector<int> added = text("NOWY01");
+  for (int k : std::initializer_list<int>{Enter, 'D', Enter, Enter, Enter, Enter, Enter, kCarry, PgDn}) added.push_back(k);
   header(text(typedDate), "DOST1");
-  position("000001", "10", text("KP1"), text("5"), text("7"));
-  position("000002", "3", {kCarry}, {kCarry}, {kCarry});
-  run.key(Esc);  // no third position
+  position(typed("000001"), "10", text("KP1"), text("5"), text("7"));
+  position(chosen, "3", {kCarry}, {kCarry}, {kCarry});
+  position(added, "2", {kCarry}, {kCarry}, {kCarry});
+  run.key(Esc);  // no further position
   run.key(Esc);  // the header register
   header({kCarry}, "DOST2");
   run.key(Esc);
@@ -122,7 +139,7 @@ TEST_F(DocumentRegisterKeysTest, CtrlF1CarriesThePreviousEntrysValuesIntoTheNext
   ASSERT_EQ(headers.size(), 2u) << run.screenText();
   for (const documents::DocumentHeader& h : headers) EXPECT_EQ(h.date, dated) << h.contractor;
   const auto positions = liveRecords<documents::DocumentPosition>(installation_.root(), kWorkingPositions);
-  ASSERT_EQ(positions.size(), 2u) << run.screenText();
+  ASSERT_EQ(positions.size(), 3u) << run.screenText();
   for (const documents::DocumentPosition& p : positions) {
     SCOPED_TRACE(p.index);
     EXPECT_EQ(p.counterAccount.substr(0, 3), "KP1");
@@ -131,6 +148,14 @@ TEST_F(DocumentRegisterKeysTest, CtrlF1CarriesThePreviousEntrysValuesIntoTheNext
   }
   EXPECT_EQ(positions[1].index.substr(0, 6), "000002");
   EXPECT_DOUBLE_EQ(positions[1].quantity, 3);
+  EXPECT_EQ(positions[2].index.substr(0, 6), "NOWY01");
+  const auto products = liveRecords<cards::ProductCard>(installation_.root(), cards::kProductsTable);
+  const auto named = [&](const char* index) {
+    const auto found = std::ranges::find_if(products, [&](const cards::ProductCard& c) { return c.index.starts_with(index); });
+    return found == products.end() ? std::pair<std::string, std::string>{} : std::pair{found->name, found->secondName};
+  };
+  ASSERT_FALSE(named("000002").first.empty() || named("000002").second.empty());
+  EXPECT_EQ(named("NOWY01"), named("000002"));
 }
 
 // A change to or from all kinds keeps the highlighted header when it stays

@@ -98,7 +98,7 @@ bool basicKind(std::optional<DocumentKind> kind) {
 // The register's privates, seen by every hook.
 void declareRegisterValues(std::string_view kind) {
   for (const char* name : {"CTR_DATA", "CTR_NUMR", "CTR_CENA", "CTR_CEN1", "CTR_LP", "CTR_MAG", "CTR_RDOK",
-                           "CTR_KPRZ", "CTR_OPS", "LISTDOK"})
+                           "CTR_KPRZ", "CTR_OPS", "CTRLNAZWA", "CTRLNAZWA1", "LISTDOK"})
     declarePrivate(name, Value());
   declarePrivate("TYP_DOK", Value(std::string(kind)));
   declarePrivate("WYB_DOK", Value(std::string(kind)));
