@@ -3,12 +3,15 @@
 // from all kinds and F8 between the sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "entry_session.h"
 #include "platform/console/keys.h"
+#include "warehouse/cards/card_records.h"
+#include "warehouse/cards/card_store.h"
 #include "platform/xbase/clock.h"
 #include "working_documents.h"
 
@@ -46,6 +49,14 @@ class DocumentRegisterKeysTest : public ::testing::Test {
     run.key(Enter);
   }
 
+  // F4, and the kind `downs` lines below "Wszystkie dokumenty" chosen.
+  static void switchKind(ProgramRun& run, int downs) {
+    run.key(console::key::f(4));
+    run.key(console::key::Home);
+    for (int i = 0; i < downs; ++i) run.key(Down);
+    run.key(Enter);
+  }
+
   // Keys typed into a field (none: the field passed as it is), then Enter.
   static void field(ProgramRun& run, const std::vector<int>& keys) {
     for (int k : keys) run.key(k);
@@ -72,7 +83,9 @@ class DocumentRegisterKeysTest : public ::testing::Test {
 };
 
 // Two receipts, each header and position after the first taking the
-// previous one's date, counter account and prices with Ctrl+F1 alone.
+// previous one's date, counter account and prices with Ctrl+F1 alone; a
+// new product added from a position takes the names of the product the
+// index lookup chose last.
 TEST_F(DocumentRegisterKeysTest, CtrlF1CarriesThePreviousEntrysValuesIntoTheNext) {
   const xbase::Date today = xbase::today();
   const xbase::Date dated = xbase::Date::fromYmd(today.year(), today.month(), today.day() == 1 ? 2 : 1);
@@ -88,11 +101,11 @@ TEST_F(DocumentRegisterKeysTest, CtrlF1CarriesThePreviousEntrysValuesIntoTheNext
     field(run, date);
     save(run, text(supplier));
   };
-  const auto position = [&](const char* index, const char* quantity, const std::vector<int>& account,
+  const auto position = [&](const std::vector<int>& index, const char* quantity, const std::vector<int>& account,
                             const std::vector<int>& price, const std::vector<int>& salePrice) {
     field(run, {});  // the position number proposed
     field(run, {});  // no barcode
-    field(run, text(index));
+    for (int k : index) run.key(k);
     field(run, {});  // operation kind
     field(run, account);
     field(run, {});  // class-4 account
@@ -100,10 +113,22 @@ TEST_F(DocumentRegisterKeysTest, CtrlF1CarriesThePreviousEntrysValuesIntoTheNext
     field(run, price);
     save(run, salePrice);
   };
+  const auto typed = [](const char* index) {
+    std::vector<int> keys = text(index);
+    keys.push_back(Enter);
+    return keys;
+  };
+  // Tab: "Kartoteka Magazynowa", the second card, taken.
+  const std::vector<int> chosen{console::key::Tab, Enter, Down, Enter, Enter};
+  // "Brak indeksu": "Dopisanie"; the quick card's fields down to the name,
+  // Ctrl+F1 there, the card saved.
+  std::vector<int> added = text("NOWY01");
+  for (int k : std::initializer_list<int>{Enter, 'D', Enter, Enter, Enter, Enter, Enter, kCarry, PgDn}) added.push_back(k);
   header(text(typedDate), "DOST1");
-  position("000001", "10", text("KP1"), text("5"), text("7"));
-  position("000002", "3", {kCarry}, {kCarry}, {kCarry});
-  run.key(Esc);  // no third position
+  position(typed("000001"), "10", text("KP1"), text("5"), text("7"));
+  position(chosen, "3", {kCarry}, {kCarry}, {kCarry});
+  position(added, "2", {kCarry}, {kCarry}, {kCarry});
+  run.key(Esc);  // no further position
   run.key(Esc);  // the header register
   header({kCarry}, "DOST2");
   run.key(Esc);
@@ -114,7 +139,7 @@ TEST_F(DocumentRegisterKeysTest, CtrlF1CarriesThePreviousEntrysValuesIntoTheNext
   ASSERT_EQ(headers.size(), 2u) << run.screenText();
   for (const documents::DocumentHeader& h : headers) EXPECT_EQ(h.date, dated) << h.contractor;
   const auto positions = liveRecords<documents::DocumentPosition>(installation_.root(), kWorkingPositions);
-  ASSERT_EQ(positions.size(), 2u) << run.screenText();
+  ASSERT_EQ(positions.size(), 3u) << run.screenText();
   for (const documents::DocumentPosition& p : positions) {
     SCOPED_TRACE(p.index);
     EXPECT_EQ(p.counterAccount.substr(0, 3), "KP1");
@@ -123,6 +148,14 @@ TEST_F(DocumentRegisterKeysTest, CtrlF1CarriesThePreviousEntrysValuesIntoTheNext
   }
   EXPECT_EQ(positions[1].index.substr(0, 6), "000002");
   EXPECT_DOUBLE_EQ(positions[1].quantity, 3);
+  EXPECT_EQ(positions[2].index.substr(0, 6), "NOWY01");
+  const auto products = liveRecords<cards::ProductCard>(installation_.root(), cards::kProductsTable);
+  const auto named = [&](const char* index) {
+    const auto found = std::ranges::find_if(products, [&](const cards::ProductCard& c) { return c.index.starts_with(index); });
+    return found == products.end() ? std::pair<std::string, std::string>{} : std::pair{found->name, found->secondName};
+  };
+  ASSERT_FALSE(named("000002").first.empty() || named("000002").second.empty());
+  EXPECT_EQ(named("NOWY01"), named("000002"));
 }
 
 // A change to or from all kinds keeps the highlighted header when it stays
@@ -191,6 +224,107 @@ TEST_F(DocumentRegisterKeysTest, SetSwitchShowsTheWaitNoticeAndTheMenuOfTheSet) 
   EXPECT_FALSE(holds(shots[1], "26/0000011")) << shots[1];
   EXPECT_TRUE(holds(shots[2], "GM - Dokumenty robocze") && holds(shots[2], "Dopisz")) << shots[2];
   EXPECT_TRUE(holds(shots[2], "26/0000011")) << shots[2];
+}
+
+// F4 in the header register, then "Dopisz": the new header has the kind
+// switched to and its sign, in the working headers.
+TEST_F(DocumentRegisterKeysTest, HeaderAddedAfterAKindSwitchHasTheNewKindAndSign) {
+  const struct {
+    const char* kindLine;  // the register opened on
+    int downs;             // from "Wszystkie dokumenty" in the F4 box
+    const char* key;       // unit, warehouse, kind and sign stored
+  } cases[] = {
+      {"2", 4, "M  1RW-"},  // PZ to RW
+      {"5", 1, "M  1PZ+"},  // RW to PZ
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    Installation installation{warehouse::DemoDataSize{3, 0, 1}};
+    setModuleParameters({{"MEMKH", xbase::Value("N")}, {"MEMKL", xbase::Value("N")}});
+    ProgramRun run(installation);
+    run.login("ADMIN", installation.password("ADMIN"));
+    openRegister(run, c.kindLine);
+    switchKind(run, c.downs);
+    run.type("D");
+    run.key(Enter);
+    field(run, {});  // the number drawn
+    field(run, {});  // today
+    save(run, text("KLI1"));
+    run.key(Esc);  // no position
+    run.key(Esc);  // the header register
+    leave(run);
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    const auto headers = liveRecords<documents::DocumentHeader>(installation.root(), kWorkingHeaders);
+    ASSERT_EQ(headers.size(), 1u) << run.screenText();
+    EXPECT_EQ(headers[0].key.text().substr(0, 7), c.key);
+  }
+}
+
+// F4 inside the positions register shows the first document of the kind
+// switched to under that kind's title; "Dopisz" adds to that document, and
+// with no document of the kind it is refused and nothing is written.
+TEST_F(DocumentRegisterKeysTest, PositionsAfterAKindSwitchGoToTheDocumentShown) {
+  seed("RW", "-", "26/0000031");
+  seed("PZ", "+", "26/0000011");
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "5");  // RW
+  run.key(console::key::f(2));
+  switchKind(run, 1);  // PZ
+  run.key(kSnapshot);
+  run.type("D");
+  run.key(Enter);
+  field(run, {});  // the position number proposed
+  field(run, {});  // no barcode
+  field(run, text("000001"));
+  field(run, {});  // operation kind
+  field(run, {});  // counter account
+  field(run, {});  // class-4 account
+  save(run, text("2"));
+  run.key(Esc);      // no further position
+  switchKind(run, 2);  // PW: none
+  run.key(kSnapshot);
+  run.type("D");
+  run.key(Enter);
+  run.key(kSnapshot);
+  run.key(Enter);  // the refusal read
+  run.key(Esc);    // the header register
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  const std::vector<std::string>& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(shots[0], "Dokumenty robocze PZ") && holds(shots[0], "Dokument: PZ+ 26/0000011")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Dokumenty robocze PW")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "Brak dokumentu PW")) << shots[2];
+  const auto positions = liveRecords<documents::DocumentPosition>(installation_.root(), kWorkingPositions);
+  ASSERT_EQ(positions.size(), 1u) << run.screenText();
+  EXPECT_EQ(positions[0].key.text().substr(0, 17), "M  1PZ+26/0000011");
+  EXPECT_DOUBLE_EQ(positions[0].quantity, 2);
+}
+
+// Shift+F8 in the approved set switches to the archive and back, each
+// time drawing at once the menu of what is shown: no "Kasuj" in the
+// archive, the approved set's menu again after it.
+TEST_F(DocumentRegisterKeysTest, ArchiveSwitchRedrawsTheMenuAtOnce) {
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  for (const char* choice : {"3", "3", "2", "1"}) {  // the approved PZ of warehouse 1
+    run.type(choice);
+    run.key(Enter);
+  }
+  run.key(kSnapshot);
+  run.key(console::key::shiftF(8));
+  run.key(kSnapshot);
+  run.key(console::key::shiftF(8));
+  run.key(kSnapshot);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  const std::vector<std::string>& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 3u) << run.screenText();
+  const auto menuRow = [](const std::string& shot) { return shot.substr(0, shot.find("\n┌")); };
+  EXPECT_TRUE(holds(menuRow(shots[0]), "Aktualizuj Kasuj")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Obroty w archiwum") && !holds(menuRow(shots[1]), "Kasuj")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "Obsługa zbioru Obrotów") && holds(menuRow(shots[2]), "Aktualizuj Kasuj")) << shots[2];
 }
 
 }  // namespace

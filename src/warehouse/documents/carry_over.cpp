@@ -38,6 +38,19 @@ constexpr Carried kCarried[] = {
     {"R_KONTOPRZEC", "CTR_KPRZ", Entry::Position, false, false},
 };
 
+// The names of the product the index lookup chose last: Ctrl+F1 in either
+// name line of a product form opened from a document (the quick card of an
+// unknown index) puts back both.
+constexpr std::pair<const char*, const char*> kNameLines[] = {{"R_NAZWA", "CTRLNAZWA"}, {"R_NAZWA1", "CTRLNAZWA1"}};
+
+bool carryNames(const std::string& buffer) {
+  if (std::ranges::none_of(kNameLines, [&](const auto& line) { return buffer == line.first; })) return false;
+  for (const auto& [line, memory] : kNameLines)
+    if (const Value* remembered = xbase::context().memvars.find(memory); remembered != nullptr && remembered->isText())
+      putBuffer(line, *remembered);
+  return true;
+}
+
 bool applies(const Carried& carried) {
   return !carried.transfer || currentKind() == DocumentKind::MM;
 }
@@ -55,6 +68,7 @@ void remember(Entry entry) {
 }
 
 void carryInto(const std::string& buffer) {
+  if (carryNames(buffer)) return;
   const auto found = std::ranges::find_if(kCarried, [&](const Carried& c) { return buffer == c.buffer; });
   if (found == std::end(kCarried) || !applies(*found) || (found->price && valuesHidden())) return;
   const Value* remembered = xbase::context().memvars.find(found->memory);

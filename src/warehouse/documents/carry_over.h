@@ -2,9 +2,11 @@
 // previous entry put back into the field being edited. A saved header
 // leaves its date, number and, on a transfer, its contractor; a saved
 // position its number, prices and counter account; a generation its date,
-// number, and its source's kind and warehouse. The memories are the
-// register's privates CTR_* (document_register.cpp); outside a register
-// nothing is remembered and Ctrl+F1 does nothing.
+// number, and its source's kind and warehouse; the index lookup the names
+// of the product it chose (CTRLNAZWA, CTRLNAZWA1), for the name lines of a
+// new product's quick card. The memories are the register's privates
+// (document_register.cpp); outside a register nothing is remembered and
+// Ctrl+F1 does nothing.
 //
 // Called by the header and position hooks when they write, and by the
 // module's lookup-key hook TABKLAW for Ctrl+F1. One thread.

@@ -98,7 +98,7 @@ bool basicKind(std::optional<DocumentKind> kind) {
 // The register's privates, seen by every hook.
 void declareRegisterValues(std::string_view kind) {
   for (const char* name : {"CTR_DATA", "CTR_NUMR", "CTR_CENA", "CTR_CEN1", "CTR_LP", "CTR_MAG", "CTR_RDOK",
-                           "CTR_KPRZ", "CTR_OPS", "LISTDOK"})
+                           "CTR_KPRZ", "CTR_OPS", "CTRLNAZWA", "CTRLNAZWA1", "LISTDOK"})
     declarePrivate(name, Value());
   declarePrivate("TYP_DOK", Value(std::string(kind)));
   declarePrivate("WYB_DOK", Value(std::string(kind)));
@@ -203,6 +203,7 @@ void drawRegisterFrame() {
 
 void showChangedScope(bool keepPlace) {
   if (inPositionRegister()) {
+    drawTitle(registerTitle(), registerStatus());
     showFirstDocumentOfScope();
     return;
   }
@@ -241,6 +242,7 @@ void runDocumentRegister(std::string_view set, std::string_view kind) {
   if (!openDocumentTables(kind, true)) return;
   blankBuffers(kHeaderBuffers, headerTable(SetSide::Browsed)->layout());
   blankPositionBuffers(positionTable(SetSide::Browsed)->layout());
+  setValue("R_PRZYROZ", Value(shownKindSign()));
   drawRegisterFrame();
   const Scope scope = scopeFor(warehouseLimit(), allKindsShown());
   const SwitchSearchDropped switchSearch;

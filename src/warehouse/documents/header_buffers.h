@@ -35,6 +35,14 @@ std::optional<DocumentKind> currentKind();
 // The sign of the buffers (R_PRZYROZ), ' ' when empty.
 char currentSign();
 
+// The sign of a new header of the kind: "-" for issues, " " for IN (its
+// sign is chosen in the form) and PC, the transfer mode RODZDMM for MM,
+// "+" for the rest.
+std::string signForNewHeader(DocumentKind kind);
+// The sign the register holds for the kind shown while no header is
+// loaded: a new header's, blank for transfers and for all kinds.
+std::string shownKindSign();
+
 // The register's warehouse limit.
 struct WarehouseLimit {
   std::string unit;       // T_WYR: "" no limit

@@ -63,15 +63,6 @@ bool lockPositions(const DocumentKey& key, std::vector<std::uint32_t>& locked, b
   return true;
 }
 
-std::string signForNewHeader(DocumentKind kind) {
-  switch (kind) {
-    case DocumentKind::WZ: case DocumentKind::RW: case DocumentKind::WD: case DocumentKind::RS: return "-";
-    case DocumentKind::IN: case DocumentKind::PC: return " ";
-    case DocumentKind::MM: return textValue("RODZDMM").empty() ? " " : textValue("RODZDMM").substr(0, 1);
-    default: return "+";
-  }
-}
-
 void prepareNewHeader() {
   table::Table& table = headers();
   const DocumentHeader current = table.eof() ? DocumentHeader{} : currentRecord<DocumentHeader>(table);

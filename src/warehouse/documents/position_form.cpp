@@ -19,6 +19,7 @@
 #include "warehouse/documents/header_buffers.h"
 #include "warehouse/documents/header_checks.h"
 #include "warehouse/documents/header_panel.h"
+#include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/position_checks.h"
 #include "warehouse/documents/position_register.h"
 #include "warehouse/documents/position_repricing_checks.h"
@@ -141,6 +142,9 @@ void showValues() {
 
 // The refusals before the form; the text, or empty when the form opens.
 std::string refusalBeforeForm(bool adding) {
+  // A kind or warehouse switched to shows no document when it has none.
+  if (adding && trimmedValue("R_MAGAZYN").empty())
+    return polish("Brak dokumentu ") + KindSymbols::fromSession().symbolOf(textValue("WYB_DOK"));
   const xbase::Value* limit = xbase::context().memvars.find("MEMEMILP");
   // POZYCJA holds four digits: a document ends at position 9999.
   const bool full = limit != nullptr && limit->isNumber() && limit->num() > 0 && numberValue("IL_POZ") >= limit->num();

@@ -108,12 +108,12 @@ bool reopenAfter(std::string_view name, const Value& value) {
 
 // The register's search chosen next (Szukaj, the menu's "S"), so that the
 // register's menu is drawn again for what the switch changed. SZUK sends
-// the search to SZUK_EW_O and tells it why: .T. after a change of kind,
-// .F. to change the set.
-void queueSwitchSearch(bool kindChanged) {
+// the search to SZUK_EW_O and tells it why: .T. for the menu alone (a
+// change of kind, the archive switched), .F. to change the set.
+void queueSwitchSearch(bool menuOnly) {
   console::Console* console = console::currentConsole();
   if (console == nullptr) return;
-  setValue(kSwitchSearch, Value(kindChanged));
+  setValue(kSwitchSearch, Value(menuOnly));
   console->keyboard().put('S');
   console->keyboard().put(console::key::Enter);
 }
@@ -126,7 +126,9 @@ bool changeShownKind() {
   const bool allKindsBefore = allKindsShown();
   forgetOperationKind();
   setValue("WYB_DOK", Value(*chosen));
-  if (!inPositionRegister()) setValue("TYP_DOK", Value(*chosen));
+  // Until a header of the kind is shown, the buffers hold the kind's own.
+  setValue("TYP_DOK", Value(*chosen));
+  setValue("R_PRZYROZ", Value(shownKindSign()));
   showChangedScope(true);
   if (allKindsShown() != allKindsBefore) queueSwitchSearch(true);
   return true;
@@ -144,9 +146,9 @@ void endSwitchSearch() {
   xbase::MemvarStore& memvars = xbase::context().memvars;
   const Value* flag = memvars.find(kSwitchSearch);
   if (flag == nullptr) return;
-  const bool kindChanged = flag->logicalOr(true);
+  const bool menuOnly = flag->logicalOr(true);
   memvars.release(kSwitchSearch);
-  if (!kindChanged) {
+  if (!menuOnly) {
     reopenAfter("RODZ_DOK", Value(approvedSetShown() ? "D" : "O"));
     return;
   }
@@ -160,6 +162,7 @@ bool switchArchive() {
   const std::string name = allKindsShown() ? "" : " - " + KindSymbols::fromSession().nameOf(trimmedValue("WYB_DOK"));
   drawTitle(polish(toArchive ? "Obroty w archiwum  " : "Obsługa zbioru Obrotów") + name,
             polish(toArchive ? "GM Obroty z archiwum" : "GM - Moduł Obroty"));
+  queueSwitchSearch(true);
   return true;
 }
 

@@ -28,10 +28,13 @@ bool changeShownKind();
 // ZMIEN_ZB: false when the set stays; otherwise the search that switches
 // the set, under "Proszę czekać trwa zmiana zbiorów", is queued.
 bool changeShownSet();
-// SZUK_EW_O: after a change of kind the menu of the kinds shown; after a
-// change of set, the set switched and its tables opened again.
+// SZUK_EW_O: after a change of kind or the archive switched, the menu of
+// what is shown; after a change of set, the set switched and its tables
+// opened again.
 void endSwitchSearch();
-// SF8_ARCH: false when the register stays where it was.
+// SF8_ARCH: false when the register stays where it was; otherwise the
+// search that draws the menu of the archive (or of the approved set) is
+// queued.
 bool switchArchive();
 
 // ZMIEN_DK, ZMIEN_ZB, SF8_ARCH.

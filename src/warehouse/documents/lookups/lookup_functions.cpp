@@ -155,8 +155,8 @@ void productFromList(std::string_view variable) {
   if (!chosen) return offerLookupSystemSwitch();
   put(variable, Value(chosen->index));
   if (variable == "R_SWW") {
-    setValue("CTRLNAZWA", Value(chosen->name));
-    setValue("CTRLNAZWA1", Value(chosen->secondName));
+    setIfDeclared("CTRLNAZWA", Value(chosen->name));
+    setIfDeclared("CTRLNAZWA1", Value(chosen->secondName));
   }
 }
 
