@@ -324,6 +324,7 @@ TEST_F(DocumentRegisterKeysTest, ArchiveSwitchRedrawsTheMenuAtOnce) {
   const auto menuRow = [](const std::string& shot) { return shot.substr(0, shot.find("\n┌")); };
   EXPECT_TRUE(holds(menuRow(shots[0]), "Aktualizuj Kasuj")) << shots[0];
   EXPECT_TRUE(holds(shots[1], "Obroty w archiwum") && !holds(menuRow(shots[1]), "Kasuj")) << shots[1];
+  EXPECT_TRUE(holds(shots[1], "GM Obroty z archiwum Obroty w archiwum")) << "a long title stands apart from the status";
   EXPECT_TRUE(holds(shots[2], "Obsługa zbioru Obrotów") && holds(menuRow(shots[2]), "Aktualizuj Kasuj")) << shots[2];
 }
 

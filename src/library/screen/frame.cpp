@@ -48,10 +48,16 @@ std::string singleBlanks(std::string text) {
 void drawTitleRow(Console& console, std::string_view left, std::string_view title) {
   const console::Attr attr = roleAttr(role::Message);
   const std::string company = companyName();
-  const int titleWidth = kHeaderWidth - static_cast<int>(left.size()) - static_cast<int>(company.size());
+  int titleWidth = kHeaderWidth - static_cast<int>(left.size()) - static_cast<int>(company.size());
+  // A title that fills its room is cut, and kept a blank apart from the status.
+  std::string row(left);
+  if (static_cast<int>(title.size()) >= titleWidth && titleWidth > 0) {
+    row += ' ';
+    --titleWidth;
+  }
   Screen& screen = console.screen();
   screen.fill(Rect{0, 0, 0, Screen::kCols - 1}, ' ', attr);
-  screen.write(0, 0, std::string(left) + centred(title, titleWidth) + " " + company, attr);
+  screen.write(0, 0, row + centred(title, titleWidth) + " " + company, attr);
 }
 
 // The free memory in kilobytes and "k", right-aligned to `width`.
