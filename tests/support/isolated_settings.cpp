@@ -1,7 +1,8 @@
-// Every test program keeps the settings store away from the user's own:
-// run outside ctest (which points GM_SETTINGS_DIR into the build tree), a
-// program gets a private settings directory for its run, removed at its
-// end by the process that made it (forked children leave it alone).
+// Every test program keeps the settings store away from the user's own and
+// from every other test's: each run gets a private settings directory (in
+// GM_TEST_TMP where ctest names one), removed at its end by the process
+// that made it (forked children leave it alone). A store shared between
+// tests would let a printer one test added decide what another shows.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,8 +14,11 @@ namespace {
 class IsolatedSettings {
  public:
   IsolatedSettings() {
-    if (const char* set = std::getenv("GM_SETTINGS_DIR"); set && *set) return;
-    std::string pattern = (std::filesystem::temp_directory_path() / "gm-settings-XXXXXX").string();
+    const char* tmp = std::getenv("GM_TEST_TMP");
+    const std::filesystem::path base = tmp && *tmp ? std::filesystem::path(tmp) : std::filesystem::temp_directory_path();
+    std::error_code ignored;
+    std::filesystem::create_directories(base, ignored);
+    std::string pattern = (base / "gm-settings-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) return;
     directory_ = pattern;
     owner_ = ::getpid();
