@@ -100,7 +100,7 @@ native::File DbfFile::adopt(native::File file, native::File::Access access, nati
   count_ = header.recordCount;
   dateWritten_ = header.lastUpdate;
   if (!readOnly_ && size > recordOffset(count_ + 1) + 1) cutInterruptedAppend(size);
-  journal_.bind(path, static_cast<std::size_t>(layout_.recordLength()), headerLength_);
+  journal_.bind(path, static_cast<std::size_t>(layout_.recordLength()), headerLength_, !shared_ && !readOnly_);
   putBackAll();
   return previous;
 }

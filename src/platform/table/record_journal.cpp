@@ -62,18 +62,23 @@ bool tryLockSlot(native::File& file, std::uint64_t offset) {
 
 std::string RecordJournal::pathOf(const std::string& tablePath) { return native::withExtension(tablePath, ".$RJ"); }
 
-void RecordJournal::bind(const std::string& tablePath, std::size_t recordLength, std::uint64_t firstRecord) {
+void RecordJournal::bind(const std::string& tablePath, std::size_t recordLength, std::uint64_t firstRecord,
+                         bool sole) {
   const std::string path = pathOf(tablePath);
-  if (path == path_ && recordLength == recordLength_ && firstRecord == firstRecord_) return;
+  if (path == path_ && recordLength == recordLength_ && firstRecord == firstRecord_ && sole == sole_) return;
   close();
   path_ = path;
+  sole_ = sole;
   recordLength_ = recordLength;
   firstRecord_ = firstRecord;
   slotSize_ = (kHeader + recordLength + kSlotAlign - 1) / kSlotAlign * kSlotAlign;
 }
 
 void RecordJournal::close() {
-  if (clearPending_ && slot_) file_.writeAt(slotOffset(*slot_), kCleared, kHeader);
+  if (clearPending_ && slot_) clearPending_ = !file_.writeAt(slotOffset(*slot_), kCleared, kHeader).ok();
+  // The sole open put back every slot when it opened and clears its own
+  // after each write: nothing is lost with the file.
+  if (sole_ && !clearPending_ && file_.isOpen()) native::removeEntry(path_);
   clearPending_ = false;
   slot_.reset();
   file_.close();
@@ -91,11 +96,13 @@ void RecordJournal::write(native::File& table, std::uint64_t offset, const char*
   putLe64(slot + 8, offset);
   std::memcpy(slot + kHeader, record, recordLength_);
   putLe64(slot + kChecksumAt, checksum(slot, recordLength_));
-  check(file_.writeAt(slotOffset(*slot_), slot, buffer_.size()), GenCode::Write, path_);
-  const native::IoStatus written = table.writeAt(offset, record, recordLength_);
-  // Left valid, the slot would be put back once this open is gone - over
-  // whatever was written since; close() tries again.
+  const native::IoStatus slotWritten = file_.writeAt(slotOffset(*slot_), slot, buffer_.size());
+  const native::IoStatus written = slotWritten.ok() ? table.writeAt(offset, record, recordLength_) : native::IoStatus{};
+  // Cleared even after a failure (a slot written in part may hold the
+  // image whole): left valid, the slot would be put back once this open is
+  // gone - over whatever was written since. close() tries again.
   clearPending_ = !file_.writeAt(slotOffset(*slot_), kCleared, kHeader).ok();
+  check(slotWritten, GenCode::Write, path_);
   check(written, GenCode::Write, table.path());
 }
 
@@ -129,12 +136,13 @@ void RecordJournal::claim(native::File& table) {
 
 bool RecordJournal::putBack(native::File& table, std::optional<std::uint64_t> only) {
   if (!openExisting()) return false;
-  // The whole journal in one read: a slot for each writer there was.
+  // The whole journal in one read (a slot for each writer there was),
+  // into room for more than it held last time.
   std::string& slots = scan_;
   std::size_t got = 0;
   slots.resize(std::max(slots.size(), 8 * slotSize_));
   for (;;) {
-    check(file_.readAt(0, slots.data(), slots.size(), got), GenCode::Read, path_);
+    check(file_.readOnceAt(0, slots.data(), slots.size(), got), GenCode::Read, path_);
     if (got < slots.size()) break;
     slots.resize(2 * slots.size());
   }

@@ -31,7 +31,7 @@
 //
 // Nothing is put on disk (no sync): the journal is made against a kill,
 // not a power loss. The file is made at the first crossing write and left
-// in place. Owned by a DbfFile; not thread-safe. Errors are raised
+// in place until an exclusive open of the table closes. Owned by a DbfFile; not thread-safe. Errors are raised
 // (table_error.h).
 #pragma once
 
@@ -55,8 +55,11 @@ class RecordJournal {
 
   // Binds the journal to a table file, its record length and the offset of
   // its first record; closes the one bound before when that was another.
-  void bind(const std::string& tablePath, std::size_t recordLength, std::uint64_t firstRecord);
-  // Releases the slot and closes the journal.
+  // `sole`: this is the only open of the table (exclusive, for writing),
+  // so nobody else has the journal open either.
+  void bind(const std::string& tablePath, std::size_t recordLength, std::uint64_t firstRecord, bool sole);
+  // Releases the slot and closes the journal; the sole open of the table
+  // removes it, once every slot is clear.
   void close();
 
   // Writes the record through the slot (steps 1-3 above).
@@ -87,6 +90,7 @@ class RecordJournal {
   native::File file_;
   std::optional<std::size_t> slot_;  // the slot this open owns
   bool clearPending_ = false;        // the owned slot's mark could not be cleared
+  bool sole_ = false;
   std::string buffer_;               // a slot's bytes, kept for the next write
   std::string scan_;                 // the whole journal as the last put-back read it
 };

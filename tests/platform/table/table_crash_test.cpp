@@ -302,6 +302,7 @@ TEST_F(TableTornRecords, CrossingRecordCutAroundItsWrite) {
     areas().closeAll();
     EXPECT_EQ(letterAfterReopen(kRecno), 'C');
     EXPECT_EQ(testing::tableProblem(areas(), file("torn.DBF"), order()), "");
+    EXPECT_FALSE(std::filesystem::exists(file("torn.$RJ"))) << "left by an exclusive open";
   }
 }
 
