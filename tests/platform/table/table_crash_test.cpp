@@ -166,12 +166,12 @@ std::uint32_t headerLength(const std::string& path) {
   return bytes[8] | (bytes[9] << 8u);
 }
 
-// A table of records of 16001 bytes (8 fields of 2000), each written with
+// A table of records of 2001 bytes (8 fields of 250), each written with
 // every field holding one letter, so that a record holding two letters is
-// torn; each crosses page boundaries of the file (4096 bytes).
+// torn. About half of them cross a 4096-byte page boundary of the file.
 class TableTornRecords : public TableCrash {
  protected:
-  static constexpr int kFields = 8, kWidth = 2000;
+  static constexpr int kFields = 8, kWidth = 250;
   static constexpr std::uint32_t kPage = 4096, kRecordLength = 1 + kFields * kWidth;
 
   // `records` records of letter A; with an order on both ends of the record.
@@ -224,14 +224,16 @@ class TableTornRecords : public TableCrash {
 // Records written over and over by a child killed at random instants (not
 // at chosen calls). The system copies a write page by page and checks for
 // a fatal signal before each page, so a record that crosses a page
-// boundary can be cut between them; after each kill every record is whole
-// once the table is open again and the order agrees with the records.
+// boundary can be cut between them; after each kill every record - within
+// a page or across two - is whole once the table is open again, and the
+// order agrees with the records.
 TEST_F(TableTornRecords, RecordsAreNeverTornByAKill) {
   constexpr int kRecords = 24, kKills = 120;
   fresh(kRecords);
   int crossing = 0;
   for (std::uint32_t recno = 1; recno <= kRecords; ++recno) crossing += crossesAPage(recno) ? 1 : 0;
   ASSERT_GT(crossing, kRecords / 3);
+  ASSERT_LT(crossing, kRecords);
 
   std::mt19937 random(20261216);
   for (int kill = 0; kill < kKills; ++kill) {
