@@ -6,16 +6,18 @@
 // is always whole and never passes through here (crossesPage()).
 //
 // The journal is a row of slots of one size (the record length and a
-// 24-byte header, rounded up to 8 bytes; layout in doc/dbf_format.md).
+// 24-byte header, rounded up to 32 bytes so that a header never crosses a
+// page; layout in doc/dbf_format.md).
 // Each writer owns one slot for as long as it has the table open: it holds
 // an open-file-description lock on the slot's first byte, which ends with
 // the open or the process. A crossing record is written as
 //   1. the slot: valid mark, offset, length, checksum, the new image;
 //   2. the record in the table;
-//   3. the slot's valid mark cleared (one byte).
+//   3. the slot's header cleared (24 zero bytes, whole as it lies in one
+//      page), also when a write failed.
 // A slot found valid, with a right checksum, whose lock can be taken (its
 // writer is gone) is put back: its image written at its offset, then the
-// mark cleared, all under the slot's lock and with the slot read again
+// header cleared, all under the slot's lock and with the slot read again
 // once the lock is held. A slot whose checksum is wrong was cut short
 // while being written, before its record was touched: it is cleared.
 // Put-backs and the claim of a slot (which puts back what the slot held)
@@ -31,8 +33,8 @@
 //
 // Nothing is put on disk (no sync): the journal is made against a kill,
 // not a power loss. The file is made at the first crossing write and left
-// in place until an exclusive open of the table closes. Owned by a DbfFile; not thread-safe. Errors are raised
-// (table_error.h).
+// in place until an exclusive open of the table closes. Owned by a
+// DbfFile; not thread-safe. Errors are raised (table_error.h).
 #pragma once
 
 #include <cstddef>
@@ -71,6 +73,8 @@ class RecordJournal {
   bool putBackRecord(native::File& table, std::uint64_t offset) { return putBack(table, offset); }
 
  private:
+  // Where a write can be cut: the page of the system's page cache (a
+  // larger page is a multiple of it).
   static constexpr std::uint64_t kPage = 4096;
 
   bool putBack(native::File& table, std::optional<std::uint64_t> only);
@@ -89,7 +93,7 @@ class RecordJournal {
   std::size_t slotSize_ = 0;
   native::File file_;
   std::optional<std::size_t> slot_;  // the slot this open owns
-  bool clearPending_ = false;        // the owned slot's mark could not be cleared
+  bool clearPending_ = false;        // the owned slot's header could not be cleared
   bool sole_ = false;
   std::string buffer_;               // a slot's bytes, kept for the next write
   std::string scan_;                 // the whole journal as the last put-back read it
