@@ -132,6 +132,19 @@ IoStatus File::readAt(std::uint64_t offset, void* buffer, std::size_t n, std::si
   return {};
 }
 
+IoStatus File::readOnceAt(std::uint64_t offset, void* buffer, std::size_t n, std::size_t& got) const {
+  got = 0;
+  for (;;) {
+    if (const int err = seamCheck({IoCall::Read, path_, {}, offset, n})) return IoStatus::fromErrno(err, path_, "read");
+    const ssize_t r = ::pread(fd_, buffer, n, static_cast<off_t>(offset));
+    if (r >= 0) {
+      got = static_cast<std::size_t>(r);
+      return {};
+    }
+    if (errno != EINTR) return IoStatus::fromErrno(errno, path_, "read");
+  }
+}
+
 IoStatus File::readExactAt(std::uint64_t offset, void* buffer, std::size_t n) const {
   std::size_t got = 0;
   IoStatus s = readAt(offset, buffer, n, got);

@@ -66,6 +66,10 @@ class File {
   IoStatus readAt(std::uint64_t offset, void* buffer, std::size_t n, std::size_t& got) const;
   // Reads exactly n bytes; fewer is an error (kOsReadFault).
   IoStatus readExactAt(std::uint64_t offset, void* buffer, std::size_t n) const;
+  // One read of up to n bytes: `got` receives what the system gave, all
+  // the file holds there when the file ends within the n bytes (a regular
+  // file gives no less), without a second call to learn of the end.
+  IoStatus readOnceAt(std::uint64_t offset, void* buffer, std::size_t n, std::size_t& got) const;
   // Writes all n bytes; a short write is an error, never a success.
   IoStatus writeAt(std::uint64_t offset, const void* data, std::size_t n);
   IoStatus size(std::uint64_t& out) const;

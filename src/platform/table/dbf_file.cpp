@@ -4,6 +4,7 @@
 #include <ctime>
 #include <utility>
 
+#include "platform/native/file_names.h"
 #include "platform/table/little_endian.h"
 #include "platform/table/record_locks.h"
 #include "platform/table/table_error.h"
@@ -44,6 +45,8 @@ void DbfFile::create(const std::string& path, const FieldList& fields) {
   native::File file;
   checkOpen(native::File::create(path, native::File::Share::Exclusive, false, file), GenCode::Create, path);
   checkOpen(file.writeAt(0, bytes.data(), bytes.size()), GenCode::Create, path);
+  // Slots left by a killed writer of the table this one replaces.
+  checkOpen(native::removeEntry(RecordJournal::pathOf(path)), GenCode::Create, path);
 }
 
 void DbfFile::open(const std::string& path, native::File::Access access, native::File::Share share) {
@@ -97,6 +100,8 @@ native::File DbfFile::adopt(native::File file, native::File::Access access, nati
   count_ = header.recordCount;
   dateWritten_ = header.lastUpdate;
   if (!readOnly_ && size > recordOffset(count_ + 1) + 1) cutInterruptedAppend(size);
+  journal_.bind(path, static_cast<std::size_t>(layout_.recordLength()), headerLength_, !shared_ && !readOnly_);
+  putBackAll();
   return previous;
 }
 
@@ -171,10 +176,22 @@ void DbfFile::readRecordAhead(std::uint32_t recno, char* out) const {
 }
 
 void DbfFile::writeRecord(std::uint32_t recno, const char* data) {
-  check(file_.writeAt(recordOffset(recno), data, static_cast<std::size_t>(layout_.recordLength())),
-        GenCode::Write, path());
+  if (crossesPage(recno)) {
+    journal_.write(file_, recordOffset(recno), data);
+  } else {
+    check(file_.writeAt(recordOffset(recno), data, static_cast<std::size_t>(layout_.recordLength())),
+          GenCode::Write, path());
+  }
   ahead_.noteWrite(recno, data);
   touchUpdateDate();
+}
+
+void DbfFile::putBackRecord(std::uint32_t recno) {
+  if (!readOnly_ && crossesPage(recno) && journal_.putBackRecord(file_, recordOffset(recno))) ahead_.clear();
+}
+
+void DbfFile::putBackAll() {
+  if (!readOnly_ && journal_.putBackAll(file_)) ahead_.clear();
 }
 
 std::uint32_t DbfFile::appendRecords(const char* data, std::uint32_t count) {

@@ -2,7 +2,10 @@
 // and writes at the offsets of the dBASE III+ layout (doc/dbf_format.md).
 //
 // Records are read and written whole, each with one pread/pwrite, so no
-// other process ever sees half a record; on a local file system they are
+// other process ever sees half a record (one that crosses a page boundary
+// is written through the record journal as well, so that a kill does not
+// leave it half written either: record_journal.h; an open for writing puts
+// back what a killed writer left); on a local file system they are
 // read from a memory map of the file instead (native/file_map.h), which
 // sees the same bytes without a system call. The record count is cached;
 // the owner re-reads it with refreshRecordCount() by its own rule (the
@@ -31,6 +34,7 @@
 #include "platform/native/file.h"
 #include "platform/native/file_map.h"
 #include "platform/table/dbf_structure.h"
+#include "platform/table/record_journal.h"
 #include "platform/table/record_read_ahead.h"
 
 namespace gm::table {
@@ -48,6 +52,7 @@ class DbfFile {
   native::File adopt(native::File file, native::File::Access access, native::File::Share share);
   void close() {
     map_.reset();
+    journal_.close();
     file_.close();
   }
 
@@ -74,7 +79,16 @@ class DbfFile {
   // The window is a cache of the file: filling it changes nothing a reader
   // can see, so the read is const like readRecords.
   void readRecordAhead(std::uint32_t recno, char* out) const;
+  // A record whose bytes cross a page boundary of the file goes through
+  // the record journal, so that a kill never leaves it torn
+  // (record_journal.h); any other is written with one pwrite.
   void writeRecord(std::uint32_t recno, const char* data);
+  // What the holder of a new record lock or of the file lock does before
+  // it reads: puts back the record (or every record) a killed writer may
+  // have left torn. Nothing for a read-only open or for a record within
+  // one page.
+  void putBackRecord(std::uint32_t recno);
+  void putBackAll();
   // Writes the record as number recordCount()+1 and then the header's
   // count; returns the new record's number.
   std::uint32_t appendRecord(const char* data) { return appendRecords(data, 1); }
@@ -99,6 +113,9 @@ class DbfFile {
   void cutInterruptedAppend(std::uint64_t size);
   xbase::Date currentDate();
   bool countFits(std::uint32_t count, std::uint64_t fileSize) const;
+  bool crossesPage(std::uint32_t recno) const {
+    return RecordJournal::crossesPage(recordOffset(recno), static_cast<std::size_t>(layout_.recordLength()));
+  }
 
   native::File file_;
   mutable native::FileMap map_;
@@ -109,6 +126,7 @@ class DbfFile {
   std::uint32_t count_ = 0;
   mutable std::uint32_t lastRead_ = 0;
   mutable RecordReadAhead ahead_;
+  RecordJournal journal_;
   xbase::Date dateWritten_;
   xbase::Date dateNow_;
   std::int64_t dateCheckedAt_ = 0;

@@ -42,6 +42,7 @@ bool RecordLocks::lockRecord(std::uint32_t recno) {
   if (holdsRecord(recno)) return true;
   const bool ok = tryRecordByte(recno);
   report(Target::Record, Action::Lock, ok, recno);
+  if (ok) dbf_.putBackRecord(recno);
   return ok;
 }
 
@@ -90,6 +91,7 @@ bool RecordLocks::lockFile() {
   newest_ = 0;
   copies_.clear();
   file_ = true;
+  dbf_.putBackAll();
   return true;
 }
 

@@ -11,7 +11,9 @@
 // Record and file locks are tried once and fail at once (the caller's retry
 // loop waits); the append lock is waited for (it is held for two writes).
 // A held file lock covers every record: lockRecord then succeeds without a
-// lock of its own. Every attempt is reported to the observer (lock_observer.h).
+// lock of its own. A record lock newly taken puts back the record when a
+// killed writer left it in the record journal, the file lock every such
+// record (dbf_file.h), before the caller reads. Every attempt is reported to the observer (lock_observer.h).
 // An exclusive open needs no locks: everything succeeds without locking.
 // Every lock taken counts in lockEpoch() (record_read_ahead.h).
 //

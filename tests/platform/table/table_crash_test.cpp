@@ -2,11 +2,13 @@
 // reindex: after every kill the table opens, its size holds exactly its
 // records, and each order reaches every record it should exactly once (the
 // journal of a swap completed, a cut append mended, stale entries passed
-// over). The kills fall at chosen system calls (the fault seam), so every
-// run covers the same moments.
+// over), and no record is left torn. The kills fall at chosen system calls
+// (the fault seam), so every run covers the same moments, except where a
+// write is to be cut inside the system call.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -164,54 +166,86 @@ std::uint32_t headerLength(const std::string& path) {
   return bytes[8] | (bytes[9] << 8u);
 }
 
-// Records written over and over by a child killed at random instants (not
-// at chosen calls): each write gives every field of a record one letter,
-// so a record holding two letters was torn. After each kill the order
-// agrees with the records, and every record that lies within one memory
-// page is whole. (A record that spans two pages can be cut between them:
-// the system checks for a fatal signal before each page it copies. The
-// test counts those rounds and starts them again on a new table.)
-TEST_F(TableCrash, RecordsWithinAPageAreNeverTornByAKill) {
-  constexpr int kFields = 8, kWidth = 250, kRecords = 24, kKills = 120;
-  constexpr std::uint32_t kPage = 4096, kRecordLength = 1 + kFields * kWidth;
-  FieldList fields;
-  for (int f = 0; f < kFields; ++f) fields.push_back({"F" + std::to_string(f), 'C', kWidth, 0});
-  const auto fresh = [&] {
+// A table of records of 2001 bytes (8 fields of 250), each written with
+// every field holding one letter, so that a record holding two letters is
+// torn. About half of them cross a 4096-byte page boundary of the file.
+class TableTornRecords : public TableCrash {
+ protected:
+  static constexpr int kFields = 8, kWidth = 250;
+  static constexpr std::uint32_t kPage = 4096, kRecordLength = 1 + kFields * kWidth;
+
+  // `records` records of letter A; with an order on both ends of the record.
+  void fresh(int records) {
+    areas().closeAll();
     std::filesystem::remove(file("torn.DBF"));
     std::filesystem::remove(file("T.NTX"));
+    FieldList fields;
+    for (int f = 0; f < kFields; ++f) fields.push_back({"F" + std::to_string(f), 'C', kWidth, 0});
     Table& t = create("torn", fields);
-    for (int r = 0; r < kRecords; ++r) {
+    for (int r = 0; r < records; ++r) {
       ASSERT_TRUE(t.appendBlank());
       for (int f = 0; f < kFields; ++f) t.setField(f, Value(std::string(kWidth, 'A')));
     }
     t.buildOrder({file("T"), "LEFT(F0,5)+LEFT(F7,5)"});
     areas().closeAll();
-  };
-  fresh();
-  const std::vector<std::string> order{file("T.NTX")};
-  const std::uint32_t header = headerLength(file("torn.DBF"));
-  const auto withinAPage = [&](std::uint32_t recno) {
-    const std::uint32_t start = header + (recno - 1) * kRecordLength;
-    return start / kPage == (start + kRecordLength - 1) / kPage;
-  };
+  }
+  std::vector<std::string> order() const { return {file("T.NTX")}; }
+  bool crossesAPage(std::uint32_t recno) const {
+    const std::uint32_t start = headerLength(file("torn.DBF")) + (recno - 1) * kRecordLength;
+    return start / kPage != (start + kRecordLength - 1) / kPage;
+  }
+  // Gives every field of the record the letter (the record locked and
+  // unlocked around it).
+  static void writeLetter(Table& table, std::uint32_t recno, char letter) {
+    table.goTo(recno);
+    table.lockRecord(recno);
+    for (int f = 0; f < kFields; ++f) table.setField(f, Value(std::string(kWidth, letter)));
+    table.unlockAll();
+  }
+  // The letter the current record holds in every field; '?' when torn.
+  static char letterOf(Table& table) {
+    const std::string first = table.field(0).str();
+    for (int f = 0; f < kFields; ++f) {
+      if (table.field(f).str() != std::string(kWidth, first[0])) return '?';
+    }
+    return first[0];
+  }
+  // The letter of the record in a fresh exclusive open (which puts back
+  // what a killed writer left).
+  char letterAfterReopen(std::uint32_t recno) {
+    Table& t = openIn(areas(), file("torn.DBF"), true, {});
+    t.goTo(recno);
+    const char letter = letterOf(t);
+    areas().closeAll();
+    return letter;
+  }
+};
+
+// Records written over and over by a child killed at random instants (not
+// at chosen calls). The system copies a write page by page and checks for
+// a fatal signal before each page, so a record that crosses a page
+// boundary can be cut between them; after each kill every record - within
+// a page or across two - is whole once the table is open again, and the
+// order agrees with the records.
+TEST_F(TableTornRecords, RecordsAreNeverTornByAKill) {
+  constexpr int kRecords = 24, kKills = 120;
+  fresh(kRecords);
+  int crossing = 0;
+  for (std::uint32_t recno = 1; recno <= kRecords; ++recno) crossing += crossesAPage(recno) ? 1 : 0;
+  ASSERT_GT(crossing, kRecords / 3);
+  ASSERT_LT(crossing, kRecords);
 
   std::mt19937 random(20261216);
-  int tornAcrossPages = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE(kill);
     gm::testing::Signal started;
     gm::testing::ChildProcess child([&] {
       xbase::Context context;
       xbase::ContextScope scope(context);
-      Table& table = openIn(context.extension<WorkAreas>(), file("torn.DBF"), false, order);
+      Table& table = openIn(context.extension<WorkAreas>(), file("torn.DBF"), false, order());
       started.post();
       for (std::uint32_t write = 0;; ++write) {
-        const std::uint32_t recno = 1 + write % kRecords;
-        const std::string text(kWidth, static_cast<char>('A' + write % 26));
-        table.goTo(recno);
-        table.lockRecord(recno);
-        for (int f = 0; f < kFields; ++f) table.setField(f, Value(text));
-        table.unlockAll();
+        writeLetter(table, 1 + write % kRecords, static_cast<char>('A' + write % 26));
       }
       return true;
     });
@@ -220,24 +254,92 @@ TEST_F(TableCrash, RecordsWithinAPageAreNeverTornByAKill) {
     child.kill();
 
     Table& check = openIn(areas(), file("torn.DBF"), true, {});
-    bool tornAcross = false;
     for (check.first(); check.valid(); check.next()) {
-      const std::string whole = std::string(kFields * kWidth, check.field(0).str()[0]);
-      std::string held;
-      for (int f = 0; f < kFields; ++f) held += check.field(f).str();
-      if (held == whole) continue;
-      if (withinAPage(check.recno())) ADD_FAILURE() << "record " << check.recno() << " torn";
-      else tornAcross = true;
+      if (letterOf(check) == '?') ADD_FAILURE() << "record " << check.recno() << " torn";
     }
     areas().closeAll();
-    if (tornAcross) {  // its keys match neither version: start again
-      ++tornAcrossPages;
-      fresh();
-      continue;
-    }
-    EXPECT_EQ(testing::tableProblem(areas(), file("torn.DBF"), order), "");
+    EXPECT_EQ(testing::tableProblem(areas(), file("torn.DBF"), order()), "");
   }
-  std::printf("records spanning two pages cut by a kill: %d in %d kills\n", tornAcrossPages, kKills);
+}
+
+// A writer of a record that crosses a page killed just before the record's
+// write or just before the journal is cleared after it, or one whose
+// record write fails: the table opened again holds the new record, or -
+// after the failure, which the writer is told of - the old one.
+TEST_F(TableTornRecords, CrossingRecordCutAroundItsWrite) {
+  constexpr std::uint32_t kRecno = 2;
+  const struct {
+    const char* name;
+    std::function<void(FaultSeam&)> fault;
+    bool killed;
+    char expected;
+  } cases[] = {
+      {"killed after the journal's slot", [](FaultSeam& s) { s.killAfter(native::IoCall::Write, ".$RJ"); }, true, 'B'},
+      {"killed after the record", [](FaultSeam& s) { s.killAfter(native::IoCall::Write, "torn.DBF"); }, true, 'B'},
+      {"record write fails", [](FaultSeam& s) { s.failCall(native::IoCall::Write, 1, EIO, "torn.DBF"); }, false, 'A'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh(3);
+    ASSERT_TRUE(crossesAPage(kRecno));
+    gm::testing::ChildProcess child([&] {
+      xbase::Context context;
+      xbase::ContextScope scope(context);
+      Table& table = openIn(context.extension<WorkAreas>(), file("torn.DBF"), false, order());
+      FaultSeam fault;
+      c.fault(fault);
+      native::ScopedIoSeam seam(fault);
+      try {
+        writeLetter(table, kRecno, 'B');
+      } catch (const xbase::RuntimeError&) {
+        return true;  // the failure is reported
+      }
+      return false;
+    });
+    child.wait();
+    EXPECT_EQ(child.exitCode(), c.killed ? -SIGKILL : 0);
+    EXPECT_EQ(letterAfterReopen(kRecno), c.expected);
+    // Nothing is put back later over a newer version.
+    writeLetter(openIn(areas(), file("torn.DBF"), true, order()), kRecno, 'C');
+    areas().closeAll();
+    EXPECT_EQ(letterAfterReopen(kRecno), 'C');
+    EXPECT_EQ(testing::tableProblem(areas(), file("torn.DBF"), order()), "");
+    EXPECT_FALSE(std::filesystem::exists(file("torn.$RJ"))) << "left by an exclusive open";
+  }
+}
+
+// A process that had the table open while the writer of a crossing record
+// was killed reads the record whole and new once it locks it, and builds
+// its own change on it.
+TEST_F(TableTornRecords, LockingAfterAKilledWriterReadsTheWholeRecord) {
+  constexpr std::uint32_t kRecno = 2;
+  fresh(3);
+  ASSERT_TRUE(crossesAPage(kRecno));
+  Table& mine = openIn(areas(), file("torn.DBF"), false, order());
+  gm::testing::ChildProcess child([&] {
+    xbase::Context context;
+    xbase::ContextScope scope(context);
+    Table& table = openIn(context.extension<WorkAreas>(), file("torn.DBF"), false, order());
+    FaultSeam fault;
+    fault.killAfter(native::IoCall::Write, ".$RJ");
+    native::ScopedIoSeam seam(fault);
+    writeLetter(table, kRecno, 'B');
+    return true;
+  });
+  child.wait();
+  ASSERT_EQ(child.exitCode(), -SIGKILL);
+  mine.goTo(kRecno);
+  ASSERT_TRUE(mine.lockRecord(kRecno));
+  EXPECT_EQ(letterOf(mine), 'B');
+  mine.setField(0, Value(std::string(kWidth, 'C')));
+  mine.unlockAll();
+  areas().closeAll();
+  Table& again = openIn(areas(), file("torn.DBF"), true, {});
+  again.goTo(kRecno);
+  EXPECT_EQ(again.field(0).str(), std::string(kWidth, 'C'));
+  EXPECT_EQ(again.field(7).str(), std::string(kWidth, 'B'));
+  areas().closeAll();
+  EXPECT_EQ(testing::tableProblem(areas(), file("torn.DBF"), order()), "");
 }
 
 }  // namespace
