@@ -17,6 +17,7 @@
 #include "platform/xbase/clock.h"
 #include "support/data_set_builder.h"
 #include "support/scripted_dialogs.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/approval_run.h"
 #include "warehouse/demo/bulk_table.h"
 #include "warehouse/module/display_widths.h"
@@ -38,7 +39,7 @@ struct Size {
 
 Size scaled(long divisor) { return {2000 / static_cast<int>(divisor), 10000 / static_cast<int>(divisor)}; }
 
-std::string warehouseCode(int w) { return std::string("  ").append(std::to_string(w)); }
+std::string warehouseCode(int w) { return gm::cards::warehouseCode(std::to_string(w)); }
 std::string productIndex(int p) {
   char text[16];
   std::snprintf(text, sizeof text, "B%05d", p);

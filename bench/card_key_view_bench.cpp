@@ -27,6 +27,7 @@
 #include "support/temp_dir.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/key_views_stocks.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/demo/bulk_table.h"
 
 namespace {
@@ -48,7 +49,7 @@ std::string productIndex(int p) {
   return text;
 }
 
-std::string warehouseCode(int w) { return "  " + std::to_string(w); }
+std::string warehouseCode(int w) { return gm::cards::warehouseCode(std::to_string(w)); }
 
 bool writeData(int products, int positions) {
   gm::warehouse::BulkTable productRows(gm::cards::kProductsTable, {"SWW", "TOWAR", "STANAKT"});

@@ -24,6 +24,7 @@
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/document_reservations.h"
 #include "warehouse/cards/product_sum_checks.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/demo/bulk_table.h"
 
 namespace {
@@ -54,7 +55,7 @@ std::string productIndex(int p) {
   return text;
 }
 
-std::string warehouseCode(int w) { return "  " + std::to_string(w); }
+std::string warehouseCode(int w) { return gm::cards::warehouseCode(std::to_string(w)); }
 
 bool writeData(int products, int documents) {
   gm::warehouse::BulkTable productRows(gm::cards::kProductsTable, {"SWW", "TOWAR", "STANAKT", "STANM_IL"});

@@ -30,6 +30,7 @@
 #include "support/data_set_builder.h"
 #include "support/print_file_lines.h"
 #include "warehouse/cards/card_store.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/demo/bulk_table.h"
 #include "warehouse/module/display_widths.h"
 #include "warehouse/module/module_parameters.h"
@@ -44,7 +45,7 @@ using gm::xbase::Value;
 constexpr int kWarehouses = 5;
 constexpr int kProducts = 20000;
 
-std::string warehouseCode(int w) { return std::string("  ").append(std::to_string(w)); }
+std::string warehouseCode(int w) { return gm::cards::warehouseCode(std::to_string(w)); }
 std::string productIndex(int p) {
   char text[16];
   std::snprintf(text, sizeof text, "B%05d", p);

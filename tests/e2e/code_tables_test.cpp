@@ -128,6 +128,29 @@ TEST_F(CodeTablesTest, AWarehouseIsAddedAndChanged) {
   EXPECT_EQ(trimmed(added->name), "ZMIENIONY");
 }
 
+// "5" and Tab in the packaging warehouse field take warehouse 5, whose key
+// the register holds right-aligned ("M 5"), and show it so.
+TEST_F(CodeTablesTest, ATypedPackagingWarehouseAndTabTakeThatWarehouse) {
+  inDataSet(installation_.root(), [] {
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M 5", "", false, "PIATY"});
+  });
+  const auto shots = inCodeTable("ADMIN", "1", [](ProgramRun& run) {
+    choose(run, "D");
+    run.type("7");
+    run.key(Enter);
+    run.type("NOWY");
+    run.key(Enter);
+    run.type("5");
+    run.key(Tab);
+    run.key(kSnapshot);
+    run.key(PgDn);
+    run.key(Esc);  // no second warehouse
+  });
+  ASSERT_EQ(shots.size(), 1u);
+  // The field at column 48 holds " 5" (typed, it held "5 ").
+  EXPECT_TRUE(holds(shots[0], "NOWY" + std::string(39, ' ') + "5 ")) << shots[0];
+}
+
 TEST_F(CodeTablesTest, AMissingOrRepeatedCodeIsRefused) {
   const struct {
     const char* typed;

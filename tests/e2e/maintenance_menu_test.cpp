@@ -372,7 +372,8 @@ TEST(MaintenanceMenu, TheTurnoverMinimumAsksItsDatesWithTheFullYearAndLooksUpThe
   const xbase::Date today = xbase::today();
   const std::string shown = xbase::formatDate(today, "yyyy.mm.dd");
   EXPECT_TRUE(holds(run.snapshots()[0], "     do:  " + shown)) << run.snapshots()[0];
-  EXPECT_TRUE(holds(run.snapshots()[1], "Magazyn:   7")) << run.snapshots()[1];
+  // The register's "M 7" comes in as documents keep the code, "  7".
+  EXPECT_TRUE(holds(run.snapshots()[1], "Magazyn:    7")) << run.snapshots()[1];
 }
 
 }  // namespace

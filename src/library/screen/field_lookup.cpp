@@ -26,12 +26,12 @@ std::string fieldText(console::Get& get) {
 
 std::string withoutTrailingBlanks(const std::string& text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
 
-// The list over the key prefix and the field's text, titled `title` +
-// prompt + " " + text unless the caller titled it.
+// The list over the key prefix and the field's text (as `sought` makes it),
+// titled `title` + prompt + " " + text unless the caller titled it.
 int lookUp(console::Console& console, table::Table& table, FormField& field, LookupOptions list,
-           std::string_view title) {
+           std::string_view title, const std::function<std::string(std::string_view)>& sought = {}) {
   const std::string text = withoutTrailingBlanks(fieldText(*field.get));
-  list.key += text;
+  list.key += sought ? sought(text) : text;
   if (list.title.empty()) list.title = withoutTrailingBlanks(codepage::pl852(title) + field.prompt + " " + text);
   return lookupList(console, table, list);
 }
@@ -41,7 +41,7 @@ bool taken(int result) { return result == 1 || result == 2; }
 }  // namespace
 
 bool lookUpFieldValue(console::Console& console, table::Table& table, FormField& field, const FieldLookup& lookup) {
-  const int result = lookUp(console, table, field, lookup.list, "Podpowiedź dla ");
+  const int result = lookUp(console, table, field, lookup.list, "Podpowiedź dla ", lookup.sought);
   if (result == 3) console.beep();
   if (!taken(result)) return false;
   field.get->setValue(lookup.value ? lookup.value() : Value());

@@ -1,6 +1,8 @@
 // Lookups of a field's value from a table, on the lookup list of
 // lookup_list.h: the records whose key begins with the key prefix followed
-// by the field's text (trailing blanks dropped).
+// by the field's text (trailing blanks dropped), or by what the caller's
+// `sought` makes of that text where the table keeps its keys in another
+// form than users type them (a code right-aligned, say).
 //
 // lookUpFieldValue (MYDBDEFAULT), the Tab lookup of a field: the typed text
 // is assigned first; the list is titled "Podpowiedź dla " + prompt + " " +
@@ -19,6 +21,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "library/screen/form_field.h"
 #include "library/screen/lookup_list.h"
@@ -28,6 +32,9 @@ namespace gm::screen {
 struct FieldLookup {
   LookupOptions list;                   // key: the prefix of the sought key; title: empty for the default
   std::function<xbase::Value()> value;  // what the chosen record puts into the field
+  // The field's text (trailing blanks dropped) as the keys hold it, put
+  // after the prefix; none: the text itself. The title shows the text.
+  std::function<std::string(std::string_view)> sought;
 };
 
 bool lookUpFieldValue(console::Console& console, table::Table& table, FormField& field, const FieldLookup& lookup);

@@ -6,8 +6,8 @@
 #include "platform/console/console.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
-#include "warehouse/cards/card_search.h"
 #include "warehouse/cards/session_values.h"
+#include "warehouse/cards/warehouse_code_check.h"
 
 namespace gm::admin {
 
@@ -31,7 +31,7 @@ void registerMonthWarningFunctions(xbase::FunctionTable& table) {
     return Value();
   }, Reach::Program);
   table.add("F_MAGW", [](Args& a) {
-    const std::string code = cards::alignedWarehouse(std::string(a[0].strOr("")));
+    const std::string code = cards::alignedWarehouseCode(a[0].strOr(""));
     if (a.size() > 0) a.ref(0) = Value(code);
     if (console::Console* console = console::currentConsole())
       console->screen().write(static_cast<int>(a[1].numOr(0)), static_cast<int>(a[2].numOr(0)), code,

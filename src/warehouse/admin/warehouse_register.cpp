@@ -18,6 +18,7 @@
 #include "warehouse/cards/card_records.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/session_values.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/warehouses.h"
 
@@ -118,7 +119,7 @@ bool codeUsable(const std::string& code) {
 bool warehouseCodeAccepted(int row, int col) {
   catalogue::TableUse use(documents::kWarehousesTable, "");
   if (!use) return false;
-  const std::string code = documents::warehouseNumber(textValue("R_MAG"), numberWidth(*use));
+  const std::string code = cards::warehouseCode(textValue("R_MAG"), numberWidth(*use));
   cards::setValue("R_MAG", Value(code));
   if (console::Console* console = console::currentConsole()) {
     console->screen().write(row, col, code, screen::roleAttr(screen::role::Input));
@@ -130,7 +131,7 @@ bool warehouseCodeAccepted(int row, int col) {
 
 // MAGOP1: an empty packaging warehouse, or a warehouse of the table.
 bool packagingWarehouseKnown() {
-  const std::string code = documents::warehouseNumber(textValue("R_MAGOP"));
+  const std::string code = cards::warehouseCode(textValue("R_MAGOP"));
   cards::setValue("R_MAGOP", Value(code));
   if (trimmed(code).empty()) return true;
   catalogue::TableUse use(documents::kWarehousesTable, "");
@@ -141,10 +142,11 @@ bool packagingWarehouseKnown() {
   return false;
 }
 
-// The warehouses on a field, by code (the code sought after the kind
-// letter) or by name; each row the code without the kind letter and the
-// name in the order's sequence; the chosen one gives the field its code or
-// name. The table's record stays. `title` empty: the field's own title.
+// The warehouses on a field, by code (the typed code, however aligned,
+// sought as the table holds it after the kind letter) or by name; each row
+// the code without the kind letter and the name in the order's sequence;
+// the chosen one gives the field its code, right-aligned, or name. The
+// table's record stays. `title` empty: the field's own title.
 enum class WarehouseKey { Code, Name };
 
 void lookUpWarehouse(screen::FormField& field, WarehouseKey by, std::string title = {}) {
@@ -163,7 +165,10 @@ void lookUpWarehouse(screen::FormField& field, WarehouseKey by, std::string titl
   lookup.list.order = byCode ? 1 : 2;
   lookup.list.key = byCode ? std::string(cards::kWarehouseUnit) : std::string();
   lookup.list.title = std::move(title);
-  lookup.value = [&t, byCode] { return Value(byCode ? shownCode(t) : cards::fieldText(t, "NAZWA")); };
+  lookup.value = [&t, byCode] {
+    return Value(byCode ? cards::warehouseCode(shownCode(t), numberWidth(t)) : cards::fieldText(t, "NAZWA"));
+  };
+  if (byCode) lookup.sought = [](std::string_view typed) { return documents::warehouseKey(typed).substr(1); };
   screen::lookUpFieldValue(*console, t, field, lookup);
 }
 
@@ -253,7 +258,7 @@ void search() {
   byCode.weight = 0.5;
   byCode.transform = Value(xbase::nativeBlock([](std::span<Value> args) {
     const std::string typed(args.empty() ? std::string_view() : args[0].strOr(""));
-    return Value(trimmed(typed).empty() ? typed : std::string(cards::kWarehouseUnit) + typed);
+    return Value(trimmed(typed).empty() ? typed : documents::warehouseKey(typed, cards::kWarehouseUnit));
   }));
   byName.keyExpression = "jorg->nazwa";
   byName.order = 2;

@@ -15,6 +15,7 @@
 #include "warehouse/cards/card_validators.h"
 #include "warehouse/cards/key_views_list.h"
 #include "warehouse/cards/session_values.h"
+#include "warehouse/cards/warehouse_code_check.h"
 
 namespace gm::cards {
 namespace {
@@ -74,13 +75,6 @@ void offerLookupStyleChange() {
 
 }  // namespace
 
-std::string alignedWarehouse(const std::string& typed) {
-  std::string code = typed;
-  const std::size_t width = static_cast<std::size_t>(intValue("DL_MG", 3));
-  code = trimmed(code);
-  return code.size() >= width ? code : std::string(width - code.size(), ' ') + code;
-}
-
 bool searchCard() {
   console::Console* console = console::currentConsole();
   const bool products = registerTable() == CardTable::Products;
@@ -93,7 +87,7 @@ bool searchCard() {
   if (!products) {
     setValue("R_MAGAZYN", Value(std::string(static_cast<std::size_t>(intValue("DL_MG", 3)), ' ')));
     form.field(layout::kIndexRow, layout::kWarehouseCol, "R_MAGAZYN", textValue("MEMPICMAG"), [] {
-      setValue("R_MAGAZYN", Value(alignedWarehouse(textValue("R_MAGAZYN"))));
+      setValue("R_MAGAZYN", Value(alignedWarehouseCode(textValue("R_MAGAZYN"))));
       return true;
     });
   }
@@ -133,7 +127,7 @@ bool searchStockCardList(bool fromLookup) {
   std::vector<std::unique_ptr<screen::FormField>> owned;
   owned.push_back(searchField(0, warehouse, "MAGAZYN", "@!", "Magazyn       :"));
   owned.back()->get->setValid([](console::Get& get) {
-    get.setValue(Value(alignedWarehouse(std::string(get.value().strOr("")))));
+    get.setValue(Value(alignedWarehouseCode(get.value().strOr(""))));
     return true;
   });
   owned.push_back(searchField(1, index, "SWW", "@!", "Indeks        :"));
@@ -176,7 +170,7 @@ void registerCardSearchFunctions(xbase::FunctionTable& table) {
   table.add("KASZUKKM", [](Args& a) { return Value(searchStockCardList(a[0].logicalOr(false))); }, Reach::Program);
   table.add("F_SZUMG", [](Args& a) {
     if (screen::FormField* field = screen::activeField())
-      field->get->setValue(Value(alignedWarehouse(std::string(field->get->value().strOr("")))));
+      field->get->setValue(Value(alignedWarehouseCode(field->get->value().strOr(""))));
     (void)a;
     return Value(true);
   }, Reach::Program);

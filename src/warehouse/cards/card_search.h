@@ -30,9 +30,6 @@ void searchByNameFragment();
 // user's warehouses are found (usersWarehouseCondition, key_views_list.h).
 bool searchStockCardList(bool fromLookup);
 
-// F_SZUMG: the warehouse code right-aligned to the warehouse width.
-std::string alignedWarehouse(const std::string& typed);
-
 // KASZUK, KASZUKKM, F_SZUMG, SZUKCZN.
 void registerCardSearchFunctions(xbase::FunctionTable& table);
 

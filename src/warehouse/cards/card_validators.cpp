@@ -12,6 +12,7 @@
 #include "warehouse/cards/card_form_fields.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/session_values.h"
+#include "warehouse/cards/warehouse_code_check.h"
 
 namespace gm::cards {
 namespace {
@@ -101,9 +102,7 @@ bool checkProductIndex(std::string_view index, bool adding) {
 }
 
 bool checkWarehouseCode(std::string& code) {
-  const std::size_t width = static_cast<std::size_t>(intValue("DL_MG", 3));
-  const std::string text = trimmed(code);
-  code = text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+  code = alignedWarehouseCode(code);
   if (xbase::functions().find("F_MAG1") == nullptr) return true;
   return xbase::functions().call("F_MAG1", {Value(code)}).logicalOr(true);
 }

@@ -1,5 +1,6 @@
 #include "warehouse/cards/warehouse_code_check.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "library/catalogue/catalogue_table.h"
@@ -12,6 +13,7 @@
 #include "warehouse/cards/card_form_fields.h"
 #include "warehouse/cards/card_records.h"
 #include "warehouse/cards/session_values.h"
+#include "warehouse/cards/warehouse_code.h"
 
 namespace gm::cards {
 namespace {
@@ -22,25 +24,33 @@ constexpr int kByCode = 1;  // KOD: the unit letter and the code
 }  // namespace
 
 std::string alignedWarehouseCode(std::string_view code) {
-  const std::size_t width = static_cast<std::size_t>(intValue("DL_MG", 3));
-  const std::string text = catalogue::trimmed(code);
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+  const int width = intValue("DL_MG");
+  return warehouseCode(code, width > 0 ? static_cast<std::size_t>(width) : kWarehouseCodeWidth);
 }
 
 namespace {
 
 // The name of the warehouse of that code in the warehouses table; none
-// when the table does not hold it.
+// when the table does not hold it. The table's key holds the code
+// right-aligned to the width of its KOD ("M  7", "M 7") or, in tables that
+// keep it so, without its blanks ("M7"): each is sought, widest first, and
+// a key found must hold the code itself ("M1" begins "M10").
 std::optional<std::string> nameInTable(std::string_view alignedCode) {
   table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
   const table::AreaSelection kept(areas, areas.current());
   catalogue::TableUse warehouses(kWarehousesTable, "");
-  if (!warehouses) return std::nullopt;
+  const int key = warehouses ? warehouses->layout().find("KOD") : -1;
+  if (key < 0) return std::nullopt;
   warehouses->setOrder(kByCode);
-  if (!warehouses->seek(xbase::Value(std::string(kWarehouseUnit) + std::string(alignedCode)), false, false))
-    return std::nullopt;
+  const std::string code = catalogue::trimmed(alignedCode);
   const int name = warehouses->layout().find("NAZWA");
-  return name < 0 ? std::string() : std::string(warehouses->field(name).strOr(""));
+  for (std::size_t width = std::max(alignedCode.size(), code.size());; --width) {
+    const std::string sought = std::string(kWarehouseUnit) + warehouseCode(code, width);
+    if (warehouses->seek(xbase::Value(sought), false, false) &&
+        catalogue::trimmed(std::string_view(warehouses->field(key).strOr("")).substr(kWarehouseUnit.size())) == code)
+      return name < 0 ? std::string() : std::string(warehouses->field(name).strOr(""));
+    if (width <= code.size()) return std::nullopt;
+  }
 }
 
 }  // namespace

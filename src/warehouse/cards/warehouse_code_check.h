@@ -19,7 +19,8 @@ class FunctionTable;
 
 namespace gm::cards {
 
-// The code right-aligned to the warehouse width.
+// The code right-aligned to the session's warehouse width (DL_MG; the
+// width of MAGAZYN while it is unset or 0), as warehouseCode.
 std::string alignedWarehouseCode(std::string_view code);
 
 // Whether the warehouses table holds the (aligned) code; true when the

@@ -7,6 +7,7 @@
 
 #include "platform/codepage/unicode.h"
 #include "warehouse/cards/lot_code.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/demo/bulk_table.h"
 
 namespace gm::warehouse {
@@ -83,10 +84,7 @@ std::string productIndex(long product, int width) { return digits(product + 1, w
 // A warehouse's number as documents and cards hold it, right-aligned in
 // the three places of MAGAZYN ("  1"); its register code is "M" and the
 // number without blanks ("M1").
-std::string warehouseNumber(int warehouse) {
-  const std::string number = std::to_string(warehouse + 1);
-  return std::string(number.size() < 3 ? 3 - number.size() : 0, ' ') + number;
-}
+std::string warehouseNumber(int warehouse) { return cards::warehouseCode(std::to_string(warehouse + 1)); }
 std::string warehouseRegisterCode(int warehouse) { return "M" + std::to_string(warehouse + 1); }
 // A position's number, right-aligned in the four places of POZYCJA.
 std::string itemNumber(long item) {

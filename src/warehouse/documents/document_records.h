@@ -14,12 +14,13 @@
 #include <string_view>
 
 #include "platform/xbase/date.h"
+#include "warehouse/cards/warehouse_code.h"
 
 namespace gm::documents {
 
 // Widths of the key fields: WYR, MAGAZYN, RODZDOK, PRZYROZ, NRDOK, WYR1,
 // MAG1 and a position's POZYCJA.
-inline constexpr std::size_t kUnitWidth = 1, kWarehouseWidth = 3, kKindWidth = 2, kSignWidth = 1;
+inline constexpr std::size_t kUnitWidth = 1, kWarehouseWidth = cards::kWarehouseCodeWidth, kKindWidth = 2, kSignWidth = 1;
 inline constexpr std::size_t kNumberWidth = 10, kPositionWidth = 4;
 
 // Unit, warehouse, kind and sign padded to their widths: how the document

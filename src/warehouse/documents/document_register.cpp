@@ -14,6 +14,7 @@
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/document_register_pictures.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/document_tables.h"
@@ -163,7 +164,7 @@ bool chooseRegisterWarehouse() {
   screen::DialogOptions options;
   options.row = 10;
   if (screen::formDialog(*console, textValue("MEMKMNAZ"), {&field}, options) == 0) return false;
-  const std::string chosen = trimmed(textValue("WYB_MAG")).empty() ? "" : warehouseNumber(textValue("WYB_MAG"));
+  const std::string chosen = trimmed(textValue("WYB_MAG")).empty() ? "" : cards::warehouseCode(textValue("WYB_MAG"));
   setValue("T_WYR", Value(chosen.empty() ? "" : "M"));
   setValue("T_MAGAZYN", Value(chosen));
   return true;

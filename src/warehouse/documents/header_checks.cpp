@@ -7,6 +7,7 @@
 #include "platform/console/console.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/numbers.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/customer_checks.h"
 #include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/header_buffers.h"
@@ -135,13 +136,13 @@ bool checkWarehouseField(std::string_view buffer) {
   const bool counter = xbase::upperName(buffer) == "R_MAG1";
   const std::string typed = textValue(buffer);
   if (counter && kindIs(DocumentKind::MM) && trimmedValue("RODZDMM").size() == 1 && !switchOn("MEMPRZEC")) {
-    setValue(buffer, Value(warehouseNumber(typed)));
+    setValue(buffer, Value(cards::warehouseCode(typed)));
     return true;
   }
   if (trimmed(typed).empty())
     return refuse(polish("Nr ") + unitName(trimmedValue("R_WYR")) + polish("u musi być wypełniony"));
-  const std::string number = warehouseNumber(typed);
-  if (kindIs(DocumentKind::MM) && number == warehouseNumber(textValue(counter ? "R_MAGAZYN" : "R_MAG1")))
+  const std::string number = cards::warehouseCode(typed);
+  if (kindIs(DocumentKind::MM) && number == cards::warehouseCode(textValue(counter ? "R_MAGAZYN" : "R_MAG1")))
     return refuse(polish("Magazyn przeciwstawny musi być różny od podstawowego!"));
   setValue(buffer, Value(number));
   if (!checkWarehouse(number, !counter)) return false;
@@ -160,8 +161,8 @@ bool checkChosenWarehouse(std::string_view buffer) {
     if (userHasRight(2) && catalogue::ask(polish("Czy wszystkie magazyny? "), {"TAK", "NIE"}) == 1) return true;
     return refuse(polish("Wybierz magazyn"));
   }
-  setValue(buffer, Value(warehouseNumber(typed)));
-  return checkWarehouse(warehouseNumber(typed));
+  setValue(buffer, Value(cards::warehouseCode(typed)));
+  return checkWarehouse(cards::warehouseCode(typed));
 }
 
 bool checkNumber() {

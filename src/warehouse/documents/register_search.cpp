@@ -15,6 +15,7 @@
 #include "platform/xbase/functions.h"
 #include "platform/xbase/native_block.h"
 #include "warehouse/cards/key_views_list.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/document_register.h"
 #include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/header_buffers.h"
@@ -96,7 +97,7 @@ Value lineCondition(const char* alias, const SearchLine& line) {
     if (typed.empty()) return Value(true);
     const std::string stored = fieldText(alias, field);
     switch (match) {
-      case Match::Warehouse: return Value(stored == warehouseNumber(typed));
+      case Match::Warehouse: return Value(stored == cards::warehouseCode(typed));
       case Match::Kind: return Value(trimmed(stored) == trimmed(KindSymbols::fromSession().codeOf(typed)));
       case Match::Contains: return Value(codepage::upper(stored).find(codepage::upper(typed)) != std::string::npos);
       case Match::Prefix: break;
@@ -195,7 +196,7 @@ bool searchByKey() {
     std::string prefix = limit.any() ? limit.unit : "M";
     const std::string typedWarehouse = trimmed(warehouse.strOr(""));
     if (typedWarehouse.empty()) return prefix;
-    prefix += warehouseNumber(typedWarehouse);
+    prefix += cards::warehouseCode(typedWarehouse);
     if (trimmed(code).empty()) return prefix;
     prefix += fit(code, kKindWidth);
     if (!trimmed(number.strOr("")).empty()) prefix += fit(typedSign, kSignWidth) + fit(number.strOr(""), kNumberWidth);

@@ -6,6 +6,7 @@
 #include "library/session/module_identity.h"
 #include "library/session/session_user.h"
 #include "platform/xbase/context.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/unattended_approval_port.h"
 #include "warehouse/documents/warehouses.h"
 
@@ -16,11 +17,6 @@ using catalogue::polish;
 
 constexpr double kEndMessageSeconds = 5;
 constexpr int kApprovalLevel = 2;
-
-std::string rightAligned(std::string_view text) {
-  const std::string t = catalogue::trimmed(text);
-  return t.size() >= kWarehouseWidth ? t : std::string(kWarehouseWidth - t.size(), ' ') + t;
-}
 
 std::string warehouseMonth() {
   const xbase::Value* month = xbase::context().memvars.find("MKCMC");
@@ -40,7 +36,7 @@ std::optional<std::string> refusal(const std::string& warehouse) {
 
 UnattendedResult approveWarehouseUnattended(console::Console& console, std::string_view warehouseArgument) {
   UnattendedResult result;
-  const std::string warehouse = rightAligned(warehouseArgument);
+  const std::string warehouse = cards::warehouseCode(warehouseArgument);
   if (const std::optional<std::string> refused = refusal(warehouse)) {
     screen::timedMessage(console, *refused, kEndMessageSeconds, {});
     return result;

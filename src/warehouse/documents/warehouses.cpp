@@ -6,6 +6,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/session/session_user.h"
 #include "platform/xbase/expression.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/document_records.h"
 #include "warehouse/documents/session_values.h"
 
@@ -40,13 +41,7 @@ bool isWarehouse(const WarehouseRecord& record, std::string_view unit, std::stri
 
 }  // namespace
 
-std::string warehouseNumber(std::string_view typed, std::size_t width) {
-  const std::string number = trimmed(typed);
-  if (number.size() >= width) return number;
-  return std::string(width - number.size(), ' ') + number;
-}
-
-std::string warehouseNumberOf(std::string_view code) { return warehouseNumber(code.empty() ? code : code.substr(1)); }
+std::string warehouseNumberOf(std::string_view code) { return cards::warehouseCode(code.empty() ? code : code.substr(1)); }
 
 std::optional<FoundWarehouse> findWarehouse(std::string_view number, std::string_view unit) {
   catalogue::TableUse use(kWarehousesTable, "");
@@ -61,6 +56,12 @@ std::optional<FoundWarehouse> findWarehouse(std::string_view number, std::string
     return found;
   }
   return std::nullopt;
+}
+
+std::string warehouseKey(std::string_view typed, std::string_view unit) {
+  if (trimmed(typed).empty()) return std::string(unit);
+  const auto found = findWarehouse(typed, unit);
+  return found ? catalogue::rightTrimmed(found->record.code) : std::string(unit) + cards::warehouseCode(typed);
 }
 
 std::string warehouseName(std::string_view number) {

@@ -37,10 +37,8 @@ struct WarehouseRecord {
   }
 };
 
-// A typed number right-aligned to the three places of MAGAZYN (F_MAG2),
-// or to `width` places (a longer number stays as it is).
-std::string warehouseNumber(std::string_view typed, std::size_t width = 3);
-// The warehouse number of a KOD, right-aligned likewise.
+// The warehouse number of a KOD, right-aligned as documents hold it
+// (cards/warehouse_code.h).
 std::string warehouseNumberOf(std::string_view code);
 
 struct FoundWarehouse {
@@ -52,6 +50,14 @@ struct FoundWarehouse {
 // right-aligned or not: numbers are compared without their blanks); none
 // when the table has none.
 std::optional<FoundWarehouse> findWarehouse(std::string_view number, std::string_view unit = "M");
+
+// The key of the warehouse of a typed number in the table's first order,
+// as the table holds it ("M  7", or "M7" in a table that keeps its
+// numbers unaligned), without trailing blanks; the unit letter and the
+// number right-aligned when the table holds no such warehouse, the unit
+// letter alone when the number is blank. Where a list starts, or the
+// prefix a lookup seeks, for what the user typed.
+std::string warehouseKey(std::string_view typed, std::string_view unit = "M");
 
 // NAZJED: the name of a warehouse of unit "M" when MEMJO is "T", else "".
 std::string warehouseName(std::string_view number);

@@ -14,6 +14,7 @@
 #include "platform/console/console.h"
 #include "platform/console/get.h"
 #include "platform/xbase/clock.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/warehouses.h"
 #include "warehouse/jpk/jpk_text.h"
@@ -95,7 +96,7 @@ bool askWarehouse(console::Console& console, ExportAnswers& answers) {
   dialog.radio(11, 10, " tylko w archiwum", scope, 2);
   dialog.radio(12, 10, " w archiwum i w bieżącej", scope, 3);
   if (!dialog.read()) return false;
-  answers.warehouse = documents::warehouseNumber(text(code));
+  answers.warehouse = cards::warehouseCode(text(code));
   answers.warehouseName = warehouseName(answers.warehouse).value_or("");
   answers.scope = static_cast<Scope>(static_cast<int>(scope.numOr(1)));
   return true;

@@ -6,6 +6,7 @@
 #include "platform/xbase/function_args.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_tables.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/warehouses.h"
 #include "warehouse/jpk/jpk_dialogs.h"
@@ -65,7 +66,7 @@ Value writeGroup(Args& a) {
   if (!from.isDate() || !to.isDate()) return xbase::argumentFailure("ZAPJPKMG", a);
   const int scope = xbase::intArg(a[2], 1);
   if (scope < 1 || scope > 3) return xbase::argumentFailure("ZAPJPKMG", a);
-  const GroupRequest request{documents::warehouseNumber(memvar("CMAG").strOr("")), from.date(), to.date(), static_cast<Scope>(scope),
+  const GroupRequest request{cards::warehouseCode(memvar("CMAG").strOr("")), from.date(), to.date(), static_cast<Scope>(scope),
                              documents::quantityDecimals()};
   HandleSink sink(a[0]);
   const bool written = appendGroup(sink, request, kindOf(a[1]));

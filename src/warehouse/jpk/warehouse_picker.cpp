@@ -10,6 +10,7 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_records.h"
 #include "warehouse/cards/card_tables.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/warehouses.h"
 
 namespace gm::jpk {
@@ -30,6 +31,8 @@ void pickWarehouse(xbase::Value& code) {
   const int width = std::min(codeWidth + 1 + nameWidth, 70);
   const int left = (80 - width - 2) / 2;
   screen::RecordScope scope(t, std::string(cards::kWarehouseUnit));
+  if (catalogue::trimmed(code.strOr("")).empty()) scope.home();
+  else t.seek(xbase::Value(documents::warehouseKey(code.strOr(""), cards::kWarehouseUnit)), true, false);
   screen::PickListOptions options;
   options.rect = console::Rect{6, left, 20, left + width + 1};
   options.heading = catalogue::padded("Mag.Nazwa", static_cast<std::size_t>(width));
@@ -40,7 +43,7 @@ void pickWarehouse(xbase::Value& code) {
     console->screen().write(row, left + 1, catalogue::padded(line, static_cast<std::size_t>(width)).substr(0, width),
                             screen::roleAttr(highlighted ? screen::role::Highlighted : screen::role::Normal));
   };
-  if (screen::pickList(*console, scope, options) == 1) code = xbase::Value(cards::fieldText(t, "KOD").substr(1));
+  if (screen::pickList(*console, scope, options) == 1) code = xbase::Value(cards::warehouseCode(cards::fieldText(t, "KOD").substr(1)));
 }
 
 void registerWarehousePicker(xbase::FunctionTable& table) {

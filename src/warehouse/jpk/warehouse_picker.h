@@ -1,8 +1,10 @@
 // PODPMG, the Tab lookup of a warehouse field: the warehouses of unit "M"
 // of the warehouse table (JORG, key "M" + code) in a list headed
 // "Mag.Nazwa", each row the code without its unit letter, a blank and the
-// name, with an incremental search by code. Enter puts the chosen code into
-// the field; Esc leaves the value as it was.
+// name, with an incremental search by code, started at the warehouse of the
+// code in the field however it was typed ("7" or "  7"). Enter puts the
+// chosen code into the field, right-aligned as documents keep it; Esc
+// leaves the value as it was.
 //
 // Used by the warehouse dialog of the JPK export and registered by name for
 // the forms of the module. Needs the current console (without one nothing

@@ -3,6 +3,7 @@
 #include "platform/codepage/unicode.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/date.h"
+#include "warehouse/cards/warehouse_code.h"
 
 namespace gm::reports {
 
@@ -54,8 +55,8 @@ std::string pl(const char* text) { return codepage::pl852(text); }
 std::vector<std::string> describeFilter(const ReportFilter& f, const DescriptionContext& c, int width) {
   Description d(width);
   d.add("Waluta:" + c.currencyName + " ");
-  const std::string from = trimmed(text_rule::warehouseCode(f.warehouse.from));
-  const std::string to = trimmed(text_rule::warehouseCode(f.warehouse.to));
+  const std::string from = trimmed(cards::warehouseLimit(f.warehouse.from));
+  const std::string to = trimmed(cards::warehouseLimit(f.warehouse.to));
   if (!from.empty() && from == to) {
     d.add(" Magazyn=" + from + " ");
   } else if (!from.empty()) {

@@ -21,6 +21,7 @@
 #include "platform/console/overlay.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/reports/filter_lookups.h"
 #include "warehouse/reports/report_choices.h"
@@ -98,17 +99,32 @@ class Form {
   }
 
   // "od" copies into an empty "do"; "do" must not be below "od"; a "do"
-  // accepted runs `accepted`.
-  void pair(Bound& from, Bound& to, std::function<void()> accepted = {}) {
-    from.field->get->setValid([&from, &to](console::Get&) {
+  // accepted runs `accepted`. With `asKept`, each value typed is first put
+  // in the form the tables keep (and shown so).
+  void pair(Bound& from, Bound& to, std::function<void()> accepted = {}, bool (*asKept)(Bound&) = nullptr) {
+    from.field->get->setValid([&from, &to, asKept](console::Get&) {
+      if (asKept) asKept(from);
       if (isEmpty(to.value)) to.value = from.value;
       return true;
     });
-    to.field->get->setValid([&from, &to, accepted = std::move(accepted)](console::Get&) {
-      if (!isEmpty(to.value) && !isEmpty(from.value) && less(to.value, from.value)) return false;
+    to.field->get->setValid([&from, &to, asKept, accepted = std::move(accepted)](console::Get&) {
+      if (asKept) asKept(to);
+      // Codes as kept compare whole (" 10" is above "  9"), other texts trimmed.
+      const bool below = asKept ? codepage::compare(to.value.strOr(""), from.value.strOr("")) < 0 : less(to.value, from.value);
+      if (!isEmpty(to.value) && !isEmpty(from.value) && below) return false;
       if (accepted) accepted();
       return true;
     });
+  }
+
+  // A warehouse code typed, right-aligned as the tables keep it and shown
+  // so; a blank one stays. Always accepted.
+  static bool warehouseAsKept(Bound& bound) {
+    if (!isEmpty(bound.value)) {
+      bound.value = Value(cards::warehouseCode(bound.value.strOr("")));
+      bound.field->get->reset();
+    }
+    return true;
   }
 
   bool read(console::Console& console) {
@@ -262,9 +278,10 @@ bool readFilterForm(console::Console& console, const std::string& report, bool a
   form.pair(warehouseFrom, warehouseTo, [&warehouseFrom, &warehouseTo] {
     const std::string from = text_rule::trimmed(warehouseFrom.value.strOr(""));
     const std::string chosen = from.empty() ? text_rule::trimmed(warehouseTo.value.strOr("")) : from;
-    xbase::context().memvars.assign("R_MAGAZYN", Value(chosen.empty() ? chosen : text_rule::warehouseCode(chosen)));
-  });
-  form.add("F_MAG_P", row, 24, "Przec.");
+    xbase::context().memvars.assign("R_MAGAZYN", Value(cards::warehouseLimit(chosen)));
+  }, Form::warehouseAsKept);
+  Bound& counterWarehouse = form.add("F_MAG_P", row, 24, "Przec.");
+  counterWarehouse.field->get->setValid([&counterWarehouse](console::Get&) { return Form::warehouseAsKept(counterWarehouse); });
   if (report == "91") form.addCheckBox("ZNAZWA", false, row, 40, "Nazwa ");
   ++row;
   Bound& indexFrom = form.add("F_SWW_O", row, 1, " Indeks od", "@S15");
@@ -365,7 +382,7 @@ bool readFilterForm(console::Console& console, const std::string& report, bool a
   assignPublic("F_RODZD", Value(deliveries ? std::string("  ") : symbols.codeOf(sessionText("F_RODZD", "  "))));
   if (deliveries) assignPublic("F_PRZ", Value(" "));
   for (const char* name : {"F_MAG_O", "F_MAG_D", "F_MAG_P"}) {
-    assignPublic(name, Value(text_rule::warehouseCode(sessionText(name))));
+    assignPublic(name, Value(cards::warehouseLimit(sessionText(name))));
     choices.warehouses[name] = sessionText(name);
   }
   return true;

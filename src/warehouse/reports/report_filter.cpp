@@ -5,6 +5,7 @@
 
 #include "platform/codepage/pl852.h"
 #include "platform/xbase/context.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/warehouses.h"
 
 namespace gm::reports {
@@ -48,15 +49,11 @@ bool matchesMask(std::string_view value, std::string_view mask) {
   return true;
 }
 
-std::string warehouseCode(std::string_view code) {
-  return code.find_first_not_of(' ') == std::string_view::npos ? std::string() : documents::warehouseNumber(code, documents::kWarehouseWidth);
-}
-
 // The warehouse compared whole: right-aligned codes of one width.
 bool warehouseInRange(std::string_view value, const TextRange& range) {
   if (range.empty()) return true;
-  const std::string from = warehouseCode(range.from), to = warehouseCode(range.to);
-  const std::string code = warehouseCode(value);
+  const std::string from = cards::warehouseLimit(range.from), to = cards::warehouseLimit(range.to);
+  const std::string code = cards::warehouseLimit(value);
   if (!from.empty() && from == to) return code == from;
   if (!from.empty() && codepage::compare(code, from) < 0) return false;
   if (!to.empty() && codepage::compare(code, to) > 0) return false;
@@ -156,7 +153,7 @@ bool DocumentConditions::acceptsKey(const documents::DocumentKey& key) const {
   if (!warehouseInRange(key.warehouse, f.warehouse)) return false;
   if (admission_ && !admission_(key.warehouse)) return false;
   if (!isBlank(f.counterWarehouse) &&
-      text_rule::warehouseCode(key.counterWarehouse) != text_rule::warehouseCode(f.counterWarehouse))
+      cards::warehouseLimit(key.counterWarehouse) != cards::warehouseLimit(f.counterWarehouse))
     return false;
   if (!equalsEntered(key.kind, f.kind)) return false;
   if (!isBlank(f.sign) && key.sign != f.sign.substr(0, 1)) return false;

@@ -116,9 +116,6 @@ bool contains(std::string_view haystack, std::string_view needle);
 // The mask's "?" match any character; other characters must be equal.
 // Blanks at the end of the mask and a mask of only "?" pass everything.
 bool matchesMask(std::string_view value, std::string_view mask);
-// A warehouse code as typed, right-aligned to the key width as the tables
-// hold it (documents::warehouseNumber); blank stays empty (no bound).
-std::string warehouseCode(std::string_view code);
 // The warehouse code within the range, codes compared whole ("1" is "  1").
 bool warehouseInRange(std::string_view value, const TextRange& range);
 }  // namespace text_rule

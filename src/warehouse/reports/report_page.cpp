@@ -10,6 +10,7 @@
 #include "platform/codepage/unicode.h"
 #include "platform/console/console.h"
 #include "platform/xbase/picture.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/module/warehouse_access.h"
 #include "warehouse/reports/filter_description.h"
@@ -35,7 +36,7 @@ std::string warehouseName(std::string_view code) {
   if (!sessionFlag("MEMJO")) return {};
   catalogue::TableUse warehouses(warehouse::kWarehouseTable, "");
   if (!warehouses) return {};
-  const std::string key = "M" + text_rule::warehouseCode(code);
+  const std::string key = "M" + cards::warehouseLimit(code);
   warehouses->setOrder(1);
   if (!warehouses->seek(xbase::Value(key))) return {};
   const int name = warehouses->layout().find("NAZWA");
@@ -111,7 +112,7 @@ void printPageHeader(const std::array<std::string, 3>& titles, const std::vector
 
 std::string warehouseHeading(std::string_view code, bool plain, bool continued) {
   std::string heading = plain ? std::string() : text_rule::trimmed(sessionText("MEMKMNAZ")) + " ";
-  heading += text_rule::trimmed(text_rule::warehouseCode(code));
+  heading += text_rule::trimmed(cards::warehouseLimit(code));
   if (const std::string name = warehouseName(code); !name.empty()) heading += " " + name;
   heading = heading.substr(0, 60);
   if (continued) heading += " - ciag dalszy";

@@ -12,6 +12,7 @@
 #include "platform/native/directories.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/reports/print_width.h"
 #include "warehouse/reports/product_facts.h"
@@ -202,7 +203,7 @@ bool compute(std::string_view report, table::Table& headers, table::Table& posit
   if (work == nullptr) return false;
   if (report == "11" || report == "21")
     return fill(*work, warehouseSums(walk, options, products.lookup(), report == "21",
-                                     text_rule::warehouseCode(filter.warehouse.from)));
+                                     cards::warehouseLimit(filter.warehouse.from)));
   if (report == "22" || report == "23") return fillIndexSums(*work, walk, options, products, report == "23");
   if (report == "31") return fill(*work, indexGroups(walk, options));
   if (report == "32") return fill(*work, indexWarehouseSums(walk, options));

@@ -13,6 +13,7 @@
 #include "platform/console/overlay.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/reports/report_layouts.h"
 #include "warehouse/reports/report_filter.h"
 #include "warehouse/reports/report_session.h"
@@ -52,7 +53,7 @@ std::vector<SearchField> searchOf(const std::string& report) {
 std::string wanted(const SearchField& field, const std::string& typed) {
   const std::string trimmed = text_rule::trimmed(typed);
   if (trimmed.empty()) return {};
-  if (field.typed == Typed::Warehouse) return text_rule::warehouseCode(trimmed);
+  if (field.typed == Typed::Warehouse) return cards::warehouseLimit(trimmed);
   if (field.typed == Typed::UpToBlank) return typed.substr(0, typed.find(' '));
   return typed.substr(0, typed.find_last_not_of(' ') + 1);
 }

@@ -1,7 +1,7 @@
 // The warehouse-code field check FMAG: the code right-aligned into its
 // variable, an empty code accepted, and - when the installation keeps its
 // warehouses - a code missing from the warehouses table refused with its
-// message.
+// message, whether the table keeps its key aligned ("M 1") or not ("M1").
 #include <gtest/gtest.h>
 
 #include "platform/codepage/unicode.h"
@@ -23,25 +23,30 @@ struct WarehouseRow {
 TEST(WarehouseCodeCheck, AlignsTheCodeAndRefusesAnUnknownOneWhenWarehousesAreKept) {
   struct Case {
     const char* memjo;
+    const char* key;  // the key of the one warehouse in the table's three-place KOD
     const char* typed;
     bool accepted;
     const char* stored;
     bool told;
   };
   const Case cases[] = {
-      {"T", "1", true, "  1", false},
-      {"T", "  1", true, "  1", false},
-      {"T", "Z9", false, " Z9", true},
-      {"N", "Z9", true, " Z9", false},
-      {"T", "   ", true, "   ", false},
+      {"T", "M 1", "1", true, "  1", false},
+      {"T", "M 1", "  1", true, "  1", false},
+      {"T", "M 1", "Z9", false, " Z9", true},
+      {"N", "M 1", "Z9", true, " Z9", false},
+      {"T", "M 1", "   ", true, "   ", false},
+      // a table that keeps its numbers unaligned
+      {"T", "M1", "1", true, "  1", false},
+      {"T", "M1", "  1", true, "  1", false},
+      {"T", "M10", "1", false, "  1", true},  // "M1" begins "M10" but names another warehouse
   };
   for (const Case& c : cases) {
     testing::DataSetBuilder set;
     set.parameter("DL_MG", xbase::Value(3)).parameter("MEMJO", xbase::Value(c.memjo));
-    set.append(83, WarehouseRow{"M  1"});  // the data set may hold others; none is "Z9"
+    set.append(83, WarehouseRow{c.key});  // the data set may hold others; none is "Z9", 1 or 10
     set.parameter("K_MAG", xbase::Value(c.typed));
     const xbase::Value accepted = xbase::functions().call("FMAG", {xbase::Value(5), xbase::Value(10), xbase::Value("K_MAG")});
-    EXPECT_EQ(accepted.logicalOr(false), c.accepted) << c.memjo << " '" << c.typed << "'";
+    EXPECT_EQ(accepted.logicalOr(false), c.accepted) << c.memjo << " " << c.key << " '" << c.typed << "'";
     EXPECT_EQ(set.context().memvars.find("K_MAG")->str(), c.stored) << c.typed;
     EXPECT_EQ(!set.dialogs().shown.empty(), c.told) << c.typed;
     if (c.told) {

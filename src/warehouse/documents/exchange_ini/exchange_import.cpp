@@ -11,6 +11,7 @@
 #include "library/customers/customer_addition.h"
 #include "platform/console/console.h"
 #include "platform/xbase/numbers.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/approval_tables.h"
 #include "warehouse/documents/customer_checks.h"
 #include "warehouse/documents/document_kind.h"
@@ -187,7 +188,7 @@ void importExchangeFile(session::IniSectionFile& file, const ImportOptions& opti
       continue;
     }
     const ExchangeSection& h = document->header;
-    const std::string read = warehouseCode(h.value("MAGAZYN")) + " " + h.value("RODZDOK") + h.value("PRZYROZ") + " " +
+    const std::string read = cards::warehouseCode(h.value("MAGAZYN")) + " " + h.value("RODZDOK") + h.value("PRZYROZ") + " " +
                              h.value("NRDOK") + " " + h.value("MAG1");
     if (reading) reading(read);
     report.push_back(read + " odczytano:" + headerSectionName(n));

@@ -5,6 +5,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "platform/xbase/date.h"
 #include "platform/xbase/numbers.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/document_kind.h"
 #include "warehouse/documents/kind_symbols.h"
 
@@ -35,16 +36,10 @@ bool isTransfer(std::string_view kind) { return kindFromCode(kind) == DocumentKi
 
 }  // namespace
 
-std::string warehouseCode(std::string_view text) {
-  const std::string code = trimmed(text);
-  if (code.size() >= kWarehouseWidth) return code.substr(0, kWarehouseWidth);
-  return std::string(kWarehouseWidth - code.size(), ' ') + code;
-}
-
 ExchangeSection exportedHeader(const DocumentHeader& header, const std::string& jpkMarker, const DateFormat& format) {
   ExchangeSection s;
   s.set("NRDOK", header.key.number);
-  s.set("MAGAZYN", warehouseCode(header.key.warehouse));
+  s.set("MAGAZYN", cards::warehouseCode(header.key.warehouse));
   s.set("RODZDOK", header.key.kind);
   s.set("PRZYROZ", header.key.sign.empty() ? " " : header.key.sign);
   s.set("WYR1", header.key.counterUnit);
@@ -122,17 +117,17 @@ DocumentKey importedKey(const ExchangeSection& header, const ImportPlacement& pl
   if (transfer && placement.swapSign) sign = sign == "+" ? "-" : "+";
   key.sign = sign;
 
-  std::string warehouse = warehouseCode(header.value("MAGAZYN"));
-  if (trimmed(warehouse).empty()) warehouse = warehouseCode(placement.defaultWarehouse);
-  std::string counter = trimmed(header.value("MAG1")).empty() ? std::string() : warehouseCode(header.value("MAG1"));
+  std::string warehouse = cards::warehouseCode(header.value("MAGAZYN"));
+  if (trimmed(warehouse).empty()) warehouse = cards::warehouseCode(placement.defaultWarehouse);
+  std::string counter = cards::warehouseLimit(header.value("MAG1"));
   if (transfer && placement.transfers == TransferPlacement::Swapped) {
     std::swap(warehouse, counter);
-    if (trimmed(warehouse).empty()) warehouse = warehouseCode(placement.defaultWarehouse);
+    if (trimmed(warehouse).empty()) warehouse = cards::warehouseCode(placement.defaultWarehouse);
   } else if (transfer && placement.transfers == TransferPlacement::Chosen) {
-    warehouse = warehouseCode(placement.transferWarehouse);
-    counter = warehouseCode(placement.transferCounterWarehouse);
+    warehouse = cards::warehouseCode(placement.transferWarehouse);
+    counter = cards::warehouseCode(placement.transferCounterWarehouse);
   } else if (!transfer && placement.otherWarehouse && placement.transfers != TransferPlacement::Unchanged) {
-    warehouse = warehouseCode(placement.otherDocumentsWarehouse);
+    warehouse = cards::warehouseCode(placement.otherDocumentsWarehouse);
   }
   key.warehouse = warehouse;
   key.counterWarehouse = trimmed(counter).empty() ? std::string() : counter;

@@ -60,7 +60,4 @@ DocumentHeader importedHeader(const ExchangeSection& header, const DocumentKey& 
 DocumentPosition importedPosition(const ExchangeSection& position, const DocumentHeader& header, bool carryLots,
                                   const DateFormat& format);
 
-// A warehouse code as keys hold it: right-aligned in three places.
-std::string warehouseCode(std::string_view text);
-
 }  // namespace gm::documents

@@ -17,6 +17,7 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/dialog_fields.h"
 #include "warehouse/documents/document_kind.h"
 #include "warehouse/documents/document_tables.h"
@@ -235,14 +236,14 @@ bool askImportDetails(console::Console& console, const PairContents& pair, Impor
   if (trimmed(request.warehouse).empty()) {
     fields.push_back(promptedField(warehouse, 1, "Podaj magazyn:", "ZEWN_MAG", "@!"));
     fields.back()->get->setValid([](console::Get& get) {
-      const std::string number = warehouseNumber(std::string(get.value().strOr("")));
+      const std::string number = cards::warehouseCode(std::string(get.value().strOr("")));
       get.setValue(Value(number));
       return checkWarehouse(number);
     });
   }
   if (!readDialogFields(console, polish("Dokument zewnętrzny"), fields)) return false;
   request.pairDate = date.numOr(1) == 2;
-  if (trimmed(request.warehouse).empty()) request.warehouse = warehouseNumber(warehouse.strOr(""));
+  if (trimmed(request.warehouse).empty()) request.warehouse = cards::warehouseCode(warehouse.strOr(""));
   if (kind == DocumentKind::IN) {
     const int sign = screen::buttonDialog(console, polish("Przychód czy Rozchód "), {{"  + ", true, 1}, {" - ", true, 2}}, 1, {});
     if (sign == 0) return false;
@@ -253,9 +254,9 @@ bool askImportDetails(console::Console& console, const PairContents& pair, Impor
     mm.push_back(promptedField(counter, 0, "Podaj magazyn przeciwstawny:", "ZEWN_MAG1", "@!"));
     const std::string own = request.warehouse;
     mm.back()->get->setValid([own](console::Get& get) {
-      const std::string number = warehouseNumber(std::string(get.value().strOr("")));
+      const std::string number = cards::warehouseCode(std::string(get.value().strOr("")));
       get.setValue(Value(number));
-      if (number == warehouseNumber(own)) return refuse(polish("Magazyn przeciwstawny musi być różny od podstawowego!"));
+      if (number == cards::warehouseCode(own)) return refuse(polish("Magazyn przeciwstawny musi być różny od podstawowego!"));
       return checkWarehouse(number);
     });
     mm.push_back(promptedField(sign, 1, "Przychód / Rozchód / Dwustronna: +/-/spacja ", "ZEWN_ZNAK", "!"));
@@ -264,7 +265,7 @@ bool askImportDetails(console::Console& console, const PairContents& pair, Impor
       return s.empty() || s == "+" || s == "-" || s == " ";
     });
     if (!readDialogFields(console, polish("Dokument zewnętrzny"), mm)) return false;
-    request.counterWarehouse = warehouseNumber(counter.strOr(""));
+    request.counterWarehouse = cards::warehouseCode(counter.strOr(""));
     const std::string s(sign.strOr(" "));
     request.sign = s.empty() ? ' ' : s[0];
   }
@@ -296,7 +297,7 @@ bool importChosenPair(console::Console& console, const PairPath& pair) {
   ImportRequest request;
   request.pair = pair;
   request.kind = registerKind();
-  request.warehouse = warehouseNumber(textValue("T_MAGAZYN"));
+  request.warehouse = cards::warehouseCode(textValue("T_MAGAZYN"));
   request.today = xbase::today();
   const std::optional<DocumentKind> kind = kindFromCode(request.kind);
   const bool issue = kind == DocumentKind::WZ || kind == DocumentKind::RW || kind == DocumentKind::WD;

@@ -13,6 +13,7 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/carry_over.h"
 #include "warehouse/documents/dialog_fields.h"
 #include "warehouse/documents/document_kind.h"
@@ -99,9 +100,9 @@ std::optional<std::string> targetSign(console::Console& console, DocumentKind ki
 
 // F_NMAG: filled, right-aligned, a warehouse of the table (F_MAG1).
 bool checkTargetWarehouse(console::Get& get, std::string_view other = {}) {
-  const std::string number = warehouseNumber(get.value().strOr(""));
+  const std::string number = cards::warehouseCode(get.value().strOr(""));
   if (catalogue::trimmed(number).empty()) return refuse(polish("Wypełnij pole magazyn !"));
-  if (!other.empty() && number == warehouseNumber(other))
+  if (!other.empty() && number == cards::warehouseCode(other))
     return refuse(polish("Magazyn przeciwstawny musi być różny od podstawowego!"));
   get.setValue(Value(number));
   return checkWarehouse(number);
@@ -133,7 +134,7 @@ std::optional<UnitAndWarehouse> askUnitAndWarehouse(console::Console& console, c
   fields.push_back(promptedField(warehouse, 1, "Magazyn:", "N_MAGAZYN", "@!"));
   fields.back()->get->setValid([](console::Get& get) { return checkTargetWarehouse(get); });
   if (!readDialogFields(console, polish(title), fields)) return std::nullopt;
-  return UnitAndWarehouse{catalogue::trimmed(unit.strOr("M")), warehouseNumber(warehouse.strOr(""))};
+  return UnitAndWarehouse{catalogue::trimmed(unit.strOr("M")), cards::warehouseCode(warehouse.strOr(""))};
 }
 
 // GET_DOK: number, date, a transfer's counter-warehouse and the switches.
@@ -168,7 +169,7 @@ bool askTargetDetails(console::Console& console, GenerationTarget& target, std::
   if (!readDialogFields(console, polish("Generowanie Dokumentu"), fields)) return false;
   target.key.number = paddedNumber(number.strOr(""));
   target.date = date.isDate() ? date.date() : xbase::today();
-  if (transfer) counterWarehouse = warehouseNumber(counter.strOr(""));
+  if (transfer) counterWarehouse = cards::warehouseCode(counter.strOr(""));
   if (issue) keptSwitches() = {prices.logicalOr(false), lots.logicalOr(false)};
   return true;
 }
@@ -201,7 +202,7 @@ std::optional<SourceChoice> askSource(console::Console& console, const std::stri
   fields.push_back(checkBox(approved, 2 + below, "Zatwierdzony"));
   if (!readDialogFields(console, polish("Na podstawie dokumentu"), fields)) return std::nullopt;
   return SourceChoice{catalogue::trimmed(fromUnit.strOr(unit)), symbols.codeOf(symbol.strOr("")),
-                      warehouseNumber(from.strOr("")), std::string(symbol.strOr("")),
+                      cards::warehouseCode(from.strOr("")), std::string(symbol.strOr("")),
                       approved.logicalOr(true) ? DocumentSet::Approved : DocumentSet::Working};
 }
 
@@ -246,7 +247,7 @@ void runGenerationDialogs() {
   const std::optional<std::string> sign = targetSign(*console, *kindFromCode(*kind));
   if (!sign) return;
   target.key.sign = *sign;
-  std::string warehouse = warehouseNumber(textValue("T_MAGAZYN"));
+  std::string warehouse = cards::warehouseCode(textValue("T_MAGAZYN"));
   if (catalogue::trimmed(warehouse).empty()) {
     const std::optional<UnitAndWarehouse> chosen = askUnitAndWarehouse(*console, "Generowanie Dokumentu");
     if (!chosen) return;

@@ -2,6 +2,7 @@
 
 #include "library/catalogue/record_map.h"
 #include "library/catalogue/text_utilities.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/lookup_system.h"
 #include "warehouse/documents/lookups/table_lists.h"
@@ -60,7 +61,7 @@ std::optional<DocumentKey> searchedDocument() {
 std::string documentListPrefix(const DocumentListCall& call) {
   std::string prefix = padded(call.unit, kUnitWidth);
   if (catalogue::trimmed(call.warehouse).empty()) return prefix;
-  prefix += warehouseNumber(call.warehouse);
+  prefix += cards::warehouseCode(call.warehouse);
   const bool keyed = !catalogue::trimmed(call.kind).empty() &&
                      (!catalogue::trimmed(call.sign).empty() || call.kind == "MM");
   if (keyed) prefix += padded(call.kind, kKindWidth) + padded(call.sign, kSignWidth);
@@ -81,7 +82,7 @@ std::optional<std::string> chooseDocumentNumber(const DocumentListCall& call) {
     return found ? std::optional<std::string>(found->number) : std::nullopt;
   }
   const std::optional<DocumentKey> key =
-      pick(call, kindKey(call.unit, warehouseNumber(call.warehouse), call.kind, call.sign), {16, 0, 23, 60},
+      pick(call, kindKey(call.unit, cards::warehouseCode(call.warehouse), call.kind, call.sign), {16, 0, 23, 60},
            "   Mag.Dok.Nrdok      Klient");
   if (!key) return std::nullopt;
   return key->number;

@@ -61,13 +61,13 @@ std::optional<cards::ProductCard> productCard(const std::string& index) {
 }
 
 // TAB_MAG: the warehouses of unit "M" the user may work in, from the
-// typed number; the number chosen.
+// typed number however aligned; the number chosen, right-aligned.
 std::optional<std::string> chooseWarehouse(const std::string& typed) {
   std::optional<std::string> chosen;
   TableList list;
   list.table = kWarehousesTable;
   list.prefix = "M";
-  list.start = "M" + trimmed(typed);
+  list.start = warehouseKey(typed);
   list.rect = console::Rect{5, 1, 12, 49};
   list.heading = "  MAGAZYNY";
   list.searchLength = 3;

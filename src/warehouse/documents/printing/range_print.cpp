@@ -11,6 +11,7 @@
 #include "platform/console/console.h"
 #include "platform/console/get.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/register_keys_off.h"
 #include "warehouse/documents/session_values.h"
@@ -28,7 +29,7 @@ constexpr std::size_t kTyped = 10;
 
 // The range asked; none for Esc.
 std::optional<DocumentRange> askRange(console::Console& console, const std::string& symbol, const DocumentKey& key) {
-  Value warehouse(catalogue::padded(trimmed(key.warehouse), kTyped)), first(std::string(kTyped, ' ')),
+  Value warehouse(catalogue::padded(cards::warehouseCode(key.warehouse), kTyped)), first(std::string(kTyped, ' ')),
       last(std::string(kTyped, ' '));
   const auto field = [](Value& value, int row, const char* prompt) {
     auto made = std::make_unique<screen::FormField>(
@@ -56,7 +57,7 @@ void printRange() {
   const DocumentKey like = currentRecord<DocumentHeader>(*headers).key;
   const std::string kind = trimmed(like.kind);
   const std::optional<DocumentRange> range = askRange(*console, kindSymbol(kind), like);
-  if (!range || !userMayUseWarehouse("M" + warehouseNumber(range->warehouse))) return;
+  if (!range || !userMayUseWarehouse("M" + cards::warehouseCode(range->warehouse))) return;
   const std::optional<std::string> form = chooseDocumentForm(kind);
   if (!form || output::choosePrinter(true, false) == 0) return;
   const std::uint32_t current = headers->recno();
@@ -75,7 +76,7 @@ void printRange() {
 
 bool inRange(const DocumentHeader& header, const DocumentKey& like, const DocumentRange& range) {
   const DocumentKey& key = header.key;
-  if (trimmed(key.unit) != "M" || key.warehouse != warehouseNumber(range.warehouse) ||
+  if (trimmed(key.unit) != "M" || key.warehouse != cards::warehouseCode(range.warehouse) ||
       trimmed(key.kind) != trimmed(like.kind) || key.sign != like.sign)
     return false;
   const std::size_t width = key.number.size();

@@ -11,6 +11,7 @@
 #include "library/session/module_identity.h"
 #include "platform/console/get.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/approval_run.h"
 #include "warehouse/documents/screen_approval_port.h"
 #include "warehouse/documents/session_values.h"
@@ -30,7 +31,7 @@ constexpr int kMenuRow = 5, kMenuColumn = 12;
 // "Wybierz numer magazynu:" with Tab lookups, proposed from the register's
 // warehouse; none after Esc.
 std::optional<std::string> askWarehouse(console::Console& console) {
-  Value typed(warehouseNumber(textValue("T_MAGAZYN")));
+  Value typed(cards::warehouseCode(textValue("T_MAGAZYN")));
   const std::string prompt = polish("Wybierz numer magazynu:");
   screen::FormField field(std::make_unique<console::Get>(0, static_cast<int>(prompt.size()) + 1,
                                                          console::bindTo(typed), "WYB_MAG", "@!"));
@@ -48,7 +49,7 @@ std::optional<std::string> askWarehouse(console::Console& console) {
       f.get->setValue(Value(textValue("WYB_MAG")));
     };
   if (screen::formDialog(console, "", {&field}, {}) == 0) return std::nullopt;
-  return warehouseNumber(typed.strOr(""));
+  return cards::warehouseCode(typed.strOr(""));
 }
 
 bool confirmed(console::Console& console, const std::string& warehouse) {
@@ -84,7 +85,7 @@ std::optional<std::string> openingBalanceRefusal() {
 }
 
 std::optional<std::string> checkedApprovalWarehouse(std::string_view typed) {
-  const std::string number = warehouseNumber(typed);
+  const std::string number = cards::warehouseCode(typed);
   if (catalogue::trimmed(number).empty()) return refusedWarehouse();
   const std::optional<FoundWarehouse> found = findWarehouse(number);
   if (!found || !found->admitted || !userMayUseWarehouse("M" + number, false)) return refusedWarehouse();
@@ -97,7 +98,7 @@ bool approveWarehouse(bool interactive, std::string_view given) {
     return false;
   }
   console::Console* console = interactive ? console::currentConsole() : nullptr;
-  std::string warehouse = warehouseNumber(given);
+  std::string warehouse = cards::warehouseCode(given);
   if (console) {
     const std::optional<std::string> chosen = askWarehouse(*console);
     if (!chosen || !confirmed(*console, *chosen)) return false;

@@ -15,6 +15,7 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/picture.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/generation/target_number_check.h"
 #include "warehouse/documents/header_buffers.h"
 #include "warehouse/documents/header_checks.h"
@@ -53,7 +54,7 @@ bool read(console::Console& console, const std::string& text, const std::vector<
 // the warehouse list.
 void warehouseChecks(screen::FormField& f) {
   f.get->setValid([](console::Get& get) {
-    const std::string number = warehouseNumber(get.value().strOr(""));
+    const std::string number = cards::warehouseCode(get.value().strOr(""));
     get.setValue(Value(number));
     return checkWarehouse(number);
   });
@@ -70,13 +71,13 @@ struct Warehouses {
 };
 
 std::optional<Warehouses> askWarehouses(console::Console& console) {
-  Value issuing(warehouseNumber(textValue("MEMSERWM"))), receiving(warehouseNumber(warehouseLimit().warehouse));
+  Value issuing(cards::warehouseCode(textValue("MEMSERWM"))), receiving(cards::warehouseCode(warehouseLimit().warehouse));
   std::vector<std::unique_ptr<screen::FormField>> fields;
   fields.push_back(field(issuing, 0, "Magazyn wyda    :", "N_MAGAZYN", "@!"));
   fields.push_back(field(receiving, 1, "Magazyn przyjmie:", "N_MAG1", "@!"));
   for (const auto& f : fields) warehouseChecks(*f);
   if (!read(console, "Dokument MM", fields)) return std::nullopt;
-  return Warehouses{warehouseNumber(issuing.strOr("")), warehouseNumber(receiving.strOr(""))};
+  return Warehouses{cards::warehouseCode(issuing.strOr("")), cards::warehouseCode(receiving.strOr(""))};
 }
 
 // The number and date of the transfer; none after Esc.

@@ -17,6 +17,7 @@
 #include "warehouse/cards/card_records.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/warehouses.h"
 #include "warehouse/module/warehouse_access.h"
@@ -71,7 +72,7 @@ bool typedConditions(bool withWarehouse, bool askSummary) {
   if (!stocktaking::readPromptedFields(fields)) return false;
   openingListingState().summary = std::string(summary.strOr("N")) == "T";
   const std::string warehouse = catalogue::trimmed(text("F_MAG_O"));
-  memvars().assign("F_MAG_O", Value(warehouse.empty() ? warehouse : documents::warehouseNumber(warehouse)));
+  memvars().assign("F_MAG_O", Value(cards::warehouseLimit(warehouse)));
   for (const char* name : {"A_SWW1", "A_SWW2"}) memvars().assign(name, Value(catalogue::trimmed(text(name))));
   return true;
 }

@@ -17,6 +17,7 @@
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/price_pictures.h"
 #include "warehouse/cards/rate_codes.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/warehouses.h"
 #include "warehouse/periods/repricing/price_entry_screen.h"
@@ -150,7 +151,7 @@ void searchLine() {
     return;
   const std::uint32_t from = t->recno();
   const bool found = t->seek(
-      Value(textValue("NRREM") + "M" + stocktaking::warehouseCode(warehouse) + trimmed(index.strOr(""))), false, false);
+      Value(textValue("NRREM") + "M" + cards::warehouseLimit(warehouse.strOr("")) + trimmed(index.strOr(""))), false, false);
   if (found) return;
   t->goTo(from);
   askUser(polish("Brak pozycji"));

@@ -8,6 +8,7 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_register.h"
 #include "warehouse/cards/price_pictures.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/module/menu_skeleton.h"
 #include "warehouse/periods/repricing/price_entry_register.h"
@@ -172,7 +173,7 @@ void closing() {
                      "zostaną zastąpione nowymi z przeceny;Proszę potwierdzić wykonanie tej funkcji"),
               {"Tak", "Nie"}) != 1)
     return;
-  const RepricingCloseResult result = closeRepricing(*number, stocktaking::warehouseCode(warehouse), xbase::today());
+  const RepricingCloseResult result = closeRepricing(*number, cards::warehouseLimit(warehouse.strOr("")), xbase::today());
   if (!result.started) askUser(polish("Nie wybrane kartoteki do przeceny"));
   else if (result.noLines) askUser(polish(" BRAK PRZECENIANYCH KARTOTEK"));
   else askUser(result.message());

@@ -11,6 +11,7 @@
 #include "platform/xbase/functions.h"
 #include "platform/xbase/rounding.h"
 #include "warehouse/cards/card_screen.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/periods/repricing/repricing_records.h"
 #include "warehouse/periods/repricing/repricing_rules.h"
@@ -49,7 +50,7 @@ bool typedRange() {
                                         {8, 4, "Indeks   od  ", memvars().find("A_SWW1"), "@!", nullptr},
                                         {9, 4, "         do  ", memvars().find("A_SWW2"), "@!", nullptr}}))
     return false;
-  for (const char* name : {"A_MAG1", "A_MAG2"}) memvars().assign(name, Value(stocktaking::warehouseCode(*memvars().find(name))));
+  for (const char* name : {"A_MAG1", "A_MAG2"}) memvars().assign(name, Value(cards::warehouseLimit(text(name))));
   for (const char* name : {"A_SWW1", "A_SWW2"}) memvars().assign(name, Value(catalogue::trimmed(text(name))));
   return true;
 }

@@ -3,6 +3,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "platform/xbase/context.h"
 #include "warehouse/cards/card_screen.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/warehouses.h"
 #include "warehouse/periods/stocktaking/count_card.h"
@@ -36,14 +37,14 @@ bool readNewCard() {
       {at::kWarehouseRow, 1, polish("Mag."), &buffer("R_MAGAZYN"), "@!",
        [](const Value& v) -> std::optional<std::string> {
          if (catalogue::trimmed(v.strOr("")).empty()) return polish("Proszę podać numer magazynu");
-         if (!documents::userMayUseWarehouse("M" + warehouseCode(v), false))
+         if (!documents::userMayUseWarehouse("M" + cards::warehouseLimit(v.strOr("")), false))
            return polish(" Próba wejścia do funkcji przez osobę nieupoważnioną!!!");
          return std::nullopt;
        }},
       {at::kWarehouseRow, at::kIndexCol - 7, polish("Indeks"), &buffer("R_SWW"), "@!",
        [](const Value& v) -> std::optional<std::string> {
          if (catalogue::trimmed(v.strOr("")).empty()) return polish("Proszę podać indeks");
-         return addedCardProblem(warehouseCode(buffer("R_MAGAZYN")), std::string(v.strOr("")));
+         return addedCardProblem(cards::warehouseLimit(buffer("R_MAGAZYN").strOr("")), std::string(v.strOr("")));
        }}};
   if (!cards::pricesHidden())
     fields.push_back({at::kWarehouseRow, at::kPriceCol - 13, polish("Cena średnia"), &buffer("R_CENAAKT"), "",
@@ -52,7 +53,7 @@ bool readNewCard() {
                         return std::nullopt;
                       }});
   if (!readPromptedFields(fields)) return false;
-  buffer("R_MAGAZYN") = Value(warehouseCode(buffer("R_MAGAZYN")));
+  buffer("R_MAGAZYN") = Value(cards::warehouseLimit(buffer("R_MAGAZYN").strOr("")));
   buffer("R_CENAPLUS") = buffer("R_CENAAKT");
   return true;
 }

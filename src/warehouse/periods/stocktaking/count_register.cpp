@@ -21,6 +21,7 @@
 #include "warehouse/cards/card_validators.h"
 #include "warehouse/cards/lot_code.h"
 #include "warehouse/cards/price_pictures.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/warehouses.h"
 #include "warehouse/periods/stocktaking/collector_counts.h"
@@ -205,7 +206,7 @@ void searchRow() {
   const std::uint32_t from = t->recno();
   t->setOrder(kByWarehouseAndIndex);
   const bool found =
-      t->seek(Value(textValue("NRREM") + "M" + warehouseCode(warehouse) + trimmed(index.strOr(""))), false, false);
+      t->seek(Value(textValue("NRREM") + "M" + cards::warehouseLimit(warehouse.strOr("")) + trimmed(index.strOr(""))), false, false);
   const std::uint32_t at = t->recno();
   t->setOrder(order);
   t->goTo(found ? at : from);

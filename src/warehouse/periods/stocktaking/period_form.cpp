@@ -10,6 +10,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/session/session_user.h"
 #include "platform/xbase/context.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/session_values.h"
 
 namespace gm::stocktaking {
@@ -19,7 +20,6 @@ using xbase::Value;
 
 namespace {
 
-constexpr std::size_t kWarehouseWidth = 3;
 
 bool openingModeMonth() {
   const std::string month = documents::textValue("MKCMC");
@@ -101,12 +101,6 @@ bool refusedEntry(int level) {
   return false;
 }
 
-std::string warehouseCode(const Value& typed) {
-  std::string code = catalogue::trimmed(typed.strOr(""));
-  if (code.empty()) return code;
-  return std::string(kWarehouseWidth - std::min<std::size_t>(kWarehouseWidth, code.size()), ' ') + code;
-}
-
 std::optional<std::string> numberCheck(const Value& v) {
   if (v.numOr(0) <= 0) return polish("Proszę podać numer");
   return std::nullopt;
@@ -114,12 +108,12 @@ std::optional<std::string> numberCheck(const Value& v) {
 
 
 std::optional<CardRange> typedRange(int row, bool warehouseRequired) {
-  Value warehouse(std::string(kWarehouseWidth, ' ')), from(std::string(20, ' ')), to(std::string(20, ' '));
+  Value warehouse(std::string(cards::kWarehouseCodeWidth, ' ')), from(std::string(20, ' ')), to(std::string(20, ' '));
   if (!readPromptedFields({{row, 5, polish("Nr magazynu:"), &warehouse, "@!", warehouseRequired ? requiredWarehouse : nullptr},
                            {row + 1, 5, polish("Indeks   od:"), &from, "@!", nullptr},
                            {row + 2, 5, polish("         do:"), &to, "@!", nullptr}}))
     return std::nullopt;
-  return CardRange{warehouseCode(warehouse), catalogue::trimmed(from.strOr("")), catalogue::trimmed(to.strOr(""))};
+  return CardRange{cards::warehouseLimit(warehouse.strOr("")), catalogue::trimmed(from.strOr("")), catalogue::trimmed(to.strOr(""))};
 }
 
 bool confirmedChoice() {

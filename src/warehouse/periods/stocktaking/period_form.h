@@ -43,8 +43,6 @@ bool userRights(int level);
 // Refuses the entry with its message in the opening-balance month ("00")
 // or without the rights level.
 bool refusedEntry(int level);
-// A warehouse code typed: right-aligned in the code's three places.
-std::string warehouseCode(const xbase::Value& typed);
 // A number field's check: above 0.
 std::optional<std::string> numberCheck(const xbase::Value& v);
 // "T" typed in a T/N field.

@@ -7,6 +7,7 @@
 #include "library/screen/light_bar_menu.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/periods/stocktaking/period_form.h"
 #include "warehouse/periods/stocktaking/report_support.h"
@@ -35,8 +36,8 @@ bool typedRange() {
                             }},
                            {8, 4, "        do: ", &to, "@K", nullptr}}))
     return false;
-  from = Value(warehouseCode(from));
-  to = Value(warehouseCode(to));
+  from = Value(cards::warehouseLimit(from.strOr("")));
+  to = Value(cards::warehouseLimit(to.strOr("")));
   return true;
 }
 

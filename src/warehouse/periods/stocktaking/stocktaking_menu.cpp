@@ -15,6 +15,7 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_register.h"
 #include "warehouse/cards/price_pictures.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/cards/warehouse_month.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/module/menu_skeleton.h"
@@ -182,7 +183,7 @@ void closing() {
   if (!number) return;
   Value warehouse(std::string(3, ' '));
   if (!readPromptedFields({{13, 5, polish("Nr magazynu:"), &warehouse, "@!", nullptr}})) return;
-  const CloseRequest request{*number, warehouseCode(warehouse), dateOf(date)};
+  const CloseRequest request{*number, cards::warehouseLimit(warehouse.strOr("")), dateOf(date)};
   if (request.warehouse.empty() &&
       askUser(polish("Inwentaryzacja zostanie zakończona na wszystkich kartotekach;i magazynach zaznaczonych dla "
                      "tego remanentu;"),
