@@ -7,7 +7,8 @@
 // Ctrl and Alt form of a function key that the register's screen, its key
 // help or its list of special functions names is pressed in a run of its
 // own too; each special function of that list is chosen in a run of its
-// own; a form that Dopisz, Aktualizuj or Popraw opens is walked field by
+// own, and so is each item of a menu an entry opens (Wydrukuj's, say); a
+// form that Dopisz, Aktualizuj or Popraw opens is walked field by
 // field (Tab, Esc out of what Tab opened, Down), then through Ctrl+Home,
 // Ctrl+End, Ctrl+PgUp and Ctrl+PgDn, and left by Esc on two runs, its
 // question answered each way (menu_walk_run.h). Whatever opens is left by
@@ -145,7 +146,8 @@ class Walk {
   // and Alt forms of the function keys its screen, key help (F1) and list
   // of special functions name, each in a run of its own; a form each
   // key opens walked field by field and left both ways; each special
-  // function chosen in a run of its own.
+  // function, and each item of a menu an entry opens, chosen in a run of
+  // its own.
   void registerKeys(const std::vector<std::string>& path, const std::string& screen) {
     const std::vector<std::string> words = legendWords(screen);
     if (words.empty()) return;
@@ -160,6 +162,8 @@ class Walk {
         continue;
       }
       const Outcome opened = visit({path, chosen, named});
+      for (const std::string& item : newMenuItems(opened.screen, screen))
+        visit({path, {word[0], key::Enter, item[0], key::Enter}, {named[0], item + " Enter"}});
       if (!opensSpecialFunctions(word)) continue;
       naming.push_back(opened.screen);
       int place = 0;
