@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,25 @@ TEST(AdministrationRights, TheFlatFileDownloadAsksBeforeItErasesOrFetchesAnythin
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(holds(shown[0], "Funkcja pobierze plik płaski z serwera")) << shown[0];
   EXPECT_TRUE(std::filesystem::exists(older)) << "the folder was emptied without asking";
+}
+
+// The mail settings of the administration menu show the text's "Więcej"
+// beside it, inside the screen.
+TEST(AdministrationRights, TheMailSettingsShowTheTextsMoreButtonOnTheScreen) {
+  Installation installation;
+  ProgramRun run(installation);
+  std::vector<std::string> lost;
+  run.onDrawnPastEdges([&](const console::Rect&, const std::string& text) { lost.push_back(text); });
+  run.login("ADMIN", installation.password("ADMIN"));
+  choose(run, "S");  // "S Obsługa poczty"
+  run.key(kSnapshot);
+  run.key(Esc);
+  run.key(Esc);
+  run.key(Enter);  // the end of work
+  EXPECT_EQ(run.run({"A"}), 0) << run.screenText();
+  EXPECT_TRUE(lost.empty()) << lost.front();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(std::regex_search(run.snapshots()[0], std::regex("Treść: [^\\n]*Więcej"))) << run.snapshots()[0];
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "library/session/parameter_store.h"
 #include "library/session/session_start.h"
 #include "library/session/session_user.h"
+#include "platform/codepage/unicode.h"
 #include "platform/table/table.h"
 #include "platform/table/work_areas.h"
 #include "platform/native/registry.h"
@@ -92,6 +93,7 @@ void ProgramRun::takeSnapshot() {
     text += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
   }
   snapshots_.push_back(text);
+  snapshotCursor_ = {screen.cursorRow(), screen.cursorCol()};
   if (snapshotAction_) snapshotAction_();
 }
 
@@ -103,6 +105,12 @@ void ProgramRun::handOver(const std::string& identifier, const std::string& pass
 
 void ProgramRun::bindKey(int code, std::function<void()> action) {
   console_.keyboard().bind(code, [action = std::move(action)](int) { action(); });
+}
+
+void ProgramRun::onDrawnPastEdges(std::function<void(const console::Rect&, const std::string&)> action) {
+  console_.screen().setEdgeObserver([action = std::move(action)](const console::Rect& area, std::string_view text) {
+    action(area, codepage::utf8FromPl852(text));
+  });
 }
 
 void ProgramRun::watchFor(const std::string& fragment) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/console/console.h"
@@ -84,6 +85,8 @@ class ProgramRun {
 
   // The rows (UTF-8, trailing blanks removed) of every snapshot taken.
   const std::vector<std::string>& snapshots() const { return snapshots_; }
+  // Where the cursor stood at the latest snapshot (row, column).
+  std::pair<int, int> snapshotCursor() const { return snapshotCursor_; }
   std::string screenText() const;
   // A launcher's hand-over of identifier and password.
   void handOver(const std::string& identifier, const std::string& password);
@@ -96,6 +99,9 @@ class ProgramRun {
   bool seen() const { return seen_; }
   // Runs at every snapshot after it is taken.
   void onSnapshot(std::function<void()> action) { snapshotAction_ = std::move(action); }
+  // Runs with each drawing of the session's screen lost past its edges
+  // (its area and text, UTF-8; no text for a frame).
+  void onDrawnPastEdges(std::function<void(const console::Rect&, const std::string&)> action);
 
  private:
   xbase::Context context_;
@@ -106,6 +112,7 @@ class ProgramRun {
   void takeSnapshot();
 
   std::vector<std::string> snapshots_;
+  std::pair<int, int> snapshotCursor_;
   std::function<void()> snapshotAction_;
   bool seen_ = false;
 };

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -326,6 +327,31 @@ TEST(MaintenanceMenu, ThePriceReportShowsTheProductsAtOrBelowItsLimit) {
   EXPECT_TRUE(holds(preview, "A1")) << preview;
   EXPECT_TRUE(holds(preview, "8.00")) << preview;
   EXPECT_FALSE(holds(preview, "B2")) << preview;
+}
+
+// The limit is asked with its prompt and its field side by side on the
+// screen, and a typed limit is taken.
+TEST(MaintenanceMenu, ThePriceReportAsksItsLimitWithTheFieldOnTheScreen) {
+  Installation installation;
+  ProgramRun run(installation);
+  std::vector<std::string> lost;
+  run.onDrawnPastEdges([&](const console::Rect&, const std::string& text) { lost.push_back(text); });
+  run.login("ADMIN", installation.password("ADMIN"));
+  openCardMenuItem(run, "4");  // "4 Kontrola kartotek"
+  run.type("5");  // "5 Raport o cenach produktów"
+  run.key(Enter);
+  run.type("7");
+  run.key(kSnapshot);  // the limit typed
+  run.key(Enter);
+  run.key(kSnapshot);  // the choice of table
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  EXPECT_TRUE(lost.empty()) << lost.front();
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  const std::regex asked("Raport produktów o cenach niższych lub równych od:[^\\n]*7");
+  EXPECT_TRUE(std::regex_search(run.snapshots()[0], asked)) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Wybierz zbiór:")) << run.snapshots()[1];
 }
 
 TEST(MaintenanceMenu, TheCustomerItemRunsTheGroupOfTheCustomerRegisters) {

@@ -2,139 +2,46 @@
 // with menus and each kind of demo user (the administrator, a level-1 user
 // and a level-3 clerk, both listed in the warehouses' access lists), every
 // item of the first menu, and of each menu it opens down to a bounded
-// depth, is chosen in a run of its own; in a register, each key its legend
-// offers and each of F2 to F12 is pressed in a run of its own too. Whatever
-// opens is left by Esc (answering each question with Esc, with its
-// proposed answer where Esc changes nothing, and where Esc goes round
-// between the question and its form, with the proposed answer, then the
-// other one), and the work is ended as the user ends it. Each run is a
-// child process, so that a crash is a finding and not the end of the walk.
-// A run fails on a signal, an exit status other than that of the user's end
-// of work, a screen showing "Undefined function" or "Funkcja niedostępna w
-// tej wersji programu.", or a new row in the error log; after the walk of
-// each user, a table whose indexes do not agree with its records fails it.
-// The paths walked are printed.
+// depth, is chosen in a run of its own. In a register, each entry of its
+// legend (its first letter, then Enter), each of F1 to F12 and each Shift,
+// Ctrl and Alt form of a function key that the register's screen, its key
+// help or its list of special functions names is pressed in a run of its
+// own too; each special function of that list is chosen in a run of its
+// own, and so is each item of a menu an entry opens (Wydrukuj's, say); a
+// form that Dopisz, Aktualizuj or Popraw opens is walked field by
+// field (Tab, Esc out of what Tab opened, Down), then through Ctrl+Home,
+// Ctrl+End, Ctrl+PgUp and Ctrl+PgDn, and left by Esc on two runs, its
+// question answered each way (menu_walk_run.h). Whatever opens is left by
+// Esc (answering each question with Esc, with its proposed answer where
+// Esc changes nothing, and where Esc goes round between the question and
+// its form, with the proposed answer, then the other one), and the work is
+// ended as the user ends it. Each run is a child process, so that a crash
+// is a finding and not the end of the walk. A run fails on a signal, an
+// exit status other than that of the user's end of work, a screen showing
+// "Undefined function" or "Funkcja niedostępna w tej wersji programu.",
+// drawing lost past the screen's 80 columns or 25 rows, or a new row in the
+// error log; after the walk of each user, a table whose indexes do not
+// agree with its records fails it. The paths walked are printed.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdint>
-#include <fstream>
 #include <iostream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "entry_session.h"
 #include "installation_tables.h"
+#include "menu_walk_run.h"
 #include "platform/console/keys.h"
 
 namespace gm::e2e {
 namespace {
 
-using console::key::Enter;
-using console::key::Esc;
+namespace key = console::key;
 
-constexpr int kMostEscapes = 15;
 constexpr std::size_t kDeepestMenu = 2;  // the first menu and the menus its items open
-constexpr const char* kScreenEnd = "\n--- end of the screen reached\n";
-constexpr const char* kFaults[] = {"Undefined function", "Funkcja niedostępna w tej wersji programu."};
-
-// One run: the login, the items of `path` chosen menu by menu (none: only
-// the first menu), the key `pressed` (0: none), then Esc until the
-// end-of-work question, answered yes.
-// Writes the screen the path leads to and any fault seen to `report`; the
-// exit status.
-int walkOnce(const Installation& installation, const std::vector<std::string>& arguments, const std::string& user,
-             const std::vector<std::string>& path, int pressed, const std::string& report) {
-  ProgramRun run(installation);
-  std::ofstream out(report);
-  run.login(user, installation.password(user));
-  for (const std::string& item : path) {
-    run.type(item);
-    run.key(Enter);
-  }
-  if (pressed != 0) run.key(pressed);
-  run.key(kSnapshot);
-  int escapes = 0;
-  bool first = true;
-  std::array<std::string, 2> seen;  // the two screens before, the latest last
-  int rounds = 0;
-  run.onSnapshot([&] {
-    const std::string screen = run.snapshots().back();
-    if (first) out << screen << kScreenEnd;
-    first = false;
-    for (const char* fault : kFaults)
-      if (holds(screen, fault)) out << "FAULT " << fault << "\n" << screen;
-    if (holds(screen, "Koniec pracy modułu")) {
-      run.key(Enter);
-    } else if (++escapes <= kMostEscapes) {
-      // Where Esc changed nothing, the question's proposed answer; where
-      // it goes round between a form and its question, the question's
-      // proposed answer, then the other one ("Czy przerwać ...?").
-      if (screen == seen[1]) {
-        run.key(Enter);
-      } else if (screen == seen[0]) {
-        run.key(Esc);
-        if (++rounds % 2 == 0) run.key(console::key::Left);
-        run.key(Enter);
-      } else {
-        run.key(Esc);
-      }
-      seen = {seen[1], screen};
-      run.key(kSnapshot);
-    } else {
-      out << "FAULT Esc does not leave\n" << screen;
-    }
-  });
-  return run.run(arguments);
-}
-
-// The rows of the error log of the installation (none while there is no
-// log), from its header.
-std::uint32_t errorLogRows(const Installation& installation) {
-  std::ifstream log(installation.root() + "/QD/INSTAL/ERRORLOG.DBF", std::ios::binary);
-  unsigned char header[8] = {};
-  if (!log.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
-  return header[4] | header[5] << 8 | header[6] << 16 | std::uint32_t{header[7]} << 24;
-}
-
-struct Outcome {
-  int status = -1;  // the exit status, or 128 + the signal
-  std::string screen;  // the screen the path led to
-  std::string report;  // the faults seen
-};
-
-Outcome inChild(const Installation& installation, const std::vector<std::string>& arguments, const std::string& user,
-                const std::vector<std::string>& path, int pressed = 0) {
-  const std::uint32_t loggedBefore = errorLogRows(installation);
-  const std::string report = installation.root() + "/walk-report.txt";
-  std::remove(report.c_str());
-  std::cout.flush();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    int status = 1;
-    try {
-      status = walkOnce(installation, arguments, user, path, pressed, report);
-    } catch (const std::exception& e) {
-      std::ofstream(report, std::ios::app) << "FAULT exception: " << e.what() << "\n";
-    }
-    ::_exit(status);
-  }
-  int raw = 0;
-  ::waitpid(child, &raw, 0);
-  Outcome outcome;
-  outcome.status = WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : WEXITSTATUS(raw);
-  std::ifstream in(report);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const std::size_t end = text.find(kScreenEnd);
-  outcome.screen = text.substr(0, end);
-  if (end != std::string::npos) outcome.report = text.substr(end + std::string(kScreenEnd).size());
-  if (errorLogRows(installation) != loggedBefore) outcome.report += "FAULT a new row in the error log\n";
-  return outcome;
-}
 
 // The hot keys of the items of the menu boxes on `screen` that `before`
 // did not show (a menu opened over its parent), but "0" (back, or the end
@@ -147,64 +54,141 @@ std::vector<std::string> newMenuItems(const std::string& screen, const std::stri
   return keys;
 }
 
-std::string shown(const std::vector<std::string>& arguments, const std::string& user,
-                  const std::vector<std::string>& path, const std::string& pressed = "") {
-  std::string text = "gm";
-  for (const std::string& argument : arguments) text += " " + argument;
-  text += ", " + user;
-  for (const std::string& item : path) text += " " + item + " Enter";
-  if (!pressed.empty()) text += " " + pressed;
-  return text;
-}
-
 struct LegendKey {
   std::string name;  // as the legend or the keyboard shows it
   int key;
 };
 
-// The keys a register's legend (the row ending in "Zakończ") offers, by
-// their first letters, but the moves to the next and previous record, and
-// the function keys F2 to F12; none where the screen shows no register.
-std::vector<LegendKey> legendKeys(const std::string& screen) {
+// The words of a register's legend (the row ending in "Zakończ"); none
+// where the screen shows no register.
+std::vector<std::string> legendWords(const std::string& screen) {
   static const std::regex legend("(^|\n)([^\n]*) Zakończ(\n|$)");
   std::smatch found;
   if (!std::regex_search(screen, found, legend)) return {};
+  std::vector<std::string> words;
+  std::istringstream in(found[2].str());
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+bool opensForm(const std::string& word) { return word == "Dopisz" || word == "Aktualizuj" || word == "Popraw"; }
+bool opensSpecialFunctions(const std::string& word) { return word.starts_with("F-"); }
+
+// The Shift, Ctrl and Alt forms of the function keys the screens name
+// ("Shift+F8 - ...", "....SH+F3", "(Ctrl+F2)", "SH+12"), each once.
+std::vector<LegendKey> modifiedKeysNamed(const std::vector<std::string>& screens) {
+  static const std::regex named("(Shift|SH|Ctrl|CTRL|Alt|ALT)\\+F?([1-9][0-2]?)\\b");
   std::vector<LegendKey> keys;
-  std::istringstream words(found[2].str());
-  for (std::string word; words >> word;)
-    if (word != "Następny" && word != "Poprzedni") keys.push_back({word, word[0]});
-  for (int n = 2; n <= 12; ++n) keys.push_back({"F" + std::to_string(n), console::key::f(n)});
+  for (const std::string& screen : screens)
+    for (auto it = std::sregex_iterator(screen.begin(), screen.end(), named); it != std::sregex_iterator(); ++it) {
+      const char modifier = (*it)[1].str()[0];
+      const int n = std::stoi((*it)[2]);
+      if (n > 12) continue;
+      const int code = modifier == 'S' ? key::shiftF(n) : modifier == 'C' ? key::ctrlF(n) : key::altF(n);
+      const std::string name = std::string(modifier == 'S' ? "Shift" : modifier == 'C' ? "Ctrl" : "Alt") + "+F" +
+                               std::to_string(n);
+      bool known = false;
+      for (const LegendKey& k : keys) known = known || k.key == code;
+      if (!known) keys.push_back({name, code});
+    }
   return keys;
 }
 
-void expectLeftAsTheUserLeavesIt(const Outcome& visit, const std::string& path) {
-  EXPECT_EQ(visit.status, 0) << path << "\n" << visit.screen << "\n" << visit.report;
-  EXPECT_EQ(visit.report.find("FAULT"), std::string::npos) << path << "\n" << visit.report;
+// The items of the list of special functions that F-spec opened over the
+// register's `before`: the rows of its box that begin two blanks in (its
+// title is centred), as many as the box shows.
+std::vector<std::string> specialFunctionItems(const std::string& screen, const std::string& before) {
+  static const std::regex item("║  ([^ ║][^║]*[^ ║*█])[ *█]*║");
+  std::vector<std::string> items;
+  std::istringstream lines(screen), old(before);
+  for (std::string line, was; std::getline(lines, line);) {
+    std::getline(old, was);
+    std::smatch found;
+    if (line != was && std::regex_search(line, found, item)) items.push_back(found[1]);
+  }
+  return items;
 }
 
-// Walks each item the screen of `path` shows that `before` did not, and
-// the menus they open, down to kDeepestMenu; the number of paths walked.
-int walkMenu(const Installation& installation, const std::vector<std::string>& arguments, const std::string& user,
-             const std::vector<std::string>& path, const std::string& screen, const std::string& before) {
-  int visited = 0;
-  for (const std::string& item : newMenuItems(screen, before)) {
-    std::vector<std::string> deeper = path;
-    deeper.push_back(item);
-    std::cout << "walk: " << shown(arguments, user, deeper) << ", Esc...\n";
-    const Outcome visit = inChild(installation, arguments, user, deeper);
-    ++visited;
-    expectLeftAsTheUserLeavesIt(visit, shown(arguments, user, deeper));
-    for (const LegendKey& key : legendKeys(visit.screen)) {
-      std::cout << "walk: " << shown(arguments, user, deeper, key.name) << ", Esc...\n";
-      expectLeftAsTheUserLeavesIt(inChild(installation, arguments, user, deeper, key.key),
-                                  shown(arguments, user, deeper, key.name));
-      ++visited;
-    }
-    if (deeper.size() < kDeepestMenu && visit.status == 0)
-      visited += walkMenu(installation, arguments, user, deeper, visit.screen, screen);
+class Walk {
+ public:
+  Walk(const Installation& installation, std::vector<std::string> arguments, std::string user)
+      : installation_(installation), arguments_(std::move(arguments)), user_(std::move(user)) {}
+
+  Outcome visit(const Visit& visit) {
+    std::cout << "walk: " << shown(arguments_, user_, visit) << ", Esc...\n";
+    ++visited_;
+    const Outcome outcome = inChild(installation_, arguments_, user_, visit);
+    const std::size_t fields = outcome.report.find(kFieldsWalked);
+    if (fields != std::string::npos)
+      std::cout << "walk: " << outcome.report.substr(fields, outcome.report.find('\n', fields) - fields) << "\n";
+    EXPECT_EQ(outcome.status, 0) << shown(arguments_, user_, visit) << "\n" << outcome.screen << "\n" << outcome.report;
+    EXPECT_EQ(outcome.report.find("FAULT"), std::string::npos) << shown(arguments_, user_, visit) << "\n"
+                                                               << outcome.report;
+    return outcome;
   }
-  return visited;
-}
+
+  // Walks each item the screen of `path` shows that `before` did not, and
+  // the menus they open, down to kDeepestMenu.
+  void menu(const std::vector<std::string>& path, const std::string& screen, const std::string& before) {
+    for (const std::string& item : newMenuItems(screen, before)) {
+      std::vector<std::string> deeper = path;
+      deeper.push_back(item);
+      const Outcome opened = visit({deeper});
+      registerKeys(deeper, opened.screen);
+      if (deeper.size() < kDeepestMenu && opened.status == 0) menu(deeper, opened.screen, screen);
+    }
+  }
+
+  int visited() const { return visited_; }
+
+ private:
+  // In a register: each key of its legend, F1 to F12, and the Shift, Ctrl
+  // and Alt forms of the function keys its screen, key help (F1) and list
+  // of special functions name, each in a run of its own; a form each
+  // key opens walked field by field and left both ways; each special
+  // function, and each item of a menu an entry opens, chosen in a run of
+  // its own.
+  void registerKeys(const std::vector<std::string>& path, const std::string& screen) {
+    const std::vector<std::string> words = legendWords(screen);
+    if (words.empty()) return;
+    std::vector<std::string> naming{screen};
+    for (const std::string& word : words) {
+      if (word == "Następny" || word == "Poprzedni") continue;
+      // The entry's first letter, then Enter.
+      const std::vector<int> chosen{word[0], key::Enter};
+      const std::vector<std::string> named{word[0] + std::string(" Enter")};
+      if (opensForm(word)) {
+        for (FormWalk form : {FormWalk::ProposedAnswer, FormWalk::OtherAnswer}) visit({path, chosen, named, form});
+        continue;
+      }
+      const Outcome opened = visit({path, chosen, named});
+      for (const std::string& item : newMenuItems(opened.screen, screen))
+        visit({path, {word[0], key::Enter, item[0], key::Enter}, {named[0], item + " Enter"}});
+      if (!opensSpecialFunctions(word)) continue;
+      naming.push_back(opened.screen);
+      int place = 0;
+      for (const std::string& item : specialFunctionItems(opened.screen, screen)) {
+        std::vector<int> keys = chosen;
+        std::vector<std::string> names = named;
+        for (int down = 0; down < place; ++down) keys.push_back(key::Down);
+        keys.push_back(key::Enter);
+        names.push_back("\"" + item + "\" Enter");
+        visit({path, keys, names});
+        ++place;
+      }
+    }
+    for (int n = 1; n <= 12; ++n) {
+      const Outcome opened = visit({path, {key::f(n)}, {"F" + std::to_string(n)}});
+      if (n == 1) naming.push_back(opened.screen);
+    }
+    for (const LegendKey& modified : modifiedKeysNamed(naming)) visit({path, {modified.key}, {modified.name}});
+  }
+
+  const Installation& installation_;
+  const std::vector<std::string> arguments_;
+  const std::string user_;
+  int visited_ = 0;
+};
 
 class MenuWalk : public ::testing::TestWithParam<const char*> {};
 
@@ -214,10 +198,12 @@ TEST_P(MenuWalk, EveryMenuItemIsLeftAsTheUserLeavesIt) {
   int visited = 0;
   for (const char* user : {"ADMIN", "SZEF", "OPERATOR"}) {
     const Installation installation(warehouse::DemoDataSize{20, 200, 2});
-    const Outcome menu = inChild(installation, arguments, user, {});
-    ASSERT_EQ(menu.status, 0) << shown(arguments, user, {}) << "\n" << menu.screen << "\n" << menu.report;
+    Walk walk(installation, arguments, user);
+    const Outcome menu = walk.visit({});
+    ASSERT_EQ(menu.status, 0);
     EXPECT_FALSE(newMenuItems(menu.screen, "").empty()) << shown(arguments, user, {}) << "\n" << menu.screen;
-    visited += walkMenu(installation, arguments, user, {}, menu.screen, "");
+    walk.menu({}, menu.screen, "");
+    visited += walk.visited();
     EXPECT_EQ(disagreeingTables(installation.root()), "") << shown(arguments, user, {});
   }
   std::cout << "walk: " << visited << " items visited\n";

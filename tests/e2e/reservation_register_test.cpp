@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -325,6 +326,35 @@ TEST(ReservationRegister, EveryCustomersReservationsStartAtTheCustomerUsedLastAn
   EXPECT_TRUE(holds(actions, "Reszta informacji o rezerwacji")) << actions;
   EXPECT_TRUE(holds(actions, "Ewidencja klientów")) << actions;
   EXPECT_TRUE(holds(run.snapshots()[2], "Nazwa towaru")) << run.snapshots()[2];
+}
+
+// With every customer's column in front, the titles are cut where the rows
+// are, inside the frame, and stay over the rows' columns.
+TEST(ReservationRegister, EveryCustomersTitlesAreCutAsTheRowsAreInsideTheScreen) {
+  Installation installation;
+  customersWithReservations(installation);
+  ProgramRun run(installation);
+  std::vector<std::string> lost;
+  run.onDrawnPastEdges([&](const console::Rect&, const std::string& text) { lost.push_back(text); });
+  run.login("ADMIN", installation.password("ADMIN"));
+  openCustomers(run);
+  run.key(console::key::f(7));
+  run.key(kSnapshot);  // every customer's reservations
+  run.key(Esc);        // the reservations
+  for (int i = 0; i < 3; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({}), 0);
+  EXPECT_TRUE(lost.empty()) << lost.front();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  std::istringstream rows(run.snapshots()[0]);
+  std::string titles, first;
+  for (std::string row; std::getline(rows, row);) {
+    if (holds(row, "Klient          Mag.Indeks")) titles = row;
+    else if (!titles.empty() && first.empty()) first = row;
+  }
+  ASSERT_FALSE(titles.empty()) << run.snapshots()[0];
+  EXPECT_EQ(first.find("ALFA"), titles.find("Klient")) << titles << "\n" << first;
+  EXPECT_EQ(first.find("A1"), titles.find("Indeks")) << titles << "\n" << first;
 }
 
 // Another workstation holds the whole stock-card table: the card of a new

@@ -202,8 +202,10 @@ bool editMailSettings() {
   folderField.when = whenActive;
   folderField.get->setValid(required);
   form.check(deleteSent, 7, "  Kasowanie plików po wysłaniu: ");
-  form.text(text, 8, textPrompt, "@S51");
-  form.add(moreButton(text, 51, 8, screen::columnAfter(textPrompt, 51)));
+  // The text's window as wide as the server's, so that "Więcej" fits
+  // after it as "Hasło" does after the server.
+  form.text(text, 8, textPrompt, "@S36");
+  form.add(moreButton(text, 51, 8, screen::columnAfter(textPrompt, 36)));
   form.add(screen::makeLabel(polish("%f1...%f3 - nazwa firmy; %n - nazwisko użytkownika"), 9, 0));
   form.add(screen::makeOkButton({}, 10, 0));
   if (!form.read(*console, polish("Obsługa poczty"))) return false;

@@ -174,8 +174,7 @@ Value previewRow(xbase::Args& a) {
 std::optional<double> askLimit(console::Console& console) {
   Value limit(0.0);
   const std::string prompt = polish("Raport produktów o cenach niższych lub równych od:");
-  screen::FormField field(std::make_unique<console::Get>(0, static_cast<int>(prompt.size()) + 1,
-                                                         console::bindTo(limit), "LIMIT", kAmountPicture));
+  screen::FormField field(std::make_unique<console::Get>(0, 0, console::bindTo(limit), "LIMIT", kAmountPicture));
   field.prompt = prompt;
   if (screen::formDialog(console, "", {&field}, {}) == 0) return std::nullopt;
   return limit.numOr(0);

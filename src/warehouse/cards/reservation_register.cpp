@@ -45,6 +45,7 @@ using xbase::Args;
 using xbase::Value;
 
 constexpr int kFrameTop = 12, kTitlesRow = 16, kTop = 17, kBottom = 22, kTotalRow = 23;
+constexpr int kTitlesLeft = 2, kLastColumn = 77;  // the lines end before kLastColumn
 constexpr int kCustomersTable = 33;
 constexpr int kByIndex = 1, kByCustomer = 2;  // KMR: SWW + WYR + MAGAZYN + KLIENT; KLIENT + SWW + ...
 constexpr int kCustomerWidth = 15;
@@ -148,6 +149,12 @@ std::string customerColumn(const std::string& customer) {
 
 std::string ownColumnTitles();
 
+// A line of the register from `left`, cut where the frame's inside ends:
+// the titles are cut as the rows are, so that they stay over them.
+std::string shownLine(const std::string& line, int left) {
+  return padded(polish(line), static_cast<std::size_t>(kLastColumn - left));
+}
+
 std::string columnTitles() { return customerColumn("Klient") + ownColumnTitles(); }
 
 std::string ownColumnTitles() {
@@ -204,7 +211,7 @@ void paintHeader() {
   screen.write(kFrameTop + 1, 1, " FA:" + quantity(sums.invoices) + " WZ:" + quantity(sums.issues) +
                                      " PROD:" + quantity(sums.production) + " UM:" + quantity(sums.contracts), attr);
   screen.write(kFrameTop + 2, 1, " DO:" + quantity(-sums.deliveries) + " PZ:" + quantity(-sums.receipts), attr);
-  screen.write(kTitlesRow, 2, polish(columnTitles()), attr);
+  screen.write(kTitlesRow, kTitlesLeft, shownLine(columnTitles(), kTitlesLeft), attr);
   if (source() != "L") screen.write(kTotalRow, 50, " Razem:" + quantity(sums.other), attr);
 }
 
@@ -458,7 +465,7 @@ Value rowHook(Args& a) {
   const int left = intValue("X_KP", 1) + 1;
   const console::Attr attr =
       screen::roleAttr(switchOn("WS_WYS") ? screen::role::Highlighted : screen::role::MenuActive);
-  console->screen().write(row, left, padded(polish(rowLine(currentReservation())), static_cast<std::size_t>(77 - left)), attr);
+  console->screen().write(row, left, shownLine(rowLine(currentReservation()), left), attr);
   return Value();
 }
 

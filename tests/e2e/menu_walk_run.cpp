@@ -1,0 +1,200 @@
+#include "menu_walk_run.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <utility>
+
+#include "platform/console/keys.h"
+#include "support/file_contents.h"
+
+namespace gm::e2e {
+namespace {
+
+namespace key = console::key;
+
+constexpr int kMostEscapes = 15;
+constexpr int kMostFields = 40;
+constexpr int kMostEdgeFaults = 5;
+constexpr const char* kScreenEnd = "\n--- end of the screen reached\n";
+constexpr const char* kFaults[] = {"Undefined function", "Funkcja niedostępna w tej wersji programu."};
+
+// The script of one run after its keys, driven by the snapshots it takes:
+// the fields of a form, then the way out.
+class Walker {
+ public:
+  Walker(ProgramRun& run, std::ostream& out, FormWalk form)
+      : run_(run), out_(out), inForm_(form != FormWalk::None), otherFirst_(form == FormWalk::OtherAnswer) {}
+
+  void onSnapshot() {
+    const std::string& screen = run_.snapshots().back();
+    if (first_) out_ << screen << kScreenEnd;
+    first_ = false;
+    for (const char* fault : kFaults)
+      if (holds(screen, fault)) out_ << "FAULT " << fault << "\n" << screen;
+    if (inForm_) walkField(screen);
+    else leave(screen);
+  }
+
+ private:
+  // One step of Tab, Esc out of what it opened, Down, field by field,
+  // until Down no longer moves the cursor.
+  void walkField(const std::string& screen) {
+    switch (step_) {
+      case Step::OnField:
+        onField_ = screen;
+        cursor_ = run_.snapshotCursor();
+        run_.key(key::Tab);
+        step_ = Step::AfterTab;
+        break;
+      case Step::AfterTab:
+        if (screen != onField_) run_.key(key::Esc);
+        run_.key(key::Down);
+        step_ = Step::AfterDown;
+        break;
+      case Step::AfterDown:
+        if (run_.snapshotCursor() != cursor_ && ++fields_ < kMostFields) {
+          step_ = Step::OnField;
+          walkField(screen);
+          return;
+        }
+        for (int k : {key::CtrlHome, key::CtrlEnd, key::CtrlPgUp, key::CtrlPgDn}) run_.key(k);
+        out_ << kFieldsWalked << fields_ + 1 << "\n";
+        inForm_ = false;
+        break;
+    }
+    run_.key(kSnapshot);
+  }
+
+  // Esc until the end-of-work question, answered yes. Where Esc changed
+  // nothing, the question's proposed answer; where it goes round between a
+  // form and its question, the question's proposed answer, then the other
+  // one ("Czy przerwać ...?"). A form walked with the other answer first
+  // takes the other answer at its first question.
+  void leave(const std::string& screen) {
+    if (holds(screen, "Koniec pracy modułu")) {
+      run_.key(key::Enter);
+      return;
+    }
+    if (++escapes_ > kMostEscapes) {
+      out_ << "FAULT Esc does not leave\n" << screen;
+      return;
+    }
+    if (screen == seen_[1]) {
+      answer(false);
+    } else if (screen == seen_[0]) {
+      run_.key(key::Esc);
+      answer(++rounds_ % 2 == 0);
+    } else {
+      run_.key(key::Esc);
+    }
+    seen_ = {seen_[1], screen};
+    run_.key(kSnapshot);
+  }
+
+  void answer(bool other) {
+    if (other || std::exchange(otherFirst_, false)) run_.key(key::Left);
+    run_.key(key::Enter);
+  }
+
+  enum class Step { OnField, AfterTab, AfterDown };
+
+  ProgramRun& run_;
+  std::ostream& out_;
+  bool first_ = true;
+  bool inForm_;
+  bool otherFirst_;
+  Step step_ = Step::OnField;
+  std::string onField_;
+  std::pair<int, int> cursor_;
+  int fields_ = 0;
+  int escapes_ = 0;
+  int rounds_ = 0;
+  std::array<std::string, 2> seen_;  // the two screens before, the latest last
+};
+
+// Writes the screen the visit leads to and any fault seen to `report`,
+// drawing past the screen's edges to `edges`; the exit status.
+int walkOnce(const Installation& installation, const std::vector<std::string>& arguments, const std::string& user,
+             const Visit& visit, const std::string& report, const std::string& edges) {
+  ProgramRun run(installation);
+  std::ofstream out(report);
+  std::ofstream lost(edges);
+  int edgeFaults = 0;
+  run.onDrawnPastEdges([&](const console::Rect& area, const std::string& text) {
+    if (++edgeFaults > kMostEdgeFaults) return;
+    lost << "FAULT drawn past the screen's edges at rows " << area.top << "-" << area.bottom << ", columns "
+        << area.left << "-" << area.right << ": " << (text.empty() ? "a frame" : "\"" + text + "\"") << "\n";
+    lost.flush();
+  });
+  Walker walker(run, out, visit.form);
+  run.onSnapshot([&] { walker.onSnapshot(); });
+  run.login(user, installation.password(user));
+  for (const std::string& item : visit.path) {
+    run.type(item);
+    run.key(key::Enter);
+  }
+  for (int k : visit.keys) run.key(k);
+  run.key(kSnapshot);
+  return run.run(arguments);
+}
+
+// The rows of the error log of the installation (none while there is no
+// log), from its header.
+std::uint32_t errorLogRows(const Installation& installation) {
+  std::ifstream log(installation.root() + "/QD/INSTAL/ERRORLOG.DBF", std::ios::binary);
+  unsigned char header[8] = {};
+  if (!log.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
+  return header[4] | header[5] << 8 | header[6] << 16 | std::uint32_t{header[7]} << 24;
+}
+
+}  // namespace
+
+Outcome inChild(const Installation& installation, const std::vector<std::string>& arguments, const std::string& user,
+                const Visit& visit) {
+  const std::uint32_t loggedBefore = errorLogRows(installation);
+  const std::string report = installation.root() + "/walk-report.txt";
+  const std::string edges = installation.root() + "/walk-edges.txt";
+  std::remove(report.c_str());
+  std::remove(edges.c_str());
+  std::cout.flush();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    int status = 1;
+    try {
+      status = walkOnce(installation, arguments, user, visit, report, edges);
+    } catch (const std::exception& e) {
+      std::ofstream(report, std::ios::app) << "FAULT exception: " << e.what() << "\n";
+    }
+    ::_exit(status);
+  }
+  int raw = 0;
+  ::waitpid(child, &raw, 0);
+  Outcome outcome;
+  outcome.status = WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : WEXITSTATUS(raw);
+  const std::string text = testing::readFile(report);
+  const std::size_t end = text.find(kScreenEnd);
+  outcome.screen = text.substr(0, end);
+  if (end != std::string::npos) outcome.report = text.substr(end + std::string(kScreenEnd).size());
+  outcome.report += testing::readFile(edges);
+  if (errorLogRows(installation) != loggedBefore) outcome.report += "FAULT a new row in the error log\n";
+  return outcome;
+}
+
+std::string shown(const std::vector<std::string>& arguments, const std::string& user, const Visit& visit) {
+  std::string text = "gm";
+  for (const std::string& argument : arguments) text += " " + argument;
+  text += ", " + user;
+  for (const std::string& item : visit.path) text += " " + item + " Enter";
+  for (const std::string& name : visit.names) text += " " + name;
+  if (visit.form == FormWalk::ProposedAnswer) text += ", each field Tab Esc Down, Esc answered as proposed";
+  if (visit.form == FormWalk::OtherAnswer) text += ", each field Tab Esc Down, Esc answered the other way";
+  return text;
+}
+
+}  // namespace gm::e2e

@@ -1,0 +1,55 @@
+// One run of the menu walk, in a child process of its own so that a crash
+// is a finding and not the end of the walk: the login, the items of a path
+// chosen menu by menu, the keys of the visit, then (for a form the keys
+// open) each field in turn, and whatever is open is left by Esc as the
+// user leaves it, down to the end-of-work question, answered yes.
+//
+// A run's faults: a screen showing "Undefined function" or "Funkcja
+// niedostępna w tej wersji programu.", drawing lost past the screen's 80
+// columns or 25 rows, Esc that no longer leaves, a new row in the error
+// log; its status is that of the program, or 128 + the signal that ended
+// it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "entry_session.h"
+
+namespace gm::e2e {
+
+// How the visit walks a form its keys open before leaving it.
+enum class FormWalk {
+  None,
+  // Each field: Tab, Esc out of what Tab opened, Down to the next; then
+  // Ctrl+Home, Ctrl+End, Ctrl+PgUp and Ctrl+PgDn; then Esc, the question
+  // it asks answered with its proposed answer first, or with the other
+  // one first.
+  ProposedAnswer,
+  OtherAnswer,
+};
+
+struct Visit {
+  std::vector<std::string> path;  // the items chosen, menu by menu (none: the first menu)
+  std::vector<int> keys;          // pressed after the path
+  std::vector<std::string> names;  // of the keys, as shown
+  FormWalk form = FormWalk::None;
+};
+
+// The line of a run's report that tells how many fields of its form it
+// walked, then the number.
+inline constexpr const char* kFieldsWalked = "fields walked: ";
+
+struct Outcome {
+  int status = -1;      // the exit status, or 128 + the signal
+  std::string screen;   // the screen the path and keys led to
+  std::string report;   // the faults seen, each on a line starting "FAULT"
+};
+
+Outcome inChild(const Installation& installation, const std::vector<std::string>& arguments, const std::string& user,
+                const Visit& visit);
+
+// "gm <arguments>, <user> <item> Enter ... <keys>" for the walk's output.
+std::string shown(const std::vector<std::string>& arguments, const std::string& user, const Visit& visit);
+
+}  // namespace gm::e2e
