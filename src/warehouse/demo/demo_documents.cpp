@@ -98,9 +98,10 @@ class DocumentMaker {
       if (!position) return std::nullopt;
       positions.push_back(*position);
     }
-    const std::string number = documents::drawNumber(
-        {key.unit, key.warehouse, key.kind, documents::counterSign(entry.kind, sign)});
+    const documents::CounterKey counter{key.unit, key.warehouse, key.kind, documents::counterSign(entry.kind, sign)};
+    const std::string number = documents::drawNumber(counter);
     if (number == documents::kNoNumber) return std::nullopt;
+    documents::DrawnNumber drawn(counter, number);  // given back unless the document is written
     key.number = number;
     DocumentHeader header;
     header.key = key;
@@ -120,6 +121,7 @@ class DocumentMaker {
     }
     header.invoiceValue = rounded(header.invoiceValue);
     if (!append(documents::tablesOf(documents::DocumentSet::Working), header, positions)) return std::nullopt;
+    drawn.keep();
     return key;
   }
 
