@@ -65,7 +65,7 @@ void positionUpToQuantity(TerminalSession& gm, const char* index) {
 // A PW of warehouse 1 saved from its date, then its first position of
 // "000001" up to the quantity.
 void newInternalReceiptPosition(TerminalSession& gm) {
-  addInWorkingRegister(gm, "4", "Dokumenty robocze PW");
+  addInWorkingRegister(gm, "3", "Dokumenty robocze PW");
   gm.press("Enter");     // the number drawn
   gm.press("PageDown");  // saved from the date
   ASSERT_TRUE(gm.waitFor("Czy poprawnie?"));

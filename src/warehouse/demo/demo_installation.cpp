@@ -1,6 +1,7 @@
 #include "warehouse/demo/demo_installation.h"
 
 #include <random>
+#include <span>
 
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/open_api.h"
@@ -132,13 +133,18 @@ std::string levels(int level) {
   return text;
 }
 
-// The demo's parameters apart from the defaults: every document kind the
-// users enter switched on (the stocktaking differences need no switch), the
+// The demo's parameters apart from the defaults: the document kinds the
+// demonstration firm uses (receipts, issues, internal issues and receipts
+// from production), or, in a demo with documents of every kind, every kind
+// a user enters (the stocktaking differences need no switch); the
 // warehouse month of today and the cards kept in the new złoty, the
 // currency of every document the demo holds.
-std::vector<xbase::MemVariable> demoParameters() {
+std::vector<xbase::MemVariable> demoParameters(bool everyKind) {
+  static constexpr const char* kFirmsKinds[] = {"PZ", "WZ", "RW", "PW"};
+  static constexpr const char* kEveryKind[] = {"PZ", "ZW", "PW", "WZ", "RW", "WD", "RS", "MM", "MW", "IN", "PC", "NK"};
   std::vector<xbase::MemVariable> parameters;
-  for (const char* kind : {"PZ", "ZW", "PW", "WZ", "RW", "WD", "RS", "MM", "MW", "IN", "PC", "NK"})
+  using Kinds = std::span<const char* const>;
+  for (const char* kind : everyKind ? Kinds(kEveryKind) : Kinds(kFirmsKinds))
     parameters.push_back({std::string("MEMD") + kind, Value("T")});
   parameters.push_back({"MKCMC", Value(xbase::localTimeText("%y%m"))});
   parameters.push_back({"MKCWAL0", Value("ZLN")});
@@ -227,7 +233,7 @@ std::optional<DemoInstallation> makeDemoInstallation(const std::string& root, co
   }
   if (!writeDataSet() || !writePasswordPolicy(base + "/QD/INSTAL/") || (printsIntoFile && !writePrinter(base)))
     return std::nullopt;
-  const std::vector<xbase::MemVariable> parameters = demoParameters();
+  const std::vector<xbase::MemVariable> parameters = demoParameters(makesDemoActivity(size));
   const bool parametersWritten = writeMemFile(dataSet + "GMMEM.MEM", "MEM", parameters) &&
                                  writeMemFile(dataSet + "kcmem.mem", "MKC", parameters) &&
                                  writeMemFile(dataSet + "klmem.mem", "MKL", parameters);

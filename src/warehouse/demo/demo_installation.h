@@ -52,8 +52,9 @@ struct DemoInstallation {
 enum class DemoPrinting { None, IntoFile };
 
 // Whether data of this size gets, beside its bulk data, the customers, the
-// exchange rates, the documents of every kind and the open stocktaking and
-// repricing: at least twelve products (half of them for the documents, the
+// exchange rates, the documents of every kind (every kind switched on in its
+// parameters, where a smaller demo has PZ, WZ, RW and PW) and the open
+// stocktaking and repricing: at least twelve products (half of them for the documents, the
 // rest for the stocktaking and the repricing) and a hundred positions a
 // warehouse, enough stock for the issues. Smaller demos stay as the bulk
 // writer leaves them.
