@@ -2,7 +2,10 @@
 // equal to its positions' receipts minus issues (and values and product
 // totals consistent), every warehouse of the cards and documents found in
 // the warehouse register, every order of the filled tables complete and
-// seekable, the card checks satisfied, the same data from the same size, the sizes refused, and an
+// seekable, the card checks satisfied, documents of every kind working and
+// approved with their counters in step and their totals agreeing with their
+// positions, an open stocktaking and repricing, customers and exchange
+// rates, the same data from the same size, the sizes refused, and an
 // independent reader (perl XBase) agreeing with our product table and order.
 #include <gtest/gtest.h>
 
