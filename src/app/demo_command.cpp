@@ -86,6 +86,14 @@ int makeDemo(const std::vector<std::string>& arguments) {
   }
   std::cout << "Dane pokazowe: " << made->data->products << " towarów, " << made->data->cards << " kartotek, "
             << made->data->documents << " dokumentów, " << made->data->positions << " pozycji\n";
+  if (!warehouse::makesDemoActivity(size)) return 0;
+  if (!made->documents || !made->periods) {
+    std::cerr << "gm: nie zapisano dokumentów wszystkich rodzajów, inwentaryzacji albo przeceny\n";
+    return 1;
+  }
+  std::cout << "Dokumenty wszystkich rodzajów: " << made->documents->approved << " zatwierdzonych, "
+            << made->documents->working << " do zatwierdzenia; otwarta inwentaryzacja ("
+            << made->periods->counted << " kartotek) i przecena (" << made->periods->repriced << " kartotek)\n";
   return 0;
 }
 

@@ -215,8 +215,9 @@ INSTANTIATE_TEST_SUITE_P(RunModes, MenuWalk, ::testing::Values("", "W", "J", "B"
                          });
 
 // Run mode M has no menu: it approves the working documents of the
-// warehouse given, for those who may, and ends. The demo's documents are
-// all approved; a clerk is refused, and the run says so by its status.
+// warehouse given, for those who may, and ends. The demo's working
+// documents of every kind (in the first warehouse) are all approved; a
+// clerk is refused, and the run says so by its status.
 TEST(ApprovalWalk, TheDemosWarehousesAreApprovedAsAWholeByThoseWhoMay) {
   const Installation installation(warehouse::DemoDataSize{20, 200, 2});
   struct Case {

@@ -22,6 +22,7 @@ constexpr int kCards = 72;
 constexpr int kLots = 73;
 constexpr int kHeaders = 76;
 constexpr int kPositions = 77;
+constexpr int kCounters = 80;
 constexpr int kWarehouseRegister = 83;
 
 constexpr std::uint64_t kSeed = 0x5EED2026ULL;
@@ -218,7 +219,8 @@ class DocumentWriter {
                    {"DATAKS", "NR_UZYTK"}),
         indexWidth_(positions_.valid() ? positions_.width(kProductField) : 0),
         serials_(static_cast<std::size_t>(warehouses) * 2, 0),
-        years_(static_cast<std::size_t>(warehouses) * 2, 0) {}
+        years_(static_cast<std::size_t>(warehouses) * 2, 0),
+        lastNumbers_(static_cast<std::size_t>(warehouses) * 2) {}
 
   bool valid() const { return headers_.valid() && positions_.valid(); }
   int indexWidth() const { return indexWidth_; }
@@ -230,6 +232,7 @@ class DocumentWriter {
     if (years_[counter] != day.year()) serials_[counter] = 0;
     years_[counter] = day.year();
     const std::string number = digits(day.year() % 100, 2) + "/" + digits(++serials_[counter], 7);
+    lastNumbers_[counter] = number;
     const std::string code = warehouseNumber(warehouse);
     const char* kind = receipt ? "PZ" : "WZ";
     const char* sign = receipt ? "+" : "-";
@@ -254,7 +257,21 @@ class DocumentWriter {
     }
   }
 
-  bool finish() { return headers_.finish() && positions_.finish(); }
+  // The tables' orders, and the numbering counters holding the last
+  // number of each warehouse's receipts and issues, so that the next
+  // document drawn follows them.
+  bool finish() {
+    if (!headers_.finish() || !positions_.finish()) return false;
+    BulkTable counters(kCounters, {"WYR", "MAGAZYN", "RODZDOK", "PRZYROZ", "WSK", "NUMER"});
+    if (!counters.valid()) return false;
+    for (std::size_t counter = 0; counter < lastNumbers_.size(); ++counter) {
+      if (lastNumbers_[counter].empty()) continue;
+      const bool receipt = counter % 2 == 0;
+      counters.append({"M", warehouseNumber(static_cast<int>(counter / 2)), receipt ? "PZ" : "WZ", receipt ? "+" : "-",
+                       "N", lastNumbers_[counter]});
+    }
+    return counters.finish();
+  }
 
  private:
   std::string approver_;
@@ -263,6 +280,7 @@ class DocumentWriter {
   int indexWidth_;
   std::vector<long> serials_;
   std::vector<int> years_;
+  std::vector<std::string> lastNumbers_;
 };
 
 bool writeDocuments(const DemoDataSize& size, Date today, const std::string& approver, Stock& stock,

@@ -1,7 +1,8 @@
 // The demo data of a chosen size, for demonstrations, tests and benchmarks:
 // products (table 71) with a stock card per product and warehouse (72), and
 // approved receipts (PZ) and issues (WZ) of the last twelve months (headers
-// 76, positions 77), and the warehouses in the warehouse register (83: code
+// 76, positions 77) with the numbering counters of their last numbers (80),
+// and the warehouses in the warehouse register (83: code
 // "M1", name "Magazyn 1"; documents and cards hold the number right-aligned,
 // "  1"). Every card's stock equals its positions' receipts minus
 // issues, its value the stock times the product's price; product stock is

@@ -1,13 +1,12 @@
 #include "warehouse/demo/demo_installation.h"
 
 #include <random>
+#include <span>
 
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/open_api.h"
-#include "library/session/data_set.h"
 #include "library/customers/customer_record.h"
 #include "library/customers/customer_tables.h"
-#include "library/session/data_set_tables.h"
 #include "library/session/ini_file.h"
 #include "library/output/printer_record.h"
 #include "library/session/parameter_store.h"
@@ -21,6 +20,10 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/mem_file.h"
 #include "platform/xbase/serialise.h"
+#include "warehouse/demo/demo_documents.h"
+#include "warehouse/demo/demo_periods.h"
+#include "warehouse/demo/demo_registers.h"
+#include "warehouse/demo/demo_session.h"
 #include "warehouse/module/module_parameters.h"
 
 namespace gm::warehouse {
@@ -130,17 +133,33 @@ std::string levels(int level) {
   return text;
 }
 
-// The document kinds the demonstration firm uses.
-const std::vector<xbase::MemVariable> kDemoDocumentKinds{
-    {"MEMDPZ", Value("T")}, {"MEMDWZ", Value("T")}, {"MEMDRW", Value("T")}, {"MEMDPW", Value("T")}};
+// The demo's parameters apart from the defaults: the document kinds the
+// demonstration firm uses (receipts, issues, internal issues and receipts
+// from production), or, in a demo with documents of every kind, every kind
+// a user enters (the stocktaking differences need no switch); the
+// warehouse month of today and the cards kept in the new złoty, the
+// currency of every document the demo holds.
+std::vector<xbase::MemVariable> demoParameters(bool everyKind) {
+  static constexpr const char* kFirmsKinds[] = {"PZ", "WZ", "RW", "PW"};
+  static constexpr const char* kEveryKind[] = {"PZ", "ZW", "PW", "WZ", "RW", "WD", "RS", "MM", "MW", "IN", "PC", "NK"};
+  std::vector<xbase::MemVariable> parameters;
+  using Kinds = std::span<const char* const>;
+  for (const char* kind : everyKind ? Kinds(kEveryKind) : Kinds(kFirmsKinds))
+    parameters.push_back({std::string("MEMD") + kind, Value("T")});
+  parameters.push_back({"MKCMC", Value(xbase::localTimeText("%y%m"))});
+  parameters.push_back({"MKCWAL0", Value("ZLN")});
+  return parameters;
+}
 
-bool writeMemFile(const std::string& file, const char* prefix, std::vector<xbase::MemVariable> extra = {}) {
+// The family's file: its defaults with the demo's own values of the family.
+bool writeMemFile(const std::string& file, const char* prefix, const std::vector<xbase::MemVariable>& own) {
   std::vector<xbase::MemVariable> variables;
   for (const ParameterDefault& p : moduleParameterDefaults())
-    if (p.name.rfind(prefix, 0) == 0) variables.push_back({p.name, p.value});
-  for (auto& e : extra) {
-    std::erase_if(variables, [&](const xbase::MemVariable& v) { return v.name == e.name; });
-    variables.push_back(std::move(e));
+    if (p.name.starts_with(prefix)) variables.push_back({p.name, p.value});
+  for (const xbase::MemVariable& o : own) {
+    if (!o.name.starts_with(prefix)) continue;
+    std::erase_if(variables, [&](const xbase::MemVariable& v) { return v.name == o.name; });
+    variables.push_back(o);
   }
   return native::replaceFileAtomically(file, xbase::encodeMemFile(variables)) == 0;
 }
@@ -160,7 +179,30 @@ bool writeDataSet() {
   return ok;
 }
 
+// The customers, the rates, the documents of every kind and the open
+// stocktaking and repricing (in the last warehouse), made in the demo's
+// own session; each left none when it could not be written.
+void writeDemoActivity(const std::string& base, int warehouses, const std::vector<xbase::MemVariable>& parameters,
+                       DemoInstallation& made) {
+  DemoSession session(base, parameters);
+  if (!session.valid()) return;
+  const xbase::Date today = xbase::today();
+  const std::optional<std::vector<std::string>> customers = writeDemoCustomers();
+  if (!customers || !writeDemoRates(today)) return;
+  made.documents = writeDemoDocuments(session.port(), today, warehouses, *customers);
+  if (!made.documents) return;
+  const std::string lastWarehouse = std::string(warehouses < 10 ? 2 : 1, ' ') + std::to_string(warehouses);
+  made.periods = openDemoPeriods(lastWarehouse, made.documents->products);
+}
+
 }  // namespace
+
+bool makesDemoActivity(const DemoDataSize& size) {
+  constexpr long kLeastProducts = 12;
+  constexpr long kLeastPositionsPerWarehouse = 100;
+  return size.products >= kLeastProducts && size.warehouses > 0 &&
+         size.positions / size.warehouses >= kLeastPositionsPerWarehouse;
+}
 
 bool holdsInstallation(const std::string& root) { return session::holdsUsersTable(root + "/QD/INSTAL/"); }
 
@@ -191,22 +233,15 @@ std::optional<DemoInstallation> makeDemoInstallation(const std::string& root, co
   }
   if (!writeDataSet() || !writePasswordPolicy(base + "/QD/INSTAL/") || (printsIntoFile && !writePrinter(base)))
     return std::nullopt;
-  // The cards are kept in the new złoty, the currency of every document
-  // the demo holds.
-  const bool parametersWritten =
-      writeMemFile(dataSet + "GMMEM.MEM", "MEM", kDemoDocumentKinds) &&
-      writeMemFile(dataSet + "kcmem.mem", "MKC",
-                   {{"MKCMC", Value(xbase::localTimeText("%y%m"))}, {"MKCWAL0", Value("ZLN")}}) &&
-      writeMemFile(dataSet + "klmem.mem", "MKL");
+  const std::vector<xbase::MemVariable> parameters = demoParameters(makesDemoActivity(size));
+  const bool parametersWritten = writeMemFile(dataSet + "GMMEM.MEM", "MEM", parameters) &&
+                                 writeMemFile(dataSet + "kcmem.mem", "MKC", parameters) &&
+                                 writeMemFile(dataSet + "klmem.mem", "MKL", parameters);
   if (!parametersWritten) return std::nullopt;
 
   if (!catalogue::openTable(kDepartmentCodes, "APE")) return std::nullopt;
   catalogue::closeTable(kDepartmentCodes);
-  if (!catalogue::openTables({20, 21, 22, 23}, "")) return std::nullopt;
-  auto reading = session::readDataSet(1, 1, nullptr);
-  for (int number : {20, 21, 22, 23}) catalogue::closeTable(number);
-  if (!reading) return std::nullopt;
-  session::DataSetState::current().makeCurrent(reading->record);
+  if (!useDemoDataSet(base)) return std::nullopt;
   for (int number : kWarehouseTables) {
     if (catalogue::openTable(number, "APE")) catalogue::closeTable(number);
     else made.tablesNotCreated.push_back(number);
@@ -220,6 +255,7 @@ std::optional<DemoInstallation> makeDemoInstallation(const std::string& root, co
   }
   if (size.products > 0)
     made.data = writeDemoData(size, xbase::today(), session::userNumberText("0"), clerks);
+  if (made.data && makesDemoActivity(size)) writeDemoActivity(base, size.warehouses, parameters, made);
   return made;
 }
 

@@ -21,6 +21,8 @@
 
 #include "library/session/password_policy.h"
 #include "warehouse/demo/demo_data.h"
+#include "warehouse/demo/demo_documents.h"
+#include "warehouse/demo/demo_periods.h"
 
 namespace gm::warehouse {
 
@@ -37,12 +39,26 @@ struct DemoInstallation {
   std::vector<DemoUser> users;
   std::vector<int> tablesNotCreated;  // catalogue numbers the catalogue refused
   std::optional<DemoDataWritten> data;  // none when not asked for or not written
+  // For data large enough (makesDemoActivity): the documents of every kind (demo_documents.h)
+  // beside the customers and exchange rates; none otherwise or when not written.
+  std::optional<DemoDocumentsWritten> documents;
+  // With the documents: the open stocktaking and repricing (demo_periods.h).
+  std::optional<DemoPeriodsWritten> periods;
 };
 
 // Whether the users may print, into the file printer of the installation
 // (what `gm --make-demo` makes), or print nowhere (test fixtures, which set
 // up their own printing).
 enum class DemoPrinting { None, IntoFile };
+
+// Whether data of this size gets, beside its bulk data, the customers, the
+// exchange rates, the documents of every kind (every kind switched on in its
+// parameters, where a smaller demo has PZ, WZ, RW and PW) and the open
+// stocktaking and repricing: at least twelve products (half of them for the documents, the
+// rest for the stocktaking and the repricing) and a hundred positions a
+// warehouse, enough stock for the issues. Smaller demos stay as the bulk
+// writer leaves them.
+bool makesDemoActivity(const DemoDataSize& size);
 
 // Creates the installation under `root`, with the data of `size` when it
 // asks for products; none when `root` already holds one or the users table

@@ -2,7 +2,10 @@
 // equal to its positions' receipts minus issues (and values and product
 // totals consistent), every warehouse of the cards and documents found in
 // the warehouse register, every order of the filled tables complete and
-// seekable, the card checks satisfied, the same data from the same size, the sizes refused, and an
+// seekable, the card checks satisfied, documents of every kind working and
+// approved with their counters in step and their totals agreeing with their
+// positions, an open stocktaking and repricing, customers and exchange
+// rates, the same data from the same size, the sizes refused, and an
 // independent reader (perl XBase) agreeing with our product table and order.
 #include <gtest/gtest.h>
 
@@ -24,7 +27,9 @@
 #include "support/temp_dir.h"
 #include "warehouse/cards/card_checks.h"
 #include "warehouse/demo/demo_installation.h"
+#include "warehouse/documents/document_kind.h"
 #include "warehouse/documents/warehouses.h"
+#include "platform/xbase/clock.h"
 
 namespace gm::warehouse {
 namespace {
@@ -43,6 +48,15 @@ struct Demo {
 std::string text(table::Table& t, const char* name) { return t.field(t.layout().find(name)).str(); }
 double number(table::Table& t, const char* name) { return t.field(t.layout().find(name)).num(); }
 std::string dataFile(const std::string& root, const std::string& name) { return root + "/DANE/F01/" + name; }
+// The records not deleted (approval deletes the working records it approves).
+std::uint32_t liveRecords(table::Table& t) {
+  std::uint32_t live = 0;
+  for (std::uint32_t r = 1; r <= t.recordCount(); ++r) {
+    t.goTo(r);
+    if (!t.deleted()) ++live;
+  }
+  return live;
+}
 
 class DemoData : public ::testing::Test {
  protected:
@@ -76,16 +90,24 @@ class DemoData : public ::testing::Test {
 
 Demo* DemoData::demo_ = nullptr;
 
+// The bulk documents as asked, and beside them the documents of every
+// kind: approved ones (a two-sided transfer adds its receiving side) and
+// working ones.
 TEST_F(DemoData, WritesTheCountsAskedFor) {
   const DemoDataWritten& written = *demo_->made->data;
+  ASSERT_TRUE(demo_->made->documents);
+  const DemoDocumentsWritten& kinds = *demo_->made->documents;
   EXPECT_EQ(written.products, kSize.products);
   EXPECT_EQ(written.cards, kSize.products * kSize.warehouses);
   EXPECT_EQ(written.positions, kSize.positions);
   EXPECT_GT(written.documents, kSize.positions / 9);
+  EXPECT_EQ(kinds.approved, 13);
+  EXPECT_EQ(kinds.working, 12);
   EXPECT_EQ(open(71).recordCount(), static_cast<std::uint32_t>(written.products));
   EXPECT_EQ(open(72).recordCount(), static_cast<std::uint32_t>(written.cards));
-  EXPECT_EQ(open(76).recordCount(), static_cast<std::uint32_t>(written.documents));
-  EXPECT_EQ(open(77).recordCount(), static_cast<std::uint32_t>(written.positions));
+  EXPECT_EQ(open(76).recordCount(), static_cast<std::uint32_t>(written.documents + kinds.approved + 1));
+  EXPECT_EQ(open(77).recordCount(), static_cast<std::uint32_t>(written.positions + kinds.approvedPositions));
+  EXPECT_EQ(liveRecords(open(78)), static_cast<std::uint32_t>(kinds.working));
 }
 
 TEST_F(DemoData, CardStockIsReceiptsMinusIssuesAndValuesAgree) {
@@ -94,9 +116,9 @@ TEST_F(DemoData, CardStockIsReceiptsMinusIssuesAndValuesAgree) {
   std::map<std::string, int> kinds;
   for (std::uint32_t r = 1; r <= positions.recordCount(); ++r) {
     positions.goTo(r);
-    const bool receipt = text(positions, "PRZYROZ") == "+";
-    EXPECT_EQ(text(positions, "RODZDOK"), receipt ? "PZ" : "WZ");
-    moved[text(positions, "MAGAZYN") + text(positions, "SWW")] += (receipt ? 1 : -1) * number(positions, "ILOSC");
+    const std::string sign = text(positions, "PRZYROZ");
+    ASSERT_TRUE(sign == "+" || sign == "-") << r << " approved positions carry their direction";
+    moved[text(positions, "MAGAZYN") + text(positions, "SWW")] += (sign == "+" ? 1 : -1) * number(positions, "ILOSC");
     ++kinds[text(positions, "RODZDOK")];
   }
   EXPECT_GT(kinds["WZ"], kSize.positions / 5);
@@ -120,8 +142,10 @@ TEST_F(DemoData, CardStockIsReceiptsMinusIssuesAndValuesAgree) {
 }
 
 // Under lot valuation every card is the sum of its delivery lots, every
-// position names a lot of its card, and the month's and year's sums lead
-// from the stock before them to the stock now.
+// position names a lot of its card (on the cards the demo's approval went
+// over, approval lets the emptied lots go as it always does, so there only
+// the positions approval wrote are held to it), and the month's and year's
+// sums lead from the stock before them to the stock now.
 TEST_F(DemoData, TheCardChecksFindNothing) {
   EXPECT_TRUE(cards::findLotDisagreements(cards::LotCheck::Stock).empty());
   EXPECT_TRUE(cards::findLotDisagreements(cards::LotCheck::Price).empty());
@@ -131,12 +155,15 @@ TEST_F(DemoData, TheCardChecksFindNothing) {
   std::set<std::string> lotKeys;
   for (std::uint32_t r = 1; r <= lots.recordCount(); ++r) {
     lots.goTo(r);
+    if (lots.deleted()) continue;
     EXPECT_GE(number(lots, "STANAKT"), 0) << r;
     EXPECT_TRUE(lotKeys.insert(text(lots, "MAGAZYN") + text(lots, "SWW") + text(lots, "NRKOL")).second) << r;
   }
+  const std::set<std::string>& approvedOver = demo_->made->documents->products;
   table::Table& positions = open(77);
   for (std::uint32_t r = 1; r <= positions.recordCount(); ++r) {
     positions.goTo(r);
+    if (r <= static_cast<std::uint32_t>(kSize.positions) && approvedOver.contains(text(positions, "SWW"))) continue;
     EXPECT_TRUE(lotKeys.contains(text(positions, "MAGAZYN") + text(positions, "SWW") + text(positions, "NRKOL"))) << r;
   }
 
@@ -156,6 +183,150 @@ TEST_F(DemoData, TheCardChecksFindNothing) {
     if (number(cards, "PRZYR_IL") > 0 && number(cards, "STANR_IL") > 0) ++movedThisYear;
   }
   EXPECT_GT(movedThisYear, 0);
+}
+
+// Every kind the module has is there approved, and every kind a user
+// enters also working; the two-sided transfer's approved sides carry each
+// other's numbers.
+TEST_F(DemoData, EveryKindIsThereWorkingAndApproved) {
+  const auto kindsOf = [this](int headers) {
+    std::set<std::string> kinds;
+    table::Table& t = open(headers);
+    for (std::uint32_t r = 1; r <= t.recordCount(); ++r) {
+      t.goTo(r);
+      if (!t.deleted()) kinds.insert(text(t, "RODZDOK"));
+    }
+    return kinds;
+  };
+  std::set<std::string> every;
+  for (std::string_view code : documents::kKindCodes) every.emplace(code);
+  EXPECT_EQ(kindsOf(76), every);
+  every.erase("IW");  // written by the stocktaking close only
+  EXPECT_EQ(kindsOf(78), every);
+
+  table::Table& approved = open(76);
+  std::map<std::string, std::pair<std::string, std::string>> transfers;  // sign -> number, other side's number
+  for (std::uint32_t r = 1; r <= approved.recordCount(); ++r) {
+    approved.goTo(r);
+    if (text(approved, "RODZDOK") != "MM") continue;
+    transfers[text(approved, "PRZYROZ")] = {text(approved, "NRDOK"), text(approved, "NRDOKMM")};
+    EXPECT_EQ(text(approved, "MAGAZYN"), text(approved, "PRZYROZ") == "-" ? "  1" : "  2");
+  }
+  ASSERT_EQ(transfers.size(), 2u);
+  EXPECT_EQ(transfers["-"].second, transfers["+"].first);
+  EXPECT_EQ(transfers["+"].second, transfers["-"].first);
+}
+
+// Each counter holds the last number of its kind, warehouse and sign in
+// either set, and each header's value is its positions' quantities times
+// prices.
+TEST_F(DemoData, CountersAreInStepAndTotalsAgreeWithPositions) {
+  std::map<std::string, std::string> last;  // counter key -> greatest number
+  for (const auto& [headers, positions] : {std::pair{76, 77}, std::pair{78, 79}}) {
+    std::map<std::string, double> totals;
+    table::Table& p = open(positions);
+    for (std::uint32_t r = 1; r <= p.recordCount(); ++r) {
+      p.goTo(r);
+      if (p.deleted()) continue;
+      totals[text(p, "MAGAZYN") + text(p, "RODZDOK") + text(p, "PRZYROZ") + text(p, "NRDOK")] +=
+          std::round(number(p, "ILOSC") * number(p, "CENA") * 100) / 100;
+    }
+    table::Table& h = open(headers);
+    for (std::uint32_t r = 1; r <= h.recordCount(); ++r) {
+      h.goTo(r);
+      if (h.deleted()) continue;
+      const std::string kind = text(h, "RODZDOK");
+      const std::string sign = text(h, "PRZYROZ");
+      const auto code = documents::kindFromCode(kind);
+      ASSERT_TRUE(code) << kind;
+      const char counter = documents::counterSign(*code, sign[0]);
+      std::string& greatest = last["M" + text(h, "MAGAZYN") + kind + std::string(1, counter)];
+      greatest = std::max(greatest, text(h, "NRDOK"));
+      if (kind == "PC") continue;  // a repricing's value lies in both of its sides
+      const std::string key = text(h, "MAGAZYN") + kind + sign + text(h, "NRDOK");
+      EXPECT_NEAR(number(h, "WARTFAKT"), totals[key], 0.005) << headers << " " << key;
+    }
+  }
+  table::Table& counters = open(80);
+  std::map<std::string, std::string> held;
+  for (std::uint32_t r = 1; r <= counters.recordCount(); ++r) {
+    counters.goTo(r);
+    EXPECT_EQ(text(counters, "WSK"), "N");
+    held["M" + text(counters, "MAGAZYN") + text(counters, "RODZDOK") + text(counters, "PRZYROZ")] =
+        text(counters, "NUMER");
+  }
+  EXPECT_EQ(held, last);
+}
+
+// The open stocktaking has counted rows of marked cards, some off their book
+// stock, and the open repricing lines of marked cards at a new price; no
+// card of a working document is blocked by either.
+TEST_F(DemoData, AStocktakingAndARepricingAreOpen) {
+  ASSERT_TRUE(demo_->made->periods);
+  std::set<std::string> inStocktaking, inRepricing;
+  table::Table& rows = open(85);
+  int off = 0;
+  for (std::uint32_t r = 1; r <= rows.recordCount(); ++r) {
+    rows.goTo(r);
+    inStocktaking.insert(text(rows, "MAGAZYN") + text(rows, "SWW"));
+    if (number(rows, "STANFAKT") != number(rows, "STANAKT")) ++off;
+  }
+  EXPECT_EQ(static_cast<int>(rows.recordCount()), demo_->made->periods->counted);
+  EXPECT_GT(off, 0);
+  table::Table& lines = open(86);
+  for (std::uint32_t r = 1; r <= lines.recordCount(); ++r) {
+    lines.goTo(r);
+    inRepricing.insert(text(lines, "MAGAZYN") + text(lines, "SWW"));
+    EXPECT_NEAR(number(lines, "CENA_NOWA"), std::round(number(lines, "CENAAKT") * 90) / 100, 0.005) << r;
+  }
+  EXPECT_EQ(static_cast<int>(lines.recordCount()), demo_->made->periods->repriced);
+  EXPECT_GT(inStocktaking.size(), 0u);
+  EXPECT_GT(inRepricing.size(), 0u);
+
+  table::Table& cards = open(72);
+  for (std::uint32_t r = 1; r <= cards.recordCount(); ++r) {
+    cards.goTo(r);
+    const std::string card = text(cards, "MAGAZYN") + text(cards, "SWW");
+    EXPECT_EQ(cards.field(cards.layout().find("INWENT")).logical(), inStocktaking.contains(card)) << card;
+    EXPECT_EQ(cards.field(cards.layout().find("PRZEC")).logical(), inRepricing.contains(card)) << card;
+  }
+  table::Table& working = open(79);
+  for (std::uint32_t r = 1; r <= working.recordCount(); ++r) {
+    working.goTo(r);
+    if (working.deleted()) continue;
+    for (const char* warehouse : {"  1", "  2"}) {
+      EXPECT_FALSE(inStocktaking.contains(warehouse + text(working, "SWW"))) << r;
+      EXPECT_FALSE(inRepricing.contains(warehouse + text(working, "SWW"))) << r;
+    }
+  }
+}
+
+// The documents' contractors are customers of the register, and the foreign
+// currencies have rates up to today.
+TEST_F(DemoData, CustomersAndExchangeRatesAreThere) {
+  std::set<std::string> customers;
+  table::Table& register_ = open(33);
+  for (std::uint32_t r = 1; r <= register_.recordCount(); ++r) {
+    register_.goTo(r);
+    customers.insert(catalogue::rightTrimmed(text(register_, "KLIENT")));
+  }
+  table::Table& working = open(78);
+  for (std::uint32_t r = 1; r <= working.recordCount(); ++r) {
+    working.goTo(r);
+    if (working.deleted()) continue;
+    EXPECT_TRUE(customers.contains(catalogue::rightTrimmed(text(working, "OPIS")))) << text(working, "OPIS");
+  }
+  table::Table& rates = open(16);
+  std::map<std::string, xbase::Date> latest;
+  for (std::uint32_t r = 1; r <= rates.recordCount(); ++r) {
+    rates.goTo(r);
+    const xbase::Date day = rates.field(rates.layout().find("DATA")).date();
+    xbase::Date& newest = latest[text(rates, "WALUTA")];
+    if (newest < day) newest = day;
+    EXPECT_GT(number(rates, "KURS_SRED"), 0);
+  }
+  EXPECT_EQ(latest.size(), 2u);
+  for (const auto& [currency, day] : latest) EXPECT_EQ(day, xbase::today()) << currency;
 }
 
 TEST_F(DemoData, EveryWarehouseOfTheCardsAndDocumentsIsInTheWarehouseRegister) {
@@ -200,16 +371,24 @@ TEST_F(DemoData, EveryOrderHoldsEveryRecordAndFindsItsKeys) {
   }
 }
 
+// Two demos made afresh (the suite's own has been opened by the other
+// tests) hold the same bytes, but for the version in an index's header,
+// which counts the writers' turns at the file and so follows their timing.
 TEST_F(DemoData, TheSameSizeGivesTheSameData) {
-  testing::TempDir again;
-  xbase::Context context;
-  {
+  testing::TempDir first, again;
+  for (const testing::TempDir* directory : {&first, &again}) {
+    xbase::Context context;
     xbase::ContextScope scope(context);
-    ASSERT_TRUE(makeDemoInstallation(again.path(), kSize));
+    ASSERT_TRUE(makeDemoInstallation(directory->path(), kSize));
   }
-  const auto bytes = gm::testing::readFile;
-  for (const char* file : {"KC.DBF", "KM.DBF", "KMP.DBF", "OBRN.DBF", "OBRP.DBF", "OBRP.NTX", "JORG.DBF"})
-    EXPECT_EQ(bytes(dataFile(again.path(), file)), bytes(dataFile(demo_->directory.path(), file))) << file;
+  const auto bytes = [](const std::string& path) {
+    std::string content = gm::testing::readFile(path);
+    if (path.ends_with(".NTX") && content.size() > 4) content[2] = content[3] = 0;
+    return content;
+  };
+  for (const char* file : {"KC.DBF", "KM.DBF", "KMP.DBF", "KMP.NTX", "OBRN.DBF", "OBRP.DBF", "OBRP.NTX", "DOKN.DBF",
+                           "DOKN.NTX", "DOKP.DBF", "DOKP.NTX", "DOKNR.DBF", "JORG.DBF", "KURSY.DBF", "INWENT.DBF", "PRZECENY.DBF"})
+    EXPECT_EQ(bytes(dataFile(again.path(), file)), bytes(dataFile(first.path(), file))) << file;
 }
 
 TEST_F(DemoData, RefusesSizesOutOfRange) {
@@ -217,7 +396,8 @@ TEST_F(DemoData, RefusesSizesOutOfRange) {
   for (const DemoDataSize& size : refused)
     EXPECT_FALSE(writeDemoData(size, xbase::Date::fromYmd(2026, 1, 1), "0"))
         << size.products << " " << size.positions << " " << size.warehouses;
-  EXPECT_EQ(open(77).recordCount(), static_cast<std::uint32_t>(kSize.positions));
+  EXPECT_EQ(open(77).recordCount(),
+            static_cast<std::uint32_t>(kSize.positions + demo_->made->documents->approvedPositions));
 }
 
 // Prints the record count, then "K:" and the record number of each entry of
