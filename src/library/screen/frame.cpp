@@ -31,14 +31,6 @@ std::string companyName() {
   return company != nullptr && company->isText() ? company->str() : std::string();
 }
 
-std::string centred(std::string_view text, int width) {
-  if (width <= 0) return {};
-  std::string out(static_cast<std::size_t>(width), ' ');
-  const std::string_view shown = text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(width)));
-  out.replace(static_cast<std::size_t>((width - static_cast<int>(shown.size())) / 2), shown.size(), shown);
-  return out;
-}
-
 std::string singleBlanks(std::string text) {
   for (auto pos = text.find("  "); pos != std::string::npos; pos = text.find("  ", pos)) text.erase(pos, 1);
   return text;

@@ -1,10 +1,12 @@
-// Small helpers shared by the screen kit's files: trimming, the wrapper
+// Small helpers shared by the screen kit's files: trimming, centring, the wrapper
 // that turns a console action into a registered xBase function, and the
 // scope guards that put a table's controlling order and record back.
 //
 // Header only; used from the session's thread.
 #pragma once
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "platform/console/console.h"
@@ -18,6 +20,16 @@ inline std::string_view trimmed(std::string_view text, std::string_view blanks =
   const auto first = text.find_first_not_of(blanks);
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// The text cut to `width` and centred in blanks of that width (a blank
+// more on the right where the room is odd).
+inline std::string centred(std::string_view text, int width) {
+  if (width <= 0) return {};
+  const std::string_view shown = text.substr(0, std::min(text.size(), static_cast<std::size_t>(width)));
+  std::string out(static_cast<std::size_t>(width), ' ');
+  out.replace(static_cast<std::size_t>((width - static_cast<int>(shown.size())) / 2), shown.size(), shown);
+  return out;
 }
 
 // A function that runs `action(console, args)` on the current console (and

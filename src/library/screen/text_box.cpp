@@ -5,18 +5,6 @@
 
 namespace gm::screen {
 
-namespace {
-
-std::string centred(std::string_view text, int width) {
-  std::string line(trimmed(text).substr(0, static_cast<std::size_t>(width)));
-  const int before = (width - static_cast<int>(line.size())) / 2;
-  line.insert(0, static_cast<std::size_t>(before), ' ');
-  line.resize(static_cast<std::size_t>(width), ' ');
-  return line;
-}
-
-}  // namespace
-
 void clearScreen(console::Console& console, std::string_view role) {
   console.screen().fill(console::Screen::kFull, ' ', roleAttr(role));
 }
@@ -34,7 +22,7 @@ void drawLinesBox(console::Console& console, const console::Rect& box, const std
   screen.box(box, console::kSingleFrame, attr);
   const int width = box.width() - 2;
   for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < box.height() - 2; ++i)
-    screen.write(box.top + 1 + static_cast<int>(i), box.left + 1, centred(lines[i], width), attr);
+    screen.write(box.top + 1 + static_cast<int>(i), box.left + 1, centred(trimmed(lines[i]), width), attr);
 }
 
 }  // namespace gm::screen

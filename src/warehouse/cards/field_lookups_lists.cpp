@@ -113,7 +113,7 @@ void pkwiuList(const std::string&, Value& value) {
 void customerList(const std::string& name, Value& value) {
   const std::optional<std::string> target = customerCodeTarget(name);
   if (!target) return;
-  pickFrom({kCustomersTable, 1, {}, " KOD", {6, 38, 22, 79}, 15,
+  pickFrom({kCustomersTable, 1, {}, " KOD", {6, 37, 22, 78}, 15,
             [](table::Table& t) { return fieldText(t, "KLIENT") + " " + fieldText(t, "NAZWA1"); }},
            [&](table::Table& t) {
              const Value code(fieldText(t, "KLIENT"));
