@@ -596,14 +596,6 @@ TEST_F(CardRegisterTest, TabInTheViewsOfACardShowsThemInTheUnitChosen) {
   }
 }
 
-struct CurrencyRow {
-  std::string code, name, shortName;
-  template <class Self, class Field>
-  static void fields(Self& r, Field&& f) {
-    f("WALUTA", r.code), f("NAZWA", r.name), f("SKROT", r.shortName);
-  }
-};
-
 // F4 on a stock card lists its positions: the frame under the list shows
 // the order number of the position in hand when it is a receipt or an
 // internal issue (a line otherwise) and the currency; characters typed
@@ -617,7 +609,7 @@ TEST_F(CardRegisterTest, TheCardViewsShowTheOrderNumberAndTheCurrencyOnTheFrameA
     product.goods = "T";
     gm::testing::appendRecord(kProductsTable, product);
     gm::testing::appendRecord(kStockCardsTable, cards::StockCard{"M", "  5", "A1"});
-    gm::testing::appendRecord(currencies::kCurrencyTable, CurrencyRow{"ZLN", "ZLOTY POLSKI", "PLN"});
+    gm::testing::appendRecord(currencies::kCurrencyTable, currencies::CurrencyRecord{"ZLN", "ZLOTY POLSKI", "PLN"});
   });
   const struct {
     const char *kind, *sign, *number, *order, *month;

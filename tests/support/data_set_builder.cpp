@@ -42,17 +42,6 @@ struct RateCode {
   }
 };
 
-struct Currency {
-  std::string code, name, shortName;
-
-  template <class Self, class Field>
-  static void fields(Self& r, Field&& f) {
-    f("WALUTA", r.code);
-    f("NAZWA", r.name);
-    f("SKROT", r.shortName);
-  }
-};
-
 namespace fs = std::filesystem;
 
 fs::path testDirectory() {
@@ -174,7 +163,7 @@ DataSetBuilder& DataSetBuilder::counter(std::string_view key, std::string_view n
 }
 
 DataSetBuilder& DataSetBuilder::currency(std::string_view code, std::string_view name, std::string_view shortName) {
-  append(currencies::kCurrencyTable, Currency{std::string(code), std::string(name), std::string(shortName)});
+  append(currencies::kCurrencyTable, currencies::CurrencyRecord{std::string(code), std::string(name), std::string(shortName)});
   return *this;
 }
 

@@ -32,6 +32,18 @@ std::string homeCurrency(xbase::Date date);
 // for another currency.
 std::optional<double> homeRate(std::string_view code);
 
+// A record of the currency table: the code, its name and short name.
+struct CurrencyRecord {
+  std::string code, name, shortName;
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("WALUTA", r.code);
+    f("NAZWA", r.name);
+    f("SKROT", r.shortName);
+  }
+};
+
 // A record of the rate table: the rates of a currency from a day on,
 // quoted for `unit` currency units (1, 10, 100, 1000 or 10000).
 struct ExchangeRate {

@@ -40,17 +40,6 @@ constexpr CurrencyEntry kCurrencies[] = {
 
 constexpr int kRateWeeks = 8;
 
-struct Currency {
-  std::string code, name, shortName;
-
-  template <class Self, class Field>
-  static void fields(Self& r, Field&& f) {
-    f("WALUTA", r.code);
-    f("NAZWA", r.name);
-    f("SKROT", r.shortName);
-  }
-};
-
 double rounded4(double rate) { return static_cast<double>(static_cast<long long>(rate * 10000 + 0.5)) / 10000; }
 
 }  // namespace
@@ -77,10 +66,10 @@ std::optional<std::vector<std::string>> writeDemoCustomers() {
 }
 
 bool writeDemoRates(xbase::Date today) {
-  std::vector<Currency> currencies;
+  std::vector<currencies::CurrencyRecord> currencyRows;
   std::vector<currencies::ExchangeRate> rates;
   for (const CurrencyEntry& entry : kCurrencies) {
-    currencies.push_back({entry.code, codepage::pl852(entry.name), codepage::pl852(entry.shortName)});
+    currencyRows.push_back({entry.code, codepage::pl852(entry.name), codepage::pl852(entry.shortName)});
     if (entry.average == 0) continue;
     for (int week = 0; week < kRateWeeks; ++week) {
       const double average = rounded4(entry.average * (1 + 0.002 * (week % 3) - 0.001 * week));
@@ -94,7 +83,7 @@ bool writeDemoRates(xbase::Date today) {
       rates.push_back(std::move(rate));
     }
   }
-  return appendRows(currencies::kCurrencyTable, currencies) && appendRows(currencies::kRateTable, rates);
+  return appendRows(currencies::kCurrencyTable, currencyRows) && appendRows(currencies::kRateTable, rates);
 }
 
 }  // namespace gm::warehouse
