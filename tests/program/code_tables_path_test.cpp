@@ -1,7 +1,8 @@
 // The real program gm in a terminal along the code tables: the main menu's
 // "A Administracja", its "7 Obsługa kodów" and the code-table menu's "1
 // Ewidencja magazynów", where a warehouse is added and shown (its packaging
-// warehouse chosen from the field's list), and "7 Tabela
+// warehouse chosen from the field's list, or typed by its number and taken
+// by Tab), and "7 Tabela
 // kodów krajów", where a country is added and shown. Each path ends the
 // work and checks that the terminal was given back.
 #include <gtest/gtest.h>
@@ -21,6 +22,46 @@ class CodeTablesPathTest : public ProgramTest {
     }
   }
 
+  // "A Administracja", "7 Obsługa kodów", "1 Ewidencja magazynów",
+  // "Dopisz": the form of a new warehouse.
+  static void startAddingWarehouses(TerminalSession& gm) {
+    openCodeTables(gm);
+    ASSERT_TRUE(gm.waitFor("KODY SYSTEMU")) << gm.screen();
+    gm.type("1");
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("EWIDENCJA MAGAZYNÓW")) << gm.screen();
+    gm.type("D");  // "Dopisz"
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("rezygnacja z dopisywania")) << gm.screen();
+  }
+
+  // Warehouses 2 and 3 written; warehouse 4 "OPAKOWANIA" typed up to its
+  // packaging-warehouse field.
+  static void upToTheFourthsPackagingWarehouse(TerminalSession& gm) {
+    for (const char* warehouse : {"2", "3"}) {
+      gm.type(warehouse);
+      gm.press("Enter");
+      gm.type(std::string("MAGAZYN NR ") + warehouse);
+      gm.press("NPage");  // written, the next one asked for
+      ASSERT_TRUE(gm.waitFor(std::string("MAGAZYN NR ") + warehouse)) << gm.screen();
+    }
+    gm.type("4");
+    gm.press("Enter");
+    gm.type("OPAKOWANIA");
+    gm.press("Enter");
+  }
+
+  // Warehouse 4 written, the register shown: its row names `packaging`.
+  static void expectTheFourthPackedIn(TerminalSession& gm, const std::string& packaging) {
+    gm.press("NPage");   // written
+    gm.press("Escape");  // no further warehouse
+    ASSERT_TRUE(gm.waitFor("OPAKOWANIA")) << gm.screen();
+    const std::string screen = gm.screen();
+    const std::size_t row = screen.find("OPAKOWANIA");
+    const std::string rest = screen.substr(row, screen.find('\n', row) - row);
+    EXPECT_NE(rest.find(" " + packaging + " "), std::string::npos) << screen;
+  }
+
   // From the code-table menu back to the end of work.
   static void leaveCodeTables(TerminalSession& gm) {
     ASSERT_TRUE(gm.waitFor("KODY SYSTEMU")) << gm.screen();
@@ -36,14 +77,7 @@ class CodeTablesPathTest : public ProgramTest {
 TEST_F(CodeTablesPathTest, AWarehouseIsAddedInTheWarehouseRegisterOfTheCodeTables) {
   TerminalSession gm(inInstallation());
   logIn(gm, "ADMIN");
-  openCodeTables(gm);
-  ASSERT_TRUE(gm.waitFor("KODY SYSTEMU")) << gm.screen();
-  gm.type("1");
-  gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("EWIDENCJA MAGAZYNÓW")) << gm.screen();
-  gm.type("D");  // "Dopisz"
-  gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("rezygnacja z dopisywania")) << gm.screen();
+  startAddingWarehouses(gm);
   gm.type("7");
   gm.press("Enter");
   gm.type("NOWY MAGAZYN");
@@ -59,37 +93,27 @@ TEST_F(CodeTablesPathTest, AWarehouseIsAddedInTheWarehouseRegisterOfTheCodeTable
 TEST_F(CodeTablesPathTest, APackagingWarehouseIsChosenFromTheListOfTheField) {
   TerminalSession gm(inInstallation());
   logIn(gm, "ADMIN");
-  openCodeTables(gm);
-  ASSERT_TRUE(gm.waitFor("KODY SYSTEMU")) << gm.screen();
-  gm.type("1");
-  gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("EWIDENCJA MAGAZYNÓW")) << gm.screen();
-  gm.type("D");  // "Dopisz"
-  gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("rezygnacja z dopisywania")) << gm.screen();
-  for (const char* warehouse : {"2", "3"}) {
-    gm.type(warehouse);
-    gm.press("Enter");
-    gm.type(std::string("MAGAZYN NR ") + warehouse);
-    gm.press("NPage");  // written, the next one asked for
-    ASSERT_TRUE(gm.waitFor(std::string("MAGAZYN NR ") + warehouse)) << gm.screen();
-  }
-  gm.type("4");
-  gm.press("Enter");
-  gm.type("OPAKOWANIA");
-  gm.press("Enter");
+  startAddingWarehouses(gm);
+  upToTheFourthsPackagingWarehouse(gm);
   gm.press("Tab");
   ASSERT_TRUE(gm.waitFor("Podpowiedź dla")) << gm.screen();
   ASSERT_TRUE(gm.waitFor(" 3 MAGAZYN NR 3")) << gm.screen();
   gm.press("Up");  // from the warehouse added last
   gm.press("Enter");
-  gm.press("NPage");   // written
-  gm.press("Escape");  // no further warehouse
-  ASSERT_TRUE(gm.waitFor("OPAKOWANIA")) << gm.screen();
-  const std::string screen = gm.screen();
-  const std::size_t row = screen.find("OPAKOWANIA");
-  const std::string rest = screen.substr(row, screen.find('\n', row) - row);
-  EXPECT_NE(rest.find(" 2 "), std::string::npos) << screen;
+  expectTheFourthPackedIn(gm, "2");
+  gm.press("Escape");  // the register
+  leaveCodeTables(gm);
+}
+
+// The number typed as users type it ("2", not "  2"): Tab takes warehouse 2.
+TEST_F(CodeTablesPathTest, APackagingWarehouseTypedByItsNumberIsTakenByTab) {
+  TerminalSession gm(inInstallation());
+  logIn(gm, "ADMIN");
+  startAddingWarehouses(gm);
+  upToTheFourthsPackagingWarehouse(gm);
+  gm.type("2");
+  gm.press("Tab");
+  expectTheFourthPackedIn(gm, "2");
   gm.press("Escape");  // the register
   leaveCodeTables(gm);
 }
