@@ -24,18 +24,6 @@ const FieldList kFields = {{"KOD", 'C', 8, 0}, {"ILE", 'N', 8, 0}, {"OPIS", 'C',
 
 std::string code(int n) { return "K" + std::to_string(100000 + n); }
 
-// Counts the writes to the table's file (not its index's).
-class TableWrites final : public native::IoSeam {
- public:
-  int before(const native::IoRequest& request, std::size_t&) override {
-    const std::string_view path = request.path;
-    if (request.call == native::IoCall::Write && path.size() > 4 && (path.ends_with(".DBF") || path.ends_with(".dbf")))
-      ++count;
-    return 0;
-  }
-  int count = 0;
-};
-
 class TableBlockWrites : public TableTest {
  protected:
   // KOD K100001.., ILE n, ordered by ILE; `count` records written one by one.
@@ -58,7 +46,7 @@ class TableBlockWrites : public TableTest {
 
 TEST_F(TableBlockWrites, ChangesAndAppendsReadBackAndGoOutInAFewWrites) {
   Table& t = makeTable(300, "KOD");
-  TableWrites counting;
+  gm::testing::FaultSeam counting;
   std::vector<int> expected;
   {
     native::ScopedIoSeam seam(counting);
@@ -85,7 +73,7 @@ TEST_F(TableBlockWrites, ChangesAndAppendsReadBackAndGoOutInAFewWrites) {
     blocks.finish();
   }
   // 500 records of 117 bytes: one block, then the count.
-  EXPECT_LE(counting.count, 3) << "the records were not written in a block";
+  EXPECT_LE(counting.calls(native::IoCall::Write, "block.DBF"), 3u) << "the records were not written in a block";
   for (int n = 1; n <= 500; ++n) expected.push_back(n * 10);
   EXPECT_EQ(quantities(t), expected);
   areas().closeAll();
