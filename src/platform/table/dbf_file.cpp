@@ -27,6 +27,11 @@ using xbase::GenCode;
 // record of a read tells.
 bool mayLieBeyondTheEnd(char flag) { return flag == '\0' || static_cast<unsigned char>(flag) == kEndOfFile; }
 
+// Reads of this many bytes or more go to the file with one pread: touching
+// the pages of a map for the first time costs a fault each, far more than
+// the system's copy of them.
+constexpr std::size_t kMappedReadLimit = 16 * 1024;
+
 // Appended records up to this many bytes are copied to join the end-of-file
 // marker in one write; more are written where they are, the marker after
 // them: a second call costs less than copying them.
@@ -166,7 +171,9 @@ void DbfFile::readRecords(std::uint32_t first, std::uint32_t count, char* out) c
 void DbfFile::readFromFile(std::uint32_t first, std::uint32_t count, char* out) const {
   const std::size_t recordLength = static_cast<std::size_t>(layout_.recordLength());
   const std::size_t length = std::size_t{count} * recordLength;
-  if (map_.read(file_, recordOffset(first), out, length) && !mayLieBeyondTheEnd(out[length - recordLength])) return;
+  if (length < kMappedReadLimit && map_.read(file_, recordOffset(first), out, length) &&
+      !mayLieBeyondTheEnd(out[length - recordLength]))
+    return;
   check(file_.readExactAt(recordOffset(first), out, length), GenCode::Read, path());
 }
 
