@@ -19,7 +19,7 @@ std::string_view lastComponent(std::string_view path) {
 
 FileKind kindOf(std::string_view name) {
   const std::size_t dot = name.rfind('.');
-  const std::string extension = codepage::upper(dot == std::string_view::npos ? std::string() : std::string(name.substr(dot)));
+  const std::string extension = codepage::upper(dot == std::string_view::npos ? std::string_view() : name.substr(dot));
   if (extension == ".NTX") return FileKind::Index;
   if (extension == ".DBT") return FileKind::Memo;
   return FileKind::Table;

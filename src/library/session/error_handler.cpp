@@ -78,8 +78,8 @@ std::string errorDialogText(const xbase::Error& error) {
   const ModuleIdentity& module = moduleIdentity();
   std::string text = codepage::pl852(
       "Te informacje oraz wydruk wraz z opisem wykonywanej operacji;przekaż do firmy Kelvamor sp. z o.o.:;");
-  text += module.shortName + " wersja: " + module.version + ";" + errorDescription(catalogue::inUserWords(error)) + " (" + errorKind(error) +
-          ")" + errorDosPart(error) + ";";
+  text += module.shortName + " wersja: " + module.version + ";" + errorDescription(catalogue::inUserWords(error)) +
+          " (" + errorKind(error) + ")" + errorDosPart(error) + ";";
   const auto& stack = xbase::context().callStack();
   std::size_t shown = 0;
   for (auto frame = stack.rbegin(); frame != stack.rend() && shown < kDialogStackDepth; ++frame, ++shown)
