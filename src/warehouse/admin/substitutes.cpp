@@ -212,7 +212,7 @@ void runSubstitutes(console::Console& console) {
   const std::string index = onCard ? cards::fieldText(*stockCards, "SWW")
                                    : products != nullptr ? cards::fieldText(*products, "SWW") : std::string();
   memvars.declarePrivate("R_INDEKS_KC", Value(index));
-  cards::setValue("NREKC", Value(products != nullptr ? static_cast<double>(products->recno()) : 0.0));
+  memvars.declarePrivate("NREKC", Value(products != nullptr ? static_cast<double>(products->recno()) : 0.0));
   table::Table& t = substituteTable();
   cards::workAreas().select(t.area());
   t.setOrder(kByProduct);
