@@ -102,14 +102,20 @@ class DocumentRegisterScopesTest : public ::testing::Test {
   Installation installation_{kDemo};
 };
 
-// A PZ added with the register limited to warehouse 1 and with every
-// warehouse (where the form asks the unit and the warehouse): its
-// positions open at once under its heading, take a position, and the
-// header register lists it afterwards; the register of every kind lists it
-// in both scopes too.
+// A PZ added with the register limited to warehouse 1, to warehouse 1
+// chosen from the user's warehouses, and with every warehouse (where the
+// form asks the unit and the warehouse): its positions open at once under
+// its heading, take a position, and the header register lists it
+// afterwards; the register of every kind lists it in each scope too.
 TEST_F(DocumentRegisterScopesTest, ANewHeaderIsListedWithItsPositionsInEveryScope) {
-  for (const bool everyWarehouse : {false, true}) {
-    SCOPED_TRACE(everyWarehouse ? "every warehouse" : "warehouse 1");
+  const struct {
+    const char* name;
+    bool everyWarehouse;
+    const char* usersWarehouses;  // MEMJO: the warehouses kept to the user's
+  } scopes[] = {{"warehouse 1", false, "N"}, {"warehouse 1 of the user's", false, "T"}, {"every warehouse", true, "N"}};
+  for (const auto& [name, everyWarehouse, usersWarehouses] : scopes) {
+    SCOPED_TRACE(name);
+    setModuleParameters({{"MEMJO", xbase::Value(usersWarehouses)}});
     const std::size_t before = added().size();
     const std::vector<std::string> snapshots = addReceipt(everyWarehouse);
     const std::vector<documents::DocumentHeader> headers = added();
