@@ -4,8 +4,8 @@
 // approved receipts of every warehouse show their positions; the lots of a
 // stock card ignore the stock cards' Shift+F2; a barcode is typed into the
 // barcode register; after the product register the customers' "Szukaj"
-// searches the customers. Each path ends the work with status 0 and gives
-// the terminal back.
+// searches the customers and the stocktaking report keeps to the warehouse
+// typed. Each path ends the work with status 0 and gives the terminal back.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -151,6 +151,35 @@ TEST_F(FirstHourTest, AfterTheProductRegisterTheCustomersSearchAsksForTheCustome
   choose(gm, "s");
   ASSERT_TRUE(gm.waitFor("Podaj parametry wyszukiwania.")) << gm.screen();
   for (int i = 0; i < 4; ++i) gm.press("Escape");  // the search, the register, the card menu, the main menu
+  endWork(gm);
+}
+
+// The demo's open stocktaking is of warehouse 2: its differences report
+// for warehouse 1 alone finds none.
+TEST_F(FirstHourTest, AfterTheProductRegisterTheStocktakingReportKeepsToTheWarehouseTyped) {
+  TerminalSession gm(in(demo_));
+  logIn(gm, "ADMIN", demo_);
+  menus(gm, {{"2", "2 Obsługa Kartotek"}, {"1", "1 Kartoteka Produktów"}});
+  ASSERT_TRUE(gm.waitFor("KARTOTEKA PRODUKTÓW")) << gm.screen();
+  gm.press("Escape");  // the register
+  gm.press("Escape");  // the card menu
+  menus(gm, {{"4", "4 Przetwarzanie"}, {"3", "3 Inwentaryzacja"}, {"2", "2 Wprowadzanie stanów faktycznych"}});
+  ASSERT_TRUE(gm.waitFor("WYBIERZ REMANENT")) << gm.screen();
+  gm.press("Enter");  // the only stocktaking
+  ASSERT_TRUE(gm.waitFor("INWENTARYZACJA - STANY FAKTYCZNE")) << gm.screen();
+  choose(gm, "W");
+  ASSERT_TRUE(gm.waitFor("Ekran")) << gm.screen();
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Magazyn od:")) << gm.screen();
+  choose(gm, "1");
+  choose(gm, "1");
+  ASSERT_TRUE(gm.waitFor("1.Różnice inwentaryzacyjne")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor("Magazyn od: 1")) << gm.screen();
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("BRAK RÓŻNIC")) << gm.screen();
+  // the message, the report menu, the register, the stocktaking and
+  // processing menus, the main menu
+  for (int i = 0; i < 6; ++i) gm.press("Escape");
   endWork(gm);
 }
 
