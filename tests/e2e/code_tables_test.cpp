@@ -6,8 +6,9 @@
 // list prints with the user lists; and the operation-kind register, where
 // an issue kind is added with its direction forced to "-", a second default
 // of the same kind and direction is refused, and the list printed by code
-// leaves the register in its order by kind; the function keys of the code
-// tables move between them.
+// leaves the register in its order by kind; a barcode typed into the
+// barcode register is saved whole; the function keys of the code tables
+// move between them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -505,6 +506,44 @@ TEST_F(CodeTablesTest, TheDictionaryListingsPrintTheirHeadingsAndRows) {
       if (entry.path().filename() == "KODY.PRN") files.push_back(entry.path());
     for (const auto& file : files) std::filesystem::remove(file);
   }
+}
+
+// A barcode of thirteen digits typed into the barcode register through its
+// picture as the parameters hold it (padded "@X") is saved whole, listed,
+// and shown again by "Aktualizuj".
+struct BarcodeRow {
+  std::string index, code;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("SWW", r.index), f("KODPASKOWY", r.code);
+  }
+};
+
+TEST_F(CodeTablesTest, ABarcodeTypedIntoTheBarcodeRegisterIsSavedAndShown) {
+  inDataSet(installation_.root(), [] {
+    cards::ProductCard product;
+    product.index = "000004";
+    product.name = "KABEL";
+    testing::appendRecord(71, product);
+  });
+  const std::vector<std::string> shots = inCodeTable("ADMIN", "4", [](ProgramRun& run) {
+    choose(run, "D");
+    choose(run, "000004");
+    choose(run, "5900000000004");
+    run.key(Enter);  // the unit
+    run.key(Esc);    // no next barcode
+    run.key(kSnapshot);
+    choose(run, "A");
+    run.key(kSnapshot);
+    run.key(Esc);
+  });
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_TRUE(holds(shots[0], ">000004 5900000000004")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], " 000004 5900000000004")) << shots[1];
+  const auto codes = liveRecords<BarcodeRow>(installation_.root(), 90);
+  ASSERT_EQ(codes.size(), 1u);
+  EXPECT_EQ(trimmed(codes[0].index), "000004");
+  EXPECT_EQ(trimmed(codes[0].code), "5900000000004");
 }
 
 // A warehouse's code and its packaging warehouse.

@@ -7,6 +7,7 @@
 // pressing any key the program could see.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -119,5 +120,9 @@ class ProgramRun {
 
 // Whether the text holds the UTF-8 fragment.
 bool holds(const std::string& text, const std::string& fragment);
+
+// The rows of the installation's error log (none while there is no log),
+// from its header.
+std::uint32_t errorLogRows(const Installation& installation);
 
 }  // namespace gm::e2e

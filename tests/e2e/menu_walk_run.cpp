@@ -144,15 +144,6 @@ int walkOnce(const Installation& installation, const std::vector<std::string>& a
   return run.run(arguments);
 }
 
-// The rows of the error log of the installation (none while there is no
-// log), from its header.
-std::uint32_t errorLogRows(const Installation& installation) {
-  std::ifstream log(installation.root() + "/QD/INSTAL/ERRORLOG.DBF", std::ios::binary);
-  unsigned char header[8] = {};
-  if (!log.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
-  return header[4] | header[5] << 8 | header[6] << 16 | std::uint32_t{header[7]} << 24;
-}
-
 }  // namespace
 
 Outcome inChild(const Installation& installation, const std::vector<std::string>& arguments, const std::string& user,

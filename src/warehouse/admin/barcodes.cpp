@@ -15,6 +15,7 @@
 #include "platform/console/keys.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/admin/dictionary_register.h"
+#include "warehouse/cards/caller_keys.h"
 #include "warehouse/cards/card_form_fields.h"
 #include "warehouse/cards/card_removal.h"
 #include "warehouse/cards/card_store.h"
@@ -152,7 +153,9 @@ void runBarcodes(console::Console& console, bool whole) {
   const xbase::Routine routine("KODYKR");
   xbase::MemvarStore& memvars = xbase::context().memvars;
   memvars.declarePrivate("ZB_TRYB", Value(whole ? "C" : "P"));
-  for (const char* name : {"R_SWW", "R_KODP", "R_JMK"}) memvars.declarePublic(name);
+  // The register's own buffers - a card register's R_SWW under it stays as
+  // it was - and the range of its listing, whose filter lasts the listing.
+  for (const char* name : {"R_SWW", "R_KODP", "R_JMK", "SWW_OD", "SWW_DO"}) memvars.declarePrivate(name);
   table::Table* products = cards::tableOfAlias("KC");
   const std::string index = products != nullptr ? cards::fieldText(*products, "SWW") : std::string();
   memvars.declarePrivate("R_INDEKS_KC", Value(index));
@@ -233,14 +236,13 @@ void registerBarcodeFunctions(xbase::FunctionTable& table) {
     console::Console* console = console::currentConsole();
     if (console == nullptr) return Value(true);
     const console::ScreenRegionGuard saved(console->screen(), console::Screen::kFull);
-    xbase::functions().call("UNSET_TK", xbase::ValueList{});
     {
+      const cards::CallerKeysOff callerKeys(console->keyboard());
       const xbase::Routine routine("KODYKR1");
       xbase::context().memvars.declarePrivate("A_ZB", Value("KKRES"));
       catalogue::TableUse codes(cards::kBarcodesTable, "");
       if (codes) runBarcodes(*console, false);
     }
-    xbase::functions().call("SET_TK", xbase::ValueList{});
     if (table::Table* products = cards::tableOfAlias("KC")) cards::workAreas().select(products->area());
     return Value(true);
   }, Reach::Program);

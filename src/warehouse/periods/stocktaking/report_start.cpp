@@ -106,7 +106,9 @@ void buildSheetOrder(table::Table& rows, int order) {
   rows.createOrder({output::reportTemporaryIndex(), keys[order - 1]});
 }
 
+// The report given up: no filter of it stays on the rows.
 bool cancel() {
+  endStocktakingReport();
   memvars().assign(output::report_variable::kCancel, Value("R"));
   return false;
 }
@@ -117,8 +119,10 @@ bool startStocktakingReport() {
   StocktakingReportState& s = reportState();
   s.reset();
   s.perLot = documents::switchOn("PARFIFO");
-  for (const char* name : {"A_MAG1", "A_MAG2"}) memvars().declarePublic(name, Value(std::string(3, ' ')));
-  memvars().declarePublic("ANRZ", Value(std::string()));
+  // The report's own range and choice, for the printout's life (the
+  // driver's frame): never a value some other register left behind.
+  for (const char* name : {"A_MAG1", "A_MAG2"}) memvars().declarePrivate(name, Value(std::string(3, ' ')));
+  memvars().declarePrivate("ANRZ", Value(std::string()));
   table::Table* rows = catalogue::openedTable(s.perLot ? kLotCountRowsTable : kCountRowsTable);
   if (rows == nullptr || !typedRange()) return cancel();
   const bool printed = !output::ReportVariables::onScreen();
