@@ -26,6 +26,7 @@
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/price_change_log.h"
 #include "warehouse/documents/document_sets.h"
+#include "warehouse/documents/tools/service_tables.h"
 #include "warehouse/documents/warehouses.h"
 
 namespace gm::e2e {
@@ -248,6 +249,79 @@ TEST_F(LocationListTest, AltF9PrintsTheDocumentsPositionsByLocationIntoAPrintFil
   EXPECT_NE(listing.find("Pozycje wg lokalizacji"), std::string::npos) << listing;
   EXPECT_NE(listing.find("Lokal. Indeks"), std::string::npos) << listing;
   EXPECT_NE(listing.find("       A1 "), std::string::npos) << listing;
+}
+
+// F5 "4 Generowanie MM dla serwisu" in the transfers' register: the parts
+// of the service order marked in its list - one, or several - become the
+// positions of the new transfer out of the service warehouse; the parts
+// left unmarked do not.
+TEST(ServiceTransferTest, TheMarkedPartsOfTheOrderBecomeTheTransfersPositions) {
+  using console::key::Down;
+  using console::key::PgDn;
+  using console::key::Space;
+  const struct {
+    const char* name;
+    std::vector<int> keys;
+    std::vector<std::string> indexes;
+  } cases[] = {{"one", {Down, Space}, {"P2"}}, {"several", {Space, Down, Down, Space}, {"P1", "P3"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installation installation;
+    const std::string folder = installation.root() + "/serwis";
+    std::filesystem::create_directories(folder);
+    for (const auto& [name, value] : std::vector<std::pair<const char*, xbase::Value>>{
+             {"MEMDMM", xbase::Value("T")}, {"MEMSERWIS", xbase::Value("T")}, {"MEMPSERWIS", xbase::Value(folder)},
+             {"MEMSERWM", xbase::Value("  4")}})
+      setDataSetParameter(installation.root(), "GMMEM.MEM", name, value);
+    inDataSet(installation.root(), [&] {
+      for (const char* code : {"M4", "M5"})
+        testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{code, "", false});
+      for (const char* index : {"P1", "P2", "P3"}) {
+        cards::ProductCard product;
+        product.index = index;
+        product.goods = "T";
+        testing::appendRecord(cards::kProductsTable, product);
+      }
+      xbase::context().memvars.declarePrivate("MEMPSERWIS", xbase::Value(folder));
+      documents::ServiceTable orders(documents::ServiceTable::Which::Orders, true);
+      ASSERT_TRUE(orders);
+      catalogue::TableRecords<documents::ServiceOrder>(*orders).append({"26", "Z0001", "", "", "", ""}, false);
+      (*orders).commit();
+      documents::ServiceTable parts(documents::ServiceTable::Which::Parts, true);
+      ASSERT_TRUE(parts);
+      for (const char* index : {"P1", "P2", "P3"}) {
+        documents::PartLine line;
+        line.year = "26";
+        line.code = "Z0001";
+        line.lineType = "B";
+        line.partType = "C";
+        line.index = index;
+        line.quantity = 1;
+        line.unit = "szt";
+        catalogue::TableRecords<documents::PartLine>(*parts).append(line, false);
+      }
+      (*parts).commit();
+    });
+    // The menu's item, the warehouses (4 gives, 5 takes), the number and
+    // date drawn, the order; the parts marked.
+    std::vector<int> keys{'4', Enter, PgDn, PgDn, Enter};
+    keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+    keys.push_back(kSnapshot);
+    keys.push_back(Enter);
+    const auto shots = inDocumentRegister(installation, "1", "6", "5", console::key::f(5), keys);
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_TRUE(holds(shots[0], "4 Generowanie MM dla serwisu")) << shots[0];
+    EXPECT_TRUE(holds(shots[1], "Specyfikacja zlecenia")) << shots[1];
+    EXPECT_FALSE(holds(shots[1], "Zbyt dużo wybranych!")) << shots[1];
+    std::vector<std::string> taken;
+    for (const auto& p : liveRecords<documents::DocumentPosition>(
+             installation.root(), documents::tablesOf(documents::DocumentSet::Working).positions, 0)) {
+      EXPECT_EQ(p.key.kind, "MM");
+      EXPECT_EQ(p.key.warehouse, "  4");
+      taken.push_back(catalogue::trimmed(p.index));
+    }
+    EXPECT_EQ(taken, c.indexes);
+  }
 }
 
 }  // namespace

@@ -17,34 +17,8 @@
 namespace gm::testing {
 namespace {
 
-TEST_F(ProgramTest, ADocumentFileIsReadFromTheTextFileMenu) {
-  const std::string file = installation_.file("PRZYJECIA.ini");
-  writeFile(file,
-            "[STATUS]\r\n\tILOSC DOKUMENTOW = 1\r\n\tPRZECZYTANO = NIE\r\n"
-            "[DOKUMENT1]\r\n\tMAGAZYN = 1\r\n\tRODZDOK = PZ\r\n\tPRZYROZ = +\r\n\tDATAD = " +
-                xbase::formatDate(xbase::today(), "yyyy.mm.dd") + "\r\n\tIL POZYCJI = 1\r\n"
-            "[DOKUMENT1 POZ1]\r\n\tPOZYCJA = 1\r\n\tSWW = A1\r\n\tILOSC = 2\r\n");
-  TerminalSession gm(inInstallation());
-  logIn(gm, "ADMIN");
-  for (const char* item : {"3", "5"}) {  // "3 Obsługa Dokumentów", "5 Obsługa zbiorów tekstowych"
-    gm.type(item);
-    gm.press("Enter");
-  }
-  ASSERT_TRUE(gm.waitFor("Wczytanie  dokumentów ze zbioru tekstowego"));
-  gm.type("1");
-  gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("Podaj nośnik i ścieżkę:"));
-  gm.press("PageDown");
-  ASSERT_TRUE(gm.waitFor("PRZYJECIA"));
-  gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("Opcje dla dokumentów  MM"));
-  gm.press("PageDown");
-  // The demonstration has no product A1: offered for addition, declined.
-  ASSERT_TRUE(gm.waitFor("Brak indeksu w Kartotece Produktów")) << gm.screen();
-  gm.type("N");
-  ASSERT_TRUE(gm.waitFor("Zakończono odczyt zbioru PRZYJECIA"));
-  gm.press("Enter");
-  // The run's report on screen.
+// "Czy drukować raport?" answered "T" and the report shown on screen.
+void showReportOnScreen(TerminalSession& gm) {
   ASSERT_TRUE(gm.waitFor("Czy drukować raport?"));
   gm.type("T");
   // Where the test runs no printer may be installed: the chooser says so
@@ -59,12 +33,91 @@ TEST_F(ProgramTest, ADocumentFileIsReadFromTheTextFileMenu) {
   }
   ASSERT_TRUE(gm.waitFor("Ekran"));
   gm.press("Enter");
+}
+
+// From the text-file menu: the file of the current directory read with
+// the options as offered.
+void readFileOfTheCurrentDirectory(TerminalSession& gm, const char* name) {
+  gm.type("1");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Podaj nośnik i ścieżkę:"));
+  gm.press("PageDown");
+  ASSERT_TRUE(gm.waitFor(name));
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Opcje dla dokumentów  MM"));
+  gm.press("PageDown");
+}
+
+TEST_F(ProgramTest, ADocumentFileIsReadFromTheTextFileMenu) {
+  const std::string file = installation_.file("PRZYJECIA.ini");
+  writeFile(file,
+            "[STATUS]\r\n\tILOSC DOKUMENTOW = 1\r\n\tPRZECZYTANO = NIE\r\n"
+            "[DOKUMENT1]\r\n\tMAGAZYN = 1\r\n\tRODZDOK = PZ\r\n\tPRZYROZ = +\r\n\tDATAD = " +
+                xbase::formatDate(xbase::today(), "yyyy.mm.dd") + "\r\n\tIL POZYCJI = 1\r\n"
+            "[DOKUMENT1 POZ1]\r\n\tPOZYCJA = 1\r\n\tSWW = A1\r\n\tILOSC = 2\r\n");
+  TerminalSession gm(inInstallation());
+  logIn(gm, "ADMIN");
+  for (const char* item : {"3", "5"}) {  // "3 Obsługa Dokumentów", "5 Obsługa zbiorów tekstowych"
+    gm.type(item);
+    gm.press("Enter");
+  }
+  ASSERT_TRUE(gm.waitFor("Wczytanie  dokumentów ze zbioru tekstowego"));
+  readFileOfTheCurrentDirectory(gm, "PRZYJECIA");
+  // The demonstration has no product A1: offered for addition, declined.
+  ASSERT_TRUE(gm.waitFor("Brak indeksu w Kartotece Produktów")) << gm.screen();
+  gm.type("N");
+  ASSERT_TRUE(gm.waitFor("Zakończono odczyt zbioru PRZYJECIA"));
+  gm.press("Enter");
+  // The run's report on screen.
+  showReportOnScreen(gm);
   ASSERT_TRUE(gm.waitFor("Raport odczytu zbioru PRZYJECIA")) << gm.screen();
   ASSERT_TRUE(gm.waitFor("Nowy indeks:A1 nie dopisano do kartoteki!")) << gm.screen();
   for (int i = 0; i < 2; ++i) gm.press("Escape");  // the report and the chooser
   for (int i = 0; i < 3; ++i) gm.press("Escape");  // the text-file, document and main menus
   endWork(gm);
   EXPECT_NE(readFile(file).find("PRZECZYTANO = TAK"), std::string::npos);
+}
+
+// A file whose second document holds a quantity past its field is read
+// twice: the second document is refused with the reason, the first taken
+// once - the second reading names what it became - and the file stays
+// unread.
+TEST_F(ProgramTest, AFileReadTwiceTakesItsDocumentsOnce) {
+  const std::string file = installation_.file("DWA.ini");
+  std::string text = "[STATUS]\r\n\tILOSC DOKUMENTOW = 2\r\n\tPRZECZYTANO = NIE\r\n";
+  for (const char* n : {"1", "2"})
+    text += std::string("[DOKUMENT") + n + "]\r\n\tMAGAZYN = 1\r\n\tRODZDOK = PZ\r\n\tPRZYROZ = +\r\n\tNRDOK = 24/000000" +
+            n + "\r\n\tDATAD = " + xbase::formatDate(xbase::today(), "yyyy.mm.dd") + "\r\n\tIL POZYCJI = 1\r\n[DOKUMENT" +
+            n + " POZ1]\r\n\tPOZYCJA = 1\r\n\tSWW = A1\r\n\tILOSC = " + (n[0] == '1' ? "2" : "999999999999") + "\r\n";
+  writeFile(file, text);
+  TerminalSession gm(inInstallation());
+  logIn(gm, "ADMIN");
+  for (const char* item : {"3", "5"}) {
+    gm.type(item);
+    gm.press("Enter");
+  }
+  ASSERT_TRUE(gm.waitFor("Wczytanie  dokumentów ze zbioru tekstowego"));
+  readFileOfTheCurrentDirectory(gm, "DWA");
+  ASSERT_TRUE(gm.waitFor("Brak indeksu w Kartotece Produktów")) << gm.screen();
+  gm.type("N");
+  ASSERT_TRUE(gm.waitFor("Zakończono odczyt zbioru DWA"));
+  gm.press("Enter");
+  showReportOnScreen(gm);
+  ASSERT_TRUE(gm.waitFor("-Nie zapisano dokumentu: pozycja 1: Zbyt duża Ilość")) << gm.screen();
+  for (int i = 0; i < 2; ++i) gm.press("Escape");
+  readFileOfTheCurrentDirectory(gm, "DWA");
+  // Nothing is asked again: the first document was taken.
+  ASSERT_TRUE(gm.waitFor("Zakończono odczyt zbioru DWA")) << gm.screen();
+  gm.press("Enter");
+  showReportOnScreen(gm);
+  ASSERT_TRUE(gm.waitFor("24/0000001  wczytano wcześniej jako 1 PZ+")) << gm.screen();
+  for (int i = 0; i < 2; ++i) gm.press("Escape");
+  for (int i = 0; i < 3; ++i) gm.press("Escape");
+  endWork(gm);
+  const std::string read = readFile(file);
+  EXPECT_NE(read.find("PRZECZYTANO = NIE"), std::string::npos);
+  ASSERT_NE(read.find("WCZYTANO"), std::string::npos) << read;
+  EXPECT_EQ(read.find("WCZYTANO"), read.rfind("WCZYTANO")) << "one document marked taken\n" << read;
 }
 
 }  // namespace

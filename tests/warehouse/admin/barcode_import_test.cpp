@@ -47,7 +47,9 @@ class BarcodeImport : public ::testing::Test {
     return lines;
   }
 
-  int import(const std::string& content) {
+  int import(const std::string& content) { return importFile(content).added; }
+
+  ImportedBarcodes importFile(const std::string& content) {
     const std::string file = set_.file("KODY.CSV");
     testing::writeFile(file, content);
     return importBarcodes(file);
