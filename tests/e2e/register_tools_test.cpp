@@ -230,6 +230,29 @@ TEST_F(CollectorLinesTest, AnIndexTheProductFileLacksIsAddedThroughTheProductFor
   EXPECT_TRUE(added);
 }
 
+// Lines that are not an index and numbers the position form takes change
+// nothing and are listed; the others are written.
+TEST_F(CollectorLinesTest, LinesThatAreNoIndexAndNumbersAreListedAndWriteNothing) {
+  addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
+  testing::writeFile(installation_.root() + "/DANE.txt", "A1,2\r\nA1,abc\r\nA1\r\nA1,0\r\nA1,1,-5\r\n");
+  const auto shots = tool("2", console::key::f(2), {'F', Enter, console::key::End, Enter, Enter, kSnapshot, Enter, Esc});
+  ASSERT_EQ(shots.size(), 2u);
+  for (const char* line : {"Nie dopisano wierszy:", "A1,abc - ilość nie jest liczbą", "A1 - brak indeksu lub ilości",
+                           "A1,0 - Ilość musi być różna od 0", "A1,1,-5 - Cena nie może być ujemna"})
+    EXPECT_TRUE(holds(shots[1], line)) << line << "\n" << shots[1];
+  std::vector<std::string> written;
+  inDataSet(installation_.root(), [&] {
+    catalogue::TableUse positions(documents::tablesOf(documents::DocumentSet::Working).positions, "");
+    catalogue::TableRecords<documents::DocumentPosition> rows(*positions);
+    for (std::uint32_t r = 1; r <= positions->recordCount(); ++r) {
+      const documents::DocumentPosition p = rows.read(r);
+      written.push_back(catalogue::trimmed(p.index) + ":" + std::to_string(static_cast<int>(p.quantity)));
+    }
+  });
+  EXPECT_EQ(written, (std::vector<std::string>{"A1:10", "A1:2"}));
+  EXPECT_TRUE(std::filesystem::exists(installation_.root() + "/DANE.tx1"));
+}
+
 using LocationListTest = WarehouseFiveTest;
 
 TEST_F(LocationListTest, AltF9PrintsTheDocumentsPositionsByLocationIntoAPrintFile) {

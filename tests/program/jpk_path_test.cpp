@@ -4,7 +4,9 @@
 // and completed, the file name. With every partner of the demonstration's
 // documents in the customers' file the export writes a file that the
 // published schema (kept with the JPK tests) accepts; without them it
-// names the missing supplier and writes no file.
+// names the missing supplier and writes no file. A folder typed for the
+// file as the host writes it takes the file; one that does not exist is
+// refused, saying so.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,6 +68,9 @@ TEST_F(ProgramTest, TheJpkExportFromTheMenuWritesAFileTheSchemaAcceptsOrSaysWhat
     bool written;
   } cases[] = {{withDocuments, "brak dostawcy", false}, {withCustomers, "Wygenerowano JPK", true}};
   for (const auto& c : cases) {
+    // The written file goes into a folder typed as the host writes it.
+    const std::string folder = c.installation.file("jpk");
+    std::filesystem::create_directories(folder);
     TerminalSession gm(in(c.installation, {"j"}));
     logIn(gm, "ADMIN", c.installation, "JPK:MAGAZYN");
     gm.type("J");
@@ -89,11 +94,20 @@ TEST_F(ProgramTest, TheJpkExportFromTheMenuWritesAFileTheSchemaAcceptsOrSaysWhat
     }
     gm.press("Enter");  // "złożenie"
     gm.press("Enter");  // "korekta" left as it is
-    gm.press("Enter");  // "Katalog dla JPK:"
+    if (c.written) {
+      gm.type(c.installation.file("nie-ma"));  // "Katalog dla JPK:"
+      gm.press("Enter");
+      ASSERT_TRUE(gm.waitFor("Brak dostępu do katalogu:")) << gm.screen();
+      gm.press("Enter");
+      gm.press("Home");
+      gm.press("C-y");
+      gm.type(folder);
+    }
+    gm.press("Enter");
     ASSERT_TRUE(gm.waitFor("Zapisz plik JPK")) << gm.screen();
-    gm.press("Enter");  // the proposed name, in the folder gm works in
+    gm.press("Enter");  // the proposed name, in the folder typed (or the one gm works in)
     ASSERT_TRUE(gm.waitFor(c.message)) << gm.screen();
-    const std::vector<std::string> files = xmlFiles(c.installation.root());
+    const std::vector<std::string> files = xmlFiles(c.written ? folder : c.installation.root());
     ASSERT_EQ(files.size(), c.written ? 1U : 0U);
     gm.press("Enter");
     ASSERT_TRUE(gm.waitFor("0 Zakończenie pracy modułu")) << gm.screen();
