@@ -8,7 +8,9 @@
 // the run's report printed into a print file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 #include "entry_session.h"
 #include "working_documents.h"
@@ -33,6 +35,21 @@ namespace {
 using console::key::Enter;
 using console::key::Esc;
 using documents::DocumentSet;
+
+// A folder of a short absolute path, removed with its contents at the end.
+struct ShortFolder {
+  ShortFolder() {
+    std::string pattern = "/tmp/gmXXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
+  }
+  ~ShortFolder() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+  ShortFolder(const ShortFolder&) = delete;
+  ShortFolder& operator=(const ShortFolder&) = delete;
+  std::string path;
+};
 
 TEST(DocumentExchangeTest, FileOfTheCurrentDirectoryBecomesAWorkingDocument) {
   Installation installation;
@@ -282,12 +299,15 @@ TEST(DocumentExchangeTest, TheExportWritesOneSeveralOrAllMarkedDocuments) {
 // so, and a folder that does not exist is refused with a message.
 TEST(DocumentExchangeTest, TypedFoldersAreJoinedWithTheHostsSeparator) {
   Installation installation;
-  const std::string root = installation.root();
-  ASSERT_LE(root.size() + 8, 40u) << "the folders must fit the dialog's field";
+  // The folders typed must fit the dialog's field of 40: a short one of
+  // their own, wherever the test's installation lies.
+  const ShortFolder folders;
+  const std::string& root = folders.path;
+  ASSERT_FALSE(root.empty());
   std::filesystem::create_directories(root + "/imp");
   std::filesystem::create_directories(root + "/expdir");
   testing::writeFile(root + "/imp/IMP.ini", "[STATUS]\r\n\tILOSC DOKUMENTOW = 0\r\n\tPRZECZYTANO = NIE\r\n");
-  inDataSet(root, [] {
+  inDataSet(installation.root(), [] {
     documents::DocumentHeader header;
     header.key = {"M", "  5", "PZ", "+", "99/0000042", "", ""};
     header.date = xbase::today();
