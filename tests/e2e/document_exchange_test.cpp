@@ -8,9 +8,7 @@
 // the run's report printed into a print file.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <system_error>
 
 #include "entry_session.h"
 #include "working_documents.h"
@@ -23,6 +21,7 @@
 #include "support/fake_cups.h"
 #include "support/file_contents.h"
 #include "support/settings_dir_scope.h"
+#include "support/short_temp_dir.h"
 #include "platform/codepage/unicode.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/documents/document_records.h"
@@ -35,21 +34,6 @@ namespace {
 using console::key::Enter;
 using console::key::Esc;
 using documents::DocumentSet;
-
-// A folder of a short absolute path, removed with its contents at the end.
-struct ShortFolder {
-  ShortFolder() {
-    std::string pattern = "/tmp/gmXXXXXX";
-    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~ShortFolder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  ShortFolder(const ShortFolder&) = delete;
-  ShortFolder& operator=(const ShortFolder&) = delete;
-  std::string path;
-};
 
 TEST(DocumentExchangeTest, FileOfTheCurrentDirectoryBecomesAWorkingDocument) {
   Installation installation;
@@ -301,9 +285,8 @@ TEST(DocumentExchangeTest, TypedFoldersAreJoinedWithTheHostsSeparator) {
   Installation installation;
   // The folders typed must fit the dialog's field of 40: a short one of
   // their own, wherever the test's installation lies.
-  const ShortFolder folders;
-  const std::string& root = folders.path;
-  ASSERT_FALSE(root.empty());
+  const testing::ShortTempDir folders;
+  const std::string& root = folders.path();
   std::filesystem::create_directories(root + "/imp");
   std::filesystem::create_directories(root + "/expdir");
   testing::writeFile(root + "/imp/IMP.ini", "[STATUS]\r\n\tILOSC DOKUMENTOW = 0\r\n\tPRZECZYTANO = NIE\r\n");

@@ -2,17 +2,21 @@
 // document menu's text-file menu: the file of the current directory
 // chosen, the options taken as offered, a missing product declined, the
 // end of the reading and the run's report shown; the file is then marked
-// as read. The path ends the work and checks that the
-// terminal was given back.
+// as read; a file read twice takes its documents once; one approved
+// document marked in the export list is written into a folder typed as the
+// host writes it, where the reading then finds the file. Each path ends the
+// work and checks that the terminal was given back.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "program_fixture.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/date.h"
 #include "support/file_contents.h"
+#include "support/short_temp_dir.h"
 
 namespace gm::testing {
 namespace {
@@ -118,6 +122,54 @@ TEST_F(ProgramTest, AFileReadTwiceTakesItsDocumentsOnce) {
   EXPECT_NE(read.find("PRZECZYTANO = NIE"), std::string::npos);
   ASSERT_NE(read.find("WCZYTANO"), std::string::npos) << read;
   EXPECT_EQ(read.find("WCZYTANO"), read.rfind("WCZYTANO")) << "one document marked taken\n" << read;
+}
+
+TEST_F(ProgramTest, OneMarkedDocumentIsWrittenIntoATypedFolderAndFoundThere) {
+  // A demonstration large enough to hold approved documents of this month.
+  const DemoInstallation withDocuments("--products 20 --positions 200");
+  // A folder short enough for the dialog's field, typed without its "/".
+  const ShortTempDir folders;
+  const std::string folder = folders.file("eksport");
+  std::filesystem::create_directories(folder);
+  TerminalSession gm(in(withDocuments));
+  logIn(gm, "ADMIN", withDocuments);
+  for (const char* item : {"3", "5", "2"}) {  // documents, text files, "2 Przesłanie dokumentów ..."
+    gm.type(item);
+    gm.press("Enter");
+  }
+  ASSERT_TRUE(gm.waitFor("Podaj nazwę zbioru:")) << gm.screen();
+  gm.type(folder);
+  gm.press("Down");
+  gm.press("C-y");
+  gm.type("JEDEN");
+  gm.press("PageDown");
+  ASSERT_TRUE(gm.waitFor("Wybierz zakres dokumentów")) << gm.screen();
+  gm.press("PageDown");  // this month's documents
+  ASSERT_TRUE(gm.waitFor("Wszystkie")) << gm.screen();
+  gm.press("Down");
+  gm.press("Space");  // the first document alone
+  ASSERT_TRUE(gm.waitFor(">   1 ")) << gm.screen();
+  EXPECT_EQ(gm.screen().find("Zbyt dużo wybranych!"), std::string::npos) << gm.screen();
+  gm.press("Enter");
+  // The message breaks the name's extension onto its next line.
+  ASSERT_TRUE(gm.waitFor("Zakończono zapis dokumentów do zbioru " + folder + "/JEDEN.")) << gm.screen();
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Czy drukować raport?"));
+  gm.type("N");
+  // Read from the same folder, typed with its "/".
+  gm.type("1");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Podaj nośnik i ścieżkę:"));
+  gm.type(folder + "/");
+  gm.press("PageDown");
+  ASSERT_TRUE(gm.waitFor("Zbiory tekstowe w katalogu " + folder + "/")) << gm.screen();
+  ASSERT_TRUE(gm.waitFor("JEDEN")) << gm.screen();
+  gm.press("Escape");
+  for (int i = 0; i < 3; ++i) gm.press("Escape");  // the text-file, document and main menus
+  endWork(gm);
+  const std::string written = readFile(folder + "/JEDEN.ini");
+  EXPECT_NE(written.find("ILOSC DOKUMENTOW = 1"), std::string::npos) << written;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folders.path()), {}), 1) << "the folder alone";
 }
 
 }  // namespace
