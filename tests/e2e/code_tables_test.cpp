@@ -14,6 +14,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -229,6 +232,24 @@ TEST_F(CodeTablesTest, OnlyTheAdministratorEditsAWarehousesUserList) {
   const std::string after = " " + warehouses().front().users + " ";
   EXPECT_NE(after.find(" 0 "), std::string::npos) << after;
   EXPECT_EQ((" " + before + " ").find(" 0 "), std::string::npos) << before;
+
+  // A second user marked beside the first: one more listed, none lost.
+  std::istringstream listedFirst(warehouses().front().users);
+  const std::set<std::string> first{std::istream_iterator<std::string>(listedFirst), {}};
+  const auto more = inCodeTable("ADMIN", "1", [](ProgramRun& run) {
+    choose(run, "F");
+    run.key(Enter);
+    run.key(console::key::Down);
+    run.key(Space);
+    run.key(kSnapshot);
+    run.key(Enter);
+  });
+  ASSERT_EQ(more.size(), 1u);
+  EXPECT_FALSE(holds(more[0], "Zbyt dużo wybranych!")) << more[0];
+  std::istringstream listed(warehouses().front().users);
+  const std::set<std::string> users{std::istream_iterator<std::string>(listed), {}};
+  EXPECT_EQ(users.size(), first.size() + 1) << warehouses().front().users;
+  EXPECT_TRUE(std::includes(users.begin(), users.end(), first.begin(), first.end())) << warehouses().front().users;
 }
 
 TEST_F(CodeTablesTest, TheDefaultWarehouseMovesToTheChosenOne) {

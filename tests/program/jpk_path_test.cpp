@@ -5,7 +5,8 @@
 // partly customers' codes and partly names typed freely: the export of
 // each warehouse writes a file that the published schema (kept with the
 // JPK tests) accepts; a receipt that names no supplier at all writes none
-// and is named.
+// and is named. A folder typed for the file as the host writes it takes the
+// file; one that does not exist is refused, saying so.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -59,13 +60,15 @@ std::vector<std::string> xmlFiles(const std::string& directory) {
 class JpkPathTest : public ProgramTest {
  protected:
   // The export of one warehouse from the JPK menu, every answer as
-  // proposed, until `message`; the files it left.
+  // proposed, until `message`; the files it left in `folder` (typed for
+  // the file after a folder that does not exist) or, with none, in the
+  // folder gm works in.
   static std::vector<std::string> exportWarehouse(const DemoInstallation& installation, const char* warehouse,
-                                                  const std::string& message);
+                                                  const std::string& message, const std::string& folder = {});
 };
 
 std::vector<std::string> JpkPathTest::exportWarehouse(const DemoInstallation& installation, const char* warehouse,
-                                                      const std::string& message) {
+                                                      const std::string& message, const std::string& folder) {
   TerminalSession gm(in(installation, {"j"}));
   logIn(gm, "ADMIN", installation, "JPK:MAGAZYN");
   gm.type("J");
@@ -82,11 +85,21 @@ std::vector<std::string> JpkPathTest::exportWarehouse(const DemoInstallation& in
   // The form opens filled from the company row: the NIP, the tax office.
   EXPECT_TRUE(gm.waitFor("123-456-32-18")) << gm.screen();
   EXPECT_TRUE(gm.waitFor("1435")) << gm.screen();
-  for (int i = 0; i < 17; ++i) gm.press("Enter");  // every answer, "złożenie", "Katalog dla JPK:"
+  for (int i = 0; i < 16; ++i) gm.press("Enter");  // every answer, "złożenie"
+  if (!folder.empty()) {
+    gm.type(installation.file("nie-ma"));  // "Katalog dla JPK:"
+    gm.press("Enter");
+    EXPECT_TRUE(gm.waitFor("Brak dostępu do katalogu:")) << gm.screen();
+    gm.press("Enter");
+    gm.press("Home");
+    gm.press("C-y");
+    gm.type(folder);
+  }
+  gm.press("Enter");
   EXPECT_TRUE(gm.waitFor("Zapisz plik JPK")) << gm.screen();
-  gm.press("Enter");  // the proposed name, in the folder gm works in
+  gm.press("Enter");  // the proposed name, in the folder typed or the one gm works in
   EXPECT_TRUE(gm.waitFor(message)) << gm.screen();
-  std::vector<std::string> files = xmlFiles(installation.root());
+  std::vector<std::string> files = xmlFiles(folder.empty() ? installation.root() : folder);
   gm.press("Enter");
   EXPECT_TRUE(gm.waitFor("0 Zakończenie pracy modułu")) << gm.screen();
   EXPECT_EQ(gm.drawnPastEdges(), "");
@@ -105,10 +118,13 @@ void expectValid(const std::string& file) {
 
 TEST_F(JpkPathTest, TheJpkOfEachWarehouseOfTheDemoIsWrittenAndTheSchemaAcceptsIt) {
   const DemoInstallation demo("--products 20 --positions 200 --warehouses 2");
-  std::size_t written = 0;
-  for (const char* warehouse : {"1", "2"})
-    ASSERT_EQ(exportWarehouse(demo, warehouse, "Wygenerowano JPK").size(), ++written) << warehouse;
-  for (const std::string& file : xmlFiles(demo.root())) {
+  const std::string folder = demo.file("jpk");  // warehouse 2's file goes into a folder typed for it
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(exportWarehouse(demo, "1", "Wygenerowano JPK").size(), 1U);
+  ASSERT_EQ(exportWarehouse(demo, "2", "Wygenerowano JPK", folder).size(), 1U);
+  std::vector<std::string> files = xmlFiles(demo.root());
+  files.push_back(xmlFiles(folder).front());
+  for (const std::string& file : files) {
     const std::string contents = readFile(file);
     EXPECT_NE(contents.find("<NumerPZ>"), std::string::npos) << file;
     EXPECT_NE(contents.find("<Dostawca>"), std::string::npos) << file;  // the suppliers typed freely

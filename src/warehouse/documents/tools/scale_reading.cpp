@@ -40,7 +40,7 @@ std::string wholeNumber(double value) {
 
 std::string scaleDirectory() {
   const std::string configured = trimmedValue("WAGAKAT");
-  std::string directory = configured.empty() ? catalogue::hostPath("o:\\home\\waga\\") : configured;
+  std::string directory = catalogue::hostPath(configured.empty() ? "o:\\home\\waga\\" : configured);
   if (!directory.empty() && directory.back() != '/') directory += '/';
   return directory;
 }
