@@ -377,7 +377,7 @@ TEST(MaintenanceMenu, TheCustomerItemRunsTheGroupOfTheCustomerRegisters) {
 TEST(MaintenanceMenu, TheTurnoverMinimumAsksItsDatesWithTheFullYearAndLooksUpTheWarehouse) {
   Installation installation;
   inDataSet(installation, [] {
-    gm::testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M 7", "", false});
+    gm::testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  7", "", false});
   });
   ProgramRun run(installation);
   constexpr int kSwitchOn = console::key::altF(9);
@@ -398,7 +398,7 @@ TEST(MaintenanceMenu, TheTurnoverMinimumAsksItsDatesWithTheFullYearAndLooksUpThe
   const xbase::Date today = xbase::today();
   const std::string shown = xbase::formatDate(today, "yyyy.mm.dd");
   EXPECT_TRUE(holds(run.snapshots()[0], "     do:  " + shown)) << run.snapshots()[0];
-  // The register's "M 7" comes in as documents keep the code, "  7".
+  // The register's "M  7" comes in as documents keep the code, "  7".
   EXPECT_TRUE(holds(run.snapshots()[1], "Magazyn:    7")) << run.snapshots()[1];
 }
 

@@ -83,10 +83,8 @@ std::string digits(long number, int width) {
 
 std::string productIndex(long product, int width) { return digits(product + 1, width); }
 // A warehouse's number as documents and cards hold it, right-aligned in
-// the three places of MAGAZYN ("  1"); its register code is "M" and the
-// number without blanks ("M1").
+// the three places of MAGAZYN ("  1").
 std::string warehouseNumber(int warehouse) { return cards::warehouseCode(std::to_string(warehouse + 1)); }
-std::string warehouseRegisterCode(int warehouse) { return "M" + std::to_string(warehouse + 1); }
 // A position's number, right-aligned in the four places of POZYCJA.
 std::string itemNumber(long item) {
   const std::string number = std::to_string(item);
@@ -376,7 +374,7 @@ bool writeWarehouseRegister(int warehouses, const std::string& clerks) {
   BulkTable everyWarehouse(kWarehouseRegister, {"KOD", "NAZWA", "UZYT"});
   if (!everyWarehouse.valid()) return false;
   for (int warehouse = 0; warehouse < warehouses; ++warehouse)
-    everyWarehouse.append({warehouseRegisterCode(warehouse), "Magazyn " + std::to_string(warehouse + 1), clerks});
+    everyWarehouse.append({cards::warehouseKey(warehouseNumber(warehouse)), "Magazyn " + std::to_string(warehouse + 1), clerks});
   return everyWarehouse.finish();
 }
 

@@ -344,7 +344,7 @@ TEST_F(DemoData, EveryWarehouseOfTheCardsAndDocumentsIsInTheWarehouseRegister) {
     ASSERT_TRUE(found) << number;
     EXPECT_TRUE(found->admitted);
     EXPECT_EQ(catalogue::rightTrimmed(found->record.name), "Magazyn " + number.substr(2)) << number;
-    EXPECT_EQ(documents::warehouseNumberOf(found->record.code), number);
+    EXPECT_EQ(found->record.code, "M" + number) << "the key the register, the cards and the documents share";
   }
   EXPECT_EQ(open(83).recordCount(), static_cast<std::uint32_t>(kSize.warehouses));
 }

@@ -36,7 +36,7 @@ class CloseTest : public ::testing::Test {
     set.parameter("MEMOMC", xbase::Value(0.0)).parameter("MEMARCH", xbase::Value("N"));
     set.parameter("PRNTR", xbase::Value(0.5)).parameter("PRNTF", xbase::Value(0.5));
     documents::logInWithLevel('1');
-    set.append(documents::kWarehousesTable, documents::WarehouseRecord{"M 1", "", true});
+    set.append(documents::kWarehousesTable, documents::WarehouseRecord{"M  1", "", true});
     for (const char* index : {"A1", "B1"}) {
       cards::ProductCard p;
       p.index = index;
