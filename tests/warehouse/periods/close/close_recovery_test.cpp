@@ -153,6 +153,35 @@ TEST_F(CloseRecoveryTest, CopiesOlderThanTheTablesAreNotPutBack) {
   EXPECT_EQ(testing::readFile(file("KM.DBF")), changed);
 }
 
+// A copy killed before its rename leaves its temporary beside the cards:
+// the next close removes one left while it took its copies, the finish of
+// a stopped close one left while it put them back.
+TEST_F(CloseRecoveryTest, TheTemporariesOfKilledCopiesAreRemoved) {
+  killClose([](testing::FaultSeam& killer) { killer.killAfter(native::IoCall::Write, ".$cp"); });
+  EXPECT_FALSE(rolling());
+  EXPECT_EQ(copyTemporaries(), 1);
+  closeMonthConfirmed();
+  EXPECT_EQ(copyTemporaries(), 0);
+  EXPECT_EQ(snapshot(), expected_);
+
+  killCloseWhileRolling();
+  testing::ChildProcess finishing([&] {
+    testing::FaultSeam killer;
+    native::ScopedIoSeam installed(killer);
+    killer.killAfter(native::IoCall::Write, ".$cp");
+    closeMonthConfirmed();
+    return true;
+  });
+  finishing.wait();
+  ASSERT_EQ(finishing.exitCode(), -SIGKILL);
+  EXPECT_TRUE(rolling());
+  EXPECT_EQ(copyTemporaries(), 1);
+  closeMonthConfirmed();
+  EXPECT_EQ(copyTemporaries(), 0);
+  EXPECT_EQ(snapshot(), expected_);
+  EXPECT_TRUE(indexesAgree());
+}
+
 TEST_F(CloseRecoveryTest, AKilledCloseIsFinishedWhereTheInstallationWasMovedTo) {
   killCloseWhileRolling();
   EXPECT_EQ(testing::readFile(file("zamkn.jrn")).find(set.root()), std::string::npos);
