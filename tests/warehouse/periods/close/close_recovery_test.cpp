@@ -10,6 +10,7 @@
 
 #include "support/child_process.h"
 #include "support/fault_seam.h"
+#include "support/held_elsewhere.h"
 #include "warehouse/periods/close/close_fixture.h"
 #include "warehouse/periods/close/close_run.h"
 
@@ -180,6 +181,30 @@ TEST_F(CloseRecoveryTest, TheTemporariesOfKilledCopiesAreRemoved) {
   EXPECT_EQ(copyTemporaries(), 0);
   EXPECT_EQ(snapshot(), expected_);
   EXPECT_TRUE(indexesAgree());
+}
+
+// Another workstation has the stock cards open: the finish is refused
+// with its one message, not with the open engine's boxes before it, and
+// the stopped close waits whole for a later try.
+TEST_F(CloseRecoveryTest, AFinishRefusedBecauseOthersWorkSaysOnlyWhy) {
+  killCloseWhileRolling();
+  const std::string halfRolled = testing::readFile(file("KM.DBF"));
+  {
+    testing::HeldElsewhere stockCardsOpen([](const testing::HeldElsewhere::Keep& keep) {
+      CloseAdmission bypass;  // a session that got past the hold
+      catalogue::TableUse use(cards::kStockCardsTable, "");
+      return use && keep();
+    });
+    set.dialogs().shown.clear();
+    closeMonthConfirmed();
+    // the question KONTYNUACJA answered, then the refusal alone
+    EXPECT_EQ(set.dialogs().shown.size(), 2u) << ::testing::PrintToString(set.dialogs().shown);
+    EXPECT_TRUE(shown("Kartoteki są używane przez innych użytkowników.;Nie można dokończyć przerwanego zamknięcia."));
+    EXPECT_TRUE(rolling());
+    EXPECT_EQ(testing::readFile(file("KM.DBF")), halfRolled);
+  }
+  closeMonthConfirmed();
+  EXPECT_EQ(snapshot(), expected_);
 }
 
 TEST_F(CloseRecoveryTest, AKilledCloseIsFinishedWhereTheInstallationWasMovedTo) {
