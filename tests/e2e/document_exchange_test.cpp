@@ -39,7 +39,7 @@ TEST(DocumentExchangeTest, FileOfTheCurrentDirectoryBecomesAWorkingDocument) {
   Installation installation;
   const testing::SettingsDirScope settings(installation.root() + "/registry");
   inDataSet(installation.root(), [] {
-    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "", false});
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  5", "", false});
   });
   const std::string file = installation.root() + "/IMP.ini";
   testing::writeFile(file, "[STATUS]\r\n\tILOSC DOKUMENTOW = 1\r\n\tPRZECZYTANO = NIE\r\n"

@@ -42,7 +42,7 @@ class DocumentRunsTest : public ::testing::Test {
   DocumentRunsTest() {
     inDataSet([] {
       // The demo's clerk, user 1, is listed for the warehouse.
-      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "1", false});
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  5", "1", false});
       cards::ProductCard product;
       product.index = "A1";
       product.goods = "T";
@@ -261,7 +261,7 @@ TEST_F(DocumentRunsTest, BlokujOnAPositionMovesOnWhenItsDocumentIsGone) {
 // into a warehouse outside his list: it need only exist at entry.
 TEST_F(DocumentRunsTest, ATransferIntoAWarehouseOutsideTheClerksListIsEntered) {
   setModuleParameters({{"MEMJO", xbase::Value("T")}, {"MEMDMM", xbase::Value("T")}});
-  inDataSet([] { testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M6", "", false}); });
+  inDataSet([] { testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  6", "", false}); });
   ProgramRun run(installation_);
   run.login("OPERATOR", installation_.password("OPERATOR"));
   for (const char* step : {"3", "1", "6", "5"}) {  // documents, working, MM, warehouse 5
@@ -562,7 +562,7 @@ TEST_F(DocumentRunsTest, ListApprovalSaysWhenThereIsNothingToApproveAndListsTheF
     Installation installation;
     e2e::inDataSet(installation.root(), [] {
       // The demo's clerk, user 1, is listed for the warehouse.
-      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "1", false});
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  5", "1", false});
     });
     if (c.issue) addWorkingDocument(installation.root(), "WZ", "-", "00/0000002", 20);
     ProgramRun run(installation);

@@ -36,7 +36,7 @@ class ExternalPairsTest : public ::testing::Test {
  protected:
   ExternalPairsTest() {
     inDataSet(installation_.root(), [] {
-      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "", false});
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  5", "", false});
       cards::ProductCard product;
       product.index = "A1";
       product.name = "Towar A1";

@@ -103,7 +103,7 @@ class WarehouseFiveTest : public RegisterToolsTest {
  protected:
   WarehouseFiveTest() {
     inDataSet(installation_.root(), [] {
-      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "", false});
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  5", "", false});
       cards::ProductCard product;
       product.index = "A1";
       product.goods = "T";

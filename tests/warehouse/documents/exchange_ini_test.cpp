@@ -207,7 +207,7 @@ TEST_F(ExchangeIniTest, ADocumentEntryWouldRefuseIsReportedAndTheFileStaysUnread
       {"no date", header("PZ", "+", "1", "", ""), "Brak daty dokumentu", '1'},
   };
   set.parameter("MEMJO", xbase::Value("T"));
-  warehouseRecord("M 3", "1");  // the good document's, the user listed
+  warehouseRecord("M  3", "1");  // the good document's, the user listed
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     session::UserSession::current().user.levels = std::string(25, c.level);
@@ -305,7 +305,7 @@ TEST_F(ExchangeIniTest, AValueThatDoesNotFitOrThatEntryRefusesRefusesItsDocument
 
 // A clerk listed for warehouse 3 only is offered its documents only.
 TEST_F(ExchangeIniTest, ExportOffersTheDocumentsOfTheUsersWarehousesOnly) {
-  warehouseRecord("M 3", "1");
+  warehouseRecord("M  3", "1");
   for (const char* warehouse : {"  1", "  3"}) {
     DocumentHeader h;
     h.key = key("PZ", "+", "24/0000001", warehouse);

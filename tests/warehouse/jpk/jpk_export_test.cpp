@@ -56,7 +56,7 @@ class JpkExportTest : public ::testing::Test {
  protected:
   JpkExportTest() {
     set.parameter("A_ROU1", xbase::Value(3.0));
-    set.append(documents::kWarehousesTable, WarehouseRow{"M 1", polish("Magazyn główny")});
+    set.append(documents::kWarehousesTable, WarehouseRow{"M  1", polish("Magazyn główny")});
     cards::ProductCard screw;
     screw.index = "A1";
     screw.name = polish("Śruba ") + "\xC4\xC4";  // a line-drawing character in old data
@@ -463,7 +463,7 @@ TEST_F(JpkRoutinesTest, TextConversionByName) {
 
 // The period dialog and the warehouse lookup read from the console.
 TEST_F(JpkRoutinesTest, PeriodDialogAndWarehouseLookup) {
-  set.append(documents::kWarehousesTable, WarehouseRow{"M 9", polish("Magazyn drugi")});
+  set.append(documents::kWarehousesTable, WarehouseRow{"M  9", polish("Magazyn drugi")});
   console::Console console(std::make_unique<console::HeadlessBackend>());
   console::ConsoleScope consoleScope(console);
   auto& script = static_cast<console::HeadlessBackend&>(console.backend());

@@ -11,6 +11,7 @@
 #include "platform/xbase/functions.h"
 #include "platform/xbase/rounding.h"
 #include "warehouse/cards/card_screen.h"
+#include "warehouse/cards/card_unit.h"
 #include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/periods/repricing/repricing_records.h"
@@ -142,6 +143,7 @@ RepricingSums sumsOf(const RepricingLine& line) {
 }
 
 bool startRepricingReport() {
+  cards::finishStoppedUnits();
   RepricingReportState& s = repricingReportState();
   s.reset();
   table::Table* lines = catalogue::openedTable(kRepricingLinesTable);

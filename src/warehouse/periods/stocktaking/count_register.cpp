@@ -15,6 +15,7 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/caller_keys.h"
 #include "warehouse/cards/card_register.h"
+#include "warehouse/cards/card_unit.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
@@ -260,6 +261,7 @@ struct CardTablesOpen {
 
 void runCountRegister(console::Console& console) {
   const xbase::Routine routine("IWEWID");
+  cards::finishStoppedUnits();
   const cards::PricePicturesKept pictures;
   const CardTablesOpen cardTables;
   StocktakingTables tables(false);

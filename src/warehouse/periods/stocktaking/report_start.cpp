@@ -7,6 +7,7 @@
 #include "library/screen/light_bar_menu.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/card_unit.h"
 #include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/periods/stocktaking/period_form.h"
@@ -116,6 +117,7 @@ bool cancel() {
 }  // namespace
 
 bool startStocktakingReport() {
+  cards::finishStoppedUnits();
   StocktakingReportState& s = reportState();
   s.reset();
   s.perLot = documents::switchOn("PARFIFO");
