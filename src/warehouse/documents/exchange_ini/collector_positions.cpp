@@ -9,13 +9,13 @@
 #include "platform/xbase/functions.h"
 #include "platform/xbase/numbers.h"
 #include "warehouse/cards/card_store.h"
+#include "warehouse/documents/collector_file.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/register_keys_off.h"
 #include "warehouse/documents/exchange_ini/imported_products.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/tools/position_edit.h"
-#include "warehouse/periods/stocktaking/collector_counts.h"
 
 namespace gm::documents {
 namespace {
@@ -60,9 +60,9 @@ void addFromCollector() {
     return;
   const RegisterKeysOff keysOff;
   const DocumentHeader header = currentRecord<DocumentHeader>(*headers);
-  const std::optional<stocktaking::CollectorFile> file = stocktaking::chosenCollectorFile();
+  const std::optional<CollectorFile> file = chosenCollectorFile(".txt");
   if (!file) return;
-  const std::vector<std::vector<std::string>> records = stocktaking::collectorRecords(file->text);
+  const std::vector<std::vector<std::string>> records = collectorRecords(file->text);
   const std::map<std::string, std::optional<std::string>> units = unitsOfLines(records);
   PositionEdit edit(DocumentSet::Working);
   if (!edit.valid()) return;
@@ -80,7 +80,7 @@ void addFromCollector() {
   if (!edit.commit()) {
     catalogue::ask(polish("Nie dopisano pozycji"), {});
   } else {
-    stocktaking::markCollectorFileRead(*file);
+    markCollectorFileRead(*file);
     if (made.skipped > 0) catalogue::ask(polish("Pominięto pozycji: ") + std::to_string(made.skipped), {});
   }
   if (screen::RegisterRun* run = screen::currentRegister()) run->refresh();
