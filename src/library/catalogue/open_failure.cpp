@@ -8,10 +8,12 @@ namespace {
 
 // A failed file operation of the table engine carries the system's own
 // text (English, naming the path): the message says instead, in the
-// program's words, which operation failed on which file; the cause follows
-// in the operating-system part.
+// program's words, which operation failed on which table - by its file's
+// name, not the machine's path to it; the cause follows in the
+// operating-system part.
 xbase::Error inOwnWords(xbase::Error error) {
   if (error.osCode == 0 || error.subSystem != "DBFNTX") return error;
+  error.fileName = error.fileName.substr(error.fileName.find_last_of('/') + 1);
   switch (error.genCode) {
     case xbase::GenCode::Open: error.description = polish("Błąd otwarcia zbioru"); break;
     case xbase::GenCode::Create: error.description = polish("Błąd tworzenia zbioru"); break;
