@@ -98,8 +98,8 @@ bool writeForm(const std::string& folder, const Form& form) {
 }
 
 // A warehouse document: the firm, the kind's name and number, the date,
-// the warehouses, the contractor, the specification and the signatures.
-// Wide enough for the specification's two price columns.
+// the warehouses, the contractor, the list of positions and the signatures.
+// Wide enough for the positions' two price columns.
 Form documentForm(const std::string& code, std::string_view title) {
   Form f{code + "form", 132, {}, {}};
   f.field("MEMUZYTA", f.line(), 1);
