@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the program and starts it on a demo
 # installation. The package and compiler output goes to a log file; one line
-# per step is shown, and the log's path when a step fails.
+# per step is shown, with the build's progress while it runs, and the log's
+# path when a step fails.
 # Usage: demo.sh [DIR]   (default ./demo)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,15 +12,25 @@ log="$root/build/demo.log"
 mkdir -p "$root/build"
 : >"$log"
 
-# step TEXT COMMAND...: runs the command with its output in the log.
+# step TEXT COMMAND...: runs the command with its output in the log; while
+# it runs, the line shows the build's progress ("[n/N]") as the log has it.
 step() {
   local text=$1
   shift
-  printf '%s ... ' "$text"
-  if "$@" >>"$log" 2>&1; then
-    echo "done"
+  local start
+  start=$(wc -c <"$log")
+  "$@" >>"$log" 2>&1 &
+  local pid=$!
+  while kill -0 "$pid" 2>/dev/null; do
+    local progress
+    progress=$(tail -c +"$((start + 1))" "$log" | tail -n 20 | grep -o '^\[[0-9]*/[0-9]*\]' | tail -n 1 || true)
+    printf '\r%s ... %s ' "$text" "$progress"
+    sleep 1
+  done
+  if wait "$pid"; then
+    printf '\r%s ... done\033[K\n' "$text"
   else
-    echo "failed"
+    printf '\r%s ... failed\033[K\n' "$text"
     echo "What went wrong is at the end of $log" >&2
     exit 1
   fi

@@ -32,6 +32,7 @@
 #include "library/session/users_table.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/console.h"
+#include "platform/console/terminal_backend.h"
 #include "platform/native/directories.h"
 #include "platform/native/file_writes.h"
 #include "platform/native/system_info.h"
@@ -105,6 +106,10 @@ int main(int argc, char** argv) {
   const std::string installDirectory = gm::session::installDirectory();
   if (!gm::session::holdsUsersTable(installDirectory)) {
     std::cerr << gm::app::noInstallationText(installDirectory);
+    return kFailure;
+  }
+  if (const std::optional<std::string> refusal = gm::console::terminalRefusal()) {
+    std::cerr << *refusal << "\n";
     return kFailure;
   }
   gm::session::SessionRun::current().handOver = gm::session::readHandOver();

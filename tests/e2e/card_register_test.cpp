@@ -164,6 +164,28 @@ TEST_F(CardRegisterTest, TheWritingEntriesOfTheStockCardRegisterFollowTheRightsL
   }
 }
 
+// "Szukaj" in the stock cards checks the warehouse typed as the warehouse
+// code is checked: one the register does not hold is refused.
+TEST_F(CardRegisterTest, TheSearchOfTheStockCardsRefusesAnUnknownWarehouse) {
+  installation_.addUser(" 3", "LEVEL3", 3, "trzeci33");
+  setDataSetParameter(installation_.root(), "GMMEM.MEM", "MEMJO", xbase::Value("T"));
+  write(installation_, [] { gm::testing::appendRecord(kWarehousesTable, Warehouse{"M  1", "Magazyn", "3"}); });
+  ProgramRun run(installation_);
+  run.login("LEVEL3", "trzeci33");
+  openCardRegister(run, "2");
+  run.type("S");  // "Szukaj"
+  run.key(Enter);
+  run.type("9");
+  run.key(Enter);
+  run.key(kSnapshot);
+  run.key(Enter);
+  run.key(Esc);  // the search
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Brak takiego Magazynu")) << run.snapshots()[0];
+}
+
 // The cards' screens: each label and value whole - the product's withdrawn
 // box under its label beside the GTU code's field; the stock card's opening date
 // and location on their row, the factor and stock headings beside the

@@ -43,7 +43,7 @@ using console::key::PgDn;
 using console::key::Space;
 using console::key::Tab;
 
-constexpr int kStockCardsTable = 72;
+constexpr int kProductsTable = 71, kStockCardsTable = 72;
 
 // A register menu entry by its first letter.
 void choose(ProgramRun& run, const char* letter) {
@@ -331,6 +331,66 @@ TEST_F(CodeTablesTest, EscLeavesTheProductKindsAfterTheUnitsList) {
   EXPECT_FALSE(holds(shots[2], "Ewidencja Rodzajów Towaru")) << shots[2];
   EXPECT_TRUE(holds(shots[2], "9 Tabela rodzajów towarów")) << shots[2];
   EXPECT_FALSE(holds(shots[3], "9 Tabela rodzajów towarów")) << shots[3];
+}
+
+// Ins in the units editor ("10 Jednostki miary") takes the units of the
+// product cards under its progress window; Esc writes them into the file.
+TEST_F(CodeTablesTest, TheUnitsOfTheProductCardsAreAddedUnderAProgressWindow) {
+  inDataSet(installation_.root(), [] {
+    cards::ProductCard product;
+    product.index = "A1";
+    product.goods = "T";
+    product.unitOfMeasure = "kpl";
+    product.otherUnits[0] = "opk";
+    product.otherFactors[0] = 12;
+    testing::appendRecord(kProductsTable, product);
+  });
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  run.watchFor("Dopisywanie jednostek miary wg Kartoteki Produktów...");
+  choose(run, "7");
+  run.key(console::key::End);  // "10 Jednostki miary"
+  run.key(Enter);
+  run.key(console::key::Ins);
+  run.key(Enter);  // "Wykonaj"
+  run.key(kSnapshot);
+  run.key(Esc);    // the list written
+  for (int i = 0; i < 2; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({"a"}), 0) << run.screenText();
+  EXPECT_TRUE(run.seen());
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  for (const char* unit : {"kpl", "opk"}) EXPECT_TRUE(holds(run.snapshots()[0], unit)) << unit << "\n" << run.snapshots()[0];
+  const std::string file = testing::readFile(installation_.root() + "/DANE/F01/KCtjm.ini");
+  for (const char* unit : {"kpl", "opk"}) EXPECT_NE(file.find(unit), std::string::npos) << unit << "\n" << file;
+}
+
+// The barcodes' special function takes a collector's ".csv" file of the
+// import directory, says how many codes it added and shows them; the file
+// is kept as read (".CS1").
+TEST_F(CodeTablesTest, TheBarcodeImportSaysWhatItAddedAndTheRegisterShowsIt) {
+  inDataSet(installation_.root(), [] {
+    cards::ProductCard product;
+    product.index = "A1";
+    product.goods = "T";
+    testing::appendRecord(kProductsTable, product);
+  });
+  testing::writeFile(installation_.root() + "/KODY.CSV", "A1,5900000000004\r\nBRAK,5900000000011\r\n");
+  const auto shots = inCodeTable("ADMIN", "4", [](ProgramRun& run) {
+    choose(run, "F");
+    run.key(kSnapshot);  // the files
+    run.key(Enter);
+    run.key(Enter);      // "Wykonanie"
+    run.key(kSnapshot);
+    run.key(Enter);
+    run.key(kSnapshot);  // the register
+  });
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_TRUE(holds(shots[0], "KODY.CSV")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Dopisano kodów kreskowych: 1")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "5900000000004")) << shots[2];
+  EXPECT_TRUE(std::filesystem::exists(installation_.root() + "/KODY.CS1"));
+  EXPECT_FALSE(std::filesystem::exists(installation_.root() + "/KODY.CSV"));
 }
 
 // The text of the print file KODY.PRN.

@@ -185,6 +185,34 @@ TEST_F(CustomerCodeTablesTest, ACountryIsAddedInUpperCaseAndChanged) {
   EXPECT_EQ(trimmed(countries[0].name), "REPUBLIKA FEDERALNA NIEMIEC");
 }
 
+// A country is typed in its box under the fields' prompts, its UE box
+// checked; the search asks the code, the description and the UE box.
+TEST_F(CustomerCodeTablesTest, ACountrysFormAndSearchNameTheirFields) {
+  const auto shots = inCodeTable("7", [](ProgramRun& run) {
+    choose(run, "D");
+    run.key(kSnapshot);
+    run.type("pl");
+    run.key(Enter);
+    run.type("POLSKA");
+    run.key(Enter);
+    run.key(console::key::Space);  // "Kraj UE:"
+    run.key(PgDn);
+    run.key(Esc);  // no second country
+    choose(run, "S");
+    run.key(kSnapshot);
+    run.key(Esc);
+  });
+  ASSERT_EQ(shots.size(), 2u);
+  for (const char* prompt : {"    Kod:", "  Nazwa:", "Kraj UE:[ ]", "Obywatelstwo:"})
+    EXPECT_TRUE(holds(shots[0], prompt)) << prompt << "\n" << shots[0];
+  for (const char* prompt : {"Kod kraju:", "Opis:", "  Kraj UE:[ ]"})
+    EXPECT_TRUE(holds(shots[1], prompt)) << prompt << "\n" << shots[1];
+  const auto countries = rows<CountryRow>(customers::kCountriesTable);
+  ASSERT_EQ(countries.size(), 1u);
+  EXPECT_EQ(countries[0].code, "PL");
+  EXPECT_TRUE(countries[0].union_);
+}
+
 TEST_F(CustomerCodeTablesTest, APostalCodeNeedsItsTown) {
   const auto shots = inCodeTable("8", [](ProgramRun& run) {
     choose(run, "D");

@@ -82,6 +82,55 @@ class DocumentRegisterKeysTest : public ::testing::Test {
   Installation installation_{warehouse::DemoDataSize{3, 0, 1}};
 };
 
+// From the register of warehouse 1 its reports ("Wydruki", the screen,
+// the first report) cover that warehouse: the range starts and ends at it.
+TEST_F(DocumentRegisterKeysTest, TheReportsOfARegistersWarehouseStartWithItsRange) {
+  seed("PZ", "+", "PZ/1");
+  installation_.allowPrinting("ADMIN");
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "2");
+  run.key(kSnapshot);
+  run.type("W");
+  run.key(Enter);
+  run.key(Enter);  // no printers installed
+  run.key(Enter);  // "Ekran"
+  for (const char* choice : {"1", "1"}) {
+    run.type(choice);
+    run.key(Enter);
+  }
+  run.key(kSnapshot);
+  for (int i = 0; i < 3; ++i) run.key(Esc);  // the form and the report menus
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Wydruki")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Magazyn od  1  do  1")) << run.snapshots()[1];
+}
+
+// An IN of warehouse 1 asks its sign first, the prompt standing where its
+// number follows until the sign is given.
+TEST_F(DocumentRegisterKeysTest, AnInDocumentAsksItsSignUnderItsPrompt) {
+  setModuleParameters({{"MEMDIN", xbase::Value("T")}});
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openRegister(run, "6");  // PZ, PW, WZ, RW, IN
+  run.type("D");
+  run.key(Enter);
+  run.key(kSnapshot);
+  run.type("-");
+  run.key(Enter);
+  run.key(kSnapshot);
+  for (int i = 0; i < 2; ++i) run.key(Esc);  // the form and the register
+  for (int i = 0; i < 3; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Dokument :    + Przychód/Rozchód -")) << run.snapshots()[0];
+  EXPECT_FALSE(holds(run.snapshots()[1], "Przychód/Rozchód")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Dokument :  -")) << run.snapshots()[1];
+}
+
 // Two receipts, each header and position after the first taking the
 // previous one's date, counter account and prices with Ctrl+F1 alone; a
 // new product added from a position takes the names of the product the

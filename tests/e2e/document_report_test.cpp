@@ -4,7 +4,10 @@
 // confirmed, and the previews of the sums per warehouse and per document.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "entry_session.h"
+#include "platform/xbase/clock.h"
 #include "support/settings_dir_scope.h"
 
 namespace gm::e2e {
@@ -105,6 +108,15 @@ TEST(DocumentReport, EachReportsFilterFormShowsItsOwnFields) {
     for (const char* text : c.shown) EXPECT_TRUE(holds(form, text)) << text << "\n" << form;
     for (const char* text : c.hidden) EXPECT_FALSE(holds(form, text)) << text << "\n" << form;
   }
+}
+
+// Report C starts from the customers not buying for the last 90 days.
+TEST(DocumentReport, TheLastDateOfReportCStartsNinetyDaysAgo) {
+  const xbase::Date start = xbase::today().plusDays(-90);
+  char shown[32];
+  std::snprintf(shown, sizeof shown, "Ostatnia:%04d.%02d.%02d", start.year(), start.month(), start.day());
+  const std::string form = filterForm({"C"});
+  EXPECT_TRUE(holds(form, shown)) << shown << "\n" << form;
 }
 
 TEST(DocumentReport, EscAtTheWzMessageOfTheSalesReportsGoesBackToTheReportMenu) {

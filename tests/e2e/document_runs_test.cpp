@@ -457,6 +457,45 @@ TEST_F(DocumentRunsTest, IssueGeneratedFromAnApprovedReceiptIsApprovedFromTheLis
   EXPECT_DOUBLE_EQ(cards[0].stock, 0);
 }
 
+// The transfer out of the service warehouse (F5 in the working MM
+// register of warehouse 1) refuses a number the receiving warehouse's
+// approved MM already has.
+TEST_F(DocumentRunsTest, AServiceTransferRefusesANumberTheReceivingSideHas) {
+  setModuleParameters({{"MEMDMM", xbase::Value("T")},
+                       {"MEMSERWIS", xbase::Value(true)},
+                       {"MEMSERWM", xbase::Value("  5")},
+                       {"MEMPSERWIS", xbase::Value(installation_.root() + "/serwis")}});
+  documents::DocumentHeader received;
+  received.key = documents::DocumentKey{"M", "  1", "MM", "+", "SERW/00001", "M", "  5"};
+  received.date = xbase::today();
+  addDocument(installation_.root(), DocumentSet::Approved, received, "", 0);
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  for (const char* step : {"3", "1", "6", "1"}) {  // working documents, the MM register of warehouse 1
+    run.type(step);
+    run.key(Enter);
+  }
+  run.key(console::key::f(5));  // "Dokumenty zewnętrzne"
+  run.key(kSnapshot);
+  run.type("4");                 // "4 Generowanie MM dla serwisu"
+  run.key(Enter);
+  run.key(Enter);                // from the service warehouse 5
+  run.key(Enter);                // into warehouse 1
+  run.type("SERW/00001");
+  run.key(Enter);
+  run.key(kSnapshot);            // the refusal
+  run.key(Enter);
+  run.key(Esc);                  // the number given back
+  run.key(Esc);                  // the register
+  for (int i = 0; i < 3; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "4 Generowanie MM dla serwisu")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Jest już taki nr dokumentu")) << run.snapshots()[1];
+  EXPECT_TRUE(working().empty());
+}
+
 // Approval by list: nothing to approve (no documents, or none with an
 // invoice number once the box is ticked), and a failing issue listed under
 // the run's error head.

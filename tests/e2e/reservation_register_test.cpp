@@ -219,9 +219,9 @@ TEST(ReservationRegister, KasujTakesTheReservationOffItsCard) {
   EXPECT_DOUBLE_EQ(cards[0].reserved.other, 0);
 }
 
-TEST(ReservationRegister, TheUnitIsChosenFromTheProductsUnitsAndTheQuantityCountsInIt) {
-  Installation installation;
-  setDataSetParameter(installation.root(), "kcmem.mem", "MKC_JM", xbase::Value("T"));
+// A product A1 counted in "szt" and "op" of 10, with a stock card of 100
+// in warehouse "  1".
+void cardInTwoUnits(const Installation& installation) {
   inDataSet(installation, [] {
     cards::ProductCard product;
     product.index = "A1";
@@ -234,6 +234,12 @@ TEST(ReservationRegister, TheUnitIsChosenFromTheProductsUnitsAndTheQuantityCount
     card.stock = 100;
     gm::testing::appendRecord(kStockCardsTable, card);
   });
+}
+
+TEST(ReservationRegister, TheUnitIsChosenFromTheProductsUnitsAndTheQuantityCountsInIt) {
+  Installation installation;
+  setDataSetParameter(installation.root(), "kcmem.mem", "MKC_JM", xbase::Value("T"));
+  cardInTwoUnits(installation);
   ProgramRun run(installation);
   startAddingFor(run, installation, "K1");
   run.key(kSnapshot);  // the product's units
@@ -264,6 +270,32 @@ TEST(ReservationRegister, TheUnitIsChosenFromTheProductsUnitsAndTheQuantityCount
   const std::vector<cards::StockCard> cards = records<cards::StockCard>(installation, kStockCardsTable);
   ASSERT_EQ(cards.size(), 1u);
   EXPECT_DOUBLE_EQ(cards[0].reserved.other, 20);
+}
+
+// With MKC_DJM 2 a new reservation starts in the product's second unit:
+// the unit's list left with Esc keeps it, and the quantity counts in it.
+TEST(ReservationRegister, ANewReservationStartsInTheUnitTheParameterNames) {
+  Installation installation;
+  setDataSetParameter(installation.root(), "kcmem.mem", "MKC_JM", xbase::Value("T"));
+  setDataSetParameter(installation.root(), "kcmem.mem", "MKC_DJM", xbase::Value(2));
+  cardInTwoUnits(installation);
+  ProgramRun run(installation);
+  startAddingFor(run, installation, "K1");
+  run.key(Esc);  // the product's units: the unit proposed stays
+  run.type("2");
+  run.key(Enter);
+  run.key(kSnapshot);
+  for (int i = 0; i < 3; ++i) run.key(Enter);  // date, term, remarks
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Il. w jedn.podst.:      20.000")) << run.snapshots()[0];
+  const std::vector<cards::Reservation> kept = records<cards::Reservation>(installation, kReservationsTable);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].entryUnit.substr(0, 2), "op");
+  EXPECT_DOUBLE_EQ(kept[0].unitFactor, 10);
+  EXPECT_DOUBLE_EQ(kept[0].quantity, 20);
 }
 
 // Customers ALFA and BETA, each with a reservation of A1 in warehouse "  1".

@@ -4,8 +4,10 @@
 // file as it was, and a user below access level 0 only pages through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -230,6 +232,37 @@ TEST(SystemParameters, AUserBelowLevelZeroPagesThroughWithoutChanging) {
   EXPECT_FALSE(holds(run.snapshots()[1], "Zapis parametrów")) << run.snapshots()[1];
   EXPECT_EQ((std::vector<std::string>{fileBytes(kModuleFile), fileBytes(kCardFile), fileBytes(kCustomerFile)}),
             before);
+}
+
+// Every page but the last names itself on its first row: "Str.1" to
+// "Str.9" at column 74, "Str.10" one column sooner.
+TEST(SystemParameters, EveryPageNamesItsNumberAtColumn74) {
+  Installation installation;
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  openForm(run);
+  const std::size_t pages = warehouse::systemParameterPages().size();
+  for (std::size_t page = 0; page < pages; ++page) {
+    run.key(kSnapshot);
+    run.key(PgDn);
+  }
+  run.type("R");  // "Rezygnacja"
+  run.key(Enter);
+  endWork(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), pages) << run.screenText();
+  for (std::size_t page = 1; page < pages; ++page) {
+    std::istringstream rows(run.snapshots()[page - 1]);
+    std::string row;
+    for (int n = 0; n <= 4; ++n) std::getline(rows, row);
+    const std::string mark = "Str." + std::to_string(page);
+    const std::size_t at = row.find(mark);
+    ASSERT_NE(at, std::string::npos) << row;
+    // The screen column: the characters (not the UTF-8 bytes) before it.
+    const auto column = std::count_if(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(at),
+                                      [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    EXPECT_EQ(static_cast<std::size_t>(column), 79 - mark.size()) << row;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "program_fixture.h"
@@ -72,6 +73,34 @@ TEST_F(ProgramTest, TheStockCardsPositionsShowThePriceOfTheCard) {
   ASSERT_TRUE(gm.waitFor("Razem:")) << gm.screen();
   EXPECT_TRUE(gm.waitFor(" " + shown + " ")) << shown << "\n" << gm.screen();
   gm.press("Escape");  // the view
+  for (int i = 0; i < 3; ++i) gm.press("Escape");
+  endWork(gm);
+}
+
+// F4 and F3 on a stock card name their keys on the second row, F4 its
+// columns of price, receipts and issues.
+TEST_F(ProgramTest, TheViewsOfAStockCardNameTheirKeysAndColumns) {
+  const DemoInstallation withDocuments("--products 1 --positions 1");
+  TerminalSession gm(in(withDocuments));
+  logIn(gm, "ADMIN", withDocuments);
+  openCardRegister(gm, "2", "2 Kartoteka Magazynowa", "KARTOTEKI MAGAZYNOWE");
+  gm.press("F4");
+  ASSERT_TRUE(gm.waitFor("Razem:")) << gm.screen();
+  const auto row = [&gm](int n) {
+    std::istringstream rows(gm.screen());
+    std::string line;
+    for (int i = 0; i <= n; ++i) std::getline(rows, line);
+    return line;
+  };
+  EXPECT_NE(row(2).find(", Home, End, PgUp ,PgDn-przeglądanie, Esc-koniec, Enter-filtr, F9 Wydruk"), std::string::npos)
+      << gm.screen();
+  EXPECT_TRUE(std::regex_search(gm.screen(), std::regex("KONTRAHENT +CENA +PRZYCHÓD +ROZCHÓD"))) << gm.screen();
+  gm.press("Escape");
+  gm.press("F3");
+  ASSERT_TRUE(gm.waitFor("Obroty zewnętrzne wg kontrahentów")) << gm.screen();
+  EXPECT_NE(row(2).find(", Home, End, PgUp ,PgDn-przeglądanie, Esc-koniec przeglądania, F9 Wydruk"), std::string::npos)
+      << gm.screen();
+  gm.press("Escape");
   for (int i = 0; i < 3; ++i) gm.press("Escape");
   endWork(gm);
 }

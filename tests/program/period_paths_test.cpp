@@ -63,12 +63,13 @@ TEST_F(PeriodPathsTest, TheChoiceOfCardsForARepricingShowsItsWholePrompts) {
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("Opis:")) << gm.screen();
   gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("Nr magazynu:")) << gm.screen();
+  ASSERT_TRUE(gm.waitFor("KARTOTEKI MAGAZYNOWE DO PRZECENY")) << gm.screen();
+  ASSERT_TRUE(gm.waitFor("Nr magazynu")) << gm.screen();
   for (int i = 0; i < 3; ++i) gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("Proszę potwierdzić wybór kartotek (t,n)")) << gm.screen();
   gm.type("N");
   gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("Indeks   od:")) << gm.screen();
+  ASSERT_TRUE(gm.waitFor("Indeks od")) << gm.screen();
   gm.press("Escape");
   ASSERT_TRUE(gm.waitFor("Ilość zaznaczonych kartotek:")) << gm.screen();
   gm.press("Enter");
@@ -145,10 +146,10 @@ TEST_F(PeriodPathsTest, EveryCardIsChosenAndTheNewPricesRegisterAddsNothingAfter
     ASSERT_TRUE(gm.waitFor("Proszę potwierdzić wybór kartotek (t,n)")) << gm.screen();
     gm.type("T");
     gm.press("Enter");
-    ASSERT_TRUE(gm.waitFor("Sposób wyliczenia nowej ceny")) << gm.screen();
-    gm.press("Enter");  // the multiplier
+    ASSERT_TRUE(gm.waitFor("2 Mnożnik")) << gm.screen();
+    gm.press("Enter");  // the multiplier, the method the menu starts on
     gm.press("Enter");  // of 1
-    ASSERT_TRUE(gm.waitFor("Indeks   od:")) << gm.screen();
+    ASSERT_TRUE(gm.waitFor("Indeks od")) << gm.screen();
     gm.press("Escape");
     EXPECT_TRUE(gm.waitFor("Ilość zaznaczonych kartotek:     6")) << gm.screen();
     gm.press("Enter");
@@ -196,8 +197,10 @@ void openCountEntryOfWarehouse1(TerminalSession& gm) {
   ASSERT_TRUE(gm.waitFor("Opis:")) << gm.screen();
   for (int i = 0; i < 3; ++i) gm.press("Enter");  // description, per delivery, by barcode
   ASSERT_TRUE(gm.waitFor("Nr magazynu:")) << gm.screen();
+  gm.press("Enter");
+  gm.press("Enter");  // the whole warehouse
   gm.type("1");
-  for (int i = 0; i < 7; ++i) gm.press("Enter");  // warehouse 1, every index, no further condition
+  for (int i = 0; i < 5; ++i) gm.press("Enter");  // warehouse 1, no further condition
   ASSERT_TRUE(gm.waitFor("Proszę potwierdzić wybór kartotek (t,n)")) << gm.screen();
   gm.type("T");
   gm.press("Enter");

@@ -1,6 +1,7 @@
 // The real program gm in a terminal: the demo installation, the login, the
 // main menu and the end of work, an error nobody answers, a termination
-// signal, a terminal too small, a start outside an installation, --help.
+// signal, a terminal too small or unable to place the cursor, a start
+// outside an installation, --help.
 // Each path checks the exit status and that the terminal was given back.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -117,6 +118,26 @@ TEST_F(ProgramTest, ATerminalTooSmallAsksToBeEnlargedUntilItIs) {
   gm.press("Escape");  // no login: the program ends
   EXPECT_EQ(gm.waitForExit(), 1);
   EXPECT_TRUE(gm.terminalRestored());
+}
+
+// A terminal that cannot place the cursor, or none named at all, is
+// refused as a small window is asked to be enlarged: in Polish, before any
+// screen is drawn.
+TEST_F(ProgramTest, ATerminalWithoutCursorAddressingOrNoneNamedIsRefusedInPolish) {
+  const struct {
+    const char* prelude;
+    const char* said;
+  } cases[] = {{"export TERM=dumb", "gm: terminal \"dumb\" nie ustawia kursora na ekranie"},
+               {"unset TERM", "gm: nie ustawiono typu terminala (zmienna TERM)"}};
+  for (const auto& c : cases) {
+    TerminalSession::Options options = inInstallation();
+    options.prelude = c.prelude;
+    TerminalSession gm(options);
+    EXPECT_TRUE(gm.waitFor(c.said)) << c.prelude;
+    EXPECT_TRUE(gm.waitFor("co najmniej 80x25")) << c.prelude;
+    EXPECT_EQ(gm.waitForExit(), 1) << c.prelude;
+    EXPECT_EQ(gm.screen().find("Error opening terminal"), std::string::npos) << gm.screen();
+  }
 }
 
 TEST(ProgramCommandLine, OutsideAnInstallationOneMessageNamesTheDirectoryAndTheWayToADemo) {

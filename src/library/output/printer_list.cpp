@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "library/catalogue/host_path.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/output/output_dialogs.h"
 #include "library/output/output_path.h"
@@ -241,9 +242,17 @@ void ensurePrinterList() {
   if (!list.loaded || list.dataSet != session::ParameterStore::current().site.dataSet) loadPrinterList();
 }
 
+std::optional<std::string> printerFile(std::string_view target) {
+  if (!target.empty() && target.front() == '/') return std::string(target);
+  const bool fromRoot = target.size() > 1 && target[0] == '\\' && target[1] != '\\';
+  const bool onDrive = target.size() > 2 && target[1] == ':' && target[2] == '\\';
+  if (fromRoot || onDrive) return catalogue::hostPath(target);
+  return std::nullopt;
+}
+
 bool isInstalled(const PrinterRecord& record) {
   if (record.kind == PrinterKind::Pdf) return true;
-  if (!record.target.empty() && record.target.front() == '/') return native::fileExists(record.target);
+  if (const std::optional<std::string> file = printerFile(record.target)) return native::fileExists(*file);
   const std::string name = upperName(record.target);
   const std::vector<std::string>& installed = PrinterList::current().installed;
   return std::any_of(installed.begin(), installed.end(),

@@ -67,6 +67,11 @@ void ensurePrinterList();
 // Whether the record's printer exists in the system: a PDF emulator always,
 // a device file when it exists, a queue when CUPS lists it.
 bool isInstalled(const PrinterRecord& record);
+// The file a printer target names: a Linux path, or a path in the data's
+// Windows form - from the root ("\DRUKARKA.TXT", under the session's path
+// root, so that an installation moved elsewhere prints into its own folder)
+// or on a drive ("C:\..."); none for a print queue.
+std::optional<std::string> printerFile(std::string_view target);
 
 // WINPRNINITCONFIG: the record of an installed printer - a queue as a page
 // printer, "Emulator drukarki PDF" after "Identyfikator emulatora: " (none

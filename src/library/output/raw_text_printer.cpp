@@ -1,5 +1,6 @@
 #include "library/output/raw_text_printer.h"
 
+#include "library/output/printer_list.h"
 #include "library/output/virtual_printer.h"
 #include "library/output/width_rules.h"
 
@@ -29,6 +30,8 @@ RawTextPrinter::RawTextPrinter(const PrinterRecord& record, ControlCodes driver,
       return;
     }
     html_ = charset_ == charset::kHtml;
+  } else if (const std::optional<std::string> file = printerFile(target)) {
+    target = *file;
   }
   const native::IoStatus status = native::PrinterChannel::open(target, jobTitle, channel_);
   if (!status.ok()) failure = status.message;

@@ -1,6 +1,7 @@
 // The text printer (printer record kind 1): text and the escape sequences
 // of its driver's table, sent as raw bytes through a printer channel
-// (platform/native/printer_channel.h) to a CUPS queue or a device file.
+// (platform/native/printer_channel.h) to a CUPS queue or a device file
+// (printerFile of printer_list.h, also in the data's Windows form).
 //
 // A document starts with the driver's initialisation string and ends with
 // its 10-CPI code and reset string, then the new-page code when the record

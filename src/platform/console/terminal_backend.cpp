@@ -9,6 +9,7 @@
 // the console: it comes after the console's headers.
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
+#include <ncursesw/term.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -17,6 +18,7 @@
 #include <array>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string_view>
@@ -64,7 +66,21 @@ std::string leaveBytes() {
   return std::string(kMouseOff) + capability("sgr0") + capability("cnorm") + capability("rmcup") + "\r\n";
 }
 
+constexpr const char* kWhatIsNeeded = "; gm potrzebuje terminala pełnoekranowego co najmniej 80x25 (np. TERM=xterm)";
+
 }  // namespace
+
+std::optional<std::string> terminalRefusal() {
+  const char* name = std::getenv("TERM");
+  if (name == nullptr || *name == '\0') return std::string("gm: nie ustawiono typu terminala (zmienna TERM)") + kWhatIsNeeded;
+  int found = 0;
+  if (setupterm(name, STDOUT_FILENO, &found) != OK)
+    return std::string("gm: nieznany typ terminala \"") + name + "\" (zmienna TERM)" + kWhatIsNeeded;
+  const bool placesCursor = !capability("cup").empty() && tigetflag("hc") <= 0;
+  del_curterm(cur_term);
+  if (!placesCursor) return std::string("gm: terminal \"") + name + "\" nie ustawia kursora na ekranie" + kWhatIsNeeded;
+  return std::nullopt;
+}
 
 TerminalBackend::TerminalBackend() {
   useUtf8Locale();

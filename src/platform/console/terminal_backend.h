@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/console/backend.h"
@@ -29,6 +30,13 @@
 #include "platform/console/terminal_signals.h"
 
 namespace gm::console {
+
+// Why the process's terminal cannot show the screen, in Polish (UTF-8): no
+// TERM, a TERM the terminal database does not know, or a terminal that
+// cannot place the cursor (such as "dumb"); none when it can. Asked before
+// the terminal back end is made, which would otherwise end the process
+// with the terminal library's own words or draw a screen nobody can read.
+std::optional<std::string> terminalRefusal();
 
 class TerminalBackend final : public Backend {
  public:

@@ -11,6 +11,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/alert.h"
 #include "library/screen/colour_roles.h"
+#include "library/screen/register_run.h"
 #include "library/screen/search_dialog.h"
 #include "platform/console/keys.h"
 #include "platform/xbase/functions.h"
@@ -21,6 +22,7 @@
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/session_values.h"
+#include "warehouse/documents/collector_file.h"
 
 namespace gm::admin {
 namespace {
@@ -265,19 +267,26 @@ void registerBarcodeFunctions(xbase::FunctionTable& table) {
     return Value(true);
   }, Reach::Program);
   table.add("KRESIMP", [](Args&) {
-    console::Console* console = console::currentConsole();
-    if (console == nullptr) return Value();
-    Value file(std::string(60, ' '));
-    screen::FormField field(std::make_unique<console::Get>(0, 6, console::bindTo(file), "PLIK", "@S40"));
-    field.prompt = "Plik:";
-    if (screen::formDialog(*console, polish("Plik z kodami kreskowymi (.csv)"), {&field}, {}) == 0) return Value();
-    if (catalogue::ask(polish("Funkcja dopisze nowe kody kreskowe pobrane z pliku"), {"Wykonanie", "Rezygnacja"}) != 1)
+    const std::optional<documents::CollectorFile> file = documents::chosenCollectorFile(".csv");
+    if (!file ||
+        catalogue::ask(polish("Funkcja dopisze nowe kody kreskowe pobrane z pliku"), {"Wykonanie", "Rezygnacja"}) != 1)
       return Value();
-    const ImportedBarcodes imported = importBarcodes(trimmed(file.strOr("")));
+    const ImportedBarcodes imported = importBarcodes(file->path);
+    documents::markCollectorFileRead(*file);
     if (!imported.refused.empty()) {
       std::string listed = polish("Nie dopisano wierszy:");
       for (const std::string& line : imported.refused) listed += ";" + line;
       catalogue::ask(listed, {});
+    }
+    catalogue::ask(polish("Dopisano kodów kreskowych: ") + std::to_string(imported.added), {});
+    // The register shows the codes: from its first when it stood on none.
+    if (screen::RegisterRun* run = screen::currentRegister()) {
+      if (run->table().eof()) {
+        run->home();
+        run->highlightOn();
+      } else {
+        run->refresh();
+      }
     }
     return Value();
   }, Reach::Program);

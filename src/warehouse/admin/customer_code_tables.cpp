@@ -38,6 +38,7 @@ struct CodeColumn {
   bool flag = false;          // a logical field, "[X]" or "[ ]"
   bool required = false;      // must not be empty
   bool uniqueOnAdd = false;   // must not repeat another record's when added
+  const char* prompt = "";    // UTF-8; a table whose columns have prompts is edited in a box
 };
 
 struct CodeTable {
@@ -52,10 +53,10 @@ struct CodeTable {
 const CodeTable kKinds{63, "KLR", "KLR", "KARTOTEKA KODÓW RODZAJÓW KLIENTÓW",
                        {{"KOD KLIENTA ", "KLRODZAJ", 10, 0, "!", false, true, true}, {"OPIS", "NAZWA", 25}}};
 const CodeTable kCountries{225, "KRAJP", "KRAJP", "TABELA KODÓW KRAJÓW",
-                           {{"Kod", "KODKRAJU", 3, 0, "!!", false, true, true},
-                            {"Nazwa", "OPIS", 7},
-                            {"UE", "UE", 39, 0, "", true},
-                            {"Obywatelstwo", "OBYW", 44}}};
+                           {{"Kod", "KODKRAJU", 3, 0, "!!", false, true, true, "    Kod:"},
+                            {"Nazwa", "OPIS", 7, 0, "", false, false, false, "  Nazwa:"},
+                            {"UE", "UE", 39, 0, "", true, false, false, "Kraj UE:"},
+                            {"Obywatelstwo", "OBYW", 44, 0, "", false, false, false, "Obywatelstwo:"}}};
 const CodeTable kPostalCodes{kPostalCodesTable, "KODP", "KODP", "TABELA KODÓW POCZTOWYCH",
                              {{"Kod", "KOD_POCZ", 1, 0, ""},
                               {"Miasto", "MIASTO", 12, 20, "", false, true},
@@ -109,15 +110,41 @@ bool accepted(const CodeTable& t, const CodeColumn& c, bool adding) {
   return !c.uniqueOnAdd || !adding || uniqueKey(tableOf(t), 1, textValue(name), true);
 }
 
-// False when the form was left with Esc.
+bool prompted(const CodeTable& t) { return t.columns.front().prompt[0] != '\0'; }
+
+// The fields of the form: on the record's row under their columns, or, for
+// a table with prompts, one a row from `row` at `col`, each after its prompt.
+void addFields(cards::CardForm& fields, const CodeTable& t, int row, int col, bool adding) {
+  for (const CodeColumn& c : t.columns) {
+    const bool inRow = !prompted(t);
+    const int at = inRow ? c.col : col;
+    screen::FormField& f = c.flag ? fields.checkBox(row, at + (inRow ? 1 : 0), buffer(c))
+                                  : fields.field(row, at, buffer(c), pictureOf(c),
+                                                 [&t, &c, adding] { return accepted(t, c, adding); });
+    if (!inRow) {
+      f.prompt = polish(c.prompt);
+      ++row;
+    }
+  }
+}
+
+// False when the form was left with Esc. A table with prompts is edited
+// in a box over the list, given back afterwards.
 bool form(const CodeTable& t, int row, bool adding) {
   console::Console* console = console::currentConsole();
   if (console == nullptr) return false;
   cards::CardForm fields;
-  for (const CodeColumn& c : t.columns) {
-    if (c.flag) fields.checkBox(row, c.col + 1, buffer(c));
-    else fields.field(row, c.col, buffer(c), pictureOf(c), [&t, &c, adding] { return accepted(t, c, adding); });
+  if (!prompted(t)) {
+    addFields(fields, t, row, 0, adding);
+    return fields.read(*console);
   }
+  constexpr console::Rect kBox{9, 18, 9 + 5, 61};
+  console::Screen& screen = console->screen();
+  const console::ScreenRegionGuard under(screen, kBox);
+  const console::Attr normal = screen::roleAttr(screen::role::Normal);
+  screen.fill(kBox, ' ', normal);
+  screen.box(kBox, std::string(console::kDoubleFrame), normal);
+  addFields(fields, t, kBox.top + 1, kBox.left + 2, adding);
   return fields.read(*console);
 }
 
@@ -145,11 +172,14 @@ bool addFromCard(const CodeTable& t, const std::vector<std::pair<std::string, st
   constexpr int kTop = 12, kFormRow = kTop + 3;
   console::Screen& screen = console->screen();
   const console::ScreenRegionGuard under(screen, console::Rect{kTop, 0, kFormRow + 1, console::Screen::kCols - 1});
-  const console::Attr normal = screen::roleAttr(screen::role::Normal);
-  screen.fill(console::Rect{kTop, 0, kFormRow + 1, console::Screen::kCols - 1}, ' ', normal);
-  screen.box(console::Rect{kTop, 0, kFormRow + 1, console::Screen::kCols - 1}, std::string(console::kSingleFrame), normal);
-  screen.write(kTop + 1, 2, polish(t.title), normal);
-  screen.write(kTop + 2, t.columns.front().col, heading(t), normal);
+  if (!prompted(t)) {
+    const console::Attr normal = screen::roleAttr(screen::role::Normal);
+    screen.fill(console::Rect{kTop, 0, kFormRow + 1, console::Screen::kCols - 1}, ' ', normal);
+    screen.box(console::Rect{kTop, 0, kFormRow + 1, console::Screen::kCols - 1}, std::string(console::kSingleFrame),
+               normal);
+    screen.write(kTop + 1, 2, polish(t.title), normal);
+    screen.write(kTop + 2, t.columns.front().col, heading(t), normal);
+  }
   if (!form(t, kFormRow, true) || !check(t, true) || !catalogue::reuseOrAppendRecord(true, false)) return false;
   write(t);
   records->unlockRecord(records->recno());
@@ -231,7 +261,10 @@ void registerTable(xbase::FunctionTable& table, const CodeTable& t, const char* 
     hooks.deleteCheck = clearKindInCustomers;
   }
   if (&t == &kCountries)
-    hooks.search = [] { searchCodes({"KRAJP", "KODKRAJU", "Kod kraju", "@!", 2, "Kod kraju:", "Opis:     ", 30, "OPIS"}); };
+    hooks.search = [] {
+      searchCodes({"KRAJP", "KODKRAJU", "Kod kraju", "@!", 2, "Kod kraju:", "Opis:     ", 30, "OPIS",
+                   {polish("  Kraj UE:"), "UE"}});
+    };
   if (&t == &kPostalCodes) hooks.search = searchPostalCodes;
   registerDictionaryHooks(table, t.suffix, std::move(hooks));
   table.add(function, [&t](xbase::Args&) {

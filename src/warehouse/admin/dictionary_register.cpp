@@ -2,6 +2,7 @@
 
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/text_utilities.h"
+#include "library/screen/buttons.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/frame.h"
 #include "library/screen/register_engine.h"
@@ -159,10 +160,16 @@ void searchCodes(const CodeSearch& search) {
   byCode.order = 1;
   byCode.weight = 0.5;
   byText.keyExpression = byText.fieldExpression = search.alias + "->OPIS";
+  std::vector<SearchField> fields{{search.codePrompt, search.codeField, search.codeWidth, search.codePicture, byCode},
+                                  {search.descriptionPrompt, "OPIS", search.descriptionWidth, "@X", byText}};
+  if (!search.flag.field.empty()) {
+    screen::SearchDescriptor byFlag;
+    byFlag.fieldExpression = search.alias + "->" + search.flag.field;
+    fields.push_back({search.flag.prompt, search.flag.field, 0, "", byFlag, xbase::Value(false), {}, true});
+  }
   searchTable({search.alias,
                0,
-               {{search.codePrompt, search.codeField, search.codeWidth, search.codePicture, byCode},
-                {search.descriptionPrompt, "OPIS", search.descriptionWidth, "@X", byText}},
+               std::move(fields),
                {search.codeLabel},
                {codeKey},
                {{search.codeLabel, xbase::Value(search.codeField), "", false, 0},
@@ -178,8 +185,12 @@ void searchTable(const TableSearch& search) {
   screen::SearchDialogCall call;
   for (const SearchField& f : search.fields) {
     values.push_back(f.initial.isNil() ? xbase::Value(std::string(static_cast<std::size_t>(f.width), ' ')) : f.initial);
-    fields.push_back(std::make_unique<screen::FormField>(std::make_unique<console::Get>(
-        static_cast<int>(fields.size()), search.col, console::bindTo(values.back()), f.name, f.picture)));
+    const int row = static_cast<int>(fields.size());
+    if (f.checkBox)
+      fields.push_back(screen::makeCheckBox(console::bindTo(values.back()), row, search.col));
+    else
+      fields.push_back(std::make_unique<screen::FormField>(
+          std::make_unique<console::Get>(row, search.col, console::bindTo(values.back()), f.name, f.picture)));
     fields.back()->prompt = f.prompt;
     if (f.lookup) fields.back()->valueRoutine = f.lookup;
     call.fields.push_back(fields.back().get());

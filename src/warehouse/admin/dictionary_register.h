@@ -85,7 +85,8 @@ int fieldWidth(const table::Table& table, std::string_view field);
 void writeAt(int row, int col, std::string_view text);
 
 // The search of a code dictionary: a dialog of the code and the
-// description, sought by either, listed by code.
+// description (and a check box of a logical field, when given), sought by
+// them, listed by code.
 struct CodeSearch {
   std::string alias;          // "KODYUE"
   std::string codeField;      // "KODCN"
@@ -96,6 +97,10 @@ struct CodeSearch {
   std::string descriptionPrompt;
   int descriptionWidth = 0;
   std::string descriptionColumn;  // the column's expression
+  struct Flag {
+    std::string prompt;  // PL852
+    std::string field;   // empty: no check box
+  } flag;
 };
 void searchCodes(const CodeSearch& search);
 
@@ -109,6 +114,7 @@ struct SearchField {
   screen::SearchDescriptor descriptor;
   xbase::Value initial;  // NIL: `width` blanks
   std::function<void(screen::FormField&, bool asDefault)> lookup = {};
+  bool checkBox = false;  // a check box over a logical (initially unchecked)
 };
 struct TableSearch {
   std::string alias;

@@ -20,6 +20,7 @@
 #include "platform/xbase/rounding.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
+#include "warehouse/cards/maintenance_frame.h"
 #include "warehouse/cards/session_values.h"
 
 namespace gm::admin {
@@ -56,7 +57,24 @@ std::string numbered(const char* key, int n) {
   return text;
 }
 
+// The bottom-row message while the file is read or written, cleared when it is done.
+class FileNotice {
+ public:
+  explicit FileNotice(std::string_view utf8Text) : console_(console::currentConsole()) {
+    if (console_ != nullptr) screen::comment(*console_, polish(utf8Text));
+  }
+  ~FileNotice() {
+    if (console_ != nullptr) screen::comment(*console_, "");
+  }
+  FileNotice(const FileNotice&) = delete;
+  FileNotice& operator=(const FileNotice&) = delete;
+
+ private:
+  console::Console* console_;
+};
+
 std::vector<std::string> readUnits() {
+  const FileNotice notice("Czytanie pliku. Proszę czekać...");
   session::IniFile file(filePath());
   state().readFailed = file.error() != 0;
   std::vector<std::string> units;
@@ -101,18 +119,29 @@ std::string chooseUnit(const std::string& index, const std::string& current) {
   return chosen > 0 ? units[static_cast<std::size_t>(chosen - 1)] : current;
 }
 
-// Ins of the editor: the units of every product card added.
-void addUnitsOfProducts(std::vector<std::string>& units) {
+// Ins of the editor: the units of every product card added, under a
+// progress window; Esc stops the walk with the units found so far.
+void addUnitsOfProducts(console::Console& console, std::vector<std::string>& units) {
   catalogue::TableUse products(cards::kProductsTable, "");
   if (!products) return;
   const cards::KeptPosition kept(*products);
+  const console::ScreenRegionGuard under(console.screen(), console::Screen::kFull);
   const std::string filter = products->filterText();
   products->setFilter("");
-  for (products->first(); products->valid(); products->next())
+  const double total = products->recordCount();
+  const std::string title = polish("Dopisywanie jednostek miary wg Kartoteki Produktów...");
+  const auto progress = [&](double done) {
+    screen::drawProgressWindow(console, title, {{"(ESC - przerwij)", total, done}}, false);
+  };
+  int walked = 0;
+  progress(0);
+  for (products->first(); products->valid() && !cards::stopRequested(); products->next()) {
     for (const char* field : {"JEDNMIARY", "JEDNMIARY2", "JEDNMIARY3"}) {
       const std::string unit = catalogue::padded(trimmed(cards::fieldText(*products, field)), unitLength());
       if (!trimmed(unit).empty() && std::ranges::find(units, unit) == units.end()) units.push_back(unit);
     }
+    if (++walked % 100 == 0) progress(walked);
+  }
   products->setFilter(filter);
 }
 
@@ -163,7 +192,7 @@ void editUnitsTable() {
     if (pressed == console::key::Ins) {
       if (catalogue::ask(polish("Funkcja uzupełnij tabelę o jednostki;zapisane w Kartotece Produktów"),
                          {"Wykonaj", "Rezygnacja"}) == 1)
-        addUnitsOfProducts(units);
+        addUnitsOfProducts(*console, units);
     } else if (pressed == console::key::Del) {
       if (!onNew && catalogue::ask(polish("Czy usunąć j.m.:") + units[static_cast<std::size_t>(chosen - 1)] + "?",
                                    {"TAK", "NIE"}) == 1)
@@ -191,8 +220,7 @@ const std::vector<std::string>& unitsTable(bool reload) {
 bool saveUnitsTable(const std::vector<std::string>& units) {
   std::vector<std::string> sorted = units;
   std::sort(sorted.begin(), sorted.end());
-  console::Console* console = console::currentConsole();
-  if (console != nullptr) screen::comment(*console, polish("Zapisanie pliku. Proszę czekać..."));
+  std::optional<FileNotice> notice(std::in_place, "Zapisanie pliku. Proszę czekać...");
   session::IniFile file(filePath());
   file.eraseSection(kSection);
   char count[16];
@@ -200,7 +228,7 @@ bool saveUnitsTable(const std::vector<std::string>& units) {
   file.writeString(kSection, "RAZEM", count);
   for (std::size_t i = 0; i < sorted.size(); ++i) file.writeString(kSection, numbered("JM", static_cast<int>(i) + 1), sorted[i]);
   const bool written = file.updateFile();
-  if (console != nullptr) screen::comment(*console, "");
+  notice.reset();
   unitsTable(true);
   return written;
 }

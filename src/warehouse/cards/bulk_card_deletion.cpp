@@ -69,11 +69,7 @@ std::optional<Range> askRange(console::Console& console) {
       return (year >= "2000" && year <= latest) || refuseWith("Błędny rok");
     });
     form.field(13, 15, "K_MAG", textValue("MEMPICMAG"), [] {
-      if (!filled("K_MAG")) return false;
-      std::string code = textValue("K_MAG");
-      const bool accepted = checkWarehouseCode(code);
-      setValue("K_MAG", Value(code));
-      return accepted;
+      return filled("K_MAG") && checkWarehouseCodeIn("K_MAG");
     });
     form.field(14, 15, "K_OD", textValue("MKCPICIND"));
     form.field(15, 15, "K_DO", textValue("MKCPICIND"));

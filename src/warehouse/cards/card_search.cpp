@@ -86,10 +86,8 @@ bool searchCard() {
   CardForm form;
   if (!products) {
     setValue("R_MAGAZYN", Value(std::string(static_cast<std::size_t>(intValue("DL_MG", 3)), ' ')));
-    form.field(layout::kIndexRow, layout::kWarehouseCol, "R_MAGAZYN", textValue("MEMPICMAG"), [] {
-      setValue("R_MAGAZYN", Value(alignedWarehouseCode(textValue("R_MAGAZYN"))));
-      return true;
-    });
+    form.field(layout::kIndexRow, layout::kWarehouseCol, "R_MAGAZYN", textValue("MEMPICMAG"),
+               [] { return checkWarehouseCodeIn("R_MAGAZYN"); });
   }
   form.field(layout::kIndexRow, products ? layout::kIndexCol : layout::kCardIndexCol, "R_SWW", textValue("MKCPICIND"));
   if (!form.read(*console)) return true;

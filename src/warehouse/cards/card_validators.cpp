@@ -107,6 +107,13 @@ bool checkWarehouseCode(std::string& code) {
   return xbase::functions().call("F_MAG1", {Value(code)}).logicalOr(true);
 }
 
+bool checkWarehouseCodeIn(const std::string& buffer) {
+  std::string code = textValue(buffer);
+  const bool accepted = checkWarehouseCode(code);
+  setValue(buffer, Value(code));
+  return accepted;
+}
+
 bool checkStockCardKey(std::string_view warehouse, std::string_view index, bool adding) {
   if (lastKeyWasEsc()) return false;
   table::Table* cards = tableOfAlias("KM");
@@ -169,12 +176,7 @@ void registerCardValidatorFunctions(xbase::FunctionTable& table) {
   const auto adding = [] { return textValue("F") == "D"; };
   table.add("ZNAKIOK", [](Args& a) { return Value(!indexCharacterRefusal(a[0].strOr(""))); }, Reach::Program);
   table.add("F_KA1", [adding](Args&) { return Value(checkProductIndex(textValue("R_SWW"), adding())); }, Reach::Program);
-  table.add("F_KAMAG", [](Args&) {
-    std::string code = textValue("R_MAGAZYN");
-    const bool accepted = checkWarehouseCode(code);
-    setValue("R_MAGAZYN", Value(code));
-    return Value(accepted);
-  }, Reach::Program);
+  table.add("F_KAMAG", [](Args&) { return Value(checkWarehouseCodeIn("R_MAGAZYN")); }, Reach::Program);
   table.add("F_KA4", [](Args& a) {
     return Value(lookUpCardProduct(a.size() < 3 || a[2].isNil()) != ProductLookup::Service);
   }, Reach::Program);

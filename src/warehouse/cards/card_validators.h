@@ -33,6 +33,8 @@ bool checkProductIndex(std::string_view index, bool adding);
 // F_KAMAG: the code right-aligned to the warehouse width; false when the
 // warehouse check of the documents refuses it.
 bool checkWarehouseCode(std::string& code);
+// F_KAMAG on the warehouse code in a buffer (R_MAGAZYN), stored back aligned.
+bool checkWarehouseCodeIn(const std::string& buffer);
 
 // F_KA6: no other stock card of the warehouse and index (none at all
 // while adding).

@@ -9,6 +9,7 @@
 #include "library/currencies/currency_service.h"
 #include "library/output/report_driver.h"
 #include "library/screen/colour_roles.h"
+#include "library/screen/screen_state.h"
 #include "library/screen/table_list.h"
 #include "library/session/session_user.h"
 #include "platform/codepage/pl852.h"
@@ -119,9 +120,19 @@ bool openViewWorkTable(std::optional<WorkTable>& holder) {
   return false;
 }
 
+std::string viewHelpLine(std::string_view ending) {
+  return std::string{static_cast<char>(24), static_cast<char>(25)} +
+         catalogue::polish(std::string(", Home, End, PgUp ,PgDn-przeglądanie") + std::string(ending));
+}
+
 std::optional<std::size_t> browseViewList(WorkTable& work, std::size_t rows, const ViewList& list) {
   console::Console* console = console::currentConsole();
   if (console == nullptr) return std::nullopt;
+  if (!list.helpLine.empty()) {
+    const int row = screen::screenState().menuRow;
+    console->screen().fill(console::Rect{row, 0, row, console::Screen::kCols - 1}, ' ', screen::roleAttr(screen::role::Normal));
+    console->screen().write(row, 0, list.helpLine, screen::roleAttr(screen::role::Normal));
+  }
   table::Table& t = work.table();
   t.zap();
   const int number = t.layout().find("NR");

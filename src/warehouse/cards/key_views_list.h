@@ -39,6 +39,9 @@ struct ViewList {
   // The texts on the bottom of the frame for the row in hand, the rest of
   // the frame's line drawn; none: the frame as it is.
   std::function<std::vector<FrameText>(std::size_t row)> frame;
+  // The keys of the list on the screen's second line (PL852); none: the
+  // line as it is.
+  std::string helpLine;
   // Tab, when set: the list steps aside while it runs and comes back on
   // the same row with the footer it gives (the rows read what it changed).
   std::function<std::vector<std::string>()> onTab;
@@ -104,6 +107,12 @@ std::optional<xbase::Date> postingMonthDay(std::string_view month);
 // "Nie można skasować zbioru roboczego;Prawdopodobnie zbiór używany z
 // innego stanowiska", when another workstation holds it.
 bool openViewWorkTable(std::optional<WorkTable>& holder);
+
+// The help line of a view: the arrows, then ", Home, End, PgUp ,PgDn-
+// przeglądanie" and `ending` (UTF-8) - ", Esc-koniec przeglądania, F9
+// Wydruk" for a list that only shows, ", Esc-koniec, Enter-filtr, F9
+// Wydruk" for one whose Enter filters it. PL852.
+std::string viewHelpLine(std::string_view ending);
 
 // The list of `rows` rows; the row chosen with Enter, none after Esc.
 std::optional<std::size_t> browseViewList(WorkTable& work, std::size_t rows, const ViewList& list);

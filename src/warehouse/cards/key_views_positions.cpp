@@ -9,6 +9,7 @@
 #include "library/output/report_driver.h"
 #include "library/screen/alert.h"
 #include "library/screen/buttons.h"
+#include "library/session/report_layout.h"
 #include "platform/console/keys.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/numbers.h"
@@ -129,6 +130,14 @@ std::string lineOf(const CardPosition& row, const PositionFilter& filter, bool p
   const std::string none(kQuantityWidth, ' ');
   return leadOf(row, filter, productCard) + (pricesHidden() ? std::string(kPriceWidth, ' ') : priceColumn(row.price)) +
          " " + (receipt ? quantityColumn(row.quantity) : none) + " " + (receipt ? none : quantityColumn(row.quantity));
+}
+
+// The list's heading over the columns of lineOf.
+std::string headingOf(const PositionFilter& filter, bool productCard) {
+  const std::string lead = std::string(productCard ? "MAG." : "") + "M-C  " + (filter.byUpdate ? "DAT.AKT." : "DAT.DOK.") +
+                           " DOKUMENT       " + (filter.receiver ? "ODBIORCA" : "KONTRAHENT");
+  return padded(lead, leadOf(CardPosition{}, filter, productCard).size()) + session::padLeft("CENA", kPriceWidth) + " " +
+         session::padLeft(polish("PRZYCHÓD"), kQuantityWidth) + " " + session::padLeft(polish("ROZCHÓD"), kQuantityWidth);
 }
 
 // The filter dialog; false after Esc.
@@ -289,8 +298,8 @@ void showCardPositions(char set) {
     }
     ViewList list;
     list.title = v.title + (v.filter.byUpdate ? " wg daty aktualizacji" : " wg daty dokumentu   ");
-    list.heading = polish(std::string(productCard ? "MAG." : "") + "M-C  " + (v.filter.byUpdate ? "DAT.AKT." : "DAT.DOK.") +
-                          " DOKUMENT      " + (v.filter.receiver ? "ODBIORCA  " : "KONTRAHENT"));
+    list.heading = headingOf(v.filter, productCard);
+    list.helpLine = viewHelpLine(", Esc-koniec, Enter-filtr, F9 Wydruk");
     list.footer = inScope();
     list.reportName = v.title;
     list.reportSuffix = "KL4W";

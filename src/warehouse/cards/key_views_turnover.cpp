@@ -76,22 +76,15 @@ std::string setTitle(char set) {
   return set == 'A' ? " z archiwum" : set == 'D' ? " z dokumentów roboczych" : " z obrotów";
 }
 
-// Shows the rows; F9 prints them under the suffix; Tab, when given,
-// changes the unit.
-// The frame shows `frame` for every row when it is given.
-void list(std::size_t rows, const std::string& heading, const std::string& suffix,
-          const std::function<std::string(std::size_t)>& line,
-          std::function<std::vector<std::string>()> onTab = {}, const std::string& frame = {}) {
+// Shows the rows under the view's titles with the heading given (UTF-8);
+// F9 prints them under the list's report suffix; Tab, when given, changes
+// the unit.
+void list(std::size_t rows, ViewList shown) {
   std::optional<WorkTable> work;
   if (!openViewWorkTable(work)) return;
-  ViewList shown;
   shown.title = polish(view().title + view().subtitle);
-  shown.heading = polish(heading);
+  shown.heading = polish(shown.heading);
   shown.reportName = shown.title;
-  shown.reportSuffix = suffix;
-  shown.line = line;
-  shown.onTab = std::move(onTab);
-  if (!frame.empty()) shown.frame = [frame](std::size_t) { return std::vector<FrameText>{{1, frame}}; };
   while (browseViewList(*work, rows, shown)) {
   }
 }
@@ -215,11 +208,17 @@ void showContractorTurnover(char set) {
     chooseViewUnit(unit);
     return std::vector<std::string>{unitFooter(unit)};
   };
+  const std::string frame = " " + padded(baseCurrencyName(), 20) + " ";
   list(v.contractors.size(),
-       std::string(" KONTRAHENT      DATA     ") + (productCard ? "MAG " : "") + "DOKUMENT        ILOŚĆ        CENA     WARTOŚĆ",
-       "KL3KAW",
-       [productCard, &unit](std::size_t row) { return contractorLine(view().contractors[row], productCard, unit.factor); },
-       std::move(onTab), " " + padded(baseCurrencyName(), 20) + " ");
+       {.heading = std::string(" KONTRAHENT      DATA     ") + (productCard ? "MAG " : "") +
+                   "DOKUMENT        ILOŚĆ        CENA     WARTOŚĆ",
+        .reportSuffix = "KL3KAW",
+        .line = [productCard, &unit](std::size_t row) {
+          return contractorLine(view().contractors[row], productCard, unit.factor);
+        },
+        .frame = [frame](std::size_t) { return std::vector<FrameText>{{1, frame}}; },
+        .helpLine = viewHelpLine(", Esc-koniec przeglądania, F9 Wydruk"),
+        .onTab = std::move(onTab)});
 }
 
 void showCustomerValues(char set) {
@@ -241,8 +240,9 @@ void showCustomerValues(char set) {
     r.value = inBaseCurrency(documentValue(priced, decimals), r.date);
     v.documents.push_back(std::move(r));
   });
-  list(v.documents.size(), "  MAG.  DOK. NR DOKUM.  DATA DOK.      WARTOŚĆ", "KL3W",
-       [](std::size_t row) { return documentLine(view().documents[row]); });
+  list(v.documents.size(), {.heading = "  MAG.  DOK. NR DOKUM.  DATA DOK.      WARTOŚĆ",
+                            .reportSuffix = "KL3W",
+                            .line = [](std::size_t row) { return documentLine(view().documents[row]); }});
 }
 
 void showCustomerGoods(char set) {
@@ -269,8 +269,9 @@ void showCustomerGoods(char set) {
   });
   v.goods.clear();
   for (auto& [key, row] : merged) v.goods.push_back(std::move(row));
-  list(v.goods.size(), "  Data dok.Indeks       Nazwa                          Przychody   Rozchody", "KL6W",
-       [](std::size_t row) { return goodsLine(view().goods[row]); });
+  list(v.goods.size(), {.heading = "  Data dok.Indeks       Nazwa                          Przychody   Rozchody",
+                        .reportSuffix = "KL6W",
+                        .line = [](std::size_t row) { return goodsLine(view().goods[row]); }});
 }
 
 void registerTurnoverViewFunctions(xbase::FunctionTable& table) {

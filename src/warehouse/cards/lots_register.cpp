@@ -116,17 +116,6 @@ void paintFrame() {
   screen.write(kTitlesRow, 2, padded(lotViewTitles(view(), style(), trimmed(product().unitOfMeasure)), 76), attr);
 }
 
-// The delivery unit a new lot starts with: the base unit, or the second
-// (third) one when MKC_DJM asks for it and it is set with a factor.
-std::pair<std::string, double> defaultDeliveryUnit(const ProductCard& p) {
-  const int chosen = intValue("MKC_DJM", 1);
-  if (chosen == 2 || chosen == 3) {
-    const auto at = static_cast<std::size_t>(chosen - 2);
-    if (!trimmed(p.otherUnits[at]).empty() && p.otherFactors[at] != 0) return {p.otherUnits[at], p.otherFactors[at]};
-  }
-  return {p.unitOfMeasure, 1};
-}
-
 // US_KMP.
 void prepareBuffers(bool adding) {
   Lot lot = adding ? Lot{} : currentLot();
@@ -139,7 +128,9 @@ void prepareBuffers(bool adding) {
     lot.location = std::string(6, ' ');
     lot.orderInfo = std::string(15, ' ');
     lot.invoice = std::string(14, ' ');
-    std::tie(lot.entryUnit, lot.unitFactor) = defaultDeliveryUnit(product());
+    const ProductUnit unit = defaultEntryUnit(product());
+    lot.entryUnit = unit.unit;
+    lot.unitFactor = unit.factor;
   }
   const bool inUnit = unitsInUse() && lot.unitFactor != 0;
   setValue("K_NRKOL", Value(adding ? std::string(kLotNumberWidth, ' ') : lot.number));

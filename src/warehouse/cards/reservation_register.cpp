@@ -28,6 +28,7 @@
 #include "platform/xbase/rounding.h"
 #include "warehouse/cards/caller_keys.h"
 #include "warehouse/cards/card_form_fields.h"
+#include "warehouse/cards/card_forms.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/reservation_rules.h"
 #include "warehouse/cards/reservations.h"
@@ -96,19 +97,35 @@ double inEntryUnit(const Reservation& r) {
   return r.unitFactor == 0 ? 0 : xbase::xround(r.quantity / r.unitFactor, 4);
 }
 
-std::string fieldOf(int tableNumber, int order, const std::string& key, const char* field) {
+// `read` over the record of the key in the table's order; the table's
+// order and record, and the work area, are put back.
+template <class Read>
+void atRecord(int tableNumber, int order, const std::string& key, Read read) {
   table::Table* t = catalogue::openedTable(tableNumber);
-  if (t == nullptr) return {};
+  if (t == nullptr) return;
   const table::SavedAreaState kept(areas());
-  const int at = t->layout().find(field);
   const std::uint32_t recno = t->recno();
   const int previousOrder = t->order();
   t->setOrder(order);
-  const bool found = at >= 0 && t->seek(Value(key));
-  std::string value = found ? std::string(t->field(at).strOr("")) : std::string();
+  if (t->seek(Value(key))) read(*t);
   t->setOrder(previousOrder);
   t->goTo(recno);
+}
+
+std::string fieldOf(int tableNumber, int order, const std::string& key, const char* field) {
+  std::string value;
+  atRecord(tableNumber, order, key, [&](table::Table& t) {
+    if (const int at = t.layout().find(field); at >= 0) value = std::string(t.field(at).strOr(""));
+  });
   return value;
+}
+
+// The product card of the index; a blank one when there is none.
+ProductCard productOf(const std::string& index) {
+  ProductCard product;
+  atRecord(kProductsTable, 1, index,
+           [&](table::Table& t) { product = catalogue::RecordMap<ProductCard>(t.layout()).read(t); });
+  return product;
 }
 
 std::string customerName(const std::string& customer) {
@@ -226,8 +243,10 @@ void prepareBuffers(bool adding) {
     r.term = r.date.plusDays(intValue("MKCDATAREZ", 0));
     r.user = session::UserSession::current().user.number;
     r.remarks = std::string(30, ' ');
-    r.entryUnit = trimmed(fieldOf(kProductsTable, 1, r.index, "JEDNMIARY"));
-    r.unitFactor = 1;
+    const ProductCard product = productOf(r.index);
+    const ProductUnit unit = unitsInUse() ? defaultEntryUnit(product) : ProductUnit{product.unitOfMeasure, 1};
+    r.entryUnit = trimmed(unit.unit);
+    r.unitFactor = unit.factor;
   } else if (!unitsInUse() || r.unitFactor == 0) {
     r.unitFactor = 1;
   }
@@ -647,8 +666,9 @@ void registerReservationRegisterFunctions(xbase::FunctionTable& table) {
   table.add("STR_KMR", [](Args&) {
     Value* labels = memvars().find("AM_K");
     if (labels == nullptr || !labels->isArray() || labels->array().size() < 10) return Value();
-    for (int entry : {screen::entry::Search, screen::entry::Next, screen::entry::Previous, screen::entry::Group})
-      labels->array()[static_cast<std::size_t>(entry - 1)] = Value(0);
+    std::vector<int> hidden{screen::entry::Search, screen::entry::Next, screen::entry::Previous, screen::entry::Group};
+    if (!userRight(4)) hidden.insert(hidden.end(), {screen::entry::Add, screen::entry::Update, screen::entry::Delete});
+    for (int entry : hidden) labels->array()[static_cast<std::size_t>(entry - 1)] = Value(0);
     return Value();
   }, Reach::Program);
   for (const char* name : {"SZUKKMR", "GRUPKMR"}) table.add(name, [](Args&) { return Value(); }, Reach::Program);

@@ -77,11 +77,7 @@ void readStockCardForm(console::Console& console, bool adding) {
   paintCard(console);
   CardForm form;
   form.field(at::kIndexRow, at::kWarehouseCol, "R_MAGAZYN", textValue("MEMPICMAG"), [] {
-    if (!filled("R_MAGAZYN")) return false;
-    std::string code = textValue("R_MAGAZYN");
-    const bool accepted = checkWarehouseCode(code);
-    setValue("R_MAGAZYN", Value(code));
-    return accepted;
+    return filled("R_MAGAZYN") && checkWarehouseCodeIn("R_MAGAZYN");
   }, [key] { return key; });
   form.field(at::kIndexRow, at::kCardIndexCol, "R_SWW", textValue("MKCPICIND"), [adding] {
     if (!filled("R_SWW") || !checkStockCardIndex(adding) ||

@@ -42,6 +42,16 @@ std::vector<ProductUnit> productUnits(const std::string& base, const std::string
   return units;
 }
 
+ProductUnit defaultEntryUnit(const ProductCard& product) {
+  const int chosen = intValue("MKC_DJM", 1);
+  if (chosen == 2 || chosen == 3) {
+    const auto at = static_cast<std::size_t>(chosen - 2);
+    if (!catalogue::trimmed(product.otherUnits[at]).empty() && product.otherFactors[at] != 0)
+      return {product.otherUnits[at], product.otherFactors[at]};
+  }
+  return {product.unitOfMeasure, 1};
+}
+
 std::optional<double> factorOfUnit(const std::vector<ProductUnit>& units, std::string_view unit) {
   const std::string sought = catalogue::rightTrimmed(unit);
   for (const ProductUnit& u : units)

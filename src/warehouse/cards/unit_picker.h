@@ -20,6 +20,8 @@ class FunctionTable;
 
 namespace gm::cards {
 
+struct ProductCard;
+
 struct ProductUnit {
   std::string unit;
   double factor = 1;
@@ -29,6 +31,11 @@ struct ProductUnit {
 // The units offered, in the order base, second, third.
 std::vector<ProductUnit> productUnits(const std::string& base, const std::string& second, double secondFactor,
                                       const std::string& third, double thirdFactor);
+
+// The unit a new lot, reservation or document position of the product
+// starts in: the base unit with factor 1, or the second (third) one when
+// MKC_DJM is 2 (3) and that unit is named with a factor other than 0.
+ProductUnit defaultEntryUnit(const ProductCard& product);
 
 // The factor of the unit (compared without trailing blanks); none when it
 // is none of the product's.

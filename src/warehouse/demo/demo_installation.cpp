@@ -5,6 +5,7 @@
 
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/open_api.h"
+#include "library/catalogue/system_tables.h"
 #include "library/customers/customer_record.h"
 #include "library/customers/customer_tables.h"
 #include "library/session/ini_file.h"
@@ -21,6 +22,7 @@
 #include "platform/xbase/mem_file.h"
 #include "platform/xbase/serialise.h"
 #include "warehouse/demo/demo_documents.h"
+#include "warehouse/demo/demo_forms.h"
 #include "warehouse/demo/demo_periods.h"
 #include "warehouse/demo/demo_registers.h"
 #include "warehouse/demo/demo_session.h"
@@ -46,11 +48,13 @@ constexpr const char* kClasses[] = {"00_MAG", "04_BA0", "05_BA1", "05_BA2", "05_
 constexpr int kWarehouseTables[] = {70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85,
                                     86, 89, 90, 18, 48, 54, 57, 108, 247};
 // The suite's contact persons and sales teams, kept and indexed with the
-// customers.
-constexpr int kCustomerSideTables[] = {17, 19};
+// customers; the customers' projects and their NIP checks (the customer
+// register's Ctrl+F8, Ctrl+F9).
+constexpr int kCustomerSideTables[] = {17, 19, 302, 303};
 // The demo's printer: a text printer writing into a file of the
-// installation, with a driver that sends no control codes.
-constexpr const char* kPrintFile = "/DRUKARKA.TXT";
+// installation (named from its root, so that a copy of the installation
+// prints into its own folder), with a driver that sends no control codes.
+constexpr const char* kPrintFile = "DRUKARKA.TXT";
 constexpr const char* kPrinterDriver = "TEKST";
 constexpr const char* kDriverFile =
     "1,2,3,4,5,6\r\nnazwa,opis,init,reset,nowa linia,nowa strona\r\nTEKST,Wydruk do pliku,,,13 10,12\r\n";
@@ -101,13 +105,12 @@ const std::string kNoPrintRights(26, '0');
 // The printer list every user starts with (the installation's value of
 // PRINTERS, which a user's own list replaces), and the driver it names.
 bool writePrinter(const std::string& base) {
-  const std::string printFile = base + kPrintFile;
-  if (native::replaceFileAtomically(printFile, "") != 0 ||
+  if (native::replaceFileAtomically(base + "/" + kPrintFile, "") != 0 ||
       native::replaceFileAtomically(base + "/QD/INSTAL/PRINTERS.CFG", kDriverFile) != 0)
     return false;
   output::PrinterRecord printer;
   printer.kind = output::PrinterKind::RawText;
-  printer.target = printFile;
+  printer.target = std::string("\\") + kPrintFile;
   printer.listName = "DRUKARKA DO PLIKU";
   printer.driver = kPrinterDriver;
   session::IniFile values(session::ParameterStore::current().filePath(session::kValuesFile));
@@ -260,6 +263,11 @@ std::optional<DemoInstallation> makeDemoInstallation(const std::string& root, co
     if (catalogue::openTable(number, "APE")) catalogue::closeTable(number);
     else made.tablesNotCreated.push_back(number);
   }
+  const catalogue::ClassDirectories& classes = catalogue::catalogueState().classDirectories;
+  if (printsIntoFile &&
+      !writeDemoForms(classes.directoryOf("ZR_FMG"), classes.directoryOf("ZR_FFA"), catalogue::installDirectory()))
+    return std::nullopt;
+  if (!writeDemoHelp()) return std::nullopt;
   if (size.products > 0)
     made.data = writeDemoData(size, xbase::today(), session::userNumberText("0"), clerks);
   if (made.data && makesDemoActivity(size)) writeDemoActivity(base, size.warehouses, parameters, made);

@@ -6,9 +6,10 @@
 // store, one department with one data set for the module ("DANE/F01"), the
 // module's parameter files, on request a text printer writing into DRUKARKA.TXT of
 // the chosen directory (the printer list of every user who has none of his
-// own), and the warehouse and customer tables created by the catalogue
-// itself; on request the demo data of a chosen size (demo_data.h)
-// in the data set.
+// own) with a form for every print (demo_forms.h), the help table, and the
+// warehouse and customer tables created by the catalogue itself - with the
+// customers' projects and NIP checks; on request the demo data of a chosen
+// size (demo_data.h) in the data set.
 //
 // Runs in the current context (it points the catalogue's path root at the
 // chosen directory); nothing is asked (the dialog port may be absent).
@@ -47,8 +48,8 @@ struct DemoInstallation {
 };
 
 // Whether the users may print, into the file printer of the installation
-// (what `gm --make-demo` makes), or print nowhere (test fixtures, which set
-// up their own printing).
+// on the installation's forms (what `gm --make-demo` makes), or print
+// nowhere (test fixtures, which set up their own printing and forms).
 enum class DemoPrinting { None, IntoFile };
 
 // Whether data of this size gets, beside its bulk data, the customers, the

@@ -26,6 +26,8 @@ using enum DocumentKind;
 using namespace panel;
 using xbase::Value;
 
+constexpr std::string_view kSignPrompt = "+ Przychód/Rozchód -";
+
 bool is(std::optional<DocumentKind> kind, std::initializer_list<DocumentKind> kinds) {
   return kind && std::ranges::find(kinds, *kind) != kinds.end();
 }
@@ -52,7 +54,18 @@ void addKeyFields(EntryForm& form, std::optional<DocumentKind> kind) {
   if (!limit.any() || trimmed(limit.warehouse).empty())
     form.field(kWarehouseRow, kValueCol + 2, "R_MAGAZYN").valid([] { return checkWarehouseField("R_MAGAZYN"); });
   if (kind == IN) {
-    form.field(kDocumentRow, kValueCol + 2, "R_PRZYROZ", "!").valid(checkInventorySign);
+    // The prompt stands where the number follows, until the sign is given.
+    const auto prompt = [](std::string_view text) { put(kDocumentRow, kValueCol + 4, fit(text, polish(kSignPrompt).size())); };
+    form.field(kDocumentRow, kValueCol + 2, "R_PRZYROZ", "!")
+        .when([prompt] {
+          prompt(polish(kSignPrompt));
+          return true;
+        })
+        .valid([prompt] {
+          if (!checkInventorySign()) return false;
+          prompt("");
+          return true;
+        });
   }
   add(form, kDocumentRow, kValueCol + 4, "R_NRDOK", "NRDOK", "@!");
   form.valid(checkNumber);

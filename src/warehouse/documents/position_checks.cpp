@@ -11,6 +11,7 @@
 #include "platform/xbase/numbers.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/lot_code.h"
+#include "warehouse/cards/unit_picker.h"
 #include "warehouse/documents/barcode_entry.h"
 #include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/entry_form.h"
@@ -75,17 +76,10 @@ void takeProduct(const cards::ProductCard& card) {
   setValue("R_JMIAR", Value(catalogue::padded(card.unitOfMeasure, 6)));
   const bool units = switchOn("MKC_JM") && currentKind() != PC;
   if (units && !trimmedValue("R_JEDNW").empty()) return;
-  const double choice = numberValue("MKC_DJM", 1);
-  if (units && !updating() && (choice == 2 || choice == 3)) {
-    const std::size_t other = choice == 2 ? 0 : 1;
-    if (card.otherFactors[other] != 0 && !trimmed(card.otherUnits[other]).empty()) {
-      setValue("R_JEDNW", Value(card.otherUnits[other]));
-      setValue("R_PRZEL_JM", Value(card.otherFactors[other]));
-      return;
-    }
-  }
-  setValue("R_JEDNW", Value(card.unitOfMeasure));
-  setValue("R_PRZEL_JM", Value(1));
+  const cards::ProductUnit unit =
+      units && !updating() ? cards::defaultEntryUnit(card) : cards::ProductUnit{card.unitOfMeasure, 1};
+  setValue("R_JEDNW", Value(unit.unit));
+  setValue("R_PRZEL_JM", Value(unit.factor));
 }
 
 // The maximum purchase price of a receipt by MKCCNZA: "!" the stock card's

@@ -19,7 +19,7 @@ void ParameterPage::writeStored(int row, int col, std::string_view text) {
 
 void ParameterPage::pageMark(int number, int hintCol, std::string_view hint) {
   const std::string mark = "Str." + std::to_string(number);
-  write(4, 78 - static_cast<int>(mark.size()), mark);
+  write(4, 79 - static_cast<int>(mark.size()), mark);  // "Str.9" at 74, "Str.10" at 73
   write(23, hintCol, hint);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/console/console.h"
 #include "platform/table/area_scope.h"
 #include "platform/table/work_areas.h"
+#include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/price_pictures.h"
@@ -56,15 +57,14 @@ void declareDefaults() {
   const std::string kind = sessionText("WYB_DOK", "**");
   const std::string code = kind == "**" ? "  " : kind;
   assignPublic("F_WYR", Value(sessionText("T_WYR", " ")));
-  assignPublic("F_MAG_O", Value(sessionText("T_MAGAZYN", "   ")));
-  assignPublic("F_MAG_D", Value(blanks(3)));
+  for (const char* name : {"F_MAG_O", "F_MAG_D"}) assignPublic(name, Value(sessionText("T_MAGAZYN", "   ")));
   assignPublic("F_RODZD", Value(documents::KindSymbols::fromSession().symbolOf(code)));
   assignPublic("F_PRZ", Value(signOfKind(code)));
   for (const char* name : {"F_DAT_O", "F_DAT_D", "F_DATW_O", "F_DATW_D"}) assignPublic(name, Value(xbase::Date()));
   assignPublic("MSWW", Value(std::string(20, '?')));
   assignPublic("CNRZLMAS", Value(std::string(14, '?')));
   assignPublic("NUMJM", Value(1));
-  assignPublic("DATAOST", Value(xbase::Date()));
+  assignPublic("DATAOST", Value(xbase::today().plusDays(-90)));
   const std::string month = sessionText("MC", "0001");
   assignPublic("CMCPOCZ", Value(month.substr(0, 2) + "01"));
   for (const char* name : {"BEZWZ", "BEZPZ", "BEZPW", "LWARTB"}) assignPublic(name, Value(true));

@@ -88,10 +88,13 @@ TEST(DemoInstallationTest, GivesEveryUserPrintingIntoAFile) {
     ASSERT_TRUE(printers.isArray() && printers.array().size() == 1) << user.identifier;
     const output::PrinterRecord printer = output::PrinterRecord::fromValue(printers.array().front());
     EXPECT_EQ(printer.kind, output::PrinterKind::RawText);
-    EXPECT_EQ(printer.target, native::absolutePath(root.path()) + "/DRUKARKA.TXT");
+    EXPECT_EQ(printer.target, "\\DRUKARKA.TXT") << "named from the installation's root";
   }
   EXPECT_TRUE(native::fileExists(root.file("DRUKARKA.TXT")));
   EXPECT_TRUE(native::fileExists(root.file("QD/INSTAL/PRINTERS.CFG")));
+  for (const char* form : {"DANE/F01/{W1form.mem", "DANE/F01/{PZform.DBF", "DANE/F01/{sww14.mem", "DANE/F01/{DokWZ14.DBF",
+                           "DANE/F01/{PTform.mem", "DANE/F01/{adres1.mem", "DANE/F01/{ZGODA.mem", "QD/INSTAL/{wenip.mem"})
+    EXPECT_TRUE(native::fileExists(root.file(form))) << form;
 }
 
 }  // namespace

@@ -169,9 +169,17 @@ TEST_F(ServiceOrdersTest, TransferNumberTakenOnEitherSideIsRefused) {
   DocumentHeader received;
   received.key = {"M", "  1", "MM", "+", "MM/8", "M", "  4"};
   set.document(DocumentSet::Approved, received);
-  EXPECT_TRUE(serviceTransferNumberRefusal("  4", "  1", "MM/7")) << "the key the header is written under";
-  EXPECT_TRUE(serviceTransferNumberRefusal("  4", "  1", "MM/8"));
-  EXPECT_FALSE(serviceTransferNumberRefusal("  4", "  1", "MM/9"));
+  DocumentHeader approvedIssue;
+  approvedIssue.key = {"M", "  4", "MM", "-", "MM/6", "M", "  1"};
+  set.document(DocumentSet::Approved, approvedIssue);
+  EXPECT_FALSE(serviceTransferNumberFree("  4", "  1", "MM/7")) << "the key the header is written under";
+  EXPECT_FALSE(serviceTransferNumberFree("  4", "  1", "MM/8"));
+  EXPECT_FALSE(serviceTransferNumberFree("  4", "  1", "MM/6"));
+  ASSERT_EQ(set.dialogs().shown.size(), 3u);
+  for (const std::string& shown : set.dialogs().shown) EXPECT_EQ(shown, catalogue::polish("Jest już taki nr dokumentu"));
+  EXPECT_TRUE(serviceTransferNumberFree("  4", "  1", "MM/9"));
+  EXPECT_FALSE(serviceTransferNumberFree("  4", "  1", "  "));
+  EXPECT_EQ(set.dialogs().shown.back(), catalogue::polish("Nr dokumentu musi być wypełniony"));
 }
 
 using PartLines = std::vector<std::pair<std::string, double>>;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "library/catalogue/host_path.h"
+#include "library/catalogue/system_tables.h"
 #include "library/screen/colour_roles.h"
 #include "library/session/data_set.h"
 #include "platform/native/directories.h"
@@ -29,6 +30,7 @@
 #include "warehouse/cards/card_removal.h"
 #include "warehouse/documents/user_level.h"
 #include "warehouse/module/card_menus.h"
+#include "warehouse/documents/collector_file.h"
 #include "warehouse/periods/stocktaking/collector_counts.h"
 #include "warehouse/periods/stocktaking/count_register.h"
 
@@ -259,7 +261,7 @@ TEST_F(CountEntryTest, CountsFromADataCollectorReplaceOrAddToTheCountsOfTheWareh
   second.cards.warehouse = "  2";
   selectCards(second);
   const std::vector<std::vector<std::string>> file =
-      collectorRecords("111,3\r\n222, 4.5\r\n999,1\r\n\r\n111,7\r\n333,2\r\n");
+      documents::collectorRecords("111,3\r\n222, 4.5\r\n999,1\r\n\r\n111,7\r\n333,2\r\n");
   ASSERT_EQ(file.size(), 5u) << "a blank line does not end the reading";
   // Replaced, A1 twice: its last count; then added to those.
   const struct {
@@ -290,7 +292,7 @@ TEST(CollectorRecordsTest, LinesAreSplitAtCommasIntoTrimmedFields) {
       {"a,1\r\n   \r\nb,2\r\n", {{"a", "1"}, {"b", "2"}}},
       {"", {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(collectorRecords(c.text), c.records) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(documents::collectorRecords(c.text), c.records) << c.text;
 }
 
 TEST_F(CountEntryTest, ACardAddedDuringCountingGetsItsWarehouseCardOnlyWhenTheRowIsWritten) {
@@ -565,7 +567,7 @@ TEST_F(CountEntryTest, ACloseOfAWarehouseWithoutRowsSaysSoAndWritesNoProtocol) {
   EXPECT_TRUE(std::ranges::any_of(set.dialogs().shown, [](const std::string& text) {
     return text == catalogue::polish("Brak kartotek zaznaczonych do tego remanentu w magazynie   2");
   }));
-  EXPECT_FALSE(native::fileExists(set.file("inwrap.prn")));
+  EXPECT_FALSE(native::fileExists(catalogue::hostFile(catalogue::installDirectory(), "inwrap.prn")));
   EXPECT_EQ(rows().size(), 1u);
 }
 
@@ -576,8 +578,8 @@ TEST_F(CountEntryTest, ANewStocktakingKeepsItsBarcodeChoice) {
   keys({key::Enter});
   type("Kody");
   keys({key::Enter});
-  type("T");  // " wg Kodu paskowego"
-  keys({key::Enter, key::Esc, key::Esc, key::Esc, key::Esc});
+  keys({key::Space});  // " wg Kodu paskowego"
+  keys({key::Enter, key::Esc, key::Esc, key::Esc});  // the box, the round, the menus
   warehouse::processingLauncher(console_, {false, 0, 3, 2});
   const std::vector<NumberEntry> all = entries();
   ASSERT_EQ(all.size(), 1u);
@@ -591,10 +593,12 @@ TEST_F(CountEntryTest, TheCancelOfOneStocktakingPicksItFromTheList) {
   card("  1", "A1", 10, 40, 4);
   select("  1");
   documents::logInWithLevel('1');
-  set.dialogs().answers = {2};  // "Wybór remanentu"
   keys({'3', key::Enter, '3', key::Enter});  // "3 Inwentaryzacja", "3 Rezygnacja z inwentaryzacji"
+  keys({key::Enter});  // "Wybór remanentu", the choice it starts on
   keys({key::Enter});  // the stocktaking picked
-  keys({key::Enter, key::Enter, key::Enter});  // every warehouse and index
+  keys({key::Enter, key::Enter});  // the whole warehouse
+  type("1");
+  keys({key::Enter});
   type("T");
   keys({key::Enter, key::Esc, key::Esc, key::Esc});
   warehouse::processingLauncher(console_, {false, 0, 3, 2});

@@ -164,9 +164,9 @@ TEST_F(StocktakingReportTest, TheCountSheetStartsEachWarehouseOnAPageNumberedFro
   selectCards(second);
   keys({key::Enter, key::Enter});
   entry(5);
-  keys({key::Enter, key::Enter});  // without the book quantity and the extra lines
-  entry(2);             // "Bez ceny"
-  entry(1);             // by warehouse and index
+  // The options: no book quantity, the price list opened for "Bez ceny", no
+  // extra lines, by warehouse and index, OK.
+  keys({key::Enter, key::Space, key::Down, key::Enter, key::Enter, key::Enter, key::Enter, key::Enter});
   const std::vector<std::string> lines = print();
   EXPECT_EQ(containing(lines, "ARKUSZ SPISU Z NATURY").size(), 1u);
   const auto entriesNumbered = [&lines](const char* number) {
@@ -199,13 +199,11 @@ TEST_F(StocktakingReportTest, TheCountSheetByLocationPutsEachLocationOnItsPageAn
   }
   keys({key::Enter, key::Enter});
   entry(5);
-  keys({key::Enter});
-  report_.type("T");  // the extra lines, then the first of them
-  report_.type("Spisujacy: ....");
+  keys({key::Enter, key::Enter, key::Space, key::Enter});  // the card's price, the extra lines' box
+  report_.type("Spisujacy: ....");                        // the first of them
   keys({key::Enter, key::Enter, key::Enter, key::Enter, key::Enter});
-  entry(1);
-  entry(2);  // by location
-  report_.type("T");  // each location on a new page
+  keys({key::Space, key::Down, key::Enter, key::Enter});  // by location
+  keys({key::Space, key::Enter, key::Enter});             // each location on a new page, OK
   const std::vector<std::string> lines = print();
   EXPECT_EQ(containing(lines, "Lokalizacja:R1").size(), 1u);
   EXPECT_EQ(containing(lines, "Lokalizacja:R2").size(), 1u);

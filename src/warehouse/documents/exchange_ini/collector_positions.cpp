@@ -12,6 +12,7 @@
 #include "platform/xbase/numbers.h"
 #include "platform/xbase/whole_number.h"
 #include "warehouse/cards/card_store.h"
+#include "warehouse/documents/collector_file.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/document_kind.h"
 #include "warehouse/documents/document_tables.h"
@@ -21,7 +22,6 @@
 #include "warehouse/documents/exchange_ini/imported_products.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/tools/position_edit.h"
-#include "warehouse/periods/stocktaking/collector_counts.h"
 
 namespace gm::documents {
 namespace {
@@ -69,9 +69,9 @@ void addFromCollector() {
     return;
   const RegisterKeysOff keysOff;
   const DocumentHeader header = currentRecord<DocumentHeader>(*headers);
-  const std::optional<stocktaking::CollectorFile> file = stocktaking::chosenCollectorFile();
+  const std::optional<CollectorFile> file = chosenCollectorFile(".txt");
   if (!file) return;
-  const std::vector<std::vector<std::string>> records = stocktaking::collectorRecords(file->text);
+  const std::vector<std::vector<std::string>> records = collectorRecords(file->text);
   // Every question is answered and every line checked before the
   // document is held; the positions are numbered once it is.
   LineUnits units;
@@ -95,7 +95,7 @@ void addFromCollector() {
   if (!edit.commit()) {
     catalogue::ask(polish("Nie dopisano pozycji"), {});
   } else {
-    stocktaking::markCollectorFileRead(*file);
+    markCollectorFileRead(*file);
     if (made.skipped > 0) catalogue::ask(polish("Pominięto pozycji: ") + std::to_string(made.skipped), {});
     if (!made.refused.empty()) {
       std::string listed = polish("Nie dopisano wierszy:");

@@ -289,6 +289,7 @@ void runGenerationDialogs() {
 
 void registerGenerationFunctions(xbase::FunctionTable& table) {
   registerExternalDocumentsMenu(table);
+  registerDocumentKeyCheck(table);
   using xbase::Args;
   table.add("GEN_DOK", [](Args&) {
     runGenerationDialogs();

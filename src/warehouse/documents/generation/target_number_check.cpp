@@ -2,8 +2,10 @@
 
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/text_utilities.h"
+#include "platform/xbase/functions.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/document_tables.h"
+#include "warehouse/documents/header_checks.h"
 #include "warehouse/documents/number_text.h"
 
 namespace gm::documents {
@@ -34,6 +36,30 @@ std::optional<std::string> targetNumberRefusal(const DocumentKey& key, bool othe
   if (used(DocumentSet::Approved, keyWithSign(key, twoSided ? '-' : sign)))
     return polish("Taki nr dokumentu już jest zatwierdzony");
   return std::nullopt;
+}
+
+bool documentKeyFree(const DocumentKey& key) {
+  const std::string prefix = keyUpToNumber(key);
+  if (!used(DocumentSet::Working, prefix) && !used(DocumentSet::Approved, prefix)) return true;
+  return refuse(polish("Jest już taki nr dokumentu"));
+}
+
+void registerDocumentKeyCheck(xbase::FunctionTable& table) {
+  table.add("KONTR_NRDOK", [](xbase::Args& a) {
+    const std::string text(a[0].strOr(""));
+    auto part = [&text, at = std::size_t{0}](std::size_t width) mutable {
+      const std::string piece = at < text.size() ? text.substr(at, width) : std::string();
+      at += width;
+      return piece;
+    };
+    DocumentKey key;
+    key.unit = part(kUnitWidth);
+    key.warehouse = part(kWarehouseWidth);
+    key.kind = part(kKindWidth);
+    key.sign = part(kSignWidth);
+    key.number = part(kNumberWidth);
+    return xbase::Value(documentKeyFree(key));
+  }, xbase::Reach::Program);
 }
 
 }  // namespace gm::documents

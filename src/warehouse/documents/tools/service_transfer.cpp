@@ -1,5 +1,6 @@
 #include "warehouse/documents/tools/service_transfer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -87,10 +88,8 @@ std::optional<std::pair<std::string, xbase::Date>> askNumberAndDate(console::Con
   std::vector<std::unique_ptr<screen::FormField>> fields;
   fields.push_back(field(number, 0, "Nr dokumentu:", "N_NRDOK", "@!"));
   fields.push_back(field(date, 1, "Data:        ", "N_DATA", ""));
-  fields[0]->get->setValid([&w](console::Get& get) {
-    const auto refusal = serviceTransferNumberRefusal(w.issuing, w.receiving, get.value().strOr(""));
-    return refusal ? refuse(*refusal) : true;
-  });
+  fields[0]->get->setValid(
+      [&w](console::Get& get) { return serviceTransferNumberFree(w.issuing, w.receiving, get.value().strOr("")); });
   fields[1]->get->setValid([](console::Get& get) { return get.value().isDate() && !get.value().date().empty(); });
   if (!read(console, " Dokument MM;Magazyn wyda:" + w.issuing + ";Magazyn przyjmie:" + w.receiving, fields))
     return std::nullopt;
@@ -178,14 +177,13 @@ void serviceTransfer() {
 
 }  // namespace
 
-std::optional<std::string> serviceTransferNumberRefusal(const std::string& issuing, const std::string& receiving,
-                                                        std::string_view number) {
+bool serviceTransferNumberFree(const std::string& issuing, const std::string& receiving, std::string_view number) {
+  if (trimmed(number).empty()) return refuse(polish("Nr dokumentu musi być wypełniony"));
   const std::string typed = padded(number, kNumberWidth);
-  const bool otherSign = trimmed(textValue("MEMDMM")).empty();
-  for (const DocumentKey& key : {DocumentKey{"M", issuing, "MM", " ", typed, "M", receiving},
-                                 DocumentKey{"M", receiving, "MM", "+", typed, "M", issuing}})
-    if (auto refusal = targetNumberRefusal(key, otherSign)) return refusal;
-  return std::nullopt;
+  return std::ranges::all_of(std::initializer_list<DocumentKey>{{"M", receiving, "MM", "+", typed, "M", issuing},
+                                                                {"M", issuing, "MM", " ", typed, "M", receiving},
+                                                                {"M", issuing, "MM", "-", typed, "M", receiving}},
+                             documentKeyFree);
 }
 
 std::vector<DocumentPosition> serviceTransferPositions(const DocumentHeader& header,

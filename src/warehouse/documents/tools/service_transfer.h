@@ -4,16 +4,15 @@
 // chosen from its parts list, then a working MM written with its
 // positions as one unit of work.
 //
-// The number typed is checked against the key the header is written under
-// (the issuing warehouse's MM of sign " ") as well as the receiving side's
-// key in both sets; the parts' indexes are turned from the service module's
+// The number typed must be free (KONTR_NRDOK) under the receiving side's
+// key and under the key the header is written under (the issuing
+// warehouse's MM, also as approved with sign "-"), in both sets; the parts' indexes are turned from the service module's
 // Windows-1250 into this system's letters. Every way out before the write
 // gives the drawn number back.
 //
 // The dialogs need the console; one thread.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,11 +32,10 @@ namespace gm::documents {
 std::vector<DocumentPosition> serviceTransferPositions(const DocumentHeader& header,
                                                        const std::vector<PartLine>& parts);
 
-// Why the number may not be used for a transfer between the warehouses
-// (PL852), none when it may: the issuing side's key (the header written)
-// or the receiving side's is in either set.
-std::optional<std::string> serviceTransferNumberRefusal(const std::string& issuing, const std::string& receiving,
-                                                        std::string_view number);
+// Whether the number may be used for a transfer between the warehouses;
+// a number taken says "Jest już taki nr dokumentu", an empty one "Nr
+// dokumentu musi być wypełniony".
+bool serviceTransferNumberFree(const std::string& issuing, const std::string& receiving, std::string_view number);
 
 // MMDLASERW.
 void registerServiceTransfer(xbase::FunctionTable& table);

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "library/catalogue/text_utilities.h"
+#include "library/screen/frame.h"
+#include "library/session/module_identity.h"
 #include "platform/console/console.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
@@ -10,6 +12,7 @@
 #include "warehouse/cards/card_unit.h"
 #include "warehouse/cards/price_pictures.h"
 #include "warehouse/cards/warehouse_code.h"
+#include "warehouse/cards/warehouse_code_check.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/module/menu_skeleton.h"
 #include "warehouse/periods/repricing/price_entry_register.h"
@@ -18,8 +21,10 @@
 #include "warehouse/periods/repricing/repricing_reports.h"
 #include "warehouse/periods/repricing/repricing_selection.h"
 #include "warehouse/periods/repricing/repricing_tables.h"
+#include "warehouse/periods/stocktaking/chosen_cards_list.h"
 #include "warehouse/periods/stocktaking/number_register.h"
 #include "warehouse/periods/stocktaking/period_form.h"
+#include "warehouse/periods/stocktaking/selection_screen.h"
 #include "warehouse/periods/stocktaking/stocktaking_records.h"
 
 namespace gm::repricing {
@@ -61,24 +66,21 @@ std::optional<std::string> typedNumber(int row, Value* description) {
 }
 
 // The repricing picked from the register ("WYBIERZ PRZECENĘ"); none on Esc.
-std::optional<std::string> pickedNumber() {
+std::optional<stocktaking::NumberEntry> pickedEntry() {
   console::Console* console = console::currentConsole();
   if (!console) return std::nullopt;
   RepricingTables tables(false);
   if (!tables.valid()) return std::nullopt;
-  const std::optional<stocktaking::NumberEntry> chosen =
-      stocktaking::chosenNumber(*console, tables.list(), polish("WYBIERZ PRZECENĘ"));
-  return chosen ? std::optional(chosen->number) : std::nullopt;
+  return stocktaking::chosenNumber(*console, tables.list(), polish("WYBIERZ PRZECENĘ"));
 }
 
 // The method and its figure; none on Esc.
 std::optional<std::pair<PriceMethod, double>> typedMethod() {
-  const int method = askUser(polish("Sposób wyliczenia nowej ceny"),
-                             {polish("1 Wg ceny zakupu"), polish("2 Mnożnik"), polish("3 Nowa cena")});
+  const int method = stocktaking::menuChoice(12, 5, {"1 Wg ceny zakupu", polish("2 Mnożnik"), "3 Nowa cena"}, 2);
   if (method == 1) return std::pair{PriceMethod::PurchasePrice, 0.0};
   if (method == 2) {
     Value factor(1.0);
-    if (!readPromptedFields({{16, 5, polish("Mnożnik: "), &factor, "99999.999",
+    if (!readPromptedFields({{18, 5, polish("Mnożnik: "), &factor, "99999.999",
                               [](const Value& v) -> std::optional<std::string> {
                                 if (v.numOr(0) < 0) return polish("Mnożnik nie może być ujemny");
                                 return std::nullopt;
@@ -88,7 +90,7 @@ std::optional<std::pair<PriceMethod, double>> typedMethod() {
   }
   if (method == 3) {
     Value price(0.0);
-    if (!readPromptedFields({{16, 5, polish("Nowa cena: "), &price, "",
+    if (!readPromptedFields({{18, 5, polish("Nowa cena: "), &price, "",
                               [](const Value& v) -> std::optional<std::string> {
                                 if (v.numOr(0) <= 0) return polish("Cena musi być różna od zera!");
                                 return std::nullopt;
@@ -111,17 +113,45 @@ bool tablesToBeHad() {
   return false;
 }
 
+constexpr const char* kKeys = "ESC-zakończenie   F10-wykaz kartotek przecenianych ";
+
+// The screen of the choice or cancellation with F10 over the repricing's cards.
+stocktaking::SelectionScreen::Keys screenKeys(const std::optional<std::string>& number, bool globalCancel) {
+  return {std::string(kKeys) + (globalCancel ? "   F2-rezygnacja globalna" : ""),
+          [&number] {
+            if (number) stocktaking::showChosenCardsOf(kRepricingLinesTable, true, *number);
+          },
+          globalCancel};
+}
+
+// "Proszę czekać " under the round while its cards are walked.
+void showWaiting() {
+  if (console::Console* console = console::currentConsole())
+    console->screen().write(20, 5, catalogue::padded(polish("Proszę czekać "), 60), console->colors().standard);
+}
+
+std::string operationLine(const std::string& number, const std::string& description) {
+  return polish("Nr przeceny: ") + number + " " + description;
+}
+
 void selection() {
-  if (!tablesToBeHad()) return;
   const cards::PricePicturesKept pictures;
+  std::optional<std::string> number;
+  const stocktaking::SelectionScreen screen("PRZECENA - WYBÓR KARTOTEK", screenKeys(number, false));
+  if (!tablesToBeHad()) return;
   Value description(std::string(25, ' '));
-  const std::optional<std::string> number = typedNumber(4, &description);
+  number = typedNumber(4, &description);
   if (!number) return;
   stocktaking::SelectionResult total;
-  while (const auto range = stocktaking::typedRange(8, !userRights(2))) {
+  for (;;) {
+    screen.startRound(polish("KARTOTEKI MAGAZYNOWE DO PRZECENY"),
+                      operationLine(*number, std::string(description.strOr(""))));
+    const auto range = stocktaking::typedRange(8, !userRights(2));
+    if (!range) break;
     if (!stocktaking::confirmedChoice()) continue;
     const auto method = typedMethod();
     if (!method) continue;
+    showWaiting();
     const stocktaking::SelectionResult round =
         selectForRepricing({*number, std::string(description.strOr("")), *range, method->first, method->second});
     total.selected += round.selected;
@@ -151,16 +181,27 @@ void globalCancel() {
 }
 
 void cancellation() {
-  const int choice = askUser(polish("REZYGNACJA Z PRZECENY"), {"Rezygnacja globalna", polish("Wybór przeceny")});
-  if (choice == 1) return globalCancel();
-  if (choice != 2 || !tablesToBeHad()) return;
-  const std::optional<std::string> number = pickedNumber();
-  if (!number) return;
-  while (const auto range = stocktaking::typedRange(8, !userRights(2)))
-    if (stocktaking::confirmedChoice()) cancelRepricing(*number, *range);
+  std::optional<std::string> number;
+  const stocktaking::SelectionScreen screen("REZYGNACJA Z PRZECENY", screenKeys(number, userRights(2)));
+  if (!tablesToBeHad()) return;
+  std::optional<stocktaking::NumberEntry> picked = pickedEntry();
+  if (!picked) return;
+  number = picked->number;
+  for (;;) {
+    screen.startRound(polish("KARTOTEKI MAGAZYNOWE DO ODBLOKOWANIA PRZECENY"),
+                      operationLine(picked->number, picked->description));
+    const auto range = stocktaking::typedRange(8, !userRights(2));
+    if (screen.globalCancelAsked()) return globalCancel();
+    if (!range) break;
+    if (!stocktaking::confirmedChoice()) continue;
+    showWaiting();
+    cancelRepricing(*number, *range);
+  }
 }
 
 void closing() {
+  if (console::Console* console = console::currentConsole())
+    screen::drawFrame(*console, polish("ZAKOŃCZENIE PRZECENY - KARTOTEKI MAGAZYNOWE"), session::moduleIdentity().statusText);
   if (stocktaking::refusedEntry(2)) return;
   const std::optional<std::string> number = typedNumber(4, nullptr);
   if (!number) return;
@@ -168,12 +209,14 @@ void closing() {
     askUser(polish("Brak takiego nr ") + "przeceny");
     return;
   }
-  Value warehouse(std::string(3, ' '));
-  if (!readPromptedFields({{6, 5, polish("Nr magazynu: "), &warehouse, "@!", nullptr}})) return;
+  Value warehouse(std::string(cards::kWarehouseCodeWidth, ' '));
+  if (!readPromptedFields({stocktaking::warehouseField(6, 5, polish("Nr magazynu: "), &warehouse)})) return;
   if (askUser(polish("Po wykonaniu tej funkcji nie można uzyskać zestawień z przeceny,;cena i wartość kartotekowa "
                      "zostaną zastąpione nowymi z przeceny;Proszę potwierdzić wykonanie tej funkcji"),
               {"Tak", "Nie"}) != 1)
     return;
+  if (console::Console* console = console::currentConsole())
+    console->screen().write(10, 5, polish("Proszę czekać - trwa przecenianie kartotek"), console->colors().standard);
   const RepricingCloseResult result = closeRepricing(*number, cards::warehouseLimit(warehouse.strOr("")), xbase::today());
   if (!result.started) askUser(polish("Nie wybrane kartoteki do przeceny"));
   else if (result.noLines) askUser(polish(" BRAK PRZECENIANYCH KARTOTEK"));

@@ -6,8 +6,14 @@
 // number. The register then stays on the card chosen (on Esc where it
 // was).
 //
+// The same list serves F10 of the choice and the cancellation of cards,
+// which hold no table between their rounds: the table of the operation's
+// cards is opened for the time of the list.
+//
 // Acts on the register's current work area; needs the console; one thread.
 #pragma once
+
+#include <string>
 
 namespace gm::xbase {
 class FunctionTable;
@@ -16,6 +22,9 @@ class FunctionTable;
 namespace gm::stocktaking {
 
 void showChosenCards();
+// The cards of table `tableNumber` (the count rows, or the repricing lines)
+// chosen for the operation `number`, the table opened meanwhile.
+void showChosenCardsOf(int tableNumber, bool repricing, const std::string& number);
 
 // HELPPCIW.
 void registerChosenCardsList(xbase::FunctionTable& table);

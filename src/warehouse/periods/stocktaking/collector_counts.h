@@ -25,22 +25,6 @@ class FunctionTable;
 
 namespace gm::stocktaking {
 
-// The records of a collector file's text: its lines that are not blank,
-// each trimmed and split at every "," into trimmed fields (a line ending
-// with a TAB gets one more, empty field).
-std::vector<std::vector<std::string>> collectorRecords(std::string_view text);
-
-struct CollectorFile {
-  std::string path;
-  std::string text;
-};
-
-// KOLODCZYT: the collector file ("*.txt" of the import directory) the user
-// picks, read; none when there is no file or the choice is left.
-std::optional<CollectorFile> chosenCollectorFile();
-// The file renamed to ".tx1": called once what was read from it is saved.
-void markCollectorFileRead(const CollectorFile& file);
-
 // The index of a barcode (the barcode table's second order), if the table
 // has the barcode.
 std::optional<std::string> indexOfBarcode(const std::string& barcode);

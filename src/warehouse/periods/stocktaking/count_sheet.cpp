@@ -78,7 +78,7 @@ void pageHeader() {
   if (s.perLot) remark += " /wg dostaw";
   s.width = output::writeStandardHeader(s.width, {"ARKUSZ SPISU Z NATURY", remark, polish("Kolejność wg ") + orderName()});
   s.warehouse = line.warehouse;
-  printLine("Mag." + line.warehouse);
+  printLine(warehouseHeading(line.warehouse));
   printLine(std::string(static_cast<std::size_t>(s.width), '='));
   const int index = indexWidth(), price = priceWidth(), quantity = quantityWidth();
   LineText heads;

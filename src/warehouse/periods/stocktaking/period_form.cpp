@@ -10,8 +10,11 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/session/session_user.h"
 #include "platform/xbase/context.h"
+#include "warehouse/cards/field_lookups.h"
 #include "warehouse/cards/warehouse_code.h"
+#include "warehouse/cards/warehouse_code_check.h"
 #include "warehouse/documents/session_values.h"
+#include "warehouse/periods/stocktaking/selection_screen.h"
 
 namespace gm::stocktaking {
 
@@ -26,16 +29,20 @@ bool openingModeMonth() {
   return month.size() >= 4 && month.substr(2, 2) == "00";
 }
 
-std::optional<std::string> requiredWarehouse(const Value& v) {
-  if (catalogue::trimmed(v.strOr("")).empty()) return polish("Proszę podać numer magazynu");
-  return std::nullopt;
-}
 
 }  // namespace
 
 int askUser(const std::string& text, const std::vector<std::string>& options) {
   xbase::DialogPort* port = xbase::context().dialogPort();
   return port ? port->alert(text, options) : 0;
+}
+
+int chooseOne(const std::string& text, const std::vector<std::string>& options, int initial) {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return askUser(text, options);
+  std::vector<screen::DialogItem> buttons;
+  for (const std::string& option : options) buttons.push_back({option, true, static_cast<int>(buttons.size()) + 1});
+  return screen::buttonDialog(*console, text, buttons, initial, {});
 }
 
 namespace {
@@ -55,13 +62,15 @@ struct PromptedForm {
       auto field = std::make_unique<screen::FormField>(
           std::make_unique<console::Get>(row, col, console::bindTo(*f.value), "", f.picture));
       field->prompt = f.prompt;
-      if (f.check)
-        field->get->setValid([check = f.check](console::Get& get) {
-          const std::optional<std::string> refusal = check(get.value());
-          if (refusal) askUser(*refusal);
+      if (f.check || f.normalise)
+        field->get->setValid([check = f.check, normalise = f.normalise](console::Get& get) {
+          if (normalise) get.setValue(normalise(get.value()));
+          const std::optional<std::string> refusal = check ? check(get.value()) : std::nullopt;
+          if (refusal && !refusal->empty()) askUser(*refusal);
           return !refusal;
         });
       if (f.when) field->when = [when = f.when](screen::FormField&) { return when(); };
+      if (!f.lookup.empty()) field->valueRoutine = cards::lookupAs(f.lookup);
       fields.push_back(field.get());
       owned.push_back(std::move(field));
     }
@@ -107,12 +116,26 @@ std::optional<std::string> numberCheck(const Value& v) {
 }
 
 
+PromptedField warehouseField(int row, int col, std::string prompt, Value* value, bool usersOwn) {
+  PromptedField field{row, col, std::move(prompt), value, "@!", [usersOwn](const Value& v) -> std::optional<std::string> {
+                        std::string code(v.strOr(""));
+                        if (usersOwn) return allowedWarehouse(code) ? std::nullopt : std::optional(std::string());
+                        if (catalogue::trimmed(code).empty() || cards::warehouseKnown(code)) return std::nullopt;
+                        return std::string();
+                      }};
+  field.lookup = "R_MAGAZYN";
+  field.normalise = [](const Value& v) { return Value(cards::alignedWarehouseCode(v.strOr(""))); };
+  return field;
+}
+
 std::optional<CardRange> typedRange(int row, bool warehouseRequired) {
   Value warehouse(std::string(cards::kWarehouseCodeWidth, ' ')), from(std::string(20, ' ')), to(std::string(20, ' '));
-  if (!readPromptedFields({{row, 5, polish("Nr magazynu:"), &warehouse, "@!", warehouseRequired ? requiredWarehouse : nullptr},
-                           {row + 1, 5, polish("Indeks   od:"), &from, "@!", nullptr},
-                           {row + 2, 5, polish("         do:"), &to, "@!", nullptr}}))
-    return std::nullopt;
+  std::vector<PromptedField> fields{
+      warehouseField(row, 5, polish("Nr magazynu         "), &warehouse, warehouseRequired),
+      {row + 1, 5, polish("Indeks od           "), &from, "@!", nullptr},
+      {row + 2, 5, polish("       do           "), &to, "@!", nullptr}};
+  fields[1].lookup = fields[2].lookup = "R_SWW";
+  if (!readPromptedFields(std::move(fields))) return std::nullopt;
   return CardRange{cards::warehouseLimit(warehouse.strOr("")), catalogue::trimmed(from.strOr("")), catalogue::trimmed(to.strOr(""))};
 }
 

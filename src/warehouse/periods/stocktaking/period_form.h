@@ -23,11 +23,24 @@ struct PromptedField {
   std::string prompt;  // PL852
   xbase::Value* value = nullptr;
   std::string picture;
-  // The refusal of a value, or none.
+  // The refusal of a value, or none (an empty text: the check has told the
+  // user itself).
   std::function<std::optional<std::string>(const xbase::Value&)> check;
   // Whether the field may be entered now; none: always.
   std::function<bool()> when;
+  // The variable whose field lookup (Tab, Alt+F1) the field takes, as the
+  // card forms give it ("R_MAGAZYN", "R_SWW"); empty: none.
+  std::string lookup;
+  // The value as the field keeps it, put into the field before the check
+  // (a code right-aligned); none: as typed.
+  std::function<xbase::Value(const xbase::Value&)> normalise;
 };
+
+// A warehouse-code field (FMAG, with the warehouse lookup): the code typed
+// is right-aligned in the field; an empty one is accepted, any other must
+// be in the warehouse register. `usersOwn` (MAG_UPR): required, and one
+// the user may use.
+PromptedField warehouseField(int row, int col, std::string prompt, xbase::Value* value, bool usersOwn = false);
 
 // False when the form ended with Esc, or there is no console.
 bool readPromptedFields(std::vector<PromptedField> fields);
@@ -37,6 +50,9 @@ bool readPromptedDialog(const std::string& text, std::vector<PromptedField> fiel
 
 // The answer of a dialog-port question with the given options: 1-based, 0 for Esc.
 int askUser(const std::string& text, const std::vector<std::string>& options = {});
+// The same on the console's buttons with option `initial` preselected (the
+// dialog port's question when there is no console).
+int chooseOne(const std::string& text, const std::vector<std::string>& options, int initial);
 
 // USER_RIGHT(level), or the administrator.
 bool userRights(int level);
@@ -47,7 +63,9 @@ bool refusedEntry(int level);
 std::optional<std::string> numberCheck(const xbase::Value& v);
 // "T" typed in a T/N field.
 bool yes(const xbase::Value& v);
-// One round's warehouse and index bounds; none on Esc.
+// One round of the repricing's choice or cancellation from the row: the
+// warehouse - required and the user's when `warehouseRequired` (MAG_UPR),
+// else known when given - and the index bounds; none on Esc.
 std::optional<CardRange> typedRange(int row, bool warehouseRequired);
 // A menu item running `run` (none: not available yet), hidden below the
 // rights level.

@@ -84,7 +84,7 @@ void pageHeader() {
   const int index = indexWidth();
   if (!s.sums) {
     printLine(" NR REMANENTU:" + catalogue::trimmed(documents::textValue("NRREM")));
-    printLine(" Mag." + currentReportLine().warehouse);
+    printLine(" " + warehouseHeading(currentReportLine().warehouse));
     std::string dashes;
     for (int i = 0; i < 22; ++i) dashes += "- ";
     printLine(dashes);

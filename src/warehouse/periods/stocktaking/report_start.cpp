@@ -1,14 +1,24 @@
 #include "warehouse/periods/stocktaking/report_start.h"
 
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
+
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/output/index_state.h"
 #include "library/output/report_state.h"
+#include "library/screen/alert.h"
+#include "library/screen/buttons.h"
 #include "library/screen/light_bar_menu.h"
+#include "platform/console/console.h"
+#include "platform/console/get.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_unit.h"
 #include "warehouse/cards/warehouse_code.h"
+#include "warehouse/cards/warehouse_code_check.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/periods/stocktaking/period_form.h"
 #include "warehouse/periods/stocktaking/report_support.h"
@@ -28,17 +38,27 @@ using xbase::Value;
 table::WorkAreas& areas() { return xbase::context().extension<table::WorkAreas>(); }
 xbase::MemvarStore& memvars() { return xbase::context().memvars; }
 
+// The warehouse range in its box (rows 6 to 9, columns 4 to 23), each code
+// checked as FMAG checks it; the first, left, goes into an empty second.
 bool typedRange() {
-  Value& from = *memvars().find("A_MAG1");
-  Value& to = *memvars().find("A_MAG2");
-  if (!readPromptedFields({{7, 4, "Magazyn od: ", &from, "@K", [&to](const Value& v) -> std::optional<std::string> {
-                              if (catalogue::trimmed(to.strOr("")).empty()) to = v;
-                              return std::nullopt;
-                            }},
-                           {8, 4, "        do: ", &to, "@K", nullptr}}))
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return false;
+  const std::string blank(cards::kWarehouseCodeWidth, ' ');
+  Value from(blank), to(blank);
+  const console::Rect box{6, 4, 9, 23};
+  const console::ScreenRegionGuard under(console->screen(), box);
+  console->screen().fill(box, ' ', console->colors().standard);
+  console->screen().box(box, console::kSingleFrame, console->colors().standard);
+  PromptedField first = warehouseField(7, 5, "Magazyn od: ", &from);
+  first.check = [&to, known = first.check](const Value& v) {
+    std::optional<std::string> refusal = known(v);
+    if (!refusal && catalogue::trimmed(to.strOr("")).empty()) to = v;  // F_ODW, for a code accepted
+    return refusal;
+  };
+  if (!readPromptedFields({std::move(first), warehouseField(8, 5, "        do: ", &to)}))
     return false;
-  from = Value(cards::warehouseLimit(from.strOr("")));
-  to = Value(cards::warehouseLimit(to.strOr("")));
+  memvars().assign("A_MAG1", Value(cards::warehouseLimit(from.strOr(""))));
+  memvars().assign("A_MAG2", Value(cards::warehouseLimit(to.strOr(""))));
   return true;
 }
 
@@ -57,41 +77,60 @@ std::vector<PriceKind> priceKinds() {
   return kinds;
 }
 
-// The count sheet's boxes (T/N answers) and extra lines; false on Esc.
+// The count sheet's options in one dialog: the book quantity, the price
+// kind, the extra lines (editable while their box is checked), the order
+// and the page per kind or location (each only with its order); false
+// unless confirmed with OK.
 bool typedSheetOptions(StocktakingReportState& s) {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return false;
   CountSheetOptions& kept = countSheetOptions();
-  const auto answer = [](bool on) { return Value(std::string(on ? "T" : "N")); };
-  Value withBook(answer(false)), extra(answer(kept.extraLines));
+  const std::vector<PriceKind> kinds = priceKinds();
+  screen::DropDownList prices;
+  for (const PriceKind& k : kinds) {
+    prices.labels.push_back(k.caption);
+    prices.values.emplace_back(static_cast<double>(prices.values.size() + 1));
+  }
+  prices.defaultPosition = 1;
+  Value withBook(false), price(1.0), extra(kept.extraLines), order(1.0), kindPage(kept.kindPerPage),
+      locationPage(kept.locationPerPage);
   std::array<Value, 5> lines;
-  std::vector<PromptedField> fields{{0, 0, polish(" z ilością kartotekową (T/N):"), &withBook, "!", nullptr},
-                                    {0, 0, polish(" linie dodatkowe (T/N):"), &extra, "!", nullptr}};
+  std::vector<std::unique_ptr<screen::FormField>> fields;
+  const auto box = [&fields](Value& value, int row, const char* label, std::function<bool()> when = {}) {
+    fields.push_back(screen::makeCheckBox(console::bindTo(value), row, 0));
+    fields.back()->description = polish(label);
+    if (when) fields.back()->when = [when = std::move(when)](screen::FormField&) { return when(); };
+  };
+  box(withBook, 0, " z ilością kartotekową");
+  fields.push_back(screen::makeDropDown(prices, console::bindTo(price), 1, 0));
+  fields.back()->prompt = "Rodzaj ceny:";
+  box(extra, 2, " linie dodatkowe");
   for (std::size_t i = 0; i < lines.size(); ++i) {
     lines[i] = Value(catalogue::padded(kept.lines[i], 50));
-    fields.push_back({0, 0, "", &lines[i], std::string(50, 'X'), nullptr, [&extra] { return yes(extra); }});
+    fields.push_back(std::make_unique<screen::FormField>(std::make_unique<console::Get>(
+        3 + static_cast<int>(i), 0, console::bindTo(lines[i]), "ADOD_LINIE", std::string(50, 'X'))));
+    fields.back()->when = [&extra](screen::FormField&) { return extra.logicalOr(false); };
   }
-  if (!readPromptedDialog(polish("Arkusz spisu z natury"), fields)) return false;
-  s.withBook = yes(withBook);
-  kept.extraLines = yes(extra);
+  fields.push_back(screen::makeDropDown(
+      {{"Magazyn+Indeks", "Lokalizacja", "Nazwa", "Rodzaj towaru+Nazwa"}, {Value(1.0), Value(2.0), Value(3.0), Value(4.0)}, 1},
+      console::bindTo(order), 8, 0));
+  fields.back()->prompt = polish("Kolejność  :");
+  box(kindPage, 9, " każdy rodzaj towaru od nowej strony", [&order] { return order.numOr(1) == 4; });
+  box(locationPage, 10, " każda lokalizacja towaru od nowej strony", [&order] { return order.numOr(1) == 2; });
+  fields.push_back(screen::makeOkButton({}, 12, 16));
+  fields.push_back(screen::makeCancelButton({}, 12, 24));
+  std::vector<screen::FormField*> pointers;
+  for (const auto& f : fields) pointers.push_back(f.get());
+  if (screen::formDialog(*console, polish("Arkusz spisu z natury"), pointers, {}) != 1) return false;
+  s.withBook = withBook.logicalOr(false);
+  kept.extraLines = extra.logicalOr(false);
   for (std::size_t i = 0; i < lines.size(); ++i) kept.lines[i] = catalogue::rightTrimmed(std::string(lines[i].strOr("")));
-  const std::vector<PriceKind> kinds = priceKinds();
-  std::vector<std::string> captions;
-  for (const PriceKind& k : kinds) captions.push_back(k.caption);
-  const int price = menuChoice(9, 30, captions);
-  if (price <= 0) return false;
-  s.priceKind = kinds[static_cast<std::size_t>(price - 1)].kind;
-  s.priceCaption = s.priceKind < 0 ? "" : catalogue::trimmed(kinds[static_cast<std::size_t>(price - 1)].caption);
-  const int order = menuChoice(9, 30, {"Magazyn+Indeks", "Lokalizacja", "Nazwa", "Rodzaj towaru+Nazwa"});
-  if (order <= 0) return false;
-  s.order = order;
-  if (order != 2 && order != 4) return true;
-  bool& perPage = order == 4 ? kept.kindPerPage : kept.locationPerPage;
-  Value page(answer(perPage));
-  if (!readPromptedDialog(polish("Arkusz spisu z natury"),
-                          {{0, 0, polish(order == 4 ? " każdy rodzaj towaru od nowej strony (T/N):"
-                                                    : " każda lokalizacja towaru od nowej strony (T/N):"),
-                            &page, "!", nullptr}}))
-    return false;
-  perPage = yes(page);
+  const std::size_t chosenPrice = std::clamp<std::size_t>(static_cast<std::size_t>(price.numOr(1)), 1, kinds.size()) - 1;
+  s.priceKind = kinds[chosenPrice].kind;
+  s.priceCaption = s.priceKind < 0 ? "" : catalogue::trimmed(kinds[chosenPrice].caption);
+  s.order = static_cast<int>(order.numOr(1));
+  if (s.order == 4) kept.kindPerPage = kindPage.logicalOr(false);
+  if (s.order == 2) kept.locationPerPage = locationPage.logicalOr(false);
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/lot_code.h"
+#include "warehouse/cards/warehouse_code_check.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/periods/stocktaking/stocktaking_records.h"
 
@@ -97,6 +98,11 @@ ReportValues valuesOf(const ReportLine& line) {
 }
 
 bool reportPricesHidden() { return cards::pricesHidden(); }
+
+std::string warehouseHeading(const std::string& warehouse) {
+  const std::string name = catalogue::trimmed(cards::warehouseName(warehouse));
+  return "Mag." + warehouse + (name.empty() ? std::string() : " " + name);
+}
 
 std::string quantityText1(double q) { return pictured(q, "MEMIL1", "9999999.999"); }
 std::string priceText1(double p) { return pictured(p, "MEMGR1", "9999999.99"); }

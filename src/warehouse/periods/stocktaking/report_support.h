@@ -64,6 +64,10 @@ ReportValues valuesOf(const ReportLine& line);
 // Prices and values are hidden from the session user.
 bool reportPricesHidden();
 
+// The warehouse line of a page: "Mag." + warehouse, followed by a blank and
+// its name when the installation keeps warehouse names (MEMJO "T").
+std::string warehouseHeading(const std::string& warehouse);
+
 // The texts of quantities, prices and values in the printed pictures
 // (MEMIL1, MEMGR1, MEMWAR1) and their widths.
 std::string quantityText1(double q);

@@ -5,6 +5,7 @@
 
 #include "library/catalogue/change_journal.h"
 #include "library/catalogue/text_utilities.h"
+#include "library/session/session_user.h"
 #include "platform/codepage/unicode.h"
 #include "platform/native/file_writes.h"
 #include "platform/table/area_scope.h"
@@ -63,7 +64,7 @@ std::vector<std::string> protocolHeading(const CloseRequest& request, xbase::Dat
   return {"",
           polish("***INWENTARYZACJA dn:") + dateText(today) + "***",
           polish("Zamknięcie inwentaryzacji nr:") + request.number + polish(" w magazynie:") + request.warehouse,
-          polish("Użytkownik:") + documents::userNumber() + " " + documents::textValue("USER_NAME")};
+          polish("Użytkownik:") + documents::userNumber() + " " + session::UserSession::current().user.name};
 }
 
 bool appendProtocol(const std::string& path, const std::vector<std::string>& lines) {

@@ -1,12 +1,22 @@
 #include "warehouse/periods/stocktaking/stocktaking_menu.h"
 
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <tuple>
 
 #include "library/catalogue/host_path.h"
+#include "library/catalogue/system_tables.h"
 #include "library/catalogue/text_utilities.h"
+#include "library/screen/buttons.h"
+#include "library/screen/form_reader.h"
+#include "library/screen/frame.h"
+#include "library/screen/progress.h"
 #include "library/session/data_set.h"
+#include "library/session/module_identity.h"
 #include "library/session/session_user.h"
 #include "platform/console/console.h"
+#include "platform/console/get.h"
 #include "platform/native/directories.h"
 #include "platform/native/file_copy.h"
 #include "platform/native/file_names.h"
@@ -17,6 +27,7 @@
 #include "warehouse/cards/card_unit.h"
 #include "warehouse/cards/price_pictures.h"
 #include "warehouse/cards/warehouse_code.h"
+#include "warehouse/cards/warehouse_code_check.h"
 #include "warehouse/cards/warehouse_month.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/module/menu_skeleton.h"
@@ -28,6 +39,7 @@
 #include "warehouse/periods/stocktaking/collector_counts.h"
 #include "warehouse/periods/stocktaking/report_end.h"
 #include "warehouse/periods/stocktaking/report_start.h"
+#include "warehouse/periods/stocktaking/selection_screen.h"
 #include "warehouse/periods/stocktaking/stocktaking_close.h"
 #include "warehouse/periods/stocktaking/stocktaking_selection.h"
 #include "warehouse/periods/stocktaking/stocktaking_tables.h"
@@ -39,43 +51,85 @@ namespace {
 using catalogue::polish;
 using xbase::Value;
 
-// A stocktaking number typed by the user; none on Esc.
-std::optional<std::string> typedNumber(Value& description, Value& perLot, Value& byBarcode) {
+constexpr const char* kSelectionTitle = "INWENTARYZACJA-WYBÓR KARTOTEK";
+constexpr const char* kCancellationTitle = "REZYGNACJA Z INWENTARYZACJI";
+constexpr const char* kCloseTitle = "ZAKOŃCZENIE INWENTARYZACJI";
+constexpr const char* kKeys = "ESC-zakończenie F10-wykaz kartotek inwentaryzowanych";
+
+// F10 of the choice and the cancellation: the cards of the stocktaking,
+// once it is known.
+std::function<void()> chosenCardsOf(const std::optional<std::string>& number) {
+  return [&number] {
+    if (number) showChosenCardsOf(kCountRowsTable, false, *number);
+  };
+}
+
+// The stocktaking typed by the user with its description and boxes; none
+// on Esc. A known number shows what it holds and asks nothing more.
+struct TypedStocktaking {
+  std::string number;
+  NumberEntry entry;
+  bool known = false;
+};
+std::optional<TypedStocktaking> typedNumber() {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return std::nullopt;
   Value number(0.0);
   if (!readPromptedFields({{4, 5, polish("Podaj nr remanentu:"), &number, "99999", numberCheck}})) return std::nullopt;
-  const std::string padded = stocktakingNumber(static_cast<int>(number.numOr(0)));
-  StocktakingTables tables(false);
-  if (const auto entry = tables.valid() ? tables.entry(padded) : std::nullopt) {
-    description = Value(entry->record.description);
-    perLot = Value(entry->record.perDelivery ? "T" : "N");
-    byBarcode = Value(entry->record.byBarcode ? "T" : "N");
-    return padded;
+  TypedStocktaking typed{stocktakingNumber(static_cast<int>(number.numOr(0))), {}, false};
+  Value description(std::string(25, ' ')), perLot(false), byBarcode(false);
+  {
+    StocktakingTables tables(false);
+    if (const auto entry = tables.valid() ? tables.entry(typed.number) : std::nullopt) {
+      typed.entry = entry->record;
+      typed.known = true;
+      description = Value(typed.entry.description);
+      perLot = Value(typed.entry.perDelivery);
+      byBarcode = Value(typed.entry.byBarcode);
+    }
   }
-  std::vector<PromptedField> fields{{5, 5, polish("Opis:"), &description, std::string(25, 'X'), nullptr}};
-  if (documents::valuationMethod() == 'R')
-    fields.push_back({6, 5, polish(" wg dostaw (T/N):"), &perLot, "!", nullptr});
-  fields.push_back({7, 5, polish(" wg Kodu paskowego (T/N):"), &byBarcode, "!", nullptr});
-  if (!readPromptedFields(fields)) return std::nullopt;
-  return padded;
+  const bool lots = documents::valuationMethod() == 'R';
+  std::vector<std::unique_ptr<screen::FormField>> fields;
+  fields.push_back(std::make_unique<screen::FormField>(
+      std::make_unique<console::Get>(5, 5, console::bindTo(description), "", std::string(25, 'X'))));
+  fields.back()->prompt = polish("Opis:");
+  for (const auto& [box, row, label] : {std::tuple{&perLot, 6, " wg dostaw"}, {&byBarcode, 7, " wg Kodu paskowego"}}) {
+    if (box == &perLot && !lots) continue;
+    fields.push_back(screen::makeCheckBox(console::bindTo(*box), row, 5));
+    fields.back()->description = polish(label);
+  }
+  std::vector<screen::FormField*> pointers;
+  for (const auto& f : fields) {
+    if (typed.known) f->when = [](screen::FormField&) { return false; };
+    pointers.push_back(f.get());
+  }
+  if (screen::readForm(*console, pointers).escaped) return std::nullopt;
+  typed.entry = {typed.number, std::string(description.strOr("")), lots && perLot.logicalOr(false),
+                 byBarcode.logicalOr(false)};
+  return typed;
 }
 
 // The stocktaking picked from LISTIW ("WYBIERZ REMANENT"); none on Esc or
 // when there is none.
-std::optional<std::string> pickedNumber() {
+std::optional<NumberEntry> pickedNumber() {
   console::Console* console = console::currentConsole();
   if (!console) return std::nullopt;
   StocktakingTables tables(false);
   if (!tables.valid()) return std::nullopt;
-  const std::optional<NumberEntry> chosen = chosenNumber(*console, tables.list(), "WYBIERZ REMANENT");
-  return chosen ? std::optional(chosen->number) : std::nullopt;
+  return chosenNumber(*console, tables.list(), "WYBIERZ REMANENT");
+}
+
+std::string operationLine(const NumberEntry& entry) {
+  return polish("Nr remanentu: ") + entry.number + " " + entry.description;
 }
 
 void selection() {
   const cards::PricePicturesKept pictures;
-  Value description(std::string(25, ' ')), perLot(std::string("N")), byBarcode(std::string("N"));
-  const std::optional<std::string> number = typedNumber(description, perLot, byBarcode);
-  if (!number) return;
-  const bool lots = yes(perLot) && documents::valuationMethod() == 'R';
+  std::optional<std::string> number;
+  SelectionScreen screen(kSelectionTitle, {kKeys, chosenCardsOf(number)});
+  const std::optional<TypedStocktaking> typed = typedNumber();
+  if (!typed) return;
+  number = typed->number;
   {
     StocktakingTables tables(true);
     if (!tables.valid()) {
@@ -83,24 +137,19 @@ void selection() {
                      "inwentaryzacji; na wyłączność"));
       return;
     }
-    addNumberEntry(tables.list(), {*number, std::string(description.strOr("")), lots, yes(byBarcode)});
+    if (!typed->known) addNumberEntry(tables.list(), typed->entry);
   }
+  const bool lots = typed->entry.perDelivery && documents::valuationMethod() == 'R';
   SelectionResult total;
   for (;;) {
-    const std::optional<CardRange> range = typedRange(8, true);
-    if (!range) break;
-    Value kind(std::string(10, ' ')), remarks(std::string(30, ' ')), nonZero(std::string("N")), zero(std::string("N"));
-    if (!readPromptedFields({{11, 5, polish("Rodzaj towaru zawiera:"), &kind, "@!", nullptr},
-                             {12, 5, polish("Pole uwagi zawiera:   "), &remarks, "", nullptr},
-                             {13, 5, polish(" Tylko Kartoteki ze stanem niezerowym (T/N):"), &nonZero, "!", nullptr},
-                             {14, 5, polish(" Zerowanie stanu inwentaryzacji (T/N):"), &zero, "!", nullptr}}) ||
-        !confirmedChoice())
-      break;
-    const SelectionResult round = selectCards({*number, *range, catalogue::trimmed(kind.strOr("")),
-                                               catalogue::trimmed(remarks.strOr("")), yes(nonZero), yes(zero), lots});
-    total.selected += round.selected;
-    total.alreadySelected += round.alreadySelected;
-    if (round.interrupted) {
+    screen.startRound(polish("KARTOTEKI MAGAZYNOWE DO INWENTARYZACJI"), operationLine(typed->entry));
+    const std::optional<StocktakingRound> round = typedStocktakingRound(true);
+    if (!round || !confirmedChoice()) break;
+    const SelectionResult done = selectCards({*number, round->cards, round->kindContains, round->remarksContains,
+                                              round->nonZeroOnly, round->zeroCounts, lots});
+    total.selected += done.selected;
+    total.alreadySelected += done.alreadySelected;
+    if (done.interrupted) {
       askUser(polish("PRZERWANIE - błąd dostępu "));
       break;
     }
@@ -122,15 +171,23 @@ void globalCancel() {
 }
 
 void cancellation() {
-  const int choice = askUser(polish("REZYGNACJA Z INWENTARYZACJI"), {"Rezygnacja globalna", polish("Wybór remanentu")});
+  const bool globalOffered = userRights(2);
+  std::optional<std::string> number;
+  SelectionScreen screen(kCancellationTitle, {std::string(kKeys) + (globalOffered ? " F2-rezygnacja globalna" : ""),
+                                              chosenCardsOf(number), globalOffered});
+  const int choice = chooseOne(polish(kCancellationTitle), {"Rezygnacja globalna", polish("Wybór remanentu")}, 2);
   if (choice == 1) return globalCancel();
   if (choice != 2) return;
-  const std::optional<std::string> number = pickedNumber();
-  if (!number) return;
+  const std::optional<NumberEntry> picked = pickedNumber();
+  if (!picked) return;
+  number = picked->number;
   int done = 0;
-  while (const std::optional<CardRange> range = typedRange(8, !userRights(2))) {
-    if (!confirmedChoice()) break;
-    done += cancelCards(*number, *range);
+  for (;;) {
+    screen.startRound(polish("KARTOTEKI MAGAZYNOWE DO ODBLOKOWANIA"), operationLine(*picked));
+    const std::optional<StocktakingRound> round = typedStocktakingRound(false);
+    if (screen.globalCancelAsked()) return globalCancel();
+    if (!round || !confirmedChoice()) break;
+    done += cancelCards(*number, round->cards);
   }
   char text[64];
   std::snprintf(text, sizeof text, "%6d", done);
@@ -161,11 +218,25 @@ void keepStocktakingCopies() {
   if (!copied) askUser(polish("Nie wykonano kopii zbiorów inwentaryzacji"));
 }
 
-std::string protocolPath() {
-  return catalogue::hostFile(session::DataSetState::current().record().directoryOf("05_BA2"), "inwrap.prn");
-}
+// The protocol of the closes, in the installation directory.
+std::string protocolPath() { return catalogue::hostFile(catalogue::installDirectory(), "inwrap.prn"); }
+
+// "PROSZĘ CZEKAĆ" in a box while the close runs; the screen under it given back.
+class CloseNotice {
+ public:
+  explicit CloseNotice(console::Console* console) {
+    if (console == nullptr) return;
+    guard_.emplace(console->screen(), console::Rect{8, 0, 16, console::Screen::kCols - 1});
+    screen::drawProgressWindow(*console, polish("PROSZĘ CZEKAĆ"), {}, false);
+  }
+
+ private:
+  std::optional<console::ScreenRegionGuard> guard_;
+};
 
 void closing() {
+  console::Console* console = console::currentConsole();
+  if (console != nullptr) screen::drawFrame(*console, polish(kCloseTitle), session::moduleIdentity().statusText);
   if (askUser(polish("Sprawdź, czy zostały wykonane wydruki z inwentaryzacji; W celu zachowania tych wydruków w "
                      "postaci elektronicznej należy wykonać wydruk do zbioru"),
               {"OK"}) != 1)
@@ -177,15 +248,18 @@ void closing() {
   if (!month || refusedEntry(2)) return;
   const xbase::Date today = xbase::today();
   Value date(proposedCloseDate(today, *month, last));
-  if (!readPromptedFields({{10, 5, polish("Data inwentaryzacji:"), &date, "",
+  if (!readPromptedDialog(polish("Podaj datę dla dokumentu inwentaryzacji;Jeśli data będzie z późniejszego miesiąca "
+                                 "niż magazynowy;to dokument zaktualizuje stany na kartotekach;ale naliczy się do "
+                                 "obrotów podanego m-ca"),
+                          {{0, 0, polish("Data inwentaryzacji:"), &date, "",
                             [&](const Value& v) { return closeDateProblem(dateOf(v), *month, last); }}}))
     return;
   keepStocktakingCopies();
-  const std::optional<std::string> number = pickedNumber();
-  if (!number) return;
-  Value warehouse(std::string(3, ' '));
-  if (!readPromptedFields({{13, 5, polish("Nr magazynu:"), &warehouse, "@!", nullptr}})) return;
-  const CloseRequest request{*number, cards::warehouseLimit(warehouse.strOr("")), dateOf(date)};
+  const std::optional<NumberEntry> picked = pickedNumber();
+  if (!picked) return;
+  Value warehouse(std::string(cards::kWarehouseCodeWidth, ' '));
+  if (!readPromptedFields({warehouseField(13, 5, polish("Nr magazynu:"), &warehouse)})) return;
+  const CloseRequest request{picked->number, cards::warehouseLimit(warehouse.strOr("")), dateOf(date)};
   if (request.warehouse.empty() &&
       askUser(polish("Inwentaryzacja zostanie zakończona na wszystkich kartotekach;i magazynach zaznaczonych dla "
                      "tego remanentu;"),
@@ -195,7 +269,9 @@ void closing() {
                      "kartotekowy zostanie zastąpiony stanem z inwentaryzacji "),
               {"Rezygnacja", "Potwierdzenie"}) != 2)
     return;
+  std::optional<CloseNotice> notice(std::in_place, console);
   const CloseResult result = closeStocktaking(request);
+  notice.reset();
   if (!result.started) {
     askUser(polish("Nie wybrane kartoteki do inwentaryzacji"));
     return;
