@@ -119,5 +119,7 @@ class ProgramRun {
 
 // Whether the text holds the UTF-8 fragment.
 bool holds(const std::string& text, const std::string& fragment);
+// The rows of a snapshot, from row 0 (UTF-8, trailing blanks removed).
+std::vector<std::string> screenRows(const std::string& snapshot);
 
 }  // namespace gm::e2e
