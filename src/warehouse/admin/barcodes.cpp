@@ -256,7 +256,7 @@ void registerBarcodeFunctions(xbase::FunctionTable& table) {
     console::Console* console = console::currentConsole();
     if (console == nullptr) return Value();
     Value file(std::string(60, ' '));
-    screen::FormField field(std::make_unique<console::Get>(0, 6, console::bindTo(file), "PLIK", "@S40"));
+    screen::FormField field(std::make_unique<console::Get>(0, 0, console::bindTo(file), "PLIK", "@S40"));
     field.prompt = "Plik:";
     if (screen::formDialog(*console, polish("Plik z kodami kreskowymi (.csv)"), {&field}, {}) == 0) return Value();
     if (catalogue::ask(polish("Funkcja dopisze nowe kody kreskowe pobrane z pliku"), {"Wykonanie", "Rezygnacja"}) != 1)
