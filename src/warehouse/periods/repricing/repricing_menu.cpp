@@ -111,6 +111,7 @@ bool tablesToBeHad() {
 }
 
 void selection() {
+  const stocktaking::FunctionFrame frame(polish("PRZECENA - WYBÓR KARTOTEK"));
   if (!tablesToBeHad()) return;
   const cards::PricePicturesKept pictures;
   Value description(std::string(25, ' '));
@@ -150,6 +151,7 @@ void globalCancel() {
 }
 
 void cancellation() {
+  const stocktaking::FunctionFrame frame(polish("REZYGNACJA Z PRZECENY"));
   const int choice = askUser(polish("REZYGNACJA Z PRZECENY"), {"Rezygnacja globalna", polish("Wybór przeceny")});
   if (choice == 1) return globalCancel();
   if (choice != 2 || !tablesToBeHad()) return;
@@ -160,6 +162,7 @@ void cancellation() {
 }
 
 void closing() {
+  const stocktaking::FunctionFrame frame(polish("ZAKOŃCZENIE PRZECENY - KARTOTEKI MAGAZYNOWE"));
   if (stocktaking::refusedEntry(2)) return;
   const std::optional<std::string> number = typedNumber(4, nullptr);
   if (!number) return;

@@ -4,6 +4,7 @@
 
 #include "library/screen/alert.h"
 #include "library/screen/form_reader.h"
+#include "library/screen/frame.h"
 #include "library/screen/light_bar_menu.h"
 #include "platform/console/console.h"
 #include "platform/console/get.h"
@@ -51,7 +52,7 @@ struct PromptedForm {
       // puts the field right of it; in a dialog box the fields go one per
       // line, each right of its prompt.
       const int row = placed ? f.row : line++;
-      const int col = placed ? f.col : static_cast<int>(f.prompt.size());
+      const int col = placed ? f.col : 0;
       auto field = std::make_unique<screen::FormField>(
           std::make_unique<console::Get>(row, col, console::bindTo(*f.value), "", f.picture));
       field->prompt = f.prompt;
@@ -69,6 +70,18 @@ struct PromptedForm {
 };
 
 }  // namespace
+
+FunctionFrame::FunctionFrame(const std::string& title) {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return;
+  covered_ = console->screen().save(console::Screen::kFull);
+  screen::drawFrame(*console, title, "");
+}
+
+FunctionFrame::~FunctionFrame() {
+  if (console::Console* console = console::currentConsole(); console != nullptr && covered_)
+    console->screen().restore(*covered_);
+}
 
 bool readPromptedFields(std::vector<PromptedField> fields) {
   console::Console* console = console::currentConsole();

@@ -98,9 +98,9 @@ ReportValues valuesOf(const ReportLine& line) {
 
 bool reportPricesHidden() { return cards::pricesHidden(); }
 
-std::string quantityText1(double q) { return pictured(q, "MEMIL1", "9999999.999"); }
-std::string priceText1(double p) { return pictured(p, "MEMGR1", "9999999.99"); }
-std::string valueText1(double v) { return pictured(v, "MEMWAR1", "99999999.99"); }
+std::string quantityText1(double q) { return pictured(q, "MEMIL1", "@E 9999999.999"); }
+std::string priceText1(double p) { return pictured(p, "MEMGR1", "@E 9999999.99"); }
+std::string valueText1(double v) { return pictured(v, "MEMWAR1", "@E 99999999.99"); }
 
 int indexWidth() {
   table::Table* t = catalogue::openedTable(kCountRowsTable);

@@ -70,6 +70,7 @@ std::optional<std::string> pickedNumber() {
 }
 
 void selection() {
+  const FunctionFrame frame(polish("INWENTARYZACJA-WYBÓR KARTOTEK"));
   const cards::PricePicturesKept pictures;
   Value description(std::string(25, ' ')), perLot(std::string("N")), byBarcode(std::string("N"));
   const std::optional<std::string> number = typedNumber(description, perLot, byBarcode);
@@ -121,6 +122,7 @@ void globalCancel() {
 }
 
 void cancellation() {
+  const FunctionFrame frame(polish("REZYGNACJA Z INWENTARYZACJI"));
   const int choice = askUser(polish("REZYGNACJA Z INWENTARYZACJI"), {"Rezygnacja globalna", polish("Wybór remanentu")});
   if (choice == 1) return globalCancel();
   if (choice != 2) return;
@@ -175,9 +177,13 @@ void closing() {
   if (!month || refusedEntry(2)) return;
   const xbase::Date today = xbase::today();
   Value date(proposedCloseDate(today, *month, last));
-  if (!readPromptedFields({{10, 5, polish("Data inwentaryzacji:"), &date, "",
+  if (!readPromptedDialog(polish("Podaj datę dla dokumentu inwentaryzacji;Jeśli data będzie z późniejszego miesiąca "
+                                 "niż magazynowy;to dokument zaktualizuje stany na kartotekach;ale naliczy się do "
+                                 "obrotów podanego m-ca"),
+                          {{0, 0, polish("Data inwentaryzacji:"), &date, "",
                             [&](const Value& v) { return closeDateProblem(dateOf(v), *month, last); }}}))
     return;
+  const FunctionFrame frame(polish("ZAKOŃCZENIE INWENTARYZACJI"));
   keepStocktakingCopies();
   const std::optional<std::string> number = pickedNumber();
   if (!number) return;
