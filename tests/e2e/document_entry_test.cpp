@@ -345,7 +345,7 @@ TEST_F(DocumentEntryTest, DeletingAnIssueTakesItsPositionsAndReservationsAndGive
   const std::vector<std::string>& shots = run.snapshots();
   ASSERT_EQ(shots.size(), 3u) << run.screenText();
   EXPECT_TRUE(holds(shots[1], "Dokument posiada pozycje. Czy skasować cały dokument?")) << shots[1];
-  EXPECT_TRUE(holds(shots[2], "Dokument :    26/0000001")) << "the number given back: " << shots[2];
+  EXPECT_TRUE(holds(shots[2], "Dokument :WZ- 26/0000001")) << "the number given back: " << shots[2];
   EXPECT_EQ(reservedBefore, (std::vector<std::string>{"1|000001|0.00", "1|000002|5.00", "1|000003|0.00"}));
   EXPECT_TRUE(headers().empty());
   EXPECT_TRUE(positions().empty());

@@ -48,7 +48,7 @@ Value printed(const std::string& line) {
   return Value();
 }
 
-
+// The heading of the preview, as the listing functions return.
 Value screenHeading(const std::string& text) {
   writePreviewHeading(text);
   return Value();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "library/catalogue/text_utilities.h"
+#include "library/screen/function_frame.h"
 #include "platform/console/console.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
@@ -111,7 +112,7 @@ bool tablesToBeHad() {
 }
 
 void selection() {
-  const stocktaking::FunctionFrame frame(polish("PRZECENA - WYBÓR KARTOTEK"));
+  const screen::FunctionFrame frame(polish("PRZECENA - WYBÓR KARTOTEK"));
   if (!tablesToBeHad()) return;
   const cards::PricePicturesKept pictures;
   Value description(std::string(25, ' '));
@@ -151,7 +152,7 @@ void globalCancel() {
 }
 
 void cancellation() {
-  const stocktaking::FunctionFrame frame(polish("REZYGNACJA Z PRZECENY"));
+  const screen::FunctionFrame frame(polish("REZYGNACJA Z PRZECENY"));
   const int choice = askUser(polish("REZYGNACJA Z PRZECENY"), {"Rezygnacja globalna", polish("Wybór przeceny")});
   if (choice == 1) return globalCancel();
   if (choice != 2 || !tablesToBeHad()) return;
@@ -162,7 +163,7 @@ void cancellation() {
 }
 
 void closing() {
-  const stocktaking::FunctionFrame frame(polish("ZAKOŃCZENIE PRZECENY - KARTOTEKI MAGAZYNOWE"));
+  const screen::FunctionFrame frame(polish("ZAKOŃCZENIE PRZECENY - KARTOTEKI MAGAZYNOWE"));
   if (stocktaking::refusedEntry(2)) return;
   const std::optional<std::string> number = typedNumber(4, nullptr);
   if (!number) return;

@@ -4,7 +4,6 @@
 
 #include "library/screen/alert.h"
 #include "library/screen/form_reader.h"
-#include "library/screen/frame.h"
 #include "library/screen/light_bar_menu.h"
 #include "platform/console/console.h"
 #include "platform/console/get.h"
@@ -70,18 +69,6 @@ struct PromptedForm {
 };
 
 }  // namespace
-
-FunctionFrame::FunctionFrame(const std::string& title) {
-  console::Console* console = console::currentConsole();
-  if (console == nullptr) return;
-  covered_ = console->screen().save(console::Screen::kFull);
-  screen::drawFrame(*console, title, "");
-}
-
-FunctionFrame::~FunctionFrame() {
-  if (console::Console* console = console::currentConsole(); console != nullptr && covered_)
-    console->screen().restore(*covered_);
-}
 
 bool readPromptedFields(std::vector<PromptedField> fields) {
   console::Console* console = console::currentConsole();

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/screen.h"
 #include "platform/xbase/value.h"
 #include "warehouse/module/menu_skeleton.h"
 #include "warehouse/periods/stocktaking/card_range.h"
@@ -28,20 +27,6 @@ struct PromptedField {
   std::function<std::optional<std::string>(const xbase::Value&)> check;
   // Whether the field may be entered now; none: always.
   std::function<bool()> when;
-};
-
-// The screen of a function of the menus: the frame of the working area
-// with the function's title (PL852) drawn over the menu, whose screen
-// comes back whole when the scope ends. Nothing without a console.
-class FunctionFrame {
- public:
-  explicit FunctionFrame(const std::string& title);
-  ~FunctionFrame();
-  FunctionFrame(const FunctionFrame&) = delete;
-  FunctionFrame& operator=(const FunctionFrame&) = delete;
-
- private:
-  std::optional<console::SavedRegion> covered_;
 };
 
 // False when the form ended with Esc, or there is no console.

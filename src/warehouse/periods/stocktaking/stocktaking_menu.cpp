@@ -4,6 +4,7 @@
 
 #include "library/catalogue/host_path.h"
 #include "library/catalogue/text_utilities.h"
+#include "library/screen/function_frame.h"
 #include "library/session/data_set.h"
 #include "library/session/session_user.h"
 #include "platform/console/console.h"
@@ -70,7 +71,7 @@ std::optional<std::string> pickedNumber() {
 }
 
 void selection() {
-  const FunctionFrame frame(polish("INWENTARYZACJA-WYBÓR KARTOTEK"));
+  const screen::FunctionFrame frame(polish("INWENTARYZACJA-WYBÓR KARTOTEK"));
   const cards::PricePicturesKept pictures;
   Value description(std::string(25, ' ')), perLot(std::string("N")), byBarcode(std::string("N"));
   const std::optional<std::string> number = typedNumber(description, perLot, byBarcode);
@@ -122,7 +123,7 @@ void globalCancel() {
 }
 
 void cancellation() {
-  const FunctionFrame frame(polish("REZYGNACJA Z INWENTARYZACJI"));
+  const screen::FunctionFrame frame(polish("REZYGNACJA Z INWENTARYZACJI"));
   const int choice = askUser(polish("REZYGNACJA Z INWENTARYZACJI"), {"Rezygnacja globalna", polish("Wybór remanentu")});
   if (choice == 1) return globalCancel();
   if (choice != 2) return;
@@ -183,7 +184,7 @@ void closing() {
                           {{0, 0, polish("Data inwentaryzacji:"), &date, "",
                             [&](const Value& v) { return closeDateProblem(dateOf(v), *month, last); }}}))
     return;
-  const FunctionFrame frame(polish("ZAKOŃCZENIE INWENTARYZACJI"));
+  const screen::FunctionFrame frame(polish("ZAKOŃCZENIE INWENTARYZACJI"));
   keepStocktakingCopies();
   const std::optional<std::string> number = pickedNumber();
   if (!number) return;
