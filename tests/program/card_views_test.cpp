@@ -4,7 +4,6 @@
 // the register's menu, or from the card's form straight into a new note.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <regex>
 #include <string>
 
@@ -108,11 +107,6 @@ TEST_F(ProgramTest, TheStockCardsFilterAndReservationsLeaveTheCardWholeAndUpToDa
   gm.press("Enter");
   gm.type("1");
   gm.press("Enter");
-  // past the card's limit the reservation is kept all the same ("Nie")
-  if (gm.waitFor("Czy chcesz poprawić ilość?", std::chrono::seconds(2))) {
-    gm.press("Right");
-    gm.press("Enter");
-  }
   for (int i = 0; i < 3; ++i) gm.press("Enter");  // date, term, remarks
   ASSERT_TRUE(gm.waitFor("ODBIORCA")) << gm.screen();
   gm.press("Escape");  // no second reservation
