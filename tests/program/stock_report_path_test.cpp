@@ -76,6 +76,8 @@ TEST_F(ProgramTest, TheOptionFormOfAPrintedReportStandsInsideTheScreen) {
   EXPECT_EQ(gm.drawnPastEdges(), "");
   gm.press("Escape");  // the form: the report menu
   gm.press("Escape");  // the report menu
+  ASSERT_TRUE(gm.waitFor("Drukarka")) << gm.screen();
+  gm.press("Escape");  // the output chooser
   ASSERT_TRUE(gm.waitFor("Szukaj Następny Poprzedni")) << gm.screen();
   for (int i = 0; i < 3; ++i) gm.press("Escape");
   endWork(gm);
