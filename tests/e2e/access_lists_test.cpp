@@ -28,10 +28,10 @@ class AccessListsTest : public ::testing::Test {
     session::DataSetState::current().makeCurrent(reading->record);
     // Warehouses 1, 12 and 2; user 1 is listed only for warehouse 1, user 11
     // only for warehouse 2.
-    addWarehouse("M1", "1 3");
-    addWarehouse("M12", "2");
-    addWarehouse("M2", "11");
-    addWarehouse("M3", "");
+    addWarehouse("M  1", "1 3");
+    addWarehouse("M 12", "2");
+    addWarehouse("M  2", "11");
+    addWarehouse("M  3", "");
   }
 
   void addWarehouse(const char* code, const char* users) {
@@ -55,7 +55,7 @@ class AccessListsTest : public ::testing::Test {
   std::vector<std::string> visibleCodes() {
     std::vector<std::string> codes;
     table::Table& t = *areas().table(warehouse::kWarehouseTable);
-    for (t.first(); !t.eof(); t.skip()) codes.emplace_back(t.field(t.layout().find("KOD")).str().substr(0, 3));
+    for (t.first(); !t.eof(); t.skip()) codes.emplace_back(t.field(t.layout().find("KOD")).str());
     return codes;
   }
   table::WorkAreas& areas() { return context_.extension<table::WorkAreas>(); }
@@ -77,11 +77,11 @@ TEST_F(AccessListsTest, FilterAdmitsOnlyTheListedWarehousesComparedWhole) {
   logInAs(" 1", '3');
   warehouse::buildWarehouseAccess();
   const warehouse::WarehouseAccess& access = warehouse::WarehouseAccess::current();
-  EXPECT_EQ(access.codes, (std::vector<std::string>{"M1"}));
+  EXPECT_EQ(access.codes, (std::vector<std::string>{"M  1"}));
   EXPECT_EQ(access.warehouseNumbers(), " 1");
-  EXPECT_EQ(access.warehouseFilter().find("M1"), std::string::npos);  // no code in the filter text
+  EXPECT_EQ(access.warehouseFilter().find("M  1"), std::string::npos);  // no code in the filter text
   ASSERT_TRUE(warehouse::openWarehouses());
-  EXPECT_EQ(visibleCodes(), (std::vector<std::string>{"M1 "}));
+  EXPECT_EQ(visibleCodes(), (std::vector<std::string>{"M  1"}));
   EXPECT_TRUE(access.admitsWarehouseNumber("  1"));
   EXPECT_FALSE(access.admitsWarehouseNumber(" 12"));
 }

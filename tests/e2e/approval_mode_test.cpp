@@ -54,7 +54,7 @@ class ApprovalModeTest : public ::testing::Test {
 
 TEST_F(ApprovalModeTest, TheExitStatusSaysWhetherEverythingWasApproved) {
   inDataSet([] {
-    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M 5", "", false});
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  5", "", false});
     cards::ProductCard product;
     product.index = "A1";
     product.goods = "T";
@@ -80,7 +80,7 @@ TEST_F(ApprovalModeTest, TheExitStatusSaysWhetherEverythingWasApproved) {
 
 TEST_F(ApprovalModeTest, AServiceTransferWhosePartsListCannotBeUpdatedIsApprovedWithoutWaiting) {
   inDataSet([] {
-    for (const char* code : {"M 5", "M 6"})
+    for (const char* code : {"M  5", "M  6"})
       testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{code, "", false});
     cards::ProductCard product;
     product.index = "A1";

@@ -775,8 +775,8 @@ TEST_F(CardRegisterTest, TheStocksOfAProductLeadToTheStockCardsOfTheUsersWarehou
   product.name = "Kabel";
   product.goods = "T";
   write(installation_, [&] {
-    gm::testing::appendRecord(kWarehousesTable, Warehouse{"M 1", "Magazyn glowny", "2"});
-    gm::testing::appendRecord(kWarehousesTable, Warehouse{"M 2", "Magazyn obcy", ""});
+    gm::testing::appendRecord(kWarehousesTable, Warehouse{"M  1", "Magazyn glowny", "2"});
+    gm::testing::appendRecord(kWarehousesTable, Warehouse{"M  2", "Magazyn obcy", ""});
     gm::testing::appendRecord(kProductsTable, product);
     for (const char* warehouse : {"  1", "  2"}) {
       cards::StockCard card;

@@ -6,13 +6,17 @@
 // list prints with the user lists; and the operation-kind register, where
 // an issue kind is added with its direction forced to "-", a second default
 // of the same kind and direction is refused, and the list printed by code
-// leaves the register in its order by kind; the function keys of the code
-// tables move between them.
+// leaves the register in its order by kind; a barcode typed into the
+// barcode register is saved whole; the function keys of the code tables
+// move between them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,7 +56,7 @@ class CodeTablesTest : public ::testing::Test {
   CodeTablesTest() {
     installation_.addUser(" 4", "LEVEL2", 2, "dwa2dwa2");
     inDataSet(installation_.root(), [] {
-      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M1", "1", false, "MAGAZYN 1"});
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  1", "1", false, "MAGAZYN 1"});
     });
   }
 
@@ -78,15 +82,16 @@ class CodeTablesTest : public ::testing::Test {
     return liveRecords<documents::OperationKindRow>(installation_.root(), documents::kOperationKindsTable);
   }
 
-  // Warehouse 5, first in the register's order, with a stock card or
-  // without: "Kasuj" in the register and the screen after; whether the
-  // warehouse stays.
+  // Warehouse 5, second in the register's order after warehouse 1, with a
+  // stock card or without: "Kasuj" in the register and the screen after;
+  // whether the warehouse stays.
   bool deletionKeeps(bool withCard, std::string& screen) {
     inDataSet(installation_.root(), [withCard] {
-      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M 5", "", false, "PIATY"});
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  5", "", false, "PIATY"});
       if (withCard) testing::appendRecord(kStockCardsTable, cards::StockCard{"M", "  5", "A1"});
     });
     const auto shots = inCodeTable("ADMIN", "1", [withCard](ProgramRun& run) {
+      run.key(Down);  // warehouse 5
       choose(run, "K");
       choose(run, "K");  // "Kasowanie"
       run.key(kSnapshot);
@@ -94,7 +99,7 @@ class CodeTablesTest : public ::testing::Test {
     });
     screen = shots.empty() ? std::string() : shots[0];
     const auto all = warehouses();
-    return std::any_of(all.begin(), all.end(), [](const auto& w) { return w.code == "M 5"; });
+    return std::any_of(all.begin(), all.end(), [](const auto& w) { return w.code == "M  5"; });
   }
 
   Installation installation_;
@@ -123,16 +128,16 @@ TEST_F(CodeTablesTest, AWarehouseIsAddedAndChanged) {
   EXPECT_TRUE(holds(shots[2], "ZMIENIONY")) << shots[2];
   const auto all = warehouses();
   ASSERT_EQ(all.size(), 2u);
-  const auto added = std::find_if(all.begin(), all.end(), [](const auto& w) { return w.code == "M 7"; });
+  const auto added = std::find_if(all.begin(), all.end(), [](const auto& w) { return w.code == "M  7"; });
   ASSERT_NE(added, all.end());
   EXPECT_EQ(trimmed(added->name), "ZMIENIONY");
 }
 
 // "5" and Tab in the packaging warehouse field take warehouse 5, whose key
-// the register holds right-aligned ("M 5"), and show it so.
+// the register holds right-aligned ("M  5"), and show it so.
 TEST_F(CodeTablesTest, ATypedPackagingWarehouseAndTabTakeThatWarehouse) {
   inDataSet(installation_.root(), [] {
-    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M 5", "", false, "PIATY"});
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  5", "", false, "PIATY"});
   });
   const auto shots = inCodeTable("ADMIN", "1", [](ProgramRun& run) {
     choose(run, "D");
@@ -147,8 +152,8 @@ TEST_F(CodeTablesTest, ATypedPackagingWarehouseAndTabTakeThatWarehouse) {
     run.key(Esc);  // no second warehouse
   });
   ASSERT_EQ(shots.size(), 1u);
-  // The field at column 48 holds " 5" (typed, it held "5 ").
-  EXPECT_TRUE(holds(shots[0], "NOWY" + std::string(39, ' ') + "5 ")) << shots[0];
+  // The field at column 49 holds "  5" (typed, it held "5  ").
+  EXPECT_TRUE(holds(shots[0], "NOWY" + std::string(40, ' ') + "5 ")) << shots[0];
 }
 
 TEST_F(CodeTablesTest, AMissingOrRepeatedCodeIsRefused) {
@@ -184,10 +189,11 @@ TEST_F(CodeTablesTest, AWarehouseWithStockCardsStays) {
 
 TEST_F(CodeTablesTest, TheCodeOfAWarehouseWithStockCardsCannotChange) {
   inDataSet(installation_.root(), [] {
-    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M 5", "", false, "PIATY"});
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  5", "", false, "PIATY"});
     testing::appendRecord(kStockCardsTable, cards::StockCard{"M", "  5", "A1"});
   });
   const auto shots = inCodeTable("ADMIN", "1", [](ProgramRun& run) {
+    run.key(Down);  // warehouse 5
     choose(run, "A");
     run.type("8");
     run.key(Enter);
@@ -199,8 +205,8 @@ TEST_F(CodeTablesTest, TheCodeOfAWarehouseWithStockCardsCannotChange) {
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_TRUE(holds(shots[0], "Magazyn ma kartoteki lub dokumenty - nie można zmienić jego kodu!")) << shots[0];
   const auto all = warehouses();
-  EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const auto& w) { return w.code == "M 5"; }));
-  EXPECT_FALSE(std::any_of(all.begin(), all.end(), [](const auto& w) { return w.code == "M 8"; }));
+  EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const auto& w) { return w.code == "M  5"; }));
+  EXPECT_FALSE(std::any_of(all.begin(), all.end(), [](const auto& w) { return w.code == "M  8"; }));
 }
 
 TEST_F(CodeTablesTest, OnlyTheAdministratorEditsAWarehousesUserList) {
@@ -224,17 +230,35 @@ TEST_F(CodeTablesTest, OnlyTheAdministratorEditsAWarehousesUserList) {
     run.key(Enter);
   });
   ASSERT_EQ(edited.size(), 1u);
-  EXPECT_TRUE(holds(edited[0], "Uprawnieni do magazynu: 1")) << edited[0];
+  EXPECT_TRUE(holds(edited[0], "Uprawnieni do magazynu:   1")) << edited[0];
   const std::string after = " " + warehouses().front().users + " ";
   EXPECT_NE(after.find(" 0 "), std::string::npos) << after;
   EXPECT_EQ((" " + before + " ").find(" 0 "), std::string::npos) << before;
+
+  // A second user marked beside the first: one more listed, none lost.
+  std::istringstream listedFirst(warehouses().front().users);
+  const std::set<std::string> first{std::istream_iterator<std::string>(listedFirst), {}};
+  const auto more = inCodeTable("ADMIN", "1", [](ProgramRun& run) {
+    choose(run, "F");
+    run.key(Enter);
+    run.key(console::key::Down);
+    run.key(Space);
+    run.key(kSnapshot);
+    run.key(Enter);
+  });
+  ASSERT_EQ(more.size(), 1u);
+  EXPECT_FALSE(holds(more[0], "Zbyt dużo wybranych!")) << more[0];
+  std::istringstream listed(warehouses().front().users);
+  const std::set<std::string> users{std::istream_iterator<std::string>(listed), {}};
+  EXPECT_EQ(users.size(), first.size() + 1) << warehouses().front().users;
+  EXPECT_TRUE(std::includes(users.begin(), users.end(), first.begin(), first.end())) << warehouses().front().users;
 }
 
 TEST_F(CodeTablesTest, TheDefaultWarehouseMovesToTheChosenOne) {
   inDataSet(installation_.root(), [] {
-    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M2", "", false, "MAGAZYN 2", true});
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  2", "", false, "MAGAZYN 2", true});
     // A second default left by an older fault: the switch clears it too.
-    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M3", "", false, "MAGAZYN 3", true});
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  3", "", false, "MAGAZYN 3", true});
   });
   const auto shots = inCodeTable("ADMIN", "1", [](ProgramRun& run) {
     choose(run, "F");
@@ -247,11 +271,11 @@ TEST_F(CodeTablesTest, TheDefaultWarehouseMovesToTheChosenOne) {
   ASSERT_EQ(shots.size(), 2u);
   EXPECT_TRUE(holds(shots[0], "MAGAZYN 1   ")) << shots[0];
   EXPECT_TRUE(holds(shots[0], "MAGAZYN 2                                * ")) << shots[0];
-  EXPECT_TRUE(holds(shots[1], "1 *MAGAZYN 1")) << shots[1];
-  EXPECT_TRUE(holds(shots[1], "2  MAGAZYN 2")) << shots[1];
+  EXPECT_TRUE(holds(shots[1], "  1*MAGAZYN 1")) << shots[1];
+  EXPECT_TRUE(holds(shots[1], "  2 MAGAZYN 2")) << shots[1];
   const auto all = warehouses();
   ASSERT_EQ(all.size(), 3u);
-  for (const auto& w : all) EXPECT_EQ(w.isDefault, w.code == "M1 ") << w.code;
+  for (const auto& w : all) EXPECT_EQ(w.isDefault, w.code == "M  1") << w.code;
 }
 
 // "Wydrukuj" into the print file KODY.PRN through the output chooser's
@@ -323,7 +347,7 @@ TEST_F(CodeTablesTest, TheWarehousesArePrintedWithTheirUsers) {
   const std::string printed = printFile(installation_.root());
   EXPECT_TRUE(holds(printed, "Jednostki organizacyjne")) << printed;
   EXPECT_TRUE(holds(printed, "Kod   Nazwa                                    Użytkownicy")) << printed;
-  EXPECT_TRUE(holds(printed, "1     MAGAZYN 1                                1")) << printed;
+  EXPECT_TRUE(holds(printed, "  1   MAGAZYN 1                                1")) << printed;
 }
 
 TEST_F(CodeTablesTest, OperationKindsPrintedByCodeLeaveTheRegisterByKind) {
@@ -507,6 +531,44 @@ TEST_F(CodeTablesTest, TheDictionaryListingsPrintTheirHeadingsAndRows) {
   }
 }
 
+// A barcode of thirteen digits typed into the barcode register through its
+// picture as the parameters hold it (padded "@X") is saved whole, listed,
+// and shown again by "Aktualizuj".
+struct BarcodeRow {
+  std::string index, code;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("SWW", r.index), f("KODPASKOWY", r.code);
+  }
+};
+
+TEST_F(CodeTablesTest, ABarcodeTypedIntoTheBarcodeRegisterIsSavedAndShown) {
+  inDataSet(installation_.root(), [] {
+    cards::ProductCard product;
+    product.index = "000004";
+    product.name = "KABEL";
+    testing::appendRecord(71, product);
+  });
+  const std::vector<std::string> shots = inCodeTable("ADMIN", "4", [](ProgramRun& run) {
+    choose(run, "D");
+    choose(run, "000004");
+    choose(run, "5900000000004");
+    run.key(Enter);  // the unit
+    run.key(Esc);    // no next barcode
+    run.key(kSnapshot);
+    choose(run, "A");
+    run.key(kSnapshot);
+    run.key(Esc);
+  });
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_TRUE(holds(shots[0], ">000004 5900000000004")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], " 000004 5900000000004")) << shots[1];
+  const auto codes = liveRecords<BarcodeRow>(installation_.root(), 90);
+  ASSERT_EQ(codes.size(), 1u);
+  EXPECT_EQ(trimmed(codes[0].index), "000004");
+  EXPECT_EQ(trimmed(codes[0].code), "5900000000004");
+}
+
 // A warehouse's code and its packaging warehouse.
 struct PackagingRow {
   std::string code;
@@ -525,13 +587,14 @@ struct PackagingRow {
 // code field under its own title and finds the chosen one.
 TEST_F(CodeTablesTest, TheWarehouseFieldsLookUpTheWarehousesByCode) {
   inDataSet(installation_.root(), [] {
-    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M 2", "", false, "DRUGI"});
-    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M 3", "", false, "TRZECI"});
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  2", "", false, "DRUGI"});
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  3", "", false, "TRZECI"});
   });
   std::vector<int> beeps;  // heard by each snapshot
   const auto shots = inCodeTable("ADMIN", "1", [&beeps](ProgramRun& run) {
     run.onSnapshot([&run, &beeps] { beeps.push_back(run.beeps()); });
-    choose(run, "A");  // on warehouse 2, the first
+    run.key(Down);     // warehouse 2, after warehouse 1
+    choose(run, "A");
     run.key(Down);
     run.key(Down);  // the packaging warehouse
     run.key(Tab);
@@ -549,8 +612,7 @@ TEST_F(CodeTablesTest, TheWarehouseFieldsLookUpTheWarehousesByCode) {
     choose(run, "S");
     run.key(Tab);
     run.key(kSnapshot);
-    run.key(Down);
-    run.key(Down);
+    run.key(console::key::Up);  // from warehouse 2 to warehouse 1
     run.key(Enter);
     run.key(PgDn);
     run.key(kSnapshot);
@@ -562,20 +624,21 @@ TEST_F(CodeTablesTest, TheWarehouseFieldsLookUpTheWarehousesByCode) {
   EXPECT_EQ(beeps[0], beeps[1] - 1);  // "9": no list, a beep
   EXPECT_FALSE(holds(shots[1], "Mag.Nazwa")) << shots[1];
   EXPECT_TRUE(holds(shots[2], "═ Podpowiedź dla pola Magazyn ═")) << shots[2];
-  EXPECT_TRUE(holds(shots[3], "> 1  MAGAZYN 1")) << shots[3];
-  EXPECT_FALSE(holds(shots[3], "DRUGI")) << shots[3];
+  EXPECT_TRUE(holds(shots[3], ">   1 MAGAZYN 1")) << shots[3];
+  EXPECT_FALSE(holds(shots[3], ">   2 DRUGI")) << shots[3];
   for (const PackagingRow& w : liveRecords<PackagingRow>(installation_.root(), documents::kWarehousesTable))
-    EXPECT_EQ(trimmed(w.packaging), w.code == "M 2" ? "3" : "") << w.code;
+    EXPECT_EQ(trimmed(w.packaging), w.code == "M  2" ? "3" : "") << w.code;
 }
 
 // In a field without a lookup (the warehouse's name) Ctrl+F1 puts back
 // the name the form came with, and Tab stays in the field.
 TEST_F(CodeTablesTest, TheLookupKeysStayInAFieldWithoutALookup) {
   inDataSet(installation_.root(), [] {
-    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M 3", "", false, "TRZECI"});
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  3", "", false, "TRZECI"});
   });
   inCodeTable("ADMIN", "1", [](ProgramRun& run) {
-    choose(run, "A");  // on warehouse 3, the first
+    run.key(Down);     // warehouse 3, after warehouse 1
+    choose(run, "A");
     run.key(Down);
     run.key(console::key::CtrlY);
     run.type("ZMIANA");
@@ -586,7 +649,7 @@ TEST_F(CodeTablesTest, TheLookupKeysStayInAFieldWithoutALookup) {
     run.key(PgDn);
   });
   const auto all = liveRecords<PackagingRow>(installation_.root(), documents::kWarehousesTable);
-  const auto third = std::find_if(all.begin(), all.end(), [](const auto& w) { return w.code == "M 3"; });
+  const auto third = std::find_if(all.begin(), all.end(), [](const auto& w) { return w.code == "M  3"; });
   ASSERT_NE(third, all.end());
   EXPECT_EQ(trimmed(third->packaging), "3");
   const auto named = warehouses();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -39,6 +40,23 @@ const warehouse::DemoDataSize kProducts{3, 0, 1};
 
 class DocumentEntryTest : public ::testing::Test {
  protected:
+  // Ctrl+F11 in the run switches mail on, to the server, with attachments
+  // from the folder ("" the current one).
+  static constexpr int kMailOn = console::key::ctrlF(11);
+  static void bindMailOn(ProgramRun& run, const testing::FakeSmtpServer& server, const std::string& folder) {
+    run.bindKey(kMailOn, [&server, folder] {
+      output::MailSettings settings;
+      settings.active = true;
+      settings.server = "127.0.0.1";
+      settings.port = server.port();
+      settings.sender = "magazyn@firma.pl";
+      settings.copyToSender = false;
+      settings.deleteSent = false;
+      settings.folder = folder;
+      output::SessionMail::current().settings = settings;
+    });
+  }
+
   void SetUp() override {
     // Contractors are typed freely: the demo firm keeps no customer table.
     setModuleParameters({{"MEMKH", xbase::Value("N")}, {"MEMKL", xbase::Value("N")}});
@@ -916,17 +934,7 @@ TEST_F(DocumentEntryTest, AltF10MailsAPrintFileWithTheDocumentAsSubject) {
   std::ofstream(installation_.root() + "/WZ51.PRN") << "WZ 26/0000051\r\n";
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
-  constexpr int kMailOn = console::key::ctrlF(11);
-  run.bindKey(kMailOn, [&server] {
-    output::MailSettings settings;
-    settings.active = true;
-    settings.server = "127.0.0.1";
-    settings.port = server.port();
-    settings.sender = "magazyn@firma.pl";
-    settings.copyToSender = false;
-    settings.deleteSent = false;
-    output::SessionMail::current().settings = settings;
-  });
+  bindMailOn(run, server, "");
   openRegister(run, "4");
   run.key(kMailOn);
   run.key(console::key::altF(10));
@@ -947,6 +955,40 @@ TEST_F(DocumentEntryTest, AltF10MailsAPrintFileWithTheDocumentAsSubject) {
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0].recipients, std::vector<std::string>{"klient@example.com"});
   EXPECT_NE(mails[0].data.find("filename=\"WZ51.PRN\""), std::string::npos) << mails[0].data;
+}
+
+// The attachments chosen from the mail folder: several marked, each sent,
+// the one left unmarked not.
+TEST_F(DocumentEntryTest, AltF10MailsEveryAttachmentMarked) {
+  testing::FakeSmtpServer server;
+  seed("WZ", "-", "26/0000051");
+  const std::string folder = installation_.root() + "/wysylka";
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"A.PRN", "B.PRN", "C.PRN"}) std::ofstream(folder + "/" + name) << name << "\r\n";
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  bindMailOn(run, server, folder);
+  openRegister(run, "4");
+  run.key(kMailOn);
+  run.key(console::key::altF(10));
+  run.key(kSnapshot);
+  run.key(' ');  // A
+  run.key(console::key::Down);
+  run.key(console::key::Down);
+  run.key(' ');  // C
+  run.key(Enter);
+  run.type("klient@example.com");
+  run.key(PgDn);
+  run.key(Enter);  // "Poczta została wysłana."
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Wybór załączników do wysyłki")) << run.snapshots()[0];
+  const auto mails = server.mails();
+  ASSERT_EQ(mails.size(), 1u);
+  for (const char* name : {"A.PRN", "C.PRN"})
+    EXPECT_NE(mails[0].data.find(std::string("filename=\"") + name + "\""), std::string::npos) << name;
+  EXPECT_EQ(mails[0].data.find("filename=\"B.PRN\""), std::string::npos);
 }
 
 // Under lot valuation the receipt's lot takes the new price with the card's value.

@@ -21,7 +21,9 @@
 #include "support/fake_cups.h"
 #include "support/file_contents.h"
 #include "support/settings_dir_scope.h"
+#include "support/short_temp_dir.h"
 #include "platform/codepage/unicode.h"
+#include "warehouse/cards/card_store.h"
 #include "warehouse/documents/document_records.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/warehouses.h"
@@ -37,7 +39,7 @@ TEST(DocumentExchangeTest, FileOfTheCurrentDirectoryBecomesAWorkingDocument) {
   Installation installation;
   const testing::SettingsDirScope settings(installation.root() + "/registry");
   inDataSet(installation.root(), [] {
-    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "", false});
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  5", "", false});
   });
   const std::string file = installation.root() + "/IMP.ini";
   testing::writeFile(file, "[STATUS]\r\n\tILOSC DOKUMENTOW = 1\r\n\tPRZECZYTANO = NIE\r\n"
@@ -139,6 +141,61 @@ TEST(DocumentExchangeTest, TheReadingsOptionsShowEveryFieldWhole) {
     EXPECT_TRUE(holds(options, shown)) << shown << "\n" << options;
 }
 
+// A file whose second document names no warehouse is read twice from the
+// menu: the first document is taken once, the second reading naming what
+// it became, and the file stays unread.
+TEST(DocumentExchangeTest, AFileReadTwiceTakesEachDocumentOnce) {
+  Installation installation;
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
+  inDataSet(installation.root(), [] {
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "", false});
+    cards::ProductCard product;
+    product.index = "A1";
+    product.goods = "T";
+    testing::appendRecord(cards::kProductsTable, product);
+  });
+  const std::string date = xbase::formatDate(xbase::today(), "yyyy.mm.dd");
+  std::string text = "[STATUS]\r\n\tILOSC DOKUMENTOW = 2\r\n\tPRZECZYTANO = NIE\r\n";
+  for (const char* warehouse : {"5", "9"})
+    text += std::string("[DOKUMENT") + (warehouse[0] == '5' ? "1" : "2") + "]\r\n\tNRDOK = 24/000077" + warehouse +
+            "\r\n\tMAGAZYN = " + warehouse + "\r\n\tRODZDOK = PZ\r\n\tPRZYROZ = +\r\n\tDATAD = " + date +
+            "\r\n\tIL POZYCJI = 1\r\n[DOKUMENT" + (warehouse[0] == '5' ? "1" : "2") +
+            " POZ1]\r\n\tPOZYCJA = 1\r\n\tSWW = A1\r\n\tILOSC = 4\r\n";
+  testing::writeFile(installation.root() + "/TWICE.ini", text);
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  for (const char* step : {"3", "5"}) {
+    run.type(step);
+    run.key(Enter);
+  }
+  for (int reading = 1; reading <= 2; ++reading) {
+    run.type("1");
+    run.key(Enter);
+    run.key(console::key::PgDn);  // the current directory
+    run.key(Enter);               // TWICE
+    run.key(console::key::PgDn);  // the options as offered
+    run.key(Enter);               // "Zakończono odczyt zbioru TWICE"
+    run.type(reading == 1 ? "N" : "T");  // "Czy drukować raport?"
+  }
+  run.key(Enter);  // no printers installed: the chooser says so
+  run.key(Enter);  // "Ekran"
+  run.key(kSnapshot);
+  for (int i = 0; i < 5; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "24/0000775  wczytano wcześniej jako 5 PZ+")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[0], "-Nie zapisano dokumentu: Brak takiego Magazynu")) << run.snapshots()[0];
+  EXPECT_FALSE(holds(run.snapshots()[0], "-Zapisano dokument")) << run.snapshots()[0];
+  const auto headers =
+      liveRecords<documents::DocumentHeader>(installation.root(), documents::tablesOf(DocumentSet::Working).headers);
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(headers[0].key.warehouse, "  5");
+  EXPECT_EQ(liveRecords<documents::DocumentPosition>(installation.root(),
+                                                     documents::tablesOf(DocumentSet::Working).positions).size(), 1u);
+  EXPECT_NE(testing::readFile(installation.root() + "/TWICE.ini").find("PRZECZYTANO = NIE"), std::string::npos);
+}
+
 TEST(DocumentExchangeTest, ApprovedDocumentsOfTheMonthAreWrittenToANewFile) {
   Installation installation;
   installation.allowPrinting("ADMIN");
@@ -197,6 +254,126 @@ TEST(DocumentExchangeTest, ApprovedDocumentsOfTheMonthAreWrittenToANewFile) {
     EXPECT_TRUE(holds(printed, text)) << text << "\n" << printed;
 }
 
+// The export list writes what the user marks: one document, several, or
+// every one through "Wszystkie".
+TEST(DocumentExchangeTest, TheExportWritesOneSeveralOrAllMarkedDocuments) {
+  using console::key::Down;
+  using console::key::Space;
+  const struct {
+    const char* name;
+    std::vector<int> keys;  // after the list opens on "Wszystkie"
+    std::vector<const char*> written;
+  } cases[] = {
+      {"one", {Down, Down, Space}, {"99/0000002"}},
+      {"several", {Down, Space, Down, Down, Space}, {"99/0000001", "99/0000003"}},
+      {"all", {Space}, {"99/0000001", "99/0000002", "99/0000003"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installation installation;
+    inDataSet(installation.root(), [] {
+      for (const char* number : {"99/0000001", "99/0000002", "99/0000003"}) {
+        documents::DocumentHeader header;
+        header.key = {"M", "  5", "PZ", "+", number, "", ""};
+        header.date = xbase::today();
+        testing::appendRecord(documents::tablesOf(DocumentSet::Approved).headers, header);
+      }
+    });
+    ProgramRun run(installation);
+    run.login("ADMIN", installation.password("ADMIN"));
+    for (const char* step : {"3", "5", "2"}) {
+      run.type(step);
+      run.key(Enter);
+    }
+    run.key(console::key::PgDn);  // the current directory, the name offered
+    run.key(console::key::PgDn);  // this month
+    for (const int key : c.keys) run.key(key);
+    run.key(kSnapshot);
+    run.key(Enter);
+    run.key(kSnapshot);
+    run.key(Enter);  // "Zakończono zapis dokumentów do zbioru"
+    run.type("N");   // "Czy drukować raport?"
+    for (int i = 0; i < 3; ++i) run.key(Esc);
+    run.key(Enter);
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+    EXPECT_FALSE(holds(run.snapshots()[0], "Zbyt dużo wybranych!")) << run.snapshots()[0];
+    EXPECT_TRUE(holds(run.snapshots()[1], "Zakończono zapis dokumentów do zbioru ./NOWY.ini")) << run.snapshots()[1];
+    const std::string written = testing::readFile(installation.root() + "/NOWY.ini");
+    EXPECT_NE(written.find("ILOSC DOKUMENTOW = " + std::to_string(c.written.size())), std::string::npos) << written;
+    for (const char* number : {"99/0000001", "99/0000002", "99/0000003"}) {
+      const bool chosen = std::find_if(c.written.begin(), c.written.end(),
+                                       [&](const char* n) { return std::string(n) == number; }) != c.written.end();
+      EXPECT_EQ(written.find(std::string("NRDOK = ") + number) != std::string::npos, chosen) << number;
+    }
+  }
+}
+
+// Folders typed as the host writes them, with or without a closing "/":
+// the files are listed, read and written there, the messages name them
+// so, and a folder that does not exist is refused with a message.
+TEST(DocumentExchangeTest, TypedFoldersAreJoinedWithTheHostsSeparator) {
+  Installation installation;
+  // The folders typed must fit the dialog's field of 40: a short one of
+  // their own, wherever the test's installation lies.
+  const testing::ShortTempDir folders;
+  const std::string& root = folders.path();
+  std::filesystem::create_directories(root + "/imp");
+  std::filesystem::create_directories(root + "/expdir");
+  testing::writeFile(root + "/imp/IMP.ini", "[STATUS]\r\n\tILOSC DOKUMENTOW = 0\r\n\tPRZECZYTANO = NIE\r\n");
+  inDataSet(installation.root(), [] {
+    documents::DocumentHeader header;
+    header.key = {"M", "  5", "PZ", "+", "99/0000042", "", ""};
+    header.date = xbase::today();
+    testing::appendRecord(documents::tablesOf(DocumentSet::Approved).headers, header);
+  });
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  for (const char* step : {"3", "5"}) {
+    run.type(step);
+    run.key(Enter);
+  }
+  for (const std::string& folder : {root + "/imp", root + "/imp/"}) {
+    run.type("1");
+    run.key(Enter);
+    run.type(folder);
+    run.key(console::key::PgDn);
+    run.key(kSnapshot);  // the folder's files
+    run.key(Esc);
+  }
+  run.type("1");
+  run.key(Enter);
+  run.type(root + "/nope");
+  run.key(console::key::PgDn);
+  run.key(kSnapshot);  // refused
+  run.key(Enter);
+  run.key(Esc);
+  run.type("2");
+  run.key(Enter);
+  run.type(root + "/expdir");
+  run.key(console::key::PgDn);
+  run.key(console::key::PgDn);   // this month
+  run.key(console::key::Space);  // "Wszystkie"
+  run.key(Enter);
+  run.key(kSnapshot);            // written
+  run.key(Enter);
+  run.type("N");                 // no report
+  for (int i = 0; i < 3; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 4u) << run.screenText();
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(holds(run.snapshots()[i], "Zbiory tekstowe w katalogu " + root + "/imp/")) << run.snapshots()[i];
+    EXPECT_TRUE(holds(run.snapshots()[i], "IMP")) << run.snapshots()[i];
+  }
+  EXPECT_TRUE(holds(run.snapshots()[2], "Brak dostępu do katalogu: " + root + "/nope/")) << run.snapshots()[2];
+  EXPECT_TRUE(holds(run.snapshots()[3], "Zakończono zapis dokumentów do zbioru " + root + "/expdir/NOWY.in"))
+      << run.snapshots()[3];
+  EXPECT_NE(testing::readFile(root + "/expdir/NOWY.ini").find("NRDOK = 99/0000042"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(root + "/expdir\\NOWY.ini"));
+  EXPECT_FALSE(std::filesystem::exists(root + "/nope"));
+}
+
 TEST(DocumentExchangeTest, AFileNameNeverLeavesTheChosenDirectory) {
   Installation installation;
   ProgramRun run(installation);
@@ -206,18 +383,23 @@ TEST(DocumentExchangeTest, AFileNameNeverLeavesTheChosenDirectory) {
     run.key(Enter);
   }
   run.key(console::key::Down);  // the name
-  run.type("../X");
+  run.type("../../EX");
   run.key(console::key::PgDn);
+  run.key(kSnapshot);           // refused, saying why
+  run.key(Enter);
+  run.key(Esc);                 // the dialog left
   run.key(kSnapshot);
   for (int i = 0; i < 3; ++i) run.key(Esc);
   run.key(Enter);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
-  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
-  EXPECT_FALSE(holds(run.snapshots()[0], "Wybierz zakres dokumentów")) << run.snapshots()[0];
-  EXPECT_TRUE(holds(run.snapshots()[0], "2 Przesłanie dokumentów do zbioru tekstowego")) << run.snapshots()[0];
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Niepoprawna nazwa zbioru")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[0], "nazwa może zawierać tylko litery, cyfry, _ i -")) << run.snapshots()[0];
+  EXPECT_FALSE(holds(run.snapshots()[1], "Wybierz zakres dokumentów")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[1], "2 Przesłanie dokumentów do zbioru tekstowego")) << run.snapshots()[1];
   const std::filesystem::path parent = std::filesystem::path(installation.root()).parent_path();
-  EXPECT_FALSE(std::filesystem::exists(parent / "X.ini"));
-  EXPECT_FALSE(std::filesystem::exists(parent / "X.INI"));
+  for (const auto& where : {parent, parent.parent_path()})
+    for (const char* name : {"EX.ini", "EX.INI", "\\EX.ini"}) EXPECT_FALSE(std::filesystem::exists(where / name));
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ class DocumentPrintTest : public ::testing::Test {
  protected:
   DocumentPrintTest() {
     inDataSet(installation_.root(), [this] {
-      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "", false});
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  5", "", false});
       cards::ProductCard product;
       product.index = "A1";
       product.name = "Farba biala";
@@ -234,7 +234,7 @@ TEST_F(DocumentPrintTest, CtrlF9PrintsTheApprovedDocumentsOfTheRangeAsked) {
 // the documents of warehouse 5: refused, nothing printed or marked.
 TEST_F(DocumentPrintTest, CtrlF9RefusesAWarehouseOutsideTheUsersList) {
   inDataSet(installation_.root(), [] {
-    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M1", "1", false});
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  1", "1", false});
   });
   for (const char* warehouse : {"  1", "  5"}) {
     documents::DocumentHeader header;

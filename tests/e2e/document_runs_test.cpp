@@ -42,7 +42,7 @@ class DocumentRunsTest : public ::testing::Test {
   DocumentRunsTest() {
     inDataSet([] {
       // The demo's clerk, user 1, is listed for the warehouse.
-      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "1", false});
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  5", "1", false});
       cards::ProductCard product;
       product.index = "A1";
       product.goods = "T";
@@ -261,7 +261,7 @@ TEST_F(DocumentRunsTest, BlokujOnAPositionMovesOnWhenItsDocumentIsGone) {
 // into a warehouse outside his list: it need only exist at entry.
 TEST_F(DocumentRunsTest, ATransferIntoAWarehouseOutsideTheClerksListIsEntered) {
   setModuleParameters({{"MEMJO", xbase::Value("T")}, {"MEMDMM", xbase::Value("T")}});
-  inDataSet([] { testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M6", "", false}); });
+  inDataSet([] { testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  6", "", false}); });
   ProgramRun run(installation_);
   run.login("OPERATOR", installation_.password("OPERATOR"));
   for (const char* step : {"3", "1", "6", "5"}) {  // documents, working, MM, warehouse 5
@@ -493,6 +493,59 @@ TEST_F(DocumentRunsTest, ListApprovalListsTheFirst2000Documents) {
   EXPECT_FALSE(holds(run.snapshots()[1], "00/0002001")) << run.snapshots()[1];
 }
 
+// The list run approves what the user marks: one document, several, or
+// every one through "Wszystkie"; the others stay working.
+TEST_F(DocumentRunsTest, ListApprovalApprovesOneSeveralOrAllMarkedDocuments) {
+  const struct {
+    const char* name;
+    std::vector<int> keys;  // after the list opens on "Wszystkie"
+    std::vector<std::string> left;
+    double stock;
+  } cases[] = {
+      {"one", {Down, Down, console::key::Space}, {"PZ+00/0000001", "PZ+00/0000003"}, 20},
+      {"several", {Down, console::key::Space, Down, Down, console::key::Space}, {"PZ+00/0000002"}, 40},
+      {"all", {console::key::Space}, {}, 60},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installation installation;
+    e2e::inDataSet(installation.root(), [] {
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "1", false});
+      cards::ProductCard product;
+      product.index = "A1";
+      product.goods = "T";
+      testing::appendRecord(cards::kProductsTable, product);
+    });
+    for (int n = 1; n <= 3; ++n)
+      addWorkingDocument(installation.root(), "PZ", "+", ("00/000000" + std::to_string(n)).c_str(), n * 10);
+    ProgramRun run(installation);
+    run.login("ADMIN", installation.password("ADMIN"));
+    openApprovalMenu(run);
+    run.type("2");
+    run.key(Enter);               // "2 wg Listy"
+    run.key(console::key::PgDn);  // every document, invoice number or not
+    for (const int key : c.keys) run.key(key);
+    run.key(kSnapshot);
+    run.key(Enter);
+    for (int i = 0; i < kIdleKeys; ++i) run.key(kIdleKey);
+    run.key(kSnapshot);
+    run.key(Enter);
+    leave(run);
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+    EXPECT_FALSE(holds(run.snapshots()[0], "Zbyt dużo wybranych!")) << run.snapshots()[0];
+    EXPECT_TRUE(holds(run.snapshots()[1], "Dokumenty zatwierdzone poprawnie")) << run.snapshots()[1];
+    std::vector<std::string> left;
+    for (const DocumentHeader& h :
+         liveRecords<DocumentHeader>(installation.root(), documents::tablesOf(DocumentSet::Working).headers))
+      left.push_back(catalogue::trimmed(h.key.kind) + h.key.sign + catalogue::trimmed(h.key.number));
+    EXPECT_EQ(left, c.left);
+    const auto cards = liveRecords<cards::StockCard>(installation.root(), cards::kStockCardsTable);
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_DOUBLE_EQ(cards[0].stock, c.stock);
+  }
+}
+
 TEST_F(DocumentRunsTest, ListApprovalSaysWhenThereIsNothingToApproveAndListsTheFailures) {
   const struct {
     const char* name;
@@ -509,7 +562,7 @@ TEST_F(DocumentRunsTest, ListApprovalSaysWhenThereIsNothingToApproveAndListsTheF
     Installation installation;
     e2e::inDataSet(installation.root(), [] {
       // The demo's clerk, user 1, is listed for the warehouse.
-      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "1", false});
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  5", "1", false});
     });
     if (c.issue) addWorkingDocument(installation.root(), "WZ", "-", "00/0000002", 20);
     ProgramRun run(installation);

@@ -153,6 +153,13 @@ std::vector<std::string> screenRows(const std::string& snapshot) {
   return rows;
 }
 
+std::uint32_t errorLogRows(const Installation& installation) {
+  std::ifstream log(installation.root() + "/QD/INSTAL/ERRORLOG.DBF", std::ios::binary);
+  unsigned char header[8] = {};
+  if (!log.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
+  return header[4] | header[5] << 8 | header[6] << 16 | std::uint32_t{header[7]} << 24;
+}
+
 void allowPrinting(const Installation& installation, const std::string& identifier) {
   testing::allowPrinting(installation.root(), identifier);
 }

@@ -7,6 +7,7 @@
 // pressing any key the program could see.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -121,5 +122,9 @@ class ProgramRun {
 bool holds(const std::string& text, const std::string& fragment);
 // The rows of a snapshot, from row 0 (UTF-8, trailing blanks removed).
 std::vector<std::string> screenRows(const std::string& snapshot);
+
+// The rows of the installation's error log (none while there is no log),
+// from its header.
+std::uint32_t errorLogRows(const Installation& installation);
 
 }  // namespace gm::e2e

@@ -6,6 +6,8 @@
 // product form and the customer card.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "document_register_run.h"
 #include "entry_session.h"
 #include "working_documents.h"
@@ -34,7 +36,7 @@ class ExternalPairsTest : public ::testing::Test {
  protected:
   ExternalPairsTest() {
     inDataSet(installation_.root(), [] {
-      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "", false});
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  5", "", false});
       cards::ProductCard product;
       product.index = "A1";
       product.name = "Towar A1";
@@ -65,6 +67,18 @@ class ExternalPairsTest : public ::testing::Test {
     typed.push_back(Enter);
     typed.insert(typed.end(), keys.begin(), keys.end());
     return inDocumentRegister(installation_, set, "2", "5", hotKey, typed);
+  }
+
+  // The exported pair's positions file changed as another system would.
+  void editPairPositions(const std::function<void(table::Table&)>& edit) {
+    inDataSet(installation_.root(), [&] {
+      table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
+      areas.select(0);
+      const int area = areas.current();
+      ASSERT_TRUE(areas.use({native::resolveCaseInsensitive(installation_.root() + "/0000007.POZ"), "", true, false}));
+      edit(*areas.table(area));
+      areas.close(area);
+    });
   }
 
 
@@ -111,6 +125,43 @@ TEST_F(ExternalPairsTest, ThePairDialogsShowOneAddressChosenAndTheWholeDateChoic
   EXPECT_TRUE(holds(imported[1], "Data utworzonego dokumentu: [dzisiejsza        ]v")) << imported[1];
 }
 
+// A pair whose second product is declined is listed as taken in part; its
+// next import, once the product is known, takes that position alone and
+// the pair, all taken, is gone.
+TEST_F(ExternalPairsTest, APartlyImportedPairIsMarkedSoAndItsNextImportTakesTheRest) {
+  pairMenu("3", console::key::shiftF(5), "2", {PgDn, Enter});
+  editPairPositions([](table::Table& rows) {
+    ASSERT_TRUE(rows.appendBlank());
+    rows.setField(rows.layout().find("POZYCJA"), xbase::Value("   2"));
+    rows.setField(rows.layout().find("TOWAR_DO"), xbase::Value("NOWY2"));
+    rows.setField(rows.layout().find("ILOSC"), xbase::Value(3.0));
+    rows.commit();
+  });
+  // The product declined ("Rezygnacja"), the list shown again.
+  const auto partly = pairMenu("1", console::key::f(5), "2",
+                               {PgDn, Enter, 'I', PgDn, kSnapshot, Enter, kSnapshot, Enter, kSnapshot, Esc});
+  ASSERT_EQ(partly.size(), 4u);
+  EXPECT_TRUE(holds(partly[1], "Brak indeksu w Kartotece Produktów")) << partly[1];
+  EXPECT_TRUE(holds(partly[2], "Pominięto   1 pozycji")) << partly[2];
+  EXPECT_TRUE(holds(partly[3], "0000007  *")) << partly[3];
+  inDataSet(installation_.root(), [] {
+    cards::ProductCard product;
+    product.index = "NOWY2";
+    product.goods = "T";
+    testing::appendRecord(cards::kProductsTable, product);
+  });
+  const auto rest = pairMenu("1", console::key::f(5), "2", {PgDn, Enter, 'I', kSnapshot, Enter, PgDn, kSnapshot, Enter});
+  ASSERT_EQ(rest.size(), 3u);
+  EXPECT_TRUE(holds(rest[1], "Czy utworzyć dokument z pozostałych 1 pozycji?")) << rest[1];
+  EXPECT_TRUE(holds(rest[2], "Utworzono dokument magazynowy")) << rest[2];
+  EXPECT_FALSE(native::fileExists(installation_.root() + "/0000007.NAG"));
+  std::vector<std::string> taken;
+  for (const auto& p : liveRecords<documents::DocumentPosition>(
+           installation_.root(), documents::tablesOf(documents::DocumentSet::Working).positions, 0))
+    taken.push_back(catalogue::trimmed(p.index) + ":" + std::to_string(static_cast<int>(p.quantity)));
+  EXPECT_EQ(taken, (std::vector<std::string>{"A1:4", "NOWY2:3"})) << "each position taken once";
+}
+
 TEST_F(ExternalPairsTest, AnExportedPairIsPreviewedOnScreenThroughTheOutputChooser) {
   pairMenu("3", console::key::shiftF(5), "2", {PgDn, Enter});
   // "1 Przeglądanie", the directory, the pair, the chooser's word that no
@@ -129,15 +180,9 @@ TEST_F(ExternalPairsTest, AnExportedPairIsPreviewedOnScreenThroughTheOutputChoos
 TEST_F(ExternalPairsTest, AProductThePairNamesIsAddedThroughTheProductForm) {
   pairMenu("3", console::key::shiftF(5), "2", {PgDn, Enter});
   // The partner's index is not in this installation's product file.
-  inDataSet(installation_.root(), [&] {
-    table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
-    areas.select(0);
-    const int area = areas.current();
-    ASSERT_TRUE(areas.use({native::resolveCaseInsensitive(installation_.root() + "/0000007.POZ"), "", true, false}));
-    table::Table& rows = *areas.table(area);
+  editPairPositions([](table::Table& rows) {
     rows.goTo(1);
     rows.setField(rows.layout().find("TOWAR_DO"), xbase::Value("NOWY1"));
-    areas.close(area);
   });
   // "Dopisać" (the third button), the form accepted as preset.
   const auto imported = pairMenu("1", console::key::f(5), "2",

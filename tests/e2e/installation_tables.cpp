@@ -12,11 +12,10 @@
 #include "library/session/data_set_tables.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
-#include "../platform/table/table_consistency.h"
 
 namespace gm::e2e {
 
-std::string disagreeingTables(const std::string& root) {
+std::string disagreeingTables(const std::string& root, table::testing::Entries entries) {
   xbase::Context context;
   xbase::ContextScope scope(context);
   catalogue::catalogueState().pathRoot = std::filesystem::absolute(root).string();
@@ -40,7 +39,8 @@ std::string disagreeingTables(const std::string& root) {
       const std::string order = catalogue::hostFile(*table.directory, index.file);
       if (std::filesystem::exists(order)) orders.push_back(order);
     }
-    const std::string problem = table::testing::tableProblem(xbase::context().extension<table::WorkAreas>(), file, orders);
+    const std::string problem =
+        table::testing::tableProblem(xbase::context().extension<table::WorkAreas>(), file, orders, entries);
     if (!problem.empty()) problems += file + ": " + problem + "\n";
   }
   return problems;

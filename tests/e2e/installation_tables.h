@@ -6,10 +6,13 @@
 
 #include <string>
 
+#include "../platform/table/table_consistency.h"
+
 namespace gm::e2e {
 
 // One line per table whose indexes do not agree with its records (or
 // that does not open); empty when all agree. Runs in a context of its own.
-std::string disagreeingTables(const std::string& root);
+std::string disagreeingTables(const std::string& root,
+                              table::testing::Entries entries = table::testing::Entries::StalePassedOver);
 
 }  // namespace gm::e2e

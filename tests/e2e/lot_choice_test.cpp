@@ -42,7 +42,7 @@ class LotChoiceTest : public ::testing::Test {
   LotChoiceTest() {
     setModuleParameters({{"MEMKH", xbase::Value("N")}, {"MEMKL", xbase::Value("N")}});
     inDataSet(installation_.root(), [] {
-      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "", false});
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  5", "", false});
       cards::ProductCard product;
       product.index = "A1";
       product.goods = "T";

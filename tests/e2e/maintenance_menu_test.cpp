@@ -1,7 +1,8 @@
 // The card menu's checks and repairs as the user meets them: "Kontrola
 // kartotek" lists a product whose stock its stock cards do not add up to,
 // "W" in the list shows it through the output chooser, "Naprawa
-// kartotek" asks, writes the sums and leaves nothing to list, the repair
+// kartotek" asks, writes the sums and leaves nothing to list, every other
+// repair asks before it writes, the repair
 // of cards from their lots lists what it would change before it asks, and the
 // price report shows the products priced at or below its limit; the
 // customer item runs the customer register group, F7 reaching the
@@ -20,6 +21,7 @@
 #include "working_documents.h"
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/record_map.h"
+#include "library/catalogue/text_utilities.h"
 #include "platform/console/keys.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/date.h"
@@ -27,6 +29,7 @@
 #include "support/data_set_builder.h"
 #include "warehouse/cards/card_records.h"
 #include "warehouse/cards/card_store.h"
+#include "warehouse/cards/reservations.h"
 #include "warehouse/documents/warehouses.h"
 
 namespace gm::e2e {
@@ -183,6 +186,78 @@ TEST(MaintenanceMenu, TheRepairFromLotsListsWhatItWouldChangeAndAsksFirst) {
       EXPECT_TRUE(holds(run.snapshots()[3], "Poprawiono stan i wartość w       1 kartotekach")) << run.snapshots()[3];
     }
     EXPECT_EQ(cardStock(installation), confirmed ? 5 : 3);
+  }
+}
+
+// Lot valuation; product A1 counted in "kg" while its stock card and its
+// lot are in "szt", and 2 reserved for other purposes that the card's
+// REZIN does not hold.
+void cardsOutOfStepWithTheirProduct(const Installation& installation) {
+  inDataSet(installation, [] {
+    cards::ProductCard product;
+    product.index = "A1";
+    product.goods = "T";
+    product.unitOfMeasure = "kg";
+    gm::testing::appendRecord(kProductsTable, product);
+    cards::StockCard card{"M", "  1", "A1"};
+    card.unitOfMeasure = "szt";
+    gm::testing::appendRecord(kStockCardsTable, card);
+    cards::Lot lot{"M", "  1", "A1", "R3A  1"};
+    lot.entryUnit = "szt";
+    gm::testing::appendRecord(cards::kLotsTable, lot);
+    cards::Reservation reserved;
+    reserved.unit = "M";
+    reserved.warehouse = "  1";
+    reserved.index = "A1";
+    reserved.quantity = 2;
+    gm::testing::appendRecord(cards::kReservationsTable, reserved);
+  });
+  setDataSetParameter(installation.root(), "kcmem.mem", "MKCKMCENA", xbase::Value("R"));
+}
+
+// What the repairs below write: the card's unit, the lot's, the card's REZIN.
+std::string repairedFields(const Installation& installation) {
+  const auto card = liveRecords<cards::StockCard>(installation.root(), kStockCardsTable).at(0);
+  const auto lot = liveRecords<cards::Lot>(installation.root(), cards::kLotsTable).at(0);
+  return catalogue::trimmed(card.unitOfMeasure) + " " + catalogue::trimmed(lot.entryUnit) + " " +
+         std::to_string(card.reserved.other);
+}
+
+// Every repair asks before it writes: "NIE" (Esc) leaves the cards as they
+// were, "TAK" repairs what it names.
+TEST(MaintenanceMenu, EveryRepairAsksFirstAndWritesNothingWhenRefused) {
+  const struct {
+    std::vector<const char*> items;  // in "5 Naprawa kartotek"
+    const char* question;
+    const char* repaired;
+  } cases[] = {{{"6"}, "do Kartotek Magazynowych", "kg szt 0.000000"},
+               {{"9"}, "do Kartotek Specyfikacji Dostaw", "szt kg 0.000000"},
+               {{"5", "2"}, "wg zbioru rezerwacji na inne cele", "szt szt 2.000000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.question);
+    Installation installation;
+    cardsOutOfStepWithTheirProduct(installation);
+    const std::string before = repairedFields(installation);
+    ASSERT_EQ(before, "szt szt 0.000000");
+    for (const bool confirmed : {false, true}) {
+      ProgramRun run(installation);
+      run.login("ADMIN", installation.password("ADMIN"));
+      openCardMenuItem(run, "5");  // "5 Naprawa kartotek"
+      for (const char* item : c.items) {
+        run.type(item);
+        run.key(Enter);
+      }
+      run.key(kSnapshot);  // the question
+      run.key(confirmed ? Enter : Esc);
+      if (confirmed) run.key(Enter);  // what was written
+      if (c.items.size() > 1) run.key(Esc);  // the reservation menu
+      leave(run);
+      EXPECT_EQ(run.run({}), 0);
+      ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+      EXPECT_TRUE(holds(run.snapshots()[0], c.question)) << run.snapshots()[0];
+      EXPECT_TRUE(holds(run.snapshots()[0], "WYKONAĆ ?")) << run.snapshots()[0];
+      EXPECT_EQ(repairedFields(installation), confirmed ? c.repaired : before);
+    }
   }
 }
 
@@ -377,7 +452,7 @@ TEST(MaintenanceMenu, TheCustomerItemRunsTheGroupOfTheCustomerRegisters) {
 TEST(MaintenanceMenu, TheTurnoverMinimumAsksItsDatesWithTheFullYearAndLooksUpTheWarehouse) {
   Installation installation;
   inDataSet(installation, [] {
-    gm::testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M 7", "", false});
+    gm::testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  7", "", false});
   });
   ProgramRun run(installation);
   constexpr int kSwitchOn = console::key::altF(9);
@@ -398,7 +473,7 @@ TEST(MaintenanceMenu, TheTurnoverMinimumAsksItsDatesWithTheFullYearAndLooksUpThe
   const xbase::Date today = xbase::today();
   const std::string shown = xbase::formatDate(today, "yyyy.mm.dd");
   EXPECT_TRUE(holds(run.snapshots()[0], "     do:  " + shown)) << run.snapshots()[0];
-  // The register's "M 7" comes in as documents keep the code, "  7".
+  // The register's "M  7" comes in as documents keep the code, "  7".
   EXPECT_TRUE(holds(run.snapshots()[1], "Magazyn:    7")) << run.snapshots()[1];
 }
 

@@ -6,11 +6,15 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <utility>
 
 #include "platform/console/keys.h"
+#include "screen_boxes.h"
 #include "support/file_contents.h"
 
 namespace gm::e2e {
@@ -24,12 +28,54 @@ constexpr int kMostEdgeFaults = 5;
 constexpr const char* kScreenEnd = "\n--- end of the screen reached\n";
 constexpr const char* kFaults[] = {"Undefined function", "Funkcja niedostępna w tej wersji programu."};
 
+// The keys of a run, each followed by a look at the screen the program
+// shows when it next waits for a key; at some of them the walker decides
+// what to press next.
+class KeyScript {
+ public:
+  explicit KeyScript(ProgramRun& run) : run_(run) {}
+
+  void press(int code) {
+    run_.key(code);
+    mark();
+  }
+  void type(const std::string& text) {
+    run_.type(text);
+    mark();
+  }
+  // The walker decides at the look after the keys pressed so far.
+  void decide() {
+    if (looks_.empty()) mark();
+    looks_.back() = true;
+  }
+  // Whether the walker decides at the look just taken.
+  bool decidesNow() {
+    const bool decides = looks_.front();
+    looks_.pop_front();
+    return decides;
+  }
+
+ private:
+  void mark() {
+    run_.key(kSnapshot);
+    looks_.push_back(false);
+  }
+  ProgramRun& run_;
+  std::deque<bool> looks_;  // of the marks not yet reached
+};
+
 // The script of one run after its keys, driven by the snapshots it takes:
 // the fields of a form, then the way out.
 class Walker {
  public:
-  Walker(ProgramRun& run, std::ostream& out, FormWalk form)
-      : run_(run), out_(out), inForm_(form != FormWalk::None), otherFirst_(form == FormWalk::OtherAnswer) {}
+  Walker(ProgramRun& run, KeyScript& keys, std::ostream& out, const Visit& visit)
+      : run_(run),
+        keys_(keys),
+        out_(out),
+        inForm_(visit.form != FormWalk::None),
+        otherFirst_(visit.form == FormWalk::OtherAnswer) {
+    if (visit.form == FormWalk::Fill) filler_.emplace(visit.values, out);
+  }
 
   void onSnapshot() {
     const std::string& screen = run_.snapshots().back();
@@ -37,7 +83,8 @@ class Walker {
     first_ = false;
     for (const char* fault : kFaults)
       if (holds(screen, fault)) out_ << "FAULT " << fault << "\n" << screen;
-    if (inForm_) walkField(screen);
+    if (filler_) fillField(screen);
+    else if (inForm_) walkField(screen);
     else leave(screen);
   }
 
@@ -49,12 +96,12 @@ class Walker {
       case Step::OnField:
         onField_ = screen;
         cursor_ = run_.snapshotCursor();
-        run_.key(key::Tab);
+        keys_.press(key::Tab);
         step_ = Step::AfterTab;
         break;
       case Step::AfterTab:
-        if (screen != onField_) run_.key(key::Esc);
-        run_.key(key::Down);
+        if (screen != onField_) keys_.press(key::Esc);
+        keys_.press(key::Down);
         step_ = Step::AfterDown;
         break;
       case Step::AfterDown:
@@ -63,12 +110,25 @@ class Walker {
           walkField(screen);
           return;
         }
-        for (int k : {key::CtrlHome, key::CtrlEnd, key::CtrlPgUp, key::CtrlPgDn}) run_.key(k);
+        for (int k : {key::CtrlHome, key::CtrlEnd, key::CtrlPgUp, key::CtrlPgDn}) keys_.press(k);
         out_ << kFieldsWalked << fields_ + 1 << "\n";
         inForm_ = false;
         break;
     }
-    run_.key(kSnapshot);
+    keys_.decide();
+  }
+
+  // The filler's keys while it fills the form, then the way out.
+  void fillField(const std::string& screen) {
+    const std::optional<std::vector<int>> next = filler_->next(screen);
+    if (!next) {
+      filler_.reset();
+      inForm_ = false;
+      leave(screen);
+      return;
+    }
+    for (int k : *next) keys_.press(k);
+    keys_.decide();
   }
 
   // Esc until the end-of-work question, answered yes. Where Esc changed
@@ -78,7 +138,7 @@ class Walker {
   // takes the other answer at its first question.
   void leave(const std::string& screen) {
     if (holds(screen, "Koniec pracy modułu")) {
-      run_.key(key::Enter);
+      keys_.press(key::Enter);
       return;
     }
     if (++escapes_ > kMostEscapes) {
@@ -88,24 +148,26 @@ class Walker {
     if (screen == seen_[1]) {
       answer(false);
     } else if (screen == seen_[0]) {
-      run_.key(key::Esc);
+      keys_.press(key::Esc);
       answer(++rounds_ % 2 == 0);
     } else {
-      run_.key(key::Esc);
+      keys_.press(key::Esc);
     }
     seen_ = {seen_[1], screen};
-    run_.key(kSnapshot);
+    keys_.decide();
   }
 
   void answer(bool other) {
-    if (other || std::exchange(otherFirst_, false)) run_.key(key::Left);
-    run_.key(key::Enter);
+    if (other || std::exchange(otherFirst_, false)) keys_.press(key::Left);
+    keys_.press(key::Enter);
   }
 
   enum class Step { OnField, AfterTab, AfterDown };
 
   ProgramRun& run_;
+  KeyScript& keys_;
   std::ostream& out_;
+  std::optional<FormFiller> filler_;
   bool first_ = true;
   bool inForm_;
   bool otherFirst_;
@@ -132,25 +194,26 @@ int walkOnce(const Installation& installation, const std::vector<std::string>& a
         << area.left << "-" << area.right << ": " << (text.empty() ? "a frame" : "\"" + text + "\"") << "\n";
     lost.flush();
   });
-  Walker walker(run, out, visit.form);
-  run.onSnapshot([&] { walker.onSnapshot(); });
-  run.login(user, installation.password(user));
-  for (const std::string& item : visit.path) {
-    run.type(item);
-    run.key(key::Enter);
+  KeyScript keys(run);
+  Walker walker(run, keys, out, visit);
+  BoxWatch boxes;
+  run.onSnapshot([&] {
+    out << boxes.see(run.snapshots().back());
+    if (std::getenv("WALK_DEBUG")) std::cerr << "=== look " << run.snapshots().size() << "\n" << run.snapshots().back();
+    if (keys.decidesNow()) walker.onSnapshot();
+  });
+  for (const std::string& typed : {user, installation.password(user)}) {
+    if (typed.empty()) continue;
+    keys.type(typed);
+    keys.press(key::Enter);
   }
-  for (int k : visit.keys) run.key(k);
-  run.key(kSnapshot);
+  for (const std::string& item : visit.path) {
+    keys.type(item);
+    keys.press(key::Enter);
+  }
+  for (int k : visit.keys) keys.press(k);
+  keys.decide();
   return run.run(arguments);
-}
-
-// The rows of the error log of the installation (none while there is no
-// log), from its header.
-std::uint32_t errorLogRows(const Installation& installation) {
-  std::ifstream log(installation.root() + "/QD/INSTAL/ERRORLOG.DBF", std::ios::binary);
-  unsigned char header[8] = {};
-  if (!log.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
-  return header[4] | header[5] << 8 | header[6] << 16 | std::uint32_t{header[7]} << 24;
 }
 
 }  // namespace
@@ -194,6 +257,7 @@ std::string shown(const std::vector<std::string>& arguments, const std::string& 
   for (const std::string& name : visit.names) text += " " + name;
   if (visit.form == FormWalk::ProposedAnswer) text += ", each field Tab Esc Down, Esc answered as proposed";
   if (visit.form == FormWalk::OtherAnswer) text += ", each field Tab Esc Down, Esc answered the other way";
+  if (visit.form == FormWalk::Fill) text += ", each field filled, Enter";
   return text;
 }
 

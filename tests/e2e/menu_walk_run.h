@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "entry_session.h"
+#include "form_fill.h"
 
 namespace gm::e2e {
 
@@ -27,6 +28,10 @@ enum class FormWalk {
   // one first.
   ProposedAnswer,
   OtherAnswer,
+  // Each field filled with a plausible value and Enter, the last one's
+  // Enter ending the form for the program to save (form_fill.h); then Esc
+  // as ever.
+  Fill,
 };
 
 struct Visit {
@@ -34,6 +39,7 @@ struct Visit {
   std::vector<int> keys;          // pressed after the path
   std::vector<std::string> names;  // of the keys, as shown
   FormWalk form = FormWalk::None;
+  PlausibleValues values;  // what a form walked by Fill gets
 };
 
 // The line of a run's report that tells how many fields of its form it

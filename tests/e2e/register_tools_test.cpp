@@ -26,6 +26,7 @@
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/price_change_log.h"
 #include "warehouse/documents/document_sets.h"
+#include "warehouse/documents/tools/service_tables.h"
 #include "warehouse/documents/warehouses.h"
 
 namespace gm::e2e {
@@ -102,7 +103,7 @@ class WarehouseFiveTest : public RegisterToolsTest {
  protected:
   WarehouseFiveTest() {
     inDataSet(installation_.root(), [] {
-      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "", false});
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  5", "", false});
       cards::ProductCard product;
       product.index = "A1";
       product.goods = "T";
@@ -229,6 +230,29 @@ TEST_F(CollectorLinesTest, AnIndexTheProductFileLacksIsAddedThroughTheProductFor
   EXPECT_TRUE(added);
 }
 
+// Lines that are not an index and numbers the position form takes change
+// nothing and are listed; the others are written.
+TEST_F(CollectorLinesTest, LinesThatAreNoIndexAndNumbersAreListedAndWriteNothing) {
+  addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
+  testing::writeFile(installation_.root() + "/DANE.txt", "A1,2\r\nA1,abc\r\nA1\r\nA1,0\r\nA1,1,-5\r\n");
+  const auto shots = tool("2", console::key::f(2), {'F', Enter, console::key::End, Enter, Enter, kSnapshot, Enter, Esc});
+  ASSERT_EQ(shots.size(), 2u);
+  for (const char* line : {"Nie dopisano wierszy:", "A1,abc - ilość nie jest liczbą", "A1 - brak indeksu lub ilości",
+                           "A1,0 - Ilość musi być różna od 0", "A1,1,-5 - Cena nie może być ujemna"})
+    EXPECT_TRUE(holds(shots[1], line)) << line << "\n" << shots[1];
+  std::vector<std::string> written;
+  inDataSet(installation_.root(), [&] {
+    catalogue::TableUse positions(documents::tablesOf(documents::DocumentSet::Working).positions, "");
+    catalogue::TableRecords<documents::DocumentPosition> rows(*positions);
+    for (std::uint32_t r = 1; r <= positions->recordCount(); ++r) {
+      const documents::DocumentPosition p = rows.read(r);
+      written.push_back(catalogue::trimmed(p.index) + ":" + std::to_string(static_cast<int>(p.quantity)));
+    }
+  });
+  EXPECT_EQ(written, (std::vector<std::string>{"A1:10", "A1:2"}));
+  EXPECT_TRUE(std::filesystem::exists(installation_.root() + "/DANE.tx1"));
+}
+
 using LocationListTest = WarehouseFiveTest;
 
 TEST_F(LocationListTest, AltF9PrintsTheDocumentsPositionsByLocationIntoAPrintFile) {
@@ -248,6 +272,79 @@ TEST_F(LocationListTest, AltF9PrintsTheDocumentsPositionsByLocationIntoAPrintFil
   EXPECT_NE(listing.find("Pozycje wg lokalizacji"), std::string::npos) << listing;
   EXPECT_NE(listing.find("Lokal. Indeks"), std::string::npos) << listing;
   EXPECT_NE(listing.find("       A1 "), std::string::npos) << listing;
+}
+
+// F5 "4 Generowanie MM dla serwisu" in the transfers' register: the parts
+// of the service order marked in its list - one, or several - become the
+// positions of the new transfer out of the service warehouse; the parts
+// left unmarked do not.
+TEST(ServiceTransferTest, TheMarkedPartsOfTheOrderBecomeTheTransfersPositions) {
+  using console::key::Down;
+  using console::key::PgDn;
+  using console::key::Space;
+  const struct {
+    const char* name;
+    std::vector<int> keys;
+    std::vector<std::string> indexes;
+  } cases[] = {{"one", {Down, Space}, {"P2"}}, {"several", {Space, Down, Down, Space}, {"P1", "P3"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installation installation;
+    const std::string folder = installation.root() + "/serwis";
+    std::filesystem::create_directories(folder);
+    for (const auto& [name, value] : std::vector<std::pair<const char*, xbase::Value>>{
+             {"MEMDMM", xbase::Value("T")}, {"MEMSERWIS", xbase::Value("T")}, {"MEMPSERWIS", xbase::Value(folder)},
+             {"MEMSERWM", xbase::Value("  4")}})
+      setDataSetParameter(installation.root(), "GMMEM.MEM", name, value);
+    inDataSet(installation.root(), [&] {
+      for (const char* code : {"M4", "M5"})
+        testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{code, "", false});
+      for (const char* index : {"P1", "P2", "P3"}) {
+        cards::ProductCard product;
+        product.index = index;
+        product.goods = "T";
+        testing::appendRecord(cards::kProductsTable, product);
+      }
+      xbase::context().memvars.declarePrivate("MEMPSERWIS", xbase::Value(folder));
+      documents::ServiceTable orders(documents::ServiceTable::Which::Orders, true);
+      ASSERT_TRUE(orders);
+      catalogue::TableRecords<documents::ServiceOrder>(*orders).append({"26", "Z0001", "", "", "", ""}, false);
+      (*orders).commit();
+      documents::ServiceTable parts(documents::ServiceTable::Which::Parts, true);
+      ASSERT_TRUE(parts);
+      for (const char* index : {"P1", "P2", "P3"}) {
+        documents::PartLine line;
+        line.year = "26";
+        line.code = "Z0001";
+        line.lineType = "B";
+        line.partType = "C";
+        line.index = index;
+        line.quantity = 1;
+        line.unit = "szt";
+        catalogue::TableRecords<documents::PartLine>(*parts).append(line, false);
+      }
+      (*parts).commit();
+    });
+    // The menu's item, the warehouses (4 gives, 5 takes), the number and
+    // date drawn, the order; the parts marked.
+    std::vector<int> keys{'4', Enter, PgDn, PgDn, Enter};
+    keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+    keys.push_back(kSnapshot);
+    keys.push_back(Enter);
+    const auto shots = inDocumentRegister(installation, "1", "6", "5", console::key::f(5), keys);
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_TRUE(holds(shots[0], "4 Generowanie MM dla serwisu")) << shots[0];
+    EXPECT_TRUE(holds(shots[1], "Specyfikacja zlecenia")) << shots[1];
+    EXPECT_FALSE(holds(shots[1], "Zbyt dużo wybranych!")) << shots[1];
+    std::vector<std::string> taken;
+    for (const auto& p : liveRecords<documents::DocumentPosition>(
+             installation.root(), documents::tablesOf(documents::DocumentSet::Working).positions, 0)) {
+      EXPECT_EQ(p.key.kind, "MM");
+      EXPECT_EQ(p.key.warehouse, "  4");
+      taken.push_back(catalogue::trimmed(p.index));
+    }
+    EXPECT_EQ(taken, c.indexes);
+  }
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ using console::key::Tab;
 // and one of XY01.
 void addWarehouseWithTwoReceipts(const Installation& installation) {
   inDataSet(installation.root(), [] {
-    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M7", "", false, "Magazyn boczny"});
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  7", "", false, "Magazyn boczny"});
   });
   for (const char* index : {"AB01", "XY01"}) {
     documents::DocumentHeader h;

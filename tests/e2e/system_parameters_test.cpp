@@ -92,6 +92,7 @@ TEST(SystemParameters, AChangedValueIsSavedIntoItsFamilysFileInItsStoredForm) {
       {"a kind list rebuilt", 1, 22, {' '}, kModuleFile, "MEMCEZKP", Value(" PZ MM")},
       {"skipped header fields chosen", 8, 6, {' ', ' ', Down, Down, Down, Down, Down, Down, Down, ' ', Enter},
        kModuleFile, "MEMSZBLNWZ", Value("NRDOK UWAGI")},
+      {"one skipped header field chosen", 8, 6, {' ', ' ', Enter}, kModuleFile, "MEMSZBLNWZ", Value("NRDOK")},
       {"raising level 2 and lowering level 6 once both are computed", 1, 7, priceFlagKeys(), kModuleFile,
        "MEMZMCEN", Value("0100000001")},
       {"the fifth price level for the currency price by its own number", 6, 9,

@@ -4,8 +4,9 @@
 // administrator for the labels; a receipt exported as an
 // external pair (Shift+F5) and offered for import in the working set (F5);
 // the approval of the demo's whole warehouse found in the warehouse
-// register and given up at its confirmation. Each path ends the work and
-// checks that the terminal was given back.
+// register and given up at its confirmation; one document marked in the
+// list approval and approved alone. Each path ends the work and checks that
+// the terminal was given back.
 #include <gtest/gtest.h>
 
 #include "program_fixture.h"
@@ -70,6 +71,42 @@ TEST_F(ProgramTest, TheApprovalOfTheDemosWholeWarehouseAsksForConfirmation) {
   gm.press("Enter");  // "Rezygnacja", the button proposed
   ASSERT_TRUE(gm.waitFor("2 wg Listy")) << gm.screen();
   EXPECT_EQ(gm.screen().find("ZATWIERDZANIE ZBIORU DOKUMENTÓW"), std::string::npos) << gm.screen();
+  for (int i = 0; i < 3; ++i) gm.press("Escape");  // the approval menu, the documents, the main menu
+  endWork(gm);
+}
+
+TEST_F(ProgramTest, OneDocumentMarkedInTheListIsApprovedAlone) {
+  const DemoInstallation withWorking("--products 20 --positions 200");
+  TerminalSession gm(in(withWorking));
+  logIn(gm, "ADMIN", withWorking);
+  for (const char* item : {"3", "2", "2"}) {  // documents, approval, "2 wg Listy"
+    gm.type(item);
+    gm.press("Enter");
+  }
+  ASSERT_TRUE(gm.waitFor("tylko dokumenty z nr faktury")) << gm.screen();
+  gm.press("PageDown");
+  ASSERT_TRUE(gm.waitFor("Wszystkie")) << gm.screen();
+  ASSERT_TRUE(gm.waitFor("1 PZ + 26/")) << gm.screen();
+  ASSERT_TRUE(gm.waitFor("1 WZ - 26/")) << gm.screen();
+  // The demonstration's working documents, one of each kind, by kind: the
+  // receipt is the seventh.
+  for (int i = 0; i < 7; ++i) gm.press("Down");
+  gm.press("Space");
+  ASSERT_TRUE(gm.waitFor(">   1 PZ + 26/")) << gm.screen();
+  EXPECT_EQ(gm.screen().find("Zbyt dużo wybranych!"), std::string::npos) << gm.screen();
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Dokumenty zatwierdzone poprawnie")) << gm.screen();
+  gm.press("Enter");
+  // The list again: the receipt gone, the others left.
+  gm.type("2");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("tylko dokumenty z nr faktury")) << gm.screen();
+  gm.press("PageDown");
+  ASSERT_TRUE(gm.waitFor("1 WZ - 26/")) << gm.screen();
+  EXPECT_EQ(gm.screen().find("1 PZ + 26/"), std::string::npos) << gm.screen();
+  EXPECT_NE(gm.screen().find("1 IN + 26/"), std::string::npos) << gm.screen();
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("2 wg Listy")) << gm.screen();
   for (int i = 0; i < 3; ++i) gm.press("Escape");  // the approval menu, the documents, the main menu
   endWork(gm);
 }

@@ -34,9 +34,17 @@ std::uint64_t FaultSeam::calls() const {
   return calls_;
 }
 
+std::uint64_t FaultSeam::calls(native::IoCall call, std::string_view pathPart) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return static_cast<std::uint64_t>(std::count_if(seen_.begin(), seen_.end(), [&](const auto& seen) {
+    return seen.first == call && seen.second.find(pathPart) != std::string::npos;
+  }));
+}
+
 void FaultSeam::reset() {
   std::lock_guard<std::mutex> lock(mutex_);
   rules_.clear();
+  seen_.clear();
   calls_ = killAt_ = 0;
   killAfter_.reset();
   killNext_ = false;
@@ -46,6 +54,7 @@ void FaultSeam::reset() {
 int FaultSeam::before(const native::IoRequest& request, std::size_t& allowed) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (++calls_ == killAt_ || killNext_) ::raise(SIGKILL);
+  seen_.emplace_back(request.call, request.path);
   const auto names = [&](const Rule& rule) {
     return rule.call == request.call && (request.path.find(rule.pathPart) != std::string_view::npos ||
                                          request.target.find(rule.pathPart) != std::string_view::npos);

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/native/io_seam.h"
@@ -36,6 +38,8 @@ class FaultSeam final : public native::IoSeam {
   void killAfter(native::IoCall call, std::string pathPart);
   // Calls seen since the seam was made (or reset).
   std::uint64_t calls() const;
+  // Those of that kind whose path holds `pathPart`.
+  std::uint64_t calls(native::IoCall call, std::string_view pathPart) const;
   void reset();
 
   int before(const native::IoRequest& request, std::size_t& allowed) override;
@@ -52,6 +56,7 @@ class FaultSeam final : public native::IoSeam {
   mutable std::mutex mutex_;
   std::vector<Rule> rules_;
   std::uint64_t calls_ = 0;
+  std::vector<std::pair<native::IoCall, std::string>> seen_;  // each call's kind and path
   std::uint64_t killAt_ = 0;
   std::optional<Rule> killAfter_;
   bool killNext_ = false;

@@ -3,21 +3,37 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <system_error>
+
+#include "support/short_temp_dir.h"
 
 namespace gm::testing {
+namespace {
 
-TempDir::TempDir() {
-  const char* base = std::getenv("GM_TEST_TMP");
-  std::filesystem::path root = base && *base ? base : std::filesystem::temp_directory_path().string();
+// A new directory of a unique name under `root`.
+std::string uniqueDirectory(const std::filesystem::path& root) {
   std::filesystem::create_directories(root);
   std::string pattern = (root / "gmtest-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed in " + root.string());
-  path_ = pattern;
+  return pattern;
 }
 
-TempDir::~TempDir() {
+void removeDirectory(const std::string& path) {
   std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
+  std::filesystem::remove_all(path, ignored);
 }
+
+}  // namespace
+
+TempDir::TempDir() {
+  const char* base = std::getenv("GM_TEST_TMP");
+  path_ = uniqueDirectory(base && *base ? base : std::filesystem::temp_directory_path().string());
+}
+
+TempDir::~TempDir() { removeDirectory(path_); }
+
+ShortTempDir::ShortTempDir() : path_(uniqueDirectory("/tmp")) {}
+
+ShortTempDir::~ShortTempDir() { removeDirectory(path_); }
 
 }  // namespace gm::testing

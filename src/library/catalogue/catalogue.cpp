@@ -2,6 +2,7 @@
 
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/free_areas.h"
+#include "library/catalogue/host_path.h"
 #include "library/catalogue/system_tables.h"
 #include "library/catalogue/text_utilities.h"
 #include "platform/codepage/pl852.h"
@@ -31,6 +32,13 @@ std::optional<TableDescriptor> findTable(int number) {
   xbase::Routine routine("ARVOFILE");
   declareSectionDefaults(xbase::context().memvars);
   return catalogueState().askSections(number);
+}
+
+std::string tableFile(int number) {
+  std::optional<TableDescriptor> descriptor = findTable(number);
+  if (!descriptor) return {};
+  const TableDescriptor prepared = prepare(std::move(*descriptor));
+  return hostFile(prepared.directory.value_or(""), prepared.file);
 }
 
 TableDescriptor adHocTable(int number, std::string alias, std::optional<std::string> directory, std::string file,

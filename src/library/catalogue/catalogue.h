@@ -29,6 +29,10 @@ inline constexpr int kCatalogueLimit = 501;
 // does.
 std::optional<TableDescriptor> findTable(int number);
 
+// The Linux path of the number's table file, prepared for the current data
+// set; empty for an unknown number. No file access.
+std::string tableFile(int number);
+
 // A descriptor for a work file (numbers above the catalogue's).
 TableDescriptor adHocTable(int number, std::string alias, std::optional<std::string> directory, std::string file,
                            std::optional<std::string> memo, std::optional<std::string> dataClass,

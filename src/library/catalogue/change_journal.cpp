@@ -45,7 +45,11 @@ ChangeJournal::ChangeJournal(const std::string& directory) : directory_(director
     problem_ = opened.message;
     return;
   }
-  if (!claimSlot()) problem_ = "no free slot in " + directory_ + "/ZMIANY.JRN";
+  if (!claimSlot()) {
+    problem_ = "no free slot in " + directory_ + "/ZMIANY.JRN";
+    return;
+  }
+  marksMap_.attach(marks_);
 }
 
 ChangeJournal::~ChangeJournal() { abandon(); }
@@ -54,6 +58,7 @@ void ChangeJournal::abandon() {
   if (slot_ < 0) return;
   releaseByte(marks_, kOwnerByte + static_cast<std::uint64_t>(slot_));
   slot_ = -1;
+  marksMap_.reset();
   entry_.close();
 }
 
@@ -66,7 +71,7 @@ std::string ChangeJournal::slotPath(int slot) const {
 std::string ChangeJournal::readMarks() const {
   std::string marks(kSlots, kDone);
   std::size_t got = 0;
-  marks_.readAt(0, marks.data(), marks.size(), got);
+  if (!marksMap_.read(marks_, 0, marks.data(), marks.size())) marks_.readAt(0, marks.data(), marks.size(), got);
   return marks;
 }
 

@@ -32,6 +32,7 @@
 
 #include "library/catalogue/change_entry.h"
 #include "platform/native/file.h"
+#include "platform/native/file_map.h"
 
 namespace gm::catalogue {
 
@@ -91,6 +92,9 @@ class ChangeJournal {
 
   std::string directory_;
   native::File marks_;
+  // The marks are read through a map of their file where its file system
+  // allows one (each unit looks at them), and written with pwrite.
+  mutable native::FileMap marksMap_;
   native::File entry_;
   int slot_ = -1;
   bool pending_ = false;

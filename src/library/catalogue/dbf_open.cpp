@@ -11,6 +11,7 @@
 #include "library/catalogue/temporary_names.h"
 #include "library/catalogue/waiting_open.h"
 #include "platform/native/file_names.h"
+#include "platform/table/table_creation.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
 
@@ -45,12 +46,13 @@ class OpenRun {
     if (int holder = areas_.areaOf(job_.descriptor.alias)) areas_.close(holder);
     areas_.select(job_.area());
     if (!job_.mode.skipDirectoryCheck && !directoryFree()) return refuse();
-    // A refused creation goes on to the open, which fails on the missing file.
+    // A refused creation goes on to the open, which fails on the missing file;
+    // so does one that another workstation made first, with its table.
     const bool created = !native::fileExists(job_.tablePath) && !job_.descriptor.fields.empty() &&
                          job_.mode.create &&
                          (job_.mode.noQuestions || job_.mode.noMessages ||
-                          ask(polish("Stworzyć brakujący zbiór ") + job_.tableName, {"Tak", "Nie"}) == 1);
-    if (created) createTable();
+                          ask(polish("Stworzyć brakujący zbiór ") + job_.tableName, {"Tak", "Nie"}) == 1) &&
+                         createTable();
     openWaiting(areas_, job_, job_.mode.exclusive);
     const bool compared = !job_.mode.skipCheck &&
                           (state_.checkedFile(job_.area()) != job_.tableName || job_.mode.rebuild || job_.mode.strict);
@@ -104,7 +106,8 @@ class OpenRun {
     return true;
   }
 
-  void createTable() {
+  // False when another workstation made the table meanwhile.
+  bool createTable() {
     const std::string directory = job_.tablePath.substr(0, job_.tablePath.rfind('/') + 1);
     TemporaryFile probe = createTemporary(directory, ".TMP");
     if (!probe.status.ok())
@@ -116,7 +119,7 @@ class OpenRun {
     table::FieldList fields = patternFields(job_.descriptor.fields, problem);
     if (!problem.empty()) throw OpenFailure(prefix, problem);
     try {
-      WorkAreas::createTable(job_.tablePath, fields);
+      return table::createMissingTable(job_.tablePath, fields);
     } catch (const xbase::RuntimeError& failure) {
       throw OpenFailure(prefix, failure.error());
     }

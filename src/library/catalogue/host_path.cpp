@@ -9,11 +9,11 @@
 namespace gm::catalogue {
 
 std::string hostPath(std::string_view path) {
-  if (!path.empty() && path.front() == '/') return native::resolveCaseInsensitive(std::string(path));
+  const bool hostForm = !path.empty() && path.front() == '/';
   if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) path.remove_prefix(2);
   std::string result(path);
   std::replace(result.begin(), result.end(), '\\', '/');
-  if (!result.empty() && result.front() == '/') {
+  if (!hostForm && !result.empty() && result.front() == '/') {
     std::string root = catalogueState().pathRoot;
     if (!root.empty() && root.back() == '/') root.pop_back();
     result = root + result;

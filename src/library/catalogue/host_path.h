@@ -4,7 +4,8 @@
 // A drive letter is dropped (the data live on one file system); a path from
 // the root is placed under the session's path root (CatalogueState), which
 // is "/" unless the session sets another; "\" becomes "/". A path that is
-// already in Linux form (begins with "/") is kept as it is. Reads the
+// already in Linux form (begins with "/") stays where it is, its "\" - a
+// part joined on in the data's form - made "/" too. Reads the
 // current context's catalogue state. Each component that does not exist as
 // spelt is matched without regard to case against its directory's entries
 // (native::resolveCaseInsensitive: names in data are upper case; the disk

@@ -2,19 +2,17 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "library/catalogue/catalogue.h"
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/free_areas.h"
-#include "library/catalogue/host_path.h"
 #include "library/catalogue/lock_registry_rows.h"
 #include "library/catalogue/open_api.h"
-#include "library/catalogue/system_tables.h"
 #include "library/catalogue/text_utilities.h"
 #include "platform/native/file_names.h"
-#include "platform/native/processes.h"
 #include "platform/table/area_scope.h"
 #include "platform/table/work_areas.h"
 
@@ -25,15 +23,32 @@ namespace {
 // and the registry itself.
 constexpr std::array kUnrecordedAreas{1, 3, 4, 9, 13, 20, 21, 22, 23, 24, kLockRegistryNumber};
 
+// Sessions that start together meet while one of them makes the registry
+// and builds its indexes: the others' opens find it held or its indexes
+// missing. The open is then tried again, quietly, before a last try that
+// says what failed.
+constexpr int kRegistryOpenTries = 3;
+constexpr std::chrono::milliseconds kRegistryOpenPause{500};
+
+// The table alone: its indexes are built by the open that follows, which
+// waits for another session making them meanwhile.
 bool createRegistryFile() {
-  std::optional<TableDescriptor> descriptor = systemTable(kLockRegistryNumber);
-  if (!descriptor) return false;
-  const TableDescriptor prepared = prepare(std::move(*descriptor));
-  if (native::fileExists(hostFile(prepared.directory.value_or(""), prepared.file))) return true;
+  const std::string file = tableFile(kLockRegistryNumber);
+  if (file.empty()) return false;
+  if (native::fileExists(file)) return true;
   FreeAreaModeScope freeAreas;
-  const bool created = openTable(kLockRegistryNumber, "A");
+  openTable(kLockRegistryNumber, "AN");
   closeTable(kLockRegistryNumber);
-  return created;
+  return native::fileExists(file);
+}
+
+bool openRegistryTable(std::string_view mode) {
+  const std::string quietly = std::string(mode) + "E";
+  for (int attempt = 1; attempt < kRegistryOpenTries; ++attempt) {
+    if (openTable(kLockRegistryNumber, quietly)) return true;
+    std::this_thread::sleep_for(kRegistryOpenPause);
+  }
+  return openTable(kLockRegistryNumber, mode);
 }
 
 std::string replaced(std::string text, std::string_view placeholder, std::string_view by) {
@@ -54,12 +69,6 @@ bool LockRegistry::records(int area) const {
          std::find(kUnrecordedAreas.begin(), kUnrecordedAreas.end(), area) == kUnrecordedAreas.end();
 }
 
-// Only processes of this host are seen: a row of another host's process
-// would be taken for one that has ended.
-bool LockRegistry::hasEnded(long processId) const {
-  return processId > 0 && processId != holder_.processId && native::parentPid(static_cast<int>(processId)) < 0;
-}
-
 bool LockRegistry::open(std::string_view mode) {
   if (open_) return true;
   table::WorkAreas& areas = this->areas();
@@ -68,7 +77,7 @@ bool LockRegistry::open(std::string_view mode) {
     ask(polish("Brak rejestru blokowań - LOCKS.DBF"), {});
     return false;
   }
-  const bool opened = openTable(kLockRegistryNumber, mode);
+  const bool opened = openRegistryTable(mode);
   const table::Table* registry = areas.currentTable();
   if (!opened || !registry || !equalIgnoringCase(registry->alias(), "LOCKS")) {
     ask(polish("Błąd otwarcia rejestru blokad."), {});
@@ -77,7 +86,7 @@ bool LockRegistry::open(std::string_view mode) {
   open_ = true;
   previousObserver_ = areas.lockObserver();
   areas.setLockObserver(this);
-  removeRowsOfEndedProcesses();
+  removeRowsOfEndedSessions();
   return true;
 }
 
@@ -111,14 +120,8 @@ void LockRegistry::lockTaken(int area, std::string_view table, long recno) {
 
 std::string LockRegistry::lockFailed(int area, std::string_view table, long recno) {
   if (!records(area)) return {};
-  RegistryRows rows(areas(), *registryTable());
-  std::optional<RegistryRow> holder = rows.holderOf(table, recno);
-  std::set<long> cleaned;  // each ended process once, should its rows resist
-  while (holder && hasEnded(holder->processId) && cleaned.insert(holder->processId).second) {
-    rows.remove(RegistryOrder::ByProcess, numberKey(holder->processId));
-    holder = rows.holderOf(table, recno);
-  }
-  if (!holder || hasEnded(holder->processId)) return {};
+  const std::optional<RegistryRow> holder = RegistryRows(areas(), *registryTable()).holderOf(table, recno);
+  if (!holder) return {};
   std::string message = recno != 0 ? polish("Rekord %r w tabeli %t;jest blokowany przez %u")
                                    : polish("Tabela %t;jest blokowana przez %u");
   message = replaced(std::move(message), "%r", trimmed(numberKey(recno)));
@@ -149,11 +152,8 @@ void LockRegistry::releaseOwnRows() {
   rows_.clear();
 }
 
-void LockRegistry::removeRowsOfEndedProcesses() {
-  if (!registryTable()) return;
-  RegistryRows rows(areas(), *registryTable());
-  for (long id : rows.processes())
-    if (hasEnded(id)) rows.remove(RegistryOrder::ByProcess, numberKey(id));
+void LockRegistry::removeRowsOfEndedSessions() {
+  if (table::Table* registry = registryTable()) RegistryRows(areas(), *registry).removeRowsOfEndedSessions();
 }
 
 void LockRegistry::onLockEvent(const table::LockEvent& event) {

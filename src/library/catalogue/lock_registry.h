@@ -17,9 +17,9 @@
 // switch instead of a row appended and removed (with three index updates
 // each) per lock. A process's rows stay under its record locks, so no other
 // process takes them while it runs; rows are written out at once (no sync
-// to disk). A process removes only its own rows, and those of processes
-// that no longer run on this host (when the registry opens, and when a
-// conflict names one).
+// to disk). A process removes only its own rows, and those of sessions
+// that have ended - rows nobody holds locked, whichever workstation wrote
+// them (when the registry opens, and when a conflict would name one).
 //
 // Kept per context (context().extension<LockRegistry>()); not thread-safe.
 // The work areas point at it while it is open: close it (CLOSELOCKS, the
@@ -60,10 +60,11 @@ class LockRegistry final : public table::LockObserver {
   void setHolder(LockHolder holder) { holder_ = std::move(holder); }
   const LockHolder& holder() const { return holder_; }
 
-  // OPENLOCKS: creates "LOCKS.DBF" when missing, opens it in `mode` and
-  // becomes the lock observer; removes the rows of ended processes. True
-  // when open (also when it already was); on failure the message is shown
-  // and the registry stays closed.
+  // OPENLOCKS: creates "LOCKS.DBF" when missing, opens it in `mode` (tried
+  // again while a session starting meanwhile makes it) and becomes the
+  // lock observer; removes the rows of ended sessions. True when open (also
+  // when it already was); on failure the message is shown and the registry
+  // stays closed.
   bool open(std::string_view mode);
   // CLOSELOCKS: removes this process's rows, closes the table and puts the
   // previous observer back.
@@ -88,8 +89,8 @@ class LockRegistry final : public table::LockObserver {
   // process (the registry stays open).
   void lockReleased(int area, std::string_view table, long recno, bool all);
 
-  // Removes the rows of processes that no longer run on this host.
-  void removeRowsOfEndedProcesses();
+  // Removes the rows of sessions that have ended.
+  void removeRowsOfEndedSessions();
 
   // LockObserver.
   void onLockEvent(const table::LockEvent& event) override;
@@ -97,8 +98,6 @@ class LockRegistry final : public table::LockObserver {
  private:
   friend class LockWaitScope;
   bool records(int area) const;
-  // Whether another process of that id no longer runs on this host.
-  bool hasEnded(long processId) const;
   table::Table* registryTable() const;
   table::WorkAreas& areas() const;
 

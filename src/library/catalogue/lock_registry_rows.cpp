@@ -30,12 +30,16 @@ bool RegistryRows::seek(RegistryOrder order, std::string_view key) {
   return registry_.seek(Value(key), false, false);
 }
 
+bool RegistryRows::ownRow(std::uint32_t recno) const {
+  const std::vector<std::uint32_t> own = registry_.lockedRecords();
+  return std::find(own.begin(), own.end(), recno) != own.end();
+}
+
 bool RegistryRows::takeTopDeletedRow() {
   registry_.setOrder(static_cast<int>(RegistryOrder::ByUser));
   registry_.first();
   if (registry_.eof() || !registry_.deleted()) return false;
-  const std::vector<std::uint32_t> own = registry_.lockedRecords();  // this process's idle rows
-  if (std::find(own.begin(), own.end(), registry_.recno()) != own.end()) return false;
+  if (ownRow(registry_.recno())) return false;  // this process's idle row
   if (!registry_.lockRecord(registry_.recno())) return false;
   if (registry_.deleted()) {
     registry_.recall();
@@ -43,6 +47,18 @@ bool RegistryRows::takeTopDeletedRow() {
   }
   registry_.unlockRecord(registry_.recno());  // taken by another process meanwhile
   return false;
+}
+
+bool RegistryRows::removedAsEnded() {
+  const std::uint32_t recno = registry_.recno();
+  if (ownRow(recno) || !registry_.lockRecord(recno)) return false;
+  // Read again under the lock: another process may have removed it meanwhile.
+  if (rowAt().processId != 0) {
+    blankRecord(registry_);
+    registry_.deleteRecord();
+  }
+  registry_.unlockRecord(recno);
+  return true;
 }
 
 // Stored as their bytes: a live switch stamps the row on every first lock
@@ -91,21 +107,11 @@ void RegistryRows::release(std::uint32_t recno) {
   registry_.unlockRecord(recno);
 }
 
-void RegistryRows::remove(RegistryOrder order, std::string_view prefix) {
+void RegistryRows::removeRowsOfEndedSessions() {
   DeletedRecordsShown shown(areas_);
-  while (seek(order, prefix)) {
-    const std::uint32_t recno = registry_.recno();
-    if (!registry_.lockRecord(recno)) return;  // a live process's row; left to it
-    // Read again under the lock: it may have been removed or taken again.
-    const Value key = registry_.keyValue();
-    const bool stillMatches = key.isText() && key.str().starts_with(prefix);
-    if (stillMatches) {
-      blankRecord(registry_);
-      registry_.deleteRecord();
-    }
-    registry_.unlockRecord(recno);
-    if (!stillMatches) return;
-  }
+  registry_.setOrder(0);
+  for (registry_.first(); !registry_.eof(); registry_.skip())
+    if (rowAt().processId != 0) removedAsEnded();
 }
 
 RegistryRow RegistryRows::rowAt() {
@@ -117,12 +123,18 @@ RegistryRow RegistryRows::rowAt() {
   return row;
 }
 
-std::optional<RegistryRow> RegistryRows::firstLive(std::string_view prefix) {
-  if (!seek(RegistryOrder::ByTable, prefix)) return std::nullopt;
-  for (; !registry_.eof(); registry_.skip()) {
+std::optional<RegistryRow> RegistryRows::firstHeld(std::string_view prefix) {
+  bool found = seek(RegistryOrder::ByTable, prefix);
+  while (found && !registry_.eof()) {
     const Value key = registry_.keyValue();
     if (!key.isText() || !key.str().starts_with(prefix)) break;
-    if (!registry_.deleted()) return rowAt();
+    if (registry_.deleted()) {
+      registry_.skip();
+    } else if (removedAsEnded()) {
+      found = seek(RegistryOrder::ByTable, prefix);  // the blanked row left the keys looked at
+    } else {
+      return rowAt();
+    }
   }
   return std::nullopt;
 }
@@ -130,18 +142,9 @@ std::optional<RegistryRow> RegistryRows::firstLive(std::string_view prefix) {
 std::optional<RegistryRow> RegistryRows::holderOf(std::string_view table, long recno) {
   DeletedRecordsShown shown(areas_);
   const std::string key = tableKey(table);
-  if (recno == 0) return firstLive(key);
-  if (auto row = firstLive(key + numberKey(recno))) return row;
-  return firstLive(key + numberKey(0));
-}
-
-std::set<long> RegistryRows::processes() {
-  DeletedRecordsShown shown(areas_);
-  std::set<long> ids;
-  registry_.setOrder(static_cast<int>(RegistryOrder::ByProcess));
-  for (registry_.first(); !registry_.eof(); registry_.skip())
-    if (const long id = rowAt().processId; id != 0) ids.insert(id);
-  return ids;
+  if (recno == 0) return firstHeld(key);
+  if (auto row = firstHeld(key + numberKey(recno))) return row;
+  return firstHeld(key + numberKey(0));
 }
 
 }  // namespace gm::catalogue

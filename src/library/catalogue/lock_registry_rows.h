@@ -1,6 +1,6 @@
 // The rows of the lock registry table (LOCKS.DBF) and their keys: adding a
-// row under its own record lock, removing the rows that begin with a key in
-// one of the three orders, and finding the holder of a lock.
+// row under its own record lock, finding the holder of a lock, and removing
+// the rows of sessions that have ended.
 //
 // Used by LockRegistry (lock_registry.h) on the registry's open table,
 // opened with its three orders: 1 TABLE+RECORD+USER_ID, 2 PROC_ID+TABLE+
@@ -14,11 +14,17 @@
 // one write of the row. Released rows are blanked and deleted for reuse.
 // Rows are written out at once; nothing is synced to disk. Deleted rows
 // are shown while these run; the lookups skip them.
+//
+// Since a session holds its rows locked while it runs, a row of another
+// session that this process can lock is one whose session has ended
+// (killed, or ended without closing the registry), on whatever workstation
+// it ran: the process ids of the rows are never looked up, for those of
+// another workstation's sessions do not run here. A live session's row can
+// never be removed so.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -54,23 +60,27 @@ class RegistryRows {
   void setLive(std::uint32_t recno, bool live);
   // A held row blanked, deleted and let go.
   void release(std::uint32_t recno);
-  // Removes (locks, blanks, deletes) every row, live or idle, whose key in
-  // the order begins with `prefix` (the rows of an ended process).
-  void remove(RegistryOrder order, std::string_view prefix);
+  // Removes (blanks and deletes) the rows, live or idle, of every session
+  // that has ended.
+  void removeRowsOfEndedSessions();
   // The row of a lock that conflicts with a lock of the table and record:
   // for a record, that record's row or the table lock's row; for the table
-  // (record 0), any row of the table. None when the registry has no such
-  // row - a row of another record never stands for the holder.
+  // (record 0), any row of the table. Rows of ended sessions met on the
+  // way are removed. None when the registry has no such row - a row of
+  // another record never stands for the holder.
   std::optional<RegistryRow> holderOf(std::string_view table, long recno);
-  // The process ids of the rows, live or idle.
-  std::set<long> processes();
 
  private:
   bool takeTopDeletedRow();
+  bool ownRow(std::uint32_t recno) const;
+  // Removes the current row when its session has ended; false when it is
+  // this process's own row or another session holds it.
+  bool removedAsEnded();
   RegistryRow rowAt();
   bool seek(RegistryOrder order, std::string_view key);
-  // The first live row whose order-1 key begins with `prefix`.
-  std::optional<RegistryRow> firstLive(std::string_view prefix);
+  // The first live row whose order-1 key begins with `prefix` and whose
+  // session runs.
+  std::optional<RegistryRow> firstHeld(std::string_view prefix);
   void stamp();
 
   table::WorkAreas& areas_;

@@ -1,39 +1,18 @@
 #include "library/catalogue/open_failure.h"
 
-#include "library/catalogue/text_utilities.h"
+#include "library/catalogue/table_error_words.h"
 #include "platform/xbase/functions.h"
 
 namespace gm::catalogue {
-namespace {
-
-// A failed file operation of the table engine carries the system's own
-// text (English, naming the path): the message says instead, in the
-// program's words, which operation failed on which file; the cause follows
-// in the operating-system part.
-xbase::Error inOwnWords(xbase::Error error) {
-  if (error.osCode == 0 || error.subSystem != "DBFNTX") return error;
-  switch (error.genCode) {
-    case xbase::GenCode::Open: error.description = polish("Błąd otwarcia zbioru"); break;
-    case xbase::GenCode::Create: error.description = polish("Błąd tworzenia zbioru"); break;
-    case xbase::GenCode::Read: error.description = polish("Błąd odczytu zbioru"); break;
-    case xbase::GenCode::Write: error.description = polish("Błąd zapisu zbioru"); break;
-    default: error.description = polish("Błąd operacji na zbiorze"); break;
-  }
-  return error;
-}
-
-}  // namespace
 
 OpenFailure::OpenFailure(std::string prefix, xbase::Error error)
-    : prefix_(std::move(prefix)), error_(inOwnWords(std::move(error))) {}
+    : prefix_(std::move(prefix)), error_(inUserWords(std::move(error))) {}
 
 OpenFailure::OpenFailure(std::string prefix, std::string description) : prefix_(std::move(prefix)) {
   error_.description = std::move(description);
 }
 
-std::string OpenFailure::message() const {
-  return prefix_ + errorDescription(error_) + operatingSystemPart(error_.osCode);
-}
+std::string OpenFailure::message() const { return prefix_ + shownError(error_); }
 
 xbase::Error statusError(const native::IoStatus& status) {
   xbase::Error error;
@@ -49,6 +28,10 @@ std::string errorDescription(const xbase::Error& error) {
   if (!error.fileName.empty()) text += " " + error.fileName;
   if (!error.operation.empty()) text += " " + error.operation;
   return text;
+}
+
+std::string shownError(const xbase::Error& error) {
+  return errorDescription(inUserWords(error)) + operatingSystemPart(error.osCode);
 }
 
 std::string operatingSystemPart(int osCode) {

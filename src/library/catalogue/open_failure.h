@@ -20,8 +20,8 @@ namespace gm::catalogue {
 
 class OpenFailure : public std::exception {
  public:
-  // A failed file operation of the table engine is described in the
-  // program's own words (the operation and the file).
+  // An error of the table engine is described in the program's own words
+  // (table_error_words.h).
   OpenFailure(std::string prefix, xbase::Error error);
   // A failure described by a text alone.
   OpenFailure(std::string prefix, std::string description);
@@ -40,6 +40,10 @@ xbase::Error statusError(const native::IoStatus& status);
 
 // The description, file name and operation of an error, blank-separated.
 std::string errorDescription(const xbase::Error& error);
+// What the user is shown of an error: the description (in the program's
+// words for the table layer's), file name and operation, then the
+// operating-system part.
+std::string shownError(const xbase::Error& error);
 // ";" + the operating-system text + " (DOS n)", or empty without a code.
 std::string operatingSystemPart(int osCode);
 

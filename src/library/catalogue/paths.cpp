@@ -1,5 +1,7 @@
 #include "library/catalogue/paths.h"
 
+#include <cctype>
+
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/host_path.h"
@@ -17,19 +19,30 @@ using xbase::Value;
 
 bool hasDrive(std::string_view path) { return path.size() >= 2 && path[1] == ':'; }
 
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+constexpr std::string_view kSeparators = "\\/";
+
+// The separator a path takes: "\" in the Windows form data write (a drive,
+// or "\" and no "/"), else the host's "/".
+char separatorOf(std::string_view path) {
+  if (hasDrive(path)) return '\\';
+  return path.find('\\') != std::string_view::npos && path.find('/') == std::string_view::npos ? '\\' : '/';
+}
+
 bool isDirectory(const std::string& windowsPath) { return native::isDirectory(hostPath(windowsPath)); }
 
 }  // namespace
 
 std::string pathSlash(std::string_view path) {
   std::string result = trimmed(path);
-  if (!result.empty() && result.back() != '\\' && result.back() != ':') result += '\\';
+  if (!result.empty() && !isSeparator(result.back()) && result.back() != ':') result += separatorOf(result);
   return result;
 }
 
 std::string pathNotSlash(std::string_view path) {
   std::string result = trimmed(path);
-  if (!result.empty() && result.back() == '\\') result.pop_back();
+  if (!result.empty() && isSeparator(result.back()) && result != "/") result.pop_back();
   return result;
 }
 
@@ -38,7 +51,7 @@ bool pathExists(std::string_view path) {
   if (whole.empty()) return true;
   std::string target = hasDrive(whole) ? whole.substr(0, 2) : std::string();
   std::string_view directory = std::string_view(whole).substr(target.size());
-  if (whole.size() > 1 && directory.ends_with('\\')) directory.remove_suffix(1);
+  if (whole.size() > 1 && !directory.empty() && isSeparator(directory.back())) directory.remove_suffix(1);
   target.append(directory.empty() ? std::string_view(".") : directory);
   return isDirectory(target);
 }
@@ -47,7 +60,8 @@ bool pathPrepare(std::string_view path) {
   const std::string whole = pathSlash(path);
   const std::string drive = hasDrive(whole) ? whole.substr(0, 2) : std::string();
   const std::string rest = whole.substr(drive.size());
-  for (std::size_t slash = rest.find('\\', 1); slash != std::string::npos; slash = rest.find('\\', slash + 1)) {
+  for (std::size_t slash = rest.find_first_of(kSeparators, 1); slash != std::string::npos;
+       slash = rest.find_first_of(kSeparators, slash + 1)) {
     const std::string directory = drive + rest.substr(0, slash);
     if (isDirectory(directory)) continue;
     if (!native::createDirectory(hostPath(directory))) return false;
@@ -70,13 +84,13 @@ std::vector<std::string> pathToDirectories(std::string_view path) {
     rest.erase(0, 2);
   }
   std::size_t start = 0;
-  if (!rest.empty() && rest.front() == '\\') {
-    const std::size_t end = rest.find('\\', 1);
+  if (!rest.empty() && isSeparator(rest.front())) {
+    const std::size_t end = rest.find_first_of(kSeparators, 1);
     forward.push_back(rest.substr(0, end));
     start = end == std::string::npos ? rest.size() + 1 : end + 1;
   }
   while (start < rest.size()) {
-    std::size_t end = rest.find('\\', start);
+    std::size_t end = rest.find_first_of(kSeparators, start);
     if (end == std::string::npos) end = rest.size();
     forward.push_back(rest.substr(start, end - start));
     start = end + 1;
@@ -101,6 +115,22 @@ std::string extractExtension(std::string_view text) {
   return last == std::string_view::npos ? std::string() : std::string(text.substr(last + 1));
 }
 
+std::string plainFileName(std::string_view typed, std::size_t most) {
+  const std::string name = trimmed(typed);
+  if (name.empty() || name.size() > most) return {};
+  std::string upper;
+  for (const char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (!std::isalnum(u) && c != '_' && c != '-') return {};
+    upper += static_cast<char>(std::toupper(u));
+  }
+  return upper;
+}
+
+std::string plainFileNameRule() {
+  return polish("Niepoprawna nazwa zbioru;nazwa może zawierać tylko litery, cyfry, _ i -");
+}
+
 std::string moduleMemFile(std::string_view dataClass, std::string_view shortName) {
   const std::string directory = catalogueState().classDirectories.directoryOf(dataClass);
   return trimmed(directory + (std::string(shortName) + "MEM").substr(0, 8) + ".MEM");
@@ -108,16 +138,24 @@ std::string moduleMemFile(std::string_view dataClass, std::string_view shortName
 
 std::string moduleDefFile(std::string_view shortName) { return trimmed((std::string(shortName) + "DEF").substr(0, 8) + ".MEM"); }
 
+namespace {
+
+bool refusedDirectory(const std::string& directory) {
+  ask(polish("Brak dostępu do katalogu: ") + directory, {});
+  return false;
+}
+
+}  // namespace
+
 DirectoryEntryCheck checkDirectoryEntry(std::string_view text, std::size_t width, bool check) {
   DirectoryEntryCheck result{pathSlash(text), true};
   const std::string directory = result.text;
   if (result.text.size() < width) result.text.resize(width, ' ');
-  if (check && !pathAccessible(directory)) {
-    ask(polish("Brak dostępu do katalogu: ") + directory, {});
-    result.accepted = false;
-  }
+  if (check && !pathAccessible(directory)) result.accepted = refusedDirectory(directory);
   return result;
 }
+
+bool directoryExistsOrSay(std::string_view typed) { return pathExists(typed) || refusedDirectory(pathSlash(typed)); }
 
 std::string moduleShortName() {
   if (xbase::functions().find("GCFGNS")) {

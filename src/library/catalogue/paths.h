@@ -39,6 +39,13 @@ std::string extractFile(std::string_view path);
 std::string extractName(std::string_view text);
 std::string extractExtension(std::string_view text);
 
+// A file name a user types: 1 to `most` letters, digits, "_" or "-",
+// upper-cased; empty when the text is no such name (a path, "..", a blank),
+// so a typed name never leads out of the directory it is put in.
+std::string plainFileName(std::string_view typed, std::size_t most);
+// What a name refused by plainFileName must be, for the user (PL852).
+std::string plainFileNameRule();
+
 // The module's parameter file in the class directory (GMMEM.MEM) and its
 // function-key macro file in the current directory (GMDEF.MEM).
 std::string moduleMemFile(std::string_view dataClass, std::string_view moduleShortName);
@@ -54,6 +61,9 @@ struct DirectoryEntryCheck {
   bool accepted = true;
 };
 DirectoryEntryCheck checkDirectoryEntry(std::string_view text, std::size_t width, bool check);
+// Whether a directory typed to read files from exists (an empty one, the
+// current directory, does); when not, the same message is shown.
+bool directoryExistsOrSay(std::string_view typed);
 
 // PATHSLASH, PATHNOTSLASH, PATHEXIST, PATHPREPARE, PATHACCESIBLE, PATHTODIR,
 // EXTRACTPATH, EXTRACTFILE, EXTRACTNAME, EXTRACTEXT, PATHMEM, PATHDEF.

@@ -54,7 +54,7 @@ void reportBuildFailure(const TemporaryIndex& index, const xbase::Error& error) 
   std::string text;
   if (!index.forCondition.empty()) text += "Warunek for: " + index.forCondition + " ";
   if (!index.whileCondition.empty()) text += "Warunek while: " + index.whileCondition + " ";
-  ask(text + errorDescription(error) + operatingSystemPart(error.osCode), {});
+  ask(text + shownError(error), {});
 }
 
 // Runs the build step; false (after the message) when it fails.
@@ -135,7 +135,7 @@ bool restoreIndexes(const std::vector<std::string>& files) {
   try {
     for (const std::string& file : files) table->openOrder(hostPath(trimmed(file)));
   } catch (const xbase::RuntimeError& failure) {
-    ask(errorDescription(failure.error()) + operatingSystemPart(failure.error().osCode), {});
+    ask(shownError(failure.error()), {});
     return false;
   }
   return true;

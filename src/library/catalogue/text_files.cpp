@@ -50,6 +50,15 @@ std::vector<std::string> splitValues(std::string_view line, std::string_view sep
   return values;
 }
 
+std::string joinedValues(const std::vector<std::string>& values, std::string_view separator) {
+  std::string line;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) line += separator;
+    line += values[i];
+  }
+  return line;
+}
+
 bool readTextFile(std::string_view file, const std::function<bool(const TextLine&)>& handler, bool report,
                   std::string_view separator) {
   native::FileHandles& handles = native::FileHandles::current();

@@ -46,6 +46,10 @@ std::vector<std::string> splitValues(std::string_view line, std::string_view sep
 bool readTextFile(std::string_view file, const std::function<bool(const TextLine&)>& handler, bool report,
                   std::string_view separator = ",");
 
+// A line's values written back as a line, `separator` between them: how a
+// refused line is shown to the user.
+std::string joinedValues(const std::vector<std::string>& values, std::string_view separator = ",");
+
 // FREADLINE, READTEXTFILE.
 void registerTextFileFunctions(xbase::FunctionTable& table);
 

@@ -32,6 +32,20 @@ xbase::BlockRef itemNumberDefault() {
   return nativeBlock([] { return xbase::Value(" " + rightTrimmed(currentFieldValue("POZYCJA").strOr(""))); });
 }
 
+// KOD of the warehouse table widened from three places: the unit letter
+// and the code right-aligned in the three places of MAGAZYN, the form the
+// documents and cards name a warehouse in ("M1 " and "M 1" become "M  1").
+constexpr std::size_t kUnitCodeWidth = 3;
+xbase::BlockRef unitKeyDefault() {
+  return nativeBlock([] {
+    const std::string key = trimmed(currentFieldValue("KOD").strOr(""));
+    if (key.empty()) return xbase::Value(std::string());
+    const std::string code = trimmed(std::string_view(key).substr(1));
+    const std::size_t blanks = code.size() < kUnitCodeWidth ? kUnitCodeWidth - code.size() : 0;
+    return xbase::Value(key.substr(0, 1) + std::string(blanks, ' ') + code);
+  });
+}
+
 std::vector<IndexEntry> headerIndexes(const std::string& stem) {
   const std::string key = kDocumentKey;
   return {ntx(stem + "N.NTX", key), ntx(stem + "NK.NTX", "SUBSTR(FIELD->OPIS,1,15)+" + key),
@@ -109,9 +123,11 @@ std::optional<TableDescriptor> documentTable(int number) {
           {83, "JORG", "JORG.DBF", "DIRJO", "08_KJO"},
           {ntx("JORG.NTX", "FIELD->KOD"), ntx("JORGN.NTX", "FIELD->NAZWA"),
            ntx("JORGS.NTX", "FIELD->KOD", "FIELD->SPRZEDAZ"), ntx("JORGO.NTX", "FIELD->KOD", "FIELD->ZWROTOPAK")},
-          {withDefaults(fieldsFromText("UZYT C30, MAGOP C3, BLOK L1, SPRZEDAZ L1, ZWROTOPAK L1, "
+          {withDefaults(fieldsFromText("KOD C4, UZYT C30, MAGOP C3, BLOK L1, SPRZEDAZ L1, ZWROTOPAK L1, "
                                        "APSION L1, UWAGI C50, DOMYSLNY L1"),
-                        {{"SPRZEDAZ", logicalDefault(true)}, {"ZWROTOPAK", logicalDefault(true)}})});
+                        {{"KOD", unitKeyDefault()},
+                         {"SPRZEDAZ", logicalDefault(true)},
+                         {"ZWROTOPAK", logicalDefault(true)}})});
     case 108:
       return warehouseTable(
           {108, "OP", "RODZOP.DBF", "DIROP", "08_KOP"},

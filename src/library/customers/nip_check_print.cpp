@@ -1,5 +1,6 @@
 #include "library/customers/nip_check_print.h"
 
+#include "library/catalogue/paths.h"
 #include "library/catalogue/system_tables.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/output/forms/form_print.h"
@@ -29,9 +30,7 @@ void printNipCheck(std::string_view nip, std::string_view message) {
   vars.declarePrivate("DDATA", xbase::Value(xbase::today()));
   vars.declarePrivate("CWYNIK", xbase::Value(first));
   vars.declarePrivate("CWYNIKCD", xbase::Value(rest));
-  std::string folder = catalogue::installDirectory();
-  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
-  output::forms::printForm({folder, "wenip", false, catalogue::polish("Weryfikacja NIP"), {}});
+  output::forms::printForm({catalogue::pathSlash(catalogue::installDirectory()), "wenip", false, catalogue::polish("Weryfikacja NIP"), {}});
 }
 
 }  // namespace gm::customers

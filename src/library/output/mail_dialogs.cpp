@@ -5,6 +5,7 @@
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/host_path.h"
+#include "library/catalogue/paths.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/output/mail_message.h"
 #include "library/output/mail_settings.h"
@@ -125,20 +126,17 @@ std::optional<std::string> editMessageText(const std::string& text) {
 std::vector<std::string> chooseFilesToSend(const std::string& folder) {
   console::Console* console = console::currentConsole();
   std::vector<std::string> chosen;
-  if (console == nullptr) return chosen;
+  if (console == nullptr || !catalogue::directoryExistsOrSay(folder)) return chosen;
   const std::string directory = catalogue::hostPath(trimmed(folder).empty() ? "." : trimmed(folder));
   const std::vector<native::DirectoryFile> files = native::listFiles(directory, "*.*");
   std::vector<screen::ChoiceEntry> entries;
   for (std::size_t i = 0; i < files.size(); ++i)
     entries.push_back({codepage::pl852FromUtf8(files[i].name), Value(static_cast<double>(i + 1))});
-  // Room in the selection for every file's number.
-  std::string selection(entries.size() * 6, ' ');
-  if (entries.empty() ||
-      screen::multipleChoice(*console, polish("Wybór załączników do wysyłki"), entries, selection, "", {}) == 0)
-    return chosen;
-  for (std::size_t i = 0; i < files.size(); ++i)
-    if (screen::purelyChosen(selection, Value(static_cast<double>(i + 1))))
-      chosen.push_back(directory + "/" + files[i].name);
+  if (entries.empty()) return chosen;
+  const std::optional<std::vector<std::size_t>> marked =
+      screen::chooseEntries(*console, polish("Wybór załączników do wysyłki"), entries, "", {});
+  if (marked)
+    for (const std::size_t i : *marked) chosen.push_back(directory + "/" + files[i].name);
   return chosen;
 }
 
@@ -200,7 +198,9 @@ bool editMailSettings() {
   portField.when = whenActive;  // 0 stands for the usual 25, so any port passes
   FormField& folderField = form.text(folder, 6, "      Folder plików do wysyłki: ", "@S40");
   folderField.when = whenActive;
-  folderField.get->setValid(required);
+  folderField.get->setValid([&required, &active](console::Get& get) {
+    return required(get) && (!active.logicalOr(false) || catalogue::directoryExistsOrSay(get.value().strOr("")));
+  });
   form.check(deleteSent, 7, "  Kasowanie plików po wysłaniu: ");
   // The text's window as wide as the server's, so that "Więcej" fits
   // after it as "Hasło" does after the server.

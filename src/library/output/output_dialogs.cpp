@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "library/catalogue/host_path.h"
+#include "library/catalogue/paths.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/alert.h"
 #include "library/session/error_texts.h"
@@ -54,7 +56,12 @@ std::string askWritableFile(const std::string& question, std::string proposed, s
     proposed.resize(std::max(proposed.size(), kNameWidth), ' ');
     const std::optional<std::string> answer = askText(question, proposed, "@S60");
     if (!answer) return {};
-    const std::string name = withExtension(*answer, extension);
+    const std::string name = catalogue::hostPath(withExtension(*answer, extension));
+    const std::string folder = catalogue::extractPath(*answer);
+    if (!folder.empty() && !catalogue::directoryExistsOrSay(folder)) {
+      proposed = *answer;
+      continue;
+    }
     std::error_code missing;
     if (!std::filesystem::exists(name, missing)) return name;
     // An existing file must open for writing (a folder or a read-only file does not).

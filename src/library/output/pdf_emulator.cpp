@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "library/catalogue/file_resources.h"
+#include "library/catalogue/paths.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/output/drawn_page_printer.h"
 #include "library/output/output_dialogs.h"
@@ -44,8 +45,7 @@ std::string pdfFileOfDocument(std::string_view documentName) {
 }
 
 std::unique_ptr<PrinterObject> openPdfEmulator(PrinterRecord& record, std::string_view documentName) {
-  std::string folder = catalogue::trimmed(record.pdfFolder);
-  if (!folder.empty() && folder.back() != '/') folder += '/';
+  const std::string folder = catalogue::pathSlash(record.pdfFolder);
   const std::string file =
       documentName.empty()
           ? askWritableFile(pl("Wybór pliku PDF"), folder + session::moduleIdentity().shortName + "_raport.pdf", "pdf")

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "library/catalogue/paths.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/output/margin_assistant.h"
 #include "library/output/output_dialogs.h"
@@ -295,7 +296,9 @@ bool editPdfEmulator(console::Console& console, PrinterRecord& record) {
   }
   form.text(size, 5, "Wielkość czcionki (w punktach): ", "99");
   addOrientation(form, orientation, 6);
-  form.text(folder, 7, "Domyślny folder plików PDF: ", "@S40");
+  form.text(folder, 7, "Domyślny folder plików PDF: ", "@S40").get->setValid([](console::Get& get) {
+    return catalogue::directoryExistsOrSay(get.value().strOr(""));
+  });
   form.add(screen::makeLabel("Marginesy (w punktach)", 8, 0));
   margins.addTo(form, 9, {});
   addTestButtons(form, 11, [&] { printTestPage(edited()); }, edited);

@@ -1,6 +1,7 @@
 #include "library/screen/multiple_choice.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "library/screen/kit_support.h"
 #include "library/screen/messages.h"
@@ -62,18 +63,26 @@ bool chosen(std::string_view selection, const Value& value) {
   return !value.isNil() && (trimmed(selection).starts_with(kAllValue) || purelyChosen(selection, value));
 }
 
-int multipleChoice(Console& console, std::string_view text, const std::vector<ChoiceEntry>& entries,
-                   std::string& selection, std::string_view allLabel, const DialogOptions& options) {
+namespace {
+
+// The marks of a choice: the "all" entry's and each item's.
+struct Marks {
+  bool all = false;
+  std::vector<bool> items;
+};
+
+// The list over `marks`; Enter leaves them as marked and returns the
+// 1-based row of the current entry, Esc returns 0. With `room` an item is
+// not marked when the selection text would grow past it.
+int runChoice(Console& console, std::string_view text, const std::vector<ChoiceEntry>& entries, Marks& marks,
+              std::string_view allLabel, const DialogOptions& options, std::optional<std::size_t> room) {
   const bool anyFixed = std::any_of(entries.begin(), entries.end(), [](const ChoiceEntry& e) { return e.value.isNil(); });
   const bool withAll = !allLabel.empty() && !anyFixed;
   std::vector<std::string> rows;
   if (withAll) rows.push_back(std::string(1, kAllMark) + std::string(allLabel));
   for (const ChoiceEntry& e : entries) rows.push_back(e.text);
   if (rows.empty()) return 0;
-  std::vector<bool> marks;
-  for (const ChoiceEntry& e : entries) marks.push_back(purelyChosen(selection, e.value));
-  bool all = withAll && trimmed(selection).starts_with(kAllValue);
-  const std::size_t length = selection.size();
+  marks.all = withAll && marks.all;
 
   int width = 0;
   for (const std::string& r : rows) width = std::max(width, static_cast<int>(r.size()) + 2);
@@ -91,26 +100,23 @@ int multipleChoice(Console& console, std::string_view text, const std::vector<Ch
     for (int r = 0; r < area.height() && top + r < count; ++r) {
       const int i = top + r;
       char mark = ' ';
-      if (i < first) mark = all ? kChosenMark : ' ';
+      if (i < first) mark = marks.all ? kChosenMark : ' ';
       else if (entries[static_cast<std::size_t>(i - first)].value.isNil()) mark = kFixedMark;
-      else if (marks[static_cast<std::size_t>(i - first)]) mark = kChosenMark;
+      else if (marks.items[static_cast<std::size_t>(i - first)]) mark = kChosenMark;
       std::string line = std::string(1, mark) + " " + rows[static_cast<std::size_t>(i)];
       line.resize(static_cast<std::size_t>(area.width()), ' ');
       win.write(area.top + r, area.left, line, i == current ? console.colors().enhanced : console.colors().standard);
     }
     switch (console.keyboard().waitKey()) {
       case key::Esc: return 0;
-      case key::Enter:
-        selection = storedSelection(all, entries, marks);
-        selection.resize(std::max(selection.size(), length), ' ');
-        return current + 1;
+      case key::Enter: return current + 1;
       case key::Up: current = std::max(current - 1, 0); break;
       case key::Down: current = std::min(current + 1, count - 1); break;
       case key::Home: case key::PgUp: current = 0; break;
       case key::End: case key::PgDn: current = count - 1; break;
       case key::Space: {
         if (current < first) {
-          all = !all;
+          marks.all = !marks.all;
           break;
         }
         const std::size_t i = static_cast<std::size_t>(current - first);
@@ -118,9 +124,9 @@ int multipleChoice(Console& console, std::string_view text, const std::vector<Ch
           console.beep();
           break;
         }
-        marks[i] = !marks[i];
-        if (marks[i] && storedSelection(all, entries, marks).size() > length) {
-          marks[i] = false;
+        marks.items[i] = !marks.items[i];
+        if (marks.items[i] && room && storedSelection(marks.all, entries, marks.items).size() > *room) {
+          marks.items[i] = false;
           warn(console, codepage::pl852("Zbyt dużo wybranych!"));
         }
         break;
@@ -128,6 +134,33 @@ int multipleChoice(Console& console, std::string_view text, const std::vector<Ch
       default: break;
     }
   }
+}
+
+}  // namespace
+
+int multipleChoice(Console& console, std::string_view text, const std::vector<ChoiceEntry>& entries,
+                   std::string& selection, std::string_view allLabel, const DialogOptions& options) {
+  Marks marks;
+  for (const ChoiceEntry& e : entries) marks.items.push_back(purelyChosen(selection, e.value));
+  marks.all = trimmed(selection).starts_with(kAllValue);
+  const std::size_t length = selection.size();
+  const int row = runChoice(console, text, entries, marks, allLabel, options, length);
+  if (row == 0) return 0;
+  selection = storedSelection(marks.all, entries, marks.items);
+  selection.resize(std::max(selection.size(), length), ' ');
+  return row;
+}
+
+std::optional<std::vector<std::size_t>> chooseEntries(Console& console, std::string_view text,
+                                                      const std::vector<ChoiceEntry>& entries,
+                                                      std::string_view allLabel, const DialogOptions& options) {
+  Marks marks;
+  marks.items.assign(entries.size(), false);
+  if (runChoice(console, text, entries, marks, allLabel, options, std::nullopt) == 0) return std::nullopt;
+  std::vector<std::size_t> chosen;
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (!entries[i].value.isNil() && (marks.all || marks.items[i])) chosen.push_back(i);
+  return chosen;
 }
 
 void registerChoiceFunctions(xbase::FunctionTable& table) {

@@ -8,6 +8,7 @@
 // Needs the current console for the dialog; the tests are pure.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,9 +41,19 @@ bool chosen(std::string_view selection, const xbase::Value& value);
 
 // The list; Enter stores the marks in `selection` and returns the 1-based
 // row of the current entry (the "all" entry, when shown, is row 1); Esc
-// returns 0 and leaves `selection` as it was.
+// returns 0 and leaves `selection` as it was. The selection's length is
+// the room for the marks: an item that would not fit is not marked
+// ("Zbyt dużo wybranych!"). For a selection kept in a field of that width.
 int multipleChoice(console::Console& console, std::string_view text, const std::vector<ChoiceEntry>& entries,
                    std::string& selection, std::string_view allLabel, const DialogOptions& options);
+
+// The same list, nothing marked at first and no bound on how many are
+// marked, for callers that keep no selection text: Enter gives the
+// positions of the marked entries in list order (every entry that can be
+// chosen when the "all" entry is marked); Esc gives none.
+std::optional<std::vector<std::size_t>> chooseEntries(console::Console& console, std::string_view text,
+                                                      const std::vector<ChoiceEntry>& entries,
+                                                      std::string_view allLabel, const DialogOptions& options);
 
 // CHOOSER, CHOOSED, PURECHOOSED, MYALCHADD.
 void registerChoiceFunctions(xbase::FunctionTable& table);

@@ -110,6 +110,7 @@ RegisterRun::~RegisterRun() {
   RegisterSession& session = registerSession();
   session.cargo = outerCargo_;
   std::erase(session.running, this);
+  forgetLocalKeys(this);
   clearContextMenus();
 }
 
@@ -258,6 +259,10 @@ void RegisterRun::run() {
 // One menu cycle; false when the register ends.
 bool RegisterRun::cycle() {
   registerSession().switching = false;
+  // Every action starts on the register's own table, whatever a hook or a
+  // key of the last one left selected: the record an action locks is the
+  // one it writes.
+  selectArea();
   setAction(' ');
   console_.screen().setCursorShape(console::CursorShape::None);
   highlightOn();

@@ -71,9 +71,12 @@ void runHotKey(int key) {
   }
 }
 
+// The registers whose menu has the module's own keys on (LOCALSET), each
+// taking them off once: a register started under another one's record
+// ends its own keys without touching its caller's.
 struct LocalKeys {
   explicit LocalKeys(xbase::Context&) {}
-  bool bound = false;
+  std::vector<const RegisterRun*> bound;
 };
 
 }  // namespace
@@ -198,7 +201,8 @@ void bindGroupKeys() {
   console::Console* console = console::currentConsole();
   if (!group.running() || console == nullptr) {
     xbase::functions().call("LOCALSET", xbase::ValueList{});
-    xbase::context().extension<LocalKeys>().bound = true;
+    std::vector<const RegisterRun*>& bound = xbase::context().extension<LocalKeys>().bound;
+    if (std::ranges::find(bound, currentRegister()) == bound.end()) bound.push_back(currentRegister());
     return;
   }
   for (const auto& [key, entry] : group.registers)
@@ -210,10 +214,16 @@ void bindGroupKeys() {
 void unbindGroupKeys() {
   RegisterGroup& group = registerGroup();
   while (!group.bindings.empty()) group.bindings.pop_back();
-  bool& local = xbase::context().extension<LocalKeys>().bound;
-  if (!local) return;
-  local = false;
+  if (!forgetLocalKeys(currentRegister())) return;
   xbase::functions().call("LOCALUNSET", xbase::ValueList{});
+}
+
+bool forgetLocalKeys(const RegisterRun* run) {
+  std::vector<const RegisterRun*>& bound = xbase::context().extension<LocalKeys>().bound;
+  const auto found = std::ranges::find(bound, run);
+  if (found == bound.end()) return false;
+  bound.erase(found);
+  return true;
 }
 
 }  // namespace gm::screen

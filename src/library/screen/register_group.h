@@ -98,6 +98,9 @@ void startInGroup(RegisterRun& run);
 bool endOfAction(int entry, bool switching);
 void bindGroupKeys();
 void unbindGroupKeys();
+// The register no longer has the module's keys on (it ended); whether it
+// had them.
+bool forgetLocalKeys(const RegisterRun* run);
 
 // EWGRCLEAR, EWGRADD, HKEYADD, HKEYDEL, HKEYGET, GETHOTKEYS, GETACTIONS,
 // EWGRDO, EWGRMACTIONS, EWGRDESCRIPT, OFF_MODI, SET_T, UNSET_T,

@@ -47,6 +47,7 @@ struct WindowStart {
   table::SavedAreas areas;
   std::vector<CopiedVariable> variables;
   console::SavedRegion screen;
+  console::Screen::EdgeObserver edges;  // the session's watch of drawing past the screen's edges
   console::ColorSpec colours;
   console::EditSettings edit;
 };
@@ -101,6 +102,7 @@ void windowBody(console::WindowDesk::Id id, WindowStart& start) {
   ScreenDialogPort dialogs(console);
   if (start.dialogs) context.setDialogPort(&dialogs);
   console.screen().restore(start.screen);
+  console.screen().setEdgeObserver(start.edges);
   console.colors() = start.colours;
   console.editSettings() = start.edit;
   for (const CopiedVariable& v : start.variables)
@@ -163,6 +165,7 @@ void startRegisterWindow(int key, const Value& block, const std::string& title) 
   start->areas = table::saveAreas(xbase::context().extension<table::WorkAreas>());
   start->variables = copyVariables();
   start->screen = console->screen().save(console::Screen::kFull);
+  start->edges = console->screen().edgeObserver();
   start->colours = console->colors();
   start->edit = console->editSettings();
   windows.desk.open(self, start->title, [start](console::WindowDesk::Id id) { windowBody(id, *start); });

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "library/catalogue/table_error_words.h"
 #include "library/session/error_log.h"
 #include "library/session/error_report.h"
 #include "library/session/error_session.h"
@@ -71,12 +72,14 @@ void commitAndCloseAllTables() {
   areas->closeAll();
 }
 
+// The table layer's errors are shown in the program's words; the log
+// keeps the engine's own text.
 std::string errorDialogText(const xbase::Error& error) {
   const ModuleIdentity& module = moduleIdentity();
   std::string text = codepage::pl852(
       "Te informacje oraz wydruk wraz z opisem wykonywanej operacji;przekaż do firmy Kelvamor sp. z o.o.:;");
-  text += module.shortName + " wersja: " + module.version + ";" + errorDescription(error) + " (" + errorKind(error) +
-          ")" + errorDosPart(error) + ";";
+  text += module.shortName + " wersja: " + module.version + ";" + errorDescription(catalogue::inUserWords(error)) +
+          " (" + errorKind(error) + ")" + errorDosPart(error) + ";";
   const auto& stack = xbase::context().callStack();
   std::size_t shown = 0;
   for (auto frame = stack.rbegin(); frame != stack.rend() && shown < kDialogStackDepth; ++frame, ++shown)

@@ -9,8 +9,9 @@
 // ask, it is handled as the errors below: retrying unasked would never end).
 //
 // Every other error signs the user out, is written to the error log with
-// its full report (secrets masked), is shown with the option of writing
-// "ERRORS.TXT", releases the process's lock-registry rows and ends the
+// its full report (secrets masked), is shown (an error of the table layer
+// in the program's words and with the file's name, table_error_words.h)
+// with the option of writing "ERRORS.TXT", releases the process's lock-registry rows and ends the
 // program through ErrorSession::terminate with kErrorExitStatus (leaving the
 // module after a printer fault ends it the same way, without a report).
 // When terminate returns (tests) the error is thrown on as RuntimeError.

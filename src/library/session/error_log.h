@@ -17,8 +17,9 @@ namespace gm::session {
 inline constexpr int kErrorLogTable = 13;
 inline constexpr const char* kErrorTextFile = "ERRORS.TXT";
 
-// Appends the error's record to the log (creating the table when missing)
-// and closes it again; false when the table could not be opened or written.
+// Appends the error's record to the log (creating the table when missing,
+// whole or not at all; a damaged one is set aside first and made anew) and
+// closes it again; false when the table could not be opened or written.
 bool writeErrorLog(const xbase::Error& error, const std::string& report, const Moment& moment,
                    const SecretMask& mask);
 

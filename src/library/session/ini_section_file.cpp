@@ -150,6 +150,19 @@ bool IniSectionFile::close() {
   return status.ok();
 }
 
+bool IniSectionFile::save() {
+  if (!isOpen() || mode_ == kReadOnly) return false;
+  const std::string path = file_.path();
+  if (!native::replaceFileDurably(path, format()).ok()) return false;
+  File renewed;
+  const IoStatus held = File::open(path, File::Access::ReadWrite, File::Share::Exclusive, renewed);
+  file_.close();
+  error_ = held.osCode;
+  if (!held.ok()) return false;
+  file_ = std::move(renewed);
+  return true;
+}
+
 std::string IniSectionFile::getValue(std::string_view section, std::string_view key, std::string_view fallback) const {
   const IniSection* s = findSection(sections_, section);
   const IniEntry* e = s ? findKey(*s, key) : nullptr;

@@ -58,6 +58,11 @@ class IniSectionFile final : public xbase::Object {
   // CLOSE: writes the file back in a writing mode, then closes it; false
   // when nothing was open or the write failed.
   bool close();
+  // Writes the file back as close() does and keeps it open and held (the
+  // file written is held before the old one is let go); false when nothing
+  // is open for writing, the write failed or the file written could not be
+  // held again (the object is then closed).
+  bool save();
 
   // GETVALUE: the key's value, or the fallback.
   std::string getValue(std::string_view section, std::string_view key, std::string_view fallback) const;

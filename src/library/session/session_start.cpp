@@ -24,6 +24,7 @@
 #include "platform/console/console.h"
 #include "platform/native/secret_wipe.h"
 #include "platform/native/system_info.h"
+#include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
 
 namespace gm::session {
@@ -32,11 +33,14 @@ namespace {
 
 constexpr const char* kCompanyName = "Kelvamor";
 
-// The comparison, date and editing settings of the session; made again
-// whenever work returns to where the session began.
+// The comparison, date, editing and deleted-records settings of the
+// session; made again whenever work returns to where the session began.
+// Deleted records are hidden: blanked when deleted, they would otherwise
+// head every register whose scope is the whole order.
 void applyWorkSettings() {
   xbase::Settings& settings = xbase::context().settings;
   settings.exact = false;
+  xbase::context().extension<table::WorkAreas>().setHideDeleted(true);
   settings.dateFormat = "yyyy.mm.dd";
   settings.epoch = 1940;
   if (console::Console* console = console::currentConsole()) {

@@ -80,6 +80,7 @@ class Screen {
   // always; the observer only learns of it.
   using EdgeObserver = std::function<void(const Rect& area, std::string_view text)>;
   void setEdgeObserver(EdgeObserver observer) { edgeObserver_ = std::move(observer); }
+  const EdgeObserver& edgeObserver() const { return edgeObserver_; }
 
   SavedRegion save(const Rect& rect) const;
   void restore(const SavedRegion& region);

@@ -1,17 +1,26 @@
 #include "platform/native/file_copy.h"
 
+#include <filesystem>
+#include <vector>
+
 #include "platform/native/file_names.h"
 
 namespace gm::native {
 namespace {
 
 constexpr std::size_t kChunk = 8 << 20;
+constexpr const char* kTemporaryExtension = ".$cp";
+constexpr std::size_t kTemporaryNameLength = 7 + 4;  // "$" and six letters, ".$cp"
+
+bool temporaryName(const std::string& name) {
+  return name.size() == kTemporaryNameLength && name.front() == '$' && name.ends_with(kTemporaryExtension);
+}
 
 // Writes the new file beside `to` with `fill`, then renames it over `to`.
 template <class Fill>
 IoStatus replaceWith(const std::string& to, Fill&& fill) {
   File temporary;
-  IoStatus status = File::createTemporary(to, ".$cp", temporary);
+  IoStatus status = File::createTemporary(to, kTemporaryExtension, temporary);
   if (!status.ok()) return status;
   const std::string temporaryPath = temporary.path();
   status = fill(temporary);
@@ -45,6 +54,25 @@ IoStatus copyFileDurably(const std::string& from, const std::string& to) {
 
 IoStatus replaceFileDurably(const std::string& path, const std::string& bytes) {
   return replaceWith(path, [&bytes](File& target) { return target.writeAt(0, bytes.data(), bytes.size()); });
+}
+
+int removeAbandonedCopies(const std::string& directory) {
+  std::vector<std::string> abandoned;
+  std::error_code failure;
+  for (std::filesystem::directory_iterator it(directory.empty() ? "." : directory, failure);
+       !failure && it != std::filesystem::directory_iterator(); it.increment(failure)) {
+    if (temporaryName(it->path().filename().string())) abandoned.push_back(it->path().string());
+  }
+  int removed = 0;
+  for (const std::string& path : abandoned) {
+    File held;
+    // Opened with the copy's own lock: a running copy keeps it from us.
+    if (!File::open(path, File::Access::ReadOnly, File::Share::Exclusive, held).ok()) continue;
+    if (!removeEntry(path).ok()) continue;
+    syncDirectoryOf(path);
+    ++removed;
+  }
+  return removed;
 }
 
 }  // namespace gm::native

@@ -8,17 +8,22 @@
 
 namespace gm::native {
 
-LargeBlock::LargeBlock(std::size_t bytes) : size_(bytes) {
-  if (bytes < kHugePage) {
-    data_ = static_cast<char*>(std::malloc(bytes == 0 ? 1 : bytes));
+void* allocateLarge(std::size_t bytes) {
+  void* data = nullptr;
+  if (bytes < LargeBlock::kHugePage) {
+    data = std::malloc(bytes == 0 ? 1 : bytes);
   } else {
+    constexpr std::size_t kHugePage = LargeBlock::kHugePage;
     const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    data_ = static_cast<char*>(std::aligned_alloc(kHugePage, rounded));
+    data = std::aligned_alloc(kHugePage, rounded);
     // Only a hint: without huge pages the block serves as it is.
-    if (data_) ::madvise(data_, rounded, MADV_HUGEPAGE);
+    if (data) ::madvise(data, rounded, MADV_HUGEPAGE);
   }
-  if (!data_) throw std::bad_alloc();
+  if (!data) throw std::bad_alloc();
+  return data;
 }
+
+LargeBlock::LargeBlock(std::size_t bytes) : data_(static_cast<char*>(allocateLarge(bytes))), size_(bytes) {}
 
 LargeBlock::~LargeBlock() { std::free(data_); }
 

@@ -6,13 +6,21 @@
 // memory. The hint changes nothing a program can see but the speed; when
 // the system declines it the block is ordinary memory.
 //
-// Used by the table layer's page memory (table/ntx_page_memory.h). A block
-// owns its memory; moved, never copied. Safe from any thread.
+// Used by the table layer's page memory (table/ntx_page_memory.h) and, as
+// an allocator of standard containers, by the big arrays of an index
+// build's sort, which every page of would otherwise cost a
+// page fault of its own. A block owns its memory; moved, never copied.
+// Safe from any thread.
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 
 namespace gm::native {
+
+// `bytes` of memory as a LargeBlock takes them; throws std::bad_alloc.
+// Given back with std::free.
+void* allocateLarge(std::size_t bytes);
 
 class LargeBlock {
  public:
@@ -32,6 +40,21 @@ class LargeBlock {
  private:
   char* data_ = nullptr;
   std::size_t size_ = 0;
+};
+
+// A standard allocator of such memory (vectors of a bulk job).
+template <class T>
+struct LargeAllocator {
+  using value_type = T;
+  LargeAllocator() = default;
+  template <class U>
+  LargeAllocator(const LargeAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(allocateLarge(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+  template <class U>
+  bool operator==(const LargeAllocator<U>&) const {
+    return true;
+  }
 };
 
 }  // namespace gm::native

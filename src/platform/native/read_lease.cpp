@@ -29,7 +29,9 @@ class LeaseReaper {
   // Called by the owner, with the lease's mutex held: the lease ends at
   // `expires`. A lease watched already keeps its entry: its time only moves
   // later, so the reaper, which looks at every entry when it wakes, need
-  // not be woken.
+  // not be woken. Nor for a new entry whose time comes after the one the
+  // reaper sleeps until: every lease lasts as long, so only the first
+  // lease after the reaper ran out of entries wakes it.
   void watch(ReadLease* lease, Clock::time_point expires) {
     std::unique_lock<std::mutex> lock(mutex_);
     for (Entry& e : entries_) {
@@ -46,7 +48,10 @@ class LeaseReaper {
       // its start holds (the allocator's locks) would stay held in the child.
       wake_->wait(lock, [this] { return running_; });
     }
-    wake_->notify_one();
+    if (expires < sleepsUntil_) {
+      sleepsUntil_ = expires;
+      wake_->notify_one();
+    }
   }
 
   void remove(ReadLease* lease) {
@@ -86,12 +91,14 @@ class LeaseReaper {
     wake_->notify_all();
     for (;;) {
       if (entries_.empty()) {
+        sleepsUntil_ = Clock::time_point::max();
         wake_->wait(lock);
         continue;
       }
       const auto earliest = std::min_element(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
                               return a.expires < b.expires;
                             })->expires;
+      sleepsUntil_ = earliest;
       if (wake_->wait_until(lock, earliest) != std::cv_status::timeout && Clock::now() < earliest) continue;
       const Clock::time_point now = Clock::now();
       for (Entry& e : entries_) {
@@ -107,6 +114,7 @@ class LeaseReaper {
     entries_.clear();
     started_ = false;
     running_ = false;
+    sleepsUntil_ = Clock::time_point::max();
     // The parent's thread may have been waiting on the condition: the child
     // takes a new one (the old stays behind, unused).
     wake_ = new std::condition_variable;
@@ -115,6 +123,9 @@ class LeaseReaper {
   std::mutex mutex_;
   std::condition_variable* wake_;
   std::vector<Entry> entries_;
+  // The time the reaper waits until (max: until it is woken). While it
+  // looks at the entries it holds the mutex, so no watch() comes between.
+  Clock::time_point sleepsUntil_ = Clock::time_point::max();
   bool started_ = false;
   bool running_ = false;
 };

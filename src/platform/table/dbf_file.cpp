@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/native/file_names.h"
@@ -25,6 +26,11 @@ using xbase::GenCode;
 // end where pread reports the short file. A cut is at the end, so the last
 // record of a read tells.
 bool mayLieBeyondTheEnd(char flag) { return flag == '\0' || static_cast<unsigned char>(flag) == kEndOfFile; }
+
+// Reads of this many bytes or more go to the file with one pread: touching
+// the pages of a map for the first time costs a fault each, far more than
+// the system's copy of them.
+constexpr std::size_t kMappedReadLimit = 16 * 1024;
 
 // Appended records up to this many bytes are copied to join the end-of-file
 // marker in one write; more are written where they are, the marker after
@@ -56,6 +62,7 @@ void DbfFile::open(const std::string& path, native::File::Access access, native:
 }
 
 native::File DbfFile::adopt(native::File file, native::File::Access access, native::File::Share share) {
+  endBlockWrites();
   map_.reset();
   native::File previous = std::exchange(file_, std::move(file));
   const std::string& path = file_.path();
@@ -97,7 +104,7 @@ native::File DbfFile::adopt(native::File file, native::File::Access access, nati
   if (!countFits(header.recordCount, size)) {
     throwOpen(GenCode::Corruption, "record count beyond the size of the file", path);
   }
-  count_ = header.recordCount;
+  count_ = countWritten_ = header.recordCount;
   dateWritten_ = header.lastUpdate;
   if (!readOnly_ && size > recordOffset(count_ + 1) + 1) cutInterruptedAppend(size);
   journal_.bind(path, static_cast<std::size_t>(layout_.recordLength()), headerLength_, !shared_ && !readOnly_);
@@ -119,7 +126,7 @@ void DbfFile::cutInterruptedAppend(std::uint64_t size) {
     checkOpen(file_.size(size), GenCode::Open, path());
     const std::uint32_t count = getLe32(bytes);
     if (countFits(count, size)) {
-      count_ = count;
+      count_ = countWritten_ = count;
       if (size > recordOffset(count + 1) + 1) cutAfter(count);
     }
   } catch (...) {
@@ -134,6 +141,7 @@ bool DbfFile::countFits(std::uint32_t count, std::uint64_t fileSize) const {
 }
 
 std::uint32_t DbfFile::refreshRecordCount() {
+  if (blockWrites_) return count_;  // an exclusive open: nobody else appends
   unsigned char bytes[4];
   if (!map_.read(file_, 4, bytes, 4)) check(file_.readExactAt(4, bytes, 4), GenCode::Read, path());
   const std::uint32_t count = getLe32(bytes);
@@ -144,15 +152,28 @@ std::uint32_t DbfFile::refreshRecordCount() {
       failWith(tableError(GenCode::Corruption, "record count beyond the size of the file", path()));
     }
     if (count < count_) ahead_.clear();
-    count_ = count;
+    count_ = countWritten_ = count;
   }
   return count_;
 }
 
+// The records the block holds are copied from it, the others read from
+// the file (the block's appends reach the last record: nothing follows it).
 void DbfFile::readRecords(std::uint32_t first, std::uint32_t count, char* out) const {
+  if (!block_.overlaps(first, count)) return readFromFile(first, count, out);
+  const std::size_t recordLength = static_cast<std::size_t>(layout_.recordLength());
+  const std::uint32_t from = std::max(first, block_.first()), to = std::min(first + count, block_.end());
+  if (from > first) readFromFile(first, from - first, out);
+  block_.serve(from, to - from, out + std::size_t{from - first} * recordLength);
+  if (to < first + count) readFromFile(to, first + count - to, out + std::size_t{to - first} * recordLength);
+}
+
+void DbfFile::readFromFile(std::uint32_t first, std::uint32_t count, char* out) const {
   const std::size_t recordLength = static_cast<std::size_t>(layout_.recordLength());
   const std::size_t length = std::size_t{count} * recordLength;
-  if (map_.read(file_, recordOffset(first), out, length) && !mayLieBeyondTheEnd(out[length - recordLength])) return;
+  if (length < kMappedReadLimit && map_.read(file_, recordOffset(first), out, length) &&
+      !mayLieBeyondTheEnd(out[length - recordLength]))
+    return;
   check(file_.readExactAt(recordOffset(first), out, length), GenCode::Read, path());
 }
 
@@ -175,12 +196,21 @@ void DbfFile::readRecordAhead(std::uint32_t recno, char* out) const {
   ahead_.serve(recno, out);
 }
 
-void DbfFile::writeRecord(std::uint32_t recno, const char* data) {
-  if (crossesPage(recno)) {
-    journal_.write(file_, recordOffset(recno), data);
+void DbfFile::writeRecord(std::uint32_t recno, const char* data, const char* onDisk) {
+  const auto length = static_cast<std::size_t>(layout_.recordLength());
+  std::size_t from = 0, to = length;  // the bytes to write
+  if (onDisk && !blockWrites_) {
+    while (from < length && data[from] == onDisk[from]) ++from;
+    if (from == length) return;
+    while (data[to - 1] == onDisk[to - 1]) --to;
+  }
+  const std::uint64_t offset = recordOffset(recno);
+  if (blockWrites_) {
+    keepInBlock(recno, data, 1);
+  } else if (RecordJournal::crossesPage(offset + from, to - from)) {
+    journal_.write(file_, offset, data);
   } else {
-    check(file_.writeAt(recordOffset(recno), data, static_cast<std::size_t>(layout_.recordLength())),
-          GenCode::Write, path());
+    check(file_.writeAt(offset + from, data + from, to - from), GenCode::Write, path());
   }
   ahead_.noteWrite(recno, data);
   touchUpdateDate();
@@ -196,6 +226,11 @@ void DbfFile::putBackAll() {
 
 std::uint32_t DbfFile::appendRecords(const char* data, std::uint32_t count) {
   const std::uint32_t first = count_ + 1;
+  if (blockWrites_) {
+    keepInBlock(first, data, count);
+    count_ += count;
+    return first;
+  }
   const std::size_t length = std::size_t{count} * static_cast<std::size_t>(layout_.recordLength());
   try {
     if (length < kCopiedAppend) {  // the records and the marker in one write
@@ -223,6 +258,7 @@ std::uint32_t DbfFile::appendRecords(const char* data, std::uint32_t count) {
 }
 
 void DbfFile::withdrawLast(std::uint32_t recno) {
+  if (blockWrites_) writeBlock();
   cutAfter(recno - 1);
   writeCount(recno - 1);
 }
@@ -244,7 +280,7 @@ void DbfFile::writeCount(std::uint32_t count) {
   encodeUpdateDate(date, bytes);
   putLe32(bytes + 3, count);
   check(file_.writeAt(1, bytes, sizeof bytes), GenCode::Write, path());
-  count_ = count;
+  count_ = countWritten_ = count;
   dateWritten_ = date;
 }
 
@@ -266,6 +302,58 @@ void DbfFile::touchUpdateDate() {
   dateWritten_ = date;
 }
 
-void DbfFile::sync() { check(file_.sync(), GenCode::Write, path()); }
+void DbfFile::sync() {
+  if (blockWrites_) writeBlock();
+  check(file_.sync(), GenCode::Write, path());
+}
+
+void DbfFile::beginBlockWrites() {
+  if (shared_ || readOnly_) throw std::logic_error("block writes need a table opened exclusively for writing");
+  blockWrites_ = true;
+  block_.setRecordLength(static_cast<std::size_t>(layout_.recordLength()));
+}
+
+void DbfFile::endBlockWrites() {
+  if (!blockWrites_) return;
+  writeBlock();
+  endBlockMode();
+}
+
+void DbfFile::keepInBlock(std::uint32_t recno, const char* data, std::uint32_t count) {
+  if (block_.keep(recno, data, count)) return;
+  writeBlock();
+  block_.keep(recno, data, count);
+}
+
+void DbfFile::writeBlock() {
+  if (block_.empty()) return;
+  const std::string_view bytes = block_.bytes();
+  try {
+    if (block_.end() == count_ + 1) {  // the last record: the marker joins it
+      std::string& withMarker = appendBytes_;
+      withMarker.assign(bytes);
+      withMarker.push_back(static_cast<char>(kEndOfFile));
+      check(file_.writeAt(recordOffset(block_.first()), withMarker.data(), withMarker.size()), GenCode::Write, path());
+    } else {
+      check(file_.writeAt(recordOffset(block_.first()), bytes.data(), bytes.size()), GenCode::Write, path());
+    }
+    block_.clear();
+    if (count_ != countWritten_) {
+      writeCount(count_);
+    } else {
+      touchUpdateDate();
+    }
+  } catch (...) {
+    // A full disk: the appends since the count was written go.
+    block_.clear();
+    try {
+      if (count_ != countWritten_) cutAfter(countWritten_);
+    } catch (const xbase::RuntimeError&) {
+      // The write's own error is the one to report.
+    }
+    count_ = countWritten_;
+    throw;
+  }
+}
 
 }  // namespace gm::table

@@ -23,6 +23,16 @@
 // the append lock, which a live appender holds) - the count is what the
 // file holds.
 //
+// Block writes, for an exclusive open whose operation runs under a journal
+// that puts the table back after a kill (the closes, the demo maker):
+// between beginBlockWrites() and endBlockWrites() records written and
+// appended are kept in a block of neighbouring records (record_block.h)
+// and go out in one write when a record does not join it, the end-of-file
+// marker with them and the header's count once after them; reads see the
+// kept records. A kill loses what the block holds and may tear what it was
+// writing - which is why the journal must be there. A failed block write
+// cuts off the records appended since the last count and raises the error.
+//
 // Owned by a Table; moved, never copied. Errors are raised (table_error.h);
 // create(), open() and adopt() throw as the pieces of an open do. Not
 // thread-safe.
@@ -34,6 +44,7 @@
 #include "platform/native/file.h"
 #include "platform/native/file_map.h"
 #include "platform/table/dbf_structure.h"
+#include "platform/table/record_block.h"
 #include "platform/table/record_journal.h"
 #include "platform/table/record_read_ahead.h"
 
@@ -50,7 +61,10 @@ class DbfFile {
   // Takes an open file as the table (a rewritten table swapped in) and
   // gives back the one it held, still open.
   native::File adopt(native::File file, native::File::Access access, native::File::Share share);
+  // Ends block writes and drops what the block holds: the table is
+  // closed without it (after endBlockWrites(), nothing).
   void close() {
+    endBlockMode();
     map_.reset();
     journal_.close();
     file_.close();
@@ -79,10 +93,14 @@ class DbfFile {
   // The window is a cache of the file: filling it changes nothing a reader
   // can see, so the read is const like readRecords.
   void readRecordAhead(std::uint32_t recno, char* out) const;
-  // A record whose bytes cross a page boundary of the file goes through
-  // the record journal, so that a kill never leaves it torn
-  // (record_journal.h); any other is written with one pwrite.
-  void writeRecord(std::uint32_t recno, const char* data);
+  // Writes the record with one pwrite. `onDisk`, when the caller knows
+  // them, are the bytes the file holds for it now: a record equal to them
+  // is not written, and of another only the bytes from the first to the
+  // last that differ are. Bytes that cross a page boundary of the file go
+  // through the record journal, so that a kill never leaves the record
+  // torn (record_journal.h) - with `onDisk` only when the changed bytes
+  // lie on both sides of the boundary.
+  void writeRecord(std::uint32_t recno, const char* data, const char* onDisk = nullptr);
   // What the holder of a new record lock or of the file lock does before
   // it reads: puts back the record (or every record) a killed writer may
   // have left torn. Nothing for a read-only open or for a record within
@@ -101,13 +119,32 @@ class DbfFile {
   // Writes today's date into the header once per day of work (the clock is
   // read at most once a minute).
   void touchUpdateDate();
+  // Writes what the block holds, then puts the file on disk.
   void sync();
+
+  // Block writes (see above; an exclusive open for writing only).
+  void beginBlockWrites();
+  // Writes what the block holds; writes go out one by one again.
+  void endBlockWrites();
+  bool blockWrites() const { return blockWrites_; }
 
  private:
   std::uint64_t recordOffset(std::uint32_t recno) const {
     return headerLength_ + std::uint64_t{recno - 1} * static_cast<std::uint64_t>(layout_.recordLength());
   }
   void writeCount(std::uint32_t count);
+  // readRecords() from the file alone.
+  void readFromFile(std::uint32_t first, std::uint32_t count, char* out) const;
+  // Keeps `count` records from `recno` on in the block, writing the block
+  // first when they do not join it.
+  void keepInBlock(std::uint32_t recno, const char* data, std::uint32_t count);
+  // Writes the block, the end-of-file marker with it when it reaches the
+  // last record, then the count when appends moved it.
+  void writeBlock();
+  void endBlockMode() {
+    blockWrites_ = false;
+    block_.clear();
+  }
   // Puts the end-of-file marker after record `count` and cuts the rest.
   void cutAfter(std::uint32_t count);
   void cutInterruptedAppend(std::uint64_t size);
@@ -124,6 +161,7 @@ class DbfFile {
   std::uint8_t version_ = kVersionPlain;
   std::uint32_t headerLength_ = 0;
   std::uint32_t count_ = 0;
+  std::uint32_t countWritten_ = 0;  // the count the header holds (count_ but for the block's appends)
   mutable std::uint32_t lastRead_ = 0;
   mutable RecordReadAhead ahead_;
   RecordJournal journal_;
@@ -132,6 +170,8 @@ class DbfFile {
   std::int64_t dateCheckedAt_ = 0;
   bool shared_ = false;
   bool readOnly_ = false;
+  bool blockWrites_ = false;
+  RecordBlock block_;
   std::string appendBytes_;  // appendRecords()' records and marker, kept for the next append
 };
 

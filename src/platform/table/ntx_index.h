@@ -102,9 +102,15 @@ class NtxIndex {
   const std::string& key() const;
 
   // Maintenance. insert of a key already present in a unique order adds
-  // nothing; remove of an absent entry does nothing.
+  // nothing; remove of an absent entry does nothing. Before it changes the
+  // tree, each makes room in the file for its pages - an insert for one
+  // more change as well: the removal that follows it, or that undoes it -
+  // so that a full disk fails there, with the index as it was, and never
+  // in the middle of a change or in the one that follows.
   void insert(std::string_view key, std::uint32_t recno);
   void remove(std::string_view key, std::uint32_t recno);
+  // Makes room for one removal to come, changing nothing.
+  void reserveRemoval();
 
   // Records the file's new name after a rename.
   void renamed(const std::string& path);

@@ -93,6 +93,10 @@ void NtxIndex::Impl::commitChange() {
   pathValid_ = false;
 }
 
+void NtxIndex::Impl::reserve(std::size_t changes) {
+  if (store_.reserve(changes * tree_.pagesForChange())) writeHeaderState();
+}
+
 // The spare pages (ntx_page_store.h) go on the free list for the next
 // open: written as free pages first, then the header that heads the list
 // with them. When that fails they are only lost to reuse.
@@ -120,12 +124,16 @@ void NtxIndex::Impl::writeHeaderState() {
   versionWritten_ = true;
 }
 
-void NtxIndex::Impl::requireWritable(std::string_view key) const {
+void NtxIndex::Impl::requireWritable() const {
   if (!writable_) {
     xbase::Error e = tableError(xbase::GenCode::ReadOnly, "Index " + path_ + " is open read-only", path_);
     e.subCode = kNtxSubCodeReadOnly;
     failWith(std::move(e));
   }
+}
+
+void NtxIndex::Impl::requireWritable(std::string_view key) const {
+  requireWritable();
   if (key.size() != static_cast<std::size_t>(definition_.keyLength))
     failWith(tableError(xbase::GenCode::Arg, "Key of the wrong length for index " + path_, path_));
 }

@@ -63,8 +63,13 @@ class NtxIndex::Impl {
   // or after a failed change.
   void refreshHeader(bool reread);
   void commitChange();
+  // Inside a change: spare pages for `changes` changes of the tree
+  // (NtxPageStore::reserve), the header state written when that moved it.
+  void reserve(std::size_t changes);
   void writeHeaderState();
   void giveBackSpares();
+  void requireWritable() const;
+  // ...and a key of the order's length.
   void requireWritable(std::string_view key) const;
   // Takes the entry the path reaches as the cursor's (or goes to the end
   // when not `found`). A step (`direction` ±1) must move past the entry

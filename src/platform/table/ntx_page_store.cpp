@@ -84,21 +84,46 @@ std::shared_ptr<NtxPage> NtxPageStore::allocate() {
     allocated_.push_back(reused->offset());
     return reused;
   }
+  auto fresh = makePage(claimAtEnd(1));
+  fresh->clear();
+  allocated_.push_back(fresh->offset());
+  return remember(std::move(fresh));
+}
+
+std::uint32_t NtxPageStore::claimAtEnd(std::size_t pages) {
   if (!fileEndKnown_) {
     std::uint64_t size = 0;
     check(file_.size(size), xbase::GenCode::Read, path_);
     fileEnd_ = std::max<std::uint64_t>((size + kNtxPageSize - 1) / kNtxPageSize * kNtxPageSize, kNtxPageSize);
     fileEndKnown_ = true;
   }
-  if (fileEnd_ + kNtxPageSize > UINT32_MAX) {
-    xbase::Error e = tableError(xbase::GenCode::Limit, "Index file " + path_ + " is full", path_);
-    failWith(std::move(e));
+  if (fileEnd_ + pages * kNtxPageSize > UINT32_MAX)
+    failWith(tableError(xbase::GenCode::Limit, "Index file " + path_ + " is full", path_));
+  const auto first = static_cast<std::uint32_t>(fileEnd_);
+  fileEnd_ += pages * kNtxPageSize;
+  return first;
+}
+
+bool NtxPageStore::reserve(std::size_t pages) {
+  const std::uint32_t head = freeHead_;
+  while (spares_.size() < pages) {
+    const std::shared_ptr<NtxPage> free = takeFree();
+    if (!free) break;
+    spares_.push_back(free->offset());
   }
-  auto fresh = makePage(static_cast<std::uint32_t>(fileEnd_));
-  fresh->clear();
-  fileEnd_ += kNtxPageSize;
-  allocated_.push_back(fresh->offset());
-  return remember(std::move(fresh));
+  if (spares_.size() >= pages) return freeHead_ != head;
+  // Grown by at least this many pages at a time.
+  constexpr std::size_t kGrowth = 16;
+  const std::size_t more = std::max(pages - spares_.size(), kGrowth);
+  const std::uint32_t first = claimAtEnd(more);
+  std::vector<unsigned char>& empty = runImage_;
+  empty.assign(more * kNtxPageSize, 0);
+  if (const native::IoStatus written = file_.writeAt(first, empty.data(), empty.size()); !written.ok()) {
+    fileEndKnown_ = false;  // part of it may have been written
+    check(written, xbase::GenCode::Write, path_);
+  }
+  for (std::size_t i = 0; i < more; ++i) spares_.push_back(static_cast<std::uint32_t>(first + i * kNtxPageSize));
+  return true;
 }
 
 void NtxPageStore::release(NtxPage& page) {

@@ -104,6 +104,13 @@ class NtxPageStore {
   // the tree on disk as it was. The released pages become spare pages.
   void flush();
   bool hasSpares() const { return !spares_.empty(); }
+  // Makes at least `pages` spare pages: taken from the head of the free
+  // list, else written empty at the end of the file (a few more than
+  // asked, in one write), so that the changes to come take no page the
+  // file lacks - a full disk fails here, before anything is changed.
+  // Returns whether the free list's head moved or the file grew: the
+  // header state must say so before any page is written.
+  bool reserve(std::size_t pages);
   // Inside a change: the spare pages join the free list (written by flush()).
   void freeSpares();
   // Forgets every cached page, changes included.
@@ -127,6 +134,9 @@ class NtxPageStore {
   // of no use).
   std::shared_ptr<NtxPage> blank(std::uint32_t offset);
   void writeRuns(const std::vector<NtxPage*>& pages);
+  // The offset of `pages` new pages at the end of the file, taken for the
+  // caller (the file's size is asked once while the cache is kept).
+  std::uint32_t claimAtEnd(std::size_t pages);
   // A change's pages are few (about two a level of the tree), so its lists
   // are searched straight through.
   static bool holds(const std::vector<std::uint32_t>& offsets, std::uint32_t offset) {

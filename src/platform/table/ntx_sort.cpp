@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/codepage/pl852.h"
+#include "platform/native/large_block.h"
 #include "platform/table/ntx_build.h"
 
 namespace gm::table {
@@ -193,7 +194,9 @@ class WeightSort {
   bool descending_;
   bool unique_;
   std::uint8_t table_[256];
-  std::vector<SortItem> items_, spare_;  // the items and the room they are split into, in turn
+  // The items and the room they are split into, in turn: memory that costs
+  // few page faults (native/large_block.h).
+  std::vector<SortItem, native::LargeAllocator<SortItem>> items_, spare_;
   std::vector<std::array<Spread, 256>> spreads_;  // the parts' spreads of a split, by depth
   std::vector<std::uint32_t> order_;
 };

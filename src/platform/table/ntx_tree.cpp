@@ -127,4 +127,10 @@ EntryView NtxTree::entry(const TreePath& path) {
 
 bool NtxTree::empty() { return store_.view(root_).count() == 0; }
 
+std::size_t NtxTree::pagesForChange() {
+  TreePath path;
+  descendLeftmost(path, root_);
+  return 2 * path.size() + 2;
+}
+
 }  // namespace gm::table

@@ -114,6 +114,10 @@ class NtxTree {
   bool insert(std::string_view key, std::uint32_t recno, bool unique);
   // Removes the entry; false when it is not there.
   bool remove(std::string_view key, std::uint32_t recno);
+  // The pages one insert or removal may take at most: a new copy of each
+  // page of its path and of a neighbour on each level, and two for a root
+  // that splits.
+  std::size_t pagesForChange();
 
  private:
   NtxPage& descendInto(const TreePath& path, std::uint32_t offset);

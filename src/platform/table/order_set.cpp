@@ -338,9 +338,12 @@ void OrderSet::keysAfterChange(KeyList& before, std::string_view beforeRecord, K
 
 void OrderSet::addEntries(const KeyList& before, const KeyList& after, std::uint32_t recno) {
   for (std::size_t i = 0; i < orders_.size(); ++i) {
-    if (before[i] == after[i] || !after[i]) continue;
+    if (before[i] == after[i]) continue;
     try {
-      orders_[i].index.insert(*after[i], recno);
+      if (after[i])
+        orders_[i].index.insert(*after[i], recno);
+      else
+        orders_[i].index.reserveRemoval();
     } catch (...) {
       for (std::size_t done = 0; done < i; ++done) {
         if (before[done] == after[done] || !after[done]) continue;

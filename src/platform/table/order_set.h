@@ -145,8 +145,11 @@ class OrderSet {
   void keysBeforeChange(KeyList& before);
   void keysAfterChange(KeyList& before, std::string_view beforeRecord, KeyList& after);
   // Inserts the record's `after` entries in the orders where `before` and
-  // `after` differ (a new record has no entries before). When one fails,
-  // the ones made are taken back and the error raised.
+  // `after` differ (a new record has no entries before), each index making
+  // room for the removal that follows as well (NtxIndex::insert; an order
+  // that only loses its entry makes room for that), so that a full disk
+  // fails here. When one fails, the ones made are taken back and the error
+  // raised.
   void addEntries(const KeyList& before, const KeyList& after, std::uint32_t recno);
   // Removes the record's `before` entries where the two differ.
   void removeEntries(const KeyList& before, const KeyList& after, std::uint32_t recno);

@@ -95,13 +95,27 @@ bool RecordLocks::lockFile() {
   return true;
 }
 
+// Several record locks go in one call over the bytes from the first to
+// the last: the call ends only this open's locks there.
 void RecordLocks::unlockAll() {
   if (file_) {
     check(dbf_.file().unlock(kFileLockOffset, kFileLockLength), xbase::GenCode::Lock, dbf_.path());
     file_ = false;
     report(Target::File, Action::Unlock, true, 0);
   }
-  while (!records_.empty()) unlockRecord(*records_.begin());
+  if (records_.size() < 2) {
+    if (!records_.empty()) unlockRecord(*records_.begin());
+    return;
+  }
+  const std::uint32_t first = *records_.begin(), last = *records_.rbegin();
+  copies_.clear();
+  check(dbf_.file().unlock(kLockBase + first, std::uint64_t{last - first} + 1), xbase::GenCode::Lock, dbf_.path());
+  while (!records_.empty()) {
+    auto held = records_.extract(records_.begin());
+    report(Target::Record, Action::Unlock, true, held.value());
+    spareRecord_ = std::move(held);
+  }
+  newest_ = 0;
 }
 
 namespace {

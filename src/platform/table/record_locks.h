@@ -55,7 +55,8 @@ class RecordLocks {
   void unlockRecord(std::uint32_t recno);
   // Locks the whole file; record locks held before are taken into it.
   bool lockFile();
-  // Releases the file lock and every record lock.
+  // Releases the file lock and every record lock (the record locks in one
+  // call).
   void unlockAll();
 
   bool holdsFile() const { return file_ || !dbf_.shared(); }

@@ -62,6 +62,7 @@ void Table::close() {
     }
   };
   attempt([this] { flush(); });
+  attempt([this] { dbf_.endBlockWrites(); });
   attempt([this] { locks_.unlockAll(); });
   if (!dbf_.shared()) attempt([this] { locks_.reportExclusiveUse(false); });
   attempt([this] { orders_.closeAll(); });
@@ -245,7 +246,7 @@ void Table::flush() {
   try {
     if (keysSaved_) orders_.addEntries(savedKeys_, after, recno_);
     try {
-      dbf_.writeRecord(recno_, record_.data());
+      dbf_.writeRecord(recno_, record_.data(), diskImage());
     } catch (...) {
       if (keysSaved_) removeQuietly(after, savedKeys_);
       throw;
@@ -260,6 +261,15 @@ void Table::flush() {
   keysSaved_ = false;
   orderSynced_ = false;
   orders_.removeEntries(savedKeys_, after, recno_);
+}
+
+// What the file holds for the current record, when that is known: the
+// blank record an append wrote, the copy a record lock keeps, or the
+// bytes the change started from.
+const char* Table::diskImage() const {
+  if (appended_) return blank_.data();
+  if (const std::string* copy = locks_.heldCopy(recno_)) return copy->data();
+  return keysSaved_ && keysPartial_ ? savedRecord_.data() : nullptr;
 }
 
 void Table::removeQuietly(const KeyList& entries, const KeyList& others) {
@@ -292,6 +302,17 @@ void Table::abandonChange() {
   } catch (const xbase::RuntimeError&) {
     // The failure that made the change go back is the one to report.
   }
+}
+
+void Table::beginBlockWrites() {
+  requireExclusive("block writes");
+  flush();
+  dbf_.beginBlockWrites();
+}
+
+void Table::endBlockWrites() {
+  flush();
+  dbf_.endBlockWrites();
 }
 
 void Table::commit() {

@@ -171,6 +171,13 @@ class Table final : public Cursor {
   // The same for records given whole as stored (recordLength() bytes each,
   // the deletion flag first), for writers that encode the fields themselves.
   void appendStoredRecords(std::string_view records);
+  // Exclusive use, for an operation under a journal that puts the table
+  // back after a kill (the closes, the demo maker): from now on records
+  // written and appended go out in large blocks of neighbouring records,
+  // the count once per block (dbf_file.h), until endBlockWrites() writes
+  // what is kept and ends them (close() and commit() write it too).
+  void beginBlockWrites();
+  void endBlockWrites();
   // Writes the buffer and asks the system to put the files on disk.
   void commit();
   // Writes the buffer (and moves its index entries) now.
@@ -227,6 +234,7 @@ class Table final : public Cursor {
   // What every change of a field does first; false past the end (no change).
   bool startFieldChange(int index);
   void removeQuietly(const KeyList& entries, const KeyList& others);
+  const char* diskImage() const;
   void abandonChange();
   void loadRecord(std::uint32_t recno, bool lazily = false);
   // Reads the current record when goTo() left it unread (the buffer is

@@ -114,7 +114,8 @@ void Table::scanAll(const std::function<void(std::uint32_t recno)>& visit) {
   flush();
   const std::uint32_t count = dbf_.refreshRecordCount();
   const std::size_t length = record_.size();
-  const std::uint32_t perChunk = static_cast<std::uint32_t>(std::max<std::size_t>(1, (256u << 10) / length));
+  // Chunks small enough to come from the heap again and again.
+  const std::uint32_t perChunk = static_cast<std::uint32_t>(std::max<std::size_t>(1, (64u << 10) / length));
   std::string chunk(perChunk * length, '\0');
   for (std::uint32_t start = 1; start <= count; start += perChunk) {
     const std::uint32_t n = std::min(perChunk, count - start + 1);

@@ -1,4 +1,5 @@
 #include "platform/xbase/numbers.h"
+#include "platform/xbase/whole_number.h"
 
 #include <algorithm>
 #include <charconv>
@@ -294,6 +295,14 @@ double parseNumberValue(std::string_view text) {
   if (!plain || digits > kExactDigits) return valueOf(scanNumber(text), text);
   const double value = static_cast<double>(mantissa) / kExactPowersOfTen[decimals];
   return negative && value != 0 ? -value : value;
+}
+
+std::optional<double> parseWholeNumber(std::string_view text) {
+  const ScannedNumber s = scanNumber(text);
+  if (s.digits == 0) return std::nullopt;
+  for (std::size_t rest = s.end; rest < text.size(); ++rest)
+    if (!isBlank(text[rest])) return std::nullopt;
+  return valueOf(s, text);
 }
 
 Number parseNumber(std::string_view text) {

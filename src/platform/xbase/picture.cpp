@@ -126,12 +126,19 @@ std::string transformDate(Date d, const Picture& p) {
   return formatDate(d, p.has('E') ? dayFirstFormat(format) : format);
 }
 
+// A template of blanks alone has no place for a character: it is no
+// template (a picture kept in a fixed-width field, such as the barcode's
+// "@X" padded to 20, ends in blanks).
+std::string templateOf(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos ? std::string() : std::string(text);
+}
+
 }  // namespace
 
 Picture parsePicture(std::string_view picture) {
   Picture p;
   if (picture.empty() || picture[0] != '@') {
-    p.mask = std::string(picture);
+    p.mask = templateOf(picture);
     return p;
   }
   std::size_t i = 1;
@@ -144,7 +151,7 @@ Picture parsePicture(std::string_view picture) {
         p.displayWidth = std::min(p.displayWidth * 10 + (picture[i++] - '0'), kLongestDisplayWidth);
     }
   }
-  if (i < picture.size()) p.mask = std::string(picture.substr(i + 1));
+  if (i < picture.size()) p.mask = templateOf(picture.substr(i + 1));
   return p;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/console/keys.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/admin/dictionary_register.h"
+#include "warehouse/cards/caller_keys.h"
 #include "warehouse/cards/card_form_fields.h"
 #include "warehouse/cards/card_removal.h"
 #include "warehouse/cards/card_store.h"
@@ -152,7 +153,9 @@ void runBarcodes(console::Console& console, bool whole) {
   const xbase::Routine routine("KODYKR");
   xbase::MemvarStore& memvars = xbase::context().memvars;
   memvars.declarePrivate("ZB_TRYB", Value(whole ? "C" : "P"));
-  for (const char* name : {"R_SWW", "R_KODP", "R_JMK"}) memvars.declarePublic(name);
+  // The register's own buffers - a card register's R_SWW under it stays as
+  // it was - and the range of its listing, whose filter lasts the listing.
+  for (const char* name : {"R_SWW", "R_KODP", "R_JMK", "SWW_OD", "SWW_DO"}) memvars.declarePrivate(name);
   table::Table* products = cards::tableOfAlias("KC");
   const std::string index = products != nullptr ? cards::fieldText(*products, "SWW") : std::string();
   memvars.declarePrivate("R_INDEKS_KC", Value(index));
@@ -195,27 +198,37 @@ bool appendBarcode(table::Table& t, const std::string& index, const std::string&
   return true;
 }
 
-int importBarcodes(const std::string& file) {
+ImportedBarcodes importBarcodes(const std::string& file) {
+  ImportedBarcodes result;
   catalogue::TableUse codes(cards::kBarcodesTable, ""), products(cards::kProductsTable, "");
-  if (!codes || !products) return 0;
+  if (!codes || !products) return result;
   const cards::KeptPosition keptCodes(*codes), keptProducts(*products);
   const std::string filter = products->filterText();
   products->setFilter("");
-  int added = 0;
+  const auto longerThan = [](const table::Table& t, const char* field, const std::string& text) {
+    return text.size() > static_cast<std::size_t>(t.layout().field(t.layout().find(field)).width);
+  };
   catalogue::readTextFile(file, [&](const catalogue::TextLine& line) {
     const auto* values = std::get_if<std::vector<std::string>>(&line.content);
-    if (values == nullptr || values->size() < 2 || (*values)[0].empty() || (*values)[1].empty()) return false;
+    if (values == nullptr || values->empty()) return false;
+    const auto refuse = [&](const char* utf8Reason) {
+      result.refused.push_back(catalogue::joinedValues(*values) + " - " + polish(utf8Reason));
+      return false;
+    };
+    if (values->size() < 2 || (*values)[0].empty() || (*values)[1].empty()) return refuse("brak indeksu lub kodu");
+    if (longerThan(*products, "SWW", (*values)[0])) return refuse("indeks dłuższy niż pole indeksu");
+    if (longerThan(*codes, "KODPASKOWY", (*values)[1])) return refuse("kod dłuższy niż pole kodu");
     const std::string index = cards::paddedTo(*products, "SWW", (*values)[0]);
     products->setOrder(1);
     if (!products->seek(Value(index), false, false)) return false;
     codes->setOrder(kByCode);
     if (codes->seek(Value(cards::paddedTo(*codes, "KODPASKOWY", (*values)[1])), false, false)) return false;
-    if (appendBarcode(*codes, (*values)[0], (*values)[1])) ++added;
+    if (appendBarcode(*codes, (*values)[0], (*values)[1])) ++result.added;
     return false;
   }, true);
   products->setFilter(filter);
   codes->commit();
-  return added;
+  return result;
 }
 
 void runBarcodeTable() {
@@ -233,14 +246,13 @@ void registerBarcodeFunctions(xbase::FunctionTable& table) {
     console::Console* console = console::currentConsole();
     if (console == nullptr) return Value(true);
     const console::ScreenRegionGuard saved(console->screen(), console::Screen::kFull);
-    xbase::functions().call("UNSET_TK", xbase::ValueList{});
     {
+      const cards::CallerKeysOff callerKeys(console->keyboard());
       const xbase::Routine routine("KODYKR1");
       xbase::context().memvars.declarePrivate("A_ZB", Value("KKRES"));
       catalogue::TableUse codes(cards::kBarcodesTable, "");
       if (codes) runBarcodes(*console, false);
     }
-    xbase::functions().call("SET_TK", xbase::ValueList{});
     if (table::Table* products = cards::tableOfAlias("KC")) cards::workAreas().select(products->area());
     return Value(true);
   }, Reach::Program);
@@ -261,7 +273,12 @@ void registerBarcodeFunctions(xbase::FunctionTable& table) {
     if (screen::formDialog(*console, polish("Plik z kodami kreskowymi (.csv)"), {&field}, {}) == 0) return Value();
     if (catalogue::ask(polish("Funkcja dopisze nowe kody kreskowe pobrane z pliku"), {"Wykonanie", "Rezygnacja"}) != 1)
       return Value();
-    importBarcodes(trimmed(file.strOr("")));
+    const ImportedBarcodes imported = importBarcodes(trimmed(file.strOr("")));
+    if (!imported.refused.empty()) {
+      std::string listed = polish("Nie dopisano wierszy:");
+      for (const std::string& line : imported.refused) listed += ";" + line;
+      catalogue::ask(listed, {});
+    }
     return Value();
   }, Reach::Program);
 }

@@ -3,13 +3,15 @@
 // (KODYKR1, Shift+F7 in the product register), with FKODP - a barcode
 // belongs to one product only - and the import of barcodes from a file of
 // "index,barcode" lines (KRESIMP), which applies the same rule, compares
-// whole codes and skips lines without two values.
+// whole codes, and lists to the user the lines without two values or with
+// a value longer than its field (never cut to another code or index).
 //
 // Needs the console; the barcodes and products tables are opened through
 // the catalogue. One thread.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace gm::xbase {
 class FunctionTable;
@@ -25,9 +27,14 @@ namespace gm::admin {
 // the append failed.
 bool appendBarcode(table::Table& t, const std::string& index, const std::string& code);
 
-// KRESIMP's work on a file, without the questions: the number of barcodes
-// added; none when the file cannot be read.
-int importBarcodes(const std::string& file);
+struct ImportedBarcodes {
+  int added = 0;                     // barcodes added
+  std::vector<std::string> refused;  // lines refused: the line, " - ", the reason
+};
+
+// KRESIMP's work on a file, without the questions: nothing added when the
+// file cannot be read.
+ImportedBarcodes importBarcodes(const std::string& file);
 
 // KODYKR2: the whole table (the code-table menu).
 void runBarcodeTable();

@@ -208,7 +208,7 @@ void runCnCodes() {
   if (console == nullptr || !codes || !products) return;
   const xbase::Routine routine("KODYUE");
   for (const char* name : {"CZY_EKR", "CZY_EXCEL"}) xbase::context().memvars.declarePrivate(name, Value(true));
-  for (const char* name : {"R_KODCN", "R_OPIS", "R_MASA", "R_JM"}) xbase::context().memvars.declarePublic(name);
+  for (const char* name : {"R_KODCN", "R_OPIS", "R_MASA", "R_JM"}) xbase::context().memvars.declarePrivate(name);
   cards::workAreas().select(codes->area());
   codes->setOrder(1);
   codes->first();

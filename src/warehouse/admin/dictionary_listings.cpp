@@ -69,8 +69,9 @@ void askIndexRange(const char* fromLabel, const char* toLabel, const char* from,
   form.text(lower, 0, fromLabel, picture.c_str());
   form.text(upper, 1, toLabel, picture.c_str());
   const bool given = form.read(*console, "", polish("Zakres wydruku"));
-  vars.declarePublic(from, lower);
-  vars.declarePublic(to, upper);
+  // The register declared the two (its own, for the listing's life).
+  vars.assign(from, lower);
+  vars.assign(to, upper);
   if (!given) return;
   t->setFilter(condition(!trimmed(lower.str()).empty(), !trimmed(upper.str()).empty()));
   t->first();

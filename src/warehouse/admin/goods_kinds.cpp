@@ -131,7 +131,7 @@ void runGoodsKinds() {
   if (console == nullptr || !kinds) return;
   const xbase::Routine routine("RODZTOW");
   xbase::context().memvars.declarePrivate("CZY_EKR", Value(true));
-  xbase::context().memvars.declarePublic("R_RODZT");
+  xbase::context().memvars.declarePrivate("R_RODZT");
   cards::workAreas().select(kinds->area());
   kinds->setOrder(1);
   kinds->first();

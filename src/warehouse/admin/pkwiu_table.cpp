@@ -79,7 +79,7 @@ void runPkwiuTable() {
   if (console == nullptr || !codes || !products || !rates) return;
   const xbase::Routine routine("FSWW_KU");
   xbase::context().memvars.declarePrivate("CZY_EKR", Value(true));
-  for (const char* name : {"R_SWWKU", "R_OPIS", "R_K_VAT", "R_STOPAV"}) xbase::context().memvars.declarePublic(name);
+  for (const char* name : {"R_SWWKU", "R_OPIS", "R_K_VAT", "R_STOPAV"}) xbase::context().memvars.declarePrivate(name);
   cards::workAreas().select(codes->area());
   codes->setOrder(1);
   codes->first();

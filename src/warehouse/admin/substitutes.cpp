@@ -15,6 +15,7 @@
 #include "platform/xbase/picture.h"
 #include "warehouse/admin/dictionary_listings.h"
 #include "warehouse/admin/dictionary_register.h"
+#include "warehouse/cards/caller_keys.h"
 #include "warehouse/cards/card_buffers.h"
 #include "warehouse/cards/card_form_fields.h"
 #include "warehouse/cards/card_screen.h"
@@ -202,14 +203,15 @@ void runSubstitutes(console::Console& console) {
   const xbase::Routine routine("SUBI");
   xbase::MemvarStore& memvars = xbase::context().memvars;
   for (const char* name : {"A_SWW1", "A_SWW2"}) memvars.declarePrivate(name);
-  for (const char* name : {"R_SWW", "R_SUB"}) memvars.declarePublic(name);
+  // The register's own buffers: a card register's R_SWW under it stays.
+  for (const char* name : {"R_SWW", "R_SUB"}) memvars.declarePrivate(name);
   table::Table* products = cards::tableOfAlias("KC");
   table::Table* stockCards = cards::tableOfAlias("KM");
   const bool onCard = cards::textValue("AKC") == "KM" && stockCards != nullptr;
   const std::string index = onCard ? cards::fieldText(*stockCards, "SWW")
                                    : products != nullptr ? cards::fieldText(*products, "SWW") : std::string();
   memvars.declarePrivate("R_INDEKS_KC", Value(index));
-  cards::setValue("NREKC", Value(products != nullptr ? static_cast<double>(products->recno()) : 0.0));
+  memvars.declarePrivate("NREKC", Value(products != nullptr ? static_cast<double>(products->recno()) : 0.0));
   table::Table& t = substituteTable();
   cards::workAreas().select(t.area());
   t.setOrder(kByProduct);
@@ -306,14 +308,13 @@ void registerSubstituteFunctions(xbase::FunctionTable& table) {
       console::Console* console = console::currentConsole();
       catalogue::TableUse substitutes(cards::kSubstitutesTable, "");
       if (console == nullptr || !substitutes) return Value();
-      if (keysOff) xbase::functions().call("UNSET_TK", xbase::ValueList{});
       {
         const console::ScreenRegionGuard saved(console->screen(), console::Screen::kFull);
+        const cards::CallerKeysOff callerKeys(console->keyboard(), keysOff);
         const xbase::Routine routine("SUBI1");
         xbase::context().memvars.declarePrivate("A_ZB", Value("SUBI"));
         runSubstitutes(*console);
       }
-      if (keysOff) xbase::functions().call("SET_TK", xbase::ValueList{});
       if (table::Table* cardTable = cards::tableOfAlias(cards::textValue("AKC"))) {
         cards::workAreas().select(cardTable->area());
         cards::prepareCardBuffers(false);

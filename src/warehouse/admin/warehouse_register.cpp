@@ -168,7 +168,7 @@ void lookUpWarehouse(screen::FormField& field, WarehouseKey by, std::string titl
   lookup.value = [&t, byCode] {
     return Value(byCode ? cards::warehouseCode(shownCode(t), numberWidth(t)) : cards::fieldText(t, "NAZWA"));
   };
-  if (byCode) lookup.sought = [](std::string_view typed) { return documents::warehouseKey(typed).substr(1); };
+  if (byCode) lookup.sought = [](std::string_view typed) { return cards::warehouseKey(typed).substr(1); };
   screen::lookUpFieldValue(*console, t, field, lookup);
 }
 
@@ -199,9 +199,16 @@ void form(int row, bool) {
 }
 
 
-void write(bool) {
+// The key is written as documents name the warehouse ("M  1"), and only
+// when it is new or its code was changed: confirming a record keeps it.
+void write(bool adding) {
   table::Table& t = warehouses();
-  t.setField(t.layout().find("KOD"), Value(cards::paddedTo(t, "KOD", textValue("R_WYR") + textValue("R_MAG"))));
+  const std::string stored = cards::fieldText(t, "KOD");
+  const bool codeChanged = adding || stored.substr(0, 1) != textValue("R_WYR") ||
+                           trimmed(codeWithoutKind(stored)) != trimmed(textValue("R_MAG"));
+  if (codeChanged)
+    t.setField(t.layout().find("KOD"),
+               Value(cards::paddedTo(t, "KOD", cards::warehouseKey(textValue("R_MAG"), textValue("R_WYR")))));
   for (const Buffer& b : kTexts) t.setField(t.layout().find(b.field), Value(cards::paddedTo(t, b.field, textValue(b.name))));
   for (const Buffer& b : kFlags) t.setField(t.layout().find(b.field), Value(cards::switchOn(b.name)));
 }
@@ -258,7 +265,7 @@ void search() {
   byCode.weight = 0.5;
   byCode.transform = Value(xbase::nativeBlock([](std::span<Value> args) {
     const std::string typed(args.empty() ? std::string_view() : args[0].strOr(""));
-    return Value(trimmed(typed).empty() ? typed : documents::warehouseKey(typed, cards::kWarehouseUnit));
+    return Value(trimmed(typed).empty() ? typed : cards::warehouseKey(typed, cards::kWarehouseUnit));
   }));
   byName.keyExpression = "jorg->nazwa";
   byName.order = 2;

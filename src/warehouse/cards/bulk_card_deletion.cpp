@@ -143,6 +143,9 @@ int deleteEmptyStockCards(bool interactive) {
   }
   console::Console* console = console::currentConsole();
   if (console != nullptr) screen::drawHeader(*console, "KASOWANIE KARTOTEK", "");
+  // The form's values are the run's own.
+  const xbase::Routine routine("DKDEL2");
+  for (const char* name : {"K_ROK", "K_MAG", "K_OD", "K_DO"}) xbase::context().memvars.declarePrivate(name);
   WorkMessages messages;
   if (!messages.valid()) return 0;
   const xbase::SettingSaver<bool> inexact(xbase::context().settings.exact, false);

@@ -118,7 +118,10 @@ void runLotCheck(bool repair, LotCheck what) {
 
 // NAL_REZ_IN.
 void runReservationCheck(bool repair) {
-  if (repair && !repairAllowed()) return;
+  if (repair && (!repairAllowed() ||
+                 !repairConfirmed("Funkcja naliczy rezerwacje inne w Kartotekach Magazynowych;wg zbioru "
+                                  "rezerwacji na inne cele;WYKONAĆ ?")))
+    return;
   const std::vector<CardFinding> findings = findReservationDisagreements();
   if (findings.empty()) {
     tell("Rezerwacje inne naliczone były poprawnie");

@@ -2,8 +2,8 @@
 // their delivery lots (KMZSPEC: stock and value, or price, under lot
 // valuation) and their reservations for other purposes (NAL_REZ_IN:
 // REZIN). A check ("K") lists the cards that disagree; a repair ("N",
-// rights level 2) lists them too, asks, and only then writes the sums
-// into them.
+// rights level 2) asks before it writes: the lot repair lists what it
+// would change first, the reservation repair asks before its walk.
 //
 // The walk is a pure comparison of what was read (findLotDisagreements,
 // findReservationDisagreements) so that tests of postings, closes and

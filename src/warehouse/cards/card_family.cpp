@@ -7,6 +7,7 @@
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/alert.h"
+#include "library/screen/register_key_sets.h"
 #include "library/screen/register_run.h"
 #include "library/session/session_user.h"
 #include "platform/console/keys.h"
@@ -153,37 +154,34 @@ void callAction(const char* function, int code) {
   else xbase::functions().call(function, xbase::ValueList{});
 }
 
-// The keys SET_TK bound, one set per call, given back by UNSET_TK.
+// The keys SET_TK bound, one set per register (register_key_sets.h).
 struct BoundKeys {
   explicit BoundKeys(xbase::Context&) {}
-  std::vector<std::vector<std::unique_ptr<console::ScopedKeyBinding>>> sets;
+  screen::RegisterKeySets sets;
 };
 
-void bindCardKeys() {
-  console::Console* console = console::currentConsole();
-  BoundKeys& bound = xbase::context().extension<BoundKeys>();
-  bound.sets.emplace_back();
-  if (console == nullptr) return;
-  for (const Action& action : kKeys) {
-    if (!applies(action)) continue;
-    bound.sets.back().push_back(std::make_unique<console::ScopedKeyBinding>(
-        console->keyboard(), action.key, [function = action.function, code = action.code](int) { callAction(function, code); }));
-  }
-}
-
-void unbindCardKeys() {
-  BoundKeys& bound = xbase::context().extension<BoundKeys>();
-  if (!bound.sets.empty()) bound.sets.pop_back();
-}
+screen::RegisterKeySets& boundKeys() { return xbase::context().extension<BoundKeys>().sets; }
 
 }  // namespace
 
-CardKeysKept::CardKeysKept() : sets_(xbase::context().extension<BoundKeys>().sets.size()) {}
-
-CardKeysKept::~CardKeysKept() {
-  BoundKeys& bound = xbase::context().extension<BoundKeys>();
-  while (bound.sets.size() > sets_) bound.sets.pop_back();
+void bindCardKeys() {
+  console::Console* console = console::currentConsole();
+  boundKeys().bind([console](screen::RegisterKeySets::Bindings& bindings) {
+    if (console == nullptr) return;
+    for (const Action& action : kKeys) {
+      if (!applies(action)) continue;
+      bindings.push_back(std::make_unique<console::ScopedKeyBinding>(
+          console->keyboard(), action.key,
+          [function = action.function, code = action.code](int) { callAction(function, code); }));
+    }
+  });
 }
+
+bool unbindCardKeys() { return boundKeys().unbind(); }
+
+CardKeysKept::CardKeysKept() : sets_(boundKeys().size()) {}
+
+CardKeysKept::~CardKeysKept() { boundKeys().keepFirst(sets_); }
 
 namespace {
 

@@ -25,6 +25,13 @@ namespace gm::cards {
 // when they exist).
 void declareCardWorkVariables();
 
+// SET_TK: the keys of the register in hand (its kind A_ZB and table AKC)
+// bound as its own set, replacing the set it had.
+void bindCardKeys();
+// UNSET_TK: the set of the register in hand taken off; false when it had
+// none on (its menu was not waiting).
+bool unbindCardKeys();
+
 // The register keys SET_TK binds during a scope (a card register's run)
 // given back when it ends, also those a register left bound when Esc
 // ended it, so that no binding outlives the console it was made on.

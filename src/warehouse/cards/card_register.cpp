@@ -49,21 +49,23 @@ std::span<const int> closedAfter(const std::string& kind) {
 
 table::WorkAreas& areas() { return xbase::context().extension<table::WorkAreas>(); }
 
-void declarePublic(const char* name, Value initial) { xbase::context().memvars.declarePublic(name, std::move(initial)); }
+void declareOwn(const char* name, Value initial) { xbase::context().memvars.declarePrivate(name, std::move(initial)); }
 
-// The report variables a card register declares for its printouts.
+// The report variables a card register declares for its printouts: its
+// own, for its life - a register opened after it (the customers' "Szukaj"
+// that SZUK would send elsewhere, a report's range) never meets them.
 void declareReportVariables() {
   for (const char* name : {"EKR", "GR", "M1", "M3", "A_WSKMAG", "A_NAZWA", "A_JM", "A_WARTAKT", "R_WARZPOCZ", "A_WYR",
                            "AA_NAZWA", "RR_WYR", "RR_MAGAZYN", "RR_KONTOMAT", "RR_SWW", "RR_DATAPOCZ", "RR_NAZWA",
                            "RR_NAZWA1", "RR_JM", "RR_RODZT"})
-    declarePublic(name, Value());
-  declarePublic("AKT", Value(" "));
-  declarePublic("SZUK", Value(1));
+    declareOwn(name, Value());
+  declareOwn("AKT", Value(" "));
+  declareOwn("SZUK", Value(1));
   for (const char* name : {"R_CENA", "R_WARTOSC", "A_STANAKT", "A_WARTOSC", "A_POZIOM", "RR_NRDOK"})
-    declarePublic(name, Value(0));
+    declareOwn(name, Value(0));
   const std::pair<const char*, int> columns[] = {{"WCEN", 15},   {"KCEN", 11},  {"WWAR", 16},  {"KWAR", 11},
                                                  {"WCENA1", 15}, {"KCENA1", 38}, {"WWAR1", 16}, {"KWAR1", 38}};
-  for (const auto& [name, width] : columns) declarePublic(name, Value(width));
+  for (const auto& [name, width] : columns) declareOwn(name, Value(width));
 }
 
 // The tables of the list a register opened, closed at its end.

@@ -19,6 +19,7 @@
 #include "warehouse/cards/card_removal.h"
 #include "warehouse/cards/product_form_labels.h"
 #include "warehouse/cards/session_values.h"
+#include "warehouse/cards/warehouse_code_check.h"
 
 namespace gm::cards {
 namespace {
@@ -28,7 +29,6 @@ using catalogue::trimmed;
 using xbase::Value;
 namespace at = layout;
 
-constexpr int kWarehousesTable = 83;
 
 struct PriceLevel {
   const char* number;  // MKCCENA + number ...
@@ -91,15 +91,6 @@ class Painter {
 };
 
 double num(std::string_view name) { return numberValue(name); }
-
-std::string warehouseName(std::string_view warehouse) {
-  table::Table* warehouses = catalogue::openedTable(kWarehousesTable);
-  if (warehouses == nullptr) return {};
-  const KeptPosition kept(*warehouses);
-  warehouses->setOrder(1);
-  if (!warehouses->seek(Value("M" + std::string(warehouse)), false, false)) return {};
-  return fieldText(*warehouses, "NAZWA");
-}
 
 int priceWidth() { return intValue("DL_C", 13); }
 
@@ -353,7 +344,7 @@ void paintProductPageTwo(Painter& p) {
 void paintStockCard(Painter& p) {
   p.buffer(at::kIndexRow, at::kWarehouseCol, "R_MAGAZYN");
   paintIndex(p, at::kCardIndexCol);
-  p.text(at::kIndexRow + 1, at::kWarehouseCol, warehouseName(textValue("R_MAGAZYN")));
+  p.text(at::kIndexRow + 1, at::kWarehouseCol, warehouseTableName(textValue("R_MAGAZYN")).value_or(""));
   p.price(at::kCardPriceLine, at::kCardPriceCol, num("R_CENAAKT"));
   p.value(at::kCardPriceLine, at::kCardValueCol, num("R_WARTAKT"));
   p.buffer(at::kNameRow, at::kNameCol, "R_NAZWA", 40);

@@ -42,4 +42,12 @@ bool CardUnit::commit() {
   return false;
 }
 
+bool finishStoppedUnits() {
+  const CardStore store(false);
+  if (!store.valid()) return false;
+  catalogue::ChangeJournal journal(store.journalDirectory());
+  if (!journal.valid()) return false;
+  return journal.othersWaiting() != catalogue::ChangeJournal::Others::Ended || journal.finishEnded();
+}
+
 }  // namespace gm::cards

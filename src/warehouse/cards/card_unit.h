@@ -77,4 +77,11 @@ class CardUnit {
   std::vector<std::unique_ptr<MoreTableBase>> more_;
 };
 
+// Finishes the units that ended processes left pending in the change
+// journal of the stock cards' directory - a stocktaking or repricing run
+// killed in the middle of a batch of cards - so that a register or report
+// opened next reads every card whole. False when the tables or the journal
+// cannot be had, or an entry could not be finished now.
+bool finishStoppedUnits();
+
 }  // namespace gm::cards

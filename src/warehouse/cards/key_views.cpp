@@ -74,10 +74,19 @@ bool customerRegister() {
   return kind == "KL" || kind == "KH";
 }
 
+// The switch between a product card and a stock card belongs to the card
+// register showing that kind of card; a register under it (a card's lots,
+// its history) keeps its own table.
+bool cardRegisterShows(std::string_view table) { return textValue("A_ZB") == "KA" && textValue("AKC") == table; }
+
 void runView(int code) {
   switch (code) {
-    case -1: toChosenStockCard(); return;
-    case -11: toProductCard(); return;
+    case -1:
+      if (cardRegisterShows("KC")) toChosenStockCard();
+      return;
+    case -11:
+      if (cardRegisterShows("KM")) toProductCard();
+      return;
     case -2: modal([] { showContractorTurnover('O'); }); return;
     case -12:
       if (customerRegister()) modal([] { showCustomerValues('A'); });

@@ -4,6 +4,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/fragment_search.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/caller_keys.h"
 #include "warehouse/cards/card_buffers.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_search.h"
@@ -17,22 +18,13 @@ using catalogue::polish;
 
 constexpr int kNameWidth = 40;
 
-// The register's keys off for the scope's life.
-class CardKeysOff {
- public:
-  CardKeysOff() { xbase::functions().call("UNSET_TK", xbase::ValueList{}); }
-  ~CardKeysOff() { xbase::functions().call("SET_TK", xbase::ValueList{}); }
-  CardKeysOff(const CardKeysOff&) = delete;
-  CardKeysOff& operator=(const CardKeysOff&) = delete;
-};
-
 }  // namespace
 
 void searchByNameFragment() {
   console::Console* console = console::currentConsole();
   table::Table* products = tableOfAlias("KC");
   if (console == nullptr || products == nullptr) return;
-  const CardKeysOff keysOff;
+  const CallerKeysOff keysOff(console->keyboard());
   const std::string fragment = screen::askNameFragment(*console, kNameWidth);
   if (fragment.empty()) return;
   const int indexWidth = intValue("DL_S", 20);

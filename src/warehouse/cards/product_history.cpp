@@ -12,6 +12,7 @@
 #include "platform/table/area_scope.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/caller_keys.h"
 #include "warehouse/cards/card_form_fields.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_tables.h"
@@ -107,27 +108,25 @@ void editFullText() {
 }
 
 // The register kind is the history's (A_ZB "HP") for the scope's life, and
-// the legend follows; the card register's keys, when they are bound (the
-// history called from the register's menu), give way to the history's.
+// the legend follows; the card register's keys, when they are on (the
+// history called from the register's menu by its key), give way to the
+// history's and come back afterwards.
 class HistoryKeys {
  public:
-  explicit HistoryKeys(bool cardKeysBound) : kind_(textValue("A_ZB")), cardKeysBound_(cardKeysBound) { switchTo("HP"); }
+  explicit HistoryKeys(console::Keyboard& keyboard) : kind_(textValue("A_ZB")), callerKeys_(keyboard) {
+    switchTo("HP");
+  }
   ~HistoryKeys() { switchTo(kind_); }
   HistoryKeys(const HistoryKeys&) = delete;
   HistoryKeys& operator=(const HistoryKeys&) = delete;
 
  private:
-  static void call(const char* function, xbase::ValueList args = {}) {
-    if (xbase::functions().find(function) != nullptr) xbase::functions().call(function, args);
-  }
-  void switchTo(const std::string& kind) const {
-    if (cardKeysBound_) call("UNSET_TK");
+  static void switchTo(const std::string& kind) {
     setValue("A_ZB", Value(kind));
-    if (cardKeysBound_) call("SET_TK");
-    call("PODPKFUN", {Value("k")});
+    if (xbase::functions().find("PODPKFUN") != nullptr) xbase::functions().call("PODPKFUN", {Value("k")});
   }
   std::string kind_;
-  bool cardKeysBound_;
+  CallerKeysOff callerKeys_;
 };
 
 Value helpTopics() {
@@ -169,7 +168,7 @@ void runHistory() {
   memvars.declarePrivate("HP_SWW", Value(*index));
   memvars.declarePrivate("HP_DOP", Value(fromForm));
   const console::ScreenRegionGuard screen(console->screen(), console::Screen::kFull);
-  const HistoryKeys keys(!fromForm);
+  const HistoryKeys keys(console->keyboard());
   workAreas().select(history->area());
   history->setOrder(1);
   paintFrame();

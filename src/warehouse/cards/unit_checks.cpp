@@ -82,7 +82,10 @@ UnitCount walk(int number, bool withLots, bool repair, Agrees agrees, Give give,
 }
 
 void runStockCardUnits(bool repair) {
-  if (repair && !repairAllowed()) return;
+  if (repair && (!repairAllowed() ||
+                 !repairConfirmed("Funkcja przeniesie jednostkę miary;z Kartoteki Produktów do Kartotek "
+                                  "Magazynowych;WYKONAĆ ?")))
+    return;
   const UnitCount count = checkStockCardUnits(repair);
   if (count.failed == 0 && (repair || count.differing == 0))
     tell(repair ? "Przeniesiono jednostkę miary; z Kartoteki Produktów do Kartotek Magazynowych"
@@ -92,7 +95,10 @@ void runStockCardUnits(bool repair) {
 }
 
 void runLotUnits(bool repair) {
-  if (repair && !repairAllowed()) return;
+  if (repair && (!repairAllowed() ||
+                 !repairConfirmed("Funkcja przeniesie jednostkę miary;z Kartoteki Produktów do Kartotek "
+                                  "Specyfikacji Dostaw;WYKONAĆ ?")))
+    return;
   const UnitCount count = checkLotUnits(repair);
   if (count.failed == 0 && (repair || count.differing == 0))
     tell(repair ? "Przeniesiono jednostkę miary; z Kartoteki Produktów do Kartotek Specyfikacji Dostaw;" +

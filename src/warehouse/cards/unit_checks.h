@@ -4,8 +4,9 @@
 // any of the product's three units (its factor PRZEL_JM saying how many
 // base units one holds); a lot in a unit the product lacks is given the
 // base unit with the factor 1. A lot whose index has no product card has
-// no unit to compare with and is left as it is. A repair writes each card
-// or lot under its lock as one card unit (a failed lock counts).
+// no unit to compare with and is left as it is. A repair (rights level 2)
+// asks first and writes each card or lot under its lock as one card unit
+// (a failed lock counts).
 // One thread.
 #pragma once
 

@@ -14,4 +14,8 @@ std::string warehouseLimit(std::string_view typed, std::size_t width) {
   return catalogue::trimmed(typed).empty() ? std::string() : warehouseCode(typed, width);
 }
 
+std::string warehouseKey(std::string_view typed, std::string_view unit) {
+  return std::string(unit) + warehouseLimit(typed);
+}
+
 }  // namespace gm::cards

@@ -12,6 +12,7 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_form_fields.h"
 #include "warehouse/cards/card_records.h"
+#include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/session_values.h"
 #include "warehouse/cards/warehouse_code.h"
 
@@ -28,43 +29,38 @@ std::string alignedWarehouseCode(std::string_view code) {
   return warehouseCode(code, width > 0 ? static_cast<std::size_t>(width) : kWarehouseCodeWidth);
 }
 
-namespace {
+bool seekWarehouse(table::Table& warehouses, std::string_view code, std::string_view unit) {
+  const int key = warehouses.layout().find("KOD");
+  if (key < 0 || catalogue::trimmed(code).empty()) return false;
+  warehouses.setOrder(kByCode);
+  const std::string sought = warehouseKey(code, unit);
+  for (bool more = warehouses.seek(xbase::Value(sought), false, false); more && !warehouses.eof(); warehouses.skip(1)) {
+    if (catalogue::rightTrimmed(warehouses.field(key).strOr("")) != sought) return false;
+    if (!warehouses.deleted()) return true;
+  }
+  return false;
+}
 
-// The name of the warehouse of that code in the warehouses table; none
-// when the table does not hold it. The table's key holds the code
-// right-aligned to the width of its KOD ("M  7", "M 7") or, in tables that
-// keep it so, without its blanks ("M7"): each is sought, widest first, and
-// a key found must hold the code itself ("M1" begins "M10").
-std::optional<std::string> nameInTable(std::string_view alignedCode) {
+std::optional<std::string> warehouseTableName(std::string_view code) {
   table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
   const table::AreaSelection kept(areas, areas.current());
   catalogue::TableUse warehouses(kWarehousesTable, "");
-  const int key = warehouses ? warehouses->layout().find("KOD") : -1;
-  if (key < 0) return std::nullopt;
-  warehouses->setOrder(kByCode);
-  const std::string code = catalogue::trimmed(alignedCode);
-  const int name = warehouses->layout().find("NAZWA");
-  for (std::size_t width = std::max(alignedCode.size(), code.size());; --width) {
-    const std::string sought = std::string(kWarehouseUnit) + warehouseCode(code, width);
-    if (warehouses->seek(xbase::Value(sought), false, false) &&
-        catalogue::trimmed(std::string_view(warehouses->field(key).strOr("")).substr(kWarehouseUnit.size())) == code)
-      return name < 0 ? std::string() : std::string(warehouses->field(name).strOr(""));
-    if (width <= code.size()) return std::nullopt;
-  }
+  if (!warehouses) return std::nullopt;
+  const KeptPosition position(*warehouses);
+  if (!seekWarehouse(*warehouses, code)) return std::nullopt;
+  return fieldText(*warehouses, "NAZWA");
 }
-
-}  // namespace
 
 bool warehouseKnown(std::string_view alignedCode) {
   if (textValue("MEMJO") != "T") return true;
-  const bool known = nameInTable(alignedCode).has_value();
+  const bool known = warehouseTableName(alignedCode).has_value();
   if (!known) catalogue::ask(catalogue::polish("Brak w zbiorze magazynów"), {});
   return known;
 }
 
 std::string warehouseName(std::string_view alignedCode) {
   if (textValue("MEMJO") != "T") return {};
-  return nameInTable(alignedCode).value_or(std::string());
+  return warehouseTableName(alignedCode).value_or(std::string());
 }
 
 void registerWarehouseCodeCheck(xbase::FunctionTable& table) {

@@ -5,16 +5,21 @@
 // the input colour; with MEMJO "T" the warehouses table (catalogue 83) must
 // hold "M" + code, else "Brak w zbiorze magazynów" refuses it. The table
 // is closed again when the check opened it and the caller's work area is
-// current afterwards.
+// current afterwards. Also the one lookup of a warehouse in that table by
+// its key, which every screen that names a warehouse uses.
 //
 // Acts on the current context; one thread.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace gm::xbase {
 class FunctionTable;
+}
+namespace gm::table {
+class Table;
 }
 
 namespace gm::cards {
@@ -27,6 +32,16 @@ std::string alignedWarehouseCode(std::string_view code);
 // installation does not keep warehouses (MEMJO not "T"). Tells the user
 // when it does not.
 bool warehouseKnown(std::string_view alignedCode);
+
+// The warehouses table (open) on the live record of the code (however
+// aligned) and unit letter, sought by its one key ("M  1",
+// warehouse_code.h) in its first order; false when it holds none. The
+// caller keeps the table's order and record when it needs them.
+bool seekWarehouse(table::Table& warehouses, std::string_view code, std::string_view unit = "M");
+
+// The name of the warehouse of the code in the warehouses table; none when
+// the table does not hold it. The table's order and record stay.
+std::optional<std::string> warehouseTableName(std::string_view code);
 
 // The warehouse's name when the installation keeps warehouses (MEMJO "T")
 // and the table holds it; empty otherwise.

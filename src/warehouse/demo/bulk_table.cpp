@@ -29,6 +29,8 @@ BulkTable::BulkTable(int number, std::initializer_list<const char*> fields, std:
     return;
   }
   for (const char* name : optional) fieldIndexes_.push_back(opened->layout().find(name));
+  // A demo cut short is made again: its records go out in large blocks.
+  opened->beginBlockWrites();
   table_ = opened;
 }
 
@@ -47,7 +49,7 @@ void BulkTable::append(std::span<const xbase::Value> values) {
     if (*field >= 0) table_->setField(*field, value);
     ++field;
   }
-  table_->flush();  // written now, made durable once by finish()
+  table_->flush();  // kept in the block, made durable once by finish()
 }
 
 bool BulkTable::finish() {

@@ -1,5 +1,6 @@
 // A catalogue table filled in bulk: opened exclusively without its orders,
-// appended to record by record with the named fields in a fixed order, and
+// appended to record by record with the named fields in a fixed order
+// (written in large blocks, the count once per block: Table's block writes), and
 // given its orders - every index file built once over the whole table - by
 // finish(). The table is closed on destruction (without building the orders
 // when finish() was not called: they are then stale and rebuilt by the next

@@ -1,6 +1,7 @@
 #include "warehouse/demo/demo_data.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -83,10 +84,8 @@ std::string digits(long number, int width) {
 
 std::string productIndex(long product, int width) { return digits(product + 1, width); }
 // A warehouse's number as documents and cards hold it, right-aligned in
-// the three places of MAGAZYN ("  1"); its register code is "M" and the
-// number without blanks ("M1").
+// the three places of MAGAZYN ("  1").
 std::string warehouseNumber(int warehouse) { return cards::warehouseCode(std::to_string(warehouse + 1)); }
-std::string warehouseRegisterCode(int warehouse) { return "M" + std::to_string(warehouse + 1); }
 // A position's number, right-aligned in the four places of POZYCJA.
 std::string itemNumber(long item) {
   const std::string number = std::to_string(item);
@@ -316,25 +315,32 @@ bool writeDocuments(const DemoDataSize& size, Date today, const std::string& app
   return documents.finish();
 }
 
-// A card's fields of its stock now, its month's and its year's turnover
-// and the stock before each, in quantity and value.
-std::vector<Value> cardSums(const DemoCard& card, long price) {
-  const auto value = [price](long quantity) { return money(static_cast<long long>(quantity) * price); };
-  std::vector<Value> sums{Value(card.stock), value(card.stock)};
-  for (const Turnover& t : {card.month, card.year}) {
-    const long before = card.stock - t.received + t.issued;
-    for (long quantity : {before, t.received, t.issued}) {
-      sums.push_back(Value(quantity));
-      sums.push_back(value(quantity));
-    }
+// A card's quantities of its stock now, then of its month and its year:
+// the stock before each, its receipts and its issues.
+using CardQuantities = std::array<long, 7>;
+CardQuantities cardQuantities(const DemoCard& card) {
+  CardQuantities quantities{card.stock};
+  std::size_t at = 1;
+  for (const Turnover& t : {card.month, card.year})
+    for (long quantity : {card.stock - t.received + t.issued, t.received, t.issued}) quantities[at++] = quantity;
+  return quantities;
+}
+
+// The card's fields of those quantities, each followed by its value.
+std::vector<Value> cardSums(const CardQuantities& quantities, long price) {
+  std::vector<Value> sums;
+  for (long quantity : quantities) {
+    sums.push_back(Value(quantity));
+    sums.push_back(money(static_cast<long long>(quantity) * price));
   }
   return sums;
 }
 
 bool writeProductsAndCards(const DemoDataSize& size, Date today, int indexWidth, Stock& stock,
                            DemoDataWritten& written) {
-  BulkTable products(kProducts, {"SWW", "NAZWA", "JEDNMIARY", "TOWAR", "CENAAKT", "CENAZA", "CENAD", "STANAKT",
-                                 "AKTYWNY", "DATAPOCZ"});
+  BulkTable products(kProducts, {"SWW", "NAZWA", "JEDNMIARY", "TOWAR", "CENAAKT", "CENAZA", "CENAD", "AKTYWNY",
+                                 "DATAPOCZ", "STANAKT", "STANM_IL", "PRZYM_IL", "ROZM_IL", "STANR_IL", "PRZYR_IL",
+                                 "ROZR_IL"});
   BulkTable cards(kCards, {"WYR", "MAGAZYN", "SWW", "JEDNMIARY", "CENAAKT", "DATAPOCZ", "STANAKT", "WARTAKT",
                            "STANM_IL", "STANM_WAR", "PRZYM_IL", "PRZYM_WAR", "ROZM_IL", "ROZM_WAR", "STANR_IL",
                            "STANR_WAR", "PRZYR_IL", "PRZYR_WAR", "ROZR_IL", "ROZR_WAR"});
@@ -347,13 +353,14 @@ bool writeProductsAndCards(const DemoDataSize& size, Date today, int indexWidth,
     const std::string index = productIndex(product, indexWidth);
     const ProductKind& kind = kindOf(product);
     const long price = priceCents(product);
-    long total = 0;
+    CardQuantities total{};
     for (int warehouse = 0; warehouse < size.warehouses; ++warehouse) {
       const DemoCard& card = stock.of(product, warehouse);
-      total += card.stock;
+      const CardQuantities quantities = cardQuantities(card);
+      for (std::size_t i = 0; i < total.size(); ++i) total[i] += quantities[i];
       std::vector<Value> fields{Value("M"), Value(warehouseNumber(warehouse)), Value(index), Value(kind.unit),
                                 money(price), Value(first)};
-      for (Value& sum : cardSums(card, price)) fields.push_back(std::move(sum));
+      for (Value& sum : cardSums(quantities, price)) fields.push_back(std::move(sum));
       cards.append(fields);
       ++written.cards;
       for (const DemoLot& lot : card.lots)
@@ -362,8 +369,11 @@ bool writeProductsAndCards(const DemoDataSize& size, Date today, int indexWidth,
                      lot.day});
     }
     const std::string name = vocabulary.names[static_cast<std::size_t>(&kind - kKinds)] + " " + digits(product + 1, 1);
-    products.append(
-        {index, name, kind.unit, "T", money(price), money(price), money(salePriceCents(product)), total, true, first});
+    std::vector<Value> fields{Value(index), Value(name), Value(kind.unit), Value("T"), money(price), money(price),
+                              money(salePriceCents(product)), Value(true), Value(first)};
+    // STANAKT, then the month's and the year's sums, as on the cards
+    for (long quantity : total) fields.push_back(Value(quantity));
+    products.append(fields);
     ++written.products;
   }
   return products.finish() && cards.finish() && lots.finish();
@@ -376,7 +386,7 @@ bool writeWarehouseRegister(int warehouses, const std::string& clerks) {
   BulkTable everyWarehouse(kWarehouseRegister, {"KOD", "NAZWA", "UZYT"});
   if (!everyWarehouse.valid()) return false;
   for (int warehouse = 0; warehouse < warehouses; ++warehouse)
-    everyWarehouse.append({warehouseRegisterCode(warehouse), "Magazyn " + std::to_string(warehouse + 1), clerks});
+    everyWarehouse.append({cards::warehouseKey(warehouseNumber(warehouse)), "Magazyn " + std::to_string(warehouse + 1), clerks});
   return everyWarehouse.finish();
 }
 

@@ -2,11 +2,11 @@
 // products (table 71) with a stock card per product and warehouse (72), and
 // approved receipts (PZ) and issues (WZ) of the last twelve months (headers
 // 76, positions 77) with the numbering counters of their last numbers (80),
-// and the warehouses in the warehouse register (83: code
-// "M1", name "Magazyn 1"; documents and cards hold the number right-aligned,
+// and the warehouses in the warehouse register (83: key "M  1", name
+// "Magazyn 1", the number right-aligned as documents and cards hold it,
 // "  1"). Every card's stock equals its positions' receipts minus
-// issues, its value the stock times the product's price; product stock is
-// the sum over its cards. The same size and day give the same data (a fixed
+// issues, its value the stock times the product's price; a product's stock
+// and month and year sums are the sums over its cards. The same size and day give the same data (a fixed
 // seed).
 //
 // Written through the table engine with the tables open exclusively and

@@ -151,7 +151,8 @@ class DocumentMaker {
   }
 
   // One unit off the card with the most stock left; a repricing moves it
-  // into the next stocked product at that product's price.
+  // into the next stocked product at that product's price, in that
+  // product's unit (as the entry of a repricing takes the new index's).
   std::optional<DocumentPosition> issued(DocumentKind kind) {
     if (stocked_.size() < 2) return std::nullopt;
     const auto most = std::max_element(stocked_.begin(), stocked_.end(),
@@ -163,6 +164,7 @@ class DocumentMaker {
       const Stocked& into = most + 1 == stocked_.end() ? stocked_.front() : *(most + 1);
       position.extra = into.index;
       position.salePrice = into.price;
+      position.entryUnit = into.unit;
     }
     return position;
   }

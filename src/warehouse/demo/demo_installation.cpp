@@ -164,9 +164,16 @@ bool writeMemFile(const std::string& file, const char* prefix, const std::vector
   return native::replaceFileAtomically(file, xbase::encodeMemFile(variables)) == 0;
 }
 
+// The demo firm's department: its name, tax numbers, address and tax office,
+// as the JPK files of the firm need them (an example number, valid by its
+// check digit, that belongs to no one).
 bool writeDataSet() {
   bool ok = addRow(23, {{"SETGROUP", Value("DEMO")}, {"NAME", Value("ODDZIAL DEMO")}, {"GROUP", Value(1)},
-                        {"NAZWA1", Value("FIRMA DEMONSTRACYJNA")}});
+                        {"NAZWA1", Value("FIRMA DEMONSTRACYJNA")}, {"NIP", Value("123-456-32-18")},
+                        {"REGON", Value("123456785")}, {"WOJ", Value("mazowieckie")}, {"POWIAT", Value("Warszawa")},
+                        {"GMINA", Value("Warszawa")}, {"ULICA", Value("ul. Polna 1")}, {"ULICA1", Value("Polna")},
+                        {"NRDOMU", Value("1")}, {"MIASTO", Value("Warszawa")}, {"KOD_POCZ", Value("00-001")},
+                        {"POCZTA", Value("Warszawa")}, {"KODUS", Value("1435")}});
   ok = ok && addRow(20, {{"SET", Value(1)}, {"NAME", Value("Magazyn demonstracyjny")}, {"SYSTEMS", Value("5")},
                          {"SETGROUP", Value("DEMO")}});
   int number = 0;

@@ -1,5 +1,6 @@
 #include "warehouse/documents/dialog_fields.h"
 
+#include "library/catalogue/paths.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/alert.h"
 #include "platform/console/get.h"
@@ -13,6 +14,15 @@ std::unique_ptr<screen::FormField> promptedField(xbase::Value& value, int row, c
   auto field = std::make_unique<screen::FormField>(std::make_unique<console::Get>(row, 1, console::bindTo(value), name, picture));
   field->prompt = catalogue::polish(prompt) + " ";
   return field;
+}
+
+void checkDirectoryOnLeaving(screen::FormField& field) {
+  field.get->setValid([](console::Get& get) {
+    const std::string typed(get.value().strOr(""));
+    const catalogue::DirectoryEntryCheck check = catalogue::checkDirectoryEntry(typed, typed.size(), true);
+    get.setValue(xbase::Value(check.text));
+    return check.accepted;
+  });
 }
 
 bool readDialogFields(console::Console& console, const std::string& text,

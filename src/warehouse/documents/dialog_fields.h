@@ -1,5 +1,6 @@
 // The small forms of the document dialogs: a text field with its prompt
-// left of it, and the reading of such fields in a dialog box.
+// left of it, a typed directory checked as the field is left, and the
+// reading of such fields in a dialog box.
 //
 // Needs the console; one thread.
 #pragma once
@@ -21,6 +22,11 @@ namespace gm::documents {
 // blank between them.
 std::unique_ptr<screen::FormField> promptedField(xbase::Value& value, int row, const char* prompt, const char* name,
                                                  const char* picture);
+
+// The field takes a directory: leaving it puts a separator after the text
+// (catalogue::checkDirectoryEntry) and refuses a directory that does not
+// exist or takes no file, saying so.
+void checkDirectoryOnLeaving(screen::FormField& field);
 
 // The fields read in a dialog under `text`; false on Esc.
 bool readDialogFields(console::Console& console, const std::string& text,

@@ -74,21 +74,49 @@ bool limitChosen() {
   return unit != nullptr && unit->isText();
 }
 
+// The headers of one kind: the filter of the register's header table while
+// one kind is shown (the kind comes after the unit and warehouse in the
+// key, so a limit without a warehouse cannot hold the kind in its range).
+constexpr const char* kKindFilter = "RODZDOK==WYB_DOK";
+
 struct Scope {
   std::string key;        // expression text sought at the start
-  std::string condition;  // expression text every record in scope meets
+  std::string condition;  // expression text the records of the key's range meet
 };
 
 // The scope of the limit and kind: the session values are named in the
 // expressions, never pasted in, so no typed text becomes expression source.
+// The condition holds over one stretch of the key order; the kind filter
+// hides the other kinds where the stretch holds them.
 Scope scopeFor(const WarehouseLimit& limit, bool allKinds) {
-  const std::string kind = allKinds ? "" : "RODZDOK==WYB_DOK";
-  if (!limit.any()) return {"", kind.empty() ? ".T." : kind};
-  if (trimmed(limit.warehouse).empty())
-    return {"T_WYR", "WYR==T_WYR" + (kind.empty() ? "" : ".AND." + kind)};
+  if (!limit.any()) return {"", ".T."};
+  if (trimmed(limit.warehouse).empty()) return {"T_WYR", "WYR==T_WYR"};
   if (allKinds) return {"T_WYR+T_MAGAZYN", "WYR+MAGAZYN==T_WYR+T_MAGAZYN"};
   return {"T_WYR+T_MAGAZYN+WYB_DOK", "WYR+MAGAZYN+RODZDOK==T_WYR+T_MAGAZYN+WYB_DOK"};
 }
+
+// The kind filter on the header table shown now, or none for every kind.
+void filterShownKind() {
+  if (table::Table* headers = headerTable(SetSide::Browsed))
+    headers->setFilter(allKindsShown() ? "" : kKindFilter);
+}
+
+// The header table's filter of before the register, given back when it
+// ends on the table then shown (one the register opened is closed anyway).
+class KindFilterKept {
+ public:
+  KindFilterKept() {
+    if (const table::Table* headers = headerTable(SetSide::Browsed)) before_ = headers->filterText();
+  }
+  ~KindFilterKept() {
+    if (table::Table* headers = headerTable(SetSide::Browsed)) headers->setFilter(before_);
+  }
+  KindFilterKept(const KindFilterKept&) = delete;
+  KindFilterKept& operator=(const KindFilterKept&) = delete;
+
+ private:
+  std::string before_;
+};
 
 bool basicKind(std::optional<DocumentKind> kind) {
   using enum DocumentKind;
@@ -203,6 +231,7 @@ void drawRegisterFrame() {
 }
 
 void showChangedScope(bool keepPlace) {
+  filterShownKind();
   if (inPositionRegister()) {
     drawTitle(registerTitle(), registerStatus());
     showFirstDocumentOfScope();
@@ -220,7 +249,10 @@ void showChangedScope(bool keepPlace) {
   run->refresh();
 }
 
-std::string registerScopeCondition() { return scopeFor(warehouseLimit(), allKindsShown()).condition; }
+std::string registerScopeCondition() {
+  const std::string range = scopeFor(warehouseLimit(), allKindsShown()).condition;
+  return allKindsShown() ? range : "(" + range + ").AND." + kKindFilter;
+}
 
 bool headerInScope(const DocumentKey& key) {
   const WarehouseLimit limit = warehouseLimit();
@@ -240,7 +272,9 @@ void runDocumentRegister(std::string_view set, std::string_view kind) {
   const RegisterPictures pictures;
   xbase::functions().call("LIST_DK", xbase::ValueList{Value(false)});
   const RegisterTables tables;
+  const KindFilterKept filterBefore;
   if (!openDocumentTables(kind, true)) return;
+  filterShownKind();
   blankBuffers(kHeaderBuffers, headerTable(SetSide::Browsed)->layout());
   blankPositionBuffers(positionTable(SetSide::Browsed)->layout());
   setValue("R_PRZYROZ", Value(shownKindSign()));

@@ -36,6 +36,28 @@ std::optional<std::string> overflowRefusal(double value, bool quantity, int quan
 
 bool valueFits(double quantity, double price) { return std::fabs(quantity * price) <= kValueBound; }
 
+bool positiveQuantityOnly(std::optional<DocumentKind> kind, char sign, bool approvedSet) {
+  return (kind == DocumentKind::PC && !approvedSet) || (kind == DocumentKind::MM && sign == ' ');
+}
+
+std::optional<std::string> quantityRefusal(double quantity, bool positiveOnly) {
+  if (quantity == 0 || (quantity < 0 && positiveOnly))
+    return polish("Ilość musi być ") + polish(quantity < 0 ? "większa" : "różna") + " od 0";
+  return std::nullopt;
+}
+
+std::optional<std::string> positionNumbersRefusal(const PositionNumbers& n) {
+  if (auto refusal = quantityRefusal(n.quantity, n.positiveOnly)) return refusal;
+  if (auto refusal = overflowRefusal(n.quantity, true, n.quantityDecimals, polish("Ilość"))) return refusal;
+  for (const double price : {n.price, n.salePrice}) {
+    if (price < 0) return polish("Cena nie może być ujemna");
+    if (auto refusal = overflowRefusal(price, false, n.quantityDecimals, polish("Cena"))) return refusal;
+  }
+  if (!valueFits(n.quantity, n.price) || !valueFits(n.quantity, n.salePrice))
+    return polish("Przekroczenie wartości. Zbyt duża ilość lub cena");
+  return std::nullopt;
+}
+
 UnitConversion convertEntryQuantity(double entered, double factor, std::string_view entryUnit,
                                     int quantityDecimals) {
   const double effective = factor == 0 ? 1 : factor;

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "warehouse/documents/document_kind.h"
+
 namespace gm::documents {
 
 // The largest quantity of 13 digits with `quantityDecimals` places
@@ -26,6 +28,24 @@ std::optional<std::string> overflowRefusal(double value, bool quantity, int quan
 
 // Whether quantity x price stays within kValueBound.
 bool valueFits(double quantity, double price);
+
+// Whether a position's quantity must be above 0: on a working PC and on a
+// two-sided MM.
+bool positiveQuantityOnly(std::optional<DocumentKind> kind, char sign, bool approvedSet);
+// The position save's rule for its quantity: never 0, and above 0 where
+// positiveQuantityOnly().
+std::optional<std::string> quantityRefusal(double quantity, bool positiveOnly);
+
+// A position's numbers as the position form takes them.
+struct PositionNumbers {
+  double quantity = 0, price = 0, salePrice = 0;
+  bool positiveOnly = false;
+  int quantityDecimals = 3;
+};
+// What the position form refuses of them: the quantity (its rule and
+// bound), a negative or too large price or sale price, a value past
+// kValueBound; none when the form takes them.
+std::optional<std::string> positionNumbersRefusal(const PositionNumbers& numbers);
 
 struct UnitConversion {
   double quantity = 0;                 // in the card unit, rounded

@@ -84,10 +84,8 @@ bool checkApprovedUpdate() {
 bool checkQuantityAndValue() {
   const std::optional<DocumentKind> kind = currentKind();
   const double quantity = numberValue("R_ILOSC");
-  const bool twoSided = kind == DocumentKind::MM && currentSign() == ' ';
-  const bool positiveOnly = (kind == DocumentKind::PC && !approvedSetShown()) || twoSided;
-  if (quantity == 0 || (quantity < 0 && positiveOnly))
-    return refuseAtField(polish("Ilość musi być ") + polish(quantity < 0 ? "większa" : "różna") + " od 0", "R_ILOSC");
+  if (const auto refusal = quantityRefusal(quantity, positiveQuantityOnly(kind, currentSign(), approvedSetShown())))
+    return refuseAtField(*refusal, "R_ILOSC");
   if (!valueFits(quantity, numberValue("R_CENA")) || !valueFits(quantity, numberValue("R_CENA1")))
     return refuseAtField(polish("Przekroczenie wartości. Zbyt duża ilość lub cena"), "R_ILOSC");
   // A form saved with PgDn before the new price was reached.

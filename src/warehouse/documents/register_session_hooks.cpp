@@ -7,6 +7,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/session/session_user.h"
 #include "library/screen/alert.h"
+#include "library/screen/register_key_sets.h"
 #include "library/screen/register_run.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
@@ -40,21 +41,19 @@ bool inHeaderRegister() { return textValue("NT") == "DN"; }
 
 bool registerHasRecord() { return numberValue("IL_REK") > 0; }
 
-// The keys SET_TO bound, one set per call, given back by UNSET_TO.
+// The keys SET_TO bound, one set per register (register_key_sets.h).
 struct BoundKeys {
   explicit BoundKeys(xbase::Context&) {}
-  std::vector<std::vector<std::unique_ptr<console::ScopedKeyBinding>>> sets;
+  screen::RegisterKeySets sets;
 };
 
-void bindRegisterKeys() {
-  BoundKeys& bound = xbase::context().extension<BoundKeys>();
-  bound.sets.emplace_back();
+void fillRegisterKeys(screen::RegisterKeySets::Bindings& bindings) {
   console::Console* console = console::currentConsole();
   if (console == nullptr) return;
   // The register's navigation keys let go while a hot key's dialog - or
   // the positions register of F2 - reads the keyboard.
   const auto bind = [&](int code, const char* routine) {
-    bound.sets.back().push_back(std::make_unique<console::ScopedKeyBinding>(
+    bindings.push_back(std::make_unique<console::ScopedKeyBinding>(
         console->keyboard(), code, [routine](int) {
           const RegisterKeysOff keysOff;
           xbase::functions().call(routine, xbase::ValueList{});
@@ -104,10 +103,11 @@ void bindRegisterKeys() {
     if (tool.offered && xbase::functions().find(tool.routine) != nullptr) bind(tool.code, tool.routine);
 }
 
-void unbindRegisterKeys() {
-  BoundKeys& bound = xbase::context().extension<BoundKeys>();
-  if (!bound.sets.empty()) bound.sets.pop_back();
+void bindRegisterKeys() {
+  xbase::context().extension<BoundKeys>().sets.bind(fillRegisterKeys);
 }
+
+void unbindRegisterKeys() { xbase::context().extension<BoundKeys>().sets.unbind(); }
 
 // ENDFUN_O: a number proposed for a header that was not written goes back
 // to its counter.

@@ -2,11 +2,14 @@
 
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/dialogs.h"
+#include "library/catalogue/record_map.h"
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/session/session_user.h"
 #include "platform/xbase/expression.h"
+#include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/warehouse_code.h"
+#include "warehouse/cards/warehouse_code_check.h"
 #include "warehouse/documents/document_records.h"
 #include "warehouse/documents/session_values.h"
 
@@ -34,11 +37,6 @@ bool namesUser(std::string_view users, std::string_view number) {
   return list.find(std::string(" ").append(trimmed(number)).append(" ")) != std::string::npos;
 }
 
-bool isWarehouse(const WarehouseRecord& record, std::string_view unit, std::string_view number) {
-  return !record.code.empty() && record.code.compare(0, unit.size(), unit) == 0 &&
-         trimmed(std::string_view(record.code).substr(1)) == trimmed(number);
-}
-
 }  // namespace
 
 std::string warehouseNumberOf(std::string_view code) { return cards::warehouseCode(code.empty() ? code : code.substr(1)); }
@@ -46,22 +44,12 @@ std::string warehouseNumberOf(std::string_view code) { return cards::warehouseCo
 std::optional<FoundWarehouse> findWarehouse(std::string_view number, std::string_view unit) {
   catalogue::TableUse use(kWarehousesTable, "");
   if (!use) return std::nullopt;
+  const cards::KeptPosition kept(*use);
   const FilterOff off(*use);
-  catalogue::TableRecords<WarehouseRecord> rows(*use);
-  for (std::uint32_t recno = 1; recno <= use->recordCount(); ++recno) {
-    const WarehouseRecord record = rows.read(recno);
-    if (use->deleted() || !isWarehouse(record, unit, number)) continue;
-    FoundWarehouse found{record, recno, true};
-    if (!off.filter().empty()) found.admitted = use->evaluate(*xbase::compile(off.filter())).logicalOr(false);
-    return found;
-  }
-  return std::nullopt;
-}
-
-std::string warehouseKey(std::string_view typed, std::string_view unit) {
-  if (trimmed(typed).empty()) return std::string(unit);
-  const auto found = findWarehouse(typed, unit);
-  return found ? catalogue::rightTrimmed(found->record.code) : std::string(unit) + cards::warehouseCode(typed);
+  if (!cards::seekWarehouse(*use, number, unit)) return std::nullopt;
+  FoundWarehouse found{catalogue::RecordMap<WarehouseRecord>(use->layout()).read(*use), use->recno(), true};
+  if (!off.filter().empty()) found.admitted = use->evaluate(*xbase::compile(off.filter())).logicalOr(false);
+  return found;
 }
 
 std::string warehouseName(std::string_view number) {
@@ -87,7 +75,7 @@ bool addWarehouse(std::string_view number, std::string_view name) {
   if (!use) return false;
   catalogue::TableRecords<WarehouseRecord> rows(*use);
   WarehouseRecord added;
-  added.code = "M" + trimmed(number);
+  added.code = cards::warehouseKey(number);
   added.name = name;
   const auto recno = rows.append(added);
   if (!recno) return false;

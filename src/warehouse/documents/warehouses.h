@@ -1,14 +1,17 @@
 // The warehouse table (JORG, catalogue 83, KOD: the unit letter and the
-// number): a warehouse found by its number (its name, user list, month
-// block and default mark, and whether the user's filter on the table admits
-// it), the number as documents and cards hold it, the name shown beside a
-// warehouse (NAZJED), the default warehouse, a warehouse added from the
-// header form, and the warehouse rights of the session user (KONT_UPR).
+// number as documents hold it, "M  1", cards/warehouse_code.h): a
+// warehouse found by its number (its name, user list, month block, default
+// mark and packaging warehouse, and whether the user's filter on the table
+// admits it), the number as documents and cards hold it, the name shown
+// beside a warehouse (NAZJED), the default warehouse, a warehouse added
+// from the header form, and the warehouse rights of the session user
+// (KONT_UPR).
 //
-// The table keeps the filter the session put on it (the user's
-// warehouses): existence is judged without it and access with it, so the
-// filter is never dropped for good. Opens the table unless it is open (the
-// caller's area is given back). One thread.
+// A warehouse is sought by its key in the table's first order. The table
+// keeps the filter the session put on it (the user's warehouses), its order
+// and its record: existence is judged without the filter and access with
+// it, so the filter is never dropped for good. Opens the table unless it is
+// open (the caller's area is given back). One thread.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +29,7 @@ struct WarehouseRecord {
   bool blocked = false;    // BLOK: the current month is blocked
   std::string name;        // NAZWA
   bool isDefault = false;  // DOMYSLNY
+  std::string packaging;   // MAGOP: the warehouse of its returnable packages
 
   template <class Self, class Field>
   static void fields(Self& r, Field&& f) {
@@ -34,6 +38,7 @@ struct WarehouseRecord {
     f("UZYT", r.users);
     f("BLOK", r.blocked);
     f("DOMYSLNY", r.isDefault);
+    f("MAGOP", r.packaging);
   }
 };
 
@@ -46,18 +51,9 @@ struct FoundWarehouse {
   std::uint32_t recno = 0;
   bool admitted = true;  // the user's filter on the table admits it
 };
-// The warehouse of the number and unit letter (KOD may hold the number
-// right-aligned or not: numbers are compared without their blanks); none
-// when the table has none.
+// The warehouse of the number (however aligned) and unit letter; none when
+// the table has none (or the number is blank).
 std::optional<FoundWarehouse> findWarehouse(std::string_view number, std::string_view unit = "M");
-
-// The key of the warehouse of a typed number in the table's first order,
-// as the table holds it ("M  7", or "M7" in a table that keeps its
-// numbers unaligned), without trailing blanks; the unit letter and the
-// number right-aligned when the table holds no such warehouse, the unit
-// letter alone when the number is blank. Where a list starts, or the
-// prefix a lookup seeks, for what the user typed.
-std::string warehouseKey(std::string_view typed, std::string_view unit = "M");
 
 // NAZJED: the name of a warehouse of unit "M" when MEMJO is "T", else "".
 std::string warehouseName(std::string_view number);

@@ -6,6 +6,7 @@
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/host_path.h"
+#include "library/catalogue/paths.h"
 #include "library/catalogue/system_tables.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/buttons.h"
@@ -125,7 +126,8 @@ bool askCompany(console::Console& console, ExportAnswers& answers, std::string& 
   dialog.required(18, 3, "Kod Urz.Skarbowego:", office, "9999");
   dialog.radio(19, 3, "złożenie", purpose, 1);
   dialog.radio(19, 20, "korekta", purpose, 2);
-  dialog.field(20, 3, "Katalog dla JPK:", path, "@!S57");
+  dialog.field(20, 3, "Katalog dla JPK:", path, "@!S57",
+               [&path] { return catalogue::directoryExistsOrSay(text(path)); });
   if (!dialog.read()) return false;
   answers.subject = Subject{text(nip), text(name), text(regon), text(country), text(voivodeship), text(county),
                             text(commune), text(street), text(house), text(flat), text(city), text(postalCode),
@@ -137,12 +139,14 @@ bool askCompany(console::Console& console, ExportAnswers& answers, std::string& 
 bool askFile(console::Console& console, ExportAnswers& answers, const std::string& folder) {
   const xbase::LocalNow now = xbase::localNow();
   answers.created = {now.date, now.hour, now.minute, now.second};
-  std::string proposal = folder;
-  if (!proposal.empty() && proposal.back() != '\\' && proposal.back() != '/') proposal += '\\';
-  proposal += proposedFileName(now.date, now.hour, now.minute, now.second) + ".XML";
+  std::string proposal = catalogue::pathSlash(folder) + proposedFileName(now.date, now.hour, now.minute, now.second) + ".XML";
   Value file(catalogue::padded(proposal, 120));
   Dialog dialog(console, "Zapisz plik JPK (*.XML)");
-  dialog.field(8, 3, "Plik:", file, "@S60");
+  // The file goes into a directory that exists.
+  dialog.field(8, 3, "Plik:", file, "@S60", [&file] {
+    const std::string folder = catalogue::extractPath(trimmed(text(file)));
+    return folder.empty() || catalogue::directoryExistsOrSay(folder);
+  });
   if (!dialog.read()) return false;
   std::string chosen = trimmed(text(file));
   if (chosen.empty()) return false;

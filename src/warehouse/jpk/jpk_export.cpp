@@ -9,32 +9,10 @@
 #include "warehouse/jpk/jpk_file.h"
 
 namespace gm::jpk {
-namespace {
-
-struct WarehouseName {
-  std::string code, name;
-  template <class Self, class Field>
-  static void fields(Self& r, Field&& f) {
-    f("KOD", r.code);
-    f("NAZWA", r.name);
-  }
-};
-
-}  // namespace
-
 std::optional<std::string> warehouseName(std::string_view code) {
-  catalogue::TableUse use(documents::kWarehousesTable, "");
-  if (!use) return std::nullopt;
-  catalogue::TableRecords<WarehouseName> warehouses(*use);
-  const std::string wanted = documents::warehouseNumberOf(std::string(cards::kWarehouseUnit) + std::string(code));
-  for (std::uint32_t recno = 1; recno <= use->recordCount(); ++recno) {
-    const WarehouseName warehouse = warehouses.read(recno);
-    if (!use->deleted() && warehouse.code.starts_with(cards::kWarehouseUnit) &&
-        documents::warehouseNumberOf(warehouse.code) == wanted) {
-      return warehouse.name;
-    }
-  }
-  return std::nullopt;
+  const std::optional<documents::FoundWarehouse> found = documents::findWarehouse(code);
+  if (!found) return std::nullopt;
+  return found->record.name;
 }
 
 ExportResult writeJpkMag(const ExportAnswers& answers, std::vector<std::string>& missing) {

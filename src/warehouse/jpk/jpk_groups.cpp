@@ -192,8 +192,7 @@ class GroupWriter {
         const DocumentFacts facts = documentFacts(header, set->documentValues[header.key.text()]);
         if ((kind == "PZ" || kind == "WZ") && facts.partner.empty()) {
           note(std::string(kind) + " " + rightTrimmed(facts.number) + catalogue::polish(": brak ") +
-               (kind == "PZ" ? "dostawcy" : "odbiorcy") + " \"" + rightTrimmed(header.contractor) +
-               catalogue::polish("\" w kartotece klientów"));
+               (kind == "PZ" ? "dostawcy" : "odbiorcy"));
         }
         appendDocument(file_.buffer(), kind, facts);
         file_.flushIfFull();
@@ -234,17 +233,20 @@ class GroupWriter {
     return known->second ? &*known->second : nullptr;
   }
 
-  std::string customerName(const std::string& code) {
-    const std::string symbol = rightTrimmed(code);
+  // The contractor a header names in OPIS: the customer of that code, or -
+  // the header holding a name typed freely - that text itself.
+  std::string customerName(const std::string& contractor) {
+    const std::string symbol = rightTrimmed(contractor);
     if (symbol.empty()) return {};
     const auto known = customerNames_.find(symbol);
     if (known != customerNames_.end()) return known->second;
-    std::string name;
+    std::string name = catalogue::trimmed(symbol);
     const auto customer = customers_->seek(customers::order::Symbol, symbol);
     if (customer && rightTrimmed(customer->record.symbol) == symbol) {
       const Customer& c = customer->record;
-      name = catalogue::trimmed(catalogue::trimmed(c.name1) + " " + catalogue::trimmed(c.name2) + " " +
-                                catalogue::trimmed(c.name3));
+      std::string registered = catalogue::trimmed(catalogue::trimmed(c.name1) + " " + catalogue::trimmed(c.name2) +
+                                                  " " + catalogue::trimmed(c.name3));
+      if (!registered.empty()) name = std::move(registered);
     }
     return customerNames_.emplace(symbol, std::move(name)).first->second;
   }

@@ -41,9 +41,10 @@ struct GroupRequest {
   xbase::Date from, to;
   Scope scope = Scope::Current;
   int quantityDecimals = 3;
-  // Where a PZ's supplier, a WZ's receiver or a position's product that the
-  // file requires and the tables lack is named (the element is left out);
-  // none: left out only.
+  // Where a PZ or WZ that names no contractor at all, or a position whose
+  // product the tables lack, is named (the element the file requires is
+  // left out); none: left out only. A contractor that is no customer's
+  // code is named by its text.
   std::vector<std::string>* missing = nullptr;
 };
 

@@ -32,7 +32,7 @@ void pickWarehouse(xbase::Value& code) {
   const int left = (80 - width - 2) / 2;
   screen::RecordScope scope(t, std::string(cards::kWarehouseUnit));
   if (catalogue::trimmed(code.strOr("")).empty()) scope.home();
-  else t.seek(xbase::Value(documents::warehouseKey(code.strOr(""), cards::kWarehouseUnit)), true, false);
+  else t.seek(xbase::Value(cards::warehouseKey(code.strOr(""), cards::kWarehouseUnit)), true, false);
   screen::PickListOptions options;
   options.rect = console::Rect{6, left, 20, left + width + 1};
   options.heading = catalogue::padded("Mag.Nazwa", static_cast<std::size_t>(width));

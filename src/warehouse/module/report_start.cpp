@@ -31,11 +31,10 @@ void call(std::string_view name) { xbase::functions().call(name, xbase::ValueLis
 // prepares the list; the operation-kind lists ask for their order.
 void operationKindList(const std::string& suffix) {
   xbase::MemvarStore& memvars = xbase::context().memvars;
-  memvars.declarePublic("WYDD");
-  memvars.declarePublic("TEX_T", Value(""));
-  memvars.declarePublic("TEX_T2", Value(""));
-  memvars.assign("TEX_T", Value(""));
-  memvars.assign("TEX_T2", Value(""));
+  // The listing's own width and texts, for the printout's life.
+  memvars.declarePrivate("WYDD", Value(false));
+  memvars.declarePrivate("TEX_T", Value(""));
+  memvars.declarePrivate("TEX_T2", Value(""));
   call("GRUPKD");
   if (suffix == "KD") return;
   console::Console* console = console::currentConsole();

@@ -64,7 +64,7 @@ std::string WarehouseAccess::stockCardFilter() const {
 
 std::string WarehouseAccess::warehouseNumbers() const {
   std::string numbers;
-  for (const std::string& code : codes) numbers.append(" ").append(code, 1);
+  for (const std::string& code : codes) numbers.append(" ").append(trimmed(std::string_view(code).substr(1)));
   return numbers;
 }
 

@@ -32,7 +32,7 @@ struct WarehouseAccess {
   explicit WarehouseAccess(xbase::Context&) {}
   static WarehouseAccess& current();
 
-  std::vector<std::string> codes;  // KOD values, trimmed: kind letter + number
+  std::vector<std::string> codes;  // KOD values, trimmed: kind letter + number ("M  1")
   bool hasWarehouse = true;        // false once a build found none
 
   bool admitsCode(std::string_view code) const;             // warehouse table KOD

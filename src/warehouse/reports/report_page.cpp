@@ -11,6 +11,7 @@
 #include "platform/console/console.h"
 #include "platform/xbase/picture.h"
 #include "warehouse/cards/warehouse_code.h"
+#include "warehouse/cards/warehouse_code_check.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/module/warehouse_access.h"
 #include "warehouse/reports/filter_description.h"
@@ -34,13 +35,7 @@ std::string fitted(std::string text, int width) {
 
 std::string warehouseName(std::string_view code) {
   if (!sessionFlag("MEMJO")) return {};
-  catalogue::TableUse warehouses(warehouse::kWarehouseTable, "");
-  if (!warehouses) return {};
-  const std::string key = "M" + cards::warehouseLimit(code);
-  warehouses->setOrder(1);
-  if (!warehouses->seek(xbase::Value(key))) return {};
-  const int name = warehouses->layout().find("NAZWA");
-  return name < 0 ? std::string() : text_rule::trimmed(warehouses->field(name).strOr(""));
+  return text_rule::trimmed(cards::warehouseTableName(code).value_or(""));
 }
 
 std::string currencyOfReport() {

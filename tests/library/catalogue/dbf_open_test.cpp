@@ -2,13 +2,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/program_functions.h"
 #include "catalogue_fixture.h"
 #include "library/catalogue/catalogue.h"
 #include "library/catalogue/field_pattern_builders.h"
 #include "library/catalogue/text_utilities.h"
+#include "platform/native/io_seam.h"
 #include "platform/xbase/functions.h"
+#include "support/fault_seam.h"
 
 namespace gm::catalogue {
 namespace {
@@ -220,6 +223,64 @@ TEST_F(DbfOpenTest, DamagedFilesFailWithAMessage) {
   EXPECT_FALSE(dbfOpen(stock(), ""));
   EXPECT_EQ(lastMessage().rfind(polish("Błąd otwierania indeksów zbioru \\DATA\\KC.DBF;"), 0), 0u) << lastMessage();
   EXPECT_FALSE(opened());
+}
+
+// A damaged table or index is reported in the program's words and by the
+// file's name, never by the machine's path to it.
+TEST_F(DbfOpenTest, DamagedFilesAreReportedInTheProgramsWordsByTheirNames) {
+  const table::FieldList fields{{"SWW", 'C', 6, 0}, {"STAN", 'N', 13, 2}};
+  const std::vector<Value> row{Value("A1"), Value(1)};
+  const struct {
+    const char* damage;
+    std::function<void()> make;
+    const char* message;
+  } cases[] = {
+      {"a header cut short", [&] { std::ofstream(dataFile("KC.DBF"), std::ios::binary) << "not a table"; },
+       "Uszkodzony zbiór KC.DBF"},
+      {"records cut off",
+       [&] {
+         makeTable(fields, {{row, false}, {row, false}, {row, false}});
+         std::filesystem::resize_file(dataFile("KC.DBF"), std::filesystem::file_size(dataFile("KC.DBF")) - 40);
+       },
+       "Uszkodzony zbiór KC.DBF"},
+      {"an index of garbage",
+       [&] {
+         makeTable(fields, {{row, false}});
+         std::ofstream(dataFile("KC1.NTX"), std::ios::binary) << std::string(2000, '\x7f');
+       },
+       "Błąd otwierania indeksów zbioru \\DATA\\KC.DBF;Uszkodzony zbiór indeksowy KC1.NTX"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(dataFile("KC1.NTX"));
+    c.make();
+    EXPECT_FALSE(dbfOpen(stock(), "")) << c.damage;
+    EXPECT_EQ(lastMessage(), polish(c.message)) << c.damage;
+    EXPECT_EQ(lastMessage().find(root_.path()), std::string::npos) << c.damage;
+  }
+}
+
+// A creation that fails - here on a full disk, before or after the memo
+// file - leaves nothing under the table's names nor beside them; the
+// next one makes the table.
+TEST_F(DbfOpenTest, ATableIsCreatedWholeOrNotAtAll) {
+  TableDescriptor withMemo = stock();
+  withMemo.fields.push_back(memoField("OPIS"));
+  for (const std::uint64_t room : {40u, 200u}) {
+    {
+      gm::testing::FaultSeam disk;
+      disk.fillDiskAfter(room);
+      native::ScopedIoSeam seam(disk);
+      EXPECT_FALSE(dbfOpen(withMemo, "AP")) << room;
+    }
+    EXPECT_EQ(lastMessage().rfind(polish("Błąd tworzenia zbioru \\DATA\\KC.DBF;"), 0), 0u) << lastMessage();
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(root_.file("DATA")))
+      left.push_back(entry.path().filename().string());
+    EXPECT_TRUE(left.empty()) << room << ": " << ::testing::PrintToString(left);
+  }
+  EXPECT_TRUE(dbfOpen(withMemo, "AP"));
+  ASSERT_TRUE(opened());
+  EXPECT_EQ(opened()->layout().fieldCount(), 3);
 }
 
 TEST_F(DbfOpenTest, OpeningATableClosesTheAreaHoldingItsAlias) {

@@ -64,10 +64,10 @@ class LockTest : public CatalogueTest {
     return *console_;
   }
 
-  // Opens the registry as this process under the user; the dialogs shown
-  // so far are forgotten.
-  void openRegistry(const std::string& user) {
-    lockRegistry().setHolder({static_cast<long>(::getpid()), user});
+  // Opens the registry as this process (or under another process id) under
+  // the user; the dialogs shown so far are forgotten.
+  void openRegistry(const std::string& user, long processId = ::getpid()) {
+    lockRegistry().setHolder({processId, user});
     // The open engine asks before it creates the missing registry.
     if (!std::filesystem::exists(root_.file("INSTAL/LOCKS.DBF"))) dialogs_.answers.push_front(1);
     ASSERT_TRUE(lockRegistry().open("")) << ::testing::PrintToString(dialogs_.shown);

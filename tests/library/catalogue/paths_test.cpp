@@ -6,6 +6,7 @@
 #include "app/program_functions.h"
 #include "catalogue_fixture.h"
 #include "library/catalogue/file_resources.h"
+#include "library/catalogue/host_path.h"
 #include "library/catalogue/text_files.h"
 #include "library/catalogue/text_utilities.h"
 #include "platform/native/file_handles.h"
@@ -47,6 +48,35 @@ TEST(PathText, NormalisingAndSplitting) {
   EXPECT_EQ(pathToDirectories("C:\\A\\B\\"), (std::vector<std::string>{"B", "\\A", "C:"}));
 }
 
+// A folder typed as the host writes it keeps the host's separator; a part
+// in the data's form joined on it is the host's too.
+TEST(PathText, HostFormPathsKeepTheHostsSeparator) {
+  struct Case {
+    std::string (*function)(std::string_view);
+    const char* input;
+    const char* expected;
+  };
+  for (const Case& c : {Case{pathSlash, " /x/expdir ", "/x/expdir/"}, Case{pathSlash, "/x/imp/", "/x/imp/"},
+                        Case{pathSlash, "EXP", "EXP/"}, Case{pathSlash, "../", "../"}, Case{pathSlash, "\\A", "\\A\\"},
+                        Case{pathNotSlash, "/x/imp/", "/x/imp"}, Case{pathNotSlash, "/", "/"}})
+    EXPECT_EQ(c.function(c.input), c.expected) << c.input;
+  EXPECT_EQ(pathToDirectories("/a/b/"), (std::vector<std::string>{"b", "/a"}));
+  xbase::Context context;
+  xbase::ContextScope scope(context);
+  EXPECT_EQ(hostPath("/x/expdir\\TEST2.ini"), "/x/expdir/TEST2.ini");
+  EXPECT_EQ(hostFile(pathSlash("/x/expdir"), "TEST2.ini"), "/x/expdir/TEST2.ini");
+}
+
+TEST(PathText, ATypedFileNameIsAPlainNameOrNone) {
+  struct Case {
+    const char* typed;
+    const char* name;
+  };
+  for (const Case& c : {Case{" nowy ", "NOWY"}, Case{"A_1-b", "A_1-B"}, Case{"../../EX", ""}, Case{"..", ""},
+                        Case{"a/b", ""}, Case{"a\\b", ""}, Case{"", ""}, Case{"ABCDEFGHI", ""}, Case{"A.INI", ""}})
+    EXPECT_EQ(plainFileName(c.typed, 8), c.name) << c.typed;
+}
+
 TEST(PathText, EmptyValuesByType) {
   EXPECT_EQ(emptyValueOf(Value("abc")).str(), "   ");
   EXPECT_EQ(emptyValueOf(Value(3.5)).num(), 0);
@@ -66,6 +96,13 @@ TEST_F(PathsTest, DirectoriesAreTestedCreatedAndProbed) {
   EXPECT_FALSE(pathAccessible("\\NOPE\\"));
   std::ofstream(dataFile("F")) << "a file";
   EXPECT_FALSE(pathPrepare("\\DATA\\F\\X\\"));
+}
+
+TEST_F(PathsTest, AFolderToReadFromMustExist) {
+  EXPECT_TRUE(directoryExistsOrSay(""));
+  EXPECT_TRUE(directoryExistsOrSay(root_.file("DATA")));
+  EXPECT_FALSE(directoryExistsOrSay(root_.file("nope")));
+  EXPECT_EQ(dialogs_.shown.back(), polish("Brak dostępu do katalogu: ") + root_.file("nope") + "/");
 }
 
 TEST_F(PathsTest, DirectoryEntryIsSlashedPaddedAndCheckedWhenAsked) {

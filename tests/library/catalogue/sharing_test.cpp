@@ -59,8 +59,9 @@ TEST_F(SharingTest, WaitingOpenGivesUpAfterItsBudgetWithTheSharingError) {
   ASSERT_FALSE(dialogs_.shown.empty());
   const std::string& shown = dialogs_.shown.back();
   EXPECT_NE(shown.find("(DOS 32)"), std::string::npos) << shown;
-  // In the program's words, not the system's.
-  EXPECT_TRUE(shown.starts_with(polish("Błąd otwarcia zbioru ") + dataFile("KC.DBF") + ";")) << shown;
+  // In the program's words, not the system's, naming the file, not its path.
+  EXPECT_TRUE(shown.starts_with(polish("Błąd otwarcia zbioru KC.DBF;"))) << shown;
+  EXPECT_EQ(shown.find(root_.path()), std::string::npos) << shown;
   EXPECT_EQ(shown.find("in use"), std::string::npos) << shown;
   release_.post();
   EXPECT_TRUE(child->wait());

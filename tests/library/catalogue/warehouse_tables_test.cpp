@@ -133,6 +133,25 @@ TEST_F(WarehouseTablesTest, ThreeCharacterItemNumbersMoveRight) {
   EXPECT_EQ(items, (std::vector<std::string>{" 123", "  12", "   1"}));
 }
 
+// The warehouse table's key in its older forms (the code left-aligned or
+// right-aligned in a three-place KOD) becomes the one form documents name a
+// warehouse in, once: the unit letter and the code in three places.
+TEST_F(WarehouseTablesTest, WarehouseKeysOfAThreePlaceTableBecomeTheOneForm) {
+  makeTable("JORG.DBF", {{"KOD", 'C', 3, 0}, {"NAZWA", 'C', 40, 0}},
+            {{Value("M1 "), Value("LEWY")}, {Value("M 2"), Value("PRAWY")}, {Value("M12"), Value("DWUCYFROWY")},
+             {Value("S3 "), Value("SKLEP")}, {Value("   "), Value("PUSTY")}});
+  ASSERT_TRUE(openTable(83, "P"));
+  EXPECT_EQ(fieldOf(83, "KOD")->width, 4);
+  std::vector<std::string> keys;
+  for (const Value& v : column(83, "KOD")) keys.push_back(v.str());
+  EXPECT_EQ(keys, (std::vector<std::string>{"M  1", "M  2", "M 12", "S  3", "    "}));
+  closeTable(83);
+  ASSERT_TRUE(openTable(83, "P"));  // nothing left to rewrite
+  keys.clear();
+  for (const Value& v : column(83, "KOD")) keys.push_back(v.str());
+  EXPECT_EQ(keys, (std::vector<std::string>{"M  1", "M  2", "M 12", "S  3", "    "}));
+}
+
 TEST_F(WarehouseTablesTest, PositionsCarryTheFieldsOfTheirSet) {
   for (int number : {77, 79, 82}) ASSERT_TRUE(openTable(number, "AP")) << number;
   for (int approved : {77, 82}) {

@@ -142,6 +142,17 @@ TEST_F(MailDialogTest, RefusalsLeaveTheFileAndSayWhy) {
   EXPECT_TRUE(server.mails().empty());
 }
 
+// A folder of attachments that does not exist is refused in the settings,
+// and the attachments' list says so instead of offering nothing.
+TEST_F(MailDialogTest, AFolderOfAttachmentsThatDoesNotExistIsRefused) {
+  SessionMail::current().settings->folder = file("nie-ma");
+  keys({key::PgDn, key::Esc});
+  EXPECT_FALSE(editMailSettings());
+  EXPECT_EQ(dialogs.shown.back(), pl("Brak dostępu do katalogu: ") + file("nie-ma") + "/");
+  EXPECT_TRUE(chooseFilesToSend(file("nie-ma")).empty());
+  EXPECT_EQ(dialogs.shown.back(), pl("Brak dostępu do katalogu: ") + file("nie-ma") + "/");
+}
+
 TEST_F(MailDialogTest, TheSettingsAreStoredWithThePasswordScrambled) {
   SessionMail::current().settings->port = 0;
   // To the "Hasło" button, a password typed with a blank, then saved.

@@ -3,7 +3,8 @@
 // to change data does not get, and registers of the group started in
 // windows of their own - each on the starting thread's tables, records and
 // orders, brought to the front instead of started twice, closed with Esc -
-// with the reopening of the tables stopping at the first that fails.
+// with the reopening of the tables stopping at the first that fails, and
+// drawing past the screen's edges told from a window as from the session.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -126,6 +127,14 @@ TEST_F(WindowedRegisterTest, AWindowWorksOnItsOwnTablesAndIsBroughtToTheFrontIns
   EXPECT_TRUE(seen[3].titles.empty());
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(call("CHECKMTEWID").array().size(), 0u);
+}
+
+TEST_F(WindowedRegisterTest, DrawingPastTheEdgesInAWindowIsToldAsInTheSessionsScreen) {
+  std::vector<std::string> lost;
+  console().screen().setEdgeObserver([&](const console::Rect&, std::string_view text) { lost.emplace_back(text); });
+  addWindowRegister([] { console::currentConsole()->screen().write(3, 75, "za daleko", console::Attr{}); });
+  runWindowed({'f', key::Enter, key::Esc});
+  EXPECT_EQ(lost, (std::vector<std::string>{"za daleko"}));
 }
 
 TEST_F(WindowedRegisterTest, ReopeningStopsAtTheFirstTableThatCannotBeOpened) {

@@ -7,9 +7,11 @@
 #include "library/session/module_identity.h"
 #include "library/session/secret_masking.h"
 #include "platform/codepage/unicode.h"
+#include "platform/native/io_seam.h"
 #include "platform/native/registry.h"
 #include "platform/xbase/expression.h"
 #include "platform/xbase/program_end.h"
+#include "support/fault_seam.h"
 #include "support/file_contents.h"
 
 namespace gm::session {
@@ -88,7 +90,7 @@ TEST_F(ErrorLogTest, AnErrorInARoutineIsLoggedWithItsCallStackShownAndEndsThePro
   EXPECT_EQ(dialogs_.shown[0], pl852("Opis błędu zapisany w ERRORLOG"));
   const std::string& dialog = dialogs_.shown[1];
   EXPECT_EQ(dialog.rfind(pl852("Te informacje oraz wydruk wraz z opisem wykonywanej operacji;przekaż do firmy"), 0), 0u);
-  EXPECT_NE(dialog.find(";GM wersja: 7.10;Open error KC.DBF USE (" + pl852("Błąd") +
+  EXPECT_NE(dialog.find(";GM wersja: 7.10;" + pl852("Błąd otwarcia zbioru") + " KC.DBF USE (" + pl852("Błąd") +
                         " DBFNTX/1001); (DOS 0);;POSTDOC               (34)  ;MAINPROC              (12)  "),
             std::string::npos)
       << dialog;
@@ -179,6 +181,62 @@ TEST_F(ErrorLogTest, TheProgramEndsByUnwindingToItsEntryAndLaterErrorsAreNotHand
   EXPECT_EQ(dialogs_.shown.size(), dialogs);
   EXPECT_EQ(logRecords().size(), 1u);
   xbase::clearPendingProgramEnd();
+}
+
+// The table layer's own text and the file's full path go to the log; the
+// user reads what failed in the program's words, with the file's name.
+TEST_F(ErrorLogTest, ATableErrorIsShownInTheProgramsWordsAndLoggedWithTheEnginesDetail) {
+  const std::string table = root_.file("KC.DBF");
+  table::WorkAreas::createTable(table, {{"SWW", 'C', 6, 0}});
+  areas().select(5);
+  ASSERT_TRUE(areas().use({table, "KC", false, false}));
+  table::Table& kc = *areas().currentTable();
+  ASSERT_TRUE(kc.appendBlank());
+  kc.unlockAll();
+  kc.goTo(1);
+  EXPECT_THROW(kc.setField(0, Value("A1")), xbase::RuntimeError);  // written without its lock
+  areas().close(5);
+
+  const std::string& dialog = dialogs_.shown.back();
+  EXPECT_NE(dialog.find(";GM wersja: 7.10;" + pl852("Zapis rekordu bez blokady w zbiorze KC.DBF (Błąd DBFNTX/??" "?)")),
+            std::string::npos)
+      << dialog;
+  EXPECT_EQ(dialog.find(root_.path()), std::string::npos) << dialog;
+  const LogRecord log = logRecords().at(0);
+  EXPECT_EQ(log.operation.rfind(" record 1 is not locked", 0), 0u) << log.operation;
+  EXPECT_NE(log.memo.find("fileName:     " + table + "\r\n"), std::string::npos) << log.memo;
+}
+
+// An error log is made whole or not at all: a full disk leaves none
+// behind, and the first error once there is room again is logged.
+TEST_F(ErrorLogTest, AFullDiskLeavesNoLogAndTheNextErrorIsLoggedOnceThereIsRoom) {
+  {
+    gm::testing::FaultSeam disk;
+    disk.fillDiskAfter(0);
+    native::ScopedIoSeam seam(disk);
+    raiseInRoutines(openError());
+  }
+  EXPECT_FALSE(dialogs_.showed(pl852("Opis błędu zapisany")));
+  EXPECT_FALSE(std::filesystem::exists(logFile()));
+  raiseInRoutines(openError());
+  EXPECT_TRUE(dialogs_.showed(pl852("Opis błędu zapisany w ERRORLOG")));
+  EXPECT_EQ(logRecords().size(), 1u);
+}
+
+// A log the table layer cannot read is set aside with its memo file under
+// the next free name and a new one takes the record.
+TEST_F(ErrorLogTest, ADamagedLogIsSetAsideAndMadeAnew) {
+  const std::string installation = root_.file("QD/INSTAL/");
+  for (const char* aside : {"ERRORLOG_1", "ERRORLOG_2"}) {
+    std::ofstream(logFile(), std::ios::trunc) << "cut";
+    std::ofstream(installation + "ERRORLOG.DBT", std::ios::trunc) << "memo of " << aside;
+    dialogs_.shown.clear();
+    raiseInRoutines(openError());
+    EXPECT_TRUE(dialogs_.showed(pl852("Opis błędu zapisany w ERRORLOG"))) << aside;
+    EXPECT_EQ(logRecords().size(), 1u) << aside;
+    EXPECT_EQ(gm::testing::readFile(installation + aside + ".DBF"), "cut");
+    EXPECT_EQ(gm::testing::readFile(installation + aside + ".DBT"), std::string("memo of ") + aside);
+  }
 }
 
 TEST_F(ErrorLogTest, DivisionByZeroYieldsZeroWithoutAMessage) {

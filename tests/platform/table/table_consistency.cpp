@@ -5,6 +5,7 @@
 
 #include "platform/codepage/pl852.h"
 #include "platform/table/little_endian.h"
+#include "platform/table/ntx_index.h"
 #include "platform/table/ntx_key.h"
 #include "platform/xbase/expression.h"
 #include "platform/xbase/operators.h"
@@ -36,11 +37,37 @@ std::map<std::uint32_t, std::string> expectedEntries(Table& t) {
   return expected;
 }
 
-std::string orderProblem(Table& t, const std::string& order) {
+// Every entry of the index file, as (record, key), read before the table
+// opens it (the file is then free to open a second time).
+std::multimap<std::uint32_t, std::string> entriesOf(const std::string& order) {
+  NtxIndex index = NtxIndex::open(order, native::File::Access::ReadOnly, native::File::Share::Shared);
+  std::multimap<std::uint32_t, std::string> entries;
+  for (bool on = index.goTop(); on; on = index.skip(1)) entries.emplace(index.recno(), index.key());
+  index.close();
+  return entries;
+}
+
+std::string exactProblem(const std::string& order, const std::multimap<std::uint32_t, std::string>& entries,
+                         const std::map<std::uint32_t, std::string>& expected) {
+  for (const auto& [recno, key] : entries) {
+    const auto own = expected.find(recno);
+    if (own == expected.end() || own->second != key || entries.count(recno) != 1)
+      return order + ": an entry of record " + std::to_string(recno) + " that is not its own key";
+  }
+  if (entries.size() != expected.size()) return order + ": records without their entry";
+  return {};
+}
+
+std::string orderProblem(Table& t, const std::string& order, Entries kind) {
+  std::multimap<std::uint32_t, std::string> entries;
+  if (kind == Entries::Exact) entries = entriesOf(order);
   const int number = t.openOrder(order);
   t.setOrder(0);
   t.setOrder(number);
   const std::map<std::uint32_t, std::string> expected = expectedEntries(t);
+  if (kind == Entries::Exact) {
+    if (std::string problem = exactProblem(order, entries, expected); !problem.empty()) return problem;
+  }
   std::map<std::uint32_t, int> reached;
   std::string previous;
   for (t.first(); t.valid(); t.next()) {
@@ -58,7 +85,8 @@ std::string orderProblem(Table& t, const std::string& order) {
 
 }  // namespace
 
-std::string tableProblem(WorkAreas& areas, const std::string& table, const std::vector<std::string>& orders) {
+std::string tableProblem(WorkAreas& areas, const std::string& table, const std::vector<std::string>& orders,
+                         Entries entries) {
   const int previous = areas.current();
   areas.select(0);
   const int area = areas.current();
@@ -68,7 +96,7 @@ std::string tableProblem(WorkAreas& areas, const std::string& table, const std::
     problem = sizeProblem(table);
     Table& t = areas.requireCurrent();
     for (const std::string& order : orders)
-      if (problem.empty()) problem = orderProblem(t, order);
+      if (problem.empty()) problem = orderProblem(t, order, entries);
     for (std::uint32_t recno = 1; problem.empty() && recno <= t.recordCount(); ++recno) {
       t.goTo(recno);
       for (int i = 0; i < t.layout().fieldCount(); ++i) t.field(i);  // memos read back too

@@ -308,6 +308,49 @@ TEST_F(TableTornRecords, CrossingRecordCutAroundItsWrite) {
   }
 }
 
+// Of a record that crosses a page only the bytes that changed are written:
+// a change that stays on one side of the boundary goes out in one write
+// that no kill can cut, without the journal; one on both sides goes
+// through the journal; an unchanged record is not written at all. Each
+// reads back whole.
+TEST_F(TableTornRecords, OnlyTheChangedBytesOfACrossingRecordAreWritten) {
+  constexpr std::uint32_t kRecno = 2;
+  // Record 2 crosses the first page boundary within its last field (F7).
+  const std::string last = std::string(kWidth - 1, 'A') + 'Z';
+  const struct {
+    const char* name;
+    std::vector<std::pair<int, std::string>> fields;
+    std::uint64_t tableWrites, journalWrites;
+  } cases[] = {
+      {"before the boundary", {{0, std::string(kWidth, 'B')}}, 1, 0},
+      {"after the boundary", {{7, last}}, 1, 0},
+      {"on both sides", {{0, std::string(kWidth, 'B')}, {7, last}}, 1, 2},
+      {"nothing changed", {{3, std::string(kWidth, 'A')}}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh(3);
+    ASSERT_TRUE(crossesAPage(kRecno));
+    Table& table = openIn(areas(), file("torn.DBF"), false, order());
+    FaultSeam counting;
+    {
+      native::ScopedIoSeam seam(counting);
+      table.goTo(kRecno);
+      ASSERT_TRUE(table.lockRecord(kRecno));
+      for (const auto& [field, text] : c.fields) table.setField(field, Value(text));
+      table.unlockAll();
+    }
+    EXPECT_EQ(counting.calls(native::IoCall::Write, "torn.DBF"), c.tableWrites);
+    EXPECT_EQ(counting.calls(native::IoCall::Write, ".$RJ"), c.journalWrites);
+    areas().closeAll();
+    Table& again = openIn(areas(), file("torn.DBF"), true, {});
+    again.goTo(kRecno);
+    for (const auto& [field, text] : c.fields) EXPECT_EQ(again.field(field).str(), text);
+    EXPECT_EQ(again.field(4).str(), std::string(kWidth, 'A'));
+    areas().closeAll();
+  }
+}
+
 // A process that had the table open while the writer of a crossing record
 // was killed reads the record whole and new once it locks it, and builds
 // its own change on it.

@@ -1,8 +1,9 @@
 // A full disk never leaves a table and its indexes out of step: a failed
 // append is undone and a failed replace taken back, each with the disk-full
-// error. Tried with the fault seam at many fill levels, on a real small
-// tmpfs where this machine lets a test mount one, and with a file size
-// limit (RLIMIT_FSIZE).
+// error, and every index holds exactly its records' entries (the room for
+// a change's index pages is made before the change). Tried with the fault
+// seam at many fill levels, on a real small tmpfs where this machine lets
+// a test mount one, and with a file size limit (RLIMIT_FSIZE).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -78,7 +79,7 @@ std::string fillUp(WorkAreas& areas, const std::string& dir, int appends) {
   attempt([&] { areas.closeAll(); });
   if (!wrong.empty()) return wrong;
   if (failures == 0) return "the disk never filled";
-  return testing::tableProblem(areas, dir + "/FULL.DBF", {dir + "/F1.NTX", dir + "/F2.NTX"});
+  return testing::tableProblem(areas, dir + "/FULL.DBF", {dir + "/F1.NTX", dir + "/F2.NTX"}, testing::Entries::Exact);
 }
 
 class TableFullDisk : public TableTest {};
@@ -147,7 +148,9 @@ TEST_F(TableFullDisk, BatchAppendsLeaveWholeBatches) {
       EXPECT_GT(failures, 0);
       EXPECT_EQ(t.recordCount() % c.batch, 0u);
       areas().closeAll();
-      EXPECT_EQ(testing::tableProblem(areas(), dir + "/BULK.DBF", {dir + "/B1.NTX", dir + "/B2.NTX"}), "");
+      EXPECT_EQ(testing::tableProblem(areas(), dir + "/BULK.DBF", {dir + "/B1.NTX", dir + "/B2.NTX"},
+                                      testing::Entries::Exact),
+                "");
       areas().closeAll();
     }
   }

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/numbers.h"
+#include "platform/xbase/whole_number.h"
 
 namespace gm::xbase {
 namespace {
@@ -86,6 +88,19 @@ TEST(NumberFunctions, StoredDigitsReadAsValReadsThem) {
     EXPECT_EQ(value, parseNumber(t).value) << '"' << t << '"';
     EXPECT_EQ(std::signbit(value), std::signbit(parseNumber(t).value)) << '"' << t << '"';
   }
+}
+
+// A value read from a file is a number only when the whole text is one:
+// where VAL() would take "1e308" for 1 and "2,5" for 2.
+TEST(NumberFunctions, AWholeNumberIsTheWholeText) {
+  const struct {
+    const char* text;
+    std::optional<double> value;
+  } cases[] = {{" 12.50 ", 12.5}, {"-3", -3.0}, {"+0.125", 0.125}, {".5", 0.5}, {"7.", 7.0},
+               {"999999999999", 999999999999.0}, {"1e308", std::nullopt}, {"2,5", std::nullopt},
+               {"abc", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt}, {"1 2", std::nullopt},
+               {"12x", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(parseWholeNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(NumberFunctions, StrzeroPutsZerosAndTheSignInFront) {

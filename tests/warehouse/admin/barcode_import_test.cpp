@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/text_utilities.h"
 #include "support/data_set_builder.h"
 #include "support/file_contents.h"
 #include "warehouse/admin/barcodes.h"
@@ -47,7 +48,9 @@ class BarcodeImport : public ::testing::Test {
     return lines;
   }
 
-  int import(const std::string& content) {
+  int import(const std::string& content) { return importFile(content).added; }
+
+  ImportedBarcodes importFile(const std::string& content) {
     const std::string file = set_.file("KODY.CSV");
     testing::writeFile(file, content);
     return importBarcodes(file);
@@ -64,6 +67,18 @@ TEST_F(BarcodeImport, AddsOnlyNewCodesOfExistingProducts) {
 TEST_F(BarcodeImport, CodeHeldByAnotherProductIsRefusedAndAPrefixIsNotTakenForTheCode) {
   EXPECT_EQ(import("B,111\nA,11\n"), 1);  // 111 is A's; "11" only begins A's codes
   EXPECT_EQ(barcodes(), (std::vector<std::string>{"A|111", "A|1112", "A|11"}));
+}
+
+// A value longer than its field is never cut to another index or code:
+// the line is listed, as is one without two values.
+TEST_F(BarcodeImport, LinesWithValuesLongerThanTheirFieldsAreListedAndAddNothing) {
+  const ImportedBarcodes imported = importFile("ABCDEFGHIJKLMNOPQRSTUVWXYZ,999\nB,12345678901234567890\nB\nB,888\n");
+  EXPECT_EQ(imported.added, 1);
+  EXPECT_EQ(barcodes().back(), "B|888");
+  ASSERT_EQ(imported.refused.size(), 3u);
+  EXPECT_EQ(imported.refused[0], catalogue::polish("ABCDEFGHIJKLMNOPQRSTUVWXYZ,999 - indeks dłuższy niż pole indeksu"));
+  EXPECT_EQ(imported.refused[1], catalogue::polish("B,12345678901234567890 - kod dłuższy niż pole kodu"));
+  EXPECT_EQ(imported.refused[2], catalogue::polish("B - brak indeksu lub kodu"));
 }
 
 TEST_F(BarcodeImport, LinesWithoutTwoValuesAreSkipped) {

@@ -1,7 +1,7 @@
 // The warehouse-code field check FMAG: the code right-aligned into its
 // variable, an empty code accepted, and - when the installation keeps its
 // warehouses - a code missing from the warehouses table refused with its
-// message, whether the table keeps its key aligned ("M 1") or not ("M1").
+// message; the table is sought by its one key ("M  1").
 #include <gtest/gtest.h>
 
 #include "platform/codepage/unicode.h"
@@ -23,22 +23,20 @@ struct WarehouseRow {
 TEST(WarehouseCodeCheck, AlignsTheCodeAndRefusesAnUnknownOneWhenWarehousesAreKept) {
   struct Case {
     const char* memjo;
-    const char* key;  // the key of the one warehouse in the table's three-place KOD
+    const char* key;  // the key of the one warehouse in the table
     const char* typed;
     bool accepted;
     const char* stored;
     bool told;
   };
   const Case cases[] = {
-      {"T", "M 1", "1", true, "  1", false},
-      {"T", "M 1", "  1", true, "  1", false},
-      {"T", "M 1", "Z9", false, " Z9", true},
-      {"N", "M 1", "Z9", true, " Z9", false},
-      {"T", "M 1", "   ", true, "   ", false},
-      // a table that keeps its numbers unaligned
-      {"T", "M1", "1", true, "  1", false},
-      {"T", "M1", "  1", true, "  1", false},
-      {"T", "M10", "1", false, "  1", true},  // "M1" begins "M10" but names another warehouse
+      {"T", "M  1", "1", true, "  1", false},
+      {"T", "M  1", "  1", true, "  1", false},
+      {"T", "M  1", "Z9", false, " Z9", true},
+      {"N", "M  1", "Z9", true, " Z9", false},
+      {"T", "M  1", "   ", true, "   ", false},
+      {"T", "M 10", "10", true, " 10", false},
+      {"T", "M 10", "1", false, "  1", true},  // warehouse 10 is not warehouse 1
   };
   for (const Case& c : cases) {
     testing::DataSetBuilder set;

@@ -1,14 +1,16 @@
 // The demo data of a chosen size: the counts asked for, every card's stock
 // equal to its positions' receipts minus issues (and values and product
-// totals consistent), every warehouse of the cards and documents found in
-// the warehouse register, every order of the filled tables complete and
-// seekable, the card checks satisfied, documents of every kind working and
+// totals consistent), every product card the sum of its stock cards,
+// every warehouse of the cards and documents found in the warehouse
+// register under its one key, every order of the filled tables complete
+// and seekable, the card checks satisfied, documents of every kind working and
 // approved with their counters in step and their totals agreeing with their
 // positions, an open stocktaking and repricing, customers and exchange
 // rates, the same data from the same size, the sizes refused, and an
 // independent reader (perl XBase) agreeing with our product table and order.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -26,6 +28,8 @@
 #include "support/perl_xbase.h"
 #include "support/temp_dir.h"
 #include "warehouse/cards/card_checks.h"
+#include "warehouse/cards/product_sum_checks.h"
+#include "warehouse/cards/unit_checks.h"
 #include "warehouse/demo/demo_installation.h"
 #include "warehouse/documents/document_kind.h"
 #include "warehouse/documents/warehouses.h"
@@ -183,6 +187,37 @@ TEST_F(DemoData, TheCardChecksFindNothing) {
     if (number(cards, "PRZYR_IL") > 0 && number(cards, "STANR_IL") > 0) ++movedThisYear;
   }
   EXPECT_GT(movedThisYear, 0);
+}
+
+// Each product card's stock and its month's and year's opening, receipts
+// and issues are the sums over its stock cards, as the card checks of the
+// maintenance menu hold them (checks 1, 6 and 9 of the lot valuation find
+// nothing).
+TEST_F(DemoData, EveryProductCardIsTheSumOfItsStockCards) {
+  constexpr const char* kSums[] = {"STANAKT", "STANM_IL", "PRZYM_IL", "ROZM_IL", "STANR_IL", "PRZYR_IL", "ROZR_IL"};
+  std::map<std::string, std::array<double, std::size(kSums)>> summed;
+  table::Table& stockCards = open(72);
+  for (std::uint32_t r = 1; r <= stockCards.recordCount(); ++r) {
+    stockCards.goTo(r);
+    if (stockCards.deleted()) continue;
+    auto& sums = summed[text(stockCards, "SWW")];
+    for (std::size_t i = 0; i < std::size(kSums); ++i) sums[i] += number(stockCards, kSums[i]);
+  }
+  table::Table& products = open(71);
+  int withMonthTurnover = 0;
+  for (std::uint32_t r = 1; r <= products.recordCount(); ++r) {
+    products.goTo(r);
+    const auto& sums = summed[text(products, "SWW")];
+    for (std::size_t i = 0; i < std::size(kSums); ++i)
+      EXPECT_NEAR(number(products, kSums[i]), sums[i], 0.0005) << text(products, "SWW") << " " << kSums[i];
+    if (number(products, "PRZYM_IL") > 0 && number(products, "ROZM_IL") > 0) ++withMonthTurnover;
+  }
+  EXPECT_GT(withMonthTurnover, 0);
+  const cards::ProductSumWalk walk = cards::findProductSumDisagreements();
+  EXPECT_FALSE(walk.emptyIndex);
+  EXPECT_TRUE(walk.findings.empty()) << walk.findings.size() << " products, the first " << walk.findings.front().index;
+  EXPECT_EQ(cards::checkStockCardUnits(false).differing, 0);
+  EXPECT_EQ(cards::checkLotUnits(false).differing, 0);
 }
 
 // Every kind the module has is there approved, and every kind a user
@@ -344,7 +379,7 @@ TEST_F(DemoData, EveryWarehouseOfTheCardsAndDocumentsIsInTheWarehouseRegister) {
     ASSERT_TRUE(found) << number;
     EXPECT_TRUE(found->admitted);
     EXPECT_EQ(catalogue::rightTrimmed(found->record.name), "Magazyn " + number.substr(2)) << number;
-    EXPECT_EQ(documents::warehouseNumberOf(found->record.code), number);
+    EXPECT_EQ(found->record.code, "M" + number) << "the key the register, the cards and the documents share";
   }
   EXPECT_EQ(open(83).recordCount(), static_cast<std::uint32_t>(kSize.warehouses));
 }

@@ -30,8 +30,8 @@ class ApprovalTest : public ::testing::Test {
     user.moduleNumber = 5;
     user.user.number = " 1";
     user.user.levels = std::string(25, '1');
-    warehouseRecord("M 1", "");
-    warehouseRecord("M 2", "");
+    warehouseRecord("M  1", "");
+    warehouseRecord("M  2", "");
   }
 
   void warehouseRecord(const char* code, const char* users, bool blocked = false) {

@@ -52,8 +52,8 @@ TEST_F(ApprovalTest, WarehouseRightsFollowTheUserListOrALevelOfTwo) {
   session::UserSession& user = session::UserSession::current();
   user.user.number = " 7";
   user.user.levels = std::string(25, '3');
-  set.append(kWarehousesTable, WarehouseRecord{"M 7", "3 7 12", false});
-  set.append(kWarehousesTable, WarehouseRecord{"M 8", "17", false});
+  set.append(kWarehousesTable, WarehouseRecord{"M  7", "3 7 12", false});
+  set.append(kWarehousesTable, WarehouseRecord{"M  8", "17", false});
   EXPECT_TRUE(call("KONT_UPR", {Value("M  7")}).logical());
   EXPECT_FALSE(call("KONT_UPR", {Value("M  8")}).logical());
   EXPECT_EQ(set.dialogs().shown.back(), polish("Próba wejścia do funkcji przez osobę nieupoważnioną!!!"));

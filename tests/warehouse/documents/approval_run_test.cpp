@@ -211,7 +211,7 @@ TEST_F(ApprovalTest, WithoutApprovingAtOnceTheReceivingSideWaitsInTheWorkingSet)
 
 TEST_F(ApprovalTest, AUserWithoutTheReceivingWarehouseLeavesTheReceivingSideWorking) {
   session::UserSession::current().user.levels = std::string(25, '3');
-  set.append(kWarehousesTable, WarehouseRecord{"M 1", " 1", false});
+  set.append(kWarehousesTable, WarehouseRecord{"M  1", " 1", false});
   product("A1");
   card("  1", "A1", 10, 50, 5);
   working(key("MM", " ", "24/0000001", "  1", "  2"), {line("A1", 3, 5)});

@@ -17,6 +17,8 @@
 #include "platform/native/io_seam.h"
 #include "support/child_process.h"
 #include "support/fault_seam.h"
+#include "support/file_contents.h"
+#include "warehouse/cards/card_removal.h"
 #include "warehouse/documents/exchange_ini/collector_positions.h"
 #include "warehouse/documents/exchange_ini/collector_products.h"
 #include "warehouse/documents/exchange_ini/exchange_export.h"
@@ -24,6 +26,14 @@
 
 namespace gm::documents {
 namespace {
+
+struct BarcodeRecord {
+  std::string index, barcode;  // SWW, KODPASKOWY
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("SWW", r.index), f("KODPASKOWY", r.barcode);
+  }
+};
 
 class ExchangeIniTest : public ApprovalTest {
  protected:
@@ -41,7 +51,8 @@ class ExchangeIniTest : public ApprovalTest {
     session::IniSectionFile file(path(name), session::IniSectionFile::kReadWrite);
     EXPECT_TRUE(file.isOpen());
     ImportReport report;
-    importExchangeFile(file, options, report);
+    // A file read whole before is read again, as the user asked.
+    importExchangeFile(file, options, report, exchangeFileWasRead(file));
     file.close();
     return report;
   }
@@ -196,7 +207,7 @@ TEST_F(ExchangeIniTest, ADocumentEntryWouldRefuseIsReportedAndTheFileStaysUnread
       {"no date", header("PZ", "+", "1", "", ""), "Brak daty dokumentu", '1'},
   };
   set.parameter("MEMJO", xbase::Value("T"));
-  warehouseRecord("M 3", "1");  // the good document's, the user listed
+  warehouseRecord("M  3", "1");  // the good document's, the user listed
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     session::UserSession::current().user.levels = std::string(25, c.level);
@@ -213,9 +224,88 @@ TEST_F(ExchangeIniTest, ADocumentEntryWouldRefuseIsReportedAndTheFileStaysUnread
   }
 }
 
+// A file whose second document was refused is read again: the documents
+// taken are passed over, named with what they became, and only the rest is
+// taken - once the file is put right; then the file is read.
+TEST_F(ExchangeIniTest, AFileReadAgainTakesOnlyTheDocumentsNotTakenBefore) {
+  writeText("PART.ini", fileOf({header("PZ", "+", "1"), header("PZ", "+", "9"), header("WZ", "-", "2")}, 2));
+  const auto wasRead = [this] {
+    session::IniSectionFile file(path("PART.ini"), session::IniSectionFile::kReadOnly);
+    return exchangeFileWasRead(file);
+  };
+  import("PART.ini");
+  ASSERT_EQ(headers(DocumentSet::Working).size(), 2u);
+  EXPECT_FALSE(wasRead());
+  const ImportReport second = import("PART.ini");
+  EXPECT_EQ(headers(DocumentSet::Working).size(), 2u) << "nothing taken twice";
+  const auto passedOver = std::count_if(second.begin(), second.end(), [](const std::string& line) {
+    return line.find(catalogue::polish(" wczytano wcześniej jako ")) != std::string::npos;
+  });
+  EXPECT_EQ(passedOver, 2);
+  std::string text = testing::readFile(path("PART.ini"));
+  text.replace(text.find("MAGAZYN = 9"), 11, "MAGAZYN = 1");
+  writeText("PART.ini", text);
+  import("PART.ini");
+  EXPECT_EQ(headers(DocumentSet::Working).size(), 3u);
+  EXPECT_TRUE(wasRead());
+  expectWholeDocuments(2);
+}
+
+// A value that is no plain number, that entry would refuse or that its
+// field cannot hold refuses its document, the reason in the report; the
+// document's other values (a product, a barcode) change nothing either.
+TEST_F(ExchangeIniTest, AValueThatDoesNotFitOrThatEntryRefusesRefusesItsDocument) {
+  struct Case {
+    const char* what;
+    std::string headerKeys;
+    std::vector<std::string> positions;
+    const char* reason;
+  };
+  const auto at = [](int number, const std::string& keys) {
+    return "\tPOZYCJA = " + std::to_string(number) + "\r\n" + keys;
+  };
+  const std::string good = "\tSWW = A1\r\n\tILOSC = 2\r\n\tKODPASKOWY = 777\r\n";
+  const std::string pz = header("PZ", "+", "1");
+  const Case cases[] = {
+      {"a quantity past its field", pz, {at(1, "\tSWW = A1\r\n\tILOSC = 999999999999\r\n")},
+       "pozycja 1: Zbyt duża Ilość"},
+      {"an invoice value with an exponent", pz + "\tWART FAKTURY = 1e308\r\n", {at(1, good)},
+       "niepoprawna liczba WART FAKTURY = 1e308"},
+      {"an invoice value past its field", pz + "\tWART FAKTURY = 99999999999999999999\r\n", {at(1, good)},
+       "wartość nie mieści się w polu WARTFAKT"},
+      {"a quantity written with a comma", pz, {at(1, "\tSWW = A1\r\n\tILOSC = 2,5\r\n")},
+       "niepoprawna liczba POZ1: ILOSC = 2,5"},
+      {"a quantity of 0", pz, {at(1, good), at(2, "\tSWW = B2\r\n\tILOSC = 0\r\n")},
+       "pozycja 2: Ilość musi być różna od 0"},
+      {"a negative price", pz, {at(1, good + "\tCENA = -1\r\n")}, "pozycja 1: Cena nie może być ujemna"},
+      {"an index entry refuses", pz, {at(1, "\tSWW = \")+QUI\r\n\tILOSC = 1\r\n\tKODPASKOWY = 778\r\n")},
+       "pozycja 1: Indeks nie może zawierać \" "},
+      {"a barcode past its field", pz, {at(1, "\tSWW = A1\r\n\tILOSC = 1\r\n\tKODPASKOWY = 12345678901234567\r\n")},
+       "pozycja 1: wartość \"12345678901234567\" nie mieści się w polu KODPASKOWY"},
+      {"position numbers 1, 2, 1", pz, {at(1, good), at(2, good), at(1, good)}, "Powtórzony numer pozycji 1"},
+      {"a warehouse the table lacks", header("PZ", "+", "9"), {at(1, good)}, "Brak takiego Magazynu"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = "[STATUS]\r\n\tILOSC DOKUMENTOW = 1\r\n\tPRZECZYTANO = NIE\r\n[DOKUMENT1]\r\n" +
+                       c.headerKeys + "\tIL POZYCJI = " + std::to_string(c.positions.size()) + "\r\n";
+    for (std::size_t m = 0; m < c.positions.size(); ++m)
+      text += "[DOKUMENT1 POZ" + std::to_string(m + 1) + "]\r\n" + c.positions[m];
+    writeText("BAD.ini", text);
+    const ImportReport report = import("BAD.ini");
+    const std::string expected = catalogue::polish("-Nie zapisano dokumentu: ") + catalogue::polish(c.reason);
+    EXPECT_TRUE(std::any_of(report.begin(), report.end(),
+                            [&](const std::string& line) { return line.find(expected) != std::string::npos; }))
+        << ::testing::PrintToString(report);
+    EXPECT_TRUE(headers(DocumentSet::Working).empty());
+    EXPECT_TRUE(set.records<BarcodeRecord>(cards::kBarcodesTable).empty()) << "no barcode recorded";
+    EXPECT_EQ(products().size(), 2u) << "no product offered";
+  }
+}
+
 // A clerk listed for warehouse 3 only is offered its documents only.
 TEST_F(ExchangeIniTest, ExportOffersTheDocumentsOfTheUsersWarehousesOnly) {
-  warehouseRecord("M 3", "1");
+  warehouseRecord("M  3", "1");
   for (const char* warehouse : {"  1", "  3"}) {
     DocumentHeader h;
     h.key = key("PZ", "+", "24/0000001", warehouse);
@@ -259,20 +349,33 @@ TEST(CollectorPositions, LinesBecomePositionsNumberedOnFromTheLast) {
   header.key = {"M", "  1", "PZ", "+", "24/0000001", "", ""};
   header.date = kMarch5;
   const std::vector<std::vector<std::string>> records{
-      {"A1", "3", "7.50", "5"}, {"NEW", "1"}, {"A1"}, {"GONE", "2", "1", "1"}, {"B2", "&(x)", "1e3"}};
-  const auto unitOf = [](const std::string& index) -> std::optional<std::string> {
+      {"A1", "3", "7.50", "5"}, {"NEW", "1"}, {"A1"}, {"GONE", "2", "1", "1"}, {"B2", "&(x)", "1e3"},
+      {"C3", "0"}, {"\"X", "1"}, {"D4", "2", "-1"}, {"E5", "1", "2,5"}, {"F6", "1e3"}, {"G7", "1", "", "4"}};
+  std::vector<std::string> asked;
+  const auto unitOf = [&asked](const std::string& index) -> std::optional<std::string> {
+    asked.push_back(index);
     if (index == "GONE") return std::nullopt;  // passed over by the user
     return index == "NEW" ? std::string() : std::string("szt");
   };
   const CollectorPositions made = collectorPositions(header, records, 8, unitOf);
-  EXPECT_EQ(made.skipped, 2) << "a line without a quantity and a line passed over";
+  EXPECT_EQ(made.skipped, 1) << "the line passed over";
+  EXPECT_EQ(asked, (std::vector<std::string>{"A1", "NEW", "GONE", "G7"})) << "asked only of lines taken";
+  // Each line that is not an index and numbers the form takes is listed
+  // with its reason; none of them becomes a position.
+  const std::vector<std::string> refused{
+      catalogue::polish("A1 - brak indeksu lub ilości"), catalogue::polish("B2,&(x),1e3 - ilość nie jest liczbą"),
+      catalogue::polish("C3,0 - Ilość musi być różna od 0"),
+      catalogue::polish("\"X,1 - Indeks nie może zawierać \" "),
+      catalogue::polish("D4,2,-1 - Cena nie może być ujemna"), catalogue::polish("E5,1,2,5 - cena nie jest liczbą"),
+      catalogue::polish("F6,1e3 - ilość nie jest liczbą")};
+  EXPECT_EQ(made.refused, refused);
   struct Expected {
     const char* position;
     const char* index;
     double quantity, salePrice, price;
     const char* unit;
   };
-  const Expected expected[] = {{"   8", "A1", 3, 7.5, 5, "szt"}, {"   9", "NEW", 1, 0, 0, ""}, {"  10", "B2", 0, 1, 0, "szt"}};
+  const Expected expected[] = {{"   8", "A1", 3, 7.5, 5, "szt"}, {"   9", "NEW", 1, 0, 0, ""}, {"  10", "G7", 1, 0, 4, "szt"}};
   ASSERT_EQ(made.positions.size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     const DocumentPosition& p = made.positions[i];
@@ -325,7 +428,7 @@ TEST_F(ExchangeIniTest, PricesAreReplacedFromTheChosenSources) {
   card("  1", "P1", 5, 45, 9);
   const std::string text = "[STATUS]\r\n\tILOSC DOKUMENTOW = 1\r\n[DOKUMENT1]\r\n" + header("PZ", "+", "1") +
                            "\tIL POZYCJI = 1\r\n[DOKUMENT1 POZ1]\r\n\tPOZYCJA = 1\r\n\tSWW = P1\r\n"
-                           "\tCENA = 2.5\r\n\tCENA1 = 3.5\r\n";
+                           "\tILOSC = 1\r\n\tCENA = 2.5\r\n\tCENA1 = 3.5\r\n";
   using Source = ImportPrice::Source;
   struct Case {
     ImportPrice purchase, sale;
@@ -424,7 +527,8 @@ TEST_F(ExchangeIniTest, AHeaderCarriesTheJpkMarkerOfItsInvoiceAndBringsItBack) {
   EXPECT_EQ(catalogue::trimmed(made[0].procedures), "MPP TP");
 }
 
-// Kills spread over the OS calls of a three-document reading.
+// Kills spread over the OS calls of a three-document reading, then the
+// file read again.
 class KilledImportTest : public ExchangeIniTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(KilledImportTest, LeavesEveryDocumentWholeOrAbsent) {
@@ -436,6 +540,7 @@ TEST_P(KilledImportTest, LeavesEveryDocumentWholeOrAbsent) {
     native::ScopedIoSeam installed(counter);
     import("COUNT.ini");
   }
+  const std::size_t counted = headers(DocumentSet::Working).size();
   testing::ChildProcess child([&] {
     testing::FaultSeam killer;
     killer.killAt(counter.calls() * static_cast<std::uint64_t>(GetParam()) / 100);
@@ -445,13 +550,19 @@ TEST_P(KilledImportTest, LeavesEveryDocumentWholeOrAbsent) {
   });
   child.wait();
   ASSERT_EQ(child.exitCode(), -SIGKILL) << "not killed at " << GetParam() << "%";
-  writeText("NEXT.ini", fileOf({pz}, 4));
-  import("NEXT.ini");  // the next unit on the directory finishes a unit the kill left
-  EXPECT_GE(headers(DocumentSet::Working).size(), 1u);
+  // Read again: the documents the killed reading took are passed over -
+  // a unit it left half written finished first - and the rest taken.
+  {
+    session::IniSectionFile file(path("KILL.ini"), session::IniSectionFile::kReadWrite);
+    ImportReport report;
+    importExchangeFile(file, {}, report, false);
+    file.close();
+  }
+  EXPECT_EQ(headers(DocumentSet::Working).size(), counted + 3) << "each document taken once";
   expectWholeDocuments(4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, KilledImportTest, ::testing::Values(15, 40, 65, 90));
+INSTANTIATE_TEST_SUITE_P(Calls, KilledImportTest, ::testing::Values(15, 25, 40, 55, 65, 80, 90, 97));
 
 }  // namespace
 }  // namespace gm::documents

@@ -77,17 +77,25 @@ class ExternalPairsTest : public ApprovalTest {
   }
 
   // A field of the pair's position record written as another system would.
-  static void setPositionField(const PairPath& pair, std::uint32_t recno, const char* field, const char* value) {
+  static void setPositionField(const PairPath& pair, std::uint32_t recno, const char* field, xbase::Value value) {
     table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
     areas.select(0);
     const int area = areas.current();
     ASSERT_TRUE(areas.use({pair.positionsFile(), "", true, false}));
     table::Table& rows = *areas.table(area);
     rows.goTo(recno);
-    rows.setField(rows.layout().find(field), xbase::Value(value));
+    rows.setField(rows.layout().find(field), value);
     areas.close(area);
   }
-  static void otherUnitInSecondPosition(const PairPath& pair) { setPositionField(pair, 2, "JEDNMIARY", "op"); }
+  static void otherUnitInSecondPosition(const PairPath& pair) { setPositionField(pair, 2, "JEDNMIARY", xbase::Value("op")); }
+
+  // The markers of the pair: the header's, then each position's.
+  std::vector<std::string> markers(const PairPath& p) const {
+    const PairReading reading = readPair(p);
+    std::vector<std::string> all{trimmed(reading.contents.header.marker)};
+    for (const ExternalPosition& position : reading.contents.positions) all.push_back(trimmed(position.marker));
+    return all;
+  }
 
   PairPath pair(const char* name = "R1") const { return {directory, name}; }
 
@@ -385,12 +393,57 @@ TEST_F(ExternalPairsTest, UnmatchedProductsAreAskedAndSkippedOnesCounted) {
 
 TEST_F(ExternalPairsTest, APairGivingAPositionNumberTwiceIsRefused) {
   ASSERT_TRUE(exportDocument(source, pair(), {false, false}).written);
-  setPositionField(pair(), 2, "POZYCJA", "   1");
+  setPositionField(pair(), 2, "POZYCJA", xbase::Value("   1"));
   const ImportOutcome outcome = importPair(request(), questions);
   EXPECT_EQ(outcome.result, ImportResult::Refused);
   EXPECT_NE(outcome.message.find(polish("Powtórzony numer pozycji 1")), std::string::npos) << outcome.message;
   EXPECT_TRUE(headers(DocumentSet::Working).empty());
   EXPECT_TRUE(pairExists(pair()));
+}
+
+// A position not taken stays unmarked; the next import of the pair takes
+// only it, and the pair, all taken, is removed.
+TEST_F(ExternalPairsTest, APartialImportMarksWhatItTookAndTheNextImportTakesTheRest) {
+  ASSERT_TRUE(exportDocument(source, pair(), {false, false}).written);
+  otherUnitInSecondPosition(pair());
+  namedProduct("C3", "Inny", "", "szt");
+  ASSERT_EQ(importPair(request(), questions).result, ImportResult::Written);
+  EXPECT_EQ(markers(pair()), (std::vector<std::string>{"1", "1", ""}));
+  EXPECT_EQ(positionsToTake(readPair(pair()).contents), std::vector<std::size_t>{1});
+  questions.product = "C3";
+  const ImportOutcome rest = importPair(request(), questions);
+  ASSERT_EQ(rest.result, ImportResult::Written) << rest.message;
+  EXPECT_EQ(rest.positions, 1);
+  EXPECT_EQ(questions.productQuestions, 2) << "the first position not asked about again";
+  const auto lines = positions(DocumentSet::Working);
+  ASSERT_EQ(lines.size(), 2u) << "nothing taken twice";
+  EXPECT_EQ(trimmed(lines[0].index), "A1");
+  EXPECT_EQ(trimmed(lines[1].index), "C3");
+  EXPECT_EQ(lines[1].position, positionNumber(4));
+  EXPECT_FALSE(pairExists(pair())) << "every position taken";
+}
+
+// A pair's value that entry would refuse, or that the working position
+// cannot hold, refuses the document with the reason.
+TEST_F(ExternalPairsTest, APairValueEntryRefusesOrThatDoesNotFitRefusesTheDocument) {
+  const struct {
+    const char* field;
+    double value;
+    const char* reason;
+  } cases[] = {{"ILOSC", 999999999999.0, "pozycja 1: Zbyt duża Ilość"},
+               {"ILOSC", 0, "pozycja 1: Ilość musi być różna od 0"},
+               {"CENAZA", -2, "pozycja 1: Cena nie może być ujemna"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    removePair(pair());
+    ASSERT_TRUE(exportDocument(source, pair(), {false, false}).written);
+    setPositionField(pair(), 1, c.field, xbase::Value(c.value));
+    const ImportOutcome outcome = importPair(request(), questions);
+    EXPECT_EQ(outcome.result, ImportResult::Refused);
+    EXPECT_EQ(outcome.message, polish(c.reason) + polish(";dokumentu nie utworzono"));
+    EXPECT_TRUE(headers(DocumentSet::Working).empty());
+    EXPECT_TRUE(pairExists(pair()));
+  }
 }
 
 // Writes of the unit: the header and two positions.

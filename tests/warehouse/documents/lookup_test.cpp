@@ -108,8 +108,8 @@ class StockCardListTest : public ::testing::Test {
     user.moduleNumber = 5;
     user.user.number = " 1";
     user.user.levels = std::string(25, '1');
-    set.append(kWarehousesTable, WarehouseRecord{"M 1", "", false});
-    set.append(kWarehousesTable, WarehouseRecord{"M 2", " 1", false});
+    set.append(kWarehousesTable, WarehouseRecord{"M  1", "", false});
+    set.append(kWarehousesTable, WarehouseRecord{"M  2", " 1", false});
     for (const auto& [warehouse, index] : {std::pair{"  1", "AB1"}, {"  1", "AB2"}, {"  1", "XY1"}, {"  2", "AB3"}}) {
       cards::ProductCard p;
       p.index = index;

@@ -56,7 +56,7 @@ class JpkExportTest : public ::testing::Test {
  protected:
   JpkExportTest() {
     set.parameter("A_ROU1", xbase::Value(3.0));
-    set.append(documents::kWarehousesTable, WarehouseRow{"M 1", polish("Magazyn główny")});
+    set.append(documents::kWarehousesTable, WarehouseRow{"M  1", polish("Magazyn główny")});
     cards::ProductCard screw;
     screw.index = "A1";
     screw.name = polish("Śruba ") + "\xC4\xC4";  // a line-drawing character in old data
@@ -334,16 +334,27 @@ TEST_F(JpkExportTest, ScopesTakeTheirSetsAndSumsMatchTheApprovedTables) {
   EXPECT_NE(current.find("<tns:SumaWZ>" + amountText(issues) + "</tns:SumaWZ>"), std::string::npos);
 }
 
+// A contractor typed freely into the header (no customer's code) is the
+// partner by its text, trimmed.
+TEST_F(JpkExportTest, AContractorTypedFreelyIsThePartnerByItsText) {
+  document(DocumentSet::Approved, key("PZ", "+", "PZ/1"), kMarch5, {line("A1", 1, 1)}, polish("  Hurtownia Łódź ").c_str());
+  document(DocumentSet::Approved, key("WZ", "-", "WZ/1"), kMarch5, {line("A1", 1, 1)}, "D1");
+  const std::string file = written(Scope::Current);
+  EXPECT_NE(file.find("<Dostawca>Hurtownia \xC5\x81\xC3\xB3""d\xC5\xBA</Dostawca>"), std::string::npos) << file;
+  // A customer's code still names the customer.
+  EXPECT_NE(file.find("<OdbiorcaWZ>A&amp;B &lt;C&gt; \xC5\x81\xC3\xB3""d\xC5\xBA</OdbiorcaWZ>"), std::string::npos) << file;
+}
+
 // What the schema requires and the tables lack writes no file: the user
-// is told each missing fact instead. A correction is not a purpose this
-// variant of the file knows.
+// is told each missing fact instead - a document that names no contractor
+// at all, a product missing from the product file. A correction is not a
+// purpose this variant of the file knows.
 TEST_F(JpkExportTest, AFileTheSchemaWouldRefuseIsNotWrittenAndWhatIsMissingIsNamed) {
   document(DocumentSet::Approved, key("PZ", "+", "PZ/1"), kMarch5, {line("A1", 1, 1)}, "XX");
   document(DocumentSet::Approved, key("WZ", "-", "WZ/1"), kMarch5, {line("A1", 1, 1)});
   document(DocumentSet::Approved, key("RW", "-", "RW/1"), kMarch5, {line("B9", 1, 1)});
   EXPECT_EQ(write(answers(Scope::Current)), ExportResult::Incomplete);
-  EXPECT_EQ(missing, (std::vector<std::string>{polish("PZ PZ/1: brak dostawcy \"XX\" w kartotece klientów"),
-                                               polish("WZ WZ/1: brak odbiorcy \"\" w kartotece klientów"),
+  EXPECT_EQ(missing, (std::vector<std::string>{polish("WZ WZ/1: brak odbiorcy"),
                                                polish("Towar B9 (RW RW/1): brak w kartotece produktów")}));
   EXPECT_FALSE(native::fileExists(set.root() + "/jpk.xml"));
 
@@ -452,7 +463,7 @@ TEST_F(JpkRoutinesTest, TextConversionByName) {
 
 // The period dialog and the warehouse lookup read from the console.
 TEST_F(JpkRoutinesTest, PeriodDialogAndWarehouseLookup) {
-  set.append(documents::kWarehousesTable, WarehouseRow{"M 9", polish("Magazyn drugi")});
+  set.append(documents::kWarehousesTable, WarehouseRow{"M  9", polish("Magazyn drugi")});
   console::Console console(std::make_unique<console::HeadlessBackend>());
   console::ConsoleScope consoleScope(console);
   auto& script = static_cast<console::HeadlessBackend&>(console.backend());

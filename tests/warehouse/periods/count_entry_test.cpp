@@ -8,6 +8,7 @@
 // stocktaking is counted, and F8 switching between the index and the
 // location order.
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "platform/console/headless_backend.h"
 #include "platform/console/keys.h"
 #include "stocktaking_fixture.h"
+#include "support/file_contents.h"
 #include "warehouse/cards/card_removal.h"
 #include "warehouse/documents/user_level.h"
 #include "warehouse/module/card_menus.h"
@@ -198,9 +200,48 @@ TEST_F(CountEntryTest, AStocktakingCountedByBarcodeIsSearchedByTheBarcodeOfItsIn
   keys({key::Enter, 'a', key::Enter});
   type("7");
   keys({key::Enter});
+  // A barcode of no index: "Brak pozycji", and the register stays on the
+  // row it was on, never the warehouse's first.
+  keys({'s', key::Enter});
+  type("1");
+  keys({key::Enter});
+  type("999");
+  keys({key::Enter, key::Enter, 'a', key::Enter});
+  type("8");
+  keys({key::Enter});
   runCountRegister(console_);
-  EXPECT_DOUBLE_EQ(rowOf("B2")->counted, 7);
+  EXPECT_NE(std::ranges::find(set.dialogs().shown, catalogue::polish("Brak pozycji")), set.dialogs().shown.end());
+  EXPECT_DOUBLE_EQ(rowOf("B2")->counted, 8);
   EXPECT_DOUBLE_EQ(rowOf("A1")->counted, 10);
+}
+
+// From the register's special functions: the lines of a collector's file
+// that are not a barcode and a count change nothing and are listed with
+// the others the summary names.
+TEST_F(CountEntryTest, CollectorLinesThatAreNoBarcodeAndCountAreListedAndChangeNothing) {
+  for (const char* index : {"A1", "B2"}) {
+    product(index);
+    card("  1", index, 10, 40, 4);
+  }
+  set.append(cards::kBarcodesTable, BarcodeRow{"111", "A1"});
+  set.append(cards::kBarcodesTable, BarcodeRow{"222", "B2"});
+  select("  1");
+  set.parameter("MEMTXTWE", xbase::Value(set.root()));
+  testing::writeFile(set.root() + "/KOL.txt", "111,3\r\n222,abc\r\n222\r\n222,1e3\r\n999,2\r\n222,-1\r\n");
+  set.dialogs().answers = {2};  // "Nie": the counts replaced
+  countFromMenu([this] {
+    keys({'F', key::Enter, key::Enter});  // "Pobranie stanu faktycznego"
+    keys({key::Enter});                   // KOL.txt
+  });
+  ASSERT_FALSE(set.dialogs().shown.empty());
+  const std::string summary = codepage::utf8FromPl852(set.dialogs().shown.back());
+  for (const char* shown : {"Błędne wiersze (pominięte):;", "222,abc - wiersz nie jest kodem i ilością;",
+                            ";222 - wiersz nie jest kodem i ilością;", "222,1e3 - wiersz nie jest kodem i ilością;",
+                            "222,-1 - Stan faktyczny nie może być ujemny;", "Nie dopisano:;999;"})
+    EXPECT_NE(summary.find(shown), std::string::npos) << shown << "\n" << summary;
+  EXPECT_DOUBLE_EQ(rowOf("A1")->counted, 3);
+  EXPECT_DOUBLE_EQ(rowOf("B2")->counted, 10) << "no line of B2 was a count";
+  EXPECT_TRUE(std::filesystem::exists(set.root() + "/KOL.tx1"));
 }
 
 TEST_F(CountEntryTest, CountsFromADataCollectorReplaceOrAddToTheCountsOfTheWarehouse) {

@@ -6,6 +6,8 @@
 
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/dialogs.h"
+#include "library/catalogue/host_path.h"
+#include "library/catalogue/paths.h"
 #include "library/catalogue/record_map.h"
 #include "library/catalogue/text_utilities.h"
 #include "platform/codepage/cpxchange.h"
@@ -36,8 +38,8 @@ std::string wholeNumber(double value, int digits) {
 double hundredths(double price, bool net, double rate) { return (net ? price / (1 + rate / 100) : price) * 100; }
 
 void writeProductList() {
-  const std::string directory = trimmed(textValue("MEMTXTWY"));
-  const std::filesystem::path file = std::filesystem::path(directory.empty() ? "." : directory) / "KolPROD.txt";
+  const std::string shown = catalogue::pathSlash(textValue("MEMTXTWY")) + "KolPROD.txt";
+  const std::filesystem::path file = catalogue::hostPath(shown);
   catalogue::TableUse products(cards::kProductsTable, "");
   if (!products) return;
   const TablePlace kept(*products);
@@ -56,10 +58,10 @@ void writeProductList() {
   box.close();
   content = codepage::exchangeLetters(content, codepage::LetterRow::Pl852, codepage::LetterRow::Windows1250).text;
   if (native::replaceFileAtomically(file, content) != native::kOsOk) {
-    catalogue::ask(polish("Nie można utworzyć zbioru ") + file.string(), {});
+    catalogue::ask(polish("Nie można utworzyć zbioru ") + shown, {});
     return;
   }
-  catalogue::ask(polish("Utworzono plik ") + file.string(), {});
+  catalogue::ask(polish("Utworzono plik ") + shown, {});
 }
 
 }  // namespace

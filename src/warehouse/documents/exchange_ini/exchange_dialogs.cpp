@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "library/catalogue/dialogs.h"
+#include "library/catalogue/host_path.h"
 #include "library/catalogue/paths.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/alert.h"
@@ -17,10 +18,12 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/documents/dialog_fields.h"
 #include "warehouse/documents/exchange_ini/exchange_export.h"
 #include "warehouse/documents/exchange_ini/exchange_import.h"
 #include "warehouse/documents/exchange_ini/progress_box.h"
 #include "warehouse/documents/exchange_ini/run_report.h"
+#include "warehouse/documents/header_checks.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/warehouses.h"
@@ -38,11 +41,12 @@ constexpr std::size_t kPathWidth = 40, kNameWidth = 8, kMostCandidates = 2000;
 class ExchangeForm {
  public:
   // The prompt is written at the field's column and the field after it.
-  void text(int row, const char* utf8Prompt, Value& value, const char* picture = "") {
+  screen::FormField& text(int row, const char* utf8Prompt, Value& value, const char* picture = "") {
     auto field = std::make_unique<screen::FormField>(
         std::make_unique<console::Get>(row, 0, console::bindTo(value), "EXCHANGE", picture));
     field->prompt = polish(utf8Prompt);
     fields_.push_back(std::move(field));
+    return *fields_.back();
   }
   void box(int row, const char* utf8Text, Value& value) {
     fields_.push_back(screen::makeCheckBox(console::bindTo(value), row, 0));
@@ -68,17 +72,16 @@ class ExchangeForm {
 
 std::string text(const Value& value) { return trimmed(value.strOr("")); }
 
-// The directory typed (with its separator), when accessible.
-std::optional<std::string> checkedDirectory(const Value& typed) {
-  const catalogue::DirectoryEntryCheck check = catalogue::checkDirectoryEntry(text(typed), kPathWidth, true);
-  if (!check.accepted) return std::nullopt;
-  const std::string directory = catalogue::rightTrimmed(check.text);
-  return directory.empty() ? std::string("./") : directory;
+// The directory field of a dialog, checked as it is left.
+void directoryField(ExchangeForm& form, Value& path) {
+  checkDirectoryOnLeaving(form.text(1, "Podaj nośnik i ścieżkę:", path));
 }
 
-// A name typed for a file: a plain name, never a way out of its directory.
-bool plainFileName(const std::string& name) {
-  return !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
+// A directory as the dialog gave it (with its separator; "./" for the
+// current one), as it is shown.
+std::string shownDirectory(const Value& typed) {
+  const std::string directory = catalogue::pathSlash(text(typed));
+  return directory.empty() ? std::string("./") : directory;
 }
 
 DateFormat sessionDateFormat() {
@@ -162,7 +165,7 @@ std::optional<ImportOptions> askImportOptions(console::Console& console) {
 
 std::optional<std::string> pickedIniFile(console::Console& console, const std::string& directory) {
   std::vector<std::string> names;
-  for (const native::DirectoryFile& f : native::listFiles(directory, "*.ini"))
+  for (const native::DirectoryFile& f : native::listFiles(catalogue::hostPath(directory), "*.ini"))
     names.push_back(std::filesystem::path(f.name).stem().string());
   if (names.empty()) {
     catalogue::ask(polish("Brak dokumentów typu .ini"), {});
@@ -179,47 +182,53 @@ std::optional<std::string> pickedIniFile(console::Console& console, const std::s
 void importFile(console::Console& console) {
   Value path(catalogue::padded(textValue("MEMTXTWE"), kPathWidth));
   ExchangeForm where;
-  where.text(1, "Podaj nośnik i ścieżkę:", path);
+  directoryField(where, path);
   if (!where.read(console, "Adres zbioru")) return;
-  const std::optional<std::string> directory = checkedDirectory(path);
-  if (!directory) return;
-  const std::optional<std::string> name = pickedIniFile(console, *directory);
+  const std::string directory = shownDirectory(path);
+  const std::optional<std::string> name = pickedIniFile(console, directory);
   if (!name) return;
   std::optional<ImportOptions> options = askImportOptions(console);
   if (!options) return;
   options->placement.defaultWarehouse = defaultWarehouse();
 
   ProgressBox box(polish("Otwieranie zbioru ") + *name + ".ini");
-  session::IniSectionFile file(*directory + *name + ".ini", session::IniSectionFile::kReadWrite);
+  session::IniSectionFile file(catalogue::hostFile(directory, *name + ".ini"), session::IniSectionFile::kReadWrite);
   if (!file.isOpen()) return;
   ImportReport report;
-  if (exchangeFileWasRead(file)) {
+  const bool again = exchangeFileWasRead(file);
+  if (again) {
     if (catalogue::ask(polish("Zbiór ") + *name + polish(".ini już przetwarzano. Czy powtórzyć?"), {"TAK", "NIE"}) != 1)
       return;
     report.push_back("Ponowny odczyt");
   }
-  importExchangeFile(file, *options, report, [&box](const std::string& read) { box.show(read); });
+  importExchangeFile(file, *options, report, again, [&box](const std::string& read) { box.show(read); });
   file.close();
   box.close();
   catalogue::ask(polish("Zakończono odczyt zbioru ") + *name, {});
   offerRunReport({{"Raport odczytu zbioru " + *name, polish(" oraz zapisu dokumentów"), ""}, "", std::move(report)});
 }
 
-// The new file's path, once the user agreed to replace an existing one.
-std::optional<std::string> askNewFile(console::Console& console) {
+// A new file: the name shown to the user and the host's path.
+struct NewFile {
+  std::string shown, path;
+};
+
+// The new file, once the user agreed to replace an existing one.
+std::optional<NewFile> askNewFile(console::Console& console) {
   Value path(catalogue::padded(textValue("MEMTXTWY"), kPathWidth)), name(catalogue::padded("NOWY", kNameWidth));
   ExchangeForm form;
-  form.text(1, "Podaj nośnik i ścieżkę:", path);
-  form.text(2, "Podaj nazwę zbioru:    ", name, "@!");
+  directoryField(form, path);
+  form.text(2, "Podaj nazwę zbioru:    ", name, "@!").get->setValid([](console::Get& get) {
+    return !catalogue::plainFileName(get.value().strOr(""), kNameWidth).empty() || refuse(catalogue::plainFileNameRule());
+  });
   if (!form.read(console, "Adres zbioru tekstowego (ini)")) return std::nullopt;
-  const std::optional<std::string> directory = checkedDirectory(path);
-  if (!directory || !plainFileName(text(name))) return std::nullopt;
-  const std::string file = *directory + text(name) + ".ini";
+  const std::string directory = shownDirectory(path), file = catalogue::plainFileName(text(name), kNameWidth) + ".ini";
+  const NewFile chosen{directory + file, catalogue::hostFile(directory, file)};
   std::error_code error;
-  if (std::filesystem::exists(file, error) &&
-      catalogue::ask(polish("Zbiór ") + file + polish(" istnieje!"), {polish("Rezygnacja"), polish("Kasowanie")}) != 2)
+  if (std::filesystem::exists(chosen.path, error) &&
+      catalogue::ask(polish("Zbiór ") + chosen.shown + polish(" istnieje!"), {polish("Rezygnacja"), polish("Kasowanie")}) != 2)
     return std::nullopt;
-  return file;
+  return chosen;
 }
 
 std::optional<std::pair<ExportRange, ExportOptions>> askRange(console::Console& console) {
@@ -250,7 +259,7 @@ std::optional<std::pair<ExportRange, ExportOptions>> askRange(console::Console& 
 }
 
 bool exportFile(console::Console& console) {
-  const std::optional<std::string> file = askNewFile(console);
+  const std::optional<NewFile> file = askNewFile(console);
   if (!file) return false;
   const auto range = askRange(console);
   if (!range) return false;
@@ -262,22 +271,20 @@ bool exportFile(console::Console& console) {
   std::vector<screen::ChoiceEntry> entries;
   for (std::size_t i = 0; i < candidates.size(); ++i)
     entries.push_back({candidates[i].text, Value(static_cast<double>(i + 1))});
-  std::string selection;
-  if (screen::multipleChoice(console, polish("Lista dokumentów;  Mag. Dokument      MagP Klient"), entries, selection,
-                             polish("Wszystkie"), {}) == 0)
-    return false;
+  const std::optional<std::vector<std::size_t>> marked = screen::chooseEntries(
+      console, polish("Lista dokumentów;  Mag. Dokument      MagP Klient"), entries, polish("Wszystkie"), {});
+  if (!marked || marked->empty()) return false;
   std::vector<DocumentKey> chosen;
-  for (std::size_t i = 0; i < candidates.size(); ++i)
-    if (screen::chosen(selection, entries[i].value)) chosen.push_back(candidates[i].key);
+  for (const std::size_t i : *marked) chosen.push_back(candidates[i].key);
   std::vector<std::string> report;
   ProgressBox box("");
-  if (!exportDocuments(*file, chosen, range->second, sessionDateFormat(), report,
+  if (!exportDocuments(file->path, chosen, range->second, sessionDateFormat(), report,
                        [&box](const std::string& line) { box.show(line); }))
     return false;
   box.close();
-  catalogue::ask(polish("Zakończono zapis dokumentów do zbioru ") + *file, {});
+  catalogue::ask(polish("Zakończono zapis dokumentów do zbioru ") + file->shown, {});
   report.push_back("Koniec raportu");
-  offerRunReport({{"Raport zapisu " + *file, polish("Raport z dopisywania dokumentów do zbioru tekstowego"), ""},
+  offerRunReport({{"Raport zapisu " + file->shown, polish("Raport z dopisywania dokumentów do zbioru tekstowego"), ""},
                   polish("Mag. Dokument  Mag przeciwst. Il.pozycji"), std::move(report)});
   return true;
 }

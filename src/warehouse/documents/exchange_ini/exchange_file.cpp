@@ -4,11 +4,14 @@
 
 #include "library/session/ini_section_file.h"
 #include "platform/xbase/numbers.h"
+#include "platform/xbase/whole_number.h"
 
 namespace gm::documents {
 namespace {
 
 constexpr std::string_view kPositionCountKey = "IL POZYCJI";
+constexpr std::string_view kTakenKey = "WCZYTANO";
+constexpr std::string_view kPendingKey = "ZAPISYWANO";
 constexpr std::string_view kEmptyDate = "  .  .  ";
 
 enum class KeyKind { Text, Number, Date };
@@ -154,6 +157,39 @@ std::optional<ExchangedDocument> readExchangedDocument(const session::IniSection
   for (int m = 1; m <= positions; ++m)
     content.positions.push_back(readSection(file, positionSectionName(document, m), positionDefaults()));
   return content;
+}
+
+std::optional<std::string> malformedNumber(const ExchangedDocument& document) {
+  const auto malformed = [](const ExchangeSection& section, std::initializer_list<std::string_view> keys)
+      -> std::optional<std::string> {
+    for (std::string_view key : keys) {
+      const std::string& value = section.value(key);
+      if (value.find_first_not_of(" \t") != std::string::npos && !xbase::parseWholeNumber(value))
+        return std::string(key) + " = " + value;
+    }
+    return std::nullopt;
+  };
+  if (auto found = malformed(document.header, {"WART FAKTURY"})) return found;
+  for (std::size_t m = 0; m < document.positions.size(); ++m)
+    if (auto found = malformed(document.positions[m], {"POZYCJA", "ILOSC", "CENA", "CENA1", "PRZEL_JM", "PROCENT"}))
+      return "POZ" + std::to_string(m + 1) + ": " + *found;
+  return std::nullopt;
+}
+
+std::string documentTakenAs(const session::IniSectionFile& file, int document) {
+  return file.getValue(headerSectionName(document), kTakenKey, "");
+}
+
+void markDocumentTaken(session::IniSectionFile& file, int document, std::string_view as) {
+  file.setValue(headerSectionName(document), kTakenKey, as);
+}
+
+std::string documentPendingAs(const session::IniSectionFile& file, int document) {
+  return file.getValue(headerSectionName(document), kPendingKey, "");
+}
+
+void markDocumentPending(session::IniSectionFile& file, int document, std::string_view key) {
+  file.setValue(headerSectionName(document), kPendingKey, key);
 }
 
 }  // namespace gm::documents

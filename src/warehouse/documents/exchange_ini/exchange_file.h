@@ -65,4 +65,20 @@ bool exchangeFileWasRead(const session::IniSectionFile& file);
 // are read up to "IL POZYCJI", never past the sections the file has.
 std::optional<ExchangedDocument> readExchangedDocument(const session::IniSectionFile& file, int document);
 
+// The first key read as a number whose value is no plain number (an
+// exponent, a comma, letters): "<key> = <value>", the position named; none
+// when every such value is one (an empty value reads as 0).
+std::optional<std::string> malformedNumber(const ExchangedDocument& document);
+
+// The mark a document taken into the tables leaves in its header section
+// ("WCZYTANO"): the working document it became, so that the next reading
+// of the file takes only the documents not taken; empty when not taken.
+std::string documentTakenAs(const session::IniSectionFile& file, int document);
+void markDocumentTaken(session::IniSectionFile& file, int document, std::string_view as);
+// The mark written before the document's unit is ("ZAPISYWANO"): the key
+// it is being written under, so that a reading stopped between the write
+// and the mark above tells by the key whether the document is in.
+std::string documentPendingAs(const session::IniSectionFile& file, int document);
+void markDocumentPending(session::IniSectionFile& file, int document, std::string_view key);
+
 }  // namespace gm::documents

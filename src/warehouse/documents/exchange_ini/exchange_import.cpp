@@ -5,6 +5,7 @@
 #include <optional>
 #include <tuple>
 
+#include "library/catalogue/change_journal.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/session/ini_section_file.h"
 #include "library/catalogue/dialogs.h"
@@ -128,53 +129,96 @@ void offerProducts(const ExchangedDocument& document, ImportReport& report) {
 
 }  // namespace
 
-bool writeImportedDocument(const ExchangedDocument& document, const ImportOptions& options, ImportReport& report) {
+namespace {
+
+// The reason the document is refused before anything is asked or held.
+std::optional<std::string> documentRefusal(const ExchangedDocument& document, const DocumentHeader& header,
+                                           const std::vector<DocumentPosition>& positions) {
+  if (const std::optional<std::string> malformed = malformedNumber(document))
+    return polish("niepoprawna liczba ") + *malformed;
+  if (std::optional<std::string> refusal = importRefusal(header)) return refusal;
+  if (std::optional<std::string> refusal = positionsRefusal(header, positions, true)) return refusal;
+  return fieldFitRefusal(header, positions);
+}
+
+}  // namespace
+
+std::optional<std::string> writeImportedDocument(const ExchangedDocument& document, const ImportOptions& options,
+                                                 ImportReport& report,
+                                                 const std::function<bool(const DocumentKey&)>& beforeWrite) {
   DocumentKey key = importedKey(document.header, options.placement, KindSymbols::fromSession());
-  if (const std::optional<std::string> refusal = importRefusal(importedHeader(document.header, key, options.format))) {
+  DocumentHeader header = importedHeader(document.header, key, options.format);
+  std::vector<DocumentPosition> positions;
+  for (const ExchangeSection& section : document.positions)
+    positions.push_back(importedPosition(section, header, options.carryLots, options.format));
+  if (const std::optional<std::string> refusal = documentRefusal(document, header, positions)) {
     report.push_back(documentLine(key, document.header.value("NRDOK")) + polish(" -Nie zapisano dokumentu: ") + *refusal);
-    return false;
+    return std::nullopt;
   }
   offerCustomer(key, document.header.value("KLIENT"), report);
   offerProducts(document, report);
   const CounterKey counter{key.unit, key.warehouse, key.kind, importedCounterSign(key)};
   const std::string number = drawNumber(counter);
-  if (number == kNoNumber) return false;
+  if (number == kNoNumber) return std::nullopt;
   DrawnNumber drawn(counter, number);
   key.number = number;
+  header.key = key;
 
   PositionEdit edit(DocumentSet::Working);
   if (!edit.valid()) {
     catalogue::ask(polish("Nie otwarto zbiorów"), {});
-    return false;
+    return std::nullopt;
   }
   ApprovalTables& tables = edit.tables();
-  if (tables.findHeader(DocumentSet::Working, key) || tables.findHeader(DocumentSet::Approved, key)) return false;
-  DocumentHeader header = importedHeader(document.header, key, options.format);
+  if (tables.findHeader(DocumentSet::Working, key) || tables.findHeader(DocumentSet::Approved, key)) return std::nullopt;
   header.lastUser = userNumber();
   tables.headers(DocumentSet::Working).append(header);
   ImportReport lines{documentLine(key, number) + " -Zapisano dokument"};
-  std::vector<DocumentPosition> written;
-  for (const ExchangeSection& section : document.positions) {
-    DocumentPosition p = importedPosition(section, header, options.carryLots, options.format);
+  for (DocumentPosition& p : positions) {
+    p.key = key;
     p.price = priceOf(options.purchase, p.price, tables, p);
     p.salePrice = priceOf(options.sale, p.salePrice, tables, p);
     p.lastUser = userNumber();
     edit.positions().append(p);
     lines.push_back("pozycja:" + p.position + " sww: " + p.index);
-    written.push_back(std::move(p));
   }
+  if (beforeWrite && !beforeWrite(key)) return std::nullopt;
   // Once the unit has begun its number stays taken: a unit that failed
   // midway is finished by the next one on the directory.
   drawn.keep();
-  if (!edit.commit()) return false;
+  if (!edit.commit()) return std::nullopt;
   report.insert(report.end(), lines.begin(), lines.end());
   std::vector<std::pair<std::string, std::string>> barcodes;
-  for (const DocumentPosition& p : written) barcodes.emplace_back(p.index, p.barcode);
+  for (const DocumentPosition& p : positions) barcodes.emplace_back(p.index, p.barcode);
   recordBarcodes(barcodes, report);
-  return true;
+  return documentLine(key, number);
 }
 
-void importExchangeFile(session::IniSectionFile& file, const ImportOptions& options, ImportReport& report,
+namespace {
+
+// What document n of the file became in an earlier reading; empty when it
+// was not taken. A document whose reading stopped between its write and
+// its mark is looked for under the key marked before the write, and marked
+// now when it is in.
+std::string takenBefore(session::IniSectionFile& file, int n) {
+  if (std::string taken = documentTakenAs(file, n); !taken.empty()) return taken;
+  const std::optional<DocumentKey> key = keyOfMark(documentPendingAs(file, n));
+  if (!key) return {};
+  PositionEdit edit(DocumentSet::Working);
+  if (!edit.valid()) return {};
+  // A unit a stopped reading left half written is finished first: its
+  // document is then in.
+  ApprovalTables& tables = edit.tables();
+  if (tables.journal().othersWaiting() == catalogue::ChangeJournal::Others::Ended) tables.journal().finishEnded();
+  if (!tables.findHeader(DocumentSet::Working, *key) && !tables.findHeader(DocumentSet::Approved, *key)) return {};
+  const std::string line = documentLine(*key, key->number);
+  markDocumentTaken(file, n, line);
+  return line;
+}
+
+}  // namespace
+
+void importExchangeFile(session::IniSectionFile& file, const ImportOptions& options, ImportReport& report, bool again,
                         const std::function<void(const std::string&)>& reading) {
   const int count = exchangeDocumentCount(file);
   bool everyTaken = true;
@@ -190,12 +234,29 @@ void importExchangeFile(session::IniSectionFile& file, const ImportOptions& opti
     const ExchangeSection& h = document->header;
     const std::string read = cards::warehouseCode(h.value("MAGAZYN")) + " " + h.value("RODZDOK") + h.value("PRZYROZ") + " " +
                              h.value("NRDOK") + " " + h.value("MAG1");
+    const std::string before = again ? std::string() : takenBefore(file, n);
+    if (!before.empty()) {
+      report.push_back(read + polish(" wczytano wcześniej jako ") + before);
+      continue;
+    }
     if (reading) reading(read);
     report.push_back(read + " odczytano:" + headerSectionName(n));
-    if (!writeImportedDocument(*document, options, report)) everyTaken = false;
+    const auto pending = [&file, n](const DocumentKey& key) {
+      markDocumentPending(file, n, keyMark(key));
+      return file.save();
+    };
+    const std::optional<std::string> written = writeImportedDocument(*document, options, report, pending);
+    // The mark is written at once: a reading stopped later never takes
+    // this document again.
+    if (written) markDocumentTaken(file, n, *written);
+    if (!file.isOpen() || (written && !file.save())) {
+      report.push_back(polish("Nie zapisano znacznika odczytu w zbiorze; odczyt przerwano"));
+      return;
+    }
+    everyTaken = everyTaken && written;
   }
-  // A file read only in part stays unread, so that the next reading is
-  // not taken for a repetition.
+  // A file read only in part stays unread: its next reading takes the
+  // documents not taken without asking.
   if (everyTaken) file.setValue(kStatusSection, kReadMarkKey, "TAK");
 }
 

@@ -1,6 +1,7 @@
 #include "warehouse/documents/exchange_ini/exchange_records.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "library/catalogue/text_utilities.h"
 #include "platform/xbase/date.h"
@@ -153,6 +154,23 @@ DocumentHeader importedHeader(const ExchangeSection& header, const DocumentKey& 
   h.procedures = header.value("P4JPK");
   h.receiver = header.value("ODBIORCA");
   return h;
+}
+
+std::string keyMark(const DocumentKey& key) {
+  return key.unit + "|" + key.warehouse + "|" + key.kind + "|" + key.sign + "|" + key.number + "|" + key.counterUnit +
+         "|" + key.counterWarehouse;
+}
+
+std::optional<DocumentKey> keyOfMark(std::string_view mark) {
+  std::vector<std::string> parts;
+  for (std::size_t from = 0;;) {
+    const std::size_t bar = mark.find('|', from);
+    parts.emplace_back(mark.substr(from, bar == std::string_view::npos ? std::string_view::npos : bar - from));
+    if (bar == std::string_view::npos) break;
+    from = bar + 1;
+  }
+  if (parts.size() != 7) return std::nullopt;
+  return DocumentKey{parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], parts[6]};
 }
 
 DocumentPosition importedPosition(const ExchangeSection& position, const DocumentHeader& header, bool carryLots,

@@ -55,6 +55,11 @@ DocumentKey importedKey(const ExchangeSection& header, const ImportPlacement& pl
 // The counter sign the new number is drawn under.
 char importedCounterSign(const DocumentKey& key);
 DocumentHeader importedHeader(const ExchangeSection& header, const DocumentKey& key, const DateFormat& format);
+// A document key as a file's mark holds it (its parts between "|"), and
+// back; none for a text that is no such mark.
+std::string keyMark(const DocumentKey& key);
+std::optional<DocumentKey> keyOfMark(std::string_view mark);
+
 // A position of the header's document with the file's values; `carryLots`
 // takes the lot of an issuing or two-sided position.
 DocumentPosition importedPosition(const ExchangeSection& position, const DocumentHeader& header, bool carryLots,

@@ -67,11 +67,7 @@ std::string presetDirectory(char letter) {
 
 std::unique_ptr<screen::FormField> directoryField(Value& value, int row) {
   auto field = promptedField(value, row, "Podaj nośnik i ścieżkę:", "ZEWN_KAT", "@!");
-  field->get->setValid([](console::Get& get) {
-    const catalogue::DirectoryEntryCheck check = catalogue::checkDirectoryEntry(get.value().strOr(""), kDirectoryWidth, true);
-    get.setValue(Value(check.text));
-    return check.accepted;
-  });
+  checkDirectoryOnLeaving(*field);
   return field;
 }
 
@@ -87,7 +83,7 @@ std::optional<std::string> askDirectory(console::Console& console, char letter) 
 // the pair exists.
 bool checkNewPairName(console::Get& get, const Value& directory) {
   const std::string name = pairName(get.value().strOr(""));
-  if (name.empty()) return refuse(polish("Niepoprawna nazwa zbioru"));
+  if (name.empty()) return refuse(catalogue::plainFileNameRule());
   if (pairExists({pairDirectory(directory.strOr("")), name})) return refuse(polish("Jest już zbiór o takiej nazwie"));
   return true;
 }
@@ -290,10 +286,17 @@ bool askImportDetails(console::Console& console, const PairContents& pair, Impor
 bool importChosenPair(console::Console& console, const PairPath& pair) {
   const PairReading reading = readPair(pair);
   if (!reading.ok) return false;
-  if (trimmed(reading.contents.header.marker) == "1" &&
-      catalogue::ask(polish("Z tego dokumentu zewnętrznego już utworzono dokument magazynowy;Czy utworzyć ponownie?"),
-                     {"Tak", "Nie"}) != 1)
-    return false;
+  if (trimmed(reading.contents.header.marker) == "1") {
+    // A pair taken in part offers the positions left; one taken whole is
+    // made again only when the user says so.
+    const std::size_t left = positionsToTake(reading.contents).size();
+    const std::string question =
+        left < reading.contents.positions.size()
+            ? polish("Z tego dokumentu zewnętrznego utworzono dokument z części pozycji;Czy utworzyć dokument z "
+                     "pozostałych ") + std::to_string(left) + polish(" pozycji?")
+            : polish("Z tego dokumentu zewnętrznego już utworzono dokument magazynowy;Czy utworzyć ponownie?");
+    if (catalogue::ask(question, {"Tak", "Nie"}) != 1) return false;
+  }
   ImportRequest request;
   request.pair = pair;
   request.kind = registerKind();

@@ -170,24 +170,43 @@ PairReading readPair(const PairPath& pair) {
   return reading;
 }
 
-std::string markPairImported(const PairPath& pair) {
+std::vector<std::size_t> positionsToTake(const PairContents& pair) {
+  const auto marked = [](const ExternalPosition& p) { return catalogue::trimmed(p.marker) == "1"; };
+  const bool rest = catalogue::trimmed(pair.header.marker) == "1" &&
+                    !std::all_of(pair.positions.begin(), pair.positions.end(), marked);
+  std::vector<std::size_t> places;
+  for (std::size_t i = 0; i < pair.positions.size(); ++i)
+    if (!rest || !marked(pair.positions[i])) places.push_back(i);
+  return places;
+}
+
+std::string markPairImported(const PairPath& pair, const std::vector<std::size_t>& taken) {
   PairAreas opened;
   table::Table* nag = opened.open(kHeaderArea, native::resolveCaseInsensitive(pair.headerFile()), "NAG");
   table::Table* poz = opened.open(kPositionsArea, native::resolveCaseInsensitive(pair.positionsFile()), "POZ");
-  const auto mark = [](table::Table* t) {
+  // The records given (1-based), or every record when none is.
+  const auto mark = [](table::Table* t, const std::vector<std::uint32_t>& records) {
     if (t == nullptr) return false;
     const int slot = t->layout().find("ZNACZNIK");
     if (slot < 0) return false;
     try {
-      for (t->first(); !t->eof(); t->skip()) t->setField(slot, xbase::Value("1"));
+      if (records.empty())
+        for (t->first(); !t->eof(); t->skip()) t->setField(slot, xbase::Value("1"));
+      for (const std::uint32_t record : records) {
+        if (record > t->recordCount()) return false;
+        t->goTo(record);
+        t->setField(slot, xbase::Value("1"));
+      }
       t->commit();
     } catch (const xbase::RuntimeError&) {
       return false;
     }
     return true;
   };
-  if (!mark(poz)) return polish("Nie ustawiono znacznika w pozycji dokumentu zewnętrznego");
-  if (!mark(nag)) return polish("Nie ustawiono znacznika w dok. zewnętrznym");
+  std::vector<std::uint32_t> records;
+  for (const std::size_t place : taken) records.push_back(static_cast<std::uint32_t>(place) + 1);
+  if (!records.empty() && !mark(poz, records)) return polish("Nie ustawiono znacznika w pozycji dokumentu zewnętrznego");
+  if (!mark(nag, {})) return polish("Nie ustawiono znacznika w dok. zewnętrznym");
   return {};
 }
 

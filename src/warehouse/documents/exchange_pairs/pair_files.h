@@ -43,8 +43,12 @@ std::string writePair(const PairPath& pair, const ExternalHeader& header,
 
 struct PairContents {
   ExternalHeader header;
-  std::vector<ExternalPosition> positions;
+  std::vector<ExternalPosition> positions;  // in record order: the n-th is record n
 };
+
+// The positions of a pair an earlier import did not take: every position
+// unless the header is marked imported and some position is not.
+std::vector<std::size_t> positionsToTake(const PairContents& pair);
 
 struct PairReading {
   bool ok = false;
@@ -56,9 +60,10 @@ struct PairReading {
 // one record; otherwise not ok, and the caller ends quietly.
 PairReading readPair(const PairPath& pair);
 
-// Marks the header and every position "1" (ZNACZNIK); the message of what
-// could not be marked, or empty.
-std::string markPairImported(const PairPath& pair);
+// Marks the header and the positions taken (their places in
+// PairContents::positions) "1" (ZNACZNIK); the message of what could not
+// be marked, or empty.
+std::string markPairImported(const PairPath& pair, const std::vector<std::size_t>& taken);
 
 // Removes both files.
 void removePair(const PairPath& pair);

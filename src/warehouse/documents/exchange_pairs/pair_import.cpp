@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <optional>
-#include <set>
 
 #include "library/catalogue/change_set.h"
 #include "library/catalogue/text_utilities.h"
@@ -11,6 +10,7 @@
 #include "warehouse/documents/approval_settings.h"
 #include "warehouse/documents/approval_tables.h"
 #include "warehouse/documents/document_kind.h"
+#include "warehouse/documents/exchange_ini/import_checks.h"
 #include "warehouse/documents/exchange_ini/imported_products.h"
 #include "warehouse/documents/numbering.h"
 #include "warehouse/documents/session_values.h"
@@ -34,19 +34,11 @@ ImportOutcome refused(std::string message = {}) {
   return outcome;
 }
 
-// The first position number the pair gives twice, if any: two positions
-// of one number would make one document key twice.
-std::optional<std::string> repeatedPosition(const PairContents& pair) {
-  std::set<std::string> seen;
-  for (const ExternalPosition& p : pair.positions)
-    if (!seen.insert(trimmed(p.position)).second) return trimmed(p.position);
-  return std::nullopt;
-}
-
-// A pair's position with its local index.
+// A pair's position with its local index and its place in the pair.
 struct TakenPosition {
   const ExternalPosition* pair;
   std::string index;
+  std::size_t place = 0;
 };
 
 class PairImport {
@@ -56,6 +48,7 @@ class PairImport {
 
  private:
   std::optional<std::string> contractor(const ExternalHeader& pair);
+  std::optional<std::string> valuesRefusal(const PairContents& pair) const;
   std::vector<TakenPosition> takenPositions(const PairContents& pair, cards::CardStore& cards);
   DocumentHeader header(const ExternalHeader& pair, const DocumentKey& key, const std::string& contractor) const;
   DocumentPosition position(const TakenPosition& taken, const DocumentHeader& header) const;
@@ -63,6 +56,8 @@ class PairImport {
 
   const ImportRequest& request_;
   ImportQuestions& questions_;
+  std::vector<std::size_t> places_;  // the positions to take: those no earlier import took
+  std::vector<std::size_t> taken_;   // of them, those written
   int skipped_ = 0;
 };
 
@@ -74,15 +69,28 @@ std::optional<std::string> PairImport::contractor(const ExternalHeader& pair) {
   return questions_.contractorFor(pair, local);
 }
 
+// What entry would refuse of the positions' numbers, and a number their
+// fields cannot hold, checked before anything is asked.
+std::optional<std::string> PairImport::valuesRefusal(const PairContents& pair) const {
+  const auto [headerSign, counterSign] = importSigns(request_.kind, request_.sign);
+  DocumentHeader h;
+  h.key = {"M", request_.warehouse, request_.kind, std::string(1, headerSign), "", "", ""};
+  std::vector<DocumentPosition> positions;
+  for (const std::size_t place : places_) positions.push_back(position({&pair.positions[place], "", place}, h));
+  if (std::optional<std::string> refusal = positionsRefusal(h, positions, false)) return refusal;
+  return fieldFitRefusal(h, positions);
+}
+
 std::vector<TakenPosition> PairImport::takenPositions(const PairContents& pair, cards::CardStore& cards) {
   std::vector<TakenPosition> taken;
-  for (const ExternalPosition& p : pair.positions) {
+  for (const std::size_t place : places_) {
+    const ExternalPosition& p = pair.positions[place];
     std::optional<cards::ProductCard> local;
     if (const auto held = cards.findProduct(trimmed(p.index))) local = held->record;
     std::optional<std::string> index;
     if (local && productMatches(p, *local, unitWidth())) index = trimmed(local->index);
     else index = questions_.productFor(p, local);
-    if (index && !trimmed(*index).empty()) taken.push_back({&p, *index});
+    if (index && !trimmed(*index).empty()) taken.push_back({&p, *index, place});
     else ++skipped_;
   }
   return taken;
@@ -180,6 +188,7 @@ ImportOutcome PairImport::write(const PairContents& pair, const std::string& con
   for (const TakenPosition& t : taken) {
     setGroupWhenMissing(t.index, t.pair->group);
     barcodes.emplace_back(t.index, t.pair->barcode);
+    taken_.push_back(t.place);
   }
   std::vector<std::string> report;
   recordBarcodes(barcodes, report);
@@ -189,8 +198,9 @@ ImportOutcome PairImport::write(const PairContents& pair, const std::string& con
 ImportOutcome PairImport::run() {
   const PairReading reading = readPair(request_.pair);
   if (!reading.ok) return refused();
-  if (const std::optional<std::string> repeated = repeatedPosition(reading.contents))
-    return refused(polish("Powtórzony numer pozycji ") + *repeated + polish(" w pliku;dokumentu nie utworzono"));
+  places_ = positionsToTake(reading.contents);
+  if (const std::optional<std::string> refusal = valuesRefusal(reading.contents))
+    return refused(*refusal + polish(";dokumentu nie utworzono"));
   const std::optional<std::string> chosen = contractor(reading.contents.header);
   if (!chosen) return refused();
   ImportOutcome outcome = write(reading.contents, *chosen);
@@ -203,13 +213,13 @@ ImportOutcome PairImport::run() {
     std::snprintf(count, sizeof count, "%3d", outcome.skipped);
     outcome.message += polish(";Pominięto ") + count + polish(" pozycji");
   }
-  const std::string unmarked = markPairImported(request_.pair);
+  const std::string unmarked = markPairImported(request_.pair, taken_);
   if (!unmarked.empty()) {
     outcome.message += ";" + unmarked;
     return outcome;
   }
   // A pair whose positions were not all taken stays, for what it still
-  // holds.
+  // holds: its next import takes the positions not marked.
   if (outcome.skipped > 0) outcome.message += polish(";pliki pozostawiono");
   else removePair(request_.pair);
   return outcome;

@@ -1,8 +1,6 @@
 #include "warehouse/documents/exchange_pairs/pair_records.h"
 
-#include <cctype>
-
-#include "library/catalogue/text_utilities.h"
+#include "library/catalogue/paths.h"
 
 namespace gm::documents {
 
@@ -27,17 +25,7 @@ table::FieldList externalPositionFields(const PairWidths& widths) {
           {"ZNACZNIK", 'C', 1},    {"SIGP", 'C', 15}};
 }
 
-std::string pairName(std::string_view typed) {
-  const std::string name = catalogue::trimmed(std::string(typed));
-  if (name.empty() || name.size() > 8) return {};
-  std::string upper;
-  for (const char c : name) {
-    const auto u = static_cast<unsigned char>(c);
-    if (!std::isalnum(u) && c != '_' && c != '-') return {};
-    upper += static_cast<char>(std::toupper(u));
-  }
-  return upper;
-}
+std::string pairName(std::string_view typed) { return catalogue::plainFileName(typed, 8); }
 
 std::string defaultPairName(std::string_view documentNumber) {
   const std::size_t slash = documentNumber.find('/');

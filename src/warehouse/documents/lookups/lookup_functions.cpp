@@ -18,6 +18,7 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/rate_codes.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/customer_price_list.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/lookup_system.h"
@@ -67,7 +68,7 @@ std::optional<std::string> chooseWarehouse(const std::string& typed) {
   TableList list;
   list.table = kWarehousesTable;
   list.prefix = "M";
-  list.start = warehouseKey(typed);
+  list.start = cards::warehouseKey(typed);
   list.rect = console::Rect{5, 1, 12, 49};
   list.heading = "  MAGAZYNY";
   list.searchLength = 3;

@@ -104,16 +104,13 @@ void approveList() {
   std::vector<screen::ChoiceEntry> entries;
   for (std::size_t i = 0; i < listed.headers.size(); ++i)
     entries.push_back({listLine(listed.headers[i]), Value(static_cast<double>(i + 1))});
-  std::string selection;
   screen::DialogOptions options;
   options.header = polish(" Mag. Dokument      MagP Klient          Data     Uwagi*");
-  if (screen::multipleChoice(*console, polish("Lista dokumentów"), entries, selection, "Wszystkie", options) == 0)
-    return;
+  const std::optional<std::vector<std::size_t>> chosen =
+      screen::chooseEntries(*console, polish("Lista dokumentów"), entries, "Wszystkie", options);
+  if (!chosen || chosen->empty()) return;
   std::vector<DocumentKey> keys;
-  for (const screen::ChoiceEntry& e : entries)
-    if (screen::chosen(selection, e.value))
-      keys.push_back(listed.headers[static_cast<std::size_t>(e.value.numOr(1)) - 1].key);
-  if (keys.empty()) return;
+  for (const std::size_t i : *chosen) keys.push_back(listed.headers[i].key);
   ScreenApprovalPort port(*console);
   const std::vector<ListFailure> failures = approveDocumentList(port, keys);
   if (failures.empty()) {

@@ -56,13 +56,9 @@ bool say(const std::string& text) {
 
 // MAGOP of the warehouse; none when the warehouse is not in the table.
 std::optional<std::string> packagingWarehouseOf(const std::string& warehouse) {
-  catalogue::TableUse use(kWarehousesTable, "");
-  if (!use) return std::nullopt;
-  table::Table& t = *use;
-  t.setOrder(1);
-  if (!t.seek(Value("M" + warehouse), false, false)) return std::nullopt;
-  const int field = t.layout().find("MAGOP");
-  return field < 0 ? std::string() : std::string(t.field(field).strOr(""));
+  const std::optional<FoundWarehouse> found = findWarehouse(warehouse);
+  if (!found) return std::nullopt;
+  return found->record.packaging;
 }
 
 bool warehouseKnown(const std::string& warehouse) { return packagingWarehouseOf(warehouse).has_value(); }

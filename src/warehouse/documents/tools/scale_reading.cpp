@@ -40,7 +40,7 @@ std::string wholeNumber(double value) {
 
 std::string scaleDirectory() {
   const std::string configured = trimmedValue("WAGAKAT");
-  std::string directory = configured.empty() ? catalogue::hostPath("o:\\home\\waga\\") : configured;
+  std::string directory = catalogue::hostPath(configured.empty() ? "o:\\home\\waga\\" : configured);
   if (!directory.empty() && directory.back() != '/') directory += '/';
   return directory;
 }
@@ -72,14 +72,8 @@ std::string backupName(const std::string& directory) {
 
 // The packaging warehouse of the document's warehouse (MAGOP).
 std::string packagingWarehouse(const std::string& warehouse) {
-  catalogue::TableUse use(kWarehousesTable, "");
-  if (!use) return {};
-  const int code = use->layout().find("KOD"), packaging = use->layout().find("MAGOP");
-  if (code < 0 || packaging < 0) return {};
-  for (use->first(); !use->eof(); use->skip(1))
-    if (!use->deleted() && warehouseNumberOf(use->field(code).strOr("")) == warehouse)
-      return std::string(use->field(packaging).strOr(""));
-  return {};
+  const std::optional<FoundWarehouse> found = findWarehouse(warehouse);
+  return found ? found->record.packaging : std::string();
 }
 
 // WAGA of the product card.

@@ -5,6 +5,7 @@
 #include "library/catalogue/dbf_open.h"
 #include "library/catalogue/field_pattern_builders.h"
 #include "library/catalogue/open_api.h"
+#include "library/catalogue/paths.h"
 #include "library/catalogue/table_pattern_text.h"
 #include "library/catalogue/text_utilities.h"
 #include "platform/codepage/cpxchange.h"
@@ -34,9 +35,7 @@ catalogue::TableDescriptor descriptor(ServiceTable::Which which) {
                    charField("SWW", 14), charField("MIARA", 6), charField("KMAG", 2), numField("CENN", 12, 2),
                    numField("RABAT", 10)};
   catalogue::PrepareOptions options;
-  std::string directory = catalogue::trimmed(textValue("MEMPSERWIS"));
-  if (!directory.empty() && directory.back() != '/' && directory.back() != '\\') directory += '/';
-  options.path = directory;
+  options.path = catalogue::pathSlash(textValue("MEMPSERWIS"));
   return catalogue::prepare(
       catalogue::adHocTable(orders ? kServiceOrdersArea : kServicePartsArea, orders ? "SV" : "SVP",
                             std::nullopt, orders ? "SERWIS.dbf" : "SPECYF.dbf", std::nullopt, std::nullopt,

@@ -122,15 +122,14 @@ std::vector<PartLine> chooseParts(console::Console& console, const std::string& 
                        Value(static_cast<double>(parts.size()))});
   }
   if (parts.empty()) return {};
-  std::string selection;
   screen::DialogOptions options;
   options.title = " Specyfikacja zlecenia " + trimmed(workOrder.substr(2)) + "/" + workOrder.substr(0, 2) + " ";
   options.header = "Indeks          Nazwa                          " + polish("Ilość") + "  Jedn";
   options.row = 5;
-  if (screen::multipleChoice(console, "", entries, selection, "", options) == 0) return {};
+  const std::optional<std::vector<std::size_t>> marked = screen::chooseEntries(console, "", entries, "", options);
   std::vector<PartLine> chosen;
-  for (std::size_t i = 0; i < parts.size(); ++i)
-    if (screen::purelyChosen(selection, entries[i].value)) chosen.push_back(parts[i]);
+  if (marked)
+    for (const std::size_t i : *marked) chosen.push_back(parts[i]);
   return chosen;
 }
 

@@ -5,6 +5,7 @@
 
 #include "library/catalogue/record_map.h"
 #include "library/catalogue/text_utilities.h"
+#include "platform/table/block_writes.h"
 #include "warehouse/cards/card_records.h"
 #include "warehouse/periods/close/orders_aside.h"
 #include "warehouse/periods/close/period_months.h"
@@ -116,13 +117,15 @@ std::vector<std::string_view> fieldNames() {
 }
 
 // Rolls the sums of every card of the table with `roll(key, sums)`, in the
-// order of the file, writing only the fields whose values changed. The
-// orders are set aside meanwhile when none reads the sums.
+// order of the file, writing only the fields whose values changed, in large
+// blocks (the close journal puts the table back after a kill). The orders
+// are set aside meanwhile when none reads the sums.
 template <class Sums, class Roll>
 void rollTable(table::Table& table, std::string_view title, const RollProgress& progress, Roll roll) {
   const catalogue::RecordMap<CardKey> keys(table.layout());
   const catalogue::RecordMap<Sums> sums(table.layout());
   const OrdersAside aside(table, fieldNames<Sums>());
+  table::BlockWrites blocks(table);
   table.setOrder(0);
   for (table.first(); table.valid(); table.next()) {
     if (table.deleted()) continue;
@@ -133,7 +136,7 @@ void rollTable(table::Table& table, std::string_view title, const RollProgress& 
     roll(key, after);
     sums.writeChanged(table, before, after);
   }
-  table.flush();
+  blocks.finish();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "warehouse/periods/close/close_journal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <sstream>
@@ -114,6 +115,17 @@ bool CloseJournal::restoreCopies(const std::vector<CardCopy>& copies) {
 
 void CloseJournal::removeCopies(const std::vector<CardCopy>& copies) {
   for (const CardCopy& c : copies) native::removeEntry(c.copy);
+}
+
+void CloseJournal::removeAbandonedTemporaries(const std::vector<CardCopy>& copies) {
+  std::vector<std::string> directories;
+  for (const CardCopy& c : copies)
+    for (const std::string* path : {&c.table, &c.copy}) {
+      const std::string directory = std::filesystem::path(*path).parent_path().string();
+      if (std::find(directories.begin(), directories.end(), directory) == directories.end())
+        directories.push_back(directory);
+    }
+  for (const std::string& directory : directories) native::removeAbandonedCopies(directory);
 }
 
 }  // namespace gm::periods

@@ -14,7 +14,9 @@
 // the tables (the roll changes no index key, so the indexes stay right)
 // and closes the month again from the start; one that finds it in phase
 // Finishing repeats step 5 for the month the journal names. The journal
-// and the copies are replaced whole (platform/native/file_copy.h).
+// and the copies are replaced whole (platform/native/file_copy.h); the
+// temporaries of a copy killed before its rename are removed by the next
+// close, and by the finish of a stopped one, before they copy again.
 //
 // The journal is the file "zamkn.jrn" in the directory of the stock-card
 // parameters (class "05_BA1"). It names the tables and copies relative to
@@ -63,6 +65,9 @@ class CloseJournal {
   // Puts each copy back over its table; false at the first failure.
   static bool restoreCopies(const std::vector<CardCopy>& copies);
   static void removeCopies(const std::vector<CardCopy>& copies);
+  // Removes the temporaries that killed copies left beside the tables and
+  // their copies (native::removeAbandonedCopies).
+  static void removeAbandonedTemporaries(const std::vector<CardCopy>& copies);
 
  private:
   std::string directory_;

@@ -51,6 +51,7 @@ JournaledRoll::JournaledRoll(CloseKind kind, std::string closed, std::string nex
   }
   record_.copies.push_back(copyOf(*products_));
   if (stockCards_) record_.copies.push_back(copyOf(**stockCards_));
+  CloseJournal::removeAbandonedTemporaries(record_.copies);
   if (!CloseJournal::takeCopies(record_.copies) || !closeJournal().write(record_)) {
     CloseJournal::removeCopies(record_.copies);
     tell(lockFailureUtf8);

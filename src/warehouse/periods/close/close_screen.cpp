@@ -17,6 +17,7 @@ void showCloseText(int row, int col, std::string_view pl852) {
 
 void showCloseLine(int row, std::string_view utf8) {
   showCloseText(row, 2, catalogue::padded(catalogue::polish(utf8), 76));
+  if (console::Console* console = console::currentConsole()) console->refresh();
 }
 
 void showCloseFrame(std::string_view utf8Title, std::string_view status) {
@@ -27,6 +28,10 @@ void showCloseFrame(std::string_view utf8Title, std::string_view status) {
 
 void showCloseTime(int row, std::string_view label) {
   showCloseText(row, 60, std::string(label) + " " + xbase::localTimeText("%H:%M:%S"));
+}
+
+void dropTypedAhead() {
+  if (console::Console* console = console::currentConsole()) console->keyboard().clear();
 }
 
 }  // namespace gm::periods

@@ -10,7 +10,7 @@
 namespace gm::periods {
 
 // A line of progress (UTF-8) at the row, from column 2, the rest of the
-// row cleared.
+// row cleared; shown at once, before the work it announces.
 void showCloseLine(int row, std::string_view utf8);
 // The same with PL852 text.
 void showCloseText(int row, int col, std::string_view pl852);
@@ -19,5 +19,8 @@ void showCloseText(int row, int col, std::string_view pl852);
 void showCloseFrame(std::string_view utf8Title, std::string_view status = {});
 // The label and the time of day ("Start :" at row 3, "Koniec:" at row 4).
 void showCloseTime(int row, std::string_view label);
+// Drops the keys typed while a close worked, so that none of them answers
+// the question that follows the work.
+void dropTypedAhead();
 
 }  // namespace gm::periods

@@ -125,6 +125,7 @@ void closeMonth() {
   const std::string question = polish("Zakończono kontrolę zbiorów.;;") + *summary +
                                polish("Można jeszcze zrezygnować z dalszego ciągu przetwarzania.;") +
                                polish("Czy chcesz wykonać funkcję zamknięcia miesiąca?;");
+  dropTypedAhead();
   if (catalogue::ask(question, {"TAK", "NIE"}) != 1) return;
   showCloseTime(3, "Start :");
   {

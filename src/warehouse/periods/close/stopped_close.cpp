@@ -10,6 +10,7 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/periods/close/close_run.h"
+#include "warehouse/periods/close/close_screen.h"
 #include "warehouse/periods/close/close_support.h"
 #include "warehouse/periods/close/warehouse_month_file.h"
 
@@ -51,6 +52,42 @@ std::string closeName(const CloseRecord& record) {
   return record.kind == CloseKind::Month ? "Zamknięcie miesiąca" : "Zamknięcie roku";
 }
 
+// The recovery with the card tables held: they are opened without the
+// open engine's own messages, so that a refusal because others work says
+// only what it is.
+Recovery recoverUnderExclusiveOpens(CloseRecord& record) {
+  CloseAdmission admitted;
+  catalogue::TableUse products(cards::kProductsTable, "XE");
+  std::optional<catalogue::TableUse> stockCards;
+  if (record.copies.size() > 1) stockCards.emplace(cards::kStockCardsTable, "XE");
+  if (!products || (stockCards && !*stockCards) || !lockWholeTable(*products) ||
+      (stockCards && !lockWholeTable(**stockCards))) {
+    tell("Kartoteki są używane przez innych użytkowników.;Nie można dokończyć przerwanego zamknięcia.");
+    return Recovery::Refused;
+  }
+  CloseJournal::removeAbandonedTemporaries(record.copies);
+  const CloseJournal journal = closeJournal();
+  if (record.phase == ClosePhase::Rolling && savedWarehouseMonth() == record.newMonth) {
+    // The new month was saved: the roll was whole, what is left is the rest.
+    record.phase = ClosePhase::Finishing;
+    if (journal.write(record)) CloseJournal::removeCopies(record.copies);
+  }
+  if (record.phase == ClosePhase::Finishing) return Recovery::Finish;
+  if (!copiesStillCurrent(record.copies)) {
+    tell("Kartoteki zmieniono po przerwaniu zamknięcia!;Nie przywrócono kopii kartotek.");
+    return Recovery::Refused;
+  }
+  showCloseLine(20, "Przywracanie kartotek sprzed przerwanego zamknięcia");
+  if (!CloseJournal::restoreCopies(record.copies)) {
+    tell("Nie przywrócono kopii kartotek.;Nie można dokończyć przerwanego zamknięcia.");
+    return Recovery::Refused;
+  }
+  CloseJournal::removeCopies(record.copies);
+  journal.remove();
+  showCloseLine(20, "Przywrócono kartoteki sprzed przerwanego zamknięcia");
+  return Recovery::StartOver;
+}
+
 }  // namespace
 
 CloseAdmission::CloseAdmission() { ++admissions().depth; }
@@ -69,33 +106,10 @@ std::string cardTablesRefusal(int number) {
 }
 
 Recovery recoverStoppedClose(CloseRecord& record) {
-  CloseAdmission admitted;
-  catalogue::TableUse products(cards::kProductsTable, "X");
-  std::optional<catalogue::TableUse> stockCards;
-  if (record.copies.size() > 1) stockCards.emplace(cards::kStockCardsTable, "X");
-  if (!products || (stockCards && !*stockCards) || !lockWholeTable(*products) ||
-      (stockCards && !lockWholeTable(**stockCards))) {
-    tell("Kartoteki są używane przez innych użytkowników.;Nie można dokończyć przerwanego zamknięcia.");
-    return Recovery::Refused;
-  }
-  const CloseJournal journal = closeJournal();
-  if (record.phase == ClosePhase::Rolling && savedWarehouseMonth() == record.newMonth) {
-    // The new month was saved: the roll was whole, what is left is the rest.
-    record.phase = ClosePhase::Finishing;
-    if (journal.write(record)) CloseJournal::removeCopies(record.copies);
-  }
-  if (record.phase == ClosePhase::Finishing) return Recovery::Finish;
-  if (!copiesStillCurrent(record.copies)) {
-    tell("Kartoteki zmieniono po przerwaniu zamknięcia!;Nie przywrócono kopii kartotek.");
-    return Recovery::Refused;
-  }
-  if (!CloseJournal::restoreCopies(record.copies)) {
-    tell("Nie przywrócono kopii kartotek.;Nie można dokończyć przerwanego zamknięcia.");
-    return Recovery::Refused;
-  }
-  CloseJournal::removeCopies(record.copies);
-  journal.remove();
-  return Recovery::StartOver;
+  showCloseLine(19, "Proszę czekać - trwa dokańczanie przerwanego zamknięcia");
+  const Recovery recovery = recoverUnderExclusiveOpens(record);
+  dropTypedAhead();
+  return recovery;
 }
 
 }  // namespace gm::periods

@@ -72,6 +72,7 @@ bool keepYearCopies(const std::string& closedMonth) {
   const int year = cards::warehouseMonthYear(std::atoi(closedMonth.substr(0, 2).c_str()));
   const std::string folder = base + "pamietaj/" + std::to_string(year) + "/";
   if (!native::createDirectories(folder)) return false;
+  native::removeAbandonedCopies(folder);
   const std::vector<std::pair<std::string, std::string>> files{
       {base, "kc.dbf"}, {cardsDirectory, "km.dbf"}, {cardsDirectory, "kmp.dbf"}};
   for (const auto& [directory, name] : files) {
@@ -152,6 +153,7 @@ void closeYear(CounterPrompts& prompts) {
   }
   const std::optional<std::string> summary = checkFilesBeforeClose(CheckKind::Year);
   if (!summary) return;
+  dropTypedAhead();
   if (catalogue::ask(polish("Zakończono kontrolę zbiorów;;") + *summary + polish(";Proszę potwierdzić zamknięcie roku"),
                      {"TAK", "NIE"}) != 1) {
     return;

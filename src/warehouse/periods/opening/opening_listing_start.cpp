@@ -44,7 +44,10 @@ std::string text(const char* name) {
   return v == nullptr ? std::string() : std::string(v->strOr(""));
 }
 
+// The listing given up: its filters and the exact comparison it turned
+// off go back as they were.
 bool cancel() {
+  endOpeningListing(false);
   memvars().assign(output::report_variable::kCancel, Value("R"));
   return false;
 }
@@ -54,8 +57,11 @@ int menuChoice(const std::vector<std::string>& texts) { return stocktaking::menu
 // The form of the conditions; false on Esc.
 bool typedConditions(bool withWarehouse, bool askSummary) {
   const int width = static_cast<int>(documents::numberValue("DL_S", 20));
-  for (const char* name : {"A_SWW1", "A_SWW2"}) memvars().declarePublic(name, Value(std::string(static_cast<std::size_t>(width), ' ')));
-  memvars().declarePublic("F_MAG_O", Value(std::string(3, ' ')));
+  // The listing's own conditions, for the printout's life (the driver's
+  // frame).
+  for (const char* name : {"A_SWW1", "A_SWW2"})
+    memvars().declarePrivate(name, Value(std::string(static_cast<std::size_t>(width), ' ')));
+  memvars().declarePrivate("F_MAG_O", Value(std::string(3, ' ')));
   Value summary(std::string(openingListingState().summary ? "T" : "N"));
   std::vector<stocktaking::PromptedField> fields;
   const int col = withWarehouse ? 37 : 42;
@@ -242,7 +248,6 @@ void endOpeningListing(bool printoutEnded) {
   if (table::Table* products = catalogue::openedTable(cards::kProductsTable)) products->setFilter(kGoodsFilter);
   if (table::Table* cardTable = catalogue::openedTable(s.products ? cards::kProductsTable : cards::kStockCardsTable))
     areas().select(cardTable->area());
-  if (memvars().find("F_MAG_O") != nullptr) memvars().release("F_MAG_O");
   xbase::context().settings.exact = s.savedExact;
 }
 

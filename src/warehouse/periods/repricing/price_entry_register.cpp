@@ -15,6 +15,7 @@
 #include "platform/xbase/rounding.h"
 #include "warehouse/cards/card_register.h"
 #include "warehouse/cards/card_store.h"
+#include "warehouse/cards/card_unit.h"
 #include "warehouse/cards/price_pictures.h"
 #include "warehouse/cards/rate_codes.h"
 #include "warehouse/cards/warehouse_code.h"
@@ -193,6 +194,7 @@ std::optional<double> computedSellingPrice(double newPrice, const std::string& i
 
 void runPriceEntryRegister(console::Console& console) {
   const xbase::Routine routine("PCEWID");
+  cards::finishStoppedUnits();
   const cards::PricePicturesKept pictures;
   const table::SavedAreaState kept(areas());
   catalogue::TableUse products(cards::kProductsTable, "");

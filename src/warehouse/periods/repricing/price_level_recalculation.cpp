@@ -33,10 +33,8 @@ constexpr const char* kGoodsFilter = "(FIELD->TOWAR=\"T\".OR.FIELD->TOWAR=\" \")
 xbase::MemvarStore& memvars() { return xbase::context().memvars; }
 table::WorkAreas& areas() { return xbase::context().extension<table::WorkAreas>(); }
 
-void bind(const char* name, Value value) {
-  memvars().declarePublic(name, Value());
-  memvars().assign(name, std::move(value));
-}
+// A value the filter reads, the run's own (a private of its frame).
+void bind(const char* name, Value value) { memvars().declarePrivate(name, std::move(value)); }
 
 int admitted(table::Table& products) {
   int count = 0;
@@ -98,6 +96,7 @@ std::string changedNames(const LevelRecalculation& request) {
 void recalculateInRegister() {
   console::Console* console = console::currentConsole();
   if (console == nullptr) return;
+  const xbase::Routine routine("PRZELCEN");
   if (!stocktaking::userRights(1)) {
     askUser(polish(" Próba wejścia do funkcji przez osobę nieupoważnioną!!!"));
     return;

@@ -33,7 +33,8 @@ struct LevelRecalculation {
 
 // The filter of the products the conditions admit (goods only), or empty
 // when no condition is given and the table keeps its own filter. Declares
-// the session values the filter reads.
+// the values the filter reads as privates of the caller's frame, which
+// must outlast the filter.
 std::string recalculationFilter(const LevelRecalculation& request);
 
 // Multiplies the ticked levels of every product the table's filter admits

@@ -8,6 +8,7 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_register.h"
+#include "warehouse/cards/card_unit.h"
 #include "warehouse/cards/price_pictures.h"
 #include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/session_values.h"
@@ -192,6 +193,7 @@ void priceEntry() {
 void repricingMenu() {
   console::Console* console = console::currentConsole();
   if (!console || stocktaking::refusedEntry(4)) return;
+  cards::finishStoppedUnits();
   const warehouse::MenuDefinition menu{polish("P R Z E C E N A"), [&] {
     return std::vector<warehouse::MenuItem>{warehouse::backItem(),
                                             periodItem("1 Wybór kartotek do przeceny", "P_WYB", selection, 3),

@@ -11,6 +11,7 @@
 #include "platform/xbase/functions.h"
 #include "platform/xbase/rounding.h"
 #include "warehouse/cards/card_screen.h"
+#include "warehouse/cards/card_unit.h"
 #include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/periods/repricing/repricing_records.h"
@@ -36,15 +37,18 @@ table::WorkAreas& areas() { return xbase::context().extension<table::WorkAreas>(
 xbase::MemvarStore& memvars() { return xbase::context().memvars; }
 std::string text(const char* name) { return std::string(memvars().find(name)->strOr("")); }
 
+// The report given up: no filter of it stays on the lines.
 bool cancel() {
+  endRepricingReport();
   memvars().assign(output::report_variable::kCancel, Value("R"));
   return false;
 }
 
 // OKGRPC: the warehouses and indexes of the report.
 bool typedRange() {
-  for (const char* name : {"A_MAG1", "A_MAG2"}) memvars().declarePublic(name, Value(std::string(3, ' ')));
-  for (const char* name : {"A_SWW1", "A_SWW2"}) memvars().declarePublic(name, Value(std::string(20, ' ')));
+  // The report's own range, for the printout's life (the driver's frame).
+  for (const char* name : {"A_MAG1", "A_MAG2"}) memvars().declarePrivate(name, Value(std::string(3, ' ')));
+  for (const char* name : {"A_SWW1", "A_SWW2"}) memvars().declarePrivate(name, Value(std::string(20, ' ')));
   if (!stocktaking::readPromptedFields({{7, 4, polish("Mag.    od  "), memvars().find("A_MAG1"), "@K", nullptr},
                                         {7, 24, "do  ", memvars().find("A_MAG2"), "@K", nullptr},
                                         {8, 4, "Indeks   od  ", memvars().find("A_SWW1"), "@!", nullptr},
@@ -139,6 +143,7 @@ RepricingSums sumsOf(const RepricingLine& line) {
 }
 
 bool startRepricingReport() {
+  cards::finishStoppedUnits();
   RepricingReportState& s = repricingReportState();
   s.reset();
   table::Table* lines = catalogue::openedTable(kRepricingLinesTable);

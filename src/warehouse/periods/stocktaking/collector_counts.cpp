@@ -4,8 +4,11 @@
 #include <filesystem>
 
 #include "library/catalogue/catalogue_table.h"
+#include "library/catalogue/host_path.h"
 #include "library/catalogue/lock_loop.h"
+#include "library/catalogue/paths.h"
 #include "library/catalogue/record_map.h"
+#include "library/catalogue/text_files.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/alert.h"
 #include "library/screen/register_run.h"
@@ -17,9 +20,11 @@
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/numbers.h"
+#include "platform/xbase/whole_number.h"
 #include "warehouse/cards/card_removal.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/documents/session_values.h"
+#include "warehouse/periods/stocktaking/count_rules.h"
 #include "warehouse/periods/stocktaking/period_form.h"
 #include "warehouse/periods/stocktaking/stocktaking_records.h"
 
@@ -33,19 +38,21 @@ using xbase::Value;
 
 table::WorkAreas& areas() { return xbase::context().extension<table::WorkAreas>(); }
 
-std::string importDirectory() {
-  const std::string directory = trimmed(documents::textValue("MEMTXTWE"));
-  if (directory.empty()) return ".";
-  return directory;
+// The places of the counted stock.
+int countedDecimals(const table::Table& rows) {
+  const int field = rows.layout().find("STANFAKT");
+  return field < 0 ? 3 : rows.layout().field(field).decimals;
 }
 
 }  // namespace
 
 std::optional<CollectorFile> chosenCollectorFile() {
   console::Console* console = console::currentConsole();
-  const std::string directory = importDirectory();
+  const std::string typed = documents::textValue("MEMTXTWE");
+  if (console == nullptr || !catalogue::directoryExistsOrSay(typed)) return std::nullopt;
+  const std::string directory = catalogue::hostPath(trimmed(typed).empty() ? "." : catalogue::pathSlash(typed));
   const std::vector<native::DirectoryFile> files = native::listFiles(directory, "*.txt");
-  if (console == nullptr || files.empty()) return std::nullopt;
+  if (files.empty()) return std::nullopt;
   std::vector<screen::DialogItem> items;
   for (const native::DirectoryFile& f : files) items.push_back({f.name, true, static_cast<int>(items.size()) + 1});
   const int chosen = screen::listDialog(*console, polish("Wybierz zbiór z kolektora"), items, 1, {});
@@ -85,6 +92,10 @@ void loadFromCollector() {
   if (!counts.skipped.empty()) {
     message += polish(";Nie zapisano (brak pozycji lub zajęta):;");
     for (const std::string& barcode : counts.skipped) message += barcode + ";";
+  }
+  if (!counts.refused.empty()) {
+    message += polish(";Błędne wiersze (pominięte):;");
+    for (const std::string& line : counts.refused) message += line + ";";
   }
   askUser(message);
   if (screen::RegisterRun* run = screen::currentRegister()) run->refresh();
@@ -137,11 +148,20 @@ CollectorCounts loadCollectorCounts(const std::vector<std::vector<std::string>>&
   const std::uint32_t at = rows->recno();
   rows->setOrder(1);
   const catalogue::RecordMap<CountRow> map(rows->layout());
+  const int decimals = countedDecimals(*rows);
+  const int amountDecimals = static_cast<int>(documents::numberValue("A_ROU", 2));
   for (const std::vector<std::string>& fields : records) {
     ++result.read;
-    const std::optional<std::string> index = indexOfBarcode(fields.empty() ? std::string() : fields[0]);
+    const auto refuse = [&](const std::string& reason) { result.refused.push_back(catalogue::joinedValues(fields) + " - " + reason); };
+    const std::optional<double> quantity =
+        fields.size() < 2 || fields[0].empty() ? std::nullopt : xbase::parseWholeNumber(fields[1]);
+    if (!quantity) {
+      refuse(polish("wiersz nie jest kodem i ilością"));
+      continue;
+    }
+    const std::optional<std::string> index = indexOfBarcode(fields[0]);
     if (!index) {
-      result.missing.push_back(fields.empty() ? std::string() : fields[0]);
+      result.missing.push_back(fields[0]);
       continue;
     }
     areas().select(rows->area());
@@ -151,11 +171,16 @@ CollectorCounts loadCollectorCounts(const std::vector<std::vector<std::string>>&
       continue;
     }
     CountRow row = map.read(*rows);
-    const double quantity = fields.size() > 1 ? xbase::parseNumber(fields[1]).value : 0;
-    row.counted = add ? row.counted + quantity : quantity;
-    map.write(*rows, row);
-    rows->flush();
+    row.counted = add ? row.counted + *quantity : *quantity;
+    std::optional<std::string> problem = countedQuantityProblem(row.counted, decimals);
+    if (!problem) problem = countedValueProblem(row.counted, row.price, amountDecimals);
+    if (!problem && map.overflow(row)) problem = polish("Zbyt duża ilość");
+    if (!problem) {
+      map.write(*rows, row);
+      rows->flush();
+    }
     rows->unlockRecord(rows->recno());
+    if (problem) refuse(*problem);
   }
   rows->setOrder(order);
   rows->goTo(at);

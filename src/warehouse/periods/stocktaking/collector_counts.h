@@ -5,8 +5,10 @@
 // the count row of the current row's stocktaking and warehouse, whose
 // counted stock the quantity replaces or - when the user asks - adds to.
 // The file is renamed to ".tx1" once what was read from it is saved, so
-// that it is not offered again; the barcodes not found, and those whose
-// count row is missing or held by another user, are listed at the end.
+// that it is not offered again; the barcodes not found, those whose
+// count row is missing or held by another user, and the lines that are not
+// a barcode and a count the count form would take (which change nothing)
+// are listed at the end.
 //
 // collectorRecords is pure; the rest acts on the count register's open
 // tables and needs the console for the choice. One thread.
@@ -44,9 +46,10 @@ void markCollectorFileRead(const CollectorFile& file);
 std::optional<std::string> indexOfBarcode(const std::string& barcode);
 
 struct CollectorCounts {
-  int read = 0;                      // the lines taken
+  int read = 0;                      // the lines read
   std::vector<std::string> missing;  // barcodes not in the barcode table
   std::vector<std::string> skipped;  // barcodes whose count row is missing or held
+  std::vector<std::string> refused;  // lines refused: the line, " - ", the reason
 };
 
 // The quantities of the records put into the count rows whose key begins

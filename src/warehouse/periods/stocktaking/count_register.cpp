@@ -15,6 +15,7 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/caller_keys.h"
 #include "warehouse/cards/card_register.h"
+#include "warehouse/cards/card_unit.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
@@ -193,15 +194,20 @@ void searchRow() {
   Value& warehouse = *memvars().find("IW_SZMAG");
   Value index(std::string(20, ' '));
   Value barcode(std::string(13, ' '));
+  bool unknownBarcode = false;
   std::vector<PromptedField> fields{{20, 5, polish("Mag."), &warehouse, "@!", nullptr}};
   if (documents::switchOn("PARKODP"))
-    fields.push_back({21, 5, "Kod paskowy", &barcode, "@!", [&index](const Value& v) -> std::optional<std::string> {
-                        if (const std::optional<std::string> found = indexOfBarcode(trimmed(v.strOr(""))))
-                          index = Value(*found);
+    fields.push_back({21, 5, "Kod paskowy", &barcode, "@!", [&](const Value& v) -> std::optional<std::string> {
+                        const std::string typed = trimmed(v.strOr(""));
+                        const std::optional<std::string> found = indexOfBarcode(typed);
+                        if (found) index = Value(*found);
+                        unknownBarcode = !typed.empty() && !found;
                         return std::nullopt;
                       }});
   fields.push_back({22, 5, polish("Indeks"), &index, "@!", nullptr});
   if (!readPromptedFields(fields)) return;
+  // A barcode of no index names no row: the register stays where it is.
+  if (unknownBarcode && trimmed(index.strOr("")).empty()) return void(askUser(polish("Brak pozycji")));
   const int order = t->order();
   const std::uint32_t from = t->recno();
   t->setOrder(kByWarehouseAndIndex);
@@ -255,6 +261,7 @@ struct CardTablesOpen {
 
 void runCountRegister(console::Console& console) {
   const xbase::Routine routine("IWEWID");
+  cards::finishStoppedUnits();
   const cards::PricePicturesKept pictures;
   const CardTablesOpen cardTables;
   StocktakingTables tables(false);

@@ -7,6 +7,7 @@
 #include "library/screen/light_bar_menu.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/card_unit.h"
 #include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/periods/stocktaking/period_form.h"
@@ -106,7 +107,9 @@ void buildSheetOrder(table::Table& rows, int order) {
   rows.createOrder({output::reportTemporaryIndex(), keys[order - 1]});
 }
 
+// The report given up: no filter of it stays on the rows.
 bool cancel() {
+  endStocktakingReport();
   memvars().assign(output::report_variable::kCancel, Value("R"));
   return false;
 }
@@ -114,11 +117,14 @@ bool cancel() {
 }  // namespace
 
 bool startStocktakingReport() {
+  cards::finishStoppedUnits();
   StocktakingReportState& s = reportState();
   s.reset();
   s.perLot = documents::switchOn("PARFIFO");
-  for (const char* name : {"A_MAG1", "A_MAG2"}) memvars().declarePublic(name, Value(std::string(3, ' ')));
-  memvars().declarePublic("ANRZ", Value(std::string()));
+  // The report's own range and choice, for the printout's life (the
+  // driver's frame): never a value some other register left behind.
+  for (const char* name : {"A_MAG1", "A_MAG2"}) memvars().declarePrivate(name, Value(std::string(3, ' ')));
+  memvars().declarePrivate("ANRZ", Value(std::string()));
   table::Table* rows = catalogue::openedTable(s.perLot ? kLotCountRowsTable : kCountRowsTable);
   if (rows == nullptr || !typedRange()) return cancel();
   const bool printed = !output::ReportVariables::onScreen();

@@ -15,6 +15,7 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_register.h"
+#include "warehouse/cards/card_unit.h"
 #include "warehouse/cards/price_pictures.h"
 #include "warehouse/cards/warehouse_code.h"
 #include "warehouse/cards/warehouse_month.h"
@@ -153,6 +154,7 @@ void keepStocktakingCopies() {
   const std::string source = dataSet.directoryOf("05_BA2");
   // Tables copied onto themselves would be replaced under the users who have them open.
   if (native::sameEntry(catalogue::hostPath(source), catalogue::hostPath(target))) return;
+  native::removeAbandonedCopies(catalogue::hostPath(target));
   bool copied = true;
   for (const char* name : {"listiw.dbf", "inwent.dbf", "iwkmp.dbf"}) {
     const std::string from = native::resolveCaseInsensitive(catalogue::hostFile(source, name));
@@ -233,6 +235,7 @@ void countEntry() {
 void stocktakingMenu() {
   console::Console* console = console::currentConsole();
   if (!console || refusedEntry(4)) return;
+  cards::finishStoppedUnits();
   documents::setValue("NRREM", Value(0.0));
   documents::setValue("A_DO", Value(std::string()));
   documents::setValue("A_ZB", Value(std::string("IW")));

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -36,7 +37,7 @@ class CloseTest : public ::testing::Test {
     set.parameter("MEMOMC", xbase::Value(0.0)).parameter("MEMARCH", xbase::Value("N"));
     set.parameter("PRNTR", xbase::Value(0.5)).parameter("PRNTF", xbase::Value(0.5));
     documents::logInWithLevel('1');
-    set.append(documents::kWarehousesTable, documents::WarehouseRecord{"M 1", "", true});
+    set.append(documents::kWarehousesTable, documents::WarehouseRecord{"M  1", "", true});
     for (const char* index : {"A1", "B1"}) {
       cards::ProductCard p;
       p.index = index;
@@ -116,6 +117,18 @@ class CloseTest : public ::testing::Test {
   void closeMonthConfirmed() {
     set.dialogs().answers = {2, 1};
     closeMonth();
+  }
+
+  // The temporaries of whole-file copies ("$" and six letters, ".$cp") in
+  // a folder of the data set ("" for its own).
+  int copyTemporaries(const std::string& folder = "") const {
+    int found = 0;
+    std::error_code failure;
+    for (const auto& entry : std::filesystem::directory_iterator(set.file(folder), failure)) {
+      const std::string name = entry.path().filename().string();
+      if (name.size() == 11 && name.front() == '$' && name.ends_with(".$cp")) ++found;
+    }
+    return found;
   }
 
   // Whether a message holding the text was shown.

@@ -10,6 +10,7 @@
 
 #include "support/child_process.h"
 #include "support/fault_seam.h"
+#include "support/held_elsewhere.h"
 #include "warehouse/periods/close/close_fixture.h"
 #include "warehouse/periods/close/close_run.h"
 
@@ -151,6 +152,59 @@ TEST_F(CloseRecoveryTest, CopiesOlderThanTheTablesAreNotPutBack) {
   EXPECT_TRUE(shown("Kartoteki zmieniono po przerwaniu zamknięcia"));
   EXPECT_TRUE(rolling());
   EXPECT_EQ(testing::readFile(file("KM.DBF")), changed);
+}
+
+// A copy killed before its rename leaves its temporary beside the cards:
+// the next close removes one left while it took its copies, the finish of
+// a stopped close one left while it put them back.
+TEST_F(CloseRecoveryTest, TheTemporariesOfKilledCopiesAreRemoved) {
+  killClose([](testing::FaultSeam& killer) { killer.killAfter(native::IoCall::Write, ".$cp"); });
+  EXPECT_FALSE(rolling());
+  EXPECT_EQ(copyTemporaries(), 1);
+  closeMonthConfirmed();
+  EXPECT_EQ(copyTemporaries(), 0);
+  EXPECT_EQ(snapshot(), expected_);
+
+  killCloseWhileRolling();
+  testing::ChildProcess finishing([&] {
+    testing::FaultSeam killer;
+    native::ScopedIoSeam installed(killer);
+    killer.killAfter(native::IoCall::Write, ".$cp");
+    closeMonthConfirmed();
+    return true;
+  });
+  finishing.wait();
+  ASSERT_EQ(finishing.exitCode(), -SIGKILL);
+  EXPECT_TRUE(rolling());
+  EXPECT_EQ(copyTemporaries(), 1);
+  closeMonthConfirmed();
+  EXPECT_EQ(copyTemporaries(), 0);
+  EXPECT_EQ(snapshot(), expected_);
+  EXPECT_TRUE(indexesAgree());
+}
+
+// Another workstation has the stock cards open: the finish is refused
+// with its one message, not with the open engine's boxes before it, and
+// the stopped close waits whole for a later try.
+TEST_F(CloseRecoveryTest, AFinishRefusedBecauseOthersWorkSaysOnlyWhy) {
+  killCloseWhileRolling();
+  const std::string halfRolled = testing::readFile(file("KM.DBF"));
+  {
+    testing::HeldElsewhere stockCardsOpen([](const testing::HeldElsewhere::Keep& keep) {
+      CloseAdmission bypass;  // a session that got past the hold
+      catalogue::TableUse use(cards::kStockCardsTable, "");
+      return use && keep();
+    });
+    set.dialogs().shown.clear();
+    closeMonthConfirmed();
+    // the question KONTYNUACJA answered, then the refusal alone
+    EXPECT_EQ(set.dialogs().shown.size(), 2u) << ::testing::PrintToString(set.dialogs().shown);
+    EXPECT_TRUE(shown("Kartoteki są używane przez innych użytkowników.;Nie można dokończyć przerwanego zamknięcia."));
+    EXPECT_TRUE(rolling());
+    EXPECT_EQ(testing::readFile(file("KM.DBF")), halfRolled);
+  }
+  closeMonthConfirmed();
+  EXPECT_EQ(snapshot(), expected_);
 }
 
 TEST_F(CloseRecoveryTest, AKilledCloseIsFinishedWhereTheInstallationWasMovedTo) {

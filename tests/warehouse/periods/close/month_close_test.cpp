@@ -32,7 +32,7 @@ TEST_F(MonthCloseTest, RollsTheSumsIntoTheNewMonth) {
   EXPECT_EQ(set.context().memvars.find("MKCMC")->strOr(""), "2406");
   EXPECT_NE(testing::readFile(set.file("kcmem.mem")).find("2406"), std::string::npos);
   EXPECT_EQ(session::moduleIdentity().statusText, "M-C 24.06") << "the header shows the new month at once";
-  EXPECT_NE(snapshot().find("JORG M 1 0"), std::string::npos);
+  EXPECT_NE(snapshot().find("JORG M  1 0"), std::string::npos);
   EXPECT_TRUE(shown(" ZAKOŃCZONA FUNKCJA ZAMKNIĘCIE M-CA  24.05;;;Ilość dokumentów skasowanych w zb.obrotów  :       0"));
 }
 

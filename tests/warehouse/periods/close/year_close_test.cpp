@@ -4,6 +4,7 @@
 
 #include "warehouse/periods/close/close_fixture.h"
 #include "platform/native/file_names.h"
+#include "support/child_process.h"
 #include "support/fault_seam.h"
 #include "warehouse/documents/numbering.h"
 #include "warehouse/periods/close/year_close.h"
@@ -116,6 +117,31 @@ TEST_F(YearCloseTest, AFailedCopyOfTheCardsLeavesTheYearOpenAndNothingChanged) {
     EXPECT_EQ(snapshot(), before) << failing;
     EXPECT_EQ(counters(), countersBefore) << failing;
     EXPECT_FALSE(native::fileExists(set.file("zamkn.jrn"))) << failing;
+  }
+}
+
+// A year close killed while it copies the cards into the year's folder:
+// the close that finishes it leaves the folder with the copies and without
+// the temporary of the killed copy.
+TEST_F(YearCloseTest, TheYearFolderKeepsNoTemporaryOfAKilledCopy) {
+  testing::ChildProcess killed([&] {
+    testing::FaultSeam killer;
+    native::ScopedIoSeam installed(killer);
+    killer.killAfter(native::IoCall::Write, "pamietaj");
+    AnsweredPrompts prompts;
+    closeYearAnswering(2, prompts);
+    return true;
+  });
+  killed.wait();
+  ASSERT_EQ(killed.exitCode(), -SIGKILL);
+  EXPECT_EQ(copyTemporaries("pamietaj/2024"), 1);
+  AnsweredPrompts prompts;
+  closeYearAnswering(2, prompts);
+  EXPECT_EQ(set.context().memvars.find("MKCMC")->strOr(""), "2501");
+  EXPECT_EQ(copyTemporaries("pamietaj/2024"), 0);
+  EXPECT_EQ(copyTemporaries(), 0);
+  for (const char* copy : {"kc.dbf", "km.dbf"}) {
+    EXPECT_TRUE(native::fileExists(set.file(std::string("pamietaj/2024/") + copy))) << copy;
   }
 }
 

@@ -1,0 +1,104 @@
+#include "saved_form.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "form_fill.h"
+#include "platform/codepage/pl852.h"
+#include "platform/codepage/unicode.h"
+
+namespace gm::e2e {
+namespace {
+
+struct Typed {
+  std::string field;
+  std::string kind;
+  std::string value;  // PL852
+};
+
+std::string trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+std::string digitsOf(std::string_view text) {
+  std::string digits;
+  for (char c : text)
+    if (c >= '0' && c <= '9') digits += c;
+  return digits;
+}
+
+double numberOf(std::string text) {
+  std::replace(text.begin(), text.end(), ',', '.');
+  return std::strtod(text.c_str(), nullptr);
+}
+
+// Whether the stored field holds the value typed, as a field of its type.
+bool holds(const StoredField& field, const Typed& typed) {
+  if (typed.kind == "date") return field.def.type == 'D' && field.stored == typed.value;
+  if (typed.kind == "quantity" || typed.kind == "price" || typed.kind == "number")
+    return field.def.type == 'N' && !trimmed(field.stored).empty() &&
+           std::abs(numberOf(trimmed(field.stored)) - numberOf(typed.value)) < 0.0005;
+  if (field.def.type != 'C') return false;
+  if (typed.kind == "warehouse") {
+    // Kept right-aligned, after the warehouse kind or not.
+    const std::string stored = trimmed(field.stored);
+    return stored.size() <= 4 && digitsOf(stored) == typed.value;
+  }
+  return codepage::upper(trimmed(field.stored)) == codepage::upper(typed.value);
+}
+
+int heldCount(const ChangedRecord& record, const std::vector<Typed>& typed) {
+  return static_cast<int>(std::count_if(typed.begin(), typed.end(), [&](const Typed& t) {
+    return std::any_of(record.fields.begin(), record.fields.end(), [&](const StoredField& f) { return holds(f, t); });
+  }));
+}
+
+}  // namespace
+
+std::string savedFormFaults(const std::string& report, const TableImages& before, const TableImages& after) {
+  std::vector<Typed> typed;
+  bool ended = false;
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);) {
+    if (line == kEndedLine) ended = true;
+    if (!line.starts_with(kTypedLine)) continue;
+    std::istringstream parts(line.substr(std::string(kTypedLine).size()));
+    Typed t;
+    std::getline(parts, t.field, '\t');
+    std::getline(parts, t.kind, '\t');
+    std::getline(parts, t.value, '\t');
+    t.value = codepage::pl852(t.value);
+    typed.push_back(std::move(t));
+  }
+  if (!ended || typed.empty()) return {};
+  const std::vector<ChangedRecord> changed = before.changedIn(after);
+  const auto mostHeld = [&](const std::vector<ChangedRecord>& records) -> const ChangedRecord& {
+    return *std::max_element(records.begin(), records.end(),
+                             [&](const auto& a, const auto& b) { return heldCount(a, typed) < heldCount(b, typed); });
+  };
+  if (changed.empty()) {
+    // Nothing to save where a record held every value already.
+    const std::vector<ChangedRecord> every = TableImages().changedIn(after);
+    if (every.empty() || heldCount(mostHeld(every), typed) < static_cast<int>(typed.size()))
+      return "FAULT the form ended and nothing was saved\n";
+    return {};
+  }
+  const ChangedRecord& record = mostHeld(changed);
+  std::string faults;
+  for (const Typed& t : typed) {
+    if (std::any_of(record.fields.begin(), record.fields.end(), [&](const StoredField& f) { return holds(f, t); }))
+      continue;
+    std::string stored;
+    for (const StoredField& f : record.fields)
+      if (t.field.ends_with(f.def.name) || t.field.substr(t.field.find('_') + 1) == f.def.name)
+        stored = ", " + f.def.name + " holds \"" + codepage::utf8FromPl852(trimmed(f.stored)) + "\"";
+    faults += "FAULT the saved record " + record.table + " #" + std::to_string(record.recno) + " does not hold " +
+              t.kind + " \"" + codepage::utf8FromPl852(t.value) + "\" typed into " + t.field + stored + "\n";
+  }
+  return faults;
+}
+
+}  // namespace gm::e2e
