@@ -426,6 +426,34 @@ TEST_F(CardRegisterTest, TheProductFormLabelsItsCheckBoxesBesideThem) {
   EXPECT_TRUE(holds(run.snapshots()[1], "Znacznik [X] Wsk.Mig. [ ]")) << run.snapshots()[1];
 }
 
+// Aktualizuj by the administrator enters every price level: each row of
+// the form shows its price with its other tax form, also the rows the card
+// itself does not show; those rows are gone again after the form.
+TEST_F(CardRegisterTest, TheProductFormShowsEveryPriceLevelWithItsOtherForm) {
+  cards::ProductCard product;
+  product.index = "A1";
+  product.name = "Kabel";
+  product.goods = "T";
+  product.levels[1] = 12.3;  // a level the card does not show
+  inDataSet(installation_.root(), [&] { gm::testing::appendRecord(kProductsTable, product); });
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openCardRegister(run, "1");
+  run.type("A");
+  run.key(Enter);
+  run.key(kSnapshot);  // the form
+  run.key(Esc);
+  run.key(kSnapshot);  // the card again
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  const std::vector<std::string> form = screenRows(run.snapshots()[0]);
+  const auto level = std::find_if(form.begin(), form.end(), [](const std::string& r) { return holds(r, "12,30"); });
+  ASSERT_NE(level, form.end()) << run.snapshots()[0];
+  EXPECT_NE(level->find("12,30"), level->rfind("12,30")) << "net and gross: " << *level;
+  EXPECT_FALSE(holds(run.snapshots()[1], "12,30")) << run.snapshots()[1];
+}
+
 // F8 on a product card: a note added to the product's history, its full
 // text edited on F2; the register shows it under the frame.
 TEST_F(CardRegisterTest, AProductHistoryNoteIsAddedAndItsTextEdited) {
@@ -588,7 +616,7 @@ TEST_F(CardRegisterTest, TabInTheViewsOfACardShowsThemInTheUnitChosen) {
     int key;
     const char *unitBefore, *quantityBefore;  // in the base unit
     const char *unitAfter, *quantityAfter;    // in packs
-  } cases[] = {{console::key::f(4), "jedn.miary: szt", "30.000", "jedn.miary: op", "3.000"},
+  } cases[] = {{console::key::f(4), "jedn.miary: szt", "30,000", "jedn.miary: op", "3,000"},
                {console::key::f(2), "ILOŚĆ w szt", "30                     30", "ILOŚĆ w op",
                 " 3                     30"}};
   for (const auto& c : cases) {
@@ -618,13 +646,11 @@ TEST_F(CardRegisterTest, TabInTheViewsOfACardShowsThemInTheUnitChosen) {
   }
 }
 
-// F4 on a stock card lists its positions: the frame under the list shows
-// the order number of the position in hand when it is a receipt or an
-// internal issue (a line otherwise) and the currency; characters typed
-// find the position by the text it shows. The frame of the turnover by
-// contractor (F3) shows the currency too.
-TEST_F(CardRegisterTest, TheCardViewsShowTheOrderNumberAndTheCurrencyOnTheFrameAndFindRowsByTheirText) {
-  write(installation_, [] {
+// The product A1 with its stock card of warehouse 5, the currency table,
+// and the approved documents of the card: a receipt of 1 (work order
+// "ZL/77") posted in 2411 and an issue of 2.5 posted in 2412.
+void addCardWithTwoDocuments(const Installation& installation) {
+  inDataSet(installation.root(), [] {
     cards::ProductCard product;
     product.index = "A1";
     product.name = "Kabel";
@@ -635,14 +661,15 @@ TEST_F(CardRegisterTest, TheCardViewsShowTheOrderNumberAndTheCurrencyOnTheFrameA
   });
   const struct {
     const char *kind, *sign, *number, *order, *month;
-  } documentsOfTheCard[] = {{"PZ", "+", "24/0000001", "ZL/77", "2411"}, {"WZ", "-", "24/0000002", "", "2412"}};
+    double quantity;
+  } documentsOfTheCard[] = {{"PZ", "+", "24/0000001", "ZL/77", "2411", 1}, {"WZ", "-", "24/0000002", "", "2412", 2.5}};
   for (const auto& d : documentsOfTheCard) {
     documents::DocumentHeader header;
     header.key = documents::DocumentKey{"M", "  5", d.kind, d.sign, d.number, "", ""};
     header.contractor = "KONTRAHENT";
     header.workOrder = d.order;
     header.date = xbase::today();
-    write(installation_, [&] {
+    inDataSet(installation.root(), [&] {
       const documents::SetTables tables = documents::tablesOf(documents::DocumentSet::Approved);
       gm::testing::appendRecord(tables.headers, header);
       documents::DocumentPosition p;
@@ -651,10 +678,19 @@ TEST_F(CardRegisterTest, TheCardViewsShowTheOrderNumberAndTheCurrencyOnTheFrameA
       p.date = header.date;
       p.postedMonth = d.month;
       p.index = "A1";
-      p.quantity = 1;
+      p.quantity = d.quantity;
       gm::testing::appendRecord(tables.positions, p);
     });
   }
+}
+
+// F4 on a stock card lists its positions: the frame under the list shows
+// the order number of the position in hand when it is a receipt or an
+// internal issue (a line otherwise) and the currency; characters typed
+// find the position by the text it shows. The frame of the turnover by
+// contractor (F3) shows the currency too.
+TEST_F(CardRegisterTest, TheCardViewsShowTheOrderNumberAndTheCurrencyOnTheFrameAndFindRowsByTheirText) {
+  addCardWithTwoDocuments(installation_);
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
   openCardRegister(run, "2");
@@ -675,6 +711,43 @@ TEST_F(CardRegisterTest, TheCardViewsShowTheOrderNumberAndTheCurrencyOnTheFrameA
   EXPECT_TRUE(holds(run.snapshots()[0], " ZLOTY POLSKI ")) << run.snapshots()[0];
   EXPECT_FALSE(holds(run.snapshots()[1], "Nr zlec:")) << run.snapshots()[1];
   EXPECT_TRUE(holds(run.snapshots()[1], " ZLOTY POLSKI ")) << run.snapshots()[1];
+}
+
+// Enter in the positions of a stock card (F4) opens their filter in its
+// double frame on rows 10 to 17, whole inside the screen; a month typed
+// there keeps the list to that month, its quantities with the decimal
+// comma of the amounts.
+TEST_F(CardRegisterTest, ThePositionsFilterStandsInItsFrameAndKeepsTheListToTheMonthTyped) {
+  addCardWithTwoDocuments(installation_);
+  ProgramRun run(installation_);
+  std::vector<std::string> lost;
+  run.onDrawnPastEdges([&](const console::Rect&, const std::string& text) { lost.push_back(text); });
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openCardRegister(run, "2");
+  run.key(console::key::f(4));
+  run.key(kSnapshot);  // both positions
+  run.key(Enter);
+  run.key(kSnapshot);  // the filter
+  run.type("2412");
+  run.key(PgDn);
+  run.key(kSnapshot);  // the positions of December
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  EXPECT_TRUE(lost.empty()) << lost.front();
+  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "1,000")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[0], "2,500")) << run.snapshots()[0];
+  const std::vector<std::string> filter = screenRows(run.snapshots()[1]);
+  ASSERT_EQ(filter.size(), 25u);
+  EXPECT_TRUE(filter[10].find("╔") != std::string::npos) << run.snapshots()[1];
+  EXPECT_TRUE(filter[17].find("╚") != std::string::npos) << run.snapshots()[1];
+  for (const char* prompt : {"M_c magazynowy:", "Uporządkowanie wg daty Dokumentu", "Aktualizacji stanów: (D/A)",
+                             "data od:", "data do:", "Odbiorca zamiast Kontrahenta"})
+    EXPECT_TRUE(holds(run.snapshots()[1], prompt)) << prompt << "\n" << run.snapshots()[1];
+  EXPECT_FALSE(holds(run.snapshots()[1], "◙")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[2], "2,500")) << run.snapshots()[2];
+  EXPECT_FALSE(holds(run.snapshots()[2], "1,000")) << run.snapshots()[2];
 }
 
 struct Substitute {

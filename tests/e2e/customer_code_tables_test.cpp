@@ -243,7 +243,12 @@ TEST_F(CustomerCodeTablesTest, TheSpecialFunctionTakesTheCustomersPostalCodes) {
     testing::appendRecord(customers::kCustomersTable, customer("A2", "", "31-500"));
     testing::appendRecord(customers::kCustomersTable, customer("A3", "", ""));
   });
-  inCodeTable("8", [](ProgramRun& run) { choose(run, "F"); });
+  const auto shots = inCodeTable("8", [](ProgramRun& run) {
+    choose(run, "F");
+    run.key(kSnapshot);  // the list shown again
+  });
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_TRUE(holds(shots[0], "31-500")) << "the code taken is listed at once: " << shots[0];
   const auto codes = rows<PostalCodeRow>(customers::kPostalCodesTable);
   ASSERT_EQ(codes.size(), 2u);
   for (const auto& c : codes) {

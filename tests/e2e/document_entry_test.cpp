@@ -363,7 +363,7 @@ TEST_F(DocumentEntryTest, DeletingAnIssueTakesItsPositionsAndReservationsAndGive
   const std::vector<std::string>& shots = run.snapshots();
   ASSERT_EQ(shots.size(), 3u) << run.screenText();
   EXPECT_TRUE(holds(shots[1], "Dokument posiada pozycje. Czy skasować cały dokument?")) << shots[1];
-  EXPECT_TRUE(holds(shots[2], "Dokument :    26/0000001")) << "the number given back: " << shots[2];
+  EXPECT_TRUE(holds(shots[2], "Dokument :WZ- 26/0000001")) << "the number given back: " << shots[2];
   EXPECT_EQ(reservedBefore, (std::vector<std::string>{"1|000001|0.00", "1|000002|5.00", "1|000003|0.00"}));
   EXPECT_TRUE(headers().empty());
   EXPECT_TRUE(positions().empty());
@@ -629,7 +629,45 @@ TEST_F(DocumentEntryTest, ApprovedPositionsShowInTheFrameWithAmountsInTheSession
   }
   EXPECT_EQ(row.rfind("│", 0), 0u) << shot;
   EXPECT_TRUE(holds(row, "270,96")) << row;
+  EXPECT_TRUE(holds(row, "66,000")) << "a quantity in the decimal comma of the amounts: " << row;
   EXPECT_TRUE(holds(totals, "17.883,36 19.800,00")) << totals;
+}
+
+// A new header shows nothing of the header highlighted before it: not its
+// invoice value, not the other warehouse of a transfer; the transfer's
+// other warehouse is asked after its arrow, and the consignment note of an
+// issue or a transfer beside its label on the date's row.
+TEST_F(DocumentEntryTest, ANewHeaderShowsNothingOfThePreviousOneAndLabelsItsFields) {
+  setModuleParameters({{"MEMDMM", xbase::Value("T")}});
+  const struct {
+    const char *kindLine, *kind, *sign, *stale;
+  } cases[] = {{"4", "WZ", "-", "779,16"}, {"6", "MM", " ", "->   2"}};
+  for (const auto& c : cases) {
+    documents::DocumentHeader h;
+    const bool transfer = std::string(c.kind) == "MM";
+    h.key = documents::DocumentKey{"M", "  1", c.kind, c.sign, "26/0000077", transfer ? "M" : "", transfer ? "  2" : ""};
+    h.date = xbase::today();
+    h.contractor = "KL1";
+    h.invoiceValue = 779.16;
+    addWorkingDocument(installation_.root(), h, "", 0);
+    ProgramRun run(installation_);
+    run.login("ADMIN", installation_.password("ADMIN"));
+    openRegister(run, c.kindLine);
+    run.key(kSnapshot);  // the document of before
+    add(run);
+    if (transfer) run.key(Enter);  // two-sided
+    run.key(kSnapshot);  // the new one's form
+    run.key(Esc);
+    leave(run);
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+    EXPECT_TRUE(holds(run.snapshots()[0], c.stale)) << run.snapshots()[0];
+    EXPECT_FALSE(holds(run.snapshots()[1], c.stale)) << run.snapshots()[1];
+    EXPECT_TRUE(holds(run.snapshots()[1], "Przew.:")) << run.snapshots()[1];
+    if (transfer) {
+      EXPECT_TRUE(holds(run.snapshots()[1], " -> ")) << run.snapshots()[1];
+    }
+  }
 }
 
 TEST_F(DocumentEntryTest, AReceiptPositionSetsTheLocationOfItsStockCard) {

@@ -110,6 +110,37 @@ TEST(DocumentExchangeTest, FileOfTheCurrentDirectoryBecomesAWorkingDocument) {
   EXPECT_NE(testing::readFile(file).find("PRZECZYTANO = TAK"), std::string::npos);
 }
 
+// The options of a file read show every field and both price choices
+// whole, inside the screen.
+TEST(DocumentExchangeTest, TheReadingsOptionsShowEveryFieldWhole) {
+  Installation installation;
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
+  testing::writeFile(installation.root() + "/IMP.ini", "[STATUS]\r\n\tILOSC DOKUMENTOW = 0\r\n\tPRZECZYTANO = NIE\r\n");
+  ProgramRun run(installation);
+  std::vector<std::string> lost;
+  run.onDrawnPastEdges([&](const console::Rect&, const std::string& text) { lost.push_back(text); });
+  run.login("ADMIN", installation.password("ADMIN"));
+  for (const char* step : {"3", "5", "1"}) {  // the text files' reading
+    run.type(step);
+    run.key(Enter);
+  }
+  run.key(console::key::PgDn);  // "Adres zbioru": the current directory
+  run.key(Enter);               // the file IMP
+  run.key(kSnapshot);           // the options
+  for (int i = 0; i < 4; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  EXPECT_TRUE(lost.empty()) << lost.front();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  const std::string& options = run.snapshots()[0];
+  for (const char* shown :
+       {"Opcje dla dokumentów  MM", "Czy zmieniać przychód na rozchód i odwrotnie?", "wybór magazynu dla MM:",
+        "Magazyn wejściowy    :", "Magazyn przeciwstawny:", "Magazyn dla dokumentów innych niż MM",
+        "Cena zakupu na dokumencie   : [Bez zmiany", "Cena sprzedaży na dokumencie: [Bez zmiany",
+        "Przenosić nr dostawy dla dokumentów rozchodowych (nrkol)"})
+    EXPECT_TRUE(holds(options, shown)) << shown << "\n" << options;
+}
+
 // A file whose second document names no warehouse is read twice from the
 // menu: the first document is taken once, the second reading naming what
 // it became, and the file stays unread.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "entry_session.h"
 #include "platform/xbase/clock.h"
@@ -166,6 +168,49 @@ TEST(DocumentReport, AKindNotOfferedOpensTheListOfKindsAndTheChoiceSetsItsSign) 
   EXPECT_TRUE(holds(shots[0], "Rodz.dok.")) << shots[0];
   EXPECT_TRUE(holds(shots[0], "Wszystkie dokumenty")) << shots[0];
   EXPECT_TRUE(holds(shots[1], "Rodz.dokumentu PZ +")) << shots[1];
+}
+
+// The sub-menus stand inside the screen (the widest, of item 1 on the
+// screen, moves left to fit) and leave nothing behind when closed; report
+// 31 asks its group length in a one-line choice whose title shows whole,
+// and Esc there goes back to its sub-menu.
+TEST(DocumentReport, SubMenusStandInsideTheScreenAndTheGroupLengthGoesBackToTheSubMenu) {
+  Installation installation;
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
+  ProgramRun run(installation);
+  std::vector<std::string> lost;
+  run.onDrawnPastEdges([&](const console::Rect&, const std::string& text) { lost.push_back(text); });
+  openReportMenu(run, installation);
+  run.type("1");
+  run.key(Enter);
+  run.key(kSnapshot);  // the sub-menu of item 1
+  run.key(Esc);
+  run.type("5");
+  run.key(Enter);
+  run.key(kSnapshot);  // the sub-menu of item 5, lower and shorter
+  run.key(Esc);
+  run.type("3");
+  run.key(Enter);
+  run.type("1");
+  run.key(Enter);
+  run.key(kSnapshot);  // the group length of report 31
+  run.key(Esc);
+  run.key(kSnapshot);  // its sub-menu again
+  run.key(Esc);
+  for (int i = 0; i < 3; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({"w"}), 0) << run.screenText();
+  EXPECT_TRUE(lost.empty()) << lost.front();
+  const auto& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 4u) << run.screenText();
+  EXPECT_TRUE(holds(shots[0], "3 Pełna analityka obrotowa wg magazynów i dokumentów il./wart.")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "1 Wg dokumentów (wartościowe)")) << shots[1];
+  EXPECT_FALSE(holds(shots[1], "Pełna analityka")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "Po ilu znakach tworzyć")) << shots[2];
+  EXPECT_TRUE(holds(shots[2], "grupę:")) << shots[2];
+  EXPECT_TRUE(holds(shots[2], "Całe pole")) << shots[2];
+  EXPECT_TRUE(holds(shots[3], "1 Obroty sumaryczne wg grup indeksów")) << shots[3];
+  EXPECT_FALSE(holds(shots[3], "Po ilu")) << shots[3];
 }
 
 }  // namespace

@@ -143,6 +143,16 @@ std::string ProgramRun::screenText() const {
 
 bool holds(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }
 
+std::vector<std::string> screenRows(const std::string& snapshot) {
+  std::vector<std::string> rows;
+  for (std::size_t start = 0; start < snapshot.size();) {
+    const std::size_t end = snapshot.find('\n', start);
+    rows.push_back(snapshot.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    start = end == std::string::npos ? snapshot.size() : end + 1;
+  }
+  return rows;
+}
+
 std::uint32_t errorLogRows(const Installation& installation) {
   std::ifstream log(installation.root() + "/QD/INSTAL/ERRORLOG.DBF", std::ios::binary);
   unsigned char header[8] = {};

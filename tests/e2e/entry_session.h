@@ -120,6 +120,8 @@ class ProgramRun {
 
 // Whether the text holds the UTF-8 fragment.
 bool holds(const std::string& text, const std::string& fragment);
+// The rows of a snapshot, from row 0 (UTF-8, trailing blanks removed).
+std::vector<std::string> screenRows(const std::string& snapshot);
 
 // The rows of the installation's error log (none while there is no log),
 // from its header.

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,37 @@ TEST_F(EntryTest, MainMenuOffersTheItemsTheLevelAllows) {
     for (const char* item : {"1 Bilans Otwarcia", "3 Obsługa Dokumentów", "5 Wybór oddziału/zestawu danych", "A Administracja"})
       EXPECT_EQ(holds(menu, item), c.seesAll) << c.identifier << ": " << item;
     EXPECT_TRUE(holds(menu, "Poziom uprawnień:")) << c.identifier;
+  }
+}
+
+// The screens drawn without a status of their own show the module's in
+// the header row: "M-C" and the warehouse month.
+TEST_F(EntryTest, ScreensWithoutAStatusOfTheirOwnShowTheWarehouseMonthInTheHeader) {
+  const struct {
+    std::vector<const char*> menus;  // each typed and confirmed
+    int escapes;                     // back to the main menu
+    const char* title;
+  } cases[] = {{{"A", "3"}, 2, "USTAWIANIE KOLORÓW"},
+               {{"2", "1"}, 2, "KARTOTEKA PRODUKTÓW"},
+               {{"2", "3"}, 2, "EWIDENCJA KLIENTÓW"},
+               {{"4", "3", "2", ""}, 3, "INWENTARYZACJA - STANY FAKTYCZNE"},  // the stocktaking picked
+               {{"4", "4", "2", ""}, 3, "WPROWADZANIE NOWYCH CEN"}};
+  Installation installation({.products = 20, .positions = 100, .warehouses = 1});  // a stocktaking and a repricing open
+  for (const auto& c : cases) {
+    ProgramRun run(installation);
+    run.login("ADMIN", installation.password("ADMIN"));
+    for (const char* menu : c.menus) {
+      run.type(menu);
+      run.key(Enter);
+    }
+    run.key(kSnapshot);
+    for (int i = 0; i < c.escapes; ++i) run.key(Esc);
+    endOfWork(run);
+    EXPECT_EQ(run.run({}), 0) << c.title;
+    ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+    const std::string header = rowOf(run.snapshots()[0], 0);
+    EXPECT_TRUE(holds(header, c.title)) << c.title << "\n" << run.snapshots()[0];
+    EXPECT_TRUE(std::regex_search(header, std::regex("^MAGAZYN M-C [0-9]{2}\\.[0-9]{2} "))) << header;
   }
 }
 

@@ -110,6 +110,21 @@ TEST_F(ExternalPairsTest, AReceiptExportedFromTheApprovedSetIsImportedIntoTheWor
   EXPECT_FALSE(native::fileExists(installation_.root() + "/0000007.NAG"));
 }
 
+// The export dialog's address choice shows one radio button chosen, the
+// one pressed last; the import's date drop-down shows whole.
+TEST_F(ExternalPairsTest, ThePairDialogsShowOneAddressChosenAndTheWholeDateChoice) {
+  // the second radio button (under the directory and the name) pressed
+  const auto exported = pairMenu("3", console::key::shiftF(5), "2",
+                                 {console::key::Down, console::key::Down, console::key::Down, console::key::Space,
+                                  kSnapshot, PgDn, Enter});
+  ASSERT_EQ(exported.size(), 2u);
+  EXPECT_TRUE(holds(exported[1], "( )symbol i adres klienta z dokumentu")) << exported[1];
+  EXPECT_TRUE(holds(exported[1], "(■)symbol i adres oddziału jako adres klienta")) << exported[1];
+  const auto imported = pairMenu("1", console::key::f(5), "2", {PgDn, Enter, 'I', kSnapshot, Esc, Esc});
+  ASSERT_EQ(imported.size(), 2u);
+  EXPECT_TRUE(holds(imported[1], "Data utworzonego dokumentu: [dzisiejsza        ]v")) << imported[1];
+}
+
 // A pair whose second product is declined is listed as taken in part; its
 // next import, once the product is known, takes that position alone and
 // the pair, all taken, is gone.

@@ -101,7 +101,7 @@ TEST_F(PriceEntryTest, AnIssueWithoutItsPurchasePriceIsProposedTheLevelsSalePric
   saveAndLeave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
   ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
-  EXPECT_TRUE(holds(run.snapshots()[0], "Cena sp.:             4.80")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[0], "Cena sp.:             4,80")) << run.snapshots()[0];
   EXPECT_TRUE(holds(run.snapshots()[0], "Lokal.:R7")) << "the card's location shown with the index";
   const auto positions = workingPositions();
   ASSERT_EQ(positions.size(), 1u);
@@ -134,7 +134,7 @@ TEST_F(PriceEntryTest, ARepricingsNewIndexAndPriceAreCheckedAndTheDifferenceShow
   ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
   EXPECT_TRUE(holds(run.snapshots()[0], "Indeks ten sam, a ilość różna od stanu akt.!")) << run.snapshots()[0];
   EXPECT_TRUE(holds(run.snapshots()[1], "Cena musi być różna od zera!")) << run.snapshots()[1];
-  EXPECT_TRUE(holds(run.snapshots()[2], "Wartość:          14.00")) << run.snapshots()[2];
+  EXPECT_TRUE(holds(run.snapshots()[2], "Wartość:          14,00")) << run.snapshots()[2];
   const auto positions = workingPositions();
   ASSERT_EQ(positions.size(), 1u);
   EXPECT_DOUBLE_EQ(positions[0].price, 2);

@@ -8,7 +8,9 @@
 // made refuses the reservation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -123,6 +125,35 @@ TEST(ReservationRegister, F7AddsAReservationPastTheLimitWhenTheUserKeepsIt) {
   EXPECT_DOUBLE_EQ(cards[0].reserved.other, 5);
 }
 
+// Closed, the register gives the card back with what it reserves now and
+// the card register's own menu on the menu row.
+TEST(ReservationRegister, TheCardShowsTheNewReservedQuantityAndItsMenuWhenTheRegisterCloses) {
+  Installation installation;
+  cardWithReservations(installation);  // 8 of 10 reserved
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  openReservations(run);
+  run.type("D");
+  run.key(Enter);
+  run.type("K1");
+  run.key(Enter);  // the customer
+  run.type("1");
+  run.key(Enter);                              // within the limit
+  for (int i = 0; i < 3; ++i) run.key(Enter);  // date, term, remarks
+  run.key(Esc);                                // no second reservation
+  run.key(Esc);                                // the reservations
+  run.key(kSnapshot);                          // the card again
+  for (int i = 0; i < 3; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  const std::vector<std::string> rows = screenRows(run.snapshots()[0]);
+  ASSERT_GE(rows.size(), 16u);
+  EXPECT_TRUE(rows[2].starts_with("Szukaj Następny Poprzedni Dopisz")) << rows[2];
+  EXPECT_TRUE(std::regex_search(rows[15], std::regex("Zarezerwowano w .* 9( |$)"))) << rows[15];
+  EXPECT_FALSE(holds(run.snapshots()[0], "SPECYFIKACJA REZERWACJI")) << run.snapshots()[0];
+}
+
 // Leaving the quantity past the card's limit asks at once; "Tak" keeps the
 // user in the quantity with what was typed, whose labels stand apart from
 // their values; Esc then stores nothing.
@@ -190,7 +221,7 @@ TEST(ReservationRegister, TheReportShowsTheReservationsOfItsCustomerWithTheirTot
   EXPECT_TRUE(holds(run.snapshots()[0], "Termin do")) << run.snapshots()[0];
   const std::string& preview = run.snapshots()[1];
   EXPECT_TRUE(holds(preview, "R E Z E R W A C J E  -  Z E S T A W I E N I A")) << preview;
-  EXPECT_TRUE(holds(preview, "Razem:        1.500")) << preview;
+  EXPECT_TRUE(holds(preview, "Razem:        1,500")) << preview;
   EXPECT_TRUE(holds(preview, "K1")) << preview;
   EXPECT_FALSE(holds(preview, "K2")) << preview;
 }
@@ -258,7 +289,7 @@ TEST(ReservationRegister, TheUnitIsChosenFromTheProductsUnitsAndTheQuantityCount
   EXPECT_EQ(run.run({}), 0);
   ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
   EXPECT_TRUE(holds(run.snapshots()[0], "Jedn.   Przelicznik")) << run.snapshots()[0];
-  EXPECT_TRUE(holds(run.snapshots()[1], "Il. w jedn.podst.:      20.000")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Il. w jedn.podst.:    20,000")) << run.snapshots()[1];
   EXPECT_TRUE(holds(run.snapshots()[2], "Pozostałe informacje................F2")) << run.snapshots()[2];
   EXPECT_TRUE(holds(run.snapshots()[2], "Lista rezerwacji(dokumenty)........F7")) << run.snapshots()[2];
 
@@ -381,12 +412,48 @@ TEST(ReservationRegister, EveryCustomersTitlesAreCutAsTheRowsAreInsideTheScreen)
   std::istringstream rows(run.snapshots()[0]);
   std::string titles, first;
   for (std::string row; std::getline(rows, row);) {
-    if (holds(row, "Klient          Mag.Indeks")) titles = row;
+    if (holds(row, "Klient          Mag. Indeks")) titles = row;
     else if (!titles.empty() && first.empty()) first = row;
   }
   ASSERT_FALSE(titles.empty()) << run.snapshots()[0];
   EXPECT_EQ(first.find("ALFA"), titles.find("Klient")) << titles << "\n" << first;
   EXPECT_EQ(first.find("A1"), titles.find("Indeks")) << titles << "\n" << first;
+}
+
+// A reservation deleted from the list of every customer leaves no empty
+// row there, the next time either; its titles hold whole words only.
+TEST(ReservationRegister, EveryCustomersListShowsNoRowForADeletedReservation) {
+  Installation installation;
+  customersWithReservations(installation);
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  openCustomers(run);
+  run.key(console::key::f(7));  // from ALFA, the first customer
+  run.type("K");                // "Kasuj"
+  run.key(Enter);
+  run.key(console::key::Up);  // "Kasowanie"
+  run.key(Enter);
+  run.key(kSnapshot);
+  run.key(Esc);
+  run.key(console::key::f(7));
+  run.key(kSnapshot);  // opened again
+  run.key(Esc);
+  for (int i = 0; i < 3; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  for (const std::string& shot : run.snapshots()) {
+    const std::vector<std::string> rows = screenRows(shot);
+    const auto titles = std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return holds(r, "Klient "); });
+    ASSERT_NE(titles, rows.end()) << shot;
+    ASSERT_NE(titles + 1, rows.end()) << shot;
+    EXPECT_TRUE(holds(*(titles + 1), "BETA")) << shot;
+    for (const char* word : {"Data rez.", "Termin", "Il.jedn."}) {
+      const std::string cut = std::string(word).substr(0, std::string(word).size() - 1);
+      EXPECT_TRUE(!holds(*titles, cut + " ") && !titles->ends_with(cut)) << *titles;
+    }
+  }
+  EXPECT_EQ(records<cards::Reservation>(installation, kReservationsTable).size(), 1u);
 }
 
 // Another workstation holds the whole stock-card table: the card of a new

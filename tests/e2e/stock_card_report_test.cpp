@@ -5,6 +5,7 @@
 // product file's stock reports ("2 Kartoteka Produktów") each to its preview.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -24,13 +25,14 @@ using console::key::Enter;
 using console::key::Esc;
 using console::key::PgDn;
 
-// Logged in, the warehouse cards' reports chosen from the report menu; the
-// keys up to the message that no printers are installed.
-void toCardReports(ProgramRun& run, const Installation& installation) {
+// Logged in, the reports of the warehouse cards ("1 Kartoteka Magazynowa")
+// or of the product file ("2 Kartoteka Produktów") chosen from the report
+// menu; the keys up to the message that no printers are installed.
+void toCardReports(ProgramRun& run, const Installation& installation, const char* cards = "1") {
   run.login("ADMIN", installation.password("ADMIN"));
   run.type("1");  // "1 Zestawienia z kartotek"
   run.key(Enter);
-  run.type("1");  // "1 Kartoteka Magazynowa"
+  run.type(cards);
   run.key(Enter);
   run.key(Enter);  // no printers installed: the chooser says so
 }
@@ -297,6 +299,136 @@ TEST(StockCardReport, NarrowedCardsPriceListMarginAndMonthEndTotalsOnly) {
   EXPECT_NE(lineWith(totals, "OGÓŁEM:"), nullptr) << ::testing::PrintToString(totals);
   // zero stocks printed, yet no product's line
   EXPECT_EQ(lineWith(totals, product + " "), nullptr) << ::testing::PrintToString(totals);
+}
+
+// The product register's "Wydrukuj" to a file: logged in, the register
+// open, the output chooser's "Zbiór" (under "Ekran" and "Drukarka") then
+// taken by each Enter; `leaveProductFileReports` ends the work from the
+// chooser.
+void toProductFileReports(ProgramRun& run, const Installation& installation) {
+  run.login("ADMIN", installation.password("ADMIN"));
+  for (const char* menu : {"2", "1", "W"}) {  // "Obsługa Kartotek", "Kartoteka Produktów", "Wydrukuj"
+    run.type(menu);
+    run.key(Enter);
+  }
+  run.key(Enter);  // no printers installed
+  for (int i = 0; i < 2; ++i) run.key(console::key::Down);
+}
+void leaveProductFileReports(ProgramRun& run) {
+  for (int i = 0; i < 4; ++i) run.key(Esc);
+  run.key(Enter);
+}
+
+// The columns a UTF-8 line takes.
+std::size_t columns(const std::string& line) {
+  return static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// The printed option forms with the most fields stand in their frame from
+// row 4 down to the working area's last row at most, nothing drawn past the
+// screen; report 2 asks its day and movements in a box before the form.
+TEST(StockCardReport, TheOptionFormsOfPrintedReportsStandInsideTheWorkingArea) {
+  Installation installation({.products = 10, .positions = 40, .warehouses = 1});
+  installation.allowPrinting("ADMIN");
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
+  struct Case {
+    std::vector<std::string> menus;  // each letter confirmed
+    bool dayBox;
+  };
+  const std::vector<Case> cases{{{"2"}, true}, {{"B", "2", "1", "2"}, false}, {{"D"}, false}, {{"1", "2"}, false}};
+  ProgramRun run(installation);
+  std::vector<std::string> lost;
+  run.onDrawnPastEdges([&](const console::Rect&, const std::string& text) { lost.push_back(text); });
+  toProductFileReports(run, installation);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    run.key(Enter);
+    run.type("FORM" + std::to_string(i));  // a file of its own: no question about one there
+    run.key(Enter);
+    for (const std::string& letter : c.menus) {
+      run.type(letter);
+      run.key(Enter);
+    }
+    if (c.dayBox) {
+      run.key(kSnapshot);  // the day and the movements
+      run.key(PgDn);
+    }
+    run.key(kSnapshot);  // the option form
+    run.key(Esc);        // the report menu
+    run.key(Esc);        // the output chooser
+  }
+  leaveProductFileReports(run);
+  EXPECT_EQ(run.run({}), 0);
+  EXPECT_TRUE(lost.empty()) << lost.front();
+  const auto& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), cases.size() + 1) << run.screenText();
+  EXPECT_TRUE(holds(shots[0], "Od dnia:")) << shots[0];
+  EXPECT_TRUE(holds(shots[0], "Przychody i Rozchody")) << shots[0];
+  EXPECT_FALSE(holds(shots[1], "Od dnia:")) << shots[1];
+  EXPECT_TRUE(holds(shots[1], "pomiń przed")) << shots[1];
+  for (std::size_t i = 1; i < shots.size(); ++i) {
+    const std::vector<std::string> rows = screenRows(shots[i]);
+    ASSERT_GE(rows.size(), 24u) << shots[i];
+    EXPECT_TRUE(holds(rows[4], "╔")) << shots[i];
+    int bottom = -1;
+    for (int row = 5; row < static_cast<int>(rows.size()); ++row)
+      if (holds(rows[static_cast<std::size_t>(row)], "╚")) bottom = row;
+    EXPECT_GT(bottom, 4) << shots[i];
+    EXPECT_LE(bottom, 23) << shots[i];
+    EXPECT_TRUE(holds(shots[i], "Indeks     od")) << shots[i];
+  }
+}
+
+// Printed, the reports below the minimum, above the maximum and the price
+// list keep within the page of 132 columns, and head the limit as "Stan"
+// over "minimalny" or "maksymalny".
+TEST(StockCardReport, PrintedLimitsAndPriceListKeepToThePageAndHeadTheLimitInTwoRows) {
+  Installation installation({.products = 10, .positions = 40, .warehouses = 1});
+  const std::string product = markedProduct(installation);
+  ASSERT_FALSE(product.empty());
+  installation.allowPrinting("ADMIN");
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
+  struct Case {
+    const char* file;
+    std::vector<std::string> menus;
+    const char* limit;
+  };
+  const std::vector<Case> cases{{"MINIMUM", {"3", "1"}, "minimalny"}, {"MAKSIMUM", {"4"}, "maksymalny"},
+                                {"CENNIK", {"6"}, nullptr}};
+  ProgramRun run(installation);
+  toProductFileReports(run, installation);
+  for (const Case& c : cases) {
+    run.key(Enter);
+    run.type(c.file);
+    run.key(Enter);
+    for (const std::string& letter : c.menus) {
+      run.type(letter);
+      run.key(Enter);
+    }
+    run.key(PgDn);       // the option form as it stands
+    run.key(kSnapshot);  // printed: the chooser again (the print's look for Esc stops here)
+  }
+  leaveProductFileReports(run);
+  EXPECT_EQ(run.run({}), 0);
+  for (const Case& c : cases) {
+    const std::vector<std::string> lines = printed(installation, c.file);
+    ASSERT_FALSE(lines.empty()) << c.file;
+    for (const std::string& line : lines) EXPECT_LE(columns(line), 132u) << c.file << ": " << line;
+    if (c.limit == nullptr) continue;
+    const auto head = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return holds(l, c.limit); });
+    ASSERT_NE(head, lines.end()) << ::testing::PrintToString(lines);
+    ASSERT_NE(head, lines.begin());
+    EXPECT_FALSE(holds(*(head - 1), "*****")) << *(head - 1);
+    // both heads end where the column does
+    const std::size_t end = columns(head->substr(0, head->find(c.limit))) + std::string(c.limit).size();
+    const std::string& above = *(head - 1);
+    bool over = false;
+    for (std::size_t at = above.find("Stan"); at != std::string::npos; at = above.find("Stan", at + 1))
+      over = over || columns(above.substr(0, at)) + 4 == end;
+    EXPECT_TRUE(over) << above << "\n" << *head;
+  }
+  const std::vector<std::string> minimum = printed(installation, "MINIMUM");
+  EXPECT_NE(lineWith(minimum, product + " "), nullptr) << ::testing::PrintToString(minimum);
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ TEST_F(ProgramTest, F8InTheProductCardsFormAddsANoteToItsHistory) {
 }
 
 // The demo's cards are kept in the currency of its documents: F4 on a
-// stock card shows its position at the price the card shows.
+// stock card shows its position at the price the card shows, with the
+// decimal comma of the card.
 TEST_F(ProgramTest, TheStockCardsPositionsShowThePriceOfTheCard) {
   const DemoInstallation withDocuments("--products 1 --positions 1");
   TerminalSession gm(in(withDocuments));
@@ -66,9 +67,9 @@ TEST_F(ProgramTest, TheStockCardsPositionsShowThePriceOfTheCard) {
   std::smatch price;
   const std::string card = gm.screen();
   ASSERT_TRUE(std::regex_search(card, price, std::regex("Cena +([0-9.]+),([0-9]{2}) "))) << card;
-  std::string shown = price[1].str() + "." + price[2].str();
+  std::string shown = price[1].str();
   std::erase(shown, '.');
-  shown.insert(shown.size() - 2, ".");
+  shown += "," + price[2].str();
   gm.press("F4");
   ASSERT_TRUE(gm.waitFor("Razem:")) << gm.screen();
   EXPECT_TRUE(gm.waitFor(" " + shown + " ")) << shown << "\n" << gm.screen();
@@ -101,6 +102,51 @@ TEST_F(ProgramTest, TheViewsOfAStockCardNameTheirKeysAndColumns) {
   EXPECT_NE(row(2).find(", Home, End, PgUp ,PgDn-przeglądanie, Esc-koniec przeglądania, F9 Wydruk"), std::string::npos)
       << gm.screen();
   gm.press("Escape");
+  for (int i = 0; i < 3; ++i) gm.press("Escape");
+  endWork(gm);
+}
+
+// On a stock card: the filter of its positions (F4, Enter) inside the
+// screen, whole; then a reservation added through F7 shows on the card,
+// under the card register's own menu, once the reservations close.
+TEST_F(ProgramTest, TheStockCardsFilterAndReservationsLeaveTheCardWholeAndUpToDate) {
+  const DemoInstallation withDocuments("--products 1 --positions 1");
+  TerminalSession gm(in(withDocuments));
+  logIn(gm, "ADMIN", withDocuments);
+  openCardRegister(gm, "2", "2 Kartoteka Magazynowa", "KARTOTEKI MAGAZYNOWE");
+  gm.press("F4");
+  ASSERT_TRUE(gm.waitFor("Razem:")) << gm.screen();
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Odbiorca zamiast Kontrahenta")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor("data do:")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor("Aktualizacji stanów: (D/A)")) << gm.screen();
+  gm.press("Escape");  // the filter
+  gm.press("Escape");  // the positions
+  ASSERT_TRUE(gm.waitFor("Zarezerwowano w")) << gm.screen();
+  const std::regex reserved("Zarezerwowano w \\S+ +([0-9]+) ");
+  std::smatch before;
+  const std::string unreserved = gm.screen();
+  ASSERT_TRUE(std::regex_search(unreserved, before, reserved)) << unreserved;
+  gm.press("F7");
+  ASSERT_TRUE(gm.waitFor("SPECYFIKACJA REZERWACJI INNYCH")) << gm.screen();
+  gm.type("D");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("WPROWADZANIE  REZERWACJI")) << gm.screen();
+  gm.type("ODBIORCA");
+  gm.press("Enter");
+  gm.type("1");
+  gm.press("Enter");
+  for (int i = 0; i < 3; ++i) gm.press("Enter");  // date, term, remarks
+  ASSERT_TRUE(gm.waitFor("ODBIORCA")) << gm.screen();
+  gm.press("Escape");  // no second reservation
+  gm.press("Escape");  // the reservations
+  ASSERT_TRUE(gm.waitFor("Szukaj Następny Poprzedni Dopisz")) << gm.screen();
+  const std::string card = gm.screen();
+  EXPECT_FALSE(card.find("SPECYFIKACJA REZERWACJI") != std::string::npos) << card;
+  std::smatch after;
+  ASSERT_TRUE(std::regex_search(card, after, reserved)) << card;
+  EXPECT_EQ(std::stoi(after[1].str()), std::stoi(before[1].str()) + 1) << card;
+  EXPECT_EQ(gm.drawnPastEdges(), "");
   for (int i = 0; i < 3; ++i) gm.press("Escape");
   endWork(gm);
 }

@@ -86,7 +86,7 @@ TEST_F(ProgramTest, AReceiptWithAPositionIsEnteredFromTheMainMenu) {
   ASSERT_TRUE(gm.waitFor("Czy poprawnie?"));
   const std::string sale = shownAfter(gm.screen(), "Cena sp.:");
   EXPECT_FALSE(sale.empty()) << gm.screen();
-  EXPECT_NE(sale, "0.00") << gm.screen();
+  EXPECT_NE(sale, "0,00") << gm.screen();
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("   1 000001"));
   EXPECT_TRUE(gm.waitFor("6,00"));
@@ -97,7 +97,7 @@ TEST_F(ProgramTest, AReceiptWithAPositionIsEnteredFromTheMainMenu) {
   std::istringstream figures(screen.substr(totals + 10, 48));
   std::string quantity, value;
   figures >> quantity >> value;
-  EXPECT_EQ(quantity + " " + value, "3.000 6,00") << screen;
+  EXPECT_EQ(quantity + " " + value, "3,000 6,00") << screen;
   EXPECT_EQ(gm.drawnPastEdges(), "");
   gm.press("Escape");  // no next position
   gm.press("Escape");  // the header register
@@ -124,8 +124,8 @@ TEST_F(ProgramTest, CtrlF1CarriesThePreviousPositionsPrice) {
   gm.press("C-F1");
   gm.press("PageDown");
   ASSERT_TRUE(gm.waitFor("Czy poprawnie?"));
-  EXPECT_EQ(shownAfter(gm.screen(), "Cena  :"), "2.00") << gm.screen();
-  EXPECT_EQ(shownAfter(gm.screen(), "Wartość:"), "8.00") << gm.screen();
+  EXPECT_EQ(shownAfter(gm.screen(), "Cena  :"), "2,00") << gm.screen();
+  EXPECT_EQ(shownAfter(gm.screen(), "Wartość:"), "8,00") << gm.screen();
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("   2 000002"));
   EXPECT_TRUE(gm.waitFor("14,00")) << gm.screen();

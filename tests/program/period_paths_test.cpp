@@ -78,13 +78,38 @@ TEST_F(PeriodPathsTest, TheChoiceOfCardsForARepricingShowsItsWholePrompts) {
   endWork(gm);
 }
 
-// From the main menu: processing, repricing, the item.
-void openRepricingItem(TerminalSession& gm, const char* item) {
-  for (const char* key : {"4", "4", item}) {
+// From the main menu: processing, its menu (stocktaking "3", repricing
+// "4"), that menu's item.
+void openProcessingItem(TerminalSession& gm, const char* menu, const char* item) {
+  for (const char* key : {"4", menu, item}) {
     gm.type(key);
     gm.press("Enter");
   }
 }
+
+// The choice of cards for a stocktaking draws its frame under its title
+// over the menu, asks its questions on a clean screen and gives the menu
+// back whole.
+TEST_F(PeriodPathsTest, TheChoiceOfCardsForAStocktakingHasItsFrameAndGivesTheMenuBack) {
+  TerminalSession gm(inInstallation());
+  logIn(gm, "ADMIN");
+  openProcessingItem(gm, "3", "1");  // stocktaking, the choice of cards
+  ASSERT_TRUE(gm.waitFor("INWENTARYZACJA-WYBÓR KARTOTEK")) << gm.screen();
+  ASSERT_TRUE(gm.waitFor("Podaj nr remanentu:")) << gm.screen();
+  gm.type("7");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("wg Kodu paskowego (T/N):")) << gm.screen();
+  EXPECT_EQ(gm.screen().find("Wprowadzanie stanów faktycznych"), std::string::npos) << gm.screen();
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("2 Wprowadzanie stanów faktycznych, zestawienia")) << gm.screen();
+  EXPECT_EQ(gm.screen().find("Podaj nr remanentu:"), std::string::npos) << gm.screen();
+  EXPECT_EQ(gm.drawnPastEdges(), "");
+  for (int i = 0; i < 3; ++i) gm.press("Escape");
+  endWork(gm);
+}
+
+// From the main menu: processing, repricing, the item.
+void openRepricingItem(TerminalSession& gm, const char* item) { openProcessingItem(gm, "4", item); }
 
 // The repricing lines of the installation held open by this process, as
 // another user's register of the new prices holds them.

@@ -10,7 +10,21 @@
 namespace gm::testing {
 namespace {
 
-TEST_F(ProgramTest, TheMaskEditorOfTheFilterFormSetsTheMaskTheReportKeepsTo) {
+class DocumentReportPathTest : public ProgramTest {
+ protected:
+  // Logged in to the reports-only mode: "2 Wydruki z obrotów" on the
+  // screen, the report menu open.
+  static void openDocumentReportMenu(TerminalSession& gm, const DemoInstallation& installation) {
+    logIn(gm, "ADMIN", installation, "RAPORTY:MAGAZYN");
+    gm.type("2");  // "2 Wydruki z obrotów"
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("Ekran")) << gm.screen();
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("1 Zestawienie obrotów wg magazynów i rodz. dok.")) << gm.screen();
+  }
+};
+
+TEST_F(DocumentReportPathTest, TheMaskEditorOfTheFilterFormSetsTheMaskTheReportKeepsTo) {
   const DemoInstallation withDocuments("--products 3 --positions 3");
   const TerminalSession::Options options = in(withDocuments, {"w"});
   const struct {
@@ -20,12 +34,7 @@ TEST_F(ProgramTest, TheMaskEditorOfTheFilterFormSetsTheMaskTheReportKeepsTo) {
   } cases[] = {{"X", "Maska na Indeks X???", false}, {"0", "Maska na Indeks 0???", true}};
   for (const auto& c : cases) {
     TerminalSession gm(options);
-    logIn(gm, "ADMIN", withDocuments, "RAPORTY:MAGAZYN");
-    gm.type("2");  // "2 Wydruki z obrotów"
-    gm.press("Enter");
-    ASSERT_TRUE(gm.waitFor("Ekran")) << gm.screen();
-    gm.press("Enter");
-    ASSERT_TRUE(gm.waitFor("1 Zestawienie obrotów wg magazynów i rodz. dok.")) << gm.screen();
+    openDocumentReportMenu(gm, withDocuments);
     for (const char* item : {"1", "3"}) {
       gm.type(item);
       gm.press("Enter");
@@ -52,6 +61,31 @@ TEST_F(ProgramTest, TheMaskEditorOfTheFilterFormSetsTheMaskTheReportKeepsTo) {
     gm.press("Escape");
     endWork(gm, "Koniec pracy modułu RAPORTY:MAGAZYN ?");
   }
+}
+
+// The report menu's sub-menus stand inside the screen and leave nothing
+// behind: the widest (item 1 on the screen), closed, leaves no trace under
+// the sub-menu of item 5.
+TEST_F(DocumentReportPathTest, TheDocumentReportsSubMenusStandInsideTheScreenAndCloseClean) {
+  const DemoInstallation withDocuments("--products 3 --positions 3");
+  TerminalSession gm(in(withDocuments, {"w"}));
+  openDocumentReportMenu(gm, withDocuments);
+  gm.type("1");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("3 Pełna analityka obrotowa wg magazynów i dokumentów il./wart.")) << gm.screen();
+  gm.press("Escape");
+  gm.type("5");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("3 Wg miasta")) << gm.screen();
+  EXPECT_EQ(gm.screen().find("Pełna analityka"), std::string::npos) << gm.screen();
+  EXPECT_EQ(gm.drawnPastEdges(), "");
+  gm.press("Escape");  // the sub-menu
+  gm.press("Escape");  // the report menu: the output chooser again
+  ASSERT_TRUE(gm.waitFor("Ekran")) << gm.screen();
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("0 Zakończenie pracy modułu")) << gm.screen();
+  gm.press("Escape");
+  endWork(gm, "Koniec pracy modułu RAPORTY:MAGAZYN ?");
 }
 
 }  // namespace

@@ -52,5 +52,36 @@ TEST_F(ProgramTest, AStockReportForAWarehouseTypedWithoutBlanksListsItsCardsWith
   endWork(gm, "Koniec pracy modułu RAPORTY:MAGAZYN ?");
 }
 
+// The option form of report 2 on the product file, to the printer: its
+// day and movements asked first in a box, then the form in its frame from
+// row 4, whole inside the screen.
+TEST_F(ProgramTest, TheOptionFormOfAPrintedReportStandsInsideTheScreen) {
+  const DemoInstallation withCards("--products 3");
+  TerminalSession gm(in(withCards));
+  logIn(gm, "ADMIN", withCards);
+  openCardRegister(gm, "1", "1 Kartoteka Produktów", "KARTOTEKA PRODUKTÓW");
+  gm.type("W");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Drukarka")) << gm.screen();
+  gm.press("Down");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("2 Towary nie wykazujące ruchu")) << gm.screen();
+  gm.type("2");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Przychody i Rozchody")) << gm.screen();
+  gm.press("PageDown");
+  ASSERT_TRUE(gm.waitFor("pomiń przed")) << gm.screen();
+  const std::string form = gm.screen();
+  EXPECT_NE(form.find("Indeks     od"), std::string::npos) << form;
+  EXPECT_EQ(gm.drawnPastEdges(), "");
+  gm.press("Escape");  // the form: the report menu
+  gm.press("Escape");  // the report menu
+  ASSERT_TRUE(gm.waitFor("Drukarka")) << gm.screen();
+  gm.press("Escape");  // the output chooser
+  ASSERT_TRUE(gm.waitFor("Szukaj Następny Poprzedni")) << gm.screen();
+  for (int i = 0; i < 3; ++i) gm.press("Escape");
+  endWork(gm);
+}
+
 }  // namespace
 }  // namespace gm::testing

@@ -245,6 +245,10 @@ void Preview::group() {
 }
 
 void Preview::run() {
+  // the preview's own commands on a clean menu row; the caller's come back
+  const int menuRow = screen::screenState().menuRow;
+  const console::ScreenRegionGuard callersMenu(console_.screen(), {menuRow, 0, menuRow, console::Screen::kCols - 1});
+  console_.screen().fill({menuRow, 0, menuRow, console::Screen::kCols - 1}, ' ', screen::roleAttr(screen::role::Normal));
   console_.screen().fill({kFirstClearedRow, 0, kLastClearedRow, console::Screen::kCols - 1}, ' ',
                          screen::roleAttr(screen::role::Normal));
   xbase::context().memvars.declarePrivate(
@@ -265,7 +269,7 @@ void Preview::run() {
   const Value items = variableValue(kMenuEntries);
   int choice = kNext;
   for (;;) {
-    choice = screen::horizontalMenu(console_, screen::screenState().menuRow, 1, 1, items, choice);
+    choice = screen::horizontalMenu(console_, menuRow, 1, 1, items, choice);
     switch (choice) {
       case kNext: nextScreen(); break;
       case kPrevious: previousScreen(); break;

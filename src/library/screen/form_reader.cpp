@@ -235,9 +235,17 @@ class FormKeys {
     Get& get = *field.get;
     const ButtonKind kind = *field.button;
     if (kind == ButtonKind::Combo) return comboKey(field, code);
+    // A button's action may change what other buttons show (the other
+    // radio buttons of its group, a box bound to the same value): they are
+    // shown again.
     const auto act = [&] {
       if (field.action) field.action(field);
       get.reset();
+      for (FormField* other : fields_)
+        if (other != &field && other->button && *other->button != ButtonKind::Label) {
+          other->get->reset();
+          other->get->display(console_.window(), console_.colors());
+        }
     };
     switch (code) {
       case key::Up: case key::ShiftTab: case key::Left: get.setExit(GetExit::Up); return true;

@@ -52,6 +52,13 @@ void drawTitleRow(Console& console, std::string_view left, std::string_view titl
   screen.write(0, 0, row + centred(title, titleWidth) + " " + company, attr);
 }
 
+// The module's status text ("M-C" and the warehouse month), which the
+// session keeps and registers as GCFGNSSSS; empty without it.
+std::string moduleStatus() {
+  const xbase::FunctionTable& table = xbase::functions();
+  return table.find("GCFGNSSSS") != nullptr ? std::string(table.call("GCFGNSSSS", xbase::ValueList{}).strOr("")) : std::string();
+}
+
 // The free memory in kilobytes and "k", right-aligned to `width`.
 std::string freeMemoryText(std::size_t width) {
   std::string text = std::to_string(native::freeMemoryKilobytes()) + "k";
@@ -108,7 +115,7 @@ Value restoreScreen(xbase::Args& args) {
 void drawHeader(Console& console, std::string_view title, std::string_view status) {
   ScreenState& state = screenState();
   const FrameHeader& header = state.header;
-  const std::string left = header.moduleLabel + " " + std::string(status.empty() ? header.statusText : status);
+  const std::string left = header.moduleLabel + " " + (status.empty() ? moduleStatus() : std::string(status));
   drawTitleRow(console, left, title);
   std::string branch = header.branchName.empty() ? std::string() : codepage::pl852(" Oddział:") + header.branchName;
   std::string dataSet = codepage::pl852("Zestaw danych:") + singleBlanks(header.dataSetName);

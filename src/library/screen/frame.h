@@ -23,7 +23,8 @@ namespace gm::screen {
 inline constexpr int kBottomRow = 24;
 inline constexpr int kHeaderWidth = 78;
 
-// Row 0 and row 1 as RAMA0 draws them (status empty: the session's).
+// Row 0 and row 1 as RAMA0 draws them (status empty: the module's status
+// text, GCFGNSSSS, such as "M-C 26.12").
 void drawHeader(console::Console& console, std::string_view title, std::string_view status);
 // The working-area frame (rows 3..23) and then the header.
 void drawFrame(console::Console& console, std::string_view title, std::string_view status);

@@ -174,6 +174,10 @@ int verticalMenu(Console& console, int row, int col, const Value& items, int ini
   std::vector<DialogItem> listed = dialogItems(items);
   std::size_t width = 0;
   for (const DialogItem& item : listed) width = std::max(width, item.text.size());
+  // a menu that would pass the working area's frame on the right or below
+  // moves left or up, inside it
+  col = std::max(0, std::min(col, Screen::kCols - 5 - static_cast<int>(width)));
+  row = std::max(0, std::min(row, Screen::kRows - 3 - static_cast<int>(listed.size())));
   Menu menu;
   for (DialogItem& item : listed) {
     item.text.resize(width, ' ');

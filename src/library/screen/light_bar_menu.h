@@ -10,7 +10,8 @@
 //
 // Items are texts or {text, enabled}; other elements (a hidden entry) are
 // skipped but keep their place: results are the caller's 1-based index.
-// Each VACHOICE call moves one key of the replay buffer (SETKBUFFER) into
+// A vertical menu whose frame would pass the working area's frame on the
+// right or below is drawn further left or up, whole, inside it. Each VACHOICE call moves one key of the replay buffer (SETKBUFFER) into
 // the keyboard first. Needs the current console.
 #pragma once
 

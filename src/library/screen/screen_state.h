@@ -26,7 +26,6 @@ inline const ColourSlots kDefaultColourSlots = {"N+/W*", "B+/W*", "W+/N", "N/BG*
 // What the header rows of the frame show; the session start fills them.
 struct FrameHeader {
   std::string moduleLabel = "MAGAZYN";
-  std::string statusText;   // used when a frame is drawn without a status
   std::string dataSetName;  // row 1, after "Zestaw danych:"
   std::string branchName;   // row 1, after " Oddział:" (nothing when empty)
 };

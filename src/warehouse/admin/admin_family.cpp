@@ -135,6 +135,9 @@ void registerAdminFamilyFunctions(xbase::FunctionTable& table) {
     }
     if (suffix == "KODP") {
       takePostalCodesOfCustomers();
+      // the list shown again with what was taken
+      if (table::Table* codes = cards::tableOfAlias("KODP"); codes != nullptr && !codes->valid()) codes->first();
+      xbase::functions().call("ODTW_STR", xbase::ValueList{});
       return Value();
     }
     const char* function = suffix == "KODYUE" ? "ZMIANAKODU" : suffix == "RTOW" ? "KODYT" : suffix == "KKRES" ? "KRESIMP" : nullptr;

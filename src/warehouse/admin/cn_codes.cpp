@@ -100,7 +100,7 @@ bool checkCode(Value& value) {
   std::vector<screen::FormField*> fields;
   Value kod(catalogue::padded(code, 8)), name(std::string(255, ' ')), mass("T"), unit("T");
   const auto add = [&](int row, Value& v, const char* var, const char* picture, const char* prompt) {
-    owned.push_back(std::make_unique<screen::FormField>(std::make_unique<console::Get>(row, 8, console::bindTo(v), var, picture)));
+    owned.push_back(std::make_unique<screen::FormField>(std::make_unique<console::Get>(row, 0, console::bindTo(v), var, picture)));
     owned.back()->prompt = prompt;
     fields.push_back(owned.back().get());
   };

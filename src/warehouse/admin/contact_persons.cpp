@@ -78,7 +78,7 @@ bool personDialog() {
   std::vector<screen::FormField*> fields;
   for (const PersonField& f : kFields) {
     owned.push_back(std::make_unique<screen::FormField>(
-        std::make_unique<console::Get>(static_cast<int>(owned.size()), 12, cards::bufferBinding(buffer(f)), buffer(f), f.picture)));
+        std::make_unique<console::Get>(static_cast<int>(owned.size()), 0, cards::bufferBinding(buffer(f)), buffer(f), f.picture)));
     owned.back()->prompt = f.prompt;
     fields.push_back(owned.back().get());
   }

@@ -48,16 +48,9 @@ Value printed(const std::string& line) {
   return Value();
 }
 
-void writeScreenRow(int row, const std::string& text) {
-  if (console::Console* console = console::currentConsole())
-    console->screen().write(row, 1, padded(text, console::Screen::kCols - 2).substr(0, console::Screen::kCols - 2),
-                            console->colors().standard);
-}
-
-// The preview's heading row, its "Grupa" entry switched off.
+// The heading of the preview, as the listing functions return.
 Value screenHeading(const std::string& text) {
-  output::switchOffPreviewEntry(output::PreviewEntry::Group);
-  writeScreenRow(output::ReportVariables::number("APOCZ", 5) - 1, text);
+  writePreviewHeading(text);
   return Value();
 }
 
@@ -170,6 +163,20 @@ Value cnLine(Args&) {
 
 }  // namespace
 
+void writePreviewRow(int row, const std::string& text) {
+  if (console::Console* console = console::currentConsole())
+    console->screen().write(row, 1, padded(text, console::Screen::kCols - 2).substr(0, console::Screen::kCols - 2),
+                            console->colors().standard);
+}
+
+void writePreviewHeading(const std::string& text) {
+  output::switchOffPreviewEntry(output::PreviewEntry::Group);
+  if (console::Console* console = console::currentConsole())
+    console->screen().box(console::Rect{3, 0, 23, console::Screen::kCols - 1}, console::kSingleFrame,
+                          console->colors().standard);
+  writePreviewRow(output::ReportVariables::number("APOCZ", 5) - 1, text);
+}
+
 void registerDictionaryListingFunctions(xbase::FunctionTable& table) {
   using xbase::Reach;
   const auto nothing = [](Args&) { return Value(); };
@@ -188,7 +195,7 @@ void registerDictionaryListingFunctions(xbase::FunctionTable& table) {
   }, Reach::Program);
   table.add("ELINKKRES", [](Args& a) {
     if (table::Table* t = current())
-      writeScreenRow(static_cast<int>(a[0].numOr(0)), fieldText(*t, "SWW") + " " + fieldText(*t, "KODPASKOWY"));
+      writePreviewRow(static_cast<int>(a[0].numOr(0)), fieldText(*t, "SWW") + " " + fieldText(*t, "KODPASKOWY"));
     return Value();
   }, Reach::Program);
   table.add("WNAGSWWKU", pkwiuHeader, Reach::Program);

@@ -9,11 +9,19 @@
 // prints; one thread.
 #pragma once
 
+#include <string>
+
 namespace gm::xbase {
 class FunctionTable;
 }
 
 namespace gm::admin {
+
+// The preview of a dictionary's listing: its heading (PL852) in the frame
+// of rows 3 to 23, its "Grupa" entry switched off; a row of it inside the
+// frame.
+void writePreviewHeading(const std::string& text);
+void writePreviewRow(int row, const std::string& text);
 
 // STAWKKRES, SWSUBI; WGLO, WNAG, WLIN (and for barcodes ENAG, ELIN) of the
 // suffixes KKRES, SWWKU, KODYUE; WGLOSUBI.

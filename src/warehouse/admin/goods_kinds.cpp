@@ -79,7 +79,7 @@ bool checkKind(Value& value) {
   console::Console* console = console::currentConsole();
   if (console == nullptr) return false;
   Value typed(cards::paddedTo(*kinds, "RODZT", kind));
-  screen::FormField field(std::make_unique<console::Get>(0, 15, console::bindTo(typed), "RODZT", cards::textValue("MKCPICRT")));
+  screen::FormField field(std::make_unique<console::Get>(0, 0, console::bindTo(typed), "RODZT", cards::textValue("MKCPICRT")));
   field.prompt = "Rodzaj towaru:";
   if (screen::formDialog(*console, "", {&field}, {}) == 0 || trimmed(typed.strOr("")).empty()) return false;
   if (!kindExists(*kinds, trimmed(typed.strOr(""))) && !appendKind(*kinds, trimmed(typed.strOr("")))) return false;

@@ -8,13 +8,12 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/output/page_header.h"
 #include "library/output/report_driver.h"
-#include "library/output/report_state.h"
-#include "library/output/screen_preview.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/register_run.h"
 #include "platform/console/keys.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/picture.h"
+#include "warehouse/admin/dictionary_listings.h"
 #include "warehouse/admin/dictionary_register.h"
 #include "warehouse/cards/caller_keys.h"
 #include "warehouse/cards/card_buffers.h"
@@ -284,13 +283,12 @@ void registerSubstituteFunctions(xbase::FunctionTable& table) {
   table.add("WNAGSUBI", listingHeader, xbase::Reach::Program);
   table.add("WLINSUBI", listingLine, xbase::Reach::Program);
   table.add("ENAGSUBI", [](xbase::Args&) {
-    output::switchOffPreviewEntry(output::PreviewEntry::Group);
-    writeAt(output::ReportVariables::number("APOCZ", 5) - 1, 1,
-            catalogue::padded("Indeks", static_cast<std::size_t>(cards::intValue("DL_S", 20) + 1)) + "Substytut");
+    writePreviewHeading(catalogue::padded("Indeks", static_cast<std::size_t>(cards::intValue("DL_S", 20) + 1)) +
+                        "Substytut");
     return Value();
   }, xbase::Reach::Program);
   table.add("ELINSUBI", [](xbase::Args& a) {
-    if (!substituteTable().eof()) writeAt(static_cast<int>(a[0].numOr(0)), 1, current("SWW") + " " + current("SUBSTYTUT"));
+    if (!substituteTable().eof()) writePreviewRow(static_cast<int>(a[0].numOr(0)), current("SWW") + " " + current("SUBSTYTUT"));
     return Value();
   }, xbase::Reach::Program);
   using xbase::Args;

@@ -149,7 +149,7 @@ void addUnitsOfProducts(console::Console& console, std::vector<std::string>& uni
 std::optional<std::string> editUnit(console::Console& console, const std::vector<std::string>& units, int position) {
   const bool adding = position < 0;
   Value unit(catalogue::padded(adding ? "" : units[static_cast<std::size_t>(position)], unitLength()));
-  screen::FormField field(std::make_unique<console::Get>(0, 18, console::bindTo(unit), "JM", cards::textValue("MKCPICJM")));
+  screen::FormField field(std::make_unique<console::Get>(0, 0, console::bindTo(unit), "JM", cards::textValue("MKCPICJM")));
   field.prompt = "Jednostka miary: ";
   field.get->setValid([&units, position](console::Get& get) {
     const std::string typed = trimmed(get.value().strOr(""));

@@ -153,6 +153,17 @@ Record recordOfBuffers(const char* alias) {
   return record;
 }
 
+// R_STANREZ: what the card's form shows as reserved, from the buffers (a
+// stock card) or from the product's stock cards.
+void showReserved() {
+  double reserved = 0;
+  if (!openingBalanceMode()) {
+    if (registerTable() == CardTable::Products) reserved = reservedOfCards(textValue("R_SWW"));
+    else reserved = reservedForDisplay(stockCardOfBuffers().reserved);
+  }
+  setValue("R_STANREZ", Value(reserved));
+}
+
 }  // namespace
 
 CardTable registerTable() { return textValue("AKC") == "KM" ? CardTable::StockCards : CardTable::Products; }
@@ -182,12 +193,16 @@ void prepareCardBuffers(bool adding) {
   }
   setValue("R_KRAJP", Value(catalogue::padded(textValue("R_KRAJP"), 2)));
   lookUpRates();
-  double reserved = 0;
-  if (!openingBalanceMode()) {
-    if (products) reserved = reservedOfCards(textValue("R_SWW"));
-    else reserved = reservedForDisplay(stockCardOfBuffers().reserved);
+  showReserved();
+}
+
+void refreshReservedBuffers() {
+  table::Table* card = registerTable() == CardTable::StockCards ? tableOfAlias("KM") : nullptr;
+  if (card != nullptr && card->valid() && card->recno() > 0) {
+    card->goTo(card->recno());  // as the reservations wrote it
+    setValue("R_REZIN", card->field(card->layout().find("REZIN")));
   }
-  setValue("R_STANREZ", Value(reserved));
+  showReserved();
 }
 
 void declarePrivateCardBuffers() {

@@ -52,6 +52,11 @@ void lookUpRates();
 // its box, the level flags only for a new card).
 void writeProductBuffers(table::Table& products, bool adding);
 
+// The reserved quantity the form shows (R_STANREZ), and a stock card's
+// other purposes' reservation R_REZIN, read again after the reservations
+// register changed them.
+void refreshReservedBuffers();
+
 // The buffers as typed records, for the rules of the write.
 ProductCard productOfBuffers();
 StockCard stockCardOfBuffers();

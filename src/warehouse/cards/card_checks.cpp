@@ -3,8 +3,8 @@
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
+#include "platform/xbase/comma_number.h"
 #include "platform/xbase/functions.h"
-#include "platform/xbase/numbers.h"
 #include "platform/xbase/rounding.h"
 #include "warehouse/cards/card_unit.h"
 #include "warehouse/cards/maintenance_frame.h"
@@ -69,7 +69,7 @@ int repairEach(std::span<const CardFinding> findings, bool withLots, Write write
   return written;
 }
 
-std::string number(double x, int decimals) { return xbase::formatNumber(x, 14, decimals); }
+std::string number(double x, int decimals) { return xbase::formatNumberWithComma(x, 14, decimals); }
 
 std::vector<std::string> findingLines(std::span<const CardFinding> findings, LotCheck what) {
   const int decimals = what == LotCheck::Price ? priceDecimals() : quantityDecimals();

@@ -66,6 +66,7 @@ class Painter {
   void label(int row, int col, std::string_view utf8) { screen_.write(row, col, polish(utf8), label_); }
   void text(int row, int col, std::string_view text) { screen_.write(row, col, text, value_); }
   void warning(int row, int col, std::string_view utf8) { screen_.write(row, col, polish(utf8), warning_); }
+  void attention(int row, int col, std::string_view text) { screen_.write(row, col, text, warning_); }
   void buffer(int row, int col, std::string_view name, std::size_t shown = 0) {
     std::string t = textValue(name);
     if (shown > 0 && t.size() > shown) t.resize(shown);
@@ -223,8 +224,9 @@ void paintStockCardLabels(Painter& p) {
   p.label(at::kLastDatesRow, 26, "roz.");
 }
 
-// The price levels with their other tax form and the margins.
-void paintPriceLevels(Painter& p) {
+// The price levels shown (or all, while the form edits them) with their
+// other tax form and the margins.
+void paintPriceLevels(Painter& p, bool all = false) {
   if (pricesHidden()) return;
   const double vat = num("R_STOPAV");
   const auto netOf = [&](std::size_t i) {
@@ -235,7 +237,7 @@ void paintPriceLevels(Painter& p) {
   const int marginCol = grossCol() + priceWidth() + 2;
   const int markupCol = marginCol + static_cast<int>(picture.size() > 3 ? picture.size() - 3 : picture.size()) + 1;
   for (std::size_t i = 0; i < kLevels.size(); ++i) {
-    if (!switchOn(kLevels[i].shown)) continue;
+    if (!all && !switchOn(kLevels[i].shown)) continue;
     const int row = at::kFirstPriceRow + static_cast<int>(i);
     const double net = netOf(i);
     p.price(row, at::kNetCol, net);
@@ -432,6 +434,18 @@ void paintCardFrame(console::Console& console) {
   paintCardLabels(console);
 }
 
+void paintReserved(console::Console& console) {
+  if (openingBalanceMode()) return;
+  Painter p(console);
+  const double reserved = num("R_STANREZ");
+  if (registerTable() == CardTable::StockCards) {
+    p.attention(at::kReservedRow, at::kReservedCol, quantityText(reserved));
+    return;
+  }
+  p.attention(at::kFirstPriceRow + 1, at::kStockCol, quantityText(reserved));
+  p.attention(at::kFirstPriceRow + 2, at::kStockCol, quantityText(std::max(num("R_STANAKT") - reserved, 0.0)));
+}
+
 void paintCard(console::Console& console) {
   paintCardLabels(console);
   Painter p(console);
@@ -445,7 +459,10 @@ void paintCard(console::Console& console) {
 
 void paintProductFormLabels(console::Console& console, bool allLevels) {
   Painter p(console);
-  if (allLevels && !pricesHidden()) paintLevelNames(p, true);
+  if (allLevels && !pricesHidden()) {
+    paintLevelNames(p, true);
+    paintPriceLevels(p, true);
+  }
   p.label(at::kRemarksRow, kMarkerBoxCol - kBoxLabelGap, "Znacznik");
   p.label(at::kRemarksRow, kBlinkBoxCol - kBoxLabelGap, "Wsk.Mig.");
 }

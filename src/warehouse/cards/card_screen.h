@@ -66,6 +66,9 @@ void paintCardFrame(console::Console& console);
 void paintCardLabels(console::Console& console);
 // KAWYSW: labels and values from the buffers.
 void paintCard(console::Console& console);
+// The reserved quantity (and a product card's "Do wydania") from the
+// buffers, in the attention colour: what the reservations register left.
+void paintReserved(console::Console& console);
 // The stock bar and its MIN/MAX marks of the product card.
 void paintStockBar(console::Console& console);
 

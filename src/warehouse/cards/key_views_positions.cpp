@@ -7,12 +7,14 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/output/page_header.h"
 #include "library/output/report_driver.h"
-#include "library/screen/alert.h"
 #include "library/screen/buttons.h"
+#include "library/screen/colour_roles.h"
+#include "library/screen/form_reader.h"
 #include "library/session/report_layout.h"
 #include "platform/console/keys.h"
+#include "platform/console/overlay.h"
+#include "platform/xbase/comma_number.h"
 #include "platform/xbase/functions.h"
-#include "platform/xbase/numbers.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
@@ -46,8 +48,8 @@ struct PositionsView {
 PositionsView& view() { return xbase::context().extension<PositionsView>(); }
 
 // The list's numbers: prices 10 wide, quantities 9.
-std::string priceColumn(double price) { return xbase::formatNumber(price, 10, intValue("A_ROU2", 2)); }
-std::string quantityColumn(double quantity) { return xbase::formatNumber(quantity, 9, intValue("A_ROU1", 3)); }
+std::string priceColumn(double price) { return xbase::formatNumberWithComma(price, 10, intValue("A_ROU2", 2)); }
+std::string quantityColumn(double quantity) { return xbase::formatNumberWithComma(quantity, 9, intValue("A_ROU1", 3)); }
 constexpr std::size_t kPriceWidth = 10, kQuantityWidth = 9, kPartyWidth = 14;
 
 CardPosition positionOf(table::Table& p, table::Table& headers) {
@@ -140,33 +142,38 @@ std::string headingOf(const PositionFilter& filter, bool productCard) {
          session::padLeft(polish("PRZYCHÓD"), kQuantityWidth) + " " + session::padLeft(polish("ROZCHÓD"), kQuantityWidth);
 }
 
-// The filter dialog; false after Esc.
+// The filter dialog in its double frame on rows 10 to 17; false after Esc.
+// Tab on the month puts the warehouse month there.
 bool askFilter(PositionFilter& filter) {
   console::Console* console = console::currentConsole();
   if (console == nullptr) return false;
   Value month(padded(filter.month, 4)), order(filter.byUpdate ? "A" : "D"), from(filter.from), to(filter.to),
       receiver(filter.receiver);
-  const std::pair<Value*, std::pair<const char*, const char*>> fields[] = {
-      {&month, {"F2", "M_c magazynowy:"}},
-      {&order, {"F1", "Uporządkowanie wg daty Dokumentu\n             Aktualizacji stanów: (D/A)"}},
-      {&from, {"F3", "                          data od: "}},
-      {&to, {"F4", "                          data do: "}}};
+  const console::Overlay box(*console, {11, 15, 16, 63}, screen::roleAttr("C_K"), {true, ""});
   std::vector<std::unique_ptr<screen::FormField>> owned;
-  int row = 0;
-  for (const auto& [value, names] : fields) {
+  const auto add = [&owned](Value& value, const char* name, int row, int col, const char* prompt,
+                            const char* picture = "") -> screen::FormField& {
     owned.push_back(std::make_unique<screen::FormField>(
-        std::make_unique<console::Get>(row++, 36, console::bindTo(*value), names.first, names.first == std::string("F2") ? "9999" : "")));
-    owned.back()->prompt = polish(names.second);
-  }
-  owned[1]->get->setValid([](console::Get& get) {
+        std::make_unique<console::Get>(row, col, console::bindTo(value), name, picture)));
+    owned.back()->prompt = polish(prompt);
+    return *owned.back();
+  };
+  add(month, "F2", 0, 20, "M_c magazynowy:", "9999").valueRoutine = [](screen::FormField& field, bool) {
+    field.get->setValue(Value(textValue("MKCMC")));
+    field.get->reset();
+  };
+  owned.push_back(screen::makeLabel(polish("Uporządkowanie wg daty Dokumentu"), 1, 0));
+  add(order, "F1", 2, 0, "             Aktualizacji stanów: (D/A)", "!").get->setValid([](console::Get& get) {
     const std::string letter = trimmed(get.value().strOr(""));
     return letter == "D" || letter == "A";
   });
-  owned.push_back(screen::makeCheckBox(console::bindTo(receiver), row, 0));
+  add(from, "F3", 3, 0, "                          data od: ");
+  add(to, "F4", 4, 0, "                          data do: ");
+  owned.push_back(screen::makeCheckBox(console::bindTo(receiver), 5, 1));
   owned.back()->description = "Odbiorca zamiast Kontrahenta ";
-  std::vector<screen::FormField*> pointers;
-  for (const auto& f : owned) pointers.push_back(f.get());
-  if (screen::formDialog(*console, "", pointers, {}) == 0) return false;
+  std::vector<screen::FormField*> fields;
+  for (const auto& field : owned) fields.push_back(field.get());
+  if (screen::readForm(*console, fields, {.check = true}).escaped) return false;
   filter.month = trimmed(month.strOr(""));
   filter.byUpdate = trimmed(order.strOr("D")) == "A";
   filter.from = from.isDate() ? from.date() : xbase::Date();

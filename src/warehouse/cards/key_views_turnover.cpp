@@ -10,6 +10,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/output/page_header.h"
 #include "library/output/report_driver.h"
+#include "platform/xbase/comma_number.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/numbers.h"
 #include "platform/xbase/rounding.h"
@@ -62,8 +63,8 @@ TurnoverView& view() { return xbase::context().extension<TurnoverView>(); }
 
 bool turnoverKind(const std::string& kind) { return kTurnoverKinds.find(kind) != std::string_view::npos; }
 
-std::string money(double amount) { return xbase::formatNumber(amount, 11, intValue("A_ROU", 2)); }
-std::string quantityColumn(double quantity) { return xbase::formatNumber(quantity, 10, intValue("A_ROU1", 3)); }
+std::string money(double amount) { return xbase::formatNumberWithComma(amount, 11, intValue("A_ROU", 2)); }
+std::string quantityColumn(double quantity) { return xbase::formatNumberWithComma(quantity, 10, intValue("A_ROU1", 3)); }
 std::string hiddenOr(const std::string& text) { return pricesHidden() ? std::string(text.size(), ' ') : text; }
 
 bool mayView() {

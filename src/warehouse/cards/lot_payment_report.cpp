@@ -139,7 +139,7 @@ Value screenRow(Args& a) {
 std::unique_ptr<screen::FormField> overdueDaysField(xbase::Value& days, int row) {
   const std::string prompt = polish("Il. dni zaleglości  :");
   auto field = std::make_unique<screen::FormField>(std::make_unique<console::Get>(
-      row, static_cast<int>(prompt.size()) + 1, console::bindTo(days), "KMP_DNI", "9999"));
+      row, 0, console::bindTo(days), "KMP_DNI", "9999"));
   field->prompt = prompt;
   return field;
 }

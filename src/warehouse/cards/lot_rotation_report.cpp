@@ -186,7 +186,7 @@ std::vector<std::unique_ptr<screen::FormField>> rotationFields(RotationForm& for
   const auto date = [&](const char* name, const char* prompt, Value& value) {
     const std::string text = polish(prompt);
     fields.push_back(std::make_unique<screen::FormField>(std::make_unique<console::Get>(
-        row++, static_cast<int>(text.size()) + 1, console::bindTo(value), name)));
+        row++, 0, console::bindTo(value), name)));
     fields.back()->prompt = text;
   };
   date("KMP_DOSTPO", "Dostawa po   :", form.deliveredAfter);

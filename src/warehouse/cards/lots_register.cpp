@@ -17,9 +17,9 @@
 #include "platform/table/area_scope.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/clock.h"
+#include "platform/xbase/comma_number.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
-#include "platform/xbase/numbers.h"
 #include "platform/xbase/rounding.h"
 #include "warehouse/cards/caller_keys.h"
 #include "warehouse/cards/card_buffers.h"
@@ -183,7 +183,7 @@ bool quantityAccepted() {
     }
   }
   if (baseQuantity() > largestQuantity()) {
-    catalogue::ask(polish("Ilość większa niż ") + xbase::formatNumber(largestQuantity(), 0, quantityDecimals()), {});
+    catalogue::ask(polish("Ilość większa niż ") + xbase::formatNumberWithComma(largestQuantity(), 0, quantityDecimals()), {});
     return false;
   }
   return true;

@@ -248,7 +248,7 @@ bool askLimits(std::vector<Value>& values, std::unique_ptr<screen::FormField> cu
                                     ? "@!"
                                     : "";
     owned.push_back(std::make_unique<screen::FormField>(std::make_unique<console::Get>(
-        row++, static_cast<int>(prompt.size()) + 1, console::bindTo(values[i]), limits[i].variable, picture)));
+        row++, 0, console::bindTo(values[i]), limits[i].variable, picture)));
     owned.back()->prompt = prompt;
     owned.back()->valueRoutine = limitLookup(limits[i].kind);
     if (limits[i].kind == LotLimitKind::Warehouse) owned.back()->get->setValid(warehouseLimitAccepted);

@@ -26,7 +26,7 @@ std::unique_ptr<screen::FormField> lotCurrencyField(xbase::Value& code, int row)
   for (const std::string& c : currencies.codes) list.values.emplace_back(c);
   list.defaultPosition = currencies.initial;
   const std::string prompt = "Waluta:";
-  auto field = screen::makeDropDown(std::move(list), console::bindTo(code), row, static_cast<int>(prompt.size()) + 1);
+  auto field = screen::makeDropDown(std::move(list), console::bindTo(code), row, 0);
   field->prompt = prompt;
   return field;
 }

@@ -14,8 +14,8 @@
 #include "library/output/report_state.h"
 #include "library/screen/alert.h"
 #include "platform/table/work_areas.h"
+#include "platform/xbase/comma_number.h"
 #include "platform/xbase/functions.h"
-#include "platform/xbase/numbers.h"
 #include "platform/xbase/picture.h"
 #include "platform/xbase/rounding.h"
 #include "warehouse/cards/card_store.h"
@@ -54,7 +54,7 @@ std::string amount(double x) {
   return std::string(kAmountWidth - 15, ' ') + xbase::transform(Value(x), kAmountPicture).value_or("");
 }
 
-std::string quantity(double x) { return xbase::formatNumber(x, kQuantityWidth, intValue("A_ROU1", 3)); }
+std::string quantity(double x) { return xbase::formatNumberWithComma(x, kQuantityWidth, intValue("A_ROU1", 3)); }
 
 std::map<std::string, std::string> productNames() {
   std::map<std::string, std::string> names;

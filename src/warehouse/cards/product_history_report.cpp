@@ -55,7 +55,7 @@ bool askRange(Value& from, Value& to) {
   int row = 0;
   for (const auto& [value, prompt] : ends) {
     owned.push_back(std::make_unique<screen::FormField>(
-        std::make_unique<console::Get>(row++, 12, console::bindTo(*value), "R_SWW", picture)));
+        std::make_unique<console::Get>(row++, 0, console::bindTo(*value), "R_SWW", picture)));
     owned.back()->prompt = prompt;
   }
   std::vector<screen::FormField*> fields;

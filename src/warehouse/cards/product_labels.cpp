@@ -92,7 +92,7 @@ std::optional<Dialog> askLabelDialog(console::Console& console) {
   Value from(std::string(width, ' ')), to(std::string(width, ' '));
   std::vector<std::unique_ptr<screen::FormField>> fields;
   fields.push_back(std::make_unique<screen::FormField>(
-      std::make_unique<console::Get>(0, 24, console::bindTo(perPage), "ILNALEP", "99")));
+      std::make_unique<console::Get>(0, 0, console::bindTo(perPage), "ILNALEP", "99")));
   fields.back()->prompt = polish("Ilość nalepek na str.:");
   fields.back()->get->setValid([](console::Get& get) { return get.value().numOr(0) > 0; });
   fields.push_back(screen::makeCheckBox(console::bindTo(fromList), 1, 0));
@@ -103,7 +103,7 @@ std::optional<Dialog> askLabelDialog(console::Console& console) {
   const auto rangeOnly = [&fromList](screen::FormField&) { return !fromList.logicalOr(false); };
   for (auto [variable, row, prompt] : {std::tuple{&from, 3, "Od indeksu: "}, std::tuple{&to, 4, "Do indeksu: "}}) {
     fields.push_back(std::make_unique<screen::FormField>(
-        std::make_unique<console::Get>(row, 12, console::bindTo(*variable), "SWW", textValue("MKCPICIND"))));
+        std::make_unique<console::Get>(row, 0, console::bindTo(*variable), "SWW", textValue("MKCPICIND"))));
     fields.back()->prompt = prompt;
     fields.back()->when = rangeOnly;
     fields.back()->valueRoutine = lookupThrough("PODPKC");

@@ -10,8 +10,8 @@
 #include "library/screen/buttons.h"
 #include "platform/native/file_names.h"
 #include "platform/native/file_writes.h"
+#include "platform/xbase/comma_number.h"
 #include "platform/xbase/functions.h"
-#include "platform/xbase/numbers.h"
 #include "warehouse/cards/document_reservations.h"
 #include "warehouse/cards/maintenance_frame.h"
 #include "warehouse/cards/session_values.h"
@@ -24,7 +24,7 @@ using xbase::Value;
 
 constexpr const char* kReportFile = "KontrRez.prn";
 
-std::string quantity(double q) { return xbase::formatNumber(q, 13, intValue("A_ROU1", 3)); }
+std::string quantity(double q) { return xbase::formatNumberWithComma(q, 13, intValue("A_ROU1", 3)); }
 
 // The dialog of the sources; none after Esc.
 std::optional<ReservationSources> askSources(console::Console& console) {
@@ -39,7 +39,7 @@ std::optional<ReservationSources> askSources(console::Console& console) {
   owned.push_back(screen::makeCheckBox(console::bindTo(orders), 2, 0));
   owned.back()->description = polish("  zleceń");
   owned.push_back(std::make_unique<screen::FormField>(
-      std::make_unique<console::Get>(4, 17, console::bindTo(warehouse), "K_MAG", "XXX")));
+      std::make_unique<console::Get>(4, 0, console::bindTo(warehouse), "K_MAG", "XXX")));
   owned.back()->prompt = "Wybierz magazyn:";
   std::vector<screen::FormField*> fields;
   for (const auto& f : owned) fields.push_back(f.get());

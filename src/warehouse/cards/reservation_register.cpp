@@ -15,21 +15,25 @@
 #include "library/screen/colour_roles.h"
 #include "library/screen/register_engine.h"
 #include "library/screen/register_group.h"
+#include "library/screen/screen_state.h"
 #include "library/session/session_user.h"
 #include "library/session/trace_memory.h"
 #include "platform/console/keys.h"
 #include "platform/table/area_scope.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/clock.h"
+#include "platform/xbase/comma_number.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/native_block.h"
-#include "platform/xbase/numbers.h"
 #include "platform/xbase/rounding.h"
 #include "warehouse/cards/caller_keys.h"
+#include "warehouse/cards/card_buffers.h"
 #include "warehouse/cards/card_form_fields.h"
 #include "warehouse/cards/card_forms.h"
+#include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_store.h"
+#include "warehouse/cards/maintenance_frame.h"
 #include "warehouse/cards/reservation_rules.h"
 #include "warehouse/cards/reservations.h"
 #include "warehouse/cards/session_values.h"
@@ -79,7 +83,7 @@ xbase::Date date(const char* name) { return buffer(name).isDate() ? buffer(name)
 std::string source() { return textValue("SKAD"); }
 bool unitsInUse() { return switchOn("MKC_JM"); }
 int quantityDecimals() { return intValue("A_ROU1", 3); }
-std::string quantity(double q) { return xbase::formatNumber(q, 12, quantityDecimals()); }
+std::string quantity(double q) { return xbase::formatNumberWithComma(q, 10, quantityDecimals()); }
 std::string dateText(xbase::Date d) {
   return d.empty() ? std::string(8, ' ') : xbase::formatDate(d, xbase::context().settings.dateFormat);
 }
@@ -159,58 +163,82 @@ int view() { return std::clamp(intValue("WSK_F2R", 1), 1, 3); }
 
 bool everyCustomer() { return switchOn("KR_WSZYSCY"); }
 
-// The customer's own column in the register of every customer.
-std::string customerColumn(const std::string& customer) {
-  return everyCustomer() ? padded(customer, kCustomerWidth) + " " : std::string();
-}
+// A column of the register's lines: its title (UTF-8), its width, and its
+// text for a reservation (PL852; numbers right-aligned in their width).
+struct LineColumn {
+  const char* title;
+  std::size_t width;
+  bool right;
+  std::function<std::string(const Reservation&)> text;
+};
 
-std::string ownColumnTitles();
+constexpr std::size_t kQuantityWidth = 10, kNameWidth = 32;
 
-// A line of the register from `left`, cut where the frame's inside ends:
-// the titles are cut as the rows are, so that they stay over them.
-std::string shownLine(const std::string& line, int left) {
-  return padded(polish(line), static_cast<std::size_t>(kLastColumn - left));
-}
-
-std::string columnTitles() { return customerColumn("Klient") + ownColumnTitles(); }
-
-std::string ownColumnTitles() {
+// The columns of the view: the customer's in front in the register of
+// every customer; for a customer the warehouse and index, for a card the
+// customer (and for a product the warehouse).
+std::vector<LineColumn> lineColumns() {
   const bool customer = source() == "L";
+  const std::size_t dateWidth = dateText(xbase::today()).size();
+  const LineColumn who{"Klient", kCustomerWidth, false, [](const Reservation& r) { return r.customer; }};
+  const LineColumn index{"Indeks", static_cast<std::size_t>(std::max(6, intValue("DL_S", 20))), false,
+                         [](const Reservation& r) { return r.index; }};
+  const LineColumn warehouse{"Mag.", 4, false, [](const Reservation& r) { return r.warehouse; }};
+  const LineColumn unit{"J.m.", 4, false, [](const Reservation& r) { return r.entryUnit; }};
+  const LineColumn shown{"Ilość", kQuantityWidth, true,
+                         [](const Reservation& r) { return quantity(unitsInUse() ? inEntryUnit(r) : r.quantity); }};
+  std::vector<LineColumn> columns;
+  if (everyCustomer()) columns.push_back(who);
+  if (customer && view() == 1) columns.push_back(warehouse);
+  columns.push_back(customer ? index : who);
+  if (source() == "P" && view() == 1) columns.push_back(warehouse);
   switch (view()) {
     case 1:
-      return customer ? "Mag.Indeks               J.m.        Ilość Il.jedn. Data rez.Termin  Uż."
-                      : padded("Klient", kCustomerWidth) + (source() == "P" ? " Mag." : "") +
-                            " J.m.        Ilość Il.jedn. Data rez.Termin  Uż.";
+      columns.insert(columns.end(), {unit, shown});
+      // the base quantity, but for every customer only when it can differ:
+      // its room goes to the dates there
+      if (unitsInUse() || !everyCustomer())
+        columns.push_back({"Il.jedn.", kQuantityWidth, true, [](const Reservation& r) { return quantity(r.quantity); }});
+      columns.insert(columns.end(),
+                     {{"Data rez.", dateWidth, false, [](const Reservation& r) { return dateText(r.date); }},
+                      {"Termin", dateWidth, false, [](const Reservation& r) { return dateText(r.term); }},
+                      {"Uż.", 3, false, [](const Reservation& r) { return r.user; }}});
+      break;
     case 2:
-      return customer ? "Indeks                Nazwa towaru                     J.m.        Ilość"
-                      : "Klient          Nazwa klienta                    J.m.        Ilość";
+      columns.push_back(customer ? LineColumn{"Nazwa towaru", kNameWidth, false,
+                                              [](const Reservation& r) { return productName(r.index); }}
+                                 : LineColumn{"Nazwa klienta", kNameWidth, false,
+                                              [](const Reservation& r) { return customerName(r.customer); }});
+      columns.insert(columns.end(), {unit, shown});
+      break;
     default:
-      return customer ? "Indeks               J.m.        Ilość Uwagi" : "Klient          J.m.        Ilość Uwagi";
+      columns.insert(columns.end(),
+                     {unit, shown, {"Uwagi", 30, false, [](const Reservation& r) { return trimmed(r.remarks); }}});
   }
+  return columns;
 }
 
-std::string ownRowLine(const Reservation& r);
-
-std::string rowLine(const Reservation& r) { return customerColumn(r.customer) + ownRowLine(r); }
-
-std::string ownRowLine(const Reservation& r) {
-  const std::string unit = padded(r.entryUnit, 4);
-  const std::string shown = quantity(unitsInUse() ? inEntryUnit(r) : r.quantity);
-  const bool customer = source() == "L";
-  const std::string who = customer ? padded(r.warehouse, 4) + padded(r.index, 20)
-                                   : padded(r.customer, kCustomerWidth) + (source() == "P" ? " " + r.warehouse : "");
-  switch (view()) {
-    case 1:
-      return who + " " + unit + shown + " " + quantity(r.quantity) + " " + dateText(r.date) + " " + dateText(r.term) +
-             " " + r.user;
-    case 2:
-      return (customer ? padded(r.index, 20) + " " + padded(productName(r.index), 32)
-                       : padded(r.customer, kCustomerWidth) + " " + padded(customerName(r.customer), 32)) +
-             " " + unit + shown;
-    default:
-      return (customer ? padded(r.index, 20) : padded(r.customer, kCustomerWidth)) + " " + unit + shown + " " +
-             r.remarks;
+// A line of the register from `left`: the columns that fit whole inside
+// the frame, the titles over them the same way; nothing cut in a word.
+std::string shownLine(const std::function<std::string(const LineColumn&)>& cell, int left) {
+  const std::size_t room = static_cast<std::size_t>(kLastColumn - left);
+  std::string line;
+  for (const LineColumn& column : lineColumns()) {
+    const std::size_t from = line.empty() ? 0 : line.size() + 1;
+    if (from + column.width > room) break;
+    std::string text = cell(column).substr(0, column.width);
+    if (column.right) text.insert(0, column.width - text.size(), ' ');
+    line = (line.empty() ? std::string() : line + " ") + padded(text, column.width);
   }
+  return padded(line, room);
+}
+
+std::string columnTitles(int left) {
+  return shownLine([](const LineColumn& c) { return polish(c.title); }, left);
+}
+
+std::string rowLine(const Reservation& r, int left) {
+  return shownLine([&r](const LineColumn& c) { return c.text(r); }, left);
 }
 
 void paintHeader() {
@@ -228,7 +256,7 @@ void paintHeader() {
   screen.write(kFrameTop + 1, 1, " FA:" + quantity(sums.invoices) + " WZ:" + quantity(sums.issues) +
                                      " PROD:" + quantity(sums.production) + " UM:" + quantity(sums.contracts), attr);
   screen.write(kFrameTop + 2, 1, " DO:" + quantity(-sums.deliveries) + " PZ:" + quantity(-sums.receipts), attr);
-  screen.write(kTitlesRow, kTitlesLeft, shownLine(columnTitles(), kTitlesLeft), attr);
+  screen.write(kTitlesRow, kTitlesLeft, columnTitles(kTitlesLeft), attr);
   if (source() != "L") screen.write(kTotalRow, 50, " Razem:" + quantity(sums.other), attr);
 }
 
@@ -391,7 +419,7 @@ void readForm(bool adding) {
   const std::string s = source();
   const bool editable[] = {s != "L" || everyCustomer(), s != "M", s == "L", unitsInUse(), true, true, true, true, false};
   const std::string pictures[] = {"@!", "@K " + std::string(static_cast<std::size_t>(intValue("DL_MG", 3)), '9'),
-                                  textValue("MKCPICIND"), "", "", "", "", "", ""};
+                                  textValue("MKCPICIND"), "", "@E", "", "", "", ""};
   std::vector<std::unique_ptr<screen::FormField>> owned;
   for (std::size_t i = 0; i < values.size(); ++i) {
     owned.push_back(std::make_unique<screen::FormField>(std::make_unique<console::Get>(
@@ -484,7 +512,7 @@ Value rowHook(Args& a) {
   const int left = intValue("X_KP", 1) + 1;
   const console::Attr attr =
       screen::roleAttr(switchOn("WS_WYS") ? screen::role::Highlighted : screen::role::MenuActive);
-  console->screen().write(row, left, shownLine(rowLine(currentReservation()), left), attr);
+  console->screen().write(row, left, rowLine(currentReservation(), left), attr);
   return Value();
 }
 
@@ -553,10 +581,9 @@ void offerGroupActions() {
   group.add(group.hotKeys, console::key::f(2), std::move(views));
 }
 
-// The register over KMR for the source; the caller's areas as before.
-void runReservations(const Caller& caller) {
-  console::Console* console = console::currentConsole();
-  if (console == nullptr) return;
+// The register over KMR for the source; the caller's areas, menu row and
+// lower screen as before.
+void runReservationRegister(console::Console* console, const Caller& caller) {
   const table::SavedAreaState kept(areas());
   catalogue::TableUse products(kProductsTable, ""), cards(kStockCardsTable, ""), customers(kCustomersTable, "");
   catalogue::TableUse kmr(kReservationsTable, "");
@@ -575,6 +602,8 @@ void runReservations(const Caller& caller) {
   memvars().declarePrivate("R_MAGAZYN", Value(caller.warehouse));
   memvars().declarePrivate("R_KLIENT", Value(caller.customer));
   memvars().declarePrivate("KR_WSZYSCY", Value(caller.everyCustomer));
+  const int menuRow = screen::screenState().menuRow;
+  const console::ScreenRegionGuard callersMenu(console->screen(), console::Rect{menuRow, 0, menuRow, 79});
   const console::ScreenRegionGuard screen(console->screen(), console::Rect{kFrameTop, 0, kTotalRow, 79});
   const console::ScopedKeyBinding views(console->keyboard(), console::key::f(2), [](int) { nextView(); });
   // The documents reserving the caller's product; for a customer, the
@@ -598,7 +627,10 @@ void runReservations(const Caller& caller) {
   call.area = Value(static_cast<double>(kmr->area()));
   call.suffix = "KMR";
   call.linesPerRecord = Value(1);
+  // a deleted reservation (blanked) is no row of the list of every customer
+  std::optional<LiveRecordsOnly> liveOnly;
   if (caller.everyCustomer) {
+    liveOnly.emplace();
     startAtRememberedCustomer(*kmr);
     call.reuseDeleted = Value(false);
   } else if (caller.source == "L") {
@@ -618,6 +650,16 @@ void runReservations(const Caller& caller) {
     call.reuseDeleted = Value(true);
   }
   screen::runRegister(*console, call);
+}
+
+// The register; a calling card then shows what is reserved now.
+void runReservations(const Caller& caller) {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return;
+  runReservationRegister(console, caller);
+  if (caller.source == "L") return;
+  refreshReservedBuffers();
+  paintReserved(*console);
 }
 
 }  // namespace

@@ -8,7 +8,11 @@
 // one unit; a refused write leaves the record as it was. SPEC_KR_0 is the
 // card register's F7 (outside the opening balance); EWIREZ the register of
 // every customer's reservations, in customer order, of the customer
-// register group (F7 "Ewidencja rezerwacji").
+// register group (F7 "Ewidencja rezerwacji"), which leaves deleted
+// reservations out and shows each customer in front of the line. A line
+// and its titles hold the columns that fit whole. Closed, the register
+// gives back the caller's menu row and lower screen, and a calling card
+// shows the quantity reserved now.
 //
 // Needs the console; acts on the current context; one thread.
 #pragma once

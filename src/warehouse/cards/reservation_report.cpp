@@ -12,8 +12,8 @@
 #include "library/screen/alert.h"
 #include "platform/table/area_scope.h"
 #include "platform/table/work_areas.h"
+#include "platform/xbase/comma_number.h"
 #include "platform/xbase/functions.h"
-#include "platform/xbase/numbers.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/limit_fields.h"
 #include "warehouse/cards/reservation_rules.h"
@@ -42,7 +42,7 @@ struct ReservationReport {
 ReservationReport& report() { return xbase::context().extension<ReservationReport>(); }
 table::Table* reservations() { return catalogue::openedTable(kReservationsTable); }
 
-std::string quantity(double q) { return xbase::formatNumber(q, 12, intValue("A_ROU1", 3)); }
+std::string quantity(double q) { return xbase::formatNumberWithComma(q, 12, intValue("A_ROU1", 3)); }
 std::string dateText(xbase::Date d) {
   return d.empty() ? std::string(8, ' ') : xbase::formatDate(d, xbase::context().settings.dateFormat);
 }
@@ -87,7 +87,7 @@ bool askLimits(std::vector<Value>& values) {
   std::vector<std::unique_ptr<screen::FormField>> owned;
   for (std::size_t i = 0; i < values.size(); ++i) {
     owned.push_back(std::make_unique<screen::FormField>(std::make_unique<console::Get>(
-        static_cast<int>(i), 17, console::bindTo(values[i]), kLimits[i].variable, pictures[i])));
+        static_cast<int>(i), 0, console::bindTo(values[i]), kLimits[i].variable, pictures[i])));
     owned.back()->prompt = polish(prompts[i]);
   }
   for (std::size_t i : {0u, 1u}) owned[i]->get->setValid(warehouseLimitAccepted);
@@ -190,8 +190,8 @@ Value screenHeader(Args&) {
   console->screen().write(3, 10, "R E Z E R W A C J E  -  Z E S T A W I E N I A", attr);
   console->screen().write(3, 60, "Razem: " + quantity(report().total), attr);
   const int row = output::ReportVariables::number("APOCZ", 5) - 1;
-  console->screen().write(row, 0,
-                          padded("Mag Indeks               " + polish(" Klient          ") + "Nazwa", 79), attr);
+  console->screen().write(row, 1,
+                          padded("Mag Indeks               " + polish(" Klient          ") + "Nazwa", 78), attr);
   return Value();
 }
 
@@ -201,7 +201,7 @@ Value screenRow(Args& a) {
   const Reservation r = current();
   const std::string line = r.warehouse + " " + padded(r.index, 20) + " " + padded(r.customer, 15) + " " +
                            padded(productName(r.index), 20) + quantity(r.quantity);
-  console->screen().write(static_cast<int>(a[0].numOr(0)), 0, padded(line, 79), console->colors().standard);
+  console->screen().write(static_cast<int>(a[0].numOr(0)), 1, padded(line, 78), console->colors().standard);
   return Value();
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "library/catalogue/text_utilities.h"
-#include "platform/xbase/numbers.h"
+#include "platform/xbase/comma_number.h"
 #include "platform/xbase/rounding.h"
 #include "warehouse/cards/stock_formulas.h"
 
@@ -13,7 +13,7 @@ namespace {
 using catalogue::polish;
 
 std::string quantityText(double x, int decimals) {
-  return catalogue::trimmed(xbase::formatNumber(x, 17, decimals));
+  return catalogue::trimmed(xbase::formatNumberWithComma(x, 17, decimals));
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/alert.h"
 #include "library/screen/colour_roles.h"
+#include "platform/xbase/comma_number.h"
 #include "platform/xbase/functions.h"
-#include "platform/xbase/numbers.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/session_values.h"
 #include "warehouse/cards/stock_formulas.h"
@@ -37,18 +37,18 @@ constexpr std::array<Line, 7> kLines{{{"na rozpisane faktury    :", &Reservation
                                       {"na inne cele            :", &Reservations::other}}};
 constexpr std::size_t kEditable = 6;
 
-std::string quantity(double q, int decimals) { return xbase::formatNumber(q, 13, decimals); }
+std::string quantity(double q, int decimals) { return xbase::formatNumberWithComma(q, 13, decimals); }
 
 // The six edited in the dialog; none after Esc.
 std::optional<Reservations> askReserved(console::Console& console, Reservations reserved) {
   const int decimals = quantityDecimals();
   std::array<Value, kEditable> values;
   std::vector<std::unique_ptr<screen::FormField>> owned;
-  const std::string picture = "9999999999." + std::string(static_cast<std::size_t>(decimals), '9');
+  const std::string picture = "@E 9999999999." + std::string(static_cast<std::size_t>(decimals), '9');
   for (std::size_t i = 0; i < kEditable; ++i) {
     values[i] = Value(reserved.*kLines[i].field);
     owned.push_back(std::make_unique<screen::FormField>(std::make_unique<console::Get>(
-        static_cast<int>(i), 27, console::bindTo(values[i]), "R_REZ" + std::to_string(i + 1), picture)));
+        static_cast<int>(i), 0, console::bindTo(values[i]), "R_REZ" + std::to_string(i + 1), picture)));
     owned.back()->prompt = polish(kLines[i].label);
     owned.back()->get->setValid([](console::Get& get) { return get.value().numOr(0) >= 0; });
   }

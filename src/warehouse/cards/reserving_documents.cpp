@@ -13,9 +13,9 @@
 #include "library/screen/table_list.h"
 #include "platform/console/keys.h"
 #include "platform/table/work_areas.h"
+#include "platform/xbase/comma_number.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/native_block.h"
-#include "platform/xbase/numbers.h"
 #include "warehouse/cards/card_records.h"
 #include "warehouse/cards/document_reservations.h"
 #include "warehouse/cards/maintenance_frame.h"
@@ -143,7 +143,7 @@ void addContracts(std::vector<ReservingDocument>& found, int headerTable, int po
 
 table::WorkAreas& areas() { return xbase::context().extension<table::WorkAreas>(); }
 
-std::string quantityText(double q) { return xbase::formatNumber(q, 13, 4); }
+std::string quantityText(double q) { return xbase::formatNumberWithComma(q, 13, 4); }
 
 // What the printout's hooks read (PL852).
 struct ReservingPrint {
@@ -204,7 +204,7 @@ void fillWorkTable(table::Table& t, const std::vector<ReservingDocument>& docume
 // The reservation sums of the card (or of every card of the index) for
 // the printout's second title.
 std::string sumsText(const Reservations& r) {
-  const auto q = [](double x) { return xbase::formatNumber(x, 12, intValue("A_ROU1", 3)); };
+  const auto q = [](double x) { return xbase::formatNumberWithComma(x, 12, intValue("A_ROU1", 3)); };
   return "FA:" + q(r.invoices) + " WZ:" + q(r.issues) + " PROD:" + q(r.production) + "UM:" + q(r.contracts) +
          " DO:" + q(-r.deliveries) + "   PZ:" + q(-r.receipts);
 }

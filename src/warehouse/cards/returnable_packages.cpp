@@ -6,7 +6,7 @@
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/alert.h"
-#include "platform/xbase/numbers.h"
+#include "platform/xbase/comma_number.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/session_values.h"
 #include "warehouse/cards/stock_formulas.h"
@@ -44,8 +44,8 @@ std::optional<std::string> pickReturnablePackage() {
   const std::size_t indexWidth = rows.front().index.size();
   std::vector<screen::DialogItem> items;
   for (const PackageRow& row : rows)
-    items.push_back({row.index + " " + catalogue::padded(row.name, 30) + xbase::formatNumber(row.stock, 13, quantity) +
-                         xbase::formatNumber(row.forSale, 13, quantity) + xbase::formatNumber(row.purchasePrice, 13, price),
+    items.push_back({row.index + " " + catalogue::padded(row.name, 30) + xbase::formatNumberWithComma(row.stock, 13, quantity) +
+                         xbase::formatNumberWithComma(row.forSale, 13, quantity) + xbase::formatNumberWithComma(row.purchasePrice, 13, price),
                      true, static_cast<int>(items.size()) + 1});
   const std::string heading = catalogue::polish(" OPAKOWANIA ZWROTNE WG INDEKSU ;") +
                               catalogue::padded(" Indeks", indexWidth + 1) + catalogue::padded(" Nazwa", 30) +

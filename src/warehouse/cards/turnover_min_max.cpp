@@ -93,7 +93,7 @@ std::optional<TurnoverRange> askRange(console::Console& console) {
   std::vector<std::unique_ptr<screen::FormField>> owned;
   const auto field = [&](int row, Value& v, const char* name, std::string picture, const char* prompt) {
     owned.push_back(std::make_unique<screen::FormField>(
-        std::make_unique<console::Get>(row, 11, console::bindTo(v), name, std::move(picture))));
+        std::make_unique<console::Get>(row, 0, console::bindTo(v), name, std::move(picture))));
     owned.back()->prompt = prompt;
   };
   field(0, warehouse, "K_MAG", "", "Magazyn:  ");

@@ -6,7 +6,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "platform/table/area_scope.h"
 #include "platform/table/work_areas.h"
-#include "platform/xbase/numbers.h"
+#include "platform/xbase/comma_number.h"
 #include "platform/xbase/rounding.h"
 #include "warehouse/documents/approval_checks.h"
 #include "warehouse/documents/approval_context.h"
@@ -116,7 +116,7 @@ std::optional<std::string> reverseLot(ChangeRun& run, const DocumentPosition& p,
   return std::nullopt;
 }
 
-std::string quantityText(double quantity, int decimals) { return trimmed(xbase::formatNumber(quantity, 14, decimals)); }
+std::string quantityText(double quantity, int decimals) { return trimmed(xbase::formatNumberWithComma(quantity, 14, decimals)); }
 
 // Under lot valuation, the warning for a card whose stock is not the sum of
 // its lots once the position is reversed: both moved by the position only,

@@ -5,8 +5,8 @@
 #include "library/customers/customer_addition.h"
 #include "library/screen/register_run.h"
 #include "platform/console/console.h"
+#include "platform/xbase/comma_number.h"
 #include "platform/xbase/functions.h"
-#include "platform/xbase/numbers.h"
 #include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/customer_checks.h"
 #include "warehouse/documents/document_tables.h"
@@ -215,7 +215,7 @@ bool checkContractor() {
 bool checkCredit(std::string_view customer, double amount) {
   const double left = creditLeft(customer, amount);
   if (left < 0)
-    warnAndAccept(polish("Przekroczony limit kredytowy o ") + xbase::formatNumber(-left, 10, 2) + polish(" zl"));
+    warnAndAccept(polish("Przekroczony limit kredytowy o ") + xbase::formatNumberWithComma(-left, 10, 2) + polish(" zl"));
   return true;
 }
 

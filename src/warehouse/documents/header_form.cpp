@@ -109,7 +109,7 @@ EntryForm headerForm(bool adding) {
     form.valid(checkHeaderDate);
   }
   if (adding && kind == MM)
-    form.field(kDocumentRow, kValueCol + 20, "R_MAG1").valid([] { return checkWarehouseField("R_MAG1"); });
+    form.field(kDocumentRow, kCounterWarehouseCol, "R_MAG1").valid([] { return checkWarehouseField("R_MAG1"); });
   if (is(kind, {WZ, MM})) form.field(kDateRow, kConsignmentCol + 7, "R_NRPRZEWOZ", "@S8");
   addContractorFields(form, kind);
   add(form, kRemarksRow, kLabelCol + 6, "R_UWAGI", "UWAGI", "@S30");
@@ -150,6 +150,8 @@ void runHeaderForm(bool adding) {
   } else if (textValue("R_NRDOK") == kNoNumber) {
     return endFormAsEscaped();
   }
+  // the panel shows the header being edited, nothing of the one before it
+  paintHeaderPanel(headerFromBuffers());
   put(kWarehouseRow, kValueCol,
       fit(textValue("R_WYR") + textValue("R_MAGAZYN") + " " + warehouseName(textValue("R_MAGAZYN")),
           layout::kPanelWidth - kValueCol));

@@ -98,11 +98,19 @@ void paintHeaderPanel(const DocumentHeader& h) {
   value(kWarehouseRow, h.key.warehouse + " " + warehouseName(h.key.warehouse));
   const KindSymbols symbols = KindSymbols::fromSession();
   std::string document = symbols.symbolOf(h.key.kind) + h.key.sign + " " + trimmed(h.key.number);
-  if (kind == DocumentKind::MM) document += " -> " + trimmed(h.key.counterWarehouse);
+  // a transfer's other warehouse after the arrow, where the form edits it
+  if (kind == DocumentKind::MM)
+    document = fit(document, static_cast<std::size_t>(kCounterWarehouseCol - kValueCol - 4)) + " -> " +
+               h.key.counterWarehouse;
   value(kDocumentRow, document);
-  value(kDateRow, xbase::formatDate(h.date, xbase::context().settings.dateFormat), kValueCol);
-  if (kind == DocumentKind::WZ || kind == DocumentKind::MM)
+  const std::string date = xbase::formatDate(h.date, xbase::context().settings.dateFormat);
+  if (kind == DocumentKind::WZ || kind == DocumentKind::MM) {
+    // the date keeps clear of the consignment's label beside it
+    put(kDateRow, kValueCol, fit(date, static_cast<std::size_t>(kConsignmentCol - kValueCol)));
     put(kDateRow, kConsignmentCol + 7, fit(trimmed(h.consignment), 8));
+  } else {
+    value(kDateRow, date);
+  }
   if (kind == DocumentKind::MM) paintTransfer(h);
   else if (basic(kind) || kind == DocumentKind::IN) paintContractor(h);
   if (kind == DocumentKind::WZ) paintReceiver(h);

@@ -22,7 +22,7 @@ inline constexpr int kLabelCol = 1, kValueCol = 11;
 inline constexpr int kWarehouseRow = 4, kDocumentRow = 5, kDateRow = 6, kContractorRow = 8, kReceiverRow = 13;
 inline constexpr int kInvoiceRow = 16, kValueRow = 17, kOrderRow = 18, kWorkOrderRow = 19;
 inline constexpr int kRemarksRow = 21, kOperationRow = 22;
-inline constexpr int kConsignmentCol = 21;
+inline constexpr int kConsignmentCol = 22, kCounterWarehouseCol = kValueCol + 18;
 }  // namespace panel
 
 // The label of the contractor for the kind.

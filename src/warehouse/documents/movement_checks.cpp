@@ -4,7 +4,7 @@
 #include <string>
 
 #include "library/catalogue/text_utilities.h"
-#include "platform/xbase/numbers.h"
+#include "platform/xbase/comma_number.h"
 #include "warehouse/documents/header_buffers.h"
 #include "warehouse/documents/header_checks.h"
 #include "warehouse/documents/position_checks.h"
@@ -16,7 +16,7 @@ namespace {
 using catalogue::polish;
 using catalogue::trimmed;
 
-std::string priceText(double price) { return xbase::formatNumber(price, 13, 2); }
+std::string priceText(double price) { return xbase::formatNumberWithComma(price, 13, 2); }
 
 // The unit of the buffers keeps stock cards (MEMK + unit "T").
 bool unitKeepsCards() { return switchOn("MEMK" + trimmedValue("R_WYR")); }

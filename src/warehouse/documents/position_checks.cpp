@@ -7,8 +7,8 @@
 #include "library/screen/alert.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
+#include "platform/xbase/comma_number.h"
 #include "platform/xbase/functions.h"
-#include "platform/xbase/numbers.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/lot_code.h"
 #include "warehouse/cards/unit_picker.h"
@@ -216,7 +216,7 @@ bool productAddedAfter(const std::string& text, std::string_view index) {
   return xbase::functions().call("KCDOPN", {Value("D"), Value(std::string(index))}).logicalOr(false);
 }
 
-std::string shownAmount(double value, int decimals) { return trimmed(xbase::formatNumber(value, 13, decimals)); }
+std::string shownAmount(double value, int decimals) { return trimmed(xbase::formatNumberWithComma(value, 13, decimals)); }
 
 bool shortageAccepted(const std::string& text) {
   if (askFrom(text + polish(" Poprawić?"), {"Tak", "Nie"}, 1) == 2) return true;
@@ -346,7 +346,7 @@ bool checkAgainstStockCard() {
   if (valuationMethod() == 'E' && numberValue("R_CENA") != card->price) {
     const bool hidden = kindIs({WZ}) && textValue("MEMDWZCK") == "N";
     return refuseAtField(polish("Błędna cena ewidencyjna.") +
-                             (hidden ? "" : polish(" Powinna być ") + xbase::formatNumber(card->price, 13, 2)),
+                             (hidden ? "" : polish(" Powinna być ") + xbase::formatNumberWithComma(card->price, 13, 2)),
                          "R_CENA");
   }
   if (textValue("MEMSTUJ") != "N") return true;

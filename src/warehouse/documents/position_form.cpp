@@ -9,8 +9,8 @@
 #include "platform/console/keyboard.h"
 #include "platform/console/keys.h"
 #include "platform/xbase/functions.h"
+#include "platform/xbase/comma_number.h"
 #include "platform/xbase/context.h"
-#include "platform/xbase/numbers.h"
 #include "platform/xbase/rounding.h"
 #include "warehouse/documents/barcode_entry.h"
 #include "warehouse/documents/class_four_account.h"
@@ -38,6 +38,10 @@ constexpr int kLastPosition = 9999;
 constexpr int kNumberRow = kTop, kIndexRow = kTop + 1, kOperationRow = kTop + 2, kQuantityRow = kTop + 3,
               kPriceRow = kTop + 4, kRemarkRow = kTop + 5, kLocationRow = kTop + 6, kExpiryRow = kTop + 7,
               kValueRow = kTop + 8;
+
+// Quantities and prices in their own width and decimals, with the decimal
+// comma of the session's amounts.
+constexpr std::string_view kCommaNumber = "@E";
 
 bool kindIs(std::initializer_list<DocumentKind> kinds) {
   const std::optional<DocumentKind> kind = currentKind();
@@ -91,22 +95,22 @@ EntryForm positionForm(bool adding) {
   }
   if (!updatingApproved) {
     if (units) {
-      add(form, kQuantityRow, 1, "R_ILOSC1", "ILOSC", "", "Ilość :");
+      add(form, kQuantityRow, 1, "R_ILOSC1", "ILOSC", kCommaNumber, "Ilość :");
       form.valid(checkEntryQuantity);
     } else {
-      add(form, kQuantityRow, 1, "R_ILOSC", "ILOSC", "", "Ilość :");
+      add(form, kQuantityRow, 1, "R_ILOSC", "ILOSC", kCommaNumber, "Ilość :");
       form.valid(checkQuantity);
     }
   }
-  add(form, kPriceRow, 1, "R_CENA", "CENA ", "", "Cena  :", [updatingApproved] { return priceEdited(updatingApproved); });
+  add(form, kPriceRow, 1, "R_CENA", "CENA ", kCommaNumber, "Cena  :", [updatingApproved] { return priceEdited(updatingApproved); });
   form.valid(checkPrice);
   if (kindIs({PC})) {
     add(form, kPriceRow, 30, "R_NIND", "NIND", "@!", "Ind.przec.:");
     form.valid(checkNewIndex);
-    add(form, kPriceRow, 52, "R_CENA1", "CENA1", "", "Cena p.:");
+    add(form, kPriceRow, 52, "R_CENA1", "CENA1", kCommaNumber, "Cena p.:");
     form.valid(checkNewPrice);
   } else {
-    add(form, kPriceRow, 30, "R_CENA1", "CENA1", "", "Cena sp.:", [working] { return working || valuationMethod() == 'E'; });
+    add(form, kPriceRow, 30, "R_CENA1", "CENA1", kCommaNumber, "Cena sp.:", [working] { return working || valuationMethod() == 'E'; });
     form.valid(checkSalePrice);
     add(form, kPriceRow, 56, "R_UPPOS", "UPPOS", "@E 99.99", "Up.%:");
     add(form, kPriceRow, 67, "R_UPPOSKW", "UPPOSKW", "@E 9999.99", ":");
@@ -133,10 +137,10 @@ void showValues() {
   const double value = xbase::xround(quantity * price, 2);
   const double sale = numberValue("R_CENA1");
   const double discounted = xbase::xround(sale - sale * numberValue("R_UPPOS") / 100, 2);
-  std::string text = polish("Wartość:") + xbase::formatNumber(value, 15, 2);
+  std::string text = polish("Wartość:") + xbase::formatNumberWithComma(value, 15, 2);
   if (!kindIs({IW, RW, ZW, PC}))
     text += polish("  Wart.sprz.:") +
-            xbase::formatNumber(xbase::xround(quantity * (discounted - numberValue("R_UPPOSKW")), 2), 15, 2);
+            xbase::formatNumberWithComma(xbase::xround(quantity * (discounted - numberValue("R_UPPOSKW")), 2), 15, 2);
   put(kValueRow, 1, fit(text, 77));
 }
 

@@ -2,9 +2,9 @@
 
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/text_utilities.h"
+#include "platform/xbase/comma_number.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
-#include "platform/xbase/numbers.h"
 #include "platform/xbase/picture.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/documents/document_tables.h"
@@ -27,7 +27,8 @@ constexpr std::size_t kIndexColumn = 18, kQuantityColumn = 13, kUnitColumn = 4, 
 
 std::string date(xbase::Date d) { return xbase::formatDate(d, xbase::context().settings.dateFormat); }
 
-std::string number(double value, int width, int decimals) { return xbase::formatNumber(value, width, decimals); }
+// Numbers with the decimal comma of the session's amounts.
+std::string number(double value, int width, int decimals) { return xbase::formatNumberWithComma(value, width, decimals); }
 
 std::string price(double value) {
   return valuesHidden() ? std::string(kPriceColumn, ' ') : amountText(value, "MEMGR", kPriceColumn, priceDecimals());
@@ -59,7 +60,7 @@ std::string amountText(double value, const char* picture, std::size_t width, int
   const std::string shape = textValue(picture);
   // A picture's own leading room is dropped: the column gives the room.
   const std::string text = trimmed(trimmed(shape).empty()
-                                       ? xbase::formatNumber(value, static_cast<int>(width), decimals)
+                                       ? number(value, static_cast<int>(width), decimals)
                                        : xbase::transform(xbase::Value(value), shape).value_or(""));
   return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
 }

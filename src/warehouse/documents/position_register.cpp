@@ -7,9 +7,9 @@
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "platform/table/work_areas.h"
+#include "platform/xbase/comma_number.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
-#include "platform/xbase/numbers.h"
 #include "platform/xbase/rounding.h"
 #include "warehouse/documents/document_register.h"
 #include "warehouse/documents/document_register_pictures.h"
@@ -286,7 +286,7 @@ void showTotals() {
   const std::optional<DocumentKind> kind = currentKind();
   std::string text = polish("DOK.RAZEM:");
   const auto add = [&text](const std::string& sum) { text += " " + catalogue::trimmed(sum); };
-  if (kind != DocumentKind::PC) add(xbase::formatNumber(numberValue("NSUMIL"), 14, quantityDecimals()));
+  if (kind != DocumentKind::PC) add(xbase::formatNumberWithComma(numberValue("NSUMIL"), 14, quantityDecimals()));
   if (!valuesHidden()) {
     add(amountText(numberValue("R_WART"), "MEMWAR", 0, 2));
     const bool sale = kind != DocumentKind::PC && kind != DocumentKind::IW && kind != DocumentKind::RW &&

@@ -8,8 +8,8 @@
 #include "library/screen/alert.h"
 #include "library/screen/register_run.h"
 #include "platform/console/console.h"
+#include "platform/xbase/comma_number.h"
 #include "platform/xbase/functions.h"
-#include "platform/xbase/numbers.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/documents/document_kind.h"
 #include "warehouse/documents/document_sets.h"
@@ -109,7 +109,7 @@ void registerPositionTools(xbase::FunctionTable& table) {
     std::vector<screen::DialogItem> items;
     for (const UndeliveredLine& line : lines)
       items.push_back({fit(line.position, 5) + fit(line.index, 20) +
-                           xbase::formatNumber(line.left, 14, quantityDecimals()),
+                           xbase::formatNumberWithComma(line.left, 14, quantityDecimals()),
                        true, static_cast<int>(items.size()) + 1});
     screen::listDialog(*console, polish("Poz. Sww") + std::string(17, ' ') + polish("Pozostało"), items, 1, {});
     return Value(true);

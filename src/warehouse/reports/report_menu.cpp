@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "library/screen/alert.h"
 #include "library/screen/light_bar_menu.h"
 #include "platform/codepage/unicode.h"
 #include "platform/console/console.h"
@@ -126,33 +127,56 @@ std::optional<std::string> chooseUnit(console::Console& console, bool kept, bool
   return std::nullopt;
 }
 
+namespace {
+
+// Report 31's group length (0: the whole index): a one-line choice of the
+// lengths MEMGRUPY offers and the whole field; none on Esc.
+std::optional<int> chooseGroupLength(console::Console& console, const std::string& memgrupy) {
+  const std::vector<int> lengths = groupLengths(memgrupy);
+  std::vector<screen::DialogItem> buttons;
+  for (int length : lengths) buttons.push_back({std::to_string(length), true, static_cast<int>(buttons.size()) + 1});
+  buttons.push_back({pl("Całe pole"), true, static_cast<int>(buttons.size()) + 1});
+  const int chosen =
+      screen::buttonDialog(console, pl("Po ilu znakach tworzyć") + ";" + pl("grupę:"), buttons, 1, {});
+  if (chosen == 0) return std::nullopt;
+  return static_cast<std::size_t>(chosen) <= lengths.size() ? lengths[static_cast<std::size_t>(chosen - 1)] : 0;
+}
+
+// The sub-menu of an item (with report 31's group length: Esc there shows
+// the sub-menu again); none on Esc. The sub-menu is gone from the screen
+// whichever way it ends.
+std::optional<ReportChoice> chooseSubReport(console::Console& console, const MenuSetting& setting, char item) {
+  const std::vector<ReportMenuItem> sub = subMenuItems(item, setting);
+  std::vector<std::string> texts;
+  for (const ReportMenuItem& entry : sub) texts.push_back(entry.text);
+  const int row = item >= '1' && item <= '4' ? 12 : 8;
+  const console::ScreenRegionGuard covered(console.screen(), console::Screen::kFull);
+  for (int initial = 1;;) {
+    const int chosen = screen::verticalMenu(console, row, 20, arrayOf(texts), initial, "");
+    if (chosen == 0) return std::nullopt;
+    initial = chosen;
+    ReportChoice choice{MenuStep::Chosen, item, sub[static_cast<std::size_t>(chosen - 1)], 0};
+    if (choice.report.number != "31") return choice;
+    if (const std::optional<int> length = chooseGroupLength(console, setting.groupLengths)) {
+      choice.groupLength = *length;
+      return choice;
+    }
+  }
+}
+
+}  // namespace
+
 ReportChoice chooseReport(console::Console& console, const MenuSetting& setting) {
   const std::vector<std::string> items = menuItems(setting);
   int initial = 1;
   for (;;) {
     const int chosen = screen::verticalMenu(console, 5, 10, arrayOf(items), initial, "");
-    if (chosen == 0) return {MenuStep::Back, 0, {}};
+    if (chosen == 0) return {MenuStep::Back, 0, {}, 0};
     initial = chosen;
     const char item = items[static_cast<std::size_t>(chosen - 1)][0];
-    if (item == 'C' || item == 'D') return {MenuStep::Chosen, item, {std::string(), std::string(1, item), {}}};
-    const std::vector<ReportMenuItem> sub = subMenuItems(item, setting);
-    std::vector<std::string> texts;
-    for (const ReportMenuItem& entry : sub) texts.push_back(entry.text);
-    const int row = item >= '1' && item <= '4' ? 12 : 8;
-    const int subChosen = screen::verticalMenu(console, row, 20, arrayOf(texts), 1, "");
-    if (subChosen != 0) return {MenuStep::Chosen, item, sub[static_cast<std::size_t>(subChosen - 1)]};
+    if (item == 'C' || item == 'D') return {MenuStep::Chosen, item, {std::string(), std::string(1, item), {}}, 0};
+    if (const std::optional<ReportChoice> choice = chooseSubReport(console, setting, item)) return *choice;
   }
-}
-
-std::optional<int> chooseGroupLength(console::Console& console, const std::string& memgrupy) {
-  const std::vector<int> lengths = groupLengths(memgrupy);
-  std::vector<std::string> texts;
-  for (int length : lengths) texts.push_back(std::to_string(length));
-  texts.push_back(pl("Całe pole"));
-  const int chosen =
-      screen::verticalMenu(console, 10, 40, arrayOf(texts), 1, pl("Po ilu znakach tworzyć") + ";" + pl("grupę:"));
-  if (chosen == 0) return std::nullopt;
-  return static_cast<std::size_t>(chosen) <= lengths.size() ? lengths[static_cast<std::size_t>(chosen - 1)] : 0;
 }
 
 }  // namespace gm::reports

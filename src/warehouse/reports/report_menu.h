@@ -24,6 +24,7 @@ struct MenuSetting {
   bool screen = false;          // T "E"
   bool approvedSet = false;     // RODZ_DOK "O"
   bool spreadsheet = false;     // exporting to a spreadsheet
+  std::string groupLengths;     // MEMGRUPY: report 31's group lengths
 };
 
 struct ReportMenuItem {
@@ -44,15 +45,16 @@ enum class MenuStep { Chosen, Back, Cancel };
 // The unit letter "M" or "S" by MEMKM and MEMKS; none: cancelled.
 std::optional<std::string> chooseUnit(console::Console& console, bool kept, bool shops);
 
-// One item of the report menu and its sub-menu; Back: Esc in the menu.
+// One item of the report menu and its sub-menu, for report 31 with its
+// group length ("Po ilu znakach tworzyć" / "grupę:", a one-line choice of
+// the lengths and "Całe pole", 0; Esc there goes back to the sub-menu);
+// Back: Esc in the menu. A sub-menu left by Esc leaves nothing behind.
 struct ReportChoice {
   MenuStep step = MenuStep::Cancel;
   char item = 0;
   ReportMenuItem report;
+  int groupLength = 0;
 };
 ReportChoice chooseReport(console::Console& console, const MenuSetting& setting);
-
-// Report 31's group length (0: the whole index); none on Esc.
-std::optional<int> chooseGroupLength(console::Console& console, const std::string& memgrupy);
 
 }  // namespace gm::reports

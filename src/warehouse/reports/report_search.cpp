@@ -71,7 +71,7 @@ std::optional<std::vector<std::string>> readKey(console::Console& console, const
     const int row = 9 + static_cast<int>(i);
     const std::string prompt = codepage::pl852(fields[i].prompt);
     owned.push_back(std::make_unique<screen::FormField>(std::make_unique<console::Get>(
-        row, 12 + static_cast<int>(prompt.size()) + 1, console::bindTo(values[i]), fields[i].field, "")));
+        row, 12, console::bindTo(values[i]), fields[i].field, "")));
     owned.back()->prompt = prompt;
     form.push_back(owned.back().get());
   }

@@ -118,11 +118,7 @@ Selection selectReport(console::Console& console, const MenuSetting& setting, bo
     const std::string& report = choice.report.number;
     if (choice.item == '7' && !salesKindConfirmed()) continue;
     if (report == "80") ReportChoices::current().deliveryKind = choice.report.deliveryKind;
-    if (report == "31") {
-      const std::optional<int> length = chooseGroupLength(console, sessionText("MEMGRUPY"));
-      if (!length) continue;
-      assignPublic("LEN_GR", Value(*length));
-    }
+    if (report == "31") assignPublic("LEN_GR", Value(choice.groupLength));
     if (!readFilterForm(console, report, setting.approvedSet)) continue;
     switchToReportCurrency();
     if (!runReport(report)) return Selection::Cancelled;
@@ -142,6 +138,7 @@ void startReport() {
   MenuSetting setting;
   setting.screen = sessionText("T") == "E";
   setting.approvedSet = sessionText("RODZ_DOK") == "O";
+  setting.groupLengths = sessionText("MEMGRUPY");
   screen::drawFrame(*console, setting.approvedSet ? "Dokumenty zatwierdzone - WYDRUK" : "Dokumenty robocze - WYDRUK",
                     "");
   const bool kept = sessionFlag("MEMKM");

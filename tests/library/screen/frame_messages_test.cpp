@@ -15,10 +15,9 @@ using test::ScreenTest;
 TEST_F(ScreenTest, FrameDrawsHeaderRowsAndWorkingArea) {
   xbase::context().memvars.declarePublic("S", "FIRMA");
   FrameHeader& header = screenState().header;
-  header.statusText = "M-C 2026.12";
   header.dataSetName = "Dane  testowe";
   header.branchName = "Centrala";
-  call("RAMA", {"Kartoteka"});
+  call("RAMA", {"Kartoteka", "M-C 2026.12"});
   // The title is centred in 78 - 19 - 5 columns; the company ends at column 78.
   EXPECT_EQ(row(0), "MAGAZYN M-C 2026.12" + std::string(22, ' ') + "Kartoteka" + std::string(24, ' ') + "FIRMA");
   // Double blanks of the data-set name become one; the branch ends at column 79.

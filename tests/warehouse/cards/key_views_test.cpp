@@ -101,11 +101,11 @@ TEST(CardPositions, TheViewListsTheCardsPositionsWithTheirTotals) {
     std::vector<int> keys;  // before the list is read
     const char* totals;
     const char* shownUnit;
-  } cases[] = {{1, {}, "10.000     5.000", "szt"},
-               {2, {}, "1.000     0.500", "op"},
-               {1, {Tab, Down, Enter}, "1.000     0.500", "op"},
-               {2, {Tab, Enter}, "10.000     5.000", "szt"},
-               {2, {Tab, console::key::Esc}, "1.000     0.500", "op"}};
+  } cases[] = {{1, {}, "10,000     5,000", "szt"},
+               {2, {}, "1,000     0,500", "op"},
+               {1, {Tab, Down, Enter}, "1,000     0,500", "op"},
+               {2, {Tab, Enter}, "10,000     5,000", "szt"},
+               {2, {Tab, console::key::Esc}, "1,000     0,500", "op"}};
   for (const auto& c : cases) {
     testing::DataSetBuilder set;
     screen::buildColourRoles(screen::kDefaultColourSlots);
@@ -245,9 +245,9 @@ TEST_F(TurnoverViewTest, ACustomersValuesKeepToItsCodeAndTheUsersWarehouses) {
   customers->goTo(1);
   xbase::context().memvars.declarePublic("A_ZB", xbase::Value("KL"));
   const std::string text = shown([] { showCustomerValues('O'); });
-  EXPECT_NE(text.find("0.66"), std::string::npos) << text;
-  EXPECT_EQ(text.find("5.00"), std::string::npos) << text;  // warehouse "  2" is not the user's
-  EXPECT_EQ(text.find("7.00"), std::string::npos) << text;  // "ABC" is another customer
+  EXPECT_NE(text.find("0,66"), std::string::npos) << text;
+  EXPECT_EQ(text.find("5,00"), std::string::npos) << text;  // warehouse "  2" is not the user's
+  EXPECT_EQ(text.find("7,00"), std::string::npos) << text;  // "ABC" is another customer
 }
 
 // Cards kept in the old złoty (ZLS) show a document of the new one converted.

@@ -133,8 +133,8 @@ TEST_F(ReservationsTest, RecountSetsTheSumOfTheRecords) {
   set.dialogs().answers = {1};
   EXPECT_TRUE(recountOtherReservations("  1", "A1"));
   ASSERT_EQ(set.dialogs().shown.size(), 1u);
-  EXPECT_NE(set.dialogs().shown[0].find(":7.000;"), std::string::npos);
-  EXPECT_NE(set.dialogs().shown[0].find(":5.000;"), std::string::npos);
+  EXPECT_NE(set.dialogs().shown[0].find(":7,000;"), std::string::npos);
+  EXPECT_NE(set.dialogs().shown[0].find(":5,000;"), std::string::npos);
   EXPECT_DOUBLE_EQ(reservedOn("  1"), 5);
   EXPECT_FALSE(recountOtherReservations("  1", "A1"));
   EXPECT_NE(set.dialogs().shown.back().find("zgodna ze specyfikacj"), std::string::npos);

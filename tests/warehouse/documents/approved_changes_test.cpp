@@ -175,9 +175,9 @@ TEST_P(ReversalTest, DeletingAnApprovedDocumentTakesBackExactlyItsMovement) {
   }
   const bool disagree = lotValuation && c.inLots != 10;
   const std::string warning = polish("UWAGA! Stan KM niezgodny ze specyfikacją dostaw;Magazyn: 1  Indeks: A1;"
-                                     "Stan w KM: 10.000  w specyfikacji: ") +
+                                     "Stan w KM: 10,000  w specyfikacji: ") +
                               std::to_string(static_cast<int>(c.inLots)) +
-                              polish(".000;Kartotekę zmieniono tylko o kasowaną pozycję");
+                              polish(",000;Kartotekę zmieniono tylko o kasowaną pozycję");
   EXPECT_EQ(std::ranges::count(port.asked, warning), disagree ? 1 : 0) << ::testing::PrintToString(port.asked);
   EXPECT_TRUE(positions(DocumentSet::Approved).empty());
 }

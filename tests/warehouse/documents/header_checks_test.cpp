@@ -222,8 +222,8 @@ TEST_F(IssueCustomerTest, CreditLimitWarnsOfTheAmountOverItAndAccepts) {
   // Without limit records the whole amount is over; with them the unpaid
   // parts of the unsettled invoices count against the limit.
   const Case cases[] = {
-      {"KL3", 100, "Przekroczony limit kredytowy o     100.00 zl"},
-      {"KL2", 100, "Przekroczony limit kredytowy o      50.00 zl"},
+      {"KL3", 100, "Przekroczony limit kredytowy o     100,00 zl"},
+      {"KL2", 100, "Przekroczony limit kredytowy o      50,00 zl"},
       {"KL2", 50, ""},
   };
   for (const Case& c : cases) {

@@ -35,12 +35,12 @@ constexpr Case kCases[] = {
     // A negative quantity takes from the counter-warehouse's card.
     {"MM", "-", "A1", -2, 2, 'S', 1, false, "Brak towaru. Stan aktualny 1 Poprawić?"},
     {"MM", " ", "A1", 3, -1, 'S', 0, false, "Cena wydania nie może być ujemna"},
-    {"MM", " ", "A1", 3, 3, 'E', 0, false, "Błędna cena wydania. Powinna być          2.00"},
+    {"MM", " ", "A1", 3, 3, 'E', 0, false, "Błędna cena wydania. Powinna być          2,00"},
     {"MM", "-", "B2", 3, 2, 'S', 0, false, "Brak towaru w Magazyn 1"},
     {"MM", "-", "B2", -3, 2, 'S', 0, false, "Brak towaru w Magazyn 2"},
     // The receiving side of a one-sided transfer asks nothing of the cards.
     {"MM", "+", "B2", 3, 2, 'S', 0, true, ""},
-    {"IN", "-", "A1", 3, 3, 'S', 0, false, "Błędna cena. Powinna być          2.00"},
+    {"IN", "-", "A1", 3, 3, 'S', 0, false, "Błędna cena. Powinna być          2,00"},
     {"IN", "-", "A1", 3, 3, 'R', 0, true, ""},
     {"IN", "-", "A1", 8, 2, 'S', 2, true, "Brak towaru. Stan w M 1: 5 Poprawić?"},
     {"IN", "+", "A1", 8, 3, 'S', 0, true, ""},

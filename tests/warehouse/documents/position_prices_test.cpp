@@ -269,7 +269,7 @@ namespace {
 TEST_F(ProposedOnEntryTest, APurchaseAboveTheMaximumPriceIsRefusedBelowLevelZero) {
   kind("PZ", "+");
   set.parameter("MKCCNZA", Value("*"));  // the product's price, 2.40
-  const std::string over = polish("Zakup towaru A1;powyżej maksymalnej ceny (2.40)");
+  const std::string over = polish("Zakup towaru A1;powyżej maksymalnej ceny (2,40)");
   struct Case {
     char level;
     double price;
@@ -295,7 +295,7 @@ TEST_F(ProposedOnEntryTest, UnderFixedPricesOnlyTheStockCardsPriceIsTaken) {
     const char* shown;
   };
   const Case cases[] = {
-      {2, "T", false, "Błędna cena ewidencyjna. Powinna być          2.50"},
+      {2, "T", false, "Błędna cena ewidencyjna. Powinna być          2,50"},
       {2, "N", false, "Błędna cena ewidencyjna."},
       {2.5, "N", true, ""},
   };

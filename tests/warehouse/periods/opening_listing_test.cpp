@@ -59,6 +59,7 @@ class OpeningListingTest : public documents::ApprovalTest {
     set.context().extension<table::WorkAreas>().select(std::string(cardTable) == "KC" ? products->area()
                                                                                        : stockCards->area());
     if (!onScreen) return report_.print("BO" + std::to_string(++printed_) + ".PRN", {"Bilans", "BO", {}});
+    report_.forgetShown();
     output::previewReport({"Bilans", "BO", {}});
     return {};
   }
@@ -73,12 +74,8 @@ class OpeningListingTest : public documents::ApprovalTest {
     const auto found = std::ranges::find_if(lines, [start](const std::string& l) { return l.starts_with(start); });
     return found == lines.end() ? std::string() : *found;
   }
-  bool screenShows(std::string_view utf8) const {
-    const console::Console* console = console::currentConsole();
-    for (int r = 0; r < console::Screen::kRows; ++r)
-      if (console->screen().rowUtf8(r).find(utf8) != std::string::npos) return true;
-    return false;
-  }
+  // Shown by the last preview while it ran.
+  bool screenShows(std::string_view utf8) const { return report_.wasShown(utf8); }
 
   xbase::FunctionOverrides hooks;
   int printed_ = 0;

@@ -31,6 +31,9 @@ class ReportConsole {
     output::PrinterList::current().loaded = true;
     set.parameter("MEMIL1", xbase::Value("9999999.999")).parameter("MEMWAR1", xbase::Value("99999999.99"));
     set.parameter("MEMGR1", xbase::Value("9999999.99"));
+    backend().onPresent([this](const console::Screen& screen) {
+      for (int r = 0; r < console::Screen::kRows; ++r) shown_ += screen.rowUtf8(r) + "\n";
+    });
   }
   void keys(std::initializer_list<int> codes) {
     for (int c : codes) backend().push(c);
@@ -48,6 +51,10 @@ class ReportConsole {
     EXPECT_TRUE(output::endOutputToFile());
     return printFileLines(set_.root() + "/" + file);
   }
+  // Whether a screen shown since the last `forgetShown` held the UTF-8
+  // text: what a preview showed while it ran, whatever it gave back after.
+  bool wasShown(std::string_view utf8) const { return shown_.find(utf8) != std::string::npos; }
+  void forgetShown() { shown_.clear(); }
 
  private:
   console::HeadlessBackend& backend() { return static_cast<console::HeadlessBackend&>(console_.backend()); }
@@ -55,6 +62,7 @@ class ReportConsole {
   DataSetBuilder& set_;
   console::Console console_;
   console::ConsoleScope scope_;
+  std::string shown_;
 };
 
 inline std::vector<std::string> containing(const std::vector<std::string>& lines, std::string_view text) {

@@ -49,17 +49,14 @@ class StocktakingReportTest : public StocktakingTest {
     memvars.declarePrivate("R_OPISEK", Value("Remanent"));
     memvars.declarePrivate("NT", Value("IW"));
     if (onScreen) {
+      report_.forgetShown();
       output::previewReport({"Inwentaryzacja", "IW", {}});
       return {};
     }
     return report_.print("INW" + std::to_string(++printed_) + ".PRN", {"Inwentaryzacja", "IW", {}});
   }
-  bool screenShows(std::string_view utf8) const {
-    const console::Console* console = console::currentConsole();
-    for (int r = 0; r < console::Screen::kRows; ++r)
-      if (console->screen().rowUtf8(r).find(utf8) != std::string::npos) return true;
-    return false;
-  }
+  // Shown by the last preview while it ran.
+  bool screenShows(std::string_view utf8) const { return report_.wasShown(utf8); }
   // Three cards of warehouse 1: A1 a surplus, B2 a shortage, C3 counted right.
   void countedCards() {
     for (const char* index : {"A1", "B2", "C3"}) product(index);

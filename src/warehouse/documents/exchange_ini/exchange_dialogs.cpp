@@ -40,11 +40,11 @@ constexpr std::size_t kPathWidth = 40, kNameWidth = 8, kMostCandidates = 2000;
 // The fields of one dialog over values the caller keeps.
 class ExchangeForm {
  public:
+  // The prompt is written at the field's column and the field after it.
   screen::FormField& text(int row, const char* utf8Prompt, Value& value, const char* picture = "") {
-    const std::string label = polish(utf8Prompt);
-    auto field = std::make_unique<screen::FormField>(std::make_unique<console::Get>(
-        row, static_cast<int>(label.size()) + 1, console::bindTo(value), "EXCHANGE", picture));
-    field->prompt = label;
+    auto field = std::make_unique<screen::FormField>(
+        std::make_unique<console::Get>(row, 0, console::bindTo(value), "EXCHANGE", picture));
+    field->prompt = polish(utf8Prompt);
     fields_.push_back(std::move(field));
     return *fields_.back();
   }
@@ -57,7 +57,7 @@ class ExchangeForm {
     fields_.back()->description = polish(utf8Text);
   }
   void dropDown(int row, const char* utf8Prompt, screen::DropDownList list, Value& value) {
-    fields_.push_back(screen::makeDropDown(std::move(list), console::bindTo(value), row, 31));
+    fields_.push_back(screen::makeDropDown(std::move(list), console::bindTo(value), row, 0));
     fields_.back()->prompt = polish(utf8Prompt);
   }
   bool read(console::Console& console, const char* utf8Title) {

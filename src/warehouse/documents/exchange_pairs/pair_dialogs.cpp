@@ -227,7 +227,7 @@ bool askImportDetails(console::Console& console, const PairContents& pair, Impor
   Value date(1.0), warehouse(std::string(kWarehouseWidth, ' '));
   std::vector<std::unique_ptr<screen::FormField>> fields;
   screen::DropDownList dates{{"dzisiejsza", "z dok.oryginalnego"}, {Value(1.0), Value(2.0)}, 1};
-  fields.push_back(screen::makeDropDown(dates, console::bindTo(date), 0, 29));
+  fields.push_back(screen::makeDropDown(dates, console::bindTo(date), 0, 1));
   fields.back()->prompt = polish("Data utworzonego dokumentu: ");
   if (trimmed(request.warehouse).empty()) {
     fields.push_back(promptedField(warehouse, 1, "Podaj magazyn:", "ZEWN_MAG", "@!"));

@@ -61,7 +61,7 @@ bool addEntry(catalogue::TableRecords<OperationRow>& rows, const std::string& co
   const auto field = [&fields](Value& v, int row, const char* prompt, const char* picture) {
     const std::string label = polish(prompt);
     fields.push_back(std::make_unique<screen::FormField>(std::make_unique<console::Get>(
-        row, static_cast<int>(label.size()) + 1, console::bindTo(v), "OPDOP", picture)));
+        row, 0, console::bindTo(v), "OPDOP", picture)));
     fields.back()->prompt = label;
   };
   field(counter, 0, "konto przeciwstawne:", "@!");

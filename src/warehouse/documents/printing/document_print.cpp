@@ -60,10 +60,11 @@ std::string twoDigits(double count) {
 // amount above 0 clears the percent. None for Esc; no margin when both are 0.
 std::optional<std::optional<Margin>> askMargin(console::Console& console) {
   Value percent = Value::number(0, 5, 2), amount = Value::number(0, 17, 2);
+  // both fields in one column, the prompt left of the first
   const auto field = [](Value& value, int row, const std::string& prompt, const std::string& picture,
                                 const std::string& after) {
-    auto made = std::make_unique<screen::FormField>(
-        std::make_unique<console::Get>(row, 7, console::bindTo(value), "MARZA", picture));
+    auto made = std::make_unique<screen::FormField>(std::make_unique<console::Get>(
+        row, 7 - static_cast<int>(prompt.size()), console::bindTo(value), "MARZA", picture));
     made->prompt = prompt;
     made->description = after;
     made->get->setValid([](console::Get& get) { return get.value().numOr(0) >= 0; });
@@ -82,7 +83,7 @@ std::optional<std::optional<Margin>> askMargin(console::Console& console) {
 void askCopies(console::Console& console) {
   Value typed(static_cast<double>(copies()));
   const std::string prompt = polish("Ilość kopii:");
-  screen::FormField field(std::make_unique<console::Get>(0, static_cast<int>(prompt.size()) + 1, console::bindTo(typed),
+  screen::FormField field(std::make_unique<console::Get>(0, 0, console::bindTo(typed),
                                                          "ILKOP", "9"));
   field.prompt = prompt;
   field.get->setValid([](console::Get& get) { return get.value().numOr(0) > 0; });

@@ -68,7 +68,7 @@ std::optional<std::pair<int, int>> askCounts(console::Console& console, bool for
   const auto field = [&](Value& v, int row, const char* prompt) {
     const std::string label = polish(prompt);
     fields.push_back(std::make_unique<screen::FormField>(
-        std::make_unique<console::Get>(row, static_cast<int>(label.size()) + 1, console::bindTo(v), "ILNALEP", "99")));
+        std::make_unique<console::Get>(row, 0, console::bindTo(v), "ILNALEP", "99")));
     fields.back()->prompt = label;
   };
   field(perPage, 0, "Ilość nalepek na str.:");

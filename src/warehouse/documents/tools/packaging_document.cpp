@@ -118,7 +118,7 @@ std::optional<PackagingChoice> askChoice(console::Console& console, const Docume
   const auto field = [&](Value& v, int row, const char* prompt, const char* picture) {
     const std::string label = polish(prompt);
     fields.push_back(std::make_unique<screen::FormField>(
-        std::make_unique<console::Get>(row, static_cast<int>(label.size()) + 1, console::bindTo(v), "OPAK", picture)));
+        std::make_unique<console::Get>(row, 0, console::bindTo(v), "OPAK", picture)));
     fields.back()->prompt = label;
   };
   field(kind, 0, "Rodzaj dokumentu:", "!!");
@@ -157,7 +157,7 @@ double confirmLevel(console::Console& console, const PackageLevel& level, const 
       (warning.empty() ? std::string() : ";" + warning);
   Value count(level.counted.count);
   const std::string label = polish("Ilość opakowań ") + (level.collective ? "zbiorczych" : "") + ": ";
-  screen::FormField field(std::make_unique<console::Get>(0, static_cast<int>(label.size()) + 1, console::bindTo(count),
+  screen::FormField field(std::make_unique<console::Get>(0, 0, console::bindTo(count),
                                                          "ILOSC", textValue("MEMIL")));
   field.prompt = label;
   field.description = trimmed(level.package.unit);

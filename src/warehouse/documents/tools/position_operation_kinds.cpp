@@ -72,7 +72,7 @@ std::optional<OperationKindValues> askValues(console::Console& console, const Do
   const auto field = [&](Value& v, int row, const char* prompt, const char* name) {
     const std::string label = polish(prompt);
     fields.push_back(std::make_unique<screen::FormField>(
-        std::make_unique<console::Get>(row, static_cast<int>(label.size()) + 1, console::bindTo(v), name, "@!")));
+        std::make_unique<console::Get>(row, 0, console::bindTo(v), name, "@!")));
     fields.back()->prompt = label;
   };
   field(code, 0, "Rodzaj operacji    :", "R_RODZOP");

@@ -38,7 +38,7 @@ std::optional<std::string> askSerial(console::Console& console, const std::strin
                                      std::size_t width) {
   Value typed(catalogue::padded(serial, width));
   const std::string label = unitLabel(unit);
-  screen::FormField field(std::make_unique<console::Get>(0, static_cast<int>(label.size()) + 1, console::bindTo(typed),
+  screen::FormField field(std::make_unique<console::Get>(0, 0, console::bindTo(typed),
                                                          "NRSER", "@X"));
   field.prompt = label;
   screen::DialogOptions options;

@@ -40,7 +40,7 @@ double cents(double value) { return std::round(value * 100) / 100; }
 std::unique_ptr<screen::FormField> field(Value& value, int row, const std::string& prompt, const char* name,
                                          const char* picture) {
   auto made = std::make_unique<screen::FormField>(
-      std::make_unique<console::Get>(row, static_cast<int>(prompt.size()) + 1, console::bindTo(value), name, picture));
+      std::make_unique<console::Get>(row, 0, console::bindTo(value), name, picture));
   made->prompt = prompt;
   return made;
 }

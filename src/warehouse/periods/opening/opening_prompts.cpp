@@ -22,8 +22,7 @@ class ConsoleOpeningPrompts final : public OpeningPrompts {
     xbase::Value month{std::string(proposal)};
     const std::string prompt = catalogue::polish("Proszę podać rok i m-c rozpoczęcia eksploatacji - 4cyfry ");
     screen::FormField field(
-        std::make_unique<console::Get>(16, 10 + static_cast<int>(prompt.size()), console::bindTo(month), "MKCMC",
-                                       "@R 99/99"));
+        std::make_unique<console::Get>(16, 10, console::bindTo(month), "MKCMC", "@R 99/99"));
     field.prompt = prompt;
     field.get->setValid([](console::Get& get) {
       const std::optional<std::string> refusal = openingMonthProblem(get.value().strOr(""));

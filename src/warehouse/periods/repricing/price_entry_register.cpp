@@ -104,7 +104,7 @@ void prepareBuffers() {
 
 std::string pricePicture() {
   const std::string picture = textValue("MEMGR");
-  return picture.empty() ? "99999999999.99" : picture;
+  return picture.empty() ? "@E 99999999999.99" : picture;
 }
 
 std::optional<std::string> notNegative(const Value& v) {

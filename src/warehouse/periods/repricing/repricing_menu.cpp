@@ -3,8 +3,7 @@
 #include <cstdio>
 
 #include "library/catalogue/text_utilities.h"
-#include "library/screen/frame.h"
-#include "library/session/module_identity.h"
+#include "library/screen/function_frame.h"
 #include "platform/console/console.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
@@ -200,8 +199,7 @@ void cancellation() {
 }
 
 void closing() {
-  if (console::Console* console = console::currentConsole())
-    screen::drawFrame(*console, polish("ZAKOŃCZENIE PRZECENY - KARTOTEKI MAGAZYNOWE"), session::moduleIdentity().statusText);
+  const screen::FunctionFrame frame(polish("ZAKOŃCZENIE PRZECENY - KARTOTEKI MAGAZYNOWE"));
   if (stocktaking::refusedEntry(2)) return;
   const std::optional<std::string> number = typedNumber(4, nullptr);
   if (!number) return;

@@ -21,7 +21,7 @@ Value& buffer(const char* name) { return *xbase::context().memvars.find(name); }
 
 std::string quantityPicture() {
   const std::string picture = documents::textValue("MEMIL");
-  return picture.empty() ? "999999999.999" : picture;
+  return picture.empty() ? "@E 999999999.999" : picture;
 }
 
 std::optional<std::string> notNegative(const Value& v) {
@@ -47,7 +47,7 @@ bool readNewCard() {
          return addedCardProblem(cards::warehouseLimit(buffer("R_MAGAZYN").strOr("")), std::string(v.strOr("")));
        }}};
   if (!cards::pricesHidden())
-    fields.push_back({at::kWarehouseRow, at::kPriceCol - 13, polish("Cena średnia"), &buffer("R_CENAAKT"), "",
+    fields.push_back({at::kWarehouseRow, at::kPriceCol - 13, polish("Cena średnia"), &buffer("R_CENAAKT"), "@E",
                       [](const Value& v) -> std::optional<std::string> {
                         if (v.numOr(0) <= 0) return polish("Cena musi być większa od zera");
                         return std::nullopt;

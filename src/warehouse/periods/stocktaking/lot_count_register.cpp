@@ -93,7 +93,7 @@ void readForm(bool adding) {
   const double book = buffer("K_STANAKT").numOr(0);
   std::string text = polish(adding ? "Dopisanie" : "Aktualizacja") + " pozycji;;";
   if (!adding) text += "Stan aktualny:" + cards::quantityText(book);
-  std::vector<PromptedField> fields{{0, 0, "Stan faktyczny:", &buffer("K_STANFAKT"), "",
+  std::vector<PromptedField> fields{{0, 0, "Stan faktyczny:", &buffer("K_STANFAKT"), "@E",
                                      [](const Value& v) -> std::optional<std::string> {
                                        if (v.numOr(0) < 0) return polish("Stan faktyczny nie może być ujemny");
                                        return std::nullopt;

@@ -58,7 +58,7 @@ struct PromptedForm {
       // puts the field right of it; in a dialog box the fields go one per
       // line, each right of its prompt.
       const int row = placed ? f.row : line++;
-      const int col = placed ? f.col : static_cast<int>(f.prompt.size());
+      const int col = placed ? f.col : 0;
       auto field = std::make_unique<screen::FormField>(
           std::make_unique<console::Get>(row, col, console::bindTo(*f.value), "", f.picture));
       field->prompt = f.prompt;

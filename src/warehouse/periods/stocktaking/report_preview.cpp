@@ -11,6 +11,9 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/output/report_state.h"
 #include "library/output/screen_preview.h"
+#include "library/screen/colour_roles.h"
+#include "library/screen/frame.h"
+#include "platform/console/console.h"
 #include "platform/table/work_areas.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/documents/session_values.h"
@@ -61,13 +64,24 @@ const char* title() {
   return titles[std::clamp(reportState().report, 1, 4) - 1];
 }
 
+// The report's title in the header rows; with `framed` the frame of rows
+// 3 to 23 around the rows.
+void titled(bool framed) {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return;
+  screen::drawHeader(*console, polish(title()), "");
+  if (framed)
+    console->screen().box({3, 0, 23, console::Screen::kCols - 1}, console::kSingleFrame,
+                          screen::roleAttr(screen::role::Normal));
+}
+
 void positionsHeader() {
   const int report = reportState().report;
   output::switchOffPreviewEntry(output::PreviewEntry::Search);
   output::switchOffPreviewEntry(output::PreviewEntry::Group);
   if (report >= 3) setPreviewRows(6, 3, 5, 20);
   else setPreviewRows(5, 3, 6, 22);
-  write(3, 2, polish(title()));
+  titled(true);
   write(4, 2, "MAG.");
   write(4, 12, "INDEKS ");
   if (documents::textValue("MKCKMCENA") != "R" && !reportPricesHidden())
@@ -102,7 +116,7 @@ void positionLine(int row) {
 void sumsHeader() {
   output::switchOffPreviewEntry(output::PreviewEntry::Search);
   output::switchOffPreviewEntry(output::PreviewEntry::Group);
-  write(3, 2, polish(title()));
+  titled(false);
   write(4, 2, "MAG.");
   write(4, 17, "WART.WG KARTOT.");
   write(4, 32, "WART.FAKTYCZNA");

@@ -104,9 +104,9 @@ std::string warehouseHeading(const std::string& warehouse) {
   return "Mag." + warehouse + (name.empty() ? std::string() : " " + name);
 }
 
-std::string quantityText1(double q) { return pictured(q, "MEMIL1", "9999999.999"); }
-std::string priceText1(double p) { return pictured(p, "MEMGR1", "9999999.99"); }
-std::string valueText1(double v) { return pictured(v, "MEMWAR1", "99999999.99"); }
+std::string quantityText1(double q) { return pictured(q, "MEMIL1", "@E 9999999.999"); }
+std::string priceText1(double p) { return pictured(p, "MEMGR1", "@E 9999999.99"); }
+std::string valueText1(double v) { return pictured(v, "MEMWAR1", "@E 99999999.99"); }
 
 int indexWidth() {
   table::Table* t = catalogue::openedTable(kCountRowsTable);

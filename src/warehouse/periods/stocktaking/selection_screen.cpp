@@ -4,9 +4,7 @@
 #include "library/screen/buttons.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/form_reader.h"
-#include "library/screen/frame.h"
 #include "library/screen/screen_state.h"
-#include "library/session/module_identity.h"
 #include "platform/console/console.h"
 #include "platform/console/get.h"
 #include "platform/console/keys.h"
@@ -57,10 +55,9 @@ void showProductName(console::Console& console, int row, int col, std::size_t in
 
 }  // namespace
 
-SelectionScreen::SelectionScreen(const char* utf8Title, Keys keys) {
+SelectionScreen::SelectionScreen(const char* utf8Title, Keys keys) : frame_(polish(utf8Title)) {
   console::Console* console = console::currentConsole();
   if (console == nullptr) return;
-  screen::drawFrame(*console, polish(utf8Title), session::moduleIdentity().statusText);
   const int row = screen::screenState().menuRow;
   console->screen().fill(console::Rect{row, 0, row, console::Screen::kCols - 1}, ' ', normal());
   write(*console, row, 0, polish(keys.legend));

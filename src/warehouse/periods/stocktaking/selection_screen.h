@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "library/screen/function_frame.h"
 #include "platform/console/keyboard.h"
 #include "warehouse/periods/stocktaking/card_range.h"
 
@@ -30,7 +31,8 @@ class SelectionScreen {
     std::function<void()> list;    // F10
     bool globalCancel = false;     // F2
   };
-  // Draws the frame titled `utf8Title` and binds the keys.
+  // Draws the frame titled `utf8Title` over the menu and binds the keys;
+  // the screen as it was comes back when the selection screen ends.
   SelectionScreen(const char* utf8Title, Keys keys);
   ~SelectionScreen();
   SelectionScreen(const SelectionScreen&) = delete;
@@ -43,6 +45,7 @@ class SelectionScreen {
   void startRound(const std::string& heading, const std::string& operation) const;
 
  private:
+  screen::FunctionFrame frame_;
   bool globalCancel_ = false;
   std::vector<std::unique_ptr<console::ScopedKeyBinding>> keys_;
 };

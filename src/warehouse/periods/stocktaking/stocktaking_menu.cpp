@@ -10,10 +10,9 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/buttons.h"
 #include "library/screen/form_reader.h"
-#include "library/screen/frame.h"
+#include "library/screen/function_frame.h"
 #include "library/screen/progress.h"
 #include "library/session/data_set.h"
-#include "library/session/module_identity.h"
 #include "library/session/session_user.h"
 #include "platform/console/console.h"
 #include "platform/console/get.h"
@@ -235,8 +234,8 @@ class CloseNotice {
 };
 
 void closing() {
+  const screen::FunctionFrame frame(polish(kCloseTitle));
   console::Console* console = console::currentConsole();
-  if (console != nullptr) screen::drawFrame(*console, polish(kCloseTitle), session::moduleIdentity().statusText);
   if (askUser(polish("Sprawdź, czy zostały wykonane wydruki z inwentaryzacji; W celu zachowania tych wydruków w "
                      "postaci elektronicznej należy wykonać wydruk do zbioru"),
               {"OK"}) != 1)

@@ -227,25 +227,36 @@ void addReportColumns(const StockReportOptions& o, const ColumnSetting& s, std::
       if (!s.valuesHidden) columns.push_back(amount(pl("Wartość"), value, Figure::Value, Picture::Value, true));
       columns.push_back(text("D.ost.r.", 8, Cell::Date));
       break;
-    case '3': case '4':
+    case '3': case '4': {
+      // two rows of heads: the average price, the stock and the shortage
+      // (or excess) each as quantity and value, the limit as "Stan" over
+      // its kind
+      const auto headed = [](ReportColumn column, const std::string& subHead) {
+        column.subHead = subHead;
+        return column;
+      };
+      const std::string stock = o.limitCheck == LimitCheck::BelowMinimumToIssue ? "Stan do wydania" : "Stan aktualny";
       columns.push_back(text("JM", 6, Cell::Unit));
-      columns.push_back(amount("Cena", price, Figure::Price, Picture::Price));
-      columns.push_back(amount(o.limitCheck == LimitCheck::BelowMinimumToIssue ? "Stan do wydania" : "Stan aktualny",
-                               quantity, Figure::Quantity, Picture::Quantity, true));
-      columns.push_back(amount(pl("Wartość"), value, Figure::Value, Picture::Value, true));
-      columns.push_back(amount(minimum ? "Stan minimalny" : "Stan maksymalny", quantity, Figure::Figure2,
-                               Picture::Quantity));
-      columns.push_back(amount(pl(o.limitCheck == LimitCheck::AboveMaximum ? "Nadwyżka" : "Niedobór"), quantity,
-                               Figure::Figure3, Picture::Quantity, true));
-      columns.push_back(amount(pl("Wartość"), value, Figure::Value2, Picture::Value, true));
+      columns.push_back(headed(amount("Cena", price, Figure::Price, Picture::Price), pl("średnia")));
+      columns.push_back(headed(amount(stock, std::max(quantity, static_cast<int>(stock.size())), Figure::Quantity,
+                                      Picture::Quantity, true),
+                               pl("Ilość")));
+      columns.push_back(headed(amount("", value, Figure::Value, Picture::Value, true), pl("Wartość")));
+      columns.push_back(headed(amount("Stan", quantity, Figure::Figure2, Picture::Quantity),
+                               minimum ? "minimalny" : "maksymalny"));
+      columns.push_back(headed(amount(pl(o.limitCheck == LimitCheck::AboveMaximum ? "Nadwyżka" : "Niedobór"), quantity,
+                                      Figure::Figure3, Picture::Quantity, true),
+                               pl("Ilość")));
+      columns.push_back(headed(amount("", value, Figure::Value2, Picture::Value, true), pl("Wartość")));
       break;
+    }
     case '6':
       // the price list's name fills its room with dots, whole on one line
       // when printed whole
       for (ReportColumn& column : columns)
         if (column.cell == Cell::Name && !s.screen) {
           column.cell = Cell::DottedName;
-          column.width = o.wholeName ? 80 : 40;
+          column.width = s.nameWidth + (o.wholeName ? 40 : 0);
         }
       columns.push_back(text("J.M.", 6, Cell::Unit));
       if (o.productFile && o.priceLevel >= 0) {

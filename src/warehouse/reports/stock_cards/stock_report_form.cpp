@@ -1,5 +1,6 @@
 #include "warehouse/reports/stock_cards/stock_report_form.h"
 
+#include <algorithm>
 #include <functional>
 #include <list>
 #include <memory>
@@ -56,6 +57,12 @@ class OptionFields {
     entries_.push_back({name, current != nullptr ? *current : Value(std::string())});
     return entries_.back().value;
   }
+  // The row of the lowest field.
+  int lastRow() const {
+    int last = 0;
+    for (const auto& field : fields_) last = std::max(last, field->get->row());
+    return last;
+  }
   bool read(console::Console& console) {
     std::vector<screen::FormField*> fields;
     for (const auto& field : fields_) fields.push_back(field.get());
@@ -77,13 +84,13 @@ class OptionFields {
 void addDropDown(OptionFields& form, const char* name, int row, const std::string& prompt,
                  screen::DropDownList list) {
   form.addMade(name, prompt, [&](console::GetBinding binding) {
-    return screen::makeDropDown(std::move(list), binding, row, 14);
+    return screen::makeDropDown(std::move(list), binding, row, 1);
   });
 }
 
-screen::FormField& addCheckBox(OptionFields& form, const char* name, int row, const std::string& label) {
+screen::FormField& addCheckBox(OptionFields& form, const char* name, int row, const std::string& label, int col = 1) {
   screen::FormField& box = form.addMade(
-      name, "", [&](console::GetBinding binding) { return screen::makeCheckBox(binding, row, 1); });
+      name, "", [&](console::GetBinding binding) { return screen::makeCheckBox(binding, row, col); });
   box.description = label;
   return box;
 }
@@ -159,13 +166,26 @@ void addOrder(OptionFields& form, int row, bool byKind) {
   addDropDown(form, "WSORT", row, pl("Kolejność:  "), std::move(list));
 }
 
-// Radio buttons of one choice, a row each, numbered from 1.
+// Radio buttons of one choice numbered from 1: a row each, or side by side
+// on one row after a prompt.
 void addRadios(OptionFields& form, const char* name, int row, const std::vector<std::string>& texts) {
   for (int choice = 1; choice <= static_cast<int>(texts.size()); ++choice) {
     screen::FormField& radio = form.addMade(name, "", [&](console::GetBinding binding) {
       return screen::makeRadioButton(binding, choice, row + choice - 1, 1);
     });
     radio.description = texts[static_cast<std::size_t>(choice - 1)];
+  }
+}
+void addRadioRow(OptionFields& form, const char* name, int row, const std::string& prompt,
+                 const std::vector<std::string>& texts) {
+  int col = 1;
+  for (int choice = 1; choice <= static_cast<int>(texts.size()); ++choice) {
+    const std::string& text = texts[static_cast<std::size_t>(choice - 1)];
+    screen::FormField& radio = form.addMade(name, choice == 1 ? prompt : "", [&](console::GetBinding binding) {
+      return screen::makeRadioButton(binding, choice, row, col);
+    });
+    radio.description = text;
+    col += static_cast<int>(radio.prompt.size() + 3 + text.size()) + 1;
   }
 }
 
@@ -205,7 +225,7 @@ void addUnitOfReport(OptionFields& form, int row, bool remainder) {
   if (!remainder) return;
   // the basic unit has no remainder
   const Value& unit = form.value("L_JM");
-  addCheckBox(form, "L_RESZTA", row + 1, " reszta").when = [&unit](screen::FormField&) { return unit.numOr(1) > 1; };
+  addCheckBox(form, "L_RESZTA", row, " reszta", 36).when = [&unit](screen::FormField&) { return unit.numOr(1) > 1; };
 }
 
 // Report 9: the month whose end is reported, before the cards' month.
@@ -219,15 +239,12 @@ void addChosenMonth(OptionFields& form, int row) {
   });
 }
 
-// Report 2: the day from which no movement is sought, which movements,
-// and the day before which a last movement leaves the card out (five
-// years before the day proposed).
-void addMovement(OptionFields& form, int row) {
-  form.add("E_DATA1", row, 1, "Od dnia:       ");
+// Report 2: the day before which a last movement leaves the card out
+// (five years before the day from which no movement is sought).
+void addSkipDay(OptionFields& form, int row) {
   const Value& from = form.value("E_DATA1");
   if (from.isDate()) form.value("DAT1") = Value(xbase::Date::fromJulian(from.date().julian() - 1825));
-  form.add("DAT1", row + 4, 1, pl("pomiń przed    "));
-  addRadios(form, "N_RUCH", row + 1, {"Tylko rozchody       ", "Tylko przychody      ", "Przychody i Rozchody "});
+  form.add("DAT1", row, 1, pl("pomiń przed    "));
 }
 
 // Report B variant 2: the stock day (in the cards' year), the archived
@@ -243,14 +260,14 @@ void addPkwiuTurnover(OptionFields& form, int row) {
   });
   addCheckBox(form, "A_ARCH", row + 1, "Obroty w archiwum ");
   addOrder(form, row + 2, false);
-  addRadios(form, "A_RODZB", row + 3, {"Dok.wszystkie ", "Tylko PW ", "Tylko WZ "});
+  addRadioRow(form, "A_RODZB", row + 3, "", {"Dok.wszystkie ", "Tylko PW ", "Tylko WZ "});
 }
 
 // Report D: the deliveries counted, the delivery day, the quiet time and
 // the slow lots.
 void addRotation(OptionFields& form, int row, bool printer) {
-  if (printer) addRadios(form, "A_DOST", row, {pl("całość w magazynie"), "wszystkie"});
-  row += printer ? 2 : 0;
+  if (printer) addRadioRow(form, "A_DOST", row, "Dostawy: ", {pl("całość w magazynie"), "wszystkie"});
+  row += printer ? 1 : 0;
   form.add("DAT1", row, 1, "Dostawa po   : ");
   form.add("DAT2", row + 1, 1, "Brak ruchu od: ");
   form.add("DAT3", row + 1, 28, " do:");
@@ -259,13 +276,12 @@ void addRotation(OptionFields& form, int row, bool printer) {
 
 // The product's name: short, or whole with its second line.
 void addNameChoice(OptionFields& form, int row) {
-  addRadios(form, "A_NAZWA", row, {pl("Nazwa towaru: krótka"), pl("Nazwa towaru: cała")});
+  addRadioRow(form, "A_NAZWA", row, pl("Nazwa towaru: "), {pl("krótka"), pl("cała")});
 }
 
 // The fields of the report, in their order, each where its condition holds.
 struct FormShape {
-  bool summary, unitOfReport, remainder, indexGroup, currency, kindOfGoods, order, orderByKind, mainSupplier, pkwiu, day, month, warehouses, movement, location, productFile, priceKind, stockKind, margin, reservations, zeroStocks, pkwiuTurnover, rotation, nameChoice, totalsOnly, leftMargin;
-  int rotationRows;
+  bool summary, unitOfReport, remainder, indexGroup, currency, kindOfGoods, order, orderByKind, mainSupplier, pkwiu, month, warehouses, skipDay, location, productFile, priceKind, stockKind, margin, reservations, zeroStocks, pkwiuTurnover, rotation, nameChoice, totalsOnly, leftMargin;
 
   FormShape(char report, char variant, const MenuSetting& s)
       : summary(s.output == Output::Screen && std::string_view("34689BCE").find(report) == std::string_view::npos),
@@ -281,10 +297,9 @@ struct FormShape {
         mainSupplier(s.output == Output::Printer &&
                      ((report == '1' && variant == '3') || report == '2' || report == '3' || report == 'C')),
         pkwiu(report == 'B'),
-        day(report == 'E'),
         month(report == '9'),
         warehouses(!s.productFile),
-        movement(report == '2'),
+        skipDay(report == '2'),
         location(report == 'A' && !s.productFile),
         productFile(s.productFile),
         priceKind(report == '1' || report == '5' || report == '6' || report == '7'),
@@ -299,25 +314,28 @@ struct FormShape {
         nameChoice(s.output != Output::Screen && std::string_view("7BCF").find(report) == std::string_view::npos &&
                    (report != '1' || variant == '3')),
         totalsOnly(report == '9' && s.output != Output::Screen),
-        leftMargin(report == '6'),
-        rotationRows(!rotation ? 0 : s.output == Output::Printer ? 5 : 3) {}
-
-  int rows() const {
-    return 6 + (summary ? 1 : 0) + (unitOfReport ? 1 : 0) + (indexGroup ? 1 : 0) + (currency ? 1 : 0) + (kindOfGoods ? 2 : 0) + (order ? 1 : 0) + (mainSupplier ? 1 : 0) + (pkwiu ? 2 : 0) + (day ? 1 : 0) + (month ? 1 : 0) + (warehouses ? 1 : 0) + (movement ? 5 : 0) + (location ? 1 : 0) + (productFile ? 2 : 0) +
-           (priceKind ? 1 : 0) + (stockKind ? 1 : 0) + (margin ? 1 : 0) + (reservations ? 1 : 0) + (remainder ? 1 : 0) +
-           (pkwiuTurnover ? 6 : 0) + rotationRows + (nameChoice ? 2 : 0) + (totalsOnly ? 1 : 0) + (leftMargin ? 1 : 0) - (zeroStocks ? 0 : 1);
-  }
+        leftMargin(report == '6') {}
 };
 
-}  // namespace
+// The form's frame: from row 4, as wide as the card table asks, as deep as
+// its fields with a blank row above and below them.
+console::Rect formFrameInside(const OptionFields& form, const MenuSetting& setting) {
+  constexpr int kTop = 5, kLeft = 3;
+  const int width = setting.productFile ? 65 : 50;
+  return {kTop, kLeft, kTop + form.lastRow() + 1, kLeft + width - 3};
+}
 
-namespace {
-
-// Report Z has no form: a box asks for the day of the price changes.
-bool readChangeDay(console::Console& console) {
-  console::Overlay box(console, {10, 20, 12, 45}, screen::roleAttr("C_K"), {true, ""});
+// Reports 2, E and Z ask their day in a box after the report menu, report 2
+// also which movements it seeks; false on Esc.
+bool readDayBox(console::Console& console, char report) {
   OptionFields form;
-  form.add("DATADO", 1, 1, "Dnia:");
+  if (report == '2') {
+    form.add("E_DATA1", 1, 1, "Od dnia: ");
+    addRadios(form, "N_RUCH", 2, {"Tylko rozchody       ", "Tylko przychody      ", "Przychody i Rozchody "});
+  } else {
+    form.add(report == 'Z' ? "DATADO" : "E_DATA1", 1, 1, report == 'Z' ? "Dnia: " : pl("na dzień: "));
+  }
+  const console::Overlay box(console, {9, 21, 9 + form.lastRow() + 1, 50}, screen::roleAttr("C_K"), {true, ""});
   if (!form.read(console)) return false;
   form.publish();
   return true;
@@ -325,20 +343,17 @@ bool readChangeDay(console::Console& console) {
 
 }  // namespace
 
+bool readReportDay(console::Console& console, char report) {
+  return std::string_view("2EZ").find(report) == std::string_view::npos || readDayBox(console, report);
+}
+
 bool readOptionForm(console::Console& console, char report, char variant, const MenuSetting& setting) {
-  if (report == 'Z') return readChangeDay(console);
+  if (report == 'Z') return true;
   const FormShape shape(report, variant, setting);
-  const int width = setting.productFile ? 65 : 50;
-  console::Overlay box(console, {4, 2, 5 + shape.rows(), 2 + width}, screen::roleAttr("C_K"), {true, ""});
   OptionFields form;
   int row = 1;
-  if (shape.day) form.add("E_DATA1", row++, 1, pl("na dzień:      "));
   if (shape.month) addChosenMonth(form, row++);
   if (shape.totalsOnly) addCheckBox(form, "A_TPODS", row++, " Tylko podsumowanie");
-  if (shape.movement) {
-    addMovement(form, row);
-    row += 5;
-  }
   if (shape.warehouses) addWarehouseRange(form, row++);
   addIndexRange(form, row);
   row += 2;
@@ -349,40 +364,39 @@ bool readOptionForm(console::Console& console, char report, char variant, const 
     form.add("A_KU1", row++, 1, "PKWiU   od:    ", "@!");
     form.add("A_KU2", row++, 1, "PKWiU   do:    ", "@!");
   }
-  form.add("F_JEDN", row++, 1, "Jedn.miary     ");
+  form.add("F_JEDN", row, 1, "Jedn.miary     ");
+  // the empty CN code box beside the unit, which is short
+  if (shape.kindOfGoods) addCheckBox(form, "A_PUSTYCN", row, " pusty Kod CN", 30);
+  ++row;
   if (shape.productFile) {
     form.add("A_NAZWA1", row++, 1, "Nazwa          ", "@S40");
     form.add("A_NAZWA2", row++, 1, "Nazwa zawiera  ");
   }
-  if (shape.kindOfGoods) {
-    addCheckBox(form, "A_PUSTYCN", row++, " pusty Kod CN");
-    form.add("A_RODZT", row++, 1, "Rodzaj towaru  ", "@!").description = " (= lub maska z ?)";
-  }
+  if (shape.kindOfGoods) form.add("A_RODZT", row++, 1, "Rodzaj towaru  ", "@!").description = " (= lub maska z ?)";
   if (shape.order) addOrder(form, row++, shape.orderByKind);
   if (shape.pkwiuTurnover) {
     addPkwiuTurnover(form, row);
-    row += 6;
+    row += 4;
   }
   if (shape.rotation) {
-    addRotation(form, row, setting.output == Output::Printer);
-    row += shape.rotationRows;
+    const bool printer = setting.output == Output::Printer;
+    addRotation(form, row, printer);
+    row += printer ? 4 : 3;
   }
   if (shape.priceKind) addPriceKind(form, row++);
   if (shape.currency) addCurrency(form, row++);
   if (shape.indexGroup) addIndexGroup(form, row++);
   if (shape.unitOfReport) addUnitOfReport(form, row++, shape.remainder);
-  if (shape.remainder) ++row;
   if (shape.stockKind) addStockKind(form, row++);
   if (shape.margin) form.add("NMARZA", row++, 1, pl("Marże większe niż:"), "@E 999.99");
   if (shape.mainSupplier) form.add("A_GLDOST", row++, 1, pl("Główny dostawca"), "@!");
   if (shape.zeroStocks) addCheckBox(form, "A_STAN0", row++, pl(" Drukować stany zerowe "));
-  if (shape.nameChoice) {
-    addNameChoice(form, row);
-    row += 2;
-  }
+  if (shape.nameChoice) addNameChoice(form, row++);
   if (shape.leftMargin) addCheckBox(form, "A_MARGL", row++, " margines z lewej");
   if (shape.summary) addCheckBox(form, "E_PODSUM", row++, " Podsumowanie na ekranie");
   if (shape.reservations) addCheckBox(form, "A_REZ0", row++, pl(" Drukować stany zarezerwowane zerowe "));
+  if (shape.skipDay) addSkipDay(form, row++);
+  const console::Overlay box(console, formFrameInside(form, setting), screen::roleAttr("C_K"), {true, ""});
   if (!form.read(console)) return false;
   form.publish();
   // The boxes become the "T" / "N" flags the report reads.

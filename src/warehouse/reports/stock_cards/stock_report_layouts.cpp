@@ -66,11 +66,12 @@ int widestRow(const StockReportOptions& o, const ColumnSetting& s) {
   return width;
 }
 
+constexpr int kWidest = 132;
+
 // Report 7 beyond 132 columns takes the narrow pictures of the screen: for
 // the prices, then the quantities, then the values; wider still, it says
 // so.
 void narrowToPage(const StockReportOptions& o, ColumnSetting& s) {
-  constexpr int kWidest = 132;
   const ReportPictures narrow = ReportPictures::forOutput(true);
   ReportPictures& p = s.pictures;
   if (widestRow(o, s) > kWidest) std::tie(p.price, p.priceWidth) = std::tie(narrow.price, narrow.priceWidth);
@@ -91,6 +92,11 @@ ColumnSetting settingFor(const StockReportOptions& o, bool screen) {
   s.valuesHidden = valuesHidden();
   s.screen = screen;
   if (o.report == '7' && !screen) narrowToPage(o, s);
+  // the other printed reports keep within the page by the product's name,
+  // but for the two whose page is wider by design (A, F)
+  constexpr int kNarrowestName = 12;
+  if (std::string_view("7AF").find(o.report) == std::string_view::npos && !screen)
+    s.nameWidth = std::max(kNarrowestName, s.nameWidth - std::max(0, widestRow(o, s) - kWidest));
   if (screen) {
     s.nameWidth = 0;
     int others = 0;

@@ -17,7 +17,9 @@
 // under the summed columns (never summed again), a rule across the page.
 // With the whole name chosen a product's second name line prints under its
 // name. Report 7 wider than 132 columns takes the narrow pictures; the
-// year's turnover on the screen shows a card a screen with its months.
+// other printed reports (but A and F, wider by design) keep within the
+// page of 132 columns by narrowing the product's name. The year's
+// turnover on the screen shows a card a screen with its months.
 // The stock total (report 1 variant 1) prints its value and quantity
 // lines and "KONIEC ZESTAWIENIA". The totals are summed from the lines as
 // they are printed, so they always equal the lines. The options, columns

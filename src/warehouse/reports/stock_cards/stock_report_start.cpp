@@ -173,14 +173,8 @@ std::optional<char> chooseVariant(console::Console& console, char report, const 
   if (report == 'D') rotationDays();
   if (items.empty()) return defaultVariant(report);
   std::vector<std::string> texts;
-  std::size_t widest = 0;
-  for (const VariantItem& item : items) {
-    texts.push_back(item.text);
-    widest = std::max(widest, item.text.size());
-  }
-  // At column 20, or further left when the frame would pass the last column.
-  const int left = std::min(20, console::Screen::kCols - 1 - (static_cast<int>(widest) + 3));
-  const int chosen = screen::verticalMenu(console, 8, left, arrayOf(texts), 1, "");
+  for (const VariantItem& item : items) texts.push_back(item.text);
+  const int chosen = screen::verticalMenu(console, 8, 20, arrayOf(texts), 1, "");
   if (chosen == 0) return std::nullopt;
   if (report == '3') {
     const std::optional<LimitCheck> limit = chooseLimit(console, setting, static_cast<char>(chosen));
@@ -226,7 +220,7 @@ void startReport() {
     initial = row;
     const char report = reportKeyOfRow(rows, row);
     const std::optional<char> variant = chooseVariant(*console, report, setting);
-    if (!variant) continue;
+    if (!variant || !readReportDay(*console, report)) continue;
     assignPublic("WZEST", Value(std::string(1, report)));
     assignPublic("WWERS", Value(std::string(1, *variant)));
     if (!readOptionForm(*console, report, *variant, setting)) continue;

@@ -1,0 +1,95 @@
+// The screens of the stocktaking and repricing menus: each function draws
+// its frame under its title over the menu, which comes back whole after
+// it; the stocktaking's positions preview has its title in the header row,
+// its own commands alone on the menu row and its frame, and gives the
+// register back as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "entry_session.h"
+#include "platform/console/keys.h"
+#include "support/settings_dir_scope.h"
+
+namespace gm::e2e {
+namespace {
+
+using console::key::Enter;
+using console::key::Esc;
+
+// Logged in, the menus typed and confirmed.
+void through(ProgramRun& run, const Installation& installation, const std::vector<const char*>& menus) {
+  run.login("ADMIN", installation.password("ADMIN"));
+  for (const char* menu : menus) {
+    run.type(menu);
+    run.key(Enter);
+  }
+}
+
+// From a menu below the main menu: back to it, the end of work confirmed.
+void leave(ProgramRun& run, int menus) {
+  for (int i = 0; i < menus + 1; ++i) run.key(Esc);
+  run.key(Enter);
+}
+
+TEST(PeriodScreens, EachFunctionDrawsItsFrameOverTheMenuAndGivesTheMenuBack) {
+  const struct {
+    std::vector<const char*> menus;
+    const char *title, *menuItem;
+  } cases[] = {{{"4", "3", "1"}, "INWENTARYZACJA-WYBÓR KARTOTEK", "1 Wybór kartotek do inwentaryzacji"},
+               {{"4", "4", "1"}, "PRZECENA - WYBÓR KARTOTEK", "1 Wybór kartotek do przeceny"},
+               {{"4", "4", "3"}, "REZYGNACJA Z PRZECENY", "3 Rezygnacja z przeceny"}};
+  for (const auto& c : cases) {
+    Installation installation;
+    ProgramRun run(installation);
+    through(run, installation, c.menus);
+    run.key(kSnapshot);  // the function's screen
+    run.key(Esc);
+    run.key(kSnapshot);  // the menu again
+    leave(run, 2);
+    EXPECT_EQ(run.run({}), 0) << c.title;
+    ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+    const std::vector<std::string> function = screenRows(run.snapshots()[0]);
+    EXPECT_TRUE(holds(function[0], c.title)) << run.snapshots()[0];
+    EXPECT_TRUE(function[3].starts_with("┌──")) << run.snapshots()[0];
+    EXPECT_FALSE(holds(run.snapshots()[0], c.menuItem)) << run.snapshots()[0];
+    EXPECT_TRUE(holds(run.snapshots()[1], c.menuItem)) << run.snapshots()[1];
+    EXPECT_FALSE(holds(screenRows(run.snapshots()[1])[0], c.title)) << run.snapshots()[1];
+  }
+}
+
+TEST(PeriodScreens, TheStocktakingsPositionsPreviewKeepsToItsRowsAndGivesTheRegisterBack) {
+  Installation installation({.products = 20, .positions = 100, .warehouses = 1});  // a stocktaking open
+  installation.allowPrinting("ADMIN");
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
+  ProgramRun run(installation);
+  through(run, installation, {"4", "3", "2", ""});  // the count entry of the stocktaking picked
+  run.type("W");
+  run.key(Enter);
+  run.key(Enter);  // no printers installed
+  run.key(Enter);  // "Ekran"
+  run.key(Enter);  // the warehouses from
+  run.key(Enter);  // and to
+  run.key(Enter);  // "1.Różnice inwentaryzacyjne"
+  run.key(Enter);  // "1.Pozycje"
+  run.key(kSnapshot);
+  run.key(Esc);  // the preview
+  run.key(Esc);  // the output chooser
+  run.key(kSnapshot);
+  leave(run, 3);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  const std::vector<std::string> preview = screenRows(run.snapshots()[0]);
+  EXPECT_TRUE(holds(preview[0], "ZESTAWIENIE RÓŻNIC INWENTARYZACYJNYCH")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(preview[2], "Następny_ekr")) << run.snapshots()[0];
+  EXPECT_FALSE(holds(preview[2], "Dopisz")) << run.snapshots()[0];
+  EXPECT_EQ(preview[3].find_first_not_of("┌─┐"), std::string::npos) << run.snapshots()[0];
+  EXPECT_TRUE(holds(preview[4], "MAG.")) << run.snapshots()[0];
+  const std::vector<std::string> back = screenRows(run.snapshots()[1]);
+  EXPECT_TRUE(holds(back[0], "INWENTARYZACJA - STANY FAKTYCZNE")) << run.snapshots()[1];
+  EXPECT_TRUE(back[2].starts_with("Szukaj Następny Poprzedni Dopisz")) << run.snapshots()[1];
+}
+
+}  // namespace
+}  // namespace gm::e2e
