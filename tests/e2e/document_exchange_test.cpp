@@ -21,7 +21,7 @@
 #include "support/fake_cups.h"
 #include "support/file_contents.h"
 #include "support/settings_dir_scope.h"
-#include "support/short_temp_dir.h"
+#include "support/temp_dir.h"
 #include "platform/codepage/unicode.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/documents/document_records.h"
@@ -316,7 +316,7 @@ TEST(DocumentExchangeTest, TypedFoldersAreJoinedWithTheHostsSeparator) {
   Installation installation;
   // The folders typed must fit the dialog's field of 40: a short one of
   // their own, wherever the test's installation lies.
-  const testing::ShortTempDir folders;
+  const testing::TempDir folders(testing::TempDir::Place::ShortPath);
   const std::string& root = folders.path();
   std::filesystem::create_directories(root + "/imp");
   std::filesystem::create_directories(root + "/expdir");

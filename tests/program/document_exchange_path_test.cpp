@@ -16,7 +16,7 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/date.h"
 #include "support/file_contents.h"
-#include "support/short_temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace gm::testing {
 namespace {
@@ -128,7 +128,7 @@ TEST_F(ProgramTest, OneMarkedDocumentIsWrittenIntoATypedFolderAndFoundThere) {
   // A demonstration large enough to hold approved documents of this month.
   const DemoInstallation withDocuments("--products 20 --positions 200");
   // A folder short enough for the dialog's field, typed without its "/".
-  const ShortTempDir folders;
+  const TempDir folders(TempDir::Place::ShortPath);
   const std::string folder = folders.file("eksport");
   std::filesystem::create_directories(folder);
   TerminalSession gm(in(withDocuments));

@@ -5,8 +5,6 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "support/short_temp_dir.h"
-
 namespace gm::testing {
 namespace {
 
@@ -25,15 +23,14 @@ void removeDirectory(const std::string& path) {
 
 }  // namespace
 
-TempDir::TempDir() {
+TempDir::TempDir(Place place) {
   const char* base = std::getenv("GM_TEST_TMP");
-  path_ = uniqueDirectory(base && *base ? base : std::filesystem::temp_directory_path().string());
+  if (place == Place::ShortPath)
+    path_ = uniqueDirectory("/tmp");
+  else
+    path_ = uniqueDirectory(base && *base ? base : std::filesystem::temp_directory_path().string());
 }
 
 TempDir::~TempDir() { removeDirectory(path_); }
-
-ShortTempDir::ShortTempDir() : path_(uniqueDirectory("/tmp")) {}
-
-ShortTempDir::~ShortTempDir() { removeDirectory(path_); }
 
 }  // namespace gm::testing

@@ -1,6 +1,7 @@
 // A unique temporary directory for one test, under $GM_TEST_TMP (set by
-// CTest) or the system's temporary directory; removed with its contents when
-// the object ends.
+// CTest) or the system's temporary directory - or, for a test that types the
+// path into a field too narrow for those, of a short path under /tmp;
+// removed with its contents when the object ends.
 #pragma once
 
 #include <string>
@@ -9,7 +10,8 @@ namespace gm::testing {
 
 class TempDir {
  public:
-  TempDir();
+  enum class Place { TestTemporaries, ShortPath };
+  explicit TempDir(Place place = Place::TestTemporaries);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
