@@ -83,7 +83,7 @@ TEST_F(FormObjectsTest, ForbiddenCharactersAreRefused) {
   EXPECT_TRUE(call("NKONTRS", {f, "#"}).logical());
 }
 
-TEST_F(FormObjectsTest, DirectoryFieldCheckEndsTheNameWithABackslash) {
+TEST_F(FormObjectsTest, DirectoryFieldCheckEndsTheNameWithTheHostsSeparator) {
   xbase::context().memvars.declarePublic("CKATALOG", "NIEMA_KAT ");
   const auto directoryCheck = [](bool check) {
     return Value(xbase::nativeBlock([check](std::span<Value>) {
@@ -94,13 +94,13 @@ TEST_F(FormObjectsTest, DirectoryFieldCheckEndsTheNameWithABackslash) {
   script().onMarker([&] { shown = row(0); });
   keys({key::Enter, kSnapshot, key::Esc});  // not accessible: the field is kept
   EXPECT_FALSE(call("READMODAL", {Value::makeArray({field("CKATALOG", "", directoryCheck(true), 0)})}).logical());
-  EXPECT_EQ(shown, " Pole: NIEMA_KAT\\");
+  EXPECT_EQ(shown, " Pole: NIEMA_KAT/");
   EXPECT_EQ(memvar("CKATALOG").str(), "NIEMA_KAT ");  // Esc put the value back
   xbase::context().memvars.assign("CKATALOG", Value("DANE      "));
   keys({key::Enter});  // without the check any name passes
   call("READMODAL", {Value::makeArray({field("CKATALOG", "", directoryCheck(false), 0)})});
-  EXPECT_EQ(memvar("CKATALOG").str(), "DANE\\     ");
-  EXPECT_EQ(row(0), " Pole: DANE\\");
+  EXPECT_EQ(memvar("CKATALOG").str(), "DANE/     ");
+  EXPECT_EQ(row(0), " Pole: DANE/");
 }
 
 TEST_F(FormObjectsTest, TheFormatBlockRunsAsEveryReadStarts) {

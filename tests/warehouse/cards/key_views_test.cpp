@@ -259,7 +259,7 @@ TEST_F(TurnoverViewTest, ADocumentsValueIsShownInTheCardsCurrency) {
   ASSERT_TRUE(customers);
   customers->goTo(1);
   const std::string text = shown([] { showCustomerValues('O'); });
-  EXPECT_NE(text.find("6600.00"), std::string::npos) << text;
+  EXPECT_NE(text.find("6600,00"), std::string::npos) << text;
 }
 
 TEST_F(TurnoverViewTest, TheTurnoverByContractorListsReceiptsAndIssuesToContractorsOnly) {
@@ -287,10 +287,10 @@ TEST_F(TurnoverViewTest, TheTurnoverByContractorIsShownInTheUnitChosenOnTab) {
   ASSERT_TRUE(products);
   products->goTo(2);
   const std::string before = shown([] { showContractorTurnover('O'); });
-  EXPECT_NE(before.find("30.000        2.00       60.00"), std::string::npos) << before;
+  EXPECT_NE(before.find("30,000        2,00       60,00"), std::string::npos) << before;
   const std::string text =
       shown([] { showContractorTurnover('O'); }, {console::key::Tab, console::key::Down, console::key::Enter});
-  EXPECT_NE(text.find("3.000       20.00       60.00"), std::string::npos) << text;
+  EXPECT_NE(text.find("3,000       20,00       60,00"), std::string::npos) << text;
   EXPECT_NE(text.find("jedn.miary: op"), std::string::npos) << text;
 }
 
@@ -306,7 +306,7 @@ TEST_F(TurnoverViewTest, ACustomersGoodsMergePerDayAndIndex) {
   const std::string text = shown([] { showCustomerGoods('O'); });
   const std::size_t row = text.find("A1");
   ASSERT_NE(row, std::string::npos) << text;
-  EXPECT_NE(text.find("10.000      4.000", row), std::string::npos) << text;
+  EXPECT_NE(text.find("10,000      4,000", row), std::string::npos) << text;
   EXPECT_EQ(text.find("Kabel", text.find("Kabel") + 1), std::string::npos) << text;  // one row
 }
 
