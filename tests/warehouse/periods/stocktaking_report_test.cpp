@@ -244,9 +244,9 @@ TEST_F(LotReportTest, ACountSheetPerDeliveryListsTheLotRowsUnderItsTitle) {
   select("  1", true);
   keys({key::Enter, key::Enter});
   entry(5);
-  keys({key::Enter, key::Enter});
-  entry(1);
-  entry(1);
+  // The options: no book quantity, the card's price, no extra lines, by
+  // warehouse and index, OK.
+  keys({key::Enter, key::Enter, key::Enter, key::Enter, key::Enter, key::Enter});
   const std::vector<std::string> lines = print(true);
   EXPECT_EQ(containing(lines, " /wg dostaw").size(), 1u);
   EXPECT_EQ(containing(lines, "A1").size(), 2u) << "one entry per lot row";

@@ -1,5 +1,6 @@
 #include "warehouse/periods/close/card_roll_run.h"
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -118,14 +119,17 @@ std::vector<std::string_view> fieldNames() {
 
 // Rolls the sums of every card of the table with `roll(key, sums)`, in the
 // order of the file, writing only the fields whose values changed, in large
-// blocks (the close journal puts the table back after a kill). The orders
-// are set aside meanwhile when none reads the sums.
+// blocks when the table is held exclusively (the close journal puts the
+// table back after a kill; a table the session already shares is written
+// record by record). The orders are set aside meanwhile when none reads the
+// sums.
 template <class Sums, class Roll>
 void rollTable(table::Table& table, std::string_view title, const RollProgress& progress, Roll roll) {
   const catalogue::RecordMap<CardKey> keys(table.layout());
   const catalogue::RecordMap<Sums> sums(table.layout());
   const OrdersAside aside(table, fieldNames<Sums>());
-  table::BlockWrites blocks(table);
+  std::optional<table::BlockWrites> blocks;
+  if (!table.shared()) blocks.emplace(table);
   table.setOrder(0);
   for (table.first(); table.valid(); table.next()) {
     if (table.deleted()) continue;
@@ -136,7 +140,7 @@ void rollTable(table::Table& table, std::string_view title, const RollProgress& 
     roll(key, after);
     sums.writeChanged(table, before, after);
   }
-  blocks.finish();
+  if (blocks) blocks->finish();
 }
 
 }  // namespace
