@@ -128,7 +128,7 @@ TEST_F(CustomerRegistersPathTest, F7OnACustomerListsEveryReservationFromItAndAdd
   }
   for (int i = 0; i < 3; ++i) gm.press("Enter");  // date, term, remarks
   gm.press("Escape");  // no second reservation
-  ASSERT_TRUE(gm.waitFor("ALFA              1 A1")) << gm.screen();
+  ASSERT_TRUE(gm.waitFor("ALFA              1  A1")) << gm.screen();
   gm.press("F2");
   ASSERT_TRUE(gm.waitFor("Nazwa towaru")) << gm.screen();
   gm.press("Escape");  // back to the customer card

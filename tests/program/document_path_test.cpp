@@ -269,7 +269,9 @@ TEST_F(ProgramTest, ANewDocumentIsPrintedOntoTheFormOfItsKind) {
   gm.press("F9");
   ASSERT_TRUE(gm.waitFor("1 Pełny dokument"));
   gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("4 Ilość kopii"));
+  ASSERT_TRUE(gm.waitFor("FORMULARZE")) << gm.screen();  // the demo's forms of the kind beside this one
+  gm.press("Enter");                                      // "{PW1", the first
+  ASSERT_TRUE(gm.waitFor("4 Ilość kopii")) << gm.screen();
   gm.press("Escape");  // the print menu
   const std::string printed = readFile(print.device);
   EXPECT_NE(printed.find("PRZYJECIE WEWNETRZNE NR"), std::string::npos) << printed;

@@ -89,7 +89,7 @@ TEST_F(ProgramTest, AnErrorNobodyAnswersIsShownAndEndsTheProgramWithTheTerminalG
   ASSERT_TRUE(gm.waitFor("ERRORLOG.DBF"));  // the error log cannot be written either
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("Te informacje oraz wydruk"));
-  EXPECT_TRUE(gm.waitFor("File too large"));
+  EXPECT_TRUE(gm.waitFor("Błąd zapisu zbioru UZYTK.DBF")) << gm.screen();  // in the program's words
   gm.press("Enter");  // "Koniec"
   EXPECT_EQ(gm.waitForExit(), 1);
   EXPECT_TRUE(gm.terminalRestored());
