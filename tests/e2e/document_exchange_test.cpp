@@ -148,7 +148,7 @@ TEST(DocumentExchangeTest, AFileReadTwiceTakesEachDocumentOnce) {
   Installation installation;
   const testing::SettingsDirScope settings(installation.root() + "/registry");
   inDataSet(installation.root(), [] {
-    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "", false});
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  5", "", false});
     cards::ProductCard product;
     product.index = "A1";
     product.goods = "T";

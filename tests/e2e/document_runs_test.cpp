@@ -250,9 +250,9 @@ TEST_F(DocumentRunsTest, BlokujOnAPositionMovesOnWhenItsDocumentIsGone) {
   const std::vector<std::string>& shots = run.snapshots();
   ASSERT_EQ(shots.size(), 4u) << run.screenText();
   EXPECT_TRUE(holds(shots[0], "Dokument: PZ+ 00/0000003") && holds(shots[0], "   1 A1")) << shots[0];
-  EXPECT_TRUE(holds(shots[1], "Dokument: PZ+ 00/0000001") && holds(shots[1], "DOK.RAZEM: 15.000")) << shots[1];
+  EXPECT_TRUE(holds(shots[1], "Dokument: PZ+ 00/0000001") && holds(shots[1], "DOK.RAZEM: 15,000")) << shots[1];
   EXPECT_TRUE(holds(shots[2], "Dokument: PZ+ 00/0000001") && holds(shots[2], "   2 A1")) << shots[2];
-  EXPECT_TRUE(!holds(shots[2], "   1 A1") && holds(shots[2], "DOK.RAZEM: 5.000")) << shots[2];
+  EXPECT_TRUE(!holds(shots[2], "   1 A1") && holds(shots[2], "DOK.RAZEM: 5,000")) << shots[2];
   EXPECT_TRUE(holds(shots[3], "Szukaj Następny Poprzedni") && !holds(shots[3], "00/000000")) << shots[3];
   EXPECT_TRUE(working().empty());
 }
@@ -549,7 +549,7 @@ TEST_F(DocumentRunsTest, ListApprovalApprovesOneSeveralOrAllMarkedDocuments) {
     SCOPED_TRACE(c.name);
     Installation installation;
     e2e::inDataSet(installation.root(), [] {
-      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M5", "1", false});
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  5", "1", false});
       cards::ProductCard product;
       product.index = "A1";
       product.goods = "T";
@@ -687,7 +687,7 @@ TEST_F(DocumentRunsTest, ADeletedIssueGivesBackItsQuantityEvenWhereTheLotsDisagr
   EXPECT_EQ(run.run({}), 0) << run.screenText();
   ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
   EXPECT_TRUE(holds(run.snapshots()[1], "Stan KM niezgodny ze specyfikacją dostaw")) << run.snapshots()[1];
-  EXPECT_TRUE(holds(run.snapshots()[1], "Stan w KM: 20.000  w specyfikacji: 6.000")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Stan w KM: 20,000  w specyfikacji: 6,000")) << run.snapshots()[1];
   EXPECT_TRUE(approved().empty());
   const auto cards = records<cards::StockCard>(cards::kStockCardsTable);
   ASSERT_EQ(cards.size(), 1u);
