@@ -180,25 +180,27 @@ class Walker {
   std::array<std::string, 2> seen_;  // the two screens before, the latest last
 };
 
-// Writes the screen the visit leads to and any fault seen to `report`,
-// drawing past the screen's edges to `edges`; the exit status.
+// Writes the screen the visit leads to and the faults of its walk to
+// `report`, the faults of every screen seen (drawing past its edges, boxes;
+// the path's screens too, before the visit's screen is written) to
+// `screens`; the exit status.
 int walkOnce(const Installation& installation, const std::vector<std::string>& arguments, const std::string& user,
-             const Visit& visit, const std::string& report, const std::string& edges) {
+             const Visit& visit, const std::string& report, const std::string& screens) {
   ProgramRun run(installation);
   std::ofstream out(report);
-  std::ofstream lost(edges);
+  std::ofstream seen(screens);
   int edgeFaults = 0;
   run.onDrawnPastEdges([&](const console::Rect& area, const std::string& text) {
     if (++edgeFaults > kMostEdgeFaults) return;
-    lost << "FAULT drawn past the screen's edges at rows " << area.top << "-" << area.bottom << ", columns "
+    seen << "FAULT drawn past the screen's edges at rows " << area.top << "-" << area.bottom << ", columns "
         << area.left << "-" << area.right << ": " << (text.empty() ? "a frame" : "\"" + text + "\"") << "\n";
-    lost.flush();
+    seen.flush();
   });
   KeyScript keys(run);
   Walker walker(run, keys, out, visit);
   BoxWatch boxes;
   run.onSnapshot([&] {
-    out << boxes.see(run.snapshots().back());
+    seen << boxes.see(run.snapshots().back()) << std::flush;
     if (std::getenv("WALK_DEBUG")) std::cerr << "=== look " << run.snapshots().size() << "\n" << run.snapshots().back();
     if (keys.decidesNow()) walker.onSnapshot();
   });
@@ -222,15 +224,15 @@ Outcome inChild(const Installation& installation, const std::vector<std::string>
                 const Visit& visit) {
   const std::uint32_t loggedBefore = errorLogRows(installation);
   const std::string report = installation.root() + "/walk-report.txt";
-  const std::string edges = installation.root() + "/walk-edges.txt";
+  const std::string screens = installation.root() + "/walk-screens.txt";
   std::remove(report.c_str());
-  std::remove(edges.c_str());
+  std::remove(screens.c_str());
   std::cout.flush();
   const pid_t child = ::fork();
   if (child == 0) {
     int status = 1;
     try {
-      status = walkOnce(installation, arguments, user, visit, report, edges);
+      status = walkOnce(installation, arguments, user, visit, report, screens);
     } catch (const std::exception& e) {
       std::ofstream(report, std::ios::app) << "FAULT exception: " << e.what() << "\n";
     }
@@ -244,7 +246,7 @@ Outcome inChild(const Installation& installation, const std::vector<std::string>
   const std::size_t end = text.find(kScreenEnd);
   outcome.screen = text.substr(0, end);
   if (end != std::string::npos) outcome.report = text.substr(end + std::string(kScreenEnd).size());
-  outcome.report += testing::readFile(edges);
+  outcome.report += testing::readFile(screens);
   if (errorLogRows(installation) != loggedBefore) outcome.report += "FAULT a new row in the error log\n";
   return outcome;
 }

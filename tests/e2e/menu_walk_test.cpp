@@ -57,7 +57,9 @@ struct KnownFault {
   const char* fault;
 };
 constexpr KnownFault kKnownFaults[] = {
-    // Boxes closed over registers and forms are being cleaned up.
+    // Boxes: the sub-menu that comes back as a register closes (`2` `2`,
+    // then Ctrl+F2 and Esc in the full module) is still to be told apart
+    // from a box that leaves text behind.
     {"", "a closed box left"},
     {"", "text written over the frame"},
     // Filled forms: the default barcode picture takes no typed character,

@@ -153,8 +153,12 @@ std::string BoxWatch::see(const std::string& snapshot) {
   for (const Box& box : whole)
     if (std::none_of(open_.begin(), open_.end(), [&](const Tracked& t) { return t.box == box; })) fresh.push_back(box);
 
+  // Newest first, so that each box knows the newer boxes still open over
+  // its place.
+  std::vector<Box> over = fresh;
   std::vector<Tracked> stillOpen;
-  for (Tracked& tracked : open_) {
+  for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
+    Tracked& tracked = *it;
     const bool standing =
         std::any_of(found.begin(), found.end(), [&](const FoundBox& f) { return f.box == tracked.box; });
     if (std::find(whole.begin(), whole.end(), tracked.box) != whole.end()) tracked.last = now;
@@ -165,15 +169,19 @@ std::string BoxWatch::see(const std::string& snapshot) {
     int lines = 0;
     for (int row = tracked.box.top; row <= tracked.box.bottom; ++row)
       for (int col = tracked.box.left; col <= tracked.box.right; ++col)
-        if (onFrame(tracked.box, row, col) && !insideAny(fresh, row, col)) {
+        if (onFrame(tracked.box, row, col) && !insideAny(over, row, col)) {
           ++shown;
           lines += isFrameGlyph(screens_[now][row][col]);
         }
     const bool there = 2 * lines >= shown;
-    if (standing || there) stillOpen.push_back(tracked);
-    else faults += leftBehind(tracked, fresh);
+    if (standing || there) {
+      stillOpen.push_back(tracked);
+      over.push_back(tracked.box);
+    } else {
+      faults += leftBehind(tracked, over);
+    }
   }
-  open_ = std::move(stillOpen);
+  open_.assign(stillOpen.rbegin(), stillOpen.rend());
   if (now > 0)
     for (const Box& box : fresh) open_.push_back(Tracked{box, now - 1, now});
   if (faults.empty() || ++told_ > kMostFaults) return {};
@@ -203,7 +211,7 @@ std::string BoxWatch::overwrittenFrames(const std::vector<FoundBox>& found) {
   return faults;
 }
 
-std::string BoxWatch::leftBehind(const Tracked& closed, const std::vector<Box>& fresh) const {
+std::string BoxWatch::leftBehind(const Tracked& closed, const std::vector<Box>& over) const {
   const ScreenGrid& before = screens_[closed.before];
   const ScreenGrid& last = screens_[closed.last];
   const ScreenGrid& now = screens_.back();
@@ -212,7 +220,7 @@ std::string BoxWatch::leftBehind(const Tracked& closed, const std::vector<Box>& 
   auto forEachCell = [&](const std::function<void(int, int)>& visit) {
     for (int row = box.top; row <= bottom; ++row)
       for (int col = box.left; col <= box.right; ++col)
-        if (!insideAny(fresh, row, col)) visit(row, col);
+        if (!insideAny(over, row, col)) visit(row, col);
   };
   int leftovers = 0;
   std::set<int> rows;

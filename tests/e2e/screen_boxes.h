@@ -11,8 +11,8 @@
 //   box opened showed something else; or, where the screen around the box
 //   is back as it was before the box opened, its whole place left blank
 //   over what it covered (a new screen that happens to show the box's blank
-//   or a row the program changed under the box is no fault). A new box over
-//   the place is its own business.
+//   or a row the program changed under the box is no fault). A box opened
+//   since, and still open over the place, is its own business.
 //
 // A box is a rectangle of frame glyphs, single or double: its corners, and
 // its sides of vertical lines (junctions of dividing lines allowed); its top
@@ -63,7 +63,8 @@ class BoxWatch {
     std::size_t last;    // the latest screen showing it whole
   };
   std::string overwrittenFrames(const std::vector<FoundBox>& found);
-  std::string leftBehind(const Tracked& closed, const std::vector<Box>& fresh) const;
+  // `over`: the boxes opened since `closed` and still open.
+  std::string leftBehind(const Tracked& closed, const std::vector<Box>& over) const;
 
   std::vector<ScreenGrid> screens_;
   std::vector<Tracked> open_;

@@ -1,6 +1,7 @@
 // The walk's watch of boxes on screens drawn for the case: a box closed as
 // it should be, closed leaving its lines or its blank inside, written
-// over, and covered by a dialog standing over its frame.
+// over, covered by a dialog standing over its frame, and covered by a
+// register opened over it whose text happens to match its own.
 #include "screen_boxes.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,15 @@ TEST(BoxWatch, FindsWhatABoxLeavesBehindOrIsWrittenOverAndNothingElse) {
       {"a label run over its side",
        {kMenu, screenOf({"", "  1 Kartoteka", "  2 Do╔══════╗", "  3 Ra║ Tak, na pewno", "  4 Za╚══════╝"})},
        "text written over the frame of the box at rows 2-4, columns 6-13"},
+      {"a register opened over the menu, then a dialog in it, closed as it was",
+       {screenOf({}), screenOf({"", "  ╔═════════╗", "  ║ Zakoń   ║", "  ╚═════════╝"}),
+        screenOf({"", "┌────────────────────┐", "│   Zakup            │", "│                    │", "│                    │",
+                  "│                    │", "│                    │", "└────────────────────┘"}),
+        screenOf({"", "┌────────────────────┐", "│   Zakup            │", "│                    │", "│       ╔════════╗   │",
+                  "│       ║ Tak    ║   │", "│       ╚════════╝   │", "└────────────────────┘"}),
+        screenOf({"", "┌────────────────────┐", "│   Zakup            │", "│                    │", "│                    │",
+                  "│                    │", "│                    │", "└────────────────────┘"})},
+       nullptr},
       {"a dialog standing over its side",
        {screenOf({"┌──────────┐", "│ Rejestr  │", "│      ╔═══════╗", "│      ║ Nie   ║", "│      ╚═══════╝", "└──────────┘"})},
        nullptr},
