@@ -112,7 +112,7 @@ void LockRegistry::lockTaken(int area, std::string_view table, long recno) {
         rows.add({holder_.processId, std::string(table), recno, holder_.userId});
     if (!added) return;
     own = rows_.emplace(std::string(table), OwnRow{*added, 0}).first;
-  } else if (own->second.locks == 0) {
+  } else if (own->second.locks == 0 && !std::exchange(own->second.idleDeferred, false)) {
     rows.setLive(own->second.recno, true);
   }
   ++own->second.locks;
@@ -142,7 +142,23 @@ void LockRegistry::lockReleased(int area, std::string_view table, long, bool all
   if (!records(area)) return;
   const auto own = rows_.find(table);
   if (own == rows_.end() || own->second.locks == 0) return;
-  if (--own->second.locks == 0) RegistryRows(areas(), *registryTable()).setLive(own->second.recno, false);
+  if (--own->second.locks != 0) return;
+  if (idleDeferrals_ > 0)
+    own->second.idleDeferred = true;
+  else
+    RegistryRows(areas(), *registryTable()).setLive(own->second.recno, false);
+}
+
+void LockRegistry::writeDeferredIdleRows() {
+  table::Table* registry = open_ ? registryTable() : nullptr;
+  for (auto& [table, own] : rows_) {
+    if (!std::exchange(own.idleDeferred, false) || !registry) continue;
+    try {
+      RegistryRows(areas(), *registry).setLive(own.recno, false);
+    } catch (const xbase::RuntimeError&) {
+      // The registry only informs (see onLockEvent).
+    }
+  }
 }
 
 void LockRegistry::releaseOwnRows() {

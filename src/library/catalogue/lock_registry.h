@@ -101,12 +101,15 @@ class LockRegistry final : public table::LockObserver {
   table::Table* registryTable() const;
   table::WorkAreas& areas() const;
 
+  friend class IdleRowsDeferral;
   // This process's row of a table and the locks it holds there.
   struct OwnRow {
     std::uint32_t recno = 0;
     int locks = 0;
+    bool idleDeferred = false;  // live on disk, idle for this process (IdleRowsDeferral)
   };
   void releaseOwnRows();
+  void writeDeferredIdleRows();
 
   xbase::Context& context_;
   LockHolder holder_;
@@ -114,6 +117,7 @@ class LockRegistry final : public table::LockObserver {
   bool open_ = false;
   bool recording_ = true;
   int waitingLoops_ = 0;
+  int idleDeferrals_ = 0;
   std::string message_;
   table::LockObserver* previousObserver_ = nullptr;
 };
@@ -129,6 +133,27 @@ class LockWaitScope {
   ~LockWaitScope() { --registry_.waitingLoops_; }
   LockWaitScope(const LockWaitScope&) = delete;
   LockWaitScope& operator=(const LockWaitScope&) = delete;
+
+ private:
+  LockRegistry& registry_;
+};
+
+// Marks a run of units of work that lock the same tables one unit after
+// another (an approval run): a row whose table's last lock goes stays live
+// on disk until the run ends, and turns idle then unless the table is
+// locked again meanwhile - so the run writes each row twice, not twice per
+// unit. Meanwhile the row may name this process for a few moments between
+// two units, with the record and time of the run's first lock there. A
+// killed process leaves its rows as it leaves them holding locks: ended
+// sessions' rows, removed by the next process that meets them.
+class IdleRowsDeferral {
+ public:
+  IdleRowsDeferral() : registry_(lockRegistry()) { ++registry_.idleDeferrals_; }
+  ~IdleRowsDeferral() {
+    if (--registry_.idleDeferrals_ == 0) registry_.writeDeferredIdleRows();
+  }
+  IdleRowsDeferral(const IdleRowsDeferral&) = delete;
+  IdleRowsDeferral& operator=(const IdleRowsDeferral&) = delete;
 
  private:
   LockRegistry& registry_;

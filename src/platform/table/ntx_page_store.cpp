@@ -74,8 +74,9 @@ std::shared_ptr<NtxPage> NtxPageStore::blank(std::uint32_t offset) {
 
 std::shared_ptr<NtxPage> NtxPageStore::allocate() {
   if (!spares_.empty()) {
-    std::shared_ptr<NtxPage> spare = blank(spares_.back());
-    spares_.pop_back();
+    const auto taken = spares_.begin() + static_cast<std::ptrdiff_t>(spareToTake());
+    std::shared_ptr<NtxPage> spare = blank(*taken);
+    spares_.erase(taken);
     allocated_.push_back(spare->offset());
     return spare;
   }
@@ -88,6 +89,21 @@ std::shared_ptr<NtxPage> NtxPageStore::allocate() {
   fresh->clear();
   allocated_.push_back(fresh->offset());
   return remember(std::move(fresh));
+}
+
+// A split takes two pages or more, all new to the change: a spare next to
+// one the change took already joins its write (flush() writes neighbouring
+// pages in one call); the first page of a change is one with a spare
+// neighbour where there is one. Otherwise the spare let go last.
+std::size_t NtxPageStore::spareToTake() const {
+  const auto neighbours = [](std::uint32_t a, std::uint32_t b) { return a + kNtxPageSize == b || b + kNtxPageSize == a; };
+  for (std::size_t i = spares_.size(); i-- > 0;)
+    if (!allocated_.empty() && neighbours(spares_[i], allocated_.back())) return i;
+  if (allocated_.empty())
+    for (std::size_t i = spares_.size(); i-- > 0;)
+      for (const std::uint32_t other : spares_)
+        if (neighbours(spares_[i], other)) return i;
+  return spares_.size() - 1;
 }
 
 std::uint32_t NtxPageStore::claimAtEnd(std::size_t pages) {

@@ -88,8 +88,8 @@ class NtxPageStore {
   }
   std::uint32_t freeHead() const { return freeHead_; }
   void setFreeHead(std::uint32_t offset) { freeHead_ = offset; }
-  // An empty page: a spare page, the head of the free list, or a new page
-  // at the end.
+  // An empty page: a spare page (spareToTake()), the head of the free
+  // list, or a new page at the end.
   std::shared_ptr<NtxPage> allocate();
   // Whether the page was allocated by the change in progress.
   bool isNew(std::uint32_t offset) const { return holds(allocated_, offset); }
@@ -128,6 +128,8 @@ class NtxPageStore {
   void touch(std::uint32_t offset, NtxPage& page) {
     if (cache_.hold(offset)) touched_.push_back(&page);
   }
+  // The place in spares_ of the spare allocate() takes.
+  std::size_t spareToTake() const;
   // Takes the head of the free list; null when the list is empty or given up.
   std::shared_ptr<NtxPage> takeFree();
   // The page at the offset emptied, without reading it (its content is

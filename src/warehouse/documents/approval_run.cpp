@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "library/catalogue/lock_registry.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/session/session_user.h"
 #include "platform/table/area_scope.h"
@@ -237,6 +238,7 @@ ApprovalOutcome runApproval(ApprovalPort& port, const ApprovalRequest& request) 
   std::optional<ApprovalSettings> settings = approvalSettingsFromSession();
   if (!settings) return none;
   table::SavedAreaState areas(xbase::context().extension<table::WorkAreas>());
+  const catalogue::IdleRowsDeferral unitsInARow;
   const bool single = request.mode == 'D' || request.mode == 'P';
   Run run(port, *settings, request.mode, request.reportDirectory);
   if (!run.valid()) return none;
@@ -282,6 +284,7 @@ std::vector<ListFailure> approveDocumentList(ApprovalPort& port, const std::vect
   std::optional<ApprovalSettings> settings = approvalSettingsFromSession();
   if (!settings) return failures;
   table::SavedAreaState areas(xbase::context().extension<table::WorkAreas>());
+  const catalogue::IdleRowsDeferral unitsInARow;
   Run run(port, *settings, 'Z', reportDirectory);
   if (!run.valid()) return failures;
   run.line(polish("Raport z blokowania dokumentów wg listy") + dateAndTime());

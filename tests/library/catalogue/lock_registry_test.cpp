@@ -1,6 +1,7 @@
 // The lock registry within one process: a row per table live while locks
 // are held there and idle otherwise, the unrecorded areas, the recording
-// switch, the conflict message, the closing, and the LOGLOCKS switch.
+// switch, the conflict message, the closing, the rows of a run of units,
+// and the LOGLOCKS switch.
 #include "library/catalogue/lock_registry.h"
 
 #include "library/catalogue/lock_loop.h"
@@ -65,6 +66,24 @@ TEST_F(LockRegistryTest, OneRowPerTableIsLiveWhileLocksAreHeldAndIdleOtherwise) 
   stock().unlockAll();
   EXPECT_TRUE(rows().empty());
   EXPECT_EQ(registry().recordCount(), 1u) << "the same row serves every lock of the table";
+}
+
+TEST_F(LockRegistryTest, ARunOfUnitsKeepsItsRowsLiveUntilTheRunEnds) {
+  {
+    const IdleRowsDeferral run;
+    ASSERT_TRUE(stock().lockRecord(2));
+    stock().unlockRecord(2);
+    EXPECT_EQ(rows(), std::vector<RegistryRow>{rowOf(2)}) << "idle only when the run ends";
+    ASSERT_TRUE(stock().lockRecord(3));
+    stock().unlockAll();
+    EXPECT_EQ(rows(), std::vector<RegistryRow>{rowOf(2)});
+  }
+  EXPECT_TRUE(rows().empty()) << "the run's end turns the row idle";
+  ASSERT_TRUE(stock().lockRecord(3));
+  EXPECT_EQ(rows(), std::vector<RegistryRow>{rowOf(2)}) << "and a lock after it makes it live again";
+  stock().unlockAll();
+  EXPECT_TRUE(rows().empty());
+  EXPECT_EQ(registry().recordCount(), 1u);
 }
 
 TEST_F(LockRegistryTest, AppendedRecordsAreRecorded) {
