@@ -9,7 +9,9 @@
 // reservations and Esc coming back to the customers; Esc typed during a
 // check or a repair stops it between cards with what was done so far; the minimum and
 // maximum from turnover asks its dates with the full year and looks the
-// warehouse up on Tab.
+// warehouse up on Tab; the recount of reservations from documents with
+// invoices and orders ticked reads the sales modules' positions the demo
+// holds and writes their sums on the card.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,6 +21,7 @@
 
 #include "entry_session.h"
 #include "working_documents.h"
+#include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/record_map.h"
 #include "library/catalogue/text_utilities.h"
@@ -475,6 +478,70 @@ TEST(MaintenanceMenu, TheTurnoverMinimumAsksItsDatesWithTheFullYearAndLooksUpThe
   EXPECT_TRUE(holds(run.snapshots()[0], "     do:  " + shown)) << run.snapshots()[0];
   // The register's "M  7" comes in as documents keep the code, "  7".
   EXPECT_TRUE(holds(run.snapshots()[1], "Magazyn:    7")) << run.snapshots()[1];
+}
+
+// An invoice or order position of the sales modules (INDEKS, MAGAZYN,
+// WSK_REZ, NRDOK, ILOSC, ILZREAL).
+struct SalesPosition {
+  std::string index, warehouse, reserving, issued;
+  double quantity = 0, realised = 0;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("INDEKS", r.index); f("MAGAZYN", r.warehouse); f("WSK_REZ", r.reserving); f("NRDOK", r.issued);
+    f("ILOSC", r.quantity); f("ILZREAL", r.realised);
+  }
+};
+
+// Card A1 holds no invoice or order reservation while an invoice not yet
+// issued reserves 8 and an order 10 of which 4 are realised; an issued
+// invoice and another warehouse's order reserve nothing here.
+void salesReservationsOffTheCard(const Installation& installation) {
+  inDataSet(installation, [] {
+    catalogue::catalogueState().fullModule = true;  // the sales tables answer
+    gm::testing::appendRecord(kStockCardsTable, cards::StockCard{"M", "  1", "A1"});
+    constexpr int kInvoicePositions = 37, kOrderPositions = 39;
+    gm::testing::appendRecord(kInvoicePositions, SalesPosition{"A1", "  1", "T", "", 8, 0});
+    gm::testing::appendRecord(kInvoicePositions, SalesPosition{"A1", "  1", "T", "WZ 1", 5, 0});
+    gm::testing::appendRecord(kOrderPositions, SalesPosition{"A1", "  1", "T", "", 10, 4});
+    gm::testing::appendRecord(kOrderPositions, SalesPosition{"A1", "  2", "T", "", 3, 0});
+  });
+}
+
+// "5 Naprawa kartotek", "5 Naliczanie rezerwacji", "1 Naliczanie rezerwacji
+// na podstawie dokumentów": "faktur" and "zleceń" ticked, the findings shown.
+TEST(MaintenanceMenu, TheRecountWithInvoicesAndOrdersWritesTheirSumsOnTheCard) {
+  Installation installation;
+  salesReservationsOffTheCard(installation);
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  openCardMenuItem(run, "5");
+  for (const char* item : {"5", "1"}) {
+    run.type(item);
+    run.key(Enter);
+  }
+  run.type(" ");  // "faktur"
+  run.key(console::key::Down);
+  run.key(console::key::Down);
+  run.type(" ");  // "zleceń"
+  run.key(kSnapshot);  // the dialog
+  run.key(console::key::PgDn);
+  run.key(kSnapshot);  // the count
+  run.key(Enter);      // " Wyświetl"
+  run.key(kSnapshot);  // the list
+  run.key(Esc);
+  run.key(Esc);  // the reservation menu
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "[X]  faktur")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[0], "[X]  zleceń")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Znaleziono    1 błędów")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[2], "wg fak.")) << run.snapshots()[2];
+  EXPECT_TRUE(std::regex_search(run.snapshots()[2], std::regex(R"(\*  1 A1 +0,000 +0,000 +0,000 +8,000 +0,000 +6,000)")))
+      << run.snapshots()[2];
+  const cards::StockCard card = liveRecords<cards::StockCard>(installation.root(), kStockCardsTable).at(0);
+  EXPECT_EQ(card.reserved.invoices, 8);
+  EXPECT_EQ(card.reserved.contracts, 6);
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 // report's limits let through, with their total. From the customer
 // register group F7 lists every customer's reservations from the customer
 // used last, F-spec offering the group's actions; a card that cannot be
-// made refuses the reservation.
+// made refuses the reservation. A user below rights level 4 listed in the
+// card's warehouse sees its reservations without the writing entries.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "working_documents.h"
 #include "warehouse/cards/card_records.h"
 #include "warehouse/cards/reservation_rules.h"
+#include "warehouse/documents/warehouses.h"
 
 namespace gm::e2e {
 namespace {
@@ -248,6 +250,47 @@ TEST(ReservationRegister, KasujTakesTheReservationOffItsCard) {
   const std::vector<cards::StockCard> cards = records<cards::StockCard>(installation, kStockCardsTable);
   ASSERT_EQ(cards.size(), 1u);
   EXPECT_DOUBLE_EQ(cards[0].reserved.other, 0);
+}
+
+// F7 on the card as a user listed in its warehouse: the register lists the
+// card's reservation; Dopisz, Aktualizuj and Kasuj only from rights level
+// 4, and never the search, the next and previous ones or the group.
+TEST(ReservationRegister, TheWritingEntriesFollowTheRightsLevelAndTheSearchIsNeverOffered) {
+  const struct {
+    const char* identifier;
+    const char* password;
+    int level;
+    bool writes;
+  } cases[] = {{"LEVEL4", "czwarty4", 4, true}, {"LEVEL5", "piaty555", 5, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.identifier);
+    Installation installation;
+    installation.addUser(" 2", c.identifier, c.level, c.password);
+    cards::Reservation r;
+    r.unit = "M";
+    r.warehouse = "  1";
+    r.index = "A1";
+    r.customer = "K7";
+    r.quantity = 3;
+    cardWithReservations(installation, {r});
+    inDataSet(installation, [] {
+      gm::testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  1", "2", false, "Magazyn"});
+    });
+    ProgramRun run(installation);
+    run.login(c.identifier, c.password);
+    openReservations(run);
+    run.key(kSnapshot);  // the register under the card
+    leave(run);
+    EXPECT_EQ(run.run({}), 0);
+    ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+    const std::string& screen = run.snapshots()[0];
+    const std::vector<std::string> rows = screenRows(screen);
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_TRUE(holds(screen, "SPECYFIKACJA REZERWACJI INNYCH")) << screen;
+    EXPECT_TRUE(holds(screen, "K7")) << screen;
+    for (const char* entry : {"Dopisz", "Aktualizuj", "Kasuj"}) EXPECT_EQ(holds(rows[2], entry), c.writes) << entry << "\n" << rows[2];
+    for (const char* entry : {"Szukaj", "Następny", "Poprzedni", "Grupa"}) EXPECT_FALSE(holds(rows[2], entry)) << entry << "\n" << rows[2];
+  }
 }
 
 // A product A1 counted in "szt" and "op" of 10, with a stock card of 100

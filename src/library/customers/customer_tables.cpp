@@ -2,11 +2,8 @@
 
 #include <string_view>
 
-#include "library/catalogue/catalogue.h"
-#include "library/catalogue/dbf_open.h"
-#include "library/catalogue/table_pattern_text.h"
+#include "library/catalogue/suite_table_creation.h"
 #include "library/customers/customer_record.h"
-#include "platform/table/area_scope.h"
 
 namespace gm::customers {
 namespace {
@@ -32,8 +29,6 @@ constexpr BaseLayout kBaseLayouts[] = {
     {kCurrenciesTable, ""},
 };
 
-bool exists(int number) { return static_cast<bool>(catalogue::TableUse(number, "E")); }
-
 }  // namespace
 
 CustomerTablesInUse::~CustomerTablesInUse() {
@@ -50,16 +45,8 @@ bool CustomerTablesInUse::open() {
 }
 
 bool createCustomerTables() {
-  for (const BaseLayout& layout : kBaseLayouts) {
-    if (exists(layout.table)) continue;
-    std::optional<catalogue::TableDescriptor> descriptor = catalogue::findTable(layout.table);
-    if (!descriptor) return false;
-    std::vector<catalogue::FieldPattern> fields = catalogue::fieldsFromText(layout.fields);
-    fields.insert(fields.end(), descriptor->fields.begin(), descriptor->fields.end());
-    descriptor->fields = std::move(fields);
-    const table::SavedAreaState areas(xbase::context().extension<table::WorkAreas>());
-    if (!catalogue::dbfOpen(catalogue::prepare(*descriptor), "APEC")) return false;
-  }
+  for (const BaseLayout& layout : kBaseLayouts)
+    if (!catalogue::createSuiteTable(layout.table, layout.fields)) return false;
   return true;
 }
 

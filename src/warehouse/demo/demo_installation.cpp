@@ -2,9 +2,11 @@
 
 #include <random>
 #include <span>
+#include <utility>
 
 #include "library/catalogue/catalogue_state.h"
 #include "library/catalogue/open_api.h"
+#include "library/catalogue/suite_table_creation.h"
 #include "library/catalogue/system_tables.h"
 #include "library/customers/customer_record.h"
 #include "library/customers/customer_tables.h"
@@ -42,7 +44,8 @@ constexpr const char* kSetDirectory = "\\DANE\\F01\\";
 // demo keeps them all in the set's one directory.
 constexpr const char* kClasses[] = {"00_MAG", "04_BA0", "05_BA1", "05_BA2", "05_DO1", "05_WAL", "08_KJO",
                                     "08_KOP", "08_KPR", "09_MAG", "04_BA1", "06_DO1", "06_BA6", "06_KAS",
-                                    "01_BA1", "00_FIN", "08_KBR", "ZR_FMG", "ZR_FFA"};
+                                    "01_BA1", "00_FIN", "08_KBR", "ZR_FMG", "ZR_FFA", "03_BA1", "03_BA2",
+                                    "03_BA4"};
 // The tables of the module's catalogue sections (but the work lists 87 and
 // 88, which their reports make with a structure of their own).
 constexpr int kWarehouseTables[] = {70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85,
@@ -51,6 +54,16 @@ constexpr int kWarehouseTables[] = {70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 
 // customers; the customers' projects and their NIP checks (the customer
 // register's Ctrl+F8, Ctrl+F9).
 constexpr int kCustomerSideTables[] = {17, 19, 302, 303};
+// The sales modules' tables the reservation recount and a card's list of
+// reserving documents read: invoice, delivery and contract positions and
+// the contracts, made empty with the fields those modules give them that
+// the catalogue's lists leave out.
+struct SalesTable {
+  int number;
+  const char* baseFields;
+};
+constexpr SalesTable kSalesTables[] = {
+    {37, "ILOSC N13.3"}, {38, ""}, {39, "INDEKS C6"}, {41, "SWW C6, KLIENT C15, DATAZAK D8, MAGAZYN C3, ILOSC N13.3"}};
 // The demo's printer: a text printer writing into a file of the
 // installation (named from its root, so that a copy of the installation
 // prints into its own folder), with a driver that sends no control codes.
@@ -189,6 +202,24 @@ bool writeDataSet() {
   return ok;
 }
 
+// The sales tables answer only while the full module's switch is on.
+class FullModuleOn {
+ public:
+  FullModuleOn() : saved_(std::exchange(catalogue::catalogueState().fullModule, true)) {}
+  ~FullModuleOn() { catalogue::catalogueState().fullModule = saved_; }
+  FullModuleOn(const FullModuleOn&) = delete;
+  FullModuleOn& operator=(const FullModuleOn&) = delete;
+
+ private:
+  bool saved_;
+};
+
+void writeSalesTables(std::vector<int>& notCreated) {
+  const FullModuleOn salesSections;
+  for (const SalesTable& sales : kSalesTables)
+    if (!catalogue::createSuiteTable(sales.number, sales.baseFields)) notCreated.push_back(sales.number);
+}
+
 // The customers, the rates, the documents of every kind and the open
 // stocktaking and repricing (in the last warehouse), made in the demo's
 // own session; each left none when it could not be written.
@@ -263,6 +294,7 @@ std::optional<DemoInstallation> makeDemoInstallation(const std::string& root, co
     if (catalogue::openTable(number, "APE")) catalogue::closeTable(number);
     else made.tablesNotCreated.push_back(number);
   }
+  writeSalesTables(made.tablesNotCreated);
   const catalogue::ClassDirectories& classes = catalogue::catalogueState().classDirectories;
   if (printsIntoFile &&
       !writeDemoForms(classes.directoryOf("ZR_FMG"), classes.directoryOf("ZR_FFA"), catalogue::installDirectory()))
