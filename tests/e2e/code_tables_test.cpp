@@ -176,6 +176,35 @@ TEST_F(CodeTablesTest, AMissingOrRepeatedCodeIsRefused) {
   }
 }
 
+// The PKWiU, CN and goods-kind registers: a record added with an empty key
+// is refused as a field that must be filled, and nothing is written.
+TEST_F(CodeTablesTest, AnEmptyKeyOfADictionaryRecordIsRefusedAsNotFilled) {
+  const struct {
+    const char* entry;
+    int table;
+  } cases[] = {{"5", 54}, {"6", 57}, {"9", 247}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const auto shots = inCodeTable("ADMIN", c.entry, [](ProgramRun& run) {
+      choose(run, "D");
+      run.key(Enter);  // the key left empty
+      run.key(kSnapshot);
+      run.key(Enter);  // the message
+      run.key(Esc);    // the form
+    });
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_TRUE(holds(shots[0], "Pole musi być wypełnione!")) << shots[0];
+    EXPECT_FALSE(holds(shots[0], "Pole nie może być puste")) << shots[0];
+    std::size_t live = 0;
+    inDataSet(installation_.root(), [&] {
+      catalogue::TableUse use(c.table, "");
+      ASSERT_TRUE(use);
+      for (use->first(); use->valid(); use->next()) live += use->deleted() ? 0 : 1;
+    });
+    EXPECT_EQ(live, 0u);
+  }
+}
+
 TEST_F(CodeTablesTest, AWarehouseWithoutStockCardsIsDeleted) {
   std::string screen;
   EXPECT_FALSE(deletionKeeps(false, screen)) << screen;

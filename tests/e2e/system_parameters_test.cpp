@@ -99,6 +99,8 @@ TEST(SystemParameters, AChangedValueIsSavedIntoItsFamilysFileInItsStoredForm) {
        "MEMZMCEN", Value("0100000001")},
       {"the fifth price level for the currency price by its own number", 6, 9,
        {' ', Down, Down, Down, Down, Down, Enter}, kCardFile, "MKCCENW", Value("6")},
+      {"a refused rounding typed again over the refused one", 2, 7, {'5', Enter, Enter, '1', '0', '0', Enter},
+       kModuleFile, "MEMZAOK", Value(100.0)},
       {"a directory in upper case, trimmed", 9, 0, {'c', ':', '\\', 'i', Enter}, kModuleFile, "MEMPZPATHI",
        Value("C:\\I")},
   };
@@ -208,6 +210,35 @@ TEST(SystemParameters, GivingUpLeavesEveryFileAsItWas) {
     EXPECT_TRUE(holds(run.snapshots()[0], item)) << item << "\n" << run.snapshots()[0];
   EXPECT_EQ((std::vector<std::string>{fileBytes(kModuleFile), fileBytes(kCardFile), fileBytes(kCustomerFile)}),
             before);
+}
+
+// Enter on the menu after the pages takes its first item the first time
+// ("Ustawianie", or "Przeglądanie" below level 0): the pages again, nothing
+// printed, saved or given up.
+TEST(SystemParameters, TheFirstClosingMenuOffersItsFirstItem) {
+  for (const bool administrator : {true, false}) {
+    SCOPED_TRACE(administrator ? "level 0" : "level 4");
+    Installation installation;
+    installation.addUser(" 2", "LEVEL4", 4, "czwarty4");
+    const std::vector<std::string> before{fileBytes(kModuleFile), fileBytes(kCardFile), fileBytes(kCustomerFile)};
+    ProgramRun run(installation);
+    if (administrator)
+      run.login("ADMIN", installation.password("ADMIN"));
+    else
+      run.login("LEVEL4", "czwarty4");
+    openForm(run);
+    keys(run, {PgDn, Esc, Enter, kSnapshot, Esc});
+    run.type("R");  // "Rezygnacja"
+    run.key(Enter);
+    endWork(run);
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+    EXPECT_TRUE(holds(run.snapshots()[0], "Format ilości     ekran:")) << run.snapshots()[0];
+    EXPECT_TRUE(holds(run.snapshots()[0], "Str.1")) << run.snapshots()[0];
+    EXPECT_FALSE(holds(run.snapshots()[0], "Brak zdefiniowanej drukarki")) << run.snapshots()[0];
+    EXPECT_EQ((std::vector<std::string>{fileBytes(kModuleFile), fileBytes(kCardFile), fileBytes(kCustomerFile)}),
+              before);
+  }
 }
 
 TEST(SystemParameters, AUserBelowLevelZeroPagesThroughWithoutChanging) {

@@ -46,5 +46,25 @@ TEST_F(ProgramTest, AChangedSystemParameterIsSavedAndShownAgain) {
   endWork(gm);
 }
 
+// The clerk may only look: Esc on a page offers "Przeglądanie" first, so
+// Enter shows the pages again; "Rezygnacja" then leaves the form.
+TEST_F(ProgramTest, TheClerkBrowsesTheSystemParametersAgainWithEnter) {
+  TerminalSession gm(inInstallation());
+  logIn(gm, "OPERATOR");
+  openForm(gm);
+  ASSERT_TRUE(gm.waitFor("Str.1"));
+  gm.press("PgDn");
+  ASSERT_TRUE(gm.waitFor("Str.2"));
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("Przeglądanie"));
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Str.1")) << gm.screen();
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("Przeglądanie"));
+  gm.type("R");
+  gm.press("Enter");
+  leaveAdministrationAndEndWork(gm);
+}
+
 }  // namespace
 }  // namespace gm::testing

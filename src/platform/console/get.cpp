@@ -31,7 +31,6 @@ void Get::setFocus() {
   reset();
   exit_ = GetExit::None;
   offset_ = 0;
-  clearOnType_ = picture_.has('K') || original_.isNumber();
 }
 
 void Get::killFocus() {
@@ -40,10 +39,13 @@ void Get::killFocus() {
   selection_.reset();
 }
 
+// The first character typed after a reset clears a number or an @K field
+// again, as when the focus came: a value refused is typed anew, not over.
 void Get::reset() {
   const xbase::Value current = value();
   if (isEditable(current)) buffer_ = makeEditBuffer(current, picture_);
   changed_ = false;
+  clearOnType_ = hasFocus() && (picture_.has('K') || current.isNumber());
 }
 
 bool Get::badInput() const { return hasFocus() && !readEditBuffer(*buffer_, value(), picture_); }

@@ -10,6 +10,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/alert.h"
 #include "library/screen/colour_roles.h"
+#include "library/screen/field_checks.h"
 #include "library/screen/pick_list.h"
 #include "library/screen/register_run.h"
 #include "library/screen/search_dialog.h"
@@ -64,8 +65,9 @@ void form(int row, bool adding) {
   console::Console* console = console::currentConsole();
   if (console == nullptr) return;
   cards::CardForm fields;
-  fields.field(row, 3, "R_KODCN", "99999999", [adding] {
-    return notEmpty(*cards::sessionValue("R_KODCN")) && uniqueKey(cnTable(), 1, textValue("R_KODCN"), adding);
+  fields.field(row, 3, "R_KODCN", "99999999", [console, adding] {
+    return screen::checkFilled(*console, *cards::sessionValue("R_KODCN")) &&
+           uniqueKey(cnTable(), 1, textValue("R_KODCN"), adding);
   });
   fields.field(row, 12, "R_OPIS", "@S60");
   fields.field(row, 74, "R_MASA", "!");
@@ -105,8 +107,9 @@ bool checkCode(Value& value) {
     fields.push_back(owned.back().get());
   };
   add(0, kod, "R_KODCN", "99999999", "Kod CN:");
-  owned.back()->get->setValid([&codes](console::Get& get) {
-    return notEmpty(get.value()) && uniqueKey(*codes, 1, std::string(get.value().strOr("")), true);
+  owned.back()->get->setValid([&codes, console](console::Get& get) {
+    return screen::checkFilled(*console, get.value()) &&
+           uniqueKey(*codes, 1, std::string(get.value().strOr("")), true);
   });
   add(1, name, "R_OPIS", "@S60", "Nazwa: ");
   add(2, mass, "R_MASA", "!", "Masa:  ");

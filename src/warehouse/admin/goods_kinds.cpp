@@ -10,6 +10,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/alert.h"
 #include "library/screen/colour_roles.h"
+#include "library/screen/field_checks.h"
 #include "library/screen/pick_list.h"
 #include "library/session/session_user.h"
 #include "platform/xbase/functions.h"
@@ -57,8 +58,9 @@ void form(int row, bool adding) {
   console::Console* console = console::currentConsole();
   if (console == nullptr) return;
   cards::CardForm fields;
-  fields.field(row, 3, "R_RODZT", cards::textValue("MKCPICRT"), [adding] {
-    return notEmpty(*cards::sessionValue("R_RODZT")) && uniqueKey(kindTable(), 1, cards::textValue("R_RODZT"), adding);
+  fields.field(row, 3, "R_RODZT", cards::textValue("MKCPICRT"), [console, adding] {
+    return screen::checkFilled(*console, *cards::sessionValue("R_RODZT")) &&
+           uniqueKey(kindTable(), 1, cards::textValue("R_RODZT"), adding);
   });
   fields.read(*console);
 }

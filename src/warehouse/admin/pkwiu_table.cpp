@@ -4,6 +4,7 @@
 
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/text_utilities.h"
+#include "library/screen/field_checks.h"
 #include "library/screen/search_dialog.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/picture.h"
@@ -53,8 +54,9 @@ void form(int row, bool adding) {
   if (console == nullptr) return;
   cards::setValue("DL_SWWKU", Value(codeWidth()));
   cards::CardForm fields;
-  fields.field(row, 3, "R_SWWKU", "", [adding] {
-    return notEmpty(*cards::sessionValue("R_SWWKU")) && uniqueKey(pkwiuTable(), 1, textValue("R_SWWKU"), adding);
+  fields.field(row, 3, "R_SWWKU", "", [console, adding] {
+    return screen::checkFilled(*console, *cards::sessionValue("R_SWWKU")) &&
+           uniqueKey(pkwiuTable(), 1, textValue("R_SWWKU"), adding);
   });
   fields.field(row, 4 + codeWidth(), "R_OPIS", "@S40");
   fields.field(row, 45 + codeWidth(), "R_K_VAT", "!!", [row] {

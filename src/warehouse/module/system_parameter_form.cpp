@@ -44,15 +44,16 @@ void pageThrough(console::Console& console, ParameterMap& screen, const Paramete
   }
 }
 
-int closingMenu(console::Console& console, bool editable) {
+// The menu after the pages, the choice made last highlighted (the first at
+// the form's start); 0 for Esc.
+int closingMenu(console::Console& console, bool editable, int lastChoice) {
   clearRows(console, 24, 24);
   xbase::ValueList items;
   const std::vector<const char*> texts = editable
                                              ? std::vector<const char*>{"Ustawianie", "Rezygnacja", "Zapis parametrów", "Wydruk"}
                                              : std::vector<const char*>{"Przeglądanie", "Rezygnacja"};
   for (const char* text : texts) items.emplace_back(polish(text));
-  const int count = static_cast<int>(items.size());
-  return screen::verticalMenu(console, 9, 53, Value::makeArray(std::move(items)), count, "");
+  return screen::verticalMenu(console, 9, 53, Value::makeArray(std::move(items)), lastChoice, "");
 }
 
 // The screen values stored back into the copies, with the rules between
@@ -119,9 +120,12 @@ bool runSystemParameterForm() {
   const ParameterMap copies = readParameterCopies();
   ParameterMap screen = screenValues(copies, systemParameterFields());
   bool saved = false;
+  int choice = kPage;
   for (bool paging = true; paging;) {
     pageThrough(*console, screen, copies, editable);
-    switch (closingMenu(*console, editable)) {
+    const int chosen = closingMenu(*console, editable, choice);
+    if (chosen > 0) choice = chosen;
+    switch (chosen) {
       case kPage: break;
       case kSave:
         saved = save(screen, copies);
