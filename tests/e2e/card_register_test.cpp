@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "entry_session.h"
+#include "screen_boxes.h"
 #include "working_documents.h"
 #include "library/catalogue/catalogue_state.h"
 #include "library/changes/change_register.h"
@@ -470,6 +471,7 @@ TEST_F(CardRegisterTest, AProductHistoryNoteIsAddedAndItsTextEdited) {
   run.type("RK");
   run.key(Enter);
   run.key(Esc);  // no second note
+  run.key(kSnapshot);  // the list of notes
   run.key(console::key::f(2));
   run.type("Uszkodzone opakowanie");
   run.key(23);  // Ctrl+W
@@ -477,9 +479,13 @@ TEST_F(CardRegisterTest, AProductHistoryNoteIsAddedAndItsTextEdited) {
   run.key(Esc);  // the history
   leave(run);
   EXPECT_EQ(run.run({}), 0);
-  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
-  EXPECT_TRUE(holds(run.snapshots()[0], "HISTORIA PRODUKTU")) << run.snapshots()[0];
-  EXPECT_TRUE(holds(run.snapshots()[0], "Reklamacja")) << run.snapshots()[0];
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  // The rows and the current row's mark stay inside the history's frame.
+  const std::vector<FoundBox> boxes = boxesOn(screenGrid(run.snapshots()[0]));
+  ASSERT_FALSE(boxes.empty()) << run.snapshots()[0];
+  for (const FoundBox& found : boxes) EXPECT_TRUE(found.whole) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "HISTORIA PRODUKTU")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Reklamacja")) << run.snapshots()[1];
   const std::vector<HistoryNote> notes = historyNotes(installation_);
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(trim(notes[0].index), "A1");

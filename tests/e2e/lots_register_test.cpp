@@ -183,6 +183,26 @@ TEST_F(LotsRegisterTest, OutsideTheOpeningBalanceOnlyTheSellingPriceIsWritten) {
   EXPECT_DOUBLE_EQ(lots[0].purchasePrice, 2);
 }
 
+// Esc in the lots gives the stock card its own menu row back.
+TEST_F(LotsRegisterTest, LeavingTheLotsGivesTheCardItsMenuBack) {
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openLots(run);
+  run.key(kSnapshot);  // the lots
+  run.key(Esc);
+  run.key(kSnapshot);  // the card again
+  run.key(Esc);  // the card register
+  run.key(Esc);  // the card menu
+  run.key(Enter);
+  EXPECT_EQ(run.run({"K"}), 0);
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  const std::string lotsMenu = screenRows(run.snapshots()[0])[2];
+  const std::string cardMenu = screenRows(run.snapshots()[1])[2];
+  EXPECT_FALSE(holds(lotsMenu, "Szukaj")) << run.snapshots()[0];
+  EXPECT_TRUE(cardMenu.starts_with("Szukaj")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(cardMenu, "F-spec")) << run.snapshots()[1];
+}
+
 TEST_F(LotsRegisterTest, WydrukujShowsTheDeliveryListOfTheLotsItsLimitsLetThrough) {
   ProgramRun run(installation_);
   previewFromTheLots(run);

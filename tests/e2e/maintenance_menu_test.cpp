@@ -264,6 +264,34 @@ TEST(MaintenanceMenu, EveryRepairAsksFirstAndWritesNothingWhenRefused) {
   }
 }
 
+// Under lot valuation the repair menu offers the emptying of the document
+// numbers from rights level 4 on, and the movement dates to level 1 alone;
+// an item without the right keeps its place with an empty text.
+TEST(MaintenanceMenu, TheRepairMenuOffersItsUtilitiesByTheUsersLevel) {
+  const struct {
+    const char* identifier;
+    int level;
+    bool numbers, dates;
+  } cases[] = {{"POZIOM1", 1, true, true}, {"POZIOM3", 3, true, false}, {"POZIOM4", 4, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.identifier);
+    Installation installation;
+    installation.addUser(" 5", c.identifier, c.level, "haslo555");
+    setDataSetParameter(installation.root(), "kcmem.mem", "MKCKMCENA", xbase::Value("R"));
+    ProgramRun run(installation);
+    run.login(c.identifier, "haslo555");
+    openCardMenuItem(run, "5");  // "5 Naprawa kartotek"
+    run.key(kSnapshot);
+    leave(run);
+    EXPECT_EQ(run.run({}), 0);
+    ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+    const std::string& menu = run.snapshots()[0];
+    EXPECT_TRUE(holds(menu, "NAPRAWA KARTOTEK")) << menu;
+    EXPECT_EQ(holds(menu, "10 Zerowanie zbioru z numerami dokumentów"), c.numbers) << menu;
+    EXPECT_EQ(holds(menu, "11 Wstawienie daty zalożenia kartoteki"), c.dates) << menu;
+  }
+}
+
 // Lot valuation; cards A1, B2 and C3 hold 3 each while their lots hold 5.
 void cardsOutOfStepWithTheirLots(const Installation& installation) {
   inDataSet(installation, [] {

@@ -40,9 +40,12 @@ void cardLines(const LegendSubject& s, Lines& out) {
               "F12      - Etykiety produktów"});
 }
 
-void detailListLines(const char* what, Lines& out) {
-  out.push_back(std::string("\x19\x18") + "      przejście do następnej/poprzedniej " + what);
-  add(out, {"Home/End przejście do pierwszej/ostatniej pozycji", "F2 - Pozostałe informacje specyfikacji dostaw"});
+// `list` names the detail list ("specyfikacji dostaw"), `item` one of its
+// entries ("specyfikacji dostawy").
+void detailListLines(const std::string& item, const std::string& list, Lines& out) {
+  out.push_back("\x19\x18      przejście do następnej/poprzedniej " + item);
+  out.emplace_back("Home/End przejście do pierwszej/ostatniej pozycji");
+  out.push_back("F2 - Pozostałe informacje " + list);
 }
 
 void customerLines(const LegendSubject& s, Lines& out) {
@@ -60,9 +63,9 @@ void familyLines(const LegendSubject& s, Lines& out) {
   if (s.kind == "KA") {
     cardLines(s, out);
   } else if (s.kind == "KMP") {
-    detailListLines("specyfikacji dostawy", out);
+    detailListLines("specyfikacji dostawy", "specyfikacji dostaw", out);
   } else if (s.kind == "KMR") {
-    detailListLines("specyfikacji rezerwacji", out);
+    detailListLines("specyfikacji rezerwacji", "specyfikacji rezerwacji", out);
   } else if (s.kind == "KL" || s.kind == "KH") {
     customerLines(s, out);
   } else if (s.kind == "IW" || s.kind == "PC") {

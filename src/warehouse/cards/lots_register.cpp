@@ -13,6 +13,7 @@
 #include "library/session/session_user.h"
 #include "library/screen/register_engine.h"
 #include "library/screen/register_run.h"
+#include "library/screen/screen_state.h"
 #include "platform/console/keys.h"
 #include "platform/table/area_scope.h"
 #include "platform/table/work_areas.h"
@@ -517,6 +518,8 @@ void showLots() {
     const table::SavedAreaState kept(workAreas());
     catalogue::TableUse lots(kLotsTable, "");
     if (!lots) return;
+    const int menuRow = screen::screenState().menuRow;  // the card's menu, under the register's own
+    const console::ScreenRegionGuard callersMenu(console->screen(), console::Rect{menuRow, 0, menuRow, 79});
     const console::ScreenRegionGuard box(console->screen(), console::Rect{kBoxTop, 0, kBoxBottom, 79});
     const CallerKeysOff callerKeys(console->keyboard());
     runRegisterOver(*console, *lots, *caller, startInAdd);

@@ -175,7 +175,7 @@ void runHistory() {
   screen::RegisterCall call;
   call.top = kTop;
   call.bottom = kBottom;
-  call.left = 0;
+  call.left = kDateCol;  // inside the frame's left line
   call.right = 78;
   call.area = Value(static_cast<double>(history->area()));
   call.suffix = "HP";

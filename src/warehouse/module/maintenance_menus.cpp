@@ -113,7 +113,7 @@ int cardRepairMenu(console::Console& console, MenuCall call) {
         {"4 Naliczanie stanu min/max w KP wg KM", "7 Naliczanie stanu min/max w KP wg KM", "", routine("NALMINMAX"), 5, 4},
         {"5 Naliczanie stanu min/max w KM wg obrotów", "8 Naliczanie stanu min/max w KM wg obrotów", "", turnover, 5, 4},
         {nullptr, "9 Przenoszenie jednostki miary do KMP z KP", "", routine("JEDNWKMP", {repair}), 4, 4},
-        {nullptr, "10 Zerowanie zbioru z numerami dokumentów", "", routine("ZERNUM"), 1, 1},
+        {nullptr, "10 Zerowanie zbioru z numerami dokumentów", "", routine("ZERNUM"), 4, 4},
         {nullptr, "11 Wstawienie daty zalożenia kartoteki do daty ostatniego ruchu", "", routine("DATARUCHU"), 1, 1}};
     std::vector<MenuItem> items = itemsOf(std::move(rows));
     for (MenuItem& item : items) item.hidden = item.hidden || !item.action;  // min/max by turnover without MEMMINMAX
