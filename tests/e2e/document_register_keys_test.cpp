@@ -126,9 +126,9 @@ TEST_F(DocumentRegisterKeysTest, AnInDocumentAsksItsSignUnderItsPrompt) {
   run.key(Enter);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
   ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
-  EXPECT_TRUE(holds(run.snapshots()[0], "Dokument :    + Przychód/Rozchód -")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[0], "Dokument :IN  + Przychód/Rozchód -")) << run.snapshots()[0];
   EXPECT_FALSE(holds(run.snapshots()[1], "Przychód/Rozchód")) << run.snapshots()[1];
-  EXPECT_TRUE(holds(run.snapshots()[1], "Dokument :  -")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Dokument :IN- ")) << run.snapshots()[1];
 }
 
 // Two receipts, each header and position after the first taking the

@@ -1,15 +1,16 @@
 // A document header saved through its form on a disk that fills: the save
-// fails with the disk-full error and ends the program, and every index of
-// the installation holds exactly the entries of its records - the new
-// header's entries made and the old ones of the deleted record it takes
-// again removed, or neither.
+// fails, the program tells the write error in its words and ends, and every
+// index of the installation holds exactly the entries of its records - the
+// new header's entries made, or none. A header appended to an empty table
+// grows the table and each index (a deleted record taken again and the
+// spare pages an index keeps need no room at all).
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "entry_session.h"
 #include "installation_tables.h"
-#include "library/catalogue/catalogue_table.h"
+#include "library/session/error_handler.h"
 #include "platform/console/keys.h"
 #include "platform/native/io_seam.h"
 #include "support/fault_seam.h"
@@ -21,22 +22,7 @@ namespace {
 using console::key::Enter;
 using console::key::PgDn;
 
-constexpr int kWorkingHeaders = 78;
 constexpr int kDiskFills = console::key::ctrlF(12);
-
-// Deleted blank headers, as deleted documents leave them: a new header
-// takes the first of them again, which moves its entries in every order.
-void addDeletedHeaders(const std::string& root, int count) {
-  inDataSet(root, [&] {
-    catalogue::TableUse use(kWorkingHeaders, "");
-    ASSERT_TRUE(use);
-    for (int i = 0; i < count; ++i) {
-      ASSERT_TRUE(use->appendBlank());
-      use->deleteRecord();
-      use->unlockAll();
-    }
-  });
-}
 
 TEST(HeaderOnAFullDisk, TheSaveFailsAndEveryIndexAgreesWithItsTable) {
   // Room for nothing, for one page, for three pages of an index.
@@ -45,11 +31,11 @@ TEST(HeaderOnAFullDisk, TheSaveFailsAndEveryIndexAgreesWithItsTable) {
     Installation installation{warehouse::DemoDataSize{3, 0, 1}};
     // Contractors are typed freely: the demo firm keeps no customer table.
     setModuleParameters({{"MEMKH", xbase::Value("N")}, {"MEMKL", xbase::Value("N")}});
-    addDeletedHeaders(installation.root(), 40);
     gm::testing::FaultSeam faults;
     std::optional<native::ScopedIoSeam> diskFull;
     {
       ProgramRun run(installation);
+      session::installErrorHandler();  // as the program's entry does
       run.bindKey(kDiskFills, [&] {
         faults.fillDiskAfter(room);
         diskFull.emplace(faults);
@@ -67,7 +53,12 @@ TEST(HeaderOnAFullDisk, TheSaveFailsAndEveryIndexAgreesWithItsTable) {
       run.key(PgDn);
       run.key(kDiskFills);
       run.key(Enter);  // "Czy poprawnie?" - Tak, on a full disk
+      run.key(Enter);  // the error log, which finds no room either
+      run.key(kSnapshot);
+      run.key(Enter);  // "Koniec"
       EXPECT_NE(run.run({}), 0) << run.screenText();
+      ASSERT_EQ(run.snapshots().size(), 1u);
+      EXPECT_TRUE(holds(run.snapshots()[0], "Błąd zapisu zbioru DOKN.")) << run.snapshots()[0];
       diskFull.reset();
     }
     EXPECT_EQ(disagreeingTables(installation.root(), table::testing::Entries::Exact), "");

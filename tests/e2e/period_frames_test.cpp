@@ -1,6 +1,7 @@
 // The screens of the stocktaking and repricing menus: each function draws
 // its frame under its title over the menu, which comes back whole after
-// it; the stocktaking's positions preview has its title in the header row,
+// it (a cancellation of repricing, with no repricing to pick in the demo,
+// ends at once); the stocktaking's positions preview has its title in the header row,
 // its own commands alone on the menu row and its frame, and gives the
 // register back as it was.
 #include <gtest/gtest.h>
@@ -38,8 +39,7 @@ TEST(PeriodScreens, EachFunctionDrawsItsFrameOverTheMenuAndGivesTheMenuBack) {
     std::vector<const char*> menus;
     const char *title, *menuItem;
   } cases[] = {{{"4", "3", "1"}, "INWENTARYZACJA-WYBÓR KARTOTEK", "1 Wybór kartotek do inwentaryzacji"},
-               {{"4", "4", "1"}, "PRZECENA - WYBÓR KARTOTEK", "1 Wybór kartotek do przeceny"},
-               {{"4", "4", "3"}, "REZYGNACJA Z PRZECENY", "3 Rezygnacja z przeceny"}};
+               {{"4", "4", "1"}, "PRZECENA - WYBÓR KARTOTEK", "1 Wybór kartotek do przeceny"}};
   for (const auto& c : cases) {
     Installation installation;
     ProgramRun run(installation);

@@ -100,7 +100,7 @@ TEST(ReportFilterLookups, TabFillsTheWarehouseFromItsListAndTheMaskEditorsMaskFi
     const std::vector<std::string> shots = maskedReport(c.keys);
     ASSERT_EQ(shots.size(), 5u);
     EXPECT_TRUE(holds(shots[0], "MAGAZYNY")) << shots[0];
-    EXPECT_TRUE(holds(shots[0], "7  Magazyn boczny")) << shots[0];
+    EXPECT_TRUE(holds(shots[0], "    7 Magazyn boczny")) << shots[0];
     EXPECT_TRUE(holds(shots[1], "Magazyn od  7  do")) << shots[1];
     EXPECT_TRUE(holds(shots[2], "MASKA")) << shots[2];
     EXPECT_TRUE(holds(shots[2], "Pozycja 12345678901234567890")) << shots[2];

@@ -364,7 +364,7 @@ TEST(ReservationRegister, ANewReservationStartsInTheUnitTheParameterNames) {
   leave(run);
   EXPECT_EQ(run.run({}), 0);
   ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
-  EXPECT_TRUE(holds(run.snapshots()[0], "Il. w jedn.podst.:      20.000")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[0], "Il. w jedn.podst.:    20,000")) << run.snapshots()[0];
   const std::vector<cards::Reservation> kept = records<cards::Reservation>(installation, kReservationsTable);
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0].entryUnit.substr(0, 2), "op");

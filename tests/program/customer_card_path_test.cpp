@@ -32,7 +32,7 @@ TEST_F(ProgramTest, ACustomerWithANewCountryIsFoundByAFragmentOfItsNameAndConsen
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("Brak kodu kraju! Czy dopisać?")) << gm.screen();
   gm.press("Enter");  // "TAK"
-  ASSERT_TRUE(gm.waitFor("TABELA KODÓW KRAJÓW")) << gm.screen();
+  ASSERT_TRUE(gm.waitFor("Kraj UE:[ ]")) << gm.screen();  // the country form in its box
   gm.press("Enter");  // the code, preset
   gm.type("CZECHY");
   gm.press("NPage");  // the country written

@@ -40,6 +40,7 @@ TEST_F(ProgramTest, ACopyOfTheDemoPrintsLabelsAndDocumentsIntoItsOwnPrinterFile)
   EXPECT_TRUE(gm.waitFor("P O M O C")) << gm.screen();
   EXPECT_TRUE(gm.waitFor("Kończy pracę modułu Gospodarka Materiałowa")) << gm.screen();
   gm.press("Escape");
+  ASSERT_TRUE(gm.waitForGone("P O M O C"));
 
   openCardRegister(gm, "1", "1 Kartoteka Produktów", "KARTOTEKA PRODUKTÓW");
   gm.press("F12");
@@ -55,7 +56,9 @@ TEST_F(ProgramTest, ACopyOfTheDemoPrintsLabelsAndDocumentsIntoItsOwnPrinterFile)
   EXPECT_NE(labels.find("000001"), std::string::npos) << labels;
   std::this_thread::sleep_for(std::chrono::seconds(2));  // the print's end, where Esc would stop it
   gm.press("Escape");  // the register
+  ASSERT_TRUE(gm.waitForGone("KARTOTEKA PRODUKTÓW"));
   gm.press("Escape");  // the card menu
+  ASSERT_TRUE(gm.waitForGone("1 Kartoteka Produktów"));
 
   for (const char* step : {"3", "1", "5", "1"}) {  // the working WZ of warehouse 1
     gm.type(step);

@@ -174,7 +174,7 @@ TEST_F(FirstHourTest, AfterTheProductRegisterTheStocktakingReportKeepsToTheWareh
   choose(gm, "1");
   choose(gm, "1");
   ASSERT_TRUE(gm.waitFor("1.Różnice inwentaryzacyjne")) << gm.screen();
-  EXPECT_TRUE(gm.waitFor("Magazyn od: 1")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor("Magazyn od:   1")) << gm.screen();
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("BRAK RÓŻNIC")) << gm.screen();
   // the message, the report menu, the register, the stocktaking and

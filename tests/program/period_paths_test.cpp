@@ -98,7 +98,7 @@ TEST_F(PeriodPathsTest, TheChoiceOfCardsForAStocktakingHasItsFrameAndGivesTheMen
   ASSERT_TRUE(gm.waitFor("Podaj nr remanentu:")) << gm.screen();
   gm.type("7");
   gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("wg Kodu paskowego (T/N):")) << gm.screen();
+  ASSERT_TRUE(gm.waitFor("[ ] wg Kodu paskowego")) << gm.screen();
   EXPECT_EQ(gm.screen().find("Wprowadzanie stanów faktycznych"), std::string::npos) << gm.screen();
   gm.press("Escape");
   ASSERT_TRUE(gm.waitFor("2 Wprowadzanie stanów faktycznych, zestawienia")) << gm.screen();

@@ -89,6 +89,18 @@ bool TerminalSession::waitFor(std::string_view text, std::chrono::seconds patien
   return false;
 }
 
+bool TerminalSession::waitForGone(std::string_view text, std::chrono::seconds patience) {
+  const auto deadline = Clock::now() + patience;
+  std::string shown;
+  while (Clock::now() < deadline) {
+    shown = screen();
+    if (shown.find(text) == std::string::npos) return true;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  ADD_FAILURE() << "the screen still shows \"" << text << "\":\n" << shown;
+  return false;
+}
+
 std::string TerminalSession::drawnPastEdges() const {
   const std::string log = scratch_.file("screen-edges");
   return std::filesystem::exists(log) ? readFile(log) : std::string();

@@ -55,6 +55,9 @@ class TerminalSession {
   // Waits until the screen shows the text; false (with the screen in the
   // test's log) when it did not within the time.
   bool waitFor(std::string_view text, std::chrono::seconds patience = std::chrono::seconds(60));
+  // Waits until the screen no longer shows the text (a window closed), so
+  // that the next key is not read together with the Esc that closed it.
+  bool waitForGone(std::string_view text, std::chrono::seconds patience = std::chrono::seconds(60));
   // The program's exit status once it has ended; none when it did not end
   // within the time.
   std::optional<int> waitForExit(std::chrono::seconds patience = std::chrono::seconds(60));

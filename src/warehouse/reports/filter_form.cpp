@@ -8,6 +8,7 @@
 
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/dialogs.h"
+#include "library/catalogue/text_utilities.h"
 #include "library/currencies/currency_service.h"
 #include "library/currencies/rate_table.h"
 #include "library/screen/alert.h"
@@ -100,11 +101,18 @@ class Form {
 
   // "od" copies into an empty "do"; "do" must not be below "od"; a "do"
   // accepted runs `accepted`. With `asKept`, each value typed is first put
-  // in the form the tables keep (and shown so).
+  // in the form the tables keep (and shown so); the copy goes left-aligned,
+  // so that a code typed over it replaces it whole.
   void pair(Bound& from, Bound& to, std::function<void()> accepted = {}, bool (*asKept)(Bound&) = nullptr) {
     from.field->get->setValid([&from, &to, asKept](console::Get&) {
       if (asKept) asKept(from);
-      if (isEmpty(to.value)) to.value = from.value;
+      if (isEmpty(to.value)) {
+        to.value = from.value;
+        if (asKept) {
+          const std::string kept(from.value.strOr(""));
+          to.value = Value(catalogue::padded(catalogue::trimmed(kept), kept.size()));
+        }
+      }
       return true;
     });
     to.field->get->setValid([&from, &to, asKept, accepted = std::move(accepted)](console::Get&) {

@@ -38,21 +38,23 @@ using xbase::Value;
 table::WorkAreas& areas() { return xbase::context().extension<table::WorkAreas>(); }
 xbase::MemvarStore& memvars() { return xbase::context().memvars; }
 
-// The warehouse range in its box (rows 6 to 9, columns 4 to 23), each code
-// checked as FMAG checks it; the first, left, goes into an empty second.
-bool typedRange() {
-  console::Console* console = console::currentConsole();
-  if (console == nullptr) return false;
+// The box of the warehouse range; it stays while the report is chosen.
+constexpr console::Rect kRangeBox{6, 4, 9, 23};
+
+// The warehouse range in its box, each code checked as FMAG checks it; the
+// first goes left-aligned into an empty second, so that a code typed over
+// it replaces it whole.
+bool typedRange(console::Console& console) {
   const std::string blank(cards::kWarehouseCodeWidth, ' ');
   Value from(blank), to(blank);
-  const console::Rect box{6, 4, 9, 23};
-  const console::ScreenRegionGuard under(console->screen(), box);
-  console->screen().fill(box, ' ', console->colors().standard);
-  console->screen().box(box, console::kSingleFrame, console->colors().standard);
+  const console::Rect box = kRangeBox;
+  console.screen().fill(box, ' ', console.colors().standard);
+  console.screen().box(box, console::kSingleFrame, console.colors().standard);
   PromptedField first = warehouseField(7, 5, "Magazyn od: ", &from);
   first.check = [&to, known = first.check](const Value& v) {
     std::optional<std::string> refusal = known(v);
-    if (!refusal && catalogue::trimmed(to.strOr("")).empty()) to = v;  // F_ODW, for a code accepted
+    if (!refusal && catalogue::trimmed(to.strOr("")).empty())  // F_ODW, for a code accepted
+      to = Value(catalogue::padded(catalogue::trimmed(v.strOr("")), cards::kWarehouseCodeWidth));
     return refusal;
   };
   if (!readPromptedFields({std::move(first), warehouseField(8, 5, "        do: ", &to)}))
@@ -165,7 +167,10 @@ bool startStocktakingReport() {
   for (const char* name : {"A_MAG1", "A_MAG2"}) memvars().declarePrivate(name, Value(std::string(3, ' ')));
   memvars().declarePrivate("ANRZ", Value(std::string()));
   table::Table* rows = catalogue::openedTable(s.perLot ? kLotCountRowsTable : kCountRowsTable);
-  if (rows == nullptr || !typedRange()) return cancel();
+  console::Console* console = console::currentConsole();
+  if (rows == nullptr || console == nullptr) return cancel();
+  const console::ScreenRegionGuard underRange(console->screen(), kRangeBox);
+  if (!typedRange(*console)) return cancel();
   const bool printed = !output::ReportVariables::onScreen();
   std::vector<std::string> reports{polish("1.Różnice inwentaryzacyjne"), "2.Rozliczenie inwentaryzacji",
                                    polish("3.Zestawienie nadwyżek inwentaryzacyjnych"),
