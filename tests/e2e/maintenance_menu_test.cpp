@@ -548,8 +548,7 @@ TEST(MaintenanceMenu, TheRecountWithInvoicesAndOrdersWritesTheirSumsOnTheCard) {
     run.key(Enter);
   }
   run.type(" ");  // "faktur"
-  run.key(console::key::Down);
-  run.key(console::key::Down);
+  run.key(console::key::Down);  // past " lub dostaw", closed while invoices count
   run.type(" ");  // "zleceń"
   run.key(kSnapshot);  // the dialog
   run.key(console::key::PgDn);
@@ -565,7 +564,9 @@ TEST(MaintenanceMenu, TheRecountWithInvoicesAndOrdersWritesTheirSumsOnTheCard) {
   EXPECT_TRUE(holds(run.snapshots()[0], "[X]  zleceń")) << run.snapshots()[0];
   EXPECT_TRUE(holds(run.snapshots()[1], "Znaleziono    1 błędów")) << run.snapshots()[1];
   EXPECT_TRUE(holds(run.snapshots()[2], "wg fak.")) << run.snapshots()[2];
-  EXPECT_TRUE(std::regex_search(run.snapshots()[2], std::regex(R"(\*  1 A1 +0,000 +0,000 +0,000 +8,000 +0,000 +6,000)")))
+  // The orders' pair lies past the screen's width: the file written from
+  // the list holds it.
+  EXPECT_TRUE(std::regex_search(run.snapshots()[2], std::regex(R"(\*  1 A1 +0,000 +0,000 +0,000 +8,000)")))
       << run.snapshots()[2];
   const cards::StockCard card = liveRecords<cards::StockCard>(installation.root(), kStockCardsTable).at(0);
   EXPECT_EQ(card.reserved.invoices, 8);
