@@ -1,9 +1,12 @@
-// The screens of the stocktaking and repricing menus: each function draws
-// its frame under its title over the menu, which comes back whole after
-// it (a cancellation of repricing, with no repricing to pick in the demo,
-// ends at once); the stocktaking's positions preview has its title in the header row,
-// its own commands alone on the menu row and its frame, and gives the
-// register back as it was.
+// The screens of the stocktaking, repricing and opening balance menus: each
+// function draws its frame under its title over the menu, which comes back
+// whole after it (a cancellation of repricing, with no repricing to pick in
+// the demo, ends at once); the opening balance's run mode offers the
+// system's administration and its listing takes its conditions in a box
+// and lists in its frame, the message row clear; the stocktaking's
+// positions preview has its title in the header row, its own commands
+// alone on the menu row and its frame, and gives the register back as it
+// was.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,7 +42,10 @@ TEST(PeriodScreens, EachFunctionDrawsItsFrameOverTheMenuAndGivesTheMenuBack) {
     std::vector<const char*> menus;
     const char *title, *menuItem;
   } cases[] = {{{"4", "3", "1"}, "INWENTARYZACJA-WYBÓR KARTOTEK", "1 Wybór kartotek do inwentaryzacji"},
-               {{"4", "4", "1"}, "PRZECENA - WYBÓR KARTOTEK", "1 Wybór kartotek do przeceny"}};
+               {{"4", "4", "1"}, "PRZECENA - WYBÓR KARTOTEK", "1 Wybór kartotek do przeceny"},
+               // the demo works in a month: the close of the opening balance
+               // refuses in its own frame
+               {{"1", "3"}, "ZAKOŃCZENIE BILANSU OTWARCIA", "3 Zakończenie B.O."}};
   for (const auto& c : cases) {
     Installation installation;
     ProgramRun run(installation);
@@ -47,7 +53,7 @@ TEST(PeriodScreens, EachFunctionDrawsItsFrameOverTheMenuAndGivesTheMenuBack) {
     run.key(kSnapshot);  // the function's screen
     run.key(Esc);
     run.key(kSnapshot);  // the menu again
-    leave(run, 2);
+    leave(run, static_cast<int>(c.menus.size()) - 1);
     EXPECT_EQ(run.run({}), 0) << c.title;
     ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
     const std::vector<std::string> function = screenRows(run.snapshots()[0]);
@@ -57,6 +63,52 @@ TEST(PeriodScreens, EachFunctionDrawsItsFrameOverTheMenuAndGivesTheMenuBack) {
     EXPECT_TRUE(holds(run.snapshots()[1], c.menuItem)) << run.snapshots()[1];
     EXPECT_FALSE(holds(screenRows(run.snapshots()[1])[0], c.title)) << run.snapshots()[1];
   }
+}
+
+TEST(PeriodScreens, TheOpeningBalanceRunModeOffersTheSystemsAdministration) {
+  Installation installation;
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  run.key(kSnapshot);
+  run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({"B"}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  for (const char* item : {"0 Zakończenie pracy modułu", "3 Zakończenie B.O.", "A Administracja systemu"})
+    EXPECT_TRUE(holds(run.snapshots()[0], item)) << item << "\n" << run.snapshots()[0];
+}
+
+TEST(PeriodScreens, TheOpeningBalanceListingTakesItsConditionsInABoxAndListsInItsFrame) {
+  Installation installation({.products = 20, .positions = 100, .warehouses = 1});
+  installation.allowPrinting("ADMIN");
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
+  ProgramRun run(installation);
+  through(run, installation, {"1", "1", "W"});  // the product cards of the opening balance, printed
+  run.key(Enter);  // no printers installed
+  run.key(Enter);  // "Ekran"
+  run.key(Enter);  // by index
+  run.key(kSnapshot);  // the conditions
+  run.key(Enter);
+  run.key(Enter);
+  run.type("T");
+  run.key(Enter);  // with the total
+  run.key(kSnapshot);
+  run.key(Esc);  // the preview
+  run.key(Esc);  // the output chooser
+  leave(run, 2);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  const std::vector<std::string> conditions = screenRows(run.snapshots()[0]);
+  EXPECT_TRUE(holds(conditions[15], "╔══")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(conditions[17], "║ Indeksy: od")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(conditions[22], "╚══")) << run.snapshots()[0];
+  const std::vector<std::string> preview = screenRows(run.snapshots()[1]);
+  EXPECT_TRUE(holds(preview[3], "B.O. - KARTOTEKA PRODUKTÓW WG INDEKSU")) << run.snapshots()[1];
+  for (const char* heading : {"Indeks", "J.m.", "Konto", "Cena", "Stan na początek roku"})
+    EXPECT_TRUE(holds(preview[4], heading)) << heading << "\n" << run.snapshots()[1];
+  for (int row = 4; row <= 22; ++row) EXPECT_TRUE(preview[row].starts_with("│")) << row << "\n" << run.snapshots()[1];
+  EXPECT_TRUE(holds(preview[23], "Ogółem wartość kartotek")) << run.snapshots()[1];
+  EXPECT_FALSE(holds(preview[24], "PROSZĘ CZEKAĆ")) << run.snapshots()[1];
 }
 
 TEST(PeriodScreens, TheStocktakingsPositionsPreviewKeepsToItsRowsAndGivesTheRegisterBack) {

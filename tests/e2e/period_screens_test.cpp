@@ -129,6 +129,38 @@ TEST_F(PeriodScreensTest, AWarehouseTheRegisterDoesNotKnowIsRefused) {
   EXPECT_TRUE(countRows().empty());
 }
 
+TEST_F(PeriodScreensTest, TheCountEntryRefusesWhatItsRowCannotHoldAndKeepsThePriceInGrosze) {
+  chooseWarehouse1();
+  item("2");
+  run_.key(Enter);  // stocktaking 7
+  item("A");
+  item("99999999999");  // more than the row's count holds
+  run_.key(Enter);      // the surplus price as it was
+  run_.key(kSnapshot);  // refused
+  run_.key(Enter);
+  run_.key(kSnapshot);  // what follows the refusal
+  run_.key(Esc);
+  item("A");
+  item("99999");
+  run_.key(kSnapshot);  // the surplus price in its picture
+  item("-1");
+  run_.key(kSnapshot);  // refused
+  run_.key(Enter);
+  item("5,50");
+  run_.key(Esc);        // the register
+  leave();
+  EXPECT_EQ(run_.run({}), 0) << run_.screenText();
+  ASSERT_EQ(run_.snapshots().size(), 4u) << run_.screenText();
+  const std::vector<std::string>& s = run_.snapshots();
+  EXPECT_TRUE(holds(s[0], "Zbyt duża ilość")) << s[0];
+  EXPECT_TRUE(holds(s[2], ",")) << s[2];
+  EXPECT_TRUE(holds(s[3], "Cena musi być >=0")) << s[3];
+  const std::vector<stocktaking::CountRow> rows = countRows();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_DOUBLE_EQ(rows[0].counted, 99999);
+  EXPECT_DOUBLE_EQ(rows[0].surplusPrice, 5.5);
+}
+
 TEST_F(PeriodScreensTest, TheCancellationStartsOnOneStocktakingAndF2CancelsThemAll) {
   chooseWarehouse1();
   item("3");

@@ -9,7 +9,8 @@
 // another process holds the repricing tables. The screen of the counted
 // stocks shows prices and values in grosze, as the card does; the count
 // entry offers its special functions, F8 leads it by location, its search
-// finds a warehouse's row and the count typed there is kept.
+// finds a warehouse's row and the count typed there is kept; a count the
+// row cannot hold is refused and the row stays as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -309,6 +310,29 @@ TEST_F(PeriodPathsTest, TheCountEntryOffersItsSpecialFunctionsSearchesByLocation
   const std::vector<stocktaking::CountRow> rows = countRows(withCards);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(std::ranges::count_if(rows, [](const stocktaking::CountRow& r) { return r.counted == 999; }), 1);
+}
+
+TEST_F(PeriodPathsTest, TheCountEntryRefusesACountItsRowCannotHold) {
+  const DemoInstallation withCards("--products 2");
+  const std::vector<stocktaking::CountRow> before = countRows(withCards);
+  {
+    TerminalSession gm(in(withCards));
+    logIn(gm, "ADMIN", withCards);
+    openCountEntryOfWarehouse1(gm);
+    if (HasFatalFailure()) return;
+    gm.type("A");
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("Esc- rezygnacja")) << gm.screen();
+    gm.type("99999999999");
+    gm.press("Enter");
+    gm.press("Enter");  // the surplus price as it was
+    EXPECT_TRUE(gm.waitFor("Zbyt duża ilość")) << gm.screen();
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("Aktualizuj")) << gm.screen();
+    for (int i = 0; i < 4; ++i) gm.press("Escape");
+    endWork(gm);
+  }
+  EXPECT_EQ(countRows(withCards), before);
 }
 
 }  // namespace
