@@ -2,8 +2,8 @@
 // function draws its frame under its title over the menu, which comes back
 // whole after it (a cancellation of repricing, with no repricing to pick in
 // the demo, ends at once); the opening balance's run mode offers the
-// system's administration and its listing takes its conditions in a box
-// and lists in its frame, the message row clear; the stocktaking's
+// system's administration and its listings take their conditions in a
+// box and list in their frame, the message row clear; the stocktaking's
 // positions preview has its title in the header row, its own commands
 // alone on the menu row and its frame, and gives the register back as it
 // was.
@@ -78,37 +78,49 @@ TEST(PeriodScreens, TheOpeningBalanceRunModeOffersTheSystemsAdministration) {
     EXPECT_TRUE(holds(run.snapshots()[0], item)) << item << "\n" << run.snapshots()[0];
 }
 
-TEST(PeriodScreens, TheOpeningBalanceListingTakesItsConditionsInABoxAndListsInItsFrame) {
-  Installation installation({.products = 20, .positions = 100, .warehouses = 1});
-  installation.allowPrinting("ADMIN");
-  const testing::SettingsDirScope settings(installation.root() + "/registry");
-  ProgramRun run(installation);
-  through(run, installation, {"1", "1", "W"});  // the product cards of the opening balance, printed
-  run.key(Enter);  // no printers installed
-  run.key(Enter);  // "Ekran"
-  run.key(Enter);  // by index
-  run.key(kSnapshot);  // the conditions
-  run.key(Enter);
-  run.key(Enter);
-  run.type("T");
-  run.key(Enter);  // with the total
-  run.key(kSnapshot);
-  run.key(Esc);  // the preview
-  run.key(Esc);  // the output chooser
-  leave(run, 2);
-  EXPECT_EQ(run.run({}), 0) << run.screenText();
-  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
-  const std::vector<std::string> conditions = screenRows(run.snapshots()[0]);
-  EXPECT_TRUE(holds(conditions[15], "╔══")) << run.snapshots()[0];
-  EXPECT_TRUE(holds(conditions[17], "║ Indeksy: od")) << run.snapshots()[0];
-  EXPECT_TRUE(holds(conditions[22], "╚══")) << run.snapshots()[0];
-  const std::vector<std::string> preview = screenRows(run.snapshots()[1]);
-  EXPECT_TRUE(holds(preview[3], "B.O. - KARTOTEKA PRODUKTÓW WG INDEKSU")) << run.snapshots()[1];
-  for (const char* heading : {"Indeks", "J.m.", "Konto", "Cena", "Stan na początek roku"})
-    EXPECT_TRUE(holds(preview[4], heading)) << heading << "\n" << run.snapshots()[1];
-  for (int row = 4; row <= 22; ++row) EXPECT_TRUE(preview[row].starts_with("│")) << row << "\n" << run.snapshots()[1];
-  EXPECT_TRUE(holds(preview[23], "Ogółem wartość kartotek")) << run.snapshots()[1];
-  EXPECT_FALSE(holds(preview[24], "PROSZĘ CZEKAĆ")) << run.snapshots()[1];
+TEST(PeriodScreens, TheOpeningBalanceListingsTakeTheirConditionsInABoxAndListInTheirFrame) {
+  const struct {
+    const char* register_;
+    int fields;  // before the summary's answer
+    std::size_t boxTop;
+    const char* title;
+    std::vector<const char*> headings;
+  } cases[] = {{"1", 2, 15, "B.O. - KARTOTEKA PRODUKTÓW WG INDEKSU", {"Indeks", "J.m.", "Konto", "Cena"}},
+               {"2", 3, 13, "B.O.-Kartoteka Magazynowa - Pozycje", {"Mag.", "Indeks", "J.m.", "Cena"}}};
+  for (const auto& c : cases) {
+    Installation installation({.products = 20, .positions = 100, .warehouses = 1});
+    installation.allowPrinting("ADMIN");
+    const testing::SettingsDirScope settings(installation.root() + "/registry");
+    ProgramRun run(installation);
+    through(run, installation, {"1", c.register_, "W"});  // a card register of the opening balance, printed
+    run.key(Enter);  // no printers installed
+    run.key(Enter);  // "Ekran"
+    run.key(Enter);  // its first listing
+    run.key(kSnapshot);  // the conditions
+    for (int i = 0; i < c.fields; ++i) run.key(Enter);
+    run.type("T");
+    run.key(Enter);  // with the total
+    run.key(kSnapshot);
+    run.key(Esc);  // the preview
+    run.key(Esc);  // the output chooser
+    leave(run, 2);
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+    const std::vector<std::string> conditions = screenRows(run.snapshots()[0]);
+    EXPECT_TRUE(holds(conditions[c.boxTop], "╔══")) << run.snapshots()[0];
+    EXPECT_TRUE(holds(conditions[17], "║ Indeksy: od")) << run.snapshots()[0];
+    EXPECT_TRUE(holds(conditions[22], "╚══")) << run.snapshots()[0];
+    const std::vector<std::string> preview = screenRows(run.snapshots()[1]);
+    EXPECT_TRUE(holds(preview[3], c.title)) << run.snapshots()[1];
+    for (const char* heading : c.headings)
+      EXPECT_TRUE(holds(preview[4], heading)) << heading << "\n" << run.snapshots()[1];
+    EXPECT_TRUE(holds(preview[5], "Nazwa")) << run.snapshots()[1];
+    EXPECT_FALSE(holds(preview[5], "Mag.")) << run.snapshots()[1];
+    for (int row = 4; row <= 22; ++row)
+      EXPECT_TRUE(preview[static_cast<std::size_t>(row)].starts_with("│")) << row << "\n" << run.snapshots()[1];
+    EXPECT_TRUE(holds(preview[23], "Ogółem wartość kartotek")) << run.snapshots()[1];
+    EXPECT_FALSE(holds(preview[24], "PROSZĘ CZEKAĆ")) << run.snapshots()[1];
+  }
 }
 
 TEST(PeriodScreens, TheStocktakingsPositionsPreviewKeepsToItsRowsAndGivesTheRegisterBack) {

@@ -1,7 +1,8 @@
 // The screens of the stocktaking and the repricing as the user meets them
 // from "4 Przetwarzanie": the choice of cards in its frame, a round asking
 // the whole warehouse or chosen indexes with F10 listing the cards chosen
-// so far; the cancellation's choice starting on "Wybór remanentu" and F2
+// so far; the count entry refusing a count or a surplus price its row
+// cannot hold and showing the price in grosze; the cancellation's choice starting on "Wybór remanentu" and F2
 // cancelling every stocktaking; the close explaining its date in its frame
 // and naming the user in the protocol of the installation; the repricing's
 // frames, its method menu and F2; the stocktaking report's warehouse range
@@ -153,7 +154,8 @@ TEST_F(PeriodScreensTest, TheCountEntryRefusesWhatItsRowCannotHoldAndKeepsThePri
   ASSERT_EQ(run_.snapshots().size(), 4u) << run_.screenText();
   const std::vector<std::string>& s = run_.snapshots();
   EXPECT_TRUE(holds(s[0], "Zbyt duża ilość")) << s[0];
-  EXPECT_TRUE(holds(s[2], ",")) << s[2];
+  const std::string priceRow = screenRows(s[2])[16];
+  EXPECT_TRUE(holds(priceRow, "Cena nadwyżki:") && holds(priceRow, ",")) << s[2];
   EXPECT_TRUE(holds(s[3], "Cena musi być >=0")) << s[3];
   const std::vector<stocktaking::CountRow> rows = countRows();
   ASSERT_FALSE(rows.empty());

@@ -327,7 +327,9 @@ TEST_F(PeriodPathsTest, TheCountEntryRefusesACountItsRowCannotHold) {
     gm.press("Enter");
     gm.press("Enter");  // the surplus price as it was
     EXPECT_TRUE(gm.waitFor("Zbyt duża ilość")) << gm.screen();
-    gm.press("Enter");
+    gm.press("Enter");  // the form again
+    ASSERT_TRUE(gm.waitFor("Esc- rezygnacja")) << gm.screen();
+    gm.press("Escape");
     ASSERT_TRUE(gm.waitFor("Aktualizuj")) << gm.screen();
     for (int i = 0; i < 4; ++i) gm.press("Escape");
     endWork(gm);

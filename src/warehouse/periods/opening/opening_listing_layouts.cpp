@@ -347,7 +347,7 @@ void listScreenHeader() {
   }
   write(4, 1, catalogue::padded(screenLead(lead) + indexColumn("Indeks") + " J.m." + (s.products ? "  Konto" : ""), 36) + " Cena " +
                   polish("  Stan na początek roku"));
-  write(5, 1, catalogue::padded(screenLead(lead) + "Nazwa", 36) + "kartotekowa" + polish("   Ilość      Wartość"));
+  write(5, 1, catalogue::padded(screenLead("") + "Nazwa", 36) + "kartotekowa" + polish("   Ilość      Wartość"));
 }
 
 void listScreenLine(int row) {
