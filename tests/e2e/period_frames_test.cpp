@@ -3,7 +3,8 @@
 // whole after it (a cancellation of repricing, with no repricing to pick in
 // the demo, ends at once); the opening balance's run mode offers the
 // system's administration and its listings take their conditions in a
-// box and list in their frame, the message row clear; the stocktaking's
+// box and list in their frame, the message row clear; the repricing
+// report takes its range in a box that goes with it; the stocktaking's
 // positions preview has its title in the header row, its own commands
 // alone on the menu row and its frame, and gives the register back as it
 // was.
@@ -121,6 +122,34 @@ TEST(PeriodScreens, TheOpeningBalanceListingsTakeTheirConditionsInABoxAndListInT
     EXPECT_TRUE(holds(preview[23], "Ogółem wartość kartotek")) << run.snapshots()[1];
     EXPECT_FALSE(holds(preview[24], "PROSZĘ CZEKAĆ")) << run.snapshots()[1];
   }
+}
+
+TEST(PeriodScreens, TheRepricingReportTakesItsRangeInABoxAndGivesTheRegisterBack) {
+  Installation installation({.products = 20, .positions = 100, .warehouses = 1});  // a repricing open
+  installation.allowPrinting("ADMIN");
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
+  ProgramRun run(installation);
+  through(run, installation, {"4", "4", "2", ""});  // the new prices of the repricing picked
+  run.key(Enter);  // the selling prices as proposed
+  run.type("W");
+  run.key(Enter);
+  run.key(Enter);  // no printers installed
+  run.key(Enter);  // "Ekran"
+  run.key(kSnapshot);  // the range
+  run.key(Esc);
+  run.key(Esc);  // the output chooser
+  run.key(kSnapshot);
+  leave(run, 3);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  const std::vector<std::string> range = screenRows(run.snapshots()[0]);
+  EXPECT_TRUE(holds(range[6], "┌───")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(range[7], "│ Mag.    od ")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(range[8], "│ Indeks   od ")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(range[10], "└───")) << run.snapshots()[0];
+  const std::vector<std::string> back = screenRows(run.snapshots()[1]);
+  EXPECT_FALSE(holds(run.snapshots()[1], "Indeks   od")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(back[0], "WPROWADZANIE NOWYCH CEN")) << run.snapshots()[1];
 }
 
 TEST(PeriodScreens, TheStocktakingsPositionsPreviewKeepsToItsRowsAndGivesTheRegisterBack) {

@@ -10,7 +10,8 @@
 // stocks shows prices and values in grosze, as the card does; the count
 // entry offers its special functions, F8 leads it by location, its search
 // finds a warehouse's row and the count typed there is kept; a count the
-// row cannot hold is refused and the row stays as it was.
+// row cannot hold is refused and the row stays as it was. The close of the
+// opening balance refuses in its own frame while the warehouse works.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -335,6 +336,22 @@ TEST_F(PeriodPathsTest, TheCountEntryRefusesACountItsRowCannotHold) {
     endWork(gm);
   }
   EXPECT_EQ(countRows(withCards), before);
+}
+
+TEST_F(PeriodPathsTest, TheCloseOfTheOpeningBalanceRefusesInItsOwnFrame) {
+  TerminalSession gm(inInstallation());
+  logIn(gm, "ADMIN");
+  for (const char* item : {"1", "3"}) {  // the opening balance, its close
+    gm.type(item);
+    gm.press("Enter");
+  }
+  ASSERT_TRUE(gm.waitFor("W trakcie eksploatacji nie można wykonać funkcji ZAKOŃCZENIE B.O.")) << gm.screen();
+  EXPECT_NE(gm.screen().find("ZAKOŃCZENIE BILANSU OTWARCIA"), std::string::npos) << gm.screen();
+  EXPECT_EQ(gm.screen().find("1 Kartoteka Produktów"), std::string::npos) << gm.screen();
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("3 Zakończenie B.O.")) << gm.screen();
+  for (int i = 0; i < 2; ++i) gm.press("Escape");
+  endWork(gm);
 }
 
 }  // namespace

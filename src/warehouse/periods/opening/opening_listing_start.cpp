@@ -80,8 +80,7 @@ bool typedConditions(bool withWarehouse, bool askSummary) {
   if (console == nullptr) return false;
   const console::Rect box = withWarehouse ? console::Rect{13, 35, 22, 77} : console::Rect{15, 40, 22, 77};
   const console::ScreenRegionGuard underBox(console->screen(), box);
-  console->screen().fill(box, ' ', console->colors().standard);
-  console->screen().box(box, console::kDoubleFrame, console->colors().standard);
+  stocktaking::drawFormBox(box, console::kDoubleFrame);
   if (!stocktaking::readPromptedFields(fields)) return false;
   openingListingState().summary = std::string(summary.strOr("N")) == "T";
   const std::string warehouse = catalogue::trimmed(text("F_MAG_O"));
