@@ -1,7 +1,8 @@
 // The screens of the stocktaking and the repricing as the user meets them
 // from "4 Przetwarzanie": the choice of cards in its frame, a round asking
 // the whole warehouse or chosen indexes with F10 listing the cards chosen
-// so far; the cancellation's choice starting on "Wybór remanentu" and F2
+// so far; the count entry refusing a count or a surplus price its row
+// cannot hold and showing the price in grosze; the cancellation's choice starting on "Wybór remanentu" and F2
 // cancelling every stocktaking; the close explaining its date in its frame
 // and naming the user in the protocol of the installation; the repricing's
 // frames, its method menu and F2; the stocktaking report's warehouse range
@@ -127,6 +128,39 @@ TEST_F(PeriodScreensTest, AWarehouseTheRegisterDoesNotKnowIsRefused) {
   ASSERT_EQ(run_.snapshots().size(), 1u) << run_.screenText();
   EXPECT_TRUE(holds(run_.snapshots()[0], "Brak w zbiorze magazynów")) << run_.snapshots()[0];
   EXPECT_TRUE(countRows().empty());
+}
+
+TEST_F(PeriodScreensTest, TheCountEntryRefusesWhatItsRowCannotHoldAndKeepsThePriceInGrosze) {
+  chooseWarehouse1();
+  item("2");
+  run_.key(Enter);  // stocktaking 7
+  item("A");
+  item("99999999999");  // more than the row's count holds
+  run_.key(Enter);      // the surplus price as it was
+  run_.key(kSnapshot);  // refused
+  run_.key(Enter);
+  run_.key(kSnapshot);  // what follows the refusal
+  run_.key(Esc);
+  item("A");
+  item("99999");
+  run_.key(kSnapshot);  // the surplus price in its picture
+  item("-1");
+  run_.key(kSnapshot);  // refused
+  run_.key(Enter);
+  item("5,50");
+  run_.key(Esc);        // the register
+  leave();
+  EXPECT_EQ(run_.run({}), 0) << run_.screenText();
+  ASSERT_EQ(run_.snapshots().size(), 4u) << run_.screenText();
+  const std::vector<std::string>& s = run_.snapshots();
+  EXPECT_TRUE(holds(s[0], "Zbyt duża ilość")) << s[0];
+  const std::string priceRow = screenRows(s[2])[16];
+  EXPECT_TRUE(holds(priceRow, "Cena nadwyżki:") && holds(priceRow, ",")) << s[2];
+  EXPECT_TRUE(holds(s[3], "Cena musi być >=0")) << s[3];
+  const std::vector<stocktaking::CountRow> rows = countRows();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_DOUBLE_EQ(rows[0].counted, 99999);
+  EXPECT_DOUBLE_EQ(rows[0].surplusPrice, 5.5);
 }
 
 TEST_F(PeriodScreensTest, TheCancellationStartsOnOneStocktakingAndF2CancelsThemAll) {

@@ -9,7 +9,9 @@
 // another process holds the repricing tables. The screen of the counted
 // stocks shows prices and values in grosze, as the card does; the count
 // entry offers its special functions, F8 leads it by location, its search
-// finds a warehouse's row and the count typed there is kept.
+// finds a warehouse's row and the count typed there is kept; a count the
+// row cannot hold is refused and the row stays as it was. The close of the
+// opening balance refuses in its own frame while the warehouse works.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include "platform/xbase/context.h"
 #include "program_fixture.h"
 #include "support/data_set_builder.h"
+#include "support/file_contents.h"
 #include "warehouse/periods/repricing/repricing_records.h"
 #include "warehouse/periods/stocktaking/stocktaking_records.h"
 
@@ -309,6 +312,50 @@ TEST_F(PeriodPathsTest, TheCountEntryOffersItsSpecialFunctionsSearchesByLocation
   const std::vector<stocktaking::CountRow> rows = countRows(withCards);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(std::ranges::count_if(rows, [](const stocktaking::CountRow& r) { return r.counted == 999; }), 1);
+}
+
+TEST_F(PeriodPathsTest, TheCountEntryRefusesACountItsRowCannotHold) {
+  const DemoInstallation withCards("--products 2");
+  {
+    TerminalSession gm(in(withCards));
+    logIn(gm, "ADMIN", withCards);
+    openCountEntryOfWarehouse1(gm);
+    if (HasFatalFailure()) return;
+    gm.type("A");
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("Esc- rezygnacja")) << gm.screen();
+    gm.type("99999999999");
+    gm.press("Enter");
+    gm.press("Enter");  // the surplus price as it was
+    EXPECT_TRUE(gm.waitFor("Zbyt duża ilość")) << gm.screen();
+    gm.press("Enter");  // the form again
+    ASSERT_TRUE(gm.waitFor("Esc- rezygnacja")) << gm.screen();
+    gm.press("Escape");
+    ASSERT_TRUE(gm.waitFor("Aktualizuj")) << gm.screen();
+    for (int i = 0; i < 4; ++i) gm.press("Escape");
+    endWork(gm);
+  }
+  const std::vector<stocktaking::CountRow> rows = countRows(withCards);
+  ASSERT_EQ(rows.size(), 2u);
+  for (const stocktaking::CountRow& row : rows) EXPECT_LT(row.counted, 1e9) << row.index;
+  EXPECT_EQ(readFile(withCards.root() + "/DANE/F01/INWENT.DBF").find("*****"), std::string::npos)
+      << "a count stored as stars";
+}
+
+TEST_F(PeriodPathsTest, TheCloseOfTheOpeningBalanceRefusesInItsOwnFrame) {
+  TerminalSession gm(inInstallation());
+  logIn(gm, "ADMIN");
+  for (const char* item : {"1", "3"}) {  // the opening balance, its close
+    gm.type(item);
+    gm.press("Enter");
+  }
+  ASSERT_TRUE(gm.waitFor("W trakcie eksploatacji nie można wykonać funkcji ZAKOŃCZENIE B.O.")) << gm.screen();
+  EXPECT_NE(gm.screen().find("ZAKOŃCZENIE BILANSU OTWARCIA"), std::string::npos) << gm.screen();
+  EXPECT_EQ(gm.screen().find("1 Kartoteka Produktów"), std::string::npos) << gm.screen();
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("3 Zakończenie B.O.")) << gm.screen();
+  for (int i = 0; i < 2; ++i) gm.press("Escape");
+  endWork(gm);
 }
 
 }  // namespace

@@ -122,9 +122,13 @@ int openingBalanceMenu(console::Console& console, MenuCall call) {
                                 menuItem("1 Kartoteka Produktów", "BO_KP", cardRegister(console, "BO", "KC"), true),
                                 menuItem("2 Kartoteka Magazynowa", "BO_KM", cardRegister(console, "BO", "KM"), true),
                                 menuItem("3 Zakończenie B.O.", "BO_KON", routineAction("BOKON"), true)};
-    if (balanceRunMode())
+    if (balanceRunMode()) {
       items.push_back(menuItem("4 Wybór oddziału/zestawu danych", "__SYSCHOOS",
                                [](bool&, std::string&, int) { chooseWarehouseDataSet(false); }, true));
+      items.push_back(menuItem("A Administracja systemu", "__ADMINIST", [&console](bool&, std::string&, int) {
+        runMenu(console, smallAdministrationMenu(), {false, 0, 3, 2});
+      }, true));
+    }
     return items;
   }};
   return runMenu(console, menu, call);

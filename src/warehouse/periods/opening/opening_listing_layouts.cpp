@@ -318,11 +318,22 @@ std::string screenAmounts(const std::string& price, const OpeningSums& sums) {
          rightAligned(hidden() ? "" : cards::valueText(sums.value), 15);
 }
 
+// The start of a screen row: the warehouse on the stock cards, then the
+// index's column.
+std::string screenLead(const std::string& warehouse) {
+  return state().products ? "" : catalogue::padded(warehouse, 5);
+}
+std::string indexColumn(const std::string& text) {
+  return catalogue::padded(text, static_cast<std::size_t>(std::clamp(indexWidth(), 6, 20)));
+}
+
 void listScreenHeader() {
   OpeningListingState& s = state();
   output::switchOffPreviewEntry(output::PreviewEntry::Group);
   if (s.products && s.byName) output::switchOffPreviewEntry(output::PreviewEntry::Search);
   stocktaking::setPreviewRows(7, 2, 8, 22);
+  if (console::Console* console = console::currentConsole())
+    console->screen().box({3, 0, 23, console::Screen::kCols - 1}, console::kSingleFrame, console->colors().standard);
   write(3, 1, s.products ? polish("B.O. - KARTOTEKA PRODUKTÓW") + (s.byName ? " WG NAZWY" : " WG INDEKSU")
                          : "B.O.-Kartoteka Magazynowa - Pozycje");
   if (s.summary && !hidden())
@@ -334,8 +345,9 @@ void listScreenHeader() {
                     "          Cena        " + polish("Wartość"));
     return;
   }
-  write(4, 1, catalogue::padded(lead + " Indeks", 36) + " Cena " + polish("  Stan na początek roku"));
-  write(5, 1, catalogue::padded(lead + " Nazwa", 36) + "kartotekowa" + polish("   Ilość      Wartość"));
+  write(4, 1, catalogue::padded(screenLead(lead) + indexColumn("Indeks") + " J.m." + (s.products ? "  Konto" : ""), 36) + " Cena " +
+                  polish("  Stan na początek roku"));
+  write(5, 1, catalogue::padded(screenLead("") + "Nazwa", 36) + "kartotekowa" + polish("   Ilość      Wartość"));
 }
 
 void listScreenLine(int row) {
@@ -349,11 +361,10 @@ void listScreenLine(int row) {
                           rightAligned(hidden() ? "" : cards::valueText(line.sums.value), 15));
     return;
   }
-  const std::string lead = state().products ? line.account.substr(0, std::min<std::size_t>(8, line.account.size()))
-                                            : line.warehouse;
-  write(row, 1, catalogue::padded(catalogue::padded(lead, 4) + line.index + " " + line.unit, 35) +
+  const std::string account = state().products ? "  " + line.account.substr(0, std::min<std::size_t>(8, line.account.size())) : "";
+  write(row, 1, catalogue::padded(screenLead(line.warehouse) + indexColumn(line.index) + " " + catalogue::padded(line.unit, 4) + account, 35) +
                     screenAmounts(cards::priceText(line.price()), line.sums));
-  write(row + 1, 1, catalogue::padded("     " + line.name.substr(0, std::min<std::size_t>(40, line.name.size())), 77));
+  write(row + 1, 1, catalogue::padded(screenLead("") + line.name.substr(0, std::min<std::size_t>(40, line.name.size())), 77));
 }
 
 void sumsScreenHeader() {

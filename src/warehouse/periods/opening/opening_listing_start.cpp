@@ -9,6 +9,7 @@
 #include "library/output/report_state.h"
 #include "library/session/remembered_conditions.h"
 #include "library/session/session_user.h"
+#include "platform/console/console.h"
 #include "platform/native/file_names.h"
 #include "platform/table/area_scope.h"
 #include "platform/table/work_areas.h"
@@ -54,7 +55,7 @@ bool cancel() {
 
 int menuChoice(const std::vector<std::string>& texts) { return stocktaking::menuChoice(10, 12, texts); }
 
-// The form of the conditions; false on Esc.
+// The form of the conditions in its double box; false on Esc.
 bool typedConditions(bool withWarehouse, bool askSummary) {
   const int width = static_cast<int>(documents::numberValue("DL_S", 20));
   // The listing's own conditions, for the printout's life (the driver's
@@ -75,6 +76,11 @@ bool typedConditions(bool withWarehouse, bool askSummary) {
                         if (answer == "T" || answer == "N") return std::nullopt;
                         return polish("Proszę podać T lub N");
                       }});
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return false;
+  const console::Rect box = withWarehouse ? console::Rect{13, 35, 22, 77} : console::Rect{15, 40, 22, 77};
+  const console::ScreenRegionGuard underBox(console->screen(), box);
+  stocktaking::drawFormBox(box, console::kDoubleFrame);
   if (!stocktaking::readPromptedFields(fields)) return false;
   openingListingState().summary = std::string(summary.strOr("N")) == "T";
   const std::string warehouse = catalogue::trimmed(text("F_MAG_O"));
@@ -114,10 +120,24 @@ double valueTotal(table::Table& cards, const std::string& filter) {
   return xbase::xround(total, 2);
 }
 
-void showSumming() {
-  if (console::Console* console = console::currentConsole())
-    console->screen().write(24, 1, polish("PROSZĘ CZEKAĆ! Trwa sumowanie "), console->colors().standard);
-}
+// "PROSZĘ CZEKAĆ! Trwa sumowanie " on the message row while the total is
+// summed; the row is clear again for the listing.
+class SummingShown {
+ public:
+  SummingShown() : console_(console::currentConsole()) {
+    if (console_ != nullptr)
+      console_->screen().write(24, 1, polish("PROSZĘ CZEKAĆ! Trwa sumowanie "), console_->colors().standard);
+  }
+  ~SummingShown() {
+    if (console_ != nullptr)
+      console_->screen().fill({24, 0, 24, console::Screen::kCols - 1}, ' ', console_->colors().standard);
+  }
+  SummingShown(const SummingShown&) = delete;
+  SummingShown& operator=(const SummingShown&) = delete;
+
+ private:
+  console::Console* console_;
+};
 
 bool productListing(table::Table& products) {
   OpeningListingState& s = openingListingState();
@@ -131,7 +151,7 @@ bool productListing(table::Table& products) {
   products.setOrder(s.byName ? 2 : 1);
   products.first();
   if (onScreen && s.summary) {
-    showSumming();
+    const SummingShown summing;
     catalogue::TableUse stockCards(cards::kStockCardsTable, "");
     std::string filter = boundsFilter();
     if (restrictedToList()) filter += ".and.(" + warehouse::WarehouseAccess::current().stockCardFilter() + ")";
@@ -197,7 +217,7 @@ bool stockCardListing(table::Table& stockCards) {
     return true;
   }
   if (onScreen && s.summary) {
-    showSumming();
+    const SummingShown summing;
     s.total = valueTotal(stockCards, stockCards.filterText());
   }
   return true;

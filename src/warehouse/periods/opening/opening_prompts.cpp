@@ -3,6 +3,7 @@
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/form_reader.h"
+#include "library/screen/frame.h"
 #include "platform/console/get.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/periods/opening/opening_close.h"
@@ -43,8 +44,12 @@ OpeningPrompts& consoleOpeningPrompts() {
 }
 
 void registerOpeningFunctions(xbase::FunctionTable& table) {
-  table.add("BOKON", [](xbase::Args&) { closeOpeningBalance(consoleOpeningPrompts()); return xbase::Value(); },
-            xbase::Reach::Program);
+  table.add("BOKON", [](xbase::Args&) {
+    if (console::Console* console = console::currentConsole())
+      screen::drawFrame(*console, catalogue::polish("ZAKOŃCZENIE BILANSU OTWARCIA "), {});
+    closeOpeningBalance(consoleOpeningPrompts());
+    return xbase::Value();
+  }, xbase::Reach::Program);
   registerOpeningListingFunctions(table);
 }
 

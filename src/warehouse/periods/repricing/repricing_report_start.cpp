@@ -7,6 +7,7 @@
 #include "library/catalogue/record_map.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/output/report_state.h"
+#include "platform/console/console.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/rounding.h"
@@ -44,11 +45,16 @@ bool cancel() {
   return false;
 }
 
-// OKGRPC: the warehouses and indexes of the report.
+// OKGRPC: the warehouses and indexes of the report, in a box.
 bool typedRange() {
   // The report's own range, for the printout's life (the driver's frame).
   for (const char* name : {"A_MAG1", "A_MAG2"}) memvars().declarePrivate(name, Value(std::string(3, ' ')));
   for (const char* name : {"A_SWW1", "A_SWW2"}) memvars().declarePrivate(name, Value(std::string(20, ' ')));
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return false;
+  const console::Rect box{6, 2, 10, 39};
+  const console::ScreenRegionGuard underBox(console->screen(), box);
+  stocktaking::drawFormBox(box, console::kSingleFrame);
   if (!stocktaking::readPromptedFields({{7, 4, polish("Mag.    od  "), memvars().find("A_MAG1"), "@K", nullptr},
                                         {7, 24, "do  ", memvars().find("A_MAG2"), "@K", nullptr},
                                         {8, 4, "Indeks   od  ", memvars().find("A_SWW1"), "@!", nullptr},

@@ -34,20 +34,21 @@ bool countExceedsBook() { return buffer("R_STANFAKT").numOr(0) > buffer("R_STANA
 // The card of a new row: warehouse, index and, when prices may be seen, its price.
 bool readNewCard() {
   std::vector<PromptedField> fields{
-      {at::kWarehouseRow, 1, polish("Mag."), &buffer("R_MAGAZYN"), "@!",
+      {at::kWarehouseRow, 1, polish("Mag. "), &buffer("R_MAGAZYN"), "@!",
        [](const Value& v) -> std::optional<std::string> {
          if (catalogue::trimmed(v.strOr("")).empty()) return polish("Proszę podać numer magazynu");
          if (!documents::userMayUseWarehouse("M" + cards::warehouseLimit(v.strOr("")), false))
            return polish(" Próba wejścia do funkcji przez osobę nieupoważnioną!!!");
          return std::nullopt;
        }},
-      {at::kWarehouseRow, at::kIndexCol - 7, polish("Indeks"), &buffer("R_SWW"), "@!",
+      {at::kWarehouseRow, at::kIndexCol - 7, polish("Indeks "), &buffer("R_SWW"), "@!",
        [](const Value& v) -> std::optional<std::string> {
          if (catalogue::trimmed(v.strOr("")).empty()) return polish("Proszę podać indeks");
          return addedCardProblem(cards::warehouseLimit(buffer("R_MAGAZYN").strOr("")), std::string(v.strOr("")));
        }}};
   if (!cards::pricesHidden())
-    fields.push_back({at::kWarehouseRow, at::kPriceCol - 13, polish("Cena średnia"), &buffer("R_CENAAKT"), "@E",
+    fields.push_back({at::kWarehouseRow, at::kPriceCol - 13, polish("Cena średnia "), &buffer("R_CENAAKT"),
+                      documents::textValue("MEMGR"),
                       [](const Value& v) -> std::optional<std::string> {
                         if (v.numOr(0) <= 0) return polish("Cena musi być większa od zera");
                         return std::nullopt;
@@ -95,8 +96,13 @@ void readCountForm(bool adding, const ProductUnits& units, const std::function<v
                       }});
   }
   if (!cards::pricesHidden())
-    fields.push_back({at::kSurplusPriceRow, at::kSurplusPriceCol, polish("Cena nadwyżki:"), &buffer("R_CENAPLUS"), "",
-                      nullptr, countExceedsBook});
+    fields.push_back({at::kSurplusPriceRow, at::kSurplusPriceCol, polish("Cena nadwyżki:"), &buffer("R_CENAPLUS"),
+                      documents::textValue("MEMGR"),
+                      [](const Value& v) -> std::optional<std::string> {
+                        if (v.numOr(0) < 0) return polish("Cena musi być >=0");
+                        return std::nullopt;
+                      },
+                      countExceedsBook});
   if (!fields.empty()) readPromptedFields(fields);
 }
 

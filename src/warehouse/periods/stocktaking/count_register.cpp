@@ -151,12 +151,23 @@ int quantityDecimals() {
   return field < 0 ? 3 : t->layout().field(field).decimals;
 }
 
+// A count or surplus price the row's fields cannot hold: refused rather
+// than stored as stars.
+std::optional<std::string> unfittingNumber() {
+  table::Table* t = countTable();
+  if (t == nullptr) return std::nullopt;
+  const std::optional<std::string_view> field = catalogue::RecordMap<CountRow>(t->layout()).overflow(rowOfBuffers());
+  if (!field) return std::nullopt;
+  return polish(*field == "CENAPLUS" ? "Zbyt duża cena" : "Zbyt duża ilość");
+}
+
 // SP_IW: the count and, for a new row, the card it adds (DOPISZKM).
 bool checkBuffers(bool adding) {
   const double counted = memvars().find("R_STANFAKT")->numOr(0);
   std::optional<std::string> refusal = countedQuantityProblem(counted, quantityDecimals());
   if (!refusal) refusal = countedValueProblem(counted, memvars().find("R_CENAAKT")->numOr(0),
                                               static_cast<int>(documents::numberValue("A_ROU", 2)));
+  if (!refusal) refusal = unfittingNumber();
   if (!refusal && adding)
     refusal = addedCardProblem(textValue("R_MAGAZYN"), textValue("R_SWW"));
   if (refusal) askUser(*refusal);

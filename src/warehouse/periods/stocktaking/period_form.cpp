@@ -79,6 +79,13 @@ struct PromptedForm {
 
 }  // namespace
 
+void drawFormBox(const console::Rect& box, std::string_view frame) {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return;
+  console->screen().fill(box, ' ', console->colors().standard);
+  console->screen().box(box, frame, console->colors().standard);
+}
+
 bool readPromptedFields(std::vector<PromptedField> fields) {
   console::Console* console = console::currentConsole();
   if (!console) return false;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console/screen.h"
 #include "platform/xbase/value.h"
 #include "warehouse/module/menu_skeleton.h"
 #include "warehouse/periods/stocktaking/card_range.h"
@@ -41,6 +42,10 @@ struct PromptedField {
 // be in the warehouse register. `usersOwn` (MAG_UPR): required, and one
 // the user may use.
 PromptedField warehouseField(int row, int col, std::string prompt, xbase::Value* value, bool usersOwn = false);
+
+// A box cleared for a form on the current console, in the frame given
+// (console::kSingleFrame or kDoubleFrame).
+void drawFormBox(const console::Rect& box, std::string_view frame);
 
 // False when the form ended with Esc, or there is no console.
 bool readPromptedFields(std::vector<PromptedField> fields);

@@ -44,12 +44,10 @@ constexpr console::Rect kRangeBox{6, 4, 9, 23};
 // The warehouse range in its box, each code checked as FMAG checks it; the
 // first goes left-aligned into an empty second, so that a code typed over
 // it replaces it whole.
-bool typedRange(console::Console& console) {
+bool typedRange() {
   const std::string blank(cards::kWarehouseCodeWidth, ' ');
   Value from(blank), to(blank);
-  const console::Rect box = kRangeBox;
-  console.screen().fill(box, ' ', console.colors().standard);
-  console.screen().box(box, console::kSingleFrame, console.colors().standard);
+  drawFormBox(kRangeBox, console::kSingleFrame);
   PromptedField first = warehouseField(7, 5, "Magazyn od: ", &from);
   first.check = [&to, known = first.check](const Value& v) {
     std::optional<std::string> refusal = known(v);
@@ -170,7 +168,7 @@ bool startStocktakingReport() {
   console::Console* console = console::currentConsole();
   if (rows == nullptr || console == nullptr) return cancel();
   const console::ScreenRegionGuard underRange(console->screen(), kRangeBox);
-  if (!typedRange(*console)) return cancel();
+  if (!typedRange()) return cancel();
   const bool printed = !output::ReportVariables::onScreen();
   std::vector<std::string> reports{polish("1.Różnice inwentaryzacyjne"), "2.Rozliczenie inwentaryzacji",
                                    polish("3.Zestawienie nadwyżek inwentaryzacyjnych"),
