@@ -105,6 +105,15 @@ std::vector<Box> wholeOnly(const std::vector<FoundBox>& found) {
   return boxes;
 }
 
+// `over` and the boxes of `whole` that `then` did not show whole: a box
+// drawn again since then (a menu a register's close brings back) covers
+// the place as a new one does, though it was never seen to close.
+std::vector<Box> withRedrawn(std::vector<Box> over, const std::vector<Box>& whole, const std::vector<Box>& then) {
+  for (const Box& box : whole)
+    if (std::find(then.begin(), then.end(), box) == then.end()) over.push_back(box);
+  return over;
+}
+
 }  // namespace
 
 ScreenGrid screenGrid(const std::string& snapshot) {
@@ -149,6 +158,7 @@ std::string BoxWatch::see(const std::string& snapshot) {
   const std::vector<FoundBox> found = boxesOn(screens_[now]);
   std::string faults = overwrittenFrames(found);
   const std::vector<Box> whole = wholeOnly(found);
+  wholeBoxes_.push_back(whole);
   std::vector<Box> fresh;
   for (const Box& box : whole)
     if (std::none_of(open_.begin(), open_.end(), [&](const Tracked& t) { return t.box == box; })) fresh.push_back(box);
@@ -178,7 +188,7 @@ std::string BoxWatch::see(const std::string& snapshot) {
       stillOpen.push_back(tracked);
       over.push_back(tracked.box);
     } else {
-      faults += leftBehind(tracked, over);
+      faults += leftBehind(tracked, withRedrawn(over, whole, wholeBoxes_[tracked.last]));
     }
   }
   open_.assign(stillOpen.rbegin(), stillOpen.rend());

@@ -12,7 +12,8 @@
 //   is back as it was before the box opened, its whole place left blank
 //   over what it covered (a new screen that happens to show the box's blank
 //   or a row the program changed under the box is no fault). A box opened
-//   since, and still open over the place, is its own business.
+//   or drawn again since, and still open over the place, is its own
+//   business (a menu that comes back as the register it opened closes).
 //
 // A box is a rectangle of frame glyphs, single or double: its corners, and
 // its sides of vertical lines (junctions of dividing lines allowed); its top
@@ -63,10 +64,11 @@ class BoxWatch {
     std::size_t last;    // the latest screen showing it whole
   };
   std::string overwrittenFrames(const std::vector<FoundBox>& found);
-  // `over`: the boxes opened since `closed` and still open.
+  // `over`: the boxes opened or drawn again since `closed`, still open.
   std::string leftBehind(const Tracked& closed, const std::vector<Box>& over) const;
 
   std::vector<ScreenGrid> screens_;
+  std::vector<std::vector<Box>> wholeBoxes_;  // of each screen
   std::vector<Tracked> open_;
   std::vector<Box> reported_;
   int told_ = 0;  // screens whose faults were told
