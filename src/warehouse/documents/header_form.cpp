@@ -81,7 +81,13 @@ void addContractorFields(EntryForm& form, std::optional<DocumentKind> kind) {
     add(form, kContractorRow, kValueCol, "R_OPIS", "OPIS", "@S24");
     if (kind != MW) form.valid(checkContractor);
   }
-  if (kind == WZ) add(form, kReceiverRow, kValueCol, "R_ODBIORCA", "ODBIORCA", "@S24");
+  if (kind == WZ) {
+    add(form, kReceiverRow, kValueCol, "R_ODBIORCA", "ODBIORCA", "@S24");
+    form.valid([] {
+      paintReceiverAddress(textValue("R_ODBIORCA"));
+      return true;
+    });
+  }
   if (is(kind, {PZ, WZ, WD, IN})) {
     add(form, kInvoiceRow, kValueCol, "R_NRFAKT", "NRFAKT", "@K!");
     if (is(kind, {PZ, WZ}) && !valuesHidden()) {
@@ -114,6 +120,7 @@ EntryForm headerForm(bool adding) {
   addContractorFields(form, kind);
   add(form, kRemarksRow, kLabelCol + 6, "R_UWAGI", "UWAGI", "@S30");
   add(form, kOperationRow, kLabelCol + 6, "R_RODZOPN", "RODZOPN", "@!");
+  form.valid([] { return checkedBy("F_RODZOPN"); });
   return form;
 }
 

@@ -48,8 +48,7 @@ void paintContractor(const DocumentHeader& h) {
 
 void paintReceiver(const DocumentHeader& h) {
   value(kReceiverRow, trimmed(h.receiver));
-  const AddressLines lines = addressLines(findCustomer(h.receiver, h.receiver.size()));
-  value(kReceiverRow + 1, trimmed(lines.town + " " + lines.street), kLabelCol);
+  paintReceiverAddress(h.receiver);
 }
 
 void paintTransfer(const DocumentHeader& h) {
@@ -63,6 +62,11 @@ void paintTransfer(const DocumentHeader& h) {
 }
 
 }  // namespace
+
+void paintReceiverAddress(const std::string& receiver) {
+  const AddressLines lines = addressLines(findCustomer(receiver, receiver.size()));
+  value(kReceiverRow + 1, trimmed(lines.town + " " + lines.street), kLabelCol);
+}
 
 bool valuesHidden() { return switchOn("MEMBEZCEN") && !userHasRight(2); }
 

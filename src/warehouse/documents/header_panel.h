@@ -31,6 +31,9 @@ std::string contractorLabel(std::optional<DocumentKind> kind);
 void drawHeaderLabels(std::optional<DocumentKind> kind, bool allKinds);
 // The panel with the header's values.
 void paintHeaderPanel(const DocumentHeader& header);
+// F_ODB: the receiver's address line under it (blank for a receiver that
+// is no customer).
+void paintReceiverAddress(const std::string& receiver);
 // The list line of a header, cut to `width`.
 std::string headerRowText(const DocumentHeader& header, bool allKinds, std::size_t width);
 // Whether prices and values are hidden from the user.

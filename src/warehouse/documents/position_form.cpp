@@ -87,8 +87,17 @@ EntryForm positionForm(bool adding) {
     form.valid(checkIndex);
   }
   add(form, kOperationRow, 1, "R_RODZOP", "KONTOP", "@!", "R.Op.:");
+  form.valid([] { return checkedBy("F_RODZOP", {xbase::Value(true)}); });
   add(form, kOperationRow, 14, "R_KONTOPRZEC", "KONTOP", "@S13", "Konto przec.:");
   add(form, kOperationRow, 43, "R_KONTO4", "KONTOP", "@S13", "Konto 4:");
+  // PW: the technical number; PZ and WZ: the purchase or sale kind.
+  if (kindIs({PW, PZ, WZ}))
+    add(form, kOperationRow, 65, "R_NRTECH", "NRTECH", kindIs({PW}) ? "" : "!!!",
+        kindIs({PW}) ? "Nr tech.:" : kindIs({PZ}) ? "R.Zak:" : "R.Sp:");
+  if (units) {
+    add(form, kQuantityRow, 28, "R_JEDNW", "JEDNW", "", "J.m.:", [] { return !chooseEntryUnitFromTable(); });
+    form.valid(checkEntryUnit);
+  }
   if (switchOn("MEMMAWENT")) {
     add(form, kQuantityRow, 40, "R_KCKONTO4", "KCKONTO4", "@S13", "Konto rodz.:");
     form.valid(checkClassFourAccount);
@@ -110,12 +119,14 @@ EntryForm positionForm(bool adding) {
     add(form, kPriceRow, 52, "R_CENA1", "CENA1", kCommaNumber, "Cena p.:");
     form.valid(checkNewPrice);
   } else {
-    add(form, kPriceRow, 30, "R_CENA1", "CENA1", kCommaNumber, "Cena sp.:", [working] { return working || valuationMethod() == 'E'; });
+    // The discount (per cent and amount) comes before the sale price.
+    add(form, kPriceRow, 26, "R_UPPOS", "UPPOS", "@E 99.99%", "Up.%:");
+    add(form, kPriceRow, 38, "R_UPPOSKW", "UPPOSKW", "@E 9999.99", ":");
+    add(form, kPriceRow, 47, "R_CENA1", "CENA1", kCommaNumber, "Cena sp.:", [working] { return working || valuationMethod() == 'E'; });
     form.valid(checkSalePrice);
-    add(form, kPriceRow, 56, "R_UPPOS", "UPPOS", "@E 99.99", "Up.%:");
-    add(form, kPriceRow, 67, "R_UPPOSKW", "UPPOSKW", "@E 9999.99", ":");
   }
   add(form, kRemarkRow, 1, "R_UWAGIP", "UWAGIP", "@K@S50", "Uwagi :");
+  if (!kindIs({PC})) add(form, kRemarkRow, 60, "R_NOWE1", "NOWE1", "@S12", "Info:");
   add(form, kLocationRow, 1, "R_LOKALIZ", "LOKALIZ", "", "Lokal.:");
   add(form, kLocationRow, 18, "R_NRSER", "NRSER", "@K@S10", "Seria:");
   add(form, kLocationRow, 36, "R_PARTIA", "PARTIA", "", "Partia:");
