@@ -285,7 +285,7 @@ TEST_F(PriceEntryTest, OperationKindCodesOfTheHeaderAndThePositionMustBeEntriesO
   EXPECT_EQ(liveRecords<documents::OperationKindRow>(installation_.root(), documents::kOperationKindsTable).size(), 2u);
 }
 
-TEST_F(PriceEntryTest, AnIssuesReceiverShowsItsAddressAndItsSaleValueIsWeighedAgainstTheCreditLimit) {
+TEST_F(PriceEntryTest, AnIssuesCustomerAndReceiverShowTheirAddressesAndItsSaleValueIsWeighedAgainstTheCreditLimit) {
   setModuleParameters({{"MEMKL", xbase::Value("T")}, {"MEMLIMIT", xbase::Value(true)}});
   inDataSet(installation_.root(), [] {
     for (const char* symbol : {"ALFA", "BETA"}) {
@@ -321,6 +321,8 @@ TEST_F(PriceEntryTest, AnIssuesReceiverShowsItsAddressAndItsSaleValueIsWeighedAg
   saveAndLeave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
   ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "FIRMA ALFA")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[0], "26-600 KIELCE")) << run.snapshots()[0];
   EXPECT_TRUE(holds(run.snapshots()[0], "26-600 RADOM POLNA 1")) << run.snapshots()[0];
   EXPECT_TRUE(holds(run.snapshots()[1], "Przekroczony limit kredytowy o     100,00 zl")) << run.snapshots()[1];
   const auto saved = workingPositions();

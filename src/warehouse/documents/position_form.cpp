@@ -17,7 +17,9 @@
 #include "warehouse/documents/document_dates.h"
 #include "warehouse/documents/entry_form.h"
 #include "warehouse/documents/header_buffers.h"
+#include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/header_checks.h"
+#include "warehouse/documents/header_form.h"
 #include "warehouse/documents/header_panel.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/position_checks.h"
@@ -90,10 +92,6 @@ EntryForm positionForm(bool adding) {
   form.valid([] { return checkedBy("F_RODZOP", {xbase::Value(true)}); });
   add(form, kOperationRow, 14, "R_KONTOPRZEC", "KONTOP", "@S13", "Konto przec.:");
   add(form, kOperationRow, 43, "R_KONTO4", "KONTOP", "@S13", "Konto 4:");
-  // PW: the technical number; PZ and WZ: the purchase or sale kind.
-  if (kindIs({PW, PZ, WZ}))
-    add(form, kOperationRow, 65, "R_NRTECH", "NRTECH", kindIs({PW}) ? "" : "!!!",
-        kindIs({PW}) ? "Nr tech.:" : kindIs({PZ}) ? "R.Zak:" : "R.Sp:");
   if (units) {
     add(form, kQuantityRow, 28, "R_JEDNW", "JEDNW", "", "J.m.:", [] { return !chooseEntryUnitFromTable(); });
     form.valid(checkEntryUnit);
@@ -206,6 +204,11 @@ void runPositionForm(bool adding) {
   if (const std::string refusal = refusalBeforeForm(adding); !refusal.empty()) {
     refuse(refusal);
     return endFormAsEscaped();
+  }
+  // An update of a position of a printed or invoiced issue, as of its header.
+  if (table::Table* headers = headerTable(SetSide::Browsed); !adding && headers != nullptr && !headers->eof()) {
+    const DocumentHeader header = currentRecord<DocumentHeader>(*headers);
+    if (keyUpToNumber(header.key) == keyUpToNumber(keyFromBuffers())) warnBeforeChange(header);
   }
   clearForm();
   setValue("DP_KPAS_PGDN", xbase::Value(false));
