@@ -14,11 +14,13 @@
 
 #include "entry_session.h"
 #include "working_documents.h"
+#include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/customers/customer_record.h"
 #include "platform/console/keys.h"
 #include "support/data_set_builder.h"
 #include "warehouse/cards/card_store.h"
+#include "warehouse/documents/customer_checks.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/operation_kinds.h"
 #include "warehouse/documents/warehouses.h"
@@ -288,6 +290,7 @@ TEST_F(PriceEntryTest, OperationKindCodesOfTheHeaderAndThePositionMustBeEntriesO
 TEST_F(PriceEntryTest, AnIssuesCustomerAndReceiverShowTheirAddressesAndItsSaleValueIsWeighedAgainstTheCreditLimit) {
   setModuleParameters({{"MEMKL", xbase::Value("T")}, {"MEMLIMIT", xbase::Value(true)}});
   inDataSet(installation_.root(), [] {
+    const catalogue::TableUse limits(documents::kCreditLimitsTable, "AP");  // none for ALFA
     for (const char* symbol : {"ALFA", "BETA"}) {
       customers::Customer c;
       c.symbol = symbol;
