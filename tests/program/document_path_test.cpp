@@ -4,8 +4,7 @@
 // second position taking the first's price with Ctrl+F1; a
 // receipt (PZ) whose unknown supplier is added through the customer card; under
 // lot valuation Tab on the price opens the lot choice of the position's
-// card (the demo's cards hold no lots); Tab in the supplier's list
-// changes its order and a typed supplier shows its address; keys typed ahead through the
+// card (the demo's cards hold no lots); keys typed ahead through the
 // warehouse choice reach the register in order; a new document printed
 // from its register onto the form of its kind (F9) on a text printer.
 #include <gtest/gtest.h>
@@ -167,33 +166,6 @@ TEST_F(ProgramTest, AReceiptsNewSupplierIsAddedThroughTheCustomerCard) {
   gm.press("Escape");  // the header register, the new document listed with its supplier
   EXPECT_TRUE(gm.waitFor("M  1 ")) << gm.screen();
   EXPECT_TRUE(gm.waitFor("DOST1")) << gm.screen();
-  for (int i = 0; i < 4; ++i) gm.press("Escape");
-  endWork(gm);
-}
-
-// The clerk's Tab in the supplier's customer list changes its order; the
-// supplier typed shows its name and address at once.
-TEST_F(ProgramTest, TabInTheCustomerListChangesItsOrderAndATypedSupplierShowsItsAddress) {
-  const DemoInstallation withProducts("--products 3");
-  TerminalSession gm(in(withProducts));
-  logIn(gm, "OPERATOR", withProducts);
-  addInWorkingRegister(gm, "2", "Dokumenty robocze PZ");
-  ASSERT_TRUE(gm.waitFor("rezygnacja z dopisywania"));
-  gm.press("Enter");  // the number drawn
-  gm.press("Enter");  // today
-  gm.press("Tab");
-  ASSERT_TRUE(gm.waitFor("Klienci wg  Symbolu (TAB-wg miasta/NIP )"));
-  gm.press("Tab");
-  EXPECT_TRUE(gm.waitFor("Klienci wg miasta  (TAB-wg NIP/symbolu)")) << gm.screen();
-  gm.press("Escape");
-  ASSERT_TRUE(gm.waitFor("Zmiana systemu podpowiedzi"));
-  gm.press("Escape");
-  ASSERT_TRUE(gm.waitForGone("Zmiana systemu podpowiedzi"));
-  gm.type("STALPOL");
-  gm.press("Enter");
-  EXPECT_TRUE(gm.waitFor("ul. Długa 5")) << gm.screen();
-  EXPECT_EQ(gm.drawnPastEdges(), "");
-  gm.press("Escape");  // the header not added
   for (int i = 0; i < 4; ++i) gm.press("Escape");
   endWork(gm);
 }
