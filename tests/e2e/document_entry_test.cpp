@@ -474,6 +474,45 @@ TEST_F(DocumentEntryTest, PositionFormsRefusedByTheLimitOrAClosedMonth) {
   }
 }
 
+TEST_F(DocumentEntryTest, PositionFormsOfAPrintedOrInvoicedIssueWarnFirst) {
+  struct Case {
+    const char* parameter;
+    bool printed;
+    const char* invoice;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"MEMDRUK", true, "", "Dokument był już drukowany: 2 razy"},
+      {"MEMNRFA", false, "FV 7/26", "Dokument ma wpisany nr faktury"},
+  };
+  for (const Case& c : cases) {
+    Installation installation{kProducts};
+    setModuleParameters({{"MEMKH", xbase::Value("N")}, {"MEMKL", xbase::Value("N")}, {c.parameter, xbase::Value("T")}});
+    documents::DocumentHeader h = workingIssue(xbase::today());
+    h.printed = c.printed;
+    h.copies = c.printed ? 2 : 0;
+    h.invoice = c.invoice;
+    addWorkingDocument(installation.root(), h, "000002", 4);
+    ProgramRun run(installation);
+    run.login("ADMIN", installation.password("ADMIN"));
+    openRegister(run, "4");
+    run.key(console::key::f(2));
+    run.type("A");  // "Aktualizuj" the position
+    run.key(Enter);
+    run.key(kSnapshot);
+    run.key(Enter);  // the warning read: the form opens
+    run.key(kSnapshot);
+    run.key(Esc);    // the form
+    run.key(Esc);    // the positions register
+    leave(run);
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+    EXPECT_TRUE(holds(run.snapshots()[0], c.shown)) << run.snapshots()[0];
+    EXPECT_TRUE(holds(run.snapshots()[1], "Indeks :000002")) << run.snapshots()[1];
+    EXPECT_EQ(liveRecords<documents::DocumentPosition>(installation.root(), kWorkingPositions).size(), 1u);
+  }
+}
+
 TEST_F(DocumentEntryTest, F6OpensTheQuickCardOfThePositionsProductForUpdate) {
   seed("WZ", "-", "26/0000011");
   documents::DocumentHeader unknown;

@@ -160,6 +160,8 @@ TEST_F(DocumentRegisterKeysTest, CtrlF1CarriesThePreviousEntrysValuesIntoTheNext
     field(run, {});  // class-4 account
     field(run, text(quantity));
     field(run, price);
+    field(run, {});  // no discount per cent
+    field(run, {});  // nor amount
     save(run, salePrice);
   };
   const auto typed = [](const char* index) {

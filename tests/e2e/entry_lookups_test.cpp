@@ -23,12 +23,14 @@ using console::key::Tab;
 // Three products with a stock card each in warehouse "  1".
 const warehouse::DemoDataSize kProducts{3, 0, 1};
 
-// The products' installation with two suppliers.
+// The products' installation with two suppliers, ALFA in Radom and DOST1
+// in Kielce.
 void addSuppliers(const Installation& installation) {
   inDataSet(installation.root(), [] {
     for (const char* code : {"ALFA", "DOST1"}) {
       documents::Customer customer;
       customer.code = code;
+      customer.town = code == std::string("ALFA") ? "RADOM" : "KIELCE";
       customer.supplier = true;
       testing::appendRecord(documents::kCustomersTable, customer);
     }
@@ -90,6 +92,34 @@ TEST(EntryLookups, TabChoosesTheSupplierAndAStockCardOfTheWarehouse) {
   EXPECT_TRUE(holds(run.snapshots()[2], "Dostawca :DOST1")) << run.snapshots()[2];
   EXPECT_TRUE(holds(run.snapshots()[2], "Indeks :000002")) << run.snapshots()[2];
   EXPECT_FALSE(holds(run.snapshots()[2], "Podpowiedź z Kartoteki Magazynowej")) << "the list's screen given back";
+}
+
+TEST(EntryLookups, TabInsideTheListsChangesTheirOrderAndTheirCards) {
+  Installation installation(kProducts);
+  addSuppliers(installation);
+  ProgramRun run(installation);
+  addReceipt(run, installation);
+  run.key(Tab);    // the supplier: the customer list by symbol
+  run.key(Tab);    // by town
+  run.key(kSnapshot);
+  run.key(Enter);  // the first by town: DOST1 of Kielce
+  saveHeaderToIndex(run);
+  run.key(Tab);    // the index: "Wybierz rodzaj podpowiedzi"
+  run.key(Down);
+  run.key(Enter);  // "Kartoteka Produktów", by index
+  run.key(Tab);    // by name
+  run.key(kSnapshot);
+  run.key(Down);
+  run.key(Enter);  // the second product by name
+  run.key(Enter);  // the index taken
+  run.key(kSnapshot);
+  leaveUnsaved(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Klienci wg miasta  (TAB-wg NIP/symbolu)")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Podpowiedź z Kartoteki Produktów wg Nazwy")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[2], "Dostawca :DOST1")) << run.snapshots()[2];
+  EXPECT_FALSE(holds(run.snapshots()[2], "Indeks :      ")) << run.snapshots()[2];
 }
 
 TEST(EntryLookups, UnderTheNameSearchSystemTabSearchesTheCustomersAndTheProducts) {

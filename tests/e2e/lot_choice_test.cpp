@@ -144,7 +144,8 @@ TEST_F(LotChoiceTest, TheLotChosenForAnIssueIsTheOneApprovalIssuesFrom) {
   EXPECT_TRUE(holds(run.snapshots()[0], "Specyfikacja dostaw dla indeksu A1")) << run.snapshots()[0];
   EXPECT_TRUE(holds(run.snapshots()[0], "Dok./Ważność")) << run.snapshots()[0];
   EXPECT_TRUE(holds(run.snapshots()[0], "D9")) << run.snapshots()[0];
-  EXPECT_TRUE(holds(run.snapshots()[1], "Cena  :             3,00     Cena sp.:             4,00")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Cena  :             3,00")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Cena sp.:             4,00")) << run.snapshots()[1];
   EXPECT_TRUE(holds(run.snapshots()[1], "Partia:P9")) << run.snapshots()[1];
   EXPECT_EQ(lots(), (std::vector<std::string>{"P5:3", "P9:2"}));
   const auto approved = records<documents::DocumentPosition>(documents::tablesOf(documents::DocumentSet::Approved).positions);

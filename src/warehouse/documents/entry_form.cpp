@@ -4,6 +4,7 @@
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "platform/xbase/context.h"
+#include "platform/xbase/functions.h"
 #include "platform/xbase/memvars.h"
 #include "warehouse/documents/session_values.h"
 
@@ -33,6 +34,11 @@ void putBuffer(std::string_view name, const xbase::Value& chosen) {
 
 void showLotFields() {
   for (const char* name : {"R_LOKALIZ", "R_NRSER", "R_PARTIA", "R_WAZNYDO"}) showBuffer(name);
+}
+
+bool checkedBy(std::string_view function, xbase::ValueList arguments) {
+  if (xbase::functions().find(function) == nullptr) return true;
+  return xbase::functions().call(function, std::move(arguments)).logicalOr(false);
 }
 
 console::GetBinding bindBuffer(std::string name) {

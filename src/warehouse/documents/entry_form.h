@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "library/screen/form_reader.h"
+#include "platform/xbase/value.h"
 
 namespace gm::documents {
 
@@ -56,6 +57,10 @@ void putBuffer(std::string_view name, const xbase::Value& value);
 
 // POK4POLA: the location, serial, batch and expiry shown again.
 void showLotFields();
+
+// The answer of the field check registered under the name (F_RODZOP ...),
+// called with the arguments; true when no such check is registered.
+bool checkedBy(std::string_view function, xbase::ValueList arguments = {});
 
 // A binding of a field editor to a memory variable by name.
 console::GetBinding bindBuffer(std::string name);

@@ -79,9 +79,25 @@ void addContractorFields(EntryForm& form, std::optional<DocumentKind> kind) {
   }
   if (is(kind, {PZ, WZ, ZW, PW, RW, WD, IN, MW})) {
     add(form, kContractorRow, kValueCol, "R_OPIS", "OPIS", "@S24");
-    if (kind != MW) form.valid(checkContractor);
+    if (kind != MW)
+      form.valid([kind] {
+        if (!checkContractor()) return false;
+        paintContractorAddress(textValue("R_OPIS"));
+        // an issue's receiver, when none was given, is the customer
+        if (kind == WZ) {
+          showBuffer("R_ODBIORCA");
+          paintReceiverAddress(textValue("R_ODBIORCA"));
+        }
+        return true;
+      });
   }
-  if (kind == WZ) add(form, kReceiverRow, kValueCol, "R_ODBIORCA", "ODBIORCA", "@S24");
+  if (kind == WZ) {
+    add(form, kReceiverRow, kValueCol, "R_ODBIORCA", "ODBIORCA", "@S24");
+    form.valid([] {
+      paintReceiverAddress(textValue("R_ODBIORCA"));
+      return true;
+    });
+  }
   if (is(kind, {PZ, WZ, WD, IN})) {
     add(form, kInvoiceRow, kValueCol, "R_NRFAKT", "NRFAKT", "@K!");
     if (is(kind, {PZ, WZ}) && !valuesHidden()) {
@@ -114,11 +130,18 @@ EntryForm headerForm(bool adding) {
   addContractorFields(form, kind);
   add(form, kRemarksRow, kLabelCol + 6, "R_UWAGI", "UWAGI", "@S30");
   add(form, kOperationRow, kLabelCol + 6, "R_RODZOPN", "RODZOPN", "@!");
+  form.valid([] { return checkedBy("F_RODZOPN"); });
   return form;
 }
 
-// The warnings before an update of a printed or invoiced document.
-void warnBeforeUpdate(const DocumentHeader& header) {
+std::string missingContractor(std::optional<DocumentKind> kind) {
+  if (!is(kind, {PZ, WZ, WD}) || !trimmed(textValue("R_OPIS")).empty()) return {};
+  return polish("Nie wypełnione pole ") + (kind == WZ ? "klient" : "dostawca");
+}
+
+}  // namespace
+
+void warnBeforeChange(const DocumentHeader& header) {
   if (switchOn("MEMDRUK") && header.printed) {
     char copies[8];
     std::snprintf(copies, sizeof copies, "%2d", static_cast<int>(header.copies));
@@ -130,13 +153,6 @@ void warnBeforeUpdate(const DocumentHeader& header) {
     warnAndAccept(polish("Dokument ma wpisany nr faktury; nie powinno się go aktualizować"));
 }
 
-std::string missingContractor(std::optional<DocumentKind> kind) {
-  if (!is(kind, {PZ, WZ, WD}) || !trimmed(textValue("R_OPIS")).empty()) return {};
-  return polish("Nie wypełnione pole ") + (kind == WZ ? "klient" : "dostawca");
-}
-
-}  // namespace
-
 void runHeaderForm(bool adding) {
   if (!adding) {
     table::Table* browsed = headerTable(SetSide::Browsed);
@@ -146,7 +162,7 @@ void runHeaderForm(bool adding) {
       refuse(polish("Dokument jest częściowo zatwierdzony - aktualizacja niemożliwa"));
       return endFormAsEscaped();
     }
-    warnBeforeUpdate(header);
+    warnBeforeChange(header);
   } else if (textValue("R_NRDOK") == kNoNumber) {
     return endFormAsEscaped();
   }

@@ -14,8 +14,14 @@
 // needs the register's tables and privates (REJESTR); one thread.
 #pragma once
 
+#include "warehouse/documents/document_records.h"
+
 namespace gm::documents {
 
 void runHeaderForm(bool adding);
+
+// The warnings before a printed (MEMDRUK) or invoiced issue (MEMNRFA) is
+// updated: before the header's update form and a position's.
+void warnBeforeChange(const DocumentHeader& header);
 
 }  // namespace gm::documents

@@ -39,17 +39,12 @@ void value(int row, std::string_view text, int col = kValueCol) {
 // The contractor block: code, two name lines, town and street.
 void paintContractor(const DocumentHeader& h) {
   value(kContractorRow, trimmed(h.contractor));
-  const AddressLines lines = addressLines(findCustomer(h.contractor, h.contractor.size()));
-  for (int i = 0; i < 4; ++i) {
-    const std::string& text = i == 0 ? lines.name1 : i == 1 ? lines.name2 : i == 2 ? lines.town : lines.street;
-    value(kContractorRow + 1 + i, text, kLabelCol);
-  }
+  paintContractorAddress(h.contractor);
 }
 
 void paintReceiver(const DocumentHeader& h) {
   value(kReceiverRow, trimmed(h.receiver));
-  const AddressLines lines = addressLines(findCustomer(h.receiver, h.receiver.size()));
-  value(kReceiverRow + 1, trimmed(lines.town + " " + lines.street), kLabelCol);
+  paintReceiverAddress(h.receiver);
 }
 
 void paintTransfer(const DocumentHeader& h) {
@@ -63,6 +58,19 @@ void paintTransfer(const DocumentHeader& h) {
 }
 
 }  // namespace
+
+void paintContractorAddress(const std::string& contractor) {
+  const AddressLines lines = addressLines(findCustomer(contractor, contractor.size()));
+  for (int i = 0; i < 4; ++i) {
+    const std::string& text = i == 0 ? lines.name1 : i == 1 ? lines.name2 : i == 2 ? lines.town : lines.street;
+    value(kContractorRow + 1 + i, text, kLabelCol);
+  }
+}
+
+void paintReceiverAddress(const std::string& receiver) {
+  const AddressLines lines = addressLines(findCustomer(receiver, receiver.size()));
+  value(kReceiverRow + 1, trimmed(lines.town + " " + lines.street), kLabelCol);
+}
 
 bool valuesHidden() { return switchOn("MEMBEZCEN") && !userHasRight(2); }
 

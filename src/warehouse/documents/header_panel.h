@@ -31,6 +31,10 @@ std::string contractorLabel(std::optional<DocumentKind> kind);
 void drawHeaderLabels(std::optional<DocumentKind> kind, bool allKinds);
 // The panel with the header's values.
 void paintHeaderPanel(const DocumentHeader& header);
+// The name lines and address under the contractor (F_OPIS), the address
+// line under the receiver (F_ODB); blank for one that is no customer.
+void paintContractorAddress(const std::string& contractor);
+void paintReceiverAddress(const std::string& receiver);
 // The list line of a header, cut to `width`.
 std::string headerRowText(const DocumentHeader& header, bool allKinds, std::size_t width);
 // Whether prices and values are hidden from the user.

@@ -13,6 +13,7 @@
 #include "warehouse/cards/lot_code.h"
 #include "warehouse/cards/unit_picker.h"
 #include "warehouse/documents/barcode_entry.h"
+#include "warehouse/documents/customer_checks.h"
 #include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/entry_form.h"
 #include "warehouse/documents/entry_limits.h"
@@ -267,6 +268,36 @@ bool checkIndex() {
   return true;
 }
 
+bool checkEntryUnit() {
+  if (leftUpwards()) return true;
+  const std::string index = textValue("R_SWW");
+  const std::optional<cards::ProductCard> card = productOf(index);
+  if (!card) return true;
+  const std::vector<cards::ProductUnit> units =
+      cards::productUnits(card->unitOfMeasure, card->otherUnits[0], card->otherFactors[0], card->otherUnits[1],
+                          card->otherFactors[1]);
+  std::optional<cards::ProductUnit> unit;
+  if (const std::optional<double> factor = cards::factorOfUnit(units, trimmedValue("R_JEDNW")))
+    unit = cards::ProductUnit{trimmedValue("R_JEDNW"), *factor};
+  else
+    unit = cards::chooseProductUnit(index);
+  if (!unit) return false;
+  setValue("R_JEDNW", Value(catalogue::padded(unit->unit, textValue("R_JEDNW").size())));
+  setValue("R_PRZEL_JM", Value(unit->factor));
+  showBuffer("R_JEDNW");
+  return true;
+}
+
+bool chooseEntryUnitFromTable() {
+  if (!switchOn("MKCTJM") || xbase::functions().find("OKNOJM") == nullptr) return false;
+  const Value index(textValue("R_SWW"));
+  const Value unit = xbase::functions().call("OKNOJM", xbase::ValueList{index, Value(textValue("R_JEDNW"))});
+  setValue("R_JEDNW", Value(catalogue::padded(std::string(unit.strOr("")), textValue("R_JEDNW").size())));
+  if (xbase::functions().find("PRZELJM") != nullptr)
+    setValue("R_PRZEL_JM", xbase::functions().call("PRZELJM", xbase::ValueList{index, unit}));
+  return true;
+}
+
 bool checkEntryQuantity() {
   const UnitConversion converted = convertEntryQuantity(numberValue("R_ILOSC1"), numberValue("R_PRZEL_JM"),
                                                         trimmedValue("R_JEDNW"), quantityDecimals());
@@ -335,8 +366,13 @@ bool checkSalePrice() {
   if (leftUpwards()) return true;
   const double price = numberValue("R_CENA1");
   if (price < 0) return refuse(polish("Cena nie może być ujemna"));
-  const std::optional<std::string> refusal = overflowRefusal(price, false, quantityDecimals(), polish("Cena"));
-  return !refusal || refuse(*refusal);
+  if (const std::optional<std::string> refusal = overflowRefusal(price, false, quantityDecimals(), polish("Cena")))
+    return refuse(*refusal);
+  // An issue's sale value against the customer's credit limit: a warning.
+  const std::string customer = textValue("R_OPIS");
+  if (kindIs({WZ}) && switchOn("MEMLIMIT") && findCustomer(customer, customer.size()))
+    checkCredit(customer, numberValue("R_ILOSC") * price);
+  return true;
 }
 
 bool checkAgainstStockCard() {

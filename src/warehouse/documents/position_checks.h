@@ -66,6 +66,12 @@ bool shortageAccepted(const std::string& text);
 
 bool checkPositionNumber();        // F_POZ (R_LP)
 bool checkIndex();                 // F_SWW (R_SWW), proposing the price
+// TAB_JM (R_JEDNW): a unit of the product takes its factor, another opens
+// the choice of the product's units (Esc refuses).
+bool checkEntryUnit();
+// OKNOJM before the entry unit when the units table is kept (MKCTJM): the
+// unit chosen there with its factor; false when the field is typed.
+bool chooseEntryUnitFromTable();
 bool checkEntryQuantity();         // F_JMIL (R_ILOSC1 into R_ILOSC)
 bool checkQuantity();              // REZ_IL, F_IL, GOOD_ZAK (R_ILOSC)
 bool checkPrice();                 // UJ_CEN, F_CEN, GOOD_ZAK (R_CENA)

@@ -17,7 +17,9 @@
 #include "warehouse/documents/document_dates.h"
 #include "warehouse/documents/entry_form.h"
 #include "warehouse/documents/header_buffers.h"
+#include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/header_checks.h"
+#include "warehouse/documents/header_form.h"
 #include "warehouse/documents/header_panel.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/position_checks.h"
@@ -87,8 +89,13 @@ EntryForm positionForm(bool adding) {
     form.valid(checkIndex);
   }
   add(form, kOperationRow, 1, "R_RODZOP", "KONTOP", "@!", "R.Op.:");
+  form.valid([] { return checkedBy("F_RODZOP", {xbase::Value(true)}); });
   add(form, kOperationRow, 14, "R_KONTOPRZEC", "KONTOP", "@S13", "Konto przec.:");
   add(form, kOperationRow, 43, "R_KONTO4", "KONTOP", "@S13", "Konto 4:");
+  if (units) {
+    add(form, kQuantityRow, 28, "R_JEDNW", "JEDNW", "", "J.m.:", [] { return !chooseEntryUnitFromTable(); });
+    form.valid(checkEntryUnit);
+  }
   if (switchOn("MEMMAWENT")) {
     add(form, kQuantityRow, 40, "R_KCKONTO4", "KCKONTO4", "@S13", "Konto rodz.:");
     form.valid(checkClassFourAccount);
@@ -110,12 +117,14 @@ EntryForm positionForm(bool adding) {
     add(form, kPriceRow, 52, "R_CENA1", "CENA1", kCommaNumber, "Cena p.:");
     form.valid(checkNewPrice);
   } else {
-    add(form, kPriceRow, 30, "R_CENA1", "CENA1", kCommaNumber, "Cena sp.:", [working] { return working || valuationMethod() == 'E'; });
+    // The discount (per cent and amount) comes before the sale price.
+    add(form, kPriceRow, 26, "R_UPPOS", "UPPOS", "@E 99.99%", "Up.%:");
+    add(form, kPriceRow, 38, "R_UPPOSKW", "UPPOSKW", "@E 9999.99", ":");
+    add(form, kPriceRow, 47, "R_CENA1", "CENA1", kCommaNumber, "Cena sp.:", [working] { return working || valuationMethod() == 'E'; });
     form.valid(checkSalePrice);
-    add(form, kPriceRow, 56, "R_UPPOS", "UPPOS", "@E 99.99", "Up.%:");
-    add(form, kPriceRow, 67, "R_UPPOSKW", "UPPOSKW", "@E 9999.99", ":");
   }
   add(form, kRemarkRow, 1, "R_UWAGIP", "UWAGIP", "@K@S50", "Uwagi :");
+  if (!kindIs({PC})) add(form, kRemarkRow, 60, "R_NOWE1", "NOWE1", "@S12", "Info:");
   add(form, kLocationRow, 1, "R_LOKALIZ", "LOKALIZ", "", "Lokal.:");
   add(form, kLocationRow, 18, "R_NRSER", "NRSER", "@K@S10", "Seria:");
   add(form, kLocationRow, 36, "R_PARTIA", "PARTIA", "", "Partia:");
@@ -195,6 +204,11 @@ void runPositionForm(bool adding) {
   if (const std::string refusal = refusalBeforeForm(adding); !refusal.empty()) {
     refuse(refusal);
     return endFormAsEscaped();
+  }
+  // An update of a position of a printed or invoiced issue, as of its header.
+  if (table::Table* headers = headerTable(SetSide::Browsed); !adding && headers != nullptr && !headers->eof()) {
+    const DocumentHeader header = currentRecord<DocumentHeader>(*headers);
+    if (keyUpToNumber(header.key) == keyUpToNumber(keyFromBuffers())) warnBeforeChange(header);
   }
   clearForm();
   setValue("DP_KPAS_PGDN", xbase::Value(false));

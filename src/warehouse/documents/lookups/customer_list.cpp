@@ -70,6 +70,7 @@ std::optional<std::string> chooseCustomer(std::string_view variable, std::string
   const CustomerOrders orders = customerOrders(kind, variable, memory.symbolOrder);
   memory.symbolOrder = orders.symbolOrder;
   const std::string typed = trimmed(textValue(variable)).substr(0, 15);
+  const TabKeysToTheList tabKeys;
   std::optional<std::string> chosen;
   TableList list;
   list.table = kCustomersTable;

@@ -14,6 +14,7 @@
 #include "library/screen/pick_list.h"
 #include "platform/console/get.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/documents/entry_form.h"
 #include "warehouse/documents/header_checks.h"
 #include "warehouse/documents/operation_kinds.h"
 #include "warehouse/documents/session_values.h"
@@ -88,8 +89,13 @@ bool addEntry(catalogue::TableRecords<OperationRow>& rows, const std::string& co
   return true;
 }
 
-// F_RODZOP: the position's code.
+// A code to check: with MEMOP "T", one given (no code is accepted).
+bool codeToCheck(std::string_view buffer) { return switchOn("MEMOP") && !trimmedValue(buffer).empty(); }
+
+// F_RODZOP: the position's code; the accounts taken shown in their fields
+// when `showAccounts`.
 bool checkPositionKind(bool showAccounts) {
+  if (!codeToCheck("R_RODZOP")) return true;
   catalogue::TableUse use(kOperationKindsTable, "");
   if (!use || use->orderCount() < kKindSignCode) return true;
   catalogue::OrdersKept orders(*use);
@@ -97,12 +103,8 @@ bool checkPositionKind(bool showAccounts) {
   const std::string code = textValue("R_RODZOP");
   if (const auto found = findEntry(rows, kindAndSign() + code)) {
     if (trimmed(found->code) != trimmed(textValue("ZAPROP"))) fill(*found, false);
-    console::Console* console = console::currentConsole();
-    if (showAccounts && console) {
-      const console::Attr normal = screen::roleAttr(screen::role::Normal);
-      console->screen().write(16, 23, textValue("R_KONTOPRZEC"), normal);
-      console->screen().write(16, 45, textValue("R_KONTO4"), normal);
-    }
+    if (showAccounts)
+      for (const char* account : {"R_KONTOPRZEC", "R_KONTO4"}) showBuffer(account);
     return true;
   }
   if (!userHasRight(1)) return refuse(polish("Brak takiego kodu operacji!"));
@@ -112,6 +114,7 @@ bool checkPositionKind(bool showAccounts) {
 
 // F_RODZOPN: the header's default code.
 bool checkHeaderKind() {
+  if (!codeToCheck("R_RODZOPN")) return true;
   catalogue::TableUse use(kOperationKindsTable, "");
   if (!use || use->orderCount() < kKindSignCode) return true;
   catalogue::OrdersKept orders(*use);

@@ -202,6 +202,7 @@ std::optional<ProductChoice> chooseStockCard(const ProductListCall& call, bool a
   console::Console* console = console::currentConsole();
   if (!console) return std::nullopt;
   const console::ScreenRegionGuard screen(console->screen(), console::Screen::kFull);
+  const TabKeysToTheList tabKeys;
   std::optional<ProductChoice> chosen;
   runStockCards(*console, call, availableOnly, chosen);
   return chosen;
@@ -210,6 +211,7 @@ std::optional<ProductChoice> chooseStockCard(const ProductListCall& call, bool a
 std::optional<ProductChoice> chooseProduct(const ProductListCall& call) {
   console::Console* console = console::currentConsole();
   if (!console) return std::nullopt;
+  const TabKeysToTheList tabKeys;
   if (!askSource(*console)) return std::nullopt;
   // The lists write their legend and title over the caller's screen.
   const console::ScreenRegionGuard screen(console->screen(), console::Screen::kFull);

@@ -11,6 +11,7 @@
 #include "library/screen/form_reader.h"
 #include "library/screen/pick_list.h"
 #include "library/screen/record_scope.h"
+#include "platform/console/keys.h"
 #include "platform/native/file_names.h"
 #include "platform/xbase/context.h"
 #include "warehouse/documents/entry_form.h"
@@ -33,6 +34,11 @@ class RecordKept {
 };
 
 }  // namespace
+
+TabKeysToTheList::TabKeysToTheList() {
+  if (console::Console* console = console::currentConsole())
+    off_.emplace(console->keyboard(), std::vector<int>{console::key::Tab, console::key::ShiftTab, console::key::CtrlTab});
+}
 
 FilteredOrder::FilteredOrder(table::Table& t, const std::string& key, std::function<bool()> keep) : kept_(t) {
   const std::string& table = t.path();

@@ -9,14 +9,28 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "library/catalogue/orders_kept.h"
+#include "library/screen/lookup_keys.h"
 #include "platform/console/console.h"
 #include "platform/table/table.h"
 #include "platform/xbase/value.h"
 
 namespace gm::documents {
+
+// While a lookup's list runs, Tab, Shift+Tab and Ctrl+Tab are the list's
+// own keys (its order or its kind changes), not the form's lookup keys: no
+// lookup opens another from inside its list. Their bindings come back at
+// the end.
+class TabKeysToTheList {
+ public:
+  TabKeysToTheList();
+
+ private:
+  std::optional<screen::LookupKeysOff> off_;
+};
 
 struct TableList {
   int table = 0;               // catalogue number
