@@ -169,7 +169,8 @@ class OperationKindTest : public StockCardListTest {
   OperationKindTest() {
     set.append(kOperationKindsTable, OperationKindRecord{"WZ", "-", "W01", "300", "T"});
     for (const auto& [name, value] : {std::pair{"TYP_DOK", "WZ"}, std::pair{"R_PRZYROZ", "-"}, std::pair{"R_RODZOP", ""},
-                                      std::pair{"R_KONTOPRZEC", ""}, std::pair{"R_KONTO4", ""}, std::pair{"ZAPROP", ""}}) {
+                                      std::pair{"R_KONTOPRZEC", ""}, std::pair{"R_KONTO4", ""}, std::pair{"ZAPROP", ""},
+                                      std::pair{"MEMOP", "T"}}) {
       set.context().memvars.declarePublic(name);
       set.context().memvars.assign(name, xbase::Value(value));
     }
