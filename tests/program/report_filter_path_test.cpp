@@ -74,6 +74,7 @@ TEST_F(DocumentReportPathTest, TheDocumentReportsSubMenusStandInsideTheScreenAnd
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("3 Pełna analityka obrotowa wg magazynów i dokumentów il./wart.")) << gm.screen();
   gm.press("Escape");
+  ASSERT_TRUE(gm.waitForGone("Pełna analityka obrotowa"));
   gm.type("5");
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("3 Wg miasta")) << gm.screen();
