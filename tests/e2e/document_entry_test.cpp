@@ -202,6 +202,16 @@ class DocumentEntryTest : public ::testing::Test {
     return h;
   }
 
+  // Today's working WZ under `parameter` "T" (contractors typed freely),
+  // printed twice when `printed`.
+  static documents::DocumentHeader issueUnder(const char* parameter, bool printed) {
+    setModuleParameters({{"MEMKH", xbase::Value("N")}, {"MEMKL", xbase::Value("N")}, {parameter, xbase::Value("T")}});
+    documents::DocumentHeader h = workingIssue(xbase::today());
+    h.printed = printed;
+    h.copies = printed ? 2 : 0;
+    return h;
+  }
+
   // The search form of the header register in place of the key search.
   static void useSearchForms(ProgramRun& run) {
     run.bindKey(kSwitchLookups, [] { xbase::functions().call("PODPZMIEN", xbase::ValueList{}); });
@@ -389,10 +399,7 @@ TEST_F(DocumentEntryTest, HeaderChangesRefusedOrWarnedAsTheDocumentStands) {
   };
   for (const Case& c : cases) {
     Installation installation{kProducts};
-    setModuleParameters({{"MEMKH", xbase::Value("N")}, {"MEMKL", xbase::Value("N")}, {c.parameter, xbase::Value("T")}});
-    documents::DocumentHeader h = workingIssue(xbase::today());
-    h.printed = c.printed;
-    h.copies = c.printed ? 2 : 0;
+    documents::DocumentHeader h = issueUnder(c.parameter, c.printed);
     addWorkingDocument(installation.root(), h, "000002", 4);
     if (c.partlyApproved) addDocument(installation.root(), documents::DocumentSet::Approved, h, "000002", 1);
     ProgramRun run(installation);
@@ -487,10 +494,7 @@ TEST_F(DocumentEntryTest, PositionFormsOfAPrintedOrInvoicedIssueWarnFirst) {
   };
   for (const Case& c : cases) {
     Installation installation{kProducts};
-    setModuleParameters({{"MEMKH", xbase::Value("N")}, {"MEMKL", xbase::Value("N")}, {c.parameter, xbase::Value("T")}});
-    documents::DocumentHeader h = workingIssue(xbase::today());
-    h.printed = c.printed;
-    h.copies = c.printed ? 2 : 0;
+    documents::DocumentHeader h = issueUnder(c.parameter, c.printed);
     h.invoice = c.invoice;
     addWorkingDocument(installation.root(), h, "000002", 4);
     ProgramRun run(installation);
