@@ -6,6 +6,10 @@
 // there reserves its stock card.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "app/program_functions.h"
 #include "library/customers/customer_record.h"
 #include "platform/xbase/context.h"
@@ -73,6 +77,17 @@ class CustomerRegistersPathTest : public ProgramTest {
     return all;
   }
 
+  // From the customer register back through the card menu to the main
+  // menu, and the work ended.
+  static void leaveTheRegisterAndEndWork(TerminalSession& gm) {
+    gm.press("Escape");
+    ASSERT_TRUE(gm.waitFor("3 Kartoteka Klientów")) << gm.screen();
+    gm.press("Escape");
+    ASSERT_TRUE(gm.waitFor("2 Obsługa Kartotek")) << gm.screen();
+    gm.press("Escape");
+    endWork(gm);
+  }
+
   static constexpr int kProductsTable = 71, kStockCardsTable = 72, kReservationsTable = 84;
 };
 
@@ -95,12 +110,7 @@ TEST_F(CustomerRegistersPathTest, AConversationIsAddedForTheCustomerOfTheCard) {
   ASSERT_TRUE(gm.waitFor("Oferta na regaly")) << gm.screen();
   gm.press("Escape");  // back to the customer card
   ASSERT_TRUE(gm.waitFor("EWIDENCJA KLIENTÓW")) << gm.screen();
-  gm.press("Escape");
-  ASSERT_TRUE(gm.waitFor("3 Kartoteka Klientów")) << gm.screen();
-  gm.press("Escape");
-  ASSERT_TRUE(gm.waitFor("2 Obsługa Kartotek")) << gm.screen();
-  gm.press("Escape");
-  endWork(gm);
+  leaveTheRegisterAndEndWork(gm);
 }
 
 TEST_F(CustomerRegistersPathTest, F7OnACustomerListsEveryReservationFromItAndAddsOne) {
@@ -133,12 +143,7 @@ TEST_F(CustomerRegistersPathTest, F7OnACustomerListsEveryReservationFromItAndAdd
   ASSERT_TRUE(gm.waitFor("Nazwa towaru")) << gm.screen();
   gm.press("Escape");  // back to the customer card
   ASSERT_TRUE(gm.waitFor("EWIDENCJA KLIENTÓW")) << gm.screen();
-  gm.press("Escape");
-  ASSERT_TRUE(gm.waitFor("3 Kartoteka Klientów")) << gm.screen();
-  gm.press("Escape");
-  ASSERT_TRUE(gm.waitFor("2 Obsługa Kartotek")) << gm.screen();
-  gm.press("Escape");
-  endWork(gm);
+  leaveTheRegisterAndEndWork(gm);
 
   const auto reservations = records<cards::Reservation>(kReservationsTable);
   ASSERT_EQ(reservations.size(), 2u);
@@ -147,6 +152,31 @@ TEST_F(CustomerRegistersPathTest, F7OnACustomerListsEveryReservationFromItAndAdd
   const auto stockCards = records<cards::StockCard>(kStockCardsTable);
   ASSERT_EQ(stockCards.size(), 1u);
   EXPECT_DOUBLE_EQ(stockCards[0].reserved.other, 5);
+}
+
+TEST_F(CustomerRegistersPathTest, TheSearchResultListSaysCentredOnTheBottomRowThatATypedValueIsNotThere) {
+  TerminalSession gm(inInstallation());
+  logIn(gm, "ADMIN");
+  openCardRegister(gm, "3", "Kartoteka Klientów", "EWIDENCJA KLIENTÓW");
+  ASSERT_TRUE(gm.waitFor("FIRMA ALFA")) << gm.screen();
+  gm.press("Enter");  // "Szukaj"
+  ASSERT_TRUE(gm.waitFor("Podaj parametry wyszukiwania.")) << gm.screen();
+  gm.press("NPage");  // nothing filled: every customer
+  ASSERT_TRUE(gm.waitFor("Wybierz pozycję")) << gm.screen();
+  gm.type("Q");  // no symbol begins with it
+  const std::string message = "Brak szukanej wartości.";
+  ASSERT_TRUE(gm.waitFor(message)) << gm.screen();
+  std::istringstream text(gm.screen());
+  std::vector<std::string> rows;
+  for (std::string row; std::getline(text, row);) rows.push_back(row);
+  ASSERT_GE(rows.size(), 25u);
+  const std::string& bottom = rows[24];
+  EXPECT_EQ(bottom.substr(0, bottom.find_last_not_of(' ') + 1), std::string(28, ' ') + message);
+  gm.press("Escape");  // back to the search dialog
+  ASSERT_TRUE(gm.waitForGone("Wybierz pozycję")) << gm.screen();
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitForGone("Podaj parametry wyszukiwania.")) << gm.screen();
+  leaveTheRegisterAndEndWork(gm);
 }
 
 }  // namespace

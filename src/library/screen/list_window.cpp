@@ -5,6 +5,7 @@
 
 #include "library/screen/colour_roles.h"
 #include "library/screen/kit_support.h"
+#include "library/screen/messages.h"
 #include "platform/xbase/picture.h"
 
 namespace gm::screen {
@@ -172,8 +173,8 @@ void ListScreen::draw(bool moreAbove, bool moreBelow, const std::string& typed, 
   if (!notFound) return;
   const console::Rect bottom{console::Screen::kRows - 1, 0, console::Screen::kRows - 1, console::Screen::kCols - 1};
   bottomRow_ = console_.screen().save(bottom);
-  console_.screen().fill(bottom, ' ', attr);
-  console_.screen().write(bottom.top, 0, notFoundText, attr);
+  const console::CursorGuard cursor(console_.screen());
+  comment(console_, notFoundText);
 }
 
 bool ListScreen::click(int row, int col, int& markStep) {

@@ -96,6 +96,7 @@ TEST_F(TableListTest, TypedTextIsSoughtAsAValueAndUpperCasedByThePicture) {
   keys({'c', 'x', kSnapshot, key::Enter});
   EXPECT_EQ(browse().num(), 21);
   EXPECT_TRUE(seenText("Brak szukanej wartości."));
+  EXPECT_EQ(seen[24].find("Brak szukanej wartości."), 28u);  // centred on the bottom row
 }
 
 TEST_F(TableListTest, AQuoteAndPolishLettersAreSoughtAsTheyAre) {
