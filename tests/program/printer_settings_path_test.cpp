@@ -5,20 +5,54 @@
 // given back.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "program_fixture.h"
 
 namespace gm::testing {
 namespace {
 
-TEST_F(ProgramTest, ThePrinterSettingsAreReachedFromTheAdministrationMenu) {
-  TerminalSession gm(inInstallation());
-  logIn(gm, "ADMIN");
-  for (const char* item : {"A", "2"}) {  // "A Administracja", "2 Parametry drukarki"
-    gm.type(item);
-    gm.press("Enter");
+class PrinterSettingsPathTest : public ProgramTest {
+ protected:
+  // The administrator's "A Administracja", "2 Parametry drukarki".
+  void openPrinterSettings(TerminalSession& gm) {
+    logIn(gm, "ADMIN");
+    for (const char* item : {"A", "2"}) {
+      gm.type(item);
+      gm.press("Enter");
+    }
   }
+};
+
+TEST_F(PrinterSettingsPathTest, ThePrinterSettingsAreReachedFromTheAdministrationMenu) {
+  TerminalSession gm(inInstallation());
+  openPrinterSettings(gm);
   ASSERT_TRUE(gm.waitFor("Drukarka: [DRUKARKA DO PLIKU]"));
   EXPECT_TRUE(gm.waitFor("Drukarka igłowa: (■)"));
+  gm.press("Escape");
+  leaveAdministrationAndEndWork(gm);
+}
+
+// The printer field's drop-down list opens in a window of its own rows, a
+// blank column either side of the longest name, right below the field.
+TEST_F(PrinterSettingsPathTest, ThePrinterListOpensBelowItsFieldJustAsLargeAsItsNames) {
+  TerminalSession gm(inInstallation());
+  openPrinterSettings(gm);
+  ASSERT_TRUE(gm.waitFor("Drukarka: [DRUKARKA DO PLIKU]v")) << gm.screen();
+  gm.press("Space");
+  ASSERT_TRUE(gm.waitFor("║ DRUKARKA DO PLIKU ║")) << gm.screen();
+  std::istringstream text(gm.screen());
+  std::vector<std::string> rows;
+  for (std::string row; std::getline(text, row);) rows.push_back(row);
+  ASSERT_GE(rows.size(), 11u);
+  EXPECT_NE(rows[7].find("Drukarka: [DRUKARKA DO PLIKU]v"), std::string::npos);
+  EXPECT_NE(rows[8].find("╔"), std::string::npos);
+  EXPECT_NE(rows[9].find("║ DRUKARKA DO PLIKU ║"), std::string::npos);
+  EXPECT_NE(rows[10].find("╚═══════════════════╝"), std::string::npos);
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitForGone("║ DRUKARKA DO PLIKU ║")) << gm.screen();
   gm.press("Escape");
   leaveAdministrationAndEndWork(gm);
 }

@@ -37,11 +37,12 @@ void editDropDown(const DropDownList& list, const GetBinding& variable, FormFiel
   const int rows = std::min(kDropDownRows, static_cast<int>(list.labels.size()));
   const console::Window window = console->window();
   const int fieldRow = window.area().top + field.get->row();
-  const int height = rows + 2 + 2;
+  const int height = rows + 2;
   DialogOptions options;
-  options.row = fieldRow + 1 + height - 1 > kLastRow ? fieldRow - rows - 2 - 2 : fieldRow + 1;
+  options.row = fieldRow + 1 + height - 1 > kLastRow ? fieldRow - rows - 2 : fieldRow + 1;
   options.col = window.area().left + field.get->col();
   options.alignment = Alignment::Left;
+  options.fitted = true;
   std::vector<DialogItem> items;
   for (const std::string& label : list.labels) items.push_back({label, true, static_cast<int>(items.size()) + 1});
   const int chosen = listDialog(*console, "", items, dropDownPosition(list, variable.get()), options);

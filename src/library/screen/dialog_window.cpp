@@ -99,6 +99,7 @@ DialogWindow::DialogWindow(console::Console& console, std::vector<std::string> l
       bottomRow_(console.screen(), kBottomRow),
       cursor_(console.screen()),
       alignment_(options.alignment),
+      margin_(options.fitted ? 1 : kMargin),
       help_(options.help) {
   if (!options.help.empty()) {
     helpKey_.emplace(console.keyboard(), console::key::F1, [this](int) { help_.showText(console_); });
@@ -111,9 +112,9 @@ DialogWindow::DialogWindow(console::Console& console, std::vector<std::string> l
   int widest = itemWidth;
   for (const std::string& line : lines) widest = std::max(widest, static_cast<int>(line.size()));
   widest = std::max(widest, static_cast<int>(options.header.size()));
-  const int width = std::min(widest + 2 * kMargin, Screen::kCols - 2);
+  const int width = std::min(widest + 2 * margin_, Screen::kCols - 2);
   const int textRows = static_cast<int>(lines.size());
-  const int height = textRows + itemRows + headerRows + (itemRows > 0 ? 2 : 0);
+  const int height = textRows + itemRows + headerRows + (itemRows > 0 && !options.fitted ? 2 : 0);
   const int top = place(options.row, std::max(height, 1), Screen::kRows);
   const int left = place(options.col, width, Screen::kCols);
 
@@ -135,13 +136,13 @@ DialogWindow::DialogWindow(console::Console& console, std::vector<std::string> l
 }
 
 int DialogWindow::alignedColumn(int width) const {
-  const int inner = overlay_ ? overlay_->window().width() - 2 * kMargin : 0;
+  const int inner = overlay_ ? overlay_->window().width() - 2 * margin_ : 0;
   switch (alignment_) {
-    case Alignment::Centred: return kMargin + std::max(inner - width, 0) / 2;
-    case Alignment::Right: return kMargin + std::max(inner - width, 0);
+    case Alignment::Centred: return margin_ + std::max(inner - width, 0) / 2;
+    case Alignment::Right: return margin_ + std::max(inner - width, 0);
     case Alignment::Left: break;
   }
-  return kMargin;
+  return margin_;
 }
 
 }  // namespace gm::screen

@@ -38,6 +38,9 @@ struct DialogOptions {
   std::string help;        // help topic: F1 shows its text while the dialog is open
   // Choice lists: the help topic of each item, by position ("": none).
   std::vector<std::string> itemHelp;
+  // A window just the size of its items with a blank column either side
+  // (the list of a drop-down field), instead of the dialog's margins.
+  bool fitted = false;
 };
 
 // A button or list item: its label, whether it may be chosen, and its
@@ -87,6 +90,7 @@ class DialogWindow {
   std::optional<console::Overlay> overlay_;
   console::Rect itemArea_;
   Alignment alignment_;
+  int margin_;
   TopicHelp help_;
   std::optional<console::ScopedKeyBinding> helpKey_;
   std::optional<console::ScopedKeyBinding> editKey_;

@@ -60,10 +60,11 @@ bool pickNearField(console::Console& console, RecordScope& range, FormField& fie
   const console::Window window = console.window();
   const int fieldRow = window.area().top + field.get->row();
   DialogOptions options;
-  const int height = rows + 4;
+  const int height = rows + 2;
   options.row = fieldRow + height > kLastRow ? fieldRow - height : fieldRow + 1;
   options.col = window.area().left + field.get->col();
   options.alignment = Alignment::Left;
+  options.fitted = true;
   DialogWindow dialog(console, {}, rows, width + 1, options);
   PickListOptions pick;
   pick.rect = dialog.window().toScreen(dialog.itemArea());

@@ -127,9 +127,11 @@ TEST_F(FormTest, DropDownNearTheBottomRowOpensAboveItsField) {
   EXPECT_EQ(unit.str(), "m");
   EXPECT_EQ(row(22), std::string(10, ' ') + "[metr    ]v");
   ASSERT_EQ(seen.size(), 25u);
-  EXPECT_NE(seen[16].find("sztuka"), std::string::npos);
-  EXPECT_NE(seen[18].find("metr"), std::string::npos);
-  EXPECT_NE(seen[21].find("╚"), std::string::npos);
+  // A window of the list's rows, one blank column either side of the
+  // longest label, its frame's lower edge just above the field.
+  EXPECT_EQ(seen[18].find("║ sztuka   ║"), 10u);
+  EXPECT_EQ(seen[20].find("║ metr     ║"), 10u);
+  EXPECT_EQ(seen[21].find("╚══════════╝"), 10u);
 }
 
 TEST_F(FormTest, LabelsOfAValueListDropTheirCodeAndArePadded) {
