@@ -61,7 +61,9 @@ struct TurnoverView {
 
 TurnoverView& view() { return xbase::context().extension<TurnoverView>(); }
 
-bool turnoverKind(const std::string& kind) { return kTurnoverKinds.find(kind) != std::string_view::npos; }
+bool turnoverKind(const std::string& kind) {
+  return kind.size() == 2 && kTurnoverKinds.find(kind) != std::string_view::npos;
+}
 
 std::string money(double amount) { return xbase::formatNumberWithComma(amount, 11, intValue("A_ROU", 2)); }
 std::string quantityColumn(double quantity) { return xbase::formatNumberWithComma(quantity, 10, intValue("A_ROU1", 3)); }
@@ -79,10 +81,10 @@ std::string setTitle(char set) {
 
 // Shows the rows under the view's titles with the heading given (UTF-8);
 // F9 prints them under the list's report suffix; Tab, when given, changes
-// the unit.
-void list(std::size_t rows, ViewList shown) {
+// the unit. `refusal`: what is said when the work table is held elsewhere.
+void list(std::size_t rows, ViewList shown, std::string_view refusal = kWorkTableNotErased) {
   std::optional<WorkTable> work;
-  if (!openViewWorkTable(work)) return;
+  if (!openViewWorkTable(work, refusal)) return;
   shown.title = polish(view().title + view().subtitle);
   shown.heading = polish(shown.heading);
   shown.reportName = shown.title;
@@ -134,6 +136,19 @@ std::string contractorLine(const ContractorRow& r, bool productCard, double fact
          padded(kindSymbolOf(r.kind), 3) + padded(r.number, 10) + quantityColumn(r.quantity / factor) + " " +
          hiddenOr(money(r.price * factor)) + " " +
          hiddenOr(money(xbase::xround(r.quantity * r.price, intValue("A_ROU", 2))));
+}
+
+// A title over a column of numbers `width` wide, right-aligned (UTF-8).
+std::string over(const std::string& title, std::size_t width) {
+  return std::string(width - std::min(width, polish(title).size()), ' ') + title;
+}
+
+// The titles over the columns of contractorLine (UTF-8), in the list or on
+// paper.
+std::string contractorHeading(bool productCard, bool printed) {
+  return padded(printed ? "KONTRAHENT" : " KONTRAHENT", kCodeWidth) + " " + padded("DATA", dateText(xbase::Date()).size()) +
+         " " + (productCard ? padded(printed ? "MAG." : "MAG", 4) : "") + padded("DOKUMENT", 13) +
+         over(printed ? " ILOŚĆ" : "ILOŚĆ", 10) + " " + over("CENA", 11) + " " + over("WARTOŚĆ", 11);
 }
 
 std::string documentLine(const DocumentRow& r) {
@@ -211,15 +226,15 @@ void showContractorTurnover(char set) {
   };
   const std::string frame = " " + padded(baseCurrencyName(), 20) + " ";
   list(v.contractors.size(),
-       {.heading = std::string(" KONTRAHENT      DATA     ") + (productCard ? "MAG " : "") +
-                   "DOKUMENT        ILOŚĆ        CENA     WARTOŚĆ",
+       {.heading = contractorHeading(productCard, false),
         .reportSuffix = "KL3KAW",
         .line = [productCard, &unit](std::size_t row) {
           return contractorLine(view().contractors[row], productCard, unit.factor);
         },
         .frame = [frame](std::size_t) { return std::vector<FrameText>{{1, frame}}; },
         .helpLine = viewHelpLine(", Esc-koniec przeglądania, F9 Wydruk"),
-        .onTab = std::move(onTab)});
+        .onTab = std::move(onTab)},
+       kWorkTableNotMade);
 }
 
 void showCustomerValues(char set) {
@@ -280,9 +295,8 @@ void registerTurnoverViewFunctions(xbase::FunctionTable& table) {
   using xbase::Reach;
   table.add("WNAGKL3KAW", [](Args&) {
     const TurnoverView& v = view();
-    printHeader("dla indeksu:" + v.index + (v.warehouse.empty() ? "" : " magazyn:" + v.warehouse),
-                "KONTRAHENT      DATA     " + std::string(v.warehouse.empty() ? "MAG." : "") +
-                    "DOKUMENT         ILOŚĆ        CENA     WARTOŚĆ");
+    printHeader("dla indeksu:" + trimmed(v.index) + (v.warehouse.empty() ? "" : " magazyn:" + v.warehouse),
+                contractorHeading(v.warehouse.empty(), true));
     return Value();
   }, Reach::Program);
   table.add("WLINKL3KAW", [](Args&) {

@@ -3,6 +3,7 @@
 // listing a card's positions of every kind with their totals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -308,6 +309,37 @@ TEST_F(TurnoverViewTest, ACustomersGoodsMergePerDayAndIndex) {
   ASSERT_NE(row, std::string::npos) << text;
   EXPECT_NE(text.find("10,000      4,000", row), std::string::npos) << text;
   EXPECT_EQ(text.find("Kabel", text.find("Kabel") + 1), std::string::npos) << text;  // one row
+}
+
+// While another workstation holds the work table a view says so in its own
+// words and shows nothing: the turnover by contractor cannot make it, the
+// positions of a card cannot erase it.
+TEST_F(TurnoverViewTest, AViewWhoseWorkTableIsHeldElsewhereSaysSoInItsOwnWords) {
+  document("WZ", "-", "  1", "AB", "1", {documents::DocumentPosition{.index = "A1", .quantity = 1}});
+  catalogue::TableUse products(71, "");
+  ASSERT_TRUE(products);
+  products->goTo(1);
+  xbase::context().memvars.declarePublic("AKC", xbase::Value("KC"));
+  const struct {
+    std::function<void()> open;
+    std::string_view told;
+  } views[] = {{[] { showContractorTurnover('O'); }, kWorkTableNotMade},
+               {[] { showCardPositions('O'); }, kWorkTableNotErased}};
+  for (const auto& view : views) {
+    const testing::HeldElsewhere other([](const testing::HeldElsewhere::Keep& keep) {
+      std::optional<WorkTable> work;
+      return openViewWorkTable(work) && keep();
+    });
+    const std::size_t told = set_.dialogs().shown.size();
+    const std::string text = shown(view.open);
+    const std::vector<std::string>& dialogs = set_.dialogs().shown;
+    for (const std::string_view refusal : {kWorkTableNotMade, kWorkTableNotErased})
+      EXPECT_EQ(std::count(dialogs.begin() + static_cast<std::ptrdiff_t>(told), dialogs.end(),
+                           catalogue::polish(std::string(refusal))),
+                refusal == view.told ? 1 : 0)
+          << refusal << "\n" << ::testing::PrintToString(dialogs);
+    EXPECT_EQ(text.find("Razem:"), std::string::npos) << text;
+  }
 }
 
 // The views' work table is the session user's own; a second workstation of
