@@ -151,14 +151,33 @@ std::string contractorHeading(bool productCard, bool printed) {
          over(printed ? " ILOŚĆ" : "ILOŚĆ", 10) + " " + over("CENA", 11) + " " + over("WARTOŚĆ", 11);
 }
 
-std::string documentLine(const DocumentRow& r) {
-  return padded(r.warehouse, 5) + " " + padded(kindSymbolOf(r.kind), 3) + padded(r.number, 11) + dateText(r.date) + " " +
-         hiddenOr(money(r.value));
+std::size_t dateWidth() { return dateText(xbase::Date()).size(); }
+
+// A document of a customer: in the list each column under its title of
+// documentHeading, on paper the kind and number as one column.
+std::string documentLine(const DocumentRow& r, bool printed) {
+  const std::string document = printed ? padded(r.warehouse, 5) + " " + padded(kindSymbolOf(r.kind) + " " + r.number, 16) + " "
+                                       : padded(r.warehouse, 6) + "  " + padded(kindSymbolOf(r.kind), 5) + padded(r.number, 11);
+  return document + dateText(r.date) + " " + hiddenOr(money(r.value));
 }
 
+std::string documentHeading(bool printed) {
+  if (printed) return "Mag.  " + padded("Dokument", 17) + padded("Data", dateWidth() + 1) + over("Wartość", 11);
+  return padded("  MAG.  DOK. NR DOKUM.  DATA DOK.", 24 + dateWidth() + 1) + over("WARTOŚĆ", 11);
+}
+
+// The date of the goods' list: as wide as its title "  Data dok." leaves.
+std::size_t goodsDateWidth() { return std::max<std::size_t>(dateWidth(), 10); }
+
 std::string goodsLine(const GoodsRow& r) {
-  return dateText(r.date) + " " + padded(r.index, 12) + " " + padded(r.name, 30) + quantityColumn(r.receipts) + " " +
+  return padded(dateText(r.date), goodsDateWidth()) + " " + padded(r.index, 12) + " " + padded(r.name, 30) + quantityColumn(r.receipts) + " " +
          quantityColumn(r.issues);
+}
+
+// The titles over the columns of goodsLine, in the list or on paper.
+std::string goodsHeading(bool printed) {
+  return padded(printed ? "Data" : "  Data dok.", goodsDateWidth() + 1) + padded("Indeks", 13) + padded("Nazwa", 30) +
+         over("Przychody", 10) + " " + over(printed ? "Rozchody" : " Rozchody", 10);
 }
 
 void printHeader(const std::string& second, const std::string& columns) {
@@ -256,9 +275,9 @@ void showCustomerValues(char set) {
     r.value = inBaseCurrency(documentValue(priced, decimals), r.date);
     v.documents.push_back(std::move(r));
   });
-  list(v.documents.size(), {.heading = "  MAG.  DOK. NR DOKUM.  DATA DOK.      WARTOŚĆ",
+  list(v.documents.size(), {.heading = documentHeading(false),
                             .reportSuffix = "KL3W",
-                            .line = [](std::size_t row) { return documentLine(view().documents[row]); }});
+                            .line = [](std::size_t row) { return documentLine(view().documents[row], false); }});
 }
 
 void showCustomerGoods(char set) {
@@ -285,7 +304,7 @@ void showCustomerGoods(char set) {
   });
   v.goods.clear();
   for (auto& [key, row] : merged) v.goods.push_back(std::move(row));
-  list(v.goods.size(), {.heading = "  Data dok.Indeks       Nazwa                          Przychody   Rozchody",
+  list(v.goods.size(), {.heading = goodsHeading(false),
                         .reportSuffix = "KL6W",
                         .line = [](std::size_t row) { return goodsLine(view().goods[row]); }});
 }
@@ -305,15 +324,15 @@ void registerTurnoverViewFunctions(xbase::FunctionTable& table) {
     return Value();
   }, Reach::Program);
   table.add("WNAGKL3W", [](Args&) {
-    printHeader("klienta: " + view().customer, "Mag.  Dokument         Data         Wartość");
+    printHeader("klienta: " + view().customer, documentHeading(true));
     return Value();
   }, Reach::Program);
   table.add("WLINKL3W", [](Args&) {
-    printRow<DocumentRow>(view().documents, documentLine);
+    printRow<DocumentRow>(view().documents, [](const DocumentRow& r) { return documentLine(r, true); });
     return Value();
   }, Reach::Program);
   table.add("WNAGKL6W", [](Args&) {
-    printHeader("klienta: " + view().customer, "Data     Indeks       Nazwa                          Przychody   Rozchody");
+    printHeader("klienta: " + view().customer, goodsHeading(true));
     return Value();
   }, Reach::Program);
   table.add("WLINKL6W", [](Args&) {
