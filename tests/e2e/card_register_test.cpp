@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@
 #include "support/data_set_builder.h"
 #include "support/file_contents.h"
 #include "support/form_files.h"
+#include "support/print_file_lines.h"
+#include "support/settings_dir_scope.h"
 #include "warehouse/cards/card_records.h"
 
 namespace gm::e2e {
@@ -661,6 +664,7 @@ void addCardWithTwoDocuments(const Installation& installation) {
     product.index = "A1";
     product.name = "Kabel";
     product.goods = "T";
+    product.unitOfMeasure = "szt";
     gm::testing::appendRecord(kProductsTable, product);
     gm::testing::appendRecord(kStockCardsTable, cards::StockCard{"M", "  5", "A1"});
     gm::testing::appendRecord(currencies::kCurrencyTable, currencies::CurrencyRecord{"ZLN", "ZLOTY POLSKI", "PLN"});
@@ -717,6 +721,67 @@ TEST_F(CardRegisterTest, TheCardViewsShowTheOrderNumberAndTheCurrencyOnTheFrameA
   EXPECT_TRUE(holds(run.snapshots()[0], " ZLOTY POLSKI ")) << run.snapshots()[0];
   EXPECT_FALSE(holds(run.snapshots()[1], "Nr zlec:")) << run.snapshots()[1];
   EXPECT_TRUE(holds(run.snapshots()[1], " ZLOTY POLSKI ")) << run.snapshots()[1];
+}
+
+// F9 in the views of a stock card prints them into a file from the output
+// chooser, under their own layouts (the register's menu of card reports is
+// not theirs): the positions (F4) name the index with its unit and the
+// warehouse in their page header, the turnover by contractor (F3) lists its
+// contractors; the columns stand under their titles.
+TEST_F(CardRegisterTest, TheViewsOfACardPrintTheirOwnLayouts) {
+  addCardWithTwoDocuments(installation_);
+  installation_.allowPrinting("ADMIN");
+  const testing::SettingsDirScope settings(installation_.root() + "/registry");
+  const struct {
+    int key;
+    const char* file;
+    std::vector<std::string> titles;
+    const char* lastColumn;  // the title over the last column of the rows
+  } views[] = {{4, "POZYCJE", {"Dokumenty obrotowe dla indeksu A1", "wg daty dokumentu j.m.:szt", "Magazyn:  5"}, "ROZCHÓD"},
+               {3, "OBROTY", {"Obroty zewnętrzne wg kontrahentów", "dla indeksu:A1 magazyn:  5"}, "WARTOŚĆ"}};
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openCardRegister(run, "2");
+  for (const auto& view : views) {
+    run.key(console::key::f(view.key));
+    run.key(console::key::f(9));
+    if (&view == views) run.key(Enter);  // the printers read at the first output: its closing message
+    for (int i = 0; i < 2; ++i) run.key(console::key::Down);  // "Zbiór", under "Ekran" and "Drukarka"
+    run.key(Enter);
+    run.type(view.file);
+    run.key(Enter);
+    run.key(kSnapshot);  // printed: the chooser again
+    run.key(Esc);
+    run.key(Esc);  // the view
+  }
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  const auto columnsOf = [](const std::string& text) {
+    return std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+  };
+  for (std::size_t i = 0; i < std::size(views); ++i) {
+    EXPECT_TRUE(holds(run.snapshots()[i], "Zbiór XML")) << run.snapshots()[i];
+    EXPECT_FALSE(holds(run.snapshots()[i], "Stan na kartotekach")) << run.snapshots()[i];
+    std::vector<std::string> lines;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(installation_.root()))
+      if (entry.path().filename() == std::string(views[i].file) + ".PRN") lines = testing::printFileLines(entry.path().string());
+    const auto lineWith = [&lines](const std::string& text) -> std::string {
+      for (const std::string& line : lines)
+        if (holds(line, text)) return line;
+      return {};
+    };
+    for (const std::string& title : views[i].titles)
+      EXPECT_FALSE(lineWith(title).empty()) << title << "\n" << ::testing::PrintToString(lines);
+    const std::string heading = lineWith(views[i].lastColumn);
+    const std::string issue = lineWith("24/0000002");
+    ASSERT_FALSE(heading.empty() || issue.empty()) << ::testing::PrintToString(lines);
+    // the last number of the issue's row ends where its column's title ends
+    const std::string last = views[i].lastColumn;
+    EXPECT_EQ(columnsOf(issue.substr(0, issue.find_last_not_of(' ') + 1)),
+              columnsOf(heading.substr(0, heading.find(last) + last.size())))
+        << heading << "\n" << issue;
+  }
 }
 
 // Enter in the positions of a stock card (F4) opens their filter in its

@@ -4,6 +4,7 @@
 // the register's menu, or from the card's form straight into a new note.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -147,6 +148,36 @@ TEST_F(ProgramTest, TheStockCardsFilterAndReservationsLeaveTheCardWholeAndUpToDa
   ASSERT_TRUE(std::regex_search(card, after, reserved)) << card;
   EXPECT_EQ(std::stoi(after[1].str()), std::stoi(before[1].str()) + 1) << card;
   EXPECT_EQ(gm.drawnPastEdges(), "");
+  for (int i = 0; i < 3; ++i) gm.press("Escape");
+  endWork(gm);
+}
+
+// F9 in the positions of a stock card (F4) prints them into a file from the
+// output chooser, and the chooser comes back: the card register's menu of
+// reports does not come between.
+TEST_F(ProgramTest, F9PrintsTheStockCardsPositionsIntoAFile) {
+  const DemoInstallation withDocuments("--products 1 --positions 1");
+  TerminalSession gm(in(withDocuments));
+  logIn(gm, "ADMIN", withDocuments);
+  openCardRegister(gm, "2", "2 Kartoteka Magazynowa", "KARTOTEKI MAGAZYNOWE");
+  gm.press("F4");
+  ASSERT_TRUE(gm.waitFor("Razem:")) << gm.screen();
+  gm.press("F9");
+  ASSERT_TRUE(gm.waitFor("Zbiór XML")) << gm.screen();
+  gm.press("Down");
+  gm.press("Down");  // "Zbiór"
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("chcesz skierować wydruk:")) << gm.screen();
+  gm.type("pozycje");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Obsługa zbiorów wydrukowych")) << gm.screen();  // the chooser again
+  EXPECT_EQ(gm.screen().find("Stan na kartotekach"), std::string::npos) << gm.screen();
+  std::ifstream file(withDocuments.file("POZYCJE.PRN"), std::ios::binary);
+  const std::string printed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(printed.find(" j.m.:"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("KONIEC ZESTAWIENIA"), std::string::npos) << printed;
+  gm.press("Escape");  // the chooser
+  gm.press("Escape");  // the view
   for (int i = 0; i < 3; ++i) gm.press("Escape");
   endWork(gm);
 }

@@ -20,6 +20,8 @@ TEST_F(ProgramTest, AltSAndTheMailSettingsAreReachedFromTheMainMenu) {
     gm.press("Enter");
   }
   ASSERT_TRUE(gm.waitFor("Obsługa poczty aktywna:"));
+  for (const char* button : {"[Hasło]║", "[Więcej]║"})  // each whole inside the frame
+    EXPECT_NE(gm.screen().find(button), std::string::npos) << button << "\n" << gm.screen();
   gm.press("Escape");
   leaveAdministrationAndEndWork(gm);
 }

@@ -202,10 +202,10 @@ bool editMailSettings() {
     return required(get) && (!active.logicalOr(false) || catalogue::directoryExistsOrSay(get.value().strOr("")));
   });
   form.check(deleteSent, 7, "  Kasowanie plików po wysłaniu: ");
-  // The text's window as wide as the server's, so that "Więcej" fits
-  // after it as "Hasło" does after the server.
-  form.text(text, 8, textPrompt, "@S36");
-  form.add(moreButton(text, 51, 8, screen::columnAfter(textPrompt, 36)));
+  // The text's window one narrower than the server's, so that "Więcej"
+  // fits inside the frame after it as "Hasło" does after the server.
+  form.text(text, 8, textPrompt, "@S35");
+  form.add(moreButton(text, 51, 8, screen::columnAfter(textPrompt, 35)));
   form.add(screen::makeLabel(polish("%f1...%f3 - nazwa firmy; %n - nazwisko użytkownika"), 9, 0));
   form.add(screen::makeOkButton({}, 10, 0));
   if (!form.read(*console, polish("Obsługa poczty"))) return false;
@@ -243,17 +243,21 @@ bool sendFilesByMail(const std::string& recipients, const std::string& subject, 
   const char* const toPrompt = "Adresat: ";
   const char* const textPrompt = "  Treść: ";
   screen::DialogForm form;
-  form.text(to, 0, toPrompt, "@S60");
+  // The windows of the recipients and the text leave room inside the frame
+  // for the buttons after them.
+  constexpr int kWindow = 58;
+  constexpr const char* kWindowPicture = "@S58";
+  form.text(to, 0, toPrompt, kWindowPicture);
   if (dataSetChosen()) {
     form.add(screen::makeActionButton(polish("Wybór"), [&](FormField&) {
       std::string chosen(to.strOr(""));
       addCustomerAddresses(chosen);
       to = Value(chosen);
-    }, 0, screen::columnAfter(toPrompt, 60)));
+    }, 0, screen::columnAfter(toPrompt, kWindow)));
   }
   form.text(about, 1, "  Temat: ", "@S60");
-  form.text(text, 2, textPrompt, "@S60");
-  form.add(moreButton(text, 60, 2, screen::columnAfter(textPrompt, 60)));
+  form.text(text, 2, textPrompt, kWindowPicture);
+  form.add(moreButton(text, 60, 2, screen::columnAfter(textPrompt, kWindow)));
   form.add(screen::makeLabel(polish("Ważność: "), 3, 0));
   form.add(screen::makeRadioButton(console::bindTo(priority), 1, 3, 10)).prompt = " Normalna";
   form.add(screen::makeRadioButton(console::bindTo(priority), 2, 3, 24)).prompt = " Wysoka";

@@ -418,7 +418,8 @@ std::string quantityText(double quantity) { return pictured(Value(quantity), "ME
 std::string priceText(double price) { return pictured(Value(price), "MEMGR"); }
 std::string valueText(double value) { return pictured(Value(value), "MEMWAR"); }
 std::string dateText(xbase::Date date) {
-  return date.empty() ? std::string(8, ' ') : xbase::formatDate(date, xbase::context().settings.dateFormat);
+  const std::string& format = xbase::context().settings.dateFormat;
+  return date.empty() ? std::string(format.size(), ' ') : xbase::formatDate(date, format);
 }
 
 void paintCardLabels(console::Console& console) {

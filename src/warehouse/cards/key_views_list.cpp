@@ -16,6 +16,7 @@
 #include "platform/console/keys.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/clock.h"
+#include "platform/xbase/context.h"
 #include "platform/xbase/native_block.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_tables.h"
@@ -110,13 +111,12 @@ std::optional<xbase::Date> postingMonthDay(std::string_view month) {
   return xbase::Date::fromYmd(read->year, std::min(read->month, 12), 28);
 }
 
-bool openViewWorkTable(std::optional<WorkTable>& holder) {
+bool openViewWorkTable(std::optional<WorkTable>& holder, std::string_view refusal) {
   const std::string file = "ROB" + catalogue::trimmed(session::UserSession::current().user.number) + ".DBF";
   holder.emplace(kWorkArea, "ROB", file, std::vector<catalogue::FieldPattern>{catalogue::numField("NR", 8, 0)});
   if (holder->valid()) return true;
   holder.reset();
-  catalogue::ask(catalogue::polish("Nie można skasować zbioru roboczego;Prawdopodobnie zbiór używany z innego stanowiska"),
-                 {});
+  catalogue::ask(catalogue::polish(std::string(refusal)), {});
   return false;
 }
 
@@ -159,6 +159,10 @@ std::optional<std::size_t> browseViewList(WorkTable& work, std::size_t rows, con
                       "", false, 78}};
   options.ownKey = [&work, &list](int code) {
     if (code != console::key::f(9)) return false;
+    // The view prints under its own suffix: the register's report start
+    // (its menu of reports) is not the view's.
+    const xbase::Routine printing("WYDF9A");
+    xbase::context().memvars.declarePrivate("NT", Value(list.reportSuffix));
     work.print({list.reportName, list.reportSuffix, {}});
     return true;
   };

@@ -103,10 +103,16 @@ double inBaseCurrency(double amount, xbase::Date date);
 // that cannot be read.
 std::optional<xbase::Date> postingMonthDay(std::string_view month);
 
+// What a view says when another workstation holds its work table (UTF-8):
+// the turnover by contractor cannot make it anew, the other views cannot
+// erase it.
+inline constexpr std::string_view kWorkTableNotMade = "Nie mogę utworzyć zbioru roboczego";
+inline constexpr std::string_view kWorkTableNotErased =
+    "Nie można skasować zbioru roboczego;Prawdopodobnie zbiór używany z innego stanowiska";
+
 // The view's work table made in `holder` for the session; false, after
-// "Nie można skasować zbioru roboczego;Prawdopodobnie zbiór używany z
-// innego stanowiska", when another workstation holds it.
-bool openViewWorkTable(std::optional<WorkTable>& holder);
+// `refusal`, when another workstation holds it.
+bool openViewWorkTable(std::optional<WorkTable>& holder, std::string_view refusal = kWorkTableNotErased);
 
 // The help line of a view: the arrows, then ", Home, End, PgUp ,PgDn-
 // przeglądanie" and `ending` (UTF-8) - ", Esc-koniec przeglądania, F9

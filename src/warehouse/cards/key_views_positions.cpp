@@ -40,7 +40,7 @@ struct PositionsView {
   bool receiver = false;
   std::vector<CardPosition> shown;
   PositionFilter filter;
-  std::string index, warehouse, title;
+  std::string index, warehouse, title, unit;
   double openingStock = 0;
   std::optional<std::vector<double>> balances;
 };
@@ -50,7 +50,15 @@ PositionsView& view() { return xbase::context().extension<PositionsView>(); }
 // The list's numbers: prices 10 wide, quantities 9.
 std::string priceColumn(double price) { return xbase::formatNumberWithComma(price, 10, intValue("A_ROU2", 2)); }
 std::string quantityColumn(double quantity) { return xbase::formatNumberWithComma(quantity, 9, intValue("A_ROU1", 3)); }
-constexpr std::size_t kPriceWidth = 10, kQuantityWidth = 9, kPartyWidth = 14;
+constexpr std::size_t kPriceWidth = 10, kQuantityWidth = 9, kListWidth = 78;
+
+// The contractor's column: what the list's width leaves of it beside the
+// other columns of lineOf (the warehouse only on a product card).
+std::size_t partyWidth(bool productCard) {
+  const std::size_t others = (productCard ? 4 : 0) + 5 + dateText(xbase::Date()).size() + 1 + 4 + 11 + 1 + kPriceWidth + 1 +
+                             kQuantityWidth + 1 + kQuantityWidth;
+  return kListWidth - others;
+}
 
 CardPosition positionOf(table::Table& p, table::Table& headers) {
   CardPosition row;
@@ -98,7 +106,9 @@ std::string shownDate(const CardPosition& row, const PositionFilter& filter) {
   return dateText(filter.byUpdate ? row.updated : row.date);
 }
 
-bool oneOf(const std::string& kind, std::string_view kinds) { return kinds.find(kind) != std::string_view::npos; }
+bool oneOf(const std::string& kind, std::string_view kinds) {
+  return !kind.empty() && kinds.find(kind) != std::string_view::npos;
+}
 
 // The contractor, the receiver of an issue with the option, or the other
 // side of a transfer.
@@ -114,7 +124,7 @@ std::string leadOf(const CardPosition& row, const PositionFilter& filter, bool p
   const std::string sign = oneOf(row.kind, "MM PC IW IN") ? row.sign : " ";
   return (productCard ? padded(row.warehouse, 4) : std::string()) + padded(row.postedMonth, 5) +
          shownDate(row, filter) + " " + padded(kindSymbolOf(row.kind), 2) + sign + " " + padded(row.number, 10) + " " +
-         padded(partyOf(row, filter), kPartyWidth) + " ";
+         padded(partyOf(row, filter), partyWidth(productCard)) + " ";
 }
 
 // The frame under the list for the position in hand: the order number of
@@ -134,10 +144,13 @@ std::string lineOf(const CardPosition& row, const PositionFilter& filter, bool p
          " " + (receipt ? quantityColumn(row.quantity) : none) + " " + (receipt ? none : quantityColumn(row.quantity));
 }
 
-// The list's heading over the columns of lineOf.
-std::string headingOf(const PositionFilter& filter, bool productCard) {
-  const std::string lead = std::string(productCard ? "MAG." : "") + "M-C  " + (filter.byUpdate ? "DAT.AKT." : "DAT.DOK.") +
-                           " DOKUMENT       " + (filter.receiver ? "ODBIORCA" : "KONTRAHENT");
+// The heading over the columns of lineOf, in the list and (`printed`, its
+// date title without the full stop) on paper.
+std::string headingOf(const PositionFilter& filter, bool productCard, bool printed = false) {
+  const std::string date = std::string(filter.byUpdate ? "DAT.AKT." : "DAT.DOK.").substr(0, printed ? 7 : 8);
+  const std::string lead = std::string(productCard ? "MAG." : "") + "M-C  " + padded(date, dateText(xbase::Date()).size()) +
+                           " DOKUMENT       " +
+                           (filter.receiver ? "ODBIORCA" : "KONTRAHENT");
   return padded(lead, leadOf(CardPosition{}, filter, productCard).size()) + session::padLeft("CENA", kPriceWidth) + " " +
          session::padLeft(polish("PRZYCHÓD"), kQuantityWidth) + " " + session::padLeft(polish("ROZCHÓD"), kQuantityWidth);
 }
@@ -182,6 +195,11 @@ bool askFilter(PositionFilter& filter) {
   return true;
 }
 
+// The second title: the date the rows are ordered by.
+std::string orderTitle(const PositionFilter& filter) {
+  return filter.byUpdate ? " wg daty aktualizacji" : " wg daty dokumentu   ";
+}
+
 // " Razem:" with the totals under their columns.
 std::string totalsLine(const PositionTotals& totals, bool productCard) {
   const std::size_t lead = leadOf(CardPosition{}, PositionFilter{}, productCard).size() + kPriceWidth + 1;
@@ -192,13 +210,12 @@ Value printedHeader(xbase::Args&) {
   PositionsView& v = view();
   const bool balance = v.balances.has_value();
   output::writeStandardHeader(balance ? kPrintWidth : 80,
-                              {v.title, polish("dla indeksu: ") + v.index,
+                              {v.title + " " + catalogue::trimmed(v.index),
+                               catalogue::trimmed(orderTitle(v.filter)) + " j.m.:" + v.unit,
                                v.warehouse.empty() ? std::string() : "Magazyn:" + v.warehouse});
-  std::string heading = std::string(v.warehouse.empty() ? "MAG." : "") + " M-C  DAT.DOK  DOKUMENT      " +
-                        (v.filter.receiver ? "ODBIORCA  " : "KONTRAHENT") + "      CENA      " + polish("PRZYCHÓD") +
-                        "    " + polish("ROZCHÓD");
-  if (balance) heading += "  BO+przychód-rozchód";
-  output::writeLines({polish(heading)});
+  std::string heading = headingOf(v.filter, v.warehouse.empty(), true);
+  if (balance) heading += polish("  BO+przychód-rozchód");
+  output::writeLines({heading});
   if (balance) output::writeLines({" BO:" + quantityColumn(v.openingStock)});
   return Value();
 }
@@ -292,6 +309,7 @@ void showCardPositions(char set) {
     v.shown = positionsInScope(all, v.filter);
     for (CardPosition& row : v.shown) row.quantity /= shownUnit.factor;
     v.openingStock = openingStock / shownUnit.factor;
+    v.unit = shownUnit.name;
     v.balances = runningBalances(v.shown, v.filter, textValue("MKCMC"), v.openingStock);
     return std::vector<std::string>{totalsLine(totalsOf(v.shown), productCard), unitFooter(shownUnit)};
   };
@@ -304,7 +322,7 @@ void showCardPositions(char set) {
       v.filter = PositionFilter{.receiver = v.filter.receiver};
     }
     ViewList list;
-    list.title = v.title + (v.filter.byUpdate ? " wg daty aktualizacji" : " wg daty dokumentu   ");
+    list.title = v.title + orderTitle(v.filter);
     list.heading = headingOf(v.filter, productCard);
     list.helpLine = viewHelpLine(", Esc-koniec, Enter-filtr, F9 Wydruk");
     list.footer = inScope();

@@ -61,7 +61,9 @@ struct TurnoverView {
 
 TurnoverView& view() { return xbase::context().extension<TurnoverView>(); }
 
-bool turnoverKind(const std::string& kind) { return kTurnoverKinds.find(kind) != std::string_view::npos; }
+bool turnoverKind(const std::string& kind) {
+  return kind.size() == 2 && kTurnoverKinds.find(kind) != std::string_view::npos;
+}
 
 std::string money(double amount) { return xbase::formatNumberWithComma(amount, 11, intValue("A_ROU", 2)); }
 std::string quantityColumn(double quantity) { return xbase::formatNumberWithComma(quantity, 10, intValue("A_ROU1", 3)); }
@@ -79,10 +81,10 @@ std::string setTitle(char set) {
 
 // Shows the rows under the view's titles with the heading given (UTF-8);
 // F9 prints them under the list's report suffix; Tab, when given, changes
-// the unit.
-void list(std::size_t rows, ViewList shown) {
+// the unit. `refusal`: what is said when the work table is held elsewhere.
+void list(std::size_t rows, ViewList shown, std::string_view refusal = kWorkTableNotErased) {
   std::optional<WorkTable> work;
-  if (!openViewWorkTable(work)) return;
+  if (!openViewWorkTable(work, refusal)) return;
   shown.title = polish(view().title + view().subtitle);
   shown.heading = polish(shown.heading);
   shown.reportName = shown.title;
@@ -136,14 +138,46 @@ std::string contractorLine(const ContractorRow& r, bool productCard, double fact
          hiddenOr(money(xbase::xround(r.quantity * r.price, intValue("A_ROU", 2))));
 }
 
-std::string documentLine(const DocumentRow& r) {
-  return padded(r.warehouse, 5) + " " + padded(kindSymbolOf(r.kind), 3) + padded(r.number, 11) + dateText(r.date) + " " +
-         hiddenOr(money(r.value));
+// A title over a column of numbers `width` wide, right-aligned (UTF-8).
+std::string over(const std::string& title, std::size_t width) {
+  return std::string(width - std::min(width, polish(title).size()), ' ') + title;
 }
 
+// The titles over the columns of contractorLine (UTF-8), in the list or on
+// paper.
+std::string contractorHeading(bool productCard, bool printed) {
+  return padded(printed ? "KONTRAHENT" : " KONTRAHENT", kCodeWidth) + " " + padded("DATA", dateText(xbase::Date()).size()) +
+         " " + (productCard ? padded(printed ? "MAG." : "MAG", 4) : "") + padded("DOKUMENT", 13) +
+         over(printed ? " ILOŚĆ" : "ILOŚĆ", 10) + " " + over("CENA", 11) + " " + over("WARTOŚĆ", 11);
+}
+
+std::size_t dateWidth() { return dateText(xbase::Date()).size(); }
+
+// A document of a customer: in the list each column under its title of
+// documentHeading, on paper the kind and number as one column.
+std::string documentLine(const DocumentRow& r, bool printed) {
+  const std::string document = printed ? padded(r.warehouse, 5) + " " + padded(kindSymbolOf(r.kind) + " " + r.number, 16) + " "
+                                       : padded(r.warehouse, 6) + "  " + padded(kindSymbolOf(r.kind), 5) + padded(r.number, 11);
+  return document + dateText(r.date) + " " + hiddenOr(money(r.value));
+}
+
+std::string documentHeading(bool printed) {
+  if (printed) return "Mag.  " + padded("Dokument", 17) + padded("Data", dateWidth() + 1) + over("Wartość", 11);
+  return padded("  MAG.  DOK. NR DOKUM.  DATA DOK.", 24 + dateWidth() + 1) + over("WARTOŚĆ", 11);
+}
+
+// The date of the goods' list: as wide as its title "  Data dok." leaves.
+std::size_t goodsDateWidth() { return std::max<std::size_t>(dateWidth(), 10); }
+
 std::string goodsLine(const GoodsRow& r) {
-  return dateText(r.date) + " " + padded(r.index, 12) + " " + padded(r.name, 30) + quantityColumn(r.receipts) + " " +
+  return padded(dateText(r.date), goodsDateWidth()) + " " + padded(r.index, 12) + " " + padded(r.name, 30) + quantityColumn(r.receipts) + " " +
          quantityColumn(r.issues);
+}
+
+// The titles over the columns of goodsLine, in the list or on paper.
+std::string goodsHeading(bool printed) {
+  return padded(printed ? "Data" : "  Data dok.", goodsDateWidth() + 1) + padded("Indeks", 13) + padded("Nazwa", 30) +
+         over("Przychody", 10) + " " + over(printed ? "Rozchody" : " Rozchody", 10);
 }
 
 void printHeader(const std::string& second, const std::string& columns) {
@@ -211,15 +245,15 @@ void showContractorTurnover(char set) {
   };
   const std::string frame = " " + padded(baseCurrencyName(), 20) + " ";
   list(v.contractors.size(),
-       {.heading = std::string(" KONTRAHENT      DATA     ") + (productCard ? "MAG " : "") +
-                   "DOKUMENT        ILOŚĆ        CENA     WARTOŚĆ",
+       {.heading = contractorHeading(productCard, false),
         .reportSuffix = "KL3KAW",
         .line = [productCard, &unit](std::size_t row) {
           return contractorLine(view().contractors[row], productCard, unit.factor);
         },
         .frame = [frame](std::size_t) { return std::vector<FrameText>{{1, frame}}; },
         .helpLine = viewHelpLine(", Esc-koniec przeglądania, F9 Wydruk"),
-        .onTab = std::move(onTab)});
+        .onTab = std::move(onTab)},
+       kWorkTableNotMade);
 }
 
 void showCustomerValues(char set) {
@@ -241,9 +275,9 @@ void showCustomerValues(char set) {
     r.value = inBaseCurrency(documentValue(priced, decimals), r.date);
     v.documents.push_back(std::move(r));
   });
-  list(v.documents.size(), {.heading = "  MAG.  DOK. NR DOKUM.  DATA DOK.      WARTOŚĆ",
+  list(v.documents.size(), {.heading = documentHeading(false),
                             .reportSuffix = "KL3W",
-                            .line = [](std::size_t row) { return documentLine(view().documents[row]); }});
+                            .line = [](std::size_t row) { return documentLine(view().documents[row], false); }});
 }
 
 void showCustomerGoods(char set) {
@@ -270,7 +304,7 @@ void showCustomerGoods(char set) {
   });
   v.goods.clear();
   for (auto& [key, row] : merged) v.goods.push_back(std::move(row));
-  list(v.goods.size(), {.heading = "  Data dok.Indeks       Nazwa                          Przychody   Rozchody",
+  list(v.goods.size(), {.heading = goodsHeading(false),
                         .reportSuffix = "KL6W",
                         .line = [](std::size_t row) { return goodsLine(view().goods[row]); }});
 }
@@ -280,9 +314,8 @@ void registerTurnoverViewFunctions(xbase::FunctionTable& table) {
   using xbase::Reach;
   table.add("WNAGKL3KAW", [](Args&) {
     const TurnoverView& v = view();
-    printHeader("dla indeksu:" + v.index + (v.warehouse.empty() ? "" : " magazyn:" + v.warehouse),
-                "KONTRAHENT      DATA     " + std::string(v.warehouse.empty() ? "MAG." : "") +
-                    "DOKUMENT         ILOŚĆ        CENA     WARTOŚĆ");
+    printHeader("dla indeksu:" + trimmed(v.index) + (v.warehouse.empty() ? "" : " magazyn:" + v.warehouse),
+                contractorHeading(v.warehouse.empty(), true));
     return Value();
   }, Reach::Program);
   table.add("WLINKL3KAW", [](Args&) {
@@ -291,15 +324,15 @@ void registerTurnoverViewFunctions(xbase::FunctionTable& table) {
     return Value();
   }, Reach::Program);
   table.add("WNAGKL3W", [](Args&) {
-    printHeader("klienta: " + view().customer, "Mag.  Dokument         Data         Wartość");
+    printHeader("klienta: " + view().customer, documentHeading(true));
     return Value();
   }, Reach::Program);
   table.add("WLINKL3W", [](Args&) {
-    printRow<DocumentRow>(view().documents, documentLine);
+    printRow<DocumentRow>(view().documents, [](const DocumentRow& r) { return documentLine(r, true); });
     return Value();
   }, Reach::Program);
   table.add("WNAGKL6W", [](Args&) {
-    printHeader("klienta: " + view().customer, "Data     Indeks       Nazwa                          Przychody   Rozchody");
+    printHeader("klienta: " + view().customer, goodsHeading(true));
     return Value();
   }, Reach::Program);
   table.add("WLINKL6W", [](Args&) {

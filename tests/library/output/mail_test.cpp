@@ -112,6 +112,7 @@ TEST_F(MailDialogTest, APrintFileIsSentToTheCustomerAndThenDeleted) {
   EXPECT_NE(rowWith(0, "Przygotowanie wiadomości"), "");
   EXPECT_NE(rowWith(0, "Adresat: klient@example.com"), "");
   EXPECT_NE(rowWith(0, "Treść: Dzień dobry"), "");
+  EXPECT_NE(rowWith(0, "[Więcej]║"), "") << rowWith(0, "Więcej");  // whole inside the frame
   EXPECT_EQ(dialogs.shown.back(), pl("Poczta została wysłana."));
   const auto mails = server.mails();
   ASSERT_EQ(mails.size(), 1u);

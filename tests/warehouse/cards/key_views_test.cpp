@@ -3,9 +3,11 @@
 // listing a card's positions of every kind with their totals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -308,6 +310,71 @@ TEST_F(TurnoverViewTest, ACustomersGoodsMergePerDayAndIndex) {
   ASSERT_NE(row, std::string::npos) << text;
   EXPECT_NE(text.find("10,000      4,000", row), std::string::npos) << text;
   EXPECT_EQ(text.find("Kabel", text.find("Kabel") + 1), std::string::npos) << text;  // one row
+}
+
+// The lists of a customer keep each title over its column: the line of the
+// document or goods ends its value where the last title ends, and the
+// document's number, the index and the name start under theirs.
+TEST_F(TurnoverViewTest, TheCustomersListsKeepTheirColumnsUnderTheirTitles) {
+  document("PZ", "+", "  1", "AB", "26/0000007", {documents::DocumentPosition{.index = "A1", .quantity = 2, .price = 3}});
+  set_.append(33, CustomerRecord{"AB", "Firma AB"});
+  catalogue::TableUse customers(33, "");
+  ASSERT_TRUE(customers);
+  customers->goTo(1);
+  xbase::context().memvars.declarePublic("A_ZB", xbase::Value("KL"));
+  const auto rowOf = [](const std::string& screen, const std::string& text) {
+    std::istringstream lines(screen);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find(text) != std::string::npos) return line;
+    return std::string();
+  };
+  const struct {
+    std::function<void()> open;
+    std::vector<std::pair<std::string, std::string>> startsUnder;  // a title and the text that starts under it
+    std::string lastTitle, lastValue;
+  } views[] = {{[] { showCustomerValues('O'); }, {{"NR DOKUM.", "26/0000007"}}, "WARTOŚĆ", "6,00"},
+               {[] { showCustomerGoods('O'); }, {{"Indeks", "A1"}, {"Nazwa", "Kabel"}}, "Przychody", "2,000"}};
+  for (const auto& view : views) {
+    const std::string text = shown(view.open);
+    const std::string heading = rowOf(text, view.lastTitle.substr(0, 4));
+    const std::string row = rowOf(text, view.startsUnder.front().second);
+    ASSERT_FALSE(heading.empty() || row.empty()) << text;
+    for (const auto& [title, value] : view.startsUnder) EXPECT_EQ(heading.find(title), row.find(value)) << title << "\n" << text;
+    EXPECT_EQ(heading.find(catalogue::polish(view.lastTitle)) + catalogue::polish(view.lastTitle).size(),
+              row.find(view.lastValue) + view.lastValue.size())
+        << text;
+  }
+}
+
+// While another workstation holds the work table a view says so in its own
+// words and shows nothing: the turnover by contractor cannot make it, the
+// positions of a card cannot erase it.
+TEST_F(TurnoverViewTest, AViewWhoseWorkTableIsHeldElsewhereSaysSoInItsOwnWords) {
+  document("WZ", "-", "  1", "AB", "1", {documents::DocumentPosition{.index = "A1", .quantity = 1}});
+  catalogue::TableUse products(71, "");
+  ASSERT_TRUE(products);
+  products->goTo(1);
+  xbase::context().memvars.declarePublic("AKC", xbase::Value("KC"));
+  const struct {
+    std::function<void()> open;
+    std::string_view told;
+  } views[] = {{[] { showContractorTurnover('O'); }, kWorkTableNotMade},
+               {[] { showCardPositions('O'); }, kWorkTableNotErased}};
+  for (const auto& view : views) {
+    const testing::HeldElsewhere other([](const testing::HeldElsewhere::Keep& keep) {
+      std::optional<WorkTable> work;
+      return openViewWorkTable(work) && keep();
+    });
+    const std::size_t told = set_.dialogs().shown.size();
+    const std::string text = shown(view.open);
+    const std::vector<std::string>& dialogs = set_.dialogs().shown;
+    for (const std::string_view refusal : {kWorkTableNotMade, kWorkTableNotErased})
+      EXPECT_EQ(std::count(dialogs.begin() + static_cast<std::ptrdiff_t>(told), dialogs.end(),
+                           catalogue::polish(std::string(refusal))),
+                refusal == view.told ? 1 : 0)
+          << refusal << "\n" << ::testing::PrintToString(dialogs);
+    EXPECT_EQ(text.find("Razem:"), std::string::npos) << text;
+  }
 }
 
 // The views' work table is the session user's own; a second workstation of
