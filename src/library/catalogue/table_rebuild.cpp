@@ -7,6 +7,7 @@
 #include "library/catalogue/temporary_names.h"
 #include "platform/native/file_names.h"
 #include "platform/native/os_error.h"
+#include "platform/table/block_writes.h"
 #include "platform/table/table_rewrite.h"
 
 namespace gm::catalogue {
@@ -38,9 +39,12 @@ void eraseFiles(std::initializer_list<std::string> paths) {
   for (const std::string& path : paths) native::removeFile(path);
 }
 
+// The new table is this session's own until it takes the old one's name (a
+// kill before leaves a file nobody opens), so its records go out in blocks.
 void copyRecords(table::WorkAreas& areas, table::Table& source, int targetArea, const StructureChange& change,
                  const std::string& title) {
   table::Table& target = *areas.table(targetArea);
+  table::BlockWrites blocks(target);
   std::vector<std::pair<int, int>> pairs;  // source field -> target field
   for (int i = 0; i < source.layout().fieldCount(); ++i) {
     int t = target.layout().find(source.layout().field(i).name);
@@ -56,6 +60,7 @@ void copyRecords(table::WorkAreas& areas, table::Table& source, int targetArea, 
     }
     progress.step();
   }
+  blocks.finish();
   target.commit();
 }
 

@@ -135,6 +135,7 @@ class NtxTree {
   void copyBelowTop(const TreePath& path);
   void rebalanceUpward(const TreePath& path);
   void merge(NtxPage& parent, int separator, NtxPage& left, NtxPage& right);
+  static int keysToBorrow(const NtxPage& page, const NtxPage& sibling);
   static void borrowFromLeft(NtxPage& parent, int child, NtxPage& left, NtxPage& page);
   static void borrowFromRight(NtxPage& parent, int child, NtxPage& page, NtxPage& right);
 

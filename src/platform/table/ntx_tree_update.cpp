@@ -200,19 +200,29 @@ void NtxTree::merge(NtxPage& parent, int separator, NtxPage& left, NtxPage& righ
   store_.release(right);
 }
 
+// A borrow evens out the two pages rather than moving a single key, so
+// that removals running through neighbouring keys (records removed in key
+// order) do not borrow again at the next key: the change writes the same
+// three pages whatever it moves.
+int NtxTree::keysToBorrow(const NtxPage& page, const NtxPage& sibling) {
+  return std::max(1, (sibling.count() - page.count()) / 2);
+}
+
 void NtxTree::borrowFromLeft(NtxPage& parent, int child, NtxPage& left, NtxPage& page) {
-  const int last = left.count() - 1;
-  page.insert(0, left.child(last + 1), parent.recno(child - 1), parent.key(child - 1));
-  parent.setEntry(child - 1, left.recno(last), left.key(last));
-  left.erase(last + 1, last + 2);
+  const int n = left.count(), k = keysToBorrow(page, left);
+  page.insert(0, left.child(n), parent.recno(child - 1), parent.key(child - 1));
+  for (int i = n - 1; i > n - k; --i) page.insert(0, left.child(i), left.recno(i), left.key(i));
+  parent.setEntry(child - 1, left.recno(n - k), left.key(n - k));
+  left.erase(n - k + 1, n + 1);
 }
 
 void NtxTree::borrowFromRight(NtxPage& parent, int child, NtxPage& page, NtxPage& right) {
-  const int end = page.count();
+  const int end = page.count(), k = keysToBorrow(page, right);
   page.setEntry(end, parent.recno(child), parent.key(child));
-  page.insert(end + 1, right.child(0), 0, {});
-  parent.setEntry(child, right.recno(0), right.key(0));
-  right.erase(0, 1);
+  page.append(right, 0, k - 1);
+  page.insert(end + k, right.child(k - 1), 0, {});
+  parent.setEntry(child, right.recno(k - 1), right.key(k - 1));
+  right.erase(0, k);
 }
 
 }  // namespace gm::table

@@ -10,6 +10,7 @@
 #include "platform/native/file_names.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
+#include "platform/xbase/error.h"
 
 namespace gm::cards {
 namespace {
@@ -27,12 +28,19 @@ WorkTable::WorkTable(int area, std::string alias, std::string file, std::vector<
   areas().select(caller);
   if (!valid_) return;
   table().zap();
+  // Nobody else opens the table and it is emptied at each run, so its rows
+  // go out in large blocks (closing it writes what is kept).
+  table().beginBlockWrites();
   path_ = table().path();
 }
 
 WorkTable::~WorkTable() {
   if (!valid_) return;
-  areas().close(area_);
+  try {
+    areas().close(area_);
+  } catch (const xbase::RuntimeError&) {
+    // The rows kept for the file could not be written: the file goes anyway.
+  }
   native::removeFile(path_);
 }
 

@@ -69,6 +69,9 @@ bool buildPriceLimitTable() {
   }
   table::Table& work = *areas.table(kPriceLimitArea);
   work.zap();
+  // Nobody else opens the table and it is emptied at each use, so its rows
+  // go out in large blocks (closing it writes what is kept).
+  work.beginBlockWrites();
   static const std::array<Source, 3> kSources = {{
       {"KC", "CENAAKT", {"SWW", "CENAAKT", "STANAKT", nullptr, nullptr}},
       {"KM", "CENAAKT", {"MAGAZYN", "SWW", "CENAAKT", "STANAKT", "WARTAKT"}},

@@ -43,6 +43,9 @@ table::Table* openNamedWorkTable(const std::string& file, const std::string& ali
   }
   table::Table& work = *areas().table(kWorkTableArea);
   work.zap();
+  // Nobody else opens the table and it is emptied at each use, so its rows
+  // go out in large blocks (closing it writes what is kept).
+  work.beginBlockWrites();
   areas().select(kWorkTableArea);
   return &work;
 }

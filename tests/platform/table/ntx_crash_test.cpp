@@ -2,7 +2,8 @@
 // change is whole or undone, so the file then holds the entries from just
 // before or just after one change of the run, in a tree of the right shape,
 // and the rest of the run can be made on it. Long keys (few items a page)
-// make nearly every change split or merge pages, up to the root.
+// make nearly every change split or merge pages, up to the root; a run of
+// removals in key order from full pages makes each borrow move several keys.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -50,6 +51,21 @@ ChangeRun randomRun(std::mt19937& random, std::vector<IndexEntry> entries, int k
   return run;
 }
 
+// Removes the `count` lowest entries one after the other (or the highest,
+// from the top down).
+ChangeRun removalsInKeyOrder(const std::vector<IndexEntry>& entries, int count, bool fromTop) {
+  ChangeRun run;
+  std::vector<IndexEntry> left = referenceOrder(entries, false, false);
+  run.states.push_back(left);
+  for (int i = 0; i < count; ++i) {
+    const auto at = fromTop ? left.end() - 1 : left.begin();
+    run.changes.push_back({false, *at});
+    left.erase(at);
+    run.states.push_back(left);
+  }
+  return run;
+}
+
 void apply(const std::string& path, const std::vector<Change>& changes, std::size_t from = 0) {
   NtxIndex index = NtxIndex::open(path, File::Access::ReadWrite, File::Share::Shared);
   for (std::size_t i = from; i < changes.size(); ++i) {
@@ -59,17 +75,25 @@ void apply(const std::string& path, const std::vector<Change>& changes, std::siz
   index.close();
 }
 
-class NtxCrash : public ::testing::TestWithParam<int> {};
+enum class RunKind { Random, LowestRemoved, HighestRemoved };
+
+struct CrashCase {
+  int keyLength;  // 200: two items a page; 40: eighteen
+  RunKind run;
+};
+
+class NtxCrash : public ::testing::TestWithParam<CrashCase> {};
 
 TEST_P(NtxCrash, EveryChangeIsWholeOrUndoneWhereverTheKillFalls) {
-  const int keyLength = GetParam();
+  const auto [keyLength, kind] = GetParam();
   gm::testing::TempDir dir;
   const std::string path = dir.file("k.ntx");
   std::mt19937 random(static_cast<unsigned>(keyLength));
-  const std::vector<IndexEntry> initial = randomEntries(random, 24, keyLength);
+  const std::vector<IndexEntry> initial = randomEntries(random, kind == RunKind::Random ? 24 : 72, keyLength);
   NtxIndex::create(path, characterDefinition(keyLength), initial, File::Share::Shared).close();
   const std::string original = gm::testing::readFile(path);
-  const ChangeRun run = randomRun(random, initial, keyLength, 30);
+  const ChangeRun run = kind == RunKind::Random ? randomRun(random, initial, keyLength, 30)
+                                                : removalsInKeyOrder(initial, 24, kind == RunKind::HighestRemoved);
 
   std::uint64_t calls = 0;
   {
@@ -100,8 +124,10 @@ TEST_P(NtxCrash, EveryChangeIsWholeOrUndoneWhereverTheKillFalls) {
   }
 }
 
-// 200: two items a page; 40: eighteen.
-INSTANTIATE_TEST_SUITE_P(PageSizes, NtxCrash, ::testing::Values(200, 40));
+INSTANTIATE_TEST_SUITE_P(PageSizes, NtxCrash,
+                         ::testing::Values(CrashCase{200, RunKind::Random}, CrashCase{40, RunKind::Random},
+                                           CrashCase{40, RunKind::LowestRemoved},
+                                           CrashCase{40, RunKind::HighestRemoved}));
 
 }  // namespace
 }  // namespace gm::table

@@ -29,6 +29,9 @@ table::Table* openReportWorkTable(int area, const std::string& alias, const std:
   }
   table::Table* work = areas().table(area);
   work->zap();
+  // Nobody else opens the table and it is emptied at each use, so its rows
+  // go out in large blocks (closing it writes what is kept).
+  work->beginBlockWrites();
   return work;
 }
 
