@@ -69,7 +69,7 @@ std::optional<bool> askInvoicesOnly(console::Console& console) {
 
 std::string listLine(const DocumentHeader& h) {
   const DocumentKey& k = h.key;
-  return k.warehouse + " " + k.kind + " " + k.sign + " " + k.number + " " + catalogue::padded(k.counterWarehouse, 3) +
+  return k.warehouse + " " + k.kind + k.sign + " " + k.number + " " + catalogue::padded(k.counterWarehouse, 3) +
          " " + catalogue::padded(h.contractor, kContractorShown) + " " + xbase::formatDate(h.date, "dd.mm.yy") + " " +
          catalogue::padded(h.remarks, kRemarksShown);
 }
