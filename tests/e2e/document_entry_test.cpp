@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -136,7 +137,7 @@ class DocumentEntryTest : public ::testing::Test {
     run.key(Enter);  // no barcode
     run.type(index);
     run.key(Enter);
-    for (int i = 0; i < 3; ++i) run.key(Enter);  // operation kind and accounts
+    for (int i = 0; i < 4; ++i) run.key(Enter);  // operation kind, accounts and the purchase or sale code
   }
 
   // The quantity and the price of the position form, then its save.
@@ -236,7 +237,7 @@ TEST_F(DocumentEntryTest, ReceiptIsEnteredFromTheMainMenu) {
   run.key(Enter);
   run.type("000001");
   run.key(Enter);
-  for (int i = 0; i < 3; ++i) run.key(Enter);
+  for (int i = 0; i < 4; ++i) run.key(Enter);
   run.type("10");
   run.key(Enter);
   run.type("5");
@@ -255,6 +256,50 @@ TEST_F(DocumentEntryTest, ReceiptIsEnteredFromTheMainMenu) {
   EXPECT_TRUE(holds(run.snapshots()[2], "M  1 26/0000001")) << run.snapshots()[2];
   EXPECT_EQ(headers(), std::vector<std::string>{"PZ|26/0000001|DOST1"});
   EXPECT_EQ(positions(), std::vector<std::string>{"PZ|1|000001|10.00|5.00|"});
+}
+
+// The three-character code after the operation kind and accounts: the
+// kind of purchase of a PZ, the technical number of a PW, the kind of sale
+// of a WZ; typed in lower case, saved in upper case.
+TEST_F(DocumentEntryTest, PositionsOfReceiptsProductionAndIssuesTakeTheirCode) {
+  setModuleParameters({{"MEMKSTUJ", xbase::Value("N")}, {"MEMSTUJ", xbase::Value("T")}});
+  struct Case {
+    const char *kindLine, *contractor;
+    int headerFields, answersAfterQuantity;
+    const char *label, *typed, *price;
+  };
+  const Case cases[] = {{"2", "DOST1", 2, 0, "R.Zak:", "z1", "5"},
+                        {"3", "", 1, 0, "Nr tech.:", "t7", "5"},
+                        {"4", "KL1", 3, 1, "R.Sp:", "s2", ""}};  // "Czy chcesz poprawić ilość?" - Nie
+  for (const Case& c : cases) {
+    ProgramRun run(installation_);
+    run.login("ADMIN", installation_.password("ADMIN"));
+    openRegister(run, c.kindLine);
+    addHeader(run, c.contractor, c.headerFields);
+    run.key(Enter);  // the position number proposed
+    run.key(Enter);  // no barcode
+    run.type("000001");
+    run.key(Enter);
+    for (int i = 0; i < 3; ++i) run.key(Enter);  // operation kind and accounts
+    run.type(c.typed);
+    run.key(kSnapshot);
+    run.key(Enter);
+    run.type("1");
+    run.key(Enter);
+    for (int i = 0; i < c.answersAfterQuantity; ++i) run.key(Enter);
+    run.type(c.price);
+    run.key(PgDn);
+    run.key(Enter);  // "Czy poprawnie?" - Tak
+    run.key(Esc);    // the next position not wanted
+    run.key(Esc);    // the positions register
+    leave(run);
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+    EXPECT_TRUE(holds(run.snapshots()[0], c.label)) << run.snapshots()[0];
+  }
+  std::vector<std::string> codes = rows(kWorkingPositions, {"RODZDOK", "NRTECH"});
+  std::ranges::sort(codes);
+  EXPECT_EQ(codes, (std::vector<std::string>{"PW|T7", "PZ|Z1", "WZ|S2"}));
 }
 
 TEST_F(DocumentEntryTest, IssueReservesItsQuantityUntilThePositionIsDeleted) {
@@ -559,7 +604,7 @@ TEST_F(DocumentEntryTest, ABarcodeTiedToAnIndexOnceGivesItsIndexAfterwards) {
       run.type("000003");
       run.key(Enter);
     }
-    for (int i = 0; i < 3; ++i) run.key(Enter);  // operation kind and accounts
+    for (int i = 0; i < 4; ++i) run.key(Enter);  // operation kind, accounts and the purchase or sale code
     quantityPriceAndSave(run, "2", "5");
   }
   run.key(Esc);

@@ -223,6 +223,7 @@ TEST(DocumentExchangeTest, ApprovedDocumentsOfTheMonthAreWrittenToANewFile) {
   }
   run.key(kSnapshot);
   run.key(console::key::PgDn);   // the current directory, the name offered
+  run.key(kSnapshot);
   run.key(console::key::PgDn);   // the range as offered: this month
   run.key(kSnapshot);
   run.key(console::key::Space);  // "Wszystkie"
@@ -240,11 +241,15 @@ TEST(DocumentExchangeTest, ApprovedDocumentsOfTheMonthAreWrittenToANewFile) {
   for (int i = 0; i < 4; ++i) run.key(Esc);
   run.key(Enter);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
-  ASSERT_EQ(run.snapshots().size(), 4u) << run.screenText();
-  EXPECT_TRUE(holds(run.snapshots()[3], "Zbiór CSV")) << run.snapshots()[3];
+  ASSERT_EQ(run.snapshots().size(), 5u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[4], "Zbiór CSV")) << run.snapshots()[4];
   EXPECT_TRUE(holds(run.snapshots()[0], "Adres zbioru tekstowego (ini)")) << run.snapshots()[0];
-  EXPECT_TRUE(holds(run.snapshots()[1], "99/0000042")) << run.snapshots()[1];
-  EXPECT_TRUE(holds(run.snapshots()[2], "Zakończono zapis dokumentów do zbioru")) << run.snapshots()[2];
+  // The price choices under their label, read down the buttons' left side.
+  for (const char* line : {"Cena na     (■) bez zmiany", "dokumencie  ( ) wyzerowana",
+                           "MM          ( ) zamiana na inną cenę z Kart.Prod."})
+    EXPECT_TRUE(holds(run.snapshots()[1], line)) << line << "\n" << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[2], "99/0000042")) << run.snapshots()[2];
+  EXPECT_TRUE(holds(run.snapshots()[3], "Zakończono zapis dokumentów do zbioru")) << run.snapshots()[3];
   const std::string written = testing::readFile(installation.root() + "/NOWY.ini");
   EXPECT_NE(written.find("\tNRDOK = 99/0000042"), std::string::npos) << written.substr(0, 400);
   EXPECT_NE(written.find("[DOKUMENT1 POZ1]"), std::string::npos);

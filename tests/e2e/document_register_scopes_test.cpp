@@ -85,7 +85,7 @@ class DocumentRegisterScopesTest : public ::testing::Test {
     run.key(Enter);      // the position number proposed
     run.key(Enter);      // no barcode
     choose(run, "000001");
-    for (int i = 0; i < 3; ++i) run.key(Enter);  // operation kind and accounts
+    for (int i = 0; i < 4; ++i) run.key(Enter);  // operation kind, accounts and the purchase or sale code
     choose(run, "2");
     run.type("3");
     run.key(PgDn);

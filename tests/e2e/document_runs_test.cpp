@@ -10,12 +10,14 @@
 #include <functional>
 
 #include "entry_session.h"
+#include "screen_boxes.h"
 #include "working_documents.h"
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
 #include "platform/console/keys.h"
 #include "platform/xbase/clock.h"
+#include "platform/xbase/date.h"
 #include "support/data_set_builder.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/documents/document_sets.h"
@@ -354,15 +356,28 @@ TEST_F(DocumentRunsTest, GenerationInARegisterOfEveryWarehouseAsksTheUnit) {
   run.type("PZ");
   run.key(Enter);
   run.key(console::key::PgDn);  // warehouse 5, approved set
+  run.key(kSnapshot);
   run.key(Enter);               // the receipt
   run.key(kSnapshot);
   run.key(Enter);
   run.key(Esc);  // the register
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
-  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
   EXPECT_TRUE(holds(run.snapshots()[0], "W polu może być M -Magazyn lub S -Sklep")) << run.snapshots()[0];
-  EXPECT_TRUE(holds(run.snapshots()[1], "Wygenerowano dokument: WZ-")) << run.snapshots()[1];
+  // The receipts to choose from within rows 12 to 21, a receipt's row without
+  // its kind, under the receipts' column line.
+  const std::string& list = run.snapshots()[1];
+  const ScreenGrid grid = screenGrid(list);
+  EXPECT_TRUE(holds(list, " Nr dok     Data     Kontrahent Uwagi")) << list;
+  EXPECT_TRUE(holds(list, "00/0000001 " + xbase::formatDate(xbase::today(), "dd.mm.yyyy"))) << list;
+  EXPECT_FALSE(holds(list, "PZ+")) << list;
+  const std::size_t left = grid[12].find(U'╔');
+  ASSERT_NE(left, std::u32string::npos) << list;
+  int bottom = 12;
+  while (bottom < 24 && grid[bottom][left] != U'╚') ++bottom;
+  EXPECT_LE(bottom, 21) << list;
+  EXPECT_TRUE(holds(run.snapshots()[2], "Wygenerowano dokument: WZ-")) << run.snapshots()[2];
   EXPECT_EQ(working().size(), 1u);
 }
 
@@ -530,6 +545,43 @@ TEST_F(DocumentRunsTest, ListApprovalListsTheFirst2000Documents) {
   EXPECT_TRUE(holds(run.snapshots()[0], "Zbiór zawiera ponad 2000 dokumentów niezatwierdzonych")) << run.snapshots()[0];
   EXPECT_TRUE(holds(run.snapshots()[1], "00/0002000")) << run.snapshots()[1];
   EXPECT_FALSE(holds(run.snapshots()[1], "00/0002001")) << run.snapshots()[1];
+}
+
+// The column line stands over the rows: the kind under "Dokument", the
+// date under "Data", the remarks under "Uwagi", the contractor cut to its
+// column.
+TEST_F(DocumentRunsTest, ListApprovalsColumnLineStandsOverItsColumns) {
+  DocumentHeader h;
+  h.key = documents::DocumentKey{"M", "  5", "PZ", "+", "00/0000001", "", ""};
+  h.date = xbase::today();
+  h.contractor = "HURTOWNIA BUDOWLANA";
+  h.remarks = "Dostawa pilna";
+  addWorkingDocument(installation_.root(), h, "A1", 10);
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  openApprovalMenu(run);
+  run.type("2");
+  run.key(Enter);               // "2 wg Listy"
+  run.key(console::key::PgDn);  // every document
+  run.key(kSnapshot);
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  const std::string& shown = run.snapshots()[0];
+  const ScreenGrid grid = screenGrid(shown);
+  const auto rowHolding = [&](std::u32string_view text) {
+    for (const std::u32string& row : grid)
+      if (row.find(text) != std::u32string::npos) return row;
+    return std::u32string();
+  };
+  const std::u32string columns = rowHolding(U"Uwagi*"), row = rowHolding(U"00/0000001");
+  ASSERT_FALSE(columns.empty()) << shown;
+  ASSERT_FALSE(row.empty()) << shown;
+  EXPECT_EQ(columns.find(U"Dokument"), row.find(U"PZ+")) << shown;
+  EXPECT_EQ(columns.find(U"Klient"), row.find(U"HURTOWNIA BUDOW ")) << shown;
+  EXPECT_EQ(columns.find(U"Data"), row.find(U"HURTOWNIA BUDOW ") + 16) << shown;
+  EXPECT_EQ(columns.find(U"Uwagi"), row.find(U"Dostawa pilna")) << shown;
 }
 
 // The list run approves what the user marks: one document, several, or
@@ -706,7 +758,7 @@ TEST_F(DocumentRunsTest, PositionAddedToAnApprovedReceiptThroughTheChangeMenuGoe
   run.key(Enter);  // no barcode
   run.type("A1");
   run.key(Enter);
-  for (int i = 0; i < 3; ++i) run.key(Enter);  // operation kind and accounts
+  for (int i = 0; i < 4; ++i) run.key(Enter);  // operation kind, accounts and the purchase or sale code
   run.type("5");
   run.key(Enter);
   run.type("2.5");
@@ -727,13 +779,17 @@ TEST_F(DocumentRunsTest, ApprovedPositionUpdatedThroughTheChangeMenuKeepsItsStoc
   ProgramRun run(installation_);
   openApprovedReceipt(run);
   change(run, "A");
-  for (int i = 0; i < 5; ++i) run.key(Enter);  // operation kind, accounts, discounts
+  for (int i = 0; i < 6; ++i) run.key(Enter);  // operation kind, accounts, purchase code, discounts
   run.type("Dostawa niepelna");
   run.key(console::key::PgDn);
   run.key(Enter);  // "Czy poprawnie?" - Tak
+  run.key(kSnapshot);
   for (int i = 0; i < 2; ++i) run.key(Esc);
   leave(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
+  // The change menu, closed, left the register's frame as it was.
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_EQ(screenGrid(run.snapshots()[1])[3], U"┌" + std::u32string(78, U'─') + U"┐") << run.snapshots()[1];
   const auto positions = records<documents::DocumentPosition>(documents::tablesOf(DocumentSet::Approved).positions);
   ASSERT_EQ(positions.size(), 1u);
   EXPECT_EQ(catalogue::trimmed(positions[0].remark), "Dostawa niepelna");

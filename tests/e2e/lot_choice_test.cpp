@@ -100,7 +100,7 @@ class LotChoiceTest : public ::testing::Test {
     run.key(Enter);  // no barcode
     run.type("A1");
     run.key(Enter);
-    for (int i = 0; i < 3; ++i) run.key(Enter);  // operation kind and accounts
+    for (int i = 0; i < 4; ++i) run.key(Enter);  // operation kind, accounts and the purchase or sale code
     run.type(quantity);
     run.key(Enter);
   }
@@ -202,7 +202,7 @@ TEST_F(LotChoiceTest, AnotherLotChosenOnUpdateStaysWithItsPrice) {
   run.key(console::key::f(2));  // the positions
   run.type("A");                // "Aktualizuj"
   run.key(Enter);
-  for (int i = 0; i < 7; ++i) run.key(Enter);  // number, barcode, index, operation kind, accounts, quantity
+  for (int i = 0; i < 8; ++i) run.key(Enter);  // number, barcode, index, operation kind, accounts, sale code, quantity
   run.key(Tab);
   run.key(Down);
   run.key(Enter);  // the newer lot

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "entry_session.h"
@@ -103,7 +104,10 @@ class PriceEntryTest : public ::testing::Test {
     run.type(contractor);
     run.key(PgDn);
     confirmedUpToOperationKind(run);
-    for (int i = 0; i < 3; ++i) run.key(Enter);  // operation kind and accounts
+    // Operation kind and accounts, then the code of a PZ, PW or WZ
+    // position; a repricing ("6") has none.
+    const int fields = std::string_view(kindLine) == "6" ? 3 : 4;
+    for (int i = 0; i < fields; ++i) run.key(Enter);
   }
 
   // The position saved, the next one not wanted, the registers and menus
@@ -312,7 +316,7 @@ TEST_F(PriceEntryTest, AnIssuesCustomerAndReceiverShowTheirAddressesAndItsSaleVa
   run.key(kSnapshot);  // the receiver's address under it
   run.key(PgDn);
   confirmedUpToOperationKind(run);
-  for (int i = 0; i < 3; ++i) run.key(Enter);  // operation kind and accounts
+  for (int i = 0; i < 4; ++i) run.key(Enter);  // operation kind, accounts and the sale code
   run.type("5");
   run.key(Enter);  // the quantity; the card's price is shown, not typed
   run.key(Enter);  // no discount per cent

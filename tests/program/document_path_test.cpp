@@ -53,24 +53,28 @@ void addInWorkingRegister(TerminalSession& gm, const char* kindLine, const char*
 }
 
 // In the positions of a new header: a new position up to its quantity.
-void positionUpToQuantity(TerminalSession& gm, const char* index) {
+// The code after the operation kind and accounts (technical number,
+// kind of purchase) typed when given.
+void positionUpToQuantity(TerminalSession& gm, const char* index, const char* code = "") {
   ASSERT_TRUE(gm.waitFor("DOK.RAZEM:"));
   gm.press("Enter");  // the position number proposed
   gm.press("Enter");  // no barcode
   gm.type(index);
   gm.press("Enter");
   for (int i = 0; i < 3; ++i) gm.press("Enter");  // operation kind and accounts
+  gm.type(code);
+  gm.press("Enter");
 }
 
 // A PW of warehouse 1 saved from its date, then its first position of
-// "000001" up to the quantity.
+// "000001" with the technical number "t12" up to the quantity.
 void newInternalReceiptPosition(TerminalSession& gm) {
   addInWorkingRegister(gm, "3", "Dokumenty robocze PW");
   gm.press("Enter");     // the number drawn
   gm.press("PageDown");  // saved from the date
   ASSERT_TRUE(gm.waitFor("Czy poprawnie?"));
   gm.press("Enter");
-  positionUpToQuantity(gm, "000001");
+  positionUpToQuantity(gm, "000001", "t12");
 }
 
 TEST_F(ProgramTest, AReceiptWithAPositionIsEnteredFromTheMainMenu) {
@@ -87,6 +91,7 @@ TEST_F(ProgramTest, AReceiptWithAPositionIsEnteredFromTheMainMenu) {
   const std::string sale = shownAfter(gm.screen(), "Cena sp.:");
   EXPECT_FALSE(sale.empty()) << gm.screen();
   EXPECT_NE(sale, "0,00") << gm.screen();
+  EXPECT_NE(gm.screen().find("Nr tech.:T12"), std::string::npos) << gm.screen();
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("   1 000001"));
   EXPECT_TRUE(gm.waitFor("6,00"));

@@ -86,13 +86,13 @@ TEST_F(ProgramTest, OneDocumentMarkedInTheListIsApprovedAlone) {
   ASSERT_TRUE(gm.waitFor("tylko dokumenty z nr faktury")) << gm.screen();
   gm.press("PageDown");
   ASSERT_TRUE(gm.waitFor("Wszystkie")) << gm.screen();
-  ASSERT_TRUE(gm.waitFor("1 PZ + 26/")) << gm.screen();
-  ASSERT_TRUE(gm.waitFor("1 WZ - 26/")) << gm.screen();
+  ASSERT_TRUE(gm.waitFor("1 PZ+ 26/")) << gm.screen();
+  ASSERT_TRUE(gm.waitFor("1 WZ- 26/")) << gm.screen();
   // The demonstration's working documents, one of each kind, by kind: the
   // receipt is the seventh.
   for (int i = 0; i < 7; ++i) gm.press("Down");
   gm.press("Space");
-  ASSERT_TRUE(gm.waitFor(">   1 PZ + 26/")) << gm.screen();
+  ASSERT_TRUE(gm.waitFor(">   1 PZ+ 26/")) << gm.screen();
   EXPECT_EQ(gm.screen().find("Zbyt dużo wybranych!"), std::string::npos) << gm.screen();
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("Dokumenty zatwierdzone poprawnie")) << gm.screen();
@@ -102,9 +102,9 @@ TEST_F(ProgramTest, OneDocumentMarkedInTheListIsApprovedAlone) {
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("tylko dokumenty z nr faktury")) << gm.screen();
   gm.press("PageDown");
-  ASSERT_TRUE(gm.waitFor("1 WZ - 26/")) << gm.screen();
-  EXPECT_EQ(gm.screen().find("1 PZ + 26/"), std::string::npos) << gm.screen();
-  EXPECT_NE(gm.screen().find("1 IN + 26/"), std::string::npos) << gm.screen();
+  ASSERT_TRUE(gm.waitFor("1 WZ- 26/")) << gm.screen();
+  EXPECT_EQ(gm.screen().find("1 PZ+ 26/"), std::string::npos) << gm.screen();
+  EXPECT_NE(gm.screen().find("1 IN+ 26/"), std::string::npos) << gm.screen();
   gm.press("Escape");
   ASSERT_TRUE(gm.waitFor("2 wg Listy")) << gm.screen();
   for (int i = 0; i < 3; ++i) gm.press("Escape");  // the approval menu, the documents, the main menu

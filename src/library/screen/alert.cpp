@@ -186,7 +186,8 @@ int listDialog(Console& console, std::string_view text, const std::vector<Dialog
     choices.push_back({item.text, item.enabled});
   }
   const int count = static_cast<int>(items.size());
-  DialogWindow dialog(console, dialogLines(text, options.trim), count, width, options);
+  const int rows = options.visibleRows > 0 ? std::min(count, options.visibleRows) : count;
+  DialogWindow dialog(console, dialogLines(text, options.trim), rows, width, options);
   const Rect area = dialog.itemArea();
   const Rect onScreen = dialog.window().toScreen(area);
   // With help topics per item, F1 and Shift+F1 reach the highlighted

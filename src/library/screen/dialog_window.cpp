@@ -109,6 +109,8 @@ DialogWindow::DialogWindow(console::Console& console, std::vector<std::string> l
   if (static_cast<int>(lines.size()) > maxLines) lines.resize(static_cast<std::size_t>(maxLines));
   itemRows = std::min(itemRows, kDialogUsableRows - 2);
   const int headerRows = options.header.empty() ? 0 : 1;
+  // A column line longer than the items widens their area with it.
+  if (options.headerAtItems) itemWidth = std::max(itemWidth, static_cast<int>(options.header.size()));
   int widest = itemWidth;
   for (const std::string& line : lines) widest = std::max(widest, static_cast<int>(line.size()));
   widest = std::max(widest, static_cast<int>(options.header.size()));
@@ -130,9 +132,10 @@ DialogWindow::DialogWindow(console::Console& console, std::vector<std::string> l
     win.write(i, alignedColumn(static_cast<int>(line.size())), line, colours.standard);
   }
   const int itemTop = textRows + (textRows > 0 && itemRows > 0 ? 1 : 0) + headerRows;
-  if (headerRows > 0) win.write(itemTop - 1, alignedColumn(static_cast<int>(options.header.size())), options.header,
-                                colours.standard);
   itemArea_ = Rect{itemTop, alignedColumn(itemWidth), itemTop + itemRows - 1, alignedColumn(itemWidth) + itemWidth - 1};
+  const int headerColumn =
+      options.headerAtItems ? itemArea_.left : alignedColumn(static_cast<int>(options.header.size()));
+  if (headerRows > 0) win.write(itemTop - 1, headerColumn, options.header, colours.standard);
 }
 
 int DialogWindow::alignedColumn(int width) const {

@@ -31,6 +31,8 @@ enum class Alignment { Centred = 0, Right = 1, Left = 2 };
 struct DialogOptions {
   std::string title;       // PL852; empty: "Win ARVO"
   std::string header;      // a line directly above the items
+  bool headerAtItems = false;  // the header starts where the items do: a column line
+  int visibleRows = 0;     // lists: at most so many rows at once (0: as many as fit)
   int row = -1;            // top-left of the window; negative: centred
   int col = -1;
   bool trim = true;

@@ -85,8 +85,6 @@ struct LocksReleased {
   ~LocksReleased() { table.unlockAll(); }
 };
 
-// The record after the current one, where the register goes when the
-// current one is deleted.
 // AKTUAL_O: the register's form in update mode until it is left with Esc,
 // nothing changed (JEST_AKT) or the record passed its save check and was
 // written; true when written.
@@ -239,8 +237,9 @@ void runApprovedChangeMenu() {
   if (!recordInHand(chosen, header)) return;
   const RegisterKeysOff keysOff;
   {
-    // Two items of twelve in a frame ending at the last column.
-    const console::Rect frame{3, 64, 6, console::Screen::kCols - 1};
+    // Two items of twelve in a frame at the right edge of the register's,
+    // the whole of it put back when the menu closes.
+    const console::Rect frame{3, 63, 6, console::Screen::kCols - 2};
     const console::ScreenRegionGuard block(console->screen(), frame);
     const Value items = Value::makeArray({Value(polish(menuLabel(chosen))), Value(polish("Rezygnacja  "))});
     if (screen::verticalMenu(*console, frame.top, frame.left, items, 2, "") != 1) return;

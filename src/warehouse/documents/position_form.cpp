@@ -63,6 +63,20 @@ void add(EntryForm& form, int row, int col, std::string_view buffer, std::string
   form.when([skipName, also = std::move(also)] { return !skipped(skipName) && (!also || also()); });
 }
 
+// The three-character code of a position: the technical number of a
+// production receipt, the kind of purchase of a PZ, the kind of sale of a WZ.
+struct TechnicalField {
+  std::string_view prompt, picture;
+};
+std::optional<TechnicalField> technicalField() {
+  switch (currentKind().value_or(IW)) {
+    case PW: return TechnicalField{"Nr tech.:", "@!"};
+    case PZ: return TechnicalField{"R.Zak:", "!!!"};
+    case WZ: return TechnicalField{"R.Sp:", "!!!"};
+    default: return std::nullopt;
+  }
+}
+
 // The purchase price is edited (step 3 of the form's rules).
 bool priceEdited(bool updatingApproved) {
   if (updatingApproved || (kindIs({WZ}) && textValue("MEMDWZCK") == "N")) return false;
@@ -92,6 +106,8 @@ EntryForm positionForm(bool adding) {
   form.valid([] { return checkedBy("F_RODZOP", {xbase::Value(true)}); });
   add(form, kOperationRow, 14, "R_KONTOPRZEC", "KONTOP", "@S13", "Konto przec.:");
   add(form, kOperationRow, 43, "R_KONTO4", "KONTOP", "@S13", "Konto 4:");
+  if (const std::optional<TechnicalField> technical = technicalField())
+    add(form, kOperationRow, 67, "R_NRTECH", "NRTECH", technical->picture, technical->prompt);
   if (units) {
     add(form, kQuantityRow, 28, "R_JEDNW", "JEDNW", "", "J.m.:", [] { return !chooseEntryUnitFromTable(); });
     form.valid(checkEntryUnit);

@@ -52,9 +52,11 @@ class ExchangeForm {
     fields_.push_back(screen::makeCheckBox(console::bindTo(value), row, 0));
     fields_.back()->description = polish(utf8Text);
   }
-  void radio(int row, const char* utf8Text, Value& group, int choice) {
+  // The prompt, when given, stands left of the button.
+  void radio(int row, const char* utf8Text, Value& group, int choice, const char* utf8Prompt = "") {
     fields_.push_back(screen::makeRadioButton(console::bindTo(group), choice, row, 0));
     fields_.back()->description = polish(utf8Text);
+    fields_.back()->prompt = polish(utf8Prompt);
   }
   void dropDown(int row, const char* utf8Prompt, screen::DropDownList list, Value& value) {
     fields_.push_back(screen::makeDropDown(std::move(list), console::bindTo(value), row, 0));
@@ -246,9 +248,10 @@ std::optional<std::pair<ExportRange, ExportOptions>> askRange(console::Console& 
   form.text(2, "Dokument:  ", kind, "@!");
   form.text(3, "Od numeru: ", number);
   form.text(4, "Od daty:   ", from);
-  form.radio(5, "Cena na      bez zmiany", price, 1);
-  form.radio(6, "dokumencie   wyzerowana", price, 2);
-  form.radio(7, "MM           zamiana na inną cenę z Kart.Prod.", price, 3);
+  // The prompts read down the buttons' left side as one label.
+  form.radio(5, " bez zmiany", price, 1, "Cena na     ");
+  form.radio(6, " wyzerowana", price, 2, "dokumencie  ");
+  form.radio(7, " zamiana na inną cenę z Kart.Prod.", price, 3, "MM          ");
   if (!levels.values.empty()) form.dropDown(8, "", levels, level);
   if (!form.read(console, "Wybierz zakres dokumentów")) return std::nullopt;
   ExportRange range{text(warehouse), KindSymbols::fromSession().codeOf(text(kind)), text(number), (from.isDate() ? from.date() : xbase::Date{})};
@@ -271,8 +274,11 @@ bool exportFile(console::Console& console) {
   std::vector<screen::ChoiceEntry> entries;
   for (std::size_t i = 0; i < candidates.size(); ++i)
     entries.push_back({candidates[i].text, Value(static_cast<double>(i + 1))});
-  const std::optional<std::vector<std::size_t>> marked = screen::chooseEntries(
-      console, polish("Lista dokumentów;  Mag. Dokument      MagP Klient"), entries, polish("Wszystkie"), {});
+  screen::DialogOptions options;
+  options.header = " Mag. Dokument      MagP Klient";
+  options.headerAtItems = true;
+  const std::optional<std::vector<std::size_t>> marked =
+      screen::chooseEntries(console, polish("Lista dokumentów"), entries, polish("Wszystkie"), options);
   if (!marked || marked->empty()) return false;
   std::vector<DocumentKey> chosen;
   for (const std::size_t i : *marked) chosen.push_back(candidates[i].key);

@@ -206,11 +206,26 @@ std::optional<SourceChoice> askSource(console::Console& console, const std::stri
                       approved.logicalOr(true) ? DocumentSet::Approved : DocumentSet::Working};
 }
 
-// WYBR_DOK: the source documents of the unit, warehouse and kind.
+// The source list's columns by kind: transfers, other documents and
+// repricings show their symbol and sign, the four basic kinds their
+// contractor (cut to its column).
+struct SourceColumns {
+  bool symbol = false, contractor = false;
+};
+SourceColumns sourceColumns(std::string_view kind) {
+  const std::optional<DocumentKind> k = kindFromCode(kind);
+  using enum DocumentKind;
+  return {k == MM || k == IN || k == PC, k == WZ || k == PZ || k == RW || k == ZW};
+}
+constexpr std::size_t kContractorColumn = 10;
+
+// WYBR_DOK: the source documents of the unit, warehouse and kind, on rows
+// 12 to 21.
 std::optional<DocumentKey> chooseSource(console::Console& console, const SourceChoice& source) {
   catalogue::TableUse headers(tablesOf(source.set).headers, "");
   if (!headers) return std::nullopt;
   catalogue::TableRecords<DocumentHeader> records(*headers);
+  const SourceColumns columns = sourceColumns(source.kind);
   std::vector<DocumentKey> keys;
   std::vector<screen::DialogItem> items;
   // Every sign of the kind: the key up to the kind.
@@ -218,16 +233,21 @@ std::optional<DocumentKey> chooseSource(console::Console& console, const SourceC
   for (const auto& held : records.every(kByKey, prefix)) {
     const DocumentHeader& h = held.record;
     keys.push_back(h.key);
-    items.push_back({h.key.kind + h.key.sign + " " + h.key.number + " " + xbase::formatDate(h.date, "dd.mm.yyyy") +
-                         " " + catalogue::trimmed(h.contractor) + " " + catalogue::trimmed(h.remarks),
-                     true, static_cast<int>(keys.size())});
+    std::string row = columns.symbol ? source.symbol + h.key.sign + " " : std::string();
+    row += h.key.number + " " + xbase::formatDate(h.date, "dd.mm.yyyy") + " ";
+    if (columns.contractor) row += catalogue::padded(catalogue::trimmed(h.contractor), kContractorColumn) + " ";
+    items.push_back({row + catalogue::trimmed(h.remarks), true, static_cast<int>(keys.size())});
   }
   if (items.empty()) {
     catalogue::ask(polish("Brak dokumentów"), {});
     return std::nullopt;
   }
   screen::DialogOptions options;
-  options.header = polish(" Dok Nr          Data     Kontrahent Uwagi");
+  options.header = std::string(columns.symbol ? " Dok Nr    " : " Nr dok") + "     Data    " +
+                   (columns.contractor ? " Kontrahent" : "") + " Uwagi";
+  options.headerAtItems = true;
+  options.row = 12;
+  options.visibleRows = 5;
   const int chosen = screen::listDialog(console, "", items, 1, options);
   if (chosen <= 0) return std::nullopt;
   return keys[static_cast<std::size_t>(chosen - 1)];

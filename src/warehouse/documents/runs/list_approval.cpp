@@ -23,7 +23,9 @@ using catalogue::polish;
 using xbase::Value;
 
 constexpr int kByKey = 1;
-constexpr std::size_t kRemarksShown = 25;
+constexpr std::size_t kContractorShown = 15, kRemarksShown = 25;
+// Over the rows, which follow two columns of marks.
+constexpr std::string_view kColumnLine = " Mag. Dokument      MagP Klient          Data     Uwagi*";
 
 struct Listed {
   std::vector<DocumentHeader> headers;
@@ -67,9 +69,9 @@ std::optional<bool> askInvoicesOnly(console::Console& console) {
 
 std::string listLine(const DocumentHeader& h) {
   const DocumentKey& k = h.key;
-  return k.warehouse + " " + k.kind + " " + k.sign + " " + k.number + " " + catalogue::padded(k.counterWarehouse, 3) +
-         " " + h.contractor + " " + xbase::formatDate(h.date, "dd.mm.yy") + " " +
-         h.remarks.substr(0, std::min(kRemarksShown, h.remarks.size()));
+  return k.warehouse + " " + k.kind + k.sign + " " + k.number + " " + catalogue::padded(k.counterWarehouse, 3) +
+         " " + catalogue::padded(h.contractor, kContractorShown) + " " + xbase::formatDate(h.date, "dd.mm.yy") + " " +
+         catalogue::padded(h.remarks, kRemarksShown);
 }
 
 std::vector<std::string> failureLines(const std::vector<ListFailure>& failures) {
@@ -105,7 +107,8 @@ void approveList() {
   for (std::size_t i = 0; i < listed.headers.size(); ++i)
     entries.push_back({listLine(listed.headers[i]), Value(static_cast<double>(i + 1))});
   screen::DialogOptions options;
-  options.header = polish(" Mag. Dokument      MagP Klient          Data     Uwagi*");
+  options.header = polish(kColumnLine);
+  options.headerAtItems = true;
   const std::optional<std::vector<std::size_t>> chosen =
       screen::chooseEntries(*console, polish("Lista dokumentów"), entries, "Wszystkie", options);
   if (!chosen || chosen->empty()) return;
