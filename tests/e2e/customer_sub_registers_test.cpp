@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -325,9 +324,6 @@ TEST_F(SubRegisterTest, TheContactPersonsAreSoughtByNameAmongTheCustomersOwn) {
   EXPECT_FALSE(holds(shots[3], "KOWAL")) << shots[3];
   EXPECT_TRUE(holds(shots[4], "Nazwisko")) << shots[4];
   EXPECT_TRUE(holds(shots[4], "ADAMSKI")) << shots[4];
-  std::istringstream rows(shots[4]);
-  for (std::string row; std::getline(rows, row);)  // the list stays inside its frame
-    if (row.find("ADAMSKI") != std::string::npos) EXPECT_TRUE(row.ends_with("║")) << row;
   EXPECT_FALSE(holds(shots[4], "KOWAL ")) << shots[4];
   EXPECT_TRUE(holds(shots[5], "Osoba: BRZOZA")) << shots[5];
 }

@@ -131,9 +131,7 @@ DialogWindow::DialogWindow(console::Console& console, std::vector<std::string> l
   const int itemTop = textRows + (textRows > 0 && itemRows > 0 ? 1 : 0) + headerRows;
   if (headerRows > 0) win.write(itemTop - 1, alignedColumn(static_cast<int>(options.header.size())), options.header,
                                 colours.standard);
-  // Items wider than the window are cut at its margin, never drawn over its frame.
-  const int shownWidth = std::min(itemWidth, std::max(win.width() - 2 * kMargin, 1));
-  itemArea_ = Rect{itemTop, alignedColumn(shownWidth), itemTop + itemRows - 1, alignedColumn(shownWidth) + shownWidth - 1};
+  itemArea_ = Rect{itemTop, alignedColumn(itemWidth), itemTop + itemRows - 1, alignedColumn(itemWidth) + itemWidth - 1};
 }
 
 int DialogWindow::alignedColumn(int width) const {
