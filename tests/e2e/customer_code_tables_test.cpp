@@ -3,7 +3,8 @@
 // repeated code is refused and deleting a kind clears it in the customers
 // that have it; "7 Tabela kodów krajów", where a country is added with its
 // code in upper case and changed; "8 Tabela kodów pocztowych", where a
-// postal code needs its town and the special function takes the codes of
+// postal code is typed in the parameters' picture, needs its town, takes
+// its voivodeship from a list, and the special function takes the codes of
 // the customers.
 #include <gtest/gtest.h>
 
@@ -216,7 +217,7 @@ TEST_F(CustomerCodeTablesTest, ACountrysFormAndSearchNameTheirFields) {
 TEST_F(CustomerCodeTablesTest, APostalCodeNeedsItsTown) {
   const auto shots = inCodeTable("8", [](ProgramRun& run) {
     choose(run, "D");
-    run.type("30-001");
+    run.type("30001");
     run.key(Enter);
     run.key(Enter);  // no town
     run.key(kSnapshot);
@@ -233,6 +234,32 @@ TEST_F(CustomerCodeTablesTest, APostalCodeNeedsItsTown) {
   ASSERT_EQ(codes.size(), 1u);
   EXPECT_EQ(trimmed(codes[0].code), "30-001");
   EXPECT_EQ(trimmed(codes[0].town), "KRAKOW");
+}
+
+TEST_F(CustomerCodeTablesTest, APostalCodeIsTypedInThePictureOfTheParametersAndItsVoivodeshipChosen) {
+  const auto shots = inCodeTable("8", [](ProgramRun& run) {
+    choose(run, "D");
+    run.type("31500");  // the picture "##-###" puts the dash
+    run.key(Enter);
+    run.type("KRAKOW");
+    run.key(Enter);
+    run.key(console::key::Tab);  // the list of the voivodeships
+    run.key(kSnapshot);
+    run.key(console::key::Down);
+    run.key(console::key::Down);
+    run.key(Enter);  // LUBELSKIE
+    run.key(kSnapshot);
+    run.key(PgDn);
+    run.key(Esc);  // no second code
+  });
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_TRUE(holds(shots[0], "KUJAWSKO-POMORSKIE")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "31-500")) << shots[1];
+  const auto codes = rows<PostalCodeRow>(customers::kPostalCodesTable);
+  ASSERT_EQ(codes.size(), 1u);
+  EXPECT_EQ(trimmed(codes[0].code), "31-500");
+  EXPECT_EQ(trimmed(codes[0].town), "KRAKOW");
+  EXPECT_EQ(trimmed(codes[0].voivodeship), "LUBELSKIE");
 }
 
 TEST_F(CustomerCodeTablesTest, TheSpecialFunctionTakesTheCustomersPostalCodes) {

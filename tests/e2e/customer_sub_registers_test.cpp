@@ -3,8 +3,9 @@
 // (a new one whose person is unknown is offered to the contact persons,
 // then changed), PgDn between customers up to "Koniec zbioru.", Ctrl+F8
 // projects switched between the active and all ones, Ctrl+F9 the NIP check
-// log that cannot be edited, and the account check log printed for a range
-// of dates.
+// log that cannot be edited, the account check log printed for a range
+// of dates, and Alt+F8 contact persons sought by name and stepped between
+// customers with PgDn and PgUp; and the card's dates shown whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -297,6 +298,76 @@ TEST_F(SubRegisterTest, TheAccountLogPrintsTheChecksOfTheDatesAsked) {
   EXPECT_NE(printed.find("ABC123"), std::string::npos) << printed;
   EXPECT_NE(printed.find("12345678901234567890123456"), std::string::npos) << printed;
   EXPECT_EQ(printed.find("OLD999"), std::string::npos) << printed;
+}
+
+// Alt+F8, "Szukaj": the person of the customer whose name begins with the
+// one typed, or the one chosen from the list of the customer's persons; a
+// name the customer has not leaves the list where it was.
+TEST_F(SubRegisterTest, TheContactPersonsAreSoughtByNameAmongTheCustomersOwn) {
+  seed([] {
+    for (const char* name : {"ADAMSKI", "BRZOZA", "CHMIEL", "DUDA", "NOWAK", "ZIELINSKI"})
+      testing::appendRecord(kPersonsTable, PersonRow{"ALFA", name, ""});
+    testing::appendRecord(kPersonsTable, PersonRow{"BETA", "KOWAL", ""});
+  });
+  const auto shots = inRegister(console::key::altF(8), [](ProgramRun& run) {
+    keys(run, {kSnapshot, "S", Enter, kSnapshot, "NO", Enter, kSnapshot});
+    keys(run, {"S", Enter, "ZZ", Enter, kSnapshot});
+    keys(run, {"S", Enter, console::key::Tab, kSnapshot, Down, Enter, Enter, kSnapshot});
+  });
+  ASSERT_EQ(shots.size(), 6u);
+  EXPECT_TRUE(holds(shots[0], "KLIENT ALFA - OSOBY DO KONTAKTU")) << shots[0];
+  EXPECT_FALSE(holds(shots[0], "NOWAK")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Podaj warunki wyszukiwania:")) << shots[1];
+  EXPECT_TRUE(holds(shots[1], "Osoba: ")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "Osoba: NOWAK")) << shots[2];
+  EXPECT_TRUE(holds(shots[3], "Osoba: NOWAK")) << shots[3];
+  EXPECT_FALSE(holds(shots[3], "KOWAL")) << shots[3];
+  EXPECT_TRUE(holds(shots[4], "Nazwisko")) << shots[4];
+  EXPECT_TRUE(holds(shots[4], "ADAMSKI")) << shots[4];
+  EXPECT_FALSE(holds(shots[4], "KOWAL ")) << shots[4];
+  EXPECT_TRUE(holds(shots[5], "Osoba: BRZOZA")) << shots[5];
+}
+
+TEST_F(SubRegisterTest, PgDnAndPgUpStepTheContactPersonsBetweenCustomers) {
+  seed([] {
+    testing::appendRecord(kPersonsTable, PersonRow{"ALFA", "NOWAK", ""});
+    testing::appendRecord(kPersonsTable, PersonRow{"BETA", "KOWAL", ""});
+  });
+  const auto shots = inRegister(console::key::altF(8), [](ProgramRun& run) {
+    keys(run, {PgDn, kSnapshot, PgDn, kSnapshot, Enter, console::key::PgUp, kSnapshot});
+  });
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_TRUE(holds(shots[0], "KLIENT BETA - OSOBY DO KONTAKTU")) << shots[0];
+  EXPECT_TRUE(holds(shots[0], "Osoba: KOWAL")) << shots[0];
+  EXPECT_FALSE(holds(shots[0], "NOWAK")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Koniec zbioru.")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "KLIENT ALFA - OSOBY DO KONTAKTU")) << shots[2];
+  EXPECT_TRUE(holds(shots[2], "Osoba: NOWAK")) << shots[2];
+  EXPECT_FALSE(holds(shots[2], "KOWAL")) << "only the customer's own persons: " << shots[2];
+}
+
+// The card of a customer that consented and gave both declarations: every
+// date whole, in the session's format, beside its label, on both pages.
+TEST(CustomerCard, ShowsItsDatesWhole) {
+  Installation installation;
+  const xbase::Date from = xbase::Date::fromYmd(2026, 3, 1), to = xbase::Date::fromYmd(2026, 12, 31);
+  inDataSet(installation.root(), [&] {
+    customers::Customer c;
+    c.symbol = "ALFA";
+    c.consent = c.declaration = c.pfron = true;
+    c.consentDate = c.declarationFrom = c.pfronFrom = from;
+    c.declarationTo = c.pfronTo = to;
+    testing::appendRecord(customers::kCustomersTable, c);
+  });
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  keys(run, {"2", Enter, "3", Enter, kSnapshot, console::key::ctrlF(2), kSnapshot, Esc, Esc, Esc, Enter});
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  const auto shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(shots[0], "Zgoda: [X] 2026.03.01")) << shots[0];
+  for (const char* label : {"Oświadczenie odbiorcy   [X]", "Odliczenie PFRON        [X]"})
+    EXPECT_TRUE(holds(shots[1], std::string(label) + "  z dnia 2026.03.01  do dnia 2026.12.31")) << shots[1];
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // Ewidencja magazynów", where a warehouse is added and shown (its packaging
 // warehouse chosen from the field's list, or typed by its number and taken
 // by Tab), and "7 Tabela
-// kodów krajów", where a country is added and shown. Each path ends the
+// kodów krajów", where a country is added and shown, and "8 Tabela kodów
+// pocztowych", where a postal code is added. Each path ends the
 // work and checks that the terminal was given back.
 #include <gtest/gtest.h>
 
@@ -134,6 +135,36 @@ TEST_F(CodeTablesPathTest, ACountryIsAddedInTheCountryTableOfTheCodeTables) {
   gm.press("NPage");   // written
   gm.press("Escape");  // no second country
   ASSERT_TRUE(gm.waitFor("CZ  CZECHY")) << gm.screen();
+  gm.press("Escape");  // the register
+  leaveCodeTables(gm);
+}
+
+// "8 Tabela kodów pocztowych": the code typed in its picture, the
+// voivodeship chosen from its list by Tab.
+TEST_F(CodeTablesPathTest, APostalCodeIsAddedInItsPictureWithAVoivodeshipFromTheList) {
+  TerminalSession gm(inInstallation());
+  logIn(gm, "ADMIN");
+  openCodeTables(gm);
+  ASSERT_TRUE(gm.waitFor("KODY SYSTEMU")) << gm.screen();
+  gm.type("8");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("TABELA KODÓW POCZTOWYCH")) << gm.screen();
+  gm.type("D");  // "Dopisz"
+  gm.press("Enter");
+  gm.type("31500");
+  ASSERT_TRUE(gm.waitFor("31-500")) << gm.screen();
+  gm.press("Enter");
+  gm.type("KRAKOW");
+  gm.press("Enter");
+  gm.press("Tab");
+  ASSERT_TRUE(gm.waitFor("ZACHODNIOPOMORSKIE")) << gm.screen();
+  gm.press("Down");
+  gm.press("Down");
+  gm.press("Enter");  // LUBELSKIE
+  ASSERT_TRUE(gm.waitFor("LUBELSKIE")) << gm.screen();
+  gm.press("NPage");   // written
+  gm.press("Escape");  // no second code
+  ASSERT_TRUE(gm.waitFor("31-500     KRAKOW               LUBELSKIE")) << gm.screen();
   gm.press("Escape");  // the register
   leaveCodeTables(gm);
 }

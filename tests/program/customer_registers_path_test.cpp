@@ -3,7 +3,8 @@
 // conversation added in its row and shown in the list; Esc back to the
 // customer card, the menus left and the work ended. F7 on the customer
 // lists every customer's reservations from that customer on, and one added
-// there reserves its stock card.
+// there reserves its stock card. Alt+F8 shows the customer's contact
+// persons only, steps between customers and seeks a person by name.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -111,6 +112,43 @@ TEST_F(CustomerRegistersPathTest, AConversationIsAddedForTheCustomerOfTheCard) {
   gm.press("Escape");  // back to the customer card
   ASSERT_TRUE(gm.waitFor("EWIDENCJA KLIENTÓW")) << gm.screen();
   leaveTheRegisterAndEndWork(gm);
+}
+
+// Alt+F8: a person added for ALFA, PgDn to BETA's (none of ALFA's shown),
+// PgUp back, and "Szukaj" by the name.
+TEST_F(CustomerRegistersPathTest, ContactPersonsKeepToTheirCustomerAndAreSoughtByName) {
+  TerminalSession gm(inInstallation());
+  logIn(gm, "ADMIN");
+  openCardRegister(gm, "3", "Kartoteka Klientów", "EWIDENCJA KLIENTÓW");
+  ASSERT_TRUE(gm.waitFor("FIRMA ALFA")) << gm.screen();
+  gm.press("M-F8");
+  ASSERT_TRUE(gm.waitFor("KLIENT ALFA - OSOBY DO KONTAKTU")) << gm.screen();
+  gm.type("D");  // "Dopisz"
+  gm.press("Enter");
+  gm.type("nowak");
+  gm.press("NPage");   // written
+  gm.press("Escape");  // no second person
+  ASSERT_TRUE(gm.waitFor("Osoba: NOWAK")) << gm.screen();
+  gm.press("NPage");
+  ASSERT_TRUE(gm.waitFor("KLIENT BETA - OSOBY DO KONTAKTU")) << gm.screen();
+  EXPECT_EQ(gm.screen().find("NOWAK"), std::string::npos) << gm.screen();
+  gm.press("PPage");
+  ASSERT_TRUE(gm.waitFor("KLIENT ALFA - OSOBY DO KONTAKTU")) << gm.screen();
+  gm.type("S");  // "Szukaj"
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Podaj warunki wyszukiwania:")) << gm.screen();
+  gm.type("NO");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitForGone("Podaj warunki wyszukiwania:")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor("Osoba: NOWAK")) << gm.screen();
+  gm.press("Escape");  // back to the customer card
+  ASSERT_TRUE(gm.waitFor("EWIDENCJA KLIENTÓW")) << gm.screen();
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("3 Kartoteka Klientów")) << gm.screen();
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("2 Obsługa Kartotek")) << gm.screen();
+  gm.press("Escape");
+  endWork(gm);
 }
 
 TEST_F(CustomerRegistersPathTest, F7OnACustomerListsEveryReservationFromItAndAddsOne) {

@@ -1,5 +1,7 @@
 #include "library/customers/customer_card.h"
 
+#include <algorithm>
+
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/customers/customer_record.h"
@@ -71,8 +73,8 @@ const std::vector<CardField>& cardFields() {
       {Slot::Remarks, 20, 8, 70, 'C', Bank}, {Slot::Mark, 21, 6, 1, 'C', Bank},
       {Slot::Team, 21, 18, 10, 'C', Bank},
       {Slot::Declaration, 15, 25, 3, 'L', Other}, {Slot::DeclarationFrom, 15, 37, 8, 'D', Other},
-      {Slot::DeclarationTo, 15, 55, 8, 'D', Other}, {Slot::Pfron, 16, 25, 3, 'L', Other},
-      {Slot::PfronFrom, 16, 37, 8, 'D', Other}, {Slot::PfronTo, 16, 55, 8, 'D', Other},
+      {Slot::DeclarationTo, 15, 57, 8, 'D', Other}, {Slot::Pfron, 16, 25, 3, 'L', Other},
+      {Slot::PfronFrom, 16, 37, 8, 'D', Other}, {Slot::PfronTo, 16, 57, 8, 'D', Other},
       {Slot::Sheltered, 17, 25, 3, 'L', Other}, {Slot::DeliveryPostalCode, 18, 18, 10, 'C', Other},
       {Slot::DeliveryTown, 18, 38, 25, 'C', Other}, {Slot::DeliveryStreet, 19, 8, 50, 'C', Other},
       {Slot::Notes, 20, 10, 53, 'C', Other},
@@ -92,8 +94,8 @@ const std::vector<CardLabel>& cardLabels() {
       {18, 1, "Rozrachunki:", Bank}, {18, 19, "Faktury:", Bank}, {18, 33, "Cena na WZ:", Bank},
       {18, 50, "Zgoda:", Bank}, {19, 1, "Ilość reklam.:", Bank}, {19, 22, "Waluta:", Bank},
       {20, 1, "Uwagi:", Bank}, {21, 1, "Dod:", Bank}, {21, 10, "Zespół:", Bank},
-      {15, 1, "Oświadczenie odbiorcy", Other}, {15, 30, "z dnia", Other}, {15, 47, "do dnia", Other},
-      {16, 1, "Odliczenie PFRON", Other}, {16, 30, "z dnia", Other}, {16, 47, "do dnia", Other},
+      {15, 1, "Oświadczenie odbiorcy", Other}, {15, 30, "z dnia", Other}, {15, 49, "do dnia", Other},
+      {16, 1, "Odliczenie PFRON", Other}, {16, 30, "z dnia", Other}, {16, 49, "do dnia", Other},
       {17, 1, "Zakład Pracy Chronionej", Other}, {18, 1, "Adres wysyłkowy:", Other}, {18, 30, "Miasto:", Other},
       {19, 1, "Ulica:", Other}, {20, 1, "Notatki:", Other},
   };
@@ -112,9 +114,12 @@ void showPage(CardPage page) { xbase::context().extension<CardState>().page = pa
 std::string shownValue(const CardField& field, const Value& value) {
   switch (field.type) {
     case 'L': return value.logicalOr(false) ? "[X]" : "[ ]";
-    case 'D':
-    case 'N': return catalogue::padded(xbase::transform(value, field.type == 'N' ? "9999" : "").value_or(""),
-                                                static_cast<std::size_t>(field.width));
+    case 'D': {
+      // A date is shown whole, in the session's format.
+      const std::string text = xbase::transform(value, "").value_or("");
+      return catalogue::padded(text, std::max(text.size(), static_cast<std::size_t>(field.width)));
+    }
+    case 'N': return catalogue::padded(xbase::transform(value, "9999").value_or(""), static_cast<std::size_t>(field.width));
     default: return catalogue::padded(value.strOr(""), static_cast<std::size_t>(field.width));
   }
 }

@@ -1,6 +1,7 @@
 #include "library/customers/customer_code_fields.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -11,6 +12,7 @@
 #include "library/customers/customer_buffer.h"
 #include "library/customers/customer_card.h"
 #include "library/customers/customer_record.h"
+#include "library/screen/alert.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/dialog_form.h"
 #include "library/screen/field_checks.h"
@@ -46,6 +48,18 @@ bool seekCode(table::Table& t, std::string_view field, std::string_view code) {
   if (index < 0) return false;
   t.setOrder(1);
   return t.seek(Value(catalogue::padded(code, static_cast<std::size_t>(t.layout().field(index).width))), false, false);
+}
+
+constexpr std::array<std::string_view, 16> kVoivodeships{
+    "DOLNOŚLĄSKIE", "KUJAWSKO-POMORSKIE", "LUBELSKIE", "LUBUSKIE", "ŁÓDZKIE", "MAŁOPOLSKIE", "MAZOWIECKIE",
+    "OPOLSKIE", "PODKARPACKIE", "PODLASKIE", "POMORSKIE", "ŚLĄSKIE", "ŚWIĘTOKRZYSKIE", "WARMIŃSKO-MAZURSKIE",
+    "WIELKOPOLSKIE", "ZACHODNIOPOMORSKIE"};
+
+// A customer parameter holding a picture; `fallback` when it holds none.
+std::string pictureParameter(const char* name, const char* fallback) {
+  const Value* picture = xbase::context().memvars.find(name);
+  return picture != nullptr && picture->isText() && !trimmed(picture->str()).empty() ? trimmed(picture->str())
+                                                                                     : std::string(fallback);
 }
 
 bool userMayAdd() { return session::UserSession::current().right(kAddingRight); }
@@ -95,6 +109,37 @@ void fillPlace(Value& buffer, const PostalPlace& place) {
   fill(buffer, Slot::Voivodeship, codepage::upper(place.voivodeship), kVoivodeshipWidth);
   fill(buffer, Slot::District, codepage::upper(place.district), kDistrictWidth);
   fill(buffer, Slot::Commune, codepage::upper(place.commune), kCommuneWidth);
+}
+
+// The customer parameter MKLKBR: branch codes must be in the branch table.
+bool branchesChecked() {
+  const Value* value = xbase::context().memvars.find("MKLKBR");
+  return value != nullptr && value->isText() && trimmed(value->str()) == "T";
+}
+
+// A branch code missing from the table: added with the description asked
+// by a user of rights level 1 who wants it; told to the others.
+bool addedBranch(console::Console& console, table::Table& branches, const std::string& code) {
+  const std::string missing = polish("Brak symbolu ") + code + polish(" w tabeli BRANŻ");
+  if (!userMayAdd()) {
+    catalogue::ask(missing, {});
+    return false;
+  }
+  if (catalogue::ask(missing + polish(".;Dopisać ten symbol ?"), {"TAK", "NIE"}) != 1) return false;
+  const int described = branches.layout().find("OPIS");
+  Value description(catalogue::padded("", described < 0 ? 0 : static_cast<std::size_t>(branches.layout().field(described).width)));
+  screen::DialogForm form;
+  form.text(description, 0, "");
+  if (!form.read(console, "", polish("Wprowadź opis branży."))) return false;
+  const screen::RecordGuard record(branches);
+  const table::AreaSelection in(xbase::context().extension<table::WorkAreas>(), branches.area());
+  if (!catalogue::reuseOrAppendRecord(true, false)) return false;
+  branches.setField(branches.layout().find("BRANZA"), Value(catalogue::padded(code, static_cast<std::size_t>(
+                                                                                          branches.layout().field(branches.layout().find("BRANZA")).width))));
+  if (described >= 0) branches.setField(described, description);
+  branches.unlockRecord(branches.recno());
+  branches.commit();
+  return true;
 }
 
 // "Brak kodu pocztowego! Czy dopisać?": the code's place asked (the town
@@ -214,12 +259,32 @@ std::string choosePostalCode(console::Console& console, Value& buffer) {
                     });
 }
 
+std::string postalCodePicture() { return pictureParameter("MKLKODP", "##-###"); }
+std::string branchPicture() { return pictureParameter("MKLPICBR", "@K"); }
+
+std::string chooseVoivodeship(console::Console& console) {
+  std::vector<screen::DialogItem> items;
+  for (const std::string_view name : kVoivodeships) items.push_back({polish(name), true, static_cast<int>(items.size()) + 1});
+  const int chosen = screen::listDialog(console, polish("Województwo"), items, 1, screen::DialogOptions{});
+  return chosen > 0 ? items[static_cast<std::size_t>(chosen - 1)].text : std::string();
+}
+
 void showBranch(console::Console& console, std::string_view code) {
   console.screen().write(5, 35, codeDescription(kBranchesTable, code, "OPIS", 16), screen::roleAttr(screen::role::Normal));
 }
 
+bool branchAccepted(console::Console& console, std::string_view code) {
+  const std::string wanted = trimmed(code);
+  if (!wanted.empty() && branchesChecked()) {
+    catalogue::TableUse branches(kBranchesTable, "");
+    if (branches && branches->layout().find("BRANZA") >= 0 && !seekCode(*branches, "BRANZA", wanted) && !addedBranch(console, *branches, wanted)) return false;
+  }
+  showBranch(console, code);
+  return true;
+}
+
 std::string chooseBranch(console::Console& console) {
-  return chosenCode(console, kBranchesTable, "BRANZA", "Kod    Opis",
+  return chosenCode(console, kBranchesTable, "BRANZA", branchesChecked() ? polish("Branża Opis") : "Kod    Opis",
                     [](table::Table& t) { return catalogue::padded(text(t, "BRANZA"), 6) + " " + text(t, "OPIS"); });
 }
 

@@ -11,7 +11,7 @@
 //     unknown one may be added with them by a user of rights level 1; the
 //     code itself is always accepted;
 //   the branch against BRANZE (WYSWBRA, DEFAULTBRA): its description shown
-//     beside the field.
+//     beside the field; with MKLKBR "T" an unknown code is added or refused.
 //
 // The functions change the card's buffer; the form shows the changed
 // slots. The tables are the customer register's (opened here when they are
@@ -20,6 +20,7 @@
 // thread.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/console/console.h"
@@ -43,8 +44,21 @@ bool postalCodeChecked(std::string_view code, xbase::Value& buffer);
 // and its voivodeship, district and commune where the card has none.
 std::string choosePostalCode(console::Console& console, xbase::Value& buffer);
 
+// The picture of postal codes (customer parameter MKLKODP, "##-###"
+// when it is not set) and of branch codes (MKLPICBR, "@K").
+std::string postalCodePicture();
+std::string branchPicture();
+
+// The list of the sixteen voivodeships: the one chosen ("" after Esc).
+std::string chooseVoivodeship(console::Console& console);
+
 // WYSWBRA: the branch's description (16 characters) at row 5, column 35.
 void showBranch(console::Console& console, std::string_view code);
+// The branch code as the card leaves it: with the customer parameter
+// MKLKBR "T" a code missing from the branch table is added (its
+// description asked) by a user of rights level 1 and refused for others;
+// an accepted code's description is shown (WYSWBRA).
+bool branchAccepted(console::Console& console, std::string_view code);
 // DEFAULTBRA: the chosen branch's code ("" after Esc).
 std::string chooseBranch(console::Console& console);
 

@@ -49,11 +49,6 @@ constexpr std::array kOtherSlots{Slot::Declaration, Slot::DeclarationFrom, Slot:
                                  Slot::PfronFrom, Slot::PfronTo, Slot::Sheltered, Slot::DeliveryPostalCode,
                                  Slot::DeliveryTown, Slot::DeliveryStreet, Slot::Notes};
 
-constexpr std::array<std::string_view, 16> kVoivodeships{
-    "DOLNOŚLĄSKIE", "KUJAWSKO-POMORSKIE", "LUBELSKIE", "LUBUSKIE", "ŁÓDZKIE", "MAŁOPOLSKIE", "MAZOWIECKIE",
-    "OPOLSKIE", "PODKARPACKIE", "PODLASKIE", "POMORSKIE", "ŚLĄSKIE", "ŚWIĘTOKRZYSKIE", "WARMIŃSKO-MAZURSKIE",
-    "WIELKOPOLSKIE", "ZACHODNIOPOMORSKIE"};
-
 std::string repeated(char c, std::size_t n) { return std::string(n, c); }
 
 class CardForm {
@@ -91,9 +86,13 @@ class CardForm {
       case Slot::Symbol: case Slot::Voivodeship: case Slot::Mark: case Slot::CountryCode: return "@!";
       case Slot::Account: case Slot::Iln: return repeated('9', width);
       case Slot::Complaints: return "9999";
-      case Slot::PostalCode: case Slot::DeliveryPostalCode: {
-        const Value* picture = xbase::context().memvars.find("MKLKODP");
-        return picture != nullptr && picture->isText() ? picture->str() : "##-###";
+      case Slot::PostalCode: case Slot::DeliveryPostalCode: return postalCodePicture();
+      case Slot::Branch: {
+        // The card shows as much of a wider code as its place holds.
+        std::string picture = branchPicture();
+        if (width > static_cast<std::size_t>(field.width) && picture.starts_with('@') && picture.find(' ') == std::string::npos)
+          picture += "S" + std::to_string(field.width);
+        return picture;
       }
       default: break;
     }
@@ -322,21 +321,15 @@ class CardForm {
   }
 
   void branchField(FormField& branch) {
-    checked(branch, [this](const Value& code) {
-      showBranch(console_, code.strOr(""));
-      return true;
-    });
+    checked(branch, [this](const Value& code) { return branchAccepted(console_, code.strOr("")); });
     lookup(branch, [this] { return chooseBranch(console_); });
   }
 
   void voivodeshipField(FormField& voivodeship) {
     voivodeship.valueRoutine = [this](FormField& f, bool asDefault) {
       if (asDefault) return;
-      std::vector<screen::DialogItem> items;
-      for (const std::string_view name : kVoivodeships) items.push_back({polish(name), true, static_cast<int>(items.size()) + 1});
-      const int chosen = screen::listDialog(console_, polish("Województwo"), items, 1, screen::DialogOptions{});
-      if (chosen > 0) f.get->setValue(Value(catalogue::padded(items[static_cast<std::size_t>(chosen - 1)].text,
-                                                              f.get->value().strOr("").size())));
+      const std::string chosen = chooseVoivodeship(console_);
+      if (!chosen.empty()) f.get->setValue(Value(catalogue::padded(chosen, f.get->value().strOr("").size())));
     };
   }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "library/catalogue/text_utilities.h"
+#include "library/customers/customer_code_fields.h"
 #include "library/screen/form_reader.h"
 #include "library/screen/register_protocol.h"
 #include "platform/console/console.h"
@@ -79,6 +80,14 @@ void pickVatCode(const std::string& variable) {
   if (const Value* chosen = xbase::context().memvars.find(variable)) putInto(variable, *chosen);
 }
 
+// The voivodeships' list: the one chosen goes into the field.
+void pickVoivodeship(const std::string& variable) {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return;
+  const std::string chosen = customers::chooseVoivodeship(*console);
+  if (!chosen.empty()) putInto(variable, Value(catalogue::padded(chosen, cards::textValue(variable).size())));
+}
+
 // The pick list of the code registers over the table of the alias, rows 9
 // to 22, its rows painted by DS_<suffix>: the chosen record's field, with
 // the screen and the work area as they were.
@@ -151,6 +160,7 @@ void registerAdminFamilyFunctions(xbase::FunctionTable& table) {
     if (variable == "R_SWW" || variable == "SWW_OD" || variable == "SWW_DO") pickProduct(variable);
     else if (variable == "R_SWWKU") pickPkwiu();
     else if (variable == "R_K_VAT") pickVatCode(variable);
+    else if (variable == "R_WOJEW") pickVoivodeship(variable);
     return Value();
   }, Reach::Program);
   // Row of the product pick list: index and name.

@@ -8,10 +8,16 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/alert.h"
 #include "library/screen/colour_roles.h"
+#include "library/screen/dialog_form.h"
+#include "library/screen/lookup_keys.h"
 #include "library/screen/lookup_list.h"
+#include "library/screen/frame.h"
+#include "library/screen/register_group.h"
 #include "library/screen/register_protocol.h"
+#include "library/screen/register_run.h"
 #include "library/session/trace_memory.h"
 #include "platform/codepage/pl852.h"
+#include "platform/console/keys.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/native_block.h"
 #include "warehouse/admin/customer_sub_register.h"
@@ -56,7 +62,9 @@ table::Table& persons() { return *cards::tableOfAlias("KLOS"); }
 void paint(int row) {
   table::Table& t = persons();
   const std::string name = codepage::upper(cards::fieldText(t, "NAZWISKO"));
-  writeAt(row, 1, std::string(77, '-'));
+  // The divider is a line of the frame's kind (the first lies on the
+  // frame's top line).
+  writeAt(row, 1, std::string(78, '\xC4'));
   writeAt(row + 1, 2, "Osoba: " + name + "   Stanowisko: " + cards::fieldText(t, "STANOW"));
   writeAt(row + 2, 2, "Telefony: " + cards::fieldText(t, "TELEFON"));
   writeAt(row + 3, 2, "  E-mail: " + cards::fieldText(t, "TELEX").substr(0, 33));
@@ -94,8 +102,56 @@ void writeInto(table::Table& t, const std::string& customer) {
   }
 }
 
+// "Szukaj": the shown customer's person whose name begins with the one
+// typed, or the next after it; the lookup key lists the customer's persons.
+// The record stays when the customer has no such person.
+void searchPerson() {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return;
+  table::Table& t = persons();
+  const std::string customer = textValue(kCustomerBuffer);
+  const std::size_t width = static_cast<std::size_t>(fieldWidth(t, "NAZWISKO"));
+  Value name(std::string(width, ' '));
+  std::vector<std::unique_ptr<console::ScopedKeyBinding>> ownLookups;
+  for (const int lookup : screen::kLookupKeys)
+    ownLookups.push_back(std::make_unique<console::ScopedKeyBinding>(console->keyboard(), lookup, console::KeyHandler{}));
+  screen::DialogForm form;
+  form.text(name, 0, "Osoba: ", "@!").valueRoutine = [&customer, width](screen::FormField& f, bool asDefault) {
+    if (asDefault) return;
+    if (const std::optional<std::string> chosen = pickContactPerson(trimmed(customer), trimmed(f.get->value().strOr(""))))
+      f.get->setValue(Value(catalogue::padded(*chosen, width)));
+  };
+  if (!form.read(*console, "", polish("Podaj warunki wyszukiwania:"))) return;
+  const std::uint32_t before = t.recno();
+  t.setOrder(1);
+  t.seek(Value(cards::paddedTo(t, "KLIENT", customer) + codepage::upper(trimmed(name.strOr("")))), true, false);
+  if (!t.valid() || cards::fieldText(t, "KLIENT") != customer) t.goTo(before);
+}
+
 void declareBuffers() {
   for (const PersonField& f : kFields) xbase::context().memvars.declarePrivate(buffer(f));
+}
+
+std::string titleOf(const std::string& customer) {
+  return polish("KLIENT ") + trimmed(customer) + polish(" - OSOBY DO KONTAKTU");
+}
+
+// PgDn / PgUp: the persons of the next or previous customer.
+void stepCustomer(bool forward) {
+  const std::optional<std::string> next = steppedCustomer(forward);
+  console::Console* console = console::currentConsole();
+  if (!next || console == nullptr) return;
+  cards::setValue(kCustomerBuffer, Value(*next));
+  persons().seek(Value(*next), true, false);
+  screen::drawHeader(*console, titleOf(*next), "");
+  if (screen::RegisterRun* run = screen::currentRegister()) run->home();
+}
+
+Value stepBlock(bool forward) {
+  return Value(xbase::nativeBlock([forward](std::span<Value>) {
+    stepCustomer(forward);
+    return Value();
+  }));
 }
 
 void runPersons() {
@@ -111,14 +167,21 @@ void runPersons() {
   records->seek(Value(customer), false, false);
   DictionaryScreen screen;
   screen.suffix = kSuffix;
-  screen.title = polish("KLIENT ") + trimmed(customer) + polish(" - OSOBY DO KONTAKTU");
+  screen.title = titleOf(customer);
   screen.page = console::Rect{3, 1, 22, 78};
   screen.scopeKey = Value(kCustomerBuffer);
+  screen.condition = std::string("FIELD->KLIENT==") + kCustomerBuffer;
   screen.linesPerRecord = 5;
   screen.reuseDeleted = false;
   screen.windowable = true;
-  runDictionaryRegister(*console, screen);
-  session::TraceMemory::current().set(kRememberedCustomer, Value(customer));
+  const auto run = [&] {
+    addHotKey(console::key::PgDn, stepBlock(true), "");
+    addHotKey(console::key::PgUp, stepBlock(false), "");
+    runDictionaryRegister(*console, screen);
+  };
+  if (screen::registerGroup().running()) run();
+  else screen::runAsOwnGroup(console::key::altF(8), run);
+  session::TraceMemory::current().set(kRememberedCustomer, Value(textValue(kCustomerBuffer)));
 }
 
 // A person's row of the list.
@@ -153,7 +216,8 @@ std::optional<std::string> pickContactPerson(const std::string& customer, const 
     options.heading += catalogue::padded(polish(heading), static_cast<std::size_t>(width) + 1);
   options.rowBlock = Value(xbase::nativeBlock([&t](std::span<Value>) { return Value(listedPerson(t)); }));
   t.setOrder(1);
-  if (!name.empty()) t.seek(Value(options.key + codepage::upper(name)), true, false);
+  // From the person of the name, or the customer's first.
+  t.seek(Value(options.key + codepage::upper(name)), true, false);
   const int found = screen::lookupList(*console, t, options);
   if (found != 1 && found != 2) return std::nullopt;
   return trimmed(cards::fieldText(t, "NAZWISKO"));
@@ -182,7 +246,8 @@ void registerContactPersonFunctions(xbase::FunctionTable& table) {
   hooks.prepare = [](bool adding) { prepareWith(persons(), adding, ""); };
   hooks.form = [](int, bool) { personDialog(); };
   hooks.write = [](bool) { writeInto(persons(), textValue(kCustomerBuffer)); };
-  hooks.menuState = [] { hideRegisterEntries({entry::Search, entry::Group, entry::Print, entry::Special}); };
+  hooks.search = searchPerson;
+  hooks.menuState = [] { hideRegisterEntries({entry::Group, entry::Print, entry::Special}); };
   registerDictionaryHooks(table, kSuffix, std::move(hooks));
   table.add("STDEWIKLOS", [](Args&) {
     runPersons();

@@ -1,6 +1,8 @@
 // The contact persons of a customer (KLOS, catalogue 17) on the register
 // engine (STDEWIKLOS, suffix KLOS): the persons of the current customer,
-// five screen rows each, added and changed in a dialog; and the addition of
+// five screen rows each, added and changed in a dialog, sought by name
+// ("Podaj warunki wyszukiwania:", the lookup listing the persons), PgDn and
+// PgUp stepping to the next or previous customer; and the addition of
 // one person of the current customer from elsewhere (NOWYKLOS); the
 // customer's persons for a name field (PODKLOS). The
 // customer is the current record of the customer table when it is open,

@@ -9,6 +9,7 @@
 #include "library/catalogue/lock_loop.h"
 #include "library/catalogue/record_reuse.h"
 #include "library/catalogue/text_utilities.h"
+#include "library/customers/customer_code_fields.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/register_protocol.h"
 #include "platform/xbase/functions.h"
@@ -71,6 +72,7 @@ table::Table& tableOf(const CodeTable& t) { return *cards::tableOfAlias(t.alias)
 bool flagOf(table::Table& t, const char* field) { return t.field(t.layout().find(field)).logicalOr(false); }
 
 std::string pictureOf(const CodeColumn& c) {
+  if (std::string_view(c.field) == "KOD_POCZ") return customers::postalCodePicture();
   if (c.picture[0] != '\0') return c.picture;
   return c.shown > 0 ? "@S" + std::to_string(c.shown) : std::string();
 }

@@ -1,5 +1,6 @@
 #include "warehouse/admin/customer_sub_register.h"
 
+#include <optional>
 #include <utility>
 
 #include "library/catalogue/catalogue_table.h"
@@ -81,17 +82,7 @@ void showCustomer(const SubRegister& r, const std::string& symbol) {
 
 // PgDn / PgUp: the next or previous customer, or the message at an end.
 void stepCustomer(const SubRegister& r, bool forward) {
-  table::Table* customers = customerTable();
-  console::Console* console = console::currentConsole();
-  if (customers == nullptr || console == nullptr) return;
-  const std::uint32_t from = customers->recno();
-  forward ? customers->next() : customers->previous();
-  if (customers->eof() || customers->bof()) {
-    customers->goTo(from);
-    screen::warn(*console, forward ? "Koniec zbioru." : "Poczatek zbioru.");
-    return;
-  }
-  showCustomer(r, cards::fieldText(*customers, "KLIENT"));
+  if (const std::optional<std::string> next = steppedCustomer(forward)) showCustomer(r, *next);
 }
 
 void paint(const SubRegister& r, int row) {
@@ -162,14 +153,6 @@ void menuState(const SubRegister& r) {
   if (cards::switchOn(kNoPrint)) hideRegisterEntries({entry::Print});
 }
 
-void addHotKey(int key, Value block, const std::string& label) {
-  screen::RegisterGroup& group = screen::registerGroup();
-  screen::GroupEntry hot;
-  hot.block = std::move(block);
-  if (!label.empty()) hot.label = label;
-  group.add(group.hotKeys, key, std::move(hot));
-}
-
 void addCallersHotKeys(const Value& hotKeys) {
   if (!hotKeys.isArray()) return;
   for (const Value& item : hotKeys.array()) {
@@ -213,6 +196,28 @@ void runRegisterProper(console::Console& console, const SubRegister& r) {
 }
 
 }  // namespace
+
+std::optional<std::string> steppedCustomer(bool forward) {
+  table::Table* customers = customerTable();
+  console::Console* console = console::currentConsole();
+  if (customers == nullptr || console == nullptr) return std::nullopt;
+  const std::uint32_t from = customers->recno();
+  forward ? customers->next() : customers->previous();
+  if (customers->eof() || customers->bof()) {
+    customers->goTo(from);
+    screen::warn(*console, forward ? "Koniec zbioru." : "Poczatek zbioru.");
+    return std::nullopt;
+  }
+  return cards::fieldText(*customers, "KLIENT");
+}
+
+void addHotKey(int key, Value block, const std::string& label) {
+  screen::RegisterGroup& group = screen::registerGroup();
+  screen::GroupEntry hot;
+  hot.block = std::move(block);
+  if (!label.empty()) hot.label = label;
+  group.add(group.hotKeys, key, std::move(hot));
+}
 
 SubRegisterStart SubRegisterStart::of(xbase::Args& a) {
   SubRegisterStart start;

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -114,6 +115,14 @@ struct SubRegisterStart {
 std::string columnText(table::Table& t, const SubColumn& column);
 // A column's text placed at its column of a line.
 void placeColumn(std::string& line, const SubColumn& column, const std::string& text);
+
+// PgDn / PgUp of a per-customer register: the customer table moved to the
+// next or previous customer, whose symbol is given; at an end "Koniec
+// zbioru." or "Poczatek zbioru." and the customer stays (none is given).
+std::optional<std::string> steppedCustomer(bool forward);
+
+// Adds a hot key of the running register (a label of "" lists it nowhere).
+void addHotKey(int key, xbase::Value block, const std::string& label);
 
 // The symbol of the customer the register shows (R_KLIENT), trimmed.
 std::string shownCustomer();

@@ -3,7 +3,8 @@
 // against the countries (known, added through the country form, refused
 // without the right), the postal code completing the place (known, added
 // in its dialog, not looked up without the right, for a foreign customer or
-// with MKLKPK off), the lists of the country and branch fields, the search
+// with MKLKPK off), the branch code added or refused when MKLKBR asks for
+// known codes, the lists of the country and branch fields, the search
 // by a fragment of any name line (Shift+F12) with its temporary index
 // erased, and the personal-data consent switched and printed (Shift+F11).
 #include <gtest/gtest.h>
@@ -214,6 +215,53 @@ TEST_F(CustomerCodeFieldsTest, TheListsOfTheCountryAndBranchFieldsFillThem) {
   EXPECT_NE(snapshots()[1].find("DE  NIEMCY"), std::string::npos) << snapshots()[1];
   EXPECT_NE(snapshots()[1].find(" UE"), std::string::npos) << snapshots()[1];
   EXPECT_NE(snapshots()[2].find("HANDEL HURTOWY"), std::string::npos) << snapshots()[2];
+}
+
+TEST_F(CustomerCodeFieldsTest, CheckedBranchesAddAnUnknownCodeOrRefuseIt) {
+  const struct {
+    const char* name;
+    const char* checked;  // MKLKBR
+    char level;
+    const char* typed;
+    std::vector<int> after;  // keys after the code
+    const char* branch;      // the customer's, "" when it was not added
+    std::size_t branches;
+    const char* message;
+  } cases[] = {
+      {"known", "T", '2', "HAN", {}, "HAN", 1, ""},
+      {"any code while unchecked", "N", '2', "XYZ", {}, "XYZ", 1, ""},
+      {"refused without the right", "T", '2', "PRO", {key::Enter, key::Esc}, "", 1, "Brak symbolu PRO w tabeli BRANŻ"},
+      {"not added when the user says no", "T", '1', "PRO", {key::Right, key::Enter, key::Esc}, "", 1,
+       "Brak symbolu PRO w tabeli BRANŻ.;Dopisać ten symbol ?"},
+      {"added with its description", "T", '1', "USL", {key::Enter}, "USL", 2,
+       "Brak symbolu USL w tabeli BRANŻ.;Dopisać ten symbol ?"},
+  };
+  std::size_t added = 0;
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    asUserOfLevel(c.level);
+    set.parameter("MKLKBR", std::string(c.checked));
+    addCustomer("B" + std::to_string(++number));
+    forward(kBranch);
+    type(c.typed);
+    keys({key::Enter});
+    for (const int k : c.after) script().push(k);
+    if (std::string(c.branch) == "USL") {  // the description asked
+      type("USLUGI");
+      keys({key::Enter});
+    }
+    if (*c.branch != '\0') keys({key::PgDn, key::Esc});  // written, no second customer
+    keys({key::Esc});
+    ASSERT_TRUE(run());
+    if (*c.branch != '\0') ++added;
+    ASSERT_EQ(customers().size(), added);
+    if (*c.branch != '\0') EXPECT_EQ(trimmed(customers().back().branch), c.branch);
+    const std::vector<BranchRow> branches = set.records<BranchRow>(kBranchesTable);
+    ASSERT_EQ(branches.size(), c.branches);
+    if (*c.message != '\0') EXPECT_TRUE(said(c.message));
+  }
+  EXPECT_EQ(trimmed(set.records<BranchRow>(kBranchesTable).back().description), "USLUGI");
 }
 
 TEST_F(CustomerCodeFieldsTest, ANameFragmentFindsTheCustomerByAnyNameLine) {
