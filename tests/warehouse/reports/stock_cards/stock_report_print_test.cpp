@@ -162,6 +162,54 @@ TEST_F(StockReportPrint, TheFormAsksForAWarehouseBelowLevelTwoAndRefusesAReverse
   }
 }
 
+// The option form asks its fields top to bottom in one order, each only on
+// the reports that take it: the location replaces the unit on report A of
+// the warehouse cards, report C takes no unit, the price kind is asked by
+// the reports that price the cards by it.
+TEST_F(StockReportPrint, TheOptionFormAsksItsFieldsInTheirOrder) {
+  namespace key = console::key;
+  set.parameter("MEMKM", Value("T")).parameter("WYBOR", Value("W"));
+  const struct {
+    const char* table;
+    std::vector<int> choice;           // the output (a print file: its name as proposed), the report and its variant
+    std::vector<const char*> inOrder;  // labels, top to bottom
+    std::vector<const char*> absent;
+  } cases[] = {
+      {"KC",
+       {key::Down, key::Down, key::Enter, key::Enter, '1', key::Enter, '2', key::Enter},
+       {"Indeks     od", "Indeks zawiera", "Maska na Indeks", "Jedn.miary", "Nazwa          ", "Nazwa zawiera",
+        "pusty Kod CN", "Rodzaj towaru", "Kolejność:", "Rodzaj ceny:", "Stan:", "Drukować stany zerowe",
+        "Główny dostawca", "Nazwa towaru:"},
+       {}},
+      {"KM",
+       {key::Enter, '9', key::Enter, key::Enter},
+       {"Mag.       od", "Indeks     od", "Jedn.miary", "Kolejność:", "wybrany m-c:"},
+       {"Drukować stany zerowe"}},
+      {"KM", {key::Enter, 'A', key::Enter}, {"Maska na Indeks", "Lokalizacja", "Kolejność:"}, {"Jedn.miary"}},
+      {"KM", {key::Enter, 'C', key::Enter}, {"Maska na Indeks", "Kolejność:"}, {"Jedn.miary"}},
+      {"KC", {key::Enter, '5', key::Enter, key::Enter}, {"Rodzaj towaru", "Podsumowanie na ekranie"}, {"Rodzaj ceny:"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " " + c.inOrder.back());
+    console::Console own(std::make_unique<console::HeadlessBackend>());
+    const console::ConsoleScope scope(own);
+    auto& backend = static_cast<console::HeadlessBackend&>(own.backend());
+    std::string form;
+    backend.onMarker([&] {
+      for (int r = 0; r < console::Screen::kRows; ++r) form += own.screen().rowUtf8(r) + "\n";
+    });
+    for (int code : c.choice) backend.push(code);
+    for (int code : {kSnapshot, key::Esc, key::Esc, key::Esc, key::Esc}) backend.push(code);
+    xbase::functions().call("WYDKART", xbase::ValueList{Value(c.table)});
+    std::size_t at = 0;
+    for (const char* label : c.inOrder) {
+      at = form.find(label, at);
+      ASSERT_NE(at, std::string::npos) << label << " after the labels before it\n" << form;
+    }
+    for (const char* label : c.absent) EXPECT_EQ(form.find(label), std::string::npos) << label << "\n" << form;
+  }
+}
+
 TEST_F(StockReportPrint, EscInTheReportMenuCancels) {
   recordScreens();
   set.parameter("WYBOR", Value("W"));
