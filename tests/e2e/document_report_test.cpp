@@ -173,6 +173,34 @@ TEST(DocumentReport, TheFilterFormIsFramedFromRowFourBetweenColumnsEightAndSixty
   }
 }
 
+// A contractor wider than its 15 columns scrolls in them, and one typed in
+// "od" is not copied into an empty "do".
+TEST(DocumentReport, AContractorScrolledInItsColumnsIsNotCopiedIntoAnEmptyDo) {
+  Installation installation;
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
+  ProgramRun run(installation);
+  openReportMenu(run, installation);
+  for (const char* choice : {"1", "1"}) {
+    run.type(choice);
+    run.key(Enter);
+  }
+  for (int i = 0; i < 20; ++i) run.key(Enter);  // to "Klient od"
+  run.type("kowalski");
+  run.key(Enter);
+  run.key(kSnapshot);
+  for (int i = 0; i < 4; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({"w"}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u);
+  const std::string& form = run.snapshots()[0];
+  std::istringstream rows(form);
+  std::string contractors;
+  for (std::string row; std::getline(rows, row) && contractors.empty();)
+    if (holds(row, "Klient od")) contractors = row;
+  EXPECT_TRUE(holds(contractors, "Klient odKOWALSKI")) << form;
+  EXPECT_EQ(contractors.find("KOWALSKI"), contractors.rfind("KOWALSKI")) << form;
+}
+
 // Report C starts from the customers not buying for the last 90 days.
 TEST(DocumentReport, TheLastDateOfReportCStartsNinetyDaysAgo) {
   const xbase::Date start = xbase::today().plusDays(-90);
