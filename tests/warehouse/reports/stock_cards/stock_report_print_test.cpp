@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 namespace gm::reports::stock_cards {
@@ -70,6 +71,22 @@ TEST_F(StockReportPrint, FromTheMenuToTheScreenAndNothingLeftBehind) {
   EXPECT_NE(screens[3].find("Wartość ogółem 22.00"), std::string::npos) << screens[3];
   EXPECT_TRUE(xbase::context().memvars.find("WZEST") == nullptr) << "the report's values are released";
   EXPECT_TRUE(testing::readFile(set.root() + "/FEROB13_0.DBF").empty()) << "the work table is erased";
+}
+
+// Kept for the next run (MEMWYDR "N"), the work table of the user numbered
+// " 0" is named with the number and no blank.
+TEST_F(StockReportPrint, TheWorkTableKeptForTheNextRunHasNoBlankInItsName) {
+  namespace key = console::key;
+  set.parameter("MEMKM", Value("T")).parameter("MEMWYDR", Value("N")).parameter("WYBOR", Value("W"));
+  session::UserSession::current().user.number = " 0";
+  // the screen; report 1, its third variant; warehouse 2; the preview
+  keys({key::Enter, key::Enter, key::Down, key::Down, key::Enter});
+  static_cast<console::HeadlessBackend&>(console.backend()).pushText("  2");
+  keys({key::PgDn, key::Esc, key::Esc});
+  xbase::functions().call("WYDKART", xbase::ValueList{Value("KM")});
+  EXPECT_FALSE(testing::readFile(set.root() + "/FEROB13_0.DBF").empty());
+  for (const auto& entry : std::filesystem::directory_iterator(set.root()))
+    EXPECT_EQ(entry.path().filename().string().find(' '), std::string::npos) << entry.path();
 }
 
 // On the screen a card of the stock per index takes two rows, its figures
