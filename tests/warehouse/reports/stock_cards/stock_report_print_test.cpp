@@ -89,6 +89,41 @@ TEST_F(StockReportPrint, TheWorkTableKeptForTheNextRunHasNoBlankInItsName) {
     EXPECT_EQ(entry.path().filename().string().find(' '), std::string::npos) << entry.path();
 }
 
+// On the screen the report currency is named at row 3 except by the
+// reserved stock, the stock at a month's end and the locations.
+TEST_F(StockReportPrint, ThePreviewNamesTheCurrencyUnlessTheReportShowsNoMoneyOfItsOwn) {
+  namespace key = console::key;
+  set.parameter("MEMKM", Value("T")).parameter("WYBOR", Value("W")).parameter("MKCMC", Value("2605"));
+  const struct {
+    std::vector<int> choice;  // the report and its variant
+    const char* title;
+    bool currency;
+  } cases[] = {
+      {{'1', key::Enter, key::Down, key::Down, key::Enter}, "Stany dla indeksów", true},
+      {{'9', key::Enter, key::Enter}, "Stany magazynowe na koniec m-ca:", false},
+      {{'8', key::Enter}, "Stany zarezerwowane", false},
+      {{'A', key::Enter}, "Lokalizacja towaru", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<char>(c.choice.front()));
+    console::Console own(std::make_unique<console::HeadlessBackend>());
+    const console::ConsoleScope scope(own);
+    auto& backend = static_cast<console::HeadlessBackend&>(own.backend());
+    std::string title, row3;  // at the snapshot
+    backend.onMarker([&] {
+      title = own.screen().rowUtf8(0);
+      row3 = own.screen().rowUtf8(3);
+    });
+    backend.push(key::Enter);  // the screen
+    for (int code : c.choice) backend.push(code);
+    backend.pushText("  2");  // the warehouse
+    for (int code : {key::PgDn, kSnapshot, key::Esc, key::Esc, key::Esc, key::Esc}) backend.push(code);
+    xbase::functions().call("WYDKART", xbase::ValueList{Value("KM")});
+    ASSERT_NE(title.find(c.title), std::string::npos) << title;
+    EXPECT_EQ(row3.find("Waluta: ") != std::string::npos, c.currency) << row3;
+  }
+}
+
 // On the screen a card of the stock per index takes two rows, its figures
 // then its warehouse and name, under heads naming the value's kind; eight
 // cards a screen, from row 7 to row 22.
