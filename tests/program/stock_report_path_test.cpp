@@ -63,8 +63,8 @@ TEST_F(StockReportPathTest, AStockReportForAWarehouseTypedWithoutBlanksListsItsC
 
 // Report 9 of the warehouse cards on the screen: its option form asks the
 // warehouses and indexes first and the month whose end it reports further
-// down, after the order.
-TEST_F(StockReportPathTest, TheMonthOfTheStockAtAMonthsEndIsAskedAfterTheCardsRanges) {
+// down, after the order; its preview names no currency.
+TEST_F(StockReportPathTest, TheMonthOfTheStockAtAMonthsEndIsAskedAfterTheCardsRangesAndShownWithoutCurrency) {
   const DemoInstallation withCards("--products 3");
   TerminalSession gm(in(withCards, {"w"}));
   openWarehouseCardReports(gm, withCards);
@@ -80,10 +80,12 @@ TEST_F(StockReportPathTest, TheMonthOfTheStockAtAMonthsEndIsAskedAfterTheCardsRa
   ASSERT_NE(order, std::string::npos) << form;
   EXPECT_LT(warehouses, order) << form;
   EXPECT_LT(order, month) << form;
+  gm.press("PageDown");  // the form accepted as it stands
+  ASSERT_TRUE(gm.waitFor("Stany magazynowe na koniec m-ca:")) << gm.screen();
+  ASSERT_TRUE(gm.waitFor("000001")) << gm.screen();
+  EXPECT_EQ(gm.screen().find("Waluta:"), std::string::npos) << gm.screen();
   EXPECT_EQ(gm.drawnPastEdges(), "");
-  gm.press("Escape");  // the form: the report menu
-  ASSERT_TRUE(gm.waitForGone("wybrany m-c:")) << gm.screen();
-  gm.press("Escape");  // the report menu
+  gm.press("Escape");  // the preview
   ASSERT_TRUE(gm.waitFor("Ekran")) << gm.screen();
   gm.press("Escape");  // the output chooser
   ASSERT_TRUE(gm.waitFor("1 Kartoteka Magazynowa")) << gm.screen();
