@@ -4,13 +4,17 @@
 // confirmed, and the previews of the sums per warehouse and per document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "entry_session.h"
 #include "platform/xbase/clock.h"
 #include "support/settings_dir_scope.h"
+#include "working_documents.h"
 
 namespace gm::e2e {
 namespace {
@@ -78,8 +82,10 @@ void openReportMenu(ProgramRun& run, const Installation& installation) {
 // The filter form of a report chosen by its menu item and sub-item (each
 // typed and confirmed; an empty one confirms a message), left with Esc;
 // its snapshot.
-std::string filterForm(const std::vector<const char*>& choices) {
+std::string filterForm(const std::vector<const char*>& choices,
+                       const std::function<void(const Installation&)>& setUp = {}) {
   Installation installation;
+  if (setUp) setUp(installation);
   const testing::SettingsDirScope settings(installation.root() + "/registry");
   ProgramRun run(installation);
   openReportMenu(run, installation);
@@ -110,6 +116,89 @@ TEST(DocumentReport, EachReportsFilterFormShowsItsOwnFields) {
     for (const char* text : c.shown) EXPECT_TRUE(holds(form, text)) << text << "\n" << form;
     for (const char* text : c.hidden) EXPECT_FALSE(holds(form, text)) << text << "\n" << form;
   }
+}
+
+// With three units of measure kept, 22 asks the unit of its quantities on
+// the row of the unit typed, 23 (which takes no unit) on a row of its own.
+TEST(DocumentReport, TheUnitOfTheQuantitiesStandsBesideTheUnitTyped) {
+  const auto threeUnits = [](const Installation& installation) {
+    setDataSetParameter(installation.root(), "kcmem.mem", "MKC_JM", xbase::Value("T"));
+  };
+  const auto rowHolding = [](const std::string& form, const std::string& text) {
+    std::istringstream rows(form);
+    for (std::string row; std::getline(rows, row);)
+      if (holds(row, text)) return row;
+    return std::string();
+  };
+  const std::string by22 = filterForm({"2", "2"}, threeUnits);
+  EXPECT_TRUE(holds(rowHolding(by22, "Jedn. miary"), "Wg JM:[Pierwszej")) << by22;
+  const std::string by23 = filterForm({"2", "3"}, threeUnits);
+  EXPECT_FALSE(holds(by23, "Jedn. miary")) << by23;
+  EXPECT_TRUE(holds(by23, "Wg JM:[Pierwszej")) << by23;
+}
+
+// The filter form is framed from row 4, between columns 8 and 65, and its
+// tallest (report 73's, with its ordering on two rows) stays whole inside
+// the screen.
+TEST(DocumentReport, TheFilterFormIsFramedFromRowFourBetweenColumnsEightAndSixtyFive) {
+  // the screen's rows as characters, one a column
+  const auto cells = [](const std::string& form) {
+    std::vector<std::u32string> rows;
+    std::istringstream lines(form);
+    for (std::string line; std::getline(lines, line);) {
+      std::u32string row;
+      for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        if ((byte & 0xC0) == 0x80) continue;
+        const int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+        char32_t point = length == 1 ? byte : byte & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + k < line.size(); ++k) point = point << 6 | (line[i + k] & 0x3F);
+        row += point;
+      }
+      row.resize(80, U' ');
+      rows.push_back(row);
+    }
+    return rows;
+  };
+  for (const std::vector<const char*>& choices : {std::vector<const char*>{"1", "1"}, {"7", "3", ""}}) {
+    const std::string form = filterForm(choices);
+    const std::vector<std::u32string> rows = cells(form);
+    ASSERT_EQ(rows.size(), 25u) << form;
+    EXPECT_EQ(rows[4][8], U'\u2554') << form;   // the top left corner
+    EXPECT_EQ(rows[4][65], U'\u2557') << form;  // the top right corner
+    EXPECT_NE(rows[3][8], U'\u2554') << form;
+    const auto bottom = std::find_if(rows.begin() + 5, rows.end(), [](const std::u32string& row) { return row[8] == U'\u255a'; });
+    ASSERT_NE(bottom, rows.end()) << "the form ends inside the screen\n" << form;
+    EXPECT_EQ((*bottom)[65], U'\u255d') << form;
+  }
+}
+
+// A contractor wider than its 15 columns scrolls in them, and one typed in
+// "od" is not copied into an empty "do".
+TEST(DocumentReport, AContractorScrolledInItsColumnsIsNotCopiedIntoAnEmptyDo) {
+  Installation installation;
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
+  ProgramRun run(installation);
+  openReportMenu(run, installation);
+  for (const char* choice : {"1", "1"}) {
+    run.type(choice);
+    run.key(Enter);
+  }
+  for (int i = 0; i < 20; ++i) run.key(Enter);  // to "Klient od"
+  run.type("kowalski");
+  run.key(Enter);
+  run.key(kSnapshot);
+  for (int i = 0; i < 4; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({"w"}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u);
+  const std::string& form = run.snapshots()[0];
+  std::istringstream rows(form);
+  std::string contractors;
+  for (std::string row; std::getline(rows, row) && contractors.empty();)
+    if (holds(row, "Klient od")) contractors = row;
+  EXPECT_TRUE(holds(contractors, "Klient odKOWALSKI")) << form;
+  EXPECT_EQ(contractors.find("KOWALSKI"), contractors.rfind("KOWALSKI")) << form;
 }
 
 // Report C starts from the customers not buying for the last 90 days.

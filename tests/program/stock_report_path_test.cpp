@@ -14,18 +14,27 @@
 namespace gm::testing {
 namespace {
 
-TEST_F(ProgramTest, AStockReportForAWarehouseTypedWithoutBlanksListsItsCardsWithGrosze) {
+class StockReportPathTest : public ProgramTest {
+ protected:
+  // Logged in to the reports-only mode: "1 Zestawienia z kartotek", "1
+  // Kartoteka Magazynowa" on the screen, the report menu open.
+  static void openWarehouseCardReports(TerminalSession& gm, const DemoInstallation& installation) {
+    logIn(gm, "ADMIN", installation, "RAPORTY:MAGAZYN");
+    gm.type("1");  // "1 Zestawienia z kartotek"
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("1 Kartoteka Magazynowa")) << gm.screen();
+    gm.type("1");
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("Ekran")) << gm.screen();
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("1 Stan na kartotekach")) << gm.screen();
+  }
+};
+
+TEST_F(StockReportPathTest, AStockReportForAWarehouseTypedWithoutBlanksListsItsCardsWithGrosze) {
   const DemoInstallation withDocuments("--products 3 --positions 3");
   TerminalSession gm(in(withDocuments, {"w"}));
-  logIn(gm, "ADMIN", withDocuments, "RAPORTY:MAGAZYN");
-  gm.type("1");  // "1 Zestawienia z kartotek"
-  gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("1 Kartoteka Magazynowa")) << gm.screen();
-  gm.type("1");
-  gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("Ekran")) << gm.screen();
-  gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("1 Stan na kartotekach")) << gm.screen();
+  openWarehouseCardReports(gm, withDocuments);
   gm.type("1");
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("3 Stany dla poszczególnych indeksów w magazynach")) << gm.screen();
@@ -48,6 +57,40 @@ TEST_F(ProgramTest, AStockReportForAWarehouseTypedWithoutBlanksListsItsCardsWith
   gm.press("Escape");  // the card menu
   ASSERT_TRUE(gm.waitFor("0 Zakończenie pracy modułu")) << gm.screen();
   EXPECT_EQ(gm.drawnPastEdges(), "");
+  gm.press("Escape");
+  endWork(gm, "Koniec pracy modułu RAPORTY:MAGAZYN ?");
+}
+
+// Report 9 of the warehouse cards on the screen: its option form asks the
+// warehouses and indexes first and the month whose end it reports further
+// down, after the order; its preview names no currency.
+TEST_F(StockReportPathTest, TheMonthOfTheStockAtAMonthsEndIsAskedAfterTheCardsRangesAndShownWithoutCurrency) {
+  const DemoInstallation withCards("--products 3");
+  TerminalSession gm(in(withCards, {"w"}));
+  openWarehouseCardReports(gm, withCards);
+  gm.type("9");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("1 Stany na koniec m-ca")) << gm.screen();
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("wybrany m-c:")) << gm.screen();
+  const std::string form = gm.screen();
+  const std::size_t warehouses = form.find("Mag.       od"), order = form.find("Kolejność:"),
+                    month = form.find("wybrany m-c:");
+  ASSERT_NE(warehouses, std::string::npos) << form;
+  ASSERT_NE(order, std::string::npos) << form;
+  EXPECT_LT(warehouses, order) << form;
+  EXPECT_LT(order, month) << form;
+  gm.press("PageDown");  // the form accepted as it stands
+  ASSERT_TRUE(gm.waitFor("Stany magazynowe na koniec m-ca:")) << gm.screen();
+  ASSERT_TRUE(gm.waitFor("000001")) << gm.screen();
+  EXPECT_EQ(gm.screen().find("Waluta:"), std::string::npos) << gm.screen();
+  EXPECT_EQ(gm.drawnPastEdges(), "");
+  gm.press("Escape");  // the preview
+  ASSERT_TRUE(gm.waitFor("Ekran")) << gm.screen();
+  gm.press("Escape");  // the output chooser
+  ASSERT_TRUE(gm.waitFor("1 Kartoteka Magazynowa")) << gm.screen();
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("0 Zakończenie pracy modułu")) << gm.screen();
   gm.press("Escape");
   endWork(gm, "Koniec pracy modułu RAPORTY:MAGAZYN ?");
 }

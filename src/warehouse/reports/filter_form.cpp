@@ -297,10 +297,14 @@ bool readFilterForm(console::Console& console, const std::string& report, bool a
   form.pair(indexFrom, indexTo);
   form.add("F_SWWX", row++, 1, "Indeks zawiera ", "@S15");
   if (indexMaskShown(report)) form.add("MSWW", row++, 1, "Maska na Indeks ", "@S20");
-  if (indexMaskShown(report) || report == "22" || report == "72") form.add("F_JEDN", row++, 1, "Jedn. miary");
-  if ((report == "22" || report == "23") && sessionFlag("MKC_JM"))
-    form.addDropDown("NUMJM", Value(1), row++, 8, "Wg JM:",
+  const bool unitShown = indexMaskShown(report) || report == "22" || report == "72";
+  const bool unitOfQuantities = (report == "22" || report == "23") && sessionFlag("MKC_JM");
+  if (unitShown) form.add("F_JEDN", row, 1, "Jedn. miary");
+  // 22 asks the unit of its quantities beside the unit typed, 23 on a row of its own
+  if (unitOfQuantities)
+    form.addDropDown("NUMJM", Value(1), row, unitShown ? 25 : 8, "Wg JM:",
                      {{"Pierwszej", "Drugiej", "Trzeciej"}, {Value(1), Value(2), Value(3)}, 1});
+  if (unitShown || unitOfQuantities) ++row;
   Bound* discount = nullptr;
   if (deliveries) {
     form.addCheckBox("LWARTB", true, row, 1, "", pl(" Wartość pozycji "));
@@ -342,9 +346,12 @@ bool readFilterForm(console::Console& console, const std::string& report, bool a
   form.add("F_UW", row++, 1, "Uwaga zawiera");
   if (report == "53" || report == "63") form.add("S_MIASTO", row++, 1, "Miasto klienta", "@!");
   if (report != "D") {
-    Bound& contractorFrom = form.add("F_KH", row, 1, " Klient od", "@!@S15");
-    Bound& contractorTo = form.add("F_KH1", row++, 29, "do", "@!@S15");
-    form.pair(contractorFrom, contractorTo);
+    // a contractor wider than its 15 columns scrolls in them and is not copied into "do"
+    const bool scrolled = sessionNumber("DL_O", 15) > 15;
+    const char* picture = scrolled ? "@!@S15" : "@!";
+    Bound& contractorFrom = form.add("F_KH", row, 1, " Klient od", picture);
+    Bound& contractorTo = form.add("F_KH1", row++, 29, "do", picture);
+    if (!scrolled) form.pair(contractorFrom, contractorTo);
   }
   if (family == '6' || sales) {
     form.add("F_KHZ", row, 1, "K.zawiera", "@S15");
@@ -377,7 +384,11 @@ bool readFilterForm(console::Console& console, const std::string& report, bool a
   if (report == "72" || report == "73" || report == "75") ordering = &orderingChoice(form, report, choices.ordering, row);
   if (report == "42" || report == "43") form.add("CMCPOCZ", row++, 1, pl("M-c początkowy"), "9999");
 
-  console::Overlay box(console, {4, 8, 4 + row, 65}, screen::roleAttr("C_K"), {true, pl("Warunki zestawienia")});
+  // Framed from row 4, columns 8 to 65, as deep as its fields with a blank
+  // row above them and one below where the screen has room.
+  constexpr int kLastInsideRow = 23;
+  console::Overlay box(console, {5, 9, std::min(5 + row, kLastInsideRow), 64}, screen::roleAttr("C_K"),
+                       {true, pl("Warunki zestawienia")});
   // The fields look up by themselves: the keys' global lookup is off meanwhile.
   const screen::LookupKeysOff ownLookups(console.keyboard());
   if (!form.read(console)) return false;

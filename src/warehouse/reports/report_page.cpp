@@ -114,12 +114,12 @@ std::string warehouseHeading(std::string_view code, bool plain, bool continued) 
   return heading;
 }
 
-void drawScreenHeader(std::string_view title, const std::vector<std::string>& columnTitles, std::string_view bottom) {
+void drawScreenHeader(std::string_view title, const std::vector<std::string>& columnTitles, std::string_view bottom,
+                      bool currencyShown) {
   console::Console* console = console::currentConsole();
   if (console == nullptr) return;
   screen::drawFrame(*console, title, "");
-  console->screen().write(3, 60, "Waluta: " + currencyOfReport(),
-                          console->colors().enhanced);
+  if (currencyShown) console->screen().write(3, 60, "Waluta: " + currencyOfReport(), console->colors().enhanced);
   int row = 4;
   for (const std::string& line : columnTitles) console->screen().write(row++, 1, line, console->colors().standard);
   if (!bottom.empty()) console->screen().write(23, 1, bottom, console->colors().standard);

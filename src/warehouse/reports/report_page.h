@@ -59,7 +59,11 @@ std::string warehouseName(std::string_view code);
 // its code (no table is opened for it, so a missing one says nothing).
 std::string currencyOfReport();
 
-void drawScreenHeader(std::string_view title, const std::vector<std::string>& columnTitles, std::string_view bottom);
+// The preview's frame, the report currency at row 3 (unless the report
+// shows no money of its own), the column titles from row 4 and the bottom
+// line.
+void drawScreenHeader(std::string_view title, const std::vector<std::string>& columnTitles, std::string_view bottom,
+                      bool currencyShown = true);
 void drawScreenLine(int row, std::string_view line);
 
 // The unit word of the titles: "Magazynowe" or "Sklepowe".

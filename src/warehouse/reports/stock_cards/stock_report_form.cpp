@@ -248,8 +248,8 @@ void addSkipDay(OptionFields& form, int row) {
 }
 
 // Report B variant 2: the stock day (in the cards' year), the archived
-// turnover, the order and the documents counted.
-void addPkwiuTurnover(OptionFields& form, int row) {
+// turnover and the order.
+void addPkwiuDay(OptionFields& form, int row) {
   screen::FormField& day = form.add("DATADO", row, 1, pl("Stan na dzień: "));
   day.get->setValid([](console::Get& get) {
     const std::string refusal =
@@ -260,7 +260,6 @@ void addPkwiuTurnover(OptionFields& form, int row) {
   });
   addCheckBox(form, "A_ARCH", row + 1, "Obroty w archiwum ");
   addOrder(form, row + 2, false);
-  addRadioRow(form, "A_RODZB", row + 3, "", {"Dok.wszystkie ", "Tylko PW ", "Tylko WZ "});
 }
 
 // Report D: the deliveries counted, the delivery day, the quiet time and
@@ -281,10 +280,11 @@ void addNameChoice(OptionFields& form, int row) {
 
 // The fields of the report, in their order, each where its condition holds.
 struct FormShape {
-  bool summary, unitOfReport, remainder, indexGroup, currency, kindOfGoods, order, orderByKind, mainSupplier, pkwiu, month, warehouses, skipDay, location, productFile, priceKind, stockKind, margin, reservations, zeroStocks, pkwiuTurnover, rotation, nameChoice, totalsOnly, leftMargin;
+  bool summary, unit, unitOfReport, remainder, indexGroup, currency, kindOfGoods, order, orderByKind, mainSupplier, pkwiu, month, warehouses, skipDay, location, productFile, priceKind, stockKind, margin, reservations, zeroStocks, pkwiuTurnover, rotation, nameChoice, totalsOnly, leftMargin;
 
   FormShape(char report, char variant, const MenuSetting& s)
       : summary(s.output == Output::Screen && std::string_view("34689BCE").find(report) == std::string_view::npos),
+        unit(report != 'C' && !(report == 'A' && !s.productFile)),
         unitOfReport((s.productFile && report == '1' && (variant == '4' || variant == '5')) ||
                      (report == '1' && variant == '3' && sessionFlag("MKC_JM"))),
         remainder(report == '1' && variant == '3' && sessionFlag("MKC_JM")),
@@ -302,7 +302,7 @@ struct FormShape {
         skipDay(report == '2'),
         location(report == 'A' && !s.productFile),
         productFile(s.productFile),
-        priceKind(report == '1' || report == '5' || report == '6' || report == '7'),
+        priceKind(report == '1' || report == '6' || report == '7'),
         stockKind(report == '1' && variant <= '3'),
         margin(report == 'A' && s.productFile && s.output == Output::Printer),
         reservations(report == '8' && !s.productFile && s.output == Output::Printer),
@@ -352,49 +352,50 @@ bool readOptionForm(console::Console& console, char report, char variant, const 
   const FormShape shape(report, variant, setting);
   OptionFields form;
   int row = 1;
-  if (shape.month) addChosenMonth(form, row++);
-  if (shape.totalsOnly) addCheckBox(form, "A_TPODS", row++, " Tylko podsumowanie");
   if (shape.warehouses) addWarehouseRange(form, row++);
   addIndexRange(form, row);
   row += 2;
   form.add("A_SWWX", row++, 1, "Indeks zawiera ", "@S20");
   form.add("MSWX", row++, 1, "Maska na Indeks", "@S20");
   if (shape.location) form.add("F_LOK", row++, 1, "Lokalizacja    ", "@!");
-  if (shape.pkwiu) {
-    form.add("A_KU1", row++, 1, "PKWiU   od:    ", "@!");
-    form.add("A_KU2", row++, 1, "PKWiU   do:    ", "@!");
-  }
-  form.add("F_JEDN", row, 1, "Jedn.miary     ");
-  // the empty CN code box beside the unit, which is short
-  if (shape.kindOfGoods) addCheckBox(form, "A_PUSTYCN", row, " pusty Kod CN", 30);
-  ++row;
+  if (shape.unit) form.add("F_JEDN", row++, 1, "Jedn.miary     ");
   if (shape.productFile) {
     form.add("A_NAZWA1", row++, 1, "Nazwa          ", "@S40");
     form.add("A_NAZWA2", row++, 1, "Nazwa zawiera  ");
   }
-  if (shape.kindOfGoods) form.add("A_RODZT", row++, 1, "Rodzaj towaru  ", "@!").description = " (= lub maska z ?)";
-  if (shape.order) addOrder(form, row++, shape.orderByKind);
-  if (shape.pkwiuTurnover) {
-    addPkwiuTurnover(form, row);
-    row += 4;
+  if (shape.kindOfGoods) {
+    addCheckBox(form, "A_PUSTYCN", row++, " pusty Kod CN");
+    form.add("A_RODZT", row++, 1, "Rodzaj towaru  ", "@!").description = " (= lub maska z ?)";
   }
+  if (shape.order) addOrder(form, row++, shape.orderByKind);
+  if (shape.pkwiu) {
+    form.add("A_KU1", row++, 1, "PKWiU   od:    ", "@!");
+    form.add("A_KU2", row++, 1, "PKWiU   do:    ", "@!");
+  }
+  if (shape.pkwiuTurnover) {
+    addPkwiuDay(form, row);
+    row += 3;
+  }
+  if (shape.currency) addCurrency(form, row++);
+  if (shape.priceKind) addPriceKind(form, row++);
+  if (shape.stockKind) addStockKind(form, row++);
+  if (shape.indexGroup) addIndexGroup(form, row++);
+  if (shape.zeroStocks) addCheckBox(form, "A_STAN0", row++, pl(" Drukować stany zerowe "));
+  if (shape.reservations) addCheckBox(form, "A_REZ0", row++, pl(" Drukować stany zarezerwowane zerowe "));
+  if (shape.summary) addCheckBox(form, "E_PODSUM", row++, " Podsumowanie na ekranie");
+  if (shape.unitOfReport) addUnitOfReport(form, row++, shape.remainder);
+  if (shape.month) addChosenMonth(form, row++);
+  if (shape.totalsOnly) addCheckBox(form, "A_TPODS", row++, " Tylko podsumowanie");
+  if (shape.mainSupplier) form.add("A_GLDOST", row++, 1, pl("Główny dostawca"), "@!");
+  if (shape.nameChoice) addNameChoice(form, row++);
+  if (shape.leftMargin) addCheckBox(form, "A_MARGL", row++, " margines z lewej");
+  if (shape.margin) form.add("NMARZA", row++, 1, pl("Marże większe niż:"), "@E 999.99");
+  if (shape.pkwiuTurnover) addRadioRow(form, "A_RODZB", row++, "", {"Dok.wszystkie ", "Tylko PW ", "Tylko WZ "});
   if (shape.rotation) {
     const bool printer = setting.output == Output::Printer;
     addRotation(form, row, printer);
     row += printer ? 4 : 3;
   }
-  if (shape.priceKind) addPriceKind(form, row++);
-  if (shape.currency) addCurrency(form, row++);
-  if (shape.indexGroup) addIndexGroup(form, row++);
-  if (shape.unitOfReport) addUnitOfReport(form, row++, shape.remainder);
-  if (shape.stockKind) addStockKind(form, row++);
-  if (shape.margin) form.add("NMARZA", row++, 1, pl("Marże większe niż:"), "@E 999.99");
-  if (shape.mainSupplier) form.add("A_GLDOST", row++, 1, pl("Główny dostawca"), "@!");
-  if (shape.zeroStocks) addCheckBox(form, "A_STAN0", row++, pl(" Drukować stany zerowe "));
-  if (shape.nameChoice) addNameChoice(form, row++);
-  if (shape.leftMargin) addCheckBox(form, "A_MARGL", row++, " margines z lewej");
-  if (shape.summary) addCheckBox(form, "E_PODSUM", row++, " Podsumowanie na ekranie");
-  if (shape.reservations) addCheckBox(form, "A_REZ0", row++, pl(" Drukować stany zarezerwowane zerowe "));
   if (shape.skipDay) addSkipDay(form, row++);
   const console::Overlay box(console, formFrameInside(form, setting), screen::roleAttr("C_K"), {true, ""});
   if (!form.read(console)) return false;

@@ -468,7 +468,8 @@ void screenHeader() {
   if (text_rule::trimmed(sessionText("WSORT")) == "2" || (o.report == '1' && o.variant == '2') || o.indexGroups())
     output::switchOffPreviewEntry(output::PreviewEntry::Search);
   const std::string title = screenTitle(r.options) + (r.options.productFile ? "-KP" : "-KM");
-  drawScreenHeader(title, headLines, screenSummary(r));
+  // the reserved stock, the stock at a month's end and the locations or margins name no currency
+  drawScreenHeader(title, headLines, screenSummary(r), std::string_view("89A").find(o.report) == std::string_view::npos);
 }
 
 // The card's month lines drawn under it, as many as the block holds.

@@ -11,6 +11,7 @@
 #include "library/currencies/currency_service.h"
 #include "library/catalogue/record_map.h"
 #include "library/catalogue/status_line.h"
+#include "library/catalogue/text_utilities.h"
 #include "library/session/session_user.h"
 #include "platform/codepage/pl852.h"
 #include "platform/codepage/unicode.h"
@@ -208,8 +209,9 @@ std::map<std::string, std::string, std::less<>> pkwiuDescriptions() {
   return descriptions;
 }
 
+// The user's number without its blanks: a file name holds none.
 std::string userSuffix() {
-  return text_rule::trimmed(session::UserSession::current().user.number);
+  return catalogue::trimmed(session::UserSession::current().user.number);
 }
 
 // The lines of the report handed over in order; the rate table is open

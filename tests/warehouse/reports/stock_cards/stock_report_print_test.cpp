@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 namespace gm::reports::stock_cards {
@@ -70,6 +71,57 @@ TEST_F(StockReportPrint, FromTheMenuToTheScreenAndNothingLeftBehind) {
   EXPECT_NE(screens[3].find("Wartość ogółem 22.00"), std::string::npos) << screens[3];
   EXPECT_TRUE(xbase::context().memvars.find("WZEST") == nullptr) << "the report's values are released";
   EXPECT_TRUE(testing::readFile(set.root() + "/FEROB13_0.DBF").empty()) << "the work table is erased";
+}
+
+// Kept for the next run (MEMWYDR "N"), the work table of the user numbered
+// " 0" is named with the number and no blank.
+TEST_F(StockReportPrint, TheWorkTableKeptForTheNextRunHasNoBlankInItsName) {
+  namespace key = console::key;
+  set.parameter("MEMKM", Value("T")).parameter("MEMWYDR", Value("N")).parameter("WYBOR", Value("W"));
+  session::UserSession::current().user.number = " 0";
+  // the screen; report 1, its third variant; warehouse 2; the preview
+  keys({key::Enter, key::Enter, key::Down, key::Down, key::Enter});
+  static_cast<console::HeadlessBackend&>(console.backend()).pushText("  2");
+  keys({key::PgDn, key::Esc, key::Esc});
+  xbase::functions().call("WYDKART", xbase::ValueList{Value("KM")});
+  EXPECT_FALSE(testing::readFile(set.root() + "/FEROB13_0.DBF").empty());
+  for (const auto& entry : std::filesystem::directory_iterator(set.root()))
+    EXPECT_EQ(entry.path().filename().string().find(' '), std::string::npos) << entry.path();
+}
+
+// On the screen the report currency is named at row 3 except by the
+// reserved stock, the stock at a month's end and the locations.
+TEST_F(StockReportPrint, ThePreviewNamesTheCurrencyUnlessTheReportShowsNoMoneyOfItsOwn) {
+  namespace key = console::key;
+  set.parameter("MEMKM", Value("T")).parameter("WYBOR", Value("W")).parameter("MKCMC", Value("2605"));
+  const struct {
+    std::vector<int> choice;  // the report and its variant
+    const char* title;
+    bool currency;
+  } cases[] = {
+      {{'1', key::Enter, key::Down, key::Down, key::Enter}, "Stany dla indeksów", true},
+      {{'9', key::Enter, key::Enter}, "Stany magazynowe na koniec m-ca:", false},
+      {{'8', key::Enter}, "Stany zarezerwowane", false},
+      {{'A', key::Enter}, "Lokalizacja towaru", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<char>(c.choice.front()));
+    console::Console own(std::make_unique<console::HeadlessBackend>());
+    const console::ConsoleScope scope(own);
+    auto& backend = static_cast<console::HeadlessBackend&>(own.backend());
+    std::string title, row3;  // at the snapshot
+    backend.onMarker([&] {
+      title = own.screen().rowUtf8(0);
+      row3 = own.screen().rowUtf8(3);
+    });
+    backend.push(key::Enter);  // the screen
+    for (int code : c.choice) backend.push(code);
+    backend.pushText("  2");  // the warehouse
+    for (int code : {key::PgDn, kSnapshot, key::Esc, key::Esc, key::Esc, key::Esc}) backend.push(code);
+    xbase::functions().call("WYDKART", xbase::ValueList{Value("KM")});
+    ASSERT_NE(title.find(c.title), std::string::npos) << title;
+    EXPECT_EQ(row3.find("Waluta: ") != std::string::npos, c.currency) << row3;
+  }
 }
 
 // On the screen a card of the stock per index takes two rows, its figures
@@ -159,6 +211,54 @@ TEST_F(StockReportPrint, TheFormAsksForAWarehouseBelowLevelTwoAndRefusesAReverse
     } else {
       EXPECT_TRUE(shown.empty()) << ::testing::PrintToString(shown);
     }
+  }
+}
+
+// The option form asks its fields top to bottom in one order, each only on
+// the reports that take it: the location replaces the unit on report A of
+// the warehouse cards, report C takes no unit, the price kind is asked by
+// the reports that price the cards by it.
+TEST_F(StockReportPrint, TheOptionFormAsksItsFieldsInTheirOrder) {
+  namespace key = console::key;
+  set.parameter("MEMKM", Value("T")).parameter("WYBOR", Value("W"));
+  const struct {
+    const char* table;
+    std::vector<int> choice;           // the output (a print file: its name as proposed), the report and its variant
+    std::vector<const char*> inOrder;  // labels, top to bottom
+    std::vector<const char*> absent;
+  } cases[] = {
+      {"KC",
+       {key::Down, key::Down, key::Enter, key::Enter, '1', key::Enter, '2', key::Enter},
+       {"Indeks     od", "Indeks zawiera", "Maska na Indeks", "Jedn.miary", "Nazwa          ", "Nazwa zawiera",
+        "pusty Kod CN", "Rodzaj towaru", "Kolejność:", "Rodzaj ceny:", "Stan:", "Drukować stany zerowe",
+        "Główny dostawca", "Nazwa towaru:"},
+       {}},
+      {"KM",
+       {key::Enter, '9', key::Enter, key::Enter},
+       {"Mag.       od", "Indeks     od", "Jedn.miary", "Kolejność:", "wybrany m-c:"},
+       {"Drukować stany zerowe"}},
+      {"KM", {key::Enter, 'A', key::Enter}, {"Maska na Indeks", "Lokalizacja", "Kolejność:"}, {"Jedn.miary"}},
+      {"KM", {key::Enter, 'C', key::Enter}, {"Maska na Indeks", "Kolejność:"}, {"Jedn.miary"}},
+      {"KC", {key::Enter, '5', key::Enter, key::Enter}, {"Rodzaj towaru", "Podsumowanie na ekranie"}, {"Rodzaj ceny:"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " " + c.inOrder.back());
+    console::Console own(std::make_unique<console::HeadlessBackend>());
+    const console::ConsoleScope scope(own);
+    auto& backend = static_cast<console::HeadlessBackend&>(own.backend());
+    std::string form;
+    backend.onMarker([&] {
+      for (int r = 0; r < console::Screen::kRows; ++r) form += own.screen().rowUtf8(r) + "\n";
+    });
+    for (int code : c.choice) backend.push(code);
+    for (int code : {kSnapshot, key::Esc, key::Esc, key::Esc, key::Esc}) backend.push(code);
+    xbase::functions().call("WYDKART", xbase::ValueList{Value(c.table)});
+    std::size_t at = 0;
+    for (const char* label : c.inOrder) {
+      at = form.find(label, at);
+      ASSERT_NE(at, std::string::npos) << label << " after the labels before it\n" << form;
+    }
+    for (const char* label : c.absent) EXPECT_EQ(form.find(label), std::string::npos) << label << "\n" << form;
   }
 }
 
