@@ -20,18 +20,12 @@
 #include "warehouse/module/run_modes.h"
 #include "support/data_set_builder.h"
 #include "support/file_contents.h"
+#include "support/mem_file_values.h"
 
 namespace gm::e2e {
 
 void setModuleParameters(const std::vector<xbase::MemVariable>& changed) {
-  const std::string file = "DANE/F01/GMMEM.MEM";
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  std::vector<xbase::MemVariable> variables = xbase::decodeMemFile(bytes, file).value();
-  for (const xbase::MemVariable& c : changed)
-    for (xbase::MemVariable& variable : variables)
-      if (variable.name == c.name) variable.value = c.value;
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << xbase::encodeMemFile(variables);
+  testing::setMemFileValues("DANE/F01/GMMEM.MEM", changed);
 }
 
 CurrentDirectory::CurrentDirectory(const std::string& path) : saved_(std::filesystem::current_path()) {

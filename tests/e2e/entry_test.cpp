@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "support/child_process.h"
 #include "support/data_set_builder.h"
 #include "support/file_contents.h"
+#include "support/mem_file_values.h"
 #include "platform/xbase/context.h"
 #include "warehouse/cards/card_records.h"
 
@@ -43,6 +45,14 @@ std::string rowOf(const std::string& snapshot, int row) {
 void endOfWork(ProgramRun& run) {
   run.key(Esc);
   run.key(Enter);
+}
+
+// Each item typed and confirmed, menu after menu.
+void chooseItems(ProgramRun& run, const std::vector<const char*>& items) {
+  for (const char* item : items) {
+    run.type(item);
+    run.key(Enter);
+  }
 }
 
 // The product "A1" in the demo's data set.
@@ -105,10 +115,7 @@ TEST_F(EntryTest, ScreensWithoutAStatusOfTheirOwnShowTheWarehouseMonthInTheHeade
   for (const auto& c : cases) {
     ProgramRun run(installation);
     run.login("ADMIN", installation.password("ADMIN"));
-    for (const char* menu : c.menus) {
-      run.type(menu);
-      run.key(Enter);
-    }
+    chooseItems(run, c.menus);
     run.key(kSnapshot);
     for (int i = 0; i < c.escapes; ++i) run.key(Esc);
     endOfWork(run);
@@ -226,6 +233,91 @@ TEST_F(EntryTest, ModesAAndKStartTheirMenusWhoseFirstItemEndsTheWork) {
   }
 }
 
+// With the month's close checked, the full module says before its menu
+// that the warehouse month is not the calendar's, or that the opening
+// balance is still open.
+TEST_F(EntryTest, TheFullModuleWarnsOfAWarehouseMonthOtherThanTheCalendarsBeforeItsMenu) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char earlier[8];
+  char opening[8];
+  std::snprintf(earlier, sizeof earlier, "%02d%02d", (local.tm_year - (local.tm_mon == 0 ? 1 : 0)) % 100,
+                local.tm_mon == 0 ? 12 : local.tm_mon);
+  std::snprintf(opening, sizeof opening, "%02d00", local.tm_year % 100);
+  const struct {
+    const char* checked;
+    const char* month;
+    const char* warning;  // none: the menu at once
+  } cases[] = {{"T", earlier, "MIESIĄC MAGAZYNOWY NIEZGODNY Z MIESIĄCEM KALENDARZOWYM!"},
+               {"T", opening, "NIE ZAMKNIĘTO BILANSU OTWARCIA"},
+               {"N", earlier, nullptr}};
+  for (const auto& c : cases) {
+    setModuleParameters({{"MEMKMC", xbase::Value(c.checked)}});
+    testing::setMemFileValues("DANE/F01/kcmem.mem", {{"MKCMC", xbase::Value(c.month)}});
+    ProgramRun run(installation_);
+    run.login("ADMIN", installation_.password("ADMIN"));
+    run.key(kSnapshot);
+    if (c.warning != nullptr) run.key(Enter);
+    run.key(kSnapshot);
+    endOfWork(run);
+    EXPECT_EQ(run.run({}), 0) << c.month;
+    ASSERT_EQ(run.snapshots().size(), 2u) << c.month << run.screenText();
+    if (c.warning != nullptr) {
+      EXPECT_TRUE(holds(run.snapshots()[0], "OSTRZEŻENIE!")) << run.snapshots()[0];
+      EXPECT_TRUE(holds(run.snapshots()[0], c.warning)) << run.snapshots()[0];
+    } else {
+      EXPECT_FALSE(holds(run.snapshots()[0], "OSTRZEŻENIE!")) << run.snapshots()[0];
+    }
+    EXPECT_TRUE(holds(run.snapshots()[1], "0 Zakończenie pracy modułu")) << c.month << "\n" << run.snapshots()[1];
+    EXPECT_FALSE(holds(run.snapshots()[1], "OSTRZEŻENIE!")) << run.snapshots()[1];
+  }
+}
+
+// The character at a row and column of a snapshot (UTF-8).
+std::string cellOf(const std::string& snapshot, int row, int column) {
+  const std::string line = rowOf(snapshot, row);
+  std::size_t at = 0;
+  for (int c = 0; c < column && at < line.size(); ++c)
+    do ++at; while (at < line.size() && (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80);
+  std::size_t end = at;
+  if (end < line.size()) do ++end; while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80);
+  return line.substr(at, end - at);
+}
+
+// A submenu opens one row below and ten columns right of the menu whose
+// item opened it, whichever item that was: the menus of the main menu at
+// row 4, column 12, and theirs at row 5, column 22.
+TEST_F(EntryTest, SubmenusOpenOneRowLowerAndTenColumnsRightOfTheMenuThatOpensThem) {
+  const struct {
+    const char* mode;
+    std::vector<const char*> items;
+    int top;
+    int left;
+    const char* title;
+  } cases[] = {{"", {"2"}, 4, 12, "0 Powrót"},
+               {"", {"2", "4"}, 5, 22, "1 Kontrola stanów KP z KM"},
+               {"", {"4", "3"}, 5, 22, "1 Wybór kartotek do inwentaryzacji"},
+               {"", {"A", "7"}, 5, 22, "1 Ewidencja magazynów"},
+               {"", {"3"}, 4, 12, "0 Powrót"},
+               {"w", {"1"}, 4, 12, "1 Kartoteka Magazynowa"},
+               {"w", {"A"}, 4, 12, "1 Parametry drukarki"}};
+  for (const auto& c : cases) {
+    ProgramRun run(installation_);
+    run.login("ADMIN", installation_.password("ADMIN"));
+    chooseItems(run, c.items);
+    run.key(kSnapshot);
+    for (std::size_t i = 0; i < c.items.size(); ++i) run.key(Esc);
+    endOfWork(run);
+    EXPECT_EQ(run.run({c.mode}), 0) << c.items.back();
+    ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+    const std::string& screen = run.snapshots()[0];
+    EXPECT_EQ(cellOf(screen, c.top, c.left), "╔") << c.mode << " " << c.items.back() << "\n" << screen;
+    EXPECT_TRUE(holds(rowOf(screen, c.top + 2), c.title) || holds(rowOf(screen, c.top + 1), c.title))
+        << c.items.back() << "\n" << screen;
+  }
+}
+
 TEST_F(EntryTest, AnUnknownModeLetterEndsAtOnceWithoutAScreen) {
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
@@ -325,6 +417,50 @@ TEST_F(EntryTest, HotKeysWorkOnlyAfterTheLogin) {
   EXPECT_TRUE(holds(report, "Module: GM/MAGAZYN/MAGAZYN/M-C ")) << report;
   EXPECT_TRUE(holds(report, "cursorPos: "));
   EXPECT_TRUE(holds(report, "\r\n"));
+}
+
+// "5 Ustawianie hasła" of the administration menu: the password asked,
+// the new one twice; the new password opens the next session, and a change
+// refused keeps the old one.
+TEST_F(EntryTest, ThePasswordChangeOfTheAdministrationMenuKeepsTheNewPasswordOrSaysWhyNot) {
+  const char* const kOld = "";  // stands for the user's password
+  const struct {
+    std::vector<std::string> typed;  // each confirmed with Enter
+    const char* said;
+    bool changed;
+  } cases[] = {{{kOld, "Nowe1234", "Nowe1234"}, "OPERATOR masz nowe hasło", true},
+               {{"zle"}, "Nie jesteś uprawniony do zmiany hasła.", false},
+               {{kOld, "Nowe1234", "Inne5678"}, "OPERATOR podałeś różne hasła,", false}};
+  for (const auto& c : cases) {
+    Installation installation;
+    const std::string old = installation.password("OPERATOR");
+    {
+      ProgramRun run(installation);
+      run.login("OPERATOR", old);
+      run.type("A");
+      run.key(Enter);
+      run.type("5");
+      run.key(Enter);
+      for (const std::string& text : c.typed) {
+        run.type(text.empty() ? old : text);
+        run.key(Enter);
+      }
+      run.key(kSnapshot);
+      run.key(Enter);
+      run.key(Esc);
+      endOfWork(run);
+      EXPECT_EQ(run.run({}), 0) << c.said << run.screenText();
+      ASSERT_EQ(run.snapshots().size(), 1u) << c.said;
+      EXPECT_TRUE(holds(run.snapshots()[0], c.said)) << run.snapshots()[0];
+    }
+    ProgramRun again(installation);
+    again.login("OPERATOR", c.changed ? "Nowe1234" : old);
+    again.key(kSnapshot);
+    endOfWork(again);
+    EXPECT_EQ(again.run({}), 0) << c.said;
+    ASSERT_EQ(again.snapshots().size(), 1u) << c.said << again.screenText();
+    EXPECT_TRUE(holds(again.snapshots()[0], "0 Zakończenie pracy modułu")) << again.snapshots()[0];
+  }
 }
 
 // A data-set choice that fails after the login (the module's parameter file

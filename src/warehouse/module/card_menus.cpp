@@ -93,11 +93,11 @@ int cardMenu(console::Console& console, MenuCall call) {
       }, true));
     const std::string check = numbered(4, "Kontrola kartotek"), repair = numbered(5, "Naprawa kartotek"),
                       deletion = numbered(6, "Kasowanie kartotek"), choice = numbered(7, "Wybór oddziału/zestawu danych");
-    items.push_back(menuItem(check.c_str(), "M_K5", [&console](bool&, std::string&, int index) {
-      cardCheckMenu(console, {false, 0, 3 + index, 2});
+    items.push_back(menuItem(check.c_str(), "M_K5", [&console](bool&, std::string&, int) {
+      cardCheckMenu(console, submenuCall());
     }, true));
-    items.push_back(hiddenUnless(menuItem(repair.c_str(), "M_K6", [&console](bool&, std::string&, int index) {
-      cardRepairMenu(console, {false, 0, 3 + index, 2});
+    items.push_back(hiddenUnless(menuItem(repair.c_str(), "M_K6", [&console](bool&, std::string&, int) {
+      cardRepairMenu(console, submenuCall());
     }, false), cardRepairsAllowed()));
     items.push_back(hiddenUnless(menuItem(deletion.c_str(), "M_K7", [&console](bool&, std::string&, int) {
       const screen::LookupKeys lookups(console.keyboard());
@@ -108,7 +108,7 @@ int cardMenu(console::Console& console, MenuCall call) {
           menuItem(choice.c_str(), "", [](bool&, std::string&, int) { chooseWarehouseDataSet(false); }, true),
           installationHasDepartments()));
       items.push_back(menuItem("A Administracja systemu", "", [&console](bool&, std::string&, int) {
-        runMenu(console, smallAdministrationMenu(), {false, 0, 3, 2});
+        runMenu(console, smallAdministrationMenu(), submenuCall());
       }, true));
     }
     return items;
@@ -126,7 +126,7 @@ int openingBalanceMenu(console::Console& console, MenuCall call) {
       items.push_back(menuItem("4 Wybór oddziału/zestawu danych", "__SYSCHOOS",
                                [](bool&, std::string&, int) { chooseWarehouseDataSet(false); }, true));
       items.push_back(menuItem("A Administracja systemu", "__ADMINIST", [&console](bool&, std::string&, int) {
-        runMenu(console, smallAdministrationMenu(), {false, 0, 3, 2});
+        runMenu(console, smallAdministrationMenu(), submenuCall());
       }, true));
     }
     return items;
@@ -254,18 +254,18 @@ int administrationMenu(console::Console& console, MenuCall call) {
                      {"5 Ustawianie hasła", "_A_HASŁO", "USTHASLO", 5},   {"6 Parametry dodatkowe", "_A_DOSTĘP", "SETUPN", 5}};
     for (const auto& item : byRoutine)
       items.push_back(hiddenUnless(menuItem(item.text, item.help, routineAction(item.routine), false), rights(item.level)));
-    items.push_back(hiddenUnless(menuItem("7 Obsługa kodów", "", [&console](bool&, std::string&, int index) {
-      codeTableMenu(console, {false, 0, 3 + index, 2});
+    items.push_back(hiddenUnless(menuItem("7 Obsługa kodów", "", [&console](bool&, std::string&, int) {
+      codeTableMenu(console, submenuCall());
     }, false), rights(5)));
-    items.push_back(hiddenUnless(menuItem("8 Operacje na zbiorach", "_A_ZBIORY", [&console](bool&, std::string&, int index) {
-      tableOperationsMenu(console, {false, 0, 3 + index, 2});
+    items.push_back(hiddenUnless(menuItem("8 Operacje na zbiorach", "_A_ZBIORY", [&console](bool&, std::string&, int) {
+      tableOperationsMenu(console, submenuCall());
     }, false), rights(3)));
     if (administrationRunMode())
       items.push_back(hiddenUnless(menuItem("9 Wybór oddziału/zestawu danych", "__SYSCHOOS",
                                             [](bool&, std::string&, int) { chooseWarehouseDataSet(false); }, false),
                                    rights(5)));
-    items.push_back(menuItem("F Funkcje naprawcze", "", [&console](bool&, std::string&, int index) {
-      repairMenu(console, {false, 0, 3 + index, 2});
+    items.push_back(menuItem("F Funkcje naprawcze", "", [&console](bool&, std::string&, int) {
+      repairMenu(console, submenuCall());
     }, false));
     items.push_back(menuItem("S Obsługa poczty", "", routineAction("ARVOPARSMAIL"), false));
     items.push_back(menuItem("E Wspópraca z plikami Excel, XML i CSV", "", routineAction("ARVOPARSEXC"), false));

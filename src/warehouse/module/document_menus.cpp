@@ -63,7 +63,7 @@ int kindMenu(console::Console& console, const std::string& set, MenuCall call) {
 
 // ZB_INI: the text-file menu.
 MenuAction textFileMenu(console::Console& console) {
-  return [&console](bool&, std::string&, int index) {
+  return [&console](bool&, std::string&, int) {
     const MenuDefinition menu{
         session::moduleIdentity().shortName + codepage::pl852(" - Konwersja dokumentów ze Zbiorów Tekstowych"), [] {
           return std::vector<MenuItem>{
@@ -71,7 +71,7 @@ MenuAction textFileMenu(console::Console& console) {
               itemFor(5, "1 Wczytanie  dokumentów ze zbioru tekstowego", "", routineAction("ZBINIWE")),
               itemFor(5, "2 Przesłanie dokumentów do zbioru tekstowego", "", routineAction("ZBINIWY"))};
         }};
-    runMenu(console, menu, {false, 0, 3 + index, 2});
+    runMenu(console, menu, submenuCall());
   };
 }
 
@@ -90,8 +90,8 @@ void addModuleItems(console::Console& console, std::vector<MenuItem>& items, con
   dataSet.hidden = dataSet.hidden || catalogue::trimmed(session::DataSetState::current().record().departmentSymbol).empty();
   items.push_back(std::move(dataSet));
   items.push_back(itemFor(5, "A Administracja", "",
-                          [&console](bool&, std::string&, int index) {
-                            administrationLauncher(console, {false, 0, 3 + index, 2});
+                          [&console](bool&, std::string&, int) {
+                            administrationLauncher(console, submenuCall());
                           }));
 }
 
@@ -101,7 +101,7 @@ int documentMenu(console::Console& console, MenuCall call) {
   const std::string title = session::moduleIdentity().shortName + codepage::pl852(" - Obsługa Dokumentów ") + versionText();
   const MenuDefinition menu{title, [&console] {
     const auto kinds = [&console](const char* set) {
-      return [&console, set](bool&, std::string&, int index) { kindMenu(console, set, {false, 0, 3 + index, 2}); };
+      return [&console, set](bool&, std::string&, int) { kindMenu(console, set, submenuCall()); };
     };
     const MenuAction chooseWarehouse = [](bool&, std::string&, int) { documents::chooseRegisterWarehouse(); };
     const bool first = firstMenuOfTheModule();
@@ -156,7 +156,7 @@ void startRegisters(console::Console& console, const std::string& set, MenuCall 
 
 void registerDocumentMenuFunctions(xbase::FunctionTable& table) {
   table.add("OBROTY", [](xbase::Args&) {
-    if (console::Console* console = console::currentConsole()) documentMenuLauncher(*console, {false, 0, 3, 2});
+    if (console::Console* console = console::currentConsole()) documentMenuLauncher(*console, submenuCall());
     return Value();
   }, xbase::Reach::Program);
   table.add("START_REJ", [](xbase::Args& a) {

@@ -29,7 +29,7 @@ MenuAction routine(const char* name, xbase::ValueList args = {}) {
 }
 
 MenuAction submenu(console::Console& console, int (*menu)(console::Console&, MenuCall)) {
-  return [&console, menu](bool&, std::string&, int index) { menu(console, {false, 0, 3 + index, 2}); };
+  return [&console, menu](bool&, std::string&, int) { menu(console, submenuCall()); };
 }
 
 // One item of a maintenance menu: its text outside lot valuation and under

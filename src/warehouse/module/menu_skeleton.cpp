@@ -9,6 +9,7 @@
 #include "library/session/data_set.h"
 #include "library/session/module_identity.h"
 #include "library/session/session_user.h"
+#include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "platform/codepage/unicode.h"
 
@@ -17,6 +18,34 @@ namespace gm::warehouse {
 namespace {
 
 using catalogue::trimmed;
+
+// Where the innermost running menu stands, for the submenus its items open.
+struct RunningMenuPlace {
+  explicit RunningMenuPlace(xbase::Context&) {}
+  int top = 3;
+  int left = 2;
+};
+
+// The place of a menu while one of its actions runs.
+class ScopedMenuPlace {
+ public:
+  ScopedMenuPlace(int top, int left)
+      : place_(xbase::context().extension<RunningMenuPlace>()), outerTop_(place_.top), outerLeft_(place_.left) {
+    place_.top = top;
+    place_.left = left;
+  }
+  ~ScopedMenuPlace() {
+    place_.top = outerTop_;
+    place_.left = outerLeft_;
+  }
+  ScopedMenuPlace(const ScopedMenuPlace&) = delete;
+  ScopedMenuPlace& operator=(const ScopedMenuPlace&) = delete;
+
+ private:
+  RunningMenuPlace& place_;
+  int outerTop_;
+  int outerLeft_;
+};
 
 }  // namespace
 
@@ -80,12 +109,20 @@ int runMenu(console::Console& console, const MenuDefinition& menu, MenuCall call
     if (chosen <= 0) chosen = 1;
     MenuItem& item = items[static_cast<std::size_t>(chosen - 1)];
     bool exit = false;
-    if (item.action) item.action(exit, item.text, chosen);
+    if (item.action) {
+      const ScopedMenuPlace place(row, col);
+      item.action(exit, item.text, chosen);
+    }
     if (exit) {
       console.screen().restore(saved);
       return chosen;
     }
   }
+}
+
+MenuCall submenuCall() {
+  const RunningMenuPlace& place = xbase::context().extension<RunningMenuPlace>();
+  return {false, 0, place.top, place.left};
 }
 
 MenuItem backItem() {

@@ -50,6 +50,11 @@ void drawInformationBox(console::Console& console);
 
 int runMenu(console::Console& console, const MenuDefinition& menu, MenuCall call);
 
+// The call of a submenu that an item of the running menu opens: MENUDATA
+// places it from that menu's position (one row lower, ten columns right),
+// whichever item opened it.
+MenuCall submenuCall();
+
 // The first item of a submenu: "0 Powrót".
 MenuItem backItem();
 

@@ -55,7 +55,7 @@ std::string withVersion(const std::string& title) { return title + " " + version
 
 Action submenu(console::Console& console, MenuDefinition definition) {
   return [&console, definition = std::move(definition)](bool&, std::string&, int) {
-    runMenu(console, definition, {false, 0, 3, 2});
+    runMenu(console, definition, submenuCall());
   };
 }
 
@@ -121,8 +121,8 @@ int endWithoutDataSet() {
 int mainMenu(console::Console& console, MenuCall call) {
   const MenuDefinition menu{withVersion(codepage::pl852("GOSPODARKA MATERIAŁOWA")), [&console] {
     const auto cardLauncher = [&console](char letter) {
-      return [&console, letter](bool&, std::string&, int index) {
-        cardMenuLauncher(console, letter, {false, 0, 3 + index, 2});
+      return [&console, letter](bool&, std::string&, int) {
+        cardMenuLauncher(console, letter, submenuCall());
       };
     };
     return std::vector<MenuItem>{
@@ -131,11 +131,11 @@ int mainMenu(console::Console& console, MenuCall call) {
         item("2 Obsługa Kartotek", "M_OK", cardLauncher('K'), true),
         item("3 Obsługa Dokumentów", "M_OD", byName("OBROTY"), true),
         item("4 Przetwarzanie", "M_PRZE",
-             [&console](bool&, std::string&, int index) { processingLauncher(console, {false, 0, 3 + index, 2}); },
+             [&console](bool&, std::string&, int) { processingLauncher(console, submenuCall()); },
              true),
         item("5 Wybór oddziału/zestawu danych", "__SYSCHOOS", dataSetChoiceAction(), true),
         item("A Administracja", "__ADMINIST",
-             [&console](bool&, std::string&, int index) { administrationLauncher(console, {false, 0, 3 + index, 2}); },
+             [&console](bool&, std::string&, int) { administrationLauncher(console, submenuCall()); },
              true)};
   }};
   return runMenu(console, menu, call);

@@ -18,6 +18,7 @@
 #include "library/session/session_user.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
+#include "platform/xbase/functions.h"
 #include "warehouse/documents/unattended_approval.h"
 #include "platform/xbase/program_end.h"
 #include "warehouse/module/data_set_list.h"
@@ -130,6 +131,9 @@ int startLoop(console::Console& console, const std::string& keystrokes, MenuRout
     setStatusTextFromMonth();
     screen::drawFrame(console, session::moduleIdentity().frameTitle, session::moduleIdentity().statusText);
     if (fullModule) {
+      // A warehouse month behind the calendar, or an opening balance still
+      // open, is said before the menu.
+      xbase::functions().call("U_KONMC", xbase::ValueList{});
       buildWarehouseAccess();
       // The invoicing and contract tables answer from now on.
       catalogue::catalogueState().fullModule = true;

@@ -238,7 +238,7 @@ void repricingMenu() {
                                             periodItem("3 Rezygnacja z przeceny", "P_REZ", cancellation, 3),
                                             periodItem("4 Zakończenie przeceny", "P_KON", closing, 3)};
   }};
-  warehouse::runMenu(*console, menu, {false, 0, 3, 2});
+  warehouse::runMenu(*console, menu, warehouse::submenuCall());
 }
 
 void registerRepricingFunctions(xbase::FunctionTable& table) {

@@ -314,7 +314,7 @@ void stocktakingMenu() {
         periodItem("3 Rezygnacja z inwentaryzacji", "I_REZ", cancellation, 3),
         periodItem("4 Zakończenie inwentaryzacji", "I_KON", closing, 3)};
   }};
-  warehouse::runMenu(*console, menu, {false, 0, 3, 2});
+  warehouse::runMenu(*console, menu, warehouse::submenuCall());
 }
 
 void registerStocktakingFunctions(xbase::FunctionTable& table) {
