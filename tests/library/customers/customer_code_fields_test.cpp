@@ -256,10 +256,14 @@ TEST_F(CustomerCodeFieldsTest, CheckedBranchesAddAnUnknownCodeOrRefuseIt) {
     ASSERT_TRUE(run());
     if (*c.branch != '\0') ++added;
     ASSERT_EQ(customers().size(), added);
-    if (*c.branch != '\0') EXPECT_EQ(trimmed(customers().back().branch), c.branch);
+    if (*c.branch != '\0') {
+      EXPECT_EQ(trimmed(customers().back().branch), c.branch);
+    }
     const std::vector<BranchRow> branches = set.records<BranchRow>(kBranchesTable);
     ASSERT_EQ(branches.size(), c.branches);
-    if (*c.message != '\0') EXPECT_TRUE(said(c.message));
+    if (*c.message != '\0') {
+      EXPECT_TRUE(said(c.message));
+    }
   }
   EXPECT_EQ(trimmed(set.records<BranchRow>(kBranchesTable).back().description), "USLUGI");
 }
