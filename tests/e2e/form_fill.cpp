@@ -24,6 +24,9 @@ namespace key = console::key;
 constexpr const char* kOwnRuleRefusals[] = {"już jest", "Jest już", "już istnieje", "Brak kodu", "Brak klienta",
                                             "BRAK INDEKSU"};
 
+// The message of a product index check that wants a new card's index.
+constexpr const char* kNewIndexWanted = "Indeks już istnieje";
+
 std::string trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
@@ -109,7 +112,8 @@ bool takesDigitsOnly(const screen::FormField& field) {
 
 PlausibleValues plausibleValues(const std::string& root) {
   const std::vector<ChangedRecord> records = TableImages().changedIn(TableImages::of(root));
-  return PlausibleValues{firstValue(records, "KC.DBF", "INDEKS"), firstValue(records, "KLIENCI.DBF", "KLIENT"),
+  const std::string product = firstValue(records, "KC.DBF", "SWW");
+  return PlausibleValues{product, std::string(product.size(), '9'), firstValue(records, "KLIENCI.DBF", "KLIENT"),
                          firstValue(records, "KM.DBF", "MAGAZYN")};
 }
 
@@ -132,16 +136,17 @@ std::optional<std::vector<int>> FormFiller::next(const std::string& screen) {
   }
   visited_.insert(field);
   acted_ = field;
+  retyped_ = false;
   before_ = screen;
   return fill(*field);
 }
 
-std::vector<int> FormFiller::fill(screen::FormField& field) {
+std::vector<int> FormFiller::fill(screen::FormField& field, bool newIndex) {
   const FieldKind kind = kindOf(field);
   std::string text;  // PL852
   std::string reported;  // the value as the report gives it, where not the text
   switch (kind) {
-    case FieldKind::Product: text = values_.product; break;
+    case FieldKind::Product: text = newIndex ? values_.newProduct : values_.product; break;
     case FieldKind::Customer: text = values_.customer; break;
     case FieldKind::Warehouse: text = values_.warehouse; break;
     case FieldKind::Date: {
@@ -180,6 +185,13 @@ std::optional<std::vector<int>> FormFiller::refused(screen::FormField& field, co
   for (std::string line, old; std::getline(now, line);) {
     std::getline(was, old);
     if (line != old) message += " " + trimmed(line);
+  }
+  if (!retyped_ && kindOf(field) == FieldKind::Product && message.find(kNewIndexWanted) != std::string::npos) {
+    report_ << "refused as an index on file, " << field.get->name() << ": a new index typed\n";
+    retyped_ = true;
+    std::vector<int> keys{key::Esc};  // the message goes
+    for (int k : fill(field, true)) keys.push_back(k);
+    return keys;
   }
   if (std::any_of(std::begin(kOwnRuleRefusals), std::end(kOwnRuleRefusals),
                   [&](const char* rule) { return message.find(rule) != std::string::npos; }))

@@ -49,39 +49,6 @@ namespace key = console::key;
 
 constexpr std::size_t kDeepestMenu = 2;  // the first menu and the menus its items open
 
-// Faults the walk finds that are being mended elsewhere: on a path holding
-// `path` ("" for every path), a fault line starting with `fault` is told,
-// not failed. Each goes when its mend arrives.
-struct KnownFault {
-  const char* path;
-  const char* fault;
-};
-constexpr KnownFault kKnownFaults[] = {
-    // Boxes: the sub-menu that comes back as a register closes (`2` `2`,
-    // then Ctrl+F2 and Esc in the full module) is still to be told apart
-    // from a box that leaves text behind.
-    {"", "a closed box left"},
-    {"", "text written over the frame"},
-    // Filled forms: the default barcode picture takes no typed character,
-    // and the values a code field looks up are still to be told apart.
-    {"", "the form refused the value typed into"},
-    {"", "the form ended and nothing was saved"},
-    {"", "the saved record"},
-};
-
-// The report with the known faults of the path told as such.
-std::string withKnownFaultsTold(const std::string& path, std::string report) {
-  for (const KnownFault& known : kKnownFaults) {
-    if (path.find(known.path) == std::string::npos) continue;
-    for (std::size_t at = report.find(std::string("FAULT ") + known.fault); at != std::string::npos;
-         at = report.find(std::string("FAULT ") + known.fault, at)) {
-      report.replace(at, 5, "KNOWN");
-      std::cout << "walk: known fault: " << report.substr(at, report.find('\n', at) - at) << "\n";
-    }
-  }
-  return report;
-}
-
 // The hot keys of the items of the menu boxes on `screen` that `before`
 // did not show (a menu opened over its parent), but "0" (back, or the end
 // of work).
@@ -163,7 +130,6 @@ class Walk {
     Outcome outcome = inChild(installation_, arguments_, user_, visit);
     if (visit.form == FormWalk::Fill)
       outcome.report += savedFormFaults(outcome.report, before, TableImages::of(installation_.root()));
-    outcome.report = withKnownFaultsTold(shown(arguments_, user_, visit), std::move(outcome.report));
     const std::size_t fields = outcome.report.find(kFieldsWalked);
     if (fields != std::string::npos)
       std::cout << "walk: " << outcome.report.substr(fields, outcome.report.find('\n', fields) - fields) << "\n";

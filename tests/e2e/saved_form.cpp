@@ -71,6 +71,8 @@ std::string savedFormFaults(const std::string& report, const TableImages& before
     std::getline(parts, t.kind, '\t');
     std::getline(parts, t.value, '\t');
     t.value = codepage::pl852(t.value);
+    // A field typed into again holds what was typed last.
+    std::erase_if(typed, [&](const Typed& earlier) { return earlier.field == t.field; });
     typed.push_back(std::move(t));
   }
   if (!ended || typed.empty()) return {};

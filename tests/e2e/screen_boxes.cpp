@@ -5,6 +5,7 @@
 #include <set>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "platform/console/screen.h"
 
@@ -15,6 +16,9 @@ constexpr int kRows = console::Screen::kRows;
 constexpr int kCols = console::Screen::kCols;
 constexpr int kMessageRow = kRows - 1;  // messages come and go there on their own
 constexpr int kFewestLeftovers = 2;     // a single cell may be chance
+// A new screen's text may show a letter or two where the box showed the
+// same ones; text left behind runs on for a few cells at least.
+constexpr int kShortestLeftover = 3;
 constexpr int kMostFaults = 3;          // told in a run; the rest repeat them
 
 struct Family {
@@ -234,9 +238,16 @@ std::string BoxWatch::leftBehind(const Tracked& closed, const std::vector<Box>& 
   };
   int leftovers = 0;
   std::set<int> rows;
+  int run = 0;  // cells left so far in a row, side by side
+  std::pair<int, int> previous{-1, -1};
   forEachCell([&](int row, int col) {
-    if (now[row][col] == U' ' || now[row][col] != last[row][col] || now[row][col] == before[row][col]) return;
-    ++leftovers;
+    if (std::exchange(previous, {row, col}) != std::pair{row, col - 1}) run = 0;
+    if (now[row][col] == U' ' || now[row][col] != last[row][col] || now[row][col] == before[row][col]) {
+      run = 0;
+      return;
+    }
+    if (++run < kShortestLeftover) return;
+    leftovers += run == kShortestLeftover ? kShortestLeftover : 1;
     rows.insert(row);
   });
   if (leftovers < kFewestLeftovers) {

@@ -1,7 +1,8 @@
 // The walk's watch of boxes on screens drawn for the case: a box closed as
 // it should be, closed leaving its lines or its blank inside, written
-// over, covered by a dialog standing over its frame, and covered by a
-// register opened over it whose text happens to match its own.
+// over, covered by a dialog standing over its frame, covered by a register
+// opened over it whose text happens to match its own, and replaced by a
+// new screen whose letters meet its own in a cell or two.
 #include "screen_boxes.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,12 @@ TEST(BoxWatch, FindsWhatABoxLeavesBehindOrIsWrittenOverAndNothingElse) {
       {"its blank inside left over the screen it returns to",
        {kMenu, kDialog, screenOf({"", "  1 Kartoteka", "  2 Do        ", "  3 Ra        ", "  4 Za        "})},
        "a closed box left its place blank at rows 2-4, columns 6-13"},
+      {"a new screen whose letters meet the box's here and there",
+       {kMenu, kDialog, screenOf({"", "Rejestr dokumentów", "  2 Do x", "  3 RaxxTbk", "  4 Za x"})},
+       nullptr},
+      {"a word of the box left on a new screen",
+       {kMenu, kDialog, screenOf({"", "Rejestr dokumentów", "  2 Dokumenty", "  3 Ra║ Tak", "  4 Za"})},
+       "a closed box left text behind at rows 2-4, columns 6-13"},
       {"a new screen blank where the box was",
        {kMenu, kDialog, screenOf({"", "Inny ekran"})},
        nullptr},
