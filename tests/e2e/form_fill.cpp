@@ -21,8 +21,8 @@ namespace key = console::key;
 // The messages of checks that refuse a plausible value by the form's own
 // rule: a code typed into a new record that another record holds already,
 // or a code the table it names does not hold.
-constexpr const char* kOwnRuleRefusals[] = {"już jest", "Jest już", "już istnieje", "Brak kodu", "Brak klienta",
-                                            "BRAK INDEKSU"};
+constexpr const char* kOwnRuleRefusals[] = {"już jest", "Jest już",    "już istnieje", "Brak kodu",
+                                            "nie istnieje", "Brak klienta", "BRAK INDEKSU"};
 
 // The message of a product index check that wants a new card's index.
 constexpr const char* kNewIndexWanted = "Indeks już istnieje";

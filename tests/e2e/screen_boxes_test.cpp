@@ -1,8 +1,9 @@
 // The walk's watch of boxes on screens drawn for the case: a box closed as
 // it should be, closed leaving its lines or its blank inside, written
 // over, covered by a dialog standing over its frame, covered by a register
-// opened over it whose text happens to match its own, and replaced by a
-// new screen whose letters meet its own in a cell or two.
+// opened over it whose text happens to match its own, replaced by a new
+// screen whose letters meet its own in a cell or two, and with a panel
+// drawn over its lower part.
 #include "screen_boxes.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@ std::string screenOf(std::vector<std::string> rows) {
 }
 
 const std::string kMenu = screenOf({"", "  1 Kartoteka", "  2 Dokumenty", "  3 Raporty", "  4 Zamknięcia"});
+const std::string kRegister =
+    screenOf({"┌──────────┐", "│ Rejestr  │", "│ Indeks 1 │", "│          │", "│ Stan 5   │", "│          │", "└──────────┘"});
 const std::string kDialog = screenOf({"", "  1 Kartoteka", "  2 Do╔══════╗", "  3 Ra║ Tak  ║", "  4 Za╚══════╝"});
 
 TEST(BoxWatch, FindsWhatABoxLeavesBehindOrIsWrittenOverAndNothingElse) {
@@ -43,6 +46,14 @@ TEST(BoxWatch, FindsWhatABoxLeavesBehindOrIsWrittenOverAndNothingElse) {
       {"a word of the box left on a new screen",
        {kMenu, kDialog, screenOf({"", "Rejestr dokumentów", "  2 Dokumenty", "  3 Ra║ Tak", "  4 Za"})},
        "a closed box left text behind at rows 2-4, columns 6-13"},
+      {"a panel drawn over the lower part of a register, then closed",
+       {screenOf({}), kRegister,
+        screenOf({"┌──────────┐", "│ Rejestr  │", "│ Indeks 1 │", "  Rezerwacje", "  Klient  Ilość", "", "  Razem: 0"}),
+        kRegister},
+       nullptr},
+      {"a register whose lower part is left blank",
+       {screenOf({}), kRegister, screenOf({"┌──────────┐", "│ Rejestr  │", "│ Indeks 1 │"})},
+       "a closed box left"},
       {"a new screen blank where the box was",
        {kMenu, kDialog, screenOf({"", "Inny ekran"})},
        nullptr},
