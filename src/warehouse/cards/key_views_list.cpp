@@ -1,7 +1,6 @@
 #include "warehouse/cards/key_views_list.h"
 
 #include <algorithm>
-#include <optional>
 #include <span>
 
 #include "library/catalogue/dialogs.h"
@@ -129,12 +128,8 @@ std::string viewHelpLine(std::string_view ending) {
 std::optional<std::size_t> browseViewList(WorkTable& work, std::size_t rows, const ViewList& list) {
   console::Console* console = console::currentConsole();
   if (console == nullptr) return std::nullopt;
-  // The help line stands on the menu row while the list is browsed; the
-  // row is given back as it was when the list closes.
-  std::optional<console::ScreenRegionGuard> menuRow;
   if (!list.helpLine.empty()) {
     const int row = screen::screenState().menuRow;
-    menuRow.emplace(console->screen(), console::Rect{row, 0, row, console::Screen::kCols - 1});
     console->screen().fill(console::Rect{row, 0, row, console::Screen::kCols - 1}, ' ', screen::roleAttr(screen::role::Normal));
     console->screen().write(row, 0, list.helpLine, screen::roleAttr(screen::role::Normal));
   }
