@@ -30,6 +30,7 @@
 
 #include <iostream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -115,6 +116,19 @@ std::vector<std::string> specialFunctionItems(const std::string& screen, const s
   return items;
 }
 
+// How many fields a filled form took, and whether it ended for the program
+// to save it.
+std::string fillSummary(const std::string& report) {
+  std::set<std::string> fields;
+  bool ended = false;
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);) {
+    ended = ended || line == kEndedLine;
+    if (line.starts_with(kTypedLine)) fields.insert(line.substr(0, line.find('\t')));
+  }
+  return "fields filled: " + std::to_string(fields.size()) + (ended ? ", the form ended" : ", the form not ended");
+}
+
 class Walk {
  public:
   Walk(const Installation& installation, std::vector<std::string> arguments, std::string user)
@@ -133,6 +147,7 @@ class Walk {
     const std::size_t fields = outcome.report.find(kFieldsWalked);
     if (fields != std::string::npos)
       std::cout << "walk: " << outcome.report.substr(fields, outcome.report.find('\n', fields) - fields) << "\n";
+    if (visit.form == FormWalk::Fill) std::cout << "walk: " << fillSummary(outcome.report) << "\n";
     EXPECT_EQ(outcome.status, 0) << shown(arguments_, user_, visit) << "\n" << outcome.screen << "\n" << outcome.report;
     EXPECT_EQ(outcome.report.find("FAULT"), std::string::npos) << shown(arguments_, user_, visit) << "\n"
                                                                << outcome.report;
