@@ -103,6 +103,12 @@ int placesOf(const screen::FormField& field) {
   }));
 }
 
+// A one-letter "T"/"N" answer, which takes those two letters only.
+bool isYesNoFlag(const screen::FormField& field) {
+  const std::string value(field.get->value().strOr(""));
+  return placesOf(field) == 1 && (value == "T" || value == "N");
+}
+
 bool takesDigitsOnly(const screen::FormField& field) {
   const std::string& mask = field.get->picture().mask;
   return !mask.empty() && mask.find_first_not_of("9#.,- ") == std::string::npos;
@@ -160,7 +166,7 @@ std::vector<int> FormFiller::fill(screen::FormField& field, bool newIndex) {
     case FieldKind::Price: text = "12,5"; break;
     case FieldKind::Number: text = "1"; break;
     case FieldKind::Text:
-      text = takesDigitsOnly(field) ? "1" : codepage::pl852("Próba");
+      text = isYesNoFlag(field) ? "N" : takesDigitsOnly(field) ? "1" : codepage::pl852("Próba");
       text.resize(std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::max(placesOf(field), 0))));
       break;
     case FieldKind::None: break;

@@ -41,6 +41,8 @@ bool holds(const StoredField& field, const Typed& typed) {
   if (typed.kind == "quantity" || typed.kind == "price" || typed.kind == "number")
     return field.def.type == 'N' && !trimmed(field.stored).empty() &&
            std::abs(numberOf(trimmed(field.stored)) - numberOf(typed.value)) < 0.0005;
+  if (field.def.type == 'L' && (typed.value == "T" || typed.value == "N"))
+    return (typed.value == "T") == (field.stored == "T" || field.stored == "Y");
   if (field.def.type != 'C') return false;
   if (typed.kind == "warehouse") {
     // Kept right-aligned, after the warehouse kind or not.

@@ -39,8 +39,12 @@ bool isCorner(char32_t c) {
 
 bool isFrameGlyph(char32_t c) { return c >= U'─' && c <= U'╿'; }
 
+// A register marks on its right side that it has more rows above or below.
+bool isScrollMark(char32_t c) { return c == U'«' || c == U'»'; }
+
 bool sideHolds(const Family& f, char32_t c, bool left) {
-  return c == f.vertical || (left ? f.leftJunctions : f.rightJunctions).find(c) != std::u32string_view::npos;
+  return c == f.vertical || (left ? f.leftJunctions : f.rightJunctions).find(c) != std::u32string_view::npos ||
+         (!left && isScrollMark(c));
 }
 
 // The box whose top-left corner of family `f` is at (top, left), if its
