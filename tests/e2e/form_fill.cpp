@@ -21,8 +21,11 @@ namespace key = console::key;
 // The messages of checks that refuse a plausible value by the form's own
 // rule: a code typed into a new record that another record holds already,
 // or a code the table it names does not hold.
-constexpr const char* kOwnRuleRefusals[] = {"już jest", "Jest już", "już istnieje", "Brak kodu", "Brak klienta",
-                                            "BRAK INDEKSU"};
+constexpr const char* kOwnRuleRefusals[] = {"już jest", "Jest już",    "już istnieje", "Brak kodu",
+                                            "nie istnieje", "Brak klienta", "BRAK INDEKSU"};
+
+// The message of a product index check that wants a new card's index.
+constexpr const char* kNewIndexWanted = "Indeks już istnieje";
 
 std::string trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -100,6 +103,12 @@ int placesOf(const screen::FormField& field) {
   }));
 }
 
+// A one-letter "T"/"N" answer, which takes those two letters only.
+bool isYesNoFlag(const screen::FormField& field) {
+  const std::string value(field.get->value().strOr(""));
+  return placesOf(field) == 1 && (value == "T" || value == "N");
+}
+
 bool takesDigitsOnly(const screen::FormField& field) {
   const std::string& mask = field.get->picture().mask;
   return !mask.empty() && mask.find_first_not_of("9#.,- ") == std::string::npos;
@@ -109,7 +118,8 @@ bool takesDigitsOnly(const screen::FormField& field) {
 
 PlausibleValues plausibleValues(const std::string& root) {
   const std::vector<ChangedRecord> records = TableImages().changedIn(TableImages::of(root));
-  return PlausibleValues{firstValue(records, "KC.DBF", "INDEKS"), firstValue(records, "KLIENCI.DBF", "KLIENT"),
+  const std::string product = firstValue(records, "KC.DBF", "SWW");
+  return PlausibleValues{product, std::string(product.size(), '9'), firstValue(records, "KLIENCI.DBF", "KLIENT"),
                          firstValue(records, "KM.DBF", "MAGAZYN")};
 }
 
@@ -132,16 +142,17 @@ std::optional<std::vector<int>> FormFiller::next(const std::string& screen) {
   }
   visited_.insert(field);
   acted_ = field;
+  retyped_ = false;
   before_ = screen;
   return fill(*field);
 }
 
-std::vector<int> FormFiller::fill(screen::FormField& field) {
+std::vector<int> FormFiller::fill(screen::FormField& field, bool newIndex) {
   const FieldKind kind = kindOf(field);
   std::string text;  // PL852
   std::string reported;  // the value as the report gives it, where not the text
   switch (kind) {
-    case FieldKind::Product: text = values_.product; break;
+    case FieldKind::Product: text = newIndex ? values_.newProduct : values_.product; break;
     case FieldKind::Customer: text = values_.customer; break;
     case FieldKind::Warehouse: text = values_.warehouse; break;
     case FieldKind::Date: {
@@ -155,7 +166,7 @@ std::vector<int> FormFiller::fill(screen::FormField& field) {
     case FieldKind::Price: text = "12,5"; break;
     case FieldKind::Number: text = "1"; break;
     case FieldKind::Text:
-      text = takesDigitsOnly(field) ? "1" : codepage::pl852("Próba");
+      text = isYesNoFlag(field) ? "N" : takesDigitsOnly(field) ? "1" : codepage::pl852("Próba");
       text.resize(std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::max(placesOf(field), 0))));
       break;
     case FieldKind::None: break;
@@ -180,6 +191,13 @@ std::optional<std::vector<int>> FormFiller::refused(screen::FormField& field, co
   for (std::string line, old; std::getline(now, line);) {
     std::getline(was, old);
     if (line != old) message += " " + trimmed(line);
+  }
+  if (!retyped_ && kindOf(field) == FieldKind::Product && message.find(kNewIndexWanted) != std::string::npos) {
+    report_ << "refused as an index on file, " << field.get->name() << ": a new index typed\n";
+    retyped_ = true;
+    std::vector<int> keys{key::Esc};  // the message goes
+    for (int k : fill(field, true)) keys.push_back(k);
+    return keys;
   }
   if (std::any_of(std::begin(kOwnRuleRefusals), std::end(kOwnRuleRefusals),
                   [&](const char* rule) { return message.find(rule) != std::string::npos; }))

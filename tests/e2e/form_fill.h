@@ -8,8 +8,10 @@
 //
 // A refused value is a fault, unless the form's message is one of the
 // checks whose refusal the walk accepts (a code a new record may not share
-// with another, a code its table does not hold); either way the filling ends there and the form is left as
-// ever. Runs inside the program's run, at the walk's looks at the screen:
+// with another, a code its table does not hold); either way the filling
+// ends there and the form is left as ever. A product index refused as one
+// the file holds already is the index of a new card: the field gets an
+// index no product holds instead, as a clerk would type it. Runs inside the program's run, at the walk's looks at the screen:
 // it reads the field being read from the screen kit's field reader.
 #pragma once
 
@@ -27,7 +29,8 @@ namespace gm::e2e {
 
 // The demo's values a form may be filled with (PL852).
 struct PlausibleValues {
-  std::string product;    // an index of its products
+  std::string product;     // an index of its products
+  std::string newProduct;  // an index none of its products holds, as long
   std::string customer;   // a code of its customers
   std::string warehouse;  // the number of its first warehouse
 };
@@ -50,13 +53,14 @@ class FormFiller {
   std::optional<std::vector<int>> next(const std::string& screen);
 
  private:
-  std::vector<int> fill(screen::FormField& field);
+  std::vector<int> fill(screen::FormField& field, bool newIndex = false);
   std::optional<std::vector<int>> refused(screen::FormField& field, const std::string& screen);
 
   const PlausibleValues& values_;
   std::ostream& report_;
   std::set<const screen::FormField*> visited_;
   const screen::FormField* acted_ = nullptr;  // the field last typed into
+  bool retyped_ = false;                       // whether it was given a new index
   std::string before_;                        // the screen before it was typed into
   bool typedAny_ = false;
 };

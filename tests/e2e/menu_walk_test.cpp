@@ -30,6 +30,7 @@
 
 #include <iostream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -48,39 +49,6 @@ namespace {
 namespace key = console::key;
 
 constexpr std::size_t kDeepestMenu = 2;  // the first menu and the menus its items open
-
-// Faults the walk finds that are being mended elsewhere: on a path holding
-// `path` ("" for every path), a fault line starting with `fault` is told,
-// not failed. Each goes when its mend arrives.
-struct KnownFault {
-  const char* path;
-  const char* fault;
-};
-constexpr KnownFault kKnownFaults[] = {
-    // Boxes: the sub-menu that comes back as a register closes (`2` `2`,
-    // then Ctrl+F2 and Esc in the full module) is still to be told apart
-    // from a box that leaves text behind.
-    {"", "a closed box left"},
-    {"", "text written over the frame"},
-    // Filled forms: the default barcode picture takes no typed character,
-    // and the values a code field looks up are still to be told apart.
-    {"", "the form refused the value typed into"},
-    {"", "the form ended and nothing was saved"},
-    {"", "the saved record"},
-};
-
-// The report with the known faults of the path told as such.
-std::string withKnownFaultsTold(const std::string& path, std::string report) {
-  for (const KnownFault& known : kKnownFaults) {
-    if (path.find(known.path) == std::string::npos) continue;
-    for (std::size_t at = report.find(std::string("FAULT ") + known.fault); at != std::string::npos;
-         at = report.find(std::string("FAULT ") + known.fault, at)) {
-      report.replace(at, 5, "KNOWN");
-      std::cout << "walk: known fault: " << report.substr(at, report.find('\n', at) - at) << "\n";
-    }
-  }
-  return report;
-}
 
 // The hot keys of the items of the menu boxes on `screen` that `before`
 // did not show (a menu opened over its parent), but "0" (back, or the end
@@ -148,6 +116,19 @@ std::vector<std::string> specialFunctionItems(const std::string& screen, const s
   return items;
 }
 
+// How many fields a filled form took, and whether it ended for the program
+// to save it.
+std::string fillSummary(const std::string& report) {
+  std::set<std::string> fields;
+  bool ended = false;
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);) {
+    ended = ended || line == kEndedLine;
+    if (line.starts_with(kTypedLine)) fields.insert(line.substr(0, line.find('\t')));
+  }
+  return "fields filled: " + std::to_string(fields.size()) + (ended ? ", the form ended" : ", the form not ended");
+}
+
 class Walk {
  public:
   Walk(const Installation& installation, std::vector<std::string> arguments, std::string user)
@@ -163,10 +144,10 @@ class Walk {
     Outcome outcome = inChild(installation_, arguments_, user_, visit);
     if (visit.form == FormWalk::Fill)
       outcome.report += savedFormFaults(outcome.report, before, TableImages::of(installation_.root()));
-    outcome.report = withKnownFaultsTold(shown(arguments_, user_, visit), std::move(outcome.report));
     const std::size_t fields = outcome.report.find(kFieldsWalked);
     if (fields != std::string::npos)
       std::cout << "walk: " << outcome.report.substr(fields, outcome.report.find('\n', fields) - fields) << "\n";
+    if (visit.form == FormWalk::Fill) std::cout << "walk: " << fillSummary(outcome.report) << "\n";
     EXPECT_EQ(outcome.status, 0) << shown(arguments_, user_, visit) << "\n" << outcome.screen << "\n" << outcome.report;
     EXPECT_EQ(outcome.report.find("FAULT"), std::string::npos) << shown(arguments_, user_, visit) << "\n"
                                                                << outcome.report;

@@ -41,6 +41,8 @@ bool holds(const StoredField& field, const Typed& typed) {
   if (typed.kind == "quantity" || typed.kind == "price" || typed.kind == "number")
     return field.def.type == 'N' && !trimmed(field.stored).empty() &&
            std::abs(numberOf(trimmed(field.stored)) - numberOf(typed.value)) < 0.0005;
+  if (field.def.type == 'L' && (typed.value == "T" || typed.value == "N"))
+    return (typed.value == "T") == (field.stored == "T" || field.stored == "Y");
   if (field.def.type != 'C') return false;
   if (typed.kind == "warehouse") {
     // Kept right-aligned, after the warehouse kind or not.
@@ -71,6 +73,8 @@ std::string savedFormFaults(const std::string& report, const TableImages& before
     std::getline(parts, t.kind, '\t');
     std::getline(parts, t.value, '\t');
     t.value = codepage::pl852(t.value);
+    // A field typed into again holds what was typed last.
+    std::erase_if(typed, [&](const Typed& earlier) { return earlier.field == t.field; });
     typed.push_back(std::move(t));
   }
   if (!ended || typed.empty()) return {};

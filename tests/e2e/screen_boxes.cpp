@@ -5,6 +5,7 @@
 #include <set>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "platform/console/screen.h"
 
@@ -15,6 +16,9 @@ constexpr int kRows = console::Screen::kRows;
 constexpr int kCols = console::Screen::kCols;
 constexpr int kMessageRow = kRows - 1;  // messages come and go there on their own
 constexpr int kFewestLeftovers = 2;     // a single cell may be chance
+// A new screen's text may show a letter or two, or a part of a word, where
+// the box showed the same; text left behind is whole words of a few letters.
+constexpr int kShortestLeftover = 3;
 constexpr int kMostFaults = 3;          // told in a run; the rest repeat them
 
 struct Family {
@@ -35,8 +39,12 @@ bool isCorner(char32_t c) {
 
 bool isFrameGlyph(char32_t c) { return c >= U'─' && c <= U'╿'; }
 
+// A register marks on its right side that it has more rows above or below.
+bool isScrollMark(char32_t c) { return c == U'«' || c == U'»'; }
+
 bool sideHolds(const Family& f, char32_t c, bool left) {
-  return c == f.vertical || (left ? f.leftJunctions : f.rightJunctions).find(c) != std::u32string_view::npos;
+  return c == f.vertical || (left ? f.leftJunctions : f.rightJunctions).find(c) != std::u32string_view::npos ||
+         (!left && isScrollMark(c));
 }
 
 // The box whose top-left corner of family `f` is at (top, left), if its
@@ -114,6 +122,36 @@ std::vector<Box> withRedrawn(std::vector<Box> over, const std::vector<Box>& whol
   return over;
 }
 
+// The column after the word of `screen` that starts at (row, col) inside
+// the box: its letters up to a blank, the box's side or a cell another box
+// covers; col itself where the cell is blank or another box's, or a word
+// runs in from the left.
+int wordEnd(const ScreenGrid& screen, int row, int col, const Box& box, const std::vector<Box>& over) {
+  const auto letter = [&](int c) { return screen[row][c] != U' ' && !insideAny(over, row, c); };
+  if (!letter(col) || (col > box.left && letter(col - 1))) return col;
+  int end = col;
+  while (end <= box.right && letter(end)) ++end;
+  return end;
+}
+
+// Whether the box's top line stands whole and its sides run down from it
+// unbroken to where a panel drawn over its lower part takes the whole
+// place (no side left below, something shown): the box is open under the
+// panel.
+bool coveredBelow(const ScreenGrid& screen, const Box& box) {
+  for (int col = box.left; col <= box.right; ++col)
+    if (!isFrameGlyph(screen[box.top][col])) return false;
+  int row = box.top + 1;
+  while (row <= box.bottom && isFrameGlyph(screen[row][box.left]) && isFrameGlyph(screen[row][box.right])) ++row;
+  if (row == box.top + 1 || row > box.bottom) return false;
+  bool drawn = false;
+  for (; row <= box.bottom; ++row) {
+    if (isFrameGlyph(screen[row][box.left]) || isFrameGlyph(screen[row][box.right])) return false;
+    drawn = drawn || screen[row].substr(box.left, box.right - box.left + 1).find_first_not_of(U' ') != std::u32string::npos;
+  }
+  return drawn;
+}
+
 }  // namespace
 
 ScreenGrid screenGrid(const std::string& snapshot) {
@@ -183,7 +221,7 @@ std::string BoxWatch::see(const std::string& snapshot) {
           ++shown;
           lines += isFrameGlyph(screens_[now][row][col]);
         }
-    const bool there = 2 * lines >= shown;
+    const bool there = 2 * lines >= shown || coveredBelow(screens_[now], tracked.box);
     if (standing || there) {
       stillOpen.push_back(tracked);
       over.push_back(tracked.box);
@@ -232,13 +270,25 @@ std::string BoxWatch::leftBehind(const Tracked& closed, const std::vector<Box>& 
       for (int col = box.left; col <= box.right; ++col)
         if (!insideAny(over, row, col)) visit(row, col);
   };
+  // Text left behind: a word of the box's, whole, where it stood, most of
+  // whose letters the screen before the box did not show there.
   int leftovers = 0;
   std::set<int> rows;
-  forEachCell([&](int row, int col) {
-    if (now[row][col] == U' ' || now[row][col] != last[row][col] || now[row][col] == before[row][col]) return;
-    ++leftovers;
-    rows.insert(row);
-  });
+  for (int row = box.top; row <= bottom; ++row)
+    for (int col = box.left; col <= box.right;) {
+      const int end = wordEnd(now, row, col, box, over);
+      if (end > col && wordEnd(last, row, col, box, over) == end &&
+          std::u32string_view(now[row]).substr(col, end - col) == std::u32string_view(last[row]).substr(col, end - col) &&
+          end - col >= kShortestLeftover) {
+        int changed = 0;
+        for (int c = col; c < end; ++c) changed += now[row][c] != before[row][c];
+        if (2 * changed > end - col) {
+          leftovers += changed;
+          rows.insert(row);
+        }
+      }
+      col = std::max(end, col + 1);
+    }
   if (leftovers < kFewestLeftovers) {
     // Or the place left blank over the screen the box came back to.
     bool aroundAsBefore = true;

@@ -80,7 +80,8 @@ TEST_F(ProgramTest, TheStockCardsPositionsShowThePriceOfTheCard) {
 }
 
 // F4 and F3 on a stock card name their keys on the second row, F4 its
-// columns of price, receipts and issues.
+// columns of price, receipts and issues; each view closed gives the row
+// back to the register's legend.
 TEST_F(ProgramTest, TheViewsOfAStockCardNameTheirKeysAndColumns) {
   const DemoInstallation withDocuments("--products 1 --positions 1");
   TerminalSession gm(in(withDocuments));
@@ -98,11 +99,17 @@ TEST_F(ProgramTest, TheViewsOfAStockCardNameTheirKeysAndColumns) {
       << gm.screen();
   EXPECT_TRUE(std::regex_search(gm.screen(), std::regex("KONTRAHENT +CENA +PRZYCHÓD +ROZCHÓD"))) << gm.screen();
   gm.press("Escape");
+  ASSERT_TRUE(gm.waitForGone("Razem:")) << gm.screen();
+  EXPECT_EQ(row(2).find("przeglądanie"), std::string::npos) << gm.screen();
+  EXPECT_NE(row(2).find("Zakończ"), std::string::npos) << gm.screen();
   gm.press("F3");
   ASSERT_TRUE(gm.waitFor("Obroty zewnętrzne wg kontrahentów")) << gm.screen();
   EXPECT_NE(row(2).find(", Home, End, PgUp ,PgDn-przeglądanie, Esc-koniec przeglądania, F9 Wydruk"), std::string::npos)
       << gm.screen();
   gm.press("Escape");
+  ASSERT_TRUE(gm.waitForGone("Obroty zewnętrzne wg kontrahentów")) << gm.screen();
+  EXPECT_EQ(row(2).find("przeglądanie"), std::string::npos) << gm.screen();
+  EXPECT_NE(row(2).find("Zakończ"), std::string::npos) << gm.screen();
   for (int i = 0; i < 3; ++i) gm.press("Escape");
   endWork(gm);
 }
