@@ -158,6 +158,7 @@ TEST_F(DocumentRegisterKeysTest, CtrlF1CarriesThePreviousEntrysValuesIntoTheNext
     field(run, {});  // operation kind
     field(run, account);
     field(run, {});  // class-4 account
+    field(run, {});  // no purchase code
     field(run, text(quantity));
     field(run, price);
     field(run, {});  // no discount per cent
@@ -331,6 +332,7 @@ TEST_F(DocumentRegisterKeysTest, PositionsAfterAKindSwitchGoToTheDocumentShown) 
   field(run, {});  // operation kind
   field(run, {});  // counter account
   field(run, {});  // class-4 account
+  field(run, {});  // no purchase code
   save(run, text("2"));
   run.key(Esc);      // no further position
   switchKind(run, 2);  // PW: none

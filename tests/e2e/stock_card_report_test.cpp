@@ -269,7 +269,10 @@ TEST(StockCardReport, NarrowedCardsPriceListMarginAndMonthEndTotalsOnly) {
   print("CENNIK", {"6"}, "", {});
   // the index from which the cards are listed, " margines z lewej"
   print("MARGINES", {"6"}, product, {console::key::CtrlEnd, console::key::Space});
-  print("PODSUM", {"9", "1"}, "", {console::key::Down, console::key::Space});  // " Tylko podsumowanie"
+  // " Tylko podsumowanie", the last field, under the cards' ranges and the month
+  std::vector<int> toTotalsOnly(12, console::key::Down);
+  toTotalsOnly.push_back(console::key::Space);
+  print("PODSUM", {"9", "1"}, "", toTotalsOnly);
   for (int i = 0; i < 3; ++i) run.key(Esc);
   run.key(Enter);
   EXPECT_EQ(run.run({"w"}), 0);

@@ -361,12 +361,12 @@ bool readOptionForm(console::Console& console, char report, char variant, const 
   if (shape.unit) form.add("F_JEDN", row++, 1, "Jedn.miary     ");
   if (shape.productFile) {
     form.add("A_NAZWA1", row++, 1, "Nazwa          ", "@S40");
-    form.add("A_NAZWA2", row++, 1, "Nazwa zawiera  ");
+    form.add("A_NAZWA2", row, 1, "Nazwa zawiera  ");
+    // the empty CN code box beside the text of the name, which is short
+    if (shape.kindOfGoods) addCheckBox(form, "A_PUSTYCN", row, " pusty Kod CN", 40);
+    ++row;
   }
-  if (shape.kindOfGoods) {
-    addCheckBox(form, "A_PUSTYCN", row++, " pusty Kod CN");
-    form.add("A_RODZT", row++, 1, "Rodzaj towaru  ", "@!").description = " (= lub maska z ?)";
-  }
+  if (shape.kindOfGoods) form.add("A_RODZT", row++, 1, "Rodzaj towaru  ", "@!").description = " (= lub maska z ?)";
   if (shape.order) addOrder(form, row++, shape.orderByKind);
   if (shape.pkwiu) {
     form.add("A_KU1", row++, 1, "PKWiU   od:    ", "@!");
