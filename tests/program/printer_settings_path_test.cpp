@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/codepage/unicode.h"
 #include "program_fixture.h"
 
 namespace gm::testing {
@@ -31,6 +32,29 @@ TEST_F(PrinterSettingsPathTest, ThePrinterSettingsAreReachedFromTheAdministratio
   openPrinterSettings(gm);
   ASSERT_TRUE(gm.waitFor("Drukarka: [DRUKARKA DO PLIKU]"));
   EXPECT_TRUE(gm.waitFor("Drukarka igłowa: (■)"));
+  gm.press("Escape");
+  leaveAdministrationAndEndWork(gm);
+}
+
+// The three kinds' radio buttons stand in one column, their prompts
+// right-aligned before them.
+TEST_F(PrinterSettingsPathTest, TheKindsOfPrinterStandInOneColumn) {
+  TerminalSession gm(inInstallation());
+  openPrinterSettings(gm);
+  ASSERT_TRUE(gm.waitFor("Wirtualna drukarka PDF: ( )")) << gm.screen();
+  std::istringstream text(gm.screen());
+  std::vector<std::size_t> columns;
+  for (std::string row; std::getline(text, row);) {
+    const std::string cells = codepage::pl852FromUtf8(row);  // one byte a screen column
+    for (const char* prompt : {"Drukarka standardowa: (", "Drukarka igłowa: (", "Wirtualna drukarka PDF: ("}) {
+      const std::string wanted = codepage::pl852FromUtf8(prompt);
+      const std::size_t at = cells.find(wanted);
+      if (at != std::string::npos) columns.push_back(at + wanted.size());
+    }
+  }
+  ASSERT_EQ(columns.size(), 3u) << gm.screen();
+  EXPECT_EQ(columns[0], columns[1]) << gm.screen();
+  EXPECT_EQ(columns[1], columns[2]) << gm.screen();
   gm.press("Escape");
   leaveAdministrationAndEndWork(gm);
 }

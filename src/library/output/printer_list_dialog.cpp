@@ -82,7 +82,8 @@ class ListDialog {
       };
       form.add(screen::makeLabel(pl("Zainstalowana w systemie: ") + (isInstalled(record) ? "[X]" : "[ ]"), 1, 0));
       form.check(isDefault, 2, "Domyślna w Win ARVO: ");
-      const char* const kinds[] = {"   Drukarka standardowa: ", "        Drukarka igłowa: ", "Wirtualna drukarka PDF: "};
+      // Right-aligned on the longest prompt, so the three buttons stand in one column.
+      const char* const kinds[] = {"  Drukarka standardowa: ", "       Drukarka igłowa: ", "Wirtualna drukarka PDF: "};
       for (int k = 0; k < 3; ++k)
         form.add(screen::makeRadioButton(console::bindTo(kind), k + 1, 3 + k, 0)).prompt = pl(kinds[k]);
     }
