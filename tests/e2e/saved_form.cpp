@@ -49,6 +49,8 @@ bool holds(const StoredField& field, const Typed& typed) {
     const std::string stored = trimmed(field.stored);
     return stored.size() <= 4 && digitsOf(stored) == typed.value;
   }
+  // Digits typed into a picture keep its literals between them ("##-###").
+  if (!typed.value.empty() && digitsOf(typed.value) == typed.value) return digitsOf(field.stored) == typed.value;
   return codepage::upper(trimmed(field.stored)) == codepage::upper(typed.value);
 }
 
