@@ -302,5 +302,55 @@ TEST(DocumentReport, SubMenusStandInsideTheScreenAndTheGroupLengthGoesBackToTheS
   EXPECT_FALSE(holds(shots[3], "Po ilu")) << shots[3];
 }
 
+TEST(DocumentReport, ARunOverTheTableLeftByTheSameConditionsAsksWhetherToComputeAgain) {
+  // With work tables kept ("N") the first run leaves its table, the second
+  // remembers its conditions and the third asks; either answer computes the
+  // report afresh. Erased tables ("T") leave nothing to ask about.
+  const struct {
+    const char* erased;
+    bool asks;
+    bool again;
+  } cases[] = {{"N", true, true}, {"N", true, false}, {"T", false, false}};
+  for (const auto& c : cases) {
+    Installation installation;
+    setModuleParameters({{"MEMWYDR", xbase::Value(c.erased)}});
+    const testing::SettingsDirScope settings(installation.root() + "/registry");
+    ProgramRun run(installation);
+    openReportMenu(run, installation);
+    for (int time = 0; time < 3; ++time) {
+      if (time > 0) run.key(Enter);  // "Ekran" in the output chooser again
+      run.type("1");
+      run.key(Enter);
+      run.type("1");  // the sums per warehouse
+      run.key(Enter);
+      run.key(PgDn);  // the filter form confirmed
+      if (time == 2 && c.asks) {
+        run.key(kSnapshot);  // the question
+        if (!c.again) run.key(console::key::Right);
+        run.key(Enter);
+      }
+      run.key(kSnapshot);  // the preview
+      run.key(Esc);        // back in the output chooser
+    }
+    run.key(Esc);
+    run.key(Esc);
+    run.key(Enter);
+    EXPECT_EQ(run.run({"w"}), 0) << run.screenText();
+    const auto& shots = run.snapshots();
+    ASSERT_EQ(shots.size(), c.asks ? 4u : 3u) << run.screenText();
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+      const std::string& shot = shots[i];
+      if (i == 2 && c.asks) {
+        EXPECT_TRUE(holds(shot, "To zestawienie było już dla takich warunków")) << shot;
+        EXPECT_TRUE(holds(shot, "Naliczyć od nowa?")) << shot;
+        continue;
+      }
+      EXPECT_FALSE(holds(shot, "Naliczyć od nowa?")) << shot;
+      EXPECT_TRUE(holds(shot, "Przeglądanie obrotów - Sumy na Magazyn")) << shot;
+      EXPECT_TRUE(holds(shot, "Ogółem:")) << shot;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gm::e2e

@@ -8,6 +8,7 @@
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/status_line.h"
+#include "library/session/remembered_conditions.h"
 #include "platform/codepage/unicode.h"
 #include "platform/native/directories.h"
 #include "platform/table/work_areas.h"
@@ -169,6 +170,18 @@ bool fillIssuedDeliveries(table::Table& work, std::string_view report, const Doc
   return fillRows(work, issuedDeliveries(issues, deliveries, settled.lookup(), report == "B1", options.valueDecimals));
 }
 
+// The filter of the run remembered under its work table's code; the user
+// is told when the same filter made the table left from the last run.
+void rememberRunConditions(std::string_view report) {
+  std::vector<std::string> names{"F_MAG_O", "F_MAG_D", "F_SWW_O", "F_SWW_D", "F_RODZD", "F_PRZ",
+                                 "F_ROP",   "F_NRD_O", "F_NRD_D", "F_DAT_O", "F_DAT_D", "F_KPRZ",
+                                 "F_UW",    "F_KH",    "WALWYDR"};
+  if (documents::browsedSet() == documents::DocumentSet::Approved) names.emplace_back("F_RRMM");
+  if (report == "31") names.emplace_back("LEN_GR");
+  const std::string code = workTableCode(report);
+  session::rememberConditions(code, session::conditionKey("", names), workTableLeft(code));
+}
+
 // Computes the report into its work table; false when cancelled.
 bool compute(std::string_view report, table::Table& headers, table::Table& positions) {
   const ReportFilter filter = ReportFilter::fromSession();
@@ -199,6 +212,7 @@ bool compute(std::string_view report, table::Table& headers, table::Table& posit
     publishTotals(warehouseSums(walk, options, products.lookup(), false).totals);
     return true;
   }
+  rememberRunConditions(report);
   table::Table* work = openWorkTable(workTableCode(report), workFieldsOf(report));
   if (work == nullptr) return false;
   if (report == "11" || report == "21")

@@ -25,6 +25,8 @@ std::string workTableCode(std::string_view report) {
   return report.starts_with("B") ? std::string("B") : std::string(report);
 }
 
+bool workTableLeft(std::string_view code) { return native::fileExists(fileOf(code)); }
+
 table::Table* openWorkTable(std::string_view code, std::vector<catalogue::FieldPattern> fields) {
   return openNamedWorkTable(fileOf(code), "ROB" + std::string(code), std::move(fields));
 }

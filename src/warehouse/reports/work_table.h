@@ -29,6 +29,9 @@ inline constexpr int kWorkTableArea = 502;
 // The table code of a report number: B1 and B2 share "B".
 std::string workTableCode(std::string_view report);
 
+// Whether an earlier run left the work table of the code.
+bool workTableLeft(std::string_view code);
+
 // Opens the emptied work table and selects it; nullptr (with the message)
 // when it cannot be had.
 table::Table* openWorkTable(std::string_view code, std::vector<catalogue::FieldPattern> fields);
