@@ -165,13 +165,13 @@ TEST(DocumentExchangeTest, TheOptionsWarehousesOpenOnlyUnderTheirChoices) {
   run.type("77");
   run.key(Enter);
   run.key(kSnapshot);
-  run.key(Esc);  // the warehouse not added
+  run.key(Esc);  // the warehouse not taken
   for (int i = 0; i < 4; ++i) run.key(Esc);
   run.key(Enter);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
   ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
   EXPECT_TRUE(holds(run.snapshots()[0], "[X]Czy zmieniać magazyn na dokumentach innych niż MM?")) << run.snapshots()[0];
-  EXPECT_TRUE(holds(run.snapshots()[1], "Brak takiego Magazynu !")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Brak takiego Magazynu")) << run.snapshots()[1];
 }
 
 // A file whose second document names no warehouse is read twice from the
