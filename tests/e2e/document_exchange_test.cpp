@@ -141,6 +141,39 @@ TEST(DocumentExchangeTest, TheReadingsOptionsShowEveryFieldWhole) {
     EXPECT_TRUE(holds(options, shown)) << shown << "\n" << options;
 }
 
+// The options' warehouse fields open only under the choice that asks for
+// them: with the transfers' warehouses left as they are, the cursor passes
+// them by; the other documents' warehouse opens once its box is ticked, and
+// a warehouse the register lacks is questioned there.
+TEST(DocumentExchangeTest, TheOptionsWarehousesOpenOnlyUnderTheirChoices) {
+  Installation installation;
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
+  setDataSetParameter(installation.root(), "GMMEM.MEM", "MEMJO", xbase::Value("T"));
+  testing::writeFile(installation.root() + "/IMP.ini", "[STATUS]\r\n\tILOSC DOKUMENTOW = 0\r\n\tPRZECZYTANO = NIE\r\n");
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  for (const char* step : {"3", "5", "1"}) {  // the text files' reading
+    run.type(step);
+    run.key(Enter);
+  }
+  run.key(console::key::PgDn);  // "Adres zbioru": the current directory
+  run.key(Enter);               // the file IMP
+  for (int i = 0; i < 4; ++i) run.key(console::key::Down);  // past the three radio buttons
+  run.key(console::key::Space);
+  run.key(kSnapshot);
+  run.key(console::key::Down);
+  run.type("77");
+  run.key(Enter);
+  run.key(kSnapshot);
+  run.key(Esc);  // the warehouse not taken
+  for (int i = 0; i < 4; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "[X]Czy zmieniać magazyn na dokumentach innych niż MM?")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Brak takiego Magazynu")) << run.snapshots()[1];
+}
+
 // A file whose second document names no warehouse is read twice from the
 // menu: the first document is taken once, the second reading naming what
 // it became, and the file stays unread.

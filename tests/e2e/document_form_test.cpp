@@ -13,6 +13,7 @@
 #include "support/form_files.h"
 #include "warehouse/documents/printing/attachment.h"
 #include "warehouse/documents/printing/document_form.h"
+#include "warehouse/documents/printing/document_job.h"
 #include "warehouse/documents/printing/price_columns.h"
 #include "warehouse/documents/printing/item_list_feed.h"
 #include "warehouse/documents/printing/production_sheet.h"
@@ -306,6 +307,18 @@ TEST(Attachment, PagesRepeatTheirHeadAndEndWithTheClosingLine) {
       {std::string(30, ' ') + "Strona:  2", rule, "  Lp Nazwa", rule, "B2", "B3", "B4", "",
        codepage::pl852("Koniec załącznika do dokumentu RW nr 12")}};
   EXPECT_EQ(attachmentPages(text), expected);
+}
+
+TEST_F(DocumentFormTest, ATransfersAttachmentNamesTheReceivingSideByItsUnit) {
+  DocumentHeader header;
+  header.key = {"M", "  1", "MM", "-", "12", "", "  2"};
+  for (const auto& [counterUnit, heading] : {std::pair{"M", "Magazyn wydał:                  Magazyn przyjął:"},
+                                             std::pair{"S", "Magazyn wydał:                  Sklep przyjął:"}}) {
+    header.key.counterUnit = counterUnit;
+    const AttachmentText text = attachmentOf(header, document);
+    ASSERT_FALSE(text.warehouseLines.empty());
+    EXPECT_EQ(text.warehouseLines[0], pl(heading)) << counterUnit;
+  }
 }
 
 TEST(PriceColumns, KindsCustomersAndRightsDecideTheColumns) {

@@ -146,6 +146,12 @@ TEST_F(PriceCalculationTest, AReceiptsLevelsAreShownWithTheirProposalsAndEditedI
   EXPECT_TRUE(holds(shots[0], "KP:")) << shots[0];
   EXPECT_TRUE(holds(shots[0], "Dok:")) << shots[0];
   EXPECT_TRUE(holds(shots[0], "Zysk")) << shots[0];
+  // The legend, a line each, inside the screen's width.
+  for (const char* line : {"KP   -wg Kartoteki Produktów", "Dok. -naliczona na podstawie ceny z dokumentu",
+                           "Mar. -marża ceny naliczonej do ceny z dokumentu",
+                           "Zysk -zysk brutto (cena naliczona-cena z dokumentu)",
+                           " ->,<-,TAB - następna cena, ENTER-aktualizacja, END - zapis cen do Kart.Prod."})
+    EXPECT_TRUE(holds(shots[0], line)) << line << "\n" << shots[0];
   EXPECT_TRUE(holds(shots[1], "Marża :")) << shots[1];
   EXPECT_EQ(levels(), (std::array<double, cards::kPriceLevels>{1, 2, 3, 4, 5}));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -18,6 +19,7 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/dialog_fields.h"
 #include "warehouse/documents/exchange_ini/exchange_export.h"
 #include "warehouse/documents/exchange_ini/exchange_import.h"
@@ -47,6 +49,16 @@ class ExchangeForm {
     field->prompt = polish(utf8Prompt);
     fields_.push_back(std::move(field));
     return *fields_.back();
+  }
+  // A warehouse, checked as it is left, open only while `open` says so.
+  void warehouse(int row, const char* utf8Prompt, Value& value, bool ownSide, std::function<bool()> open) {
+    screen::FormField& field = text(row, utf8Prompt, value);
+    field.when = [open = std::move(open)](screen::FormField&) { return open(); };
+    field.get->setValid([ownSide](console::Get& get) {
+      const std::string number = cards::warehouseCode(std::string(get.value().strOr("")));
+      get.setValue(Value(number));
+      return checkWarehouse(number, ownSide);
+    });
   }
   void box(int row, const char* utf8Text, Value& value) {
     fields_.push_back(screen::makeCheckBox(console::bindTo(value), row, 0));
@@ -143,10 +155,11 @@ std::optional<ImportOptions> askImportOptions(console::Console& console) {
   form.radio(2, "zamieniać  magazyn wejściowy z przeciwstawnym", kept.placement, 1);
   form.radio(3, "magazyn bez zmiany", kept.placement, 2);
   form.radio(4, "wybór magazynu dla MM:", kept.placement, 3);
-  form.text(5, "Magazyn wejściowy    : ", firstWarehouse);
-  form.text(6, "Magazyn przeciwstawny: ", secondWarehouse);
+  const auto chosenForTransfers = [&kept] { return kept.placement.numOr(1) == 3; };
+  form.warehouse(5, "Magazyn wejściowy    : ", firstWarehouse, true, chosenForTransfers);
+  form.warehouse(6, "Magazyn przeciwstawny: ", secondWarehouse, false, chosenForTransfers);
   form.box(7, "Czy zmieniać magazyn na dokumentach innych niż MM?", other);
-  form.text(8, "Magazyn dla dokumentów innych niż MM ", otherWarehouse);
+  form.warehouse(8, "Magazyn dla dokumentów innych niż MM ", otherWarehouse, true, [&other] { return other.logicalOr(false); });
   form.dropDown(9, "Cena zakupu na dokumencie   : ", prices, kept.purchase);
   form.dropDown(10, "Cena sprzedaży na dokumencie: ", prices, kept.sale);
   form.box(11, "Przenosić nr dostawy dla dokumentów rozchodowych (nrkol)", lots);

@@ -73,7 +73,9 @@ AttachmentText attachmentOf(const DocumentHeader& header, const DocumentForm& do
   text.body = bodyLines(document.layout, document.positions,
                         amountWordsLine(document, payableTotal(document.layout, documentTotals(document))));
   if (documentKind(header) == "MM") {
-    text.warehouseLines = {polish("Magazyn wydał:") + std::string(18, ' ') + "Magazyn" + polish(" przyjął:"),
+    // The receiving side is a shop when the transfer's other unit is one.
+    const char* receiving = trimmed(header.key.counterUnit) == "S" ? "Sklep" : "Magazyn";
+    text.warehouseLines = {polish("Magazyn wydał:") + std::string(18, ' ') + receiving + polish(" przyjął:"),
                            catalogue::padded(warehouseName(header.key.warehouse), 30) +
                                catalogue::padded(warehouseName(header.key.counterWarehouse), 30)};
   } else {

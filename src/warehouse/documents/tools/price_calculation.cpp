@@ -30,6 +30,8 @@ using xbase::Value;
 
 constexpr int kColumns = cards::kPriceLevels;
 constexpr int kFirstRow = 4, kRowsPerPosition = 5, kShownPositions = 3, kColumnWidth = 12, kFirstColumn = 6;
+// Below the last position's rows, one line each.
+constexpr int kLegendRow = kFirstRow + kShownPositions * kRowsPerPosition;
 
 // The price column chosen, kept while the module runs.
 struct CalculationMemory {
@@ -106,11 +108,11 @@ void paint(console::Console& console, const std::vector<Shown>& shown, int curre
       }
     }
   }
-  screen.write(20, 0, polish("KP   -wg Kartoteki Produktów"), normal);
-  screen.write(21, 0, polish("Dok. -naliczona na podstawie ceny z dokumentu, Mar. -marża ceny naliczonej do ceny z dokumentu"),
-               normal);
-  screen.write(22, 0, polish("Zysk -zysk brutto (cena naliczona-cena z dokumentu)"), normal);
-  screen.write(23, 0, polish(" ->,<-,TAB - następna cena, ENTER-aktualizacja, END - zapis cen do Kart.Prod."), normal);
+  const char* legend[] = {"KP   -wg Kartoteki Produktów", "Dok. -naliczona na podstawie ceny z dokumentu",
+                          "Mar. -marża ceny naliczonej do ceny z dokumentu",
+                          "Zysk -zysk brutto (cena naliczona-cena z dokumentu)",
+                          " ->,<-,TAB - następna cena, ENTER-aktualizacja, END - zapis cen do Kart.Prod."};
+  for (int line = 0; line < 5; ++line) screen.write(kLegendRow + line, 0, polish(legend[line]), normal);
 }
 
 // The three linked fields of one proposal; the price edited.
