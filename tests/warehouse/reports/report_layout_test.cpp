@@ -483,7 +483,10 @@ TEST_F(IssuedDeliveries, ByIssueWithoutValuesAndFromProduction) {
   filter("LWARTB", xbase::Value(false));
   filter("LPW", xbase::Value(true));
   const std::vector<std::string> lines = rows("B2");
-  ASSERT_EQ(lines.size(), 4u) << "no closing line without the value columns";
+  // prices shown to all: the value totals close the report after the rows' columns
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_TRUE(lines[5].starts_with("Razem:")) << lines[5];
+  EXPECT_EQ(numbers(lines[5], 6), (std::vector<double>{32, 18})) << "the WZ values, then the PW value";
   EXPECT_NE(lines[0].find("24/0000002"), std::string::npos) << lines[0];
   EXPECT_TRUE(lines[1].starts_with("24/0000043 FV/5             1 AB02")) << lines[1];
   EXPECT_EQ(lines[1].find("24/0000040"), std::string::npos) << "a PZ is no delivery from production";
