@@ -123,9 +123,9 @@ TEST(DocumentReportPrint, EachLayoutPrintsItsTitlesAndColumnsInsideItsPage) {
       {{"R73", {"7", "3", ""}}, {"wg kontrahentów bez podatku", "narzutu", "Razem:"}},
       {{"R74", {"7", "4", ""}}, {"wg indeksów i nr faktury z rabatem", "Wartość  w/g ceny", "Data WZ", "Razem:"}},
       {{"R75", {"7", "5", ""}}, {"wg odbiorców bez podatku z rabatem", "Odbiorca", "Razem:"}},
-      {{"R76", {"7", "6", ""}}, {"wg rodzaju sprzedaży z rabatem", "Rodz.", "Sprz.", "Nr faktury", "Razem"}},
+      {{"R76", {"7", "6", ""}}, {"wg rodzaju sprzedaży z rabatem", "Rodz.", "Sprz. Nr faktury", "Razem"}},
       {{"R77", {"7", "7", ""}, {}, kOtherModulesTable}, {"wg wystawiającego fakturę z rabatem", "Wystawił", "Razem"}},
-      {{"R80", {"8", ""}}, {"Raport z dokumentów PZ", "Nierozchodowane", "Ilość pozostała", "Stan Max."}},
+      {{"R80", {"8", ""}}, {"Raport z dokumentów PZ", "Nierozchodowane", "Mag.Nr PZ", "Ilość pozostała", "Stan Max."}},
       // the kind and number of a document take two columns more than the page gives them
       {{"R91", {"9", "1"}}, {"Analityczne zestawienie zleceń", "Nr zlecenia od:", "Konto rodz.", "RAZEM"}, false},
       {{"R92", {"9", "2"}}, {"Syntetyczne zestawienie zleceń", "Zlecenie", "RAZEM"}},
