@@ -289,6 +289,30 @@ TEST_F(CardRegisterTest, F12PrintsTheMarkedProductsOnTheLabelFormOfTheirCount) {
   EXPECT_FALSE(holds(printed, "B2")) << printed;
 }
 
+// F12 in the product register asks the demo's clerk for labels only once
+// he may print; before, it tells him he has no right to it.
+TEST_F(CardRegisterTest, F12OffersTheLabelsOnlyToAUserWhoMayPrint) {
+  cards::ProductCard product;
+  product.index = "A1";
+  product.goods = "T";
+  write(installation_, [&] { gm::testing::appendRecord(kProductsTable, product); });
+  for (const bool allowed : {false, true}) {
+    if (allowed) installation_.allowPrinting("OPERATOR");
+    ProgramRun run(installation_);
+    run.login("OPERATOR", installation_.password("OPERATOR"));
+    openCardRegister(run, "1");
+    run.key(console::key::f(12));
+    run.key(kSnapshot);
+    run.key(Esc);  // the message, or the labels' dialog
+    leave(run);
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+    const std::string& shot = run.snapshots()[0];
+    EXPECT_EQ(holds(shot, "Brak uprawnień do wykonania funkcji"), !allowed) << shot;
+    EXPECT_EQ(holds(shot, "Ilość nalepek na str.:"), allowed) << shot;
+  }
+}
+
 // F10 in the product register sets the recompute flags only for a user of
 // rights level 2 or better; below it the function says so.
 TEST_F(CardRegisterTest, TheRecomputeFlagsKeyAsksForRightsLevelTwo) {

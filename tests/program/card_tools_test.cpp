@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "program_fixture.h"
+#include "support/data_set_builder.h"
 #include "support/mem_file_values.h"
 
 namespace gm::testing {
@@ -45,6 +46,23 @@ TEST_F(ProgramTest, TheClerksStockCardFormShowsNoHiddenPriceAndNoUnlabelledFigur
   for (std::size_t row : {6u, 14u})
     EXPECT_EQ(rows[row].find_first_of("0123456789"), std::string::npos) << row << "\n" << gm.screen();
   gm.press("Escape");  // the form
+  for (int i = 0; i < 3; ++i) gm.press("Escape");
+  endWork(gm);
+}
+
+// F12 on the product cards, the clerk's right to print taken away: he is
+// told he may not, and no labels are asked.
+TEST_F(ProgramTest, F12RefusesProductLabelsToAClerkWhoMayNotPrint) {
+  const DemoInstallation withCards("--products 3");
+  allowPrinting(withCards.root(), "OPERATOR", false);
+  TerminalSession gm(in(withCards));
+  logIn(gm, "OPERATOR", withCards);
+  openCardRegister(gm, "1", "1 Kartoteka Produktów", "KARTOTEKA PRODUKTÓW");
+  gm.press("F12");
+  ASSERT_TRUE(gm.waitFor("Brak uprawnień do wykonania funkcji")) << gm.screen();
+  EXPECT_EQ(gm.screen().find("Ilość nalepek na str.:"), std::string::npos) << gm.screen();
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitForGone("Brak uprawnień do wykonania funkcji")) << gm.screen();
   for (int i = 0; i < 3; ++i) gm.press("Escape");
   endWork(gm);
 }
