@@ -254,5 +254,28 @@ TEST_F(DocumentPrintTest, CtrlF9RefusesAWarehouseOutsideTheUsersList) {
     EXPECT_FALSE(header.printed) << header.key.warehouse;
 }
 
+// The special functions of both registers offer the prints onto forms
+// only to a user allowed to print onto forms, as their keys are bound: the
+// demo's clerk, who may not print, finds neither form print in the header
+// list nor in the positions list.
+TEST_F(DocumentPrintTest, TheSpecialFunctionsOfferTheFormPrintsOnlyToAUserAllowedToPrintOntoForms) {
+  const struct {
+    const char* user;
+    bool allowed;
+  } cases[] = {{"ADMIN", true}, {"OPERATOR", false}};
+  for (const auto& c : cases) {
+    // "F-spec" of the headers; Esc; the positions and their "F-spec".
+    const auto shots = inDocumentRegister(installation_, "1", "2", "5", 'F',
+                                          {Enter, kSnapshot, Esc, console::key::f(2), 'F', Enter, kSnapshot, Esc, Esc},
+                                          c.user);
+    ASSERT_EQ(shots.size(), 3u) << c.user;
+    EXPECT_TRUE(holds(shots[1], "Ewidencja pozycji")) << shots[1];
+    EXPECT_TRUE(holds(shots[2], "Pozostałe dane specyfikacji")) << shots[2];
+    for (const std::string& list : {shots[1], shots[2]})
+      for (const char* print : {"Emisja dokumentu", "Emisja załącznika"})
+        EXPECT_EQ(holds(list, print), c.allowed) << c.user << " " << print << "\n" << list;
+  }
+}
+
 }  // namespace
 }  // namespace gm::e2e
