@@ -79,6 +79,7 @@ FieldKind kindOf(const screen::FormField& field) {
       holdsAny(prompt, {"klient", "kontrahent", "dostawc", "odbiorc", "centrala"}))
     return FieldKind::Customer;
   if (holdsAny(name, {"MAG"}) || holdsAny(prompt, {"magazyn"})) return FieldKind::Warehouse;
+  if (holdsAny(name, {"TELEX", "MAIL"}) || holdsAny(prompt, {"mail"})) return FieldKind::Email;
   return FieldKind::Text;
 }
 
@@ -91,6 +92,7 @@ const char* kindName(FieldKind kind) {
     case FieldKind::Quantity: return "quantity";
     case FieldKind::Price: return "price";
     case FieldKind::Number: return "number";
+    case FieldKind::Email: return "e-mail";
     case FieldKind::Text: return "text";
     case FieldKind::None: break;
   }
@@ -172,9 +174,16 @@ std::optional<std::vector<int>> FormFiller::next(const std::string& screen) {
     report_ << kEndedLine << "\n";
     fillings_.pop_back();
   }
+  if (field == nullptr) {
+    // No read goes on: the form was taken, or gone, and so were the forms
+    // that offered to add its code (their last field asked for it).
+    for (; fillings_.size() > 1; fillings_.pop_back()) report_ << kEndedLine << "\n";
+    if (fillings_.back().typedAny && fillings_.back().acted != nullptr) report_ << kEndedLine << "\n";
+    return std::nullopt;
+  }
   Filling& filling = fillings_.back();
   if (filling.acted != nullptr && field == filling.acted) return refused(*field, screen);
-  if (std::exchange(filling.offerTaken, false)) {
+  if (std::exchange(filling.offerTaken, false) && readHoldsAny({filling.acted})) {
     // The field that took the offer holds the code added or chosen.
     const screen::FormField& asked = *filling.acted;
     const std::string now = trimmed(asked.get->value().strOr(""));
@@ -182,7 +191,7 @@ std::optional<std::vector<int>> FormFiller::next(const std::string& screen) {
       report_ << kTypedLine << asked.get->name() << "\t" << kindName(kindOf(asked)) << "\t"
               << codepage::utf8FromPl852(now) << "\n";
   }
-  if (field == nullptr || filling.visited.contains(field)) {
+  if (filling.visited.contains(field)) {
     // The read ended: the form was taken, or gone.
     if (filling.typedAny && filling.acted != nullptr) report_ << kEndedLine << "\n";
     return std::nullopt;
@@ -217,6 +226,7 @@ std::vector<int> FormFiller::fill(screen::FormField& field, bool newCode) {
     case FieldKind::Quantity: text = "3"; break;
     case FieldKind::Price: text = "12,5"; break;
     case FieldKind::Number: text = "1"; break;
+    case FieldKind::Email: text = "biuro@proba.pl"; break;
     case FieldKind::Text:
       text = isYesNoFlag(field) ? "N" : takesDigitsOnly(field) ? "1" : codepage::pl852("Próba");
       text.resize(std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::max(placesOf(field), 0))));

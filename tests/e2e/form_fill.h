@@ -1,7 +1,7 @@
 // Filling a form the menu walk opened, as a clerk fills it: each field the
 // form reads, in turn, gets a plausible value of its kind (a product index,
 // a customer code, a warehouse, a date of the open month, a quantity, a
-// price, a text; the codes taken from the demo's tables) and Enter, until
+// price, an e-mail address, a text; the codes taken from the demo's tables) and Enter, until
 // Enter on the last field ends the form and the program saves it. What was
 // typed, and what the form refused, goes to the run's report; the walk then
 // reads the saved record back (saved_form.h).
@@ -47,7 +47,7 @@ struct PlausibleValues {
 // Read from the installation's tables.
 PlausibleValues plausibleValues(const std::string& root);
 
-enum class FieldKind { Product, Customer, Warehouse, Date, Quantity, Price, Number, Text, None };
+enum class FieldKind { Product, Customer, Warehouse, Date, Quantity, Price, Number, Email, Text, None };
 
 // The lines of a run's report about a filled form.
 inline constexpr const char* kTypedLine = "typed ";      // field, kind, value (UTF-8), tab-separated
