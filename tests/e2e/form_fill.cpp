@@ -151,7 +151,14 @@ std::vector<FilledForm> filledForms(const std::string& report) {
       forms.emplace_back();
     } else if (line == kEndedLine) {
       forms[open.back()].ended = true;
-      if (open.size() > 1) open.pop_back();
+      if (open.size() == 1) continue;
+      // The code's form may edit the variable of the field that asked for
+      // the code: that field holds what was typed there last.
+      const std::vector<TypedValue>& added = forms[open.back()].typed;
+      open.pop_back();
+      for (TypedValue& asking : forms[open.back()].typed)
+        for (const TypedValue& t : added)
+          if (t.field == asking.field) asking.value = t.value;
     } else if (line.starts_with(kTypedLine)) {
       std::istringstream parts(line.substr(std::string(kTypedLine).size()));
       TypedValue t;
@@ -174,13 +181,15 @@ std::optional<std::vector<int>> FormFiller::next(const std::string& screen) {
     report_ << kEndedLine << "\n";
     fillings_.pop_back();
   }
-  if (field == nullptr) {
-    // No read goes on: the form was taken, or gone, and so were the forms
-    // that offered to add its code (their last field asked for it).
+  // The form ended, and so did the forms that offered to add its code
+  // (their last field asked for it).
+  const auto allEnded = [this] {
     for (; fillings_.size() > 1; fillings_.pop_back()) report_ << kEndedLine << "\n";
     if (fillings_.back().typedAny && fillings_.back().acted != nullptr) report_ << kEndedLine << "\n";
     return std::nullopt;
-  }
+  };
+  // No read goes on: the form was taken, or gone.
+  if (field == nullptr) return allEnded();
   Filling& filling = fillings_.back();
   if (filling.acted != nullptr && field == filling.acted) return refused(*field, screen);
   if (std::exchange(filling.offerTaken, false) && readHoldsAny({filling.acted})) {
@@ -196,11 +205,8 @@ std::optional<std::vector<int>> FormFiller::next(const std::string& screen) {
     if (filling.typedAny && filling.acted != nullptr) report_ << kEndedLine << "\n";
     return std::nullopt;
   }
-  if (filling.acted != nullptr && !readHoldsAny(filling.visited)) {
-    // A new read: the form ended and another began (the next record's).
-    if (filling.typedAny) report_ << kEndedLine << "\n";
-    return std::nullopt;
-  }
+  // A new read: the form ended and another began (the next record's).
+  if (filling.acted != nullptr && !readHoldsAny(filling.visited)) return allEnded();
   filling.visited.insert(field);
   filling.acted = field;
   filling.retyped = false;

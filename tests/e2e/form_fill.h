@@ -67,9 +67,9 @@ struct TypedValue {
   std::string value;  // PL852
 };
 
-// One form of a run's report: the values typed (a field typed into again
-// holds what was typed last), and whether it ended for the program to
-// save it. The form the walk opened comes first, then each form of a code
+// One form of a run's report: the values typed (a field typed into again,
+// in the form or in the form of a code added from it, holds what was typed
+// last), and whether it ended for the program to save it. The form the walk opened comes first, then each form of a code
 // added from it, in the order they opened.
 struct FilledForm {
   std::vector<TypedValue> typed;

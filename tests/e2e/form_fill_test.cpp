@@ -1,6 +1,7 @@
 // The walk's reading of its own report of a filled form: the values typed
 // into each form, the form the walk opened first and then each form of a
-// code added from it, and which of them ended for the program to save.
+// code added from it (whose code, typed again there, is what the first
+// form's field holds), and which of them ended for the program to save.
 #include "form_fill.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,9 @@ TEST(FilledForms, EachFormKeepsItsOwnValuesAndEndsOnItsOwn) {
        card + codeForm + kEndedLine + "\n" + typedLine("R_NAZWA", "text", "Nazwa"), both, {false, true}},
       {"the code's form stopped", card + codeForm, {{"R_SWW=999999", "R_KODCN=1"}, {"R_KODCN=1", "R_OPIS=Opis"}},
        {false, false}},
+      {"a code retyped in its form, the form's last field",
+       card + addingLine() + typedLine("R_KODCN", "text", "99") + kEndedLine + "\n" + kEndedLine + "\n",
+       {{"R_SWW=999999", "R_KODCN=99"}, {"R_KODCN=99"}}, {true, true}},
   };
   for (const Case& c : cases) {
     const std::vector<FilledForm> forms = filledForms(c.report);
