@@ -21,9 +21,9 @@ namespace key = console::key;
 
 // The messages of checks that refuse a plausible value by the form's own
 // rule: a code typed into a new record that another record holds already,
-// or a code the table it names does not hold.
-constexpr const char* kOwnRuleRefusals[] = {"już jest", "Jest już",    "już istnieje", "Brak kodu",
-                                            "nie istnieje", "Brak klienta", "BRAK INDEKSU"};
+// or a code the table it names does not hold (which a clerk may not add).
+constexpr const char* kOwnRuleRefusals[] = {"już jest",     "Jest już",     "już istnieje", "Brak kodu",
+                                            "nie istnieje", "Brak klienta", "BRAK INDEKSU", "Brak takiego"};
 
 // The messages of checks that want a code no other record holds.
 constexpr const char* kOnFileAlready[] = {"już istnieje", "już jest", "Jest już"};
