@@ -93,7 +93,8 @@ std::string formFaults(const std::vector<TypedValue>& typed, const std::vector<C
       continue;
     std::string stored;
     for (const StoredField& f : record.fields)
-      if (edits(t.field, f)) stored = ", " + f.def.name + " holds \"" + codepage::utf8FromPl852(trimmed(f.stored)) + "\"";
+      if (edits(t.field, f))
+        stored = ", " + f.def.name + " holds \"" + codepage::utf8FromPl852(trimmed(f.stored)) + "\"";
     faults += "FAULT the saved record " + record.table + " #" + std::to_string(record.recno) + " does not hold " +
               t.kind + " \"" + codepage::utf8FromPl852(t.value) + "\" typed into " + t.field + stored + "\n";
   }
