@@ -9,7 +9,8 @@
 // the card added through the product form; the packaging document of an
 // issue (Alt+F3) with its choices and counts in its dialogs; a receipt's
 // position split by serial numbers (F10) typed in one box; a receipt's
-// purchase prices raised by a percentage (F-spec).
+// purchase prices raised by a percentage (F-spec); the operation kind of
+// all positions inserted and listed (F-spec).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -195,6 +196,31 @@ TEST_F(PurchasePriceChangeTest, TheFspecEntryRaisesThePricesByThePercentageTyped
     ASSERT_EQ(positions.size(), 1u);
     EXPECT_DOUBLE_EQ(positions[0].price, c.price);
   }
+}
+
+using OperationKindsTest = WarehouseFiveTest;
+
+// "Rodzaj operacji na pozycjach" of the F-spec menu: "Wstawienie rodzaju
+// operacji na pozycje" writes the operation kind and accounts typed into
+// every position; "Kontrola rodzajów operacji na pozycjach" then lists them
+// under the list's whole title.
+TEST_F(OperationKindsTest, TheFspecEntryInsertsTheOperationKindIntoThePositionsAndListsIt) {
+  addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
+  const auto inserted = tool("2", 'F', {Enter, 'R', Enter, kSnapshot, console::key::Down, Enter, kSnapshot, 'P', '0', '1',
+                                        Enter, '3', '0', '0', Enter, '4', '0', '1', Enter});
+  ASSERT_EQ(inserted.size(), 3u);
+  EXPECT_TRUE(holds(inserted[1], "Wstawienie rodzaju operacji na pozycje")) << inserted[1];
+  EXPECT_TRUE(holds(inserted[2], "Rodzaj operacji oraz konta do wstawienia")) << inserted[2];
+  const auto positions = liveRecords<documents::DocumentPosition>(
+      installation_.root(), documents::tablesOf(documents::DocumentSet::Working).positions, 0);
+  ASSERT_EQ(positions.size(), 1u);
+  EXPECT_EQ(catalogue::trimmed(positions[0].operationKind) + "|" + catalogue::trimmed(positions[0].counterAccount) +
+                "|" + catalogue::trimmed(positions[0].classFourAccount),
+            "P01|300|401");
+  const auto listed = tool("2", 'F', {Enter, 'R', Enter, Enter, kSnapshot, Esc});
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_TRUE(holds(listed[1], "╔ Rodzaje operacji na pozycjach ╗")) << listed[1];
+  for (const char* value : {"P01", "300", "401"}) EXPECT_TRUE(holds(listed[1], value)) << value << "\n" << listed[1];
 }
 
 using DocumentLabelsTest = WarehouseFiveTest;
