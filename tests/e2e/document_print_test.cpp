@@ -219,6 +219,9 @@ TEST_F(DocumentPrintTest, CtrlF9PrintsTheApprovedDocumentsOfTheRangeAsked) {
   const auto shots = print(keys, "3", console::key::ctrlF(9));
   ASSERT_FALSE(shots.empty());
   EXPECT_TRUE(holds(shots[0], "Podaj zakres dokumentów PZ do wydruku")) << shots[0];
+  // The fields in the middle of the box, under its text.
+  EXPECT_TRUE(holds(shots[0], "║             Magazyn:  5                 ║")) << shots[0];
+  EXPECT_TRUE(holds(shots[0], "║          Od numeru:")) << shots[0];
   const std::string printed = testing::readFile(device_);
   EXPECT_EQ(printed.find("PRZYJECIE NR 00/0000001"), std::string::npos) << printed;
   EXPECT_NE(printed.find("PRZYJECIE NR 00/0000002"), std::string::npos) << printed;

@@ -77,6 +77,8 @@ TEST_F(ProgramTest, TheApprovalOfTheDemosWholeWarehouseAsksForConfirmation) {
   gm.type("1");
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("Wybierz numer magazynu:")) << gm.screen();
+  EXPECT_NE(gm.screen().find("║  Wybierz numer magazynu:"), std::string::npos) << "at the dialog's margin\n"
+                                                                                << gm.screen();
   gm.type("1");
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("Zatwierdzić wszystkie dokumenty z magazynu")) << gm.screen();

@@ -30,8 +30,7 @@ using xbase::Value;
 std::optional<std::string> askWarehouse(console::Console& console) {
   Value typed(cards::warehouseCode(textValue("T_MAGAZYN")));
   const std::string prompt = polish("Wybierz numer magazynu:");
-  screen::FormField field(std::make_unique<console::Get>(0, static_cast<int>(prompt.size()) + 1,
-                                                         console::bindTo(typed), "WYB_MAG", "@!"));
+  screen::FormField field(std::make_unique<console::Get>(0, 0, console::bindTo(typed), "WYB_MAG", "@!"));
   field.prompt = prompt;
   field.get->setValid([](console::Get& get) {
     const std::optional<std::string> number = checkedApprovalWarehouse(get.value().strOr(""));

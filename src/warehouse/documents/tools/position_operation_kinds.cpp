@@ -78,11 +78,17 @@ std::optional<OperationKindValues> askValues(console::Console& console, const Do
   field(code, 0, "Rodzaj operacji    :", "R_RODZOP");
   field(counter, 1, "Konto przeciwstawne:", "R_KONTOPRZEC");
   field(fourth, 2, "Konto 4            :", "R_KONTO4");
+  // The accounts follow a kind typed anew; checked again as the form ends,
+  // the same kind leaves the accounts typed after it.
+  std::string checkedCode = first.operationKind;
   fields[0]->get->setValid([&](console::Get& get) {
     setValue("R_RODZOP", get.value());
     if (xbase::functions().find("F_RODZOP") != nullptr &&
         !xbase::functions().call("F_RODZOP", xbase::ValueList{Value(false)}).logicalOr(false))
       return false;
+    const std::string typed(get.value().strOr(""));
+    if (typed == checkedCode) return true;
+    checkedCode = typed;
     fields[1]->get->setValue(Value(textValue("R_KONTOPRZEC")));
     fields[2]->get->setValue(Value(textValue("R_KONTO4")));
     return true;

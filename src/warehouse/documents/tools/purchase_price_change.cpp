@@ -51,8 +51,7 @@ std::optional<DocumentHeader> currentHeader() {
 std::optional<double> askPercent(console::Console& console) {
   Value percent(0.0);
   const std::string prompt = polish("Podaj procent zmiany:");
-  screen::FormField field(std::make_unique<console::Get>(0, static_cast<int>(prompt.size()) + 1,
-                                                         console::bindTo(percent), "PROC", "@E 999.99"));
+  screen::FormField field(std::make_unique<console::Get>(0, 0, console::bindTo(percent), "PROC", "@E 999.99"));
   field.prompt = prompt;
   screen::DialogOptions options;
   options.title = polish("Procentowa zmiana ceny zakupu na pozycjach dokumentu");
