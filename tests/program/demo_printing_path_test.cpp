@@ -2,8 +2,9 @@
 // into its own printer file, the product labels (F12) and a WZ (F9) onto
 // the demo's forms; a transfer's attachment (Shift+F9) names both sides;
 // a PDF emulator added in "Parametry wydruków" and made the default takes
-// a WZ and a document report as A4 PDF files named by the document and the
-// report; F1 on a menu entry shows the help table's text; a table the demo
+// a WZ as an A4 PDF file named by the document, and a document report, from
+// a register or from the reports-only mode, into the file the user names;
+// F1 on a menu entry shows the help table's text; a table the demo
 // lacks is named without the machine's path.
 #include <gtest/gtest.h>
 
@@ -263,6 +264,59 @@ TEST_F(ProgramTest, APdfEmulatorMadeTheDefaultAsksWhereToWriteARegistersPrintout
   ASSERT_TRUE(gm.waitForGone("Drukarki...")) << gm.screen();
   for (int i = 0; i < 4; ++i) gm.press("Escape");
   endWork(gm);
+}
+
+// In the reports-only mode too the PDF emulator asks where to write: the
+// sales report by document (after its WZ question) goes into the file named.
+TEST_F(ProgramTest, APdfEmulatorMadeTheDefaultAsksWhereToWriteAReportOfTheReportsOnlyMode) {
+  const DemoInstallation demo("--products 12 --positions 200 --warehouses 1");
+  // Both starts keep their settings (the printer list) in one place.
+  const auto withSettings = [&demo](TerminalSession::Options options) {
+    options.prelude = "export GM_SETTINGS_DIR=" + shellQuoted(demo.root() + "/settings");
+    return options;
+  };
+  {
+    TerminalSession gm(withSettings(in(demo)));
+    logIn(gm, "ADMIN", demo);
+    addDefaultPdfEmulator(gm);
+    gm.press("Escape");
+    endWork(gm);
+  }
+  TerminalSession gm(withSettings(in(demo, {"w"})));
+  logIn(gm, "ADMIN", demo, "RAPORTY:MAGAZYN");
+  gm.type("2");  // "2 Wydruki z obrotów"
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Drukarki...")) << gm.screen();
+  ASSERT_TRUE(gm.waitFor("Emulator drukarki PDF-RAPORTY")) << gm.screen();  // the chooser's title
+  gm.press("Home");
+  gm.press("Down");  // "Drukarka"
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Wybór pliku PDF")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor("GM_raport.pdf")) << gm.screen();
+  gm.press("C-y");
+  gm.type("sprzedaz");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("7 Raport sprzedaży z dokumentów WZ")) << gm.screen();
+  gm.type("7");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Zestawienie tylko dla dokumentów WZ")) << gm.screen();
+  EXPECT_EQ(gm.screen().find("Wg wystawcy faktury"), std::string::npos) << gm.screen();  // the sub-menu after it
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("7 Wg wystawcy faktury")) << gm.screen();
+  gm.type("1");  // by document
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Warunki zestawienia")) << gm.screen();
+  gm.press("PageDown");
+  const std::string printout = pdfFile(demo.root(), "sprzedaz");
+  ASSERT_NE(printout, "") << gm.screen();
+  expectA4Pdf(printout, {"Raport sprzedaży w/g dokumentów WZ", "Razem:"});
+  EXPECT_FALSE(std::filesystem::exists(demo.root() + "/Wydruki z obrotów.pdf"));
+  ASSERT_TRUE(gm.waitFor("Drukarki...")) << gm.screen();
+  gm.press("Escape");  // the output chooser
+  ASSERT_TRUE(gm.waitFor("0 Zakończenie pracy modułu")) << gm.screen();
+  gm.press("Escape");
+  endWork(gm, "Koniec pracy modułu RAPORTY:MAGAZYN ?");
+  EXPECT_EQ(gm.drawnPastEdges(), "");
 }
 
 TEST_F(ProgramTest, ATableTheDemoLacksIsNamedWithoutThePathToIt) {

@@ -67,8 +67,13 @@ TEST_F(PagePrintersTest, AReportThroughTheChooserBecomesAPdfWithItsPolishLetters
   ChooserRequest request;
   request.report = {"Zestawienie", "T1", {}};
   request.identity = "ZestawienieTEST";
-  keys({key::Down, key::Enter, key::Esc});
+  keys({key::Down, key::Enter, kSnapshot, key::CtrlY});  // "Drukarka": where to write is asked
+  type("Zestawienie");
+  keys({key::Enter, key::Esc});
   EXPECT_TRUE(chooseOutput(request));
+  ASSERT_EQ(snapshots.size(), 1u);
+  EXPECT_NE(rowWith(0, "Wybór pliku PDF"), "");
+  EXPECT_NE(rowWith(0, "_raport.pdf"), "");
   for (const std::string& shown : dialogs.shown) EXPECT_EQ(shown.find(pl("Błąd")), std::string::npos) << shown;
   const std::string pdf = testing::readFile(file("Zestawienie.pdf"));
   ASSERT_EQ(pdf.rfind("%PDF", 0), 0u);
