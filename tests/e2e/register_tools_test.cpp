@@ -10,9 +10,11 @@
 // issue (Alt+F3) with its choices and counts in its dialogs; a receipt's
 // position split by serial numbers (F10) typed in one box; a receipt's
 // purchase prices raised by a percentage (F-spec); the operation kind of
-// all positions inserted and listed (F-spec).
+// all positions inserted and listed (F-spec); both skipping a position
+// another workstation holds and changing the rest.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "document_register_run.h"
@@ -24,6 +26,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/clock.h"
+#include "support/child_process.h"
 #include "support/data_set_builder.h"
 #include "support/form_files.h"
 #include "support/file_contents.h"
@@ -221,6 +224,66 @@ TEST_F(OperationKindsTest, TheFspecEntryInsertsTheOperationKindIntoThePositionsA
   ASSERT_EQ(listed.size(), 2u);
   EXPECT_TRUE(holds(listed[1], "╔ Rodzaje operacji na pozycjach ╗")) << listed[1];
   for (const char* value : {"P01", "300", "401"}) EXPECT_TRUE(holds(listed[1], value)) << value << "\n" << listed[1];
+}
+
+// A working receipt of two positions (2.50 and 4.00), the first held by
+// another workstation while the F-spec tool runs with the keys given.
+class HeldPositionTest : public WarehouseFiveTest {
+ protected:
+  // The final screen, and each working position as `shown` gives it.
+  template <class Shown>
+  std::pair<std::string, std::vector<std::string>> whileFirstHeld(const std::vector<int>& keys, Shown shown) {
+    using documents::DocumentPosition;
+    addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
+    const auto tables = documents::tablesOf(documents::DocumentSet::Working);
+    inDataSet(installation_.root(), [&] {
+      catalogue::TableUse use(tables.positions, "");
+      DocumentPosition second = catalogue::TableRecords<DocumentPosition>(*use).read(1);
+      second.position = documents::positionNumber(2);
+      second.price = 4;
+      testing::appendRecord(tables.positions, second);
+    });
+    testing::Signal held, done;
+    testing::ChildProcess holder([&] {
+      bool waited = false;
+      inDataSet(installation_.root(), [&] {
+        catalogue::TableUse use(tables.positions, "");
+        if (!use || !use->lockRecord(1)) return;
+        held.post();
+        waited = done.wait(60000);
+      });
+      return waited;
+    });
+    EXPECT_TRUE(held.wait(20000));
+    std::vector<int> all = keys;
+    all.push_back(kSnapshot);
+    const auto shots = tool("2", 'F', all);
+    done.post();
+    EXPECT_TRUE(holder.wait());
+    std::vector<std::string> values;
+    for (const DocumentPosition& p : liveRecords<DocumentPosition>(installation_.root(), tables.positions, 0))
+      values.push_back(shown(p));
+    return {shots.empty() ? std::string() : shots.back(), values};
+  }
+};
+
+// The held position keeps its price, with no message; the other is raised.
+TEST_F(HeldPositionTest, ThePercentageChangeSkipsAPositionHeldElsewhereAndChangesTheRest) {
+  const auto [screen, prices] =
+      whileFirstHeld({Enter, console::key::End, Enter, console::key::CtrlY, '1', '0', Enter, 'W'},
+                     [](const documents::DocumentPosition& p) { return std::to_string(std::lround(p.price * 100)); });
+  EXPECT_FALSE(holds(screen, "innym stanowisku")) << screen;
+  EXPECT_EQ(prices, (std::vector<std::string>{"250", "440"}));
+}
+
+// The held position keeps its operation kind, with no message; the other
+// gets the one typed.
+TEST_F(HeldPositionTest, TheOperationKindInsertSkipsAPositionHeldElsewhereAndSetsTheRest) {
+  const auto [screen, kinds] = whileFirstHeld(
+      {Enter, 'R', Enter, console::key::Down, Enter, 'P', '0', '1', Enter, '3', '0', '0', Enter, '4', '0', '1', Enter},
+      [](const documents::DocumentPosition& p) { return catalogue::trimmed(p.operationKind); });
+  EXPECT_FALSE(holds(screen, "innym stanowisku")) << screen;
+  EXPECT_EQ(kinds, (std::vector<std::string>{"", "P01"}));
 }
 
 using DocumentLabelsTest = WarehouseFiveTest;

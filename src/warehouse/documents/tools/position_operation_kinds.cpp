@@ -139,11 +139,8 @@ std::vector<std::string> operationKindRuns(const std::vector<DocumentPosition>& 
 OperationKindsOutcome setOperationKinds(DocumentSet set, const DocumentKey& document, const OperationKindValues& values) {
   PositionEdit edit(set);
   if (!edit.valid()) return refused("Nie można otworzyć zbiorów");
-  const auto locked = edit.lockAll(document);
-  if (!locked)
-    return refused("Pozycje dokumentu są używane na innym stanowisku;Rodzaj operacji nie został zmieniony");
   OperationKindsOutcome outcome;
-  for (auto [recno, position] : *locked) {
+  for (auto [recno, position] : edit.lockAvailable(document)) {
     if (set != DocumentSet::Working && !trimmed(position.accounted).empty()) {
       ++outcome.accounted;
       continue;

@@ -68,10 +68,8 @@ std::optional<double> askPercent(console::Console& console) {
 PriceChangeOutcome changePurchasePrices(const DocumentKey& document, double percent) {
   PositionEdit edit(DocumentSet::Working);
   if (!edit.valid()) return refused("Nie można otworzyć zbiorów");
-  const auto locked = edit.lockAll(document);
-  if (!locked) return refused("Pozycje dokumentu są używane na innym stanowisku;Ceny nie zostały zmienione");
   PriceChangeOutcome outcome;
-  for (auto [recno, position] : *locked) {
+  for (auto [recno, position] : edit.lockAvailable(document)) {
     position.price = cents(position.price + position.price * percent / 100);
     edit.positions().update(recno, position);
     ++outcome.positions;
