@@ -9,9 +9,9 @@
 // the card added through the product form; the packaging document of an
 // issue (Alt+F3) with its choices and counts in its dialogs; a receipt's
 // position split by serial numbers (F10) typed in one box; a receipt's
-// purchase prices raised by a percentage (F-spec); the operation kind of
-// all positions inserted and listed (F-spec); both skipping a position
-// another workstation holds and changing the rest.
+// purchase prices raised by a percentage and the operation kind of all
+// positions inserted and listed, both from the special functions menu and
+// both skipping a position another workstation holds and changing the rest.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -175,10 +175,10 @@ TEST_F(PriceCalculationTest, AnIssueIsRefused) {
 
 using PurchasePriceChangeTest = WarehouseFiveTest;
 
-// "Procentowa zmiana ceny zakupu" of a receipt's F-spec: the percentage
+// "Procentowa zmiana ceny zakupu" of a receipt's special functions menu: the percentage
 // asked with its prompt at the dialog's margin, then "Wykonanie" raises
 // every price of the document by it; "Rezygnacja", proposed, keeps them.
-TEST_F(PurchasePriceChangeTest, TheFspecEntryRaisesThePricesByThePercentageTyped) {
+TEST_F(PurchasePriceChangeTest, TheSpecialFunctionsEntryRaisesThePricesByThePercentageTyped) {
   addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
   const struct {
     int answer;
@@ -203,11 +203,11 @@ TEST_F(PurchasePriceChangeTest, TheFspecEntryRaisesThePricesByThePercentageTyped
 
 using OperationKindsTest = WarehouseFiveTest;
 
-// "Rodzaj operacji na pozycjach" of the F-spec menu: "Wstawienie rodzaju
+// "Rodzaj operacji na pozycjach" of the special functions menu: "Wstawienie rodzaju
 // operacji na pozycje" writes the operation kind and accounts typed into
 // every position; "Kontrola rodzajów operacji na pozycjach" then lists them
 // under the list's whole title.
-TEST_F(OperationKindsTest, TheFspecEntryInsertsTheOperationKindIntoThePositionsAndListsIt) {
+TEST_F(OperationKindsTest, TheSpecialFunctionsEntryInsertsTheOperationKindIntoThePositionsAndListsIt) {
   addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
   const auto inserted = tool("2", 'F', {Enter, 'R', Enter, kSnapshot, console::key::Down, Enter, kSnapshot, 'P', '0', '1',
                                         Enter, '3', '0', '0', Enter, '4', '0', '1', Enter});
@@ -227,7 +227,7 @@ TEST_F(OperationKindsTest, TheFspecEntryInsertsTheOperationKindIntoThePositionsA
 }
 
 // A working receipt of two positions (2.50 and 4.00), the first held by
-// another workstation while the F-spec tool runs with the keys given.
+// another workstation while the special-functions tool runs with the keys given.
 class HeldPositionTest : public WarehouseFiveTest {
  protected:
   // The final screen, and each working position as `shown` gives it.
@@ -336,7 +336,7 @@ using CollectorLinesTest = WarehouseFiveTest;
 TEST_F(CollectorLinesTest, AnIndexTheProductFileLacksIsAddedThroughTheProductFormAndItsLineWritten) {
   addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
   testing::writeFile(installation_.root() + "/DANE.txt", "NOWY2,3,7.5,5\r\n");
-  // The positions, "F-spec", its last entry, the file, "Dopisz indeks",
+  // The positions, the special functions menu, its last entry, the file, "Dopisz indeks",
   // the product form accepted as preset; the positions register left.
   const auto shots = tool("2", console::key::f(2),
                           {'F', Enter, console::key::End, Enter, Enter, kSnapshot, Enter, kSnapshot, console::key::PgDn,
