@@ -148,6 +148,21 @@ class MemDecoder {
 
 }  // namespace
 
+void CutNames::add(std::string_view name) {
+  if (name.size() > kMemNameLength) longNames_.push_back(upperName(name));
+}
+
+std::string CutNames::wholeNameOf(const std::string& fileName) const {
+  if (fileName.size() != kMemNameLength) return fileName;
+  const std::string* whole = nullptr;
+  for (const std::string& name : longNames_) {
+    if (!name.starts_with(fileName)) continue;
+    if (whole != nullptr) return fileName;
+    whole = &name;
+  }
+  return whole != nullptr ? *whole : fileName;
+}
+
 bool NameFilter::accepts(std::string_view name) const {
   return matchesMask(name, mask) == (use == Use::Include);
 }
@@ -188,8 +203,12 @@ void restoreMemvars(MemvarStore& store, const std::vector<MemVariable>& variable
     for (const std::string& name : names)
       while (store.exists(name)) store.release(name);
   }
-  for (const MemVariable& var : variables)
-    if (filter.accepts(var.name)) store.assign(var.name, var.value);
+  CutNames cutNames;
+  store.forEachVisible([&](const std::string& name, Scope, const Value&) { cutNames.add(name); });
+  for (const MemVariable& var : variables) {
+    if (!filter.accepts(var.name)) continue;
+    store.assign(store.exists(var.name) ? var.name : cutNames.wholeNameOf(var.name), var.value);
+  }
 }
 
 }  // namespace gm::xbase

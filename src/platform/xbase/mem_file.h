@@ -35,8 +35,11 @@
 // a visible variable of that name (public, or a private of this or a calling
 // routine) takes the value; when none is visible a private of the innermost
 // frame is created (at the outermost level, a private that lives until the
-// store ends). A name cut to 10 characters therefore finds the variable
-// named by those 10 characters, never the longer variable it was saved from.
+// store ends). A name of the full 10 characters that names no visible
+// variable is the name the file cut: it goes to the one visible variable
+// whose longer name begins with it (a name of more than 10 characters is
+// told apart by its first 10 in the file). When no such variable, or more
+// than one, is visible, it is restored under its 10 characters.
 // Restoring without ADDITIVE first releases every public and private
 // variable (as CLEAR MEMORY does), then assigns.
 //
@@ -81,6 +84,19 @@ enum class RestoreMode { Additive, ReleaseFirst };
 inline constexpr std::size_t kMemTextLimit = 32766;
 // The longest name the file keeps.
 inline constexpr std::size_t kMemNameLength = 10;
+
+// The whole names a file's cut names may stand for: the names longer than
+// the file keeps. wholeNameOf() gives the one such name that begins with a
+// name of the full 10 characters, or the name itself when none or several
+// do.
+class CutNames {
+ public:
+  void add(std::string_view name);
+  std::string wholeNameOf(const std::string& fileName) const;
+
+ private:
+  std::vector<std::string> longNames_;
+};
 
 // The variables a save writes, in name order.
 std::vector<MemVariable> collectMemvars(const MemvarStore& store, const NameFilter& filter);

@@ -4,6 +4,7 @@
 #include "library/catalogue/host_path.h"
 #include "library/session/parameter_files.h"
 #include "platform/native/mem_file_io.h"
+#include "platform/xbase/mem_file.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/name_mask.h"
 #include "warehouse/module/module_parameters.h"
@@ -42,15 +43,19 @@ void settleKeptSettings(ParameterMap& copies) {
 
 ParameterMap readParameterCopies() {
   ParameterMap copies;
-  for (ParameterDefault& parameter : moduleParameterDefaults())
+  xbase::CutNames cutNames;
+  for (ParameterDefault& parameter : moduleParameterDefaults()) {
+    cutNames.add(parameter.name);
     copies[parameter.name] = std::move(parameter.value);
+  }
   copies["MKCPOBC6"] = Value("T");
   for (const session::ParameterFamily& family : session::ParameterFamilies::current().all()) {
     if (!session::familyFileExists(family, directoryOf(family))) continue;
     const auto stored = native::readMemFile(catalogue::hostFile(directoryOf(family), family.file));
     if (!stored) continue;
     for (const xbase::MemVariable& variable : *stored)
-      if (xbase::matchesMask(variable.name, family.mask)) copies[variable.name] = variable.value;
+      if (xbase::matchesMask(variable.name, family.mask))
+        copies[copies.contains(variable.name) ? variable.name : cutNames.wholeNameOf(variable.name)] = variable.value;
   }
   return copies;
 }

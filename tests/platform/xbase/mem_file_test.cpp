@@ -84,6 +84,44 @@ TEST(MemFile, SavesVisibleSimpleValuesByMaskAndRestoresThem) {
   EXPECT_FALSE(m.exists("MKCLISTA"));
 }
 
+TEST(MemFile, ANameCutByTheFileIsRestoredToTheOneDeclaredVariableItWasCutFrom) {
+  Context source;
+  {
+    ContextScope scope(source);
+    source.memvars.declarePublic("MEMVIRODIZAD", Value(true));
+  }
+  const std::string file = encodeMemFile(collectMemvars(source.memvars, {}));
+  ASSERT_EQ(file.substr(0, 11), std::string("MEMVIRODIZ") + '\0');
+  const auto restored = decodeMemFile(file, "test.mem");
+  ASSERT_TRUE(restored.has_value());
+
+  const struct {
+    std::vector<std::string> declared;
+    std::string takesTheValue;
+  } cases[] = {
+      {{"MEMVIRODIZAD"}, "MEMVIRODIZAD"},
+      {{"memvirodizad"}, "MEMVIRODIZAD"},
+      // A variable of the 10 characters themselves is the one named.
+      {{"MEMVIRODIZ", "MEMVIRODIZAD"}, "MEMVIRODIZ"},
+      // Two longer names the file cannot tell apart: neither takes it.
+      {{"MEMVIRODIZAD", "MEMVIRODIZXY"}, "MEMVIRODIZ"},
+      {{}, "MEMVIRODIZ"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.declared.empty() ? "none declared" : c.declared.front() + " and others");
+    Context target;
+    ContextScope scope(target);
+    MemvarStore& m = target.memvars;
+    for (const std::string& name : c.declared) m.declarePublic(name, Value(false));
+    Routine loading("WCZYTAJ");
+    restoreMemvars(m, *restored, RestoreMode::Additive, {"MEM*", NameFilter::Use::Include});
+    ASSERT_TRUE(m.exists(c.takesTheValue));
+    EXPECT_TRUE(m.find(c.takesTheValue)->logical());
+    for (const std::string& name : c.declared)
+      if (upperName(name) != c.takesTheValue) EXPECT_FALSE(m.find(name)->logical()) << name;
+  }
+}
+
 TEST(MemFile, RestoreOverwritesVisibleVariablesAndMakesPrivatesOtherwise) {
   Context ctx;
   ContextScope scope(ctx);
