@@ -18,6 +18,8 @@
 #include "platform/xbase/clock.h"
 #include "platform/native/io_seam.h"
 #include "library/catalogue/catalogue_table.h"
+#include "platform/codepage/unicode.h"
+#include "platform/xbase/mem_file.h"
 #include "support/child_process.h"
 #include "support/data_set_builder.h"
 #include "support/fault_seam.h"
@@ -45,20 +47,28 @@ class DocumentPrintTest : public ::testing::Test {
       product.unitOfMeasure = "l";
       product.goods = "T";
       testing::appendRecord(cards::kProductsTable, product);
-      const std::string folder = catalogue::hostPath(
-          xbase::context().extension<catalogue::CatalogueState>().classDirectories.directoryOf("ZR_FMG"));
-      std::vector<testing::TestFormLine> lines = {{"PRZYJECIE NR", ""}};
-      std::vector<testing::TestFormField> fields = {{"trim(DO->NRDOK)", "", 1, 14}};
-      for (int line = 2; line <= 9; ++line) {
-        lines.push_back({"", ""});
-        fields.push_back({"", "", line, 1, "SPE"});
-      }
-      lines.push_back({"Kopia nr", ""});
-      fields.push_back({"NRKOPII", "9", 10, 10});
-      testing::writeTestForm(folder + "/", "PZ1", 60, lines, fields);
+      writeForm("PZ1", 60, "PRZYJECIE NR", 8, true);
     });
     addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
     installation_.allowPrinting("ADMIN");
+  }
+
+  // A form of the data set: the heading with the document's number, the
+  // lines of the item list and, when asked, the copy's number.
+  static void writeForm(const std::string& name, int width, const std::string& heading, int items, bool copies) {
+    const std::string folder = catalogue::hostPath(
+        xbase::context().extension<catalogue::CatalogueState>().classDirectories.directoryOf("ZR_FMG"));
+    std::vector<testing::TestFormLine> lines = {{heading, ""}};
+    std::vector<testing::TestFormField> fields = {{"trim(DO->NRDOK)", "", 1, static_cast<int>(heading.size()) + 2}};
+    for (int line = 2; line <= items + 1; ++line) {
+      lines.push_back({"", ""});
+      fields.push_back({"", "", line, 1, "SPE"});
+    }
+    if (copies) {
+      lines.push_back({"Kopia nr", ""});
+      fields.push_back({"NRKOPII", "9", items + 2, 10});
+    }
+    testing::writeTestForm(folder + "/", name, width, lines, fields);
   }
 
   // The PZ register of warehouse 5 of the set ("1" working, "3" approved),
@@ -277,6 +287,70 @@ TEST_F(DocumentPrintTest, TheSpecialFunctionsOfferTheFormPrintsOnlyToAUserAllowe
     for (const std::string& list : {shots[1], shots[2]})
       for (const char* print : {"Emisja dokumentu", "Emisja załącznika"})
         EXPECT_EQ(holds(list, print), c.allowed) << c.user << " " << print << "\n" << list;
+  }
+}
+
+// The module prints short WZs and production sheets of PWs: its parameter
+// file holds the switch under the ten characters the file keeps of a name.
+// The administrator's save of the parameter form keeps it; in the working
+// registers entered again Ctrl+F9 prints a WZ without the price columns
+// its full print has, and a PW's production sheet. Before the switch is on
+// Ctrl+F9 prints nothing there.
+TEST_F(DocumentPrintTest, CtrlF9PrintsTheShortWzAndTheProductionSheetOfAPwWhereTheModuleDoes) {
+  inDataSet(installation_.root(), [] {
+    writeForm("W1", 132, "WYDANIE NR", 20, true);
+    writeForm("PTform", 100, "KARTA PRODUKCJI NR", 20, false);
+  });
+  addWorkingDocument(installation_.root(), "WZ", "-", "00/0000002", 2);
+  addWorkingDocument(installation_.root(), "PW", "+", "00/0000003", 1);
+  setModuleParameters({{"MEMFWZC1", xbase::Value("\x03")}});  // the full WZ prints the purchase price
+  const auto off = inDocumentRegister(installation_, "1", "4", "5", console::key::ctrlF(9), {});
+  ASSERT_EQ(off.size(), 1u);
+  EXPECT_FALSE(holds(off[0], "1 Pełny dokument")) << off[0];
+  EXPECT_EQ(testing::readFile(device_), "");
+
+  setModuleParameters({{"MEMVIRODIZ", xbase::Value(true)}});
+  {
+    ProgramRun run(installation_);
+    run.login("ADMIN", installation_.password("ADMIN"));
+    for (const char* item : {"A", "1"}) {  // "A Administracja", "1 Parametry systemu"
+      run.type(item);
+      run.key(Enter);
+    }
+    run.key(Esc);  // the closing menu
+    run.type("Z");  // "Zapis parametrów"
+    run.key(Enter);
+    run.key(kSnapshot);
+    for (const int key : {Enter, Esc, Esc, Enter}) run.key(key);
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    ASSERT_EQ(run.snapshots().size(), 1u);
+    EXPECT_TRUE(holds(run.snapshots()[0], "Parametry zapisane!!")) << run.snapshots()[0];
+  }
+  const auto saved = xbase::decodeMemFile(testing::readFile("DANE/F01/GMMEM.MEM"), "GMMEM.MEM");
+  ASSERT_TRUE(saved.has_value());
+  std::vector<bool> switches;
+  for (const xbase::MemVariable& variable : *saved)
+    if (variable.name == "MEMVIRODIZ") switches.push_back(variable.value.logicalOr(false));
+  EXPECT_EQ(switches, std::vector<bool>{true});
+  const struct {
+    const char* what;
+    const char* kindLine;
+    int key;
+    std::vector<int> keys;
+    const char* printed;
+    bool priced;
+  } cases[] = {
+      {"the full WZ", "4", console::key::f(9), {Enter, kSnapshot, Esc}, "WYDANIE NR 00/0000002", true},
+      {"the short WZ", "4", console::key::ctrlF(9), {Enter, kSnapshot, Esc}, "WYDANIE NR 00/0000002", false},
+      {"the production sheet", "3", console::key::ctrlF(9), {kSnapshot}, "KARTA PRODUKCJI NR 00/0000003", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t before = testing::readFile(device_).size();
+    inDocumentRegister(installation_, "1", c.kindLine, "5", c.key, c.keys);
+    const std::string printed = codepage::utf8FromPl852(testing::readFile(device_).substr(before));
+    EXPECT_TRUE(holds(printed, c.printed)) << printed;
+    EXPECT_EQ(holds(printed, "Wartość"), c.priced) << printed;
   }
 }
 

@@ -34,6 +34,15 @@ std::optional<DocumentKind> highlightedKind() {
   return kindFromCode(catalogue::trimmed(currentRecord<DocumentHeader>(*headers).key.kind));
 }
 
+std::optional<DocumentKind> positionsKind() { return kindFromCode(trimmedValue("TYP_DOK")); }
+
+const char* shortPrintOf(std::optional<DocumentKind> kind) {
+  if (!shortPrintsOffered()) return nullptr;
+  if (kind == DocumentKind::WZ) return "DRUK_WZ";
+  if (kind == DocumentKind::PW) return "DRUK_PW";
+  return nullptr;
+}
+
 void add(std::vector<GroupLine>& lines, bool offered, const char* utf8, const char* function) {
   if (offered) lines.push_back({polish(utf8), function});
 }
@@ -59,7 +68,7 @@ std::vector<GroupLine> headerGroupLines() {
   const bool level4 = userHasRight(4);
   const bool pzOrWz = kind == DocumentKind::PZ || kind == DocumentKind::WZ;
   const bool lots = valuationMethod() == 'R';
-  const bool twoPrints = switchOn("MEMVIRODIZAD");
+  const char* shortPrint = shortPrintOf(kind);
   std::vector<GroupLine> lines;
   add(lines, true, "Ewidencja pozycji.......................F2", "DAJ_POZ");
   add(lines, kind == DocumentKind::WZ, "Faktura: płatność i odbiór..............F3", "WZDANEFA");
@@ -73,10 +82,8 @@ std::vector<GroupLine> headerGroupLines() {
   add(lines, mayPrintForms(), "Emisja dokumentu........................F9", "DRUK_DOK");
   add(lines, mayPrintForms(), "Emisja załącznika....................SH+F9", "DRUK_ZAL");
   add(lines, mayPrint(), "Lista przyjęć/wydań wg lokalizacji..Alt+F9", "DRUK_LOK");
-  add(lines, twoPrints && kind == DocumentKind::WZ && mayPrintForms(), "Emisja skróconej WZ................Ctrl+F9",
-      "DRUK_WZ");
-  add(lines, twoPrints && kind == DocumentKind::PW && mayPrintForms(), "Emisja PW - ekspozycja ............Ctrl+F9",
-      "DRUK_PW");
+  add(lines, kind == DocumentKind::WZ && shortPrint != nullptr, "Emisja skróconej WZ................Ctrl+F9", "DRUK_WZ");
+  add(lines, kind == DocumentKind::PW && shortPrint != nullptr, "Emisja PW - ekspozycja ............Ctrl+F9", "DRUK_PW");
   add(lines, approved() && oneKind() && mayPrintForms(), "Seryjny wydruk dokumentów..........Ctrl+F9", "EMIODDO");
   add(lines, approved() && lots, "Dostawy nierozchodowane................F11", "F11_PZ");
   add(lines, true, "Etykiety ..............................F12", "ETYKDOK");
@@ -95,9 +102,9 @@ std::vector<GroupLine> headerGroupLines() {
 }
 
 std::vector<GroupLine> positionGroupLines() {
-  const std::optional<DocumentKind> kind = kindFromCode(trimmedValue("TYP_DOK"));
+  const std::optional<DocumentKind> kind = positionsKind();
   const bool level4 = userHasRight(4);
-  const bool twoPrints = switchOn("MEMVIRODIZAD");
+  const char* shortPrint = shortPrintOf(kind);
   std::vector<GroupLine> lines;
   add(lines, true, "Pozostałe dane specyfikacji.............F2", "RESZ_POZ");
   add(lines, true, "Zmiana rodzaju dokumentu................F4", "ZMIEN_DK");
@@ -107,10 +114,8 @@ std::vector<GroupLine> positionGroupLines() {
   add(lines, true, "Zmiana magazynu.........................F7", "DAJ_MAG");
   add(lines, mayPrintForms(), "Emisja dokumentu........................F9", "DRUK_DOK");
   add(lines, mayPrintForms(), "Emisja załącznika....................SH+F9", "DRUK_ZAL");
-  add(lines, twoPrints && kind == DocumentKind::WZ && mayPrintForms(), "Emisja skróconej WZ................Ctrl+F9",
-      "DRUK_WZ");
-  add(lines, twoPrints && kind == DocumentKind::PW && mayPrintForms(), "Emisja PW-ekspozycja...............Ctrl+F9",
-      "DRUK_PW");
+  add(lines, kind == DocumentKind::WZ && shortPrint != nullptr, "Emisja skróconej WZ................Ctrl+F9", "DRUK_WZ");
+  add(lines, kind == DocumentKind::PW && shortPrint != nullptr, "Emisja PW-ekspozycja...............Ctrl+F9", "DRUK_PW");
   add(lines, working() && level4, "Kalkulacja cen w KP.................SH+F11", "KALK_CENP");
   add(lines, approved() && userHasRight(0), "Kasowanie znacznika zaksiegowania..Alt+F11", "AKT_KSIEFK");
   add(lines, true, "Etykiety ..............................F12", "ETYKDOK");
@@ -120,6 +125,12 @@ std::vector<GroupLine> positionGroupLines() {
   add(lines, working() && level4, "Wpisanie nr seryjnego .................F10", "WPISNRS");
   add(lines, working() && level4, "Dopisanie pozycji wg zbioru txt...........", "DOPPOZTXT");
   return lines;
+}
+
+bool shortPrintsOffered() { return switchOn("MEMVIRODIZAD") && mayPrintForms(); }
+
+const char* shortPrintOfShownDocument() {
+  return shortPrintOf(textValue("NT") == "DN" ? highlightedKind() : positionsKind());
 }
 
 void registerGroupActions(xbase::FunctionTable& table) {

@@ -27,6 +27,14 @@ struct GroupLine {
 std::vector<GroupLine> headerGroupLines();
 std::vector<GroupLine> positionGroupLines();
 
+// The print Ctrl+F9 gives for the document the register shows (the
+// highlighted header, or the document of the positions) when the module
+// prints short WZs and production sheets (MEMVIRODIZAD) and the user may
+// print onto forms: "DRUK_WZ" for a WZ, "DRUK_PW" for a PW; else nullptr.
+const char* shortPrintOfShownDocument();
+// Whether the module prints them for this user at all.
+bool shortPrintsOffered();
+
 // GRUPDN, GRUPDP.
 void registerGroupActions(xbase::FunctionTable& table);
 

@@ -1,5 +1,6 @@
 #include "warehouse/documents/register_session_hooks.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "warehouse/documents/document_register.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/document_tables.h"
+#include "warehouse/documents/group_actions.h"
 #include "warehouse/documents/header_buffers.h"
 #include "warehouse/documents/header_checks.h"
 #include "warehouse/documents/header_hooks.h"
@@ -52,13 +54,17 @@ void fillRegisterKeys(screen::RegisterKeySets::Bindings& bindings) {
   if (console == nullptr) return;
   // The register's navigation keys let go while a hot key's dialog - or
   // the positions register of F2 - reads the keyboard.
-  const auto bind = [&](int code, const char* routine) {
+  // A key whose routine is chosen when it is pressed (nullptr: none).
+  const auto bindChosen = [&](int code, std::function<const char*()> choose) {
     bindings.push_back(std::make_unique<console::ScopedKeyBinding>(
-        console->keyboard(), code, [routine](int) {
+        console->keyboard(), code, [choose = std::move(choose)](int) {
+          const char* routine = choose();
+          if (routine == nullptr) return;
           const RegisterKeysOff keysOff;
           xbase::functions().call(routine, xbase::ValueList{});
         }));
   };
+  const auto bind = [&](int code, const char* routine) { bindChosen(code, [routine] { return routine; }); };
   bind(console::key::f(7), "DAJ_MAG");
   bind(console::key::f(4), "ZMIEN_DK");
   bind(console::key::f(2), inHeaderRegister() ? "DAJ_POZ" : "RESZ_POZ");
@@ -93,14 +99,21 @@ void fillRegisterKeys(screen::RegisterKeySets::Bindings& bindings) {
       {header && session::UserSession::current().mayPrint(), console::key::altF(9), "DRUK_LOK"},
       {session::UserSession::current().mayPrintForms(), console::key::f(9), "DRUK_DOK"},
       {session::UserSession::current().mayPrintForms(), console::key::shiftF(9), "DRUK_ZAL"},
-      {header && !working && !allKindsShown() && session::UserSession::current().mayPrintForms(), console::key::ctrlF(9),
-       "EMIODDO"},
       {working && level4, console::key::shiftF(11), header ? "KALK_CENN" : "KALK_CENP"},
       {true, console::key::f(12), "ETYKDOK"},
       {true, console::key::shiftF(12), "AKTUIN"},
   };
   for (const auto& tool : tools)
     if (tool.offered && xbase::functions().find(tool.routine) != nullptr) bind(tool.code, tool.routine);
+  // Ctrl+F9: the short WZ or the PW's production sheet of the document
+  // shown, where the module prints them; else the range print of the
+  // approved documents of one kind.
+  const bool rangePrint = header && !working && !allKindsShown() && session::UserSession::current().mayPrintForms();
+  if (rangePrint || shortPrintsOffered())
+    bindChosen(console::key::ctrlF(9), [rangePrint]() -> const char* {
+      if (const char* shortPrint = shortPrintOfShownDocument()) return shortPrint;
+      return rangePrint ? "EMIODDO" : nullptr;
+    });
 }
 
 void bindRegisterKeys() {
