@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 
 #include "entry_session.h"
 #include "working_documents.h"
@@ -43,6 +44,35 @@ class ApprovalModeTest : public ::testing::Test {
     return all;
   }
 
+  // The warehouses (unit and number) and the goods A1.
+  void warehousesWithProductA1(std::initializer_list<const char*> codes) {
+    inDataSet([&] {
+      for (const char* code : codes)
+        testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{code, "", false});
+      cards::ProductCard product;
+      product.index = "A1";
+      product.goods = "T";
+      testing::appendRecord(cards::kProductsTable, product);
+    });
+  }
+
+  // Warehouse 5 the service warehouse, its parts list in the folder.
+  static void serviceWarehouse5(const std::string& folder) {
+    setModuleParameters({{"MEMSERWIS", xbase::Value(true)},
+                         {"MEMSERWM", xbase::Value("  5")},
+                         {"MEMPSERWIS", xbase::Value(folder)}});
+  }
+
+  // A working transfer 00/0000002 of A1 from warehouse 5 to 6 for the
+  // service order 26Z0001.
+  void serviceTransfer(const char* sign, double quantity) {
+    documents::DocumentHeader transfer;
+    transfer.key = documents::DocumentKey{"M", "  5", "MM", sign, "00/0000002", "M", "  6"};
+    transfer.date = xbase::today();
+    transfer.workOrder = "26Z0001";
+    addWorkingDocument(installation_.root(), transfer, "A1", quantity);
+  }
+
   int approve(const std::string& user, std::string& screen) {
     ProgramRun run(installation_);
     run.login(user, installation_.password(user));
@@ -57,13 +87,7 @@ class ApprovalModeTest : public ::testing::Test {
 };
 
 TEST_F(ApprovalModeTest, TheExitStatusSaysWhetherEverythingWasApproved) {
-  inDataSet([] {
-    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  5", "", false});
-    cards::ProductCard product;
-    product.index = "A1";
-    product.goods = "T";
-    testing::appendRecord(cards::kProductsTable, product);
-  });
+  warehousesWithProductA1({"M  5"});
   document("PZ", "+", "00/0000001", 10);
   document("WZ", "-", "00/0000002", 20);
 
@@ -83,25 +107,12 @@ TEST_F(ApprovalModeTest, TheExitStatusSaysWhetherEverythingWasApproved) {
 }
 
 TEST_F(ApprovalModeTest, AServiceTransferWhosePartsListCannotBeUpdatedIsApprovedWithoutWaiting) {
-  inDataSet([] {
-    for (const char* code : {"M  5", "M  6"})
-      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{code, "", false});
-    cards::ProductCard product;
-    product.index = "A1";
-    product.goods = "T";
-    testing::appendRecord(cards::kProductsTable, product);
-  });
+  warehousesWithProductA1({"M  5", "M  6"});
   // Warehouse 5 is the service warehouse; its parts list is not there. A
   // transfer received into it updates the list when approved.
-  setModuleParameters({{"MEMSERWIS", xbase::Value(true)},
-                       {"MEMSERWM", xbase::Value("  5")},
-                       {"MEMPSERWIS", xbase::Value(installation_.root() + "/brak")}});
+  serviceWarehouse5(installation_.root() + "/brak");
   document("PZ", "+", "00/0000001", 10);
-  documents::DocumentHeader transfer;
-  transfer.key = documents::DocumentKey{"M", "  5", "MM", "+", "00/0000002", "M", "  6"};
-  transfer.date = xbase::today();
-  transfer.workOrder = "26Z0001";
-  addWorkingDocument(installation_.root(), transfer, "A1", 2);
+  serviceTransfer("+", 2);
 
   std::string screen;
   EXPECT_EQ(approve("ADMIN", screen), 0);
@@ -123,14 +134,7 @@ TEST_F(ApprovalModeTest, ATransferOutOfTheServiceWarehouseTakesOnlyTheOrdersFirs
       body(*parts);
     });
   };
-  inDataSet([] {
-    for (const char* code : {"M  5", "M  6"})
-      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{code, "", false});
-    cards::ProductCard product;
-    product.index = "A1";
-    product.goods = "T";
-    testing::appendRecord(cards::kProductsTable, product);
-  });
+  warehousesWithProductA1({"M  5", "M  6"});
   partsList([](table::Table& t) {
     for (double quantity : {5.0, 4.0}) {
       documents::PartLine line;
@@ -144,17 +148,11 @@ TEST_F(ApprovalModeTest, ATransferOutOfTheServiceWarehouseTakesOnlyTheOrdersFirs
       t.commit();
     }
   });
-  setModuleParameters({{"MEMSERWIS", xbase::Value(true)},
-                       {"MEMSERWM", xbase::Value("  5")},
-                       {"MEMPSERWIS", xbase::Value(folder)}});
+  serviceWarehouse5(folder);
   document("PZ", "+", "00/0000001", 10);
   std::string screen;
   EXPECT_EQ(approve("ADMIN", screen), 0) << screen;  // the stock the transfer takes
-  documents::DocumentHeader transfer;
-  transfer.key = documents::DocumentKey{"M", "  5", "MM", " ", "00/0000002", "M", "  6"};
-  transfer.date = xbase::today();
-  transfer.workOrder = "26Z0001";
-  addWorkingDocument(installation_.root(), transfer, "A1", 7);
+  serviceTransfer(" ", 7);
   EXPECT_EQ(approve("ADMIN", screen), 0) << screen;
   std::vector<double> left;
   partsList([&](table::Table& t) {
