@@ -258,6 +258,39 @@ TEST_F(DocumentEntryTest, ReceiptIsEnteredFromTheMainMenu) {
   EXPECT_EQ(positions(), std::vector<std::string>{"PZ|1|000001|10.00|5.00|"});
 }
 
+// Prices hidden from the clerk (below level 2): the receipt's price is
+// still typed into the position form - the only place it is entered - and
+// saved, while the values line under the form and the positions list show
+// no price or value.
+TEST_F(DocumentEntryTest, WithPricesHiddenTheClerkTypesAReceiptsPriceAndSeesNoValue) {
+  setModuleParameters({{"MEMBEZCEN", xbase::Value(true)}});
+  ProgramRun run(installation_);
+  run.login("OPERATOR", installation_.password("OPERATOR"));
+  openRegister(run, "2");
+  addHeader(run, "DOST1", 2);
+  positionUpToQuantity(run, "000001");
+  run.type("10");
+  run.key(Enter);
+  run.key(kSnapshot);  // the price field
+  run.type("5,25");
+  run.key(PgDn);
+  run.key(kSnapshot);  // "Czy poprawnie?"
+  run.key(Enter);
+  run.key(Esc);  // the next position not wanted
+  run.key(kSnapshot);  // the positions list
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Cena  :")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Czy poprawnie?")) << run.snapshots()[1];
+  EXPECT_FALSE(holds(run.snapshots()[1], "Wartość:")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[2], "   1 000001")) << run.snapshots()[2];
+  for (const char* amount : {"5,25", "52,50"})
+    EXPECT_FALSE(holds(run.snapshots()[2], amount)) << amount << "\n" << run.snapshots()[2];
+  EXPECT_EQ(positions(), std::vector<std::string>{"PZ|1|000001|10.00|5.25|"});
+}
+
 // The three-character code after the operation kind and accounts: the
 // kind of purchase of a PZ, the technical number of a PW, the kind of sale
 // of a WZ; typed in lower case, saved in upper case.
