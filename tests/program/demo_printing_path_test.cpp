@@ -18,6 +18,7 @@
 #include "program_fixture.h"
 #include "support/command.h"
 #include "support/file_contents.h"
+#include "support/mem_file_values.h"
 
 namespace gm::testing {
 namespace {
@@ -92,6 +93,28 @@ void openWorkingDocuments(TerminalSession& gm, const char* kindItem, const char*
     gm.press("Enter");
   }
   ASSERT_TRUE(gm.waitFor(shown)) << gm.screen();
+}
+
+// The module's parameters ask for short WZs (the file keeps the switch's
+// name to ten characters): Ctrl+F9 on a working WZ opens its print menu and
+// prints it onto its form.
+TEST_F(ProgramTest, CtrlF9PrintsTheShortWzWhereTheModulesParametersAskForIt) {
+  const DemoInstallation demo("--products 12 --positions 200 --warehouses 1");
+  setMemFileValues(demo.file("DANE/F01/GMMEM.MEM"), {{"MEMVIRODIZ", xbase::Value(true)}});
+  TerminalSession gm(in(demo));
+  logIn(gm, "ADMIN", demo);
+  openWorkingDocuments(gm, "5", "Dokument :WZ-");
+  gm.press("C-F9");
+  ASSERT_TRUE(gm.waitFor("1 Pełny dokument")) << gm.screen();
+  gm.type("1");
+  gm.press("Enter");
+  const std::string document = printed(demo.file("DRUKARKA.TXT"), "WZ Wydanie zewnętrzne nr");
+  EXPECT_NE(document.find("WZ Wydanie zewnętrzne nr"), std::string::npos) << document;
+  ASSERT_TRUE(gm.waitFor("1 Pełny dokument")) << gm.screen();
+  gm.press("Escape");  // the print menu
+  ASSERT_TRUE(gm.waitForGone("1 Pełny dokument")) << gm.screen();
+  for (int i = 0; i < 4; ++i) gm.press("Escape");  // the register, the kind, the set and the document menus
+  endWork(gm);
 }
 
 TEST_F(ProgramTest, ATransfersAttachmentNamesTheIssuingAndTheReceivingWarehouse) {
