@@ -31,15 +31,12 @@ struct Printout {
   const char* file;
   std::vector<const char*> choices;  // each typed and confirmed; an empty one confirms a message
   std::vector<int> formKeys{};        // pressed in the filter form before PgDn
-  std::vector<int> after{};           // pressed once the form is confirmed
 };
 
-// A report reading a table of another module (the sales invoices, the
-// settlements) says that the installation lacks it, and prints.
-const std::vector<int> kOtherModulesTable{Enter};
-
 // Logs the user in, prints each report to its file and ends the work; the
-// screen after each print.
+// screen after each print. A report that reads a table of a module the
+// installation lacks (the sales invoices, the settlements) prints without
+// it, and no report shows a table that could not be opened.
 std::vector<std::string> printReports(const Installation& installation, const std::string& user,
                                       const std::vector<Printout>& prints) {
   const testing::SettingsDirScope settings(installation.root() + "/registry");
@@ -61,12 +58,14 @@ std::vector<std::string> printReports(const Installation& installation, const st
     for (const int key : print.formKeys) run.key(key);
     run.key(PgDn);  // printed: the chooser again
     run.key(kSnapshot);  // (the print's look for Esc stops here)
-    for (const int key : print.after) run.key(key);
   }
   run.key(Esc);  // the chooser
   run.key(Esc);  // the main menu: the end of work
   run.key(Enter);
   EXPECT_EQ(run.run({"w"}), 0) << run.screenText();
+  for (const std::string& shot : run.snapshots())
+    for (const char* refusal : {"Błąd otwarcia zbioru", "Próba otwarcia nieznanego zbioru"})
+      EXPECT_FALSE(holds(shot, refusal)) << shot;
   return run.snapshots();
 }
 
@@ -124,7 +123,7 @@ TEST(DocumentReportPrint, EachLayoutPrintsItsTitlesAndColumnsInsideItsPage) {
       {{"R74", {"7", "", "4"}}, {"wg indeksów i nr faktury z rabatem", "Wartość  w/g ceny", "Data WZ", "Razem:"}},
       {{"R75", {"7", "", "5"}}, {"wg odbiorców bez podatku z rabatem", "Odbiorca", "Razem:"}},
       {{"R76", {"7", "", "6"}}, {"wg rodzaju sprzedaży z rabatem", "Rodz.", "Sprz. Nr faktury", "Razem"}},
-      {{"R77", {"7", "", "7"}, {}, kOtherModulesTable}, {"wg wystawiającego fakturę z rabatem", "Wystawił", "Razem"}},
+      {{"R77", {"7", "", "7"}}, {"wg wystawiającego fakturę z rabatem", "Wystawił", "Razem"}},
       {{"R80", {"8", ""}}, {"Raport z dokumentów PZ", "Nierozchodowane", "Mag.Nr PZ", "Ilość pozostała", "Stan Max."}},
       // the kind and number of a document take two columns more than the page gives them
       {{"R91", {"9", "1"}}, {"Analityczne zestawienie zleceń", "Nr zlecenia od:", "Konto rodz.", "RAZEM"}, false},
@@ -261,7 +260,7 @@ TEST(DocumentReportPrint, DeliveriesIssuedByWzShowTheirTotalsOnlyToWhoMaySeeTheP
     std::vector<int> untick;
     if (!c.positionValues) untick = {Down, Down, Down, Down, Down, Down, console::key::Space};
     printReports(installation, c.user,
-                 {{"B1", {"B", "1"}, untick, kOtherModulesTable}, {"B2", {"B", "2"}, untick, kOtherModulesTable}});
+                 {{"B1", {"B", "1"}, untick}, {"B2", {"B", "2"}, untick}});
     for (const char* file : {"B1", "B2"}) {
       const std::vector<std::string> lines = printed(installation, file);
       EXPECT_NE(lineWith(lines, "Dostawy z PZ rozchodowane przez WZ"), nullptr) << ::testing::PrintToString(lines);

@@ -35,9 +35,9 @@ class DocumentReportPrintPathTest : public ProgramTest {
   }
 
   // The report of the menu items printed to the file `name`.PRN; its text
-  // once the report has ended (the chooser is back).
-  std::string print(TerminalSession& gm, const std::string& name, const std::vector<const char*>& items,
-                    bool settlementsMissing = false) {
+  // once the report has ended (the chooser is back, with no message box
+  // waiting before it).
+  std::string print(TerminalSession& gm, const std::string& name, const std::vector<const char*>& items) {
     gm.press("Enter");  // "Zbiór"
     EXPECT_TRUE(gm.waitFor("chcesz skierować wydruk:")) << gm.screen();
     gm.press("C-y");
@@ -50,16 +50,13 @@ class DocumentReportPrintPathTest : public ProgramTest {
     }
     EXPECT_TRUE(gm.waitFor("Warunki zestawienia")) << gm.screen();
     gm.press("PageDown");
-    if (settlementsMissing) {  // the settlements of another module are not installed
-      EXPECT_TRUE(gm.waitFor("DOKOBROT.DBF")) << gm.screen();
-      gm.press("Enter");
-    }
     EXPECT_TRUE(gm.waitFor("Zbiór CSV")) << gm.screen();
     std::string text;
     for (int i = 0; i < 100 && text.find("KONIEC ZESTAWIENIA") == std::string::npos; ++i) {
       text = codepage::utf8FromPl852(readFile(demo_.file(name + ".PRN")));
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    EXPECT_EQ(gm.screen().find("Błąd otwarcia zbioru"), std::string::npos) << gm.screen();
     return text;
   }
 
@@ -93,7 +90,7 @@ TEST_F(DocumentReportPrintPathTest, TheDeliveriesIssuedByWzCloseWithTotalsOnlyFo
   for (const auto& c : cases) {
     TerminalSession gm(in(demo_, {"w"}));
     openOutputChooser(gm, c.user);
-    const std::string printed = print(gm, c.user, {"B", "1"}, true);
+    const std::string printed = print(gm, c.user, {"B", "1"});
     EXPECT_NE(printed.find("wg Dostawcy - * dostawa zapłacona"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("\r\nRazem:") != std::string::npos, c.totals) << c.user << "\n" << printed;
     leave(gm);

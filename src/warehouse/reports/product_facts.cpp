@@ -189,7 +189,7 @@ const CardFacts* StockFactsCache::cardOf(std::string_view warehouse, std::string
   return known->second ? &*known->second : nullptr;
 }
 
-SettledInvoices::SettledInvoices() : documents_(kSettlementsTable, "") {}
+SettledInvoices::SettledInvoices() : documents_(kSettlementsTable, "E") {}
 
 bool SettledInvoices::settled(std::string_view invoice) {
   auto known = known_.find(invoice);
@@ -208,7 +208,7 @@ bool SettledInvoices::settled(std::string_view invoice) {
   return known->second;
 }
 
-InvoiceIssuerCache::InvoiceIssuerCache(std::string_view team) : invoices_(kInvoicesTable, "") {
+InvoiceIssuerCache::InvoiceIssuerCache(std::string_view team) : invoices_(kInvoicesTable, "E") {
   const std::string wanted = text_rule::trimmed(team);
   if (!wanted.empty()) teamUsers_ = usersOfTeam(wanted);
 }

@@ -107,6 +107,8 @@ class StockFactsCache {
 // Whether a receipt invoice is settled: the settlement documents (catalogue
 // 65, by kind and number) hold "FO" + the number with its value equal to
 // what was settled, at two decimals. Each invoice is read once per run.
+// Where the settlements' module is not installed, none is settled, and
+// nothing is said.
 class SettledInvoices {
  public:
   SettledInvoices();
@@ -127,7 +129,9 @@ class SettledInvoices {
 // users' names; with a customer team given, only the invoices issued by a
 // user of that team (catalogue 19: every entry of the team counts, so a
 // team typed without its list works like one chosen from it). Each invoice
-// is read once per run; the tables are closed with the cache.
+// is read once per run; the tables are closed with the cache. Where the
+// invoicing module is not installed, no invoice is found, and nothing is
+// said.
 class InvoiceIssuerCache {
  public:
   explicit InvoiceIssuerCache(std::string_view team);
