@@ -102,16 +102,33 @@ class CustomerRegistersPathTest : public ProgramTest {
     endWork(gm);
   }
 
+  // ADMIN in the customer register, at its first card (ALFA).
+  void openAlfasCard(TerminalSession& gm) {
+    logIn(gm, "ADMIN");
+    openCardRegister(gm, "3", "Kartoteka Klientów", "EWIDENCJA KLIENTÓW");
+    ASSERT_TRUE(gm.waitFor("FIRMA ALFA")) << gm.screen();
+  }
+
+  // From ALFA's card, the key and the register it opens, seen by its title.
+  void openFromAlfasCard(TerminalSession& gm, const char* key, const char* title) {
+    openAlfasCard(gm);
+    gm.press(key);
+    ASSERT_TRUE(gm.waitFor(title)) << gm.screen();
+  }
+
+  // From a register of the card back to the card, then as above.
+  static void backToTheCardAndEndWork(TerminalSession& gm) {
+    gm.press("Escape");
+    ASSERT_TRUE(gm.waitFor("EWIDENCJA KLIENTÓW")) << gm.screen();
+    leaveTheRegisterAndEndWork(gm);
+  }
+
   static constexpr int kProductsTable = 71, kStockCardsTable = 72, kReservationsTable = 84;
 };
 
 TEST_F(CustomerRegistersPathTest, AConversationIsAddedForTheCustomerOfTheCard) {
   TerminalSession gm(inInstallation());
-  logIn(gm, "ADMIN");
-  openCardRegister(gm, "3", "Kartoteka Klientów", "EWIDENCJA KLIENTÓW");
-  ASSERT_TRUE(gm.waitFor("FIRMA ALFA")) << gm.screen();
-  gm.press("F8");
-  ASSERT_TRUE(gm.waitFor("EWIDENCJA ROZMÓW Z KLIENTEM")) << gm.screen();
+  ASSERT_NO_FATAL_FAILURE(openFromAlfasCard(gm, "F8", "EWIDENCJA ROZMÓW Z KLIENTEM"));
   gm.type("D");  // "Dopisz"
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("rezygnacja z dopisywania")) << gm.screen();
@@ -122,20 +139,14 @@ TEST_F(CustomerRegistersPathTest, AConversationIsAddedForTheCustomerOfTheCard) {
   gm.press("Enter");  // no mark: written
   gm.press("Escape");  // no second conversation
   ASSERT_TRUE(gm.waitFor("Oferta na regaly")) << gm.screen();
-  gm.press("Escape");  // back to the customer card
-  ASSERT_TRUE(gm.waitFor("EWIDENCJA KLIENTÓW")) << gm.screen();
-  leaveTheRegisterAndEndWork(gm);
+  backToTheCardAndEndWork(gm);
 }
 
 // Alt+F8: a person added for ALFA, PgDn to BETA's (none of ALFA's shown),
 // PgUp back, and "Szukaj" by the name.
 TEST_F(CustomerRegistersPathTest, ContactPersonsKeepToTheirCustomerAndAreSoughtByName) {
   TerminalSession gm(inInstallation());
-  logIn(gm, "ADMIN");
-  openCardRegister(gm, "3", "Kartoteka Klientów", "EWIDENCJA KLIENTÓW");
-  ASSERT_TRUE(gm.waitFor("FIRMA ALFA")) << gm.screen();
-  gm.press("M-F8");
-  ASSERT_TRUE(gm.waitFor("KLIENT ALFA - OSOBY DO KONTAKTU")) << gm.screen();
+  ASSERT_NO_FATAL_FAILURE(openFromAlfasCard(gm, "M-F8", "KLIENT ALFA - OSOBY DO KONTAKTU"));
   gm.type("D");  // "Dopisz"
   gm.press("Enter");
   gm.type("nowak");
@@ -154,14 +165,7 @@ TEST_F(CustomerRegistersPathTest, ContactPersonsKeepToTheirCustomerAndAreSoughtB
   gm.press("Enter");
   ASSERT_TRUE(gm.waitForGone("Podaj warunki wyszukiwania:")) << gm.screen();
   EXPECT_TRUE(gm.waitFor("Osoba: NOWAK")) << gm.screen();
-  gm.press("Escape");  // back to the customer card
-  ASSERT_TRUE(gm.waitFor("EWIDENCJA KLIENTÓW")) << gm.screen();
-  gm.press("Escape");
-  ASSERT_TRUE(gm.waitFor("3 Kartoteka Klientów")) << gm.screen();
-  gm.press("Escape");
-  ASSERT_TRUE(gm.waitFor("2 Obsługa Kartotek")) << gm.screen();
-  gm.press("Escape");
-  endWork(gm);
+  backToTheCardAndEndWork(gm);
 }
 
 // Alt+F8: a person with every field full; "Szukaj" and Tab list the
@@ -179,11 +183,7 @@ TEST_F(CustomerRegistersPathTest, ContactPersonsAreListedInsideTheirFrameAndPrin
   }
   allowPrinting(installation_.root(), "ADMIN");
   TerminalSession gm(inInstallation());
-  logIn(gm, "ADMIN");
-  openCardRegister(gm, "3", "Kartoteka Klientów", "EWIDENCJA KLIENTÓW");
-  ASSERT_TRUE(gm.waitFor("FIRMA ALFA")) << gm.screen();
-  gm.press("M-F8");
-  ASSERT_TRUE(gm.waitFor("KLIENT ALFA - OSOBY DO KONTAKTU")) << gm.screen();
+  ASSERT_NO_FATAL_FAILURE(openFromAlfasCard(gm, "M-F8", "KLIENT ALFA - OSOBY DO KONTAKTU"));
   gm.type("S");  // "Szukaj"
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("Podaj warunki wyszukiwania:")) << gm.screen();
@@ -218,22 +218,13 @@ TEST_F(CustomerRegistersPathTest, ContactPersonsAreListedInsideTheirFrameAndPrin
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.find_last_not_of(" \r\f") + 1, 132u) << line;
   EXPECT_NE(printed.find(std::string(50, 'e')), std::string::npos) << printed;
   gm.press("Escape");  // the chooser
-  gm.press("Escape");  // back to the customer card
-  ASSERT_TRUE(gm.waitFor("EWIDENCJA KLIENTÓW")) << gm.screen();
-  gm.press("Escape");
-  ASSERT_TRUE(gm.waitFor("3 Kartoteka Klientów")) << gm.screen();
-  gm.press("Escape");
-  ASSERT_TRUE(gm.waitFor("2 Obsługa Kartotek")) << gm.screen();
-  gm.press("Escape");
-  endWork(gm);
+  backToTheCardAndEndWork(gm);
 }
 
 TEST_F(CustomerRegistersPathTest, F7OnACustomerListsEveryReservationFromItAndAddsOne) {
   reservedForBeta();
   TerminalSession gm(inInstallation());
-  logIn(gm, "ADMIN");
-  openCardRegister(gm, "3", "Kartoteka Klientów", "EWIDENCJA KLIENTÓW");
-  ASSERT_TRUE(gm.waitFor("FIRMA ALFA")) << gm.screen();
+  ASSERT_NO_FATAL_FAILURE(openAlfasCard(gm));
   gm.type("N");  // "Następny"
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("FIRMA BETA")) << gm.screen();
@@ -256,9 +247,7 @@ TEST_F(CustomerRegistersPathTest, F7OnACustomerListsEveryReservationFromItAndAdd
   ASSERT_TRUE(gm.waitFor("ALFA              1  A1")) << gm.screen();
   gm.press("F2");
   ASSERT_TRUE(gm.waitFor("Nazwa towaru")) << gm.screen();
-  gm.press("Escape");  // back to the customer card
-  ASSERT_TRUE(gm.waitFor("EWIDENCJA KLIENTÓW")) << gm.screen();
-  leaveTheRegisterAndEndWork(gm);
+  backToTheCardAndEndWork(gm);
 
   const auto reservations = records<cards::Reservation>(kReservationsTable);
   ASSERT_EQ(reservations.size(), 2u);
@@ -271,9 +260,7 @@ TEST_F(CustomerRegistersPathTest, F7OnACustomerListsEveryReservationFromItAndAdd
 
 TEST_F(CustomerRegistersPathTest, TheSearchResultListSaysCentredOnTheBottomRowThatATypedValueIsNotThere) {
   TerminalSession gm(inInstallation());
-  logIn(gm, "ADMIN");
-  openCardRegister(gm, "3", "Kartoteka Klientów", "EWIDENCJA KLIENTÓW");
-  ASSERT_TRUE(gm.waitFor("FIRMA ALFA")) << gm.screen();
+  ASSERT_NO_FATAL_FAILURE(openAlfasCard(gm));
   gm.press("Enter");  // "Szukaj"
   ASSERT_TRUE(gm.waitFor("Podaj parametry wyszukiwania.")) << gm.screen();
   gm.press("NPage");  // nothing filled: every customer
