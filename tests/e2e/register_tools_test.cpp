@@ -11,10 +11,14 @@
 // position split by serial numbers (F10) typed in one box; a receipt's
 // purchase prices raised by a percentage and the operation kind of all
 // positions inserted and listed, both from the special functions menu and
-// both skipping a position another workstation holds and changing the rest.
+// both skipping a position another workstation holds and changing the rest;
+// the scale's reading taken by Tab on a receipt position's quantity; the
+// parts of a service order made a transfer out of the service warehouse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "document_register_run.h"
@@ -103,6 +107,16 @@ TEST_F(RegisterToolsTest, PriceChangeReportShowsTheLogOnScreenAndKeepsIt) {
   EXPECT_TRUE(holds(shots[1], "A1")) << shots[1];
   EXPECT_TRUE(holds(shots[1], "12,50         14,25 04.03.2026")) << shots[1];
   EXPECT_TRUE(holds(shots[1], "04.03.2026")) << shots[1];
+  // In a whole box on rows 3 to 23, the headings on its first row and the
+  // entries from row 5.
+  const auto boxes = boxesOn(screenGrid(shots[1]));
+  EXPECT_TRUE(std::ranges::any_of(boxes, [](const FoundBox& f) { return f.whole && f.box == Box{3, 0, 23, 79}; }))
+      << shots[1];
+  const std::vector<std::string> rows = screenRows(shots[1]);
+  ASSERT_GT(rows.size(), 6u);
+  EXPECT_EQ(rows[4].rfind("│Sww", 0), 0u) << shots[1];
+  EXPECT_EQ(rows[5].rfind("│A1", 0), 0u) << shots[1];
+  EXPECT_EQ(rows[6].rfind("│B2", 0), 0u) << shots[1];
   EXPECT_EQ(logEntries(), 2);
 }
 
@@ -284,6 +298,62 @@ TEST_F(HeldPositionTest, TheOperationKindInsertSkipsAPositionHeldElsewhereAndSet
       [](const documents::DocumentPosition& p) { return catalogue::trimmed(p.operationKind); });
   EXPECT_FALSE(holds(screen, "innym stanowisku")) << screen;
   EXPECT_EQ(kinds, (std::vector<std::string>{"", "P01"}));
+}
+
+// Tab on the quantity of a receipt's new position reads the scale's weight
+// file (two readings, 12.5 g and 7.5 g); no packaging receipt of the
+// supplier: "Dalej" takes the gross weight as the quantity with its remark
+// and renames the file, "Rezygnacja" leaves both as they were.
+class ScaleReadingTest : public WarehouseFiveTest {
+ protected:
+  std::string scaleFolder() const { return installation_.root() + "/home/waga"; }
+};
+
+TEST_F(ScaleReadingTest, TabOnTheQuantityOfAReceiptTakesTheWeightOnce) {
+  using console::key::PgDn;
+  addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
+  // "Rezygnacja" first, the form then left; "Dalej", the price typed and
+  // the position saved.
+  const struct {
+    const char* name;
+    std::vector<int> answer;
+    const char* quantity;
+    std::vector<std::string> saved;
+    bool read;
+  } cases[] = {{"Rezygnacja", {'R', kSnapshot, Esc, Esc}, "Ilość :        0,000", {}, false},
+               {"Dalej", {Enter, kSnapshot, Enter, '1', PgDn, Enter, Esc, Esc}, "Ilość :       20,000",
+                {"20.000|Brutto:20 Opak:0"}, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(scaleFolder());
+    std::filesystem::create_directories(scaleFolder());
+    testing::writeFile(scaleFolder() + "/waga.txt", "12.5g\r\n7.5g\r\n");
+    // A new position of A1: number, barcode, index, operation kind, the
+    // accounts and the purchase code; Tab on the quantity.
+    std::vector<int> keys{'D', Enter, Enter, Enter, 'A', '1', Enter, Enter, Enter, Enter, Enter, console::key::Tab,
+                          kSnapshot};
+    keys.insert(keys.end(), c.answer.begin(), c.answer.end());
+    const auto shots = tool("2", console::key::f(2), keys);
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_TRUE(holds(shots[1], "Brak PZ z opakowaniami")) << shots[1];
+    EXPECT_TRUE(holds(shots[1], "Dalej  Rezygnacja")) << shots[1];
+    EXPECT_TRUE(holds(shots[2], c.quantity)) << shots[2];
+    EXPECT_EQ(holds(shots[2], "Uwagi :Brutto:20 Opak:0"), c.read) << shots[2];
+    std::vector<std::string> saved;
+    for (const auto& p : liveRecords<documents::DocumentPosition>(
+             installation_.root(), documents::tablesOf(documents::DocumentSet::Working).positions, 0))
+      if (catalogue::trimmed(p.position) == "2") {
+        char quantity[32];
+        std::snprintf(quantity, sizeof quantity, "%.3f", p.quantity);
+        saved.push_back(std::string(quantity) + "|" + catalogue::trimmed(p.remark));
+      }
+    EXPECT_EQ(saved, c.saved);
+    EXPECT_EQ(std::filesystem::exists(scaleFolder() + "/waga.txt"), !c.read);
+    int backups = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(scaleFolder()))
+      backups += entry.path().extension() == ".bak";
+    EXPECT_EQ(backups, c.read ? 1 : 0);
+  }
 }
 
 using DocumentLabelsTest = WarehouseFiveTest;
@@ -607,11 +677,16 @@ TEST(ServiceTransferTest, TheMarkedPartsOfTheOrderBecomeTheTransfersPositions) {
     keys.insert(keys.end(), c.keys.begin(), c.keys.end());
     keys.push_back(kSnapshot);
     keys.push_back(Enter);
+    keys.push_back(kSnapshot);
     const auto shots = inDocumentRegister(installation, "1", "6", "5", console::key::f(5), keys);
-    ASSERT_EQ(shots.size(), 2u);
+    ASSERT_EQ(shots.size(), 3u);
     EXPECT_TRUE(holds(shots[0], "4 Generowanie MM dla serwisu")) << shots[0];
     EXPECT_TRUE(holds(shots[1], "Specyfikacja zlecenia")) << shots[1];
     EXPECT_FALSE(holds(shots[1], "Zbyt dużo wybranych!")) << shots[1];
+    // The register drawn again, without an error.
+    EXPECT_TRUE(holds(shots[2], "Dokumenty robocze MM")) << shots[2];
+    EXPECT_FALSE(holds(shots[2], "ERRORLOG")) << shots[2];
+    EXPECT_EQ(errorLogRows(installation), 0u);
     std::vector<std::string> taken;
     for (const auto& p : liveRecords<documents::DocumentPosition>(
              installation.root(), documents::tablesOf(documents::DocumentSet::Working).positions, 0)) {

@@ -4,10 +4,16 @@
 // kind, the operation kind and the way of telling with OK; F10 on a
 // receipt's position of 3 takes the serials typed one under another in a
 // box and, confirmed with End in their list, leaves three positions of one
-// unit. The warehouse is chosen in a box one row high. Each path ends the
-// work and checks that the terminal was given back.
+// unit; the percentage change of a receipt's purchase prices skips the
+// position another process holds and changes the other; Tab on a new
+// position's quantity takes the scale's reading. The warehouse is chosen in
+// a box one row high. Each path ends the work and checks that the terminal
+// was given back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +25,7 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "program_fixture.h"
+#include "support/child_process.h"
 #include "support/data_set_builder.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/tools/packaging_document.h"
@@ -67,8 +74,9 @@ class RegisterToolsPathTest : public ProgramTest {
     body();
   }
 
-  // The working positions of the warehouse: index, quantity and serial.
-  std::vector<std::string> positionsOf(const char* warehouse) {
+  // The live working positions of the warehouse, each as `shown` gives it.
+  std::vector<std::string> positionsOf(const char* warehouse,
+                                       const std::function<std::string(const documents::DocumentPosition&)>& shown) {
     std::vector<std::string> found;
     inDataSet([&] {
       catalogue::TableUse use(documents::tablesOf(documents::DocumentSet::Working).positions, "");
@@ -77,11 +85,29 @@ class RegisterToolsPathTest : public ProgramTest {
       for (std::uint32_t recno = 1; recno <= use->recordCount(); ++recno) {
         use->goTo(recno);
         const documents::DocumentPosition p = map.read(*use);
-        if (!use->deleted() && p.key.warehouse == warehouse)
-          found.push_back(trimmed(p.index) + " " + std::to_string(static_cast<int>(p.quantity)) + " " +
-                          trimmed(p.serial));
+        if (!use->deleted() && p.key.warehouse == warehouse) found.push_back(shown(p));
       }
     });
+    return found;
+  }
+
+  // The working positions of the warehouse: index, quantity and serial.
+  std::vector<std::string> positionsOf(const char* warehouse) {
+    return positionsOf(warehouse, [](const documents::DocumentPosition& p) {
+      return trimmed(p.index) + " " + std::to_string(static_cast<int>(p.quantity)) + " " + trimmed(p.serial);
+    });
+  }
+
+  // The working receipts' positions of the warehouse: index, quantity and
+  // price.
+  std::vector<std::string> receiptPositionsOf(const char* warehouse) {
+    std::vector<std::string> found = positionsOf(warehouse, [](const documents::DocumentPosition& p) {
+      if (p.key.kind != "PZ") return std::string();
+      char line[64];
+      std::snprintf(line, sizeof line, "%s %.3f %.2f", trimmed(p.index).c_str(), p.quantity, p.price);
+      return std::string(line);
+    });
+    std::erase(found, std::string());
     return found;
   }
 
@@ -108,13 +134,19 @@ class RegisterToolsPathTest : public ProgramTest {
   }
 
   // The register, the kind menu, the document menu and the main menu
-  // left; the work ended.
+  // left, each key after the window the key before closed; the work ended.
   static void leaveRegisterAndEndWork(TerminalSession& gm) {
-    for (int i = 0; i < 4; ++i) gm.press("Escape");
+    for (const char* window : {"Szukaj Następny Poprzedni", "1 Wszystkie dokumenty", "1 Dokumenty robocze"}) {
+      gm.press("Escape");
+      ASSERT_TRUE(gm.waitForGone(window)) << gm.screen();
+    }
+    gm.press("Escape");
     endWork(gm);
   }
 
   static constexpr int kProductsTable = 71;
+  // The receipt's position: the second record of the working positions.
+  static constexpr std::uint32_t kReceiptPosition = 2;
 };
 
 TEST_F(RegisterToolsPathTest, AltF3WritesTheCratesOfAnIssueIntoThePackagingWarehouse) {
@@ -154,6 +186,103 @@ TEST_F(RegisterToolsPathTest, F10SplitsAReceiptsPositionByItsSerials) {
   EXPECT_EQ(gm.drawnPastEdges(), "");
   EXPECT_EQ(positionsOf("  7"), (std::vector<std::string>{"BUT 30 ", "BUT 1 A", "BUT 1 B", "BUT 1 C"}));
   gm.press("Escape");  // the positions register
+  leaveRegisterAndEndWork(gm);
+}
+
+
+// The percentage change of a receipt's purchase prices from the special
+// functions menu while another process holds the lock of its first
+// position: the other position is raised, the held one keeps its price,
+// and no message is shown.
+TEST_F(RegisterToolsPathTest, ThePercentageChangeSkipsAPositionAnotherProcessHolds) {
+  const documents::SetTables working = documents::tablesOf(documents::DocumentSet::Working);
+  inDataSet([&] {
+    catalogue::TableUse use(working.positions, "");
+    const catalogue::RecordMap<documents::DocumentPosition> map(use->layout());
+    use->goTo(kReceiptPosition);
+    documents::DocumentPosition second = map.read(*use);
+    second.position = documents::positionNumber(2);
+    second.price = 4;
+    appendRecord(working.positions, second);
+  });
+  Signal held, done;
+  ChildProcess holder([&] {
+    bool waited = false;
+    inDataSet([&] {
+      catalogue::TableUse use(working.positions, "");
+      if (!use || !use->lockRecord(kReceiptPosition)) return;
+      held.post();
+      waited = done.wait(120000);
+    });
+    return waited;
+  });
+  ASSERT_TRUE(held.wait(20000));
+  TerminalSession gm(inInstallation());
+  openRegisterOfWarehouseSeven(gm, "2", "Dokumenty robocze PZ");
+  gm.type("F");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Procentowa zmiana ceny zakupu")) << gm.screen();
+  gm.press("End");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Podaj procent zmiany:")) << gm.screen();
+  gm.press("C-y");
+  gm.type("10");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Program doda do każdej ceny 10,00 procent")) << gm.screen();
+  gm.type("W");
+  ASSERT_TRUE(gm.waitForGone("Program doda")) << gm.screen();
+  ASSERT_TRUE(gm.waitForGone("Procentowa zmiana ceny zakupu")) << gm.screen();
+  EXPECT_EQ(gm.screen().find("stanowisku"), std::string::npos) << gm.screen();
+  // The positions as their register shows them, and as stored.
+  gm.press("F2");
+  ASSERT_TRUE(gm.waitFor("4,40")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor("2,00")) << gm.screen();
+  EXPECT_EQ(receiptPositionsOf("  7"), (std::vector<std::string>{"BUT 3.000 2.00", "BUT 3.000 4.40"}));
+  EXPECT_EQ(gm.drawnPastEdges(), "");
+  done.post();
+  EXPECT_TRUE(holder.wait());
+  gm.press("Escape");  // the positions register
+  ASSERT_TRUE(gm.waitForGone("DOK.RAZEM:")) << gm.screen();
+  leaveRegisterAndEndWork(gm);
+}
+
+// Tab on the quantity of a receipt's new position reads the scale's weight
+// file under the program's directory (12.5 g and 7.5 g); with no packaging
+// receipt of the supplier "Dalej" takes the gross weight as the quantity,
+// with its remark, and the reading is renamed so that it is used once.
+TEST_F(RegisterToolsPathTest, TabOnAReceiptsQuantityTakesTheScalesReading) {
+  const std::string scale = installation_.file("home/waga");
+  std::filesystem::create_directories(scale);
+  std::ofstream(scale + "/waga.txt") << "12.5g\r\n7.5g\r\n";
+  TerminalSession gm(inInstallation());
+  openRegisterOfWarehouseSeven(gm, "2", "Dokumenty robocze PZ");
+  gm.press("F2");
+  ASSERT_TRUE(gm.waitFor("DOK.RAZEM:")) << gm.screen();
+  gm.type("D");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Kod kres.:")) << gm.screen();
+  gm.press("Enter");  // the position number proposed
+  gm.press("Enter");  // no barcode
+  gm.type("BUT");
+  for (int i = 0; i < 5; ++i) gm.press("Enter");  // the index, operation kind, accounts and purchase code
+  gm.press("Tab");
+  ASSERT_TRUE(gm.waitFor("Brak PZ z opakowaniami")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor("Dalej  Rezygnacja")) << gm.screen();
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Ilość :       20,000")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor("Uwagi :Brutto:20 Opak:0")) << gm.screen();
+  gm.press("Enter");
+  gm.type("1");
+  gm.press("PageDown");
+  gm.press("Enter");  // "Czy poprawnie?" - Tak
+  ASSERT_TRUE(gm.waitFor("   2 BUT")) << gm.screen();
+  EXPECT_EQ(receiptPositionsOf("  7"), (std::vector<std::string>{"BUT 3.000 2.00", "BUT 20.000 1.00"}));
+  EXPECT_FALSE(std::filesystem::exists(scale + "/waga.txt"));
+  EXPECT_EQ(gm.drawnPastEdges(), "");
+  gm.press("Escape");  // the next position's form
+  ASSERT_TRUE(gm.waitForGone("Kod kres.:")) << gm.screen();
+  gm.press("Escape");  // the positions register
+  ASSERT_TRUE(gm.waitForGone("DOK.RAZEM:")) << gm.screen();
   leaveRegisterAndEndWork(gm);
 }
 
