@@ -651,25 +651,9 @@ TEST(ServiceTransferTest, TheMarkedPartsOfTheOrderBecomeTheTransfersPositions) {
         product.goods = "T";
         testing::appendRecord(cards::kProductsTable, product);
       }
-      xbase::context().memvars.declarePrivate("MEMPSERWIS", xbase::Value(folder));
-      documents::ServiceTable orders(documents::ServiceTable::Which::Orders, true);
-      ASSERT_TRUE(orders);
-      catalogue::TableRecords<documents::ServiceOrder>(*orders).append({"26", "Z0001", "", "", "", ""}, false);
-      (*orders).commit();
-      documents::ServiceTable parts(documents::ServiceTable::Which::Parts, true);
-      ASSERT_TRUE(parts);
-      for (const char* index : {"P1", "P2", "P3"}) {
-        documents::PartLine line;
-        line.year = "26";
-        line.code = "Z0001";
-        line.lineType = "B";
-        line.partType = "C";
-        line.index = index;
-        line.quantity = 1;
-        line.unit = "szt";
-        catalogue::TableRecords<documents::PartLine>(*parts).append(line, false);
-      }
-      (*parts).commit();
+      testing::writeServiceTables(folder, {{"26", "Z0001", "", "", "", ""}},
+                                  {testing::servicePart("Z0001", "P1", 1), testing::servicePart("Z0001", "P2", 1),
+                                   testing::servicePart("Z0001", "P3", 1)});
     });
     // The menu's item, the warehouses (4 gives, 5 takes), the number and
     // date drawn, the order; the parts marked.
@@ -696,6 +680,46 @@ TEST(ServiceTransferTest, TheMarkedPartsOfTheOrderBecomeTheTransfersPositions) {
     }
     EXPECT_EQ(taken, c.indexes);
   }
+}
+
+// Tab on the work order of a new MM lists the service module's open
+// orders - neither invoiced nor blocked - under their heading, and the one
+// chosen is saved with the header.
+TEST(ServiceOrderLookupTest, TabOnTheWorkOrderOfANewTransferChoosesAnOpenServiceOrder) {
+  Installation installation;
+  const std::string folder = installation.root() + "/serwis";
+  std::filesystem::create_directories(folder);
+  for (const auto& [name, value] : std::vector<std::pair<const char*, xbase::Value>>{
+           {"MEMDMM", xbase::Value("T")}, {"MEMSERWIS", xbase::Value("T")}, {"MEMPSERWIS", xbase::Value(folder)}})
+    setDataSetParameter(installation.root(), "GMMEM.MEM", name, value);
+  inDataSet(installation.root(), [&] {
+    for (const char* code : {"M4", "M5"})
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{code, "", false});
+    testing::writeServiceTables(folder,
+                                {{"26", "Z0001", "WA1", "KOWALSKI", "", ""},
+                                 {"26", "Z0002", "WA2", "NOWAK", "FV/1", ""},
+                                 {"26", "Z0003", "WA3", "LIS", "", "T"},
+                                 {"26", "Z0004", "WA4", "ZIELINSKI", "", ""}},
+                                {});
+  });
+  // "Dopisz"; the number and date proposed, warehouse 4 across, no
+  // consignment note nor contractor; Tab on the work order, the second
+  // order chosen; the header saved, the new position's form and the
+  // positions left.
+  const auto shots = inDocumentRegister(installation, "1", "6", "5", 'D',
+                                        {Enter, Enter, Enter, '4', Enter, Enter, Enter, console::key::Tab, kSnapshot,
+                                         console::key::Down, Enter, kSnapshot, console::key::PgDn, Enter, Esc, Esc});
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_TRUE(holds(shots[1], "  Nr zlecenia   Nr rej.    Klient Faktura")) << shots[1];
+  EXPECT_TRUE(holds(shots[1], "Z0001     /26 WA1")) << shots[1];
+  EXPECT_TRUE(holds(shots[1], "Z0004     /26 WA4")) << shots[1];
+  for (const char* closed : {"Z0002", "Z0003"}) EXPECT_FALSE(holds(shots[1], closed)) << closed << "\n" << shots[1];
+  EXPECT_TRUE(holds(shots[2], "Zlecenie :26Z0004")) << shots[2];
+  std::vector<std::string> workOrders;
+  for (const auto& h : liveRecords<documents::DocumentHeader>(
+           installation.root(), documents::tablesOf(documents::DocumentSet::Working).headers, 0))
+    workOrders.push_back(h.key.kind + " " + catalogue::trimmed(h.workOrder));
+  EXPECT_EQ(workOrders, std::vector<std::string>{"MM 26Z0004"});
 }
 
 }  // namespace

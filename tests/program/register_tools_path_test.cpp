@@ -21,14 +21,18 @@
 #include "app/program_functions.h"
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/record_map.h"
+#include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "program_fixture.h"
 #include "support/child_process.h"
 #include "support/data_set_builder.h"
+#include "support/mem_file_values.h"
+#include "warehouse/cards/price_change_log.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/tools/packaging_document.h"
+#include "warehouse/documents/tools/service_tables.h"
 #include "warehouse/documents/warehouses.h"
 
 namespace gm::testing {
@@ -280,6 +284,190 @@ TEST_F(RegisterToolsPathTest, TabOnAReceiptsQuantityTakesTheScalesReading) {
   EXPECT_FALSE(std::filesystem::exists(scale + "/waga.txt"));
   EXPECT_EQ(gm.drawnPastEdges(), "");
   gm.press("Escape");  // the next position's form
+  ASSERT_TRUE(gm.waitForGone("Kod kres.:")) << gm.screen();
+  gm.press("Escape");  // the positions register
+  ASSERT_TRUE(gm.waitForGone("DOK.RAZEM:")) << gm.screen();
+  leaveRegisterAndEndWork(gm);
+}
+
+// "6 Obsługa raportu o zmianie cen w KP" of the document menu, for the
+// administrator and for the clerk: "TAK" and "Ekran" preview the log of
+// 20 entries in a box on rows 3 to 23, the headings on its first row and
+// 18 entries from row 5, a mark telling of more below.
+TEST_F(RegisterToolsPathTest, ThePriceChangeReportIsPreviewedInItsBox) {
+  inDataSet([] {
+    cards::PriceChangeLog log(6);
+    for (int i = 1; i <= 20; ++i) {
+      char index[8];
+      std::snprintf(index, sizeof index, "I%02d", i);
+      ASSERT_TRUE(log.add({xbase::Date::fromYmd(2026, 3, 4), index, "Detal", 10.0 + i, 14.25}));
+    }
+  });
+  for (const char* user : {"ADMIN", "OPERATOR"}) {
+    SCOPED_TRACE(user);
+    TerminalSession gm(inInstallation());
+    logIn(gm, user);
+    gm.type("3");
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("6 Obsługa raportu o zmianie cen w KP")) << gm.screen();
+    gm.type("6");
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("Czy drukować raport?")) << gm.screen();
+    gm.press("Enter");  // "TAK"
+    ASSERT_TRUE(gm.waitFor("Ekran")) << gm.screen();
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("Zakończ_przeglądanie")) << gm.screen();
+    std::vector<std::string> rows;
+    std::istringstream lines(gm.screen());
+    for (std::string row; std::getline(lines, row);) rows.push_back(row);
+    ASSERT_GT(rows.size(), 23u) << gm.screen();
+    const std::vector<std::pair<int, std::string>> expected{
+        {3, "┌──────"},
+        {4, "│Sww    Rodz.ceny      Cena z KC     Nowa cena Data"},
+        {5, "│I01    Detal              11,00         14,25 04.03.2026"},
+        {22, "│I18    Detal              28,00         14,25 04.03.2026"},
+        {23, "└──────"}};
+    for (const auto& [row, text] : expected)
+      EXPECT_EQ(rows[static_cast<std::size_t>(row)].rfind(text, 0), 0u) << row << "\n" << gm.screen();
+    EXPECT_EQ(rows[4].substr(rows[4].size() - 3), "│") << gm.screen();
+    EXPECT_EQ(rows[22].substr(rows[22].size() - 2), "»") << gm.screen();
+    EXPECT_EQ(gm.drawnPastEdges(), "");
+    gm.press("Escape");  // the preview
+    ASSERT_TRUE(gm.waitForGone("Zakończ_przeglądanie")) << gm.screen();
+    if (gm.screen().find("Dostosowanie") != std::string::npos) {
+      gm.press("Escape");  // the output chooser
+      ASSERT_TRUE(gm.waitForGone("Dostosowanie")) << gm.screen();
+    }
+    gm.press("Escape");  // the document menu
+    ASSERT_TRUE(gm.waitForGone("1 Dokumenty robocze")) << gm.screen();
+    gm.press("Escape");
+    endWork(gm);
+  }
+}
+
+// The service module's orders in its folder: Z0001 and Z0003 open, Z0002
+// invoiced; Z0001 has three parts of 2 pieces each. Warehouse 8 is the
+// service warehouse.
+class ServiceOrdersPathTest : public RegisterToolsPathTest {
+ protected:
+  ServiceOrdersPathTest() {
+    const std::string folder = installation_.file("serwis");
+    std::filesystem::create_directories(folder);
+    setMemFileValues(installation_.file("DANE/F01/GMMEM.MEM"),
+                     {{"MEMDMM", xbase::Value("T")},
+                      {"MEMSERWIS", xbase::Value("T")},
+                      {"MEMPSERWIS", xbase::Value(folder)},
+                      {"MEMSERWM", xbase::Value("  8")}});
+    inDataSet([&] {
+      std::vector<documents::PartLine> parts;
+      for (const char* index : {"P1", "P2", "P3"}) {
+        documents::PartLine line = servicePart("Z0001", index, 2);
+        line.name = documents::toServiceText(catalogue::polish("Część ") + index);
+        line.netPrice = 10;
+        line.grossSalePrice = 24.6;
+        line.vat = "23";
+        parts.push_back(line);
+      }
+      writeServiceTables(folder,
+                         {{"26", "Z0001", "WA12345", "KOWALSKI", "", ""},
+                          {"26", "Z0002", "WB777", "NOWAK", "FV/1", ""},
+                          {"26", "Z0003", "WC888", "ZIELINSKI", "", ""}},
+                         parts);
+    });
+  }
+
+  // The working headers of the kind: warehouse, counter-warehouse and work
+  // order.
+  std::vector<std::string> headersOf(const char* kind) {
+    std::vector<std::string> found;
+    inDataSet([&] {
+      catalogue::TableUse use(documents::tablesOf(documents::DocumentSet::Working).headers, "");
+      if (!use) return;
+      const catalogue::RecordMap<documents::DocumentHeader> map(use->layout());
+      for (std::uint32_t recno = 1; recno <= use->recordCount(); ++recno) {
+        use->goTo(recno);
+        const documents::DocumentHeader h = map.read(*use);
+        if (!use->deleted() && h.key.kind == kind)
+          found.push_back(trimmed(h.key.warehouse) + ">" + trimmed(h.key.counterWarehouse) + " " + trimmed(h.workOrder));
+      }
+    });
+    return found;
+  }
+};
+
+// F5 "4 Generowanie MM dla serwisu" in the transfers' register: the
+// warehouses proposed (the service warehouse gives), the number and date,
+// the open orders listed, the parts marked in the order's list become the
+// positions of a working MM out of the service warehouse; the register is
+// drawn again without an error.
+TEST_F(ServiceOrdersPathTest, TheMarkedPartsOfAnOrderBecomeATransferOutOfTheServiceWarehouse) {
+  TerminalSession gm(inInstallation());
+  openRegisterOfWarehouseSeven(gm, "6", "Dokumenty robocze MM");
+  gm.press("F5");
+  ASSERT_TRUE(gm.waitFor("4 Generowanie MM dla serwisu")) << gm.screen();
+  gm.type("4");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Magazyn wyda    :  8")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor("Magazyn przyjmie:  7")) << gm.screen();
+  gm.press("Enter");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Nr dokumentu:")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor("Magazyn wyda:  8")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor("Data:        ")) << gm.screen();
+  gm.press("Enter");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("  Nr zlecenia   Nr rej.    Klient Faktura")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor("Z0001     /26 WA12345    KOWALSKI")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor("Z0003     /26 WC888      ZIELINSKI")) << gm.screen();
+  EXPECT_EQ(gm.screen().find("Z0002"), std::string::npos) << gm.screen();
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor(" Specyfikacja zlecenia Z0001/26 ")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor("Indeks          Nazwa                          Ilość  Jedn")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor("P2              Część P2                         2.00 szt")) << gm.screen();
+  for (const char* key : {"Space", "Down", "Down", "Space", "Enter"}) gm.press(key);
+  ASSERT_TRUE(gm.waitForGone("Specyfikacja zlecenia")) << gm.screen();
+  ASSERT_TRUE(gm.waitFor("Szukaj Następny Poprzedni")) << gm.screen();
+  EXPECT_EQ(gm.screen().find("ERRORLOG"), std::string::npos) << gm.screen();
+  EXPECT_EQ(headersOf("MM"), std::vector<std::string>{"8>7 26Z0001"});
+  EXPECT_EQ(positionsOf("  8",
+                        [](const documents::DocumentPosition& p) {
+                          char line[64];
+                          std::snprintf(line, sizeof line, "%s %.3f %.2f %.2f", trimmed(p.index).c_str(), p.quantity,
+                                        p.price, p.salePrice);
+                          return std::string(line);
+                        }),
+            (std::vector<std::string>{"P1 2.000 10.00 20.00", "P3 2.000 10.00 20.00"}));
+  EXPECT_EQ(gm.drawnPastEdges(), "");
+  leaveRegisterAndEndWork(gm);
+}
+
+// Tab on the work order of a new MM lists the open service orders; the one
+// chosen is saved with the header.
+TEST_F(ServiceOrdersPathTest, TabOnAnMmsWorkOrderChoosesAnOpenServiceOrder) {
+  TerminalSession gm(inInstallation());
+  openRegisterOfWarehouseSeven(gm, "6", "Dokumenty robocze MM");
+  gm.type("D");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Zlecenie :")) << gm.screen();
+  gm.press("Enter");  // the number drawn
+  gm.press("Enter");  // today
+  gm.type("8");       // the counter-warehouse
+  gm.press("Enter");
+  gm.press("Enter");  // no consignment note
+  gm.press("Enter");  // no contractor
+  gm.press("Tab");
+  ASSERT_TRUE(gm.waitFor("  Nr zlecenia   Nr rej.    Klient Faktura")) << gm.screen();
+  EXPECT_EQ(gm.screen().find("Z0002"), std::string::npos) << gm.screen();
+  gm.press("Down");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitForGone("Nr zlecenia   Nr rej.")) << gm.screen();
+  ASSERT_TRUE(gm.waitFor("Zlecenie :26Z0003")) << gm.screen();
+  gm.press("PageDown");
+  gm.press("Enter");  // "Czy poprawnie?" - Tak
+  ASSERT_TRUE(gm.waitFor("Kod kres.:")) << gm.screen();  // the positions, a new one's form open
+  EXPECT_EQ(headersOf("MM"), std::vector<std::string>{"7>8 26Z0003"});
+  EXPECT_EQ(gm.drawnPastEdges(), "");
+  gm.press("Escape");  // the position's form
   ASSERT_TRUE(gm.waitForGone("Kod kres.:")) << gm.screen();
   gm.press("Escape");  // the positions register
   ASSERT_TRUE(gm.waitForGone("DOK.RAZEM:")) << gm.screen();
