@@ -69,9 +69,9 @@ class RegisterToolsTest : public ::testing::Test {
 
   // The main menu's "3 Obsługa Dokumentów", its "6 Obsługa raportu o zmianie
   // cen w KP", the question answered; the keys after; the menus left.
-  std::vector<std::string> report(const char* answer, const std::vector<int>& keys) {
+  std::vector<std::string> report(const char* answer, const std::vector<int>& keys, const char* user = "ADMIN") {
     ProgramRun run(installation_);
-    run.login("ADMIN", installation_.password("ADMIN"));
+    run.login(user, installation_.password(user));
     for (const char* choice : {"3", "6"}) {
       run.type(choice);
       run.key(Enter);
@@ -94,6 +94,25 @@ TEST_F(RegisterToolsTest, PriceChangeReportOfAnEmptyLogSaysSo) {
   ASSERT_EQ(shots.size(), 2u);
   EXPECT_TRUE(holds(shots[0], "Czy drukować raport?")) << shots[0];
   EXPECT_TRUE(holds(shots[1], "Brak danych do wydruku")) << shots[1];
+}
+
+// With prices hidden (MEMBEZCEN) the report is refused to the clerk and
+// still asked of the administrator.
+TEST_F(RegisterToolsTest, PriceChangeReportWithPricesHiddenIsRefusedToTheClerk) {
+  setModuleParameters({{"MEMBEZCEN", xbase::Value("T")}});
+  const struct {
+    const char* user;
+    const char* shown;
+    const char* notShown;
+  } cases[] = {{"OPERATOR", "Brak uprawnień", "Czy drukować raport?"},
+               {"ADMIN", "Czy drukować raport?", "Brak uprawnień"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.user);
+    const auto shots = report("N", {}, c.user);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_TRUE(holds(shots[0], c.shown)) << shots[0];
+    EXPECT_FALSE(holds(shots[0], c.notShown)) << shots[0];
+  }
 }
 
 TEST_F(RegisterToolsTest, PriceChangeReportShowsTheLogOnScreenAndKeepsIt) {
