@@ -11,10 +11,14 @@
 // position split by serial numbers (F10) typed in one box; a receipt's
 // purchase prices raised by a percentage and the operation kind of all
 // positions inserted and listed, both from the special functions menu and
-// both skipping a position another workstation holds and changing the rest.
+// both skipping a position another workstation holds and changing the rest;
+// the scale's reading taken by Tab on a receipt position's quantity; the
+// parts of a service order made a transfer out of the service warehouse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "document_register_run.h"
@@ -65,9 +69,9 @@ class RegisterToolsTest : public ::testing::Test {
 
   // The main menu's "3 Obsługa Dokumentów", its "6 Obsługa raportu o zmianie
   // cen w KP", the question answered; the keys after; the menus left.
-  std::vector<std::string> report(const char* answer, const std::vector<int>& keys) {
+  std::vector<std::string> report(const char* answer, const std::vector<int>& keys, const char* user = "ADMIN") {
     ProgramRun run(installation_);
-    run.login("ADMIN", installation_.password("ADMIN"));
+    run.login(user, installation_.password(user));
     for (const char* choice : {"3", "6"}) {
       run.type(choice);
       run.key(Enter);
@@ -92,6 +96,25 @@ TEST_F(RegisterToolsTest, PriceChangeReportOfAnEmptyLogSaysSo) {
   EXPECT_TRUE(holds(shots[1], "Brak danych do wydruku")) << shots[1];
 }
 
+// With prices hidden (MEMBEZCEN) the report is refused to the clerk and
+// still asked of the administrator.
+TEST_F(RegisterToolsTest, PriceChangeReportWithPricesHiddenIsRefusedToTheClerk) {
+  setModuleParameters({{"MEMBEZCEN", xbase::Value("T")}});
+  const struct {
+    const char* user;
+    const char* shown;
+    const char* notShown;
+  } cases[] = {{"OPERATOR", "Brak uprawnień", "Czy drukować raport?"},
+               {"ADMIN", "Czy drukować raport?", "Brak uprawnień"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.user);
+    const auto shots = report("N", {}, c.user);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_TRUE(holds(shots[0], c.shown)) << shots[0];
+    EXPECT_FALSE(holds(shots[0], c.notShown)) << shots[0];
+  }
+}
+
 TEST_F(RegisterToolsTest, PriceChangeReportShowsTheLogOnScreenAndKeepsIt) {
   logEntry("A1", 12.5, 14.25);
   logEntry("B2", 3, 0);
@@ -103,6 +126,16 @@ TEST_F(RegisterToolsTest, PriceChangeReportShowsTheLogOnScreenAndKeepsIt) {
   EXPECT_TRUE(holds(shots[1], "A1")) << shots[1];
   EXPECT_TRUE(holds(shots[1], "12,50         14,25 04.03.2026")) << shots[1];
   EXPECT_TRUE(holds(shots[1], "04.03.2026")) << shots[1];
+  // In a whole box on rows 3 to 23, the headings on its first row and the
+  // entries from row 5.
+  const auto boxes = boxesOn(screenGrid(shots[1]));
+  EXPECT_TRUE(std::ranges::any_of(boxes, [](const FoundBox& f) { return f.whole && f.box == Box{3, 0, 23, 79}; }))
+      << shots[1];
+  const std::vector<std::string> rows = screenRows(shots[1]);
+  ASSERT_GT(rows.size(), 6u);
+  EXPECT_EQ(rows[4].rfind("│Sww", 0), 0u) << shots[1];
+  EXPECT_EQ(rows[5].rfind("│A1", 0), 0u) << shots[1];
+  EXPECT_EQ(rows[6].rfind("│B2", 0), 0u) << shots[1];
   EXPECT_EQ(logEntries(), 2);
 }
 
@@ -284,6 +317,62 @@ TEST_F(HeldPositionTest, TheOperationKindInsertSkipsAPositionHeldElsewhereAndSet
       [](const documents::DocumentPosition& p) { return catalogue::trimmed(p.operationKind); });
   EXPECT_FALSE(holds(screen, "innym stanowisku")) << screen;
   EXPECT_EQ(kinds, (std::vector<std::string>{"", "P01"}));
+}
+
+// Tab on the quantity of a receipt's new position reads the scale's weight
+// file (two readings, 12.5 g and 7.5 g); no packaging receipt of the
+// supplier: "Dalej" takes the gross weight as the quantity with its remark
+// and renames the file, "Rezygnacja" leaves both as they were.
+class ScaleReadingTest : public WarehouseFiveTest {
+ protected:
+  std::string scaleFolder() const { return installation_.root() + "/home/waga"; }
+};
+
+TEST_F(ScaleReadingTest, TabOnTheQuantityOfAReceiptTakesTheWeightOnce) {
+  using console::key::PgDn;
+  addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
+  // "Rezygnacja" first, the form then left; "Dalej", the price typed and
+  // the position saved.
+  const struct {
+    const char* name;
+    std::vector<int> answer;
+    const char* quantity;
+    std::vector<std::string> saved;
+    bool read;
+  } cases[] = {{"Rezygnacja", {'R', kSnapshot, Esc, Esc}, "Ilość :        0,000", {}, false},
+               {"Dalej", {Enter, kSnapshot, Enter, '1', PgDn, Enter, Esc, Esc}, "Ilość :       20,000",
+                {"20.000|Brutto:20 Opak:0"}, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(scaleFolder());
+    std::filesystem::create_directories(scaleFolder());
+    testing::writeFile(scaleFolder() + "/waga.txt", "12.5g\r\n7.5g\r\n");
+    // A new position of A1: number, barcode, index, operation kind, the
+    // accounts and the purchase code; Tab on the quantity.
+    std::vector<int> keys{'D', Enter, Enter, Enter, 'A', '1', Enter, Enter, Enter, Enter, Enter, console::key::Tab,
+                          kSnapshot};
+    keys.insert(keys.end(), c.answer.begin(), c.answer.end());
+    const auto shots = tool("2", console::key::f(2), keys);
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_TRUE(holds(shots[1], "Brak PZ z opakowaniami")) << shots[1];
+    EXPECT_TRUE(holds(shots[1], "Dalej  Rezygnacja")) << shots[1];
+    EXPECT_TRUE(holds(shots[2], c.quantity)) << shots[2];
+    EXPECT_EQ(holds(shots[2], "Uwagi :Brutto:20 Opak:0"), c.read) << shots[2];
+    std::vector<std::string> saved;
+    for (const auto& p : liveRecords<documents::DocumentPosition>(
+             installation_.root(), documents::tablesOf(documents::DocumentSet::Working).positions, 0))
+      if (catalogue::trimmed(p.position) == "2") {
+        char quantity[32];
+        std::snprintf(quantity, sizeof quantity, "%.3f", p.quantity);
+        saved.push_back(std::string(quantity) + "|" + catalogue::trimmed(p.remark));
+      }
+    EXPECT_EQ(saved, c.saved);
+    EXPECT_EQ(std::filesystem::exists(scaleFolder() + "/waga.txt"), !c.read);
+    int backups = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(scaleFolder()))
+      backups += entry.path().extension() == ".bak";
+    EXPECT_EQ(backups, c.read ? 1 : 0);
+  }
 }
 
 using DocumentLabelsTest = WarehouseFiveTest;
@@ -581,25 +670,9 @@ TEST(ServiceTransferTest, TheMarkedPartsOfTheOrderBecomeTheTransfersPositions) {
         product.goods = "T";
         testing::appendRecord(cards::kProductsTable, product);
       }
-      xbase::context().memvars.declarePrivate("MEMPSERWIS", xbase::Value(folder));
-      documents::ServiceTable orders(documents::ServiceTable::Which::Orders, true);
-      ASSERT_TRUE(orders);
-      catalogue::TableRecords<documents::ServiceOrder>(*orders).append({"26", "Z0001", "", "", "", ""}, false);
-      (*orders).commit();
-      documents::ServiceTable parts(documents::ServiceTable::Which::Parts, true);
-      ASSERT_TRUE(parts);
-      for (const char* index : {"P1", "P2", "P3"}) {
-        documents::PartLine line;
-        line.year = "26";
-        line.code = "Z0001";
-        line.lineType = "B";
-        line.partType = "C";
-        line.index = index;
-        line.quantity = 1;
-        line.unit = "szt";
-        catalogue::TableRecords<documents::PartLine>(*parts).append(line, false);
-      }
-      (*parts).commit();
+      testing::writeServiceTables(folder, {{"26", "Z0001", "", "", "", ""}},
+                                  {testing::servicePart("Z0001", "P1", 1), testing::servicePart("Z0001", "P2", 1),
+                                   testing::servicePart("Z0001", "P3", 1)});
     });
     // The menu's item, the warehouses (4 gives, 5 takes), the number and
     // date drawn, the order; the parts marked.
@@ -607,11 +680,16 @@ TEST(ServiceTransferTest, TheMarkedPartsOfTheOrderBecomeTheTransfersPositions) {
     keys.insert(keys.end(), c.keys.begin(), c.keys.end());
     keys.push_back(kSnapshot);
     keys.push_back(Enter);
+    keys.push_back(kSnapshot);
     const auto shots = inDocumentRegister(installation, "1", "6", "5", console::key::f(5), keys);
-    ASSERT_EQ(shots.size(), 2u);
+    ASSERT_EQ(shots.size(), 3u);
     EXPECT_TRUE(holds(shots[0], "4 Generowanie MM dla serwisu")) << shots[0];
     EXPECT_TRUE(holds(shots[1], "Specyfikacja zlecenia")) << shots[1];
     EXPECT_FALSE(holds(shots[1], "Zbyt dużo wybranych!")) << shots[1];
+    // The register drawn again, without an error.
+    EXPECT_TRUE(holds(shots[2], "Dokumenty robocze MM")) << shots[2];
+    EXPECT_FALSE(holds(shots[2], "ERRORLOG")) << shots[2];
+    EXPECT_EQ(errorLogRows(installation), 0u);
     std::vector<std::string> taken;
     for (const auto& p : liveRecords<documents::DocumentPosition>(
              installation.root(), documents::tablesOf(documents::DocumentSet::Working).positions, 0)) {
@@ -621,6 +699,46 @@ TEST(ServiceTransferTest, TheMarkedPartsOfTheOrderBecomeTheTransfersPositions) {
     }
     EXPECT_EQ(taken, c.indexes);
   }
+}
+
+// Tab on the work order of a new MM lists the service module's open
+// orders - neither invoiced nor blocked - under their heading, and the one
+// chosen is saved with the header.
+TEST(ServiceOrderLookupTest, TabOnTheWorkOrderOfANewTransferChoosesAnOpenServiceOrder) {
+  Installation installation;
+  const std::string folder = installation.root() + "/serwis";
+  std::filesystem::create_directories(folder);
+  for (const auto& [name, value] : std::vector<std::pair<const char*, xbase::Value>>{
+           {"MEMDMM", xbase::Value("T")}, {"MEMSERWIS", xbase::Value("T")}, {"MEMPSERWIS", xbase::Value(folder)}})
+    setDataSetParameter(installation.root(), "GMMEM.MEM", name, value);
+  inDataSet(installation.root(), [&] {
+    for (const char* code : {"M4", "M5"})
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{code, "", false});
+    testing::writeServiceTables(folder,
+                                {{"26", "Z0001", "WA1", "KOWALSKI", "", ""},
+                                 {"26", "Z0002", "WA2", "NOWAK", "FV/1", ""},
+                                 {"26", "Z0003", "WA3", "LIS", "", "T"},
+                                 {"26", "Z0004", "WA4", "ZIELINSKI", "", ""}},
+                                {});
+  });
+  // "Dopisz"; the number and date proposed, warehouse 4 across, no
+  // consignment note nor contractor; Tab on the work order, the second
+  // order chosen; the header saved, the new position's form and the
+  // positions left.
+  const auto shots = inDocumentRegister(installation, "1", "6", "5", 'D',
+                                        {Enter, Enter, Enter, '4', Enter, Enter, Enter, console::key::Tab, kSnapshot,
+                                         console::key::Down, Enter, kSnapshot, console::key::PgDn, Enter, Esc, Esc});
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_TRUE(holds(shots[1], "  Nr zlecenia   Nr rej.    Klient Faktura")) << shots[1];
+  EXPECT_TRUE(holds(shots[1], "Z0001     /26 WA1")) << shots[1];
+  EXPECT_TRUE(holds(shots[1], "Z0004     /26 WA4")) << shots[1];
+  for (const char* closed : {"Z0002", "Z0003"}) EXPECT_FALSE(holds(shots[1], closed)) << closed << "\n" << shots[1];
+  EXPECT_TRUE(holds(shots[2], "Zlecenie :26Z0004")) << shots[2];
+  std::vector<std::string> workOrders;
+  for (const auto& h : liveRecords<documents::DocumentHeader>(
+           installation.root(), documents::tablesOf(documents::DocumentSet::Working).headers, 0))
+    workOrders.push_back(h.key.kind + " " + catalogue::trimmed(h.workOrder));
+  EXPECT_EQ(workOrders, std::vector<std::string>{"MM 26Z0004"});
 }
 
 }  // namespace

@@ -228,4 +228,30 @@ DataSetBuilder& DataSetBuilder::invoiceTable() {
   return *this;
 }
 
+documents::PartLine servicePart(const std::string& code, const std::string& index, double quantity) {
+  documents::PartLine line;
+  line.year = "26";
+  line.code = code;
+  line.lineType = "B";
+  line.partType = "C";
+  line.index = index;
+  line.quantity = quantity;
+  line.unit = "szt";
+  return line;
+}
+
+void writeServiceTables(const std::string& folder, const std::vector<documents::ServiceOrder>& orders,
+                        const std::vector<documents::PartLine>& parts) {
+  xbase::context().memvars.declarePrivate("MEMPSERWIS", xbase::Value(folder));
+  documents::ServiceTable orderTable(documents::ServiceTable::Which::Orders, true);
+  documents::ServiceTable partTable(documents::ServiceTable::Which::Parts, true);
+  if (!orderTable || !partTable) throw std::runtime_error("the service tables did not open in " + folder);
+  for (const documents::ServiceOrder& order : orders)
+    catalogue::TableRecords<documents::ServiceOrder>(*orderTable).append(order, false);
+  (*orderTable).commit();
+  for (const documents::PartLine& part : parts)
+    catalogue::TableRecords<documents::PartLine>(*partTable).append(part, false);
+  (*partTable).commit();
+}
+
 }  // namespace gm::testing

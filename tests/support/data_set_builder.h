@@ -32,6 +32,7 @@
 #include "warehouse/cards/card_records.h"
 #include "warehouse/documents/document_records.h"
 #include "warehouse/documents/document_sets.h"
+#include "warehouse/documents/tools/service_tables.h"
 
 namespace gm::testing {
 
@@ -55,6 +56,14 @@ void appendRecord(int table, const Record& record) {
   use->commit();
   use->unlockRecord(*recno);
 }
+
+// A part line ("B", "C") of the service order `code` of 2026, in pieces.
+documents::PartLine servicePart(const std::string& code, const std::string& index, double quantity);
+
+// Writes the orders and part lines into the service module's tables in
+// `folder` (the tables made when missing), from the current context.
+void writeServiceTables(const std::string& folder, const std::vector<documents::ServiceOrder>& orders,
+                        const std::vector<documents::PartLine>& parts);
 
 class DataSetBuilder {
  public:

@@ -64,9 +64,15 @@ Value printedLine(Args&) {
   return Value();
 }
 
+// The preview's box (rows 3 to 23) with the column headings over its
+// first row of entries.
 Value previewHeader(Args&) {
-  if (console::Console* console = console::currentConsole())
-    console->screen().write(output::ReportVariables::number("APOCZ", 5) - 1, 1, headings(), console->colors().standard);
+  if (console::Console* console = console::currentConsole()) {
+    console->screen().box(console::Rect{3, 0, 23, console::Screen::kCols - 1}, console::kSingleFrame,
+                          console->colors().standard);
+    console->screen().write(output::ReportVariables::number("APOCZ", 5) - 1, 1,
+                            padded(headings(), console::Screen::kCols - 2), console->colors().standard);
+  }
   return Value();
 }
 
@@ -75,7 +81,7 @@ Value previewLine(Args& a) {
   const auto entry = currentEntry();
   if (console == nullptr || !entry) return Value();
   console->screen().write(static_cast<int>(a[0].numOr(0)), 1,
-                          padded(priceChangeLine(*entry, indexWidth(), priceWidth()), 78),
+                          padded(priceChangeLine(*entry, indexWidth(), priceWidth()), console::Screen::kCols - 2),
                           console->colors().standard);
   return Value();
 }

@@ -19,6 +19,7 @@
 #include "warehouse/cards/card_store.h"
 #include "warehouse/documents/document_records.h"
 #include "warehouse/documents/document_sets.h"
+#include "warehouse/documents/entry_form.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/documents/warehouses.h"
 
@@ -138,8 +139,8 @@ void readScale(std::string_view remarkVariable, std::string_view quantityVariabl
     catalogue::ask(polish("Waga brutto mniejsza od wagi opakowań"), {});
     return;
   }
-  setValue(remarkVariable, Value(readingRemark(gross, tare->weight, warehouse, tare->receipt)));
-  setValue(quantityVariable, Value(*net));
+  putBuffer(remarkVariable, Value(readingRemark(gross, tare->weight, warehouse, tare->receipt)));
+  putBuffer(quantityVariable, Value(*net));
   native::renameEntry(file, backupName(directory));
 }
 

@@ -13,7 +13,9 @@
 #include "library/screen/multiple_choice.h"
 #include "library/screen/register_run.h"
 #include "platform/console/get.h"
+#include "platform/table/work_areas.h"
 #include "platform/xbase/clock.h"
+#include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/picture.h"
 #include "warehouse/cards/warehouse_code.h"
@@ -132,47 +134,60 @@ std::vector<PartLine> chooseParts(console::Console& console, const std::string& 
   return chosen;
 }
 
-void serviceTransfer() {
-  console::Console* console = console::currentConsole();
-  if (console == nullptr) return;
-  const RegisterKeysOff keysOff;
-  const std::optional<Warehouses> warehouses = askWarehouses(*console);
-  if (!warehouses) return;
+// The dialogs and the write; true when the transfer was written.
+bool writeServiceTransfer(console::Console& console) {
+  const std::optional<Warehouses> warehouses = askWarehouses(console);
+  if (!warehouses) return false;
   const CounterKey counter{"M", warehouses->issuing, "MM", ' '};
   const std::string drawn = drawNumber(counter);
-  if (drawn == kNoNumber) return;
+  if (drawn == kNoNumber) return false;
   DrawnNumber number(counter, drawn);
-  const auto typed = askNumberAndDate(*console, *warehouses, drawn);
-  if (!typed) return;
+  const auto typed = askNumberAndDate(console, *warehouses, drawn);
+  if (!typed) return false;
   std::optional<std::string> workOrder;
   {
     ServiceTable orders(ServiceTable::Which::Orders);
-    if (!orders) return;
+    if (!orders) return false;
     if (!anyOpenOrder(*orders)) {
       catalogue::ask(polish("Brak zleceń"), {});
-      return;
+      return false;
     }
   }
   workOrder = chooseServiceOrder("", polish("Zlecenie zamknięte"));
-  if (!workOrder) return;
-  const std::vector<PartLine> parts = chooseParts(*console, padded(*workOrder, 12));
-  if (parts.empty()) return;
+  if (!workOrder) return false;
+  const std::vector<PartLine> parts = chooseParts(console, padded(*workOrder, 12));
+  if (parts.empty()) return false;
   DocumentHeader header;
   header.key = {"M", warehouses->issuing, "MM", " ", typed->first, "M", warehouses->receiving};
   header.date = typed->second;
   header.workOrder = *workOrder;
   header.lastUser = userNumber();
   PositionEdit edit(DocumentSet::Working);
-  if (!edit.valid()) return;
+  if (!edit.valid()) return false;
   edit.tables().headers(DocumentSet::Working).append(header);
   for (const DocumentPosition& p : serviceTransferPositions(header, parts)) edit.positions().append(p);
   if (!edit.commit()) {
     catalogue::ask(polish("Nie można wygenerować dokumentu"), {});
-    return;
+    return false;
   }
   number.keep();
   if (typed->first != drawn) moveCounter(counter, drawn, typed->first);
-  if (screen::RegisterRun* run = screen::currentRegister()) run->refresh();
+  return true;
+}
+
+// The register's own work area is current again before it is redrawn:
+// the service tables, the lists and the write select their own.
+void serviceTransfer() {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return;
+  const RegisterKeysOff keysOff;
+  table::WorkAreas& areas = xbase::context().extension<table::WorkAreas>();
+  bool written = false;
+  {
+    const table::AreaSelection kept(areas, areas.current());
+    written = writeServiceTransfer(*console);
+  }
+  if (screen::RegisterRun* run = screen::currentRegister(); run != nullptr && written) run->refresh();
 }
 
 }  // namespace
