@@ -11,6 +11,7 @@
 #include <fstream>
 #include <regex>
 #include <thread>
+#include <vector>
 
 #include "program_fixture.h"
 #include "support/command.h"
@@ -95,16 +96,35 @@ TEST_F(ProgramTest, AnErrorNobodyAnswersIsShownAndEndsTheProgramWithTheTerminalG
   EXPECT_TRUE(gm.terminalRestored());
 }
 
+// At the main menu, and inside a document register whose hot keys are on
+// when the program ends (they are let go after the console is gone).
 TEST_F(ProgramTest, SigtermEndsTheWorkAsTheEndOfWorkDoesAndGivesTheTerminalBack) {
-  TerminalSession gm(inInstallation());
-  logIn(gm, "ADMIN");
-  const int program = gm.programId();
-  ASSERT_GT(program, 0);
-  ASSERT_EQ(::kill(program, SIGTERM), 0);
-  EXPECT_EQ(gm.waitForExit(), 128 + SIGTERM);
-  EXPECT_TRUE(gm.terminalRestored());
-  EXPECT_NE(sessionLog(installation_).find("-Logout-"), std::string::npos);
-  EXPECT_EQ(readFile(installation_.file("QD/INSTAL/RejStart.ini")).find("ADMIN"), std::string::npos);
+  const struct {
+    std::vector<const char*> menuChoices;
+    const char* shown;
+  } places[] = {{{}, "Obsługa Dokumentów"}, {{"3", "1", "2"}, "Dokumenty robocze PZ"}};
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.shown);
+    TerminalSession gm(inInstallation());
+    logIn(gm, "ADMIN");
+    for (const char* choice : place.menuChoices) {
+      gm.type(choice);
+      gm.press("Enter");
+    }
+    if (!place.menuChoices.empty()) {
+      ASSERT_TRUE(gm.waitFor("Numer"));
+      gm.type("1");
+      gm.press("Enter");
+    }
+    ASSERT_TRUE(gm.waitFor(place.shown)) << gm.screen();
+    const int program = gm.programId();
+    ASSERT_GT(program, 0);
+    ASSERT_EQ(::kill(program, SIGTERM), 0);
+    EXPECT_EQ(gm.waitForExit(), 128 + SIGTERM);
+    EXPECT_TRUE(gm.terminalRestored());
+    EXPECT_NE(sessionLog(installation_).find("-Logout-"), std::string::npos);
+    EXPECT_EQ(readFile(installation_.file("QD/INSTAL/RejStart.ini")).find("ADMIN"), std::string::npos);
+  }
 }
 
 TEST_F(ProgramTest, ATerminalTooSmallAsksToBeEnlargedUntilItIs) {

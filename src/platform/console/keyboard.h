@@ -17,6 +17,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 
@@ -84,6 +85,10 @@ class Keyboard {
   KeyHandler binding(int code) const;
   // Binds a routine; an empty one removes the binding. Returns the previous.
   KeyHandler bind(int code, KeyHandler handler);
+  // Expires when this keyboard goes: a binding kept by the session past the
+  // console (a run ended by a signal or an unanswered error while a register
+  // had its keys on) then has nothing to put back.
+  std::weak_ptr<const void> lifetime() const { return alive_; }
 
  private:
   std::optional<InputEvent> take(Backend::Timeout timeout);
@@ -98,19 +103,23 @@ class Keyboard {
   int mouseCol_ = 0;
   std::unordered_map<int, KeyHandler> bindings_;
   std::optional<std::chrono::milliseconds> prefixWindow_;
+  std::shared_ptr<const void> alive_ = std::make_shared<char>();
 };
 
 // Binds a key for the life of the scope and then puts back what was bound.
 class ScopedKeyBinding {
  public:
   ScopedKeyBinding(Keyboard& keyboard, int code, KeyHandler handler)
-      : keyboard_(keyboard), code_(code), previous_(keyboard.bind(code, std::move(handler))) {}
-  ~ScopedKeyBinding() { keyboard_.bind(code_, std::move(previous_)); }
+      : keyboard_(keyboard), alive_(keyboard.lifetime()), code_(code), previous_(keyboard.bind(code, std::move(handler))) {}
+  ~ScopedKeyBinding() {
+    if (!alive_.expired()) keyboard_.bind(code_, std::move(previous_));
+  }
   ScopedKeyBinding(const ScopedKeyBinding&) = delete;
   ScopedKeyBinding& operator=(const ScopedKeyBinding&) = delete;
 
  private:
   Keyboard& keyboard_;
+  std::weak_ptr<const void> alive_;
   int code_;
   KeyHandler previous_;
 };

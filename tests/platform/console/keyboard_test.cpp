@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/console/console.h"
@@ -96,6 +97,14 @@ TEST_F(KeyboardTest, BoundKeysRunTheirRoutineInsteadOfBeingReturned) {
   EXPECT_EQ(keyboard().waitKey(), key::F1);
   keyboard().bind(key::F10, {});
   EXPECT_FALSE(keyboard().binding(key::F10));
+}
+
+TEST(ScopedKeyBindingTest, ABindingThatOutlivesItsConsoleLetsGoWithoutTouchingIt) {
+  auto console = std::make_unique<Console>(std::make_unique<HeadlessBackend>());
+  auto kept = std::make_unique<ScopedKeyBinding>(console->keyboard(), key::f(7), [](int) {});
+  EXPECT_TRUE(console->keyboard().binding(key::f(7)));
+  console.reset();
+  kept.reset();  // under the address checker, a write into the gone keyboard fails here
 }
 
 TEST_F(KeyboardTest, EscPrefixGivesFunctionKeysAndTabTheirModifier) {
