@@ -120,9 +120,10 @@ class SubRegisterTest : public ::testing::Test {
 
   // The customer card of ALFA, the register's key, the keys; every menu
   // left afterwards. The snapshots taken.
-  std::vector<std::string> inRegister(int registerKey, const std::function<void(ProgramRun&)>& script) {
+  std::vector<std::string> inRegister(int registerKey, const std::function<void(ProgramRun&)>& script,
+                                      const std::string& user = "ADMIN") {
     ProgramRun run(installation_);
-    run.login("ADMIN", installation_.password("ADMIN"));
+    run.login(user, installation_.password(user));
     for (const char* choice : {"2", "3"}) {  // "2 Obsługa Kartotek", "3 Kartoteka Klientów"
       run.type(choice);
       run.key(Enter);
@@ -281,6 +282,55 @@ TEST_F(SubRegisterTest, ProjectsShowTheActiveOnesUntilTheGroupActionSwitchesToAl
   EXPECT_FALSE(projects[0].active);
 }
 
+// A project as the register writes it.
+struct ProjectEntry {
+  std::string customer;
+  xbase::Date date, updated, done;
+  std::string summary, status;
+  double value = 0;
+  std::string mark, enteredBy;
+  bool active = false;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("KLIENT", r.customer), f("DATA", r.date), f("DATAA", r.updated), f("DATAR", r.done), f("SKROT", r.summary);
+    f("STATUS", r.status), f("WART", r.value), f("SYMB", r.mark), f("NR_UZYTK", r.enteredBy), f("AKTYWNY", r.active);
+  }
+};
+
+// The clerk adds a project in its row (Ctrl+F8, "Dopisz"): the active box
+// stands inside the frame, against it as the list's "A" does, and the
+// project is written as typed, dated today, active and entered by him.
+TEST_F(SubRegisterTest, TheClerkAddsAProjectInItsRowWithinTheFrame) {
+  seed([] {});
+  const auto shots = inRegister(console::key::ctrlF(8), [](ProgramRun& run) {
+    keys(run, {"D", Enter, Enter, Enter, Enter, "Hala magazynowa", Enter, "a", Enter, "12500", Enter, "ABC", Enter,
+               kSnapshot, Enter, Esc, kSnapshot});
+  }, "OPERATOR");
+  ASSERT_EQ(shots.size(), 2u);
+  const auto lineWith = [](const std::string& screen, const std::string& text) {
+    std::istringstream lines(screen);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find(text) != std::string::npos) return line;
+    return std::string();
+  };
+  const std::string row = lineWith(shots[0], "Hala magazynowa");
+  ASSERT_FALSE(row.empty()) << shots[0];
+  EXPECT_TRUE(row.ends_with("[X]│")) << row;
+  EXPECT_TRUE(lineWith(shots[1], "Hala magazynowa").ends_with("X│")) << shots[1];
+  EXPECT_FALSE(holds(shots[1], "Kasuj")) << shots[1];
+  const auto projects = liveRecords<ProjectEntry>(installation_.root(), kProjectsTable, 0);
+  ASSERT_EQ(projects.size(), 1u);
+  const ProjectEntry& p = projects[0];
+  EXPECT_EQ(trimmed(p.customer), "ALFA");
+  for (const xbase::Date& date : {p.date, p.updated, p.done}) EXPECT_EQ(date, today());
+  EXPECT_EQ(trimmed(p.summary), "Hala magazynowa");
+  EXPECT_EQ(p.status, "A");
+  EXPECT_DOUBLE_EQ(p.value, 12500);
+  EXPECT_EQ(p.mark, "ABC");
+  EXPECT_EQ(p.enteredBy, " 1");
+  EXPECT_TRUE(p.active);
+}
+
 TEST_F(SubRegisterTest, TheNipCheckLogShowsItsResultsAndOffersNoEdits) {
   seed([] {
     testing::appendRecord(kNipLogTable, NipCheckRow{"ALFA", today(), "10:15:00", 0, " 0", true});
@@ -348,6 +398,26 @@ TEST_F(SubRegisterTest, TheContactPersonsAreSoughtByNameAmongTheCustomersOwn) {
   EXPECT_TRUE(holds(shots[4], "ADAMSKI")) << shots[4];
   EXPECT_FALSE(holds(shots[4], "KOWAL ")) << shots[4];
   EXPECT_TRUE(holds(shots[5], "Osoba: BRZOZA")) << shots[5];
+}
+
+// "Szukaj" given up with Esc leaves the list as it was, the second row
+// still the current one, in the contact persons (Alt+F8) as in the
+// conversations (F8).
+TEST_F(SubRegisterTest, EscInTheSearchLeavesTheListWhereItWas) {
+  seed([] {
+    for (const char* name : {"ADAMSKI", "BRZOZA", "CHMIEL", "DUDA", "NOWAK"})
+      testing::appendRecord(kPersonsTable, PersonRow{"ALFA", name, ""});
+    for (const char* summary : {"Rozmowa o cenach", "Reklamacja dostawy", "Termin zamowienia"})
+      testing::appendRecord(kConversationsTable, NoteRow{"ALFA", today(), "1000", summary});
+  });
+  for (const int registerKey : {console::key::altF(8), console::key::f(8)}) {
+    const auto shots = inRegister(registerKey, [](ProgramRun& run) {
+      keys(run, {Down, kSnapshot, "S", Enter, kSnapshot, Esc, kSnapshot});
+    });
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_NE(shots[1], shots[0]) << "the search dialog: " << shots[1];
+    EXPECT_EQ(shots[2], shots[0]) << shots[2];
+  }
 }
 
 TEST_F(SubRegisterTest, PgDnAndPgUpStepTheContactPersonsBetweenCustomers) {
@@ -474,6 +544,41 @@ TEST(CustomerCard, ShowsItsDatesWhole) {
   EXPECT_TRUE(holds(shots[0], "Zgoda: [X] 2026.03.01")) << shots[0];
   for (const char* label : {"Oświadczenie odbiorcy   [X]", "Odliczenie PFRON        [X]"})
     EXPECT_TRUE(holds(shots[1], std::string(label) + "  z dnia 2026.03.01  do dnia 2026.12.31")) << shots[1];
+}
+
+// A user of level 5, who may change nothing, sees every value of the card
+// as the administrator does: only the bar loses its changes.
+TEST(CustomerCard, ALevelFiveUserSeesItsValues) {
+  Installation installation;
+  installation.addUser(" 7", "PIATY", 5, "haslo5");
+  inDataSet(installation.root(), [&] {
+    customers::Customer c;
+    c.symbol = "ALFA";
+    c.name1 = "Firma Alfa";
+    c.nip = "7790000055";
+    c.street = "ul. Dluga 5";
+    c.town = "Poznan";
+    c.phones = "61 100 200";
+    c.email = "biuro@alfa.pl";
+    c.regon = "123456785";
+    c.remarks = "Staly klient";
+    testing::appendRecord(customers::kCustomersTable, c);
+  });
+  std::vector<std::string> shots;
+  for (const char* user : {"ADMIN", "PIATY"}) {
+    ProgramRun run(installation);
+    run.login(user, installation.password(user));
+    keys(run, {"2", Enter, "3", Enter, kSnapshot, Esc, Esc, Esc, Enter});
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+    shots.push_back(run.snapshots()[0]);
+  }
+  for (const char* value : {"Firma Alfa", "7790000055", "ul. Dluga 5", "Poznan", "61 100 200", "biuro@alfa.pl",
+                            "123456785", "Staly klient"})
+    EXPECT_TRUE(holds(shots[1], value)) << value << "\n" << shots[1];
+  const auto card = [](const std::string& screen) { return screen.substr(screen.find("┌")); };
+  EXPECT_EQ(card(shots[1]), card(shots[0]));
+  EXPECT_FALSE(holds(shots[1], "Dopisz")) << shots[1];
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "support/print_file_lines.h"
 #include "support/settings_dir_scope.h"
 #include "support/data_set_builder.h"
+#include "warehouse/cards/card_store.h"
+#include "warehouse/documents/warehouses.h"
 #include "working_documents.h"
 
 namespace gm::e2e {
@@ -277,6 +279,96 @@ TEST(DocumentReportPrint, DeliveriesIssuedByWzShowTheirTotalsOnlyToWhoMaySeeTheP
       }
     }
   }
+}
+
+
+// The approval errors of the working documents: warehouse 5 approved whole
+// from the approval menu, where two issues lack stock; then the working
+// register's "Wydrukuj" into a file, "8 Zestawienie błędów blokowania",
+// "1 Wg dokumentów". The warehouse's heading over a line of "-", each
+// document under its kind, number, date and contractor, each failed
+// position with its error's text from the tenth column, no sums, and the
+// number of errors at the end.
+TEST(DocumentReportPrint, TheApprovalErrorsOfTheWorkingDocumentsAreListedAndCounted) {
+  Installation installation;
+  installation.allowPrinting("ADMIN");
+  inDataSet(installation.root(), [] {
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  5", "1", false});
+    cards::ProductCard product;
+    product.index = "A1";
+    product.goods = "T";
+    testing::appendRecord(cards::kProductsTable, product);
+  });
+  addWorkingDocument(installation.root(), "PZ", "+", "00/0000001", 10);
+  addWorkingDocument(installation.root(), "WZ", "-", "00/0000002", 20);
+  addWorkingDocument(installation.root(), "WZ", "-", "00/0000003", 30);
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  for (const char* step : {"3", "2", "1", "5"}) {  // documents, approval, a whole warehouse: 5
+    run.type(step);
+    run.key(Enter);
+  }
+  run.type("P");  // "Potwierdzenie"
+  constexpr int kIdleKey = 1999;  // answered by no screen: the run takes a key at each position
+  for (int i = 0; i < 12; ++i) run.key(kIdleKey);
+  run.key(Enter);  // its final report: the list of errors
+  run.key(Esc);
+  run.key(Esc);  // the approval menu
+  for (const char* step : {"1", "1", "5"}) {  // the working set, all kinds, warehouse 5
+    run.type(step);
+    run.key(Enter);
+  }
+  run.type("W");  // "Wydrukuj"
+  run.key(Enter);
+  run.key(Enter);  // no printers installed
+  for (int i = 0; i < 2; ++i) run.key(Down);  // "Zbiór"
+  run.key(Enter);
+  run.key(console::key::CtrlY);
+  run.type("R81");
+  run.key(Enter);
+  run.key(kSnapshot);
+  for (const char* step : {"8", "1"}) {
+    run.type(step);
+    run.key(Enter);
+  }
+  run.key(PgDn);  // the filter form: printed
+  run.key(kSnapshot);
+  for (int i = 0; i < 5; ++i) run.key(Esc);  // the chooser, the register, the kinds, the documents, the main menu
+  run.key(Enter);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "8 Zestawienie błędów blokowania")) << run.snapshots()[0];
+  const std::vector<std::string> lines = printed(installation, "R81");
+  const std::size_t width = pageWidth(lines);
+  ASSERT_GT(width, 0u) << run.snapshots()[1];
+  for (const char* text : {"Obroty Magazynowe", "Zestawienie błędów blokowania", "PRZYCHÓD", "ROZCHÓD", "Cena mag.",
+                           "Cena1"})
+    EXPECT_NE(lineWith(lines, text), nullptr) << text << ::testing::PrintToString(lines);
+  const std::string* titles = lineWith(lines, "Nr dok.");
+  ASSERT_NE(titles, nullptr) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(inOrder(*titles, {"Dok", "Nr dok.", "Data", "Kontrahent"})) << *titles;
+  for (const char* text : {"Nr faktury", "Odbiorca", "Uwagi", "Błąd"})
+    EXPECT_EQ(titles->find(text), std::string::npos) << *titles;
+  EXPECT_TRUE(inOrder(*lineWith(lines, "Poz."), {"Poz.", "Indeks", "Nazwa", "J.m.", "Cena mag.", "Cena1"}));
+  const auto warehouse = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.starts_with("Magazyn ");
+  });
+  ASSERT_NE(warehouse, lines.end()) << ::testing::PrintToString(lines);
+  EXPECT_EQ(*(warehouse + 1), std::string(45, '-')) << "under the warehouse's heading";
+  for (const char* number : {"00/0000002", "00/0000003"})
+    EXPECT_NE(lineWith(lines, std::string("WZ  ") + number), nullptr) << number << ::testing::PrintToString(lines);
+  EXPECT_EQ(lineWith(lines, "00/0000001"), nullptr) << "the receipt was approved" << ::testing::PrintToString(lines);
+  const auto errorTexts = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.starts_with(std::string(9, ' ') + "Niedopuszczalne stany ujemne");
+  });
+  EXPECT_EQ(errorTexts, 2) << ::testing::PrintToString(lines);
+  for (const char* sum : {"Razem", "OGÓŁEM"}) EXPECT_EQ(lineWith(lines, sum), nullptr) << ::testing::PrintToString(lines);
+  EXPECT_NE(lineWith(lines, "RAZEM ILOŚĆ BLĘDÓW:       2"), nullptr) << ::testing::PrintToString(lines);
+  for (const std::string& line : lines)
+    if (!line.starts_with("KONIEC ZESTAWIENIA")) {
+      EXPECT_LE(columns(line), width) << line;
+    }
 }
 
 }  // namespace

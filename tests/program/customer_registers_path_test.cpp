@@ -281,5 +281,62 @@ TEST_F(CustomerRegistersPathTest, TheSearchResultListSaysCentredOnTheBottomRowTh
   leaveTheRegisterAndEndWork(gm);
 }
 
+// The clerk at ALFA's contact persons on the second of them: "Szukaj"
+// given up with Esc leaves the list as it was, the first still at its top.
+TEST_F(CustomerRegistersPathTest, EscInTheContactPersonsSearchLeavesThemWhereTheyWere) {
+  {
+    xbase::Context context;
+    xbase::ContextScope scope(context);
+    useFirstDataSet(installation_.root());
+    for (const char* name : {"ADAMSKI", "NOWAK"})
+      appendRecord(customers::kContactPersonsTable, FullPerson{"ALFA", name, "", "", "", "", ""});
+  }
+  TerminalSession gm(inInstallation());
+  logIn(gm, "OPERATOR");
+  openCardRegister(gm, "3", "Kartoteka Klientów", "EWIDENCJA KLIENTÓW");
+  ASSERT_TRUE(gm.waitFor("FIRMA ALFA")) << gm.screen();
+  gm.press("M-F8");
+  ASSERT_TRUE(gm.waitFor("Osoba: NOWAK")) << gm.screen();
+  gm.press("Down");
+  gm.type("S");  // "Szukaj"
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Podaj warunki wyszukiwania:")) << gm.screen();
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitForGone("Podaj warunki wyszukiwania:")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor("Osoba: ADAMSKI")) << gm.screen();
+  EXPECT_NE(gm.screen().find("Osoba: NOWAK"), std::string::npos) << gm.screen();
+  gm.press("Escape");  // back to the customer card
+  ASSERT_TRUE(gm.waitFor("EWIDENCJA KLIENTÓW")) << gm.screen();
+  leaveTheRegisterAndEndWork(gm);
+}
+
+// Ctrl+F8, "Dopisz" as the clerk: the project's active box stands inside
+// the frame, and the project is listed once written.
+TEST_F(CustomerRegistersPathTest, TheClerksNewProjectKeepsItsActiveBoxInsideTheFrame) {
+  TerminalSession gm(inInstallation());
+  logIn(gm, "OPERATOR");
+  openCardRegister(gm, "3", "Kartoteka Klientów", "EWIDENCJA KLIENTÓW");
+  ASSERT_TRUE(gm.waitFor("FIRMA ALFA")) << gm.screen();
+  gm.press("C-F8");
+  ASSERT_TRUE(gm.waitFor("EWIDENCJA PROJEKTÓW KLIENTA - AKTYWNE")) << gm.screen();
+  gm.type("D");  // "Dopisz"
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("rezygnacja z dopisywania")) << gm.screen();
+  for (int i = 0; i < 3; ++i) gm.press("Enter");  // the three dates: today
+  for (const char* typed : {"Hala magazynowa", "a", "12500", "ABC"}) {
+    gm.type(typed);
+    gm.press("Enter");
+  }
+  ASSERT_TRUE(gm.waitFor("ABC")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor("[X]│")) << gm.screen();
+  gm.press("Enter");  // active: written
+  gm.press("Escape");  // no second project
+  ASSERT_TRUE(gm.waitFor("A    12500ABC")) << gm.screen();
+  EXPECT_EQ(gm.drawnPastEdges(), "");
+  gm.press("Escape");  // back to the customer card
+  ASSERT_TRUE(gm.waitFor("EWIDENCJA KLIENTÓW")) << gm.screen();
+  leaveTheRegisterAndEndWork(gm);
+}
+
 }  // namespace
 }  // namespace gm::testing

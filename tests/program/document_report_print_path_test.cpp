@@ -14,6 +14,13 @@
 #include "program_fixture.h"
 #include "support/file_contents.h"
 #include "support/mem_file_values.h"
+#include "app/program_functions.h"
+#include "platform/xbase/clock.h"
+#include "platform/xbase/context.h"
+#include "support/data_set_builder.h"
+#include "warehouse/cards/card_store.h"
+#include "warehouse/documents/document_sets.h"
+#include "warehouse/documents/warehouses.h"
 
 namespace gm::testing {
 namespace {
@@ -95,6 +102,84 @@ TEST_F(DocumentReportPrintPathTest, TheDeliveriesIssuedByWzCloseWithTotalsOnlyFo
     EXPECT_EQ(printed.find("\r\nRazem:") != std::string::npos, c.totals) << c.user << "\n" << printed;
     leave(gm);
   }
+}
+
+// Warehouse 7 of the demo holds no stock of the two issues of its working
+// set: approved whole from the approval menu, both fail. The working
+// register's "Wydrukuj" then prints "8 Zestawienie błędów blokowania",
+// "1 Wg dokumentów": each failed position with its error, no sums, the
+// number of errors at the end.
+TEST_F(DocumentReportPrintPathTest, TheApprovalErrorsOfTheWorkingSetArePrintedAndCounted) {
+  app::registerProgramFunctions();
+  {
+    xbase::Context context;
+    xbase::ContextScope scope(context);
+    useFirstDataSet(demo_.root());
+    appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  7", "", false, "Puste"});
+    cards::ProductCard product;
+    product.index = "BRAK";
+    product.goods = "T";
+    appendRecord(cards::kProductsTable, product);
+    const documents::SetTables working = documents::tablesOf(documents::DocumentSet::Working);
+    for (const char* number : {"00/0000008", "00/0000009"}) {
+      documents::DocumentHeader header;
+      header.key = documents::DocumentKey{"M", "  7", "WZ", "-", number, "", ""};
+      header.date = xbase::today();
+      appendRecord(working.headers, header);
+      documents::DocumentPosition p;
+      p.key = header.key;
+      p.position = documents::positionNumber(1);
+      p.date = header.date;
+      p.index = "BRAK";
+      p.quantity = 5;
+      p.price = 2;
+      appendRecord(working.positions, p);
+    }
+  }
+  TerminalSession gm(in(demo_));
+  logIn(gm, "ADMIN", demo_);
+  for (const char* item : {"3", "2", "1"}) {  // documents, approval, a whole warehouse
+    gm.type(item);
+    gm.press("Enter");
+  }
+  ASSERT_TRUE(gm.waitFor("Wybierz numer magazynu:")) << gm.screen();
+  gm.type("7");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Zatwierdzić wszystkie dokumenty z magazynu")) << gm.screen();
+  gm.type("P");  // "Potwierdzenie"
+  ASSERT_TRUE(gm.waitFor("Ilość błędnych pozycji")) << gm.screen();
+  gm.press("Enter");  // the list of errors
+  ASSERT_TRUE(gm.waitFor("00/0000009")) << gm.screen();
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("2 wg Listy")) << gm.screen();
+  gm.press("Escape");  // the approval menu
+  for (const char* item : {"1", "1"}) {  // the working set, all kinds
+    gm.type(item);
+    gm.press("Enter");
+  }
+  ASSERT_TRUE(gm.waitFor("Numer")) << gm.screen();
+  gm.type("7");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("00/0000008")) << gm.screen();
+  gm.type("W");  // "Wydrukuj"
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Zbiór CSV")) << gm.screen();
+  gm.press("Home");
+  gm.press("Down");
+  gm.press("Down");
+  const std::string printed = print(gm, "BLEDY", {"8", "1"});
+  EXPECT_NE(printed.find("Zestawienie błędów blokowania"), std::string::npos) << printed;
+  std::size_t errors = 0;  // each under its position, from the tenth column
+  for (std::size_t at = 0; (at = printed.find("\r\n         Niedopuszczalne stany ujemne", at)) != std::string::npos; ++at)
+    ++errors;
+  EXPECT_EQ(errors, 2u) << printed;
+  EXPECT_EQ(printed.find("\r\nRazem"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("RAZEM ILOŚĆ BLĘDÓW:       2"), std::string::npos) << printed;
+  EXPECT_EQ(gm.drawnPastEdges(), "");
+  gm.press("Escape");  // the chooser
+  ASSERT_TRUE(gm.waitForGone("Zbiór CSV")) << gm.screen();
+  for (int i = 0; i < 4; ++i) gm.press("Escape");
+  endWork(gm);
 }
 
 }  // namespace

@@ -83,10 +83,13 @@ void RegisterRun::search() {
     return;
   }
   clearRow(console_, kBottomRow);
+  const std::uint32_t before = scope().records().recno();
   hook(Hook::Search, screenRow(row()), "S");
-  setRow(0);
+  // A record found heads the page; a search given up or in vain leaves
+  // the page as it was.
+  if (scope().records().recno() != before) setRow(0);
   clearPage();
-  paint(0, top(), perPage());
+  paint(-row(), top(), perPage());
 }
 
 void RegisterRun::add() {

@@ -1,5 +1,6 @@
 #include "warehouse/admin/customer_sub_register.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -40,6 +41,9 @@ constexpr int kRememberedTable = 1, kRememberedCustomer = 3;
 constexpr int kHeadingRow = 14, kListTop = 15, kListBottom = 22;
 constexpr int kDeleteRight = 2;
 constexpr int kListDateWidth = 8;  // the columns of dates in the lists and their rows' forms
+// A check box of a row's form ("[X]") starts at its list column, but no
+// further right than leaves its closing bracket inside the list's frame.
+constexpr int kLastBoxColumn = console::Screen::kCols - 2 - 2;
 constexpr const char* kCustomerBuffer = "R_KLIENT";
 constexpr const char* kNoPrint = "R_BEZDRUK";  // the starter's no-print flag, for the menu state
 
@@ -279,7 +283,7 @@ void readEdited(int row, std::span<const EditedField> fields,
   for (const EditedField& f : fields) {
     const Value* value = cards::sessionValue(editedBuffer(f));
     screen::FormField& field = value != nullptr && value->isLogical()
-                                   ? form.checkBox(row, kListColumn + f.col, editedBuffer(f))
+                                   ? form.checkBox(row, std::min(kListColumn + f.col, kLastBoxColumn), editedBuffer(f))
                                    : form.field(row, kListColumn + f.col, editedBuffer(f), f.picture);
     if (adjust) adjust(field, f);
   }

@@ -31,6 +31,19 @@ std::string utf8(const std::string& pl852) { return codepage::utf8FromPl852(pl85
 std::string discountSuffix() { return ReportChoices::current().withDiscount ? " z rabatem" : ""; }
 bool approvedSet() { return sessionText("RODZ_DOK") == "O"; }
 
+// A group of at least so many rows prints a total: none ever does.
+constexpr int kNoTotal = 1 << 30;
+
+std::string unitTotalLabel() { return sessionText("F_WYR", "M") == "S" ? "Razem   Sklep " : "Razem Magazyn "; }
+
+// The warehouse (or shop) group: its heading, when given, as the group
+// starts with a line of 45 "-" under it, and its total.
+TabularGroup warehouseGroup(std::string heading) {
+  TabularGroup group{"MAGAZYN", 0, unitTotalLabel(), std::move(heading)};
+  group.headingRule = 45;
+  return group;
+}
+
 // The receipt and issue amounts under two-line titles.
 std::vector<C> amountColumns(const char* receiptQuantity, const char* receiptValue, const char* issueQuantity,
                              const char* issueValue, const char* receiptTitle = "Przychód",
@@ -58,8 +71,7 @@ TabularLayout documentSums() {
                        {"NrZlec", "NRZLEC", Cell::Text, 14}},
                       amountColumns("ILOSCP", "WARTP", "ILOSCR", "WARTR"))};
   const bool shop = sessionText("F_WYR", "M") == "S";
-  l.groups = {{"MAGAZYN", 0, shop ? "Razem   Sklep " : "Razem Magazyn ", shop ? "Sklep " : "Magazyn "},
-              {"RODZDOK", 0, "Razem dokumenty ", ""}};
+  l.groups = {warehouseGroup(shop ? "Sklep " : "Magazyn "), {"RODZDOK", 0, "Razem dokumenty ", ""}};
   l.screenTitle = "Przeglądanie obrotów - Sumy dokumentów";
   l.screen = {{"Mag.", "MAGAZYN", Cell::Text, w.warehouse},
               {"Dok", "RODZDOK", Cell::Kind},
@@ -482,8 +494,6 @@ TabularLayout months(bool calendar) {
   return l;
 }
 
-std::string unitTotalLabel() { return sessionText("F_WYR", "M") == "S" ? "Razem   Sklep " : "Razem Magazyn "; }
-
 // The error reports' line under each position: its error letter's text
 // from the tenth column.
 TabularLine errorNote() { return {{"", "", Cell::Text, 8}, {"", "BLEDY", Cell::ErrorText, 60}}; }
@@ -512,23 +522,27 @@ TabularLayout documentPositions(bool errors) {
   document.headingLine = {{"Dok", "RODZDOK", Cell::Kind},
                           {"Nr dok.", "NRDOK", Cell::Text, 10},
                           {"Data", "DATAD", Cell::Date},
-                          {"Kontrahent", "KONTRAHENT", Cell::Text, w.contractor},
-                          {"Nr faktury", "NRFAKTURY", Cell::Text, w.invoice},
-                          {"Odbiorca", "ODBIORCA", Cell::Text, 15},
-                          {"Uwagi", "UWAGI", Cell::Text, 30}};
+                          {"Kontrahent", "KONTRAHENT", Cell::Text, w.contractor}};
+  if (!errors)
+    for (const C& column : std::vector<C>{{"Nr faktury", "NRFAKTURY", Cell::Text, w.invoice},
+                                          {"Odbiorca", "ODBIORCA", Cell::Text, 15},
+                                          {"Uwagi", "UWAGI", Cell::Text, 30}})
+      document.headingLine.push_back(column);
   document.minRows = 2;
   document.keyInLabel = false;
-  l.groups = {{"MAGAZYN", 0, unitTotalLabel(), "Magazyn "}, {"RODZDOK", 0, "Razem dokumenty ", ""}, document};
-  std::vector<C> line{{"Poz.", "POZYCJA", Cell::Text, 4},
-                      {"Indeks", "SWW", Cell::Text, w.index},
-                      {"Nazwa", "NAZWA", Cell::Text, sessionNumber("DL_N1", 30)},
-                      {"J.m.", "JM", Cell::Text, w.unit},
-                      {"Cena mag.", "CENA", Cell::Price},
-                      {"Cena1", "CENA1", Cell::Price}};
-  if (errors) line.push_back({"Błąd", "BLEDY", Cell::Text, 4});
-  l.printed = {joined(line, positionAmounts())};
+  l.groups = {warehouseGroup("Magazyn "), {"RODZDOK", 0, "Razem dokumenty ", ""}, document};
+  l.printed = {joined({{"Poz.", "POZYCJA", Cell::Text, 4},
+                       {"Indeks", "SWW", Cell::Text, w.index},
+                       {"Nazwa", "NAZWA", Cell::Text, sessionNumber("DL_N1", 30)},
+                       {"J.m.", "JM", Cell::Text, w.unit},
+                       {"Cena mag.", "CENA", Cell::Price},
+                       {"Cena1", "CENA1", Cell::Price}},
+                      positionAmounts())};
   l.closingLabel = "OGÓŁEM";
   if (errors) {
+    // The errors are listed and counted, their amounts never summed.
+    for (TabularGroup& group : l.groups) group.minRows = kNoTotal;
+    l.closing = false;
     l.note = errorNote();
     l.countLabel = "RAZEM ILOŚĆ BLĘDÓW:";
   }
@@ -557,8 +571,8 @@ TabularLayout positionsByIndex(const std::string& report) {
                                                {"", "SWW", Cell::Text, w.index},
                                                {"", "JM", Cell::Text, w.unit},
                                                {"", "NAZWA", Cell::Text, 60}};
-  if (report == "82") index.minRows = 1 << 30;
-  const TabularGroup warehouse{"MAGAZYN", 0, unitTotalLabel(), indexFirst ? "" : "Magazyn "};
+  if (report == "82") index.minRows = kNoTotal;
+  const TabularGroup warehouse = warehouseGroup(indexFirst ? "" : "Magazyn ");
   l.groups = indexFirst ? std::vector<TabularGroup>{index, warehouse} : std::vector<TabularGroup>{warehouse, index};
   std::vector<C> line;
   if (indexFirst) line.push_back({"Mag.", "MAGAZYN", Cell::Text, std::max(4, w.warehouse)});

@@ -170,8 +170,9 @@ TEST_F(PrintedReport, DocumentsWithTheirPositionsAndKindAndWarehouseTotals) {
   // A document of one position has no total of its own.
   EXPECT_EQ(labels, (std::vector<std::string>{"Magazyn   1", "Razem dokumenty PZ", "Razem dokumenty WZ", "Razem Magazyn   1",
                                               "Magazyn   2", "Razem dokumenty RW", "Razem Magazyn   2", "OGÓŁEM"}));
-  EXPECT_TRUE(lines[1].starts_with("PZ  24/0000001 04.03.24 Hurtownia Żuraw"));
-  EXPECT_TRUE(lines[2].starts_with("   1 AB01   Śruba ocynkowana"));
+  EXPECT_EQ(lines[1], std::string(45, '-'));  // under the warehouse's heading
+  EXPECT_TRUE(lines[2].starts_with("PZ  24/0000001 04.03.24 Hurtownia Żuraw"));
+  EXPECT_TRUE(lines[3].starts_with("   1 AB01   Śruba ocynkowana"));
   EXPECT_EQ(numbers(lines.back(), 10), (std::vector<double>{10, 50, 6, 26}));
 }
 
