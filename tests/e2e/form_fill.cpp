@@ -14,7 +14,6 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/picture.h"
-#include "entry_session.h"
 #include "table_images.h"
 
 namespace gm::e2e {
@@ -39,6 +38,16 @@ constexpr const char* kOwnRuleRefusals[] = {"już jest",     "Jest już",     "j
 
 // The messages of checks that want a code no other record holds.
 constexpr const char* kOnFileAlready[] = {"już istnieje", "już jest", "Jest już"};
+
+// The questions a form asks as its record is saved, which a clerk answers
+// as proposed (the record is right; a customer whose account number
+// another one has is saved all the same).
+constexpr const char* kSavingQuestions[] = {"Czy poprawnie?", "Zapisz duplikat"};
+
+bool asksAsItSaves(const std::string& screen) {
+  return std::any_of(std::begin(kSavingQuestions), std::end(kSavingQuestions),
+                     [&](const char* question) { return screen.find(question) != std::string::npos; });
+}
 
 // Whether the message offers to add the code it did not find.
 bool offersToAdd(const std::string& message) {
@@ -250,8 +259,7 @@ std::optional<std::vector<int>> FormFiller::next(const std::string& screen) {
     if (fillings_.back().typedAny && fillings_.back().acted != nullptr) report_ << kEndedLine << "\n";
   };
   if (field == nullptr) {
-    // The form asks whether it is right before it is saved: it is.
-    if (fillings_.back().typedAny && holds(screen, "Czy poprawnie?")) return std::vector<int>{key::Enter};
+    if (fillings_.back().typedAny && asksAsItSaves(screen)) return std::vector<int>{key::Enter};
     // No read goes on: the form was taken, or gone.
     endAll();
     return std::nullopt;
@@ -345,6 +353,8 @@ std::optional<std::vector<int>> FormFiller::refused(screen::FormField& field, co
     std::getline(was, old);
     if (line != old) message += " " + trimmed(line);
   }
+  // The form of a code added from this one asks as it saves its record.
+  if (asksAsItSaves(message)) return std::vector<int>{key::Enter};
   if (!filling.retyped && std::any_of(std::begin(kOnFileAlready), std::end(kOnFileAlready), [&](const char* rule) {
         return message.find(rule) != std::string::npos;
       })) {
@@ -444,7 +454,12 @@ std::optional<std::vector<int>> FormFiller::fallBack(screen::FormField& field, c
       return refused(field, screen);
     case Fallback::None: break;
   }
-  // No list to choose from: the field gets back what it was proposed with.
+  // No list to choose from: a text field gets back what it was proposed
+  // with; a number's refusal stands.
+  if (!field.get->value().isChar()) {
+    report_ << kStoppedLine << field.get->name() << ": no value its lookup offers\n";
+    return std::nullopt;
+  }
   std::vector<int> keys{key::Home, key::CtrlY};
   for (unsigned char c : filling.proposed) keys.push_back(c);
   keys.push_back(key::Enter);

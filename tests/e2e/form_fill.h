@@ -21,13 +21,15 @@
 // file but not of the kind the field asks (a supplier as an issue's
 // customer), where the form offers to make it so, is made so. Either way
 // the field then holds the code as added or chosen, which the walk reads
-// from it as the value typed. A code refused by the form's own rule (one
-// its table does not hold, which this user may not add) is taken from the
-// field's lookup instead (Tab, the list's first entry), or where Tab opens
-// no list, the field gets back the value it was proposed with. A form that
-// asks "Czy poprawnie?" when its last field is done is answered as
-// proposed. Some forms open the next one as they end (a document's header
-// its first position): the filler fills as many in turn as it is asked to.
+// from it as the value typed. A value refused by the form's own rule (a
+// code its table does not hold, which this user may not add) gives way to
+// one the walk knows of (the other warehouse, the first letter the message
+// lists), else to the first entry of the field's lookup (Tab), else, where
+// Tab opens no list, to the value the field was proposed with. The
+// questions a form asks as it saves ("Czy poprawnie?", a customer's
+// duplicate account number) are answered as proposed. Some forms open the
+// next one as they end (a document's header its first position): the
+// filler fills as many in turn as it is asked to.
 // Runs inside the program's run, at the walk's looks at the screen: it
 // reads the field being read from the screen kit's field reader, and where
 // the form gives the field no prompt, takes the text left of it on the
