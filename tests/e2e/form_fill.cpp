@@ -1,6 +1,8 @@
 #include "form_fill.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <utility>
 
@@ -19,19 +21,43 @@ namespace {
 
 namespace key = console::key;
 
+// How the message of a one-letter field lists the letters it takes.
+constexpr const char* kOneOf = "oże być";
+
 // The messages of checks that refuse a plausible value by the form's own
 // rule: a code typed into a new record that another record holds already,
-// or a code the table it names does not hold (which a clerk may not add).
+// a code the table it names does not hold (which a clerk may not add), a
+// document number without the digits its numbering counts, an issue's
+// price that comes from the delivery chosen, a warehouse that must differ
+// from the document's own, a one-letter field that takes the letters its
+// message lists.
 constexpr const char* kOwnRuleRefusals[] = {"już jest",     "Jest już",     "już istnieje", "Brak kodu",
-                                            "nie istnieje", "Brak klienta", "BRAK INDEKSU", "Brak takiego"};
+                                            "nie istnieje", "Brak klienta", "BRAK INDEKSU", "Brak takiego",
+                                            "musi zawierać część numeryczną", "Proszę wybrać dostawę",
+                                            "musi być różny",  kOneOf};
 
 // The messages of checks that want a code no other record holds.
 constexpr const char* kOnFileAlready[] = {"już istnieje", "już jest", "Jest już"};
+
+// The questions a form asks as its record is saved, which a clerk answers
+// as proposed (the record is right; a customer whose account number
+// another one has is saved all the same).
+constexpr const char* kSavingQuestions[] = {"Czy poprawnie?", "Zapisz duplikat"};
+
+bool asksAsItSaves(const std::string& screen) {
+  return std::any_of(std::begin(kSavingQuestions), std::end(kSavingQuestions),
+                     [&](const char* question) { return screen.find(question) != std::string::npos; });
+}
 
 // Whether the message offers to add the code it did not find.
 bool offersToAdd(const std::string& message) {
   return message.find("dopisać") != std::string::npos && message.find('?') != std::string::npos;
 }
+
+// Whether the message offers to take a code on file for what the field
+// asks ("Taki klient jest już w zbiorze. Czy chcesz zakwalifikować go jako
+// odbiorcę?").
+bool offersToQualify(const std::string& message) { return message.find("zakwalifikować") != std::string::npos; }
 
 // Whether the message offers to choose a code from a list instead.
 bool offersAChoice(const std::string& message) { return message.find("Wybierz") != std::string::npos; }
@@ -49,24 +75,64 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-// The first record's field of the table whose file ends so.
-std::string firstValue(const std::vector<ChangedRecord>& records, const std::string& file, const std::string& field) {
+// The field of the table whose file ends so, of its `n`th record (from 0).
+std::string valueOf(const std::vector<ChangedRecord>& records, const std::string& file, const std::string& field,
+                    int n = 0) {
   for (const ChangedRecord& record : records)
     if (record.table.ends_with(file))
       for (const StoredField& f : record.fields)
-        if (f.def.name == field) return trimmed(f.stored);
+        if (f.def.name == field && n-- == 0) return trimmed(f.stored);
   return {};
+}
+
+// A field's value as the report gives it: a text trimmed, a number with
+// its decimals.
+std::string textOf(const xbase::Value& value) {
+  if (!value.isNumber()) return trimmed(value.strOr(""));
+  char number[32];
+  std::snprintf(number, sizeof number, "%.4f", value.num());
+  return number;
 }
 
 bool holdsAny(const std::string& text, std::initializer_list<const char*> parts) {
   return std::any_of(parts.begin(), parts.end(), [&](const char* part) { return text.find(part) != std::string::npos; });
 }
 
-FieldKind kindOf(const screen::FormField& field) {
+// The text left of the field on its row of the screen, from the last gap
+// of two blanks or a frame's line on: the label a panel writes for a field
+// the form gives no prompt (lower case).
+std::string labelLeftOf(const screen::FormField& field, const std::string& screen) {
+  std::istringstream rows(screen);
+  std::string row;
+  for (int n = 0; n <= field.get->row() && std::getline(rows, row);) ++n;
+  std::string left;  // the row up to the field's column, UTF-8
+  int column = 0;
+  for (std::size_t i = 0; i < row.size() && column < field.get->col(); ++column) {
+    std::size_t length = 1;
+    while (i + length < row.size() && (static_cast<unsigned char>(row[i + length]) & 0xC0) == 0x80) ++length;
+    left += row.substr(i, length);
+    i += length;
+  }
+  for (const char* line : {"│", "║"})
+    if (const std::size_t at = left.rfind(line); at != std::string::npos) left = left.substr(at + std::strlen(line));
+  // The last gap that a word follows ("Klient   :" is one label).
+  for (std::size_t gap = left.rfind("  "); gap != std::string::npos && gap > 0; gap = left.rfind("  ", gap - 1))
+    if (std::any_of(left.begin() + static_cast<std::ptrdiff_t>(gap), left.end(),
+                    [](unsigned char c) { return std::isalpha(c); })) {
+      left = left.substr(gap);
+      break;
+    }
+  left = trimmed(left);
+  std::transform(left.begin(), left.end(), left.begin(), [](unsigned char c) { return std::tolower(c); });
+  return left;
+}
+
+FieldKind kindOf(const screen::FormField& field, const std::string& screen) {
   if (field.button) return FieldKind::None;
   const xbase::Value value = field.get->value();
   const std::string name = field.get->name();
-  const std::string prompt = codepage::utf8FromPl852(codepage::lower(field.prompt));
+  const std::string prompt = field.prompt.empty() ? labelLeftOf(field, screen)
+                                                  : codepage::utf8FromPl852(codepage::lower(field.prompt));
   if (value.isDate()) return FieldKind::Date;
   if (value.isNumber()) {
     if (holdsAny(name, {"IL"}) || holdsAny(prompt, {"ilo"})) return FieldKind::Quantity;
@@ -74,7 +140,9 @@ FieldKind kindOf(const screen::FormField& field) {
     return FieldKind::Number;
   }
   if (!value.isChar()) return FieldKind::None;
-  if (holdsAny(name, {"INDEKS", "SWW"}) || holdsAny(prompt, {"indeks"})) return FieldKind::Product;
+  // A barcode stands for the index of the field after it: left empty.
+  if (holdsAny(prompt, {"kod kres"})) return FieldKind::None;
+  if (holdsAny(name, {"INDEKS", "SWW"}) || holdsAny(prompt, {"indeks", "ind."})) return FieldKind::Product;
   if (holdsAny(name, {"KLIENT", "KONTR", "DOSTAW", "ODBIOR", "CENTRALA"}) ||
       holdsAny(prompt, {"klient", "kontrahent", "dostawc", "odbiorc", "centrala"}))
     return FieldKind::Customer;
@@ -136,9 +204,9 @@ bool takesDigitsOnly(const screen::FormField& field) {
 
 PlausibleValues plausibleValues(const std::string& root) {
   const std::vector<ChangedRecord> records = TableImages().changedIn(TableImages::of(root));
-  const std::string product = firstValue(records, "KC.DBF", "SWW");
-  return PlausibleValues{product, std::string(product.size(), '9'), firstValue(records, "KLIENCI.DBF", "KLIENT"),
-                         firstValue(records, "KM.DBF", "MAGAZYN")};
+  const std::string product = valueOf(records, "KC.DBF", "SWW");
+  return PlausibleValues{product, std::string(product.size(), '9'), valueOf(records, "KLIENCI.DBF", "KLIENT"),
+                         valueOf(records, "KM.DBF", "MAGAZYN"), valueOf(records, "KM.DBF", "MAGAZYN", 1)};
 }
 
 std::vector<FilledForm> filledForms(const std::string& report) {
@@ -146,7 +214,10 @@ std::vector<FilledForm> filledForms(const std::string& report) {
   std::vector<std::size_t> open{0};  // the forms not ended yet, the innermost last
   std::istringstream lines(report);
   for (std::string line; std::getline(lines, line);) {
-    if (line.starts_with(kAddingLine)) {
+    if (line == kNextFormLine) {
+      open = {forms.size()};
+      forms.emplace_back();
+    } else if (line.starts_with(kAddingLine)) {
       open.push_back(forms.size());
       forms.emplace_back();
     } else if (line == kEndedLine) {
@@ -168,7 +239,7 @@ std::vector<FilledForm> filledForms(const std::string& report) {
       t.value = codepage::pl852(t.value);
       std::vector<TypedValue>& typed = forms[open.back()].typed;
       std::erase_if(typed, [&](const TypedValue& earlier) { return earlier.field == t.field; });
-      typed.push_back(std::move(t));
+      if (!t.value.empty()) typed.push_back(std::move(t));
     }
   }
   return forms;
@@ -183,39 +254,55 @@ std::optional<std::vector<int>> FormFiller::next(const std::string& screen) {
   }
   // The form ended, and so did the forms that offered to add its code
   // (their last field asked for it).
-  const auto allEnded = [this] {
+  const auto endAll = [this] {
     for (; fillings_.size() > 1; fillings_.pop_back()) report_ << kEndedLine << "\n";
     if (fillings_.back().typedAny && fillings_.back().acted != nullptr) report_ << kEndedLine << "\n";
-    return std::nullopt;
   };
-  // No read goes on: the form was taken, or gone.
-  if (field == nullptr) return allEnded();
+  if (field == nullptr) {
+    if (fillings_.back().typedAny && asksAsItSaves(screen)) return std::vector<int>{key::Enter};
+    // No read goes on: the form was taken, or gone.
+    endAll();
+    return std::nullopt;
+  }
   Filling& filling = fillings_.back();
-  if (filling.acted != nullptr && field == filling.acted) return refused(*field, screen);
+  if (filling.acted != nullptr && field == filling.acted)
+    return filling.fallback == Fallback::None ? refused(*field, screen) : fallBack(*field, screen);
   if (std::exchange(filling.offerTaken, false) && readHoldsAny({filling.acted})) {
     // The field that took the offer holds the code added or chosen.
     const screen::FormField& asked = *filling.acted;
-    const std::string now = trimmed(asked.get->value().strOr(""));
-    if (asked.get->value().isChar() && now != trimmed(filling.typed))
-      report_ << kTypedLine << asked.get->name() << "\t" << kindName(kindOf(asked)) << "\t"
-              << codepage::utf8FromPl852(now) << "\n";
+    const std::string now = textOf(asked.get->value());
+    if ((asked.get->value().isChar() || asked.get->value().isNumber()) && now != trimmed(filling.typed))
+      reportTyped(asked, kindName(kindOf(asked, filling.before)), now);
   }
   if (filling.visited.contains(field)) {
     // The read ended: the form was taken, or gone.
     if (filling.typedAny && filling.acted != nullptr) report_ << kEndedLine << "\n";
     return std::nullopt;
   }
-  // A new read: the form ended and another began (the next record's).
-  if (filling.acted != nullptr && !readHoldsAny(filling.visited)) return allEnded();
-  filling.visited.insert(field);
-  filling.acted = field;
-  filling.retyped = false;
-  filling.before = screen;
-  return fill(*field);
+  if (filling.acted != nullptr && !readHoldsAny(filling.visited)) {
+    // A new read: the form ended and another began (the next record's, or
+    // the next form it opened).
+    endAll();
+    if (--formsLeft_ == 0) return std::nullopt;
+    report_ << kNextFormLine << "\n";
+    fillings_ = std::vector<Filling>(1);
+  }
+  Filling& now = fillings_.back();
+  now.visited.insert(field);
+  now.acted = field;
+  now.retyped = false;
+  now.before = screen;
+  now.fallback = Fallback::None;
+  now.proposed = field->get->value().isChar() ? trimmed(field->get->value().str()) : std::string();
+  return fill(*field, screen);
 }
 
-std::vector<int> FormFiller::fill(screen::FormField& field, bool newCode) {
-  const FieldKind kind = kindOf(field);
+void FormFiller::reportTyped(const screen::FormField& field, const std::string& kind, const std::string& value) {
+  report_ << kTypedLine << field.get->name() << "\t" << kind << "\t" << codepage::utf8FromPl852(value) << "\n";
+}
+
+std::vector<int> FormFiller::fill(screen::FormField& field, const std::string& screen, bool newCode) {
+  const FieldKind kind = kindOf(field, screen);
   std::string text;  // PL852
   std::string reported;  // the value as the report gives it, where not the text
   switch (kind) {
@@ -251,8 +338,7 @@ std::vector<int> FormFiller::fill(screen::FormField& field, bool newCode) {
     for (unsigned char c : text) keys.push_back(c);
     fillings_.back().typedAny = true;
     fillings_.back().typed = reported.empty() ? text : reported;
-    report_ << kTypedLine << field.get->name() << "\t" << kindName(kind) << "\t"
-            << codepage::utf8FromPl852(reported.empty() ? text : reported) << "\n";
+    reportTyped(field, kindName(kind), reported.empty() ? text : reported);
   }
   keys.push_back(key::Enter);
   return keys;
@@ -267,13 +353,15 @@ std::optional<std::vector<int>> FormFiller::refused(screen::FormField& field, co
     std::getline(was, old);
     if (line != old) message += " " + trimmed(line);
   }
+  // The form of a code added from this one asks as it saves its record.
+  if (asksAsItSaves(message)) return std::vector<int>{key::Enter};
   if (!filling.retyped && std::any_of(std::begin(kOnFileAlready), std::end(kOnFileAlready), [&](const char* rule) {
         return message.find(rule) != std::string::npos;
       })) {
     report_ << "refused as a code on file, " << field.get->name() << ": a new code typed\n";
     filling.retyped = true;
     std::vector<int> keys{key::Esc};  // the message goes
-    for (int k : fill(field, true)) keys.push_back(k);
+    for (int k : fill(field, filling.before, true)) keys.push_back(k);
     return keys;
   }
   if (!filling.offerTaken && offersToAdd(message)) {
@@ -283,17 +371,102 @@ std::optional<std::vector<int>> FormFiller::refused(screen::FormField& field, co
     fillings_.emplace_back();
     return std::vector<int>{key::Enter};
   }
+  if (!filling.offerTaken && offersToQualify(message)) {
+    report_ << kQualifyingLine << message << "\n";
+    filling.offerTaken = true;
+    return std::vector<int>{key::Enter};
+  }
   if (!filling.offerTaken && offersAChoice(message)) {
     report_ << kChoosingLine << message << "\n";
     filling.offerTaken = true;
     return std::vector<int>{key::Enter, key::Enter};
   }
   if (std::any_of(std::begin(kOwnRuleRefusals), std::end(kOwnRuleRefusals),
-                  [&](const char* rule) { return message.find(rule) != std::string::npos; }))
+                  [&](const char* rule) { return message.find(rule) != std::string::npos; })) {
+    if (!filling.offerTaken) {
+      report_ << kFallingBackLine << field.get->name() << ":" << message << "\n";
+      if (const std::optional<std::string> other = valueOnFile(field, message)) {
+        // The message goes, and the field gets it instead.
+        std::vector<int> keys{key::Esc, key::Home, key::CtrlY};
+        for (unsigned char c : *other) keys.push_back(c);
+        keys.push_back(key::Enter);
+        reportTyped(field, kindName(kindOf(field, filling.before)), *other);
+        filling.typed = *other;
+        filling.fallback = Fallback::Proposed;
+        return keys;
+      }
+      filling.fallback = Fallback::MessageGone;
+      return std::vector<int>{key::Esc};
+    }
     report_ << kStoppedLine << field.get->name() << ":" << message << "\n";
-  else
+  } else {
     report_ << "FAULT the form refused the value typed into " << field.get->name() << ":" << message << "\n" << screen;
+  }
   return std::nullopt;
+}
+
+std::optional<std::string> FormFiller::valueOnFile(const screen::FormField& field, const std::string& message) const {
+  const Filling& filling = fillings_.back();
+  if (kindOf(field, filling.before) == FieldKind::Warehouse && !values_.otherWarehouse.empty() &&
+      filling.typed != values_.otherWarehouse)
+    return values_.otherWarehouse;
+  // "Może być + Przychód lub - Rozchód": the first.
+  const std::size_t listed = message.find(std::string(kOneOf) + " ");
+  if (field.get->value().isChar() && placesOf(field) == 1 && listed != std::string::npos) {
+    const std::size_t first = message.find_first_not_of(' ', listed + std::strlen(kOneOf) + 1);
+    if (first != std::string::npos) return message.substr(first, 1);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::vector<int>> FormFiller::fallBack(screen::FormField& field, const std::string& screen) {
+  Filling& filling = fillings_.back();
+  switch (filling.fallback) {
+    case Fallback::MessageGone:
+      // The field as it was left by the message: Tab opens its lookup.
+      filling.before = screen;
+      filling.fallback = Fallback::LookupAsked;
+      return std::vector<int>{key::Tab};
+    case Fallback::LookupAsked:
+      if (screen != filling.before) {
+        // Its list opened: its first entry, which the field holds after it.
+        filling.fallback = Fallback::LookupChosen;
+        filling.offerTaken = true;
+        return std::vector<int>{key::Enter};
+      }
+      break;
+    case Fallback::LookupChosen:
+      if (screen != filling.before || textOf(field.get->value()) != trimmed(filling.typed)) {
+        // The field holds the entry chosen, and is left with it.
+        const std::string chosen = textOf(field.get->value());
+        reportTyped(field, kindName(kindOf(field, filling.before)), chosen);
+        filling.typed = chosen;
+        filling.before = screen;
+        filling.offerTaken = false;
+        filling.fallback = Fallback::Proposed;
+        return std::vector<int>{key::Enter};
+      }
+      break;
+    case Fallback::Proposed:
+      // Refused again.
+      filling.fallback = Fallback::None;
+      filling.offerTaken = true;
+      return refused(field, screen);
+    case Fallback::None: break;
+  }
+  // No list to choose from: a text field gets back what it was proposed
+  // with; a number's refusal stands.
+  if (!field.get->value().isChar()) {
+    report_ << kStoppedLine << field.get->name() << ": no value its lookup offers\n";
+    return std::nullopt;
+  }
+  std::vector<int> keys{key::Home, key::CtrlY};
+  for (unsigned char c : filling.proposed) keys.push_back(c);
+  keys.push_back(key::Enter);
+  reportTyped(field, kindName(kindOf(field, filling.before)), filling.proposed);
+  filling.typed = filling.proposed;
+  filling.fallback = Fallback::Proposed;
+  return keys;
 }
 
 }  // namespace gm::e2e

@@ -17,11 +17,23 @@
 // as a clerk adds it: the offer taken, the small form of the new code
 // filled and saved like any other, and the first form goes on from the
 // field that asked. A code refused with an offer to choose one ("Wybierz
-// kod") is chosen so: the offer taken, the list's first entry. Either way
+// kod") is chosen so: the offer taken, the list's first entry. A code on
+// file but not of the kind the field asks (a supplier as an issue's
+// customer), where the form offers to make it so, is made so. Either way
 // the field then holds the code as added or chosen, which the walk reads
-// from it as the value typed. Runs inside the program's run, at the walk's
-// looks at the screen: it reads the field being read from the screen kit's
-// field reader.
+// from it as the value typed. A value refused by the form's own rule (a
+// code its table does not hold, which this user may not add) gives way to
+// one the walk knows of (the other warehouse, the first letter the message
+// lists), else to the first entry of the field's lookup (Tab), else, where
+// Tab opens no list, to the value the field was proposed with. The
+// questions a form asks as it saves ("Czy poprawnie?", a customer's
+// duplicate account number) are answered as proposed. Some forms open the
+// next one as they end (a document's header its first position): the
+// filler fills as many in turn as it is asked to.
+// Runs inside the program's run, at the walk's looks at the screen: it
+// reads the field being read from the screen kit's field reader, and where
+// the form gives the field no prompt, takes the text left of it on the
+// screen for its label.
 #pragma once
 
 #include <optional>
@@ -42,6 +54,7 @@ struct PlausibleValues {
   std::string newProduct;  // an index none of its products holds, as long
   std::string customer;   // a code of its customers
   std::string warehouse;  // the number of its first warehouse
+  std::string otherWarehouse;  // and of its second
 };
 
 // Read from the installation's tables.
@@ -56,10 +69,18 @@ inline constexpr const char* kEndedLine = "form ended";
 // The form's offer to add a code its table does not hold, taken: the form
 // of the new code begins; the message follows.
 inline constexpr const char* kAddingLine = "adding the code asked for:";
+// The form's offer to take a code on file for what the field asks, taken;
+// the message follows.
+inline constexpr const char* kQualifyingLine = "taking the code on file as offered:";
 // The form's offer to choose a code from a list, taken; the message follows.
 inline constexpr const char* kChoosingLine = "choosing the first code offered:";
 // Why the filling ended before the form did; the reason follows.
 inline constexpr const char* kStoppedLine = "refused by the form's own rule, ";
+// A value refused by the form's own rule, given up for one of the field's
+// lookup or the one it was proposed with; the field and message follow.
+inline constexpr const char* kFallingBackLine = "refused, a value the field offers taken instead, ";
+// The form before ended and opened the next one, which is filled too.
+inline constexpr const char* kNextFormLine = "next form";
 
 // A value typed into a field of a filled form, as the report gives it.
 struct TypedValue {
@@ -70,9 +91,10 @@ struct TypedValue {
 
 // One form of a run's report: the values typed (a field typed into again,
 // in the form or in the form of a code added from it, holds what was typed
-// last), and whether it ended for the program to save it. The form the
-// walk opened comes first, then each form of a code added from it, in the
-// order they opened.
+// last; a field emptied holds nothing typed), and whether it ended for the
+// program to save it. The form the walk opened comes first, then each form
+// of a code added from it, in the order they opened; then the next form
+// the first one opened, and the forms of codes added from that.
 struct FilledForm {
   std::vector<TypedValue> typed;
   bool ended = false;
@@ -82,7 +104,10 @@ std::vector<FilledForm> filledForms(const std::string& report);
 
 class FormFiller {
  public:
-  FormFiller(const PlausibleValues& values, std::ostream& report) : values_(values), report_(report) {}
+  // Fills `forms` forms in turn, each the one the form before opened as it
+  // ended.
+  FormFiller(const PlausibleValues& values, std::ostream& report, int forms = 1)
+      : values_(values), report_(report), formsLeft_(forms) {}
 
   // At a look at `screen`: the keys to press next, or nullopt when the
   // filling is over (the form ended, or cannot be filled).
@@ -91,6 +116,10 @@ class FormFiller {
  private:
   // A form being filled: the first one, or that of a code added from the
   // one before.
+  // The steps of taking another value for a field whose value the form
+  // refused by its own rule.
+  enum class Fallback { None, MessageGone, LookupAsked, LookupChosen, Proposed };
+
   struct Filling {
     std::set<const screen::FormField*> visited;
     const screen::FormField* acted = nullptr;  // the field last typed into
@@ -99,13 +128,21 @@ class FormFiller {
     bool offerTaken = false;                   // whether its field took an offer of a code
     std::string before;                        // the screen before it was typed into
     bool typedAny = false;
+    Fallback fallback = Fallback::None;
+    std::string proposed;  // what the field held before it was typed into (PL852)
   };
 
-  std::vector<int> fill(screen::FormField& field, bool newCode = false);
+  std::vector<int> fill(screen::FormField& field, const std::string& screen, bool newCode = false);
   std::optional<std::vector<int>> refused(screen::FormField& field, const std::string& screen);
+  std::optional<std::vector<int>> fallBack(screen::FormField& field, const std::string& screen);
+  // Another value the walk knows of for a field its form refused by its own
+  // rule: the other warehouse, a letter the message lists.
+  std::optional<std::string> valueOnFile(const screen::FormField& field, const std::string& message) const;
+  void reportTyped(const screen::FormField& field, const std::string& kind, const std::string& value);
 
   const PlausibleValues& values_;
   std::ostream& report_;
+  int formsLeft_;                     // to fill, this one's included
   std::vector<Filling> fillings_{1};  // the first form's first
 };
 

@@ -50,6 +50,19 @@ TEST(FilledForms, EachFormKeepsItsOwnValuesAndEndsOnItsOwn) {
       {"a code retyped in its form, the form's last field",
        card + addingLine() + typedLine("R_KODCN", "text", "99") + kEndedLine + "\n" + kEndedLine + "\n",
        {{"R_SWW=999999", "R_KODCN=99"}, {"R_KODCN=99"}}, {true, true}},
+      {"a value refused and given up for one the field offers, another for the one it was proposed with",
+       typedLine("R_KRAJ", "text", "Próba") + kFallingBackLine + "R_KRAJ: Brak takiego kodu kraju!\n" +
+           typedLine("R_KRAJ", "text", "AF") + typedLine("R_WYR", "text", "P") + kFallingBackLine +
+           "R_WYR: W polu może być M\n" + typedLine("R_WYR", "text", "") + kEndedLine + "\n",
+       {{"R_KRAJ=AF"}}, {true}},
+      {"a header saved, and the first position it opened saved after it",
+       typedLine("R_OPIS", "customer", "KL1") + kEndedLine + "\n" + kNextFormLine + "\n" +
+           typedLine("R_SWW", "product", "000001") + typedLine("R_ILOSC", "quantity", "3") + kEndedLine + "\n",
+       {{"R_OPIS=KL1"}, {"R_SWW=000001", "R_ILOSC=3"}}, {true, true}},
+      {"a header saved, a code added from its position, the position stopped",
+       typedLine("R_OPIS", "customer", "KL1") + kEndedLine + "\n" + kNextFormLine + "\n" + card + codeForm +
+           kEndedLine + "\n" + typedLine("R_NAZWA", "text", "Nazwa"),
+       {{"R_OPIS=KL1"}, both[0], both[1]}, {true, false, true}},
   };
   for (const Case& c : cases) {
     const std::vector<FilledForm> forms = filledForms(c.report);

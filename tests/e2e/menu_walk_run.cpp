@@ -74,7 +74,7 @@ class Walker {
         out_(out),
         inForm_(visit.form != FormWalk::None),
         otherFirst_(visit.form == FormWalk::OtherAnswer) {
-    if (visit.form == FormWalk::Fill) filler_.emplace(visit.values, out);
+    if (visit.form == FormWalk::Fill) filler_.emplace(visit.values, out, visit.forms);
   }
 
   void onSnapshot() {
@@ -259,7 +259,9 @@ std::string shown(const std::vector<std::string>& arguments, const std::string& 
   for (const std::string& name : visit.names) text += " " + name;
   if (visit.form == FormWalk::ProposedAnswer) text += ", each field Tab Esc Down, Esc answered as proposed";
   if (visit.form == FormWalk::OtherAnswer) text += ", each field Tab Esc Down, Esc answered the other way";
-  if (visit.form == FormWalk::Fill) text += ", each field filled, Enter";
+  if (visit.form == FormWalk::Fill)
+    text += visit.forms > 1 ? ", each field of " + std::to_string(visit.forms) + " forms in turn filled, Enter"
+                            : std::string(", each field filled, Enter");
   return text;
 }
 

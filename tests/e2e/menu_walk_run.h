@@ -40,6 +40,7 @@ struct Visit {
   std::vector<std::string> names;  // of the keys, as shown
   FormWalk form = FormWalk::None;
   PlausibleValues values;  // what a form walked by Fill gets
+  int forms = 1;           // how many a Fill walk fills, each opened by the one before as it ends
 };
 
 // The line of a run's report that tells how many fields of its form it

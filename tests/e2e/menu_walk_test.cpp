@@ -13,7 +13,9 @@
 // Ctrl+End, Ctrl+PgUp and Ctrl+PgDn, and left by Esc on two runs, its
 // question answered each way (menu_walk_run.h); on a third run it is filled
 // with plausible values of each field's kind and saved, and the saved record
-// is read back from the tables (form_fill.h, saved_form.h). Whatever opens is left by
+// is read back from the tables (form_fill.h, saved_form.h). In the register
+// of each kind of working document, a new document's header and its first
+// position are filled so too, and read back. Whatever opens is left by
 // Esc (answering each question with Esc, with its proposed answer where
 // Esc changes nothing, and where Esc goes round between the question and
 // its form, with the proposed answer, then the other one), and the work is
@@ -59,6 +61,13 @@ std::vector<std::string> newMenuItems(const std::string& screen, const std::stri
   for (auto it = std::sregex_iterator(screen.begin(), screen.end(), item); it != std::sregex_iterator(); ++it)
     if (before.find((*it)[0].str()) == std::string::npos) keys.push_back((*it)[1]);
   return keys;
+}
+
+// The text of the item `hotKey` of the menu boxes on `screen`.
+std::string itemText(const std::string& screen, const std::string& hotKey) {
+  const std::regex item("║ " + hotKey + " ([^║\n]*[^ ║\n]) *║");
+  std::smatch found;
+  return std::regex_search(screen, found, item) ? found[1].str() : std::string();
 }
 
 struct LegendKey {
@@ -132,7 +141,7 @@ std::string boxedText(const std::string& rows) {
 std::string fillSummary(const std::string& report) {
   std::string summary;
   for (const FilledForm& form : filledForms(report)) {
-    summary += summary.empty() ? "fields filled: " : "; a code added from it, fields filled: ";
+    summary += summary.empty() ? "fields filled: " : "; then, in a form it opened, fields filled: ";
     summary += std::to_string(form.typed.size()) + (form.ended ? ", the form ended" : ", the form not ended");
   }
   if (const std::size_t stopped = report.find(kStoppedLine); stopped != std::string::npos) {
@@ -177,7 +186,9 @@ class Walk {
       deeper.push_back(item);
       const Outcome opened = visit({deeper});
       registerKeys(deeper, opened.screen);
-      if (deeper.size() < kDeepestMenu && opened.status == 0) menu(deeper, opened.screen, screen);
+      if (opened.status != 0) continue;
+      if (deeper.size() < kDeepestMenu) menu(deeper, opened.screen, screen);
+      else if (itemText(screen, item) == "Dokumenty robocze") newDocuments(deeper, opened.screen, screen);
     }
   }
 
@@ -225,6 +236,18 @@ class Walk {
       if (n == 1) naming.push_back(opened.screen);
     }
     for (const LegendKey& modified : modifiedKeysNamed(naming)) visit({path, {modified.key}, {modified.name}});
+  }
+
+  // In the register of each kind the menu of working documents offers (but
+  // that of all kinds together), of the first warehouse: a new document
+  // added, its header and then its first position filled and saved.
+  void newDocuments(const std::vector<std::string>& path, const std::string& screen, const std::string& before) {
+    for (const std::string& kind : newMenuItems(screen, before)) {
+      if (kind == "1") continue;
+      std::vector<std::string> inRegister = path;
+      inRegister.insert(inRegister.end(), {kind, values_.warehouse});
+      visit({inRegister, {'D', key::Enter}, {"D Enter"}, FormWalk::Fill, values_, 2});
+    }
   }
 
   const Installation& installation_;
