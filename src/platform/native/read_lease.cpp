@@ -134,8 +134,22 @@ ReadLease::ReadLease(File& file, std::uint64_t offset) : file_(file), offset_(of
 
 ReadLease::~ReadLease() { release(); }
 
+namespace {
+
+// The byte a waiter for the byte at `offset` holds while it waits.
+std::uint64_t waiterMark(std::uint64_t offset) { return offset + 1; }
+
+}  // namespace
+
+// Asked before the unlock, while a waiter still waits: a failed question
+// cools down as a waiter would.
 void ReadLease::endLocked(Clock::time_point now, bool coolDown) {
-  if (held_) file_.unlock(offset_, 1);
+  if (held_) {
+    bool waiting = true;
+    if (coolDown) file_.lockedElsewhere(waiterMark(offset_), 1, waiting);
+    coolDown = coolDown && waiting;
+    file_.unlock(offset_, 1);
+  }
   held_ = false;
   if (coolDown) coolUntil_ = now + kCoolDown;
 }
@@ -146,11 +160,7 @@ void ReadLease::renew(File::LockKind kind, Clock::time_point now) {
   LeaseReaper::instance().watch(this, expires_);
 }
 
-IoStatus ReadLease::take(File::LockKind kind) {
-  if (file_.tryLock(offset_, 1, kind).ok()) return {};
-  LeaseReaper::instance().releaseIdle(this);
-  return file_.lock(offset_, 1, kind);
-}
+IoStatus ReadLease::take(File::LockKind kind) { return lockAsWaiter(file_, offset_, kind, this); }
 
 void ReadLease::release() {
   LeaseReaper::instance().remove(this);
@@ -192,5 +202,16 @@ ReadLease::Hold::~Hold() {
 }
 
 void releaseIdleLeases() { LeaseReaper::instance().releaseIdle(); }
+
+// A mark that cannot be taken (a failed call) leaves the wait without the
+// turn, not without the lock.
+IoStatus lockAsWaiter(File& file, std::uint64_t offset, File::LockKind kind, const ReadLease* except) {
+  if (file.tryLock(offset, 1, kind).ok()) return {};
+  const bool marked = file.tryLock(waiterMark(offset), 1, File::LockKind::Read).ok();
+  LeaseReaper::instance().releaseIdle(except);
+  const IoStatus taken = file.lock(offset, 1, kind);
+  if (marked) file.unlock(waiterMark(offset), 1);
+  return taken;
+}
 
 }  // namespace gm::native

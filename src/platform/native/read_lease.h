@@ -10,8 +10,12 @@
 // The lease is bounded in time so that a writer never waits long: it ends
 // kLeaseTime after it was taken - at the next operation, or, when the owner
 // is busy elsewhere or waits for the user, by a reaper thread of the
-// process. After a lease ends, operations lock one by one for kCoolDown, so
-// a writer woken by the release gets its turn before the next lease.
+// process. A process that waits for the byte says so while it waits
+// (lockAsWaiter: a read lock of the byte after it, which any number of
+// waiters share); a lease that ends while one waits is followed by
+// kCoolDown of operations that lock one by one, so the waiter woken by the
+// release gets its turn before the next lease. With nobody waiting, the
+// next operation takes a new lease at once.
 //
 // Used by the NTX index of a shared open (the table layer). The owner's
 // operations run in one thread at a time; the reaper runs in its own
@@ -92,5 +96,11 @@ class ReadLease {
 
 // Ends every lease of the process that no operation is using right now.
 void releaseIdleLeases();
+
+// Takes the lock of the byte at `offset` as every taker of a leased byte
+// must: at once when it is free; otherwise this process's idle leases but
+// `except` (whose operation the caller runs) end, and the lock is waited
+// for with the wait shown to the holder's lease (see above).
+IoStatus lockAsWaiter(File& file, std::uint64_t offset, File::LockKind kind, const ReadLease* except = nullptr);
 
 }  // namespace gm::native

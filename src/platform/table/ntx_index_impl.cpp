@@ -18,11 +18,14 @@ IndexDefinition definitionOf(const NtxHeader& header) {
   return d;
 }
 
-native::IoStatus takeIndexLock(std::optional<native::ScopedRangeLock>& lock, native::File& file, bool shared,
-                               native::File::LockKind kind) {
-  if (!shared) return {};
-  lock.emplace(file, kNtxLockOffset, 1, kind);
-  return lock->status();
+ScopedIndexLock::ScopedIndexLock(native::File& file, bool shared, native::File::LockKind kind) : file_(file) {
+  if (!shared) return;
+  status_ = native::lockAsWaiter(file_, kNtxLockOffset, kind);
+  held_ = status_.ok();
+}
+
+ScopedIndexLock::~ScopedIndexLock() {
+  if (held_) file_.unlock(kNtxLockOffset, 1);
 }
 
 NtxIndex::Impl::Impl(std::string path, native::File file, const NtxHeader& header, native::File::Access access,
