@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace gm::native {
@@ -130,11 +131,13 @@ class LeaseReaper {
   bool running_ = false;
 };
 
-ReadLease::ReadLease(File& file, std::uint64_t offset) : file_(file), offset_(offset) {}
+ReadLease::ReadLease(File& file, std::uint64_t offset, std::function<void()> beforeRelease)
+    : file_(file), offset_(offset), beforeRelease_(std::move(beforeRelease)) {}
 
 ReadLease::~ReadLease() { release(); }
 
 void ReadLease::endLocked(Clock::time_point now, bool coolDown) {
+  if (held_ && beforeRelease_) beforeRelease_();
   if (held_) file_.unlock(offset_, 1);
   held_ = false;
   if (coolDown) coolUntil_ = now + kCoolDown;

@@ -20,10 +20,16 @@
 // start their own reaper when they need one. An operation that finds the
 // byte locked elsewhere ends this process's idle leases before it waits
 // (another open of the same file here may be the holder).
+//
+// A lease may carry an end step: what the owner left for the end of the
+// lease (a count that others must read once the lock is free) is written
+// by it just before the lock goes, in whichever thread ends the lease, with
+// the lease's mutex held - so it never runs in the middle of an operation.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 #include "platform/native/file.h"
@@ -36,7 +42,8 @@ class ReadLease {
   static constexpr std::chrono::milliseconds kCoolDown{2};
 
   // `file` must outlive the lease; the byte at `offset` is locked.
-  ReadLease(File& file, std::uint64_t offset);
+  // `beforeRelease`, when given, is the end step; it must not throw.
+  ReadLease(File& file, std::uint64_t offset, std::function<void()> beforeRelease = {});
   ~ReadLease();
   ReadLease(const ReadLease&) = delete;
   ReadLease& operator=(const ReadLease&) = delete;
@@ -57,6 +64,9 @@ class ReadLease {
     // Whether this operation began the write lock (taken, or turned from
     // the owner's read lease): the first change of a lease.
     bool firstWrite() const { return firstWrite_; }
+    // Whether the lock outlives this operation (a lease holds it); during
+    // the cool-down it ends with the operation, without the end step.
+    bool kept() const { return status_.ok() && !single_; }
 
    private:
     ReadLease& lease_;
@@ -84,6 +94,7 @@ class ReadLease {
   std::mutex mutex_;
   File& file_;
   std::uint64_t offset_;
+  std::function<void()> beforeRelease_;
   bool held_ = false;
   File::LockKind kind_ = File::LockKind::Read;
   std::chrono::steady_clock::time_point expires_{};

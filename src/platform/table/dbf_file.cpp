@@ -61,8 +61,20 @@ void DbfFile::open(const std::string& path, native::File::Access access, native:
   adopt(std::move(file), access, share);
 }
 
+void DbfFile::close() {
+  endBlockMode();
+  endAppendLease();
+  const native::IoStatus failure = std::exchange(publishFailure_, {});
+  appendLease_.reset();
+  map_.reset();
+  journal_.close();
+  file_.close();
+  check(failure, GenCode::Write, path());
+}
+
 native::File DbfFile::adopt(native::File file, native::File::Access access, native::File::Share share) {
   endBlockWrites();
+  appendLease_.reset();
   map_.reset();
   native::File previous = std::exchange(file_, std::move(file));
   const std::string& path = file_.path();
@@ -109,6 +121,9 @@ native::File DbfFile::adopt(native::File file, native::File::Access access, nati
   if (!readOnly_ && size > recordOffset(count_ + 1) + 1) cutInterruptedAppend(size);
   journal_.bind(path, static_cast<std::size_t>(layout_.recordLength()), headerLength_, !shared_ && !readOnly_);
   putBackAll();
+  if (shared_ && !readOnly_) {
+    appendLease_ = std::make_unique<native::ReadLease>(file_, kAppendLockOffset, [this] { publishCount(); });
+  }
   return previous;
 }
 
@@ -141,7 +156,27 @@ bool DbfFile::countFits(std::uint32_t count, std::uint64_t fileSize) const {
 }
 
 std::uint32_t DbfFile::refreshRecordCount() {
-  if (blockWrites_) return count_;  // an exclusive open: nobody else appends
+  // Nobody else appends in an exclusive open, nor while this one's batch
+  // keeps its count.
+  if (blockWrites_ || countKept_.load(std::memory_order_acquire)) return count_;
+  if (shared_) awaitBatchElsewhere();
+  return readCount();
+}
+
+// The holder of the append lock (another process, or another open in this
+// one) may keep the count of its batch until its lease ends: the count is
+// read once the lock is free, and so written. A read lock waits for it
+// without keeping other readers out.
+void DbfFile::awaitBatchElsewhere() {
+  bool held = false;
+  check(file_.lockedElsewhere(kAppendLockOffset, 1, held), GenCode::Lock, path());
+  if (!held) return;
+  native::releaseIdleLeases();
+  check(file_.lock(kAppendLockOffset, 1, native::File::LockKind::Read), GenCode::AppendLock, path());
+  file_.unlock(kAppendLockOffset, 1);
+}
+
+std::uint32_t DbfFile::readCount() {
   unsigned char bytes[4];
   if (!map_.read(file_, 4, bytes, 4)) check(file_.readExactAt(4, bytes, 4), GenCode::Read, path());
   const std::uint32_t count = getLe32(bytes);
@@ -243,7 +278,11 @@ std::uint32_t DbfFile::appendRecords(const char* data, std::uint32_t count) {
       check(file_.writeAt(recordOffset(first), data, length), GenCode::Write, path());
       check(file_.writeAt(recordOffset(first) + length, &marker, 1), GenCode::Write, path());
     }
-    writeCount(first + count - 1);
+    if (countMayWait_) {
+      keepCount(first + count - 1);
+    } else {
+      writeCount(first + count - 1);
+    }
   } catch (...) {
     // A full disk: the file ends where it ended before (cutting frees what
     // the failed write took, so the marker fits again).
@@ -261,6 +300,7 @@ void DbfFile::withdrawLast(std::uint32_t recno) {
   if (blockWrites_) writeBlock();
   cutAfter(recno - 1);
   writeCount(recno - 1);
+  countKept_.store(false, std::memory_order_release);
 }
 
 // The marker goes over a byte the file has (it never grows, so this works
@@ -284,6 +324,38 @@ void DbfFile::writeCount(std::uint32_t count) {
   dateWritten_ = date;
 }
 
+void DbfFile::keepCount(std::uint32_t count) {
+  const xbase::Date date = currentDate();
+  encodeUpdateDate(date, keptHeader_);
+  putLe32(keptHeader_ + 3, count);
+  count_ = count;
+  dateWritten_ = date;
+  countKept_.store(true, std::memory_order_release);
+}
+
+// A failed write is told at the next append: the lock goes anyway, and the
+// next open for writing cuts the records the header does not count.
+void DbfFile::publishCount() noexcept {
+  if (!countKept_.load(std::memory_order_acquire)) return;
+  publishFailure_ = file_.writeAt(1, keptHeader_, sizeof keptHeader_);
+  countKept_.store(false, std::memory_order_release);
+}
+
+DbfFile::AppendLock::AppendLock(DbfFile& dbf) : dbf_(dbf) {
+  if (!dbf.shared_) return;
+  if (!dbf.appendLease_) failWith(tableError(GenCode::ReadOnly, "table opened read-only", dbf.path()));
+  hold_.emplace(*dbf.appendLease_, native::File::LockKind::Write);
+  check(hold_->status(), GenCode::AppendLock, dbf.path());
+  check(std::exchange(dbf.publishFailure_, {}), GenCode::Write, dbf.path());
+  if (hold_->fresh()) {
+    noteLockTaken();
+    dbf.readCount();  // another process may have appended since
+  }
+  dbf.countMayWait_ = hold_->kept();
+}
+
+DbfFile::AppendLock::~AppendLock() { dbf_.countMayWait_ = false; }
+
 xbase::Date DbfFile::currentDate() {
   const std::int64_t now = std::time(nullptr);
   if (dateNow_.empty() || now - dateCheckedAt_ >= 60) {
@@ -304,6 +376,8 @@ void DbfFile::touchUpdateDate() {
 
 void DbfFile::sync() {
   if (blockWrites_) writeBlock();
+  endAppendLease();
+  check(std::exchange(publishFailure_, {}), GenCode::Write, path());
   check(file_.sync(), GenCode::Write, path());
 }
 

@@ -9,7 +9,8 @@
 // holding the same table conflicts like another process.
 //
 // Record and file locks are tried once and fail at once (the caller's retry
-// loop waits); the append lock is waited for (it is held for two writes).
+// loop waits); the append lock is waited for (it is held for the appends
+// of a batch at most: dbf_file.h).
 // A held file lock covers every record: lockRecord then succeeds without a
 // lock of its own. A record lock newly taken puts back the record when a
 // killed writer left it in the record journal, the file lock every such

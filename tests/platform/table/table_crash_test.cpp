@@ -126,6 +126,50 @@ TEST_F(TableCrash, AppendWhole) {
       });
 }
 
+// A process appending without pause is killed with SIGKILL while its
+// batch keeps the header's count back: the records the count does not hold
+// are cut off at the next open, and every record left is whole.
+TEST_F(TableCrash, ABatchOfAppendsKilledMidwayIsCutOffWhole) {
+  constexpr int kKills = 10;
+  std::mt19937 random(20261217);
+  int cut = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE(kill);
+    build();
+    gm::testing::Signal started;
+    gm::testing::ChildProcess child([&] {
+      xbase::Context context;
+      xbase::ContextScope scope(context);
+      Table& t = openIn(context.extension<WorkAreas>(), file("crash.DBF"), false, orders());
+      for (int i = 0;; ++i) {
+        t.appendRecord({{0, Value("N" + std::to_string(i))}, {1, Value(100 + i)}, {2, Value("memo")}});
+        if (i == 20) started.post();
+      }
+      return true;
+    });
+    ASSERT_TRUE(started.wait(60000));
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+    child.kill();
+
+    std::ifstream raw(file("crash.DBF"), std::ios::binary);
+    unsigned char header[12] = {};
+    raw.read(reinterpret_cast<char*>(header), sizeof header);
+    const std::uint64_t counted = header[4] | header[5] << 8 | header[6] << 16 | std::uint64_t{header[7]} << 24;
+    const std::uint64_t end = (header[8] | header[9] << 8) + counted * (header[10] | header[11] << 8) + 1;
+    cut += std::filesystem::file_size(file("crash.DBF")) > end ? 1 : 0;
+    raw.close();
+
+    EXPECT_EQ(testing::tableProblem(areas(), file("crash.DBF"), orders()), "");
+    Table& t = openIn(areas(), file("crash.DBF"), true, {});
+    for (t.first(); t.valid(); t.next()) {
+      if (t.field(0).str().starts_with(' ') || t.field(2).str() != (t.recno() <= 60 ? "memo " + std::to_string(t.recno()) : "memo"))
+        ADD_FAILURE() << "record " << t.recno() << " incomplete";
+    }
+    areas().closeAll();
+  }
+  EXPECT_GT(cut, 0) << "no kill fell inside a batch";
+}
+
 TEST_F(TableCrash, Replace) {
   killDuring([this](WorkAreas& areas) {
     Table& t = openIn(areas, file("crash.DBF"), false, orders());

@@ -176,6 +176,36 @@ TEST_F(TableProcesses, ConcurrentAppendsLoseNoRecord) {
   EXPECT_TRUE(std::is_sorted(ordered.begin(), ordered.end()));
 }
 
+// Appends that follow one another keep the append lock and write the
+// header's count once: every other open that reads the count - another
+// area of this process, another process - counts the batch's records, and
+// another process's append lands after them.
+TEST_F(TableProcesses, ABatchOfAppendsIsCountedByEveryOtherOpen) {
+  Table& t = open("shared", false);
+  t.openOrder(file("shared"));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(t.appendRecord({{0, Value("B" + std::to_string(i))}, {1, Value(i)}}));
+  areas().select(2);
+  Table& other = open("shared", false, "OTHER");
+  other.openOrder(file("shared"));
+  EXPECT_EQ(other.recordCount(), 8u);
+  EXPECT_TRUE(other.seek(Value("B2")));
+  EXPECT_EQ(other.recno(), 8u);
+  areas().select(1);
+  ASSERT_TRUE(t.appendRecord({{0, Value("B3")}, {1, Value(3)}}));
+  ChildProcess child([&] {
+    ChildSession session;
+    Table* seen = session.open(table(), false, file("shared"));
+    if (!seen || seen->recordCount() != 9 || !seen->appendBlank() || seen->recno() != 10) return false;
+    seen->setField(0, Value("C0"));
+    seen->unlockAll();
+    return true;
+  });
+  EXPECT_TRUE(child.wait());
+  EXPECT_EQ(t.recordCount(), 10u);
+  EXPECT_EQ(column(t, 0), (std::vector<std::string>{"B0      ", "B1      ", "B2      ", "B3      ", "C0      ",
+                                                    "R1      ", "R2      ", "R3      ", "R4      ", "R5      "}));
+}
+
 // A record given whole as stored becomes the current record with its index
 // entry; it stays locked - against other processes too - when asked, and a
 // record of another length is refused with nothing written.
