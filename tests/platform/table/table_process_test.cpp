@@ -6,6 +6,8 @@
 #include <sys/resource.h>
 
 #include <cerrno>
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <utility>
@@ -183,27 +185,46 @@ TEST_F(TableProcesses, ConcurrentAppendsLoseNoRecord) {
 TEST_F(TableProcesses, ABatchOfAppendsIsCountedByEveryOtherOpen) {
   Table& t = open("shared", false);
   t.openOrder(file("shared"));
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(t.appendRecord({{0, Value("B" + std::to_string(i))}, {1, Value(i)}}));
+  const auto countInHeader = [&t] {
+    std::ifstream raw(t.path(), std::ios::binary);
+    unsigned char bytes[8] = {};
+    raw.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+    return std::uint32_t{bytes[4]} | std::uint32_t{bytes[5]} << 8 | std::uint32_t{bytes[6]} << 16 |
+           std::uint32_t{bytes[7]} << 24;
+  };
+  // Appends until one is kept in a batch (on a loaded machine a lease may
+  // end between two appends, and the count is written then).
+  std::vector<std::string> codes = {"R1      ", "R2      ", "R3      ", "R4      ", "R5      "};
+  for (int i = 0; i < 50 && countInHeader() == t.recordCount(); ++i) {
+    codes.push_back("B" + std::to_string(10 + i) + "     ");
+    ASSERT_TRUE(t.appendRecord({{0, Value(codes.back())}, {1, Value(i)}}));
+  }
+  const std::uint32_t count = t.recordCount();
+  ASSERT_LT(countInHeader(), count) << "no append was kept in a batch";
   areas().select(2);
   Table& other = open("shared", false, "OTHER");
+  EXPECT_EQ(other.recordCount(), count);
   other.openOrder(file("shared"));
-  EXPECT_EQ(other.recordCount(), 8u);
-  EXPECT_TRUE(other.seek(Value("B2")));
-  EXPECT_EQ(other.recno(), 8u);
+  EXPECT_TRUE(other.seek(Value(codes.back())));
+  EXPECT_EQ(other.recno(), count);
   areas().select(1);
-  ASSERT_TRUE(t.appendRecord({{0, Value("B3")}, {1, Value(3)}}));
+  ASSERT_TRUE(t.appendRecord({{0, Value("B99")}, {1, Value(99)}}));
+  codes.push_back("B99     ");
   ChildProcess child([&] {
     ChildSession session;
-    Table* seen = session.open(table(), false, file("shared"));
-    if (!seen || seen->recordCount() != 9 || !seen->appendBlank() || seen->recno() != 10) return false;
+    Table* seen = session.open(table(), false);
+    if (!seen || seen->recordCount() != count + 1) return false;
+    seen->openOrder(file("shared"));
+    if (!seen->appendBlank() || seen->recno() != count + 2) return false;
     seen->setField(0, Value("C0"));
     seen->unlockAll();
     return true;
   });
   EXPECT_TRUE(child.wait());
-  EXPECT_EQ(t.recordCount(), 10u);
-  EXPECT_EQ(column(t, 0), (std::vector<std::string>{"B0      ", "B1      ", "B2      ", "B3      ", "C0      ",
-                                                    "R1      ", "R2      ", "R3      ", "R4      ", "R5      "}));
+  codes.push_back("C0      ");
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(t.recordCount(), count + 2);
+  EXPECT_EQ(column(t, 0), codes);
 }
 
 // A record given whole as stored becomes the current record with its index
