@@ -2,9 +2,12 @@
 // approval of a warehouse's working documents on a generated data set, the
 // closing message, and the exit status - non-zero while any position stays
 // unapproved, zero once everything went; a service transfer whose parts
-// list cannot be updated approved without a message that waits.
+// list cannot be updated approved without a message that waits; a transfer
+// out of the service warehouse taken off the order's first line of its
+// index only.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "entry_session.h"
@@ -14,6 +17,7 @@
 #include "support/data_set_builder.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/documents/document_sets.h"
+#include "warehouse/documents/tools/service_tables.h"
 #include "warehouse/documents/warehouses.h"
 
 namespace gm::e2e {
@@ -103,6 +107,64 @@ TEST_F(ApprovalModeTest, AServiceTransferWhosePartsListCannotBeUpdatedIsApproved
   EXPECT_EQ(approve("ADMIN", screen), 0);
   EXPECT_TRUE(holds(screen, "Koniec zatwierdzania dokumentów z magazynu:  5")) << screen;
   EXPECT_FALSE(holds(screen, "Nie zaktualizowano pozycji w zbiorze serwisu")) << screen;
+}
+
+// Warehouse 5 is the service warehouse; order 26Z0001 holds two lines of
+// A1 (5 and 4). Approving a transfer of 7 out of it deletes the first
+// line, whose 5 the transfer takes whole, and leaves the second as it is.
+TEST_F(ApprovalModeTest, ATransferOutOfTheServiceWarehouseTakesOnlyTheOrdersFirstLineOfTheIndex) {
+  const std::string folder = installation_.root() + "/serwis";
+  std::filesystem::create_directories(folder);
+  const auto partsList = [&](const std::function<void(table::Table&)>& body) {
+    inDataSet([&] {
+      xbase::context().memvars.declarePrivate("MEMPSERWIS", xbase::Value(folder));
+      documents::ServiceTable parts(documents::ServiceTable::Which::Parts, true);
+      ASSERT_TRUE(parts);
+      body(*parts);
+    });
+  };
+  inDataSet([] {
+    for (const char* code : {"M  5", "M  6"})
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{code, "", false});
+    cards::ProductCard product;
+    product.index = "A1";
+    product.goods = "T";
+    testing::appendRecord(cards::kProductsTable, product);
+  });
+  partsList([](table::Table& t) {
+    for (double quantity : {5.0, 4.0}) {
+      documents::PartLine line;
+      line.year = "26";
+      line.code = "Z0001";
+      line.lineType = "B";
+      line.partType = "C";
+      line.index = "A1";
+      line.quantity = quantity;
+      ASSERT_TRUE(catalogue::TableRecords<documents::PartLine>(t).append(line, false));
+      t.commit();
+    }
+  });
+  setModuleParameters({{"MEMSERWIS", xbase::Value(true)},
+                       {"MEMSERWM", xbase::Value("  5")},
+                       {"MEMPSERWIS", xbase::Value(folder)}});
+  document("PZ", "+", "00/0000001", 10);
+  std::string screen;
+  EXPECT_EQ(approve("ADMIN", screen), 0) << screen;  // the stock the transfer takes
+  documents::DocumentHeader transfer;
+  transfer.key = documents::DocumentKey{"M", "  5", "MM", " ", "00/0000002", "M", "  6"};
+  transfer.date = xbase::today();
+  transfer.workOrder = "26Z0001";
+  addWorkingDocument(installation_.root(), transfer, "A1", 7);
+  EXPECT_EQ(approve("ADMIN", screen), 0) << screen;
+  std::vector<double> left;
+  partsList([&](table::Table& t) {
+    catalogue::TableRecords<documents::PartLine> rows(t);
+    for (std::uint32_t r = 1; r <= t.recordCount(); ++r) {
+      const documents::PartLine line = rows.read(r);
+      if (!t.deleted()) left.push_back(line.quantity);
+    }
+  });
+  EXPECT_EQ(left, std::vector<double>{4});
 }
 
 }  // namespace

@@ -110,6 +110,18 @@ class CardRegisterTest : public ::testing::Test {
     return all;
   }
 
+  // The product "A1", "Kabel", and its stock card `card`.
+  void writeCableAndItsCard(const cards::StockCard& card) {
+    cards::ProductCard product;
+    product.index = "A1";
+    product.name = "Kabel";
+    product.goods = "T";
+    write(installation_, [&] {
+      gm::testing::appendRecord(kProductsTable, product);
+      gm::testing::appendRecord(kStockCardsTable, card);
+    });
+  }
+
   Installation installation_;
 };
 
@@ -275,6 +287,30 @@ TEST_F(CardRegisterTest, F12PrintsTheMarkedProductsOnTheLabelFormOfTheirCount) {
   std::erase(printed, '\r');
   EXPECT_TRUE(holds(printed, "<A1|Farba A1>\n<C3|Farba C3>\n<|>")) << printed;
   EXPECT_FALSE(holds(printed, "B2")) << printed;
+}
+
+// F12 in the product register asks the demo's clerk for labels only once
+// he may print; before, it tells him he has no right to it.
+TEST_F(CardRegisterTest, F12OffersTheLabelsOnlyToAUserWhoMayPrint) {
+  cards::ProductCard product;
+  product.index = "A1";
+  product.goods = "T";
+  write(installation_, [&] { gm::testing::appendRecord(kProductsTable, product); });
+  for (const bool allowed : {false, true}) {
+    if (allowed) installation_.allowPrinting("OPERATOR");
+    ProgramRun run(installation_);
+    run.login("OPERATOR", installation_.password("OPERATOR"));
+    openCardRegister(run, "1");
+    run.key(console::key::f(12));
+    run.key(kSnapshot);
+    run.key(Esc);  // the message, or the labels' dialog
+    leave(run);
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+    const std::string& shot = run.snapshots()[0];
+    EXPECT_EQ(holds(shot, "Brak uprawnień do wykonania funkcji"), !allowed) << shot;
+    EXPECT_EQ(holds(shot, "Ilość nalepek na str.:"), allowed) << shot;
+  }
 }
 
 // F10 in the product register sets the recompute flags only for a user of
@@ -931,18 +967,11 @@ TEST_F(CardRegisterTest, CtrlEndInTheProductFormGoesToTheLastFieldAndWritesNothi
 // (decimal comma, thousands point), before and after the main menu's
 // data-set choice.
 TEST_F(CardRegisterTest, AmountsKeepTheirFormatAcrossADataSetChoice) {
-  cards::ProductCard product;
-  product.index = "A1";
-  product.name = "Kabel";
-  product.goods = "T";
   cards::StockCard card{"M", "  1", "A1"};
   card.stock = 10;
   card.price = 1234567.89;
   card.value = 12345678.9;
-  write(installation_, [&] {
-    gm::testing::appendRecord(kProductsTable, product);
-    gm::testing::appendRecord(kStockCardsTable, card);
-  });
+  writeCableAndItsCard(card);
   ProgramRun run(installation_);
   run.login("ADMIN", installation_.password("ADMIN"));
   openCardRegister(run, "2");
@@ -988,6 +1017,45 @@ TEST_F(CardRegisterTest, ASearchInTheProductRegisterKeepsTheNumberFormat) {
   run.run({"k"});
   ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
   for (const std::string& shot : run.snapshots()) EXPECT_TRUE(holds(shot, "1.234.567,89")) << shot;
+}
+
+// The update form of a stock card as the demo's clerk (level 3) opens it:
+// with prices hidden below level 2 its price field shows no price either,
+// and without minimum and maximum kept from turnover the ordering figures,
+// whose labels are not drawn, leave their row blank.
+TEST_F(CardRegisterTest, TheStockCardsUpdateFormShowsTheClerkNoHiddenPriceAndNoFigureWithoutItsLabel) {
+  cards::StockCard card{"M", "  1", "A1"};
+  card.price = 12.34;
+  writeCableAndItsCard(card);
+  write(installation_, [] { gm::testing::appendRecord(kWarehousesTable, Warehouse{"M  1", "Magazyn", "1"}); });
+  const struct {
+    const char* hidden;  // MEMBEZCEN
+    bool priceShown;
+  } cases[] = {{"N", true}, {"T", false}};
+  for (const auto& c : cases) {
+    setDataSetParameter(installation_.root(), "GMMEM.MEM", "MEMBEZCEN", xbase::Value(c.hidden));
+    ProgramRun run(installation_);
+    run.login("OPERATOR", installation_.password("OPERATOR"));
+    openCardRegister(run, "2");
+    run.type("A");  // "Aktualizuj"
+    run.key(Enter);
+    run.key(kSnapshot);
+    run.key(Esc);  // the form
+    leave(run);
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+    const std::string& form = run.snapshots()[0];
+    EXPECT_TRUE(holds(form, "Esc- rezygnacja z aktualizacji")) << form;
+    EXPECT_EQ(holds(form, "12,34"), c.priceShown) << c.hidden << "\n" << form;
+    std::vector<std::string> rows;
+    for (std::size_t at = 0; at < form.size();) {
+      const std::size_t end = form.find('\n', at);
+      rows.push_back(form.substr(at, end == std::string::npos ? std::string::npos : end - at));
+      at = end == std::string::npos ? form.size() : end + 1;
+    }
+    ASSERT_GT(rows.size(), 14u) << form;
+    EXPECT_EQ(rows[14].find_first_not_of(" \xe2\x94\x82"), std::string::npos) << "the ordering row: " << rows[14];
+  }
 }
 
 }  // namespace

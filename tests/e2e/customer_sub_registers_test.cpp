@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -169,6 +170,27 @@ TEST_F(SubRegisterTest, AConversationWithAnUnknownPersonAddsThePersonAndAnUpdate
   ASSERT_NE(added, persons.end());
   EXPECT_EQ(trimmed(added->customer), "ALFA");
   EXPECT_EQ(trimmed(added->position), "PREZES");
+}
+
+// F8, Dopisz: the row's date is typed in the width of its column, and the
+// lookup key in the person's field lists the customer's contact persons;
+// the one chosen is written.
+TEST_F(SubRegisterTest, AConversationsPersonIsChosenFromTheContactPersonsList) {
+  seed([] {
+    for (const char* name : {"ADAMSKI", "NOWAK"}) testing::appendRecord(kPersonsTable, PersonRow{"ALFA", name, "KIEROWNIK"});
+  });
+  const auto shots = inRegister(console::key::f(8), [](ProgramRun& run) {
+    keys(run, {"D", Enter, Enter, "Oferta", Enter, kSnapshot, console::key::Tab, kSnapshot, Down, Enter, Enter, Enter, Esc});
+  });
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_TRUE(holds(shots[0], xbase::formatDate(today(), "yy.mm.dd") + " Oferta")) << shots[0];
+  EXPECT_TRUE(holds(shots[1], "Nazwisko")) << shots[1];
+  EXPECT_TRUE(holds(shots[1], "ADAMSKI")) << shots[1];
+  EXPECT_TRUE(holds(shots[1], "NOWAK")) << shots[1];
+  const auto notes = liveRecords<NoteRow>(installation_.root(), kConversationsTable);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(trimmed(notes[0].person), "NOWAK");
+  EXPECT_EQ(notes[0].date, today());
 }
 
 TEST_F(SubRegisterTest, PgDnStepsToTheNextCustomerAndStaysOnTheLastWithKoniecZbioru) {
@@ -344,6 +366,90 @@ TEST_F(SubRegisterTest, PgDnAndPgUpStepTheContactPersonsBetweenCustomers) {
   EXPECT_TRUE(holds(shots[2], "KLIENT ALFA - OSOBY DO KONTAKTU")) << shots[2];
   EXPECT_TRUE(holds(shots[2], "Osoba: NOWAK")) << shots[2];
   EXPECT_FALSE(holds(shots[2], "KOWAL")) << "only the customer's own persons: " << shots[2];
+}
+
+// A contact person of ALFA with every field full.
+struct FullPerson {
+  std::string customer, name, position, phones, email, remarks, subject;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("KLIENT", r.customer), f("NAZWISKO", r.name), f("STANOW", r.position), f("TELEFON", r.phones);
+    f("TELEX", r.email), f("UWAGI", r.remarks), f("TEMAT", r.subject);
+  }
+};
+
+FullPerson fullPerson(const char* customer, const std::string& name) {
+  return {customer,
+          name + std::string(30 - name.size(), 'X'),
+          "KIEROWNIK ZMIAN",
+          "601100200 601100201 601100202 601100203",
+          name + "@" + std::string(48 - name.size(), 'e') + ".p",
+          "UWAGI" + std::string(25, 'u'),
+          "TEMATTEMATTEMAT"};
+}
+
+std::size_t columnsOf(const std::string& text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// Alt+F8, "Szukaj", Tab: the list of the customer's persons, its rows as
+// wide as the screen allows, stands inside its window's frame, each column
+// under its title.
+TEST_F(SubRegisterTest, TheContactPersonsListStaysInsideItsWindow) {
+  seed([] {
+    for (const char* name : {"ADAMSKI", "NOWAK"}) testing::appendRecord(kPersonsTable, fullPerson("ALFA", name));
+  });
+  std::vector<std::string> lost;
+  const auto shots = inRegister(console::key::altF(8), [&lost](ProgramRun& run) {
+    run.onDrawnPastEdges([&lost](const console::Rect&, const std::string& text) { lost.push_back(text); });
+    keys(run, {"S", Enter, console::key::Tab, kSnapshot, Esc, Esc});
+  });
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_TRUE(lost.empty()) << lost.front();
+  const std::vector<std::string> rows = screenRows(shots[0]);
+  const auto row = std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return holds(r, "NOWAKXX"); });
+  const auto heading = std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return holds(r, "Nazwisko"); });
+  ASSERT_NE(row, rows.end()) << shots[0];
+  ASSERT_NE(heading, rows.end()) << shots[0];
+  for (const std::string& r : {*row, *heading}) EXPECT_TRUE(r.ends_with("║") && columnsOf(r) == 80) << r;
+  for (const auto& [title, value] : {std::pair{"Nazwisko", "NOWAKXX"}, std::pair{"Stanowisko", "KIEROWNIK"},
+                                     std::pair{"Telefony", "601100200"}, std::pair{"E-mail", "NOWAK@"}, std::pair{"Uwagi", "UWAGIuuu"}})
+    EXPECT_EQ(row->find(value), heading->find(title)) << *heading << "\n" << *row;
+}
+
+// Alt+F8, "Wydrukuj" into a file: the customer's persons only, two lines
+// each under two lines of titles, within the width of a wide page.
+TEST_F(SubRegisterTest, TheContactPersonsArePrintedTwoLinesEachWithinAWidePage) {
+  seed([] {
+    for (const char* name : {"ADAMSKI", "NOWAK"}) testing::appendRecord(kPersonsTable, fullPerson("ALFA", name));
+    testing::appendRecord(kPersonsTable, fullPerson("BETA", "KOWAL"));
+  });
+  installation_.allowPrinting("ADMIN");
+  inRegister(console::key::altF(8), [](ProgramRun& run) {
+    keys(run, {"W", Enter, Enter, kSnapshot, Down, Down, Enter, kSnapshot, Enter, kSnapshot, Esc, kSnapshot});
+  });
+  const std::string printed = codepage::utf8FromPl852(testing::readFile(installation_.root() + "/WYDRUK.PRN"));
+  std::vector<std::string> lines;
+  std::istringstream in(printed);
+  for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.find_last_not_of(" \r") + 1));
+  for (const std::string& line : lines) EXPECT_LE(columnsOf(line), 132u) << line;
+  EXPECT_NE(printed.find("OSOBY DO KONTAKTU Z KLIENTEM: ALFA"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("KOWAL"), std::string::npos) << printed;
+  const auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Nazwisko"); });
+  ASSERT_NE(first, lines.end()) << printed;
+  ASSERT_LT(std::next(first), lines.end());
+  const std::string& second = *std::next(first);
+  for (const char* name : {"ADAMSKI", "NOWAK"}) {
+    const auto person = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(name); });
+    ASSERT_NE(person, lines.end()) << printed;
+    ASSERT_LT(std::next(person), lines.end());
+    const std::string& under = *std::next(person);
+    EXPECT_EQ(person->find("KIEROWNIK ZMIAN"), first->find("Stanowisko")) << *first << "\n" << *person;
+    EXPECT_EQ(person->find("601100200"), first->find("Telefony")) << *first << "\n" << *person;
+    EXPECT_EQ(under.find(std::string(name) + "@"), second.find("E-mail")) << second << "\n" << under;
+    EXPECT_EQ(under.find("UWAGIuuu"), second.find("Uwagi")) << second << "\n" << under;
+    EXPECT_EQ(under.find("TEMATTEMAT"), second.find("Temat")) << second << "\n" << under;
+  }
 }
 
 // The card of a customer that consented and gave both declarations: every

@@ -219,6 +219,9 @@ TEST_F(DocumentPrintTest, CtrlF9PrintsTheApprovedDocumentsOfTheRangeAsked) {
   const auto shots = print(keys, "3", console::key::ctrlF(9));
   ASSERT_FALSE(shots.empty());
   EXPECT_TRUE(holds(shots[0], "Podaj zakres dokumentów PZ do wydruku")) << shots[0];
+  // The fields in the middle of the box, under its text.
+  EXPECT_TRUE(holds(shots[0], "║             Magazyn:  5                 ║")) << shots[0];
+  EXPECT_TRUE(holds(shots[0], "║          Od numeru:")) << shots[0];
   const std::string printed = testing::readFile(device_);
   EXPECT_EQ(printed.find("PRZYJECIE NR 00/0000001"), std::string::npos) << printed;
   EXPECT_NE(printed.find("PRZYJECIE NR 00/0000002"), std::string::npos) << printed;
@@ -252,6 +255,29 @@ TEST_F(DocumentPrintTest, CtrlF9RefusesAWarehouseOutsideTheUsersList) {
   for (const auto& header : liveRecords<documents::DocumentHeader>(
            installation_.root(), documents::tablesOf(documents::DocumentSet::Approved).headers))
     EXPECT_FALSE(header.printed) << header.key.warehouse;
+}
+
+// The special functions of both registers offer the prints onto forms
+// only to a user allowed to print onto forms, as their keys are bound: the
+// demo's clerk, who may not print, finds neither form print in the header
+// list nor in the positions list.
+TEST_F(DocumentPrintTest, TheSpecialFunctionsOfferTheFormPrintsOnlyToAUserAllowedToPrintOntoForms) {
+  const struct {
+    const char* user;
+    bool allowed;
+  } cases[] = {{"ADMIN", true}, {"OPERATOR", false}};
+  for (const auto& c : cases) {
+    // "F-spec" of the headers; Esc; the positions and their "F-spec".
+    const auto shots = inDocumentRegister(installation_, "1", "2", "5", 'F',
+                                          {Enter, kSnapshot, Esc, console::key::f(2), 'F', Enter, kSnapshot, Esc, Esc},
+                                          c.user);
+    ASSERT_EQ(shots.size(), 3u) << c.user;
+    EXPECT_TRUE(holds(shots[1], "Ewidencja pozycji")) << shots[1];
+    EXPECT_TRUE(holds(shots[2], "Pozostałe dane specyfikacji")) << shots[2];
+    for (const std::string& list : {shots[1], shots[2]})
+      for (const char* print : {"Emisja dokumentu", "Emisja załącznika"})
+        EXPECT_EQ(holds(list, print), c.allowed) << c.user << " " << print << "\n" << list;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // warehouse or all of them, one kind or every kind, the working and the
 // approved set and the archive. A header added in any scope is listed
 // with its positions after the form; the documents of a scope are listed
-// and their positions shown (F2) however the register was opened.
+// and their positions shown (F2) however the register was opened. The
+// warehouse is chosen in a box one row high.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,9 +11,12 @@
 #include <vector>
 
 #include "entry_session.h"
+#include "screen_boxes.h"
 #include "library/catalogue/text_utilities.h"
 #include "platform/console/keys.h"
+#include "support/data_set_builder.h"
 #include "warehouse/documents/document_records.h"
+#include "warehouse/documents/warehouses.h"
 #include "working_documents.h"
 
 namespace gm::e2e {
@@ -169,6 +173,41 @@ TEST_F(DocumentRegisterScopesTest, TheApprovedAndArchivedDocumentsOfEveryWarehou
     EXPECT_TRUE(holds(run.snapshots()[1], ">   1 0000")) << run.snapshots()[1];
     EXPECT_FALSE(holds(run.snapshots()[1], "Brak dokumentu")) << run.snapshots()[1];
   }
+}
+
+// The warehouse box stands one row high between its frame's lines: rows 10
+// to 12 as a register opens, 11 to 13 from F7, where a clerk typing a
+// warehouse that is not his is refused.
+TEST_F(DocumentRegisterScopesTest, TheWarehouseBoxIsOneRowHighAndF7OpensItARowLower) {
+  inDataSet(installation_.root(), [] {
+    testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  9", "", false, "Obcy"});
+  });
+  setModuleParameters({{"MEMJO", xbase::Value("T")}});  // the warehouses checked in their table
+  ProgramRun run(installation_);
+  run.login("OPERATOR", installation_.password("OPERATOR"));
+  for (const char* line : {"3", "1", "2"}) choose(run, line);
+  run.key(kSnapshot);
+  choose(run, "1");
+  run.key(console::key::f(7));
+  run.key(kSnapshot);
+  run.key(console::key::CtrlY);
+  choose(run, "9");
+  run.key(kSnapshot);
+  run.key(Enter);  // the refusal
+  run.key(Esc);    // the register's warehouse kept
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  const std::vector<std::string>& shots = run.snapshots();
+  ASSERT_EQ(shots.size(), 3u);
+  for (const auto& [shot, top] : {std::pair{0, 10}, std::pair{1, 11}}) {
+    const std::string& screen = shots[static_cast<std::size_t>(shot)];
+    const std::vector<FoundBox> boxes = boxesOn(screenGrid(screen));
+    EXPECT_TRUE(std::ranges::any_of(boxes, [top](const FoundBox& b) {
+      return b.box == Box{top, 14, top + 2, 65} && b.whole;
+    })) << screen;
+    EXPECT_TRUE(holds(screenRows(screen)[static_cast<std::size_t>(top + 1)], "Magazyn  Numer")) << screen;
+  }
+  EXPECT_TRUE(holds(shots[2], "Próba wejścia do funkcji przez osobę nieupoważnioną!!!")) << shots[2];
 }
 
 }  // namespace

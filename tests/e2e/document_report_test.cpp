@@ -105,8 +105,8 @@ TEST(DocumentReport, EachReportsFilterFormShowsItsOwnFields) {
     std::vector<const char*> choices;  // a sales report confirms the WZ message
     std::vector<const char*> shown, hidden;
   } cases[] = {
-      {{"7", "2", ""}, {"z rabatem [X]", "Kolejność:", "wg indeksów", "wg PKWiU", "Jedn. miary"}, {"Zespół:"}},
-      {{"7", "3", ""}, {"Zespół:", "wg kontrahentów", "Odbiorca od"}, {"wg PKWiU"}},
+      {{"7", "", "2"}, {"z rabatem [X]", "Kolejność:", "wg indeksów", "wg PKWiU", "Jedn. miary"}, {"Zespół:"}},
+      {{"7", "", "3"}, {"Zespół:", "wg kontrahentów", "Odbiorca od"}, {"wg PKWiU"}},
       {{"B", "1"}, {"Wartość pozycji", "dokumenty PW"}, {"Rodz.dokumentu"}},
       {{"9", "1"}, {"Nazwa [ ]", "Bez:", "Maska na Nr Zlec", "Nr zlec od"}, {"Maska na Indeks"}},
       {{"C"}, {"Ostatnia:"}, {"Ważny od"}},
@@ -160,7 +160,7 @@ TEST(DocumentReport, TheFilterFormIsFramedFromRowFourBetweenColumnsEightAndSixty
     }
     return rows;
   };
-  for (const std::vector<const char*>& choices : {std::vector<const char*>{"1", "1"}, {"7", "3", ""}}) {
+  for (const std::vector<const char*>& choices : {std::vector<const char*>{"1", "1"}, {"7", "", "3"}}) {
     const std::string form = filterForm(choices);
     const std::vector<std::u32string> rows = cells(form);
     ASSERT_EQ(rows.size(), 25u) << form;
@@ -210,27 +210,41 @@ TEST(DocumentReport, TheLastDateOfReportCStartsNinetyDaysAgo) {
   EXPECT_TRUE(holds(form, shown)) << shown << "\n" << form;
 }
 
+// Item 7 asks for WZ documents before its sub-menu: Esc at the message goes
+// back to the report menu, confirming it shows the sub-menu and the form
+// then stands on WZ.
 TEST(DocumentReport, EscAtTheWzMessageOfTheSalesReportsGoesBackToTheReportMenu) {
   Installation installation;
   const testing::SettingsDirScope settings(installation.root() + "/registry");
   ProgramRun run(installation);
   openReportMenu(run, installation);
-  for (const char* choice : {"7", "1"}) {  // the sales reports by document
-    run.type(choice);
-    run.key(Enter);
-  }
-  run.key(kSnapshot);  // "Zestawienie tylko dla dokumentów WZ"
+  run.type("7");  // the sales reports
+  run.key(Enter);
+  run.key(kSnapshot);  // "Zestawienie tylko dla dokumentów WZ", no sub-menu yet
   run.key(Esc);
-  run.key(kSnapshot);  // the report menu again, no filter form
-  for (int i = 0; i < 3; ++i) run.key(Esc);
+  run.key(kSnapshot);  // the report menu again
+  run.type("7");
+  run.key(Enter);
+  run.key(Enter);      // confirmed
+  run.key(kSnapshot);  // the sub-menu
+  run.type("1");       // by document
+  run.key(Enter);
+  run.key(kSnapshot);  // the filter form
+  for (int i = 0; i < 4; ++i) run.key(Esc);
   run.key(Enter);
   EXPECT_EQ(run.run({"w"}), 0) << run.screenText();
   const auto& shots = run.snapshots();
-  ASSERT_EQ(shots.size(), 2u);
+  ASSERT_EQ(shots.size(), 4u);
   EXPECT_TRUE(holds(shots[0], "Zestawienie tylko dla dokumentów WZ")) << shots[0];
+  EXPECT_FALSE(holds(shots[0], "Wg dokumentów")) << shots[0];
   EXPECT_TRUE(holds(shots[1], "1 Zestawienie obrotów wg magazynów i rodz. dok.")) << shots[1];
+  EXPECT_FALSE(holds(shots[1], "tylko dla")) << shots[1];
   EXPECT_FALSE(holds(shots[1], "Wg dokumentów")) << shots[1];
   EXPECT_FALSE(holds(shots[1], "Nr dok. od")) << shots[1];
+  EXPECT_TRUE(holds(shots[2], "1 Wg dokumentów")) << shots[2];
+  EXPECT_TRUE(holds(shots[2], "7 Wg wystawcy faktury")) << shots[2];
+  EXPECT_FALSE(holds(shots[2], "tylko dla")) << shots[2];
+  EXPECT_TRUE(holds(shots[3], "Rodz.dokumentu WZ -")) << shots[3];
 }
 
 TEST(DocumentReport, AKindNotOfferedOpensTheListOfKindsAndTheChoiceSetsItsSign) {

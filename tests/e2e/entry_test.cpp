@@ -300,6 +300,7 @@ TEST_F(EntryTest, SubmenusOpenOneRowLowerAndTenColumnsRightOfTheMenuThatOpensThe
                {"", {"4", "3"}, 5, 22, "1 Wybór kartotek do inwentaryzacji"},
                {"", {"A", "7"}, 5, 22, "1 Ewidencja magazynów"},
                {"", {"3"}, 4, 12, "0 Powrót"},
+               {"", {"3", "2"}, 5, 22, "1 wg Magazynu"},
                {"w", {"1"}, 4, 12, "1 Kartoteka Magazynowa"},
                {"w", {"A"}, 4, 12, "1 Parametry drukarki"}};
   for (const auto& c : cases) {

@@ -1,18 +1,27 @@
 // Filling a form the menu walk opened, as a clerk fills it: each field the
 // form reads, in turn, gets a plausible value of its kind (a product index,
 // a customer code, a warehouse, a date of the open month, a quantity, a
-// price, a text; the codes taken from the demo's tables) and Enter, until
-// Enter on the last field ends the form and the program saves it. What was
-// typed, and what the form refused, goes to the run's report; the walk then
-// reads the saved record back (saved_form.h).
+// price, an e-mail address, a text; the codes taken from the demo's tables)
+// and Enter, until Enter on the last field ends the form and the program
+// saves it. What was typed, and what the form refused, goes to the run's
+// report; the walk then reads the saved record back (saved_form.h).
 //
 // A refused value is a fault, unless the form's message is one of the
 // checks whose refusal the walk accepts (a code a new record may not share
 // with another, a code its table does not hold); either way the filling
-// ends there and the form is left as ever. A product index refused as one
-// the file holds already is the index of a new card: the field gets an
-// index no product holds instead, as a clerk would type it. Runs inside the program's run, at the walk's looks at the screen:
-// it reads the field being read from the screen kit's field reader.
+// ends there and the form is left as ever. A code refused as one the file
+// holds already (a product index, a warehouse's number) is that of a new
+// record: the field gets a code no record holds instead (an index no
+// product holds, nines), as a clerk would type it. A code its table does
+// not hold, where the form offers to add it ("... Czy dopisać?"), is added
+// as a clerk adds it: the offer taken, the small form of the new code
+// filled and saved like any other, and the first form goes on from the
+// field that asked. A code refused with an offer to choose one ("Wybierz
+// kod") is chosen so: the offer taken, the list's first entry. Either way
+// the field then holds the code as added or chosen, which the walk reads
+// from it as the value typed. Runs inside the program's run, at the walk's
+// looks at the screen: it reads the field being read from the screen kit's
+// field reader.
 #pragma once
 
 #include <optional>
@@ -38,11 +47,38 @@ struct PlausibleValues {
 // Read from the installation's tables.
 PlausibleValues plausibleValues(const std::string& root);
 
-enum class FieldKind { Product, Customer, Warehouse, Date, Quantity, Price, Number, Text, None };
+enum class FieldKind { Product, Customer, Warehouse, Date, Quantity, Price, Number, Email, Text, None };
 
 // The lines of a run's report about a filled form.
 inline constexpr const char* kTypedLine = "typed ";      // field, kind, value (UTF-8), tab-separated
-inline constexpr const char* kEndedLine = "form ended";  // the form ended with the last field's Enter
+// The innermost form ended with its last field's Enter.
+inline constexpr const char* kEndedLine = "form ended";
+// The form's offer to add a code its table does not hold, taken: the form
+// of the new code begins; the message follows.
+inline constexpr const char* kAddingLine = "adding the code asked for:";
+// The form's offer to choose a code from a list, taken; the message follows.
+inline constexpr const char* kChoosingLine = "choosing the first code offered:";
+// Why the filling ended before the form did; the reason follows.
+inline constexpr const char* kStoppedLine = "refused by the form's own rule, ";
+
+// A value typed into a field of a filled form, as the report gives it.
+struct TypedValue {
+  std::string field;
+  std::string kind;
+  std::string value;  // PL852
+};
+
+// One form of a run's report: the values typed (a field typed into again,
+// in the form or in the form of a code added from it, holds what was typed
+// last), and whether it ended for the program to save it. The form the
+// walk opened comes first, then each form of a code added from it, in the
+// order they opened.
+struct FilledForm {
+  std::vector<TypedValue> typed;
+  bool ended = false;
+};
+
+std::vector<FilledForm> filledForms(const std::string& report);
 
 class FormFiller {
  public:
@@ -53,16 +89,24 @@ class FormFiller {
   std::optional<std::vector<int>> next(const std::string& screen);
 
  private:
-  std::vector<int> fill(screen::FormField& field, bool newIndex = false);
+  // A form being filled: the first one, or that of a code added from the
+  // one before.
+  struct Filling {
+    std::set<const screen::FormField*> visited;
+    const screen::FormField* acted = nullptr;  // the field last typed into
+    std::string typed;                         // what it was given (PL852)
+    bool retyped = false;                      // whether it was given a new code
+    bool offerTaken = false;                   // whether its field took an offer of a code
+    std::string before;                        // the screen before it was typed into
+    bool typedAny = false;
+  };
+
+  std::vector<int> fill(screen::FormField& field, bool newCode = false);
   std::optional<std::vector<int>> refused(screen::FormField& field, const std::string& screen);
 
   const PlausibleValues& values_;
   std::ostream& report_;
-  std::set<const screen::FormField*> visited_;
-  const screen::FormField* acted_ = nullptr;  // the field last typed into
-  bool retyped_ = false;                       // whether it was given a new index
-  std::string before_;                        // the screen before it was typed into
-  bool typedAny_ = false;
+  std::vector<Filling> fillings_{1};  // the first form's first
 };
 
 }  // namespace gm::e2e

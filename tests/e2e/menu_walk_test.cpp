@@ -30,13 +30,13 @@
 
 #include <iostream>
 #include <regex>
-#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "entry_session.h"
+#include "form_fill.h"
 #include "installation_tables.h"
 #include "menu_walk_run.h"
 #include "platform/console/keys.h"
@@ -116,17 +116,32 @@ std::vector<std::string> specialFunctionItems(const std::string& screen, const s
   return items;
 }
 
-// How many fields a filled form took, and whether it ended for the program
-// to save it.
+// The texts inside the boxes of a message's rows ("║ ... ║"), or the rows
+// themselves where no box shows.
+std::string boxedText(const std::string& rows) {
+  static const std::regex inside("║ *([^║]*[^ ║]) *║");
+  std::string text;
+  for (auto it = std::sregex_iterator(rows.begin(), rows.end(), inside); it != std::sregex_iterator(); ++it)
+    text += (text.empty() ? "" : " / ") + (*it)[1].str();
+  return text.empty() ? rows : text;
+}
+
+// How many fields each filled form took, and whether it ended for the
+// program to save it: the form the walk opened, then each code's form it
+// opened; where the filling stopped at a check, the field and its message.
 std::string fillSummary(const std::string& report) {
-  std::set<std::string> fields;
-  bool ended = false;
-  std::istringstream lines(report);
-  for (std::string line; std::getline(lines, line);) {
-    ended = ended || line == kEndedLine;
-    if (line.starts_with(kTypedLine)) fields.insert(line.substr(0, line.find('\t')));
+  std::string summary;
+  for (const FilledForm& form : filledForms(report)) {
+    summary += summary.empty() ? "fields filled: " : "; a code added from it, fields filled: ";
+    summary += std::to_string(form.typed.size()) + (form.ended ? ", the form ended" : ", the form not ended");
   }
-  return "fields filled: " + std::to_string(fields.size()) + (ended ? ", the form ended" : ", the form not ended");
+  if (const std::size_t stopped = report.find(kStoppedLine); stopped != std::string::npos) {
+    const std::size_t from = stopped + std::string(kStoppedLine).size();
+    const std::string line = report.substr(from, report.find('\n', from) - from);
+    const std::size_t colon = line.find(':');
+    summary += "; stopped at " + line.substr(0, colon) + ": " + boxedText(line.substr(colon + 1));
+  }
+  return summary;
 }
 
 class Walk {

@@ -6,12 +6,19 @@
 // document's positions printed by F12 (refused to a clerk who may not
 // print); the positions of a document by location (Alt+F9) printed into a
 // print file; a collector's line naming an index the product file lacks,
-// the card added through the product form.
+// the card added through the product form; the packaging document of an
+// issue (Alt+F3) with its choices and counts in its dialogs; a receipt's
+// position split by serial numbers (F10) typed in one box; a receipt's
+// purchase prices raised by a percentage and the operation kind of all
+// positions inserted and listed, both from the special functions menu and
+// both skipping a position another workstation holds and changing the rest.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "document_register_run.h"
+#include "screen_boxes.h"
 #include "entry_session.h"
 #include "working_documents.h"
 #include "library/catalogue/open_api.h"
@@ -19,6 +26,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/clock.h"
+#include "support/child_process.h"
 #include "support/data_set_builder.h"
 #include "support/form_files.h"
 #include "support/file_contents.h"
@@ -26,6 +34,7 @@
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/price_change_log.h"
 #include "warehouse/documents/document_sets.h"
+#include "warehouse/documents/tools/packaging_document.h"
 #include "warehouse/documents/tools/service_tables.h"
 #include "warehouse/documents/warehouses.h"
 
@@ -164,6 +173,119 @@ TEST_F(PriceCalculationTest, AnIssueIsRefused) {
   EXPECT_EQ(levels(), (std::array<double, cards::kPriceLevels>{1, 2, 3, 4, 5}));
 }
 
+using PurchasePriceChangeTest = WarehouseFiveTest;
+
+// "Procentowa zmiana ceny zakupu" of a receipt's special functions menu: the percentage
+// asked with its prompt at the dialog's margin, then "Wykonanie" raises
+// every price of the document by it; "Rezygnacja", proposed, keeps them.
+TEST_F(PurchasePriceChangeTest, TheSpecialFunctionsEntryRaisesThePricesByThePercentageTyped) {
+  addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
+  const struct {
+    int answer;
+    double price;
+  } cases[] = {{Enter, 2.5}, {'W', 2.75}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.price);
+    const auto shots = tool("2", 'F', {Enter, console::key::End, Enter, kSnapshot, console::key::CtrlY, '1', '0', Enter,
+                                       kSnapshot, c.answer});
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_TRUE(holds(shots[1], "Procentowa zmiana ceny zakupu na pozycjach dokumentu")) << shots[1];
+    // The title whole on the frame, the prompt and its field in the middle.
+    EXPECT_TRUE(holds(shots[1], "╔ Procentowa zmiana ceny zakupu na pozycjach dokumentu ╗")) << shots[1];
+    EXPECT_TRUE(holds(shots[1], "║             Podaj procent zmiany:  0,00              ║")) << shots[1];
+    EXPECT_TRUE(holds(shots[2], "Program doda do każdej ceny 10,00 procent")) << shots[2];
+    const auto positions = liveRecords<documents::DocumentPosition>(
+        installation_.root(), documents::tablesOf(documents::DocumentSet::Working).positions, 0);
+    ASSERT_EQ(positions.size(), 1u);
+    EXPECT_DOUBLE_EQ(positions[0].price, c.price);
+  }
+}
+
+using OperationKindsTest = WarehouseFiveTest;
+
+// "Rodzaj operacji na pozycjach" of the special functions menu: "Wstawienie rodzaju
+// operacji na pozycje" writes the operation kind and accounts typed into
+// every position; "Kontrola rodzajów operacji na pozycjach" then lists them
+// under the list's whole title.
+TEST_F(OperationKindsTest, TheSpecialFunctionsEntryInsertsTheOperationKindIntoThePositionsAndListsIt) {
+  addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
+  const auto inserted = tool("2", 'F', {Enter, 'R', Enter, kSnapshot, console::key::Down, Enter, kSnapshot, 'P', '0', '1',
+                                        Enter, '3', '0', '0', Enter, '4', '0', '1', Enter});
+  ASSERT_EQ(inserted.size(), 3u);
+  EXPECT_TRUE(holds(inserted[1], "Wstawienie rodzaju operacji na pozycje")) << inserted[1];
+  EXPECT_TRUE(holds(inserted[2], "Rodzaj operacji oraz konta do wstawienia")) << inserted[2];
+  const auto positions = liveRecords<documents::DocumentPosition>(
+      installation_.root(), documents::tablesOf(documents::DocumentSet::Working).positions, 0);
+  ASSERT_EQ(positions.size(), 1u);
+  EXPECT_EQ(catalogue::trimmed(positions[0].operationKind) + "|" + catalogue::trimmed(positions[0].counterAccount) +
+                "|" + catalogue::trimmed(positions[0].classFourAccount),
+            "P01|300|401");
+  const auto listed = tool("2", 'F', {Enter, 'R', Enter, Enter, kSnapshot, Esc});
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_TRUE(holds(listed[1], "╔ Rodzaje operacji na pozycjach ╗")) << listed[1];
+  for (const char* value : {"P01", "300", "401"}) EXPECT_TRUE(holds(listed[1], value)) << value << "\n" << listed[1];
+}
+
+// A working receipt of two positions (2.50 and 4.00), the first held by
+// another workstation while the special-functions tool runs with the keys given.
+class HeldPositionTest : public WarehouseFiveTest {
+ protected:
+  // The final screen, and each working position as `shown` gives it.
+  template <class Shown>
+  std::pair<std::string, std::vector<std::string>> whileFirstHeld(const std::vector<int>& keys, Shown shown) {
+    using documents::DocumentPosition;
+    addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
+    const auto tables = documents::tablesOf(documents::DocumentSet::Working);
+    inDataSet(installation_.root(), [&] {
+      catalogue::TableUse use(tables.positions, "");
+      DocumentPosition second = catalogue::TableRecords<DocumentPosition>(*use).read(1);
+      second.position = documents::positionNumber(2);
+      second.price = 4;
+      testing::appendRecord(tables.positions, second);
+    });
+    testing::Signal held, done;
+    testing::ChildProcess holder([&] {
+      bool waited = false;
+      inDataSet(installation_.root(), [&] {
+        catalogue::TableUse use(tables.positions, "");
+        if (!use || !use->lockRecord(1)) return;
+        held.post();
+        waited = done.wait(60000);
+      });
+      return waited;
+    });
+    EXPECT_TRUE(held.wait(20000));
+    std::vector<int> all = keys;
+    all.push_back(kSnapshot);
+    const auto shots = tool("2", 'F', all);
+    done.post();
+    EXPECT_TRUE(holder.wait());
+    std::vector<std::string> values;
+    for (const DocumentPosition& p : liveRecords<DocumentPosition>(installation_.root(), tables.positions, 0))
+      values.push_back(shown(p));
+    return {shots.empty() ? std::string() : shots.back(), values};
+  }
+};
+
+// The held position keeps its price, with no message; the other is raised.
+TEST_F(HeldPositionTest, ThePercentageChangeSkipsAPositionHeldElsewhereAndChangesTheRest) {
+  const auto [screen, prices] =
+      whileFirstHeld({Enter, console::key::End, Enter, console::key::CtrlY, '1', '0', Enter, 'W'},
+                     [](const documents::DocumentPosition& p) { return std::to_string(std::lround(p.price * 100)); });
+  EXPECT_FALSE(holds(screen, "innym stanowisku")) << screen;
+  EXPECT_EQ(prices, (std::vector<std::string>{"250", "440"}));
+}
+
+// The held position keeps its operation kind, with no message; the other
+// gets the one typed.
+TEST_F(HeldPositionTest, TheOperationKindInsertSkipsAPositionHeldElsewhereAndSetsTheRest) {
+  const auto [screen, kinds] = whileFirstHeld(
+      {Enter, 'R', Enter, console::key::Down, Enter, 'P', '0', '1', Enter, '3', '0', '0', Enter, '4', '0', '1', Enter},
+      [](const documents::DocumentPosition& p) { return catalogue::trimmed(p.operationKind); });
+  EXPECT_FALSE(holds(screen, "innym stanowisku")) << screen;
+  EXPECT_EQ(kinds, (std::vector<std::string>{"", "P01"}));
+}
+
 using DocumentLabelsTest = WarehouseFiveTest;
 
 TEST_F(DocumentLabelsTest, F12InTheHeaderRegisterPrintsThePageOnTheLabelFormOfTheKind) {
@@ -214,7 +336,7 @@ using CollectorLinesTest = WarehouseFiveTest;
 TEST_F(CollectorLinesTest, AnIndexTheProductFileLacksIsAddedThroughTheProductFormAndItsLineWritten) {
   addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
   testing::writeFile(installation_.root() + "/DANE.txt", "NOWY2,3,7.5,5\r\n");
-  // The positions, "F-spec", its last entry, the file, "Dopisz indeks",
+  // The positions, the special functions menu, its last entry, the file, "Dopisz indeks",
   // the product form accepted as preset; the positions register left.
   const auto shots = tool("2", console::key::f(2),
                           {'F', Enter, console::key::End, Enter, Enter, kSnapshot, Enter, kSnapshot, console::key::PgDn,
@@ -278,6 +400,154 @@ TEST_F(LocationListTest, AltF9PrintsTheDocumentsPositionsByLocationIntoAPrintFil
   EXPECT_NE(listing.find("Pozycje wg lokalizacji"), std::string::npos) << listing;
   EXPECT_NE(listing.find("Lokal. Indeks"), std::string::npos) << listing;
   EXPECT_NE(listing.find("       A1 "), std::string::npos) << listing;
+}
+
+// Warehouse 5, whose packages go to warehouse 6; product A1 comes 24 to a
+// crate SKRZ, which has no package of its own.
+class PackagingDocumentTest : public RegisterToolsTest {
+ protected:
+  PackagingDocumentTest() {
+    inDataSet(installation_.root(), [] {
+      using documents::WarehouseRecord;
+      testing::appendRecord(documents::kWarehousesTable, WarehouseRecord{"M  5", "", false, "", false, "  6"});
+      testing::appendRecord(documents::kWarehousesTable, WarehouseRecord{"M  6", "", false});
+      testing::appendRecord(cards::kProductsTable, documents::PackagedProduct{"A1", "Woda", "szt", "", "SKRZ", 24});
+      testing::appendRecord(cards::kProductsTable, documents::PackagedProduct{"SKRZ", "Skrzynka", "szt", "330", "", 0});
+    });
+  }
+
+  // The working positions of warehouse 6: position, index, quantity,
+  // unit and material account.
+  std::vector<std::string> packagePositions() {
+    std::vector<std::string> found;
+    for (const auto& p : liveRecords<documents::DocumentPosition>(
+             installation_.root(), documents::tablesOf(documents::DocumentSet::Working).positions, 0))
+      if (p.key.warehouse == "  6")
+        found.push_back(catalogue::trimmed(p.position) + " " + catalogue::trimmed(p.index) + " " +
+                        std::to_string(static_cast<int>(p.quantity)) + " " + catalogue::trimmed(p.entryUnit) + " " +
+                        catalogue::trimmed(p.materialAccount));
+    return found;
+  }
+};
+
+// A WZ of 30 bottles: "razem dokument" writes the full crate and one more
+// at once; "pozycje kolejno" asks each level's count, a crate's dialog
+// showing the full crates and what is left; Cancel in either dialog writes
+// nothing.
+TEST_F(PackagingDocumentTest, AltF3WritesTheCratesOfAnIssueAsChosenInItsDialogs) {
+  using console::key::CtrlY;
+  using console::key::Space;
+  addWorkingDocument(installation_.root(), "WZ", "-", "00/0000002", 30);
+  using console::key::Down;
+  // In the first dialog: Enter passes the kind and the operation kind as
+  // proposed and each way of telling to OK; Space chooses a way; Down
+  // moves from OK to Cancel.
+  const std::vector<int> together{Enter, Enter, Space, Enter, Enter, Enter};
+  const std::vector<int> oneByOne{Enter, Enter, Enter, Enter, Enter};
+  const struct {
+    const char* name;
+    std::vector<int> choice;
+    std::vector<int> level;  // keys in a level's dialog
+    const char* told;
+    std::vector<std::string> written;
+  } cases[] = {
+      {"together", together, {}, "Dopisano dokument opakowań: WZ- ", {"1 SKRZ 2 szt 330"}},
+      {"one by one", oneByOne, {CtrlY, '3', Enter, Enter}, "Dopisano dokument opakowań: WZ- ", {"1 SKRZ 3 szt 330"}},
+      {"level cancelled", oneByOne, {Enter, Down, Enter}, "Nie utworzono dokumentu z opakowaniami", {}},
+      {"dialog cancelled", {Enter, Enter, Enter, Enter, Down, Enter}, {}, "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool levelAsked = !c.level.empty();
+    std::vector<int> keys = c.choice;
+    if (levelAsked) keys.push_back(kSnapshot);
+    keys.insert(keys.end(), c.level.begin(), c.level.end());
+    keys.push_back(kSnapshot);
+    if (c.told[0] != '\0') keys.push_back(Enter);
+    const std::size_t before = packagePositions().size();
+    const auto shots = inDocumentRegister(installation_, "1", "4", "5", console::key::altF(3), keys);
+    ASSERT_FALSE(shots.empty());
+    for (const char* text : {"Czy utworzyć dokument z opakowaniami w mag.:  6", "dla dok:WZ- 00/0000002 mag.  5",
+                             "Rodzaj dokumentu:WZ", "Komunikat o utworzeniu ( ) razem dokument",
+                             "(■) pozycje kolejno", "[OK]", "[Przerwij]"})
+      EXPECT_TRUE(holds(shots[0], text)) << text << "\n" << shots[0];
+    if (levelAsked) {
+      ASSERT_EQ(shots.size(), 3u);
+      for (const char* text : {"DOPISANIE OPAKOWANIA  DLA: A1", "Ilość: 30", "OPAKOWANIE : SKRZ 1/24", "Skrzynka",
+                               "Pełnych opakowań : 1", "Zostaje: 6", "Ilość opakowań : ", "[OK]", "[Przerwij]"})
+        EXPECT_TRUE(holds(shots[1], text)) << text << "\n" << shots[1];
+    }
+    EXPECT_TRUE(holds(shots.back(), c.told)) << shots.back();
+    const std::vector<std::string> after = packagePositions();
+    EXPECT_EQ(std::vector<std::string>(after.begin() + static_cast<std::ptrdiff_t>(before), after.end()), c.written);
+  }
+}
+
+using SerialSplitTest = WarehouseFiveTest;
+
+// F10 on a receipt's position of 3: the serials typed one under another in
+// the box on rows 8 to 22 between columns 21 and 60, then listed, the
+// second changed in place, and End confirms: three positions of one unit
+// under the position's number, each with its serial.
+TEST_F(SerialSplitTest, F10SplitsAReceiptsPositionByTheSerialsTypedInItsBox) {
+  using console::key::Down;
+  addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 3);
+  const auto shots = tool("2", console::key::f(2),
+                          {console::key::f(10), 'A', Enter, 'B', Enter, 'C', kSnapshot, Enter, kSnapshot, Down, Enter,
+                           'X', Enter, kSnapshot, console::key::End, kSnapshot, Esc});
+  ASSERT_EQ(shots.size(), 5u);
+  const std::string& box = shots[1];
+  for (const char* text : {"Dla indeksu A1", "podaj nr seryjne", " 1:A", " 2:B", " 3:C"})
+    EXPECT_TRUE(holds(box, text)) << text << "\n" << box;
+  const auto boxes = boxesOn(screenGrid(box));
+  EXPECT_TRUE(std::ranges::any_of(boxes, [](const FoundBox& b) { return b.box == Box{8, 21, 22, 60} && b.whole; }))
+      << box;
+  const std::vector<std::string> rows = screenRows(box);
+  ASSERT_GT(rows.size(), 11u);
+  EXPECT_TRUE(holds(rows[9], "Dla indeksu A1")) << box;
+  EXPECT_TRUE(holds(rows[11], " 1:A")) << box;
+  for (const char* text : {" Nr seryjne dla indeksu: A1", "   Numer     Nr seryjny", "  1:      A", "  2:      B",
+                           "  3:      C", " Enter - aktualizacja, END - zatwierdzenie "})
+    EXPECT_TRUE(holds(shots[2], text)) << text << "\n" << shots[2];
+  EXPECT_TRUE(holds(shots[3], "  2:      X")) << shots[3];
+  std::vector<std::string> split;
+  for (const auto& p : liveRecords<documents::DocumentPosition>(
+           installation_.root(), documents::tablesOf(documents::DocumentSet::Working).positions, 0))
+    split.push_back(catalogue::trimmed(p.position) + " " + std::to_string(static_cast<int>(p.quantity)) + " " +
+                    catalogue::trimmed(p.serial));
+  EXPECT_EQ(split, (std::vector<std::string>{"1 1 A", "1 1 X", "1 1 C"}));
+}
+
+// Serials of more units than the box has lines scroll up from its last
+// row under the heading; Esc while typing, or in the list, splits nothing.
+TEST_F(SerialSplitTest, TheBoxScrollsUnderItsHeadingAndEscSplitsNothing) {
+  addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 14);
+  std::vector<int> twelve{console::key::f(10)};
+  for (char serial = 'a'; serial <= 'l'; ++serial) twelve.insert(twelve.end(), {serial, Enter});
+  std::vector<int> fourteen = twelve;
+  fourteen.insert(fourteen.end(), {'m', Enter, 'n', Enter});
+  for (std::vector<int> keys : {twelve, fourteen}) {
+    const bool listed = keys.size() == fourteen.size();
+    SCOPED_TRACE(listed ? "in the list" : "while typing");
+    keys.insert(keys.end(), {kSnapshot, Esc, Esc});
+    const auto shots = tool("2", console::key::f(2), keys);
+    ASSERT_EQ(shots.size(), 2u);
+    const std::vector<std::string> rows = screenRows(shots[1]);
+    ASSERT_GT(rows.size(), 21u);
+    if (listed) {
+      EXPECT_TRUE(holds(shots[1], " 14:      n")) << shots[1];
+    } else {
+      // The thirteenth unit's line waits on the last row.
+      const std::vector<std::pair<int, const char*>> lines{
+          {9, "Dla indeksu A1"}, {10, "podaj nr seryjne"}, {11, " 3:c"}, {20, "12:l"}, {21, "13:"}};
+      for (const auto& [row, text] : lines) EXPECT_TRUE(holds(rows[static_cast<std::size_t>(row)], text)) << text << "\n" << shots[1];
+    }
+    std::vector<std::string> left;
+    for (const auto& p : liveRecords<documents::DocumentPosition>(
+             installation_.root(), documents::tablesOf(documents::DocumentSet::Working).positions, 0))
+      left.push_back(std::to_string(static_cast<int>(p.quantity)) + catalogue::trimmed(p.serial));
+    EXPECT_EQ(left, std::vector<std::string>{"14"});
+  }
 }
 
 // F5 "4 Generowanie MM dla serwisu" in the transfers' register: the parts

@@ -23,6 +23,7 @@
 #include "platform/table/table.h"
 #include "library/catalogue/record_map.h"
 #include "platform/console/keys.h"
+#include "support/file_contents.h"
 #include "support/data_set_builder.h"
 #include "working_documents.h"
 #include "warehouse/cards/card_records.h"
@@ -226,6 +227,59 @@ TEST(ReservationRegister, TheReportShowsTheReservationsOfItsCustomerWithTheirTot
   EXPECT_TRUE(holds(preview, "Razem:        1,500")) << preview;
   EXPECT_TRUE(holds(preview, "K1")) << preview;
   EXPECT_FALSE(holds(preview, "K2")) << preview;
+}
+
+// Wydrukuj into a file: a reservation without a term keeps the term's
+// width in blanks, so that each row's dates and user stand under "Data
+// rez.", "Termin" and "Os." in the session's date format.
+TEST(ReservationRegister, ThePrintedReportKeepsItsColumnsUnderTheirTitlesWithOrWithoutATerm) {
+  Installation installation;
+  std::vector<cards::Reservation> kept;
+  for (const char* customer : {"K1", "K2"}) {
+    cards::Reservation r;
+    r.unit = "M";
+    r.warehouse = "  1";
+    r.index = "A1";
+    r.customer = customer;
+    r.quantity = 1;
+    r.date = xbase::Date::fromYmd(2024, 3, 5);
+    r.user = "KW";
+    kept.push_back(r);
+  }
+  kept[0].term = xbase::Date::fromYmd(2024, 4, 30);
+  cardWithReservations(installation, kept);
+  installation.allowPrinting("ADMIN");
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  openReservations(run);
+  run.type("W");  // "Wydrukuj"
+  run.key(Enter);
+  run.key(Enter);  // "Brak drukarek zainstalowanych w systemie."
+  for (int i = 0; i < 2; ++i) run.key(console::key::Down);  // "Zbiór", under "Ekran" and "Drukarka"
+  run.key(Enter);
+  run.key(Enter);  // the file's name proposed
+  for (int i = 0; i < 7; ++i) run.key(Enter);  // the report's limits left open
+  run.key(kSnapshot);  // printed: the chooser again
+  run.key(Esc);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0);
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  std::vector<std::string> lines;
+  // Read as written, one byte a column.
+  std::istringstream printed(testing::readFile(installation.root() + "/WYDRUK.PRN"));
+  for (std::string line; std::getline(printed, line);) lines.push_back(line.substr(0, line.find_last_not_of(" \r") + 1));
+  const auto heading = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("Os.") != std::string::npos; });
+  ASSERT_NE(heading, lines.end()) << printed.str();
+  const auto column = [](const std::string& line, const char* text) { return line.find(text); };
+  for (const char* customer : {"K1", "K2"}) {
+    const auto row = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(std::string(" ") + customer + " ") != std::string::npos; });
+    ASSERT_NE(row, lines.end()) << customer << "\n" << printed.str();
+    EXPECT_EQ(column(*row, "2024.03.05"), column(*heading, "Data rez.")) << *heading << "\n" << *row;
+    EXPECT_EQ(column(*row, " KW"), column(*heading, " Os.")) << *heading << "\n" << *row;
+  }
+  const auto termed = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("2024.04.30") != std::string::npos; });
+  ASSERT_NE(termed, lines.end()) << printed.str();
+  EXPECT_EQ(column(*termed, "2024.04.30"), column(*heading, "Termin")) << *heading << "\n" << *termed;
 }
 
 TEST(ReservationRegister, KasujTakesTheReservationOffItsCard) {

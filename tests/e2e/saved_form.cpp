@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <sstream>
+#include <utility>
 
 #include "form_fill.h"
 #include "platform/codepage/pl852.h"
@@ -10,12 +10,6 @@
 
 namespace gm::e2e {
 namespace {
-
-struct Typed {
-  std::string field;
-  std::string kind;
-  std::string value;  // PL852
-};
 
 std::string trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -36,7 +30,7 @@ double numberOf(std::string text) {
 }
 
 // Whether the stored field holds the value typed, as a field of its type.
-bool holds(const StoredField& field, const Typed& typed) {
+bool holds(const StoredField& field, const TypedValue& typed) {
   if (typed.kind == "date") return field.def.type == 'D' && field.stored == typed.value;
   if (typed.kind == "quantity" || typed.kind == "price" || typed.kind == "number")
     return field.def.type == 'N' && !trimmed(field.stored).empty() &&
@@ -54,36 +48,36 @@ bool holds(const StoredField& field, const Typed& typed) {
   return codepage::upper(trimmed(field.stored)) == codepage::upper(typed.value);
 }
 
-int heldCount(const ChangedRecord& record, const std::vector<Typed>& typed) {
-  return static_cast<int>(std::count_if(typed.begin(), typed.end(), [&](const Typed& t) {
+int heldCount(const ChangedRecord& record, const std::vector<TypedValue>& typed) {
+  return static_cast<int>(std::count_if(typed.begin(), typed.end(), [&](const TypedValue& t) {
     return std::any_of(record.fields.begin(), record.fields.end(), [&](const StoredField& f) { return holds(f, t); });
   }));
 }
 
-}  // namespace
+// Whether the stored field is the one the form's variable edits: "R_OPIS"
+// edits OPIS.
+bool edits(const std::string& variable, const StoredField& field) {
+  return variable.ends_with(field.def.name) || variable.substr(variable.find('_') + 1) == field.def.name;
+}
 
-std::string savedFormFaults(const std::string& report, const TableImages& before, const TableImages& after) {
-  std::vector<Typed> typed;
-  bool ended = false;
-  std::istringstream lines(report);
-  for (std::string line; std::getline(lines, line);) {
-    if (line == kEndedLine) ended = true;
-    if (!line.starts_with(kTypedLine)) continue;
-    std::istringstream parts(line.substr(std::string(kTypedLine).size()));
-    Typed t;
-    std::getline(parts, t.field, '\t');
-    std::getline(parts, t.kind, '\t');
-    std::getline(parts, t.value, '\t');
-    t.value = codepage::pl852(t.value);
-    // A field typed into again holds what was typed last.
-    std::erase_if(typed, [&](const Typed& earlier) { return earlier.field == t.field; });
-    typed.push_back(std::move(t));
-  }
-  if (!ended || typed.empty()) return {};
-  const std::vector<ChangedRecord> changed = before.changedIn(after);
+// How many values typed the record holds in the fields their variables
+// edit: of two records holding as many values, the form's is the one
+// whose fields they were typed into.
+int heldInTheirFields(const ChangedRecord& record, const std::vector<TypedValue>& typed) {
+  return static_cast<int>(std::count_if(typed.begin(), typed.end(), [&](const TypedValue& t) {
+    return std::any_of(record.fields.begin(), record.fields.end(),
+                       [&](const StoredField& f) { return edits(t.field, f) && holds(f, t); });
+  }));
+}
+
+// The faults of one form that ended after typing.
+std::string formFaults(const std::vector<TypedValue>& typed, const std::vector<ChangedRecord>& changed,
+                       const TableImages& after) {
   const auto mostHeld = [&](const std::vector<ChangedRecord>& records) -> const ChangedRecord& {
-    return *std::max_element(records.begin(), records.end(),
-                             [&](const auto& a, const auto& b) { return heldCount(a, typed) < heldCount(b, typed); });
+    return *std::max_element(records.begin(), records.end(), [&](const auto& a, const auto& b) {
+      return std::pair(heldCount(a, typed), heldInTheirFields(a, typed)) <
+             std::pair(heldCount(b, typed), heldInTheirFields(b, typed));
+    });
   };
   if (changed.empty()) {
     // Nothing to save where a record held every value already.
@@ -94,16 +88,26 @@ std::string savedFormFaults(const std::string& report, const TableImages& before
   }
   const ChangedRecord& record = mostHeld(changed);
   std::string faults;
-  for (const Typed& t : typed) {
+  for (const TypedValue& t : typed) {
     if (std::any_of(record.fields.begin(), record.fields.end(), [&](const StoredField& f) { return holds(f, t); }))
       continue;
     std::string stored;
     for (const StoredField& f : record.fields)
-      if (t.field.ends_with(f.def.name) || t.field.substr(t.field.find('_') + 1) == f.def.name)
+      if (edits(t.field, f))
         stored = ", " + f.def.name + " holds \"" + codepage::utf8FromPl852(trimmed(f.stored)) + "\"";
     faults += "FAULT the saved record " + record.table + " #" + std::to_string(record.recno) + " does not hold " +
               t.kind + " \"" + codepage::utf8FromPl852(t.value) + "\" typed into " + t.field + stored + "\n";
   }
+  return faults;
+}
+
+}  // namespace
+
+std::string savedFormFaults(const std::string& report, const TableImages& before, const TableImages& after) {
+  const std::vector<ChangedRecord> changed = before.changedIn(after);
+  std::string faults;
+  for (const FilledForm& form : filledForms(report))
+    if (form.ended && !form.typed.empty()) faults += formFaults(form.typed, changed, after);
   return faults;
 }
 

@@ -44,8 +44,9 @@ void cardChecksPass(TerminalSession& gm) {
   ASSERT_TRUE(gm.waitFor("są zgodne z Kartoteką Produktów")) << gm.screen();
   gm.press("Enter");
   gm.press("Escape");  // the check menu
+  ASSERT_TRUE(gm.waitForGone("KONTROLA KARTOTEK")) << gm.screen();
   gm.press("Escape");  // the card menu
-  ASSERT_TRUE(gm.waitFor("4 Przetwarzanie")) << gm.screen();
+  ASSERT_TRUE(gm.waitForGone("4 Kontrola kartotek")) << gm.screen();
 }
 
 TEST_F(ProgramTest, AFreshDemoPassesItsCardChecksBeforeAndAfterAMonthClose) {
@@ -65,7 +66,9 @@ TEST_F(ProgramTest, AFreshDemoPassesItsCardChecksBeforeAndAfterAMonthClose) {
   gm.press("Enter");  // "TAK"
   ASSERT_TRUE(gm.waitFor("ZAKOŃCZONA FUNKCJA ZAMKNIĘCIE M-CA")) << gm.screen();
   gm.press("Enter");
+  ASSERT_TRUE(gm.waitForGone("ZAKOŃCZONA FUNKCJA")) << gm.screen();
   gm.press("Escape");  // the processing menu
+  ASSERT_TRUE(gm.waitForGone("1 Zamknięcie miesiąca")) << gm.screen();
   cardChecksPass(gm);
   gm.press("Escape");
   endWork(gm);

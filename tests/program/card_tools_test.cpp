@@ -4,7 +4,13 @@
 // the menus and the terminal back.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "program_fixture.h"
+#include "support/data_set_builder.h"
+#include "support/mem_file_values.h"
 
 namespace gm::testing {
 namespace {
@@ -17,6 +23,46 @@ TEST_F(ProgramTest, TheDemosClerkReachesTheStockCardsOfItsWarehouses) {
   logIn(gm, "OPERATOR", withCards);
   openCardRegister(gm, "2", "2 Kartoteka Magazynowa", "KARTOTEKI MAGAZYNOWE");
   EXPECT_EQ(gm.screen().find("Brak uprawnień"), std::string::npos) << gm.screen();
+  for (int i = 0; i < 3; ++i) gm.press("Escape");
+  endWork(gm);
+}
+
+// With prices hidden below level 2, the clerk's update form of a stock card
+// shows no price (the card's "Cena" row stays empty) and, without minimum
+// and maximum kept from turnover, no unlabelled ordering figures.
+TEST_F(ProgramTest, TheClerksStockCardFormShowsNoHiddenPriceAndNoUnlabelledFigures) {
+  const DemoInstallation withCards("--products 3");
+  setMemFileValues(withCards.file("DANE/F01/GMMEM.MEM"), {{"MEMBEZCEN", xbase::Value("T")}});
+  TerminalSession gm(in(withCards));
+  logIn(gm, "OPERATOR", withCards);
+  openCardRegister(gm, "2", "2 Kartoteka Magazynowa", "KARTOTEKI MAGAZYNOWE");
+  gm.type("A");  // "Aktualizuj"
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Esc- rezygnacja z aktualizacji")) << gm.screen();
+  std::vector<std::string> rows;
+  std::istringstream lines(gm.screen());
+  for (std::string line; std::getline(lines, line);) rows.push_back(line);
+  ASSERT_GT(rows.size(), 14u) << gm.screen();
+  for (std::size_t row : {6u, 14u})
+    EXPECT_EQ(rows[row].find_first_of("0123456789"), std::string::npos) << row << "\n" << gm.screen();
+  gm.press("Escape");  // the form
+  for (int i = 0; i < 3; ++i) gm.press("Escape");
+  endWork(gm);
+}
+
+// F12 on the product cards, the clerk's right to print taken away: he is
+// told he may not, and no labels are asked.
+TEST_F(ProgramTest, F12RefusesProductLabelsToAClerkWhoMayNotPrint) {
+  const DemoInstallation withCards("--products 3");
+  allowPrinting(withCards.root(), "OPERATOR", false);
+  TerminalSession gm(in(withCards));
+  logIn(gm, "OPERATOR", withCards);
+  openCardRegister(gm, "1", "1 Kartoteka Produktów", "KARTOTEKA PRODUKTÓW");
+  gm.press("F12");
+  ASSERT_TRUE(gm.waitFor("Brak uprawnień do wykonania funkcji")) << gm.screen();
+  EXPECT_EQ(gm.screen().find("Ilość nalepek na str.:"), std::string::npos) << gm.screen();
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitForGone("Brak uprawnień do wykonania funkcji")) << gm.screen();
   for (int i = 0; i < 3; ++i) gm.press("Escape");
   endWork(gm);
 }

@@ -4,9 +4,12 @@
 // customer card, the menus left and the work ended. F7 on the customer
 // lists every customer's reservations from that customer on, and one added
 // there reserves its stock card. Alt+F8 shows the customer's contact
-// persons only, steps between customers and seeks a person by name.
+// persons only, steps between customers and seeks a person by name, lists
+// them inside the list's frame and prints them.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +24,16 @@
 
 namespace gm::testing {
 namespace {
+
+// A contact person, every field given.
+struct FullPerson {
+  std::string customer, name, position, phones, email, remarks, subject;
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("KLIENT", r.customer), f("NAZWISKO", r.name), f("STANOW", r.position), f("TELEFON", r.phones);
+    f("TELEX", r.email), f("UWAGI", r.remarks), f("TEMAT", r.subject);
+  }
+};
 
 class CustomerRegistersPathTest : public ProgramTest {
  protected:
@@ -141,6 +154,70 @@ TEST_F(CustomerRegistersPathTest, ContactPersonsKeepToTheirCustomerAndAreSoughtB
   gm.press("Enter");
   ASSERT_TRUE(gm.waitForGone("Podaj warunki wyszukiwania:")) << gm.screen();
   EXPECT_TRUE(gm.waitFor("Osoba: NOWAK")) << gm.screen();
+  gm.press("Escape");  // back to the customer card
+  ASSERT_TRUE(gm.waitFor("EWIDENCJA KLIENTÓW")) << gm.screen();
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("3 Kartoteka Klientów")) << gm.screen();
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("2 Obsługa Kartotek")) << gm.screen();
+  gm.press("Escape");
+  endWork(gm);
+}
+
+// Alt+F8: a person with every field full; "Szukaj" and Tab list the
+// customer's persons inside the list's frame; "Wydrukuj" into a file prints
+// them within a wide page.
+TEST_F(CustomerRegistersPathTest, ContactPersonsAreListedInsideTheirFrameAndPrinted) {
+  {
+    xbase::Context context;
+    xbase::ContextScope scope(context);
+    useFirstDataSet(installation_.root());
+    for (const char letter : {'A', 'N'})  // two: a single person is taken without a list
+      appendRecord(customers::kContactPersonsTable,
+                   FullPerson{"ALFA", std::string(30, letter), "KIEROWNIK ZMIAN", std::string(40, '6'), std::string(50, 'e'),
+                              "UWAGI" + std::string(25, 'u'), "TEMATTEMATTEMAT"});
+  }
+  allowPrinting(installation_.root(), "ADMIN");
+  TerminalSession gm(inInstallation());
+  logIn(gm, "ADMIN");
+  openCardRegister(gm, "3", "Kartoteka Klientów", "EWIDENCJA KLIENTÓW");
+  ASSERT_TRUE(gm.waitFor("FIRMA ALFA")) << gm.screen();
+  gm.press("M-F8");
+  ASSERT_TRUE(gm.waitFor("KLIENT ALFA - OSOBY DO KONTAKTU")) << gm.screen();
+  gm.type("S");  // "Szukaj"
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Podaj warunki wyszukiwania:")) << gm.screen();
+  gm.press("Tab");
+  ASSERT_TRUE(gm.waitFor("Stanowisko")) << gm.screen();
+  std::istringstream rows(gm.screen());
+  bool listed = false;
+  for (std::string row; std::getline(rows, row);) {
+    if (row.find("NNNNNNNN") == std::string::npos || row.find("KIEROWNIK") == std::string::npos) continue;
+    listed = true;
+    EXPECT_TRUE(row.find("UWAGIuuuu") != std::string::npos && row.ends_with("║")) << row;
+  }
+  EXPECT_TRUE(listed) << gm.screen();
+  EXPECT_EQ(gm.drawnPastEdges(), "");
+  gm.press("Escape");  // the list
+  gm.press("Escape");  // the search
+  ASSERT_TRUE(gm.waitForGone("Podaj warunki wyszukiwania:")) << gm.screen();
+  gm.type("W");  // "Wydrukuj"
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Zbiór XML")) << gm.screen();
+  gm.press("Down");
+  gm.press("Down");  // "Zbiór"
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("chcesz skierować wydruk:")) << gm.screen();
+  gm.type("osoby");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Obsługa zbiorów wydrukowych")) << gm.screen();  // the chooser again
+  std::ifstream file(installation_.root() + "/OSOBY.PRN", std::ios::binary);
+  const std::string printed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(printed.find("OSOBY DO KONTAKTU Z KLIENTEM: ALFA"), std::string::npos) << printed;
+  std::istringstream lines(printed);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.find_last_not_of(" \r\f") + 1, 132u) << line;
+  EXPECT_NE(printed.find(std::string(50, 'e')), std::string::npos) << printed;
+  gm.press("Escape");  // the chooser
   gm.press("Escape");  // back to the customer card
   ASSERT_TRUE(gm.waitFor("EWIDENCJA KLIENTÓW")) << gm.screen();
   gm.press("Escape");

@@ -15,6 +15,19 @@
 namespace gm::testing {
 namespace {
 
+// From the main menu: "3 Obsługa Dokumentów", "3 Dokumenty zatwierdzone",
+// the receipts and warehouse 1; true once their register shows.
+bool openApprovedReceipts(TerminalSession& gm) {
+  for (const char* item : {"3", "3", "2"}) {
+    gm.type(item);
+    gm.press("Enter");
+  }
+  if (!gm.waitFor("Numer")) return false;
+  gm.type("1");
+  gm.press("Enter");
+  return gm.waitFor("Dokumenty zatwierdzone");
+}
+
 TEST_F(ProgramTest, ThePriceChangeReportOfAnEmptyLogSaysThereIsNothingToPrint) {
   TerminalSession gm(inInstallation());
   logIn(gm, "ADMIN");
@@ -64,6 +77,8 @@ TEST_F(ProgramTest, TheApprovalOfTheDemosWholeWarehouseAsksForConfirmation) {
   gm.type("1");
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("Wybierz numer magazynu:")) << gm.screen();
+  EXPECT_NE(gm.screen().find("║  Wybierz numer magazynu:"), std::string::npos) << "at the dialog's margin\n"
+                                                                                << gm.screen();
   gm.type("1");
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("Zatwierdzić wszystkie dokumenty z magazynu")) << gm.screen();
@@ -72,6 +87,28 @@ TEST_F(ProgramTest, TheApprovalOfTheDemosWholeWarehouseAsksForConfirmation) {
   ASSERT_TRUE(gm.waitFor("2 wg Listy")) << gm.screen();
   EXPECT_EQ(gm.screen().find("ZATWIERDZANIE ZBIORU DOKUMENTÓW"), std::string::npos) << gm.screen();
   for (int i = 0; i < 3; ++i) gm.press("Escape");  // the approval menu, the documents, the main menu
+  endWork(gm);
+}
+
+// The demo's clerk, his right to print taken away, opens the special
+// functions of an approved receipt's positions: no print onto the form.
+TEST_F(ProgramTest, AClerkWithoutTheRightToPrintIsOfferedNoPrintOfADocumentOntoItsForm) {
+  const DemoInstallation withDocuments("--products 3 --positions 3");
+  allowPrinting(withDocuments.root(), "OPERATOR", false);
+  TerminalSession gm(in(withDocuments));
+  logIn(gm, "OPERATOR", withDocuments);
+  ASSERT_TRUE(openApprovedReceipts(gm)) << gm.screen();
+  gm.press("F2");
+  ASSERT_TRUE(gm.waitFor("DOK.RAZEM:")) << gm.screen();
+  gm.type("F");  // "F-spec"
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Pozostałe dane specyfikacji")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor("Etykiety")) << gm.screen();
+  EXPECT_EQ(gm.screen().find("Emisja dokumentu"), std::string::npos) << gm.screen();
+  EXPECT_EQ(gm.screen().find("Emisja załącznika"), std::string::npos) << gm.screen();
+  // The list, the positions, the headers, the kinds, the documents, the
+  // main menu.
+  for (int i = 0; i < 6; ++i) gm.press("Escape");
   endWork(gm);
 }
 
@@ -115,14 +152,7 @@ TEST_F(ProgramTest, AnApprovedReceiptGoesOutAsAnExternalPairAndIsOfferedForImpor
   const DemoInstallation withDocuments("--products 3 --positions 3");
   TerminalSession gm(in(withDocuments));
   logIn(gm, "ADMIN", withDocuments);
-  for (const char* item : {"3", "3", "2"}) {  // documents, approved, receipts
-    gm.type(item);
-    gm.press("Enter");
-  }
-  ASSERT_TRUE(gm.waitFor("Numer"));
-  gm.type("1");
-  gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("Dokumenty zatwierdzone"));
+  ASSERT_TRUE(openApprovedReceipts(gm)) << gm.screen();
   gm.press("S-F5");
   ASSERT_TRUE(gm.waitFor("2 Eksport"));
   gm.type("2");

@@ -2,10 +2,13 @@
 // report: the mask editor opened with Tab on "Maska na Indeks" sets a mask
 // that the report on the screen keeps to - a mask no index of the
 // demonstration fits leaves the preview empty, one they all fit lists
-// them. The path ends the work and checks that the terminal was given back.
+// them. With the report work tables kept, the third run under the same
+// conditions asks whether to compute them again. The path ends the work and
+// checks that the terminal was given back.
 #include <gtest/gtest.h>
 
 #include "program_fixture.h"
+#include "support/mem_file_values.h"
 
 namespace gm::testing {
 namespace {
@@ -83,6 +86,43 @@ TEST_F(DocumentReportPathTest, TheDocumentReportsSubMenusStandInsideTheScreenAnd
   gm.press("Escape");  // the sub-menu
   gm.press("Escape");  // the report menu: the output chooser again
   ASSERT_TRUE(gm.waitFor("Ekran")) << gm.screen();
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("0 Zakończenie pracy modułu")) << gm.screen();
+  gm.press("Escape");
+  endWork(gm, "Koniec pracy modułu RAPORTY:MAGAZYN ?");
+}
+
+// With "Kasować zbiory robocze wydruków" off the first run leaves its work
+// table, the second remembers its conditions with it, and the third, under
+// the same conditions, asks; the answer computes the report again.
+TEST_F(DocumentReportPathTest, ARunUnderTheConditionsOfTheTableLeftAsksWhetherToComputeAgain) {
+  const DemoInstallation withDocuments("--products 3 --positions 3");
+  setMemFileValues(withDocuments.file("DANE/F01/GMMEM.MEM"), {{"MEMWYDR", xbase::Value("N")}});
+  TerminalSession gm(in(withDocuments, {"w"}));
+  openDocumentReportMenu(gm, withDocuments);
+  for (int time = 0; time < 3; ++time) {
+    if (time > 0) {
+      gm.press("Enter");  // "Ekran" again
+      ASSERT_TRUE(gm.waitFor("1 Zestawienie obrotów wg magazynów i rodz. dok.")) << gm.screen();
+    }
+    gm.type("1");
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("1 Obroty sumaryczne magazynów")) << gm.screen();
+    gm.type("1");
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("Warunki zestawienia")) << gm.screen();
+    gm.press("PageDown");
+    if (time == 2) {
+      ASSERT_TRUE(gm.waitFor("Naliczyć od nowa?")) << gm.screen();
+      EXPECT_TRUE(gm.waitFor("To zestawienie było już dla takich warunków")) << gm.screen();
+      gm.press("Enter");
+    }
+    ASSERT_TRUE(gm.waitFor("Przeglądanie obrotów - Sumy na Magazyn")) << gm.screen();
+    EXPECT_TRUE(gm.waitFor("Ogółem:")) << gm.screen();
+    if (time < 2) EXPECT_EQ(gm.screen().find("Naliczyć od nowa?"), std::string::npos) << gm.screen();
+    gm.press("Escape");  // the preview: the output chooser again
+    ASSERT_TRUE(gm.waitFor("Ekran")) << gm.screen();
+  }
   gm.press("Escape");
   ASSERT_TRUE(gm.waitFor("0 Zakończenie pracy modułu")) << gm.screen();
   gm.press("Escape");

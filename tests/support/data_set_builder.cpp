@@ -1,10 +1,12 @@
 #include "support/data_set_builder.h"
+#include "support/user_levels.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 #include "app/program_functions.h"
@@ -172,20 +174,42 @@ DataSetBuilder& DataSetBuilder::rate(const currencies::ExchangeRate& rate) {
   return *this;
 }
 
-void allowPrinting(const std::string& root, const std::string& identifier, bool allowed) {
+namespace {
+
+// Changes the field of the users of the installation under `root` whose
+// identifier begins so: `change` gives the new value from the old.
+void changeUsers(const std::string& root, const std::string& identifier, const char* field,
+                 const std::function<xbase::Value(const xbase::Value&)>& change) {
   constexpr int kUsersTable = 3;
   xbase::Context context;
   xbase::ContextScope scope(context);
   catalogue::catalogueState().pathRoot = root;
   if (!catalogue::openTable(kUsersTable, "")) throw std::runtime_error("the users table did not open");
   table::Table& users = *context.extension<table::WorkAreas>().table(kUsersTable);
+  const int at = users.layout().find(field);
   for (users.first(); !users.eof(); users.skip(1))
     if (std::string(users.field(users.layout().find("IDENT")).strOr("")).starts_with(identifier)) {
       if (!users.lockRecord(users.recno())) throw std::runtime_error("the user was not locked");
-      users.setField(users.layout().find("WYDRUK"), xbase::Value(std::string(26, allowed ? '1' : '0')));
+      users.setField(at, change(users.field(at)));
     }
   users.commit();
   catalogue::closeTable(kUsersTable);
+}
+
+}  // namespace
+
+void allowPrinting(const std::string& root, const std::string& identifier, bool allowed) {
+  changeUsers(root, identifier, "WYDRUK",
+              [allowed](const xbase::Value&) { return xbase::Value(std::string(26, allowed ? '1' : '0')); });
+}
+
+void setUserLevel(const std::string& root, const std::string& identifier, int module, int level) {
+  changeUsers(root, identifier, "UPR", [module, level](const xbase::Value& levels) {
+    std::string text(levels.strOr(""));
+    text.resize(std::max(text.size(), static_cast<std::size_t>(module)), ' ');
+    text[static_cast<std::size_t>(module - 1)] = static_cast<char>('0' + level);
+    return xbase::Value(text);
+  });
 }
 
 DataSetBuilder& DataSetBuilder::invoiceTable() {

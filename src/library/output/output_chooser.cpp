@@ -74,7 +74,10 @@ int showMenu(const std::vector<Entry>& list, int previous) {
 
 void printOnPrinter(const ReportRequest& report, bool fixed) {
   if (!fixed && defaultOrChosenPrinter() == 0) return;
-  if (!openPrinter(report.name)) return;
+  // The report's name titles a printer's job; a PDF emulator opened here
+  // asks where to write ("Wybór pliku PDF"), as only a form names its file.
+  const bool pdf = OutputPath::current().printer().kind == PrinterKind::Pdf;
+  if (!openPrinter(pdf ? std::string() : report.name)) return;
   OutputPath& path = OutputPath::current();
   path.printer().documentOpen = true;
   const bool hadPrintFile = path.console().hasPrintFile();

@@ -4,7 +4,8 @@
 //
 //   "Ekran"          the screen preview (screen_preview.h)
 //   "Drukarka"       the current printer: a printer bound to the report,
-//                    else the default one (the list when there is none)
+//                    else the default one (the list when there is none);
+//                    a PDF emulator asks for its file ("Wybór pliku PDF")
 //   "Zbiór"          a print file *.PRN in the current folder
 //   "Zbiór XML", "Zbiór CSV"   the file exports (file_exports.h)
 //   "Drukarki..."    choose the printer for the rest of the chooser

@@ -9,6 +9,7 @@
 #include "library/output/output_dialogs.h"
 #include "library/session/module_identity.h"
 #include "platform/codepage/pl852.h"
+#include "platform/codepage/unicode.h"
 
 namespace gm::output {
 namespace {
@@ -37,7 +38,8 @@ class KeptRecordFields {
 std::string pdfFileOfDocument(std::string_view documentName) {
   const std::filesystem::path path{std::string(documentName)};
   const std::string folder = path.has_parent_path() ? path.parent_path().string() + "/" : std::string();
-  std::string file = folder + catalogue::cleanFileName(path.filename().string());
+  // The name is the system's text; the file system's names are UTF-8.
+  std::string file = folder + codepage::utf8FromPl852(catalogue::cleanFileName(path.filename().string()));
   // Another extension stays part of the name: a print file printed here
   // is never written over.
   if (codepage::upper(std::filesystem::path(file).extension().string()) != ".PDF") file += ".pdf";

@@ -29,7 +29,8 @@ namespace gm::output {
 // message, or when the user gave no file).
 std::unique_ptr<PrinterObject> openPdfEmulator(PrinterRecord& record, std::string_view documentName);
 
-// The file a document of that name is written to.
+// The file a document of that name is written to: a name in the system's
+// text, or a path whose last part is such a name, made safe and UTF-8.
 std::string pdfFileOfDocument(std::string_view documentName);
 
 }  // namespace gm::output

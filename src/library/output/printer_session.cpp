@@ -1,5 +1,6 @@
 #include "library/output/printer_session.h"
 
+#include "library/catalogue/file_resources.h"
 #include "library/output/output_dialogs.h"
 #include "library/output/output_path.h"
 #include "library/output/printer_list.h"
@@ -80,7 +81,10 @@ bool openPrinterForForms(std::string_view documentName) {
                           record.charset == charset::kBackspace || record.charset == charset::kHtml;
   if (!rawCharset) record.charset = charset::kCp852;
   if (record.kind != PrinterKind::Pdf) record.fontName = record.formFont;
-  const bool opened = openPrinter(documentName);
+  // A form's document name (a kind and a number such as "WZ26/0000090") is
+  // a name, never a path: its PDF file lies beside the others.
+  const bool opened =
+      openPrinter(record.kind == PrinterKind::Pdf ? catalogue::cleanFileName(documentName) : std::string(documentName));
   PrinterRecord& after = OutputPath::current().printer();
   after.charset = savedCharset;
   after.fontName = savedFont;

@@ -114,7 +114,14 @@ DialogWindow::DialogWindow(console::Console& console, std::vector<std::string> l
   int widest = itemWidth;
   for (const std::string& line : lines) widest = std::max(widest, static_cast<int>(line.size()));
   widest = std::max(widest, static_cast<int>(options.header.size()));
+  // The title whole on the frame, a blank either side of it.
+  widest = std::max(widest, static_cast<int>(options.title.size()) + 2 - 2 * margin_);
   const int width = std::min(widest + 2 * margin_, Screen::kCols - 2);
+  // What the window holds only without its left margin takes that margin,
+  // and the items never reach past the window: nothing is drawn over its
+  // frame.
+  margin_ = std::clamp(width - widest, 0, margin_);
+  itemWidth = std::min(itemWidth, width - margin_);
   const int textRows = static_cast<int>(lines.size());
   const int height = textRows + itemRows + headerRows + (itemRows > 0 && !options.fitted ? 2 : 0);
   const int top = place(options.row, std::max(height, 1), Screen::kRows);

@@ -22,6 +22,7 @@
 #include "platform/xbase/native_block.h"
 #include "warehouse/admin/customer_sub_register.h"
 #include "warehouse/admin/dictionary_register.h"
+#include "warehouse/admin/sub_register_reports.h"
 #include "warehouse/cards/card_form_fields.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/session_values.h"
@@ -51,9 +52,32 @@ constexpr PersonField kFields[] = {{"NAZWISKO", "     Osoba: ", "@!"}, {"STANOW"
                                    {"TELEFON", "  Telefony: ", ""},   {"TELEX", "    E-mail: ", "@S50"},
                                    {"UWAGI", "     Uwagi: ", ""},     {"TEMAT", "     Temat: ", ""}};
 
-// The columns of PODKLOS: the fields and the widths shown.
-constexpr std::pair<const char*, int> kListed[] = {{"NAZWISKO", 22}, {"STANOW", 12}, {"TELEFON", 14}, {"TELEX", 14}, {"UWAGI", 10}};
-constexpr std::pair<const char*, int> kListedHeadings[] = {{"Nazwisko", 22}, {"Stanowisko", 12}, {"Telefony", 14}, {"E-mail", 14}, {"Uwagi", 10}};
+// The columns of PODKLOS: the field, its heading and the width shown; the
+// row with a blank either side fills a window of the screen's width.
+struct ListedColumn {
+  const char* field;
+  const char* heading;
+  int width;
+};
+constexpr ListedColumn kListed[] = {
+    {"NAZWISKO", "Nazwisko", 22}, {"STANOW", "Stanowisko", 11}, {"TELEFON", "Telefony", 14},
+    {"TELEX", "E-mail", 14},      {"UWAGI", "Uwagi", 10}};
+
+// The print of the shown customer's persons: two lines a person.
+const SubRegister kPersonsPrint{
+    .starter = "STDEWIKLOS",
+    .table = kPersonsTable,
+    .suffix = kSuffix,
+    .title = "",
+    .heading = "",
+    .printName = "WYDRUKI Z EWIDENCJI OSÓB DO KONTAKTU",
+    .reportTitle = "OSOBY DO KONTAKTU Z KLIENTEM: ",
+    .report = {{"Nazwisko", {"NAZWISKO", 0, 30, true}}, {"Stanowisko", {"STANOW", 0, 15}}, {"Telefony", {"TELEFON", 0, 40}}},
+    .reportSecondLine = {{"E-mail", {"TELEX", 0, 50}},
+                         {" Uwagi", {"UWAGI", 0, 31, false, [](table::Table& t) { return " " + cards::fieldText(t, "UWAGI"); }}},
+                         {"Temat", {"TEMAT", 0, 15}}},
+    .ownPreview = false,
+};
 
 std::string buffer(const PersonField& f) { return std::string("R_") + f.field; }
 
@@ -112,9 +136,7 @@ void searchPerson() {
   const std::string customer = textValue(kCustomerBuffer);
   const std::size_t width = static_cast<std::size_t>(fieldWidth(t, "NAZWISKO"));
   Value name(std::string(width, ' '));
-  std::vector<std::unique_ptr<console::ScopedKeyBinding>> ownLookups;
-  for (const int lookup : screen::kLookupKeys)
-    ownLookups.push_back(std::make_unique<console::ScopedKeyBinding>(console->keyboard(), lookup, console::KeyHandler{}));
+  const screen::LookupKeysOff ownLookups(console->keyboard());
   screen::DialogForm form;
   form.text(name, 0, "Osoba: ", "@!").valueRoutine = [&customer, width](screen::FormField& f, bool asDefault) {
     if (asDefault) return;
@@ -154,7 +176,7 @@ Value stepBlock(bool forward) {
   }));
 }
 
-void runPersons() {
+void runPersons(const SubRegisterStart& start) {
   console::Console* console = console::currentConsole();
   catalogue::TableUse customers(kCustomersTable, ""), records(kPersonsTable, "");
   if (console == nullptr || !customers || !records) return;
@@ -162,6 +184,7 @@ void runPersons() {
   const std::string customer = startingCustomer(*customers, customers.openedHere());
   xbase::context().memvars.declarePrivate(kCustomerBuffer, Value(customer));
   declareBuffers();
+  declareSubRegisterPrint(kPersonsPrint, start);
   cards::workAreas().select(records->area());
   records->setOrder(1);
   records->seek(Value(customer), false, false);
@@ -187,8 +210,8 @@ void runPersons() {
 // A person's row of the list.
 std::string listedPerson(table::Table& t) {
   std::string row;
-  for (const auto& [field, width] : kListed)
-    row += catalogue::padded(cards::fieldText(t, field), static_cast<std::size_t>(width)).substr(0, static_cast<std::size_t>(width)) + " ";
+  for (const ListedColumn& c : kListed)
+    row += catalogue::padded(cards::fieldText(t, c.field), static_cast<std::size_t>(c.width)).substr(0, static_cast<std::size_t>(c.width)) + " ";
   return row;
 }
 
@@ -212,8 +235,9 @@ std::optional<std::string> pickContactPerson(const std::string& customer, const 
   screen::LookupOptions options;
   options.order = 1;
   options.key = cards::paddedTo(t, "KLIENT", customer);
-  for (const auto& [heading, width] : kListedHeadings)
-    options.heading += catalogue::padded(polish(heading), static_cast<std::size_t>(width) + 1);
+  // Over the rows, which stand a blank in from the window's edge.
+  options.heading = " ";
+  for (const ListedColumn& c : kListed) options.heading += catalogue::padded(polish(c.heading), static_cast<std::size_t>(c.width) + 1);
   options.rowBlock = Value(xbase::nativeBlock([&t](std::span<Value>) { return Value(listedPerson(t)); }));
   t.setOrder(1);
   // From the person of the name, or the customer's first.
@@ -247,10 +271,11 @@ void registerContactPersonFunctions(xbase::FunctionTable& table) {
   hooks.form = [](int, bool) { personDialog(); };
   hooks.write = [](bool) { writeInto(persons(), textValue(kCustomerBuffer)); };
   hooks.search = searchPerson;
-  hooks.menuState = [] { hideRegisterEntries({entry::Group, entry::Print, entry::Special}); };
+  hooks.menuState = [] { hideRegisterEntries({entry::Group, entry::Special}); };
   registerDictionaryHooks(table, kSuffix, std::move(hooks));
-  table.add("STDEWIKLOS", [](Args&) {
-    runPersons();
+  registerSubRegisterReport(table, kPersonsPrint);
+  table.add("STDEWIKLOS", [](Args& a) {
+    runPersons(SubRegisterStart::of(a));
     return Value(true);
   }, xbase::Reach::Program);
   table.add("PODKLOS", [](Args& a) {

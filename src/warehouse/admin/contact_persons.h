@@ -4,7 +4,9 @@
 // ("Podaj warunki wyszukiwania:", the lookup listing the persons), PgDn and
 // PgUp stepping to the next or previous customer; and the addition of
 // one person of the current customer from elsewhere (NOWYKLOS); the
-// customer's persons for a name field (PODKLOS). The
+// customer's persons for a name field (PODKLOS). "Wydrukuj" prints the
+// customer's persons, two lines each ("OSOBY DO KONTAKTU Z KLIENTEM: ").
+// The
 // customer is the current record of the customer table when it is open,
 // else the one remembered last, else the first.
 //

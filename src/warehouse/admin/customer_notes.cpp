@@ -4,7 +4,9 @@
 
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/text_utilities.h"
+#include "library/screen/lookup_keys.h"
 #include "platform/codepage/pl852.h"
+#include "platform/console/console.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/admin/contact_persons.h"
@@ -80,6 +82,11 @@ void lookUpPerson(screen::FormField& field, bool asDefault) {
 }
 
 void form(int row, bool) {
+  console::Console* console = console::currentConsole();
+  if (console == nullptr) return;
+  // The person's field lists the persons itself: the register's lookup
+  // keys stay off while the row is edited.
+  const screen::LookupKeysOff ownLookups(console->keyboard());
   readEdited(row, kEdited, [](screen::FormField& field, const EditedField& f) {
     if (std::string_view(f.field) != "NAZWISKO") return;
     field.get->setValid([](console::Get&) { return personAccepted(); });

@@ -39,6 +39,7 @@ namespace entry = screen::entry;
 constexpr int kRememberedTable = 1, kRememberedCustomer = 3;
 constexpr int kHeadingRow = 14, kListTop = 15, kListBottom = 22;
 constexpr int kDeleteRight = 2;
+constexpr int kListDateWidth = 8;  // the columns of dates in the lists and their rows' forms
 constexpr const char* kCustomerBuffer = "R_KLIENT";
 constexpr const char* kNoPrint = "R_BEZDRUK";  // the starter's no-print flag, for the menu state
 
@@ -95,13 +96,17 @@ void paint(const SubRegister& r, int row) {
 
 Value today() { return Value(xbase::today()); }
 
-// A date in the session's format, with a two-digit year when the whole
-// one does not fit the width.
-std::string shortDate(xbase::Date date, int width) {
+// The session's date format, with a two-digit year when the whole one
+// does not fit the width.
+std::string formatWithin(int width) {
   std::string format = xbase::context().settings.dateFormat;
   if (static_cast<int>(format.size()) > width)
     if (const std::size_t year = format.find("yyyy"); year != std::string::npos) format.erase(year, 2);
-  return date.empty() ? std::string() : xbase::formatDate(date, format);
+  return format;
+}
+
+std::string shortDate(xbase::Date date, int width) {
+  return date.empty() ? std::string() : xbase::formatDate(date, formatWithin(width));
 }
 
 // The search dialog; the customers follow the record found.
@@ -268,6 +273,8 @@ void readEdited(int row, std::span<const EditedField> fields,
                 const std::function<void(screen::FormField&, const EditedField&)>& adjust) {
   console::Console* console = console::currentConsole();
   if (console == nullptr) return;
+  // The dates are typed in the width of their columns.
+  const xbase::SettingSaver<std::string> listDates(xbase::context().settings.dateFormat, formatWithin(kListDateWidth));
   cards::CardForm form;
   for (const EditedField& f : fields) {
     const Value* value = cards::sessionValue(editedBuffer(f));

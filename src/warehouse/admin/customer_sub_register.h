@@ -73,6 +73,7 @@ struct SubRegister {
   const char* printName = nullptr;  // UTF-8 default print and preview name
   const char* reportTitle = "";     // UTF-8; the symbol follows
   std::vector<ReportColumn> report;
+  std::vector<ReportColumn> reportSecondLine;  // printed under `report` for each record, when given
   bool ownPreview = true;           // false: the chooser's standard preview
   bool dateRange = false;           // the print asks " Zakres dat " first
   const char* reportNote = nullptr; // UTF-8, the third title line

@@ -32,11 +32,19 @@ constexpr const char* kRangeFilter = "FIELD->DATA>=R_DATAOD.AND.FIELD->DATA<=R_D
 
 table::Table* current() { return cards::workAreas().currentTable(); }
 
-// The report's columns side by side, one blank apart.
-std::vector<SubColumn> placedColumns(const SubRegister& r) {
+// The lines of each record: the report's columns, and the second line's
+// when the register has one.
+std::vector<const std::vector<ReportColumn>*> recordLines(const SubRegister& r) {
+  std::vector<const std::vector<ReportColumn>*> lines{&r.report};
+  if (!r.reportSecondLine.empty()) lines.push_back(&r.reportSecondLine);
+  return lines;
+}
+
+// A line's columns side by side, one blank apart.
+std::vector<SubColumn> placedColumns(const std::vector<ReportColumn>& columns) {
   std::vector<SubColumn> placed;
   int col = 0;
-  for (const ReportColumn& c : r.report) {
+  for (const ReportColumn& c : columns) {
     SubColumn column = c.column;
     column.col = col;
     column.width = std::max(column.width, static_cast<int>(polish(c.heading).size()));
@@ -44,6 +52,22 @@ std::vector<SubColumn> placedColumns(const SubRegister& r) {
     placed.push_back(std::move(column));
   }
   return placed;
+}
+
+// A line of the current record in the columns.
+std::string lineOf(const std::vector<ReportColumn>& columns) {
+  table::Table* t = current();
+  std::string text;
+  if (t == nullptr) return text;
+  for (const SubColumn& c : placedColumns(columns)) placeColumn(text, c, columnText(*t, c));
+  return text;
+}
+
+std::string headingsOf(const std::vector<ReportColumn>& columns) {
+  std::string text;
+  const std::vector<SubColumn> placed = placedColumns(columns);
+  for (std::size_t i = 0; i < placed.size(); ++i) placeColumn(text, placed[i], polish(columns[i].heading));
+  return text;
 }
 
 std::string dateText(const char* name) {
@@ -55,16 +79,25 @@ Value header(const SubRegister& r) {
   const bool ranged = r.dateRange && cards::sessionValue(kFrom) != nullptr;
   const std::string range = ranged ? "od:" + dateText(kFrom) + " do:" + dateText(kTo) : "";
   const std::string note = r.reportNote != nullptr ? polish(r.reportNote) : "";
-  const std::string headings = reportHeadings(r);
-  output::writeStandardHeader(static_cast<int>(headings.size()), {polish(r.reportTitle) + shownCustomer(), range, note});
-  output::writeLines({headings, std::string(headings.size(), '-')});
+  std::vector<std::string> lines;
+  std::size_t width = 0;
+  for (const auto* columns : recordLines(r)) {
+    lines.push_back(headingsOf(*columns));
+    width = std::max(width, lines.back().size());
+  }
+  output::writeStandardHeader(static_cast<int>(width), {polish(r.reportTitle) + shownCustomer(), range, note});
+  lines.push_back(std::string(width, '-'));
+  output::writeLines(lines);
   return Value();
 }
 
 Value line(const SubRegister& r) {
   table::Table* t = current();
-  if (t == nullptr || t->eof() || !output::checkPage(1)) return Value();
-  output::writeLines({reportLine(r)});
+  const auto columns = recordLines(r);
+  if (t == nullptr || t->eof() || !output::checkPage(static_cast<int>(columns.size()))) return Value();
+  std::vector<std::string> lines;
+  for (const auto* line : columns) lines.push_back(lineOf(*line));
+  output::writeLines(lines);
   return Value();
 }
 
@@ -138,20 +171,9 @@ Value routine(const SubRegister& r, bool preview) {
 
 }  // namespace
 
-std::string reportLine(const SubRegister& r) {
-  table::Table* t = current();
-  std::string text;
-  if (t == nullptr) return text;
-  for (const SubColumn& c : placedColumns(r)) placeColumn(text, c, columnText(*t, c));
-  return text;
-}
+std::string reportLine(const SubRegister& r) { return lineOf(r.report); }
 
-std::string reportHeadings(const SubRegister& r) {
-  std::string text;
-  const std::vector<SubColumn> placed = placedColumns(r);
-  for (std::size_t i = 0; i < placed.size(); ++i) placeColumn(text, placed[i], polish(r.report[i].heading));
-  return text;
-}
+std::string reportHeadings(const SubRegister& r) { return headingsOf(r.report); }
 
 void declareSubRegisterPrint(const SubRegister& r, const SubRegisterStart& start) {
   xbase::MemvarStore& vars = xbase::context().memvars;

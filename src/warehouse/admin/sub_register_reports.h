@@ -2,7 +2,8 @@
 // the shown customer's records under the standard page header titled with
 // the register's report title and the symbol, one line per record in the
 // register's report columns (each as wide as the larger of its heading and
-// its values), and the screen preview of the same lines.
+// its values; under it a second line when the register has one), and the
+// screen preview of the first lines.
 //
 // "Wydrukuj" of a register offers the devices of the output chooser; the
 // print runs over the customer's records only (the account log after its

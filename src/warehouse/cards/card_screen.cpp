@@ -417,10 +417,6 @@ bool pricesHidden() { return switchOn("MEMBEZCEN") && !session::UserSession::cur
 std::string quantityText(double quantity) { return pictured(Value(quantity), "MEMIL"); }
 std::string priceText(double price) { return pictured(Value(price), "MEMGR"); }
 std::string valueText(double value) { return pictured(Value(value), "MEMWAR"); }
-std::string dateText(xbase::Date date) {
-  const std::string& format = xbase::context().settings.dateFormat;
-  return date.empty() ? std::string(format.size(), ' ') : xbase::formatDate(date, format);
-}
 
 void paintCardLabels(console::Console& console) {
   Painter p(console);

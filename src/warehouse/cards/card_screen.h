@@ -76,8 +76,6 @@ void paintStockBar(console::Console& console);
 std::string quantityText(double quantity);
 std::string priceText(double price);
 std::string valueText(double value);
-// A date of a list in the session's date format; blanks for an empty one.
-std::string dateText(xbase::Date date);
 
 // NAGKA, KAWYSW, KCSTGRAF, DAJMARZE, LICZBRU, LICZNET.
 void registerCardScreenFunctions(xbase::FunctionTable& table);

@@ -15,6 +15,7 @@
 #include "platform/console/overlay.h"
 #include "platform/xbase/comma_number.h"
 #include "platform/xbase/functions.h"
+#include "platform/xbase/shown_date.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
@@ -55,7 +56,7 @@ constexpr std::size_t kPriceWidth = 10, kQuantityWidth = 9, kListWidth = 78;
 // The contractor's column: what the list's width leaves of it beside the
 // other columns of lineOf (the warehouse only on a product card).
 std::size_t partyWidth(bool productCard) {
-  const std::size_t others = (productCard ? 4 : 0) + 5 + dateText(xbase::Date()).size() + 1 + 4 + 11 + 1 + kPriceWidth + 1 +
+  const std::size_t others = (productCard ? 4 : 0) + 5 + xbase::blankDate().size() + 1 + 4 + 11 + 1 + kPriceWidth + 1 +
                              kQuantityWidth + 1 + kQuantityWidth;
   return kListWidth - others;
 }
@@ -103,7 +104,7 @@ std::vector<CardPosition> readPositions(char set, const std::string& index, cons
 }
 
 std::string shownDate(const CardPosition& row, const PositionFilter& filter) {
-  return dateText(filter.byUpdate ? row.updated : row.date);
+  return xbase::shownDate(filter.byUpdate ? row.updated : row.date);
 }
 
 bool oneOf(const std::string& kind, std::string_view kinds) {
@@ -148,7 +149,7 @@ std::string lineOf(const CardPosition& row, const PositionFilter& filter, bool p
 // date title without the full stop) on paper.
 std::string headingOf(const PositionFilter& filter, bool productCard, bool printed = false) {
   const std::string date = std::string(filter.byUpdate ? "DAT.AKT." : "DAT.DOK.").substr(0, printed ? 7 : 8);
-  const std::string lead = std::string(productCard ? "MAG." : "") + "M-C  " + padded(date, dateText(xbase::Date()).size()) +
+  const std::string lead = std::string(productCard ? "MAG." : "") + "M-C  " + padded(date, xbase::blankDate().size()) +
                            " DOKUMENT       " +
                            (filter.receiver ? "ODBIORCA" : "KONTRAHENT");
   return padded(lead, leadOf(CardPosition{}, filter, productCard).size()) + session::padLeft("CENA", kPriceWidth) + " " +
@@ -316,8 +317,8 @@ void showCardPositions(char set) {
   while (true) {
     inScope();
     if (v.shown.empty() && filtering) {
-      catalogue::ask(polish("Brak dokumentów blokowanych w m-cu:") + v.filter.month + ";od:" + dateText(v.filter.from) +
-                         " do:" + dateText(v.filter.to),
+      catalogue::ask(polish("Brak dokumentów blokowanych w m-cu:") + v.filter.month + ";od:" + xbase::shownDate(v.filter.from) +
+                         " do:" + xbase::shownDate(v.filter.to),
                      {});
       v.filter = PositionFilter{.receiver = v.filter.receiver};
     }

@@ -14,6 +14,7 @@
 #include "platform/xbase/functions.h"
 #include "platform/xbase/numbers.h"
 #include "platform/xbase/rounding.h"
+#include "platform/xbase/shown_date.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
@@ -132,7 +133,7 @@ std::string productName(table::Table& products, const std::string& index) {
 // A contractor's row with its quantity and price in the unit of `factor`
 // base units (the value stays the stored quantity × price).
 std::string contractorLine(const ContractorRow& r, bool productCard, double factor = 1) {
-  return padded(r.contractor, kCodeWidth) + " " + dateText(r.date) + " " + (productCard ? padded(r.warehouse, 4) : "") +
+  return padded(r.contractor, kCodeWidth) + " " + xbase::shownDate(r.date) + " " + (productCard ? padded(r.warehouse, 4) : "") +
          padded(kindSymbolOf(r.kind), 3) + padded(r.number, 10) + quantityColumn(r.quantity / factor) + " " +
          hiddenOr(money(r.price * factor)) + " " +
          hiddenOr(money(xbase::xround(r.quantity * r.price, intValue("A_ROU", 2))));
@@ -146,19 +147,19 @@ std::string over(const std::string& title, std::size_t width) {
 // The titles over the columns of contractorLine (UTF-8), in the list or on
 // paper.
 std::string contractorHeading(bool productCard, bool printed) {
-  return padded(printed ? "KONTRAHENT" : " KONTRAHENT", kCodeWidth) + " " + padded("DATA", dateText(xbase::Date()).size()) +
+  return padded(printed ? "KONTRAHENT" : " KONTRAHENT", kCodeWidth) + " " + padded("DATA", xbase::blankDate().size()) +
          " " + (productCard ? padded(printed ? "MAG." : "MAG", 4) : "") + padded("DOKUMENT", 13) +
          over(printed ? " ILOŚĆ" : "ILOŚĆ", 10) + " " + over("CENA", 11) + " " + over("WARTOŚĆ", 11);
 }
 
-std::size_t dateWidth() { return dateText(xbase::Date()).size(); }
+std::size_t dateWidth() { return xbase::blankDate().size(); }
 
 // A document of a customer: in the list each column under its title of
 // documentHeading, on paper the kind and number as one column.
 std::string documentLine(const DocumentRow& r, bool printed) {
   const std::string document = printed ? padded(r.warehouse, 5) + " " + padded(kindSymbolOf(r.kind) + " " + r.number, 16) + " "
                                        : padded(r.warehouse, 6) + "  " + padded(kindSymbolOf(r.kind), 5) + padded(r.number, 11);
-  return document + dateText(r.date) + " " + hiddenOr(money(r.value));
+  return document + xbase::shownDate(r.date) + " " + hiddenOr(money(r.value));
 }
 
 std::string documentHeading(bool printed) {
@@ -170,7 +171,7 @@ std::string documentHeading(bool printed) {
 std::size_t goodsDateWidth() { return std::max<std::size_t>(dateWidth(), 10); }
 
 std::string goodsLine(const GoodsRow& r) {
-  return padded(dateText(r.date), goodsDateWidth()) + " " + padded(r.index, 12) + " " + padded(r.name, 30) + quantityColumn(r.receipts) + " " +
+  return padded(xbase::shownDate(r.date), goodsDateWidth()) + " " + padded(r.index, 12) + " " + padded(r.name, 30) + quantityColumn(r.receipts) + " " +
          quantityColumn(r.issues);
 }
 

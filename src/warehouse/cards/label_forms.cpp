@@ -1,8 +1,11 @@
 #include "warehouse/cards/label_forms.h"
 
 #include "library/catalogue/catalogue_state.h"
+#include "library/catalogue/dialogs.h"
+#include "library/catalogue/text_utilities.h"
 #include "library/output/forms/form_print.h"
 #include "library/output/printer_list.h"
+#include "library/session/session_user.h"
 #include "platform/xbase/context.h"
 
 namespace gm::cards {
@@ -26,6 +29,13 @@ void printLabelForms(const std::vector<std::vector<Label>>& pages, const std::st
     *memvars.find("TP") = xbase::Value::makeArray(std::move(labels));
     if (output::forms::printForm({folder, formName, true, formName, {}}) != output::forms::FormOutcome::Printed) break;
   }
+}
+
+bool labelsRefusedForRights() {
+  const session::UserSession& user = session::UserSession::current();
+  if (user.isAdministrator() || user.mayPrint()) return false;
+  catalogue::ask(catalogue::polish("Brak uprawnień do wykonania funkcji"), {});
+  return true;
 }
 
 }  // namespace gm::cards

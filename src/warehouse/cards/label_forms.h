@@ -19,4 +19,9 @@ namespace gm::cards {
 
 void printLabelForms(const std::vector<std::vector<Label>>& pages, const std::string& formName);
 
+// Labels go to a printer or a print file only: a user who may not print is
+// told "Brak uprawnień do wykonania funkcji" (true) before he is asked for
+// labels he cannot have. The administrator is never refused.
+bool labelsRefusedForRights();
+
 }  // namespace gm::cards

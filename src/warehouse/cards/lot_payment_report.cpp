@@ -11,6 +11,7 @@
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/numbers.h"
+#include "platform/xbase/shown_date.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/lot_payments.h"
@@ -36,10 +37,6 @@ struct PaymentReport {
 };
 
 PaymentReport& report() { return xbase::context().extension<PaymentReport>(); }
-
-std::string dateText(xbase::Date d) {
-  return d.empty() ? std::string(8, ' ') : xbase::formatDate(d, xbase::context().settings.dateFormat);
-}
 
 // A row of the work table as the hooks read it.
 struct WorkRow {
@@ -79,8 +76,10 @@ std::string title() {
   return polish("Kartoteka Magazynowa: Zaległości powyżej ") + std::to_string(report().days) + " dni";
 }
 
+std::string paymentTermHeading() { return padded(polish("Ter.pł"), xbase::blankDate().size() + 1); }
+
 std::string headingLine() {
-  return padded("Nr dostawy", kInvoiceWidth + 1) + padded("Nr dok", 18) + polish("Ter.pł   Zwłoka ") +
+  return padded("Nr dostawy", kInvoiceWidth + 1) + padded("Nr dok", 18) + paymentTermHeading() + polish("Zwłoka ") +
          padded("Indeks", kIndexWidth + 1) + polish("Ilość") + "  " + polish("Wartość") + " Rozliczone";
 }
 
@@ -100,9 +99,9 @@ Value printedRow(Args&) {
   std::vector<std::string> lines;
   if (report().invoice != row->invoice)
     lines.push_back(padded(row->invoice, kInvoiceWidth) + " " + padded(row->kind + " " + row->number, 17) + " " +
-                    dateText(row->term) + " " + delay(*row) + " " + row->settled);
+                    xbase::shownDate(row->term) + " " + delay(*row) + " " + row->settled);
   report().invoice = row->invoice;
-  lines.push_back(std::string(kInvoiceWidth + 42, ' ') + padded(row->index, kIndexWidth) + " " +
+  lines.push_back(std::string(kInvoiceWidth + 34 + xbase::blankDate().size(), ' ') + padded(row->index, kIndexWidth) + " " +
                   quantityText(row->quantity) + " " + valueText(lotValue(*row)));
   if (output::checkPage(static_cast<int>(lines.size()) - 1)) output::writeLines(lines);
   return Value();
@@ -116,7 +115,7 @@ Value screenHeader(Args&) {
   console->screen().write(3, 60, "Waluta: " + lotCurrencyName(), attr);
   const int row = output::ReportVariables::number("APOCZ", 5) - 1;
   console->screen().write(row, 0,
-                          padded(padded("Nr dostawy", kInvoiceWidth + 1) + polish("Ter.pł   ") + polish("Zwłoka ") +
+                          padded(padded("Nr dostawy", kInvoiceWidth + 1) + paymentTermHeading() + polish("Zwłoka ") +
                                      padded("Indeks", kIndexWidth + 1) + polish("Wartość") + " Rozliczone",
                                  79),
                           attr);
@@ -127,7 +126,7 @@ Value screenRow(Args& a) {
   console::Console* console = console::currentConsole();
   const std::optional<WorkRow> row = currentRow();
   if (console == nullptr || !row) return Value();
-  const std::string line = padded(row->invoice, kInvoiceWidth) + " " + dateText(row->term) + " " + delay(*row) + " " +
+  const std::string line = padded(row->invoice, kInvoiceWidth) + " " + xbase::shownDate(row->term) + " " + delay(*row) + " " +
                            padded(row->index, kIndexWidth) + " " + valueText(lotValue(*row)) + " " +
                            row->settled;
   console->screen().write(static_cast<int>(a[0].numOr(0)), 0, padded(line, 79), console->colors().standard);

@@ -11,6 +11,7 @@
 #include "library/screen/buttons.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
+#include "platform/xbase/shown_date.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
@@ -39,9 +40,6 @@ struct RotationReport {
 
 RotationReport& report() { return xbase::context().extension<RotationReport>(); }
 
-std::string dateText(xbase::Date d) {
-  return d.empty() ? std::string(8, ' ') : xbase::formatDate(d, xbase::context().settings.dateFormat);
-}
 std::string right(std::string_view text, std::size_t width) {
   return text.size() >= width ? std::string(text) : std::string(width - text.size(), ' ') + std::string(text);
 }
@@ -110,8 +108,8 @@ std::string title() {
 
 std::string subtitle() {
   const RotationLimits& l = report().limits;
-  return "Dostawa po:" + dateText(l.deliveredAfter) + "  Brak ruchu od: " + dateText(l.idleFrom) + " do:" +
-         dateText(l.idleTo);
+  return "Dostawa po:" + xbase::shownDate(l.deliveredAfter) + "  Brak ruchu od: " + xbase::shownDate(l.idleFrom) + " do:" +
+         xbase::shownDate(l.idleTo);
 }
 
 std::size_t quantityWidth() { return quantityText(0).size(); }
@@ -119,7 +117,7 @@ std::size_t quantityWidth() { return quantityText(0).size(); }
 std::vector<std::string> headingLines() {
   const std::size_t q = quantityWidth() + 1;
   return {"Mag " + padded("Indeks", kIndexWidth + 1) + padded("Nazwa", kNameWidth + 1) + "Data  ostat.   *",
-          padded("Dokument", kDocumentWidth + 1) + "Dat.Dok. " + right("Il.z dok.dostawy", q) +
+          padded("Dokument", kDocumentWidth + 1) + padded("Dat.Dok.", xbase::blankDate().size() + 1) + right("Il.z dok.dostawy", q) +
               right(polish("Il.pozostała"), q) + right("Stan aktualny", q) + " przych." + "  rozch."};
 }
 
@@ -141,10 +139,10 @@ Value printedRow(Args&) {
   const std::optional<WorkRow> row = currentRow();
   if (!row || !output::checkPage(1)) return Value();
   output::writeLines({row->warehouse + " " + padded(row->index, kIndexWidth) + " " + padded(row->name, kNameWidth),
-                      padded(row->document, kDocumentWidth) + " " + dateText(row->delivered) + " " +
+                      padded(row->document, kDocumentWidth) + " " + xbase::shownDate(row->delivered) + " " +
                           quantityText(row->deliveredQuantity) + " " + quantityText(row->remainder) + " " +
-                          quantityText(row->cardStock) + " " + dateText(row->lastReceipt) + " " +
-                          dateText(row->lastIssue)});
+                          quantityText(row->cardStock) + " " + xbase::shownDate(row->lastReceipt) + " " +
+                          xbase::shownDate(row->lastIssue)});
   return Value();
 }
 
@@ -157,7 +155,7 @@ Value screenHeader(Args&) {
   const int row = output::ReportVariables::number("APOCZ", 5) - 1;
   console->screen().write(row, 0,
                           padded(padded("Indeks", kIndexWidth + 1) + padded("Dokument+mag", kDocumentWidth + 5) +
-                                     "Dat.dok. " + right("Il.z dok.", q) + right("Il.ze spec.", q),
+                                     padded("Dat.dok.", xbase::blankDate().size() + 1) + right("Il.z dok.", q) + right("Il.ze spec.", q),
                                  79),
                           attr);
   return Value();
@@ -168,7 +166,7 @@ Value screenRow(Args& a) {
   const std::optional<WorkRow> row = currentRow();
   if (console == nullptr || !row) return Value();
   const std::string line = padded(row->index, kIndexWidth + 1) + padded(row->document, kDocumentWidth) + " " +
-                           row->warehouse + " " + dateText(row->delivered) + " " +
+                           row->warehouse + " " + xbase::shownDate(row->delivered) + " " +
                            quantityText(row->deliveredQuantity) + " " + quantityText(row->remainder);
   console->screen().write(static_cast<int>(a[0].numOr(0)), 0, padded(line, 79), console->colors().standard);
   return Value();

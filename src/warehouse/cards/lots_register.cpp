@@ -22,6 +22,7 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/rounding.h"
+#include "platform/xbase/shown_date.h"
 #include "warehouse/cards/caller_keys.h"
 #include "warehouse/cards/card_buffers.h"
 #include "warehouse/cards/card_form_fields.h"
@@ -71,10 +72,6 @@ bool unitsInUse() { return switchOn("MKC_JM"); }
 int quantityDecimals() { return intValue("A_ROU1", 3); }
 int view() { return std::clamp(intValue("KMP_F2", 1), 1, kLotViews); }
 
-std::string dateText(xbase::Date d) {
-  return d.empty() ? std::string(8, ' ') : xbase::formatDate(d, xbase::context().settings.dateFormat);
-}
-
 LotViewStyle style() {
   LotViewStyle s;
   s.quantityWidth = static_cast<int>(quantityText(0).size());
@@ -84,7 +81,7 @@ LotViewStyle style() {
   s.pricesHidden = pricesHidden();
   s.quantity = quantityText;
   s.price = priceText;
-  s.date = dateText;
+  s.date = xbase::shownDate;
   return s;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/table/area_scope.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/numbers.h"
+#include "platform/xbase/shown_date.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
@@ -60,10 +61,6 @@ Lot current() {
   return catalogue::RecordMap<Lot>(t->layout()).read(*t);
 }
 
-std::string dateText(xbase::Date d) {
-  return d.empty() ? std::string(8, ' ') : xbase::formatDate(d, xbase::context().settings.dateFormat);
-}
-
 std::string right(std::string_view text, std::size_t width) {
   return text.size() >= width ? std::string(text) : std::string(width - text.size(), ' ') + std::string(text);
 }
@@ -98,7 +95,8 @@ std::vector<std::string> headingLines() {
   if (!pricesHidden())
     first += right(" Cena zakupu", priceWidth() + 1) + right(polish(" Wartość"), valueWidth() + 1) +
              right(" C.sprzed.", priceWidth() + 1);
-  return {first, polish(" Dostawca        Dokument     Poz. D.ważn.  Nr serii   Partia     Lokaliz")};
+  return {first, polish(" Dostawca        Dokument     Poz. ") + padded(polish("D.ważn."), xbase::blankDate().size() + 1) +
+                     "Nr serii   Partia     Lokaliz"};
 }
 
 std::size_t printWidth() { return std::max<std::size_t>(headingLines()[0].size(), 80); }
@@ -115,7 +113,7 @@ std::vector<std::string> lotLines(const Lot& lot, long counter) {
              valueText(lot.stock * inReportCurrency(lot.purchasePrice)) + " " + priceText(inReportCurrency(lot.salePrice));
   const std::string second = " " + padded(lot.supplier, 15) + " " +
                              padded(trimmed(lot.documentKind) + " " + trimmed(lot.documentNumber), 12) + " " +
-                             padded(lot.position, 4) + " " + dateText(lot.validUntil) + " " + padded(lot.serial, 10) +
+                             padded(lot.position, 4) + " " + xbase::shownDate(lot.validUntil) + " " + padded(lot.serial, 10) +
                              " " + padded(lot.batch, 10) + " " + lot.location;
   return {first, second};
 }

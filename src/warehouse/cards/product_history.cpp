@@ -12,6 +12,7 @@
 #include "platform/table/area_scope.h"
 #include "platform/xbase/clock.h"
 #include "platform/xbase/functions.h"
+#include "platform/xbase/shown_date.h"
 #include "warehouse/cards/caller_keys.h"
 #include "warehouse/cards/card_form_fields.h"
 #include "warehouse/cards/card_screen.h"
@@ -61,7 +62,7 @@ Value paintRow(Args& a) {
   if (console == nullptr || t == nullptr || !t->valid()) return Value();
   const HistoryNote note = currentNote();
   const console::Attr attr = screen::roleAttr(switchOn("WS_WYS") ? screen::role::Highlighted : screen::role::Normal);
-  const std::string line = padded(dateText(note.date), kBriefCol - kDateCol) +
+  const std::string line = padded(xbase::shownDate(note.date), kBriefCol - kDateCol) +
                            padded(note.brief, kSymbolCol - kBriefCol) + padded(note.symbol, 78 - kSymbolCol);
   console->screen().write(static_cast<int>(a[0].numOr(kTop)), kDateCol, line, attr);
   return Value();
@@ -104,7 +105,7 @@ void editFullText() {
   if (console == nullptr || t == nullptr || !t->valid()) return;
   const HistoryNote note = currentNote();
   if (note.index != textValue("HP_SWW")) return;
-  customers::editRecordMemo(*console, t->alias(), "TRESC", polish("Opis produktu w dn. ") + dateText(note.date));
+  customers::editRecordMemo(*console, t->alias(), "TRESC", polish("Opis produktu w dn. ") + xbase::shownDate(note.date));
 }
 
 // The register kind is the history's (A_ZB "HP") for the scope's life, and

@@ -10,6 +10,7 @@
 #include "library/output/report_state.h"
 #include "library/screen/alert.h"
 #include "platform/xbase/functions.h"
+#include "platform/xbase/shown_date.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/product_history.h"
 #include "warehouse/cards/session_values.h"
@@ -99,7 +100,7 @@ Value printedRow(Args&) {
   table::Table* t = notes();
   if (t == nullptr || t->eof()) return Value();
   const HistoryNote note = current();
-  std::vector<std::string> lines{padded(note.index, indexWidth()) + " " + dateText(note.date) + " " +
+  std::vector<std::string> lines{padded(note.index, indexWidth()) + " " + xbase::shownDate(note.date) + " " +
                                  padded(note.brief, kBriefWidth) + " " + note.symbol};
   for (const std::string& line : wrappedLines(fullText(), kTextWidth)) lines.push_back(std::string(kTextIndent, ' ') + line);
   if (!output::checkPage(static_cast<int>(lines.size()) + 1)) return Value();
@@ -126,7 +127,7 @@ Value screenRow(Args& a) {
   if (console == nullptr || t == nullptr || t->eof()) return Value();
   const HistoryNote note = current();
   const std::vector<std::string> text = wrappedLines(fullText(), 80);
-  const std::string line = padded(note.index, 15) + " " + dateText(note.date) + " " +
+  const std::string line = padded(note.index, 15) + " " + xbase::shownDate(note.date) + " " +
                            padded(text.empty() ? std::string() : text.front(), 49) + " " + note.symbol;
   console->screen().write(static_cast<int>(a[0].numOr(0)), 0, padded(line, 79), console->colors().standard);
   return Value();

@@ -151,7 +151,7 @@ std::vector<std::vector<Label>> productLabelPages(const LabelRun& run) {
 bool printProductLabels() {
   console::Console* console = console::currentConsole();
   catalogue::TableUse products(kProductsTable, ""), barcodes(kBarcodesTable, ""), codes(kRateCodesTable, "");
-  if (console == nullptr || !products || !barcodes || !codes) return false;
+  if (console == nullptr || !products || !barcodes || !codes || labelsRefusedForRights()) return false;
   // The register's card keys and moves are let go, so that the dialog and
   // the list get the arrows and pages.
   const CallerKeysOff keysOff(console->keyboard());

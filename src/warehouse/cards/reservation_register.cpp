@@ -27,6 +27,7 @@
 #include "platform/xbase/functions.h"
 #include "platform/xbase/native_block.h"
 #include "platform/xbase/rounding.h"
+#include "platform/xbase/shown_date.h"
 #include "warehouse/cards/caller_keys.h"
 #include "warehouse/cards/card_buffers.h"
 #include "warehouse/cards/card_form_fields.h"
@@ -84,10 +85,6 @@ std::string source() { return textValue("SKAD"); }
 bool unitsInUse() { return switchOn("MKC_JM"); }
 int quantityDecimals() { return intValue("A_ROU1", 3); }
 std::string quantity(double q) { return xbase::formatNumberWithComma(q, 10, quantityDecimals()); }
-std::string dateText(xbase::Date d) {
-  return d.empty() ? std::string(8, ' ') : xbase::formatDate(d, xbase::context().settings.dateFormat);
-}
-
 table::Table* reservations() { return catalogue::openedTable(kReservationsTable); }
 
 Reservation currentReservation() {
@@ -179,7 +176,7 @@ constexpr std::size_t kQuantityWidth = 10, kNameWidth = 32;
 // customer (and for a product the warehouse).
 std::vector<LineColumn> lineColumns() {
   const bool customer = source() == "L";
-  const std::size_t dateWidth = dateText(xbase::today()).size();
+  const std::size_t dateWidth = xbase::blankDate().size();
   const LineColumn who{"Klient", kCustomerWidth, false, [](const Reservation& r) { return r.customer; }};
   const LineColumn index{"Indeks", static_cast<std::size_t>(std::max(6, intValue("DL_S", 20))), false,
                          [](const Reservation& r) { return r.index; }};
@@ -200,8 +197,8 @@ std::vector<LineColumn> lineColumns() {
       if (unitsInUse() || !everyCustomer())
         columns.push_back({"Il.jedn.", kQuantityWidth, true, [](const Reservation& r) { return quantity(r.quantity); }});
       columns.insert(columns.end(),
-                     {{"Data rez.", dateWidth, false, [](const Reservation& r) { return dateText(r.date); }},
-                      {"Termin", dateWidth, false, [](const Reservation& r) { return dateText(r.term); }},
+                     {{"Data rez.", dateWidth, false, [](const Reservation& r) { return xbase::shownDate(r.date); }},
+                      {"Termin", dateWidth, false, [](const Reservation& r) { return xbase::shownDate(r.term); }},
                       {"Uż.", 3, false, [](const Reservation& r) { return r.user; }}});
       break;
     case 2:

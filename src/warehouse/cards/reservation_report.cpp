@@ -14,6 +14,7 @@
 #include "platform/table/work_areas.h"
 #include "platform/xbase/comma_number.h"
 #include "platform/xbase/functions.h"
+#include "platform/xbase/shown_date.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/limit_fields.h"
 #include "warehouse/cards/reservation_rules.h"
@@ -43,9 +44,6 @@ ReservationReport& report() { return xbase::context().extension<ReservationRepor
 table::Table* reservations() { return catalogue::openedTable(kReservationsTable); }
 
 std::string quantity(double q) { return xbase::formatNumberWithComma(q, 12, intValue("A_ROU1", 3)); }
-std::string dateText(xbase::Date d) {
-  return d.empty() ? std::string(8, ' ') : xbase::formatDate(d, xbase::context().settings.dateFormat);
-}
 // A limit cut at its first blank, as the filter compares it.
 std::string cut(const Value& v) {
   const std::string text = trimmed(v.strOr(""));
@@ -119,7 +117,7 @@ void applyLimits(const std::vector<Value>& values) {
     setValue(kLimits[i].variable, held);
     if (!filled(values[i])) continue;
     condition += (condition.empty() ? "" : ".AND.") + std::string(kLimits[i].condition);
-    description += kLimits[i].description + (held.isDate() ? dateText(held.date()) : std::string(held.strOr("")));
+    description += kLimits[i].description + (held.isDate() ? xbase::shownDate(held.date()) : std::string(held.strOr("")));
   }
   ReservationReport& r = report();
   r.description = description;
@@ -163,16 +161,17 @@ std::string productName(const std::string& index) {
 std::string printedLine(const Reservation& r) {
   return padded(r.index, 20) + " " + padded(productName(r.index), 30) + " " + padded(r.entryUnit, 4) + " " +
          r.warehouse + " " + padded(r.customer, 15) + " " + padded(r.remarks, 20) + quantity(r.quantity) + " " +
-         dateText(r.date) + " " + dateText(r.term) + " " + r.user;
+         xbase::shownDate(r.date) + " " + xbase::shownDate(r.term) + " " + r.user;
 }
 
 Value printedHeader(Args&) {
   const std::string source = textValue("SKAD");
   const char* kind = source == "P" ? "Kartoteka Produktów" : source == "M" ? "Kartoteka Magazynowa" : "Klienci";
   output::writeStandardHeader(kPrintWidth, {polish(kind), "Specyfikacje rezerwacji", report().description});
-  output::writeLines({padded("Indeks", 20) + padded(" Nazwa", 32) + polish(" J.m.") + " Mag" +
+  output::writeLines({padded("Indeks", 20) + padded(" Nazwa", 31) + polish(" J.m.") + " Mag" +
                           padded(" Klient          ", 17) + padded("Uwagi", 20) + std::string(7, ' ') +
-                          polish("Ilość") + polish(" Data rez.Termin  Os."),
+                          polish("Ilość") + " " + padded("Data rez.", xbase::blankDate().size() + 1) +
+                          padded("Termin", xbase::blankDate().size()) + " Os.",
                       std::string(kPrintWidth, '-')});
   return Value();
 }

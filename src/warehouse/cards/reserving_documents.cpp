@@ -16,6 +16,7 @@
 #include "platform/xbase/comma_number.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/native_block.h"
+#include "platform/xbase/shown_date.h"
 #include "warehouse/cards/card_records.h"
 #include "warehouse/cards/document_reservations.h"
 #include "warehouse/cards/maintenance_frame.h"
@@ -158,8 +159,7 @@ std::string rowLine(table::Table& t) {
   const auto number = [&t](const char* name) { return t.field(t.layout().find(name)).numOr(0); };
   const auto date = [&t](const char* name) {
     const Value v = t.field(t.layout().find(name));
-    return v.isDate() && !v.date().empty() ? xbase::formatDate(v.date(), xbase::context().settings.dateFormat)
-                                           : std::string(8, ' ');
+    return xbase::shownDate(v.isDate() ? v.date() : xbase::Date());
   };
   const bool contract = trimmed(text("RDOK")) == "UM";
   return text("MAG") + " " + text("RDOK") + " " + text("DOKUM") + quantityText(number("ILOSC")) +
@@ -169,7 +169,7 @@ std::string rowLine(table::Table& t) {
 
 std::string headingLine() {
   return " Mag Dokument          " + std::string(8, ' ') + polish("Ilość") + std::string(4, ' ') + "Il.Zreal." +
-         " Klient" + std::string(10, ' ') + "Data     Termin";
+         " Klient" + std::string(10, ' ') + padded("Data", xbase::blankDate().size() + 1) + "Termin";
 }
 
 Value printedHeader(xbase::Args&) {

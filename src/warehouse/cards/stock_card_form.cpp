@@ -89,19 +89,23 @@ void readStockCardForm(console::Console& console, bool adding) {
   const bool priced = valuation() != 'R';
   const bool priceOnKey = key && priced;
   const bool priceLater = !key && !opening && userRight(3) && priced && numberValue("R_STANAKT") == 0;
-  form.field(at::kCardPriceLine, at::kCardPriceCol, "R_CENAAKT", textValue("MEMGR"), cardPriceAccepted,
-             [priceOnKey, priceLater] { return (priceOnKey || priceLater) && !pricesHidden(); });
+  // A price the user may not see is not shown by its field either.
+  if (!pricesHidden())
+    form.field(at::kCardPriceLine, at::kCardPriceCol, "R_CENAAKT", textValue("MEMGR"), cardPriceAccepted,
+               [priceOnKey, priceLater] { return priceOnKey || priceLater; });
   if (opening && xbase::context().memvars.find("R_DATAPOCZ")->isDate() &&
       xbase::context().memvars.find("R_DATAPOCZ")->date().empty())
     setValue("R_DATAPOCZ", Value(xbase::today()));
   form.field(at::kOpeningRow, at::kOpeningCol, "R_DATAPOCZ", "", [] { return filled("R_DATAPOCZ"); },
              [opening] { return opening; });
   form.field(at::kOpeningRow, at::kLocationCol, "R_LOKALIZ", "@!");
-  const bool ordering = switchOn("MEMMINMAX");
-  const auto orderingOn = [ordering] { return ordering; };
-  form.field(at::kCycleRow, at::kCycleCol, "R_REALCZAS", "999", {}, orderingOn);
-  form.field(at::kCycleRow, at::kLeadCol, "R_ZAMOWCZAS", "99", {}, orderingOn);
-  form.field(at::kCycleRow, at::kSafetyCol, "R_POZUF", "9", {}, orderingOn);
+  // The ordering figures stand on the card, labelled, only with minimum and
+  // maximum stock kept from turnover.
+  if (switchOn("MEMMINMAX")) {
+    form.field(at::kCycleRow, at::kCycleCol, "R_REALCZAS", "999");
+    form.field(at::kCycleRow, at::kLeadCol, "R_ZAMOWCZAS", "99");
+    form.field(at::kCycleRow, at::kSafetyCol, "R_POZUF", "9");
+  }
   form.field(at::kLimitsRow, at::kMinimumCol, "R_STANMIN", textValue("MEMIL"),
              [] { return numberValue("R_STANMIN") >= 0 || refuseWith("Stan musi być >=0"); });
   form.field(at::kLimitsRow, at::kMaximumCol, "R_STANMAX", textValue("MEMIL"), [] { return limitsAgree(true); });

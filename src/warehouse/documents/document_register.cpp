@@ -7,10 +7,13 @@
 #include "library/catalogue/open_api.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/alert.h"
+#include "library/screen/colour_roles.h"
+#include "library/screen/form_reader.h"
 #include "library/screen/register_engine.h"
 #include "library/screen/register_run.h"
 #include "platform/console/console.h"
 #include "platform/console/get.h"
+#include "platform/console/overlay.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
@@ -39,6 +42,8 @@ using xbase::Value;
 // The tables the register opens by number, and the aliases of the sets.
 constexpr int kOpenedByNumber[] = {80, 71, 72, 73, 83, 90, 33, 48};
 constexpr const char* kSetAliases[] = {"DO", "DOP", "OB", "OBP"};
+// The columns inside the frame of the warehouse box.
+constexpr int kWarehouseBoxLeft = 15, kWarehouseBoxRight = 64;
 
 table::WorkAreas& areas() { return xbase::context().extension<table::WorkAreas>(); }
 
@@ -178,20 +183,31 @@ std::string registerTitle(std::string_view kind) {
   return {};
 }
 
-bool chooseRegisterWarehouse() {
+bool chooseRegisterWarehouse(bool fromHotKey) {
   console::Console* console = console::currentConsole();
   if (console == nullptr) return false;
   const xbase::Routine routine("WYB_JEDN");
   const WarehouseLimit limit = warehouseLimit();
   const std::string proposal = limitChosen() && limit.any() ? limit.warehouse : defaultWarehouse();
   declarePrivate("WYB_MAG", Value(fit(proposal, kWarehouseWidth)));
-  screen::FormField field(std::make_unique<console::Get>(-1, -1, bindBuffer("WYB_MAG"), "WYB_MAG",
-                                                         textValue("MEMPICMAG")));
-  field.prompt = "Numer";
-  field.get->setValid([](console::Get&) { return checkChosenWarehouse("WYB_MAG"); });
-  screen::DialogOptions options;
-  options.row = 10;
-  if (screen::formDialog(*console, textValue("MEMKMNAZ"), {&field}, options) == 0) return false;
+  // One row between the frame's lines: the unit's name, "Numer" with the
+  // field, and the name of the warehouse typed.
+  const int row = fromHotKey ? 12 : 11;
+  const console::Attr attr = screen::roleAttr(screen::role::Message);
+  const console::Overlay box(*console, {row, kWarehouseBoxLeft, row, kWarehouseBoxRight}, attr, {});
+  const console::Window window = box.window();
+  const std::string prompt = " " + trimmed(textValue("MEMKMNAZ")) + "  Numer ";
+  window.write(0, 0, prompt, attr);
+  screen::FormField field(std::make_unique<console::Get>(0, static_cast<int>(prompt.size()), bindBuffer("WYB_MAG"),
+                                                         "WYB_MAG", textValue("MEMPICMAG")));
+  field.get->setValid([window, attr](console::Get& get) {
+    const int nameColumn = get.col() + get.width() + 2;
+    window.fill({0, nameColumn, 0, window.width() - 1}, ' ', attr);
+    const std::string typed = trimmed(textValue("WYB_MAG"));
+    if (!typed.empty()) window.write(0, nameColumn, trimmed(warehouseName(cards::warehouseCode(typed))), attr);
+    return checkChosenWarehouse("WYB_MAG");
+  });
+  if (screen::readForm(*console, {&field}).escaped) return false;
   const std::string chosen = trimmed(textValue("WYB_MAG")).empty() ? "" : cards::warehouseCode(textValue("WYB_MAG"));
   setValue("T_WYR", Value(chosen.empty() ? "" : "M"));
   setValue("T_MAGAZYN", Value(chosen));
@@ -305,9 +321,9 @@ void registerDocumentRegisterFunctions(xbase::FunctionTable& table) {
     return Value();
   }, Reach::Program);
   table.add("WYB_RMM", [](Args&) { return Value(chooseTransferMode()); }, Reach::Program);
-  table.add("WYB_JEDN", [](Args&) { return Value(chooseRegisterWarehouse()); }, Reach::Program);
+  table.add("WYB_JEDN", [](Args& a) { return Value(chooseRegisterWarehouse(!a[0].isNil())); }, Reach::Program);
   table.add("DAJ_MAG", [](Args&) {
-    if (!chooseRegisterWarehouse()) return Value(false);
+    if (!chooseRegisterWarehouse(true)) return Value(false);
     showChangedScope();
     return Value(true);
   }, Reach::Program);

@@ -23,9 +23,10 @@ namespace gm::documents {
 // REJESTR: the set "D" (working) or "O" (approved) and the kind code or "**".
 void runDocumentRegister(std::string_view set, std::string_view kind);
 
-// WYB_JEDN: the warehouse box; false on Esc (the old limit kept). The limit
-// goes into T_WYR/T_MAGAZYN: "M" and the warehouse, or both empty (all).
-bool chooseRegisterWarehouse();
+// WYB_JEDN: the warehouse box (one row lower when a register's hot key
+// opened it); false on Esc (the old limit kept). The limit goes into
+// T_WYR/T_MAGAZYN: "M" and the warehouse, or both empty (all).
+bool chooseRegisterWarehouse(bool fromHotKey = false);
 
 // WYB_RMM: the transfer mode of a new MM - " " two-sided, "-" or "+"
 // one-sided - "*" for other kinds and on Esc.

@@ -23,6 +23,9 @@ bool working() { return browsedSet() == DocumentSet::Working; }
 bool approved() { return browsedSet() == DocumentSet::Approved; }
 bool oneKind() { return !allKindsShown(); }
 bool mayPrint() { return session::UserSession::current().mayPrint(); }
+// A document printed onto its form needs the right to print onto forms,
+// as its F9 and Shift+F9 keys do.
+bool mayPrintForms() { return session::UserSession::current().mayPrintForms(); }
 
 // The kind of the highlighted header (the kind shown when there is none).
 std::optional<DocumentKind> highlightedKind() {
@@ -67,12 +70,14 @@ std::vector<GroupLine> headerGroupLines() {
   add(lines, level4 && working(), "Obroty zatwierdzone.....................F8", "ZMIEN_ZB");
   add(lines, level4 && approved(), "Dokumenty robocze.......................F8", "ZMIEN_ZB");
   add(lines, level4 && approved(), "Przejście do archiwum................SH+F8", "SF8_ARCH");
-  add(lines, mayPrint(), "Emisja dokumentu........................F9", "DRUK_DOK");
-  add(lines, mayPrint(), "Emisja załącznika....................SH+F9", "DRUK_ZAL");
+  add(lines, mayPrintForms(), "Emisja dokumentu........................F9", "DRUK_DOK");
+  add(lines, mayPrintForms(), "Emisja załącznika....................SH+F9", "DRUK_ZAL");
   add(lines, mayPrint(), "Lista przyjęć/wydań wg lokalizacji..Alt+F9", "DRUK_LOK");
-  add(lines, twoPrints && kind == DocumentKind::WZ, "Emisja skróconej WZ................Ctrl+F9", "DRUK_WZ");
-  add(lines, twoPrints && kind == DocumentKind::PW, "Emisja PW - ekspozycja ............Ctrl+F9", "DRUK_PW");
-  add(lines, approved() && oneKind() && mayPrint(), "Seryjny wydruk dokumentów..........Ctrl+F9", "EMIODDO");
+  add(lines, twoPrints && kind == DocumentKind::WZ && mayPrintForms(), "Emisja skróconej WZ................Ctrl+F9",
+      "DRUK_WZ");
+  add(lines, twoPrints && kind == DocumentKind::PW && mayPrintForms(), "Emisja PW - ekspozycja ............Ctrl+F9",
+      "DRUK_PW");
+  add(lines, approved() && oneKind() && mayPrintForms(), "Seryjny wydruk dokumentów..........Ctrl+F9", "EMIODDO");
   add(lines, approved() && lots, "Dostawy nierozchodowane................F11", "F11_PZ");
   add(lines, true, "Etykiety ..............................F12", "ETYKDOK");
   add(lines, working() && level4, "Kalkulacja cen w KP.................SH+F11", "KALK_CENN");
@@ -100,10 +105,12 @@ std::vector<GroupLine> positionGroupLines() {
   add(lines, level4, "Aktualizacja lokalizacji.............SH+F6", "LOKALAKTU");
   add(lines, kind == DocumentKind::IW && userHasRight(1), "Aktualizacja rodzaju operacji........SH+F7", "AKT_ROPIW");
   add(lines, true, "Zmiana magazynu.........................F7", "DAJ_MAG");
-  add(lines, true, "Emisja dokumentu........................F9", "DRUK_DOK");
-  add(lines, true, "Emisja załącznika....................SH+F9", "DRUK_ZAL");
-  add(lines, twoPrints && kind == DocumentKind::WZ, "Emisja skróconej WZ................Ctrl+F9", "DRUK_WZ");
-  add(lines, twoPrints && kind == DocumentKind::PW, "Emisja PW-ekspozycja...............Ctrl+F9", "DRUK_PW");
+  add(lines, mayPrintForms(), "Emisja dokumentu........................F9", "DRUK_DOK");
+  add(lines, mayPrintForms(), "Emisja załącznika....................SH+F9", "DRUK_ZAL");
+  add(lines, twoPrints && kind == DocumentKind::WZ && mayPrintForms(), "Emisja skróconej WZ................Ctrl+F9",
+      "DRUK_WZ");
+  add(lines, twoPrints && kind == DocumentKind::PW && mayPrintForms(), "Emisja PW-ekspozycja...............Ctrl+F9",
+      "DRUK_PW");
   add(lines, working() && level4, "Kalkulacja cen w KP.................SH+F11", "KALK_CENP");
   add(lines, approved() && userHasRight(0), "Kasowanie znacznika zaksiegowania..Alt+F11", "AKT_KSIEFK");
   add(lines, true, "Etykiety ..............................F12", "ETYKDOK");

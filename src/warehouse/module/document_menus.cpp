@@ -75,6 +75,21 @@ MenuAction textFileMenu(console::Console& console) {
   };
 }
 
+// KSIEDOK: the approval menu, a submenu of the document menu like the
+// others.
+MenuAction approvalMenu(console::Console& console) {
+  return [&console](bool&, std::string&, int) {
+    const MenuDefinition menu{{}, [] {
+      const MenuAction wholeWarehouse = [](bool&, std::string&, int) {
+        xbase::functions().call("KSIEG_ZB", {Value(true), Value("")});
+      };
+      return std::vector<MenuItem>{backItem(), itemFor(2, "1 wg Magazynu", "", wholeWarehouse),
+                                   itemFor(5, "2 wg Listy   ", "", routineAction("KSIE_LI"))};
+    }};
+    runMenu(console, menu, submenuCall());
+  };
+}
+
 // Under the mode letters "r" and "o" the document menu is the module's
 // first menu: it ends the work and offers the data-set choice and the
 // administration.
@@ -117,7 +132,7 @@ int documentMenu(console::Console& console, MenuCall call) {
       return items;
     }
     items.insert(items.end(), {itemFor(5, "1 Dokumenty robocze", "", kinds("D")),
-                               itemFor(2, "2 Zatwierdzenie Zbioru Dokumentów", "", routineAction("KSIEDOK")),
+                               itemFor(2, "2 Zatwierdzenie Zbioru Dokumentów", "", approvalMenu(console)),
                                itemFor(4, "3 Dokumenty zatwierdzone", "", kinds("O")),
                                itemFor(5, "4 Wybór magazynu", "", chooseWarehouse),
                                itemFor(4, "5 Obsługa zbiorów tekstowych", "", textFileMenu(console)),

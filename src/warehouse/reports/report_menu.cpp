@@ -166,7 +166,7 @@ std::optional<ReportChoice> chooseSubReport(console::Console& console, const Men
 
 }  // namespace
 
-ReportChoice chooseReport(console::Console& console, const MenuSetting& setting) {
+ReportChoice chooseReport(console::Console& console, const MenuSetting& setting, bool (*salesKindConfirmed)()) {
   const std::vector<std::string> items = menuItems(setting);
   int initial = 1;
   for (;;) {
@@ -175,6 +175,7 @@ ReportChoice chooseReport(console::Console& console, const MenuSetting& setting)
     initial = chosen;
     const char item = items[static_cast<std::size_t>(chosen - 1)][0];
     if (item == 'C' || item == 'D') return {MenuStep::Chosen, item, {std::string(), std::string(1, item), {}}, 0};
+    if (item == '7' && !salesKindConfirmed()) continue;
     if (const std::optional<ReportChoice> choice = chooseSubReport(console, setting, item)) return *choice;
   }
 }

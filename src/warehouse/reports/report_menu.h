@@ -49,12 +49,14 @@ std::optional<std::string> chooseUnit(console::Console& console, bool kept, bool
 // group length ("Po ilu znakach tworzyć" / "grupę:", a one-line choice of
 // the lengths and "Całe pole", 0; Esc there goes back to the sub-menu);
 // Back: Esc in the menu. A sub-menu left by Esc leaves nothing behind.
+// Item 7 asks `salesKindConfirmed` before its sub-menu: false shows the
+// report menu again.
 struct ReportChoice {
   MenuStep step = MenuStep::Cancel;
   char item = 0;
   ReportMenuItem report;
   int groupLength = 0;
 };
-ReportChoice chooseReport(console::Console& console, const MenuSetting& setting);
+ReportChoice chooseReport(console::Console& console, const MenuSetting& setting, bool (*salesKindConfirmed)());
 
 }  // namespace gm::reports

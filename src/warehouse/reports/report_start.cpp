@@ -113,10 +113,9 @@ enum class Selection { Ready, Back, Cancelled };
 
 Selection selectReport(console::Console& console, const MenuSetting& setting, bool backToUnits) {
   for (;;) {
-    const ReportChoice choice = chooseReport(console, setting);
+    const ReportChoice choice = chooseReport(console, setting, salesKindConfirmed);
     if (choice.step != MenuStep::Chosen) return backToUnits ? Selection::Back : Selection::Cancelled;
     const std::string& report = choice.report.number;
-    if (choice.item == '7' && !salesKindConfirmed()) continue;
     if (report == "80") ReportChoices::current().deliveryKind = choice.report.deliveryKind;
     if (report == "31") assignPublic("LEN_GR", Value(choice.groupLength));
     if (!readFilterForm(console, report, setting.approvedSet)) continue;

@@ -26,6 +26,7 @@ using output::ColumnLayout;
 using xbase::Value;
 
 using Sums = std::map<std::string, double, std::less<>>;
+using GroupValues = std::vector<std::string>;  // the values of a group key's fields
 
 // The group state of the report being printed, between its line hooks.
 struct TabularState {
@@ -33,7 +34,7 @@ struct TabularState {
   static TabularState& current() { return xbase::context().extension<TabularState>(); }
 
   bool started = false;
-  std::vector<std::string> keys;  // per group, outermost first
+  std::vector<GroupValues> keys;  // per group, outermost first
   std::vector<Sums> groupSums;
   std::vector<int> groupRows;
   Sums grand;
@@ -92,6 +93,7 @@ std::vector<std::string> summedFields(const TabularColumn& column) {
 
 int widthOf(const TabularColumn& column, const ReportPictures& p) {
   if (column.width > 0) return column.width;
+  if (!column.picture.empty()) return static_cast<int>(column.picture.size());
   switch (column.cell) {
     case Cell::Quantity:
     case Cell::Balance:
@@ -150,6 +152,8 @@ Value cellValue(const TabularColumn& column, const CellSource& source, const Rep
       return Value(source.totals() ? std::string()
                                    : kindColumn(source, "RODZDOK") + std::string(source.field(column.field).strOr("")));
     case Cell::Quantity:
+      if (!column.picture.empty())
+        return Value(pictured(source.number(column.field), column.picture, widthOf(column, p)));
       return quantityCell(source.number(column.field), p);
     case Cell::Balance:
       return quantityCell(source.number("ILOSCP") - source.number("ILOSCR"), p);
@@ -174,23 +178,50 @@ xbase::ValueList rowValues(const TabularLine& line, const CellSource& source, co
                            bool firstOfGroup) {
   xbase::ValueList values;
   for (const TabularColumn& column : line)
-    values.push_back(column.groupFirstOnly && !firstOfGroup ? Value(std::string()) : cellValue(column, source, p));
+    values.push_back((column.groupFirstOnly && !firstOfGroup) || column.totalOnly ? Value(std::string())
+                                                                                  : cellValue(column, source, p));
   return values;
 }
 
 std::string title(const std::string& utf8) { return codepage::pl852(utf8); }
 
-std::string keyOf(const TabularGroup& group, const CellSource& source) {
-  const Value value = source.field(group.field);
-  std::string key = value.isDate() ? xbase::formatDate(value.date(), "dd.mm.yy") : std::string(value.strOr(""));
-  if (group.length > 0 && key.size() > static_cast<std::size_t>(group.length))
-    key.resize(static_cast<std::size_t>(group.length));
-  return key;
+GroupValues keyOf(const TabularGroup& group, const CellSource& source) {
+  GroupValues values;
+  for (const auto& [label, field] : group.key.parts) {
+    const Value value = source.field(field);
+    values.push_back(value.isDate() ? xbase::formatDate(value.date(), "dd.mm.yy") : std::string(value.strOr("")));
+  }
+  std::string& first = values.front();
+  if (group.length > 0 && values.size() == 1 && first.size() > static_cast<std::size_t>(group.length))
+    first.resize(static_cast<std::size_t>(group.length));
+  return values;
+}
+
+// The heading of a group as it starts: its text, then each field of the
+// key (without its trailing blanks) after its label.
+std::string headingOf(const TabularGroup& group, const GroupValues& values) {
+  std::string heading = title(group.heading);
+  for (std::size_t i = 0; i < values.size(); ++i)
+    heading += title(group.key.parts[i].first) + text_rule::trimmed(values[i]);
+  return heading;
+}
+
+// A rule under the cells of a total line that hold a number other than 0.
+std::string ruleUnderNonZeroCells(const ColumnLayout& total, const xbase::ValueList& values, char rule) {
+  std::string line;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const auto width = static_cast<std::size_t>(total.columns()[i].width);
+    const std::string cell(text_rule::trimmed(values[i].strOr("")));
+    const bool nonZero = i > 0 && cell.find_first_of("123456789") != std::string::npos;
+    line += (i > 0 ? " " : "") + std::string(width, nonZero ? rule : ' ');
+  }
+  return text_rule::trimmed(line);
 }
 
 // A total line under the last printed line's columns: the label over the
 // columns before the first total, then the total columns.
-void printTotal(const TabularLayout& layout, const std::string& label, const Sums& sums, char rule) {
+void printTotal(const TabularLayout& layout, const std::string& label, const Sums& sums, char rule,
+                bool ruleUnderNonZero = false) {
   const ReportPictures p = ReportPictures::current();
   const TabularLine& line = layout.printed.back();
   std::size_t first = 0;
@@ -206,8 +237,12 @@ void printTotal(const TabularLayout& layout, const std::string& label, const Sum
   }
   const ColumnLayout total(columns);
   output::checkPage(2);
-  const int from = labelWidth + 1;
-  printRule(rule, from, std::max(0, total.width() - from));
+  if (ruleUnderNonZero) {
+    printLine(ruleUnderNonZeroCells(total, values, rule));
+  } else {
+    const int from = labelWidth + 1;
+    printRule(rule, from, std::max(0, total.width() - from));
+  }
   printColumns(total, values);
 }
 
@@ -225,8 +260,9 @@ void closeGroups(const TabularLayout& layout, TabularState& state, std::size_t o
   for (std::size_t g = layout.groups.size(); g-- > outermost;) {
     const TabularGroup& group = layout.groups[g];
     if (state.groupRows[g] >= group.minRows)
-      printTotal(layout, title(group.totalLabel) + (group.keyInLabel ? text_rule::trimmed(state.keys[g]) : ""),
-                 state.groupSums[g], group.rule);
+      printTotal(layout,
+                 title(group.totalLabel) + (group.keyInLabel ? text_rule::trimmed(state.keys[g].front()) : ""),
+                 state.groupSums[g], group.rule, group.ruleUnderNonZero);
     state.groupSums[g].clear();
     state.groupRows[g] = 0;
   }
@@ -278,7 +314,7 @@ void line() {
   if (layout->rowShown && !layout->rowShown()) return;
   TabularState& state = TabularState::current();
   const CellSource source(workTable());
-  std::vector<std::string> keys;
+  std::vector<GroupValues> keys;
   for (const TabularGroup& group : layout->groups) keys.push_back(keyOf(group, source));
   std::size_t changed = 0;
   if (state.started) {
@@ -292,8 +328,9 @@ void line() {
   for (std::size_t g = state.started ? changed : 0; g < keys.size(); ++g) {
     const TabularGroup& group = layout->groups[g];
     if (!group.heading.empty()) {
-      output::checkPage(2);
-      printLine(title(group.heading) + text_rule::trimmed(keys[g]));
+      output::checkPage(2 + (group.headingRule > 0 ? 1 : 0));
+      printLine(headingOf(group, keys[g]));
+      if (group.headingRule > 0) printRule('-', 0, group.headingRule);
     }
     if (!group.headingLine.empty()) {
       output::checkPage(2);

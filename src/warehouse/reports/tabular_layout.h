@@ -18,8 +18,10 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/xbase/functions.h"
@@ -29,7 +31,7 @@ namespace gm::reports {
 enum class Cell {
   Text,      // the field as stored (cut or padded to the width)
   Date,      // dd.mm.yy
-  Quantity,  // the quantity picture
+  Quantity,  // the quantity picture, or the column's own
   Value,     // the value picture; empty when values are hidden
   Price,     // the price picture; empty when values are hidden
   Kind,      // the user symbol of the kind in `field`, then the sign (PRZYROZ) for two-sided kinds
@@ -48,18 +50,31 @@ struct TabularColumn {
   int width = 0;             // 0: the picture's width of a number cell
   bool total = false;        // printed in the group and closing lines
   bool groupFirstOnly = false;  // printed on the first row of the innermost group only
+  bool totalOnly = false;       // blank in the rows: printed in the group and closing lines only
+  std::string picture{};        // a quantity cell's own picture, as wide as it (empty: the session's)
 };
 using TabularLine = std::vector<TabularColumn>;
 
+// The fields whose values make a group's key: usually one field; several
+// make one key, each printed in the group's heading after its own label.
+struct GroupKey {
+  GroupKey(const char* field) : parts{{"", field}} {}  // NOLINT(google-explicit-constructor)
+  GroupKey(std::initializer_list<std::pair<std::string, std::string>> labelledFields) : parts(labelledFields) {}
+  std::vector<std::pair<std::string, std::string>> parts;  // UTF-8 label, field
+};
+
 struct TabularGroup {
-  std::string field;        // a change of this field ends the group
-  int length = 0;           // compare only the first characters (0: all)
-  std::string totalLabel;   // UTF-8; the key follows
+  GroupKey key;             // a change of any of its fields ends the group
+  int length = 0;           // compare only the first characters of a one-field key (0: all)
+  std::string totalLabel;   // UTF-8; the key's first field follows
   std::string heading;      // UTF-8; when not empty, printed with the key as a group starts
+                            // (one field trimmed; several as stored, each after its label)
   char rule = '-';          // the line above the group total
   TabularLine headingLine{};  // when not empty, printed from the group's first row as it starts
   int minRows = 1;          // a group of fewer rows prints no total
   bool keyInLabel = true;   // the total label is followed by the key
+  int headingRule = 0;      // a line of so many "-" under the heading
+  bool ruleUnderNonZero = false;  // the rule only under the total columns whose sum is not zero
 };
 
 struct TabularLayout {

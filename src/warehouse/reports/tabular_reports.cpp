@@ -85,8 +85,8 @@ TabularLayout documentsByContractor(bool external) {
                          {"Przychód", "WARTP", Cell::Value, 0, true},
                          {"Rozchód", "WARTR", Cell::Value, 0, true}};
   if (external) columns.push_back({" Odbiorca", "ODBIORCA", Cell::Text, 15});
-  columns.push_back({"Waga", "WAGA", Cell::Quantity, 0, true});
-  columns.push_back({"Kubatura", "KUBATURA", Cell::Quantity, 0, true});
+  for (const auto& [title, field] : {std::pair{"Waga", "WAGA"}, {"Kubatura", "KUBATURA"}})
+    columns.push_back({title, field, Cell::Quantity, 0, true, false, false, "9999,999.999"});
   l.printed = {columns};
   l.groups = {{"KONTRAHENT", 0, "Razem ", ""}};
   l.screenTitle = std::string(approvedSet() ? "Obroty" : "Dokumenty") + (external ? " zewnętrzne" : " wewnętrzne") +
@@ -119,15 +119,14 @@ TabularLayout contractorsAndIndexes(bool external) {
   return l;
 }
 
-// Sales, cost, result, margin and mark-up of the sales reports.
-std::vector<C> salesColumns(bool costFirst) {
-  C sales{"Wartość\nsprzedaży", "WARTS", Cell::Value, 0, true};
-  C cost{"\nkartot.", "WARTK", Cell::Value, 0, true};
-  std::vector<C> columns = costFirst ? std::vector<C>{cost, sales} : std::vector<C>{sales, cost};
-  columns.push_back({"Wynik\nbrutto", "", Cell::Result, 0, true});
-  columns.push_back({"%\n%marży", "", Cell::Margin, 0, true});
-  columns.push_back({"\nnarzutu", "", Cell::Markup, 0, true});
-  return columns;
+// Cost, sales, result, margin and mark-up of 76 and 77, titled on the
+// second title line.
+std::vector<C> salesColumns() {
+  return {{"\nkartot.", "WARTK", Cell::Value, 0, true},
+          {"\nsprzedaży", "WARTS", Cell::Value, 0, true},
+          {"\nbrutto", "", Cell::Result, 0, true},
+          {"\n %marży", "", Cell::Margin, 0, true},
+          {"\nnarzutu", "", Cell::Markup, 0, true}};
 }
 
 // The sales columns of the preview of 76 and 77, cost first.
@@ -183,11 +182,11 @@ TabularLayout salesByInvoice() {
   TabularLayout l;
   l.titles = {"Raport sprzedaży z dokumentów WZ", "wg indeksów i nr faktury" + discountSuffix(), ""};
   l.printed = {{{"Indeks", "SWW", Cell::Text, w.index},
-                {"Mag.", "MAG", Cell::Text, std::max(4, w.warehouse)},
+                {"Mag.", "MAG", Cell::Text, w.warehouse},
                 {"Ilość", "ILOSC", Cell::Quantity},
                 {"Wartość  w/g ceny\nkartot.", "WARTK", Cell::Value, 0, true},
                 {"\nsprzedaży", "WARTS", Cell::Value, 0, true},
-                {"Kontrahent", "OPIS", Cell::Text, w.contractor},
+                {"Kontrahent", "OPIS", Cell::Text, 15},
                 {"Faktura", "FAKTURA", Cell::Text, w.invoice},
                 {"Nr WZ", "NRDOK", Cell::Text, 10},
                 {"Data WZ", "DATAD", Cell::Date},
@@ -210,8 +209,8 @@ TabularLayout salesBySaleKind() {
   TabularLayout l;
   l.titles = {"Raport sprzedaży z dokumentów WZ", "wg rodzaju sprzedaży" + discountSuffix(), ""};
   l.printed = {joined({{"Rodz.\nSprz.", "NRTECH", Cell::Text, 5, false, true},
-                       {"Nr faktury", "FAKTURA", Cell::Text, w.invoice}},
-                      salesColumns(true))};
+                       {"\nNr faktury", "FAKTURA", Cell::Text, w.invoice}},
+                      salesColumns())};
   l.groups = {{"NRTECH", 0, "     Razem ", ""}};
   l.closingLabel = "Razem";
   l.screenTitle = "Raport sprzedaży z dok.WZ wg rodzaju sprzedaży";
@@ -223,7 +222,7 @@ TabularLayout salesBySaleKind() {
 TabularLayout salesByIssuer() {
   TabularLayout l;
   l.titles = {"Raport sprzedaży z dokumentów WZ", "wg wystawiającego fakturę" + discountSuffix(), ""};
-  std::vector<C> columns = salesColumns(true);
+  std::vector<C> columns = salesColumns();
   for (C& column : columns)
     if (column.cell == Cell::Result) column.title = "Zysk\nbrutto";  // the gross profit of the issuer
   l.printed = {joined({{"Wystawił", "WYSTAWIL", Cell::Text, 20}}, columns)};
@@ -238,7 +237,7 @@ TabularLayout undelivered() {
   const std::string kind = ReportChoices::current().deliveryKind;
   TabularLayout l;
   l.titles = {"Raport z dokumentów " + kind, "Nierozchodowane", ""};
-  const int warehouse = std::max(4, w.warehouse);
+  const int warehouse = w.warehouse;  // "Mag." runs on into the next title: "Mag.Nr PZ"
   if (kind == "PW") {
     l.printed = {{{"Indeks", "SWW", Cell::Text, w.index},
                   {"Nazwa", "NAZWA", Cell::Text, 40},
@@ -268,7 +267,7 @@ TabularLayout undelivered() {
     l.closing = false;
   }
   l.screenTitle = "Raport z PZ - pozostało";
-  l.screen = {{"Mag.", "MAGAZYN", Cell::Text, warehouse},
+  l.screen = {{"Mag.", "MAGAZYN", Cell::Text, std::max(4, warehouse)},
               {"Nr " + kind, "NRDOK", Cell::Text, 10},
               {"Data", "DATAD", Cell::Date},
               {"Indeks", "SWW", Cell::Text, w.index},
@@ -291,11 +290,16 @@ TabularLayout issuedDeliveries(bool bySupplier) {
   const C receipt{"Nr " + kind, "NRDOKPZ", Cell::Text, 10}, issue{"Nr WZ", "NRDOK", Cell::Text, 10};
   const C invoice{"Nr faktury", "NRFAKTURY", Cell::Text, w.invoice};
   const std::vector<C> delivery{{"Nr dostawy", "NRFAKPZ", Cell::Text, w.invoice}, paid};
+  // The totals only where prices are shown to all, or to a user of the
+  // rights that see them who asked for the values.
+  const bool totals = !sessionFlag("MEMBEZCEN") || (values && !valuesHidden());
   std::vector<C> received{receipt, {"Ilość na " + kind, "ILPZ", Cell::Quantity}};
   std::vector<C> issued{{"Ilość na WZ", "ILWZ", Cell::Quantity}};
+  const C receiptValue{"Wartość " + kind, "WARTPZ", Cell::Value, 0, true};
+  const C issueValue{"Wartość WZ", "WARTWZ", Cell::Value, 0, true};
   if (values) {
-    received.push_back({"Wartość " + kind, "WARTPZ", Cell::Value, 0, true});
-    issued.push_back({"Wartość WZ", "WARTWZ", Cell::Value, 0, true});
+    received.push_back(receiptValue);
+    issued.push_back(issueValue);
   }
   TabularLayout l;
   l.titles = {"Dostawy z " + kind + " rozchodowane przez WZ",
@@ -312,7 +316,14 @@ TabularLayout issuedDeliveries(bool bySupplier) {
     l.screenTitle = "Dostawy rozchodowane przez WZ";
     l.screen = {issue, invoice, warehouse, index, receipt, paid};
   }
-  l.closing = values;
+  if (totals && !values) {  // the value totals after the rows' columns
+    for (const C& value : bySupplier ? std::vector<C>{receiptValue, issueValue} : std::vector<C>{issueValue, receiptValue}) {
+      l.printed.back().push_back(value);
+      l.printed.back().back().title.clear();
+      l.printed.back().back().totalOnly = true;
+    }
+  }
+  l.closing = totals;
   l.closingLabel = "Razem:";
   l.closingRule = '-';
   return l;
@@ -347,7 +358,7 @@ TabularLayout ordersSynthetic() {
   l.printed = {{{"Konto", "KONTO", Cell::Text, 14},
                 {"Zlecenie", "NRZLEC", Cell::Text, 14},
                 {"Wartość", "WART", Cell::Value, 0, true}}};
-  l.groups = {{"KONTO", 0, "Razem ", ""}};
+  l.groups = {{"KONTO", 0, "Razem", ""}};
   l.closingLabel = "RAZEM";
   l.screenTitle = "Syntetyczne zestawienie zleceń";
   l.screen = l.printed.front();
@@ -394,10 +405,17 @@ TabularLayout operations(bool summed) {
                   {"Indeks", "SWW", Cell::Text, w.index},
                   receipts,
                   issues}};
-    l.groups = {{"RODZOP", 0, "RAZEM ", "R.Op:"}};
+    TabularGroup operation{{{"", "RODZOP"}, {" K.p:", "KONTOPRZEC"}, {" K4:", "KONTO4"}, {" K.r:", "KCKONTO4"}},
+                           0,
+                           "RAZEM ",
+                           "R.Op:"};
+    operation.headingRule = 32;
+    operation.ruleUnderNonZero = true;
+    l.groups = {operation};
     l.screen = l.printed.front();
   }
   l.closingLabel = "RAZEM";
+  if (summed) l.closingRule = '-';
   l.screenTitle = "Dokumenty wg rodzaju operacji";
   l.screenTotalLabel = "Razem: ";
   return l;

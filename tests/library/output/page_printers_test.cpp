@@ -67,8 +67,13 @@ TEST_F(PagePrintersTest, AReportThroughTheChooserBecomesAPdfWithItsPolishLetters
   ChooserRequest request;
   request.report = {"Zestawienie", "T1", {}};
   request.identity = "ZestawienieTEST";
-  keys({key::Down, key::Enter, key::Esc});
+  keys({key::Down, key::Enter, kSnapshot, key::CtrlY});  // "Drukarka": where to write is asked
+  type("Zestawienie");
+  keys({key::Enter, key::Esc});
   EXPECT_TRUE(chooseOutput(request));
+  ASSERT_EQ(snapshots.size(), 1u);
+  EXPECT_NE(rowWith(0, "Wybór pliku PDF"), "");
+  EXPECT_NE(rowWith(0, "_raport.pdf"), "");
   for (const std::string& shown : dialogs.shown) EXPECT_EQ(shown.find(pl("Błąd")), std::string::npos) << shown;
   const std::string pdf = testing::readFile(file("Zestawienie.pdf"));
   ASSERT_EQ(pdf.rfind("%PDF", 0), 0u);
@@ -321,6 +326,16 @@ TEST_F(PagePrintersTest, ADocumentNameBecomesASafeFileName) {
                {"WYDRUK.PRN", "WYDRUK.PRN.pdf"},
                {"wydruki/Rap\\1", "wydruki/Rap_1.pdf"}};
   for (const auto& c : cases) EXPECT_EQ(pdfFileOfDocument(c.document), c.file) << c.document;
+  EXPECT_EQ(pdfFileOfDocument(pl("Wydruki z obrotów")), "Wydruki z obrotów.pdf");  // a UTF-8 file name
+}
+
+// A form's document is named by its kind and number, whose "/" is part of
+// the name: the PDF is written beside the others, not into a folder "WZ26".
+TEST_F(PagePrintersTest, AFormsDocumentNumberNamesItsPdfFile) {
+  pdfPrinter();
+  ASSERT_TRUE(openPrinterForForms("WZ26/0000090"));
+  EXPECT_TRUE(closePrinter());
+  EXPECT_EQ(testing::readFile(file("WZ26_0000090.pdf")).rfind("%PDF", 0), 0u);
 }
 
 TEST_F(PagePrintersTest, TheVirtualPrinterWritesTheFileTheUserNames) {

@@ -3,6 +3,7 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/numbers.h"
+#include "platform/xbase/shown_date.h"
 
 namespace gm::xbase {
 namespace {
@@ -37,6 +38,21 @@ TEST_F(DateFunctions, KeysAndTextInTheSessionFormat) {
   EXPECT_EQ(functions().call("DTOC", {jan5}).str(), "05-01-2024");
   EXPECT_EQ(functions().call("CTOD", {"05-01-79"}).date(), Date::fromYmd(2079, 1, 5));
   EXPECT_EQ(functions().call("CTOD", {"05-01-80"}).date(), Date::fromYmd(1980, 1, 5));
+}
+
+// A column of dates in lists and printouts: the session's format, and as
+// many blanks for an empty date whatever that format's width.
+TEST_F(DateFunctions, ShownDatesAndTheirBlanksFollowTheSessionFormat) {
+  const struct {
+    const char* format;
+    const char* shown;
+  } cases[] = {{"yy.mm.dd", "24.01.05"}, {"yyyy.mm.dd", "2024.01.05"}, {"dd-mm-yyyy", "05-01-2024"}};
+  for (const auto& c : cases) {
+    SettingSaver<std::string> format(ctx.settings.dateFormat, c.format);
+    EXPECT_EQ(shownDate(jan5), c.shown) << c.format;
+    EXPECT_EQ(shownDate(Date()), std::string(std::string_view(c.shown).size(), ' ')) << c.format;
+    EXPECT_EQ(blankDate(), shownDate(Date())) << c.format;
+  }
 }
 
 TEST_F(DateFunctions, PartsWithTheirClassicWidths) {

@@ -114,12 +114,15 @@ TEST_F(PositionToolsTest, OperationKindOnEveryPositionOfTheDocument) {
     EXPECT_EQ(trimmed(p.operationKind) + trimmed(p.counterAccount) + trimmed(p.classFourAccount), "Z09330401");
 }
 
-TEST_F(PositionToolsTest, OperationKindChangesNothingWhileAPositionIsHeldElsewhere) {
+TEST_F(PositionToolsTest, OperationKindSkipsAPositionHeldElsewhereAndSetsTheOthers) {
   const OperationKindsOutcome outcome = whileHeld(
       recnoOf(receipt, "1"), [&] { return setOperationKinds(DocumentSet::Working, receipt, {"Z09", "330", "401"}); });
-  EXPECT_FALSE(outcome.changed);
-  EXPECT_FALSE(outcome.message.empty());
-  EXPECT_EQ(trimmed(positions(DocumentSet::Working).back().operationKind), "P01");
+  EXPECT_TRUE(outcome.changed);
+  EXPECT_EQ(outcome.positions, 1);
+  EXPECT_TRUE(outcome.message.empty()) << "skipped silently";
+  std::vector<std::string> kinds;
+  for (const DocumentPosition& p : positions(DocumentSet::Working)) kinds.push_back(trimmed(p.operationKind));
+  EXPECT_EQ(kinds, (std::vector<std::string>{"", "Z09"}));
 }
 
 TEST(PackageCount, FullPackagesAndOneMoreForTheRest) {

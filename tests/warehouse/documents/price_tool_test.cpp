@@ -1,7 +1,7 @@
 // The register tools: the percentage change of a receipt's purchase prices
 // (every position of the document changed, to two decimals, others
-// untouched - and nothing at all while another process holds one of its
-// positions) and the scale reading's sum, remark and quantity.
+// untouched - a position another process holds skipped silently, the rest
+// changed) and the scale reading's sum, remark and quantity.
 #include "approval_fixture.h"
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/table_records.h"
@@ -38,7 +38,7 @@ TEST_F(PriceToolTest, EveryPositionOfTheDocumentChangesToTwoDecimals) {
   EXPECT_EQ(prices(), (std::vector<double>{1.83, 2.93, 3}));
 }
 
-TEST_F(PriceToolTest, APositionHeldElsewhereLeavesEveryPriceAsItWas) {
+TEST_F(PriceToolTest, APositionHeldElsewhereKeepsItsPriceAndTheOthersChange) {
   testing::Signal locked, done;
   const std::uint32_t second = recnoOf(receipt, "2");
   testing::ChildProcess holder([&] {
@@ -52,9 +52,10 @@ TEST_F(PriceToolTest, APositionHeldElsewhereLeavesEveryPriceAsItWas) {
   const PriceChangeOutcome outcome = changePurchasePrices(receipt, 10);
   done.post();
   EXPECT_TRUE(holder.wait());
-  EXPECT_FALSE(outcome.changed);
-  EXPECT_FALSE(outcome.message.empty());
-  EXPECT_EQ(prices(), (std::vector<double>{2.5, 4, 3}));
+  EXPECT_TRUE(outcome.changed);
+  EXPECT_EQ(outcome.positions, 1);
+  EXPECT_TRUE(outcome.message.empty()) << "skipped silently";
+  EXPECT_EQ(prices(), (std::vector<double>{2.75, 4, 3}));
 }
 
 TEST(ScaleReading, ReadingsAddUpWhateverLinesTheScaleWrites) {

@@ -1,8 +1,8 @@
 // The service module's order parts list updated by approved transfers
 // of the service warehouse: a transfer in adds a part line with its index
-// in Windows-1250; a transfer out takes its quantity off the order's lines
-// of the index, deleting those it empties, and reaches past the first line
-// when that one holds too little; approving a transfer of the service
+// in Windows-1250; a transfer out takes its quantity off the order's first
+// line of the index, deleting it when emptied, and leaves the order's
+// other lines of the index alone; approving a transfer of the service
 // warehouse does the same, and unattended a failed update is kept with the
 // run's messages. The orders lookup lists only open orders.
 #include <gtest/gtest.h>
@@ -86,7 +86,8 @@ TEST_F(ServiceOrdersTest, TransferOutTakesTheQuantityOffTheOrdersLines) {
       {5, 0, 2, {{kBearing852, 3}}},
       {5, 0, 5, {}},
       {5, 0, 9, {}},
-      {5, 4, 7, {{kBearing852, 2}}},
+      {5, 4, 2, {{kBearing852, 3}, {kBearing852, 4}}},
+      {5, 4, 7, {{kBearing852, 4}}},
   };
   for (const auto& c : cases) {
     std::filesystem::remove_all(set.root() + "/serwis");

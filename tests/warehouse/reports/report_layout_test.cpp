@@ -353,7 +353,7 @@ TEST_F(UndeliveredReport, EveryLotOfAReceiptThatStillHoldsStockIsARow) {
   ReportChoices::current().deliveryKind = "PZ";
   std::vector<std::string> lines = body("80");
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_TRUE(lines[0].starts_with("  1  24/0000001 04.03.24 AB01")) << lines[0];
+  EXPECT_TRUE(lines[0].starts_with("  1 24/0000001 04.03.24 AB01")) << lines[0];
   EXPECT_EQ(numbers(lines[0], 30), (std::vector<double>{6, 10, 6, 2, 20, 5}));
 }
 
@@ -362,12 +362,12 @@ TEST_F(UndeliveredReport, ReceiptsFromProductionPerDocumentWithTheirTotals) {
   std::vector<std::string> lines = body("80");
   for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
   ASSERT_EQ(lines.size(), 11u);
-  EXPECT_TRUE(lines[0].starts_with("  1  24/0000031 20.03.24 Wydział Ąbc")) << lines[0];
+  EXPECT_TRUE(lines[0].starts_with("  1 24/0000031 20.03.24 Wydział Ąbc")) << lines[0];
   EXPECT_TRUE(lines[1].starts_with("AB02")) << lines[1];
   EXPECT_EQ(numbers(lines[1], 56), (std::vector<double>{2, 4, 8}));
   EXPECT_TRUE(lines[3].starts_with("Razem:")) << lines[3];
   EXPECT_EQ(numbers(lines[3], 8), (std::vector<double>{2, 8}));
-  EXPECT_TRUE(lines[4].starts_with("  2  24/0000030 20.03.24 Wydział Łódź")) << lines[4];
+  EXPECT_TRUE(lines[4].starts_with("  2 24/0000030 20.03.24 Wydział Łódź")) << lines[4];
   EXPECT_EQ(numbers(lines[5], 56), (std::vector<double>{3, 2, 6}));
   EXPECT_EQ(numbers(lines[6], 56), (std::vector<double>{1, 2, 2}));
   EXPECT_EQ(numbers(lines[8], 8), (std::vector<double>{4, 8}));
@@ -382,7 +382,7 @@ TEST_F(UndeliveredReport, AUserLimitedToAWarehouseSeesOnlyItsDeliveries) {
   std::vector<std::string> lines = body("80");
   warehouse::WarehouseAccess::current().codes.clear();
   ASSERT_EQ(lines.size(), 7u);
-  EXPECT_TRUE(lines[0].starts_with("  2  24/0000030")) << lines[0];
+  EXPECT_TRUE(lines[0].starts_with("  2 24/0000030")) << lines[0];
   EXPECT_TRUE(lines[6].starts_with("Razem:")) << lines[6];
   EXPECT_EQ(numbers(lines[6], 8), (std::vector<double>{4, 8}));
 }
@@ -483,7 +483,10 @@ TEST_F(IssuedDeliveries, ByIssueWithoutValuesAndFromProduction) {
   filter("LWARTB", xbase::Value(false));
   filter("LPW", xbase::Value(true));
   const std::vector<std::string> lines = rows("B2");
-  ASSERT_EQ(lines.size(), 4u) << "no closing line without the value columns";
+  // prices shown to all: the value totals close the report after the rows' columns
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_TRUE(lines[5].starts_with("Razem:")) << lines[5];
+  EXPECT_EQ(numbers(lines[5], 6), (std::vector<double>{32, 18})) << "the WZ values, then the PW value";
   EXPECT_NE(lines[0].find("24/0000002"), std::string::npos) << lines[0];
   EXPECT_TRUE(lines[1].starts_with("24/0000043 FV/5             1 AB02")) << lines[1];
   EXPECT_EQ(lines[1].find("24/0000040"), std::string::npos) << "a PZ is no delivery from production";

@@ -33,7 +33,7 @@ std::optional<DocumentRange> askRange(console::Console& console, const std::stri
       last(std::string(kTyped, ' '));
   const auto field = [](Value& value, int row, const char* prompt) {
     auto made = std::make_unique<screen::FormField>(
-        std::make_unique<console::Get>(row, 12, console::bindTo(value), "ZAKRES", "@!"));
+        std::make_unique<console::Get>(row, 0, console::bindTo(value), "ZAKRES", "@!"));
     made->prompt = prompt;
     return made;
   };

@@ -7,7 +7,6 @@
 #include "library/screen/alert.h"
 #include "library/screen/form_reader.h"
 #include "library/screen/frame.h"
-#include "library/screen/light_bar_menu.h"
 #include "library/session/module_identity.h"
 #include "platform/console/get.h"
 #include "platform/xbase/functions.h"
@@ -26,15 +25,12 @@ namespace {
 using catalogue::polish;
 using xbase::Value;
 
-constexpr int kMenuRow = 5, kMenuColumn = 12;
-
 // "Wybierz numer magazynu:" with Tab lookups, proposed from the register's
 // warehouse; none after Esc.
 std::optional<std::string> askWarehouse(console::Console& console) {
   Value typed(cards::warehouseCode(textValue("T_MAGAZYN")));
   const std::string prompt = polish("Wybierz numer magazynu:");
-  screen::FormField field(std::make_unique<console::Get>(0, static_cast<int>(prompt.size()) + 1,
-                                                         console::bindTo(typed), "WYB_MAG", "@!"));
+  screen::FormField field(std::make_unique<console::Get>(0, 0, console::bindTo(typed), "WYB_MAG", "@!"));
   field.prompt = prompt;
   field.get->setValid([](console::Get& get) {
     const std::optional<std::string> number = checkedApprovalWarehouse(get.value().strOr(""));
@@ -56,19 +52,6 @@ bool confirmed(console::Console& console, const std::string& warehouse) {
   const std::vector<screen::DialogItem> buttons{{"Potwierdzenie", true, 1}, {"Rezygnacja", true, 2}};
   return screen::buttonDialog(console, polish("Zatwierdzić wszystkie dokumenty z magazynu ") + warehouse, buttons, 2,
                               {}) == 1;
-}
-
-// KSIEDOK: "1 wg Magazynu" (level 2), "2 wg Listy   " (level 5).
-void approvalMenu(console::Console& console) {
-  int choice = 1;
-  for (;;) {
-    const auto item = [](const char* text, int level) { return userHasRight(level) ? Value(polish(text)) : Value(); };
-    const Value items = Value::makeArray({Value(polish("0 Powrót")), item("1 wg Magazynu", 2), item("2 wg Listy   ", 5)});
-    choice = screen::verticalMenu(console, kMenuRow, kMenuColumn, items, choice, "");
-    if (choice <= 1) return;
-    if (choice == 2) approveWarehouse(true, "");
-    else approveList();
-  }
 }
 
 std::optional<std::string> refusedWarehouse() {
@@ -118,10 +101,6 @@ bool approveWarehouse(bool interactive, std::string_view given) {
 void registerApprovalMenuFunctions(xbase::FunctionTable& table) {
   using xbase::Args;
   using xbase::Reach;
-  table.add("KSIEDOK", [](Args&) {
-    if (console::Console* console = console::currentConsole()) approvalMenu(*console);
-    return Value();
-  }, Reach::Program);
   table.add("KSIEG_ZB", [](Args& a) { return Value(approveWarehouse(a[0].logicalOr(true), a[1].strOr(""))); },
             Reach::Program);
   table.add("F_MAGX", [](Args& a) { return Value(checkedApprovalWarehouse(a[0].strOr("")).has_value()); },

@@ -1,5 +1,5 @@
-// The approval runs started from the document menu: the approval menu
-// KSIEDOK ("1 wg Magazynu", "2 wg Listy"), the whole-warehouse run
+// The approval runs started from the approval menu of the document menu
+// ("1 wg Magazynu", "2 wg Listy"): the whole-warehouse run
 // KSIEG_ZB (interactive, or with the warehouse given as run mode M does)
 // with its warehouse check F_MAGX, and the list run KSIE_LI
 // (list_approval.h). Both refuse while the opening balance is not closed.
@@ -28,7 +28,7 @@ std::optional<std::string> checkedApprovalWarehouse(std::string_view typed);
 // KSIEG_ZB: true when the run started and no position failed.
 bool approveWarehouse(bool interactive, std::string_view warehouse);
 
-// KSIEDOK, KSIEG_ZB, F_MAGX, KSIE_LI.
+// KSIEG_ZB, F_MAGX, KSIE_LI.
 void registerApprovalMenuFunctions(xbase::FunctionTable& table);
 
 }  // namespace gm::documents

@@ -9,7 +9,6 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/alert.h"
 #include "library/screen/form_reader.h"
-#include "library/session/session_user.h"
 #include "platform/console/get.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
@@ -19,7 +18,6 @@
 #include "warehouse/cards/label_forms.h"
 #include "warehouse/cards/rate_codes.h"
 #include "warehouse/documents/document_tables.h"
-#include "warehouse/documents/header_checks.h"
 #include "warehouse/documents/register_keys_off.h"
 #include "warehouse/documents/session_values.h"
 
@@ -93,14 +91,7 @@ void printLabels() {
   if (console == nullptr || headers == nullptr || positions == nullptr || headers->eof()) return;
   const bool forPosition = textValue("NT") != "DN";
   if (forPosition && positions->eof()) return;
-  // The labels go to a printer or a print file only: a user who may not
-  // print is told so instead of being asked for labels he cannot have.
-  // The administrator is never refused.
-  const session::UserSession& user = session::UserSession::current();
-  if (!user.isAdministrator() && !user.mayPrint()) {
-    refuse(polish("Brak uprawnień do wykonania funkcji"));
-    return;
-  }
+  if (cards::labelsRefusedForRights()) return;
   const RegisterKeysOff keysOff;
   const auto counts = askCounts(*console, forPosition);
   if (!counts) return;

@@ -8,6 +8,7 @@
 #include "library/catalogue/table_records.h"
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/alert.h"
+#include "library/screen/buttons.h"
 #include "library/screen/form_reader.h"
 #include "platform/console/get.h"
 #include "platform/xbase/clock.h"
@@ -104,6 +105,17 @@ bool operationExists(const std::string& kind, const std::string& sign, const std
   return !switchOn("MEMOP") || operationEntry(kind, sign, code).has_value();
 }
 
+// The fields of a packaging dialog, read below its text; OK and Cancel on
+// the row `buttonsRow`. False after Esc or Cancel.
+bool readPackagingDialog(console::Console& console, const std::string& text,
+                         std::vector<std::unique_ptr<screen::FormField>>& fields, int buttonsRow) {
+  fields.push_back(screen::makeOkButton({}, buttonsRow, 8));
+  fields.push_back(screen::makeCancelButton({}, buttonsRow, 15));
+  std::vector<screen::FormField*> pointers;
+  for (const auto& f : fields) pointers.push_back(f.get());
+  return screen::formDialog(console, text, pointers, {}) != 0;
+}
+
 // The dialog of the packaging kind, operation kind and the way of telling.
 std::optional<PackagingChoice> askChoice(console::Console& console, const DocumentHeader& source,
                                          const std::string& packagingWarehouse, const std::string& proposedOperation) {
@@ -114,12 +126,12 @@ std::optional<PackagingChoice> askChoice(console::Console& console, const Docume
   const std::string sign = source.key.sign == " " ? "-" : source.key.sign;
   Value kind(memory.kind.empty() ? source.key.kind : memory.kind);
   Value operation(padded(memory.operation.empty() ? proposedOperation : memory.operation, 4));
+  Value telling(2.0);  // "pozycje kolejno"
   std::vector<std::unique_ptr<screen::FormField>> fields;
   const auto field = [&](Value& v, int row, const char* prompt, const char* picture) {
-    const std::string label = polish(prompt);
     fields.push_back(std::make_unique<screen::FormField>(
         std::make_unique<console::Get>(row, 0, console::bindTo(v), "OPAK", picture)));
-    fields.back()->prompt = label;
+    fields.back()->prompt = polish(prompt);
   };
   field(kind, 0, "Rodzaj dokumentu:", "!!");
   field(operation, 1, "Rodzaj operacji: ", "@!");
@@ -130,17 +142,16 @@ std::optional<PackagingChoice> askChoice(console::Console& console, const Docume
   fields[1]->get->setValid([&kind, sign](console::Get& get) {
     return operationExists(trimmed(kind.strOr("")), sign, std::string(get.value().strOr("")));
   });
-  std::vector<screen::FormField*> pointers;
-  for (const auto& f : fields) pointers.push_back(f.get());
+  const std::string tellingPrompt = "Komunikat o utworzeniu ";
+  for (const auto& [choice, label] : {std::pair{1, " razem dokument"}, std::pair{2, " pozycje kolejno"}}) {
+    fields.push_back(screen::makeRadioButton(console::bindTo(telling), choice, 1 + choice, 0));
+    fields.back()->prompt = choice == 1 ? tellingPrompt : std::string(tellingPrompt.size(), ' ');
+    fields.back()->description = label;
+  }
   const std::string question = polish("Czy utworzyć dokument z opakowaniami w mag.:") + packagingWarehouse +
                                " ;dla dok:" + documentText(source.key) + " mag." + source.key.warehouse;
-  if (screen::formDialog(console, question, pointers, {}) == 0) return std::nullopt;
-  screen::DialogOptions options;
-  options.title = "Komunikat o utworzeniu ";
-  const int telling =
-      screen::listDialog(console, "", {{"razem dokument", true, 1}, {"pozycje kolejno", true, 2}}, 2, options);
-  if (telling == 0) return std::nullopt;
-  return PackagingChoice{trimmed(kind.strOr("")), trimmed(operation.strOr("")), telling == 2};
+  if (!readPackagingDialog(console, question, fields, 5)) return std::nullopt;
+  return PackagingChoice{trimmed(kind.strOr("")), trimmed(operation.strOr("")), telling.numOr(2) == 2};
 }
 
 // The dialog of one level under "pozycje kolejno"; the count confirmed.
@@ -156,12 +167,12 @@ double confirmLevel(console::Console& console, const PackageLevel& level, const 
       number(level.counted.remainder) + " (" + number(level.counted.remainder / level.packed.perPackage) + ")" +
       (warning.empty() ? std::string() : ";" + warning);
   Value count(level.counted.count);
-  const std::string label = polish("Ilość opakowań ") + (level.collective ? "zbiorczych" : "") + ": ";
-  screen::FormField field(std::make_unique<console::Get>(0, 0, console::bindTo(count),
-                                                         "ILOSC", textValue("MEMIL")));
-  field.prompt = label;
-  field.description = trimmed(level.package.unit);
-  if (screen::formDialog(console, text, {&field}, {}) == 0) return 0;
+  std::vector<std::unique_ptr<screen::FormField>> fields;
+  fields.push_back(std::make_unique<screen::FormField>(
+      std::make_unique<console::Get>(0, 0, console::bindTo(count), "ILOSC", textValue("MEMIL"))));
+  fields.back()->prompt = polish("Ilość opakowań ") + (level.collective ? "zbiorczych" : "") + ": ";
+  fields.back()->description = " " + trimmed(level.package.unit);
+  if (!readPackagingDialog(console, text, fields, 2)) return 0;
   return count.numOr(0);
 }
 

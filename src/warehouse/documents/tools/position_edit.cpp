@@ -15,16 +15,11 @@ PositionEdit::~PositionEdit() {
   if (tables_) tables_->releaseLocks();
 }
 
-std::optional<std::vector<catalogue::Held<DocumentPosition>>> PositionEdit::lockAll(const DocumentKey& document) {
+std::vector<catalogue::Held<DocumentPosition>> PositionEdit::lockAvailable(const DocumentKey& document) {
   std::vector<catalogue::Held<DocumentPosition>> locked;
-  for (const auto& held : tables_->positionsOf(set_, document)) {
-    std::optional<DocumentPosition> position = positions().lock(held.recno, false);
-    if (!position) {
-      tables_->releaseLocks();
-      return std::nullopt;
-    }
-    locked.push_back({held.recno, *position});
-  }
+  for (const auto& held : tables_->positionsOf(set_, document))
+    if (std::optional<DocumentPosition> position = positions().lock(held.recno, false))
+      locked.push_back({held.recno, *position});
   return locked;
 }
 

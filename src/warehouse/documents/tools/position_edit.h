@@ -1,9 +1,8 @@
 // A change of the positions of one document as one unit of work: the
 // tables of the set opened (through the approval tables and their change
-// journal), every position of the document locked before any is changed,
-// the changes staged and written together - so a tool never leaves a
-// document with some positions changed and others not, and a position held
-// by another workstation changes nothing.
+// journal), the positions locked before any is changed, the changes staged
+// and written together - so a failed write leaves every position as it
+// was. A position held by another workstation is left out of the change.
 //
 // Acts on the current context's tables; one thread.
 #pragma once
@@ -26,9 +25,9 @@ class PositionEdit {
   PositionEdit& operator=(const PositionEdit&) = delete;
 
   bool valid() const { return tables_ && tables_->valid(); }
-  // Every position of the document in position order, locked; none (and
-  // no lock kept) when one of them cannot be locked.
-  std::optional<std::vector<catalogue::Held<DocumentPosition>>> lockAll(const DocumentKey& document);
+  // The positions of the document in position order that could be locked;
+  // one held by another workstation is skipped.
+  std::vector<catalogue::Held<DocumentPosition>> lockAvailable(const DocumentKey& document);
   catalogue::TableChanges<DocumentPosition>& positions() { return tables_->positions(set_); }
   ApprovalTables& tables() { return *tables_; }
   // Writes the staged changes; false when they could not be written (none

@@ -78,11 +78,17 @@ std::optional<OperationKindValues> askValues(console::Console& console, const Do
   field(code, 0, "Rodzaj operacji    :", "R_RODZOP");
   field(counter, 1, "Konto przeciwstawne:", "R_KONTOPRZEC");
   field(fourth, 2, "Konto 4            :", "R_KONTO4");
+  // The accounts follow a kind typed anew; checked again as the form ends,
+  // the same kind leaves the accounts typed after it.
+  std::string checkedCode = first.operationKind;
   fields[0]->get->setValid([&](console::Get& get) {
     setValue("R_RODZOP", get.value());
     if (xbase::functions().find("F_RODZOP") != nullptr &&
         !xbase::functions().call("F_RODZOP", xbase::ValueList{Value(false)}).logicalOr(false))
       return false;
+    const std::string typed(get.value().strOr(""));
+    if (typed == checkedCode) return true;
+    checkedCode = typed;
     fields[1]->get->setValue(Value(textValue("R_KONTOPRZEC")));
     fields[2]->get->setValue(Value(textValue("R_KONTO4")));
     return true;
@@ -133,11 +139,8 @@ std::vector<std::string> operationKindRuns(const std::vector<DocumentPosition>& 
 OperationKindsOutcome setOperationKinds(DocumentSet set, const DocumentKey& document, const OperationKindValues& values) {
   PositionEdit edit(set);
   if (!edit.valid()) return refused("Nie można otworzyć zbiorów");
-  const auto locked = edit.lockAll(document);
-  if (!locked)
-    return refused("Pozycje dokumentu są używane na innym stanowisku;Rodzaj operacji nie został zmieniony");
   OperationKindsOutcome outcome;
-  for (auto [recno, position] : *locked) {
+  for (auto [recno, position] : edit.lockAvailable(document)) {
     if (set != DocumentSet::Working && !trimmed(position.accounted).empty()) {
       ++outcome.accounted;
       continue;

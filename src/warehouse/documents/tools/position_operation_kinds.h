@@ -3,9 +3,10 @@
 // class-4 account met in position order (again whenever it differs from
 // the previous position's), and the insert, which gives every position the
 // same three values. The insert is offered to a user of level 2 where the
-// register offers the update; it locks every position first and writes
-// them together (a position held elsewhere changes nothing); in the
-// approved set positions already passed to accounting keep theirs.
+// register offers the update; it locks the positions first and writes
+// them together (a position held by another workstation is skipped
+// silently and keeps its values); in the approved set positions already
+// passed to accounting keep theirs.
 //
 // Acts on the register's document; the dialogs need the console. One
 // thread.

@@ -51,8 +51,7 @@ std::optional<DocumentHeader> currentHeader() {
 std::optional<double> askPercent(console::Console& console) {
   Value percent(0.0);
   const std::string prompt = polish("Podaj procent zmiany:");
-  screen::FormField field(std::make_unique<console::Get>(0, static_cast<int>(prompt.size()) + 1,
-                                                         console::bindTo(percent), "PROC", "@E 999.99"));
+  screen::FormField field(std::make_unique<console::Get>(0, 0, console::bindTo(percent), "PROC", "@E 999.99"));
   field.prompt = prompt;
   screen::DialogOptions options;
   options.title = polish("Procentowa zmiana ceny zakupu na pozycjach dokumentu");
@@ -69,10 +68,8 @@ std::optional<double> askPercent(console::Console& console) {
 PriceChangeOutcome changePurchasePrices(const DocumentKey& document, double percent) {
   PositionEdit edit(DocumentSet::Working);
   if (!edit.valid()) return refused("Nie można otworzyć zbiorów");
-  const auto locked = edit.lockAll(document);
-  if (!locked) return refused("Pozycje dokumentu są używane na innym stanowisku;Ceny nie zostały zmienione");
   PriceChangeOutcome outcome;
-  for (auto [recno, position] : *locked) {
+  for (auto [recno, position] : edit.lockAvailable(document)) {
     position.price = cents(position.price + position.price * percent / 100);
     edit.positions().update(recno, position);
     ++outcome.positions;

@@ -1,9 +1,8 @@
 // PROCCENY: the purchase prices of every position of a working receipt
 // raised (or lowered) by a percentage, each stored with the field's two
-// decimals. Every position is locked before any is changed and all are
-// written as one unit of work, so the document never ends with some prices
-// changed and others not: when a position is held by another workstation
-// nothing changes and the user is told.
+// decimals. The positions are locked before any is changed and written as
+// one unit of work; a position held by another workstation is skipped
+// silently and keeps its price.
 //
 // The dialog asks "Podaj procent zmiany:" and the confirmation ("Rezygnacja"
 // preselected). Acts on the current context's tables; one thread.

@@ -1,5 +1,6 @@
 #include "warehouse/documents/tools/serial_split.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -7,11 +8,13 @@
 #include "library/catalogue/catalogue_table.h"
 #include "library/catalogue/dialogs.h"
 #include "library/catalogue/text_utilities.h"
-#include "library/screen/alert.h"
+#include "library/screen/colour_roles.h"
+#include "library/screen/frame.h"
 #include "library/screen/form_reader.h"
 #include "library/screen/register_run.h"
 #include "platform/console/get.h"
 #include "platform/console/keys.h"
+#include "platform/console/overlay.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/document_tables.h"
@@ -27,55 +30,125 @@ using xbase::Value;
 
 SplitOutcome refused(const char* utf8) { return {false, polish(utf8)}; }
 
+// The box the serials are typed in: its inside, the frame standing on rows
+// 8 and 22 and columns 21 and 60.
+constexpr console::Rect kSerialBox{9, 22, 21, 59};
+// The box's row of the first unit's line; further lines scroll up from its
+// last row.
+constexpr int kFirstUnitRow = 2;
+// The review list: its inside width (its footer and a blank either side)
+// and the most units shown at once.
+constexpr int kListWidth = 45, kListRows = 15;
+constexpr int kSerialColumn = 13;
+
 std::string unitLabel(int unit) {
   char text[16];
   std::snprintf(text, sizeof text, "%2d:", unit);
   return text;
 }
 
-// One serial typed in the box under its unit's label; none after Esc.
-std::optional<std::string> askSerial(console::Console& console, const std::string& index, int unit, std::string serial,
-                                     std::size_t width) {
-  Value typed(catalogue::padded(serial, width));
-  const std::string label = unitLabel(unit);
-  screen::FormField field(std::make_unique<console::Get>(0, 0, console::bindTo(typed),
-                                                         "NRSER", "@X"));
-  field.prompt = label;
-  screen::DialogOptions options;
-  options.row = 8;
-  options.col = 21;
-  if (screen::formDialog(console, "Dla indeksu " + trimmed(index) + ";podaj nr seryjne", {&field}, options) == 0)
-    return std::nullopt;
-  return trimmed(typed.strOr(""));
+// The serials of the units typed one by one in the box, each on a line of
+// its own under its unit's label; none after Esc.
+std::optional<std::vector<std::string>> typeSerials(console::Console& console, const std::string& index, int units,
+                                                    std::size_t width) {
+  const console::Attr attr = screen::roleAttr(screen::role::Message);
+  const console::Overlay box(console, kSerialBox, attr, {});
+  const console::Window window = box.window();
+  window.write(0, 1, "Dla indeksu " + trimmed(index), attr);
+  window.write(1, 1, "podaj nr seryjne", attr);
+  const int last = window.height() - 1;
+  std::vector<std::string> serials;
+  for (int unit = 1, row = kFirstUnitRow; unit <= units; ++unit, ++row) {
+    if (row > last) {
+      window.scroll({kFirstUnitRow, 0, last, window.width() - 1}, 1, attr);
+      row = last;
+    }
+    Value typed(catalogue::padded("", width));
+    screen::FormField field(std::make_unique<console::Get>(row, 1 + static_cast<int>(unitLabel(unit).size()),
+                                                           console::bindTo(typed), "NRSER", "@X"));
+    window.write(row, 1, unitLabel(unit), attr);
+    if (screen::readForm(console, {&field}).escaped) return std::nullopt;
+    serials.push_back(trimmed(typed.strOr("")));
+  }
+  return serials;
 }
 
-// The list of the serials: Enter edits one, End confirms (true), Esc
-// abandons (false).
-bool reviewSerials(console::Console& console, const std::string& index, std::vector<std::string>& serials,
-                   std::size_t width) {
-  bool confirmed = false;
-  const console::ScopedKeyBinding end(console.keyboard(), console::key::End, [&](int) {
-    confirmed = true;
-    console.keyboard().put(console::key::Esc);
-  });
-  int current = 1;
-  for (;;) {
-    std::vector<screen::DialogItem> items;
-    for (std::size_t i = 0; i < serials.size(); ++i) {
-      char number[24];
-      std::snprintf(number, sizeof number, "%3zu", i + 1);
-      items.push_back({std::string("   ") + number + ":     " + serials[i], true, static_cast<int>(i + 1)});
+// The list of the serials: Enter edits the current one in place, End
+// confirms, Esc abandons.
+class SerialList {
+ public:
+  SerialList(console::Console& console, const std::string& index, std::vector<std::string>& serials,
+             std::size_t width)
+      : console_(console),
+        serials_(serials),
+        width_(width),
+        shown_(std::min(kListRows, static_cast<int>(serials.size()))),
+        colours_(screen::roleColours(screen::role::Message)),
+        box_(console, centred(shown_), colours_.standard, {true, " Nr seryjne dla indeksu: " + trimmed(index)}) {}
+
+  // True when confirmed with End.
+  bool run() {
+    const console::Window window = box_.window();
+    window.write(0, 0, "   Numer     Nr seryjny", colours_.standard);
+    window.write(shown_ + 1, 1, " Enter - aktualizacja, END - zatwierdzenie ", colours_.standard);
+    for (;;) {
+      paint();
+      switch (console_.keyboard().waitKey()) {
+        case console::key::Up: move(current_ - 1); break;
+        case console::key::Down: move(current_ + 1); break;
+        case console::key::PgUp: move(current_ - shown_); break;
+        case console::key::PgDn: move(current_ + shown_); break;
+        case console::key::Home: case console::key::CtrlPgUp: move(0); break;
+        case console::key::CtrlPgDn: move(count() - 1); break;
+        case console::key::Enter: edit(); break;
+        case console::key::End: return true;
+        case console::key::Esc: return false;
+        default: break;
+      }
     }
-    screen::DialogOptions options;
-    options.title = " Nr seryjne dla indeksu: " + trimmed(index);
-    options.header = "   Numer     Nr seryjny";
-    const int chosen = screen::listDialog(console, " Enter - aktualizacja, END - zatwierdzenie ", items, current, options);
-    if (chosen <= 0) return confirmed;
-    current = chosen;
-    std::string& serial = serials[static_cast<std::size_t>(chosen - 1)];
-    if (const auto edited = askSerial(console, index, chosen, serial, width)) serial = *edited;
   }
-}
+
+ private:
+  static console::Rect centred(int shown) {
+    const int height = shown + 2;  // the heading and the footer
+    const int top = (screen::kBottomRow - height) / 2;
+    const int left = (80 - kListWidth) / 2;
+    return {top, left, top + height - 1, left + kListWidth - 1};
+  }
+  int count() const { return static_cast<int>(serials_.size()); }
+  void move(int to) {
+    current_ = std::clamp(to, 0, count() - 1);
+    top_ = std::clamp(top_, current_ - shown_ + 1, current_);
+  }
+  std::string line(int unit) const {
+    char number[16];
+    std::snprintf(number, sizeof number, "   %3d:", unit + 1);
+    return catalogue::padded(number + std::string(kSerialColumn - 7, ' ') + serials_[static_cast<std::size_t>(unit)],
+                             kListWidth);
+  }
+  void paint() const {
+    const console::Window window = box_.window();
+    for (int row = 0; row < shown_; ++row) {
+      const int unit = top_ + row;
+      window.write(1 + row, 0, line(unit), unit == current_ ? colours_.enhanced : colours_.standard);
+    }
+  }
+  void edit() {
+    std::string& serial = serials_[static_cast<std::size_t>(current_)];
+    Value typed(catalogue::padded(serial, width_));
+    screen::FormField field(
+        std::make_unique<console::Get>(1 + current_ - top_, kSerialColumn, console::bindTo(typed), "NRSER", "@X"));
+    if (!screen::readForm(console_, {&field}).escaped) serial = trimmed(typed.strOr(""));
+  }
+
+  console::Console& console_;
+  std::vector<std::string>& serials_;
+  std::size_t width_;
+  int shown_;
+  console::ColorSpec colours_;
+  console::Overlay box_;
+  int current_ = 0, top_ = 0;
+};
 
 void splitCurrentPosition() {
   console::Console* console = console::currentConsole();
@@ -89,14 +162,9 @@ void splitCurrentPosition() {
   if (serialField < 0) return;
   const std::size_t width = static_cast<std::size_t>(positions->layout().field(serialField).width);
   const RegisterKeysOff keysOff;
-  std::vector<std::string> serials;
-  for (int unit = 1; unit <= *units; ++unit) {
-    const auto serial = askSerial(*console, position.index, unit, "", width);
-    if (!serial) return;
-    serials.push_back(*serial);
-  }
-  if (!reviewSerials(*console, position.index, serials, width)) return;
-  const SplitOutcome outcome = splitBySerials(position.key, recno, serials);
+  std::optional<std::vector<std::string>> serials = typeSerials(*console, position.index, *units, width);
+  if (!serials || !SerialList(*console, position.index, *serials, width).run()) return;
+  const SplitOutcome outcome = splitBySerials(position.key, recno, *serials);
   if (!outcome.message.empty()) catalogue::ask(outcome.message, {});
   if (screen::RegisterRun* run = screen::currentRegister()) run->refresh();
 }

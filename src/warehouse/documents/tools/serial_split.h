@@ -1,7 +1,7 @@
 // WPISNRS: a receipt position of n whole units split into n positions of
 // one unit each, under the same position number, each with its own serial
-// number. The serials are typed one by one in a box, then reviewed in a
-// list (Enter edits one, End confirms, Esc abandons).
+// number. The serials are typed one under another in a box, then reviewed
+// in a list (Enter edits one in place, End confirms, Esc abandons).
 //
 // The copies and the reduced original are written as one unit of work with
 // the position locked, so a failure (or a crash) never leaves the document

@@ -1,5 +1,6 @@
 #include "warehouse/documents/tools/service_orders.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -86,30 +87,29 @@ bool addPart(table::Table& partsList, const ServiceTransfer& transfer) {
   return true;
 }
 
-// The transfer's quantity taken off the order's lines of the index, each
-// emptied line deleted.
+// The transfer's quantity taken off the order's first line of the index:
+// reduced when it holds more, cleared and deleted otherwise. The order's
+// other lines are left as they are.
 bool takeParts(table::Table& partsList, const ServiceTransfer& transfer) {
   catalogue::TableRecords<PartLine> records(partsList);
-  const std::string order = transfer.workOrder.substr(0, kOrderKeyWidth);
   const std::string index = padded(transfer.index, kServiceIndexWidth);
-  double left = cents(transfer.quantity);
-  for (const auto& held : records.every(1, order)) {
-    if (left <= 0) break;
-    if (padded(fromServiceText(held.record.index), kServiceIndexWidth) != index) continue;
-    std::optional<PartLine> line = records.lock(held.recno, false);
-    if (!line) return false;
-    if (cents(line->quantity) > left) {
-      line->quantity = cents(line->quantity - left);
-      left = 0;
-      records.write(held.recno, *line);
-    } else {
-      left = cents(left - line->quantity);
-      records.write(held.recno, PartLine{});
-      partsList.deleteRecord();
-    }
-    partsList.commit();
-    partsList.unlockRecord(held.recno);
+  const auto lines = records.every(1, transfer.workOrder.substr(0, kOrderKeyWidth));
+  const auto first = std::find_if(lines.begin(), lines.end(), [&](const catalogue::Held<PartLine>& held) {
+    return padded(fromServiceText(held.record.index), kServiceIndexWidth) == index;
+  });
+  if (first == lines.end()) return true;
+  std::optional<PartLine> line = records.lock(first->recno, false);
+  if (!line) return false;
+  const double taken = cents(transfer.quantity);
+  if (cents(line->quantity) > taken) {
+    line->quantity = cents(line->quantity - taken);
+    records.write(first->recno, *line);
+  } else {
+    records.write(first->recno, PartLine{});
+    partsList.deleteRecord();
   }
+  partsList.commit();
+  partsList.unlockRecord(first->recno);
   return true;
 }
 

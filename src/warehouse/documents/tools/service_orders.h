@@ -2,8 +2,8 @@
 // document's work order (PODPSERW: the open orders - neither blocked nor
 // invoiced), and the update of an order's parts list when a transfer of
 // the service warehouse is approved (DOPSV): a transfer in adds a part
-// line, a transfer out takes its quantity off the order's lines of the
-// index, deleting each line it empties.
+// line, a transfer out takes its quantity off the order's first line of
+// the index, deleting that line when the transfer takes all it holds.
 //
 // The parts list's index and name are compared and written in
 // Windows-1250. Needs the service tables (service_tables.h); the lookup

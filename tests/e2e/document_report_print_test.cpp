@@ -1,0 +1,284 @@
+// The document reports printed to a file from the report menu
+// ("2 Wydruki z obrotów", the output chooser's "Zbiór", the report menu,
+// its sub-menu and the filter form confirmed), the file read back: each
+// layout's titles and column headings inside its page, the groups of the
+// operation kinds with their accounts, and the totals of the deliveries
+// issued by WZ only for the users who may see them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "entry_session.h"
+#include "platform/xbase/clock.h"
+#include "support/print_file_lines.h"
+#include "support/settings_dir_scope.h"
+#include "support/data_set_builder.h"
+#include "working_documents.h"
+
+namespace gm::e2e {
+namespace {
+
+using console::key::Down;
+using console::key::Enter;
+using console::key::Esc;
+using console::key::PgDn;
+
+struct Printout {
+  const char* file;
+  std::vector<const char*> choices;  // each typed and confirmed; an empty one confirms a message
+  std::vector<int> formKeys{};        // pressed in the filter form before PgDn
+  std::vector<int> after{};           // pressed once the form is confirmed
+};
+
+// A report reading a table of another module (the sales invoices, the
+// settlements) says that the installation lacks it, and prints.
+const std::vector<int> kOtherModulesTable{Enter};
+
+// Logs the user in, prints each report to its file and ends the work; the
+// screen after each print.
+std::vector<std::string> printReports(const Installation& installation, const std::string& user,
+                                      const std::vector<Printout>& prints) {
+  const testing::SettingsDirScope settings(installation.root() + "/registry");
+  ProgramRun run(installation);
+  run.login(user, installation.password(user));
+  run.type("2");  // "2 Wydruki z obrotów"
+  run.key(Enter);
+  run.key(Enter);  // no printers installed
+  for (int i = 0; i < 2; ++i) run.key(Down);  // "Zbiór", under "Ekran" and "Drukarka"
+  for (const Printout& print : prints) {
+    run.key(Enter);
+    run.key(console::key::CtrlY);  // the name proposed
+    run.type(print.file);
+    run.key(Enter);
+    for (const char* choice : print.choices) {
+      run.type(choice);
+      run.key(Enter);
+    }
+    for (const int key : print.formKeys) run.key(key);
+    run.key(PgDn);  // printed: the chooser again
+    run.key(kSnapshot);  // (the print's look for Esc stops here)
+    for (const int key : print.after) run.key(key);
+  }
+  run.key(Esc);  // the chooser
+  run.key(Esc);  // the main menu: the end of work
+  run.key(Enter);
+  EXPECT_EQ(run.run({"w"}), 0) << run.screenText();
+  return run.snapshots();
+}
+
+// The lines of the print file of that name (PL852 made UTF-8), a page's
+// form feed (and the carriage return after it) ending a line too.
+std::vector<std::string> printed(const Installation& installation, const std::string& name) {
+  std::vector<std::string> lines;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(installation.root()))
+    if (entry.path().filename() == name + ".PRN")
+      for (const std::string& line : testing::printFileLines(entry.path().string())) {
+        std::size_t from = 0;
+        for (std::size_t feed; (feed = line.find('\f', from)) != std::string::npos; from = feed + 1)
+          lines.push_back(line.substr(from, feed - from));
+        lines.push_back(line.substr(from));
+        std::erase(lines.back(), '\r');  // the carriage return after the feed
+      }
+  return lines;
+}
+
+// The columns a UTF-8 line takes.
+std::size_t columns(const std::string& line) {
+  return static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+const std::string* lineWith(const std::vector<std::string>& lines, const std::string& text) {
+  for (const std::string& line : lines)
+    if (line.find(text) != std::string::npos) return &line;
+  return nullptr;
+}
+
+// The page's width: its rule of "=" under the column titles.
+std::size_t pageWidth(const std::vector<std::string>& lines) {
+  std::size_t width = 0;
+  for (const std::string& line : lines)
+    if (!line.empty() && line.find_first_not_of('=') == std::string::npos) width = std::max(width, line.size());
+  return width;
+}
+
+TEST(DocumentReportPrint, EachLayoutPrintsItsTitlesAndColumnsInsideItsPage) {
+  Installation installation({.products = 10, .positions = 40, .warehouses = 2});
+  installation.allowPrinting("ADMIN");
+  const struct {
+    Printout print;
+    std::vector<const char*> texts;  // titles, column headings and total labels, each on some line
+    bool withinPage = true;
+  } cases[] = {
+      {{"R51", {"5", "1"}}, {"Zestawienie obrotów zewnętrznych", "wg kontrahentów i dokumentów", " Odbiorca", "Kubatura", "OGÓŁEM:"}},
+      {{"R52", {"5", "2"}}, {"wg kontrahentów i indeksów", "Saldo", "OGÓŁEM:"}},
+      {{"R53", {"5", "3"}}, {"wg kontrahentów i indeksów", "Saldo", "OGÓŁEM:"}},
+      {{"R61", {"6", "1"}}, {"Zestawienie obrotów wewnętrznych", "Waga"}},
+      {{"R63", {"6", "3"}}, {"Zestawienie obrotów wewnetrznych", "wg kontrahentów i indeksów"}},
+      {{"R71", {"7", "", "1"}}, {"Raport sprzedaży w/g dokumentów WZ", "bez podatku z rabatem", "%marży", "Razem:"}},
+      {{"R72", {"7", "", "2"}}, {"Raport sprzedaży z dokumentów WZ", "wg indeksów bez podatku z rabatem", "sp.brutto", "PKWiU", "Razem"}},
+      {{"R73", {"7", "", "3"}}, {"wg kontrahentów bez podatku", "narzutu", "Razem:"}},
+      {{"R74", {"7", "", "4"}}, {"wg indeksów i nr faktury z rabatem", "Wartość  w/g ceny", "Data WZ", "Razem:"}},
+      {{"R75", {"7", "", "5"}}, {"wg odbiorców bez podatku z rabatem", "Odbiorca", "Razem:"}},
+      {{"R76", {"7", "", "6"}}, {"wg rodzaju sprzedaży z rabatem", "Rodz.", "Sprz. Nr faktury", "Razem"}},
+      {{"R77", {"7", "", "7"}, {}, kOtherModulesTable}, {"wg wystawiającego fakturę z rabatem", "Wystawił", "Razem"}},
+      {{"R80", {"8", ""}}, {"Raport z dokumentów PZ", "Nierozchodowane", "Mag.Nr PZ", "Ilość pozostała", "Stan Max."}},
+      // the kind and number of a document take two columns more than the page gives them
+      {{"R91", {"9", "1"}}, {"Analityczne zestawienie zleceń", "Nr zlecenia od:", "Konto rodz.", "RAZEM"}, false},
+      {{"R92", {"9", "2"}}, {"Syntetyczne zestawienie zleceń", "Zlecenie", "RAZEM"}},
+      {{"R93", {"9", "3"}}, {"Obroty wg zleceń", "Przychody", "Rozchody", "RAZEM"}},
+      {{"RA1", {"A", "1"}}, {"Zestawienie dokumentów wg rodzaju operacji", "Analityczne", "R.Op:", "RAZEM"}},
+      {{"RA2", {"A", "2"}}, {"Sumaryczne", "Kontoprzec", "Konto rodz.", "RAZEM"}},
+      {{"RC", {"C"}}, {"Klienci - nie kupujący od ", "Zespół"}},
+      {{"RD", {"D"}}, {"Produkt - data ważności", "Ważny doł"}},
+  };
+  std::vector<Printout> prints;
+  for (const auto& c : cases) prints.push_back(c.print);
+  const std::vector<std::string> shots = printReports(installation, "ADMIN", prints);
+  ASSERT_EQ(shots.size(), std::size(cases));
+  for (std::size_t i = 0; i < shots.size(); ++i) {
+    const auto& c = cases[i];
+    const std::vector<std::string> lines = printed(installation, c.print.file);
+    const std::size_t width = pageWidth(lines);
+    ASSERT_GT(width, 0u) << c.print.file << "\n" << shots[i];
+    for (const char* text : c.texts)
+      EXPECT_NE(lineWith(lines, text), nullptr) << c.print.file << ": " << text << ::testing::PrintToString(lines);
+    if (!c.withinPage) continue;
+    for (const std::string& line : lines) {
+      if (!line.starts_with("KONIEC ZESTAWIENIA")) {  // the end line of every report
+        EXPECT_LE(columns(line), width) << c.print.file << ": " << line;
+      }
+    }
+  }
+}
+
+// Approved positions of two receipts and two issues, each of an operation
+// kind and accounts of its own but the first two, which share them.
+void writeOperations(const Installation& installation) {
+  struct Position {
+    const char *kind, *sign, *number, *operation, *counter, *classFour, *product;
+    double quantity;
+  };
+  const Position positions[] = {
+      {"PZ", "+", "1", "ZAK", "300-1", "401", "330-01", 2},
+      {"PZ", "+", "2", "ZAK", "300-1", "401", "330-01", 4},
+      {"WZ", "-", "3", "SPR", "700-1", "402", "330-01", 1},
+      {"WZ", "-", "4", "SPR", "700-2", "402", "330-01", 3},
+  };
+  inDataSet(installation.root(), [&] {
+    const documents::SetTables tables = documents::tablesOf(documents::DocumentSet::Approved);
+    for (const Position& p : positions) {
+      documents::DocumentHeader header;
+      header.key = documents::DocumentKey{"M", "  1", p.kind, p.sign, p.number, "", ""};
+      header.date = xbase::today();
+      testing::appendRecord(tables.headers, header);
+      documents::DocumentPosition position;
+      position.key = header.key;
+      position.position = documents::positionNumber(1);
+      position.date = header.date;
+      position.index = "A1";
+      position.quantity = p.quantity;
+      position.price = 2.5;
+      position.operationKind = p.operation;
+      position.counterAccount = p.counter;
+      position.classFourAccount = p.classFour;
+      position.productClassFourAccount = p.product;
+      testing::appendRecord(tables.positions, position);
+    }
+  });
+}
+
+// The text from the start of the line with the first text, each text
+// found after the one before (blanks between them as printed).
+bool inOrder(const std::string& line, const std::vector<std::string>& texts) {
+  std::size_t at = 0;
+  for (const std::string& text : texts) {
+    at = line.find(text, at);
+    if (at == std::string::npos) return false;
+    at += text.size();
+  }
+  return true;
+}
+
+TEST(DocumentReportPrint, OperationsGroupByKindAndAccountsWithTheirHeadingsAndTotals) {
+  Installation installation;
+  installation.allowPrinting("ADMIN");
+  writeOperations(installation);
+  printReports(installation, "ADMIN", {{"OPERACJE", {"A", "1"}}});
+  const std::vector<std::string> lines = printed(installation, "OPERACJE");
+  ASSERT_FALSE(lines.empty());
+  std::vector<std::size_t> headings;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].starts_with("R.Op:")) headings.push_back(i);
+  // one group per kind and accounts: the two issues of one kind apart
+  ASSERT_EQ(headings.size(), 3u) << ::testing::PrintToString(lines);
+  // in the order of the kind and the accounts
+  const std::vector<std::string> expected{"R.Op:SPR K.p:700-1 K4:402 K.r:330-01", "R.Op:SPR K.p:700-2 K4:402 K.r:330-01",
+                                          "R.Op:ZAK K.p:300-1 K4:401 K.r:330-01"};
+  const std::vector<const char*> totals{"2,50", "7,50", "15,00"};
+  for (std::size_t g = 0; g < headings.size(); ++g) {
+    const std::size_t at = headings[g];
+    EXPECT_EQ(lines[at], expected[g]);
+    EXPECT_EQ(lines[at + 1], std::string(32, '-'));
+    // the group's total: "-" under its one non-zero column, then its label
+    // with the operation kind
+    const std::size_t end = g + 1 < headings.size() ? headings[g + 1] : lines.size();
+    const auto total = std::find_if(lines.begin() + static_cast<long>(at), lines.begin() + static_cast<long>(end),
+                                    [&](const std::string& line) { return line.starts_with("RAZEM " + expected[g].substr(5, 3) + " "); });
+    ASSERT_NE(total, lines.begin() + static_cast<long>(end)) << ::testing::PrintToString(lines);
+    EXPECT_NE(total->find(totals[g]), std::string::npos) << *total;
+    const std::string& rule = *(total - 1);
+    const std::size_t dashes = rule.find('-');
+    ASSERT_NE(dashes, std::string::npos) << rule;
+    EXPECT_EQ(rule.find_first_not_of('-', dashes), std::string::npos) << "one column ruled: " << rule;
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>((*total)[rule.size() - 1]))) << rule << "\n" << *total;
+    EXPECT_NE(total->substr(dashes, rule.size() - dashes).find(totals[g]), std::string::npos)
+        << rule << "\n" << *total;
+  }
+  const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& line) { return line.starts_with("RAZEM"); });
+  ASSERT_NE(last, lines.rend());
+  EXPECT_TRUE(inOrder(*last, {"RAZEM", "15,00", "10,00"})) << *last;
+  EXPECT_NE((last + 1)->find("======"), std::string::npos) << *(last + 1);
+}
+
+TEST(DocumentReportPrint, DeliveriesIssuedByWzShowTheirTotalsOnlyToWhoMaySeeThePrices) {
+  const struct {
+    const char* user;
+    const char* hiddenPrices;  // MEMBEZCEN
+    bool positionValues;       // " Wartość pozycji "
+    bool totals;
+  } cases[] = {
+      {"ADMIN", "T", true, true},       {"ADMIN", "T", false, false}, {"OPERATOR", "T", true, false},
+      {"OPERATOR", "N", true, true},    {"OPERATOR", "N", false, true},
+  };
+  for (const auto& c : cases) {
+    Installation installation({.products = 10, .positions = 40, .warehouses = 1});
+    installation.allowPrinting(c.user);
+    setModuleParameters({{"MEMBEZCEN", xbase::Value(c.hiddenPrices)}});
+    std::vector<int> untick;
+    if (!c.positionValues) untick = {Down, Down, Down, Down, Down, Down, console::key::Space};
+    printReports(installation, c.user,
+                 {{"B1", {"B", "1"}, untick, kOtherModulesTable}, {"B2", {"B", "2"}, untick, kOtherModulesTable}});
+    for (const char* file : {"B1", "B2"}) {
+      const std::vector<std::string> lines = printed(installation, file);
+      EXPECT_NE(lineWith(lines, "Dostawy z PZ rozchodowane przez WZ"), nullptr) << ::testing::PrintToString(lines);
+      ASSERT_NE(lineWith(lines, std::string(file) == "B1" ? "wg Dostawcy - * dostawa zapłacona"
+                                                           : "wg pozycji WZ - * dostawa zapłacona"),
+                nullptr)
+          << ::testing::PrintToString(lines);
+      EXPECT_EQ(lineWith(lines, "Wartość WZ") != nullptr, c.positionValues) << ::testing::PrintToString(lines);
+      const std::string* total = lineWith(lines, "Razem:");
+      ASSERT_EQ(total != nullptr, c.totals) << c.user << " " << c.hiddenPrices << " " << file
+                                            << ::testing::PrintToString(lines);
+      if (total != nullptr) {
+        EXPECT_TRUE(inOrder(*total, {"Razem:", ",", ","})) << *total;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gm::e2e
