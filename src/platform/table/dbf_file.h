@@ -18,21 +18,21 @@
 // marker or the end of the file and reads it again with pread, which
 // reports the short file.
 //
-// A process killed between the two writes of an append leaves the file
-// longer than its count says; an open for writing cuts such a tail (under
-// the append lock, which a live appender holds) - the count is what the
-// file holds.
-//
 // Batches of appends: a shared open holds the append lock as a lease
 // across the appends that follow one another (native/read_lease.h, a few
 // milliseconds at most), and the header's count is written once, when the
 // lease ends - by the next append after its time, by the reaper thread
-// when the owner is idle, at sync() and close(). Whenever the append lock
-// is free the header counts every record written; another open that reads
-// the count again while the lock is held elsewhere waits for it first (a
-// moment, and only then: one call sees whether it is held). A kill in a
-// batch leaves its records past the count, and the next open for writing
-// cuts them off whole.
+// when the owner is idle, at sync() and close().
+//
+// Records past the count: an open, and a re-read of the count, that find
+// a whole record where the end-of-file marker should stand (read through
+// the map: no system call) take the append lock - waiting for a live
+// appender to write its count - and count the whole records they find
+// then: those of an append whose process was killed before its count was
+// written (a record's index entries are made before it, so the orders
+// hold them). What follows the last whole record (a record cut short) is
+// cut off. An open for writing writes the count; a read-only one counts
+// them for itself.
 //
 // Block writes, for an exclusive open whose operation runs under a journal
 // that puts the table back after a kill (the closes, the demo maker):
@@ -161,9 +161,17 @@ class DbfFile {
     return headerLength_ + std::uint64_t{recno - 1} * static_cast<std::uint64_t>(layout_.recordLength());
   }
   void writeCount(std::uint32_t count);
-  // The count read from the header.
-  std::uint32_t readCount();
-  void awaitBatchElsewhere();
+  // The count read from the header, with the records past it that
+  // settleTail() counts when there are any (under the append lock: taken
+  // here unless this open holds it).
+  std::uint32_t readCount(bool appendLockHeld);
+  bool wholeRecordPast(std::uint32_t count);
+  static bool isDeletionFlag(char flag);
+  std::uint32_t settleUnderAppendLock();
+  std::uint32_t settleTail();
+  char byteAt(std::uint64_t offset);
+  // The count is `count`, the header's `inHeader`, in a file of that size.
+  void takeCount(std::uint32_t count, std::uint32_t inHeader, std::uint64_t fileSize);
   // Under a kept append lease: the count goes to the header when the lease
   // ends (publishCount, the lease's end step).
   void keepCount(std::uint32_t count);
@@ -186,7 +194,6 @@ class DbfFile {
   }
   // Puts the end-of-file marker after record `count` and cuts the rest.
   void cutAfter(std::uint32_t count);
-  void cutInterruptedAppend(std::uint64_t size);
   xbase::Date currentDate();
   bool countFits(std::uint32_t count, std::uint64_t fileSize) const;
   bool crossesPage(std::uint32_t recno) const {
