@@ -133,7 +133,7 @@ std::uint32_t RecordLocks::append(const char* record, const std::function<void(s
   }
   DbfFile::AppendLock appendLock(dbf_);
   const std::uint32_t recno = dbf_.recordCount() + 1;
-  if (!file_ && !tryRecordByte(recno)) {
+  if (!file_ && !(keepLocked ? tryRecordByte(recno) : !byteLockedElsewhere(recno))) {
     report(Target::Append, Action::Lock, false, 0);
     return 0;
   }
@@ -150,8 +150,18 @@ std::uint32_t RecordLocks::append(const char* record, const std::function<void(s
     throw;
   }
   report(Target::Append, Action::Lock, true, recno);
-  if (!keepLocked) unlockRecord(recno);
+  if (!keepLocked && !file_) report(Target::Record, Action::Unlock, true, recno);
   return recno;
+}
+
+// A record that is not to stay locked is written under the append lock
+// alone: nobody reaches it before its append ends (whoever meets it past
+// the count waits for the append lock), so it needs no lock of its own.
+// One look tells whether another open holds its byte (a file lock does).
+bool RecordLocks::byteLockedElsewhere(std::uint32_t recno) const {
+  bool held = false;
+  check(dbf_.file().lockedElsewhere(kLockBase + recno, 1, held), xbase::GenCode::Lock, dbf_.path());
+  return held;
 }
 
 }  // namespace gm::table

@@ -73,9 +73,10 @@ class RecordLocks {
   // Forgets the copy (a write of the record failed: the file holds what it holds).
   void dropCopy(std::uint32_t recno) const { copies_.erase(recno); }
 
-  // Appends the record under the append lock, the new record locked (kept
-  // locked unless `keepLocked` is false); returns its number, or 0 when the
-  // new record could not be locked (another process holds the file lock).
+  // Appends the record under the append lock, the new record locked when
+  // `keepLocked` (else written under the append lock alone, reported as
+  // locked and unlocked); returns its number, or 0 when another open holds
+  // the new record's byte (its file lock).
   // `beforeWrite`, when given, runs with the new number once it is
   // reserved and before the record is written (still under the append
   // lock).
@@ -96,6 +97,7 @@ class RecordLocks {
  private:
   void report(LockEvent::Target target, LockEvent::Action action, bool ok, std::uint32_t recno) const;
   bool tryRecordByte(std::uint32_t recno);
+  bool byteLockedElsewhere(std::uint32_t recno) const;
   // Whether the record has a lock of its own; the record locked last (the
   // one a change is mostly about) is known without a look in the set.
   bool ownLock(std::uint32_t recno) const {

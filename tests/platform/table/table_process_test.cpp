@@ -113,6 +113,7 @@ TEST_F(TableProcesses, RecordAndFileLocksExcludeEachOther) {
   ASSERT_TRUE(fileHeld.wait());
   EXPECT_FALSE(t.lockRecord(5));
   EXPECT_FALSE(t.appendBlank()) << "the new record cannot be locked under another's file lock";
+  EXPECT_FALSE(t.appendRecord({{0, Value("R6")}})) << "nor written without a lock of its own";
   EXPECT_EQ(t.recordCount(), 5u);
   parentChecked.post();
   EXPECT_TRUE(child.wait());
