@@ -108,6 +108,29 @@ TEST_F(ReadLeaseTest, AForkedChildLeasesAndReleasesOnItsOwn) {
   EXPECT_EQ(child.exitCode(), -SIGKILL);
 }
 
+// The end step a lease carries runs when the lease ends - here in the
+// reaper thread, the owner idle - and before the lock goes: a writer that
+// waited for the lock finds what the step wrote, and the owner's next
+// operation sees that it ran, once.
+TEST_F(ReadLeaseTest, AnIdleOwnersEndStepRunsBeforeTheLockGoes) {
+  int ended = 0;  // guarded by the lease
+  ReadLease lease(file_, kByte, [&] {
+    ++ended;
+    file_.writeAt(0, "y", 1);
+  });
+  { ReadLease::Hold hold(lease, File::LockKind::Write); }
+  gm::testing::ChildProcess writer([&] {
+    File other;
+    if (!openShared(other) || !other.lock(kByte, 1, File::LockKind::Write).ok()) return false;
+    char byte = 0;
+    return other.readExactAt(0, &byte, 1).ok() && byte == 'y';
+  });
+  EXPECT_TRUE(writer.wait());
+  ReadLease::Hold hold(lease);
+  EXPECT_TRUE(hold.fresh());
+  EXPECT_EQ(ended, 1);
+}
+
 // A change turns the owner's read lease into a write lease at once; the
 // write lease serves the reads and changes after it, and an idle owner
 // lets another process's reader in.
