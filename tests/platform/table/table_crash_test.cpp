@@ -179,7 +179,7 @@ TEST_F(TableCrash, ABatchOfAppendsKilledMidwayLeavesOnlyWholeRecords) {
 // open may write, the header counts them. A record cut short after them
 // (written here by hand) is cut off.
 TEST_F(TableCrash, RecordsWhoseAppendReturnedOutliveAKillInTheirBatch) {
-  constexpr int kAppended = 6;
+  constexpr int kAppended = 4;
   enum class Reader { OpenedAfter, ReadOnlyAfter, OpenedBefore };
   const struct {
     Reader reader;
@@ -211,22 +211,31 @@ TEST_F(TableCrash, RecordsWhoseAppendReturnedOutliveAKillInTheirBatch) {
   int keptBack = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.reader) * 10 + c.tornRecord);
-    build();
-    Table* before = c.reader == Reader::OpenedBefore ? &openIn(areas(), file("crash.DBF"), false, orders()) : nullptr;
-    gm::testing::Signal appended;
-    gm::testing::ChildProcess child([&] {
-      xbase::Context context;
-      xbase::ContextScope scope(context);
-      Table& t = openIn(context.extension<WorkAreas>(), file("crash.DBF"), false, orders());
-      for (int i = 0; i < kAppended; ++i)
-        t.appendRecord({{0, Value("N" + std::to_string(i))}, {1, Value(2 * (100 + i) - i % 2)}, {2, Value("memo")}});
-      appended.post();
-      std::raise(SIGSTOP);
-      return true;
-    });
-    ASSERT_TRUE(appended.wait(60000));
-    child.kill();
-    keptBack += headerCount() < 60 + kAppended ? 1 : 0;
+    Table* before = nullptr;
+    // On a loaded machine the appends may outlast one lease, and the last
+    // one writes the count: such a run is made again.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      areas().closeAll();
+      build();
+      before = c.reader == Reader::OpenedBefore ? &openIn(areas(), file("crash.DBF"), false, orders()) : nullptr;
+      gm::testing::Signal appended;
+      gm::testing::ChildProcess child([&] {
+        xbase::Context context;
+        xbase::ContextScope scope(context);
+        Table& t = openIn(context.extension<WorkAreas>(), file("crash.DBF"), false, orders());
+        for (int i = 0; i < kAppended; ++i)
+          t.appendRecord({{0, Value("N" + std::to_string(i))}, {1, Value(2 * (100 + i) - i % 2)}, {2, Value("memo")}});
+        appended.post();
+        std::raise(SIGSTOP);
+        return true;
+      });
+      ASSERT_TRUE(appended.wait(60000));
+      child.kill();
+      if (headerCount() < 60 + kAppended) {
+        ++keptBack;
+        break;
+      }
+    }
     const std::uint64_t whole = std::filesystem::file_size(file("crash.DBF"));
     if (c.tornRecord) {
       std::fstream raw(file("crash.DBF"), std::ios::binary | std::ios::in | std::ios::out);
@@ -251,7 +260,7 @@ TEST_F(TableCrash, RecordsWhoseAppendReturnedOutliveAKillInTheirBatch) {
     areas().closeAll();
     EXPECT_EQ(testing::tableProblem(areas(), file("crash.DBF"), orders(), testing::Entries::Exact), "");
   }
-  EXPECT_GT(keptBack, 0) << "no kill fell while a batch kept the count back";
+  EXPECT_EQ(keptBack, static_cast<int>(std::size(cases))) << "kills that fell while a batch kept the count back";
 }
 
 TEST_F(TableCrash, Replace) {
