@@ -20,7 +20,7 @@ IndexDefinition definitionOf(const NtxHeader& header) {
 
 ScopedIndexLock::ScopedIndexLock(native::File& file, bool shared, native::File::LockKind kind) : file_(file) {
   if (!shared) return;
-  status_ = native::lockAsWaiter(file_, kNtxLockOffset, kind);
+  status_ = native::lockAsWaiter(file_, kNtxLockOffset, kNtxWaiterMark, kind);
   held_ = status_.ok();
 }
 
@@ -40,7 +40,7 @@ NtxIndex::Impl::Impl(std::string path, native::File file, const NtxHeader& heade
       tree_(store_, KeyOrder(header_.descending)) {
   tree_.setRoot(header_.root);
   store_.setFreeHead(header_.nextFree);
-  if (shared_) lease_.emplace(file_, kNtxLockOffset);
+  if (shared_) lease_.emplace(file_, kNtxLockOffset, kNtxWaiterMark);
 }
 
 NtxIndex::Impl::Operation::Operation(Impl& impl, native::File::LockKind kind) : impl_(impl), kind_(kind) {

@@ -21,6 +21,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::uint64_t kByte = 1'000'000'000;
+constexpr std::uint64_t kMark = kByte + 1;  // its waiters' mark
 
 // A one-byte file opened shared, as every process of a test opens it.
 class ReadLeaseTest : public ::testing::Test {
@@ -81,7 +82,7 @@ std::optional<OperationsRun> operationsInOneLease(ReadLease& lease, bool writes,
 }
 
 TEST_F(ReadLeaseTest, RunsOfOperationsLockOnceAndAnIdleOwnerLetsAWriterIn) {
-  ReadLease lease(file_, kByte);
+  ReadLease lease(file_, kByte, kMark);
   const std::optional<OperationsRun> run = operationsInOneLease(lease, false);
   ASSERT_TRUE(run) << "no run of operations fitted in one lease";
   EXPECT_EQ(run->fresh, 1);
@@ -101,13 +102,13 @@ TEST_F(ReadLeaseTest, RunsOfOperationsLockOnceAndAnIdleOwnerLetsAWriterIn) {
 }
 
 TEST_F(ReadLeaseTest, AForkedChildLeasesAndReleasesOnItsOwn) {
-  ReadLease lease(file_, kByte);
+  ReadLease lease(file_, kByte, kMark);
   { ReadLease::Hold hold(lease); }  // the parent's reaper is running
   lease.release();
   gm::testing::ChildProcess child([&] {
     File own;
     if (!openShared(own)) return false;
-    ReadLease childLease(own, kByte);
+    ReadLease childLease(own, kByte, kMark);
     { ReadLease::Hold hold(childLease); }
     // Without a reaper in the child, this lease would block the parent
     // until the child ends.
@@ -122,11 +123,34 @@ TEST_F(ReadLeaseTest, AForkedChildLeasesAndReleasesOnItsOwn) {
   EXPECT_EQ(child.exitCode(), -SIGKILL);
 }
 
+// The end step a lease carries runs when the lease ends - here in the
+// reaper thread, the owner idle - and before the lock goes: a writer that
+// waited for the lock finds what the step wrote, and the owner's next
+// operation sees that it ran, once.
+TEST_F(ReadLeaseTest, AnIdleOwnersEndStepRunsBeforeTheLockGoes) {
+  int ended = 0;  // guarded by the lease
+  ReadLease lease(file_, kByte, kMark, [&] {
+    ++ended;
+    file_.writeAt(0, "y", 1);
+  });
+  { ReadLease::Hold hold(lease, File::LockKind::Write); }
+  gm::testing::ChildProcess writer([&] {
+    File other;
+    if (!openShared(other) || !other.lock(kByte, 1, File::LockKind::Write).ok()) return false;
+    char byte = 0;
+    return other.readExactAt(0, &byte, 1).ok() && byte == 'y';
+  });
+  EXPECT_TRUE(writer.wait());
+  ReadLease::Hold hold(lease);
+  EXPECT_TRUE(hold.fresh());
+  EXPECT_EQ(ended, 1);
+}
+
 // A change turns the owner's read lease into a write lease at once; the
 // write lease serves the reads and changes after it, and an idle owner
 // lets another process's reader in.
 TEST_F(ReadLeaseTest, AWriteLeaseServesWhatFollowsAndAnIdleOwnerLetsAReaderIn) {
-  ReadLease lease(file_, kByte);
+  ReadLease lease(file_, kByte, kMark);
   bool read = false, turned = false, served = true;
   std::uint64_t calls = 0;
   ASSERT_TRUE(runInOneLease(
@@ -164,7 +188,7 @@ TEST_F(ReadLeaseTest, AWriteLeaseServesWhatFollowsAndAnIdleOwnerLetsAReaderIn) {
 // lease at once: the operations after it lock once between them, not one
 // by one.
 TEST_F(ReadLeaseTest, AnEndedLeaseWithNobodyWaitingIsFollowedByANewOne) {
-  ReadLease lease(file_, kByte);
+  ReadLease lease(file_, kByte, kMark);
   const std::optional<OperationsRun> run = operationsInOneLease(lease, true, [&] {
     { ReadLease::Hold first(lease, File::LockKind::Write); }
     lease.release();
@@ -177,14 +201,14 @@ TEST_F(ReadLeaseTest, AnEndedLeaseWithNobodyWaitingIsFollowedByANewOne) {
 // in: the lease that ends while it waits leaves the byte free between
 // operations for a while. Each side waits as the table engine does.
 TEST_F(ReadLeaseTest, AProcessWaitingForTheByteGetsInWhileTheOwnerIsBusy) {
-  ReadLease lease(file_, kByte);
+  ReadLease lease(file_, kByte, kMark);
   { ReadLease::Hold hold(lease, File::LockKind::Write); }
   gm::testing::Signal waiting, got;
   gm::testing::ChildProcess waiter([&] {
     File other;
     if (!openShared(other)) return false;
     waiting.post();
-    if (!lockAsWaiter(other, kByte, File::LockKind::Write).ok()) return false;
+    if (!lockAsWaiter(other, kByte, kMark, File::LockKind::Write).ok()) return false;
     got.post();
     return true;
   });
