@@ -13,6 +13,7 @@
 
 #include "entry_session.h"
 #include "platform/xbase/clock.h"
+#include "screen_boxes.h"
 #include "support/settings_dir_scope.h"
 #include "working_documents.h"
 
@@ -271,6 +272,51 @@ TEST(DocumentReport, AKindNotOfferedOpensTheListOfKindsAndTheChoiceSetsItsSign) 
   EXPECT_TRUE(holds(shots[0], "Rodz.dok.")) << shots[0];
   EXPECT_TRUE(holds(shots[0], "Wszystkie dokumenty")) << shots[0];
   EXPECT_TRUE(holds(shots[1], "Rodz.dokumentu PZ +")) << shots[1];
+}
+
+// The previews of the sales by kind of sale and by issuer are wider than
+// the screen: their column titles (row 4) and totals (row 23) are cut at
+// the frame as their rows are, so the frame stands whole and nothing is
+// drawn past the screen's edge.
+TEST(DocumentReport, TheSalesPreviewsKeepTheirTitlesAndTotalsInsideTheirFrame) {
+  const struct {
+    const char* item;
+    const char* title;
+    const char* firstColumn;
+  } cases[] = {{"6", "Raport sprzedaży z dok.WZ wg rodzaju sprzedaży", "R.S"},
+               {"7", "Raport sprzedaży z dok.WZ wg wystawiającego fakturę", "Wystawił"}};
+  for (const auto& c : cases) {
+    Installation installation;
+    const testing::SettingsDirScope settings(installation.root() + "/registry");
+    ProgramRun run(installation);
+    std::vector<std::string> lost;
+    run.onDrawnPastEdges([&](const console::Rect&, const std::string& text) { lost.push_back(text); });
+    openReportMenu(run, installation);
+    run.type("7");  // the sales from WZ
+    run.key(Enter);
+    run.key(Enter);  // the message on the WZ documents
+    run.type(c.item);
+    run.key(Enter);
+    run.key(PgDn);  // the filter form confirmed
+    run.key(kSnapshot);  // the preview
+    for (int i = 0; i < 3; ++i) run.key(Esc);
+    run.key(Enter);
+    EXPECT_EQ(run.run({"w"}), 0) << run.screenText();
+    EXPECT_TRUE(lost.empty()) << c.item << ": " << lost.front();
+    ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+    const std::string& preview = run.snapshots()[0];
+    EXPECT_TRUE(holds(preview, c.title)) << preview;
+    const std::vector<std::string> rows = screenRows(preview);
+    ASSERT_GT(rows.size(), 23u) << preview;
+    EXPECT_TRUE(rows[4].find(c.firstColumn) != std::string::npos) << preview;
+    EXPECT_TRUE(rows[23].find("Razem:") != std::string::npos) << preview;
+    const std::vector<FoundBox> boxes = boxesOn(screenGrid(preview));
+    const auto frame = std::find_if(boxes.begin(), boxes.end(), [](const FoundBox& found) {
+      return found.box.top <= 4 && found.box.bottom >= 23 && found.box.left == 0 && found.box.right == 79;
+    });
+    ASSERT_NE(frame, boxes.end()) << preview;
+    EXPECT_TRUE(frame->whole) << preview;
+  }
 }
 
 // The sub-menus stand inside the screen (the widest, of item 1 on the

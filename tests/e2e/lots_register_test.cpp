@@ -266,5 +266,40 @@ TEST_F(LotsRegisterTest, TheStockByPaymentTermsMarksALotWithoutAnInvoice) {
   EXPECT_TRUE(holds(preview, "np.")) << preview;
 }
 
+// The installation has no settlements' module: the lots delivered on
+// invoices are reported without a message (one would stand before the
+// preview for every such lot), their terms are unknown and so none of them
+// is listed as overdue.
+TEST_F(LotsRegisterTest, TheStockByPaymentTermsReadsNoTermsWithoutTheSettlementsAndSaysNothing) {
+  inDataSet([] {
+    const struct {
+      const char *number, *invoice;
+    } delivered[] = {{"  2", "FV/11/2024"}, {"  3", "FV/12/2024"}};
+    for (const auto& d : delivered) {
+      cards::Lot lot;
+      lot.unit = "M";
+      lot.warehouse = "  1";
+      lot.index = "A1";
+      lot.number = *cards::lotDateCode(kMarch5) + d.number;
+      lot.stock = 1;
+      lot.purchasePrice = 2;
+      lot.documentKind = "PZ";
+      lot.documentNumber = d.number;
+      lot.invoice = d.invoice;
+      gm::testing::appendRecord(kLotsTable, lot);
+    }
+  });
+  ProgramRun run(installation_);
+  previewFromTheLots(run);
+  run.key(console::key::Down);
+  run.key(console::key::Down);
+  run.key(Enter);  // "3 Stany magazynowe wg dostaw z terminem płatności"
+  for (int i = 0; i < 14; ++i) run.key(Enter);  // every limit of the lots empty, the base currency, 90 days
+  const std::string preview = previewThenLeave(run);
+  EXPECT_TRUE(holds(preview, "Kartoteka Magazynowa: Zaległości powyżej 90 dni")) << preview;
+  EXPECT_TRUE(holds(preview, "np.")) << preview;  // the opening lot, which names no invoice
+  EXPECT_FALSE(holds(preview, "FV/1")) << preview;
+}
+
 }  // namespace
 }  // namespace gm::e2e

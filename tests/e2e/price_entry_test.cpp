@@ -6,7 +6,7 @@
 // proposed price is passed over. The form's other fields as a clerk types
 // them: the discount before the sale price, the extra attribute, the entry
 // unit, the operation kind codes, the receiver's address and the customer's
-// credit limit.
+// credit limit, also where the settlements' module is not installed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -336,6 +336,52 @@ TEST_F(PriceEntryTest, AnIssuesCustomerAndReceiverShowTheirAddressesAndItsSaleVa
   ASSERT_EQ(saved.size(), 1u) << run.screenText();
   EXPECT_DOUBLE_EQ(saved[0].salePrice, 20);
   EXPECT_EQ(trimmed(workingHeaders().at(0).receiver), "BETA");
+}
+
+// Without the settlements' module (no credit limits, no payment documents)
+// the checks of an issue's customer say nothing of the tables: no unpaid
+// invoices, and the limit of a customer without limits, 0, is exceeded by
+// the sale value.
+TEST_F(PriceEntryTest, TheCustomerChecksOfAnIssueSayNothingOfTheSettlementsNotInstalled) {
+  setModuleParameters(
+      {{"MEMKL", xbase::Value("T")}, {"MEMLIMIT", xbase::Value(true)}, {"MEMZAPLA", xbase::Value(true)}});
+  inDataSet(installation_.root(), [] {
+    customers::Customer c;
+    c.symbol = "ALFA";
+    c.name1 = "FIRMA ALFA";
+    c.receiver = true;
+    testing::appendRecord(customers::kCustomersTable, c);
+  });
+  ProgramRun run(installation_);
+  run.login("ADMIN", installation_.password("ADMIN"));
+  headerUpToField(run, "4", 3);  // the number drawn, today, no consignment note
+  run.type("ALFA");
+  run.key(Enter);  // the customer found, also the receiver
+  run.key(Enter);
+  run.key(kSnapshot);
+  run.key(PgDn);
+  confirmedUpToOperationKind(run);
+  for (int i = 0; i < 4; ++i) run.key(Enter);  // operation kind, accounts and the sale code
+  run.type("5");
+  run.key(Enter);  // the quantity
+  run.key(Enter);  // no discount per cent
+  run.key(Enter);  // nor amount
+  run.type("20");
+  run.key(Enter);  // a sale value of 100.00
+  run.key(kSnapshot);
+  run.key(Enter);
+  saveAndLeave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
+  for (const std::string& shot : run.snapshots()) {
+    EXPECT_FALSE(holds(shot, "Błąd otwarcia zbioru")) << shot;
+    EXPECT_FALSE(holds(shot, "niezapłacone faktury")) << shot;
+  }
+  EXPECT_TRUE(holds(run.snapshots()[0], "FIRMA ALFA")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Przekroczony limit kredytowy o     100,00 zl")) << run.snapshots()[1];
+  const auto saved = workingPositions();
+  ASSERT_EQ(saved.size(), 1u) << run.screenText();
+  EXPECT_DOUBLE_EQ(saved[0].salePrice, 20);
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 // report's limits let through, with their total. From the customer
 // register group F7 lists every customer's reservations from the customer
 // used last, F-spec offering the group's actions; a card that cannot be
-// made refuses the reservation. A user below rights level 4 listed in the
-// card's warehouse sees its reservations without the writing entries.
+// made refuses the reservation; F7 in the register lists the documents
+// reserving the product, silent on the sales tables not installed. A user
+// below rights level 4 listed in the card's warehouse sees its
+// reservations without the writing entries.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -304,6 +306,31 @@ TEST(ReservationRegister, KasujTakesTheReservationOffItsCard) {
   const std::vector<cards::StockCard> cards = records<cards::StockCard>(installation, kStockCardsTable);
   ASSERT_EQ(cards.size(), 1u);
   EXPECT_DOUBLE_EQ(cards[0].reserved.other, 0);
+}
+
+// F7 in the register lists the documents reserving the card's product; of
+// the sales modules' tables those the installation lacks (the pro-forma
+// orders) are passed over without a message: no document reserves A1.
+TEST(ReservationRegister, F7ListsTheReservingDocumentsWithoutAWordOfTheSalesTablesNotInstalled) {
+  Installation installation;
+  cards::Reservation r;
+  r.unit = "M";
+  r.warehouse = "  1";
+  r.index = "A1";
+  r.customer = "K1";
+  r.quantity = 3;
+  cardWithReservations(installation, {r});
+  ProgramRun run(installation);
+  run.login("ADMIN", installation.password("ADMIN"));
+  openReservations(run);
+  run.key(console::key::f(7));  // the documents reserving A1
+  run.key(kSnapshot);
+  run.key(Enter);
+  leave(run);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "Brak dokumentów rezerwujących towar")) << run.snapshots()[0];
+  EXPECT_FALSE(holds(run.snapshots()[0], "Błąd otwarcia zbioru")) << run.snapshots()[0];
 }
 
 // F7 on the card as a user listed in its warehouse: the register lists the

@@ -1,16 +1,25 @@
 // The card tools in the real program: F7 on a stock card of the demo
 // installation opens the register of its reservations for other purposes,
-// and F2 the register of its delivery lots; Esc gives the card register,
-// the menus and the terminal back.
+// and F2 the register of its delivery lots, whose stock by payment terms
+// the clerk prints; Esc gives the card register, the menus and the
+// terminal back.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/program_functions.h"
+#include "platform/codepage/unicode.h"
+#include "platform/xbase/context.h"
 #include "program_fixture.h"
 #include "support/data_set_builder.h"
+#include "support/file_contents.h"
 #include "support/mem_file_values.h"
+#include "warehouse/cards/card_records.h"
+#include "warehouse/cards/card_store.h"
 
 namespace gm::testing {
 namespace {
@@ -88,6 +97,70 @@ TEST_F(ProgramTest, F2OnAStockCardShowsItsDeliveryLots) {
   gm.press("F2");
   ASSERT_TRUE(gm.waitFor("S p e c y f i k a c j a  d o s t a w")) << gm.screen();
   EXPECT_TRUE(gm.waitFor("Cena zak.")) << gm.screen();
+  gm.press("Escape");  // the lots
+  for (int i = 0; i < 3; ++i) gm.press("Escape");
+  endWork(gm);
+}
+
+// The clerk prints the stock by delivery with payment terms from the lots
+// register. The demo has no settlements' module: the lots delivered on
+// invoices are read without a message, their terms unknown, so none is
+// listed as overdue.
+TEST_F(ProgramTest, TheStockByPaymentTermsPrintsWithoutAWordOfTheMissingSettlements) {
+  const DemoInstallation withCards("--products 3");
+  {
+    app::registerProgramFunctions();
+    xbase::Context context;
+    xbase::ContextScope scope(context);
+    useFirstDataSet(withCards.root());
+    const struct {
+      const char *index, *invoice;
+    } delivered[] = {{"Z1", "FV/21/2024"}, {"Z2", "FV/22/2024"}};
+    for (const auto& d : delivered) {
+      cards::Lot lot;
+      lot.unit = "M";
+      lot.warehouse = "  1";
+      lot.index = d.index;
+      lot.stock = 1;
+      lot.purchasePrice = 2;
+      lot.documentKind = "PZ";
+      lot.invoice = d.invoice;
+      appendRecord(cards::kLotsTable, lot);
+    }
+  }
+  TerminalSession gm(in(withCards));
+  logIn(gm, "OPERATOR", withCards);
+  openCardRegister(gm, "2", "2 Kartoteka Magazynowa", "KARTOTEKI MAGAZYNOWE");
+  gm.press("F2");
+  ASSERT_TRUE(gm.waitFor("S p e c y f i k a c j a  d o s t a w")) << gm.screen();
+  gm.type("W");  // "Wydrukuj"
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Zbiór CSV")) << gm.screen();
+  gm.press("Home");
+  gm.press("Down");
+  gm.press("Down");
+  gm.press("Enter");  // "Zbiór"
+  ASSERT_TRUE(gm.waitFor("chcesz skierować wydruk:")) << gm.screen();
+  gm.press("C-y");
+  gm.type("TERMINY");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("3 Stany magazynowe wg dostaw z terminem płatności")) << gm.screen();
+  gm.press("Down");
+  gm.press("Down");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Il. dni zaleglości")) << gm.screen();
+  for (int i = 0; i < 14; ++i) gm.press("Enter");  // every limit empty, the base currency, 90 days
+  std::string printed;
+  for (int i = 0; i < 100 && printed.find("KONIEC ZESTAWIENIA") == std::string::npos; ++i) {
+    printed = codepage::utf8FromPl852(readFile(withCards.file("TERMINY.PRN")));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_NE(printed.find("Kartoteka Magazynowa: Zaległości powyżej 90 dni"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("FV/2"), std::string::npos) << printed;
+  ASSERT_TRUE(gm.waitFor("Zbiór CSV")) << gm.screen();
+  EXPECT_EQ(gm.screen().find("Błąd otwarcia zbioru"), std::string::npos) << gm.screen();
+  gm.press("Escape");  // the chooser
+  ASSERT_TRUE(gm.waitFor("S p e c y f i k a c j a  d o s t a w")) << gm.screen();
   gm.press("Escape");  // the lots
   for (int i = 0; i < 3; ++i) gm.press("Escape");
   endWork(gm);

@@ -92,6 +92,33 @@ TEST_F(DocumentReportPathTest, TheDocumentReportsSubMenusStandInsideTheScreenAnd
   endWork(gm, "Koniec pracy modułu RAPORTY:MAGAZYN ?");
 }
 
+// The preview of the sales by the invoice's issuer, wider than the screen,
+// shows its column titles and its totals cut at its frame, as its rows are.
+TEST_F(DocumentReportPathTest, TheSalesByIssuerPreviewStaysInsideItsFrame) {
+  const DemoInstallation withDocuments("--products 3 --positions 3");
+  TerminalSession gm(in(withDocuments, {"w"}));
+  openDocumentReportMenu(gm, withDocuments);
+  gm.type("7");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Zestawienie tylko dla dokumentów WZ")) << gm.screen();
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("7 Wg wystawcy faktury")) << gm.screen();
+  gm.type("7");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Warunki zestawienia")) << gm.screen();
+  gm.press("PageDown");
+  ASSERT_TRUE(gm.waitFor("Raport sprzedaży z dok.WZ wg wystawiającego fakturę")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor("Razem:")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor("Wystawił")) << gm.screen();
+  EXPECT_EQ(gm.drawnPastEdges(), "");
+  gm.press("Escape");  // the preview: the output chooser again
+  ASSERT_TRUE(gm.waitFor("Ekran")) << gm.screen();
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("0 Zakończenie pracy modułu")) << gm.screen();
+  gm.press("Escape");
+  endWork(gm, "Koniec pracy modułu RAPORTY:MAGAZYN ?");
+}
+
 // With "Kasować zbiory robocze wydruków" off the first run leaves its work
 // table, the second remembers its conditions with it, and the third, under
 // the same conditions, asks; the answer computes the report again.

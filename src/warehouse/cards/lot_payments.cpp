@@ -46,7 +46,7 @@ PaymentRow paymentRowOf(const Lot& lot) {
     if (trimmed(lot.documentKind) != "PZ") row.settled = "np.";
     return row;
   }
-  catalogue::TableUse settlements(kSettlementsTable, "");
+  catalogue::TableUse settlements(kSettlementsTable, "E");
   if (!settlements) return row;
   settlements->setOrder(kByKindAndDocument);
   if (!settlements->seek(xbase::Value("FO" + paddedTo(*settlements, "DOKUMENT", row.invoice)), false, false)) return row;

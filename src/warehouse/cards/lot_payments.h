@@ -6,7 +6,9 @@
 // too), in invoice-number order.
 //
 // overduePayments is pure; paymentRowOf reads the approved header and the
-// suite's settlement documents (catalogue 65) on the current context.
+// suite's settlement documents (catalogue 65) on the current context;
+// where the settlements' module is not installed, no lot has a term or a
+// settlement, and nothing is said.
 #pragma once
 
 #include <string>

@@ -111,7 +111,7 @@ void addWorkingDocuments(std::vector<ReservingDocument>& found, std::string_view
 
 // Invoices ("FA") and deliveries ("FA", negative): not yet issued.
 void addInvoices(std::vector<ReservingDocument>& found, int table, std::string_view index, std::string_view warehouse) {
-  catalogue::TableUse use(table, "");
+  catalogue::TableUse use(table, "E");
   if (!use) return;
   catalogue::TableRecords<SalesPosition> positions(*use);
   const bool delivery = table == kDeliveryPositionsTable;
@@ -126,7 +126,7 @@ void addInvoices(std::vector<ReservingDocument>& found, int table, std::string_v
 // Contracts ("UM") and pro-forma orders ("UP"): not yet issued, not fully realised.
 void addContracts(std::vector<ReservingDocument>& found, int headerTable, int positionTable, const char* kind,
                   std::string_view index, std::string_view warehouse) {
-  catalogue::TableUse positionsUse(positionTable, ""), headersUse(headerTable, "");
+  catalogue::TableUse positionsUse(positionTable, "E"), headersUse(headerTable, "E");
   if (!positionsUse || !headersUse) return;
   catalogue::TableRecords<SalesPosition> positions(*positionsUse);
   catalogue::TableRecords<ContractHeader> headers(*headersUse);

@@ -40,7 +40,7 @@ std::string codeIn(const catalogue::TableRecords<Record>& rows, std::string_view
 }
 
 std::vector<PaymentDocument> unsettledDocuments(std::string_view customer) {
-  catalogue::TableUse use(kPaymentDocumentsTable, "");
+  catalogue::TableUse use(kPaymentDocumentsTable, "E");
   if (!use || use->orderCount() < kUnsettledOrder) return {};
   catalogue::TableRecords<PaymentDocument> rows(*use);
   std::vector<PaymentDocument> found;
@@ -99,7 +99,7 @@ double creditLeft(double limits, const std::vector<double>& unpaid, double amoun
 double creditLeft(std::string_view customer, double amount) {
   double limits = 0;
   {
-    catalogue::TableUse use(kCreditLimitsTable, "");
+    catalogue::TableUse use(kCreditLimitsTable, "E");
     if (use) {
       catalogue::TableRecords<CreditLimit> rows(*use);
       for (const auto& held : rows.every(kLimitOrder, "N" + codeIn(rows, customer)))

@@ -6,7 +6,9 @@
 // document (SZUKAJKH).
 //
 // Each table is opened for the call unless it is open (TableUse) and given
-// back as it was; a table that cannot be opened counts as holding nothing.
+// back as it was; a table that cannot be opened counts as holding nothing
+// (the limits and payment documents of a settlements' module the
+// installation lacks are passed over without a message).
 // Codes are sought as values. One thread.
 #pragma once
 

@@ -31,6 +31,12 @@ std::string fitted(std::string text, int width) {
   return std::string(w - text.size(), ' ') + text;
 }
 
+// The part of a preview's row inside its frame: the columns 1 to 78.
+std::string insideFrame(std::string_view line) {
+  constexpr std::size_t kInnerWidth = 78;
+  return std::string(line.substr(0, kInnerWidth));
+}
+
 }  // namespace
 
 std::string warehouseName(std::string_view code) {
@@ -121,13 +127,14 @@ void drawScreenHeader(std::string_view title, const std::vector<std::string>& co
   screen::drawFrame(*console, title, "");
   if (currencyShown) console->screen().write(3, 60, "Waluta: " + currencyOfReport(), console->colors().enhanced);
   int row = 4;
-  for (const std::string& line : columnTitles) console->screen().write(row++, 1, line, console->colors().standard);
-  if (!bottom.empty()) console->screen().write(23, 1, bottom, console->colors().standard);
+  for (const std::string& line : columnTitles)
+    console->screen().write(row++, 1, insideFrame(line), console->colors().standard);
+  if (!bottom.empty()) console->screen().write(23, 1, insideFrame(bottom), console->colors().standard);
 }
 
 void drawScreenLine(int row, std::string_view line) {
   if (console::Console* console = console::currentConsole())
-    console->screen().write(row, 1, std::string(line.substr(0, 78)), console->colors().standard);
+    console->screen().write(row, 1, insideFrame(line), console->colors().standard);
 }
 
 std::string unitWord() { return sessionText("F_WYR", "M") == "S" ? "Sklepowe" : "Magazynowe"; }

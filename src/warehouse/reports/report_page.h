@@ -61,7 +61,7 @@ std::string currencyOfReport();
 
 // The preview's frame, the report currency at row 3 (unless the report
 // shows no money of its own), the column titles from row 4 and the bottom
-// line.
+// line, each cut at the frame (as every row of the preview is).
 void drawScreenHeader(std::string_view title, const std::vector<std::string>& columnTitles, std::string_view bottom,
                       bool currencyShown = true);
 void drawScreenLine(int row, std::string_view line);
