@@ -70,6 +70,17 @@ void cardWithReservations(const Installation& installation, const std::vector<ca
   });
 }
 
+// Three pieces of A1 reserved for K1 in warehouse 1 of unit M.
+cards::Reservation threeOfA1ForK1() {
+  cards::Reservation r;
+  r.unit = "M";
+  r.warehouse = "  1";
+  r.index = "A1";
+  r.customer = "K1";
+  r.quantity = 3;
+  return r;
+}
+
 // Main menu "2 Obsługa Kartotek", "2 Kartoteka Magazynowa", F7 on its card.
 void openReservations(ProgramRun& run) {
   run.type("2");
@@ -286,13 +297,7 @@ TEST(ReservationRegister, ThePrintedReportKeepsItsColumnsUnderTheirTitlesWithOrW
 
 TEST(ReservationRegister, KasujTakesTheReservationOffItsCard) {
   Installation installation;
-  cards::Reservation r;
-  r.unit = "M";
-  r.warehouse = "  1";
-  r.index = "A1";
-  r.customer = "K1";
-  r.quantity = 3;
-  cardWithReservations(installation, {r});
+  cardWithReservations(installation, {threeOfA1ForK1()});
   ProgramRun run(installation);
   run.login("ADMIN", installation.password("ADMIN"));
   openReservations(run);
@@ -313,13 +318,7 @@ TEST(ReservationRegister, KasujTakesTheReservationOffItsCard) {
 // orders) are passed over without a message: no document reserves A1.
 TEST(ReservationRegister, F7ListsTheReservingDocumentsWithoutAWordOfTheSalesTablesNotInstalled) {
   Installation installation;
-  cards::Reservation r;
-  r.unit = "M";
-  r.warehouse = "  1";
-  r.index = "A1";
-  r.customer = "K1";
-  r.quantity = 3;
-  cardWithReservations(installation, {r});
+  cardWithReservations(installation, {threeOfA1ForK1()});
   ProgramRun run(installation);
   run.login("ADMIN", installation.password("ADMIN"));
   openReservations(run);
