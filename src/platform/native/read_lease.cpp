@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace gm::native {
@@ -130,12 +131,24 @@ class LeaseReaper {
   bool running_ = false;
 };
 
-ReadLease::ReadLease(File& file, std::uint64_t offset) : file_(file), offset_(offset) {}
+ReadLease::ReadLease(File& file, std::uint64_t offset, std::optional<std::uint64_t> waiterMark,
+                     std::function<void()> beforeRelease)
+    : file_(file), offset_(offset), waiterMark_(waiterMark), beforeRelease_(std::move(beforeRelease)) {}
 
 ReadLease::~ReadLease() { release(); }
 
+// The waiter mark is asked before the unlock, while a waiter still waits;
+// a failed question cools down as a waiter would.
 void ReadLease::endLocked(Clock::time_point now, bool coolDown) {
-  if (held_) file_.unlock(offset_, 1);
+  if (held_) {
+    if (beforeRelease_) beforeRelease_();
+    if (coolDown && waiterMark_) {
+      bool waiting = true;
+      file_.lockedElsewhere(*waiterMark_, 1, waiting);
+      coolDown = waiting;
+    }
+    file_.unlock(offset_, 1);
+  }
   held_ = false;
   if (coolDown) coolUntil_ = now + kCoolDown;
 }
@@ -146,11 +159,7 @@ void ReadLease::renew(File::LockKind kind, Clock::time_point now) {
   LeaseReaper::instance().watch(this, expires_);
 }
 
-IoStatus ReadLease::take(File::LockKind kind) {
-  if (file_.tryLock(offset_, 1, kind).ok()) return {};
-  LeaseReaper::instance().releaseIdle(this);
-  return file_.lock(offset_, 1, kind);
-}
+IoStatus ReadLease::take(File::LockKind kind) { return lockAsWaiter(file_, offset_, waiterMark_, kind, this); }
 
 void ReadLease::release() {
   LeaseReaper::instance().remove(this);
@@ -192,5 +201,17 @@ ReadLease::Hold::~Hold() {
 }
 
 void releaseIdleLeases() { LeaseReaper::instance().releaseIdle(); }
+
+// A mark that cannot be taken (a failed call) leaves the wait without the
+// turn, not without the lock.
+IoStatus lockAsWaiter(File& file, std::uint64_t offset, std::optional<std::uint64_t> waiterMark, File::LockKind kind,
+                      const ReadLease* except) {
+  if (file.tryLock(offset, 1, kind).ok()) return {};
+  const bool marked = waiterMark && file.tryLock(*waiterMark, 1, File::LockKind::Read).ok();
+  LeaseReaper::instance().releaseIdle(except);
+  const IoStatus taken = file.lock(offset, 1, kind);
+  if (marked) file.unlock(*waiterMark, 1);
+  return taken;
+}
 
 }  // namespace gm::native

@@ -10,8 +10,13 @@
 // The lease is bounded in time so that a writer never waits long: it ends
 // kLeaseTime after it was taken - at the next operation, or, when the owner
 // is busy elsewhere or waits for the user, by a reaper thread of the
-// process. After a lease ends, operations lock one by one for kCoolDown, so
-// a writer woken by the release gets its turn before the next lease.
+// process. A lease that ends is followed by kCoolDown of operations that
+// lock one by one, so a waiter woken by the release gets its turn before
+// the next lease. Where the file has a byte to spare for it (the waiter
+// mark), a process that waits for the lock says so while it waits
+// (lockAsWaiter: a read lock of the mark, which any number of waiters
+// share), and the cool-down follows only a lease that ends while one
+// waits: with nobody waiting, the next operation takes a new lease at once.
 //
 // Used by the NTX index of a shared open (the table layer). The owner's
 // operations run in one thread at a time; the reaper runs in its own
@@ -20,11 +25,18 @@
 // start their own reaper when they need one. An operation that finds the
 // byte locked elsewhere ends this process's idle leases before it waits
 // (another open of the same file here may be the holder).
+//
+// A lease may carry an end step: what the owner left for the end of the
+// lease (a count that others must read once the lock is free) is written
+// by it just before the lock goes, in whichever thread ends the lease, with
+// the lease's mutex held - so it never runs in the middle of an operation.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <optional>
 
 #include "platform/native/file.h"
 
@@ -35,8 +47,11 @@ class ReadLease {
   static constexpr std::chrono::milliseconds kLeaseTime{20};
   static constexpr std::chrono::milliseconds kCoolDown{2};
 
-  // `file` must outlive the lease; the byte at `offset` is locked.
-  ReadLease(File& file, std::uint64_t offset);
+  // `file` must outlive the lease; the byte at `offset` is locked, and
+  // `waiterMark`, when given, is the byte its waiters mark (see above).
+  // `beforeRelease`, when given, is the end step; it must not throw.
+  ReadLease(File& file, std::uint64_t offset, std::optional<std::uint64_t> waiterMark,
+            std::function<void()> beforeRelease = {});
   ~ReadLease();
   ReadLease(const ReadLease&) = delete;
   ReadLease& operator=(const ReadLease&) = delete;
@@ -57,6 +72,9 @@ class ReadLease {
     // Whether this operation began the write lock (taken, or turned from
     // the owner's read lease): the first change of a lease.
     bool firstWrite() const { return firstWrite_; }
+    // Whether the lock outlives this operation (a lease holds it); during
+    // the cool-down it ends with the operation, without the end step.
+    bool kept() const { return status_.ok() && !single_; }
 
    private:
     ReadLease& lease_;
@@ -84,6 +102,8 @@ class ReadLease {
   std::mutex mutex_;
   File& file_;
   std::uint64_t offset_;
+  std::optional<std::uint64_t> waiterMark_;
+  std::function<void()> beforeRelease_;
   bool held_ = false;
   File::LockKind kind_ = File::LockKind::Read;
   std::chrono::steady_clock::time_point expires_{};
@@ -92,5 +112,12 @@ class ReadLease {
 
 // Ends every lease of the process that no operation is using right now.
 void releaseIdleLeases();
+
+// Takes the lock of the byte at `offset` as every taker of a leased byte
+// must: at once when it is free; otherwise this process's idle leases but
+// `except` (whose operation the caller runs) end, and the lock is waited
+// for with the wait shown on `waiterMark`, when the byte has one (see above).
+IoStatus lockAsWaiter(File& file, std::uint64_t offset, std::optional<std::uint64_t> waiterMark, File::LockKind kind,
+                      const ReadLease* except = nullptr);
 
 }  // namespace gm::native

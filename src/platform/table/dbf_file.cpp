@@ -61,8 +61,20 @@ void DbfFile::open(const std::string& path, native::File::Access access, native:
   adopt(std::move(file), access, share);
 }
 
+void DbfFile::close() {
+  endBlockMode();
+  endAppendLease();
+  const native::IoStatus failure = std::exchange(publishFailure_, {});
+  appendLease_.reset();
+  map_.reset();
+  journal_.close();
+  file_.close();
+  check(failure, GenCode::Write, path());
+}
+
 native::File DbfFile::adopt(native::File file, native::File::Access access, native::File::Share share) {
   endBlockWrites();
+  appendLease_.reset();
   map_.reset();
   native::File previous = std::exchange(file_, std::move(file));
   const std::string& path = file_.path();
@@ -106,34 +118,15 @@ native::File DbfFile::adopt(native::File file, native::File::Access access, nati
   }
   count_ = countWritten_ = header.recordCount;
   dateWritten_ = header.lastUpdate;
-  if (!readOnly_ && size > recordOffset(count_ + 1) + 1) cutInterruptedAppend(size);
+  if (shared_ && !readOnly_) {
+    appendLease_ = std::make_unique<native::ReadLease>(file_, kAppendLockOffset, std::nullopt, [this] { publishCount(); });
+  }
+  // Bytes past the counted records and their marker: records another open
+  // appended and has not counted yet, or left behind when it was killed.
+  if (size > recordOffset(count_ + 1) + 1) settleUnderAppendLock();
   journal_.bind(path, static_cast<std::size_t>(layout_.recordLength()), headerLength_, !shared_ && !readOnly_);
   putBackAll();
   return previous;
-}
-
-// A record written by an append whose count never followed (the process
-// was killed in between) is cut, unless an append is at work right now.
-void DbfFile::cutInterruptedAppend(std::uint64_t size) {
-  if (shared_) {
-    const native::IoStatus held = file_.tryLock(kAppendLockOffset, 1, native::File::LockKind::Write);
-    if (!held.ok()) return;
-    noteLockTaken();
-  }
-  try {
-    unsigned char bytes[4];
-    checkOpen(file_.readExactAt(4, bytes, 4), GenCode::Open, path());
-    checkOpen(file_.size(size), GenCode::Open, path());
-    const std::uint32_t count = getLe32(bytes);
-    if (countFits(count, size)) {
-      count_ = countWritten_ = count;
-      if (size > recordOffset(count + 1) + 1) cutAfter(count);
-    }
-  } catch (...) {
-    if (shared_) file_.unlock(kAppendLockOffset, 1);
-    throw;
-  }
-  if (shared_) file_.unlock(kAppendLockOffset, 1);
 }
 
 bool DbfFile::countFits(std::uint32_t count, std::uint64_t fileSize) const {
@@ -141,20 +134,90 @@ bool DbfFile::countFits(std::uint32_t count, std::uint64_t fileSize) const {
 }
 
 std::uint32_t DbfFile::refreshRecordCount() {
-  if (blockWrites_) return count_;  // an exclusive open: nobody else appends
+  // Nobody else appends in an exclusive open, nor while this one's batch
+  // keeps its count.
+  if (blockWrites_ || countKept_.load(std::memory_order_acquire)) return count_;
+  return readCount(false);
+}
+
+std::uint32_t DbfFile::readCount(bool appendLockHeld) {
   unsigned char bytes[4];
   if (!map_.read(file_, 4, bytes, 4)) check(file_.readExactAt(4, bytes, 4), GenCode::Read, path());
   const std::uint32_t count = getLe32(bytes);
+  if (wholeRecordPast(count)) return appendLockHeld ? settleTail() : settleUnderAppendLock();
   if (count != count_) {
     std::uint64_t size = 0;
     check(file_.size(size), GenCode::Read, path());
-    if (!countFits(count, size)) {
-      failWith(tableError(GenCode::Corruption, "record count beyond the size of the file", path()));
-    }
-    if (count < count_) ahead_.clear();
-    count_ = countWritten_ = count;
+    takeCount(count, count, size);
   }
   return count_;
+}
+
+// Whole records begin with their deletion flag where the marker stood; the
+// map shows zeros past the end of the file.
+bool DbfFile::wholeRecordPast(std::uint32_t count) {
+  char flag = '\0';
+  if (map_.read(file_, recordOffset(count + 1), &flag, 1)) return isDeletionFlag(flag);
+  std::uint64_t size = 0;
+  check(file_.size(size), GenCode::Read, path());
+  return size >= recordOffset(count + 2);
+}
+
+bool DbfFile::isDeletionFlag(char flag) { return flag == ' ' || flag == '*'; }
+
+// An open for writing takes the append lock through its lease (another
+// open of this process may hold it idle: take() ends that lease first); a
+// read-only one waits for a read lock, which no appender holds.
+std::uint32_t DbfFile::settleUnderAppendLock() {
+  if (!shared_) return settleTail();
+  if (readOnly_) {
+    native::releaseIdleLeases();
+    const native::ScopedRangeLock lock(file_, kAppendLockOffset, 1, native::File::LockKind::Read);
+    check(lock.status(), GenCode::AppendLock, path());
+    return settleTail();
+  }
+  const native::ReadLease::Hold hold(*appendLease_, native::File::LockKind::Write);
+  check(hold.status(), GenCode::AppendLock, path());
+  if (hold.fresh()) noteLockTaken();
+  return settleTail();
+}
+
+// Under the append lock no live append is under way: the records past the
+// count were written whole by an append whose process was killed before
+// its count was written (the index entries of a record are made before
+// it, so the orders hold them already); they are counted. What follows the
+// last whole record - a record cut short, a cut left half done - goes,
+// and the header counts the records, where the open may write.
+std::uint32_t DbfFile::settleTail() {
+  unsigned char bytes[4];
+  check(file_.readExactAt(4, bytes, 4), GenCode::Read, path());
+  const std::uint32_t counted = getLe32(bytes);
+  std::uint64_t size = 0;
+  check(file_.size(size), GenCode::Read, path());
+  std::uint32_t count = counted;
+  while (recordOffset(count + 2) <= size && isDeletionFlag(byteAt(recordOffset(count + 1)))) ++count;
+  if (!readOnly_) {
+    const std::uint64_t end = recordOffset(count + 1);
+    if (size > end + 1 || (size == end + 1 && byteAt(end) != static_cast<char>(kEndOfFile))) cutAfter(count);
+    if (count != counted) writeCount(count);
+  }
+  takeCount(count, readOnly_ ? counted : count, size);
+  return count_;
+}
+
+char DbfFile::byteAt(std::uint64_t offset) {
+  char byte = '\0';
+  if (!map_.read(file_, offset, &byte, 1)) check(file_.readExactAt(offset, &byte, 1), GenCode::Read, path());
+  return byte;
+}
+
+void DbfFile::takeCount(std::uint32_t count, std::uint32_t inHeader, std::uint64_t fileSize) {
+  if (!countFits(count, fileSize)) {
+    failWith(tableError(GenCode::Corruption, "record count beyond the size of the file", path()));
+  }
+  if (count < count_) ahead_.clear();
+  count_ = count;
+  countWritten_ = inHeader;
 }
 
 // The records the block holds are copied from it, the others read from
@@ -243,7 +306,11 @@ std::uint32_t DbfFile::appendRecords(const char* data, std::uint32_t count) {
       check(file_.writeAt(recordOffset(first), data, length), GenCode::Write, path());
       check(file_.writeAt(recordOffset(first) + length, &marker, 1), GenCode::Write, path());
     }
-    writeCount(first + count - 1);
+    if (countMayWait_) {
+      keepCount(first + count - 1);
+    } else {
+      writeCount(first + count - 1);
+    }
   } catch (...) {
     // A full disk: the file ends where it ended before (cutting frees what
     // the failed write took, so the marker fits again).
@@ -261,6 +328,7 @@ void DbfFile::withdrawLast(std::uint32_t recno) {
   if (blockWrites_) writeBlock();
   cutAfter(recno - 1);
   writeCount(recno - 1);
+  countKept_.store(false, std::memory_order_release);
 }
 
 // The marker goes over a byte the file has (it never grows, so this works
@@ -284,6 +352,38 @@ void DbfFile::writeCount(std::uint32_t count) {
   dateWritten_ = date;
 }
 
+void DbfFile::keepCount(std::uint32_t count) {
+  const xbase::Date date = currentDate();
+  encodeUpdateDate(date, keptHeader_);
+  putLe32(keptHeader_ + 3, count);
+  count_ = count;
+  dateWritten_ = date;
+  countKept_.store(true, std::memory_order_release);
+}
+
+// A failed write is told at the next append: the lock goes anyway, and the
+// next open for writing cuts the records the header does not count.
+void DbfFile::publishCount() noexcept {
+  if (!countKept_.load(std::memory_order_acquire)) return;
+  publishFailure_ = file_.writeAt(1, keptHeader_, sizeof keptHeader_);
+  countKept_.store(false, std::memory_order_release);
+}
+
+DbfFile::AppendLock::AppendLock(DbfFile& dbf) : dbf_(dbf) {
+  if (!dbf.shared_) return;
+  if (!dbf.appendLease_) failWith(tableError(GenCode::ReadOnly, "table opened read-only", dbf.path()));
+  hold_.emplace(*dbf.appendLease_, native::File::LockKind::Write);
+  check(hold_->status(), GenCode::AppendLock, dbf.path());
+  check(std::exchange(dbf.publishFailure_, {}), GenCode::Write, dbf.path());
+  if (hold_->fresh()) {
+    noteLockTaken();
+    dbf.readCount(true);  // another process may have appended since
+  }
+  dbf.countMayWait_ = hold_->kept();
+}
+
+DbfFile::AppendLock::~AppendLock() { dbf_.countMayWait_ = false; }
+
 xbase::Date DbfFile::currentDate() {
   const std::int64_t now = std::time(nullptr);
   if (dateNow_.empty() || now - dateCheckedAt_ >= 60) {
@@ -304,6 +404,8 @@ void DbfFile::touchUpdateDate() {
 
 void DbfFile::sync() {
   if (blockWrites_) writeBlock();
+  endAppendLease();
+  check(std::exchange(publishFailure_, {}), GenCode::Write, path());
   check(file_.sync(), GenCode::Write, path());
 }
 

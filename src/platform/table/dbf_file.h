@@ -18,10 +18,21 @@
 // marker or the end of the file and reads it again with pread, which
 // reports the short file.
 //
-// A process killed between the two writes of an append leaves the file
-// longer than its count says; an open for writing cuts such a tail (under
-// the append lock, which a live appender holds) - the count is what the
-// file holds.
+// Batches of appends: a shared open holds the append lock as a lease
+// across the appends that follow one another (native/read_lease.h, a few
+// milliseconds at most), and the header's count is written once, when the
+// lease ends - by the next append after its time, by the reaper thread
+// when the owner is idle, at sync() and close().
+//
+// Records past the count: an open, and a re-read of the count, that find
+// a whole record where the end-of-file marker should stand (read through
+// the map: no system call) take the append lock - waiting for a live
+// appender to write its count - and count the whole records they find
+// then: those of an append whose process was killed before its count was
+// written (a record's index entries are made before it, so the orders
+// hold them). What follows the last whole record (a record cut short) is
+// cut off. An open for writing writes the count; a read-only one counts
+// them for itself.
 //
 // Block writes, for an exclusive open whose operation runs under a journal
 // that puts the table back after a kill (the closes, the demo maker):
@@ -38,11 +49,15 @@
 // thread-safe.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/native/file.h"
 #include "platform/native/file_map.h"
+#include "platform/native/read_lease.h"
 #include "platform/table/dbf_structure.h"
 #include "platform/table/record_block.h"
 #include "platform/table/record_journal.h"
@@ -52,6 +67,20 @@ namespace gm::table {
 
 class DbfFile {
  public:
+  // Holds the append lock for one append of a shared open (nothing in an
+  // exclusive one); appendRecords() must be called under it there.
+  class AppendLock {
+   public:
+    explicit AppendLock(DbfFile& dbf);
+    ~AppendLock();
+    AppendLock(const AppendLock&) = delete;
+    AppendLock& operator=(const AppendLock&) = delete;
+
+   private:
+    DbfFile& dbf_;
+    std::optional<native::ReadLease::Hold> hold_;
+  };
+
   // Writes a new table with no records (replacing a file of that name; an
   // open of it elsewhere makes this fail with code 32). The field list must
   // be valid (fieldListProblem) and normalized.
@@ -62,13 +91,10 @@ class DbfFile {
   // gives back the one it held, still open.
   native::File adopt(native::File file, native::File::Access access, native::File::Share share);
   // Ends block writes and drops what the block holds: the table is
-  // closed without it (after endBlockWrites(), nothing).
-  void close() {
-    endBlockMode();
-    map_.reset();
-    journal_.close();
-    file_.close();
-  }
+  // closed without it (after endBlockWrites(), nothing). The count a batch
+  // keeps is written; a failure of that write is raised once the file is
+  // closed.
+  void close();
 
   const std::string& path() const { return file_.path(); }
   native::File& file() { return file_; }
@@ -82,7 +108,8 @@ class DbfFile {
 
   std::uint32_t recordCount() const { return count_; }
   // Re-reads the record count from the header (another process may have
-  // appended) and returns it.
+  // appended) and returns it; the count of this open's own batch while its
+  // lease holds.
   std::uint32_t refreshRecordCount();
 
   // `count` records from `first` (1..recordCount()), recordLength bytes each.
@@ -119,7 +146,8 @@ class DbfFile {
   // Writes today's date into the header once per day of work (the clock is
   // read at most once a minute).
   void touchUpdateDate();
-  // Writes what the block holds, then puts the file on disk.
+  // Writes what the block holds and the count a batch keeps, then puts
+  // the file on disk.
   void sync();
 
   // Block writes (see above; an exclusive open for writing only).
@@ -133,6 +161,25 @@ class DbfFile {
     return headerLength_ + std::uint64_t{recno - 1} * static_cast<std::uint64_t>(layout_.recordLength());
   }
   void writeCount(std::uint32_t count);
+  // The count read from the header, with the records past it that
+  // settleTail() counts when there are any (under the append lock: taken
+  // here unless this open holds it).
+  std::uint32_t readCount(bool appendLockHeld);
+  bool wholeRecordPast(std::uint32_t count);
+  static bool isDeletionFlag(char flag);
+  std::uint32_t settleUnderAppendLock();
+  std::uint32_t settleTail();
+  char byteAt(std::uint64_t offset);
+  // The count is `count`, the header's `inHeader`, in a file of that size.
+  void takeCount(std::uint32_t count, std::uint32_t inHeader, std::uint64_t fileSize);
+  // Under a kept append lease: the count goes to the header when the lease
+  // ends (publishCount, the lease's end step).
+  void keepCount(std::uint32_t count);
+  void publishCount() noexcept;
+  // Ends the append lease, writing the count it keeps.
+  void endAppendLease() {
+    if (appendLease_) appendLease_->release();
+  }
   // readRecords() from the file alone.
   void readFromFile(std::uint32_t first, std::uint32_t count, char* out) const;
   // Keeps `count` records from `recno` on in the block, writing the block
@@ -147,7 +194,6 @@ class DbfFile {
   }
   // Puts the end-of-file marker after record `count` and cuts the rest.
   void cutAfter(std::uint32_t count);
-  void cutInterruptedAppend(std::uint64_t size);
   xbase::Date currentDate();
   bool countFits(std::uint32_t count, std::uint64_t fileSize) const;
   bool crossesPage(std::uint32_t recno) const {
@@ -173,6 +219,17 @@ class DbfFile {
   bool blockWrites_ = false;
   RecordBlock block_;
   std::string appendBytes_;  // appendRecords()' records and marker, kept for the next append
+  // The append lock's lease (a shared open for writing), its end step
+  // publishCount; while an AppendLock holds it, whether the count may wait
+  // for the end of the lease.
+  std::unique_ptr<native::ReadLease> appendLease_;
+  bool countMayWait_ = false;
+  // Guarded by the lease's mutex (set under an AppendLock, published by
+  // the end step in whichever thread ends the lease): the header's date
+  // and count to write, whether they wait, and what their write gave.
+  unsigned char keptHeader_[7] = {};
+  std::atomic<bool> countKept_{false};
+  native::IoStatus publishFailure_;
 };
 
 }  // namespace gm::table

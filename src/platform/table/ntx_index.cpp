@@ -54,9 +54,8 @@ NtxIndex NtxIndex::build(File file, const IndexDefinition& definition, const Ent
   checkDefinition(path, definition, entries);
   NtxHeader header = headerFor(definition);
   {
-    std::optional<native::ScopedRangeLock> lock;
-    check(takeIndexLock(lock, file, share != File::Share::Exclusive, File::LockKind::Write), xbase::GenCode::Lock,
-          path);
+    const ScopedIndexLock lock(file, share != File::Share::Exclusive, File::LockKind::Write);
+    check(lock.status(), xbase::GenCode::Lock, path);
     const std::vector<std::uint32_t> order = sortEntries(entries, definition.descending, definition.unique);
     header.root = writeTree(file, path, header.geometry, entries, order);
     std::array<unsigned char, kNtxPageSize> page;
@@ -110,9 +109,8 @@ NtxIndex NtxIndex::open(const std::string& path, File::Access access, File::Shar
   std::array<unsigned char, kNtxPageSize> page{};
   std::size_t got = 0;
   {
-    std::optional<native::ScopedRangeLock> lock;
-    checkOpen(takeIndexLock(lock, file, share != File::Share::Exclusive, File::LockKind::Read), xbase::GenCode::Lock,
-              path);
+    const ScopedIndexLock lock(file, share != File::Share::Exclusive, File::LockKind::Read);
+    checkOpen(lock.status(), xbase::GenCode::Lock, path);
     checkOpen(file.readAt(0, page.data(), page.size(), got), xbase::GenCode::Read, path);
   }
   NtxHeader header;

@@ -18,11 +18,14 @@ IndexDefinition definitionOf(const NtxHeader& header) {
   return d;
 }
 
-native::IoStatus takeIndexLock(std::optional<native::ScopedRangeLock>& lock, native::File& file, bool shared,
-                               native::File::LockKind kind) {
-  if (!shared) return {};
-  lock.emplace(file, kNtxLockOffset, 1, kind);
-  return lock->status();
+ScopedIndexLock::ScopedIndexLock(native::File& file, bool shared, native::File::LockKind kind) : file_(file) {
+  if (!shared) return;
+  status_ = native::lockAsWaiter(file_, kNtxLockOffset, kNtxWaiterMark, kind);
+  held_ = status_.ok();
+}
+
+ScopedIndexLock::~ScopedIndexLock() {
+  if (held_) file_.unlock(kNtxLockOffset, 1);
 }
 
 NtxIndex::Impl::Impl(std::string path, native::File file, const NtxHeader& header, native::File::Access access,
@@ -37,7 +40,7 @@ NtxIndex::Impl::Impl(std::string path, native::File file, const NtxHeader& heade
       tree_(store_, KeyOrder(header_.descending)) {
   tree_.setRoot(header_.root);
   store_.setFreeHead(header_.nextFree);
-  if (shared_) lease_.emplace(file_, kNtxLockOffset);
+  if (shared_) lease_.emplace(file_, kNtxLockOffset, kNtxWaiterMark);
 }
 
 NtxIndex::Impl::Operation::Operation(Impl& impl, native::File::LockKind kind) : impl_(impl), kind_(kind) {

@@ -98,10 +98,22 @@ class NtxIndex::Impl::Operation {
   bool finished_ = false;
 };
 
-// Takes the index lock (waiting for it) into `lock` unless `shared` is
-// false; returns the outcome.
-native::IoStatus takeIndexLock(std::optional<native::ScopedRangeLock>& lock, native::File& file, bool shared,
-                               native::File::LockKind kind);
+// The index lock held for a scope (an open or a build of a shared file;
+// none for an exclusive one), waited for as every rival of a lease waits
+// (native::lockAsWaiter). Check status() after construction.
+class ScopedIndexLock {
+ public:
+  ScopedIndexLock(native::File& file, bool shared, native::File::LockKind kind);
+  ~ScopedIndexLock();
+  ScopedIndexLock(const ScopedIndexLock&) = delete;
+  ScopedIndexLock& operator=(const ScopedIndexLock&) = delete;
+  const native::IoStatus& status() const { return status_; }
+
+ private:
+  native::File& file_;
+  bool held_ = false;
+  native::IoStatus status_;
+};
 
 // The definition an index header describes (key type 'C').
 IndexDefinition definitionOf(const NtxHeader& header);

@@ -19,6 +19,8 @@ inline constexpr std::size_t kNtxExpressionSize = 256;
 // Every read of the tree holds a read lock, every change a write lock, of
 // this one byte of the index file (as classic engines lock NTX files).
 inline constexpr std::uint64_t kNtxLockOffset = 1'000'000'000;
+// Read-locked by each process while it waits for the lock above.
+inline constexpr std::uint64_t kNtxWaiterMark = kNtxLockOffset + 1;
 
 // Header field offsets (little-endian words and double words).
 namespace ntx_header {

@@ -118,38 +118,9 @@ void RecordLocks::unlockAll() {
   newest_ = 0;
 }
 
-namespace {
-
-// Holds the append lock for a scope in a shared open. Its release may take
-// the new record's lock with it (the record bytes follow the append byte).
-class AppendLock {
- public:
-  explicit AppendLock(DbfFile& dbf) : dbf_(dbf) {
-    if (!dbf.shared()) return;
-    check(dbf.file().lock(kAppendLockOffset, 1, native::File::LockKind::Write), xbase::GenCode::AppendLock,
-          dbf.path());
-    length_ = 1;
-    noteLockTaken();
-  }
-  ~AppendLock() {
-    if (length_ != 0) dbf_.file().unlock(kAppendLockOffset, length_);
-  }
-  AppendLock(const AppendLock&) = delete;
-  AppendLock& operator=(const AppendLock&) = delete;
-
-  // The release ends the locks of the records up to `recno` as well.
-  void releaseRecordsUpTo(std::uint32_t recno) { length_ = std::uint64_t{recno} + 1; }
-
- private:
-  DbfFile& dbf_;
-  std::uint64_t length_ = 0;
-};
-
-}  // namespace
-
 bool RecordLocks::withdrawAppend(std::uint32_t recno) {
-  AppendLock appendLock(dbf_);
-  if (dbf_.refreshRecordCount() != recno) return false;
+  DbfFile::AppendLock appendLock(dbf_);
+  if (dbf_.recordCount() != recno) return false;
   dbf_.withdrawLast(recno);
   return true;
 }
@@ -160,9 +131,9 @@ std::uint32_t RecordLocks::append(const char* record, const std::function<void(s
     if (beforeWrite) beforeWrite(dbf_.recordCount() + 1);
     return dbf_.appendRecord(record);
   }
-  AppendLock appendLock(dbf_);
-  const std::uint32_t recno = dbf_.refreshRecordCount() + 1;
-  if (!file_ && !tryRecordByte(recno)) {
+  DbfFile::AppendLock appendLock(dbf_);
+  const std::uint32_t recno = dbf_.recordCount() + 1;
+  if (!file_ && !(keepLocked ? tryRecordByte(recno) : !byteLockedElsewhere(recno))) {
     report(Target::Append, Action::Lock, false, 0);
     return 0;
   }
@@ -179,20 +150,18 @@ std::uint32_t RecordLocks::append(const char* record, const std::function<void(s
     throw;
   }
   report(Target::Append, Action::Lock, true, recno);
-  if (!keepLocked && !file_) {
-    // Without other record locks below it, the record's lock goes with the
-    // append lock in one call.
-    if (records_.size() == 1) {
-      appendLock.releaseRecordsUpTo(recno);
-      records_.clear();
-      newest_ = 0;
-      copies_.clear();
-      report(Target::Record, Action::Unlock, true, recno);
-    } else {
-      unlockRecord(recno);
-    }
-  }
+  if (!keepLocked && !file_) report(Target::Record, Action::Unlock, true, recno);
   return recno;
+}
+
+// A record that is not to stay locked is written under the append lock
+// alone: nobody reaches it before its append ends (whoever meets it past
+// the count waits for the append lock), so it needs no lock of its own.
+// One look tells whether another open holds its byte (a file lock does).
+bool RecordLocks::byteLockedElsewhere(std::uint32_t recno) const {
+  bool held = false;
+  check(dbf_.file().lockedElsewhere(kLockBase + recno, 1, held), xbase::GenCode::Lock, dbf_.path());
+  return held;
 }
 
 }  // namespace gm::table

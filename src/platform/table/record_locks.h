@@ -9,7 +9,8 @@
 // holding the same table conflicts like another process.
 //
 // Record and file locks are tried once and fail at once (the caller's retry
-// loop waits); the append lock is waited for (it is held for two writes).
+// loop waits); the append lock is waited for (it is held for the appends
+// of a batch at most: dbf_file.h).
 // A held file lock covers every record: lockRecord then succeeds without a
 // lock of its own. A record lock newly taken puts back the record when a
 // killed writer left it in the record journal, the file lock every such
@@ -72,9 +73,10 @@ class RecordLocks {
   // Forgets the copy (a write of the record failed: the file holds what it holds).
   void dropCopy(std::uint32_t recno) const { copies_.erase(recno); }
 
-  // Appends the record under the append lock, the new record locked (kept
-  // locked unless `keepLocked` is false); returns its number, or 0 when the
-  // new record could not be locked (another process holds the file lock).
+  // Appends the record under the append lock, the new record locked when
+  // `keepLocked` (else written under the append lock alone, reported as
+  // locked and unlocked); returns its number, or 0 when another open holds
+  // the new record's byte (its file lock).
   // `beforeWrite`, when given, runs with the new number once it is
   // reserved and before the record is written (still under the append
   // lock).
@@ -95,6 +97,7 @@ class RecordLocks {
  private:
   void report(LockEvent::Target target, LockEvent::Action action, bool ok, std::uint32_t recno) const;
   bool tryRecordByte(std::uint32_t recno);
+  bool byteLockedElsewhere(std::uint32_t recno) const;
   // Whether the record has a lock of its own; the record locked last (the
   // one a change is mostly about) is known without a look in the set.
   bool ownLock(std::uint32_t recno) const {

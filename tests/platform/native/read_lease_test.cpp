@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "support/child_process.h"
@@ -20,6 +21,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::uint64_t kByte = 1'000'000'000;
+constexpr std::uint64_t kMark = kByte + 1;  // its waiters' mark
 
 // A one-byte file opened shared, as every process of a test opens it.
 class ReadLeaseTest : public ::testing::Test {
@@ -55,23 +57,36 @@ bool runInOneLease(ReadLease& lease, const std::function<void()>& run, std::uint
   return false;
 }
 
-TEST_F(ReadLeaseTest, RunsOfOperationsLockOnceAndAnIdleOwnerLetsAWriterIn) {
-  ReadLease lease(file_, kByte);
-  int fresh = 0;
+struct OperationsRun {
+  int fresh = 0;  // operations that took the lock
   std::uint64_t calls = 0;
-  ASSERT_TRUE(runInOneLease(
+};
+
+// 100 operations (reads, or with `writes` writes and reads in turn) after
+// `start`, in one lease (runInOneLease); none when no run fitted.
+std::optional<OperationsRun> operationsInOneLease(ReadLease& lease, bool writes,
+                                                  const std::function<void()>& start = [] {}) {
+  OperationsRun result;
+  const bool fitted = runInOneLease(
       lease,
       [&] {
-        fresh = 0;
+        start();
+        result.fresh = 0;
         for (int i = 0; i < 100; ++i) {
-          ReadLease::Hold hold(lease);
-          fresh += hold.status().ok() && hold.fresh() ? 1 : 0;
+          ReadLease::Hold hold(lease, writes && i % 2 == 0 ? File::LockKind::Write : File::LockKind::Read);
+          result.fresh += hold.status().ok() && hold.fresh() ? 1 : 0;
         }
       },
-      calls))
-      << "no run of operations fitted in one lease";
-  EXPECT_EQ(fresh, 1);
-  EXPECT_EQ(calls, 1u);
+      result.calls);
+  return fitted ? std::optional(result) : std::nullopt;
+}
+
+TEST_F(ReadLeaseTest, RunsOfOperationsLockOnceAndAnIdleOwnerLetsAWriterIn) {
+  ReadLease lease(file_, kByte, kMark);
+  const std::optional<OperationsRun> run = operationsInOneLease(lease, false);
+  ASSERT_TRUE(run) << "no run of operations fitted in one lease";
+  EXPECT_EQ(run->fresh, 1);
+  EXPECT_EQ(run->calls, 1u);
   // The owner now idles holding the lease; a writer elsewhere gets in.
   gm::testing::ChildProcess writer([&] {
     File other;
@@ -87,13 +102,13 @@ TEST_F(ReadLeaseTest, RunsOfOperationsLockOnceAndAnIdleOwnerLetsAWriterIn) {
 }
 
 TEST_F(ReadLeaseTest, AForkedChildLeasesAndReleasesOnItsOwn) {
-  ReadLease lease(file_, kByte);
+  ReadLease lease(file_, kByte, kMark);
   { ReadLease::Hold hold(lease); }  // the parent's reaper is running
   lease.release();
   gm::testing::ChildProcess child([&] {
     File own;
     if (!openShared(own)) return false;
-    ReadLease childLease(own, kByte);
+    ReadLease childLease(own, kByte, kMark);
     { ReadLease::Hold hold(childLease); }
     // Without a reaper in the child, this lease would block the parent
     // until the child ends.
@@ -108,11 +123,34 @@ TEST_F(ReadLeaseTest, AForkedChildLeasesAndReleasesOnItsOwn) {
   EXPECT_EQ(child.exitCode(), -SIGKILL);
 }
 
+// The end step a lease carries runs when the lease ends - here in the
+// reaper thread, the owner idle - and before the lock goes: a writer that
+// waited for the lock finds what the step wrote, and the owner's next
+// operation sees that it ran, once.
+TEST_F(ReadLeaseTest, AnIdleOwnersEndStepRunsBeforeTheLockGoes) {
+  int ended = 0;  // guarded by the lease
+  ReadLease lease(file_, kByte, kMark, [&] {
+    ++ended;
+    file_.writeAt(0, "y", 1);
+  });
+  { ReadLease::Hold hold(lease, File::LockKind::Write); }
+  gm::testing::ChildProcess writer([&] {
+    File other;
+    if (!openShared(other) || !other.lock(kByte, 1, File::LockKind::Write).ok()) return false;
+    char byte = 0;
+    return other.readExactAt(0, &byte, 1).ok() && byte == 'y';
+  });
+  EXPECT_TRUE(writer.wait());
+  ReadLease::Hold hold(lease);
+  EXPECT_TRUE(hold.fresh());
+  EXPECT_EQ(ended, 1);
+}
+
 // A change turns the owner's read lease into a write lease at once; the
 // write lease serves the reads and changes after it, and an idle owner
 // lets another process's reader in.
 TEST_F(ReadLeaseTest, AWriteLeaseServesWhatFollowsAndAnIdleOwnerLetsAReaderIn) {
-  ReadLease lease(file_, kByte);
+  ReadLease lease(file_, kByte, kMark);
   bool read = false, turned = false, served = true;
   std::uint64_t calls = 0;
   ASSERT_TRUE(runInOneLease(
@@ -144,6 +182,45 @@ TEST_F(ReadLeaseTest, AWriteLeaseServesWhatFollowsAndAnIdleOwnerLetsAReaderIn) {
     return Clock::now() - start < std::chrono::seconds(2);
   });
   EXPECT_TRUE(reader.wait());
+}
+
+// A lease that ends with nobody waiting for the byte is followed by a new
+// lease at once: the operations after it lock once between them, not one
+// by one.
+TEST_F(ReadLeaseTest, AnEndedLeaseWithNobodyWaitingIsFollowedByANewOne) {
+  ReadLease lease(file_, kByte, kMark);
+  const std::optional<OperationsRun> run = operationsInOneLease(lease, true, [&] {
+    { ReadLease::Hold first(lease, File::LockKind::Write); }
+    lease.release();
+  });
+  ASSERT_TRUE(run) << "no run of operations fitted in one lease";
+  EXPECT_EQ(run->fresh, 1);
+}
+
+// An owner that never idles still lets a process that waits for the byte
+// in: the lease that ends while it waits leaves the byte free between
+// operations for a while. Each side waits as the table engine does.
+TEST_F(ReadLeaseTest, AProcessWaitingForTheByteGetsInWhileTheOwnerIsBusy) {
+  ReadLease lease(file_, kByte, kMark);
+  { ReadLease::Hold hold(lease, File::LockKind::Write); }
+  gm::testing::Signal waiting, got;
+  gm::testing::ChildProcess waiter([&] {
+    File other;
+    if (!openShared(other)) return false;
+    waiting.post();
+    if (!lockAsWaiter(other, kByte, kMark, File::LockKind::Write).ok()) return false;
+    got.post();
+    return true;
+  });
+  ASSERT_TRUE(waiting.wait());
+  bool in = false;
+  for (int i = 0; i < 100000 && !in; ++i) {
+    { ReadLease::Hold hold(lease, File::LockKind::Write); }
+    std::this_thread::sleep_for(std::chrono::microseconds(20));
+    in = got.wait(0);
+  }
+  EXPECT_TRUE(in) << "the waiter never got the byte";
+  EXPECT_TRUE(waiter.wait());
 }
 
 }  // namespace

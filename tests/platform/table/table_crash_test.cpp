@@ -7,11 +7,13 @@
 // write is to be cut inside the system call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <thread>
 
@@ -124,6 +126,142 @@ TEST_F(TableCrash, AppendWhole) {
         areas().closeAll();
         return problem.empty() ? problem : "incomplete records:" + problem;
       });
+}
+
+// A process appending without pause is killed with SIGKILL while its
+// batch keeps the header's count back: the next open counts the records
+// the header did not, and every record is whole.
+TEST_F(TableCrash, ABatchOfAppendsKilledMidwayLeavesOnlyWholeRecords) {
+  constexpr int kKills = 10;
+  std::mt19937 random(20261217);
+  int cut = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE(kill);
+    build();
+    gm::testing::Signal started;
+    gm::testing::ChildProcess child([&] {
+      xbase::Context context;
+      xbase::ContextScope scope(context);
+      Table& t = openIn(context.extension<WorkAreas>(), file("crash.DBF"), false, orders());
+      for (int i = 0;; ++i) {
+        t.appendRecord({{0, Value("N" + std::to_string(i))}, {1, Value(100 + i)}, {2, Value("memo")}});
+        if (i == 20) started.post();
+      }
+      return true;
+    });
+    ASSERT_TRUE(started.wait(60000));
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+    child.kill();
+
+    std::ifstream raw(file("crash.DBF"), std::ios::binary);
+    unsigned char header[12] = {};
+    raw.read(reinterpret_cast<char*>(header), sizeof header);
+    const std::uint64_t counted = header[4] | header[5] << 8 | header[6] << 16 | std::uint64_t{header[7]} << 24;
+    const std::uint64_t end = (header[8] | header[9] << 8) + counted * (header[10] | header[11] << 8) + 1;
+    cut += std::filesystem::file_size(file("crash.DBF")) > end ? 1 : 0;
+    raw.close();
+
+    EXPECT_EQ(testing::tableProblem(areas(), file("crash.DBF"), orders()), "");
+    Table& t = openIn(areas(), file("crash.DBF"), true, {});
+    for (t.first(); t.valid(); t.next()) {
+      if (t.field(0).str().starts_with(' ') || t.field(2).str() != (t.recno() <= 60 ? "memo " + std::to_string(t.recno()) : "memo"))
+        ADD_FAILURE() << "record " << t.recno() << " incomplete";
+    }
+    areas().closeAll();
+  }
+  EXPECT_GT(cut, 0) << "no kill fell inside a batch";
+}
+
+// A child appends records one after another and is killed right after
+// the last append returned, while its batch still keeps the header's count
+// back (it stops itself at once, so no thread of it writes the count). An
+// open made afterwards - for writing, read-only - and an open made before
+// that reads the count again find every record in both orders; where the
+// open may write, the header counts them. A record cut short after them
+// (written here by hand) is cut off.
+TEST_F(TableCrash, RecordsWhoseAppendReturnedOutliveAKillInTheirBatch) {
+  constexpr int kAppended = 4;
+  enum class Reader { OpenedAfter, ReadOnlyAfter, OpenedBefore };
+  const struct {
+    Reader reader;
+    bool tornRecord;
+  } cases[] = {{Reader::OpenedAfter, false}, {Reader::ReadOnlyAfter, false}, {Reader::OpenedBefore, false},
+               {Reader::OpenedAfter, true}, {Reader::OpenedBefore, true}};
+  const auto headerCount = [this] {
+    std::ifstream raw(file("crash.DBF"), std::ios::binary);
+    unsigned char bytes[8] = {};
+    raw.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+    return bytes[4] | bytes[5] << 8 | bytes[6] << 16 | bytes[7] << 24;
+  };
+  const auto walk = [](Table& t, int order) {
+    t.setOrder(order);
+    std::vector<std::string> codes;
+    for (t.first(); t.valid(); t.next()) codes.push_back(t.field(0).str());
+    return codes;
+  };
+  std::vector<std::string> inKod, inEvenIle;
+  for (int i = 1; i <= 60; ++i) {
+    inKod.push_back("K" + std::to_string(1000 - i) + "    ");
+    if (i % 2 == 0) inEvenIle.push_back(inKod.back());
+  }
+  for (int i = 0; i < kAppended; ++i) {
+    inKod.push_back("N" + std::to_string(i) + "      ");
+    if (i % 2 == 0) inEvenIle.push_back(inKod.back());
+  }
+  std::sort(inKod.begin(), inKod.end());
+  int keptBack = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.reader) * 10 + c.tornRecord);
+    Table* before = nullptr;
+    // On a loaded machine the appends may outlast one lease, and the last
+    // one writes the count: such a run is made again.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      areas().closeAll();
+      build();
+      before = c.reader == Reader::OpenedBefore ? &openIn(areas(), file("crash.DBF"), false, orders()) : nullptr;
+      gm::testing::Signal appended;
+      gm::testing::ChildProcess child([&] {
+        xbase::Context context;
+        xbase::ContextScope scope(context);
+        Table& t = openIn(context.extension<WorkAreas>(), file("crash.DBF"), false, orders());
+        for (int i = 0; i < kAppended; ++i)
+          t.appendRecord({{0, Value("N" + std::to_string(i))}, {1, Value(2 * (100 + i) - i % 2)}, {2, Value("memo")}});
+        appended.post();
+        std::raise(SIGSTOP);
+        return true;
+      });
+      ASSERT_TRUE(appended.wait(60000));
+      child.kill();
+      if (headerCount() < 60 + kAppended) {
+        ++keptBack;
+        break;
+      }
+    }
+    const std::uint64_t whole = std::filesystem::file_size(file("crash.DBF"));
+    if (c.tornRecord) {
+      std::fstream raw(file("crash.DBF"), std::ios::binary | std::ios::in | std::ios::out);
+      raw.seekp(static_cast<std::streamoff>(whole - 1));  // over the end-of-file marker
+      raw << " N9";
+    }
+
+    Table& t = before ? *before
+                      : c.reader == Reader::ReadOnlyAfter
+                          ? (areas().use({file("crash.DBF"), "", false, true}), areas().requireCurrent())
+                          : openIn(areas(), file("crash.DBF"), false, {});
+    if (!before) {
+      for (const std::string& order : orders()) t.openOrder(order);
+    }
+    EXPECT_EQ(t.recordCount(), 60u + kAppended);
+    EXPECT_EQ(walk(t, 1), inKod);
+    EXPECT_EQ(walk(t, 2), inEvenIle);
+    if (c.reader != Reader::ReadOnlyAfter) {
+      EXPECT_EQ(headerCount(), 60 + kAppended);
+      EXPECT_EQ(std::filesystem::file_size(file("crash.DBF")), whole) << "the record cut short is cut off";
+    }
+    areas().closeAll();
+    EXPECT_EQ(testing::tableProblem(areas(), file("crash.DBF"), orders(), testing::Entries::Exact), "");
+  }
+  EXPECT_EQ(keptBack, static_cast<int>(std::size(cases))) << "kills that fell while a batch kept the count back";
 }
 
 TEST_F(TableCrash, Replace) {

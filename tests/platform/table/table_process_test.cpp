@@ -6,6 +6,8 @@
 #include <sys/resource.h>
 
 #include <cerrno>
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <utility>
@@ -111,6 +113,7 @@ TEST_F(TableProcesses, RecordAndFileLocksExcludeEachOther) {
   ASSERT_TRUE(fileHeld.wait());
   EXPECT_FALSE(t.lockRecord(5));
   EXPECT_FALSE(t.appendBlank()) << "the new record cannot be locked under another's file lock";
+  EXPECT_FALSE(t.appendRecord({{0, Value("R6")}})) << "nor written without a lock of its own";
   EXPECT_EQ(t.recordCount(), 5u);
   parentChecked.post();
   EXPECT_TRUE(child.wait());
@@ -174,6 +177,55 @@ TEST_F(TableProcesses, ConcurrentAppendsLoseNoRecord) {
   std::vector<std::string> ordered = column(t, 0);
   EXPECT_EQ(ordered.size(), 5u + 3 * kEach);
   EXPECT_TRUE(std::is_sorted(ordered.begin(), ordered.end()));
+}
+
+// Appends that follow one another keep the append lock and write the
+// header's count once: every other open that reads the count - another
+// area of this process, another process - counts the batch's records, and
+// another process's append lands after them.
+TEST_F(TableProcesses, ABatchOfAppendsIsCountedByEveryOtherOpen) {
+  Table& t = open("shared", false);
+  t.openOrder(file("shared"));
+  const auto countInHeader = [&t] {
+    std::ifstream raw(t.path(), std::ios::binary);
+    unsigned char bytes[8] = {};
+    raw.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+    return std::uint32_t{bytes[4]} | std::uint32_t{bytes[5]} << 8 | std::uint32_t{bytes[6]} << 16 |
+           std::uint32_t{bytes[7]} << 24;
+  };
+  // Appends until one is kept in a batch (on a loaded machine a lease may
+  // end between two appends, and the count is written then).
+  std::vector<std::string> codes = {"R1      ", "R2      ", "R3      ", "R4      ", "R5      "};
+  for (int i = 0; i < 50 && countInHeader() == t.recordCount(); ++i) {
+    codes.push_back("B" + std::to_string(10 + i) + "     ");
+    ASSERT_TRUE(t.appendRecord({{0, Value(codes.back())}, {1, Value(i)}}));
+  }
+  const std::uint32_t count = t.recordCount();
+  ASSERT_LT(countInHeader(), count) << "no append was kept in a batch";
+  areas().select(2);
+  Table& other = open("shared", false, "OTHER");
+  EXPECT_EQ(other.recordCount(), count);
+  other.openOrder(file("shared"));
+  EXPECT_TRUE(other.seek(Value(codes.back())));
+  EXPECT_EQ(other.recno(), count);
+  areas().select(1);
+  ASSERT_TRUE(t.appendRecord({{0, Value("B99")}, {1, Value(99)}}));
+  codes.push_back("B99     ");
+  ChildProcess child([&] {
+    ChildSession session;
+    Table* seen = session.open(table(), false);
+    if (!seen || seen->recordCount() != count + 1) return false;
+    seen->openOrder(file("shared"));
+    if (!seen->appendBlank() || seen->recno() != count + 2) return false;
+    seen->setField(0, Value("C0"));
+    seen->unlockAll();
+    return true;
+  });
+  EXPECT_TRUE(child.wait());
+  codes.push_back("C0      ");
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(t.recordCount(), count + 2);
+  EXPECT_EQ(column(t, 0), codes);
 }
 
 // A record given whole as stored becomes the current record with its index
