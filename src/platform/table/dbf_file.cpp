@@ -134,9 +134,9 @@ bool DbfFile::countFits(std::uint32_t count, std::uint64_t fileSize) const {
 }
 
 std::uint32_t DbfFile::refreshRecordCount() {
-  // Nobody else appends in an exclusive open, nor while this one's batch
-  // keeps its count.
-  if (blockWrites_ || countKept_.load(std::memory_order_acquire)) return count_;
+  // Nobody else appends in an exclusive open, nor while this one appends or
+  // its batch keeps its count.
+  if (!shared_ || appending_ || countKept_.load(std::memory_order_acquire)) return count_;
   return readCount(false);
 }
 
@@ -374,15 +374,21 @@ DbfFile::AppendLock::AppendLock(DbfFile& dbf) : dbf_(dbf) {
   if (!dbf.appendLease_) failWith(tableError(GenCode::ReadOnly, "table opened read-only", dbf.path()));
   hold_.emplace(*dbf.appendLease_, native::File::LockKind::Write);
   check(hold_->status(), GenCode::AppendLock, dbf.path());
-  check(std::exchange(dbf.publishFailure_, {}), GenCode::Write, dbf.path());
-  if (hold_->fresh()) {
-    noteLockTaken();
-    dbf.readCount(true);  // another process may have appended since
+  dbf.appending_ = true;
+  try {
+    check(std::exchange(dbf.publishFailure_, {}), GenCode::Write, dbf.path());
+    if (hold_->fresh()) {
+      noteLockTaken();
+      dbf.readCount(true);  // another process may have appended since
+    }
+  } catch (...) {
+    dbf.appending_ = false;
+    throw;
   }
   dbf.countMayWait_ = hold_->kept();
 }
 
-DbfFile::AppendLock::~AppendLock() { dbf_.countMayWait_ = false; }
+DbfFile::AppendLock::~AppendLock() { dbf_.countMayWait_ = dbf_.appending_ = false; }
 
 xbase::Date DbfFile::currentDate() {
   const std::int64_t now = std::time(nullptr);

@@ -109,7 +109,9 @@ class DbfFile {
   std::uint32_t recordCount() const { return count_; }
   // Re-reads the record count from the header (another process may have
   // appended) and returns it; the count of this open's own batch while its
-  // lease holds.
+  // lease holds, and this open's own count during its own append (what
+  // lies past it is the append's record in flight: an error raised there
+  // is reported with the lock still held).
   std::uint32_t refreshRecordCount();
 
   // `count` records from `first` (1..recordCount()), recordLength bytes each.
@@ -224,6 +226,7 @@ class DbfFile {
   // for the end of the lease.
   std::unique_ptr<native::ReadLease> appendLease_;
   bool countMayWait_ = false;
+  bool appending_ = false;  // an AppendLock of this open holds the lease
   // Guarded by the lease's mutex (set under an AppendLock, published by
   // the end step in whichever thread ends the lease): the header's date
   // and count to write, whether they wait, and what their write gave.

@@ -156,6 +156,60 @@ TEST_F(TableFullDisk, BatchAppendsLeaveWholeBatches) {
   }
 }
 
+// An error is reported while the append that raised it still holds the
+// append lock, and the report asks every open table its count (as the
+// program's error report does): the count is the one before the append,
+// given at once, though the append's record lies half written past it.
+TEST_F(TableFullDisk, AReportDuringAFailedAppendCountsWithoutWaitingForItsOwnLock) {
+  gm::testing::ChildProcess child([&] {
+    ::alarm(120);  // a report waiting for its own lock would never end
+    int halfWritten = 0;
+    std::string wrong;
+    for (std::uint64_t room = 1500; room < 5000 && wrong.empty(); room += 53) {
+      const std::string dir = dir_.file("r" + std::to_string(room));
+      std::filesystem::create_directories(dir);
+      const std::string path = dir + "/T.DBF";
+      xbase::Context context;
+      xbase::ContextScope scope(context);
+      WorkAreas& areas = context.extension<WorkAreas>();
+      WorkAreas::createTable(path, {{"KOD", 'C', 20, 0}, {"ILE", 'N', 8, 0}});
+      if (!areas.use({path, "", false, false})) return false;
+      Table& t = areas.requireCurrent();
+      t.createOrder({dir + "/T1", "KOD"});
+      std::uint32_t before = 0;
+      std::uintmax_t sizeBefore = 0;
+      context.setErrorHandler([&](xbase::Error&) {
+        if (const std::uint32_t count = t.recordCount(); count != before)
+          wrong = "the report counted " + std::to_string(count) + " records of " + std::to_string(before);
+        if (std::filesystem::file_size(path) > sizeBefore) ++halfWritten;
+        return xbase::ErrorAnswer{};
+      });
+      gm::testing::FaultSeam faults;
+      faults.fillDiskAfter(room);
+      {
+        native::ScopedIoSeam seam(faults);
+        try {
+          for (int i = 0; i < 400; ++i) {
+            before = t.recordCount();
+            sizeBefore = std::filesystem::file_size(path);
+            t.appendRecord({{0, Value("K" + std::to_string(i * 7919 % 100000))}, {1, Value(i)}});
+          }
+        } catch (const xbase::RuntimeError&) {
+        }
+      }
+      context.setErrorHandler({});
+      areas.closeAll();
+      if (const std::string problem = testing::tableProblem(areas, path, {dir + "/T1.NTX"}, testing::Entries::Exact);
+          !problem.empty())
+        wrong = problem;
+    }
+    if (halfWritten == 0) wrong += " (no append failed with its record half written)";
+    if (!wrong.empty()) std::fprintf(stderr, "%s\n", wrong.c_str());
+    return wrong.empty();
+  });
+  EXPECT_TRUE(child.wait());
+}
+
 // A small tmpfs of the test's own, in a mount namespace of its own (and a
 // user namespace when the test does not run as root).
 bool mountSmallTmpfs(const std::string& dir) {
