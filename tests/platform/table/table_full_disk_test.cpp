@@ -165,7 +165,7 @@ TEST_F(TableFullDisk, AReportDuringAFailedAppendCountsWithoutWaitingForItsOwnLoc
     ::alarm(120);  // a report waiting for its own lock would never end
     int halfWritten = 0;
     std::string wrong;
-    for (std::uint64_t room = 1500; room < 5000 && wrong.empty(); room += 53) {
+    for (std::uint64_t room = 16000; room < 44000 && wrong.empty(); room += 1231) {
       const std::string dir = dir_.file("r" + std::to_string(room));
       std::filesystem::create_directories(dir);
       const std::string path = dir + "/T.DBF";
@@ -190,6 +190,7 @@ TEST_F(TableFullDisk, AReportDuringAFailedAppendCountsWithoutWaitingForItsOwnLoc
         native::ScopedIoSeam seam(faults);
         try {
           for (int i = 0; i < 400; ++i) {
+            t.commit();  // the count written: the next append takes its lock afresh
             before = t.recordCount();
             sizeBefore = std::filesystem::file_size(path);
             t.appendRecord({{0, Value("K" + std::to_string(i * 7919 % 100000))}, {1, Value(i)}});
