@@ -2,17 +2,20 @@
 // ("2 Wydruki z obrotów", the output chooser's "Zbiór", the report menu,
 // its sub-menu and the filter form confirmed), the file read back: each
 // layout's titles and column headings inside its page, the groups of the
-// operation kinds with their accounts, and the totals of the deliveries
-// issued by WZ only for the users who may see them.
+// operation kinds with their accounts, the totals of the deliveries issued
+// by WZ only for the users who may see them, and the warehouse heading of
+// the reports printed from a working register's "Wydrukuj".
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "entry_session.h"
+#include "platform/codepage/pl852.h"
 #include "platform/xbase/clock.h"
 #include "support/print_file_lines.h"
 #include "support/settings_dir_scope.h"
@@ -35,17 +38,33 @@ struct Printout {
   std::vector<int> formKeys{};        // pressed in the filter form before PgDn
 };
 
+// The way to the output chooser: the run mode, the choices typed and
+// confirmed from the main menu, and the windows to leave after it (the
+// chooser first) before the end of work.
+struct ToChooser {
+  std::vector<std::string> arguments;
+  std::vector<const char*> steps;
+  int windows;
+};
+// "2 Wydruki z obrotów" of the reports' run mode.
+const ToChooser kReportMenu{{"w"}, {"2"}, 2};
+// "Wydrukuj" of the working register of every kind of warehouse 5
+// ("3 Obsługa Dokumentów", "1 Dokumenty robocze", "1 Wszystkie dokumenty").
+const ToChooser kWorkingRegisterOfFive{{}, {"3", "1", "1", "5", "W"}, 5};
+
 // Logs the user in, prints each report to its file and ends the work; the
 // screen after each print. A report that reads a table of a module the
 // installation lacks (the sales invoices, the settlements) prints without
 // it, and no report shows a table that could not be opened.
 std::vector<std::string> printReports(const Installation& installation, const std::string& user,
-                                      const std::vector<Printout>& prints) {
+                                      const std::vector<Printout>& prints, const ToChooser& way = kReportMenu) {
   const testing::SettingsDirScope settings(installation.root() + "/registry");
   ProgramRun run(installation);
   run.login(user, installation.password(user));
-  run.type("2");  // "2 Wydruki z obrotów"
-  run.key(Enter);
+  for (const char* step : way.steps) {
+    run.type(step);
+    run.key(Enter);
+  }
   run.key(Enter);  // no printers installed
   for (int i = 0; i < 2; ++i) run.key(Down);  // "Zbiór", under "Ekran" and "Drukarka"
   for (const Printout& print : prints) {
@@ -61,10 +80,9 @@ std::vector<std::string> printReports(const Installation& installation, const st
     run.key(PgDn);  // printed: the chooser again
     run.key(kSnapshot);  // (the print's look for Esc stops here)
   }
-  run.key(Esc);  // the chooser
-  run.key(Esc);  // the main menu: the end of work
+  for (int i = 0; i < way.windows; ++i) run.key(Esc);  // the chooser ... the main menu: the end of work
   run.key(Enter);
-  EXPECT_EQ(run.run({"w"}), 0) << run.screenText();
+  EXPECT_EQ(run.run(way.arguments), 0) << run.screenText();
   for (const std::string& shot : run.snapshots())
     for (const char* refusal : {"Błąd otwarcia zbioru", "Próba otwarcia nieznanego zbioru"})
       EXPECT_FALSE(holds(shot, refusal)) << shot;
@@ -369,6 +387,65 @@ TEST(DocumentReportPrint, TheApprovalErrorsOfTheWorkingDocumentsAreListedAndCoun
     if (!line.starts_with("KONIEC ZESTAWIENIA")) {
       EXPECT_LE(columns(line), width) << line;
     }
+}
+
+// The warehouse heading of the reports printed from the working register's
+// "Wydrukuj" (12, 13 and 24): the word, the code and, with warehouse names
+// on, the warehouse's name, over a line of 45 "-"; on each later page the
+// same after the column titles with " - ciag dalszy". 12 says "Magazyn",
+// the others the installation's word for a warehouse. Sixty receipts of
+// warehouse 5 fill more than a page in each.
+TEST(DocumentReportPrint, TheWarehouseHeadingNamesTheWarehouseWhenNamesAreOnAndRepeatsOnEachPage) {
+  const struct {
+    const char* names;  // MEMJO
+    const char* word;   // MEMKMNAZ
+    const char* sums;   // the heading of 12
+    const char* others;  // of 13 and 24
+  } cases[] = {
+      {"T", "Magazyn", "Magazyn   5 Hurtownia Północ", "Magazyn   5 Hurtownia Północ"},
+      {"N", "Magazyn", "Magazyn   5", "Magazyn   5"},
+      {"T", "Skład", "Magazyn   5 Hurtownia Północ", "Skład   5 Hurtownia Północ"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.names) + " " + c.word);
+    Installation installation;
+    installation.allowPrinting("ADMIN");
+    setModuleParameters({{"MEMJO", xbase::Value(c.names)}, {"MEMKMNAZ", xbase::Value(codepage::pl852(c.word))}});
+    inDataSet(installation.root(), [] {
+      testing::appendRecord(documents::kWarehousesTable,
+                            documents::WarehouseRecord{"M  5", "1", false, codepage::pl852("Hurtownia Północ")});
+      cards::ProductCard product;
+      product.index = "A1";
+      product.goods = "T";
+      testing::appendRecord(cards::kProductsTable, product);
+    });
+    for (int n = 1; n <= 60; ++n) {
+      char number[16];
+      std::snprintf(number, sizeof number, "00/%07d", n);
+      addWorkingDocument(installation.root(), "PZ", "+", number, n);
+    }
+    printReports(installation, "ADMIN", {{"R12", {"1", "2"}}, {"R13", {"1", "3"}}, {"R24", {"2", "4"}}},
+                 kWorkingRegisterOfFive);
+    for (const auto& [file, heading] : {std::pair{"R12", c.sums}, {"R13", c.others}, {"R24", c.others}}) {
+      const std::vector<std::string> lines = printed(installation, file);
+      std::vector<std::size_t> headings, continued;
+      std::size_t pages = 0;
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == heading) headings.push_back(i);
+        if (lines[i] == std::string(heading) + " - ciag dalszy") continued.push_back(i);
+        pages += lines[i].find(" Str. ") != std::string::npos;
+      }
+      ASSERT_EQ(headings.size(), 1u) << file << ::testing::PrintToString(lines);
+      ASSERT_GE(pages, 2u) << file << ::testing::PrintToString(lines);
+      // each page after the first repeats it right under the rule of "="
+      // that ends its column titles
+      ASSERT_EQ(continued.size(), pages - 1) << file << ::testing::PrintToString(lines);
+      for (const std::size_t at : {headings.front(), continued.front(), continued.back()}) {
+        EXPECT_EQ(lines[at - 1].find_first_not_of('='), std::string::npos) << file << ": over " << lines[at];
+        EXPECT_EQ(lines[at + 1], std::string(45, '-')) << file << ": under " << lines[at];
+      }
+    }
+  }
 }
 
 }  // namespace

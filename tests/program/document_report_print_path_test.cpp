@@ -3,7 +3,9 @@
 // the report menu, its sub-menu and the filter form confirmed; the file
 // read back. The operation kinds' report heads its group with the kind and
 // the accounts; the deliveries issued by WZ close with their totals only
-// for a user who may see prices hidden from the clerks.
+// for a user who may see prices hidden from the clerks; with warehouse
+// names on, the working register's print heads each warehouse with its
+// name.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -35,10 +37,42 @@ class DocumentReportPrintPathTest : public ProgramTest {
     logIn(gm, user, demo_, "RAPORTY:MAGAZYN");
     gm.type("2");
     gm.press("Enter");
+    atFile(gm);
+  }
+
+  // The output chooser shown, "Zbiór" (under "Ekran" and "Drukarka") made
+  // current.
+  static void atFile(TerminalSession& gm) {
     ASSERT_TRUE(gm.waitFor("Zbiór CSV")) << gm.screen();
     gm.press("Home");
     gm.press("Down");
     gm.press("Down");
+  }
+
+  // From the documents menu: the working set, all kinds, the warehouse
+  // typed in its box; once the register shows `shown`, its "Wydrukuj" and
+  // the chooser at "Zbiór".
+  static void printFromWorkingRegister(TerminalSession& gm, const char* warehouse, const char* shown) {
+    for (const char* item : {"1", "1"}) {
+      gm.type(item);
+      gm.press("Enter");
+    }
+    ASSERT_TRUE(gm.waitFor("Numer")) << gm.screen();
+    gm.type(warehouse);
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor(shown)) << gm.screen();
+    gm.type("W");  // "Wydrukuj"
+    gm.press("Enter");
+    atFile(gm);
+  }
+
+  // The chooser, the register, the kinds, the documents menu and the main
+  // menu left; the work ended.
+  static void leaveWorkingRegister(TerminalSession& gm) {
+    gm.press("Escape");  // the chooser
+    ASSERT_TRUE(gm.waitForGone("Zbiór CSV")) << gm.screen();
+    for (int i = 0; i < 4; ++i) gm.press("Escape");
+    endWork(gm);
   }
 
   // The report of the menu items printed to the file `name`.PRN; its text
@@ -153,20 +187,7 @@ TEST_F(DocumentReportPrintPathTest, TheApprovalErrorsOfTheWorkingSetArePrintedAn
   gm.press("Escape");
   ASSERT_TRUE(gm.waitFor("2 wg Listy")) << gm.screen();
   gm.press("Escape");  // the approval menu
-  for (const char* item : {"1", "1"}) {  // the working set, all kinds
-    gm.type(item);
-    gm.press("Enter");
-  }
-  ASSERT_TRUE(gm.waitFor("Numer")) << gm.screen();
-  gm.type("7");
-  gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("00/0000008")) << gm.screen();
-  gm.type("W");  // "Wydrukuj"
-  gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("Zbiór CSV")) << gm.screen();
-  gm.press("Home");
-  gm.press("Down");
-  gm.press("Down");
+  printFromWorkingRegister(gm, "7", "00/0000008");
   const std::string printed = print(gm, "BLEDY", {"8", "1"});
   EXPECT_NE(printed.find("Zestawienie błędów blokowania"), std::string::npos) << printed;
   std::size_t errors = 0;  // each under its position, from the tenth column
@@ -176,10 +197,26 @@ TEST_F(DocumentReportPrintPathTest, TheApprovalErrorsOfTheWorkingSetArePrintedAn
   EXPECT_EQ(printed.find("\r\nRazem"), std::string::npos) << printed;
   EXPECT_NE(printed.find("RAZEM ILOŚĆ BLĘDÓW:       2"), std::string::npos) << printed;
   EXPECT_EQ(gm.drawnPastEdges(), "");
-  gm.press("Escape");  // the chooser
-  ASSERT_TRUE(gm.waitForGone("Zbiór CSV")) << gm.screen();
-  for (int i = 0; i < 4; ++i) gm.press("Escape");
-  endWork(gm);
+  leaveWorkingRegister(gm);
+}
+
+// With warehouse names on, the working register of warehouse 1 prints
+// from "Wydrukuj", "1 Zestawienie obrotów wg magazynów i rodz. dok.",
+// "3 Pełna analityka obrotowa wg magazynów i dokumentów": the warehouse's
+// heading holds its name from the warehouses table, over a line of 45 "-".
+TEST_F(DocumentReportPrintPathTest, WithWarehouseNamesOnTheRegistersPrintNamesTheWarehouse) {
+  setMemFileValues(demo_.file("DANE/F01/GMMEM.MEM"), {{"MEMJO", xbase::Value("T")}});
+  TerminalSession gm(in(demo_));
+  logIn(gm, "ADMIN", demo_);
+  gm.type("3");  // "3 Obsługa Dokumentów"
+  gm.press("Enter");
+  printFromWorkingRegister(gm, "1", "Szukaj Następny Poprzedni");
+  const std::string printed = print(gm, "OBROTY", {"1", "3"});
+  EXPECT_NE(printed.find("wg Magazynu i rodz.dokumentu"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("\r\nMagazyn   1 Magazyn 1\r\n" + std::string(45, '-') + "\r\n"), std::string::npos)
+      << printed;
+  EXPECT_EQ(gm.drawnPastEdges(), "");
+  leaveWorkingRegister(gm);
 }
 
 }  // namespace

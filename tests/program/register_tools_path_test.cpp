@@ -6,7 +6,8 @@
 // box and, confirmed with End in their list, leaves three positions of one
 // unit; the percentage change of a receipt's purchase prices skips the
 // position another process holds and changes the other; Tab on a new
-// position's quantity takes the scale's reading. The warehouse is chosen in
+// position's quantity takes the scale's reading, less the weight of the
+// packaging receipt chosen from the supplier's. The warehouse is chosen in
 // a box one row high. Each path ends the work and checks that the terminal
 // was given back.
 #include <gtest/gtest.h>
@@ -40,9 +41,20 @@ namespace {
 
 using catalogue::trimmed;
 
+// A package and its weight (WAGA).
+struct WeighedPackage {
+  std::string index, name, unit;  // SWW, NAZWA, JEDNMIARY
+  double weight = 0;              // WAGA
+
+  template <class Self, class Field>
+  static void fields(Self& r, Field&& f) {
+    f("SWW", r.index), f("NAZWA", r.name), f("JEDNMIARY", r.unit), f("WAGA", r.weight);
+  }
+};
+
 // Warehouse 7, whose packages go to warehouse 8; bottles BUT come 24 to a
-// crate SKRZ; an issue of 30 bottles and a receipt of 3, both of
-// warehouse 7.
+// crate SKRZ of 1.5 kg; an issue of 30 bottles and a receipt of 3, both of
+// warehouse 7 and of the contractor HURTOWNIA.
 class RegisterToolsPathTest : public ProgramTest {
  protected:
   RegisterToolsPathTest() {
@@ -52,12 +64,13 @@ class RegisterToolsPathTest : public ProgramTest {
       appendRecord(documents::kWarehousesTable, WarehouseRecord{"M  7", "", false, "Napoje", false, "  8"});
       appendRecord(documents::kWarehousesTable, WarehouseRecord{"M  8", "", false, "Opakowania"});
       appendRecord(kProductsTable, documents::PackagedProduct{"BUT", "Woda", "szt", "", "SKRZ", 24});
-      appendRecord(kProductsTable, documents::PackagedProduct{"SKRZ", "Skrzynka", "szt", "", "", 0});
+      appendRecord(kProductsTable, WeighedPackage{"SKRZ", "Skrzynka", "szt", 1.5});
       const documents::SetTables working = documents::tablesOf(documents::DocumentSet::Working);
       for (const auto& [kind, sign, quantity] : {std::tuple{"WZ", "-", 30.0}, std::tuple{"PZ", "+", 3.0}}) {
         documents::DocumentHeader header;
         header.key = documents::DocumentKey{"M", "  7", kind, sign, "00/0000009", "", ""};
         header.date = xbase::today();
+        header.contractor = "HURTOWNIA";
         appendRecord(working.headers, header);
         documents::DocumentPosition p;
         p.key = header.key;
@@ -135,6 +148,30 @@ class RegisterToolsPathTest : public ProgramTest {
     gm.type("7");
     gm.press("Enter");
     ASSERT_TRUE(gm.waitFor(title)) << gm.screen();
+  }
+
+  // The scale's weight file under the program's directory: 12.5 g and
+  // 7.5 g; its folder.
+  std::string scaleReading() const {
+    const std::string scale = installation_.file("home/waga");
+    std::filesystem::create_directories(scale);
+    std::ofstream(scale + "/waga.txt") << "12.5g\r\n7.5g\r\n";
+    return scale;
+  }
+
+  // From the receipt's register: a new position of BUT, the form at its
+  // quantity (the position number proposed, no barcode, the index, the
+  // operation kind, the accounts and the purchase code passed).
+  static void startPositionOfBottles(TerminalSession& gm) {
+    gm.press("F2");
+    ASSERT_TRUE(gm.waitFor("DOK.RAZEM:")) << gm.screen();
+    gm.type("D");
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("Kod kres.:")) << gm.screen();
+    gm.press("Enter");
+    gm.press("Enter");
+    gm.type("BUT");
+    for (int i = 0; i < 5; ++i) gm.press("Enter");
   }
 
   // The register, the kind menu, the document menu and the main menu
@@ -255,20 +292,10 @@ TEST_F(RegisterToolsPathTest, ThePercentageChangeSkipsAPositionAnotherProcessHol
 // receipt of the supplier "Dalej" takes the gross weight as the quantity,
 // with its remark, and the reading is renamed so that it is used once.
 TEST_F(RegisterToolsPathTest, TabOnAReceiptsQuantityTakesTheScalesReading) {
-  const std::string scale = installation_.file("home/waga");
-  std::filesystem::create_directories(scale);
-  std::ofstream(scale + "/waga.txt") << "12.5g\r\n7.5g\r\n";
+  const std::string scale = scaleReading();
   TerminalSession gm(inInstallation());
   openRegisterOfWarehouseSeven(gm, "2", "Dokumenty robocze PZ");
-  gm.press("F2");
-  ASSERT_TRUE(gm.waitFor("DOK.RAZEM:")) << gm.screen();
-  gm.type("D");
-  gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("Kod kres.:")) << gm.screen();
-  gm.press("Enter");  // the position number proposed
-  gm.press("Enter");  // no barcode
-  gm.type("BUT");
-  for (int i = 0; i < 5; ++i) gm.press("Enter");  // the index, operation kind, accounts and purchase code
+  startPositionOfBottles(gm);
   gm.press("Tab");
   ASSERT_TRUE(gm.waitFor("Brak PZ z opakowaniami")) << gm.screen();
   EXPECT_TRUE(gm.waitFor("Dalej  Rezygnacja")) << gm.screen();
@@ -287,6 +314,60 @@ TEST_F(RegisterToolsPathTest, TabOnAReceiptsQuantityTakesTheScalesReading) {
   ASSERT_TRUE(gm.waitForGone("Kod kres.:")) << gm.screen();
   gm.press("Escape");  // the positions register
   ASSERT_TRUE(gm.waitForGone("DOK.RAZEM:")) << gm.screen();
+  leaveRegisterAndEndWork(gm);
+}
+
+// With a packaging receipt of the supplier in the packaging warehouse -
+// the crates of a new position of 48 bottles, written by Alt+F3 - Tab on
+// the next position's quantity lists the supplier's packaging receipts
+// under their title; Esc there takes nothing; the one chosen gives the
+// tare, its crates' weight, which the quantity is the scale's reading
+// less, and its number goes into the remark.
+TEST_F(RegisterToolsPathTest, TabOnAReceiptsQuantityTakesTheTareOfThePackagingReceiptChosen) {
+  const std::string scale = scaleReading();
+  TerminalSession gm(inInstallation());
+  openRegisterOfWarehouseSeven(gm, "2", "Dokumenty robocze PZ");
+  // The position saved at a price of 1 and the positions left.
+  const auto saveAndLeave = [&gm](const char* line) {
+    gm.press("Enter");
+    gm.type("1");
+    gm.press("PageDown");
+    gm.press("Enter");  // "Czy poprawnie?" - Tak
+    ASSERT_TRUE(gm.waitFor(line)) << gm.screen();
+    gm.press("Escape");  // the next position's form
+    ASSERT_TRUE(gm.waitForGone("Kod kres.:")) << gm.screen();
+    gm.press("Escape");  // the positions register
+    ASSERT_TRUE(gm.waitForGone("DOK.RAZEM:")) << gm.screen();
+  };
+  startPositionOfBottles(gm);
+  gm.type("48");
+  saveAndLeave("   2 BUT");
+  gm.press("M-F3");
+  ASSERT_TRUE(gm.waitFor("Czy utworzyć dokument z opakowaniami w mag.:  8")) << gm.screen();
+  for (const char* key : {"Enter", "Enter", "Space", "Enter", "Enter", "Enter"}) gm.press(key);  // "razem dokument"
+  ASSERT_TRUE(gm.waitFor("Dopisano dokument opakowań: PZ+ ")) << gm.screen();
+  gm.press("Enter");
+  startPositionOfBottles(gm);
+  // Esc in the list leaves the quantity and the reading as they were
+  gm.press("Tab");
+  ASSERT_TRUE(gm.waitFor("z magazynu   8 dla klienta HURTOWNIA")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor("Dokumenty z opakowaniami")) << gm.screen();
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitForGone("Dokumenty z opakowaniami")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor("Ilość :        0,000")) << gm.screen();
+  EXPECT_TRUE(std::filesystem::exists(scale + "/waga.txt"));
+  char receipt[16];  // the packaging receipt: the first number of the year
+  std::snprintf(receipt, sizeof receipt, "PZ+ %02d/0000001", xbase::today().year() % 100);
+  gm.press("Tab");
+  ASSERT_TRUE(gm.waitFor(receipt)) << gm.screen();
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Ilość :       17,000")) << gm.screen();
+  EXPECT_TRUE(gm.waitFor(std::string("Uwagi :Brutto:20 Opak:3   8PZ+") + (receipt + 4))) << gm.screen();
+  saveAndLeave("   3 BUT");
+  EXPECT_EQ(receiptPositionsOf("  7"),
+            (std::vector<std::string>{"BUT 3.000 2.00", "BUT 48.000 1.00", "BUT 17.000 1.00"}));
+  EXPECT_FALSE(std::filesystem::exists(scale + "/waga.txt"));
+  EXPECT_EQ(gm.drawnPastEdges(), "");
   leaveRegisterAndEndWork(gm);
 }
 

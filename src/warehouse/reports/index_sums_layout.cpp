@@ -67,12 +67,12 @@ void indexPageHeader() {
                                   text(pl("Rozchód"))})
                        .joined()});
   LayoutGroups& groups = LayoutGroups::current();
-  if (groups.started) printLine(warehouseHeading(groups.warehouse, false, true));
+  if (groups.started) printLine(warehouseHeading(warehouseWord(), groups.warehouse, true));
 }
 
 void warehouseStart(const std::string& warehouse) {
   output::checkPage(2);
-  printLine("Mag. " + warehouseHeading(warehouse, true, false));
+  printLine("Mag. " + warehouseHeading("", warehouse, false));
   printLine(std::string(50, '-'));
 }
 

@@ -111,14 +111,16 @@ void printPageHeader(const std::array<std::string, 3>& titles, const std::vector
   printLine(std::string(static_cast<std::size_t>(width), '='));
 }
 
-std::string warehouseHeading(std::string_view code, bool plain, bool continued) {
-  std::string heading = plain ? std::string() : text_rule::trimmed(sessionText("MEMKMNAZ")) + " ";
+std::string warehouseHeading(std::string_view word, std::string_view code, bool continued) {
+  std::string heading = word.empty() ? std::string() : std::string(word) + " ";
   heading += text_rule::trimmed(cards::warehouseLimit(code));
   if (const std::string name = warehouseName(code); !name.empty()) heading += " " + name;
   heading = heading.substr(0, 60);
   if (continued) heading += " - ciag dalszy";
   return heading;
 }
+
+std::string warehouseWord() { return text_rule::trimmed(sessionText("MEMKMNAZ", "Magazyn")); }
 
 void drawScreenHeader(std::string_view title, const std::vector<std::string>& columnTitles, std::string_view bottom,
                       bool currencyShown) {

@@ -46,9 +46,12 @@ void printRule(char character, int from, int count);
 // filter description, the column title lines and a line of "=".
 void printPageHeader(const std::array<std::string, 3>& titles, const std::vector<std::string>& columnTitles);
 
-// The warehouse heading: MEMKMNAZ (unless `plain`) + code + name (with
-// warehouse names on), " - ciag dalszy" when `continued`.
-std::string warehouseHeading(std::string_view code, bool plain, bool continued);
+// The warehouse heading: `word` and a blank (unless the word is empty),
+// the code and, with warehouse names on, the name; at most 60 characters,
+// then " - ciag dalszy" when `continued`.
+std::string warehouseHeading(std::string_view word, std::string_view code, bool continued);
+// The word for a warehouse in the headings (MEMKMNAZ).
+std::string warehouseWord();
 
 // The preview: frame title, "Waluta: " at row 3, the column titles from row
 // 4 and, unless values are hidden, the bottom text.

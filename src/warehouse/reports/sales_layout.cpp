@@ -70,7 +70,7 @@ void documentTotal(const std::string& label, double sales, double cost, double i
 }
 
 void documentHeading(const std::string& warehouse) {
-  printLine(warehouseHeading(warehouse, true, false));
+  printLine(warehouseHeading("", warehouse, false));
   printLine(std::string(40, '-'));
 }
 

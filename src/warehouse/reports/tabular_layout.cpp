@@ -40,6 +40,7 @@ struct TabularState {
   Sums grand;
   long rows = 0;
   bool firstOfGroup = true;
+  bool warehouseHeaded = false;  // the heading of the warehouse in `keys` is printed
 };
 
 // Where a cell's fields come from: the current work-table record, or the
@@ -198,8 +199,10 @@ GroupValues keyOf(const TabularGroup& group, const CellSource& source) {
 }
 
 // The heading of a group as it starts: its text, then each field of the
-// key (without its trailing blanks) after its label.
-std::string headingOf(const TabularGroup& group, const GroupValues& values) {
+// key (without its trailing blanks) after its label; a warehouse's by
+// the warehouse heading.
+std::string headingOf(const TabularGroup& group, const GroupValues& values, bool continued) {
+  if (group.warehouseHeading) return warehouseHeading(title(group.heading), values.front(), continued);
   std::string heading = title(group.heading);
   for (std::size_t i = 0; i < values.size(); ++i)
     heading += title(group.key.parts[i].first) + text_rule::trimmed(values[i]);
@@ -296,6 +299,11 @@ std::vector<std::string> titleRows(const TabularLine& line, const ReportPictures
 
 void setUp() { TabularState::current() = TabularState(xbase::context()); }
 
+void printHeading(const TabularGroup& group, const GroupValues& key, bool continued) {
+  printLine(headingOf(group, key, continued));
+  if (group.headingRule > 0) printRule('-', 0, group.headingRule);
+}
+
 void pageHeader() {
   const std::optional<TabularLayout> layout = tabularLayoutOf(sessionText("NZ"));
   if (!layout) return;
@@ -306,6 +314,10 @@ void pageHeader() {
   for (const TabularLine& line : layout->printed)
     for (const std::string& row : titleRows(line, p)) columnTitles.push_back(row);
   printPageHeader({title(layout->titles[0]), title(layout->titles[1]), title(layout->titles[2])}, columnTitles);
+  const TabularState& state = TabularState::current();
+  if (!state.warehouseHeaded) return;
+  for (std::size_t g = 0; g < layout->groups.size() && g < state.keys.size(); ++g)
+    if (layout->groups[g].warehouseHeading) printHeading(layout->groups[g], state.keys[g], true);
 }
 
 void line() {
@@ -325,20 +337,22 @@ void line() {
   state.groupRows.resize(keys.size());
   state.firstOfGroup = !state.started || changed < keys.size() || keys.empty();
   const ReportPictures p = ReportPictures::current();
-  for (std::size_t g = state.started ? changed : 0; g < keys.size(); ++g) {
+  const std::size_t firstStarting = state.started ? changed : 0;
+  state.started = true;
+  state.keys = keys;  // a page begun by the headings below repeats the new groups'
+  for (std::size_t g = firstStarting; g < keys.size(); ++g) {
     const TabularGroup& group = layout->groups[g];
     if (!group.heading.empty()) {
+      if (group.warehouseHeading) state.warehouseHeaded = false;
       output::checkPage(2 + (group.headingRule > 0 ? 1 : 0));
-      printLine(headingOf(group, keys[g]));
-      if (group.headingRule > 0) printRule('-', 0, group.headingRule);
+      printHeading(group, keys[g], false);
+      if (group.warehouseHeading) state.warehouseHeaded = true;
     }
     if (!group.headingLine.empty()) {
       output::checkPage(2);
       printColumns(layoutOf(group.headingLine, p), rowValues(group.headingLine, source, p, true));
     }
   }
-  state.started = true;
-  state.keys = keys;
   output::checkPage(static_cast<int>(layout->printed.size()) + (layout->note.empty() ? 0 : 1));
   for (const TabularLine& printed : layout->printed)
     printColumns(layoutOf(printed, p), rowValues(printed, source, p, state.firstOfGroup));

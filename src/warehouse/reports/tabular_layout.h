@@ -75,6 +75,9 @@ struct TabularGroup {
   bool keyInLabel = true;   // the total label is followed by the key
   int headingRule = 0;      // a line of so many "-" under the heading
   bool ruleUnderNonZero = false;  // the rule only under the total columns whose sum is not zero
+  bool warehouseHeading = false;  // the key is a warehouse: the heading word, its code and
+                                  // name (warehouse names on); a page that starts inside
+                                  // the group repeats it with " - ciag dalszy"
 };
 
 struct TabularLayout {

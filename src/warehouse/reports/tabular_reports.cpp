@@ -13,6 +13,7 @@
 #include "warehouse/reports/report_choices.h"
 #include "warehouse/reports/report_computation.h"
 #include "warehouse/reports/report_layouts.h"
+#include "warehouse/reports/report_page.h"
 #include "warehouse/reports/report_session.h"
 #include "warehouse/reports/tabular_layout.h"
 
@@ -36,11 +37,13 @@ constexpr int kNoTotal = 1 << 30;
 
 std::string unitTotalLabel() { return sessionText("F_WYR", "M") == "S" ? "Razem   Sklep " : "Razem Magazyn "; }
 
-// The warehouse (or shop) group: its heading, when given, as the group
-// starts with a line of 45 "-" under it, and its total.
-TabularGroup warehouseGroup(std::string heading) {
-  TabularGroup group{"MAGAZYN", 0, unitTotalLabel(), std::move(heading)};
+// The warehouse (or shop) group: its heading, when it has a word, as the
+// group starts (and again on each page it runs on to) with a line of 45
+// "-" under it, and its total.
+TabularGroup warehouseGroup(std::string word) {
+  TabularGroup group{"MAGAZYN", 0, unitTotalLabel(), std::move(word)};
   group.headingRule = 45;
+  group.warehouseHeading = true;
   return group;
 }
 
@@ -70,8 +73,7 @@ TabularLayout documentSums() {
                        {"Uwagi(WZ:Odbiorca+uwagi)", "UWAGI", Cell::Text, 30},
                        {"NrZlec", "NRZLEC", Cell::Text, 14}},
                       amountColumns("ILOSCP", "WARTP", "ILOSCR", "WARTR"))};
-  const bool shop = sessionText("F_WYR", "M") == "S";
-  l.groups = {warehouseGroup(shop ? "Sklep " : "Magazyn "), {"RODZDOK", 0, "Razem dokumenty ", ""}};
+  l.groups = {warehouseGroup("Magazyn"), {"RODZDOK", 0, "Razem dokumenty ", ""}};
   l.screenTitle = "Przeglądanie obrotów - Sumy dokumentów";
   l.screen = {{"Mag.", "MAGAZYN", Cell::Text, w.warehouse},
               {"Dok", "RODZDOK", Cell::Kind},
@@ -530,7 +532,7 @@ TabularLayout documentPositions(bool errors) {
       document.headingLine.push_back(column);
   document.minRows = 2;
   document.keyInLabel = false;
-  l.groups = {warehouseGroup("Magazyn "), {"RODZDOK", 0, "Razem dokumenty ", ""}, document};
+  l.groups = {warehouseGroup(utf8(warehouseWord())), {"RODZDOK", 0, "Razem dokumenty ", ""}, document};
   l.printed = {joined({{"Poz.", "POZYCJA", Cell::Text, 4},
                        {"Indeks", "SWW", Cell::Text, w.index},
                        {"Nazwa", "NAZWA", Cell::Text, sessionNumber("DL_N1", 30)},
@@ -572,7 +574,7 @@ TabularLayout positionsByIndex(const std::string& report) {
                                                {"", "JM", Cell::Text, w.unit},
                                                {"", "NAZWA", Cell::Text, 60}};
   if (report == "82") index.minRows = kNoTotal;
-  const TabularGroup warehouse = warehouseGroup(indexFirst ? "" : "Magazyn ");
+  const TabularGroup warehouse = warehouseGroup(indexFirst ? "" : utf8(warehouseWord()));
   l.groups = indexFirst ? std::vector<TabularGroup>{index, warehouse} : std::vector<TabularGroup>{warehouse, index};
   std::vector<C> line;
   if (indexFirst) line.push_back({"Mag.", "MAGAZYN", Cell::Text, std::max(4, w.warehouse)});

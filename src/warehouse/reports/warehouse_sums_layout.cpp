@@ -57,7 +57,7 @@ void pageHeader() {
 void line() {
   const WarehouseSumsRow row = currentRow<WarehouseSumsRow>();
   const ReportPictures p = ReportPictures::current();
-  printColumns(printedColumns(p), numbers(warehouseHeading(row.warehouse, true, false), row.amounts,
+  printColumns(printedColumns(p), numbers(warehouseHeading("", row.warehouse, false), row.amounts,
                                           row.grossIssueValue, p));
 }
 
@@ -78,7 +78,7 @@ void screenLine(int row) {
   const ReportPictures p = ReportPictures::forOutput(true);
   const bool hidden = valuesHidden();
   const int nameWidth = 36 - sessionNumber("DL_MG", 3);
-  std::string heading = warehouseHeading(r.warehouse, true, false);
+  std::string heading = warehouseHeading("", r.warehouse, false);
   heading.resize(static_cast<std::size_t>(nameWidth + 4), ' ');
   const ColumnLayout layout({{nameWidth + 4, false}, {p.quantityWidth, true}, {p.valueWidth, true},
                              {p.quantityWidth, true}, {p.valueWidth, true}});
