@@ -448,5 +448,35 @@ TEST(DocumentReportPrint, TheWarehouseHeadingNamesTheWarehouseWhenNamesAreOnAndR
   }
 }
 
+// A new warehouse in 13 begins on a new page; in 12 where "nowa str.dla
+// mag." stays ticked, and on the same page where it is unticked (the last
+// field of 12's form).
+TEST(DocumentReportPrint, EachWarehouseBeginsANewPageWhereTheReportAsksIt) {
+  Installation installation({.products = 10, .positions = 40, .warehouses = 2});
+  installation.allowPrinting("ADMIN");
+  const struct {
+    Printout print;
+    bool newPage;
+  } cases[] = {
+      {{"R12", {"1", "2"}}, true},
+      {{"R12N", {"1", "2"}, {console::key::CtrlEnd, ' '}}, false},
+      {{"R13", {"1", "3"}}, true},
+  };
+  std::vector<Printout> prints;
+  for (const auto& c : cases) prints.push_back(c.print);
+  printReports(installation, "ADMIN", prints);
+  for (const auto& c : cases) {
+    const std::vector<std::string> lines = printed(installation, c.print.file);
+    std::vector<std::size_t> headings;
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i)
+      if (lines[i + 1] == std::string(45, '-') && lines[i].find("ciag dalszy") == std::string::npos)
+        headings.push_back(i);
+    ASSERT_EQ(headings.size(), 2u) << c.print.file << ::testing::PrintToString(lines);
+    // a heading on a page of its own stands right under the column titles
+    const bool underTitles = lines[headings[1] - 1].find_first_not_of('=') == std::string::npos;
+    EXPECT_EQ(underTitles, c.newPage) << c.print.file << ::testing::PrintToString(lines);
+  }
+}
+
 }  // namespace
 }  // namespace gm::e2e

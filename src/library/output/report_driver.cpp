@@ -170,6 +170,8 @@ void printRecords(const ReportRequest& request, const Value& scope, std::string_
   path.console().setTarget(ConsoleDevice::Target::Screen);
 }
 
+bool startNewPage() { return checkPage(0, OutputPath::current().printer().pageLength + 1); }
+
 bool checkPage(int extraLines, std::optional<int> line) {
   OutputPath& path = OutputPath::current();
   if (path.exporting()) return true;

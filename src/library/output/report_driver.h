@@ -84,6 +84,8 @@ void printRecords(const ReportRequest& request, const xbase::Value& scope, std::
 // page header; false when the user refused the paper or stopped at the
 // refused write. Nothing happens during an export.
 bool checkPage(int extraLines = 0, std::optional<int> line = std::nullopt);
+// The same page break now, whatever room the page has left.
+bool startNewPage();
 
 // PAPIER: true at once with automatic paper feed, else the question
 // "Proszę założyć papier na drukarkę".

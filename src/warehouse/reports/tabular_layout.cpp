@@ -338,12 +338,14 @@ void line() {
   state.firstOfGroup = !state.started || changed < keys.size() || keys.empty();
   const ReportPictures p = ReportPictures::current();
   const std::size_t firstStarting = state.started ? changed : 0;
+  const bool afterFirstRow = state.started;
   state.started = true;
   state.keys = keys;  // a page begun by the headings below repeats the new groups'
   for (std::size_t g = firstStarting; g < keys.size(); ++g) {
     const TabularGroup& group = layout->groups[g];
     if (!group.heading.empty()) {
       if (group.warehouseHeading) state.warehouseHeaded = false;
+      if (group.newPage && afterFirstRow) output::startNewPage();
       output::checkPage(2 + (group.headingRule > 0 ? 1 : 0));
       printHeading(group, keys[g], false);
       if (group.warehouseHeading) state.warehouseHeaded = true;

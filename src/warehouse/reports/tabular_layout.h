@@ -78,6 +78,7 @@ struct TabularGroup {
   bool warehouseHeading = false;  // the key is a warehouse: the heading word, its code and
                                   // name (warehouse names on); a page that starts inside
                                   // the group repeats it with " - ciag dalszy"
+  bool newPage = false;           // each group after the first begins its heading on a new page
 };
 
 struct TabularLayout {

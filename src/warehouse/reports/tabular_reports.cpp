@@ -74,6 +74,8 @@ TabularLayout documentSums() {
                        {"NrZlec", "NRZLEC", Cell::Text, 14}},
                       amountColumns("ILOSCP", "WARTP", "ILOSCR", "WARTR"))};
   l.groups = {warehouseGroup("Magazyn"), {"RODZDOK", 0, "Razem dokumenty ", ""}};
+  l.groups.front().newPage = ReportChoices::current().newPagePerWarehouse;  // "nowa str.dla mag."
+
   l.screenTitle = "Przeglądanie obrotów - Sumy dokumentów";
   l.screen = {{"Mag.", "MAGAZYN", Cell::Text, w.warehouse},
               {"Dok", "RODZDOK", Cell::Kind},
@@ -533,6 +535,7 @@ TabularLayout documentPositions(bool errors) {
   document.minRows = 2;
   document.keyInLabel = false;
   l.groups = {warehouseGroup(utf8(warehouseWord())), {"RODZDOK", 0, "Razem dokumenty ", ""}, document};
+  l.groups.front().newPage = true;
   l.printed = {joined({{"Poz.", "POZYCJA", Cell::Text, 4},
                        {"Indeks", "SWW", Cell::Text, w.index},
                        {"Nazwa", "NAZWA", Cell::Text, sessionNumber("DL_N1", 30)},

@@ -26,13 +26,26 @@ namespace {
 
 class PrintedReport : public test::ReportTables {
  protected:
-  // The lines after the column titles' rule of "=".
+  // The lines after the column titles' rule of "=", page after page.
   std::vector<std::string> body(const std::string& report) { return afterRule(print(report)); }
   static std::vector<std::string> afterRule(const std::vector<std::string>& lines) {
-    std::size_t rule = 0;
-    for (std::size_t i = 1; i < lines.size(); ++i)
-      if (!lines[i].empty() && lines[i].find_first_not_of('=') == std::string::npos) rule = i;
-    return {lines.begin() + static_cast<long>(rule) + 1, lines.end()};
+    std::vector<std::string> body;
+    std::size_t pageStart = 0;
+    bool inBody = false;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      if (const std::size_t feed = lines[i].find('\f'); feed != std::string::npos) {
+        // the page's last line ends with the feed; the next page's header begins
+        if (inBody && feed > 0) body.push_back(lines[i].substr(0, feed));
+        inBody = false;
+        pageStart = body.size();
+      } else if (!lines[i].empty() && lines[i].find_first_not_of('=') == std::string::npos) {
+        body.resize(pageStart);  // what stood over the page's last rule is its header
+        inBody = true;
+      } else if (inBody) {
+        body.push_back(lines[i]);
+      }
+    }
+    return body;
   }
 
   // The numbers at the end of a line (the label left out).
