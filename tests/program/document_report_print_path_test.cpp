@@ -6,13 +6,9 @@
 // for a user who may see prices hidden from the clerks.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
-#include "platform/codepage/unicode.h"
 #include "program_fixture.h"
-#include "support/file_contents.h"
 #include "support/mem_file_values.h"
 #include "app/program_functions.h"
 #include "platform/xbase/clock.h"
@@ -35,21 +31,14 @@ class DocumentReportPrintPathTest : public ProgramTest {
     logIn(gm, user, demo_, "RAPORTY:MAGAZYN");
     gm.type("2");
     gm.press("Enter");
-    ASSERT_TRUE(gm.waitFor("Zbiór CSV")) << gm.screen();
-    gm.press("Home");
-    gm.press("Down");
-    gm.press("Down");
+    pointAtFileOutput(gm);
   }
 
   // The report of the menu items printed to the file `name`.PRN; its text
   // once the report has ended (the chooser is back, with no message box
   // waiting before it).
   std::string print(TerminalSession& gm, const std::string& name, const std::vector<const char*>& items) {
-    gm.press("Enter");  // "Zbiór"
-    EXPECT_TRUE(gm.waitFor("chcesz skierować wydruk:")) << gm.screen();
-    gm.press("C-y");
-    gm.type(name);
-    gm.press("Enter");
+    printToFile(gm, name);
     EXPECT_TRUE(gm.waitFor("A Zestawienia wg rodzaju operacji")) << gm.screen();
     for (const char* item : items) {
       gm.type(item);
@@ -58,11 +47,7 @@ class DocumentReportPrintPathTest : public ProgramTest {
     EXPECT_TRUE(gm.waitFor("Warunki zestawienia")) << gm.screen();
     gm.press("PageDown");
     EXPECT_TRUE(gm.waitFor("Zbiór CSV")) << gm.screen();
-    std::string text;
-    for (int i = 0; i < 100 && text.find("KONIEC ZESTAWIENIA") == std::string::npos; ++i) {
-      text = codepage::utf8FromPl852(readFile(demo_.file(name + ".PRN")));
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    const std::string text = printedReport(demo_, name);
     EXPECT_EQ(gm.screen().find("Błąd otwarcia zbioru"), std::string::npos) << gm.screen();
     return text;
   }
@@ -163,10 +148,7 @@ TEST_F(DocumentReportPrintPathTest, TheApprovalErrorsOfTheWorkingSetArePrintedAn
   ASSERT_TRUE(gm.waitFor("00/0000008")) << gm.screen();
   gm.type("W");  // "Wydrukuj"
   gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("Zbiór CSV")) << gm.screen();
-  gm.press("Home");
-  gm.press("Down");
-  gm.press("Down");
+  pointAtFileOutput(gm);
   const std::string printed = print(gm, "BLEDY", {"8", "1"});
   EXPECT_NE(printed.find("Zestawienie błędów blokowania"), std::string::npos) << printed;
   std::size_t errors = 0;  // each under its position, from the tenth column
