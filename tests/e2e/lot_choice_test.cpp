@@ -175,6 +175,65 @@ TEST_F(LotChoiceTest, UnderAveragePricesTheStockCardsPriceIsOffered) {
   EXPECT_DOUBLE_EQ(positions[0].price, 2.57);
 }
 
+// With prices hidden below level 2, an issue at the average price shows
+// the card's price only to who may see prices; the clerk's position gets
+// it all the same.
+TEST_F(LotChoiceTest, UnderHiddenPricesTheIssuesCardPriceIsShownOnlyToWhoMaySeeIt) {
+  setDataSetParameter(installation_.root(), "kcmem.mem", "MKCKMCENA", xbase::Value("S"));
+  setModuleParameters({{"MEMBEZCEN", xbase::Value(true)}});
+  for (const auto& [user, shown] : {std::pair{"OPERATOR", false}, std::pair{"SZEF", true}}) {
+    ProgramRun run(installation_);
+    run.login(user, installation_.password(user));
+    issueUpToPrice(run, "2");
+    run.key(kSnapshot);  // the price passed: it is only shown
+    saveAndLeaveTheRegister(run);
+    for (int i = 0; i < 2; ++i) run.key(Esc);
+    run.key(Enter);
+    EXPECT_EQ(run.run({}), 0) << user << "\n" << run.screenText();
+    ASSERT_EQ(run.snapshots().size(), 1u) << user << "\n" << run.screenText();
+    EXPECT_TRUE(holds(run.snapshots()[0], "Cena  :")) << user << "\n" << run.snapshots()[0];
+    EXPECT_EQ(holds(run.snapshots()[0], "2,57"), shown) << user << "\n" << run.snapshots()[0];
+  }
+  const auto positions = records<documents::DocumentPosition>(documents::tablesOf(documents::DocumentSet::Working).positions);
+  ASSERT_EQ(positions.size(), 2u);
+  for (const documents::DocumentPosition& position : positions) EXPECT_DOUBLE_EQ(position.price, 2.57);
+}
+
+// The clerk from whom prices are hidden sees none in the price lookups of
+// a return either (Tab: the stock card's price, Ctrl+Tab: the product
+// card's prices), nor the price chosen; what he types he sees.
+TEST_F(LotChoiceTest, AClerkFromWhomPricesAreHiddenChoosesTheCardsPriceUnseen) {
+  setDataSetParameter(installation_.root(), "kcmem.mem", "MKCKMCENA", xbase::Value("S"));
+  setModuleParameters({{"MEMBEZCEN", xbase::Value(true)}});
+  ProgramRun run(installation_);
+  run.login("OPERATOR", installation_.password("OPERATOR"));
+  issueUpToPrice(run, "-2");
+  run.type("1,75");
+  run.key(kSnapshot);  // typed
+  run.key(console::key::CtrlTab);
+  run.key(kSnapshot);  // the product card's prices
+  run.key(Esc);
+  run.key(Tab);
+  run.key(kSnapshot);  // the stock card's price
+  run.key(Enter);
+  run.key(kSnapshot);  // chosen
+  saveAndLeaveTheRegister(run);
+  for (int i = 0; i < 2; ++i) run.key(Esc);
+  run.key(Enter);
+  EXPECT_EQ(run.run({}), 0) << run.screenText();
+  ASSERT_EQ(run.snapshots().size(), 4u) << run.screenText();
+  EXPECT_TRUE(holds(run.snapshots()[0], "1,75")) << run.snapshots()[0];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Ceny z Kartoteki Produktów")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[1], "Cena kartotekowa:")) << run.snapshots()[1];
+  EXPECT_TRUE(holds(run.snapshots()[2], "Podpowiedź z kartoteki Magazynowej")) << run.snapshots()[2];
+  for (std::size_t i = 1; i < 4; ++i)
+    for (const char* price : {"2,57", "2.57"}) EXPECT_FALSE(holds(run.snapshots()[i], price)) << price << "\n" << run.snapshots()[i];
+  EXPECT_FALSE(holds(run.snapshots()[3], "1,75")) << run.snapshots()[3];
+  const auto positions = records<documents::DocumentPosition>(documents::tablesOf(documents::DocumentSet::Working).positions);
+  ASSERT_EQ(positions.size(), 1u);
+  EXPECT_DOUBLE_EQ(positions[0].price, 2.57);
+}
+
 TEST_F(LotChoiceTest, AnotherLotChosenOnUpdateStaysWithItsPrice) {
   inDataSet(installation_.root(), [] {
     documents::DocumentHeader h;

@@ -111,6 +111,18 @@ class LotsRegisterTest : public ::testing::Test {
     return run.snapshots().empty() ? std::string() : run.snapshots().back();
   }
 
+  // The stock by delivery with payment terms previewed from the lots
+  // register: every limit of the lots empty, the base currency, 90 days.
+  std::string stockByPaymentTermsPreview() {
+    ProgramRun run(installation_);
+    previewFromTheLots(run);
+    run.key(console::key::Down);
+    run.key(console::key::Down);
+    run.key(Enter);  // "3 Stany magazynowe wg dostaw z terminem płatności"
+    for (int i = 0; i < 14; ++i) run.key(Enter);
+    return previewThenLeave(run);
+  }
+
   Installation installation_;
 };
 
@@ -255,13 +267,7 @@ TEST_F(LotsRegisterTest, TheRotationShowsTheLotsWithoutMovesSinceTheirDelivery) 
 }
 
 TEST_F(LotsRegisterTest, TheStockByPaymentTermsMarksALotWithoutAnInvoice) {
-  ProgramRun run(installation_);
-  previewFromTheLots(run);
-  run.key(console::key::Down);
-  run.key(console::key::Down);
-  run.key(Enter);  // "3 Stany magazynowe wg dostaw z terminem płatności"
-  for (int i = 0; i < 14; ++i) run.key(Enter);  // every limit of the lots empty, the base currency, 90 days
-  const std::string preview = previewThenLeave(run);
+  const std::string preview = stockByPaymentTermsPreview();
   EXPECT_TRUE(holds(preview, "Kartoteka Magazynowa: Zaległości powyżej 90 dni")) << preview;
   EXPECT_TRUE(holds(preview, "np.")) << preview;
 }
@@ -289,13 +295,7 @@ TEST_F(LotsRegisterTest, TheStockByPaymentTermsReadsNoTermsWithoutTheSettlements
       gm::testing::appendRecord(kLotsTable, lot);
     }
   });
-  ProgramRun run(installation_);
-  previewFromTheLots(run);
-  run.key(console::key::Down);
-  run.key(console::key::Down);
-  run.key(Enter);  // "3 Stany magazynowe wg dostaw z terminem płatności"
-  for (int i = 0; i < 14; ++i) run.key(Enter);  // every limit of the lots empty, the base currency, 90 days
-  const std::string preview = previewThenLeave(run);
+  const std::string preview = stockByPaymentTermsPreview();
   EXPECT_TRUE(holds(preview, "Kartoteka Magazynowa: Zaległości powyżej 90 dni")) << preview;
   EXPECT_TRUE(holds(preview, "np.")) << preview;  // the opening lot, which names no invoice
   EXPECT_FALSE(holds(preview, "FV/1")) << preview;

@@ -119,6 +119,25 @@ class PriceEntryTest : public ::testing::Test {
     run.key(Enter);
   }
 
+  // From an issue's last header field: the header saved, its position of
+  // 5 of A1 (the card's price shown, not typed) at the sale price 20 - a
+  // sale value of 100.00, whose credit limit warning is taken as a
+  // snapshot - then saved, and everything left.
+  static void issueWithASaleValueOf100(ProgramRun& run) {
+    run.key(PgDn);
+    confirmedUpToOperationKind(run);
+    for (int i = 0; i < 4; ++i) run.key(Enter);  // operation kind, accounts and the sale code
+    run.type("5");
+    run.key(Enter);  // the quantity
+    run.key(Enter);  // no discount per cent
+    run.key(Enter);  // nor amount
+    run.type("20");
+    run.key(Enter);
+    run.key(kSnapshot);
+    run.key(Enter);
+    saveAndLeave(run);
+  }
+
   Installation installation_;
 };
 
@@ -314,18 +333,7 @@ TEST_F(PriceEntryTest, AnIssuesCustomerAndReceiverShowTheirAddressesAndItsSaleVa
   run.type("BETA");
   run.key(Enter);
   run.key(kSnapshot);  // the receiver's address under it
-  run.key(PgDn);
-  confirmedUpToOperationKind(run);
-  for (int i = 0; i < 4; ++i) run.key(Enter);  // operation kind, accounts and the sale code
-  run.type("5");
-  run.key(Enter);  // the quantity; the card's price is shown, not typed
-  run.key(Enter);  // no discount per cent
-  run.key(Enter);  // nor amount
-  run.type("20");
-  run.key(Enter);  // a sale value of 100.00 for a customer without a limit
-  run.key(kSnapshot);
-  run.key(Enter);
-  saveAndLeave(run);
+  issueWithASaleValueOf100(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
   ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
   EXPECT_TRUE(holds(run.snapshots()[0], "FIRMA ALFA")) << run.snapshots()[0];
@@ -359,18 +367,7 @@ TEST_F(PriceEntryTest, TheCustomerChecksOfAnIssueSayNothingOfTheSettlementsNotIn
   run.key(Enter);  // the customer found, also the receiver
   run.key(Enter);
   run.key(kSnapshot);
-  run.key(PgDn);
-  confirmedUpToOperationKind(run);
-  for (int i = 0; i < 4; ++i) run.key(Enter);  // operation kind, accounts and the sale code
-  run.type("5");
-  run.key(Enter);  // the quantity
-  run.key(Enter);  // no discount per cent
-  run.key(Enter);  // nor amount
-  run.type("20");
-  run.key(Enter);  // a sale value of 100.00
-  run.key(kSnapshot);
-  run.key(Enter);
-  saveAndLeave(run);
+  issueWithASaleValueOf100(run);
   EXPECT_EQ(run.run({}), 0) << run.screenText();
   ASSERT_EQ(run.snapshots().size(), 2u) << run.screenText();
   for (const std::string& shot : run.snapshots()) {

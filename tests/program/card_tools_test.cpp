@@ -5,18 +5,14 @@
 // terminal back.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/program_functions.h"
-#include "platform/codepage/unicode.h"
 #include "platform/xbase/context.h"
 #include "program_fixture.h"
 #include "support/data_set_builder.h"
-#include "support/file_contents.h"
 #include "support/mem_file_values.h"
 #include "warehouse/cards/card_records.h"
 #include "warehouse/cards/card_store.h"
@@ -135,26 +131,15 @@ TEST_F(ProgramTest, TheStockByPaymentTermsPrintsWithoutAWordOfTheMissingSettleme
   ASSERT_TRUE(gm.waitFor("S p e c y f i k a c j a  d o s t a w")) << gm.screen();
   gm.type("W");  // "Wydrukuj"
   gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("Zbiór CSV")) << gm.screen();
-  gm.press("Home");
-  gm.press("Down");
-  gm.press("Down");
-  gm.press("Enter");  // "Zbiór"
-  ASSERT_TRUE(gm.waitFor("chcesz skierować wydruk:")) << gm.screen();
-  gm.press("C-y");
-  gm.type("TERMINY");
-  gm.press("Enter");
+  pointAtFileOutput(gm);
+  printToFile(gm, "TERMINY");
   ASSERT_TRUE(gm.waitFor("3 Stany magazynowe wg dostaw z terminem płatności")) << gm.screen();
   gm.press("Down");
   gm.press("Down");
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("Il. dni zaleglości")) << gm.screen();
   for (int i = 0; i < 14; ++i) gm.press("Enter");  // every limit empty, the base currency, 90 days
-  std::string printed;
-  for (int i = 0; i < 100 && printed.find("KONIEC ZESTAWIENIA") == std::string::npos; ++i) {
-    printed = codepage::utf8FromPl852(readFile(withCards.file("TERMINY.PRN")));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  const std::string printed = printedReport(withCards, "TERMINY");
   EXPECT_NE(printed.find("Kartoteka Magazynowa: Zaległości powyżej 90 dni"), std::string::npos) << printed;
   EXPECT_EQ(printed.find("FV/2"), std::string::npos) << printed;
   ASSERT_TRUE(gm.waitFor("Zbiór CSV")) << gm.screen();

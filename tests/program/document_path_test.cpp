@@ -23,6 +23,7 @@
 #include "support/data_set_builder.h"
 #include "support/file_contents.h"
 #include "support/form_files.h"
+#include "support/mem_file_values.h"
 #include "support/settings_dir_scope.h"
 
 namespace gm::testing {
@@ -189,6 +190,46 @@ TEST_F(ProgramTest, TabOnThePriceOpensTheLotChoice) {
   gm.press("Escape");  // the position not saved
   gm.press("Escape");  // the positions
   ASSERT_TRUE(gm.waitFor("Szukaj Następny Poprzedni Dopisz"));
+  for (int i = 0; i < 4; ++i) gm.press("Escape");
+  endWork(gm);
+}
+
+// Prices hidden below level 2 and issues at the average price: the clerk's
+// internal issue (RW) takes the card's price, which the position form shows
+// him no figure of.
+TEST_F(ProgramTest, TheClerksIssueFormShowsNoHiddenCardPrice) {
+  const DemoInstallation withProducts("--products 3");
+  setMemFileValues(withProducts.file("DANE/F01/GMMEM.MEM"),
+                   {{"MEMBEZCEN", xbase::Value("T")}, {"MEMKSTUJ", xbase::Value("N")}, {"MEMSTUJ", xbase::Value("T")}});
+  setMemFileValues(withProducts.file("DANE/F01/kcmem.mem"), {{"MKCKMCENA", xbase::Value("S")}});
+  TerminalSession gm(in(withProducts));
+  logIn(gm, "OPERATOR", withProducts);
+  addInWorkingRegister(gm, "5", "Dokumenty robocze RW");
+  gm.press("Enter");     // the number drawn
+  gm.press("PageDown");  // saved from the date
+  ASSERT_TRUE(gm.waitFor("Czy poprawnie?"));
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("DOK.RAZEM:"));
+  gm.press("Enter");  // the position number proposed
+  gm.press("Enter");  // no barcode
+  gm.type("000001");
+  gm.press("Enter");
+  for (int i = 0; i < 3; ++i) gm.press("Enter");  // operation kind and accounts
+  gm.type("2");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Czy chcesz poprawić ilość?")) << gm.screen();  // the card holds none
+  gm.press("Enter");  // "Nie"
+  gm.press("PageDown");
+  ASSERT_TRUE(gm.waitFor("Czy poprawnie?")) << gm.screen();
+  const std::string screen = gm.screen();
+  const std::size_t price = screen.find("Cena  :");
+  ASSERT_NE(price, std::string::npos) << screen;
+  EXPECT_EQ(screen.substr(price + 7, 16).find_first_not_of(' '), std::string::npos) << screen;
+  EXPECT_EQ(gm.drawnPastEdges(), "");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("   1 000001")) << gm.screen();
+  gm.press("Escape");  // no next position
+  gm.press("Escape");  // the header register
   for (int i = 0; i < 4; ++i) gm.press("Escape");
   endWork(gm);
 }

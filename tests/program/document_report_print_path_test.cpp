@@ -8,13 +8,9 @@
 // name.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
-#include "platform/codepage/unicode.h"
 #include "program_fixture.h"
-#include "support/file_contents.h"
 #include "support/mem_file_values.h"
 #include "app/program_functions.h"
 #include "platform/xbase/clock.h"
@@ -37,16 +33,7 @@ class DocumentReportPrintPathTest : public ProgramTest {
     logIn(gm, user, demo_, "RAPORTY:MAGAZYN");
     gm.type("2");
     gm.press("Enter");
-    atFile(gm);
-  }
-
-  // The output chooser shown, "Zbiór" (under "Ekran" and "Drukarka") made
-  // current.
-  static void atFile(TerminalSession& gm) {
-    ASSERT_TRUE(gm.waitFor("Zbiór CSV")) << gm.screen();
-    gm.press("Home");
-    gm.press("Down");
-    gm.press("Down");
+    pointAtFileOutput(gm);
   }
 
   // From the documents menu: the working set, all kinds, the warehouse
@@ -63,7 +50,7 @@ class DocumentReportPrintPathTest : public ProgramTest {
     ASSERT_TRUE(gm.waitFor(shown)) << gm.screen();
     gm.type("W");  // "Wydrukuj"
     gm.press("Enter");
-    atFile(gm);
+    pointAtFileOutput(gm);
   }
 
   // The chooser, the register, the kinds, the documents menu and the main
@@ -79,11 +66,7 @@ class DocumentReportPrintPathTest : public ProgramTest {
   // once the report has ended (the chooser is back, with no message box
   // waiting before it).
   std::string print(TerminalSession& gm, const std::string& name, const std::vector<const char*>& items) {
-    gm.press("Enter");  // "Zbiór"
-    EXPECT_TRUE(gm.waitFor("chcesz skierować wydruk:")) << gm.screen();
-    gm.press("C-y");
-    gm.type(name);
-    gm.press("Enter");
+    printToFile(gm, name);
     EXPECT_TRUE(gm.waitFor("A Zestawienia wg rodzaju operacji")) << gm.screen();
     for (const char* item : items) {
       gm.type(item);
@@ -92,11 +75,7 @@ class DocumentReportPrintPathTest : public ProgramTest {
     EXPECT_TRUE(gm.waitFor("Warunki zestawienia")) << gm.screen();
     gm.press("PageDown");
     EXPECT_TRUE(gm.waitFor("Zbiór CSV")) << gm.screen();
-    std::string text;
-    for (int i = 0; i < 100 && text.find("KONIEC ZESTAWIENIA") == std::string::npos; ++i) {
-      text = codepage::utf8FromPl852(readFile(demo_.file(name + ".PRN")));
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    const std::string text = printedReport(demo_, name);
     EXPECT_EQ(gm.screen().find("Błąd otwarcia zbioru"), std::string::npos) << gm.screen();
     return text;
   }

@@ -1,6 +1,10 @@
 #include "program_fixture.h"
 
+#include <chrono>
 #include <sstream>
+#include <thread>
+
+#include "platform/codepage/unicode.h"
 
 #include "support/command.h"
 #include "support/file_contents.h"
@@ -57,6 +61,30 @@ void ProgramTest::openCardRegister(TerminalSession& session, const char* item, c
   session.type(item);
   session.press("Enter");
   ASSERT_TRUE(session.waitFor(title)) << session.screen();
+}
+
+void ProgramTest::pointAtFileOutput(TerminalSession& session) {
+  ASSERT_TRUE(session.waitFor("Zbiór CSV")) << session.screen();
+  session.press("Home");
+  session.press("Down");
+  session.press("Down");
+}
+
+void ProgramTest::printToFile(TerminalSession& session, const std::string& name) {
+  session.press("Enter");  // "Zbiór"
+  ASSERT_TRUE(session.waitFor("chcesz skierować wydruk:")) << session.screen();
+  session.press("C-y");
+  session.type(name);
+  session.press("Enter");
+}
+
+std::string ProgramTest::printedReport(const DemoInstallation& installation, const std::string& name) {
+  std::string text;
+  for (int i = 0; i < 100 && text.find("KONIEC ZESTAWIENIA") == std::string::npos; ++i) {
+    text = codepage::utf8FromPl852(readFile(installation.file(name + ".PRN")));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return text;
 }
 
 }  // namespace gm::testing

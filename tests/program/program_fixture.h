@@ -64,6 +64,15 @@ class ProgramTest : public ::testing::Test {
   static void openCardRegister(TerminalSession& session, const char* item, const char* itemText, const char* title);
   static void logIn(TerminalSession& session, const std::string& identifier, const DemoInstallation& installation,
                     const char* menuText = "GOSPODARKA MATERIAŁOWA");
+  // In the output chooser (waited for by its "Zbiór CSV"): the cursor on
+  // "Zbiór", under "Ekran" and "Drukarka".
+  static void pointAtFileOutput(TerminalSession& session);
+  // "Zbiór" chosen and the file's name typed over the one proposed.
+  static void printToFile(TerminalSession& session, const std::string& name);
+  // The text of the installation's file `name`.PRN once its report has
+  // ended with "KONIEC ZESTAWIENIA" (what it holds after ten seconds
+  // otherwise).
+  static std::string printedReport(const DemoInstallation& installation, const std::string& name);
 
   DemoInstallation installation_;
 };

@@ -8,6 +8,17 @@
 #include "platform/console/window.h"
 
 namespace gm::console {
+namespace {
+
+// The picture function "@H" conceals a field (a price the user may not
+// see): the value it was given shows as blanks, and only what the user
+// types into it shows while he types. A concealed value is replaced, never
+// edited in part.
+constexpr char kConcealed = 'H';
+
+bool concealed(const Get& get) { return get.picture().has(kConcealed) && !(get.hasFocus() && get.changed()); }
+
+}  // namespace
 
 GetBinding bindTo(xbase::Value& variable) {
   return GetBinding{[&variable] { return variable; }, [&variable](const xbase::Value& v) { variable = v; }};
@@ -68,6 +79,12 @@ bool Get::applyEditKey(int key, bool insert) {
   EditBuffer& b = *buffer_;
   const std::string before = b.text();
   const bool typing = key >= 32 && key <= 255;
+  const bool deleting = key == key::Backspace || key == key::Del || key == key::CtrlBackspace ||
+                        key == key::CtrlDel || key == key::CtrlY;
+  if (concealed(*this) && (typing || deleting)) {
+    b.clearAll();
+    clearOnType_ = false;
+  }
   if (typing && original_.isNumber() && (key == '.' || key == ',')) {
     // The decimal point: the integer part is laid out again and the cursor
     // goes behind the point.
@@ -123,6 +140,12 @@ int Get::scrollOffset() const {
 
 void Get::display(const Window& window, const ColorSpec& spec) const {
   const GetColors c = colors(spec);
+  if (concealed(*this)) {
+    window.write(row_, col_, std::string(static_cast<std::size_t>(std::max(width(), 0)), ' '),
+                 hasFocus() ? c.selected : c.unselected);
+    placeCursor(window);
+    return;
+  }
   if (hasFocus()) {
     const int offset = scrollOffset();
     std::string text = buffer_->text().substr(static_cast<std::size_t>(offset));

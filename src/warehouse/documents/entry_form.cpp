@@ -6,9 +6,15 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/memvars.h"
+#include "warehouse/documents/header_panel.h"
 #include "warehouse/documents/session_values.h"
 
 namespace gm::documents {
+
+std::string pricePicture(std::string_view picture) {
+  if (!valuesHidden()) return std::string(picture);
+  return picture.starts_with('@') ? "@H" + std::string(picture.substr(1)) : "@H " + std::string(picture);
+}
 
 void endFormAsEscaped() {
   if (console::Console* console = console::currentConsole()) console->keyboard().setLastKey(console::key::Esc);

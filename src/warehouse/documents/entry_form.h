@@ -44,6 +44,11 @@ class EntryForm {
   std::string start_;
 };
 
+// The picture of a field holding a price: for a user who may not see
+// prices, concealed ("@H": the field shows none, only what he types into
+// it while he types).
+std::string pricePicture(std::string_view picture);
+
 // The form ends as Esc ends it: the register writes nothing.
 void endFormAsEscaped();
 

@@ -73,6 +73,7 @@ void paintReceiverAddress(const std::string& receiver) {
 }
 
 bool valuesHidden() { return switchOn("MEMBEZCEN") && !userHasRight(2); }
+std::string unlessHidden(const std::string& text) { return valuesHidden() ? std::string(text.size(), ' ') : text; }
 
 std::string contractorLabel(std::optional<DocumentKind> kind) {
   if (kind == DocumentKind::PZ || kind == DocumentKind::WD) return polish("Dostawca :");

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "library/catalogue/text_utilities.h"
-#include "platform/xbase/comma_number.h"
 #include "warehouse/documents/header_buffers.h"
 #include "warehouse/documents/header_checks.h"
 #include "warehouse/documents/position_checks.h"
@@ -15,8 +14,6 @@ namespace {
 
 using catalogue::polish;
 using catalogue::trimmed;
-
-std::string priceText(double price) { return xbase::formatNumberWithComma(price, 13, 2); }
 
 // The unit of the buffers keeps stock cards (MEMK + unit "T").
 bool unitKeepsCards() { return switchOn("MEMK" + trimmedValue("R_WYR")); }
@@ -38,7 +35,7 @@ bool checkTransfer() {
   const std::optional<cards::StockCard> from = stockCardIn(warehouse);
   if (!from && strict && quantity > 0) return refuseAtField(missingIn(warehouse), "R_ILOSC");
   if (from && valuationMethod() == 'E' && numberValue("R_CENA") != from->price)
-    return refuseAtField(polish("Błędna cena wydania. Powinna być ") + priceText(from->price), "R_CENA");
+    return refuseAtField(wrongPriceText("Błędna cena wydania.", from->price), "R_CENA");
   const std::optional<cards::StockCard> to = stockCardIn(counter);
   if (!to && strict && quantity < 0) return refuseAtField(missingIn(counter), "R_ILOSC");
   if (!strict) return true;
@@ -66,7 +63,7 @@ bool checkInventoryMovement() {
   }
   const char method = valuationMethod();
   if (out && (method == 'S' || method == 'E') && numberValue("R_CENA") != card->price)
-    return refuseAtField(polish("Błędna cena. Powinna być ") + priceText(card->price), "R_CENA");
+    return refuseAtField(wrongPriceText("Błędna cena.", card->price), "R_CENA");
   const double stock = card ? card->stock : 0;
   const double after = out ? stock - quantity : stock + quantity;
   if (!negativeStockRefused() || after >= 0) return true;

@@ -19,6 +19,7 @@
 #include "warehouse/documents/entry_limits.h"
 #include "warehouse/documents/header_buffers.h"
 #include "warehouse/documents/header_checks.h"
+#include "warehouse/documents/header_panel.h"
 #include "warehouse/documents/position_buffers.h"
 #include "warehouse/documents/position_price_defaults.h"
 #include "warehouse/documents/reservation_rules.h"
@@ -63,9 +64,9 @@ void proposePurchasePrice(const std::optional<cards::ProductCard>& card) {
   const std::optional<cards::StockCard> stock = bufferStockCard();
   if (stock) {
     if (valuationMethod() == 'S' && receiptInEffect() && numberValue("R_CENA") != 0) return;
-    setValue("R_CENA", Value(stock->price));
+    putBuffer("R_CENA", Value(stock->price));
   } else if (card && numberValue("R_CENA") == 0) {
-    setValue("R_CENA", Value(card->price));
+    putBuffer("R_CENA", Value(card->price));
   }
 }
 
@@ -218,6 +219,12 @@ bool productAddedAfter(const std::string& text, std::string_view index) {
 }
 
 std::string shownAmount(double value, int decimals) { return trimmed(xbase::formatNumberWithComma(value, 13, decimals)); }
+
+std::string wrongPriceText(std::string_view text, double cardPrice, bool withheld) {
+  std::string refusal = polish(text);
+  if (!withheld && !valuesHidden()) refusal += polish(" Powinna być ") + xbase::formatNumberWithComma(cardPrice, 13, 2);
+  return refusal;
+}
 
 bool shortageAccepted(const std::string& text) {
   if (askFrom(text + polish(" Poprawić?"), {"Tak", "Nie"}, 1) == 2) return true;
@@ -380,10 +387,8 @@ bool checkAgainstStockCard() {
   const std::optional<cards::StockCard> card = bufferStockCard();
   if (!card) return true;
   if (valuationMethod() == 'E' && numberValue("R_CENA") != card->price) {
-    const bool hidden = kindIs({WZ}) && textValue("MEMDWZCK") == "N";
-    return refuseAtField(polish("Błędna cena ewidencyjna.") +
-                             (hidden ? "" : polish(" Powinna być ") + xbase::formatNumberWithComma(card->price, 13, 2)),
-                         "R_CENA");
+    return refuseAtField(
+        wrongPriceText("Błędna cena ewidencyjna.", card->price, kindIs({WZ}) && textValue("MEMDWZCK") == "N"), "R_CENA");
   }
   if (textValue("MEMSTUJ") != "N") return true;
   const double quantity = numberValue("R_ILOSC");

@@ -59,6 +59,11 @@ std::optional<cards::ProductCard> productOf(std::string_view index);
 
 // A quantity or price as the messages show it (13 wide, trimmed).
 std::string shownAmount(double value, int decimals);
+
+// The refusal of a price other than the card's: the text, then
+// " Powinna być " and the card's price (13 wide) - left out where the
+// price is hidden from the user or `withheld`.
+std::string wrongPriceText(std::string_view text, double cardPrice, bool withheld = false);
 // The shortage question (text + " Poprawić?", "Tak" preselected): "Nie"
 // answers true (saved as it is), "Tak" or Esc send the form back to the
 // quantity.

@@ -125,18 +125,18 @@ EntryForm positionForm(bool adding) {
       form.valid(checkQuantity);
     }
   }
-  add(form, kPriceRow, 1, "R_CENA", "CENA ", kCommaNumber, "Cena  :", [updatingApproved] { return priceEdited(updatingApproved); });
+  add(form, kPriceRow, 1, "R_CENA", "CENA ", pricePicture(kCommaNumber), "Cena  :", [updatingApproved] { return priceEdited(updatingApproved); });
   form.valid(checkPrice);
   if (kindIs({PC})) {
     add(form, kPriceRow, 30, "R_NIND", "NIND", "@!", "Ind.przec.:");
     form.valid(checkNewIndex);
-    add(form, kPriceRow, 52, "R_CENA1", "CENA1", kCommaNumber, "Cena p.:");
+    add(form, kPriceRow, 52, "R_CENA1", "CENA1", pricePicture(kCommaNumber), "Cena p.:");
     form.valid(checkNewPrice);
   } else {
     // The discount (per cent and amount) comes before the sale price.
     add(form, kPriceRow, 26, "R_UPPOS", "UPPOS", "@E 99.99%", "Up.%:");
     add(form, kPriceRow, 38, "R_UPPOSKW", "UPPOSKW", "@E 9999.99", ":");
-    add(form, kPriceRow, 47, "R_CENA1", "CENA1", kCommaNumber, "Cena sp.:", [working] { return working || valuationMethod() == 'E'; });
+    add(form, kPriceRow, 47, "R_CENA1", "CENA1", pricePicture(kCommaNumber), "Cena sp.:", [working] { return working || valuationMethod() == 'E'; });
     form.valid(checkSalePrice);
   }
   add(form, kRemarkRow, 1, "R_UWAGIP", "UWAGIP", "@K@S50", "Uwagi :");

@@ -181,5 +181,41 @@ TEST_F(FormTest, ScrollsWideTextAndTogglesInsert) {
   EXPECT_EQ(hc.row(1, 0, 6), "abcde ");
 }
 
+// A concealed field ("@H", a price the user may not see) shows blanks for
+// the value it holds; what the user types shows while he types it; a
+// deleting key clears the whole value, so no part of it ever shows.
+TEST_F(FormTest, AConcealedFieldShowsOnlyWhatTheUserTypesWhileTyping) {
+  struct Case {
+    std::vector<int> keys;
+    std::string typed;
+    double value;
+  };
+  const Case cases[] = {{{}, "", 12.5},
+                        {{}, "7", 7},
+                        {{key::Right, key::Right, key::Right, key::Del}, "", 0},
+                        {{key::End, key::Backspace}, "4", 4}};
+  for (const Case& c : cases) {
+    test::HeadlessConsole console;
+    amount = Value::number(12.5, 9, 2);
+    auto gets = form();
+    gets[1].setPicture("@H 999,999.99");
+    std::string whileTyping;
+    const ReadKeyHook snapshot = [&](ReadState&, Get&, int code) {
+      if (code != key::f(2)) return false;
+      whileTyping = console.row(3, 10, 10);
+      return true;
+    };
+    console.keys({key::Enter});
+    for (const int k : c.keys) console.script().push(k);
+    console.text(c.typed);
+    console.keys({key::f(2), key::PgDn});
+    readGets(console.console(), gets, snapshot);
+    EXPECT_DOUBLE_EQ(amount.num(), c.value) << c.typed;
+    EXPECT_EQ(whileTyping.find_first_of("125"), std::string::npos) << whileTyping;  // nothing of 12.50
+    EXPECT_NE(whileTyping.find(c.typed), std::string::npos) << whileTyping;
+    EXPECT_EQ(console.row(3, 10, 10), "          ") << c.typed;
+  }
+}
+
 }  // namespace
 }  // namespace gm::console

@@ -20,6 +20,7 @@
 #include "warehouse/cards/rate_codes.h"
 #include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/customer_price_list.h"
+#include "warehouse/documents/header_panel.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/lookup_system.h"
 #include "warehouse/documents/lookups/customer_list.h"
@@ -216,7 +217,8 @@ void salePriceProposals() {
   const std::vector<Proposal> proposals = priceProposals(input);
   std::vector<screen::DialogItem> items;
   for (std::size_t i = 0; i < proposals.size(); ++i) {
-    const std::string shown = xbase::transform(Value(proposals[i].value), textValue("MEMGR")).value_or("");
+    const std::string shown =
+        unlessHidden(xbase::transform(Value(proposals[i].value), textValue("MEMGR")).value_or(""));
     items.push_back({proposals[i].label + " " + shown, true, static_cast<int>(i + 1)});
   }
   screen::DialogOptions options;
@@ -236,7 +238,7 @@ void cardPrices() {
     return;
   }
   const std::string picture = textValue("MEMGR");
-  const auto shown = [&](double v) { return xbase::transform(Value(v), picture).value_or(""); };
+  const auto shown = [&](double v) { return unlessHidden(xbase::transform(Value(v), picture).value_or("")); };
   std::string levelName = trimmed(textValue("MKCCENA1"));
   if (levelName.size() < 11) levelName.insert(0, 11 - levelName.size(), ' ');
   const std::vector<screen::DialogItem> items{{"Cena kartotekowa:" + shown(product->price), true, 1},

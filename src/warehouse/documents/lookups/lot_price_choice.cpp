@@ -16,6 +16,7 @@
 #include "warehouse/cards/warehouse_month.h"
 #include "warehouse/documents/customer_price_list.h"
 #include "warehouse/documents/header_buffers.h"
+#include "warehouse/documents/header_panel.h"
 #include "warehouse/documents/lookups/table_lists.h"
 #include "warehouse/documents/session_values.h"
 
@@ -63,11 +64,12 @@ class PainterVariables {
   xbase::Routine routine_;
 };
 
-// DS_KCN: the current stock card's price and quantity.
+// DS_KCN: the current stock card's price (blank when hidden from the
+// user) and quantity.
 void paintCardPrice(table::Table& cards, int row, int left, bool highlighted) {
   console::Console* console = console::currentConsole();
   if (console == nullptr || cards.eof()) return;
-  const std::string text = " " + cards::priceText(fieldNumber(cards, "CENAAKT")) + " " +
+  const std::string text = " " + unlessHidden(cards::priceText(fieldNumber(cards, "CENAAKT"))) + " " +
                            cards::quantityText(fieldNumber(cards, "STANAKT"));
   console->screen().write(row, left, padded(text, static_cast<std::size_t>(kCardRight - kCardLeft + 1)),
                           screen::roleAttr(highlighted ? screen::role::Highlighted : screen::role::Normal));
