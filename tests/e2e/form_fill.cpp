@@ -29,12 +29,13 @@ constexpr const char* kOneOf = "oże być";
 // a code the table it names does not hold (which a clerk may not add), a
 // document number without the digits its numbering counts, an issue's
 // price that comes from the delivery chosen, a warehouse that must differ
-// from the document's own, a one-letter field that takes the letters its
-// message lists.
+// from the document's own, an approved document's date later than the
+// month its positions were posted in, a one-letter field that takes the
+// letters its message lists.
 constexpr const char* kOwnRuleRefusals[] = {"już jest",     "Jest już",     "już istnieje", "Brak kodu",
                                             "nie istnieje", "Brak klienta", "BRAK INDEKSU", "Brak takiego",
                                             "musi zawierać część numeryczną", "Proszę wybrać dostawę",
-                                            "musi być różny",  kOneOf};
+                                            "musi być różny",  "Nie można zmienić daty", kOneOf};
 
 // The messages of checks that want a code no other record holds.
 constexpr const char* kOnFileAlready[] = {"już istnieje", "już jest", "Jest już"};
@@ -195,6 +196,64 @@ bool isYesNoFlag(const screen::FormField& field) {
   return placesOf(field) == 1 && (value == "T" || value == "N");
 }
 
+// A number as a clerk types it: its digits, and its decimals after a
+// comma where it has any.
+std::string typedNumber(double number) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.4f", number);
+  std::string typed = text;
+  typed.erase(typed.find_last_not_of('0') + 1);
+  if (typed.back() == '.') typed.pop_back();
+  std::replace(typed.begin(), typed.end(), '.', ',');
+  return typed;
+}
+
+// The digits a date is typed with, in the session's format.
+std::string typedDate(const xbase::Date& day) {
+  std::string text;
+  for (char c : xbase::transform(xbase::Value(day), "").value_or(""))
+    if (std::isdigit(static_cast<unsigned char>(c))) text += c;
+  return text;
+}
+
+// The value a number or date field held before it was typed into, as
+// typed and as reported.
+std::pair<std::string, std::string> proposedOf(const xbase::Value& value) {
+  if (value.isDate()) return {typedDate(value.date()), xbase::toDtos(value.date())};
+  if (value.isNumber()) return {typedNumber(value.num()), typedNumber(value.num())};
+  return {};
+}
+
+// The values a number or date field refused by its own rule, with no list
+// to choose from, is tried with in turn: the value it was proposed with,
+// then for a number the smallest positive and the largest its picture
+// holds; none the one refused.
+std::vector<std::pair<std::string, std::string>> fallbacksOf(const screen::FormField& field,
+                                                             const std::pair<std::string, std::string>& proposed,
+                                                             const std::string& refused) {
+  std::vector<std::pair<std::string, std::string>> values{proposed};
+  const std::string& mask = field.get->picture().mask;
+  if (field.get->value().isNumber() && !mask.empty()) {
+    const std::size_t point = mask.find('.');
+    const auto places = [&](std::size_t from, std::size_t to) {
+      return static_cast<std::size_t>(std::count_if(mask.begin() + static_cast<std::ptrdiff_t>(from),
+                                                    mask.begin() + static_cast<std::ptrdiff_t>(to),
+                                                    [](char c) { return c == '9' || c == '#'; }));
+    };
+    const std::size_t whole = places(0, point == std::string::npos ? mask.size() : point);
+    const std::size_t decimals = point == std::string::npos ? 0 : places(point, mask.size());
+    const std::string smallest = decimals == 0 ? "1" : "0," + std::string(decimals - 1, '0') + "1";
+    const std::string largest = std::string(whole, '9') + (decimals == 0 ? "" : "," + std::string(decimals, '9'));
+    values.push_back({smallest, smallest});
+    if (whole > 0) values.push_back({largest, largest});
+  }
+  std::vector<std::pair<std::string, std::string>> tried;
+  for (const auto& value : values)
+    if (!value.first.empty() && value.second != refused && std::find(tried.begin(), tried.end(), value) == tried.end())
+      tried.push_back(value);
+  return tried;
+}
+
 bool takesDigitsOnly(const screen::FormField& field) {
   const std::string& mask = field.get->picture().mask;
   return !mask.empty() && mask.find_first_not_of("9#.,- ") == std::string::npos;
@@ -294,6 +353,8 @@ std::optional<std::vector<int>> FormFiller::next(const std::string& screen) {
   now.before = screen;
   now.fallback = Fallback::None;
   now.proposed = field->get->value().isChar() ? trimmed(field->get->value().str()) : std::string();
+  now.proposedTyped = proposedOf(field->get->value());
+  now.valuesLeft.clear();
   return fill(*field, screen);
 }
 
@@ -311,8 +372,7 @@ std::vector<int> FormFiller::fill(screen::FormField& field, const std::string& s
     case FieldKind::Warehouse: text = values_.warehouse; break;
     case FieldKind::Date: {
       const xbase::Date day = openMonthDay();
-      for (char c : xbase::transform(xbase::Value(day), "").value_or(""))
-        if (std::isdigit(static_cast<unsigned char>(c))) text += c;
+      text = typedDate(day);
       reported = xbase::toDtos(day);
       break;
     }
@@ -448,14 +508,20 @@ std::optional<std::vector<int>> FormFiller::fallBack(screen::FormField& field, c
       }
       break;
     case Fallback::Proposed:
-      // Refused again.
+      // Refused again: a number or date is tried with its next value, if
+      // any.
+      if (!filling.valuesLeft.empty()) return typeNextValue(field, screen);
       filling.fallback = Fallback::None;
       filling.offerTaken = true;
       return refused(field, screen);
     case Fallback::None: break;
   }
-  // No list to choose from: a text field gets back what it was proposed
-  // with; a number's refusal stands.
+  // No list to choose from: a field gets back what it was proposed with; a
+  // number then the limits of its picture.
+  if (field.get->value().isNumber() || field.get->value().isDate()) {
+    filling.valuesLeft = fallbacksOf(field, filling.proposedTyped, filling.typed);
+    if (!filling.valuesLeft.empty()) return typeNextValue(field, screen);
+  }
   if (!field.get->value().isChar()) {
     report_ << kStoppedLine << field.get->name() << ": no value its lookup offers\n";
     return std::nullopt;
@@ -465,6 +531,24 @@ std::optional<std::vector<int>> FormFiller::fallBack(screen::FormField& field, c
   keys.push_back(key::Enter);
   reportTyped(field, kindName(kindOf(field, filling.before)), filling.proposed);
   filling.typed = filling.proposed;
+  filling.fallback = Fallback::Proposed;
+  return keys;
+}
+
+std::vector<int> FormFiller::typeNextValue(screen::FormField& field, const std::string& screen) {
+  Filling& filling = fillings_.back();
+  const auto [typed, reported] = filling.valuesLeft.front();
+  filling.valuesLeft.erase(filling.valuesLeft.begin());
+  if (filling.fallback == Fallback::Proposed) report_ << kFallingBackLine << field.get->name() << ": refused again\n";
+  // The message goes first where one shows; the first digit typed clears
+  // a number, a date is typed over from its start.
+  std::vector<int> keys;
+  if (screen != filling.before) keys.push_back(key::Esc);
+  if (field.get->value().isDate()) keys.push_back(key::Home);
+  for (unsigned char c : typed) keys.push_back(c);
+  keys.push_back(key::Enter);
+  reportTyped(field, kindName(kindOf(field, filling.before)), reported);
+  filling.typed = reported;
   filling.fallback = Fallback::Proposed;
   return keys;
 }

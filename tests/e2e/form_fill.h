@@ -25,7 +25,9 @@
 // code its table does not hold, which this user may not add) gives way to
 // one the walk knows of (the other warehouse, the first letter the message
 // lists), else to the first entry of the field's lookup (Tab), else, where
-// Tab opens no list, to the value the field was proposed with. The
+// Tab opens no list, to the value the field was proposed with, and for a
+// number, that refused too, to the smallest positive and then the largest
+// value its picture holds. The
 // questions a form asks as it saves ("Czy poprawnie?", a customer's
 // duplicate account number) are answered as proposed. Some forms open the
 // next one as they end (a document's header its first position): the
@@ -40,6 +42,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gm::screen {
@@ -130,11 +133,16 @@ class FormFiller {
     bool typedAny = false;
     Fallback fallback = Fallback::None;
     std::string proposed;  // what the field held before it was typed into (PL852)
+    // The same of a number or date field, as typed and as reported.
+    std::pair<std::string, std::string> proposedTyped;
+    // To try a refused number or date field with in turn, likewise.
+    std::vector<std::pair<std::string, std::string>> valuesLeft;
   };
 
   std::vector<int> fill(screen::FormField& field, const std::string& screen, bool newCode = false);
   std::optional<std::vector<int>> refused(screen::FormField& field, const std::string& screen);
   std::optional<std::vector<int>> fallBack(screen::FormField& field, const std::string& screen);
+  std::vector<int> typeNextValue(screen::FormField& field, const std::string& screen);
   // Another value the walk knows of for a field its form refused by its own
   // rule: the other warehouse, a letter the message lists.
   std::optional<std::string> valueOnFile(const screen::FormField& field, const std::string& message) const;

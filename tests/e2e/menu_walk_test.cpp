@@ -15,11 +15,14 @@
 // with plausible values of each field's kind and saved, and the saved record
 // is read back from the tables (form_fill.h, saved_form.h). In the register
 // of each kind of working document, a new document's header and its first
-// position are filled so too, and read back. Whatever opens is left by
-// Esc (answering each question with Esc, with its proposed answer where
-// Esc changes nothing, and where Esc goes round between the question and
-// its form, with the proposed answer, then the other one), and the work is
-// ended as the user ends it. Each run is a child process, so that a crash
+// position are filled so too, and read back; so is a new document of each
+// kind in the register of all kinds, the kind chosen as its register asks,
+// and in the registers of approved documents, the changes the user may
+// make (a document updated, a position updated and one added). Whatever
+// opens is left by Esc (answering each question with Esc, with its
+// proposed answer where Esc changes nothing, and where Esc goes round
+// between the question and its form, with the proposed answer, then the
+// other one), and the work is ended as the user ends it. Each run is a child process, so that a crash
 // is a finding and not the end of the walk. A run fails on a signal, an
 // exit status other than that of the user's end of work, a screen showing
 // "Undefined function" or "Funkcja niedostępna w tej wersji programu.",
@@ -30,6 +33,7 @@
 // agree with its records fails it. The paths walked are printed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <regex>
 #include <sstream>
@@ -68,6 +72,14 @@ std::string itemText(const std::string& screen, const std::string& hotKey) {
   const std::regex item("║ " + hotKey + " ([^║\n]*[^ ║\n]) *║");
   std::smatch found;
   return std::regex_search(screen, found, item) ? found[1].str() : std::string();
+}
+
+// The hot key of the item of the menu boxes on `screen` whose text is
+// `text`; empty where none is.
+std::string hotKeyOf(const std::string& screen, const std::string& text) {
+  for (const std::string& key : newMenuItems(screen, ""))
+    if (itemText(screen, key) == text) return key;
+  return {};
 }
 
 struct LegendKey {
@@ -194,6 +206,46 @@ class Walk {
 
   int visited() const { return visited_; }
 
+  // In the register of all kinds of working documents, of the first
+  // warehouse: for each kind the kind menu offers, the kind chosen by F4
+  // (its box lists the kinds in the menu's order, after all kinds), then a
+  // new document of it added as in the register of its kind.
+  void newDocumentsOfEachKindAmongAll(const std::vector<std::string>& path, const std::string& screen,
+                                      const std::string& before) {
+    std::vector<std::string> inRegister = path;
+    inRegister.insert(inRegister.end(), {"1", values_.warehouse});
+    int place = 0;
+    for (const std::string& kind : newMenuItems(screen, before)) {
+      if (kind == "1") continue;
+      std::vector<int> keys{key::f(4)};
+      for (int down = 0; down <= place; ++down) keys.push_back(key::Down);
+      keys.insert(keys.end(), {key::Enter, 'D', key::Enter});
+      const std::vector<std::string> names{"F4", std::to_string(place + 1) + "x Down Enter (" + kind + ")", "D Enter"};
+      visit({inRegister, keys, names, FormWalk::Fill, values_, 2});
+      ++place;
+    }
+  }
+
+  // In the register of each kind of approved documents, of the first
+  // warehouse, where its legend offers changes to the user: the document
+  // updated (Aktualizuj), and in its positions (F2) a position updated and
+  // one added (Dopisz), each the first item of the change menu the key
+  // opens, filled and saved in a run of its own.
+  void approvedChanges(const std::vector<std::string>& path, const std::string& screen, const std::string& before) {
+    for (const std::string& kind : newMenuItems(screen, before)) {
+      if (kind == "1") continue;
+      std::vector<std::string> inRegister = path;
+      inRegister.insert(inRegister.end(), {kind, values_.warehouse});
+      const std::vector<std::string> words = legendWords(visit({inRegister}).screen);
+      if (std::find(words.begin(), words.end(), "Aktualizuj") == words.end()) continue;
+      visit({inRegister, {'A', key::Enter, key::Up, key::Enter}, {"A Enter", "Up Enter"}, FormWalk::Fill, values_});
+      visit({inRegister, {key::f(2), 'A', key::Enter, key::Up, key::Enter}, {"F2", "A Enter", "Up Enter"},
+             FormWalk::Fill, values_});
+      visit({inRegister, {key::f(2), 'D', key::Enter, key::Up, key::Enter}, {"F2", "D Enter", "Up Enter"},
+             FormWalk::Fill, values_});
+    }
+  }
+
  private:
   // In a register: each key of its legend, F1 to F12, and the Shift, Ctrl
   // and Alt forms of the function keys its screen, key help (F1) and list
@@ -280,6 +332,42 @@ TEST_P(MenuWalk, EveryMenuItemIsLeftAsTheUserLeavesIt) {
   EXPECT_EQ(disagreeingTables(installation.root()), "") << shown(arguments, user, {});
   std::cout << "walk: " << walk.visited() << " items visited\n";
 }
+
+// The document sets of the full module, as each kind of user, each form
+// filled, saved and read back: in the register of all kinds of working
+// documents a new document of each kind, and in the registers of approved
+// documents the changes the user may make.
+class MenuWalkOfDocuments : public ::testing::TestWithParam<const char*> {
+ protected:
+  // Walks the document menu's item `text` (its menu of kinds) by `walk`.
+  void walkDocumentSet(const char* text,
+                       void (Walk::*walk)(const std::vector<std::string>&, const std::string&, const std::string&)) {
+    const std::string user = GetParam();
+    const Installation installation(warehouse::DemoDataSize{20, 200, 2});
+    Walk walker(installation, {}, user);
+    const Outcome main = walker.visit({});
+    const std::string documents = hotKeyOf(main.screen, "Obsługa Dokumentów");
+    ASSERT_NE(documents, "") << main.screen;
+    const Outcome menu = walker.visit({{documents}});
+    const std::string set = hotKeyOf(menu.screen, text);
+    ASSERT_NE(set, "") << menu.screen;
+    const Outcome kinds = walker.visit({{documents, set}});
+    (walker.*walk)({documents, set}, kinds.screen, menu.screen);
+    EXPECT_EQ(disagreeingTables(installation.root()), "") << user;
+    std::cout << "walk: " << walker.visited() << " items visited\n";
+  }
+};
+
+TEST_P(MenuWalkOfDocuments, AllKindsTakeANewDocumentOfEachKind) {
+  walkDocumentSet("Dokumenty robocze", &Walk::newDocumentsOfEachKindAmongAll);
+}
+
+TEST_P(MenuWalkOfDocuments, TheApprovedSetTakesTheChangesItsUserMayMake) {
+  walkDocumentSet("Dokumenty zatwierdzone", &Walk::approvedChanges);
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, MenuWalkOfDocuments, ::testing::Values("ADMIN", "SZEF", "OPERATOR"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 std::vector<WalkOf> everyModeAndUser() {
   std::vector<WalkOf> walks;
