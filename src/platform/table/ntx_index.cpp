@@ -201,6 +201,8 @@ void NtxIndex::reserveRemoval() {
   op.finish(false);
 }
 
+void NtxIndex::setEntrySource(EntrySource source) { impl_->entrySource_ = std::move(source); }
+
 void NtxIndex::renamed(const std::string& path) {
   impl_->path_ = path;
   impl_->file_.renamed(path);

@@ -1,7 +1,9 @@
 #include "platform/table/ntx_index_impl.h"
 
+#include <algorithm>
 #include <array>
 
+#include "platform/table/ntx_build.h"
 #include "platform/table/ntx_error.h"
 #include "platform/table/table_error.h"
 
@@ -40,29 +42,51 @@ NtxIndex::Impl::Impl(std::string path, native::File file, const NtxHeader& heade
       tree_(store_, KeyOrder(header_.descending)) {
   tree_.setRoot(header_.root);
   store_.setFreeHead(header_.nextFree);
-  if (shared_) lease_.emplace(file_, kNtxLockOffset, kNtxWaiterMark);
+  // A flagged file is built again by the first operation.
+  headerStale_ = (header_.signature & kNtxFlagChangesPending) != 0;
+  if (shared_) lease_.emplace(file_, kNtxLockOffset, kNtxWaiterMark, [this] { endLease(); });
 }
 
+// A file found flagged is built again under the write lock, a read taking
+// it for that.
 NtxIndex::Impl::Operation::Operation(Impl& impl, native::File::LockKind kind) : impl_(impl), kind_(kind) {
-  if (impl.shared_) {
-    lease_.emplace(*impl.lease_, kind);
-    check(lease_->status(), xbase::GenCode::Lock, impl.path_);
-    if (lease_->firstWrite()) impl.versionWritten_ = false;
+  take(kind);
+  if (impl.needsRebuild()) {
+    if (!impl.writable_ || !impl.entrySource_) failCorrupt(impl.path_, "a change to it was cut short");
+    if (lease_ && kind == native::File::LockKind::Read) {
+      lease_.reset();
+      take(native::File::LockKind::Write);
+    }
+    if (impl.needsRebuild()) impl.rebuild();
   }
-  impl.refreshHeader(lease_ && lease_->fresh());
-  if (kind == native::File::LockKind::Write) impl.store_.startChange();
+  if (kind != native::File::LockKind::Write) return;
+  const bool batched = lease_ && lease_->kept() && impl.entrySource_;
+  if (batched) impl.header_.signature |= kNtxFlagChangesPending;
+  impl.store_.startChange(batched);
 }
 
+void NtxIndex::Impl::Operation::take(native::File::LockKind kind) {
+  if (impl_.shared_) {
+    lease_.emplace(*impl_.lease_, kind);
+    check(lease_->status(), xbase::GenCode::Lock, impl_.path_);
+    if (lease_->firstWrite()) impl_.versionWritten_ = false;
+  }
+  impl_.refreshHeader(lease_ && lease_->fresh());
+}
+
+// A failed change drops the cache, the batch's kept changes with it: a
+// flag on disk is then one this open must build again from.
 NtxIndex::Impl::Operation::~Operation() {
   if (kind_ == native::File::LockKind::Write && !finished_) {
     impl_.store_.drop();
     impl_.headerStale_ = true;
     impl_.pathValid_ = false;
+    impl_.markOnDisk_ = false;
   }
 }
 
 void NtxIndex::Impl::Operation::finish(bool changed) {
-  if (changed) impl_.commitChange();
+  if (changed) (impl_.store_.batched() ? impl_.keepChange() : impl_.commitChange());
   impl_.store_.endChange();
   finished_ = true;
 }
@@ -96,6 +120,53 @@ void NtxIndex::Impl::commitChange() {
   pathValid_ = false;
 }
 
+// The first change of a batch writes the header state with the flag (as
+// an unbatched change writes it with the version); later ones only when
+// the free list moved.
+void NtxIndex::Impl::keepChange() {
+  if (!markOnDisk_ || store_.freeHead() != header_.nextFree) writeHeaderState();
+  store_.keepChange();
+  pathValid_ = false;
+}
+
+void NtxIndex::Impl::endLease() noexcept {
+  if (!markOnDisk_) return;
+  try {
+    store_.flushPending();
+    header_.signature &= static_cast<std::uint16_t>(~kNtxFlagChangesPending);
+    writeHeaderState();
+  } catch (const xbase::RuntimeError&) {
+    store_.drop();
+    headerStale_ = true;
+    markOnDisk_ = false;
+  }
+}
+
+// The new tree goes after the end of the file: pages inside it may be
+// another open's spare pages, which it will take for its changes. The old
+// tree's pages and the free list are lost to reuse. Until the header
+// names the new root, the flag stays: a process killed meanwhile leaves
+// the work to the next one.
+void NtxIndex::Impl::rebuild() {
+  try {
+    const EntryBuffer entries = entrySource_(definition_);
+    store_.drop();
+    std::uint64_t size = 0;
+    check(file_.size(size), xbase::GenCode::Read, path_);
+    const std::uint64_t end = std::max<std::uint64_t>((size + kNtxPageSize - 1) / kNtxPageSize * kNtxPageSize, kNtxPageSize);
+    header_.root = writeTree(file_, path_, header_.geometry, entries,
+                             sortEntries(entries, header_.descending, header_.unique), end);
+    header_.signature &= static_cast<std::uint16_t>(~kNtxFlagChangesPending);
+    store_.setFreeHead(0);
+    writeHeaderState();
+  } catch (...) {
+    headerStale_ = true;
+    throw;
+  }
+  tree_.setRoot(header_.root);
+  pathValid_ = false;
+}
+
 void NtxIndex::Impl::reserve(std::size_t changes) {
   if (store_.reserve(changes * tree_.pagesForChange())) writeHeaderState();
 }
@@ -125,6 +196,7 @@ void NtxIndex::Impl::writeHeaderState() {
   encodeHeaderState(header_, state.data());
   check(file_.writeAt(0, state.data(), state.size()), xbase::GenCode::Write, path_);
   versionWritten_ = true;
+  markOnDisk_ = (header_.signature & kNtxFlagChangesPending) != 0;
 }
 
 void NtxIndex::Impl::requireWritable() const {

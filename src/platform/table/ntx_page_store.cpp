@@ -171,6 +171,26 @@ void NtxPageStore::flush() {
   endChange();
 }
 
+void NtxPageStore::keepChange() {
+  for (NtxPage* page : changedPages()) pending_.push_back(page->offset());
+  for (const std::uint32_t offset : released_) {
+    cache_.look(offset)->setClean();
+    spares_.push_back(offset);
+  }
+  allocated_.clear();
+  endChange();
+}
+
+void NtxPageStore::flushPending() {
+  std::sort(pending_.begin(), pending_.end());
+  pending_.erase(std::unique(pending_.begin(), pending_.end()), pending_.end());
+  fresh_.clear();
+  for (const std::uint32_t offset : pending_)
+    if (NtxPage* page = cache_.look(offset); page && page->dirty()) fresh_.push_back(page);
+  pending_.clear();
+  writeRuns(fresh_);
+}
+
 void NtxPageStore::freeSpares() {
   std::sort(spares_.begin(), spares_.end());
   for (const std::uint32_t offset : spares_) {
@@ -202,6 +222,7 @@ void NtxPageStore::writeRuns(const std::vector<NtxPage*>& pages) {
 
 void NtxPageStore::drop() {
   allocated_.clear();
+  pending_.clear();
   fileEndKnown_ = false;
   endChange();
   cache_.clear();

@@ -1,0 +1,123 @@
+// A process changing a shared table is killed at each write of one of its
+// index files in turn, while its write leases keep the index changes in
+// memory (the first change of a lease flags the file, the end of the lease
+// writes the pages and takes the flag off): the next open finds every order
+// reaching each record exactly once under the record's key - a flagged
+// order is built again from its table - and the table takes changes on.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/native/io_seam.h"
+#include "platform/table/ntx_layout.h"
+#include "support/file_contents.h"
+#include "support/child_process.h"
+#include "table_consistency.h"
+#include "table_fixture.h"
+
+namespace gm::table {
+namespace {
+
+using testing::TableTest;
+using xbase::Value;
+
+// Kills the process just before its n-th write to a file whose path holds
+// `pathPart` (0: never; the writes are only counted).
+class KillAtWrite final : public native::IoSeam {
+ public:
+  KillAtWrite(std::uint64_t n, std::string pathPart) : n_(n), pathPart_(std::move(pathPart)) {}
+  int before(const native::IoRequest& request, std::size_t&) override {
+    if (request.call == native::IoCall::Write && request.path.find(pathPart_) != std::string_view::npos &&
+        ++seen_ == n_)
+      ::raise(SIGKILL);
+    return 0;
+  }
+  std::uint64_t seen() const { return seen_; }
+
+ private:
+  std::uint64_t n_;
+  std::string pathPart_;
+  std::atomic<std::uint64_t> seen_{0};
+};
+
+class TableLeaseCrash : public TableTest {
+ protected:
+  // 40 records; an order on KOD and one on ILE for even ILE.
+  void build() {
+    std::filesystem::remove_all(dir_.path());
+    std::filesystem::create_directories(dir_.path());
+    Table& t = create("lease", {{"KOD", 'C', 8, 0}, {"ILE", 'N', 6, 0}});
+    for (int i = 1; i <= 40; ++i) add(t, {Value("K" + std::to_string(1000 - i)), Value(i)});
+    t.buildOrder({file("A"), "KOD"});
+    t.buildOrder({file("B"), "STR(ILE,6)", "ILE % 2 = 0"});
+    areas().closeAll();
+  }
+  std::vector<std::string> orders() const { return {file("A.NTX"), file("B.NTX")}; }
+
+  // Appends and replaces in quick succession on the shared table, so that
+  // several changes fall in each write lease, then closes it.
+  void change(WorkAreas& areas) const {
+    if (!areas.use({file("lease.DBF"), "", false, false})) throw std::runtime_error("no open");
+    Table& t = areas.requireCurrent();
+    for (const std::string& order : orders()) t.openOrder(order);
+    for (int i = 0; i < 12; ++i) {
+      t.appendRecord({{0, Value("N" + std::to_string(i))}, {1, Value(100 + i)}});
+      t.unlockAll();
+    }
+    for (std::uint32_t recno = 1; recno <= 8; ++recno) {
+      t.goTo(recno);
+      if (!t.lockRecord(recno)) throw std::runtime_error("no lock");
+      t.setField(0, Value("R" + std::to_string(recno)));
+      t.setField(1, Value(static_cast<int>(recno) * 3));
+      t.unlockAll();
+    }
+    areas.closeAll();
+  }
+};
+
+TEST_F(TableLeaseCrash, EveryOrderAgreesWithItsTableWhereverAKillFallsAmongAnIndexsWrites) {
+  build();
+  std::uint64_t writes = 0;
+  {
+    KillAtWrite counting(0, "A.NTX");
+    native::ScopedIoSeam seam(counting);
+    change(areas());
+    writes = counting.seen();
+  }
+  ASSERT_GE(writes, 3u);
+  int kills = 0, flaggedKills = 0;
+  for (std::uint64_t n = 1; n <= writes; ++n) {
+    SCOPED_TRACE(n);
+    build();
+    gm::testing::ChildProcess child([&] {
+      xbase::Context context;
+      xbase::ContextScope scope(context);
+      KillAtWrite killer(n, "A.NTX");
+      native::ScopedIoSeam seam(killer);
+      change(context.extension<WorkAreas>());
+      return true;
+    });
+    child.wait();
+    const bool flagged = (gm::testing::readFile(file("A.NTX"))[1] & (kNtxFlagChangesPending >> 8)) != 0;
+    kills += child.exitCode() == -SIGKILL ? 1 : 0;
+    flaggedKills += flagged ? 1 : 0;
+    EXPECT_EQ(testing::tableProblem(areas(), file("lease.DBF"), orders()), "");
+    // A flagged order was built again from the table: it holds exactly its
+    // records' entries.
+    if (flagged) {
+      EXPECT_EQ(testing::tableProblem(areas(), file("lease.DBF"), {file("A.NTX")}, testing::Entries::Exact), "");
+    }
+  }
+  EXPECT_GT(kills, 0);
+  EXPECT_GT(flaggedKills, 0) << "no kill fell inside a lease's changes";
+}
+
+}  // namespace
+}  // namespace gm::table
