@@ -52,12 +52,20 @@ NtxIndex::Impl::Impl(std::string path, native::File file, const NtxHeader& heade
 NtxIndex::Impl::Operation::Operation(Impl& impl, native::File::LockKind kind) : impl_(impl), kind_(kind) {
   take(kind);
   if (impl.needsRebuild()) {
-    if (!impl.writable_ || !impl.entrySource_) failCorrupt(impl.path_, "a change to it was cut short");
-    if (lease_ && kind == native::File::LockKind::Read) {
+    if (!impl.entrySource_ || (!impl.writable_ && !impl.shared_)) failCorrupt(impl.path_, "a change to it was cut short");
+    if (!impl.writable_) {
       lease_.reset();
-      take(native::File::LockKind::Write);
+      impl.lease_->release();
+      impl.rebuildThroughWritableOpen();
+      take(kind);
+      if (impl.needsRebuild()) failCorrupt(impl.path_, "a change to it was cut short");
+    } else {
+      if (lease_ && kind == native::File::LockKind::Read) {
+        lease_.reset();
+        take(native::File::LockKind::Write);
+      }
+      if (impl.needsRebuild()) impl.rebuild(impl.file_);
     }
-    if (impl.needsRebuild()) impl.rebuild();
   }
   if (kind != native::File::LockKind::Write) return;
   const bool batched = lease_ && lease_->kept() && impl.entrySource_;
@@ -77,12 +85,22 @@ void NtxIndex::Impl::Operation::take(native::File::LockKind kind) {
 // A failed change drops the cache, the batch's kept changes with it: a
 // flag on disk is then one this open must build again from.
 NtxIndex::Impl::Operation::~Operation() {
+  if (reserving_) {
+    impl_.store_.endChange();
+    return;
+  }
   if (kind_ == native::File::LockKind::Write && !finished_) {
     impl_.store_.drop();
     impl_.headerStale_ = true;
     impl_.pathValid_ = false;
     impl_.markOnDisk_ = false;
   }
+}
+
+void NtxIndex::Impl::Operation::reserve(std::size_t changes) {
+  reserving_ = true;
+  impl_.reserve(changes);
+  reserving_ = false;
 }
 
 void NtxIndex::Impl::Operation::finish(bool changed) {
@@ -147,24 +165,35 @@ void NtxIndex::Impl::endLease() noexcept {
 // tree's pages and the free list are lost to reuse. Until the header
 // names the new root, the flag stays: a process killed meanwhile leaves
 // the work to the next one.
-void NtxIndex::Impl::rebuild() {
+void NtxIndex::Impl::rebuild(native::File& file) {
   try {
     const EntryBuffer entries = entrySource_(definition_);
     store_.drop();
     std::uint64_t size = 0;
-    check(file_.size(size), xbase::GenCode::Read, path_);
+    check(file.size(size), xbase::GenCode::Read, path_);
     const std::uint64_t end = std::max<std::uint64_t>((size + kNtxPageSize - 1) / kNtxPageSize * kNtxPageSize, kNtxPageSize);
-    header_.root = writeTree(file_, path_, header_.geometry, entries,
+    header_.root = writeTree(file, path_, header_.geometry, entries,
                              sortEntries(entries, header_.descending, header_.unique), end);
     header_.signature &= static_cast<std::uint16_t>(~kNtxFlagChangesPending);
     store_.setFreeHead(0);
-    writeHeaderState();
+    versionWritten_ = false;
+    writeHeaderState(&file);
   } catch (...) {
     headerStale_ = true;
     throw;
   }
   tree_.setRoot(header_.root);
   pathValid_ = false;
+}
+
+void NtxIndex::Impl::rebuildThroughWritableOpen() {
+  native::File writable;
+  check(native::File::open(path_, native::File::Access::ReadWrite, native::File::Share::Shared, writable),
+        xbase::GenCode::Open, path_);
+  const ScopedIndexLock lock(writable, true, native::File::LockKind::Write);
+  check(lock.status(), xbase::GenCode::Lock, path_);
+  refreshHeader(true);
+  if (needsRebuild()) rebuild(writable);
 }
 
 void NtxIndex::Impl::reserve(std::size_t changes) {
@@ -189,12 +218,12 @@ void NtxIndex::Impl::giveBackSpares() {
 
 // The version moves once per write lease: no other process reads before
 // the lease ends, and then it finds the version moved.
-void NtxIndex::Impl::writeHeaderState() {
+void NtxIndex::Impl::writeHeaderState(native::File* file) {
   if (!versionWritten_) header_.version = static_cast<std::uint16_t>(header_.version + 1);
   header_.nextFree = store_.freeHead();
   std::array<unsigned char, ntx_header::kStateSize> state;
   encodeHeaderState(header_, state.data());
-  check(file_.writeAt(0, state.data(), state.size()), xbase::GenCode::Write, path_);
+  check((file ? *file : file_).writeAt(0, state.data(), state.size()), xbase::GenCode::Write, path_);
   versionWritten_ = true;
   markOnDisk_ = (header_.signature & kNtxFlagChangesPending) != 0;
 }

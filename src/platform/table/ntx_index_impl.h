@@ -83,13 +83,17 @@ class NtxIndex::Impl {
   void endLease() noexcept;
   // The header read last has a flag this open did not set.
   bool needsRebuild() const { return (header_.signature & kNtxFlagChangesPending) != 0 && !markOnDisk_; }
-  // Builds the tree again from the entry source (see above); raises when
-  // the index cannot be written or has no source.
-  void rebuild();
+  // Builds the tree again from the entry source (see above), writing
+  // through `file` (an open of the same file).
+  void rebuild(native::File& file);
+  // The same for an open that cannot write: through an open of its own for
+  // writing, under that open's write lock (this open holds no lock).
+  void rebuildThroughWritableOpen();
   // Inside a change: spare pages for `changes` changes of the tree
   // (NtxPageStore::reserve), the header state written when that moved it.
   void reserve(std::size_t changes);
-  void writeHeaderState();
+  // The header state, written through `file` (by default this open's).
+  void writeHeaderState(native::File* file = nullptr);
   void giveBackSpares();
   void requireWritable() const;
   // ...and a key of the order's length.
@@ -111,6 +115,9 @@ class NtxIndex::Impl::Operation {
   ~Operation();
   Operation(const Operation&) = delete;
   Operation& operator=(const Operation&) = delete;
+  // Room for the changes to come (Impl::reserve): a failure there leaves
+  // the tree and the cache as they were, a batch's kept changes included.
+  void reserve(std::size_t changes);
   // Ends a change: writes it when `changed`.
   void finish(bool changed);
 
@@ -122,6 +129,7 @@ class NtxIndex::Impl::Operation {
   native::File::LockKind kind_;
   std::optional<native::ReadLease::Hold> lease_;
   bool finished_ = false;
+  bool reserving_ = false;
 };
 
 // The index lock held for a scope (an open or a build of a shared file;
