@@ -1,9 +1,10 @@
-// A process changing a shared table is killed at each write of one of its
-// index files in turn, while its write leases keep the index changes in
-// memory (the first change of a lease flags the file, the end of the lease
-// writes the pages and takes the flag off): the next open finds every order
-// reaching each record exactly once under the record's key - a flagged
-// order is built again from its table - and the table takes changes on.
+// The index changes of a shared table's write lease stay in memory until
+// the lease ends (its first change flags the file, its end writes the pages
+// and takes the flag off). Another open - of this process or another - sees
+// them once it gets the lock, also when the process's reaper ended the
+// lease. A process killed at each write of an index file in turn leaves
+// every order reaching each record exactly once under the record's key -
+// a flagged order is built again from its table.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -13,9 +14,11 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/native/io_seam.h"
+#include "platform/native/read_lease.h"
 #include "platform/table/ntx_layout.h"
 #include "support/file_contents.h"
 #include "support/child_process.h"
@@ -47,7 +50,7 @@ class KillAtWrite final : public native::IoSeam {
   std::atomic<std::uint64_t> seen_{0};
 };
 
-class TableLeaseCrash : public TableTest {
+class TableLeaseBatch : public TableTest {
  protected:
   // 40 records; an order on KOD and one on ILE for even ILE.
   void build() {
@@ -82,7 +85,39 @@ class TableLeaseCrash : public TableTest {
   }
 };
 
-TEST_F(TableLeaseCrash, EveryOrderAgreesWithItsTableWhereverAKillFallsAmongAnIndexsWrites) {
+bool flagged(const std::string& order) {
+  return (gm::testing::readFile(order)[1] & (kNtxFlagChangesPending >> 8)) != 0;
+}
+
+TEST_F(TableLeaseBatch, ChangesReachOtherOpensWhenTheLeaseEnds) {
+  build();
+  Table& t = open("lease", false);
+  t.openOrder(file("A"));
+  ASSERT_TRUE(t.appendRecord({{0, Value("Z1")}, {1, Value(1)}}));
+  // The reaper ends the idle lease: the pages are written, the flag is off.
+  std::this_thread::sleep_for(5 * native::ReadLease::kLeaseTime);
+  EXPECT_FALSE(flagged(file("A.NTX")));
+  gm::testing::ChildProcess child([&] {
+    xbase::Context context;
+    xbase::ContextScope scope(context);
+    WorkAreas& areas = context.extension<WorkAreas>();
+    if (!areas.use({file("lease.DBF"), "", false, false})) return false;
+    Table& seen = areas.requireCurrent();
+    seen.openOrder(file("A"));
+    return seen.seek(Value("Z1")) && seen.recno() == 41;
+  });
+  EXPECT_TRUE(child.wait());
+  // Another open of this process ends the lease at once.
+  ASSERT_TRUE(t.appendRecord({{0, Value("Z2")}, {1, Value(2)}}));
+  areas().select(2);
+  Table& other = open("lease", false, "OTHER");
+  other.openOrder(file("A"));
+  EXPECT_TRUE(other.seek(Value("Z2")));
+  EXPECT_EQ(other.recno(), 42u);
+  areas().closeAll();
+}
+
+TEST_F(TableLeaseBatch, EveryOrderAgreesWithItsTableWhereverAKillFallsAmongAnIndexsWrites) {
   build();
   std::uint64_t writes = 0;
   {
@@ -105,13 +140,13 @@ TEST_F(TableLeaseCrash, EveryOrderAgreesWithItsTableWhereverAKillFallsAmongAnInd
       return true;
     });
     child.wait();
-    const bool flagged = (gm::testing::readFile(file("A.NTX"))[1] & (kNtxFlagChangesPending >> 8)) != 0;
+    const bool cutShort = flagged(file("A.NTX"));
     kills += child.exitCode() == -SIGKILL ? 1 : 0;
-    flaggedKills += flagged ? 1 : 0;
+    flaggedKills += cutShort ? 1 : 0;
     EXPECT_EQ(testing::tableProblem(areas(), file("lease.DBF"), orders()), "");
     // A flagged order was built again from the table: it holds exactly its
     // records' entries.
-    if (flagged) {
+    if (cutShort) {
       EXPECT_EQ(testing::tableProblem(areas(), file("lease.DBF"), {file("A.NTX")}, testing::Entries::Exact), "");
     }
   }
