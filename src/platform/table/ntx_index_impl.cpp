@@ -147,17 +147,17 @@ void NtxIndex::Impl::keepChange() {
   pathValid_ = false;
 }
 
+// It may run in the reaper thread, where no error can be raised: a
+// failure is left for the flag to tell.
 void NtxIndex::Impl::endLease() noexcept {
   if (!markOnDisk_) return;
-  try {
-    store_.flushPending();
+  if (store_.flushPending().ok()) {
     header_.signature &= static_cast<std::uint16_t>(~kNtxFlagChangesPending);
-    writeHeaderState();
-  } catch (const xbase::RuntimeError&) {
-    store_.drop();
-    headerStale_ = true;
-    markOnDisk_ = false;
+    if (putHeaderState(file_).ok()) return;
   }
+  store_.drop();
+  headerStale_ = true;
+  markOnDisk_ = false;
 }
 
 // The new tree goes after the end of the file: pages inside it may be
@@ -219,13 +219,19 @@ void NtxIndex::Impl::giveBackSpares() {
 // The version moves once per write lease: no other process reads before
 // the lease ends, and then it finds the version moved.
 void NtxIndex::Impl::writeHeaderState(native::File* file) {
+  check(putHeaderState(file ? *file : file_), xbase::GenCode::Write, path_);
+}
+
+native::IoStatus NtxIndex::Impl::putHeaderState(native::File& file) {
   if (!versionWritten_) header_.version = static_cast<std::uint16_t>(header_.version + 1);
   header_.nextFree = store_.freeHead();
   std::array<unsigned char, ntx_header::kStateSize> state;
   encodeHeaderState(header_, state.data());
-  check((file ? *file : file_).writeAt(0, state.data(), state.size()), xbase::GenCode::Write, path_);
+  const native::IoStatus written = file.writeAt(0, state.data(), state.size());
+  if (!written.ok()) return written;
   versionWritten_ = true;
   markOnDisk_ = (header_.signature & kNtxFlagChangesPending) != 0;
+  return {};
 }
 
 void NtxIndex::Impl::requireWritable() const {

@@ -94,6 +94,8 @@ class NtxIndex::Impl {
   void reserve(std::size_t changes);
   // The header state, written through `file` (by default this open's).
   void writeHeaderState(native::File* file = nullptr);
+  // The same, returning a failure instead of raising it.
+  native::IoStatus putHeaderState(native::File& file);
   void giveBackSpares();
   void requireWritable() const;
   // ...and a key of the order's length.

@@ -126,8 +126,9 @@ class NtxPageStore {
   // Ends a batched change: its pages stay changed in the cache until
   // flushPending(); its released pages are spare pages at once.
   void keepChange();
-  // Writes the pages the kept changes changed.
-  void flushPending();
+  // Writes the pages the kept changes changed; returns the failure rather
+  // than raising it (the end of a lease may run in the reaper thread).
+  native::IoStatus flushPending();
   // Inside a change: the spare pages join the free list (written by flush()).
   void freeSpares();
   // Forgets every cached page, changes included (kept ones too).
@@ -152,7 +153,8 @@ class NtxPageStore {
   // The page at the offset emptied, without reading it (its content is
   // of no use).
   std::shared_ptr<NtxPage> blank(std::uint32_t offset);
-  void writeRuns(const std::vector<NtxPage*>& pages);
+  // Stops at the first failed write and returns it.
+  native::IoStatus writeRuns(const std::vector<NtxPage*>& pages);
   // The offset of `pages` new pages at the end of the file, taken for the
   // caller (the file's size is asked once while the cache is kept).
   std::uint32_t claimAtEnd(std::size_t pages);
