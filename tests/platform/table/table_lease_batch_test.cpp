@@ -2,7 +2,8 @@
 // the lease ends (its first change flags the file, its end writes the pages
 // and takes the flag off). Another open - of this process or another - sees
 // them once it gets the lock, also when the process's reaper ended the
-// lease. A process killed at each write of an index file in turn leaves
+// lease; when the end of a lease fails, the next operation builds the order
+// again. A process killed at each write of an index file in turn leaves
 // every order reaching each record exactly once under the record's key -
 // a flagged order is built again from its table.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -22,6 +24,7 @@
 #include "platform/table/ntx_layout.h"
 #include "support/file_contents.h"
 #include "support/child_process.h"
+#include "support/fault_seam.h"
 #include "table_consistency.h"
 #include "table_fixture.h"
 
@@ -115,6 +118,27 @@ TEST_F(TableLeaseBatch, ChangesReachOtherOpensWhenTheLeaseEnds) {
   EXPECT_TRUE(other.seek(Value("Z2")));
   EXPECT_EQ(other.recno(), 42u);
   areas().closeAll();
+}
+
+// The end step's write fails (in the reaper thread, where nothing can be
+// reported): the flag stays, and the next operation builds the order again.
+TEST_F(TableLeaseBatch, AFailedEndOfALeaseIsMendedByTheNextOperation) {
+  build();
+  Table& t = open("lease", false);
+  t.openOrder(file("A"));
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(t.appendRecord({{0, Value("Z" + std::to_string(i))}, {1, Value(i)}}));
+  {
+    gm::testing::FaultSeam faults;
+    faults.failCall(native::IoCall::Write, 1, EIO, "A.NTX");
+    native::ScopedIoSeam seam(faults);
+    std::this_thread::sleep_for(5 * native::ReadLease::kLeaseTime);
+  }
+  EXPECT_TRUE(flagged(file("A.NTX")));
+  EXPECT_TRUE(t.seek(Value("Z4")));
+  EXPECT_EQ(t.recno(), 45u);
+  areas().closeAll();
+  EXPECT_FALSE(flagged(file("A.NTX")));
+  EXPECT_EQ(testing::tableProblem(areas(), file("lease.DBF"), {file("A.NTX")}, testing::Entries::Exact), "");
 }
 
 TEST_F(TableLeaseBatch, EveryOrderAgreesWithItsTableWhereverAKillFallsAmongAnIndexsWrites) {
