@@ -132,6 +132,7 @@ TEST_F(TableLeaseBatch, AFailedEndOfALeaseIsMendedByTheNextOperation) {
     faults.failCall(native::IoCall::Write, 1, EIO, "A.NTX");
     native::ScopedIoSeam seam(faults);
     std::this_thread::sleep_for(5 * native::ReadLease::kLeaseTime);
+    native::releaseIdleLeases();  // the reaper is done with the seam
   }
   EXPECT_TRUE(flagged(file("A.NTX")));
   EXPECT_TRUE(t.seek(Value("Z4")));
