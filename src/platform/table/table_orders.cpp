@@ -51,13 +51,17 @@ NtxIndex Table::withEntrySource(NtxIndex index) {
 // Every record's entry in the order whose index asks (its file was found
 // with changes cut short, ntx_index.h), read in chunks; the record buffer
 // and position are left as they were - the index may ask in the middle of
-// any operation of the table, one that writes the buffer too.
+// any operation of the table, one that writes the buffer too. The index
+// lock is held: a shared table's records are all the file holds, counted
+// or not, since waiting for the append lock here could wait for ever for
+// an appender that waits for the index lock (an entry of a record that
+// is then cut off is passed over as stale).
 EntryBuffer Table::entriesOf(const IndexDefinition& definition) {
   int number = 1;
   while (number <= orders_.count() && &orders_.at(number).index.definition() != &definition) ++number;
   Order& order = existingOrder(orders_, number, path());
   EntryBuffer entries(definition.keyLength);
-  const std::uint32_t count = dbf_.refreshRecordCount();
+  const std::uint32_t count = shared() ? dbf_.recordsInFile() : dbf_.refreshRecordCount();
   const std::size_t length = record_.size();
   const std::uint32_t perChunk = static_cast<std::uint32_t>(std::max<std::size_t>(1, (64u << 10) / length));
   std::string chunk(perChunk * length, '\0');
