@@ -140,6 +140,13 @@ std::uint32_t DbfFile::refreshRecordCount() {
   return readCount(false);
 }
 
+std::uint32_t DbfFile::recordsInFile() {
+  std::uint64_t size = 0;
+  check(file_.size(size), GenCode::Read, path());
+  const std::uint64_t start = recordOffset(1);
+  return size < start ? 0 : static_cast<std::uint32_t>((size - start) / static_cast<std::uint64_t>(layout_.recordLength()));
+}
+
 std::uint32_t DbfFile::readCount(bool appendLockHeld) {
   unsigned char bytes[4];
   if (!map_.read(file_, 4, bytes, 4)) check(file_.readExactAt(4, bytes, 4), GenCode::Read, path());

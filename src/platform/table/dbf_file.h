@@ -113,6 +113,9 @@ class DbfFile {
   // lies past it is the append's record in flight: an error raised there
   // is reported with the lock still held).
   std::uint32_t refreshRecordCount();
+  // The whole records the file holds, counted or not (another open's batch
+  // or append in flight), found without the append lock.
+  std::uint32_t recordsInFile();
 
   // `count` records from `first` (1..recordCount()), recordLength bytes each.
   void readRecords(std::uint32_t first, std::uint32_t count, char* out) const;

@@ -21,7 +21,8 @@ void prefetchKey(std::string_view key) {
 // Pages go out in offset order through a buffer of consecutive pages.
 class PageSink {
  public:
-  PageSink(native::File& file, const std::string& path) : file_(file), path_(path), buffer_(kBufferPages * kNtxPageSize) {}
+  PageSink(native::File& file, const std::string& path, std::uint64_t first)
+      : file_(file), path_(path), buffer_(kBufferPages * kNtxPageSize), nextOffset_(first) {}
 
   std::uint32_t write(const NtxPage& page) {
     if (nextOffset_ + kNtxPageSize > UINT32_MAX)
@@ -46,7 +47,7 @@ class PageSink {
   const std::string& path_;
   std::vector<unsigned char> buffer_;
   std::size_t used_ = 0;
-  std::uint64_t nextOffset_ = kNtxPageSize;
+  std::uint64_t nextOffset_;
 };
 
 // Fills the levels of the tree at once while the sorted entries stream by.
@@ -55,8 +56,9 @@ class PageSink {
 // just received a child and waits for the key that follows it.
 class TreeWriter {
  public:
-  TreeWriter(native::File& file, const std::string& path, const PageGeometry& geometry, std::size_t entryCount)
-      : sink_(file, path) {
+  TreeWriter(native::File& file, const std::string& path, const PageGeometry& geometry, std::size_t entryCount,
+             std::uint64_t first)
+      : sink_(file, path, first) {
     const std::size_t m = static_cast<std::size_t>(geometry.maxItems);
     std::size_t entries = entryCount;  // entries on this level and above
     std::size_t pages;
@@ -125,8 +127,8 @@ EntryBuffer::EntryBuffer(int keyLength, const std::vector<IndexEntry>& entries) 
 }
 
 std::uint32_t writeTree(native::File& file, const std::string& path, const PageGeometry& geometry,
-                        const EntryBuffer& entries, const std::vector<std::uint32_t>& order) {
-  TreeWriter writer(file, path, geometry, order.size());
+                        const EntryBuffer& entries, const std::vector<std::uint32_t>& order, std::uint64_t first) {
+  TreeWriter writer(file, path, geometry, order.size(), first);
   // The keys are taken in sorted order, all over the buffer: each is asked
   // for some entries ahead so that the wait for memory overlaps.
   constexpr std::size_t kFetchAhead = 16;

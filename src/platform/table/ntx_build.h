@@ -54,8 +54,9 @@ class EntryBuffer {
 std::vector<std::uint32_t> sortEntries(const EntryBuffer& entries, bool descending, bool unique);
 
 // Writes the tree of the entries taken in `order` to the pages from offset
-// kNtxPageSize on and returns the root page's offset.
+// `first` (a page boundary) on and returns the root page's offset.
 std::uint32_t writeTree(native::File& file, const std::string& path, const PageGeometry& geometry,
-                        const EntryBuffer& entries, const std::vector<std::uint32_t>& order);
+                        const EntryBuffer& entries, const std::vector<std::uint32_t>& order,
+                        std::uint64_t first = kNtxPageSize);
 
 }  // namespace gm::table

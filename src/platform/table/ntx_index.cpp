@@ -183,23 +183,25 @@ bool NtxIndex::find(std::string_view key, std::uint32_t recno) {
 void NtxIndex::insert(std::string_view key, std::uint32_t recno) {
   impl_->requireWritable(key);
   Impl::Operation op(*impl_, File::LockKind::Write);
-  impl_->reserve(2);
+  op.reserve(2);
   op.finish(impl_->tree_.insert(key, recno, impl_->definition_.unique));
 }
 
 void NtxIndex::remove(std::string_view key, std::uint32_t recno) {
   impl_->requireWritable(key);
   Impl::Operation op(*impl_, File::LockKind::Write);
-  impl_->reserve(1);
+  op.reserve(1);
   op.finish(impl_->tree_.remove(key, recno));
 }
 
 void NtxIndex::reserveRemoval() {
   impl_->requireWritable();
   Impl::Operation op(*impl_, File::LockKind::Write);
-  impl_->reserve(1);
+  op.reserve(1);
   op.finish(false);
 }
+
+void NtxIndex::setEntrySource(EntrySource source) { impl_->entrySource_ = std::move(source); }
 
 void NtxIndex::renamed(const std::string& path) {
   impl_->path_ = path;

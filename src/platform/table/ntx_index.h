@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,9 @@ struct IndexEntry {
 };
 
 class EntryBuffer;  // ntx_build.h: entries in one flat buffer
+
+// Every entry the order's table holds now, for an index of that definition.
+using EntrySource = std::function<EntryBuffer(const IndexDefinition&)>;
 
 class NtxIndex {
  public:
@@ -111,6 +115,13 @@ class NtxIndex {
   void remove(std::string_view key, std::uint32_t recno);
   // Makes room for one removal to come, changing nothing.
   void reserveRemoval();
+
+  // Where the entries come from when the index must be built again from
+  // its table. With it, a shared open keeps the changes of a write lease
+  // in memory until the lease ends (a process killed meanwhile leaves the
+  // file flagged, and the next user builds it again); without it every
+  // change is written at once, and a flagged file is reported damaged.
+  void setEntrySource(EntrySource source);
 
   // Records the file's new name after a rename.
   void renamed(const std::string& path);

@@ -1,7 +1,9 @@
 #include "platform/table/ntx_index_impl.h"
 
+#include <algorithm>
 #include <array>
 
+#include "platform/table/ntx_build.h"
 #include "platform/table/ntx_error.h"
 #include "platform/table/table_error.h"
 
@@ -40,29 +42,69 @@ NtxIndex::Impl::Impl(std::string path, native::File file, const NtxHeader& heade
       tree_(store_, KeyOrder(header_.descending)) {
   tree_.setRoot(header_.root);
   store_.setFreeHead(header_.nextFree);
-  if (shared_) lease_.emplace(file_, kNtxLockOffset, kNtxWaiterMark);
+  // A flagged file is built again by the first operation.
+  headerStale_ = (header_.signature & kNtxFlagChangesPending) != 0;
+  if (shared_) lease_.emplace(file_, kNtxLockOffset, kNtxWaiterMark, [this] { endLease(); });
 }
 
+// A file found flagged is built again under the write lock, a read taking
+// it for that.
 NtxIndex::Impl::Operation::Operation(Impl& impl, native::File::LockKind kind) : impl_(impl), kind_(kind) {
-  if (impl.shared_) {
-    lease_.emplace(*impl.lease_, kind);
-    check(lease_->status(), xbase::GenCode::Lock, impl.path_);
-    if (lease_->firstWrite()) impl.versionWritten_ = false;
+  take(kind);
+  if (impl.needsRebuild()) {
+    if (!impl.entrySource_ || (!impl.writable_ && !impl.shared_)) failCorrupt(impl.path_, "a change to it was cut short");
+    if (!impl.writable_) {
+      lease_.reset();
+      impl.lease_->release();
+      impl.rebuildThroughWritableOpen();
+      take(kind);
+      if (impl.needsRebuild()) failCorrupt(impl.path_, "a change to it was cut short");
+    } else {
+      if (lease_ && kind == native::File::LockKind::Read) {
+        lease_.reset();
+        take(native::File::LockKind::Write);
+      }
+      if (impl.needsRebuild()) impl.rebuild(impl.file_);
+    }
   }
-  impl.refreshHeader(lease_ && lease_->fresh());
-  if (kind == native::File::LockKind::Write) impl.store_.startChange();
+  if (kind != native::File::LockKind::Write) return;
+  const bool batched = lease_ && lease_->kept() && impl.entrySource_;
+  if (batched) impl.header_.signature |= kNtxFlagChangesPending;
+  impl.store_.startChange(batched);
 }
 
+void NtxIndex::Impl::Operation::take(native::File::LockKind kind) {
+  if (impl_.shared_) {
+    lease_.emplace(*impl_.lease_, kind);
+    check(lease_->status(), xbase::GenCode::Lock, impl_.path_);
+    if (lease_->firstWrite()) impl_.versionWritten_ = false;
+  }
+  impl_.refreshHeader(lease_ && lease_->fresh());
+}
+
+// A failed change drops the cache, the batch's kept changes with it: a
+// flag on disk is then one this open must build again from.
 NtxIndex::Impl::Operation::~Operation() {
+  if (reserving_) {
+    impl_.store_.endChange();
+    return;
+  }
   if (kind_ == native::File::LockKind::Write && !finished_) {
     impl_.store_.drop();
     impl_.headerStale_ = true;
     impl_.pathValid_ = false;
+    impl_.markOnDisk_ = false;
   }
 }
 
+void NtxIndex::Impl::Operation::reserve(std::size_t changes) {
+  reserving_ = true;
+  impl_.reserve(changes);
+  reserving_ = false;
+}
+
 void NtxIndex::Impl::Operation::finish(bool changed) {
-  if (changed) impl_.commitChange();
+  if (changed) (impl_.store_.batched() ? impl_.keepChange() : impl_.commitChange());
   impl_.store_.endChange();
   finished_ = true;
 }
@@ -96,6 +138,64 @@ void NtxIndex::Impl::commitChange() {
   pathValid_ = false;
 }
 
+// The first change of a batch writes the header state with the flag (as
+// an unbatched change writes it with the version); later ones only when
+// the free list moved.
+void NtxIndex::Impl::keepChange() {
+  if (!markOnDisk_ || store_.freeHead() != header_.nextFree) writeHeaderState();
+  store_.keepChange();
+  pathValid_ = false;
+}
+
+// It may run in the reaper thread, where no error can be raised: a
+// failure is left for the flag to tell.
+void NtxIndex::Impl::endLease() noexcept {
+  if (!markOnDisk_) return;
+  if (store_.flushPending().ok()) {
+    header_.signature &= static_cast<std::uint16_t>(~kNtxFlagChangesPending);
+    if (putHeaderState(file_).ok()) return;
+  }
+  store_.drop();
+  headerStale_ = true;
+  markOnDisk_ = false;
+}
+
+// The new tree goes after the end of the file: pages inside it may be
+// another open's spare pages, which it will take for its changes. The old
+// tree's pages and the free list are lost to reuse. Until the header
+// names the new root, the flag stays: a process killed meanwhile leaves
+// the work to the next one.
+void NtxIndex::Impl::rebuild(native::File& file) {
+  try {
+    const EntryBuffer entries = entrySource_(definition_);
+    store_.drop();
+    std::uint64_t size = 0;
+    check(file.size(size), xbase::GenCode::Read, path_);
+    const std::uint64_t end = std::max<std::uint64_t>((size + kNtxPageSize - 1) / kNtxPageSize * kNtxPageSize, kNtxPageSize);
+    header_.root = writeTree(file, path_, header_.geometry, entries,
+                             sortEntries(entries, header_.descending, header_.unique), end);
+    header_.signature &= static_cast<std::uint16_t>(~kNtxFlagChangesPending);
+    store_.setFreeHead(0);
+    versionWritten_ = false;
+    writeHeaderState(&file);
+  } catch (...) {
+    headerStale_ = true;
+    throw;
+  }
+  tree_.setRoot(header_.root);
+  pathValid_ = false;
+}
+
+void NtxIndex::Impl::rebuildThroughWritableOpen() {
+  native::File writable;
+  check(native::File::open(path_, native::File::Access::ReadWrite, native::File::Share::Shared, writable),
+        xbase::GenCode::Open, path_);
+  const ScopedIndexLock lock(writable, true, native::File::LockKind::Write);
+  check(lock.status(), xbase::GenCode::Lock, path_);
+  refreshHeader(true);
+  if (needsRebuild()) rebuild(writable);
+}
+
 void NtxIndex::Impl::reserve(std::size_t changes) {
   if (store_.reserve(changes * tree_.pagesForChange())) writeHeaderState();
 }
@@ -118,13 +218,20 @@ void NtxIndex::Impl::giveBackSpares() {
 
 // The version moves once per write lease: no other process reads before
 // the lease ends, and then it finds the version moved.
-void NtxIndex::Impl::writeHeaderState() {
+void NtxIndex::Impl::writeHeaderState(native::File* file) {
+  check(putHeaderState(file ? *file : file_), xbase::GenCode::Write, path_);
+}
+
+native::IoStatus NtxIndex::Impl::putHeaderState(native::File& file) {
   if (!versionWritten_) header_.version = static_cast<std::uint16_t>(header_.version + 1);
   header_.nextFree = store_.freeHead();
   std::array<unsigned char, ntx_header::kStateSize> state;
   encodeHeaderState(header_, state.data());
-  check(file_.writeAt(0, state.data(), state.size()), xbase::GenCode::Write, path_);
+  const native::IoStatus written = file.writeAt(0, state.data(), state.size());
+  if (!written.ok()) return written;
   versionWritten_ = true;
+  markOnDisk_ = (header_.signature & kNtxFlagChangesPending) != 0;
+  return {};
 }
 
 void NtxIndex::Impl::requireWritable() const {

@@ -15,6 +15,15 @@
 // the lease ends - then its pages; a change that fails half-way drops the
 // cache so that nothing unwritten is trusted.
 //
+// An index that can be built again from its table (an entry source was
+// given) batches the changes of a write lease instead: the first one sets
+// the changes-pending flag with the header state it writes anyway, the
+// changes stay in the page cache, and the lease's end step writes their
+// pages and then the header without the flag. Whoever reads the header and
+// finds the flag set by another (its writer was killed, or the end step
+// failed) builds the tree again from the table under the write lock,
+// after the end of the file, and clears it.
+//
 // Private to ntx_index*.cpp. Not thread-safe.
 #pragma once
 
@@ -45,6 +54,10 @@ class NtxIndex::Impl {
   // The version was moved in the present write lease (an exclusive open:
   // since it was opened; nobody else can have the file meanwhile).
   bool versionWritten_ = false;
+  // The header on disk holds the changes-pending flag this open set: its
+  // write lease has changes in the cache.
+  bool markOnDisk_ = false;
+  EntrySource entrySource_;
   NtxPageStore store_;
   NtxTree tree_;
   std::optional<native::ReadLease> lease_;  // shared opens
@@ -63,10 +76,26 @@ class NtxIndex::Impl {
   // or after a failed change.
   void refreshHeader(bool reread);
   void commitChange();
+  // Ends a batched change (see above).
+  void keepChange();
+  // The lease's end step: the batch's pages, then the header without the
+  // flag. A failure leaves the flag for the next operation to find.
+  void endLease() noexcept;
+  // The header read last has a flag this open did not set.
+  bool needsRebuild() const { return (header_.signature & kNtxFlagChangesPending) != 0 && !markOnDisk_; }
+  // Builds the tree again from the entry source (see above), writing
+  // through `file` (an open of the same file).
+  void rebuild(native::File& file);
+  // The same for an open that cannot write: through an open of its own for
+  // writing, under that open's write lock (this open holds no lock).
+  void rebuildThroughWritableOpen();
   // Inside a change: spare pages for `changes` changes of the tree
   // (NtxPageStore::reserve), the header state written when that moved it.
   void reserve(std::size_t changes);
-  void writeHeaderState();
+  // The header state, written through `file` (by default this open's).
+  void writeHeaderState(native::File* file = nullptr);
+  // The same, returning a failure instead of raising it.
+  native::IoStatus putHeaderState(native::File& file);
   void giveBackSpares();
   void requireWritable() const;
   // ...and a key of the order's length.
@@ -88,14 +117,21 @@ class NtxIndex::Impl::Operation {
   ~Operation();
   Operation(const Operation&) = delete;
   Operation& operator=(const Operation&) = delete;
+  // Room for the changes to come (Impl::reserve): a failure there leaves
+  // the tree and the cache as they were, a batch's kept changes included.
+  void reserve(std::size_t changes);
   // Ends a change: writes it when `changed`.
   void finish(bool changed);
 
  private:
+  // Takes the lock for `kind` and reads the header when it was just taken.
+  void take(native::File::LockKind kind);
+
   Impl& impl_;
   native::File::LockKind kind_;
   std::optional<native::ReadLease::Hold> lease_;
   bool finished_ = false;
+  bool reserving_ = false;
 };
 
 // The index lock held for a scope (an open or a build of a shared file;

@@ -16,7 +16,8 @@ namespace h = ntx_header;
 // 0x0200) are other layouts.
 constexpr std::uint16_t kReadableFlags = 0x05FF;
 
-bool validSignature(std::uint16_t signature) {
+bool validSignature(std::uint16_t marked) {
+  const auto signature = static_cast<std::uint16_t>(marked & ~kNtxFlagChangesPending);
   if (signature & ~kReadableFlags) return false;
   return (signature & kNtxSignature) == kNtxSignature || signature == kNtxOldSignature;
 }

@@ -47,6 +47,11 @@ inline constexpr std::size_t kCheckedSize = 22;
 inline constexpr std::uint16_t kNtxSignature = 0x0006;
 inline constexpr std::uint16_t kNtxOldSignature = 0x0003;
 inline constexpr std::uint16_t kNtxFlagForCondition = 0x0001;
+// Set while a shared open holds changes of its write lease in memory: the
+// tree on disk may be behind its table (or half written) and is built
+// again by whoever finds the flag. A reader that does not know it refuses
+// the file rather than trusting such a tree.
+inline constexpr std::uint16_t kNtxFlagChangesPending = 0x1000;
 
 // How the items of a page are laid out for a key length: a page holds
 // maxItems keys and maxItems + 1 children.

@@ -161,14 +161,34 @@ void NtxPageStore::flush() {
   const auto byOffset = [](const NtxPage* a, const NtxPage* b) { return a->offset() < b->offset(); };
   std::sort(fresh_.begin(), fresh_.end(), byOffset);
   std::sort(inPlace_.begin(), inPlace_.end(), byOffset);
-  writeRuns(fresh_);
-  writeRuns(inPlace_);
+  check(writeRuns(fresh_), xbase::GenCode::Write, path_);
+  check(writeRuns(inPlace_), xbase::GenCode::Write, path_);
   for (const std::uint32_t offset : released_) {
     cache_.look(offset)->setClean();
     spares_.push_back(offset);
   }
   allocated_.clear();
   endChange();
+}
+
+void NtxPageStore::keepChange() {
+  for (NtxPage* page : changedPages()) pending_.push_back(page->offset());
+  for (const std::uint32_t offset : released_) {
+    cache_.look(offset)->setClean();
+    spares_.push_back(offset);
+  }
+  allocated_.clear();
+  endChange();
+}
+
+native::IoStatus NtxPageStore::flushPending() {
+  std::sort(pending_.begin(), pending_.end());
+  pending_.erase(std::unique(pending_.begin(), pending_.end()), pending_.end());
+  fresh_.clear();
+  for (const std::uint32_t offset : pending_)
+    if (NtxPage* page = cache_.look(offset); page && page->dirty()) fresh_.push_back(page);
+  pending_.clear();
+  return writeRuns(fresh_);
 }
 
 void NtxPageStore::freeSpares() {
@@ -183,7 +203,7 @@ void NtxPageStore::freeSpares() {
 
 // Runs of neighbouring pages (a split's new pages at the end of the file)
 // go out in one write; a page alone goes out from its own image.
-void NtxPageStore::writeRuns(const std::vector<NtxPage*>& pages) {
+native::IoStatus NtxPageStore::writeRuns(const std::vector<NtxPage*>& pages) {
   std::vector<unsigned char>& run = runImage_;
   for (std::size_t i = 0; i < pages.size();) {
     std::size_t end = i + 1;
@@ -194,14 +214,17 @@ void NtxPageStore::writeRuns(const std::vector<NtxPage*>& pages) {
       for (std::size_t j = i; j < end; ++j) pages[j]->encode(run.data() + (j - i) * kNtxPageSize);
       bytes = run.data();
     }
-    check(file_.writeAt(pages[i]->offset(), bytes, (end - i) * kNtxPageSize), xbase::GenCode::Write, path_);
+    if (native::IoStatus written = file_.writeAt(pages[i]->offset(), bytes, (end - i) * kNtxPageSize); !written.ok())
+      return written;
     for (std::size_t j = i; j < end; ++j) pages[j]->setClean();
     i = end;
   }
+  return {};
 }
 
 void NtxPageStore::drop() {
   allocated_.clear();
+  pending_.clear();
   fileEndKnown_ = false;
   endChange();
   cache_.clear();

@@ -19,6 +19,13 @@
 // list is given up (its pages are lost to reuse, not to the tree) and new
 // pages come from the end.
 //
+// A batched change (one of a write lease, see NtxIndex) writes nothing:
+// keepChange() leaves its pages in the cache, changed, and lets its
+// released pages serve at once - the header's changes-pending flag says
+// the tree on disk is not to be trusted meanwhile - and flushPending()
+// writes every page the batch changed, in file order, neighbours in one
+// write.
+//
 // Used by NtxTree (through NtxIndex, which owns both). The cache is only as
 // good as the caller's knowledge that no other process changed the file:
 // NtxIndex drops it when the header version moved. Pages live in the
@@ -78,7 +85,12 @@ class NtxPageStore {
   // Changes: startChange() first, then allocate/release, then flush(). The
   // file's size is asked when a change needs a page from its end, once for
   // as long as the cache is kept (no other process has changed the file).
-  void startChange() { changing_ = true; }
+  void startChange(bool batched) {
+    changing_ = true;
+    batched_ = batched;
+  }
+  // Whether the change in progress is one of a batch (see above).
+  bool batched() const { return batched_; }
   // Ends a change that changed nothing (flush() ends the others).
   void endChange() {
     for (const NtxPage* page : touched_) cache_.release(page->offset());
@@ -111,9 +123,15 @@ class NtxPageStore {
   // Returns whether the free list's head moved or the file grew: the
   // header state must say so before any page is written.
   bool reserve(std::size_t pages);
+  // Ends a batched change: its pages stay changed in the cache until
+  // flushPending(); its released pages are spare pages at once.
+  void keepChange();
+  // Writes the pages the kept changes changed; returns the failure rather
+  // than raising it (the end of a lease may run in the reaper thread).
+  native::IoStatus flushPending();
   // Inside a change: the spare pages join the free list (written by flush()).
   void freeSpares();
-  // Forgets every cached page, changes included.
+  // Forgets every cached page, changes included (kept ones too).
   void drop();
 
  private:
@@ -135,7 +153,8 @@ class NtxPageStore {
   // The page at the offset emptied, without reading it (its content is
   // of no use).
   std::shared_ptr<NtxPage> blank(std::uint32_t offset);
-  void writeRuns(const std::vector<NtxPage*>& pages);
+  // Stops at the first failed write and returns it.
+  native::IoStatus writeRuns(const std::vector<NtxPage*>& pages);
   // The offset of `pages` new pages at the end of the file, taken for the
   // caller (the file's size is asked once while the cache is kept).
   std::uint32_t claimAtEnd(std::size_t pages);
@@ -156,9 +175,11 @@ class NtxPageStore {
   std::vector<std::uint32_t> released_;   // by the change in progress, each once
   std::vector<std::uint32_t> spares_;              // let go by written changes
   std::vector<NtxPage*> changed_;                  // changedPages()' list
+  std::vector<std::uint32_t> pending_;             // changed by kept changes (repeats allowed)
   std::vector<NtxPage*> fresh_, inPlace_;          // flush()'s lists
   std::vector<unsigned char> runImage_;  // writeRuns()' buffer, kept for the next change
   bool changing_ = false;
+  bool batched_ = false;
   std::uint32_t freeHead_ = 0;
   std::uint64_t fileEnd_ = 0;
   bool fileEndKnown_ = false;

@@ -9,11 +9,12 @@
 // A change keeps the root page where it is and leaves one page to be
 // overwritten in place, the others being new copies (copyBelowTop), so that
 // the store's order of writes takes the tree on disk from its old state to
-// its new one in one write, whatever moment a kill hits.
+// its new one in one write, whatever moment a kill hits - except a change
+// of a batch (ntx_page_store.h), which changes its pages where they are.
 //
 // Used by NtxIndex, which owns the store and holds the index lock around
 // every call: reads under the read lock, insert/remove under the write lock
-// followed by store.flush(). A descent that meets a page twice or goes
+// followed by store.flush() (or, batched, store.keepChange()). A descent that meets a page twice or goes
 // deeper than any real tree raises GenCode::Corruption (a cycle).
 // Not thread-safe.
 #pragma once

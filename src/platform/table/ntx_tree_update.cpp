@@ -131,7 +131,9 @@ std::uint32_t NtxTree::parentOf(std::uint32_t offset, const std::vector<NtxPage*
 // switches the tree from its old state to its new one. The chains and
 // moves live in the tree's scratch lists, so a change allocates nothing
 // here once they have grown.
+// A batched change (ntx_page_store.h) writes nothing yet and needs no copies.
 void NtxTree::copyBelowTop(const TreePath& path) {
+  if (store_.batched()) return;
   const std::vector<NtxPage*>& changed = store_.changedPages();
   const auto inPlace = [&](const NtxPage* page) { return !store_.isNew(page->offset()); };
   if (std::count_if(changed.begin(), changed.end(), inPlace) < 2) return;  // already one write

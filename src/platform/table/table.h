@@ -258,6 +258,9 @@ class Table final : public Cursor {
   void scanAll(const std::function<void(std::uint32_t recno)>& visit);
   EntryBuffer scanEntries(const OrderSpec& spec, IndexDefinition& definition);
   NtxIndex buildIndexFile(const OrderSpec& spec);
+  // The index, able to be built again from the table (entriesOf()).
+  NtxIndex withEntrySource(NtxIndex index);
+  EntryBuffer entriesOf(const IndexDefinition& definition);
   void checkLastRecord(Order& order);
   // The key in the order (nullopt: its FOR condition leaves it out) of the
   // record of that number and those bytes; the buffer is left as it was.

@@ -94,7 +94,7 @@ native::File Table::swapOrder(int number, NtxIndex index) {
   NtxIndex& old = orders_.at(number).index;
   index.renamed(old.path());
   native::File replaced = old.release();
-  old = std::move(index);
+  old = withEntrySource(std::move(index));
   return replaced;
 }
 

@@ -38,9 +38,41 @@ int Table::openOrder(const std::string& path) {
   IndexDefinition described;
   describeKey(evaluateOnBlank(*xbase::compilePure(index.definition().keyExpression)), described);
   index.setKeyType(described.keyType);
-  const int number = orders_.add(std::move(index), layout());
+  const int number = orders_.add(withEntrySource(std::move(index)), layout());
   checkLastRecord(orders_.at(number));
   return number;
+}
+
+NtxIndex Table::withEntrySource(NtxIndex index) {
+  index.setEntrySource([this](const IndexDefinition& definition) { return entriesOf(definition); });
+  return index;
+}
+
+// Every record's entry in the order whose index asks (its file was found
+// with changes cut short, ntx_index.h), read in chunks; the record buffer
+// and position are left as they were - the index may ask in the middle of
+// any operation of the table, one that writes the buffer too. The index
+// lock is held: a shared table's records are all the file holds, counted
+// or not, since waiting for the append lock here could wait for ever for
+// an appender that waits for the index lock (an entry of a record that
+// is then cut off is passed over as stale).
+EntryBuffer Table::entriesOf(const IndexDefinition& definition) {
+  int number = 1;
+  while (number <= orders_.count() && &orders_.at(number).index.definition() != &definition) ++number;
+  Order& order = existingOrder(orders_, number, path());
+  EntryBuffer entries(definition.keyLength);
+  const std::uint32_t count = shared() ? dbf_.recordsInFile() : dbf_.refreshRecordCount();
+  const std::size_t length = record_.size();
+  const std::uint32_t perChunk = static_cast<std::uint32_t>(std::max<std::size_t>(1, (64u << 10) / length));
+  std::string chunk(perChunk * length, '\0');
+  for (std::uint32_t start = 1; start <= count; start += perChunk) {
+    const std::uint32_t n = std::min(perChunk, count - start + 1);
+    dbf_.readRecords(start, n, chunk.data());
+    for (std::uint32_t i = 0; i < n; ++i)
+      if (const std::optional<std::string> key = keyOfRecord(order, start + i, chunk.substr(i * length, length)))
+        entries.add(*key, start + i);
+  }
+  return entries;
 }
 
 // A process killed between appending a record and writing it leaves a
@@ -199,7 +231,7 @@ void Table::buildOrder(const OrderSpec& spec) {
 }
 
 int Table::createOrder(const OrderSpec& spec) {
-  const int number = orders_.add(buildIndexFile(spec), layout());
+  const int number = orders_.add(withEntrySource(buildIndexFile(spec)), layout());
   setOrder(number);
   first();
   return number;
