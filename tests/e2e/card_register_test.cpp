@@ -894,6 +894,44 @@ TEST_F(CardRegisterTest, TheProductListOfTheIndexFieldMarksProductsWithSubstitut
   EXPECT_TRUE(holds(run.snapshots()[0], "SB2")) << run.snapshots()[0];
 }
 
+// Ctrl+F7 on a product card lists its substitutes with their stock and
+// price; the clerk (level 3) sees no price there while the module hides
+// prices below level 2.
+TEST_F(CardRegisterTest, TheSubstitutesShowTheClerkNoHiddenPrice) {
+  addCable(installation_);
+  write(installation_, [] {
+    cards::ProductCard other;
+    other.index = "B2";
+    other.name = "Przewod";
+    other.goods = "T";
+    other.price = 12.34;
+    gm::testing::appendRecord(kProductsTable, other);
+    gm::testing::appendRecord(48, Substitute{"A1", "B2"});
+  });
+  const struct {
+    bool hidden;  // MEMBEZCEN
+    bool priceShown;
+  } cases[] = {{false, true}, {true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hidden);
+    setDataSetParameter(installation_.root(), "GMMEM.MEM", "MEMBEZCEN", xbase::Value(c.hidden));
+    ProgramRun run(installation_);
+    run.login("OPERATOR", installation_.password("OPERATOR"));
+    openCardRegister(run, "1");
+    run.key(console::key::ctrlF(7));
+    run.key(kSnapshot);
+    run.key(Esc);  // the substitutes
+    leave(run);
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
+    const std::string& screen = run.snapshots()[0];
+    const std::size_t box = screen.find("S U B S T Y T U T Y");
+    ASSERT_NE(box, std::string::npos) << screen;
+    EXPECT_TRUE(holds(screen.substr(box), "B2")) << screen;
+    EXPECT_EQ(holds(screen.substr(box), "12,34"), c.priceShown) << screen;
+  }
+}
+
 // F2 on a product card lists its stock cards in every warehouse; a user
 // below rights level 2 enters only his own warehouse's card, and Shift+F2
 // there goes back to the product card.

@@ -70,13 +70,13 @@ void cardWithReservations(const Installation& installation, const std::vector<ca
   });
 }
 
-// Three pieces of A1 reserved for K1 in warehouse 1 of unit M.
-cards::Reservation threeOfA1ForK1() {
+// Three pieces of A1 reserved for the customer in warehouse 1 of unit M.
+cards::Reservation threeOfA1For(const char* customer) {
   cards::Reservation r;
   r.unit = "M";
   r.warehouse = "  1";
   r.index = "A1";
-  r.customer = "K1";
+  r.customer = customer;
   r.quantity = 3;
   return r;
 }
@@ -297,7 +297,7 @@ TEST(ReservationRegister, ThePrintedReportKeepsItsColumnsUnderTheirTitlesWithOrW
 
 TEST(ReservationRegister, KasujTakesTheReservationOffItsCard) {
   Installation installation;
-  cardWithReservations(installation, {threeOfA1ForK1()});
+  cardWithReservations(installation, {threeOfA1For("K1")});
   ProgramRun run(installation);
   run.login("ADMIN", installation.password("ADMIN"));
   openReservations(run);
@@ -318,7 +318,7 @@ TEST(ReservationRegister, KasujTakesTheReservationOffItsCard) {
 // orders) are passed over without a message: no document reserves A1.
 TEST(ReservationRegister, F7ListsTheReservingDocumentsWithoutAWordOfTheSalesTablesNotInstalled) {
   Installation installation;
-  cardWithReservations(installation, {threeOfA1ForK1()});
+  cardWithReservations(installation, {threeOfA1For("K1")});
   ProgramRun run(installation);
   run.login("ADMIN", installation.password("ADMIN"));
   openReservations(run);
@@ -346,13 +346,7 @@ TEST(ReservationRegister, TheWritingEntriesFollowTheRightsLevelAndTheSearchIsNev
     SCOPED_TRACE(c.identifier);
     Installation installation;
     installation.addUser(" 2", c.identifier, c.level, c.password);
-    cards::Reservation r;
-    r.unit = "M";
-    r.warehouse = "  1";
-    r.index = "A1";
-    r.customer = "K7";
-    r.quantity = 3;
-    cardWithReservations(installation, {r});
+    cardWithReservations(installation, {threeOfA1For("K7")});
     inDataSet(installation, [] {
       gm::testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  1", "2", false, "Magazyn"});
     });

@@ -1,31 +1,49 @@
 // The real program gm in a terminal along the document menu: the report of
 // refused price changes asked for and, with nothing logged, said to have
 // nothing to print; F12 in the register of approved documents asking the
-// administrator for the labels; a receipt exported as an
-// external pair (Shift+F5) and offered for import in the working set (F5);
+// administrator for the labels; the price calculation of a working receipt
+// (Shift+F11) refused to the clerk from whom prices are hidden; a receipt
+// exported as an external pair (Shift+F5) and offered for import in the
+// working set (F5);
 // the approval of the demo's whole warehouse found in the warehouse
 // register and given up at its confirmation; one document marked in the
 // list approval and approved alone. Each path ends the work and checks that
 // the terminal was given back.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/xbase/value.h"
 #include "program_fixture.h"
 #include "support/data_set_builder.h"
+#include "support/mem_file_values.h"
 
 namespace gm::testing {
 namespace {
 
-// From the main menu: "3 Obsługa Dokumentów", "3 Dokumenty zatwierdzone",
-// the receipts and warehouse 1; true once their register shows.
-bool openApprovedReceipts(TerminalSession& gm) {
-  for (const char* item : {"3", "3", "2"}) {
+// From the main menu: "3 Obsługa Dokumentów", the set of the document
+// menu's `setItem` ("1" working, "3" approved), the receipts and warehouse
+// 1; true once their register, titled `title`, shows.
+bool openReceipts(TerminalSession& gm, const char* setItem = "3", const char* title = "Dokumenty zatwierdzone") {
+  for (const char* item : {"3", setItem, "2"}) {
     gm.type(item);
     gm.press("Enter");
   }
   if (!gm.waitFor("Numer")) return false;
   gm.type("1");
   gm.press("Enter");
-  return gm.waitFor("Dokumenty zatwierdzone");
+  return gm.waitFor(title);
+}
+
+// The screen's lines that start with `label`.
+std::vector<std::string> linesStartingWith(const std::string& screen, const std::string& label) {
+  std::vector<std::string> found;
+  std::istringstream lines(screen);
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with(label)) found.push_back(line);
+  return found;
 }
 
 TEST_F(ProgramTest, ThePriceChangeReportOfAnEmptyLogSaysThereIsNothingToPrint) {
@@ -97,7 +115,7 @@ TEST_F(ProgramTest, AClerkWithoutTheRightToPrintIsOfferedNoPrintOfADocumentOntoI
   allowPrinting(withDocuments.root(), "OPERATOR", false);
   TerminalSession gm(in(withDocuments));
   logIn(gm, "OPERATOR", withDocuments);
-  ASSERT_TRUE(openApprovedReceipts(gm)) << gm.screen();
+  ASSERT_TRUE(openReceipts(gm)) << gm.screen();
   gm.press("F2");
   ASSERT_TRUE(gm.waitFor("DOK.RAZEM:")) << gm.screen();
   gm.type("F");  // "F-spec"
@@ -110,6 +128,44 @@ TEST_F(ProgramTest, AClerkWithoutTheRightToPrintIsOfferedNoPrintOfADocumentOntoI
   // main menu.
   for (int i = 0; i < 6; ++i) gm.press("Escape");
   endWork(gm);
+}
+
+// Shift+F11 on a working receipt of the demo: the price calculation shows
+// the card's and the proposed prices to whoever may see prices, and is
+// refused to the clerk (level 3) while the module's parameters hide prices
+// below level 2, as the parameter form stores the switch.
+TEST_F(ProgramTest, ThePriceCalculationOfAReceiptIsRefusedToAClerkFromWhomPricesAreHidden) {
+  const DemoInstallation demo("--products 12 --positions 200 --warehouses 1");
+  const struct {
+    bool hidden;  // MEMBEZCEN
+    const char* user;
+    bool shown;
+  } cases[] = {{true, "OPERATOR", false}, {true, "SZEF", true}, {false, "OPERATOR", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.user) + (c.hidden ? " with prices hidden" : ""));
+    setMemFileValues(demo.file("DANE/F01/GMMEM.MEM"), {{"MEMBEZCEN", xbase::Value(c.hidden)}});
+    TerminalSession gm(in(demo));
+    logIn(gm, c.user, demo);
+    ASSERT_TRUE(openReceipts(gm, "1", "Dokumenty robocze PZ")) << gm.screen();
+    gm.press("S-F11");
+    ASSERT_TRUE(gm.waitFor(c.shown ? "Kalulacja cen w KP na podstawie ceny z dokumentu" : "Brak uprawnień"))
+        << gm.screen();
+    const std::string screen = gm.screen();
+    const std::vector<std::string> proposals = linesStartingWith(screen, "Dok:");
+    if (c.shown) {
+      ASSERT_FALSE(proposals.empty()) << screen;
+      EXPECT_NE(proposals.front().find_first_of("123456789"), std::string::npos) << screen;
+    } else {
+      EXPECT_EQ(screen.find("Kalulacja cen w KP"), std::string::npos) << screen;
+      EXPECT_TRUE(proposals.empty()) << screen;
+      EXPECT_TRUE(linesStartingWith(screen, "KP:").empty()) << screen;
+    }
+    EXPECT_EQ(gm.drawnPastEdges(), "");
+    gm.press(c.shown ? "Escape" : "Enter");  // the calculation, or the refusal
+    ASSERT_TRUE(gm.waitForGone(c.shown ? "Kalulacja cen w KP" : "Brak uprawnień")) << gm.screen();
+    for (int i = 0; i < 4; ++i) gm.press("Escape");  // the register, the kinds, the set, the document menu
+    endWork(gm);
+  }
 }
 
 TEST_F(ProgramTest, OneDocumentMarkedInTheListIsApprovedAlone) {
@@ -152,7 +208,7 @@ TEST_F(ProgramTest, AnApprovedReceiptGoesOutAsAnExternalPairAndIsOfferedForImpor
   const DemoInstallation withDocuments("--products 3 --positions 3");
   TerminalSession gm(in(withDocuments));
   logIn(gm, "ADMIN", withDocuments);
-  ASSERT_TRUE(openApprovedReceipts(gm)) << gm.screen();
+  ASSERT_TRUE(openReceipts(gm)) << gm.screen();
   gm.press("S-F5");
   ASSERT_TRUE(gm.waitFor("2 Eksport"));
   gm.type("2");

@@ -8,11 +8,11 @@
 // has the focus it holds an edit buffer (edit_buffer.h) shown in the
 // selected colour; otherwise it shows the value through TRANSFORM in the
 // unselected colour. "@K" and numbers clear the field when the first key
-// typed is a character; "@S<n>" shows n columns that scroll with the cursor.
+// typed is a character; "@S<n>" shows n columns that scroll with the cursor;
+// "@H" conceals the field: its value shows as blanks, what is typed replaces it.
 //
 // Reading several Gets is read_loop.h; the screen kit builds its field
-// reader on the operations here. Gets are used from one thread; the
-// binding's target must outlive the Get.
+// reader on the operations here. One thread; the target must outlive the Get.
 #pragma once
 
 #include <functional>

@@ -22,6 +22,7 @@
 #include "warehouse/cards/card_removal.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/cards/session_values.h"
 #include "warehouse/cards/stock_formulas.h"
 
@@ -87,6 +88,11 @@ Figures figuresOf(const std::string& substitute) {
   return f;
 }
 
+// The price as the user may see it.
+std::string shownPrice(double price) {
+  return cards::unlessHidden(xbase::transform(Value(price), textValue("MEMGR")).value_or(""));
+}
+
 int nameWidth() {
   return 73 - cards::intValue("DL_S", 20) - cards::intValue("DL_C", 13) - 2 * cards::intValue("DL_I", 13);
 }
@@ -109,8 +115,7 @@ void paint(int row) {
   std::string name = f.name;
   name.resize(static_cast<std::size_t>(std::max(nameWidth(), 0)), ' ');
   writeAt(row, 2, substitute + " " + name + " " + xbase::transform(Value(f.stock), quantity).value_or("") + " " +
-                      xbase::transform(Value(f.available), quantity).value_or("") + " " +
-                      xbase::transform(Value(f.price), textValue("MEMGR")).value_or(""));
+                      xbase::transform(Value(f.available), quantity).value_or("") + " " + shownPrice(f.price));
   if (console::Console* console = console::currentConsole())
     console->screen().write(row, 2, substitute,
                             screen::roleAttr(cards::switchOn("WS_WYS") ? screen::role::Highlighted : screen::role::Normal));
@@ -272,8 +277,7 @@ Value listingLine(xbase::Args&) {
   if (output::checkPage(1))
     output::writeLines({current("SWW") + " " + substitute + " " + catalogue::padded(fullName, 40) + " " +
                         xbase::transform(Value(f.stock), quantity).value_or("") + " " +
-                        xbase::transform(Value(f.available), quantity).value_or("") + " " +
-                        xbase::transform(Value(f.price), textValue("MEMGR")).value_or("")});
+                        xbase::transform(Value(f.available), quantity).value_or("") + " " + shownPrice(f.price)});
   return Value();
 }
 

@@ -2,7 +2,8 @@
 // opened with Ctrl+F7 from the product and stock-card registers: each row
 // a substitute with its stock, the quantity free to sell and its price
 // (from the substitute's stock card in the current warehouse in the
-// stock-card register, from its product card in the product register);
+// stock-card register, from its product card in the product register;
+// blank, on screen and printed, where prices are hidden from the user);
 // F3 adds the reverse pair (SUBWZAJ), F2 moves the card register to the
 // substitute (SUBPRZEJDZ). A product is never its own substitute and a
 // pair is never added twice (FSUBI).

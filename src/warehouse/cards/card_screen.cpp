@@ -9,7 +9,6 @@
 #include "library/catalogue/text_utilities.h"
 #include "library/screen/colour_roles.h"
 #include "library/screen/frame.h"
-#include "library/session/session_user.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/picture.h"
@@ -411,8 +410,6 @@ bool hasSubstitutes(std::string_view index) {
   substitutes->setOrder(1);
   return substitutes->seek(Value(std::string(index)), false, false);
 }
-
-bool pricesHidden() { return switchOn("MEMBEZCEN") && !session::UserSession::current().right(2); }
 
 std::string quantityText(double quantity) { return pictured(Value(quantity), "MEMIL"); }
 std::string priceText(double price) { return pictured(Value(price), "MEMGR"); }

@@ -16,6 +16,7 @@
 
 #include "platform/console/console.h"
 #include "platform/xbase/date.h"
+#include "warehouse/cards/price_visibility.h"
 
 namespace gm::xbase {
 class FunctionTable;
@@ -52,9 +53,6 @@ inline constexpr int kYearRow = 16, kMonthRow = 19;  // labels; quantities and v
 inline constexpr int kSumCols[3] = {10, 32, 54};
 inline constexpr int kLastDatesRow = 22;
 }  // namespace layout
-
-// Whether prices and values are hidden from the session user.
-bool pricesHidden();
 
 // Whether the product of the index has a substitute (the substitutes
 // table, catalogue 48, open): an "S" beside its index.

@@ -20,6 +20,7 @@
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/key_views.h"
 #include "warehouse/cards/key_views_list.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/cards/session_values.h"
 
 namespace gm::cards {
@@ -68,7 +69,6 @@ bool turnoverKind(const std::string& kind) {
 
 std::string money(double amount) { return xbase::formatNumberWithComma(amount, 11, intValue("A_ROU", 2)); }
 std::string quantityColumn(double quantity) { return xbase::formatNumberWithComma(quantity, 10, intValue("A_ROU1", 3)); }
-std::string hiddenOr(const std::string& text) { return pricesHidden() ? std::string(text.size(), ' ') : text; }
 
 bool mayView() {
   if (programFunctionTrue("DAJUPRMG")) return true;
@@ -135,8 +135,8 @@ std::string productName(table::Table& products, const std::string& index) {
 std::string contractorLine(const ContractorRow& r, bool productCard, double factor = 1) {
   return padded(r.contractor, kCodeWidth) + " " + xbase::shownDate(r.date) + " " + (productCard ? padded(r.warehouse, 4) : "") +
          padded(kindSymbolOf(r.kind), 3) + padded(r.number, 10) + quantityColumn(r.quantity / factor) + " " +
-         hiddenOr(money(r.price * factor)) + " " +
-         hiddenOr(money(xbase::xround(r.quantity * r.price, intValue("A_ROU", 2))));
+         unlessHidden(money(r.price * factor)) + " " +
+         unlessHidden(money(xbase::xround(r.quantity * r.price, intValue("A_ROU", 2))));
 }
 
 // A title over a column of numbers `width` wide, right-aligned (UTF-8).
@@ -159,7 +159,7 @@ std::size_t dateWidth() { return xbase::blankDate().size(); }
 std::string documentLine(const DocumentRow& r, bool printed) {
   const std::string document = printed ? padded(r.warehouse, 5) + " " + padded(kindSymbolOf(r.kind) + " " + r.number, 16) + " "
                                        : padded(r.warehouse, 6) + "  " + padded(kindSymbolOf(r.kind), 5) + padded(r.number, 11);
-  return document + xbase::shownDate(r.date) + " " + hiddenOr(money(r.value));
+  return document + xbase::shownDate(r.date) + " " + unlessHidden(money(r.value));
 }
 
 std::string documentHeading(bool printed) {

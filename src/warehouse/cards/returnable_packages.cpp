@@ -8,6 +8,7 @@
 #include "library/screen/alert.h"
 #include "platform/xbase/comma_number.h"
 #include "warehouse/cards/card_store.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/cards/session_values.h"
 #include "warehouse/cards/stock_formulas.h"
 
@@ -45,7 +46,8 @@ std::optional<std::string> pickReturnablePackage() {
   std::vector<screen::DialogItem> items;
   for (const PackageRow& row : rows)
     items.push_back({row.index + " " + catalogue::padded(row.name, 30) + xbase::formatNumberWithComma(row.stock, 13, quantity) +
-                         xbase::formatNumberWithComma(row.forSale, 13, quantity) + xbase::formatNumberWithComma(row.purchasePrice, 13, price),
+                         xbase::formatNumberWithComma(row.forSale, 13, quantity) +
+                         unlessHidden(xbase::formatNumberWithComma(row.purchasePrice, 13, price)),
                      true, static_cast<int>(items.size()) + 1});
   const std::string heading = catalogue::polish(" OPAKOWANIA ZWROTNE WG INDEKSU ;") +
                               catalogue::padded(" Indeks", indexWidth + 1) + catalogue::padded(" Nazwa", 30) +

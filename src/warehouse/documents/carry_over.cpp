@@ -7,6 +7,7 @@
 
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/documents/document_kind.h"
 #include "warehouse/documents/entry_form.h"
 #include "warehouse/documents/header_buffers.h"
@@ -70,7 +71,7 @@ void remember(Entry entry) {
 void carryInto(const std::string& buffer) {
   if (carryNames(buffer)) return;
   const auto found = std::ranges::find_if(kCarried, [&](const Carried& c) { return buffer == c.buffer; });
-  if (found == std::end(kCarried) || !applies(*found) || (found->price && valuesHidden())) return;
+  if (found == std::end(kCarried) || !applies(*found) || (found->price && cards::pricesHidden())) return;
   const Value* remembered = xbase::context().memvars.find(found->memory);
   if (remembered == nullptr || remembered->isNil()) return;
   putBuffer(found->buffer, *remembered);

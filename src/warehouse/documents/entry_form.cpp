@@ -6,13 +6,14 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/memvars.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/documents/header_panel.h"
 #include "warehouse/documents/session_values.h"
 
 namespace gm::documents {
 
 std::string pricePicture(std::string_view picture) {
-  if (!valuesHidden()) return std::string(picture);
+  if (!cards::pricesHidden()) return std::string(picture);
   return picture.starts_with('@') ? "@H" + std::string(picture.substr(1)) : "@H " + std::string(picture);
 }
 

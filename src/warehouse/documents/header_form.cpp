@@ -5,6 +5,7 @@
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/entry_form.h"
 #include "warehouse/documents/entry_limits.h"
@@ -100,7 +101,7 @@ void addContractorFields(EntryForm& form, std::optional<DocumentKind> kind) {
   }
   if (is(kind, {PZ, WZ, WD, IN})) {
     add(form, kInvoiceRow, kValueCol, "R_NRFAKT", "NRFAKT", "@K!");
-    if (is(kind, {PZ, WZ}) && !valuesHidden()) {
+    if (is(kind, {PZ, WZ}) && !cards::pricesHidden()) {
       add(form, kValueRow, kValueCol, "R_WARTF", "WARTFAKT", "@E 999,999,999,999.99");
       form.valid([] {
         const std::optional<std::string> refusal =

@@ -3,6 +3,7 @@
 #include "library/catalogue/text_utilities.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/picture.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/documents/customer_checks.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/documents/register_screen.h"
@@ -72,9 +73,6 @@ void paintReceiverAddress(const std::string& receiver) {
   value(kReceiverRow + 1, trimmed(lines.town + " " + lines.street), kLabelCol);
 }
 
-bool valuesHidden() { return switchOn("MEMBEZCEN") && !userHasRight(2); }
-std::string unlessHidden(const std::string& text) { return valuesHidden() ? std::string(text.size(), ' ') : text; }
-
 std::string contractorLabel(std::optional<DocumentKind> kind) {
   if (kind == DocumentKind::PZ || kind == DocumentKind::WD) return polish("Dostawca :");
   if (kind == DocumentKind::WZ) return polish("Klient   :");
@@ -125,7 +123,7 @@ void paintHeaderPanel(const DocumentHeader& h) {
   if (kind == DocumentKind::WZ) paintReceiver(h);
   if (kind == DocumentKind::IN || kind == DocumentKind::IW) value(kReceiverRow, direction(h.key.sign), kLabelCol);
   value(kInvoiceRow, fit(trimmed(h.invoice), 14) + polish(" Rap:") + trimmed(h.reportNumber));
-  value(kValueRow, valuesHidden() ? std::string() : xbase::transform(xbase::Value(h.invoiceValue), kInvoiceValuePicture).value_or(""));
+  value(kValueRow, cards::pricesHidden() ? std::string() : xbase::transform(xbase::Value(h.invoiceValue), kInvoiceValuePicture).value_or(""));
   value(kOrderRow, trimmed(h.order));
   put(kWorkOrderRow, kLabelCol + 3, fit(trimmed(h.workOrder), 14));
   put(kWorkOrderRow, kLabelCol + 21, fit(trimmed(h.proForma), 14));

@@ -37,10 +37,5 @@ void paintContractorAddress(const std::string& contractor);
 void paintReceiverAddress(const std::string& receiver);
 // The list line of a header, cut to `width`.
 std::string headerRowText(const DocumentHeader& header, bool allKinds, std::size_t width);
-// Whether prices and values are hidden from the user.
-bool valuesHidden();
-// A price or value text as the user may see it: blanks as wide where
-// prices are hidden from him.
-std::string unlessHidden(const std::string& text);
 
 }  // namespace gm::documents

@@ -11,6 +11,7 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/lot_code.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/cards/unit_picker.h"
 #include "warehouse/documents/barcode_entry.h"
 #include "warehouse/documents/customer_checks.h"
@@ -222,7 +223,7 @@ std::string shownAmount(double value, int decimals) { return trimmed(xbase::form
 
 std::string wrongPriceText(std::string_view text, double cardPrice, bool withheld) {
   std::string refusal = polish(text);
-  if (!withheld && !valuesHidden()) refusal += polish(" Powinna być ") + xbase::formatNumberWithComma(cardPrice, 13, 2);
+  if (!withheld && !cards::pricesHidden()) refusal += polish(" Powinna być ") + xbase::formatNumberWithComma(cardPrice, 13, 2);
   return refusal;
 }
 

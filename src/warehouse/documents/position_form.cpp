@@ -12,6 +12,7 @@
 #include "platform/xbase/comma_number.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/rounding.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/documents/barcode_entry.h"
 #include "warehouse/documents/class_four_account.h"
 #include "warehouse/documents/document_dates.h"
@@ -155,7 +156,7 @@ EntryForm positionForm(bool adding) {
 // The values line: quantity x price (a working repricing's difference,
 // quantity x (new - old)), and the sale value after discounts.
 void showValues() {
-  if (valuesHidden()) return;
+  if (cards::pricesHidden()) return;
   const double quantity = numberValue("R_ILOSC");
   const double price = kindIs({PC}) && !approvedSetShown() ? numberValue("R_CENA1") - numberValue("R_CENA")
                                                            : numberValue("R_CENA");

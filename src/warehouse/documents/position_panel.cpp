@@ -7,6 +7,7 @@
 #include "platform/xbase/functions.h"
 #include "platform/xbase/picture.h"
 #include "warehouse/cards/card_store.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/header_buffers.h"
 #include "warehouse/documents/header_panel.h"
@@ -31,7 +32,7 @@ std::string date(xbase::Date d) { return xbase::formatDate(d, xbase::context().s
 std::string number(double value, int width, int decimals) { return xbase::formatNumberWithComma(value, width, decimals); }
 
 std::string price(double value) {
-  return valuesHidden() ? std::string(kPriceColumn, ' ') : amountText(value, "MEMGR", kPriceColumn, priceDecimals());
+  return cards::pricesHidden() ? std::string(kPriceColumn, ' ') : amountText(value, "MEMGR", kPriceColumn, priceDecimals());
 }
 
 std::string quantity(double value) { return number(value, static_cast<int>(kQuantityColumn), quantityDecimals()); }

@@ -11,6 +11,7 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/rounding.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/documents/document_register.h"
 #include "warehouse/documents/document_register_pictures.h"
 #include "warehouse/documents/document_tables.h"
@@ -287,7 +288,7 @@ void showTotals() {
   std::string text = polish("DOK.RAZEM:");
   const auto add = [&text](const std::string& sum) { text += " " + catalogue::trimmed(sum); };
   if (kind != DocumentKind::PC) add(xbase::formatNumberWithComma(numberValue("NSUMIL"), 14, quantityDecimals()));
-  if (!valuesHidden()) {
+  if (!cards::pricesHidden()) {
     add(amountText(numberValue("R_WART"), "MEMWAR", 0, 2));
     const bool sale = kind != DocumentKind::PC && kind != DocumentKind::IW && kind != DocumentKind::RW &&
                       kind != DocumentKind::ZW;

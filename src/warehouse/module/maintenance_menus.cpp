@@ -6,6 +6,7 @@
 #include "library/session/session_user.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_forms.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/cards/session_values.h"
 
 namespace gm::warehouse {
@@ -83,7 +84,7 @@ int cardCheckMenu(console::Console& console, MenuCall call) {
         {nullptr, "4 Kontrola cen w KM z cenami ze specyfikacji dostaw", "K_KM_Z_KMP_C",
          routine("KMZSPEC", {check, Value(5)}), 5, 5}};
     // The price report only where prices may be seen.
-    if (!cards::switchOn("MEMBEZCEN") || cards::userRight(2))
+    if (!cards::pricesHidden())
       rows.push_back({"3 Raport o cenach produktów", "5 Raport o cenach produktów", "K_RAPORT", routine("RAP_CEN"), 5, 5});
     rows.push_back({nullptr, "6 Kontrola jednostki miary w KM z KP", "", routine("JEDNWKM", {check}), 5, 5});
     rows.push_back({"4 Kontrola rezerwacji", "7 Kontrola rezerwacji", "", submenu(console, reservationCheckMenu), 5, 5});

@@ -4,6 +4,7 @@
 #include "library/output/report_driver.h"
 #include "platform/codepage/unicode.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/reports/current_row.h"
 #include "warehouse/reports/layout_groups.h"
 #include "warehouse/reports/report_layouts.h"
@@ -30,7 +31,7 @@ ColumnLayout amountColumns(const ReportPictures& p, int width) {
 }
 
 xbase::ValueList amountValues(xbase::Value label, const Amounts& a, const ReportPictures& p) {
-  const bool hidden = valuesHidden();
+  const bool hidden = cards::pricesHidden();
   return {std::move(label), quantityCell(a.receiptQuantity, p), valueCell(a.receiptValue, p, hidden),
           quantityCell(a.issueQuantity, p), valueCell(a.issueValue, p, hidden)};
 }
@@ -107,7 +108,7 @@ void indexLine() {
                        text_rule::trimmed(row.secondName);
     printLine(text_rule::trimmed(head));
   }
-  std::string price = valuesHidden() ? std::string() : pictured(row.price, p.price, p.priceWidth);
+  std::string price = cards::pricesHidden() ? std::string() : pictured(row.price, p.price, p.priceWidth);
   if (sessionText("NZ") == "23") price += " " + xbase::formatDate(row.firstDate, "dd.mm.yy");
   printColumns(amountColumns(p, width()), amountValues(text(price), row.amounts, p));
   groups.indexSums.add(row.amounts);

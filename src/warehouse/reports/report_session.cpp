@@ -1,6 +1,5 @@
 #include "warehouse/reports/report_session.h"
 
-#include "library/session/session_user.h"
 #include "platform/xbase/context.h"
 #include "warehouse/module/warehouse_access.h"
 
@@ -31,8 +30,6 @@ void assignPublic(std::string_view name, const xbase::Value& value) {
   if (memvars.find(name) == nullptr) memvars.declarePublic(name);
   memvars.assign(name, value);
 }
-
-bool valuesHidden(int level) { return sessionFlag("MEMBEZCEN") && !session::UserSession::current().right(level); }
 
 WarehouseAdmission warehouseAdmission() {
   const warehouse::WarehouseAccess& access = warehouse::WarehouseAccess::current();

@@ -20,10 +20,6 @@ std::string sessionText(std::string_view name, std::string_view fallback = {});
 bool sessionFlag(std::string_view name);  // a parameter holding "T"
 void assignPublic(std::string_view name, const xbase::Value& value);
 
-// Prices and values are hidden: MEMBEZCEN on and the user below rights
-// level `level` (2 for every layout but report 13's totals).
-bool valuesHidden(int level = 2);
-
 // The access list of a user below rights level 2 (empty: none).
 WarehouseAdmission warehouseAdmission();
 

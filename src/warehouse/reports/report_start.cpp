@@ -11,6 +11,7 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/price_pictures.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/reports/filter_form.h"
@@ -97,7 +98,7 @@ void endReport();
 // Report 41 on the screen: the totals in a message, then the end.
 void showTotalsOnly() {
   const ReportTotals totals = publishedTotals();
-  if (valuesHidden()) {
+  if (cards::pricesHidden()) {
     catalogue::ask(pl("Zestawienie wartościowe!"), {});
   } else {
     const ReportPictures p = ReportPictures::forOutput(true);

@@ -7,6 +7,7 @@
 #include "platform/codepage/unicode.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/picture.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/reports/current_row.h"
 #include "warehouse/reports/layout_groups.h"
 #include "warehouse/reports/report_choices.h"
@@ -59,7 +60,7 @@ ColumnLayout documentColumns(const ReportPictures& p) {
 void documentTotal(const std::string& label, double sales, double cost, double invoiceValue) {
   const ReportPictures p = ReportPictures::current();
   const ColumnLayout layout = documentColumns(p);
-  const bool hidden = valuesHidden();
+  const bool hidden = cards::pricesHidden();
   output::checkPage(3);
   printRule('-', 5, layout.width() - 5);
   xbase::ValueList values{text(label), text(""), text(""), text("")};
@@ -112,7 +113,7 @@ void documentLine() {
     documentHeading(row.warehouse);
   }
   const ReportPictures p = ReportPictures::current();
-  const bool hidden = valuesHidden();
+  const bool hidden = cards::pricesHidden();
   xbase::ValueList values{text(row.number), text(xbase::formatDate(row.date, "dd.mm.yy")), text(row.contractor),
                           text(row.invoice)};
   for (Value& cell : resultCells(row.sales, row.cost, p, hidden)) values.push_back(std::move(cell));
@@ -131,7 +132,7 @@ void documentScreenHeader() {
   const double sales = totals.amounts.issueValue;
   const double cost = totals.amounts.receiptValue;
   std::string bottom = pl("Ogółem:");
-  if (!valuesHidden())
+  if (!cards::pricesHidden())
     bottom += pictured(sales, p.value, p.valueWidth) + " " + pictured(cost, p.value, p.valueWidth) + " " +
               pictured(sales - cost, p.value, p.valueWidth);
   bottom += " " + perCent(sales - cost, sales);
@@ -144,7 +145,7 @@ void documentScreenHeader() {
 void documentScreenLine(int row) {
   const SalesDocumentRow r = currentRow<SalesDocumentRow>();
   const ReportPictures p = ReportPictures::forOutput(true);
-  const bool hidden = valuesHidden();
+  const bool hidden = cards::pricesHidden();
   drawScreenLine(row, r.warehouse + " " + r.number + " " + xbase::formatDate(r.date, "dd.mm.yy") + " " +
                           r.contractor.substr(0, 15) + " " + r.invoice);
   const ColumnLayout layout({{17, false}, {p.valueWidth, true}, {p.valueWidth, true}, {p.valueWidth, true},
@@ -184,7 +185,7 @@ void partyLine() {
   const SalesPartyRow row = currentRow<SalesPartyRow>();
   const ReportPictures p = ReportPictures::current();
   xbase::ValueList values{text(row.party)};
-  for (Value& cell : resultCells(row.sales, row.cost, p, valuesHidden())) values.push_back(std::move(cell));
+  for (Value& cell : resultCells(row.sales, row.cost, p, cards::pricesHidden())) values.push_back(std::move(cell));
   printColumns(partyColumns(p), values);
 }
 
@@ -192,7 +193,7 @@ void partyScreenHeader() {
   const ReportPictures p = ReportPictures::forOutput(true);
   const ReportTotals totals = publishedTotals();
   std::string bottom = pl("Ogółem:");
-  if (!valuesHidden())
+  if (!cards::pricesHidden())
     bottom += pictured(totals.amounts.issueValue, p.value, p.valueWidth) + " " +
               pictured(totals.amounts.receiptValue, p.value, p.valueWidth);
   drawScreenHeader(pl("Raport sprzedaży z dok.WZ wg ") + (byReceiver() ? pl("odbiorców") : pl("kontrahentów")) +
@@ -208,7 +209,7 @@ void partyScreenLine(int row) {
   const SalesPartyRow r = currentRow<SalesPartyRow>();
   const ReportPictures p = ReportPictures::forOutput(true);
   xbase::ValueList values{text(r.party)};
-  for (Value& cell : resultCells(r.sales, r.cost, p, valuesHidden())) values.push_back(std::move(cell));
+  for (Value& cell : resultCells(r.sales, r.cost, p, cards::pricesHidden())) values.push_back(std::move(cell));
   drawScreenLine(row, partyColumns(p).format(values).joined());
 }
 
@@ -228,7 +229,7 @@ void closeSales() {
   const ColumnLayout layout = partyColumns(p);
   printRule('-', 10, layout.width() - 10);
   xbase::ValueList values{text("   Razem:")};
-  for (Value& cell : resultCells(sales, cost, p, valuesHidden())) values.push_back(std::move(cell));
+  for (Value& cell : resultCells(sales, cost, p, cards::pricesHidden())) values.push_back(std::move(cell));
   printColumns(layout, values);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/table/work_areas.h"
 #include "platform/xbase/context.h"
 #include "platform/xbase/picture.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/documents/approval_letters.h"
 #include "warehouse/documents/kind_symbols.h"
 #include "warehouse/reports/report_layouts.h"
@@ -138,7 +139,7 @@ std::string kindColumn(const CellSource& source, const std::string& field) {
 }
 
 Value cellValue(const TabularColumn& column, const CellSource& source, const ReportPictures& p) {
-  const bool hidden = valuesHidden();
+  const bool hidden = cards::pricesHidden();
   const double sales = source.number("WARTS"), cost = source.number("WARTK");
   switch (column.cell) {
     case Cell::Text:

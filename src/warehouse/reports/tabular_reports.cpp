@@ -9,6 +9,8 @@
 
 #include "platform/codepage/unicode.h"
 #include "platform/xbase/context.h"
+#include "warehouse/cards/price_visibility.h"
+#include "warehouse/cards/session_values.h"
 #include "warehouse/reports/print_width.h"
 #include "warehouse/reports/report_choices.h"
 #include "warehouse/reports/report_computation.h"
@@ -308,7 +310,7 @@ TabularLayout issuedDeliveries(bool bySupplier) {
   const std::vector<C> delivery{{"Nr dostawy", "NRFAKPZ", Cell::Text, w.invoice}, paid};
   // The totals only where prices are shown to all, or to a user of the
   // rights that see them who asked for the values.
-  const bool totals = !sessionFlag("MEMBEZCEN") || (values && !valuesHidden());
+  const bool totals = !cards::switchOn("MEMBEZCEN") || (values && !cards::pricesHidden());
   std::vector<C> received{receipt, {"Ilość na " + kind, "ILPZ", Cell::Quantity}};
   std::vector<C> issued{{"Ilość na WZ", "ILWZ", Cell::Quantity}};
   const C receiptValue{"Wartość " + kind, "WARTPZ", Cell::Value, 0, true};

@@ -4,6 +4,7 @@
 
 #include "platform/codepage/unicode.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/reports/current_row.h"
 #include "warehouse/reports/report_page.h"
 #include "warehouse/reports/report_rows.h"
@@ -31,7 +32,7 @@ ColumnLayout printedColumns(const ReportPictures& p) {
 }
 
 xbase::ValueList numbers(const std::string& label, const Amounts& a, double grossValue, const ReportPictures& p) {
-  const bool hidden = valuesHidden();
+  const bool hidden = cards::pricesHidden();
   xbase::ValueList values{text(label), quantityCell(a.receiptQuantity, p), valueCell(a.receiptValue, p, hidden),
                           quantityCell(a.issueQuantity, p), valueCell(a.issueValue, p, hidden)};
   if (gross()) values.push_back(valueCell(grossValue, p, hidden));
@@ -65,7 +66,7 @@ void screenHeader() {
   const ReportPictures p = ReportPictures::forOutput(true);
   const ReportTotals totals = publishedTotals();
   std::string bottom;
-  if (!valuesHidden())
+  if (!cards::pricesHidden())
     bottom = codepage::pl852("Ogółem:") + pictured(totals.amounts.receiptValue, p.value, p.valueWidth) + " " +
              pictured(totals.amounts.issueValue, p.value, p.valueWidth);
   drawScreenHeader(codepage::pl852("Przeglądanie obrotów - Sumy na Magazyn"),
@@ -76,7 +77,7 @@ void screenHeader() {
 void screenLine(int row) {
   const WarehouseSumsRow r = currentRow<WarehouseSumsRow>();
   const ReportPictures p = ReportPictures::forOutput(true);
-  const bool hidden = valuesHidden();
+  const bool hidden = cards::pricesHidden();
   const int nameWidth = 36 - sessionNumber("DL_MG", 3);
   std::string heading = warehouseHeading("", r.warehouse, false);
   heading.resize(static_cast<std::size_t>(nameWidth + 4), ' ');
@@ -93,7 +94,7 @@ void screenLine(int row) {
 void totalsOnly() {
   const ReportPictures p = ReportPictures::current();
   const ReportTotals totals = publishedTotals();
-  const bool hidden = valuesHidden();
+  const bool hidden = cards::pricesHidden();
   printPageHeader({codepage::pl852("Ogółem obroty "), unitWord(), ""}, {});
   printLine(std::string(20, '='));
   printLine(codepage::pl852("Przychód:") + valueCell(totals.amounts.receiptValue, p, hidden).str());

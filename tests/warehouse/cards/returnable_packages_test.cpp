@@ -1,7 +1,14 @@
 // The returnable packages' list: only the marked products, and what is
-// left for sale never below 0 nor reduced by contracts.
+// left for sale never below 0 nor reduced by contracts; on screen the
+// purchase price is blank for a user from whom prices are hidden.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
+#include "platform/console/console.h"
+#include "platform/console/headless_backend.h"
+#include "platform/console/keys.h"
 #include "support/data_set_builder.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/returnable_packages.h"
@@ -46,6 +53,32 @@ TEST(ReturnablePackages, ListsTheMarkedProducts) {
   EXPECT_DOUBLE_EQ(rows[0].stock, 5);
   EXPECT_DOUBLE_EQ(rows[0].forSale, 0);
   EXPECT_DOUBLE_EQ(rows[0].purchasePrice, 0.8);
+}
+
+// The test session's user holds no rights level 2.
+TEST(ReturnablePackages, TheListShowsThePurchasePriceUnlessPricesAreHidden) {
+  for (const bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden);
+    testing::DataSetBuilder set;
+    set.parameter("MEMBEZCEN", xbase::Value(hidden));
+    ProductCard p;
+    p.index = "BOX";
+    p.name = "Skrzynka";
+    p.packaging = true;
+    p.stock = 5;
+    p.levels[0] = 0.8;
+    set.product(p);
+    console::Console console(std::make_unique<console::HeadlessBackend>());
+    console::ConsoleScope consoleScope(console);
+    auto& script = static_cast<console::HeadlessBackend&>(console.backend());
+    std::string shown;
+    script.onMarker([&] { shown = console.screen().dump(); });
+    script.push(console::HeadlessBackend::kMarker);
+    script.push(console::key::Esc);
+    EXPECT_EQ(pickReturnablePackage(), std::nullopt);
+    EXPECT_NE(shown.find("Skrzynka"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("0,80") != std::string::npos, !hidden) << shown;
+  }
 }
 
 }  // namespace

@@ -131,12 +131,18 @@ TEST_F(PrintedReport, HiddenValuesLeaveOnlyThePerCentsInTheSalesTotals) {
   }
 }
 
+// The switch hides them as a parameter file may hold it ("T") and as the
+// parameter form stores it (a logical).
 TEST_F(PrintedReport, HiddenValuesLeaveTheValueColumnsEmpty) {
-  set.parameter("MEMBEZCEN", xbase::Value("T"));
-  const std::vector<std::string> lines = body("11");
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0], "  1                                 10                           4              ");
-  EXPECT_EQ(lines[3], "OGÓŁEM:                             10                           6              ");
+  for (const xbase::Value& hidden : {xbase::Value("T"), xbase::Value(true)}) {
+    SCOPED_TRACE(hidden.isLogical() ? "logical" : "text");
+    set.parameter("MEMBEZCEN", hidden);
+    std::filesystem::remove(set.root() + "/RAPORT.PRN");
+    const std::vector<std::string> lines = body("11");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "  1                                 10                           4              ");
+    EXPECT_EQ(lines[3], "OGÓŁEM:                             10                           6              ");
+  }
 }
 
 TEST_F(PrintedReport, ContractorAndIndexRowsOnTwoLinesWithContractorTotals) {

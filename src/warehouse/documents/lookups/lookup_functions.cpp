@@ -17,6 +17,7 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_store.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/cards/rate_codes.h"
 #include "warehouse/cards/warehouse_code.h"
 #include "warehouse/documents/customer_price_list.h"
@@ -218,7 +219,7 @@ void salePriceProposals() {
   std::vector<screen::DialogItem> items;
   for (std::size_t i = 0; i < proposals.size(); ++i) {
     const std::string shown =
-        unlessHidden(xbase::transform(Value(proposals[i].value), textValue("MEMGR")).value_or(""));
+        cards::unlessHidden(xbase::transform(Value(proposals[i].value), textValue("MEMGR")).value_or(""));
     items.push_back({proposals[i].label + " " + shown, true, static_cast<int>(i + 1)});
   }
   screen::DialogOptions options;
@@ -238,7 +239,7 @@ void cardPrices() {
     return;
   }
   const std::string picture = textValue("MEMGR");
-  const auto shown = [&](double v) { return unlessHidden(xbase::transform(Value(v), picture).value_or("")); };
+  const auto shown = [&](double v) { return cards::unlessHidden(xbase::transform(Value(v), picture).value_or("")); };
   std::string levelName = trimmed(textValue("MKCCENA1"));
   if (levelName.size() < 11) levelName.insert(0, 11 - levelName.size(), ' ');
   const std::vector<screen::DialogItem> items{{"Cena kartotekowa:" + shown(product->price), true, 1},

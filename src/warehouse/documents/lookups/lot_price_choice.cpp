@@ -13,6 +13,7 @@
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/lots_view.h"
 #include "warehouse/cards/price_pictures.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/cards/warehouse_month.h"
 #include "warehouse/documents/customer_price_list.h"
 #include "warehouse/documents/header_buffers.h"
@@ -69,7 +70,7 @@ class PainterVariables {
 void paintCardPrice(table::Table& cards, int row, int left, bool highlighted) {
   console::Console* console = console::currentConsole();
   if (console == nullptr || cards.eof()) return;
-  const std::string text = " " + unlessHidden(cards::priceText(fieldNumber(cards, "CENAAKT"))) + " " +
+  const std::string text = " " + cards::unlessHidden(cards::priceText(fieldNumber(cards, "CENAAKT"))) + " " +
                            cards::quantityText(fieldNumber(cards, "STANAKT"));
   console->screen().write(row, left, padded(text, static_cast<std::size_t>(kCardRight - kCardLeft + 1)),
                           screen::roleAttr(highlighted ? screen::role::Highlighted : screen::role::Normal));

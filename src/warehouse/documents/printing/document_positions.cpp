@@ -11,6 +11,7 @@
 #include "library/screen/kit_support.h"
 #include "platform/xbase/picture.h"
 #include "warehouse/cards/card_store.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/cards/rate_codes.h"
 #include "warehouse/documents/customer_checks.h"
 #include "warehouse/documents/document_tables.h"
@@ -144,7 +145,7 @@ PriceColumns documentPriceColumns(const DocumentHeader& header) {
   const std::optional<Customer> customer =
       kind == "WZ" ? findCustomer(header.contractor, customerCodeWidth()) : std::optional<Customer>();
   return priceColumns(kind, textValue(priceColumnParameter(kind)), !customer || customer->pricesOnIssues,
-                      switchOn("MEMBEZCEN") && !userHasRight(2));
+                      cards::pricesHidden());
 }
 
 std::vector<ItemListPosition> itemListPositions(const DocumentHeader& header, table::Table& positions,

@@ -13,6 +13,7 @@
 #include "platform/xbase/picture.h"
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/posting_settings.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/cards/rate_codes.h"
 #include "warehouse/documents/document_sets.h"
 #include "warehouse/documents/document_tables.h"
@@ -192,8 +193,13 @@ void calculate(const std::vector<DocumentPosition>& positions) {
   }
 }
 
-// The current document of the register, when it is a receipt.
+// The current document of the register, when it is a receipt and the user
+// may see prices (the whole screen is prices and End sets them).
 std::optional<DocumentHeader> receipt() {
+  if (cards::pricesHidden()) {
+    catalogue::ask(polish("Brak uprawnień"), {});
+    return std::nullopt;
+  }
   table::Table* headers = headerTable(SetSide::Browsed);
   if (headers == nullptr || headers->eof()) return std::nullopt;
   const DocumentHeader header = currentRecord<DocumentHeader>(*headers);

@@ -5,6 +5,7 @@
 // with their margins and profits; a proposal may be edited through its
 // price, margin or profit; End writes the proposals into the product cards.
 //
+// Refused to a user from whom MEMBEZCEN hides prices.
 // The cards are written together; a card held by another workstation
 // keeps its prices and is named to the user. Needs the console; one thread.
 #pragma once

@@ -16,6 +16,7 @@
 #include "platform/xbase/functions.h"
 #include "platform/xbase/picture.h"
 #include "warehouse/cards/card_store.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/documents/session_values.h"
 
 namespace gm::documents {
@@ -104,7 +105,7 @@ std::string priceChangeLine(const cards::PriceChangeEntry& entry, int indexWidth
 }
 
 void priceChangeReport() {
-  if (switchOn("MEMBEZCEN") && !userHasRight(2)) {
+  if (cards::pricesHidden()) {
     catalogue::ask(polish("Brak uprawnień"), {});
     return;
   }

@@ -2,6 +2,7 @@
 
 #include "platform/console/console.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/module/menu_skeleton.h"
 #include "warehouse/module/module_menus.h"
@@ -35,7 +36,7 @@ int processingMenu(int top, int left) {
   if (console == nullptr) return 0;
   const warehouse::MenuDefinition menu{"PRZETWARZANIE " + warehouse::versionText(), [] {
     MenuItem repricing = warehouse::menuItem("4 Przeszacowanie stanów", "PC", byName("PCMENI"), true);
-    if (documents::switchOn("MEMBEZCEN")) repricing.hidden = !documents::userHasRight(2);
+    repricing.hidden = cards::pricesHidden();
     return std::vector<MenuItem>{warehouse::backItem(),
                                  warehouse::menuItem("1 Zamknięcie miesiąca", "Z_MC", call(closeMonth), true),
                                  warehouse::menuItem("2 Zamknięcie roku", "Z_ROK", call(closeYearOnConsole), true),

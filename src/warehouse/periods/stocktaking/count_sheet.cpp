@@ -14,6 +14,7 @@
 #include "library/output/report_driver.h"
 #include "library/output/report_state.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/periods/stocktaking/report_support.h"
 
@@ -137,7 +138,7 @@ void printRow() {
   first.at(6, line.index);
   first.at(7 + index, line.name.substr(0, std::min<std::size_t>(40, line.name.size())));
   int end = 48 + index;
-  if (!reportPricesHidden()) {
+  if (!cards::pricesHidden()) {
     if (s.priceKind >= 0) first.endingAt(48 + index + price, priceText1(priceOf(line)));
     end = 48 + index + price;
   }

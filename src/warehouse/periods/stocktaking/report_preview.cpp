@@ -16,6 +16,7 @@
 #include "platform/console/console.h"
 #include "platform/table/work_areas.h"
 #include "warehouse/cards/card_screen.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/periods/stocktaking/preview_support.h"
 #include "warehouse/periods/stocktaking/report_support.h"
@@ -55,7 +56,7 @@ bool showsShortage() { return reportState().report != 3; }
 
 void write(int row, int col, std::string_view text) { writeOnScreen(row, col, text); }
 
-std::string money(double v) { return reportPricesHidden() ? std::string() : cards::valueText(v); }
+std::string money(double v) { return cards::pricesHidden() ? std::string() : cards::valueText(v); }
 
 const char* title() {
   static const char* titles[] = {"ZESTAWIENIE RÓŻNIC INWENTARYZACYJNYCH", "ROZLICZENIE INWENTARYZACJI",
@@ -84,7 +85,7 @@ void positionsHeader() {
   titled(true);
   write(4, 2, "MAG.");
   write(4, 12, "INDEKS ");
-  if (documents::textValue("MKCKMCENA") != "R" && !reportPricesHidden())
+  if (documents::textValue("MKCKMCENA") != "R" && !cards::pricesHidden())
     write(4, 13 + indexWidth(), "         CENA    ");
   write(4, 42, polish("           ILOŚĆ "));
   write(4, 61, polish("         WARTOŚĆ "));
@@ -100,7 +101,7 @@ void positionLine(int row) {
   write(row, 2, std::string(76, '-'));
   write(row + 1, 2, line.warehouse);
   write(row + 1, 12, line.index);
-  if (documents::textValue("MKCKMCENA") != "R" && !reportPricesHidden())
+  if (documents::textValue("MKCKMCENA") != "R" && !cards::pricesHidden())
     write(row + 1, 13 + indexWidth(), cards::priceText(line.row.price));
   write(row + 1, 45, cards::quantityText(v.book));
   write(row + 1, 64, money(v.bookValue));

@@ -10,6 +10,7 @@
 #include "library/output/report_driver.h"
 #include "library/output/report_state.h"
 #include "platform/xbase/functions.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/periods/stocktaking/report_support.h"
 
@@ -47,7 +48,7 @@ void amountLines(const ReportValues& v, LineText& quantities, LineText& values) 
   quantities.endingAt(kCountedEnd, quantityText1(v.counted));
   if (showsSurplus() && v.surplus > 0) quantities.endingAt(kSurplusEnd, quantityText1(v.surplus));
   if (showsShortage() && v.shortage > 0) quantities.endingAt(kShortageEnd, quantityText1(v.shortage));
-  if (reportPricesHidden()) return;
+  if (cards::pricesHidden()) return;
   values.endingAt(kBookEnd, valueText1(v.bookValue));
   values.endingAt(kCountedEnd, valueText1(v.countedValue));
   if (showsSurplus() && v.surplus > 0) values.endingAt(kSurplusEnd, valueText1(v.surplusValue));
@@ -142,7 +143,7 @@ void printRow() {
   first.at(54 + index, line.secondName.substr(0, std::min<std::size_t>(40, line.secondName.size())));
   printLine(first.text());
   LineText quantities, values;
-  if (!lotValuation() && !reportPricesHidden()) quantities.endingAt(42, priceText1(line.row.price));
+  if (!lotValuation() && !cards::pricesHidden()) quantities.endingAt(42, priceText1(line.row.price));
   amountLines(v, quantities, values);
   printLine(quantities.text());
   printLine(values.text());

@@ -13,6 +13,7 @@
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/lot_code.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/cards/warehouse_code_check.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/periods/stocktaking/stocktaking_records.h"
@@ -96,8 +97,6 @@ ReportValues valuesOf(const ReportLine& line) {
   return reportValues(line.row, ReportSource::CardRowsUnderLots, decimals,
                       line.row.counted < line.row.book ? lotsOf(line) : std::vector<LotHolding>{});
 }
-
-bool reportPricesHidden() { return cards::pricesHidden(); }
 
 std::string warehouseHeading(const std::string& warehouse) {
   const std::string name = catalogue::trimmed(cards::warehouseName(warehouse));

@@ -61,9 +61,6 @@ struct ReportLine {
 ReportLine currentReportLine();
 ReportValues valuesOf(const ReportLine& line);
 
-// Prices and values are hidden from the session user.
-bool reportPricesHidden();
-
 // The warehouse line of a page: "Mag." + warehouse, followed by a blank and
 // its name when the installation keeps warehouse names (MEMJO "T").
 std::string warehouseHeading(const std::string& warehouse);

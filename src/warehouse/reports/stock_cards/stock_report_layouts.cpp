@@ -22,6 +22,7 @@
 #include "platform/xbase/date_helpers.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_tables.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/reports/report_layouts.h"
 #include "warehouse/reports/report_session.h"
 #include "warehouse/reports/stock_cards/stock_report_columns.h"
@@ -89,7 +90,7 @@ ColumnSetting settingFor(const StockReportOptions& o, bool screen) {
   s.warehouseColumn = !o.productFile && !pagePerWarehouse(o) && o.report != '1' && o.report != '7' &&
                       (o.report != '5' || o.variant == '4');
   s.lineNumbers = o.report == '1' && o.variant == '3' && !screen;
-  s.valuesHidden = valuesHidden();
+  s.valuesHidden = cards::pricesHidden();
   s.screen = screen;
   if (o.report == '7' && !screen) narrowToPage(o, s);
   // the other printed reports keep within the page by the product's name,

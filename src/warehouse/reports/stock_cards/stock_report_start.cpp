@@ -27,6 +27,7 @@
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/price_pictures.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/reports/report_layouts.h"
 #include "warehouse/reports/report_session.h"
 #include "warehouse/reports/report_page.h"
@@ -191,7 +192,7 @@ std::optional<char> chooseVariant(console::Console& console, char report, const 
 void showStockTotal(const StockReportOptions& options) {
   const StockLineRow total = stockTotal(options);
   const ReportPictures pictures = ReportPictures::forOutput(true);
-  const std::string value = valueCell(total.value, pictures, valuesHidden()).str();
+  const std::string value = valueCell(total.value, pictures, cards::pricesHidden()).str();
   const std::string quantity = pictured(total.quantity, pictures.quantity, pictures.quantityWidth);
   catalogue::ask(stockTotalLabel(options.stockKind) + text_rule::trimmed(value) + ";Cena:" + options.priceName +
                      ";Stan:" + text_rule::trimmed(quantity),
