@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -11,8 +12,11 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <utility>
 
+#include "library/screen/form_field.h"
+#include "library/screen/form_reader.h"
 #include "platform/console/keys.h"
 #include "screen_boxes.h"
 #include "support/file_contents.h"
@@ -74,6 +78,7 @@ class Walker {
         out_(out),
         inForm_(visit.form != FormWalk::None),
         otherFirst_(visit.form == FormWalk::OtherAnswer) {
+    if (visit.form == FormWalk::Search) sought_ = visit.sought;
     if (visit.form == FormWalk::Fill) filler_.emplace(visit.values, out, visit.forms);
   }
 
@@ -84,6 +89,7 @@ class Walker {
     for (const char* fault : kFaults)
       if (holds(screen, fault)) out_ << "FAULT " << fault << "\n" << screen;
     if (filler_) fillField(screen);
+    else if (sought_) search(screen);
     else if (inForm_) walkField(screen);
     else leave(screen);
   }
@@ -131,6 +137,69 @@ class Walker {
     keys_.decide();
   }
 
+  // The search form's fields, each the value sought or Enter; then, where
+  // the register does not stand on the record yet, Enter on the entry a
+  // list of what was found highlights; then the way out.
+  void search(const std::string& screen) {
+    screen::FormField* field = screen::activeField();
+    if (field != nullptr && !searched_) {
+      if (!searchFields_.insert(field).second) {
+        out_ << "FAULT the search form read " << field->get->name() << " again\n" << screen;
+        endSearch(screen);
+        return;
+      }
+      const auto value = sought_->typed.find(field->get->name());
+      if (value != sought_->typed.end()) {
+        for (int k : {key::Home, key::CtrlY}) keys_.press(k);
+        keys_.type(value->second);
+        ++valuesTyped_;
+      }
+      keys_.press(valuesTyped_ == sought_->values ? key::PgDn : key::Enter);
+      keys_.decide();
+      return;
+    }
+    searched_ = true;
+    if (const std::optional<int> row = highlightedRowShowing(screen, sought_->shown)) {
+      out_ << kFoundOnRow << *row << "\n";
+      endSearch(screen);
+    } else if (!std::exchange(listTaken_, true)) {
+      keys_.press(key::Enter);
+      keys_.decide();
+    } else {
+      out_ << "FAULT the register does not stand on the record sought, \"" << sought_->shown << "\" highlighted\n"
+           << screen;
+      endSearch(screen);
+    }
+  }
+
+  void endSearch(const std::string& screen) {
+    sought_.reset();
+    inForm_ = false;
+    leave(screen);
+  }
+
+  // The row on which the latest look shows `text` highlighted: in a colour
+  // its rows above and below do not have there.
+  std::optional<int> highlightedRowShowing(const std::string& screen, const std::string& text) const {
+    const std::vector<std::string> rows = screenRows(screen);
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row)
+      for (std::size_t at = rows[row].find(text); at != std::string::npos; at = rows[row].find(text, at + 1)) {
+        const int col = utf8Columns(rows[row].substr(0, at));
+        const console::Attr attr = run_.snapshotAttr(row, col);
+        const auto differs = [&](int other) {
+          return other < 0 || other >= console::Screen::kRows || run_.snapshotAttr(other, col) != attr;
+        };
+        if (differs(row - 1) && differs(row + 1)) return row;
+      }
+    return std::nullopt;
+  }
+
+  static int utf8Columns(const std::string& text) {
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+  }
+
   // Esc until the end-of-work question, answered yes. Where Esc changed
   // nothing, the question's proposed answer; where it goes round between a
   // form and its question, the question's proposed answer, then the other
@@ -168,6 +237,11 @@ class Walker {
   KeyScript& keys_;
   std::ostream& out_;
   std::optional<FormFiller> filler_;
+  std::optional<SoughtRecord> sought_;
+  std::set<const screen::FormField*> searchFields_;
+  std::size_t valuesTyped_ = 0;
+  bool searched_ = false;   // the search form is over
+  bool listTaken_ = false;  // Enter pressed on what the search showed
   bool first_ = true;
   bool inForm_;
   bool otherFirst_;
@@ -259,6 +333,10 @@ std::string shown(const std::vector<std::string>& arguments, const std::string& 
   for (const std::string& name : visit.names) text += " " + name;
   if (visit.form == FormWalk::ProposedAnswer) text += ", each field Tab Esc Down, Esc answered as proposed";
   if (visit.form == FormWalk::OtherAnswer) text += ", each field Tab Esc Down, Esc answered the other way";
+  if (visit.form == FormWalk::Search) {
+    for (const auto& [variable, value] : visit.sought.typed) text += ", " + variable + " \"" + value + "\"";
+    text += ", PgDn, the register to stand on \"" + visit.sought.shown + "\"";
+  }
   if (visit.form == FormWalk::Fill)
     text += visit.forms > 1 ? ", each field of " + std::to_string(visit.forms) + " forms in turn filled, Enter"
                             : std::string(", each field filled, Enter");
