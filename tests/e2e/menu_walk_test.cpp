@@ -18,7 +18,13 @@
 // position are filled so too, and read back; so is a new document of each
 // kind in the register of all kinds, the kind chosen as its register asks,
 // and in the registers of approved documents, the changes the user may
-// make (a document updated, a position updated and one added). Whatever
+// make (a document updated, a position updated and one added). In the
+// registers with a search (the products, the stock cards, the customers,
+// approved documents), the search is given the keys of the last record of
+// the register's order, past its first page, and the register must then
+// stand on it, its line highlighted; the forms of a register that a key
+// opens (a stock card's lots, in the card register and in the opening
+// balance's) are filled, saved and read back as above. Whatever
 // opens is left by Esc (answering each question with Esc, with its
 // proposed answer where Esc changes nothing, and where Esc goes round
 // between the question and its form, with the proposed answer, then the
@@ -184,13 +190,16 @@ struct SearchOf {
   std::vector<std::pair<const char*, const char*>> scope;
 };
 
-// A key of a register that opens another one, whose forms the walk fills:
-// the menu items leading to the first register, as for a search, and the
-// key.
+// A key of a register that opens another one, whose forms the walk fills
+// in each of its views: the menu items leading to the first register, as
+// for a search, the key, and the key that steps the views and how many
+// there are.
 struct RegisterOpenedBy {
   std::vector<std::string> path;
   int key;
   const char* name;
+  int viewKey;
+  int views;
 };
 
 std::string storedText(const ChangedRecord& record, const std::string& field) {
@@ -199,8 +208,10 @@ std::string storedText(const ChangedRecord& record, const std::string& field) {
   return {};
 }
 
-// The record the search looks for: the last of its register's order.
-std::optional<SoughtRecord> soughtIn(const std::string& root, const SearchOf& search) {
+// The record the search looks for: the last of its register's order; and
+// whether the register holds more records than a screen has rows (the
+// demo's customers are fewer), which puts it past the first page.
+std::optional<std::pair<SoughtRecord, bool>> soughtIn(const std::string& root, const SearchOf& search) {
   std::vector<ChangedRecord> records = TableImages().changedIn(TableImages::of(root));
   std::erase_if(records, [&](const ChangedRecord& record) {
     if (!record.table.ends_with(search.file)) return true;
@@ -223,7 +234,7 @@ std::optional<SoughtRecord> soughtIn(const std::string& root, const SearchOf& se
   }
   sought.values = fields.size();
   sought.shown = codepage::utf8FromPl852(catalogue::trimmed(storedText(last, search.shownField)));
-  return sought;
+  return std::pair(sought, records.size() > static_cast<std::size_t>(console::Screen::kRows));
 }
 
 class Walk {
@@ -267,15 +278,17 @@ class Walk {
 
   int visited() const { return visited_; }
 
-  // The items of `texts` as chosen menu by menu from the first menu: each
-  // text's hot key where the menu shows it, else the text as typed (a
+  // The items of `texts` as chosen menu by menu from the first menu: the
+  // hot key of the item the text begins where the menu shows it, else the text as typed (a
   // warehouse's number); none where a menu does not offer an item (a word)
   // to the user.
   std::optional<std::vector<std::string>> pathTo(const std::vector<std::string>& texts) {
     std::vector<std::string> path;
     std::string screen = visit({}).screen;
     for (const std::string& text : texts) {
-      std::string item = hotKeyOf(screen, text);
+      std::string item;
+      for (const std::string& key : newMenuItems(screen, ""))
+        if (item.empty() && itemText(screen, key).starts_with(text)) item = key;
       if (item.empty() && text.find(' ') != std::string::npos) return std::nullopt;
       path.push_back(item.empty() ? text : item);
       screen = visit({path}).screen;
@@ -284,37 +297,47 @@ class Walk {
   }
 
   // The register's search for the last record of its order, which its
-  // first page does not show; the register must then stand on it.
+  // first page does not show where it has more; the register must then
+  // stand on it.
   void search(const SearchOf& search) {
     const std::optional<std::vector<std::string>> path = pathTo(search.path);
     if (!path) {
       std::cout << "walk: not offered to " << user_ << "\n";
       return;
     }
-    const std::optional<SoughtRecord> sought = soughtIn(installation_.root(), search);
+    const auto sought = soughtIn(installation_.root(), search);
     ASSERT_TRUE(sought) << search.file;
+    const auto& [record, pastFirstPage] = *sought;
     const Outcome first = visit({*path});
-    EXPECT_FALSE(holds(first.screen, sought->shown)) << "on the first page: " << sought->shown << "\n" << first.screen;
-    const Outcome found = visit({*path, {'S', key::Enter}, {"S Enter"}, FormWalk::Search, values_, 1, *sought});
+    EXPECT_FALSE(pastFirstPage && holds(first.screen, record.shown)) << record.shown << "\n" << first.screen;
+    const Outcome found = visit({*path, {'S', key::Enter}, {"S Enter"}, FormWalk::Search, values_, 1, record});
     EXPECT_NE(found.report.find(kFoundOnRow), std::string::npos) << found.report;
   }
 
   // Each form the register a key opens offers (Dopisz, Aktualizuj,
-  // Popraw), filled, saved and read back.
+  // Popraw) in each of its views, filled, saved and read back.
   void formsOfRegisterOpenedBy(const RegisterOpenedBy& opening) {
     const std::optional<std::vector<std::string>> path = pathTo(opening.path);
     if (!path) {
       std::cout << "walk: not offered to " << user_ << "\n";
       return;
     }
-    const Outcome opened = visit({*path, {opening.key}, {opening.name}});
     int forms = 0;
-    for (const std::string& word : legendWords(opened.screen))
-      if (opensForm(word)) {
-        visit({*path, {opening.key, word[0], key::Enter}, {opening.name, word[0] + std::string(" Enter")},
-               FormWalk::Fill, values_});
-        ++forms;
-      }
+    std::vector<int> keys{opening.key};
+    std::vector<std::string> names{opening.name};
+    for (int view = 0; view < opening.views; ++view) {
+      for (const std::string& word : legendWords(visit({*path, keys, names}).screen))
+        if (opensForm(word)) {
+          std::vector<int> chosen = keys;
+          chosen.insert(chosen.end(), {word[0], key::Enter});
+          std::vector<std::string> named = names;
+          named.push_back(word[0] + std::string(" Enter"));
+          visit({*path, chosen, named, FormWalk::Fill, values_});
+          ++forms;
+        }
+      keys.push_back(opening.viewKey);
+      names.push_back(opening.name);
+    }
     std::cout << "walk: " << forms << " forms of the register " << opening.name << " opens filled\n";
   }
 
@@ -507,7 +530,7 @@ TEST_P(MenuWalkOfKeys, EachRegistersSearchStandsOnTheRecordSought) {
        {}},
       {{"Obsługa Kartotek", "Kartoteka Klientów"}, "KLIENCI.DBF", {"KLIENT"}, {{"KLIENT", "KLIENT"}}, "KLIENT", {}},
       {{"Obsługa Dokumentów", "Dokumenty zatwierdzone", "PZ", "1"},
-       "DO.DBF",
+       "OBRN.DBF",
        {"NRDOK"},
        {{"S_NRDOK", "NRDOK"}, {"NRDOK", "NRDOK"}},
        "NRDOK",
@@ -518,8 +541,8 @@ TEST_P(MenuWalkOfKeys, EachRegistersSearchStandsOnTheRecordSought) {
 
 TEST_P(MenuWalkOfKeys, TheFormsOfTheRegistersAKeyOpensAreFilledAndReadBack) {
   const RegisterOpenedBy registers[] = {
-      {{"Obsługa Kartotek", "Kartoteka Magazynowa"}, key::f(2), "F2"},
-      {{"Bilans Otwarcia", "Kartoteka Magazynowa"}, key::f(2), "F2"},
+      {{"Obsługa Kartotek", "Kartoteka Magazynowa"}, key::f(2), "F2", key::f(2), 4},
+      {{"Bilans Otwarcia", "Kartoteka Magazynowa"}, key::f(2), "F2", key::f(2), 4},
   };
   for (const RegisterOpenedBy& opening : registers) walker_.formsOfRegisterOpenedBy(opening);
 }
