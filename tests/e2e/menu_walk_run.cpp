@@ -159,15 +159,15 @@ class Walker {
       return;
     }
     searched_ = true;
-    if (const std::optional<int> row = highlightedRowShowing(screen, sought_->shown)) {
+    if (const std::optional<int> row = rowShowing(screen, sought_->shown, sought_->onALine)) {
       out_ << kFoundOnRow << *row << "\n";
       endSearch(screen);
     } else if (!std::exchange(listTaken_, true)) {
       keys_.press(key::Enter);
       keys_.decide();
     } else {
-      out_ << "FAULT the register does not stand on the record sought, \"" << sought_->shown << "\" highlighted\n"
-           << screen;
+      out_ << "FAULT the register does not stand on the record sought, \"" << sought_->shown << "\""
+           << (sought_->onALine ? " highlighted\n" : " shown\n") << screen;
       endSearch(screen);
     }
   }
@@ -178,9 +178,9 @@ class Walker {
     leave(screen);
   }
 
-  // The row on which the latest look shows `text` highlighted: in a colour
-  // its rows above and below do not have there.
-  std::optional<int> highlightedRowShowing(const std::string& screen, const std::string& text) const {
+  // The row on which the latest look shows `text`, highlighted where
+  // `onALine`: in a colour its rows above and below do not have there.
+  std::optional<int> rowShowing(const std::string& screen, const std::string& text, bool onALine) const {
     const std::vector<std::string> rows = screenRows(screen);
     for (int row = 0; row < static_cast<int>(rows.size()); ++row)
       for (std::size_t at = rows[row].find(text); at != std::string::npos; at = rows[row].find(text, at + 1)) {
@@ -189,7 +189,7 @@ class Walker {
         const auto differs = [&](int other) {
           return other < 0 || other >= console::Screen::kRows || run_.snapshotAttr(other, col) != attr;
         };
-        if (differs(row - 1) && differs(row + 1)) return row;
+        if (!onALine || (differs(row - 1) && differs(row + 1))) return row;
       }
     return std::nullopt;
   }

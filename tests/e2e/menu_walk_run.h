@@ -36,19 +36,21 @@ enum class FormWalk {
   // Each field of a search form given the value sought, the others passed
   // by Enter, PgDn after the last value; where a list of what was found
   // then shows, Enter on its entry highlighted. The register must then
-  // stand on the record sought: its text shown on the line highlighted.
+  // stand on the record sought (SoughtRecord).
   Search,
 };
 
 // The record a search looks for: the value of each field of the search
 // form that asks for it (by the field's variable, PL852; the forms of
 // the register's two lookup systems name their fields apart), how many
-// values one form takes, and a text of the record the register's line
-// shows (UTF-8).
+// values one form takes, and a text of the record the register shows
+// (UTF-8): on the line highlighted in a register of lines, anywhere in a
+// register that shows one record, a card.
 struct SoughtRecord {
   std::map<std::string, std::string> typed;
   std::size_t values = 0;
   std::string shown;
+  bool onALine = true;
 };
 
 struct Visit {

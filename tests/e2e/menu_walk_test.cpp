@@ -179,14 +179,16 @@ std::string fillSummary(const std::string& report) {
 // register (their texts; a text no menu shows is typed, a warehouse's
 // number), its table, the fields of its order, the fields of the search
 // form (their variables) and what they ask for, the field its line shows,
-// and the field values its records hold (its scope). The record sought is
-// the last of the register's order, past its first page.
+// whether the register shows it on a line (or one record, a card), and the
+// field values its records hold (its scope). The record sought is the
+// last of the register's order, past its first page.
 struct SearchOf {
   std::vector<std::string> path;
   const char* file;
   std::vector<const char*> order;
   std::vector<std::pair<std::string, const char*>> asked;
   const char* shownField;
+  bool onALine;
   std::vector<std::pair<const char*, const char*>> scope;
 };
 
@@ -233,6 +235,7 @@ std::optional<std::pair<SoughtRecord, bool>> soughtIn(const std::string& root, c
     fields.insert(field);
   }
   sought.values = fields.size();
+  sought.onALine = search.onALine;
   sought.shown = codepage::utf8FromPl852(catalogue::trimmed(storedText(last, search.shownField)));
   return std::pair(sought, records.size() > static_cast<std::size_t>(console::Screen::kRows));
 }
@@ -521,19 +524,21 @@ class MenuWalkOfKeys : public ::testing::TestWithParam<const char*> {
 
 TEST_P(MenuWalkOfKeys, EachRegistersSearchStandsOnTheRecordSought) {
   const SearchOf searches[] = {
-      {{"Obsługa Kartotek", "Kartoteka Produktów"}, "KC.DBF", {"SWW"}, {{"R_SWW", "SWW"}}, "SWW", {}},
+      {{"Obsługa Kartotek", "Kartoteka Produktów"}, "KC.DBF", {"SWW"}, {{"R_SWW", "SWW"}}, "SWW", false, {}},
       {{"Obsługa Kartotek", "Kartoteka Magazynowa"},
        "KM.DBF",
        {"MAGAZYN", "SWW"},
        {{"R_MAGAZYN", "MAGAZYN"}, {"R_SWW", "SWW"}},
        "SWW",
+       false,
        {}},
-      {{"Obsługa Kartotek", "Kartoteka Klientów"}, "KLIENCI.DBF", {"KLIENT"}, {{"KLIENT", "KLIENT"}}, "KLIENT", {}},
+      {{"Obsługa Kartotek", "Kartoteka Klientów"}, "KLIENCI.DBF", {"KLIENT"}, {{"KLIENT", "KLIENT"}}, "KLIENT", true, {}},
       {{"Obsługa Dokumentów", "Dokumenty zatwierdzone", "PZ", "1"},
        "OBRN.DBF",
        {"NRDOK"},
        {{"S_NRDOK", "NRDOK"}, {"NRDOK", "NRDOK"}},
        "NRDOK",
+       true,
        {{"RODZDOK", "PZ"}, {"MAGAZYN", "  1"}}},
   };
   for (const SearchOf& search : searches) walker_.search(search);
