@@ -52,6 +52,8 @@ class KeyScript {
     if (looks_.empty()) mark();
     looks_.back() = true;
   }
+  // How many looks the keys so far take.
+  std::size_t looks() const { return marks_; }
   // Whether the walker decides at the look just taken.
   bool decidesNow() {
     const bool decides = looks_.front();
@@ -63,9 +65,11 @@ class KeyScript {
   void mark() {
     run_.key(kSnapshot);
     looks_.push_back(false);
+    ++marks_;
   }
   ProgramRun& run_;
   std::deque<bool> looks_;  // of the marks not yet reached
+  std::size_t marks_ = 0;
 };
 
 // The script of one run after its keys, driven by the snapshots it takes:
@@ -81,6 +85,9 @@ class Walker {
     if (visit.form == FormWalk::Search) sought_ = visit.sought;
     if (visit.form == FormWalk::Fill) filler_.emplace(visit.values, out, visit.forms);
   }
+
+  // The visit's keys begin after `looks` looks.
+  void keysAfter(std::size_t looks) { beforeKeys_ = looks; }
 
   void onSnapshot() {
     const std::string& screen = run_.snapshots().back();
@@ -159,7 +166,8 @@ class Walker {
       return;
     }
     searched_ = true;
-    if (const std::optional<int> row = rowShowing(screen, sought_->shown, sought_->onALine)) {
+    const std::optional<int> row = rowShowing(screen, sought_->shown, sought_->onALine);
+    if (row && boxesOf(screen) == boxesOf(registerScreen())) {
       out_ << kFoundOnRow << *row << "\n";
       endSearch(screen);
     } else if (!std::exchange(listTaken_, true)) {
@@ -170,6 +178,11 @@ class Walker {
            << (sought_->onALine ? " highlighted\n" : " shown\n") << screen;
       endSearch(screen);
     }
+  }
+
+  // The look at the register before the visit's keys (none: the first).
+  const std::string& registerScreen() const {
+    return run_.snapshots().at(beforeKeys_ == 0 ? 0 : beforeKeys_ - 1);
   }
 
   void endSearch(const std::string& screen) {
@@ -192,6 +205,14 @@ class Walker {
         if (!onALine || (differs(row - 1) && differs(row + 1))) return row;
       }
     return std::nullopt;
+  }
+
+  // The boxes a screen shows: those of the register alone, or a box over
+  // it too (the search's list of what it found).
+  static std::vector<Box> boxesOf(const std::string& screen) {
+    std::vector<Box> boxes;
+    for (const FoundBox& found : boxesOn(screenGrid(screen))) boxes.push_back(found.box);
+    return boxes;
   }
 
   static int utf8Columns(const std::string& text) {
@@ -242,6 +263,7 @@ class Walker {
   std::size_t valuesTyped_ = 0;
   bool searched_ = false;   // the search form is over
   bool listTaken_ = false;  // Enter pressed on what the search showed
+  std::size_t beforeKeys_ = 0;
   bool first_ = true;
   bool inForm_;
   bool otherFirst_;
@@ -287,6 +309,7 @@ int walkOnce(const Installation& installation, const std::vector<std::string>& a
     keys.type(item);
     keys.press(key::Enter);
   }
+  walker.keysAfter(keys.looks());
   for (int k : visit.keys) keys.press(k);
   keys.decide();
   return run.run(arguments);
