@@ -82,9 +82,11 @@ void ProgramRun::takeSnapshot() {
   const console::Console* reading = console::currentConsole();
   const console::Screen& screen = reading != nullptr ? reading->screen() : console_.screen();
   std::string text;
+  snapshotAttrs_.clear();
   for (int row = 0; row < console::Screen::kRows; ++row) {
     std::string line = screen.rowUtf8(row);
     text += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+    for (int col = 0; col < console::Screen::kCols; ++col) snapshotAttrs_.push_back(screen.at(row, col).attr);
   }
   snapshots_.push_back(text);
   snapshotCursor_ = {screen.cursorRow(), screen.cursorCol()};

@@ -88,6 +88,10 @@ class ProgramRun {
   const std::vector<std::string>& snapshots() const { return snapshots_; }
   // Where the cursor stood at the latest snapshot (row, column).
   std::pair<int, int> snapshotCursor() const { return snapshotCursor_; }
+  // The colour of a cell of the latest snapshot.
+  console::Attr snapshotAttr(int row, int col) const {
+    return snapshotAttrs_[static_cast<std::size_t>(row * console::Screen::kCols + col)];
+  }
   std::string screenText() const;
   // A launcher's hand-over of identifier and password.
   void handOver(const std::string& identifier, const std::string& password);
@@ -114,6 +118,7 @@ class ProgramRun {
 
   std::vector<std::string> snapshots_;
   std::pair<int, int> snapshotCursor_;
+  std::vector<console::Attr> snapshotAttrs_;
   std::function<void()> snapshotAction_;
   bool seen_ = false;
 };

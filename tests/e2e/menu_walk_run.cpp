@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -11,8 +12,11 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <utility>
 
+#include "library/screen/form_field.h"
+#include "library/screen/form_reader.h"
 #include "platform/console/keys.h"
 #include "screen_boxes.h"
 #include "support/file_contents.h"
@@ -48,6 +52,8 @@ class KeyScript {
     if (looks_.empty()) mark();
     looks_.back() = true;
   }
+  // How many looks the keys so far take.
+  std::size_t looks() const { return marks_; }
   // Whether the walker decides at the look just taken.
   bool decidesNow() {
     const bool decides = looks_.front();
@@ -59,9 +65,11 @@ class KeyScript {
   void mark() {
     run_.key(kSnapshot);
     looks_.push_back(false);
+    ++marks_;
   }
   ProgramRun& run_;
   std::deque<bool> looks_;  // of the marks not yet reached
+  std::size_t marks_ = 0;
 };
 
 // The script of one run after its keys, driven by the snapshots it takes:
@@ -74,8 +82,12 @@ class Walker {
         out_(out),
         inForm_(visit.form != FormWalk::None),
         otherFirst_(visit.form == FormWalk::OtherAnswer) {
+    if (visit.form == FormWalk::Search) sought_ = visit.sought;
     if (visit.form == FormWalk::Fill) filler_.emplace(visit.values, out, visit.forms);
   }
+
+  // The visit's keys begin after `looks` looks.
+  void keysAfter(std::size_t looks) { beforeKeys_ = looks; }
 
   void onSnapshot() {
     const std::string& screen = run_.snapshots().back();
@@ -84,6 +96,7 @@ class Walker {
     for (const char* fault : kFaults)
       if (holds(screen, fault)) out_ << "FAULT " << fault << "\n" << screen;
     if (filler_) fillField(screen);
+    else if (sought_) search(screen);
     else if (inForm_) walkField(screen);
     else leave(screen);
   }
@@ -131,6 +144,83 @@ class Walker {
     keys_.decide();
   }
 
+  // The search form's fields, each the value sought or Enter; then, where
+  // the register does not stand on the record yet, Enter on the entry a
+  // list of what was found highlights; then the way out.
+  void search(const std::string& screen) {
+    screen::FormField* field = screen::activeField();
+    if (field != nullptr && !searched_) {
+      if (!searchFields_.insert(field).second) {
+        out_ << "FAULT the search form read " << field->get->name() << " again\n" << screen;
+        endSearch(screen);
+        return;
+      }
+      const auto value = sought_->typed.find(field->get->name());
+      if (value != sought_->typed.end()) {
+        for (int k : {key::Home, key::CtrlY}) keys_.press(k);
+        keys_.type(value->second);
+        ++valuesTyped_;
+      }
+      keys_.press(valuesTyped_ == sought_->values ? key::PgDn : key::Enter);
+      keys_.decide();
+      return;
+    }
+    searched_ = true;
+    const std::optional<int> row = rowShowing(screen, sought_->shown, sought_->onALine);
+    if (row && boxesOf(screen) == boxesOf(registerScreen())) {
+      out_ << kFoundOnRow << *row << "\n";
+      endSearch(screen);
+    } else if (!std::exchange(listTaken_, true)) {
+      keys_.press(key::Enter);
+      keys_.decide();
+    } else {
+      out_ << "FAULT the register does not stand on the record sought, \"" << sought_->shown << "\""
+           << (sought_->onALine ? " highlighted\n" : " shown\n") << screen;
+      endSearch(screen);
+    }
+  }
+
+  // The look at the register before the visit's keys (none: the first).
+  const std::string& registerScreen() const {
+    return run_.snapshots().at(beforeKeys_ == 0 ? 0 : beforeKeys_ - 1);
+  }
+
+  void endSearch(const std::string& screen) {
+    sought_.reset();
+    inForm_ = false;
+    leave(screen);
+  }
+
+  // The row on which the latest look shows `text`, highlighted where
+  // `onALine`: in a colour its rows above and below do not have there.
+  std::optional<int> rowShowing(const std::string& screen, const std::string& text, bool onALine) const {
+    const std::vector<std::string> rows = screenRows(screen);
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row)
+      for (std::size_t at = rows[row].find(text); at != std::string::npos; at = rows[row].find(text, at + 1)) {
+        const int col = utf8Columns(rows[row].substr(0, at));
+        const console::Attr attr = run_.snapshotAttr(row, col);
+        const auto differs = [&](int other) {
+          return other < 0 || other >= console::Screen::kRows || run_.snapshotAttr(other, col) != attr;
+        };
+        if (!onALine || (differs(row - 1) && differs(row + 1))) return row;
+      }
+    return std::nullopt;
+  }
+
+  // The boxes a screen shows: those of the register alone, or a box over
+  // it too (the search's list of what it found).
+  static std::vector<Box> boxesOf(const std::string& screen) {
+    std::vector<Box> boxes;
+    for (const FoundBox& found : boxesOn(screenGrid(screen))) boxes.push_back(found.box);
+    return boxes;
+  }
+
+  static int utf8Columns(const std::string& text) {
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+  }
+
   // Esc until the end-of-work question, answered yes. Where Esc changed
   // nothing, the question's proposed answer; where it goes round between a
   // form and its question, the question's proposed answer, then the other
@@ -168,6 +258,12 @@ class Walker {
   KeyScript& keys_;
   std::ostream& out_;
   std::optional<FormFiller> filler_;
+  std::optional<SoughtRecord> sought_;
+  std::set<const screen::FormField*> searchFields_;
+  std::size_t valuesTyped_ = 0;
+  bool searched_ = false;   // the search form is over
+  bool listTaken_ = false;  // Enter pressed on what the search showed
+  std::size_t beforeKeys_ = 0;
   bool first_ = true;
   bool inForm_;
   bool otherFirst_;
@@ -213,6 +309,7 @@ int walkOnce(const Installation& installation, const std::vector<std::string>& a
     keys.type(item);
     keys.press(key::Enter);
   }
+  walker.keysAfter(keys.looks());
   for (int k : visit.keys) keys.press(k);
   keys.decide();
   return run.run(arguments);
@@ -259,6 +356,10 @@ std::string shown(const std::vector<std::string>& arguments, const std::string& 
   for (const std::string& name : visit.names) text += " " + name;
   if (visit.form == FormWalk::ProposedAnswer) text += ", each field Tab Esc Down, Esc answered as proposed";
   if (visit.form == FormWalk::OtherAnswer) text += ", each field Tab Esc Down, Esc answered the other way";
+  if (visit.form == FormWalk::Search) {
+    for (const auto& [variable, value] : visit.sought.typed) text += ", " + variable + " \"" + value + "\"";
+    text += ", PgDn, the register to stand on \"" + visit.sought.shown + "\"";
+  }
   if (visit.form == FormWalk::Fill)
     text += visit.forms > 1 ? ", each field of " + std::to_string(visit.forms) + " forms in turn filled, Enter"
                             : std::string(", each field filled, Enter");

@@ -11,6 +11,7 @@
 // it.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,24 @@ enum class FormWalk {
   // Enter ending the form for the program to save (form_fill.h); then Esc
   // as ever.
   Fill,
+  // Each field of a search form given the value sought, the others passed
+  // by Enter, PgDn after the last value; where a list of what was found
+  // then shows, Enter on its entry highlighted. The register must then
+  // stand on the record sought (SoughtRecord).
+  Search,
+};
+
+// The record a search looks for: the value of each field of the search
+// form that asks for it (by the field's variable, PL852; the forms of
+// the register's two lookup systems name their fields apart), how many
+// values one form takes, and a text of the record the register shows
+// (UTF-8): on the line highlighted in a register of lines, anywhere in a
+// register that shows one record, a card.
+struct SoughtRecord {
+  std::map<std::string, std::string> typed;
+  std::size_t values = 0;
+  std::string shown;
+  bool onALine = true;
 };
 
 struct Visit {
@@ -41,11 +60,15 @@ struct Visit {
   FormWalk form = FormWalk::None;
   PlausibleValues values;  // what a form walked by Fill gets
   int forms = 1;           // how many a Fill walk fills, each opened by the one before as it ends
+  SoughtRecord sought;     // what a Search walk looks for
 };
 
 // The line of a run's report that tells how many fields of its form it
 // walked, then the number.
 inline constexpr const char* kFieldsWalked = "fields walked: ";
+// The line of a run's report that tells a Search walk found its record,
+// then the screen's row it stands on.
+inline constexpr const char* kFoundOnRow = "found on row ";
 
 struct Outcome {
   int status = -1;      // the exit status, or 128 + the signal

@@ -18,7 +18,13 @@
 // position are filled so too, and read back; so is a new document of each
 // kind in the register of all kinds, the kind chosen as its register asks,
 // and in the registers of approved documents, the changes the user may
-// make (a document updated, a position updated and one added). Whatever
+// make (a document updated, a position updated and one added). In the
+// registers with a search (the products, the stock cards, the customers,
+// approved documents), the search is given the keys of the last record of
+// the register's order, past its first page, and the register must then
+// stand on it, its line highlighted; the forms of a register that a key
+// opens (a stock card's lots, in the card register and in the opening
+// balance's) are filled, saved and read back as above. Whatever
 // opens is left by Esc (answering each question with Esc, with its
 // proposed answer where Esc changes nothing, and where Esc goes round
 // between the question and its form, with the proposed answer, then the
@@ -35,7 +41,9 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -45,6 +53,8 @@
 #include "form_fill.h"
 #include "installation_tables.h"
 #include "menu_walk_run.h"
+#include "library/catalogue/text_utilities.h"
+#include "platform/codepage/unicode.h"
 #include "platform/console/keys.h"
 #include "saved_form.h"
 #include "table_images.h"
@@ -165,6 +175,71 @@ std::string fillSummary(const std::string& report) {
   return summary;
 }
 
+// A register's search, as the walk takes it: the menu items leading to the
+// register (their texts; a text no menu shows is typed, a warehouse's
+// number), its table, the fields of its order, the fields of the search
+// form (their variables) and what they ask for, the field its line shows,
+// whether the register shows it on a line (or one record, a card), and the
+// field values its records hold (its scope). The record sought is the
+// last of the register's order, past its first page.
+struct SearchOf {
+  std::vector<std::string> path;
+  const char* file;
+  std::vector<const char*> order;
+  std::vector<std::pair<std::string, const char*>> asked;
+  const char* shownField;
+  bool onALine;
+  std::vector<std::pair<const char*, const char*>> scope;
+};
+
+// A key of a register that opens another one, whose forms the walk fills
+// in each of its views: the menu items leading to the first register, as
+// for a search, the key, and the key that steps the views and how many
+// there are.
+struct RegisterOpenedBy {
+  std::vector<std::string> path;
+  int key;
+  const char* name;
+  int viewKey;
+  int views;
+};
+
+std::string storedText(const ChangedRecord& record, const std::string& field) {
+  for (const StoredField& f : record.fields)
+    if (f.def.name == field) return f.stored;
+  return {};
+}
+
+// The record the search looks for: the last of its register's order; and
+// whether the register holds more records than a screen has rows (the
+// demo's customers are fewer), which puts it past the first page.
+std::optional<std::pair<SoughtRecord, bool>> soughtIn(const std::string& root, const SearchOf& search) {
+  std::vector<ChangedRecord> records = TableImages().changedIn(TableImages::of(root));
+  std::erase_if(records, [&](const ChangedRecord& record) {
+    if (!record.table.ends_with(search.file)) return true;
+    return std::any_of(search.scope.begin(), search.scope.end(),
+                       [&](const auto& in) { return storedText(record, in.first) != in.second; });
+  });
+  if (records.empty()) return std::nullopt;
+  const auto key = [&](const ChangedRecord& record) {
+    std::string text;
+    for (const char* field : search.order) text += storedText(record, field);
+    return text;
+  };
+  const ChangedRecord& last = *std::max_element(records.begin(), records.end(),
+                                                [&](const auto& a, const auto& b) { return key(a) < key(b); });
+  SoughtRecord sought;
+  std::set<std::string> fields;
+  for (const auto& [variable, field] : search.asked) {
+    sought.typed[variable] = catalogue::trimmed(storedText(last, field));
+    fields.insert(field);
+  }
+  sought.values = fields.size();
+  sought.onALine = search.onALine;
+  sought.shown = codepage::utf8FromPl852(catalogue::trimmed(storedText(last, search.shownField)));
+  return std::pair(sought, records.size() > static_cast<std::size_t>(console::Screen::kRows));
+}
+
 class Walk {
  public:
   Walk(const Installation& installation, std::vector<std::string> arguments, std::string user)
@@ -205,6 +280,69 @@ class Walk {
   }
 
   int visited() const { return visited_; }
+
+  // The items of `texts` as chosen menu by menu from the first menu: the
+  // hot key of the item the text begins where the menu shows it, else the text as typed (a
+  // warehouse's number); none where a menu does not offer an item (a word)
+  // to the user.
+  std::optional<std::vector<std::string>> pathTo(const std::vector<std::string>& texts) {
+    std::vector<std::string> path;
+    std::string screen = visit({}).screen;
+    for (const std::string& text : texts) {
+      std::string item;
+      for (const std::string& key : newMenuItems(screen, ""))
+        if (item.empty() && itemText(screen, key).starts_with(text)) item = key;
+      if (item.empty() && text.find(' ') != std::string::npos) return std::nullopt;
+      path.push_back(item.empty() ? text : item);
+      screen = visit({path}).screen;
+    }
+    return path;
+  }
+
+  // The register's search for the last record of its order, which its
+  // first page does not show where it has more; the register must then
+  // stand on it.
+  void search(const SearchOf& search) {
+    const std::optional<std::vector<std::string>> path = pathTo(search.path);
+    if (!path) {
+      std::cout << "walk: not offered to " << user_ << "\n";
+      return;
+    }
+    const auto sought = soughtIn(installation_.root(), search);
+    ASSERT_TRUE(sought) << search.file;
+    const auto& [record, pastFirstPage] = *sought;
+    const Outcome first = visit({*path});
+    EXPECT_FALSE(pastFirstPage && holds(first.screen, record.shown)) << record.shown << "\n" << first.screen;
+    const Outcome found = visit({*path, {'S', key::Enter}, {"S Enter"}, FormWalk::Search, values_, 1, record});
+    EXPECT_NE(found.report.find(kFoundOnRow), std::string::npos) << found.report;
+  }
+
+  // Each form the register a key opens offers (Dopisz, Aktualizuj,
+  // Popraw) in each of its views, filled, saved and read back.
+  void formsOfRegisterOpenedBy(const RegisterOpenedBy& opening) {
+    const std::optional<std::vector<std::string>> path = pathTo(opening.path);
+    if (!path) {
+      std::cout << "walk: not offered to " << user_ << "\n";
+      return;
+    }
+    int forms = 0;
+    std::vector<int> keys{opening.key};
+    std::vector<std::string> names{opening.name};
+    for (int view = 0; view < opening.views; ++view) {
+      for (const std::string& word : legendWords(visit({*path, keys, names}).screen))
+        if (opensForm(word)) {
+          std::vector<int> chosen = keys;
+          chosen.insert(chosen.end(), {word[0], key::Enter});
+          std::vector<std::string> named = names;
+          named.push_back(word[0] + std::string(" Enter"));
+          visit({*path, chosen, named, FormWalk::Fill, values_});
+          ++forms;
+        }
+      keys.push_back(opening.viewKey);
+      names.push_back(opening.name);
+    }
+    std::cout << "walk: " << forms << " forms of the register " << opening.name << " opens filled\n";
+  }
 
   // In the register of all kinds of working documents, of the first
   // warehouse: for each kind the kind menu offers, the kind chosen by F4
@@ -367,6 +505,54 @@ TEST_P(MenuWalkOfDocuments, TheApprovedSetTakesTheChangesItsUserMayMake) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Users, MenuWalkOfDocuments, ::testing::Values("ADMIN", "SZEF", "OPERATOR"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// The registers' keys that open forms of their own, as each kind of user:
+// each register's search looks for a record past its first page, and the
+// forms of the registers a key opens are filled, saved and read back. The
+// demo is large enough for the registers to run past a page.
+class MenuWalkOfKeys : public ::testing::TestWithParam<const char*> {
+ protected:
+  Installation installation_{warehouse::DemoDataSize{60, 300, 2}};
+  Walk walker_{installation_, {}, GetParam()};
+
+  void TearDown() override {
+    EXPECT_EQ(disagreeingTables(installation_.root()), "") << GetParam();
+    std::cout << "walk: " << walker_.visited() << " items visited\n";
+  }
+};
+
+TEST_P(MenuWalkOfKeys, EachRegistersSearchStandsOnTheRecordSought) {
+  const SearchOf searches[] = {
+      {{"Obsługa Kartotek", "Kartoteka Produktów"}, "KC.DBF", {"SWW"}, {{"R_SWW", "SWW"}}, "SWW", false, {}},
+      {{"Obsługa Kartotek", "Kartoteka Magazynowa"},
+       "KM.DBF",
+       {"MAGAZYN", "SWW"},
+       {{"R_MAGAZYN", "MAGAZYN"}, {"R_SWW", "SWW"}},
+       "SWW",
+       false,
+       {}},
+      {{"Obsługa Kartotek", "Kartoteka Klientów"}, "KLIENCI.DBF", {"KLIENT"}, {{"KLIENT", "KLIENT"}}, "KLIENT", true, {}},
+      {{"Obsługa Dokumentów", "Dokumenty zatwierdzone", "PZ", "1"},
+       "OBRN.DBF",
+       {"NRDOK"},
+       {{"S_NRDOK", "NRDOK"}, {"NRDOK", "NRDOK"}},
+       "NRDOK",
+       true,
+       {{"RODZDOK", "PZ"}, {"MAGAZYN", "  1"}}},
+  };
+  for (const SearchOf& search : searches) walker_.search(search);
+}
+
+TEST_P(MenuWalkOfKeys, TheFormsOfTheRegistersAKeyOpensAreFilledAndReadBack) {
+  const RegisterOpenedBy registers[] = {
+      {{"Obsługa Kartotek", "Kartoteka Magazynowa"}, key::f(2), "F2", key::f(2), 4},
+      {{"Bilans Otwarcia", "Kartoteka Magazynowa"}, key::f(2), "F2", key::f(2), 4},
+  };
+  for (const RegisterOpenedBy& opening : registers) walker_.formsOfRegisterOpenedBy(opening);
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, MenuWalkOfKeys, ::testing::Values("ADMIN", "SZEF", "OPERATOR"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 std::vector<WalkOf> everyModeAndUser() {
