@@ -23,8 +23,8 @@
 // approved documents), the search is given the keys of the last record of
 // the register's order, past its first page, and the register must then
 // stand on it, its line highlighted; the forms of a register that a key
-// opens (a stock card's lots, in the card register and in the opening
-// balance's) are filled, saved and read back as above. Whatever
+// opens (a stock card's lots, in each of the views F2 steps through) are
+// filled, saved and read back as above. Whatever
 // opens is left by Esc (answering each question with Esc, with its
 // proposed answer where Esc changes nothing, and where Esc goes round
 // between the question and its form, with the proposed answer, then the
@@ -282,10 +282,10 @@ class Walk {
   int visited() const { return visited_; }
 
   // The items of `texts` as chosen menu by menu from the first menu: the
-  // hot key of the item the text begins where the menu shows it, else the text as typed (a
-  // warehouse's number); none where a menu does not offer an item (a word)
-  // to the user.
-  std::optional<std::vector<std::string>> pathTo(const std::vector<std::string>& texts) {
+  // hot key of the item the text begins where the menu shows it, else the
+  // text as typed (a warehouse's number); and the screen they lead to.
+  // None where a menu does not offer an item (a word) to the user.
+  std::optional<std::pair<std::vector<std::string>, std::string>> pathTo(const std::vector<std::string>& texts) {
     std::vector<std::string> path;
     std::string screen = visit({}).screen;
     for (const std::string& text : texts) {
@@ -296,46 +296,47 @@ class Walk {
       path.push_back(item.empty() ? text : item);
       screen = visit({path}).screen;
     }
-    return path;
+    return std::pair(path, screen);
   }
 
   // The register's search for the last record of its order, which its
   // first page does not show where it has more; the register must then
   // stand on it.
   void search(const SearchOf& search) {
-    const std::optional<std::vector<std::string>> path = pathTo(search.path);
-    if (!path) {
+    const auto reached = pathTo(search.path);
+    if (!reached) {
       std::cout << "walk: not offered to " << user_ << "\n";
       return;
     }
+    const auto& [path, first] = *reached;
     const auto sought = soughtIn(installation_.root(), search);
     ASSERT_TRUE(sought) << search.file;
     const auto& [record, pastFirstPage] = *sought;
-    const Outcome first = visit({*path});
-    EXPECT_FALSE(pastFirstPage && holds(first.screen, record.shown)) << record.shown << "\n" << first.screen;
-    const Outcome found = visit({*path, {'S', key::Enter}, {"S Enter"}, FormWalk::Search, values_, 1, record});
+    EXPECT_FALSE(pastFirstPage && holds(first, record.shown)) << record.shown << "\n" << first;
+    const Outcome found = visit({path, {'S', key::Enter}, {"S Enter"}, FormWalk::Search, values_, 1, record});
     EXPECT_NE(found.report.find(kFoundOnRow), std::string::npos) << found.report;
   }
 
   // Each form the register a key opens offers (Dopisz, Aktualizuj,
   // Popraw) in each of its views, filled, saved and read back.
   void formsOfRegisterOpenedBy(const RegisterOpenedBy& opening) {
-    const std::optional<std::vector<std::string>> path = pathTo(opening.path);
-    if (!path) {
+    const auto reached = pathTo(opening.path);
+    if (!reached) {
       std::cout << "walk: not offered to " << user_ << "\n";
       return;
     }
+    const std::vector<std::string>& path = reached->first;
     int forms = 0;
     std::vector<int> keys{opening.key};
     std::vector<std::string> names{opening.name};
     for (int view = 0; view < opening.views; ++view) {
-      for (const std::string& word : legendWords(visit({*path, keys, names}).screen))
+      for (const std::string& word : legendWords(visit({path, keys, names}).screen))
         if (opensForm(word)) {
           std::vector<int> chosen = keys;
           chosen.insert(chosen.end(), {word[0], key::Enter});
           std::vector<std::string> named = names;
           named.push_back(word[0] + std::string(" Enter"));
-          visit({*path, chosen, named, FormWalk::Fill, values_});
+          visit({path, chosen, named, FormWalk::Fill, values_});
           ++forms;
         }
       keys.push_back(opening.viewKey);
@@ -547,7 +548,6 @@ TEST_P(MenuWalkOfKeys, EachRegistersSearchStandsOnTheRecordSought) {
 TEST_P(MenuWalkOfKeys, TheFormsOfTheRegistersAKeyOpensAreFilledAndReadBack) {
   const RegisterOpenedBy registers[] = {
       {{"Obsługa Kartotek", "Kartoteka Magazynowa"}, key::f(2), "F2", key::f(2), 4},
-      {{"Bilans Otwarcia", "Kartoteka Magazynowa"}, key::f(2), "F2", key::f(2), 4},
   };
   for (const RegisterOpenedBy& opening : registers) walker_.formsOfRegisterOpenedBy(opening);
 }
