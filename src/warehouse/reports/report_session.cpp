@@ -1,6 +1,7 @@
 #include "warehouse/reports/report_session.h"
 
 #include "platform/xbase/context.h"
+#include "warehouse/documents/session_values.h"
 #include "warehouse/module/warehouse_access.h"
 
 namespace gm::reports {
@@ -23,7 +24,7 @@ std::string sessionText(std::string_view name, std::string_view fallback) {
   return value != nullptr && value->isText() ? value->str() : std::string(fallback);
 }
 
-bool sessionFlag(std::string_view name) { return sessionText(name).starts_with("T"); }
+bool sessionFlag(std::string_view name) { return documents::switchOn(name); }
 
 void assignPublic(std::string_view name, const xbase::Value& value) {
   xbase::MemvarStore& memvars = xbase::context().memvars;

@@ -17,7 +17,7 @@ namespace gm::reports {
 
 int sessionNumber(std::string_view name, int fallback);
 std::string sessionText(std::string_view name, std::string_view fallback = {});
-bool sessionFlag(std::string_view name);  // a parameter holding "T"
+bool sessionFlag(std::string_view name);  // "T" or .T.: a switch on
 void assignPublic(std::string_view name, const xbase::Value& value);
 
 // The access list of a user below rights level 2 (empty: none).

@@ -110,6 +110,25 @@ TEST_F(PrintedReport, SalesByDocumentWithWarehouseTotals) {
   EXPECT_EQ(numbers(lines[6], 7), (std::vector<double>{32, 20, 12, 37.5, 60, 0}));
 }
 
+// The quantity total of the sales by index: a switch the parameter form
+// stores as a logical, a parameter file as "T".
+TEST_F(PrintedReport, SalesByIndexTotalTheQuantityWhereTheSwitchIsOn) {
+  const auto closing = [&](const xbase::Value& summed) {
+    set.parameter("MEMSUMIL", summed);
+    filter("F_RODZD", xbase::Value("WZ"));  // the end of a report releases the filter
+    std::filesystem::remove(set.root() + "/RAPORT.PRN");
+    const std::vector<std::string> lines = body("72");
+    return lines.empty() ? std::string() : lines.back();
+  };
+  const std::string off = closing(xbase::Value(false));
+  for (const xbase::Value& on : {xbase::Value("T"), xbase::Value(true)}) {
+    SCOPED_TRACE(on.isLogical() ? "logical" : "text");
+    const std::string summed = closing(on);
+    EXPECT_TRUE(summed.starts_with("Razem")) << summed;
+    EXPECT_GT(numbers(summed, 6).size(), numbers(off, 6).size()) << summed << "\n" << off;
+  }
+}
+
 // Hidden values hide the sums of the closing line as they hide each row's;
 // the per-cents print on both.
 TEST_F(PrintedReport, HiddenValuesLeaveOnlyThePerCentsInTheSalesTotals) {
