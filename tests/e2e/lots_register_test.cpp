@@ -79,12 +79,13 @@ class LotsRegisterTest : public ::testing::Test {
     run.key(console::key::f(2));
   }
 
-  // A user who may print logs in and chooses the screen for Wydrukuj of
-  // the lots register.
-  void previewFromTheLots(ProgramRun& run) {
-    installation_.addUser(" 7", "DRUKUJE", 1, "druk12345");
-    allowPrinting(installation_, "DRUKUJE");
-    run.login("DRUKUJE", "druk12345");
+  // A user of rights `level` who may print logs in and chooses the screen
+  // for Wydrukuj of the lots register.
+  void previewFromTheLots(ProgramRun& run, int level = 1) {
+    const std::string identifier = "DRUKUJE" + std::to_string(level);
+    installation_.addUser(" " + std::to_string(level + 6), identifier, level, "druk12345");
+    allowPrinting(installation_, identifier);
+    run.login(identifier, "druk12345");
     openLots(run);
     run.type("W");  // "Wydrukuj"
     run.key(Enter);
@@ -113,9 +114,9 @@ class LotsRegisterTest : public ::testing::Test {
 
   // The stock by delivery with payment terms previewed from the lots
   // register: every limit of the lots empty, the base currency, 90 days.
-  std::string stockByPaymentTermsPreview() {
+  std::string stockByPaymentTermsPreview(int level = 1) {
     ProgramRun run(installation_);
-    previewFromTheLots(run);
+    previewFromTheLots(run, level);
     run.key(console::key::Down);
     run.key(console::key::Down);
     run.key(Enter);  // "3 Stany magazynowe wg dostaw z terminem płatności"
@@ -270,6 +271,22 @@ TEST_F(LotsRegisterTest, TheStockByPaymentTermsMarksALotWithoutAnInvoice) {
   const std::string preview = stockByPaymentTermsPreview();
   EXPECT_TRUE(holds(preview, "Kartoteka Magazynowa: Zaległości powyżej 90 dni")) << preview;
   EXPECT_TRUE(holds(preview, "np.")) << preview;
+}
+
+// The lot's value (3 at 2,00) is left blank for a user below level 2
+// while the module hides prices, and shown to a user of level 1.
+TEST_F(LotsRegisterTest, TheStockByPaymentTermsShowsNoHiddenValue) {
+  setDataSetParameter(installation_.root(), "GMMEM.MEM", "MEMBEZCEN", xbase::Value(true));
+  const struct {
+    int level;
+    bool valueShown;
+  } cases[] = {{1, true}, {3, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    const std::string preview = stockByPaymentTermsPreview(c.level);
+    EXPECT_TRUE(holds(preview, "np.")) << preview;
+    EXPECT_EQ(holds(preview, "6,00"), c.valueShown) << preview;
+  }
 }
 
 // The installation has no settlements' module: the lots delivered on

@@ -1,8 +1,9 @@
 // The screens of the stocktaking and the repricing as the user meets them
 // from "4 Przetwarzanie": the choice of cards in its frame, a round asking
 // the whole warehouse or chosen indexes with F10 listing the cards chosen
-// so far; the count entry refusing a count or a surplus price its row
-// cannot hold and showing the price in grosze; the cancellation's choice starting on "Wybór remanentu" and F2
+// so far, without the price for the clerk from whom prices are hidden; the
+// count entry refusing a count or a surplus price its row cannot hold and
+// showing the price in grosze; the cancellation's choice starting on "Wybór remanentu" and F2
 // cancelling every stocktaking; the close explaining its date in its frame
 // and naming the user in the protocol of the installation; the repricing's
 // frames, its method menu and F2; the stocktaking report's warehouse range
@@ -10,6 +11,7 @@
 // count sheet's options in one dialog, the sheet naming the warehouse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,10 +68,13 @@ class PeriodScreensTest : public ::testing::Test {
     run_.key(Esc);               // no other round
     run_.key(Enter);             // the summary
   }
-  void leave() {
-    for (int i = 0; i < 3; ++i) run_.key(Esc);
-    run_.key(Enter);
+  // From a menu of "4 Przetwarzanie": the menus closed, the end of work
+  // confirmed.
+  static void leave(ProgramRun& run) {
+    for (int i = 0; i < 3; ++i) run.key(Esc);
+    run.key(Enter);
   }
+  void leave() { leave(run_); }
 
   std::vector<stocktaking::CountRow> countRows() {
     return liveRecords<stocktaking::CountRow>(installation_.root(), stocktaking::kCountRowsTable, 0);
@@ -111,6 +116,45 @@ TEST_F(PeriodScreensTest, TheChoiceOfCardsShowsItsFrameAndRoundAndF10ListsTheCar
     EXPECT_EQ(row.number, "    7");
     EXPECT_EQ(row.warehouse, "  1");
   }
+}
+
+// F10 in the count entry lists the cards chosen with their price, book and
+// counted stock; the clerk (level 3) gets the list without the price while
+// the module hides prices below level 2.
+TEST_F(PeriodScreensTest, F10InTheCountEntryShowsTheClerkNoHiddenPrice) {
+  setDataSetParameter(installation_.root(), "GMMEM.MEM", "MEMBEZCEN", xbase::Value(true));
+  chooseWarehouse1();
+  leave();
+  ASSERT_EQ(run_.run({}), 0) << run_.screenText();
+  // The first card's row of the list as the user sees it.
+  const auto listedRow = [&](const char* user) {
+    ProgramRun run(installation_);
+    run.login(user, installation_.password(user));
+    run.type("4");
+    run.key(Enter);
+    run.type("3");
+    run.key(Enter);
+    run.type("2");
+    run.key(Enter);
+    run.key(Enter);  // stocktaking 7
+    run.key(console::key::f(10));
+    run.key(kSnapshot);
+    run.key(Esc);  // the list
+    run.key(Esc);  // the register
+    leave(run);
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    EXPECT_EQ(run.snapshots().size(), 1u) << run.screenText();
+    for (const std::string& row : screenRows(run.snapshots().empty() ? std::string() : run.snapshots()[0]))
+      if (holds(row, "  1  000001")) return row;
+    return std::string();
+  };
+  const auto figures = [](const std::string& row) { return std::ranges::count(row, ','); };
+  const std::string seen = listedRow("ADMIN"), clerks = listedRow("OPERATOR");
+  ASSERT_FALSE(seen.empty());
+  ASSERT_FALSE(clerks.empty());
+  // Price, book and counted stock; the clerk's row without the price.
+  EXPECT_EQ(figures(seen), 3) << seen;
+  EXPECT_EQ(figures(clerks), 2) << clerks;
 }
 
 TEST_F(PeriodScreensTest, AWarehouseTheRegisterDoesNotKnowIsRefused) {
