@@ -17,6 +17,7 @@
 #include "working_documents.h"
 #include "warehouse/cards/card_records.h"
 #include "warehouse/cards/lot_code.h"
+#include "warehouse/documents/warehouses.h"
 
 namespace gm::e2e {
 namespace {
@@ -24,13 +25,14 @@ namespace {
 using console::key::Enter;
 using console::key::Esc;
 
-constexpr int kProductsTable = 71, kStockCardsTable = 72, kLotsTable = 73;
+constexpr int kProductsTable = 71, kStockCardsTable = 72, kLotsTable = 73, kWarehousesTable = 83;
 
 const xbase::Date kMarch5 = xbase::Date::fromYmd(2024, 3, 5);
 
 class LotsRegisterTest : public ::testing::Test {
  protected:
-  // Product A1 with its card in warehouse "  1" holding one lot of 3 at 2.00.
+  // Product A1 with its card in warehouse "  1" holding one lot of 3 at 2.00;
+  // the warehouse admits the demo's clerk (user 1).
   LotsRegisterTest() {
     inDataSet([] {
       cards::ProductCard product;
@@ -57,6 +59,11 @@ class LotsRegisterTest : public ::testing::Test {
       lot.supplier = "D1";
       lot.documentKind = "BO";
       gm::testing::appendRecord(kLotsTable, lot);
+      documents::WarehouseRecord warehouse;
+      warehouse.code = "M  1";
+      warehouse.name = "Magazyn 1";
+      warehouse.users = "1";
+      gm::testing::appendRecord(kWarehousesTable, warehouse);
     });
   }
 
@@ -72,20 +79,22 @@ class LotsRegisterTest : public ::testing::Test {
     return liveRecords<Record>(installation_.root(), table);
   }
 
-  // The stock-card register of the run mode, then F2 on its card.
+  // The stock-card register of the card run mode (in the module: of its
+  // card menu), then F2 on its card.
   static void openLots(ProgramRun& run) {
     run.type("2");
     run.key(Enter);
     run.key(console::key::f(2));
   }
 
-  // A user of rights `level` who may print logs in and chooses the screen
-  // for Wydrukuj of the lots register.
-  void previewFromTheLots(ProgramRun& run, int level = 1) {
-    const std::string identifier = "DRUKUJE" + std::to_string(level);
-    installation_.addUser(" " + std::to_string(level + 6), identifier, level, "druk12345");
-    allowPrinting(installation_, identifier);
-    run.login(identifier, "druk12345");
+  // A demo user, given the right to print, logs in to the module (the card
+  // run mode admits no clerk restricted to his warehouses) and chooses the
+  // screen for Wydrukuj of the lots register.
+  void previewFromTheLots(ProgramRun& run, const std::string& user = "SZEF") {
+    allowPrinting(installation_, user);
+    run.login(user, installation_.password(user));
+    run.type("2");  // "2 Obsługa Kartotek"
+    run.key(Enter);
     openLots(run);
     run.type("W");  // "Wydrukuj"
     run.key(Enter);
@@ -93,10 +102,10 @@ class LotsRegisterTest : public ::testing::Test {
     run.key(Enter);  // "Ekran"
   }
 
-  // From the lots register: the lots, the card register and the run mode's
-  // menu closed, the end of work confirmed.
-  static void leave(ProgramRun& run) {
-    for (int i = 0; i < 3; ++i) run.key(Esc);
+  // From the lots register: the lots, the card register, in the module
+  // its card menu, and the main menu closed, the end of work confirmed.
+  static void leave(ProgramRun& run, bool inModule = false) {
+    for (int i = 0; i < (inModule ? 4 : 3); ++i) run.key(Esc);
     run.key(Enter);
   }
 
@@ -106,17 +115,17 @@ class LotsRegisterTest : public ::testing::Test {
     run.key(kSnapshot);
     run.key(Esc);  // the preview
     run.key(Esc);  // the chooser
-    leave(run);
-    EXPECT_EQ(run.run({"K"}), 0);
+    leave(run, true);
+    EXPECT_EQ(run.run({}), 0);
     EXPECT_EQ(run.snapshots().size(), 1u) << run.screenText();
     return run.snapshots().empty() ? std::string() : run.snapshots().back();
   }
 
   // The stock by delivery with payment terms previewed from the lots
   // register: every limit of the lots empty, the base currency, 90 days.
-  std::string stockByPaymentTermsPreview(int level = 1) {
+  std::string stockByPaymentTermsPreview(const std::string& user = "SZEF") {
     ProgramRun run(installation_);
-    previewFromTheLots(run, level);
+    previewFromTheLots(run, user);
     run.key(console::key::Down);
     run.key(console::key::Down);
     run.key(Enter);  // "3 Stany magazynowe wg dostaw z terminem płatności"
@@ -227,8 +236,8 @@ TEST_F(LotsRegisterTest, WydrukujShowsTheDeliveryListOfTheLotsItsLimitsLetThroug
   run.key(kSnapshot);  // the preview
   run.key(Esc);  // the preview
   run.key(Esc);  // the chooser
-  leave(run);
-  EXPECT_EQ(run.run({"K"}), 0);
+  leave(run, true);
+  EXPECT_EQ(run.run({}), 0);
   ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
   EXPECT_TRUE(holds(run.snapshots()[0], "3 Stany magazynowe wg dostaw z terminem płatności")) << run.snapshots()[0];
   EXPECT_TRUE(holds(run.snapshots()[1], "Waluta:")) << run.snapshots()[1];
@@ -273,17 +282,18 @@ TEST_F(LotsRegisterTest, TheStockByPaymentTermsMarksALotWithoutAnInvoice) {
   EXPECT_TRUE(holds(preview, "np.")) << preview;
 }
 
-// The lot's value (3 at 2,00) is left blank for a user below level 2
-// while the module hides prices, and shown to a user of level 1.
+// The lot's value (3 at 2,00) is left blank for the clerk (level 3)
+// while the module hides prices below level 2, and shown to the level-1
+// user.
 TEST_F(LotsRegisterTest, TheStockByPaymentTermsShowsNoHiddenValue) {
   setDataSetParameter(installation_.root(), "GMMEM.MEM", "MEMBEZCEN", xbase::Value(true));
   const struct {
-    int level;
+    const char* user;
     bool valueShown;
-  } cases[] = {{1, true}, {3, false}};
+  } cases[] = {{"SZEF", true}, {"OPERATOR", false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.level);
-    const std::string preview = stockByPaymentTermsPreview(c.level);
+    SCOPED_TRACE(c.user);
+    const std::string preview = stockByPaymentTermsPreview(c.user);
     EXPECT_TRUE(holds(preview, "np.")) << preview;
     EXPECT_EQ(holds(preview, "6,00"), c.valueShown) << preview;
   }
