@@ -11,7 +11,6 @@
 // count sheet's options in one dialog, the sheet naming the warehouse.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -120,20 +119,13 @@ TEST_F(PeriodScreensTest, TheChoiceOfCardsShowsItsFrameAndRoundAndF10ListsTheCar
 
 // F10 in the count entry lists the cards chosen with their price, book and
 // counted stock; the clerk (level 3) gets the list without the price while
-// the module hides prices below level 2.
+// the module hides prices below level 2. The administrator lists them in
+// the session that chose them, the clerk in a session of his own.
 TEST_F(PeriodScreensTest, F10InTheCountEntryShowsTheClerkNoHiddenPrice) {
   setDataSetParameter(installation_.root(), "GMMEM.MEM", "MEMBEZCEN", xbase::Value(true));
-  chooseWarehouse1();
-  leave();
-  ASSERT_EQ(run_.run({}), 0) << run_.screenText();
-  // The first card's row of the list as the user sees it.
-  const auto listedRow = [&](const char* user) {
-    ProgramRun run(installation_);
-    run.login(user, installation_.password(user));
-    run.type("4");
-    run.key(Enter);
-    run.type("3");
-    run.key(Enter);
+  // From the stocktaking menu: F10 in the count entry of stocktaking 7, the
+  // list taken, then the program left.
+  const auto listThenLeave = [](ProgramRun& run) {
     run.type("2");
     run.key(Enter);
     run.key(Enter);  // stocktaking 7
@@ -148,13 +140,25 @@ TEST_F(PeriodScreensTest, F10InTheCountEntryShowsTheClerkNoHiddenPrice) {
       if (holds(row, "  1  000001")) return row;
     return std::string();
   };
-  const auto figures = [](const std::string& row) { return std::ranges::count(row, ','); };
-  const std::string seen = listedRow("ADMIN"), clerks = listedRow("OPERATOR");
+  chooseWarehouse1();
+  const std::string seen = listThenLeave(run_);
+  ProgramRun clerk(installation_);
+  clerk.login("OPERATOR", installation_.password("OPERATOR"));
+  for (const char* entry : {"4", "3"}) {
+    clerk.type(entry);
+    clerk.key(Enter);
+  }
+  const std::string clerks = listThenLeave(clerk);
   ASSERT_FALSE(seen.empty());
   ASSERT_FALSE(clerks.empty());
-  // Price, book and counted stock; the clerk's row without the price.
-  EXPECT_EQ(figures(seen), 3) << seen;
-  EXPECT_EQ(figures(clerks), 2) << clerks;
+  // The administrator's row with its price (the only figure with grosze),
+  // the clerk's the same row with the price blank.
+  const std::size_t comma = seen.find(',');
+  ASSERT_NE(comma, std::string::npos) << seen;
+  const std::size_t from = seen.rfind(' ', comma) + 1, to = seen.find(' ', comma);
+  std::string blanked = seen;
+  blanked.replace(from, to - from, to - from, ' ');
+  EXPECT_EQ(clerks, blanked) << seen;
 }
 
 TEST_F(PeriodScreensTest, AWarehouseTheRegisterDoesNotKnowIsRefused) {
