@@ -17,6 +17,7 @@
 #include "working_documents.h"
 #include "warehouse/cards/card_records.h"
 #include "warehouse/cards/lot_code.h"
+#include "warehouse/documents/warehouses.h"
 
 namespace gm::e2e {
 namespace {
@@ -24,13 +25,14 @@ namespace {
 using console::key::Enter;
 using console::key::Esc;
 
-constexpr int kProductsTable = 71, kStockCardsTable = 72, kLotsTable = 73;
+constexpr int kProductsTable = 71, kStockCardsTable = 72, kLotsTable = 73, kWarehousesTable = 83;
 
 const xbase::Date kMarch5 = xbase::Date::fromYmd(2024, 3, 5);
 
 class LotsRegisterTest : public ::testing::Test {
  protected:
-  // Product A1 with its card in warehouse "  1" holding one lot of 3 at 2.00.
+  // Product A1 with its card in warehouse "  1" holding one lot of 3 at 2.00;
+  // the warehouse admits the demo's clerk (user 1).
   LotsRegisterTest() {
     inDataSet([] {
       cards::ProductCard product;
@@ -57,6 +59,11 @@ class LotsRegisterTest : public ::testing::Test {
       lot.supplier = "D1";
       lot.documentKind = "BO";
       gm::testing::appendRecord(kLotsTable, lot);
+      documents::WarehouseRecord warehouse;
+      warehouse.code = "M  1";
+      warehouse.name = "Magazyn 1";
+      warehouse.users = "1";
+      gm::testing::appendRecord(kWarehousesTable, warehouse);
     });
   }
 
@@ -72,19 +79,22 @@ class LotsRegisterTest : public ::testing::Test {
     return liveRecords<Record>(installation_.root(), table);
   }
 
-  // The stock-card register of the run mode, then F2 on its card.
+  // The stock-card register of the card run mode (in the module: of its
+  // card menu), then F2 on its card.
   static void openLots(ProgramRun& run) {
     run.type("2");
     run.key(Enter);
     run.key(console::key::f(2));
   }
 
-  // A user who may print logs in and chooses the screen for Wydrukuj of
-  // the lots register.
-  void previewFromTheLots(ProgramRun& run) {
-    installation_.addUser(" 7", "DRUKUJE", 1, "druk12345");
-    allowPrinting(installation_, "DRUKUJE");
-    run.login("DRUKUJE", "druk12345");
+  // A demo user, given the right to print, logs in to the module (the card
+  // run mode admits no clerk restricted to his warehouses) and chooses the
+  // screen for Wydrukuj of the lots register.
+  void previewFromTheLots(ProgramRun& run, const std::string& user = "SZEF") {
+    allowPrinting(installation_, user);
+    run.login(user, installation_.password(user));
+    run.type("2");  // "2 Obsługa Kartotek"
+    run.key(Enter);
     openLots(run);
     run.type("W");  // "Wydrukuj"
     run.key(Enter);
@@ -92,10 +102,10 @@ class LotsRegisterTest : public ::testing::Test {
     run.key(Enter);  // "Ekran"
   }
 
-  // From the lots register: the lots, the card register and the run mode's
-  // menu closed, the end of work confirmed.
-  static void leave(ProgramRun& run) {
-    for (int i = 0; i < 3; ++i) run.key(Esc);
+  // From the lots register: the lots, the card register, in the module
+  // its card menu, and the main menu closed, the end of work confirmed.
+  static void leave(ProgramRun& run, bool inModule = false) {
+    for (int i = 0; i < (inModule ? 4 : 3); ++i) run.key(Esc);
     run.key(Enter);
   }
 
@@ -105,17 +115,17 @@ class LotsRegisterTest : public ::testing::Test {
     run.key(kSnapshot);
     run.key(Esc);  // the preview
     run.key(Esc);  // the chooser
-    leave(run);
-    EXPECT_EQ(run.run({"K"}), 0);
+    leave(run, true);
+    EXPECT_EQ(run.run({}), 0);
     EXPECT_EQ(run.snapshots().size(), 1u) << run.screenText();
     return run.snapshots().empty() ? std::string() : run.snapshots().back();
   }
 
   // The stock by delivery with payment terms previewed from the lots
   // register: every limit of the lots empty, the base currency, 90 days.
-  std::string stockByPaymentTermsPreview() {
+  std::string stockByPaymentTermsPreview(const std::string& user = "SZEF") {
     ProgramRun run(installation_);
-    previewFromTheLots(run);
+    previewFromTheLots(run, user);
     run.key(console::key::Down);
     run.key(console::key::Down);
     run.key(Enter);  // "3 Stany magazynowe wg dostaw z terminem płatności"
@@ -226,8 +236,8 @@ TEST_F(LotsRegisterTest, WydrukujShowsTheDeliveryListOfTheLotsItsLimitsLetThroug
   run.key(kSnapshot);  // the preview
   run.key(Esc);  // the preview
   run.key(Esc);  // the chooser
-  leave(run);
-  EXPECT_EQ(run.run({"K"}), 0);
+  leave(run, true);
+  EXPECT_EQ(run.run({}), 0);
   ASSERT_EQ(run.snapshots().size(), 3u) << run.screenText();
   EXPECT_TRUE(holds(run.snapshots()[0], "3 Stany magazynowe wg dostaw z terminem płatności")) << run.snapshots()[0];
   EXPECT_TRUE(holds(run.snapshots()[1], "Waluta:")) << run.snapshots()[1];
@@ -270,6 +280,23 @@ TEST_F(LotsRegisterTest, TheStockByPaymentTermsMarksALotWithoutAnInvoice) {
   const std::string preview = stockByPaymentTermsPreview();
   EXPECT_TRUE(holds(preview, "Kartoteka Magazynowa: Zaległości powyżej 90 dni")) << preview;
   EXPECT_TRUE(holds(preview, "np.")) << preview;
+}
+
+// The lot's value (3 at 2,00) is left blank for the clerk (level 3)
+// while the module hides prices below level 2, and shown to the level-1
+// user.
+TEST_F(LotsRegisterTest, TheStockByPaymentTermsShowsNoHiddenValue) {
+  setDataSetParameter(installation_.root(), "GMMEM.MEM", "MEMBEZCEN", xbase::Value(true));
+  const struct {
+    const char* user;
+    bool valueShown;
+  } cases[] = {{"SZEF", true}, {"OPERATOR", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.user);
+    const std::string preview = stockByPaymentTermsPreview(c.user);
+    EXPECT_TRUE(holds(preview, "np.")) << preview;
+    EXPECT_EQ(holds(preview, "6,00"), c.valueShown) << preview;
+  }
 }
 
 // The installation has no settlements' module: the lots delivered on

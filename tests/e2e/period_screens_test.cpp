@@ -1,8 +1,9 @@
 // The screens of the stocktaking and the repricing as the user meets them
 // from "4 Przetwarzanie": the choice of cards in its frame, a round asking
 // the whole warehouse or chosen indexes with F10 listing the cards chosen
-// so far; the count entry refusing a count or a surplus price its row
-// cannot hold and showing the price in grosze; the cancellation's choice starting on "Wybór remanentu" and F2
+// so far, without the price for the clerk from whom prices are hidden; the
+// count entry refusing a count or a surplus price its row cannot hold and
+// showing the price in grosze; the cancellation's choice starting on "Wybór remanentu" and F2
 // cancelling every stocktaking; the close explaining its date in its frame
 // and naming the user in the protocol of the installation; the repricing's
 // frames, its method menu and F2; the stocktaking report's warehouse range
@@ -66,10 +67,13 @@ class PeriodScreensTest : public ::testing::Test {
     run_.key(Esc);               // no other round
     run_.key(Enter);             // the summary
   }
-  void leave() {
-    for (int i = 0; i < 3; ++i) run_.key(Esc);
-    run_.key(Enter);
+  // From a menu of "4 Przetwarzanie": the menus closed, the end of work
+  // confirmed.
+  static void leave(ProgramRun& run) {
+    for (int i = 0; i < 3; ++i) run.key(Esc);
+    run.key(Enter);
   }
+  void leave() { leave(run_); }
 
   std::vector<stocktaking::CountRow> countRows() {
     return liveRecords<stocktaking::CountRow>(installation_.root(), stocktaking::kCountRowsTable, 0);
@@ -111,6 +115,50 @@ TEST_F(PeriodScreensTest, TheChoiceOfCardsShowsItsFrameAndRoundAndF10ListsTheCar
     EXPECT_EQ(row.number, "    7");
     EXPECT_EQ(row.warehouse, "  1");
   }
+}
+
+// F10 in the count entry lists the cards chosen with their price, book and
+// counted stock; the clerk (level 3) gets the list without the price while
+// the module hides prices below level 2. The administrator lists them in
+// the session that chose them, the clerk in a session of his own.
+TEST_F(PeriodScreensTest, F10InTheCountEntryShowsTheClerkNoHiddenPrice) {
+  setDataSetParameter(installation_.root(), "GMMEM.MEM", "MEMBEZCEN", xbase::Value(true));
+  // From the stocktaking menu: F10 in the count entry of stocktaking 7, the
+  // list taken, then the program left.
+  const auto listThenLeave = [](ProgramRun& run) {
+    run.type("2");
+    run.key(Enter);
+    run.key(Enter);  // stocktaking 7
+    run.key(console::key::f(10));
+    run.key(kSnapshot);
+    run.key(Esc);  // the list
+    run.key(Esc);  // the register
+    leave(run);
+    EXPECT_EQ(run.run({}), 0) << run.screenText();
+    EXPECT_EQ(run.snapshots().size(), 1u) << run.screenText();
+    for (const std::string& row : screenRows(run.snapshots().empty() ? std::string() : run.snapshots()[0]))
+      if (holds(row, "  1  000001")) return row;
+    return std::string();
+  };
+  chooseWarehouse1();
+  const std::string seen = listThenLeave(run_);
+  ProgramRun clerk(installation_);
+  clerk.login("OPERATOR", installation_.password("OPERATOR"));
+  for (const char* entry : {"4", "3"}) {
+    clerk.type(entry);
+    clerk.key(Enter);
+  }
+  const std::string clerks = listThenLeave(clerk);
+  ASSERT_FALSE(seen.empty());
+  ASSERT_FALSE(clerks.empty());
+  // The administrator's row with its price (the only figure with grosze),
+  // the clerk's the same row with the price blank.
+  const std::size_t comma = seen.find(',');
+  ASSERT_NE(comma, std::string::npos) << seen;
+  const std::size_t from = seen.rfind(' ', comma) + 1, to = seen.find(' ', comma);
+  std::string blanked = seen;
+  blanked.replace(from, to - from, to - from, ' ');
+  EXPECT_EQ(clerks, blanked) << seen;
 }
 
 TEST_F(PeriodScreensTest, AWarehouseTheRegisterDoesNotKnowIsRefused) {

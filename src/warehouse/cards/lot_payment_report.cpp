@@ -16,6 +16,7 @@
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/lot_payments.h"
 #include "warehouse/cards/lots_report_currency.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/cards/work_table.h"
 
 namespace gm::cards {
@@ -102,7 +103,7 @@ Value printedRow(Args&) {
                     xbase::shownDate(row->term) + " " + delay(*row) + " " + row->settled);
   report().invoice = row->invoice;
   lines.push_back(std::string(kInvoiceWidth + 34 + xbase::blankDate().size(), ' ') + padded(row->index, kIndexWidth) + " " +
-                  quantityText(row->quantity) + " " + valueText(lotValue(*row)));
+                  quantityText(row->quantity) + " " + unlessHidden(valueText(lotValue(*row))));
   if (output::checkPage(static_cast<int>(lines.size()) - 1)) output::writeLines(lines);
   return Value();
 }
@@ -127,7 +128,7 @@ Value screenRow(Args& a) {
   const std::optional<WorkRow> row = currentRow();
   if (console == nullptr || !row) return Value();
   const std::string line = padded(row->invoice, kInvoiceWidth) + " " + xbase::shownDate(row->term) + " " + delay(*row) + " " +
-                           padded(row->index, kIndexWidth) + " " + valueText(lotValue(*row)) + " " +
+                           padded(row->index, kIndexWidth) + " " + unlessHidden(valueText(lotValue(*row))) + " " +
                            row->settled;
   console->screen().write(static_cast<int>(a[0].numOr(0)), 0, padded(line, 79), console->colors().standard);
   return Value();

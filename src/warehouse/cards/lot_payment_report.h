@@ -1,9 +1,10 @@
 // The stock by delivery with payment terms (the third of S_W_KMP): the
 // rows of lot_payments.h for the lots the form's limits let through, kept
 // in the work table "FEZAL.DBF" that the report then prints - each invoice
-// with its document, term and delay, then its lots - and erased when it
-// ends. A second workstation holding the work table is told, and the
-// report is not started.
+// with its document, term and delay, then its lots, their values blank
+// where prices are hidden from the user - and erased when it ends. A
+// second workstation holding the work table is told, and the report is not
+// started.
 //
 // Needs the console for the form; one thread.
 #pragma once

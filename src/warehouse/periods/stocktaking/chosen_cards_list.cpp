@@ -10,6 +10,7 @@
 #include "platform/table/work_areas.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_screen.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/documents/session_values.h"
 #include "warehouse/periods/stocktaking/preview_support.h"
 #include "warehouse/periods/stocktaking/stocktaking_records.h"
@@ -27,11 +28,12 @@ std::string rowText(table::Table& t, bool repricing) {
     return index < 0 ? 0.0 : t.field(index).numOr(0);
   };
   const CountRow row = catalogue::RecordMap<CountRow>(t.layout()).read(t);
+  const auto price = [](double value) { return cards::unlessHidden(cards::priceText(value)); };
   std::string text = " " + row.warehouse + "  " + row.index + " ";
   if (repricing)
-    text += rightAligned(cards::priceText(number("CENAAKT")), 13) + rightAligned(cards::priceText(number("CENA_NOWA")), 13);
+    text += rightAligned(price(number("CENAAKT")), 13) + rightAligned(price(number("CENA_NOWA")), 13);
   else
-    text += rightAligned(cards::priceText(row.price), 12) + rightAligned(cards::quantityText(row.book), 12) +
+    text += rightAligned(price(row.price), 12) + rightAligned(cards::quantityText(row.book), 12) +
             rightAligned(cards::quantityText(row.counted), 12);
   return text + "  " + row.number;
 }

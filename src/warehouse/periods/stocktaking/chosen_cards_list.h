@@ -3,8 +3,8 @@
 // hand (NRREM) under " WYKAZ KARTOTEK WYBRANYCH DO INWENTARYZACJI ", a
 // card a row - warehouse, index and, for a stocktaking, its price, book
 // and counted stock, for a repricing its old and new price, then the
-// number. The register then stays on the card chosen (on Esc where it
-// was).
+// number; prices blank where they are hidden from the user. The register
+// then stays on the card chosen (on Esc where it was).
 //
 // The same list serves F10 of the choice and the cancellation of cards,
 // which hold no table between their rounds: the table of the operation's
