@@ -39,6 +39,16 @@ void showReportOnScreen(TerminalSession& gm) {
   gm.press("Enter");
 }
 
+// Esc out of the report on screen back to the chooser, and Esc out of the
+// chooser, each once the screen it leaves for shows: a menu clears what
+// was typed ahead of it.
+void leaveReportAndChooser(TerminalSession& gm) {
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitFor("Ekran")) << gm.screen();
+  gm.press("Escape");
+  ASSERT_TRUE(gm.waitForGone("Ekran")) << gm.screen();
+}
+
 // From the text-file menu: the file of the current directory read with
 // the options as offered.
 void readFileOfTheCurrentDirectory(TerminalSession& gm, const char* name) {
@@ -76,7 +86,7 @@ TEST_F(ProgramTest, ADocumentFileIsReadFromTheTextFileMenu) {
   showReportOnScreen(gm);
   ASSERT_TRUE(gm.waitFor("Raport odczytu zbioru PRZYJECIA")) << gm.screen();
   ASSERT_TRUE(gm.waitFor("Nowy indeks:A1 nie dopisano do kartoteki!")) << gm.screen();
-  for (int i = 0; i < 2; ++i) gm.press("Escape");  // the report and the chooser
+  leaveReportAndChooser(gm);
   for (int i = 0; i < 3; ++i) gm.press("Escape");  // the text-file, document and main menus
   endWork(gm);
   EXPECT_NE(readFile(file).find("PRZECZYTANO = TAK"), std::string::npos);
@@ -108,14 +118,14 @@ TEST_F(ProgramTest, AFileReadTwiceTakesItsDocumentsOnce) {
   gm.press("Enter");
   showReportOnScreen(gm);
   ASSERT_TRUE(gm.waitFor("-Nie zapisano dokumentu: pozycja 1: Zbyt duża Ilość")) << gm.screen();
-  for (int i = 0; i < 2; ++i) gm.press("Escape");
+  leaveReportAndChooser(gm);
   readFileOfTheCurrentDirectory(gm, "DWA");
   // Nothing is asked again: the first document was taken.
   ASSERT_TRUE(gm.waitFor("Zakończono odczyt zbioru DWA")) << gm.screen();
   gm.press("Enter");
   showReportOnScreen(gm);
   ASSERT_TRUE(gm.waitFor("24/0000001  wczytano wcześniej jako 1 PZ+")) << gm.screen();
-  for (int i = 0; i < 2; ++i) gm.press("Escape");
+  leaveReportAndChooser(gm);
   for (int i = 0; i < 3; ++i) gm.press("Escape");
   endWork(gm);
   const std::string read = readFile(file);
