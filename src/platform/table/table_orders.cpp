@@ -26,6 +26,19 @@ Order& existingOrder(OrderSet& orders, int number, const std::string& path) {
   return orders.at(number);
 }
 
+// The first `count` records' bytes in turn, read in chunks small enough to
+// come from the heap again and again.
+template <typename Visit>  // void(std::uint32_t recno, const char* record)
+void readInChunks(const DbfFile& dbf, std::size_t length, std::uint32_t count, Visit visit) {
+  const std::uint32_t perChunk = static_cast<std::uint32_t>(std::max<std::size_t>(1, (64u << 10) / length));
+  std::string chunk(perChunk * length, '\0');
+  for (std::uint32_t start = 1; start <= count; start += perChunk) {
+    const std::uint32_t n = std::min(perChunk, count - start + 1);
+    dbf.readRecords(start, n, chunk.data());
+    for (std::uint32_t i = 0; i < n; ++i) visit(start + i, chunk.data() + i * length);
+  }
+}
+
 }  // namespace
 
 int Table::openOrder(const std::string& path) {
@@ -62,16 +75,10 @@ EntryBuffer Table::entriesOf(const IndexDefinition& definition) {
   Order& order = existingOrder(orders_, number, path());
   EntryBuffer entries(definition.keyLength);
   const std::uint32_t count = shared() ? dbf_.recordsInFile() : dbf_.refreshRecordCount();
-  const std::size_t length = record_.size();
-  const std::uint32_t perChunk = static_cast<std::uint32_t>(std::max<std::size_t>(1, (64u << 10) / length));
-  std::string chunk(perChunk * length, '\0');
-  for (std::uint32_t start = 1; start <= count; start += perChunk) {
-    const std::uint32_t n = std::min(perChunk, count - start + 1);
-    dbf_.readRecords(start, n, chunk.data());
-    for (std::uint32_t i = 0; i < n; ++i)
-      if (const std::optional<std::string> key = keyOfRecord(order, start + i, chunk.substr(i * length, length)))
-        entries.add(*key, start + i);
-  }
+  readInChunks(dbf_, record_.size(), count, [&](std::uint32_t recno, const char* record) {
+    if (const std::optional<std::string> key = keyOfRecord(order, recno, std::string(record, record_.size())))
+      entries.add(*key, recno);
+  });
   return entries;
 }
 
@@ -144,22 +151,13 @@ xbase::Value Table::keyValue() {
 
 void Table::scanAll(const std::function<void(std::uint32_t recno)>& visit) {
   flush();
-  const std::uint32_t count = dbf_.refreshRecordCount();
-  const std::size_t length = record_.size();
-  // Chunks small enough to come from the heap again and again.
-  const std::uint32_t perChunk = static_cast<std::uint32_t>(std::max<std::size_t>(1, (64u << 10) / length));
-  std::string chunk(perChunk * length, '\0');
-  for (std::uint32_t start = 1; start <= count; start += perChunk) {
-    const std::uint32_t n = std::min(perChunk, count - start + 1);
-    dbf_.readRecords(start, n, chunk.data());
-    for (std::uint32_t i = 0; i < n; ++i) {
-      std::memcpy(record_.data(), chunk.data() + i * length, length);
-      unread_ = false;
-      recno_ = start + i;
-      eof_ = false;
-      visit(recno_);
-    }
-  }
+  readInChunks(dbf_, record_.size(), dbf_.refreshRecordCount(), [&](std::uint32_t recno, const char* record) {
+    std::memcpy(record_.data(), record, record_.size());
+    unread_ = false;
+    recno_ = recno;
+    eof_ = false;
+    visit(recno_);
+  });
   orderSynced_ = false;
 }
 
