@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/native/file.h"
+#include "platform/native/large_block.h"
 #include "platform/table/ntx_index.h"
 #include "platform/table/ntx_layout.h"
 
@@ -44,8 +45,10 @@ class EntryBuffer {
 
  private:
   std::size_t keyLength_;
-  std::vector<char> keys_;
-  std::vector<std::uint32_t> recnos_;
+  // Memory that costs few page faults (native/large_block.h): a scan of a
+  // big table fills megabytes of it.
+  std::vector<char, native::LargeAllocator<char>> keys_;
+  std::vector<std::uint32_t, native::LargeAllocator<std::uint32_t>> recnos_;
 };
 
 // Positions into `entries` in index order: keys by the PL852 collation

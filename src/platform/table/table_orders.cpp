@@ -239,7 +239,7 @@ std::vector<EntryBuffer> Table::scanKeys(DbfCopy* copy) {
   std::vector<EntryBuffer> entries;
   for (int number = 1; number <= orders_.count(); ++number) {
     entries.emplace_back(orders_.at(number).index.definition().keyLength);
-    if (!copy) entries.back().reserve(dbf_.recordCount());
+    entries.back().reserve(dbf_.recordCount());
   }
   scanAll([&](std::uint32_t) {
     if (copy) {
