@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/native/file_names.h"
+#include "platform/table/changed_bytes.h"
 #include "platform/table/little_endian.h"
 #include "platform/table/record_locks.h"
 #include "platform/table/table_error.h"
@@ -268,12 +269,10 @@ void DbfFile::readRecordAhead(std::uint32_t recno, char* out) const {
 
 void DbfFile::writeRecord(std::uint32_t recno, const char* data, const char* onDisk) {
   const auto length = static_cast<std::size_t>(layout_.recordLength());
-  std::size_t from = 0, to = length;  // the bytes to write
-  if (onDisk && !blockWrites_) {
-    while (from < length && data[from] == onDisk[from]) ++from;
-    if (from == length) return;
-    while (data[to - 1] == onDisk[to - 1]) --to;
-  }
+  // The bytes to write.
+  const ByteStretch changed = onDisk && !blockWrites_ ? changedBytes(data, onDisk, length) : ByteStretch{0, length};
+  if (changed.empty()) return;
+  const auto [from, to] = changed;
   const std::uint64_t offset = recordOffset(recno);
   if (blockWrites_) {
     keepInBlock(recno, data, 1);
