@@ -251,6 +251,20 @@ TEST(ItemListLines, APriceChangeShowsOldAndNewPricesAndValuesTheChange) {
                       std::string(42, ' ') + std::string(29, '-'),
                       std::string(42, ' ') + " 20.00" + std::string(14, ' ') + "    30.00"}));
   EXPECT_DOUBLE_EQ(totalsOf({plus, minus}, true).value1, 30);
+  // Without the columns (the prices hidden from the user) the same lines,
+  // with the quantities' total asked, keep the quantities and leave every
+  // price and value blank.
+  l.column1 = l.column2 = false;
+  l.quantityTotal = true;
+  const std::vector<std::string> hidden = bodyLines(l, {plus, minus}, "");
+  const std::vector<std::string> left = {"   1 Klej" + gap + " K1      10.00 szt", std::string(35, ' ') + "K2",
+                                         "   2 Klej" + gap + " K1      10.00 szt", std::string(35, ' ') + "K2",
+                                         std::string(42, ' ') + std::string(29, '-'), std::string(42, ' ') + " 20.00"};
+  ASSERT_EQ(hidden.size(), left.size());
+  for (std::size_t i = 0; i < hidden.size(); ++i) {
+    EXPECT_EQ(catalogue::rightTrimmed(hidden[i]), left[i]);
+    EXPECT_EQ(hidden[i].size(), body[i].size()) << hidden[i];
+  }
 }
 
 TEST(ItemListLines, TheAlternativeQuantityIsCutToTheQuantityDecimals) {

@@ -3,14 +3,16 @@
 // its sub-menu and the filter form confirmed), the file read back: each
 // layout's titles and column headings inside its page, the groups of the
 // operation kinds with their accounts, the totals of the deliveries issued
-// by WZ only for the users who may see them, and the warehouse heading of
-// the reports printed from a working register's "Wydrukuj".
+// by WZ and the values of the documents by warehouse and kind only for the
+// users who may see them, and the warehouse heading of the reports
+// printed from a working register's "Wydrukuj".
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -263,24 +265,31 @@ TEST(DocumentReportPrint, OperationsGroupByKindAndAccountsWithTheirHeadingsAndTo
   EXPECT_NE((last + 1)->find("======"), std::string::npos) << *(last + 1);
 }
 
-TEST(DocumentReportPrint, DeliveriesIssuedByWzShowTheirTotalsOnlyToWhoMaySeeThePrices) {
+// The deliveries issued by WZ (B) close with their totals only for a user
+// who sees the prices hidden from the clerks and asked for the positions'
+// values. The documents by warehouse and kind (13) print the quantities to
+// all and the values only to who sees the prices: none to the clerk
+// (level 3), in the totals of the documents, the kind, the warehouse and
+// the report as in the rows.
+TEST(DocumentReportPrint, ValuesAndTotalsPrintOnlyForWhoMaySeeThePrices) {
   const struct {
     const char* user;
     const char* hiddenPrices;  // MEMBEZCEN
-    bool positionValues;       // " Wartość pozycji "
-    bool totals;
+    bool positionValues;       // " Wartość pozycji " of B
+    bool totals;               // of B
+    bool values;               // of 13
   } cases[] = {
-      {"ADMIN", "T", true, true},       {"ADMIN", "T", false, false}, {"OPERATOR", "T", true, false},
-      {"OPERATOR", "N", true, true},    {"OPERATOR", "N", false, true},
+      {"ADMIN", "T", true, true, true},      {"ADMIN", "T", false, false, true},  {"SZEF", "T", true, true, true},
+      {"OPERATOR", "T", true, false, false}, {"OPERATOR", "N", true, true, true}, {"OPERATOR", "N", false, true, true},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.user) + " " + c.hiddenPrices);
     Installation installation({.products = 10, .positions = 40, .warehouses = 1});
     installation.allowPrinting(c.user);
     setModuleParameters({{"MEMBEZCEN", xbase::Value(c.hiddenPrices)}});
     std::vector<int> untick;
     if (!c.positionValues) untick = {Down, Down, Down, Down, Down, Down, console::key::Space};
-    printReports(installation, c.user,
-                 {{"B1", {"B", "1"}, untick}, {"B2", {"B", "2"}, untick}});
+    printReports(installation, c.user, {{"B1", {"B", "1"}, untick}, {"B2", {"B", "2"}, untick}, {"R13", {"1", "3"}}});
     for (const char* file : {"B1", "B2"}) {
       const std::vector<std::string> lines = printed(installation, file);
       EXPECT_NE(lineWith(lines, "Dostawy z PZ rozchodowane przez WZ"), nullptr) << ::testing::PrintToString(lines);
@@ -290,15 +299,25 @@ TEST(DocumentReportPrint, DeliveriesIssuedByWzShowTheirTotalsOnlyToWhoMaySeeTheP
           << ::testing::PrintToString(lines);
       EXPECT_EQ(lineWith(lines, "Wartość WZ") != nullptr, c.positionValues) << ::testing::PrintToString(lines);
       const std::string* total = lineWith(lines, "Razem:");
-      ASSERT_EQ(total != nullptr, c.totals) << c.user << " " << c.hiddenPrices << " " << file
-                                            << ::testing::PrintToString(lines);
+      ASSERT_EQ(total != nullptr, c.totals) << file << ::testing::PrintToString(lines);
       if (total != nullptr) {
         EXPECT_TRUE(inOrder(*total, {"Razem:", ",", ","})) << *total;
       }
     }
+    const std::vector<std::string> lines = printed(installation, "R13");
+    const std::regex amount("[0-9],[0-9][0-9]( |$)");
+    for (const char* label : {"Razem ", "Razem dokumenty ", "Razem Magazyn", "OGÓŁEM"}) {
+      const auto total =
+          std::find_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(label); });
+      ASSERT_NE(total, lines.end()) << label << ::testing::PrintToString(lines);
+      EXPECT_NE(total->find_first_of("0123456789", std::string(label).size()), std::string::npos) << *total;
+      EXPECT_EQ(std::regex_search(*total, amount), c.values) << *total;
+    }
+    const auto amounts = std::count_if(lines.begin(), lines.end(),
+                                       [&](const std::string& line) { return std::regex_search(line, amount); });
+    EXPECT_EQ(amounts > 0, c.values) << ::testing::PrintToString(lines);
   }
 }
-
 
 // The approval errors of the working documents: warehouse 5 approved whole
 // from the approval menu, where two issues lack stock; then the working

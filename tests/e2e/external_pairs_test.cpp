@@ -1,7 +1,8 @@
 // External document pairs end to end on the demo installation: a receipt
 // of the approved register exported through Shift+F5 "2 Eksport", then
 // imported through F5 "2 Import" of the working register as a new working
-// receipt, the pair gone after; a pair previewed on screen; a product and a
+// receipt, the pair gone after; a pair previewed on screen, its prices and
+// values blank for the clerk from whom prices are hidden; a product and a
 // contractor the pair names and this installation lacks added through the
 // product form and the customer card.
 #include <gtest/gtest.h>
@@ -36,7 +37,8 @@ class ExternalPairsTest : public ::testing::Test {
  protected:
   ExternalPairsTest() {
     inDataSet(installation_.root(), [] {
-      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  5", "", false});
+      // open to the demo's clerk (user 1) too
+      testing::appendRecord(documents::kWarehousesTable, documents::WarehouseRecord{"M  5", "1", false});
       cards::ProductCard product;
       product.index = "A1";
       product.name = "Towar A1";
@@ -60,13 +62,15 @@ class ExternalPairsTest : public ::testing::Test {
   }
 
   // The receipts' register of warehouse 5 in a set ("3" approved, "1"
-  // working), the hot key, the menu's item, the keys; the menus left.
-  std::vector<std::string> pairMenu(const char* set, int hotKey, const char* item, const std::vector<int>& keys) {
+  // working) as the user, the hot key, the menu's item, the keys; the
+  // menus left.
+  std::vector<std::string> pairMenu(const char* set, int hotKey, const char* item, const std::vector<int>& keys,
+                                    const std::string& user = "ADMIN") {
     std::vector<int> typed;
     for (const char c : std::string(item)) typed.push_back(static_cast<unsigned char>(c));
     typed.push_back(Enter);
     typed.insert(typed.end(), keys.begin(), keys.end());
-    return inDocumentRegister(installation_, set, "2", "5", hotKey, typed);
+    return inDocumentRegister(installation_, set, "2", "5", hotKey, typed, user);
   }
 
   // The exported pair's positions file changed as another system would.
@@ -162,19 +166,37 @@ TEST_F(ExternalPairsTest, APartlyImportedPairIsMarkedSoAndItsNextImportTakesTheR
   EXPECT_EQ(taken, (std::vector<std::string>{"A1:4", "NOWY2:3"})) << "each position taken once";
 }
 
+// With prices hidden below level 2 the administrator sees the pair's
+// prices and values (4 at 2.50) and the clerk (level 3) the same screen
+// with them blank.
 TEST_F(ExternalPairsTest, AnExportedPairIsPreviewedOnScreenThroughTheOutputChooser) {
+  setDataSetParameter(installation_.root(), "GMMEM.MEM", "MEMBEZCEN", xbase::Value(true));
   pairMenu("3", console::key::shiftF(5), "2", {PgDn, Enter});
-  // "1 Przeglądanie", the directory, the pair, the chooser's word that no
-  // printer is installed, "Ekran" (all it offers a user who may not
-  // print), the preview, the chooser and the list left.
-  const auto shown =
-      pairMenu("3", console::key::shiftF(5), "1", {PgDn, Enter, Enter, kSnapshot, Enter, kSnapshot, Esc, Esc, Esc});
-  ASSERT_EQ(shown.size(), 3u);
-  EXPECT_TRUE(holds(shown[1], "Ekran")) << shown[1];
-  EXPECT_TRUE(holds(shown[2], "Dokument: PZ+ 25/0000007")) << shown[2];
-  EXPECT_TRUE(holds(shown[2], "P O Z Y C J E")) << shown[2];
-  EXPECT_TRUE(holds(shown[2], "Pozycja:     Sww:")) << shown[2];
-  EXPECT_TRUE(holds(shown[2], "A1")) << shown[2];
+  const struct {
+    const char* user;
+    bool amounts;
+  } cases[] = {{"ADMIN", true}, {"OPERATOR", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.user);
+    // "1 Przeglądanie", the directory, the pair, the chooser's word that no
+    // printer is installed, "Ekran" (all it offers a user who may not
+    // print), the preview, the chooser and the list left.
+    const auto shown = pairMenu("3", console::key::shiftF(5), "1",
+                                {PgDn, Enter, Enter, kSnapshot, Enter, kSnapshot, Esc, Esc, Esc}, c.user);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_TRUE(holds(shown[1], "Ekran")) << shown[1];
+    EXPECT_TRUE(holds(shown[2], "Dokument: PZ+ 25/0000007")) << shown[2];
+    EXPECT_TRUE(holds(shown[2], "P O Z Y C J E")) << shown[2];
+    EXPECT_TRUE(holds(shown[2], "Pozycja:     Sww:")) << shown[2];
+    EXPECT_TRUE(holds(shown[2], "A1")) << shown[2];
+    for (const char* label : {"Wartość  :", "Cena:", "Wart.VAT:"}) {
+      std::string row;
+      for (const std::string& line : screenRows(shown[2]))
+        if (holds(line, label)) row = line;
+      ASSERT_FALSE(row.empty()) << label << "\n" << shown[2];
+      EXPECT_EQ(row.find_first_of("0123456789") != std::string::npos, c.amounts) << row;
+    }
+  }
 }
 
 TEST_F(ExternalPairsTest, AProductThePairNamesIsAddedThroughTheProductForm) {

@@ -4,7 +4,7 @@
 // price calculation of a receipt from its register (Shift+F11) writing the
 // levels into the product card, and refused on an issue; the labels of a
 // document's positions printed by F12 (refused to a clerk who may not
-// print); the positions of a document by location (Alt+F9) printed into a
+// print, without the prices hidden from him); the positions of a document by location (Alt+F9) printed into a
 // print file; a collector's line naming an index the product file lacks,
 // the card added through the product form; the packaging document of an
 // issue (Alt+F3) with its choices and counts in its dialogs; a receipt's
@@ -154,10 +154,11 @@ class WarehouseFiveTest : public RegisterToolsTest {
     });
   }
 
-  // The kind's register of warehouse 5, the tool's key, a snapshot, the
-  // keys; the menus left.
-  std::vector<std::string> tool(const char* kindLine, int toolKey, const std::vector<int>& keys) {
-    return inDocumentRegister(installation_, "1", kindLine, "5", toolKey, keys);
+  // The kind's register of warehouse 5 as the user, the tool's key, a
+  // snapshot, the keys; the menus left.
+  std::vector<std::string> tool(const char* kindLine, int toolKey, const std::vector<int>& keys,
+                                const std::string& user = "ADMIN") {
+    return inDocumentRegister(installation_, "1", kindLine, "5", toolKey, keys, user);
   }
 
 };
@@ -377,26 +378,38 @@ TEST_F(ScaleReadingTest, TabOnTheQuantityOfAReceiptTakesTheWeightOnce) {
 
 using DocumentLabelsTest = WarehouseFiveTest;
 
+// With prices hidden below level 2 the position's price (2.50) is on the
+// administrator's label and blank on the clerk's (level 3).
 TEST_F(DocumentLabelsTest, F12InTheHeaderRegisterPrintsThePageOnTheLabelFormOfTheKind) {
   addWorkingDocument(installation_.root(), "PZ", "+", "00/0000001", 10);
-  installation_.allowPrinting("ADMIN");
-  const std::string device = installDevicePrinter(installation_);
-  // Two labels a line, each its index, then its document; two a page.
-  testing::writeTestForm(formsFolder(installation_.root()), "DokPZ2", 70, {{"", ""}, {"", ""}},
-                         {{"'<'+trim(TP[1][6])+'>'", "", 1, 1},
-                          {"'<'+trim(TP[2][6])+'>'", "", 1, 31},
-                          {"trim(TP[1][3])+trim(TP[1][4])+' '+trim(TP[1][5])+' '+alltrim(TP[1][2])", "", 2, 1}});
-  // The labels per page, the printer list, the printer; the print looks
-  // ahead for Esc, so the keys that leave come after a snapshot.
-  const auto shots = tool("2", console::key::f(12), {'2', Enter, kSnapshot, Enter, kSnapshot});
-  ASSERT_EQ(shots.size(), 3u);
-  EXPECT_TRUE(holds(shots[0], "Ilość nalepek na str.:")) << shots[0];
-  EXPECT_TRUE(holds(shots[1], "DRUKARKA")) << shots[1];
-  const std::string printed = testing::readFile(device);
-  // The one position, then a blank label.
-  EXPECT_TRUE(holds(printed, "<A1>")) << printed;
-  EXPECT_TRUE(holds(printed, "<>")) << printed;
-  EXPECT_TRUE(holds(printed, "PZ+ 00/0000001 5")) << printed;
+  setDataSetParameter(installation_.root(), "GMMEM.MEM", "MEMBEZCEN", xbase::Value(true));
+  const struct {
+    const char* user;
+    const char* price;
+  } cases[] = {{"ADMIN", "[2,50]"}, {"OPERATOR", "[]"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.user);
+    installation_.allowPrinting(c.user);
+    const std::string device = installDevicePrinter(installation_);
+    // Two labels a line, each its index, then its document and price; two
+    // a page.
+    testing::writeTestForm(
+        formsFolder(installation_.root()), "DokPZ2", 70, {{"", ""}, {"", ""}},
+        {{"'<'+trim(TP[1][6])+'>'", "", 1, 1},
+         {"'<'+trim(TP[2][6])+'>'", "", 1, 31},
+         {"trim(TP[1][3])+trim(TP[1][4])+' '+trim(TP[1][5])+' '+alltrim(TP[1][2])+' ['+trim(TP[1][9])+']'", "", 2, 1}});
+    // The labels per page, the printer list, the printer; the print looks
+    // ahead for Esc, so the keys that leave come after a snapshot.
+    const auto shots = tool("2", console::key::f(12), {'2', Enter, kSnapshot, Enter, kSnapshot}, c.user);
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_TRUE(holds(shots[0], "Ilość nalepek na str.:")) << shots[0];
+    EXPECT_TRUE(holds(shots[1], "DRUKARKA")) << shots[1];
+    const std::string printed = testing::readFile(device);
+    // The one position, then a blank label.
+    EXPECT_TRUE(holds(printed, "<A1>")) << printed;
+    EXPECT_TRUE(holds(printed, "<>")) << printed;
+    EXPECT_TRUE(holds(printed, std::string("PZ+ 00/0000001 5 ") + c.price)) << printed;
+  }
 }
 
 // Without the right to print a clerk is told so and asked nothing; the

@@ -1,8 +1,8 @@
 // The card tools in the real program: F7 on a stock card of the demo
 // installation opens the register of its reservations for other purposes,
 // and F2 the register of its delivery lots, whose stock by payment terms
-// the clerk prints; Esc gives the card register, the menus and the
-// terminal back.
+// the clerk prints, and sees on the screen without the values hidden from
+// him; Esc gives the card register, the menus and the terminal back.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -98,57 +98,117 @@ TEST_F(ProgramTest, F2OnAStockCardShowsItsDeliveryLots) {
   endWork(gm);
 }
 
+class LotsPrintPathTest : public ProgramTest {
+ protected:
+  // Lots of the stock at 2,00 added to warehouse 1 of the installation,
+  // each of an index and delivered on an invoice or, none named, taken in
+  // the opening balance.
+  static void addLots(const DemoInstallation& installation,
+                      const std::vector<std::pair<std::string, std::string>>& lots, double stock) {
+    app::registerProgramFunctions();
+    xbase::Context context;
+    xbase::ContextScope scope(context);
+    useFirstDataSet(installation.root());
+    for (const auto& [index, invoice] : lots) {
+      cards::Lot lot;
+      lot.unit = "M";
+      lot.warehouse = "  1";
+      lot.index = index;
+      lot.stock = stock;
+      lot.purchasePrice = 2;
+      lot.documentKind = invoice.empty() ? "BO" : "PZ";
+      lot.invoice = invoice;
+      appendRecord(cards::kLotsTable, lot);
+    }
+  }
+
+  // The user logs in, opens the lots of the first stock card of the card
+  // register, and from their "Wydrukuj" the output chooser.
+  static void openLotsPrintChooser(TerminalSession& gm, const std::string& user, const DemoInstallation& installation) {
+    logIn(gm, user, installation);
+    openCardRegister(gm, "2", "2 Kartoteka Magazynowa", "KARTOTEKI MAGAZYNOWE");
+    gm.press("F2");
+    ASSERT_TRUE(gm.waitFor("S p e c y f i k a c j a  d o s t a w")) << gm.screen();
+    gm.type("W");  // "Wydrukuj"
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("Zbiór CSV")) << gm.screen();
+  }
+
+  // With the output chosen: "3 Stany magazynowe wg dostaw z terminem
+  // płatności", every limit of its form empty, the base currency, 90 days.
+  static void reportStockByPaymentTerms(TerminalSession& gm) {
+    ASSERT_TRUE(gm.waitFor("3 Stany magazynowe wg dostaw z terminem płatności")) << gm.screen();
+    gm.press("Down");
+    gm.press("Down");
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("Il. dni zaleglości")) << gm.screen();
+    for (int i = 0; i < 14; ++i) gm.press("Enter");
+  }
+
+  // From the output chooser: the lots, the card register, the card menu
+  // and the main menu left, the work ended.
+  static void leaveLotsPrintChooser(TerminalSession& gm) {
+    gm.press("Escape");  // the chooser
+    ASSERT_TRUE(gm.waitFor("S p e c y f i k a c j a  d o s t a w")) << gm.screen();
+    gm.press("Escape");  // the lots
+    for (int i = 0; i < 3; ++i) gm.press("Escape");
+    endWork(gm);
+  }
+};
+
 // The clerk prints the stock by delivery with payment terms from the lots
 // register. The demo has no settlements' module: the lots delivered on
 // invoices are read without a message, their terms unknown, so none is
 // listed as overdue.
-TEST_F(ProgramTest, TheStockByPaymentTermsPrintsWithoutAWordOfTheMissingSettlements) {
+TEST_F(LotsPrintPathTest, TheStockByPaymentTermsPrintsWithoutAWordOfTheMissingSettlements) {
   const DemoInstallation withCards("--products 3");
-  {
-    app::registerProgramFunctions();
-    xbase::Context context;
-    xbase::ContextScope scope(context);
-    useFirstDataSet(withCards.root());
-    const struct {
-      const char *index, *invoice;
-    } delivered[] = {{"Z1", "FV/21/2024"}, {"Z2", "FV/22/2024"}};
-    for (const auto& d : delivered) {
-      cards::Lot lot;
-      lot.unit = "M";
-      lot.warehouse = "  1";
-      lot.index = d.index;
-      lot.stock = 1;
-      lot.purchasePrice = 2;
-      lot.documentKind = "PZ";
-      lot.invoice = d.invoice;
-      appendRecord(cards::kLotsTable, lot);
-    }
-  }
+  addLots(withCards, {{"Z1", "FV/21/2024"}, {"Z2", "FV/22/2024"}}, 1);
   TerminalSession gm(in(withCards));
-  logIn(gm, "OPERATOR", withCards);
-  openCardRegister(gm, "2", "2 Kartoteka Magazynowa", "KARTOTEKI MAGAZYNOWE");
-  gm.press("F2");
-  ASSERT_TRUE(gm.waitFor("S p e c y f i k a c j a  d o s t a w")) << gm.screen();
-  gm.type("W");  // "Wydrukuj"
-  gm.press("Enter");
+  openLotsPrintChooser(gm, "OPERATOR", withCards);
+  if (HasFatalFailure()) return;
   pointAtFileOutput(gm);
   printToFile(gm, "TERMINY");
-  ASSERT_TRUE(gm.waitFor("3 Stany magazynowe wg dostaw z terminem płatności")) << gm.screen();
-  gm.press("Down");
-  gm.press("Down");
-  gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("Il. dni zaleglości")) << gm.screen();
-  for (int i = 0; i < 14; ++i) gm.press("Enter");  // every limit empty, the base currency, 90 days
+  reportStockByPaymentTerms(gm);
   const std::string printed = printedReport(withCards, "TERMINY");
   EXPECT_NE(printed.find("Kartoteka Magazynowa: Zaległości powyżej 90 dni"), std::string::npos) << printed;
   EXPECT_EQ(printed.find("FV/2"), std::string::npos) << printed;
   ASSERT_TRUE(gm.waitFor("Zbiór CSV")) << gm.screen();
   EXPECT_EQ(gm.screen().find("Błąd otwarcia zbioru"), std::string::npos) << gm.screen();
-  gm.press("Escape");  // the chooser
-  ASSERT_TRUE(gm.waitFor("S p e c y f i k a c j a  d o s t a w")) << gm.screen();
-  gm.press("Escape");  // the lots
-  for (int i = 0; i < 3; ++i) gm.press("Escape");
-  endWork(gm);
+  leaveLotsPrintChooser(gm);
+}
+
+// With prices hidden below level 2 the stock by payment terms, on the
+// screen, shows the level-1 manager the value of a lot without an invoice
+// (3 at 2,00) and the clerk (level 3) the same row with the value blank.
+TEST_F(LotsPrintPathTest, TheStockByPaymentTermsOnTheScreenHidesTheLotsValueFromTheClerk) {
+  const DemoInstallation withCards("--products 3");
+  setMemFileValues(withCards.file("DANE/F01/GMMEM.MEM"), {{"MEMBEZCEN", xbase::Value("T")}});
+  addLots(withCards, {{"Z9", ""}}, 3);
+  // The row of the lot as the user sees it on the screen.
+  const auto lotRow = [&](const std::string& user) {
+    TerminalSession gm(in(withCards));
+    openLotsPrintChooser(gm, user, withCards);
+    if (HasFatalFailure()) return std::string();
+    gm.press("Home");
+    gm.press("Enter");  // "Ekran"
+    reportStockByPaymentTerms(gm);
+    EXPECT_TRUE(gm.waitFor("Kartoteka Magazynowa: Zaległości powyżej 90 dni")) << gm.screen();
+    EXPECT_TRUE(gm.waitFor("np.")) << gm.screen();
+    std::string row;
+    std::istringstream lines(gm.screen());
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("Z9") != std::string::npos) row = line;
+    EXPECT_EQ(gm.drawnPastEdges(), "");
+    gm.press("Escape");  // the preview
+    leaveLotsPrintChooser(gm);
+    return row;
+  };
+  const std::string managers = lotRow("SZEF"), clerks = lotRow("OPERATOR");
+  const std::size_t value = managers.find("6,00");
+  ASSERT_NE(value, std::string::npos) << managers;
+  std::string blanked = managers;
+  blanked.replace(value, 4, 4, ' ');
+  EXPECT_EQ(clerks, blanked) << managers;
 }
 
 }  // namespace

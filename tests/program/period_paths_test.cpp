@@ -10,13 +10,16 @@
 // stocks shows prices and values in grosze, as the card does; the count
 // entry offers its special functions, F8 leads it by location, its search
 // finds a warehouse's row and the count typed there is kept; a count the
-// row cannot hold is refused and the row stays as it was. The close of the
-// opening balance refuses in its own frame while the warehouse works.
+// row cannot hold is refused and the row stays as it was; its F10 lists the
+// cards chosen, with the price blank for the clerk from whom prices are
+// hidden. The close of the opening balance refuses in its own frame while
+// the warehouse works.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,13 +31,35 @@
 #include "program_fixture.h"
 #include "support/data_set_builder.h"
 #include "support/file_contents.h"
+#include "support/mem_file_values.h"
 #include "warehouse/periods/repricing/repricing_records.h"
 #include "warehouse/periods/stocktaking/stocktaking_records.h"
 
 namespace gm::testing {
 namespace {
 
-class PeriodPathsTest : public ProgramTest {};
+class PeriodPathsTest : public ProgramTest {
+ protected:
+  // F10 in the count entry: the rows of the list of the cards chosen,
+  // from under its column titles to its frame's bottom; the list left,
+  // the count entry's register and the menus closed, the work ended.
+  static std::vector<std::string> chosenCardsListed(TerminalSession& gm) {
+    gm.press("F10");
+    EXPECT_TRUE(gm.waitFor("WYKAZ KARTOTEK WYBRANYCH DO INWENTARYZACJI")) << gm.screen();
+    EXPECT_TRUE(gm.waitFor("NR REMANENTU")) << gm.screen();
+    std::vector<std::string> rows;
+    std::istringstream lines(gm.screen());
+    bool listed = false;
+    for (std::string line; std::getline(lines, line) && line.find("└") == std::string::npos;) {
+      if (listed) rows.push_back(line);
+      listed = listed || line.find("NR REMANENTU") != std::string::npos;
+    }
+    gm.press("Escape");  // the list
+    for (int i = 0; i < 4; ++i) gm.press("Escape");
+    endWork(gm);
+    return rows;
+  }
+};
 
 TEST_F(PeriodPathsTest, TheNewPricesOfARepricingAreReachedFromTheProcessingMenu) {
   TerminalSession gm(inInstallation());
@@ -255,6 +280,44 @@ std::vector<stocktaking::CountRow> countRows(const DemoInstallation& installatio
   catalogue::TableRecords<stocktaking::CountRow> records(*use);
   for (std::uint32_t recno = 1; recno <= use->recordCount(); ++recno) rows.push_back(records.read(recno));
   return rows;
+}
+
+// With prices hidden below level 2, the administrator lists the cards he
+// chose for a stocktaking with their price, and the clerk (level 3), in a
+// session of his own, the same rows with the price blank.
+TEST_F(PeriodPathsTest, F10InTheCountEntryListsTheChosenCardsWithThePriceBlankForTheClerk) {
+  const DemoInstallation withCards("--products 2");
+  setMemFileValues(withCards.file("DANE/F01/GMMEM.MEM"), {{"MEMBEZCEN", xbase::Value("T")}});
+  std::vector<std::string> administrators, clerks;
+  {
+    TerminalSession gm(in(withCards));
+    logIn(gm, "ADMIN", withCards);
+    openCountEntryOfWarehouse1(gm);
+    if (HasFatalFailure()) return;
+    administrators = chosenCardsListed(gm);
+  }
+  {
+    TerminalSession gm(in(withCards));
+    logIn(gm, "OPERATOR", withCards);
+    openProcessingItem(gm, "3", "2");  // stocktaking, the count entry
+    ASSERT_TRUE(gm.waitFor("WYBIERZ REMANENT")) << gm.screen();
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("INWENTARYZACJA - STANY FAKTYCZNE")) << gm.screen();
+    clerks = chosenCardsListed(gm);
+  }
+  // The price is the first figure of a row and the only one with grosze.
+  std::vector<std::string> blanked;
+  int priced = 0;
+  for (std::string row : administrators) {
+    if (const std::size_t comma = row.find(','); comma != std::string::npos) {
+      const std::size_t from = row.rfind(' ', comma) + 1, to = row.find(' ', comma);
+      row.replace(from, to - from, to - from, ' ');
+      ++priced;
+    }
+    blanked.push_back(row);
+  }
+  EXPECT_EQ(priced, 2) << ::testing::PrintToString(administrators);
+  EXPECT_EQ(clerks, blanked) << ::testing::PrintToString(administrators);
 }
 
 TEST_F(PeriodPathsTest, TheCountedStocksScreenShowsPricesAndValuesInGrosze) {

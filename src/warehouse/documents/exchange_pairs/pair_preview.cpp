@@ -13,6 +13,7 @@
 #include "platform/xbase/date.h"
 #include "platform/xbase/functions.h"
 #include "platform/xbase/native_block.h"
+#include "warehouse/cards/price_visibility.h"
 
 namespace gm::documents {
 namespace {
@@ -30,6 +31,10 @@ std::string number(double value, int width, int decimals) {
   return text;
 }
 
+// A price or value of the pair, blank where prices are hidden from the
+// user.
+std::string amount(double value) { return cards::unlessHidden(number(value, 16, 2)); }
+
 std::string date(xbase::Date d) { return d.empty() ? std::string("  .  .    ") : xbase::formatDate(d, "dd.mm.yyyy"); }
 
 // Texts cut or padded to their columns, joined by a blank.
@@ -45,7 +50,7 @@ std::vector<std::string> headBlock(const ExternalHeader& h) {
           polish("Nazwa: ") + trimmed(h.name1),
           "       " + trimmed(h.name2),
           "       " + trimmed(h.name3),
-          polish("Wartość  :") + number(h.value, 16, 2) + polish("   Kwota VAT:") + number(h.vat, 16, 2),
+          polish("Wartość  :") + amount(h.value) + polish("   Kwota VAT:") + amount(h.vat),
           polish("Adres: ") + trimmed(h.postalCode) + " " + trimmed(h.town) + ", " + trimmed(h.street),
           "Tel." + trimmed(h.phone) + "  Tlx " + trimmed(h.email) + "  Fax " + trimmed(h.fax),
           "NIP:" + trimmed(h.nip) + "  Regon:" + trimmed(h.regon) + "  Pesel:" + trimmed(h.pesel),
@@ -56,10 +61,10 @@ std::vector<std::string> positionLines(const ExternalPosition& p) {
   return {columns({{p.position, 4},
                    {trimmed(p.index), 25},
                    {number(p.quantity, 16, 3), 16},
-                   {number(p.purchasePrice, 16, 2), 16},
-                   {number(p.value, 16, 2), 16},
-                   {number(p.vat, 16, 2), 16},
-                   {number(p.salePrice, 16, 2), 16}}),
+                   {amount(p.purchasePrice), 16},
+                   {amount(p.value), 16},
+                   {amount(p.vat), 16},
+                   {amount(p.salePrice), 16}}),
           columns({{"", 4}, {trimmed(p.name), 40}, {trimmed(p.secondName), 40}, {trimmed(p.goodsKind), 25}}),
           columns({{"", 4},
                    {trimmed(p.remarks), 30},
@@ -129,10 +134,10 @@ void drawScreen(console::Console& console, const PairContents& pair, std::size_t
   at(17, 40, "Uwagi:", trimmed(p.remarks));
   at(18, 1, "Jm:", trimmed(p.unit));
   at(18, 20, "Ilość:   ", number(p.quantity, 16, 3));
-  at(19, 1, "Cena:    ", number(p.purchasePrice, 16, 2));
-  at(19, 40, "Wartość: ", number(p.value, 16, 2));
-  at(20, 1, "Wart.VAT:", number(p.vat, 16, 2));
-  at(20, 40, "Cena  Sp:", number(p.salePrice, 16, 2));
+  at(19, 1, "Cena:    ", amount(p.purchasePrice));
+  at(19, 40, "Wartość: ", amount(p.value));
+  at(20, 1, "Wart.VAT:", amount(p.vat));
+  at(20, 40, "Cena  Sp:", amount(p.salePrice));
   at(21, 1, "PKWiU:", trimmed(p.pkwiu));
   at(21, 30, "Nazwa skrócona:", trimmed(p.shortName));
   at(21, 60, "Data ważności:", p.useBy.empty() ? std::string() : xbase::formatDate(p.useBy, "dd.mm.yy"));

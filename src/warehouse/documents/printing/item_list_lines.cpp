@@ -24,6 +24,12 @@ double firstValue(const ItemListPosition& p, bool priceChange) {
   return value(p.quantity, p.price1);
 }
 
+// A PC's figures stand at their places whatever its columns, blank as wide
+// where the column is off: the prices hidden from the user.
+std::string underColumn(bool column, const std::string& figures) {
+  return column ? figures : blanks(static_cast<int>(figures.size()));
+}
+
 // The lines of one position: the name wrapped, then its line and the
 // follow-ups.
 class PositionLines {
@@ -42,7 +48,8 @@ class PositionLines {
     bool barcodeTaken = false;
     if (priceChange) {
       lines.push_back(blanks(5) + pad(second_, name_) + " " + pad(p_.newIndex, l_.indexWidth) +
-                      blanks(l_.unitWidth + l_.quantityWidth + 3) + formatted(p_.newPrice, l_.pricePicture));
+                      blanks(l_.unitWidth + l_.quantityWidth + 3) +
+                      underColumn(l_.column2, formatted(p_.newPrice, l_.pricePicture)));
     } else if (hasFollowUp()) {
       std::string line = followUp();
       if (rest_.empty() && second_.empty() && !trimmed(p_.barcode).empty() &&
@@ -65,7 +72,9 @@ class PositionLines {
       line += " " + formatted(p_.alternativeQuantity, l_.quantityPicture) + " " + pad(p_.alternativeUnit, l_.unitWidth);
     line += " " + formatted(p_.quantity, l_.quantityPicture) + " " + pad(p_.unit, l_.unitWidth);
     if (isPriceChange(l_))
-      return line + " " + formatted(p_.price1, l_.pricePicture) + " " + formatted(firstValue(p_, true), l_.valuePicture);
+      return line + " " +
+             underColumn(l_.column1, formatted(p_.price1, l_.pricePicture) + " " +
+                                         formatted(firstValue(p_, true), l_.valuePicture));
     if (l_.column1) line += " " + formatted(p_.price1, l_.pricePicture) + " " + formatted(value(p_.quantity, p_.price1), l_.valuePicture);
     if (l_.column2) line += " " + formatted(p_.price2, l_.pricePicture) + " " + formatted(value(p_.quantity, p_.price2), l_.valuePicture);
     if (l_.issuedColumn) line += " " + std::string(static_cast<std::size_t>(std::max(l_.quantityWidth, 0)), '.');
@@ -106,7 +115,7 @@ void appendTotals(const ItemListLayout& l, int name, const ItemListTotals& total
   if (isPriceChange(l)) {
     lines.push_back(blanks(column) + std::string(static_cast<std::size_t>(l.quantityWidth + l.unitWidth + l.priceWidth + fw + 4), '-'));
     lines.push_back(blanks(column) + formatted(totals.quantity, l.quantityPicture) + blanks(l.unitWidth + l.priceWidth + 3) +
-                    formatted(totals.value1, l.totalPicture));
+                    underColumn(l.column1, formatted(totals.value1, l.totalPicture)));
     return;
   }
   int q = 0, q2 = 0;

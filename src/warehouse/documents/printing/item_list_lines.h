@@ -23,7 +23,9 @@
 // unit, the old price and the value (for a position of the "+" side the
 // quantity at the old price, otherwise the difference between the new and
 // the old value); a follow-up with the new index and the new price; the
-// rule and the totals of quantity and value.
+// rule and the totals of quantity and value. Its prices and values stay
+// blank, in their places, where its price columns are off (prices hidden
+// from the user).
 //
 // The quantity in the alternative unit, the header over it and the
 // quantity in the base unit keep one order: alternative first, as the

@@ -16,6 +16,7 @@
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/label_layout.h"
 #include "warehouse/cards/label_forms.h"
+#include "warehouse/cards/price_visibility.h"
 #include "warehouse/cards/rate_codes.h"
 #include "warehouse/documents/document_tables.h"
 #include "warehouse/documents/register_keys_off.h"
@@ -117,7 +118,10 @@ DocumentLabel documentLabel(const DocumentHeader& header, const DocumentPosition
   const auto set = [&label](int oneBased, const std::string& text) {
     label[static_cast<std::size_t>(oneBased - 1)] = padded(text, kTextWidth);
   };
-  const std::string prices = textValue("MEMGR1");
+  // Prices blank where they are hidden from the user.
+  const auto price = [hidden = cards::pricesHidden(), picture = textValue("MEMGR1")](double amount) {
+    return hidden ? std::string() : number(amount, picture);
+  };
   set(1, trimmed(position.position));
   set(2, position.key.warehouse);
   set(3, position.key.kind);
@@ -126,8 +130,8 @@ DocumentLabel documentLabel(const DocumentHeader& header, const DocumentPosition
   set(6, trimmed(position.index));
   set(7, number(position.quantity, textValue("MEMIL")));
   set(8, trimmed(position.entryUnit));
-  set(9, number(position.price, prices));
-  set(10, number(position.salePrice, prices));
+  set(9, price(position.price));
+  set(10, price(position.salePrice));
   set(11, trimmed(header.contractor));
   set(19, trimmed(position.barcode));
   set(20, trimmed(header.workOrder));
@@ -139,8 +143,8 @@ DocumentLabel documentLabel(const DocumentHeader& header, const DocumentPosition
   for (std::size_t level = 0; level < cards::kPriceLevels; ++level) {
     const double stored = card->product.levels[level];
     const bool gross = textValue("MKCPOBC" + std::to_string(cards::kPriceLevelNumbers[level])) == "T";
-    set(14 + static_cast<int>(level), number(stored, prices));
-    set(22 + static_cast<int>(level), number(gross ? stored / vat : stored * vat, prices));
+    set(14 + static_cast<int>(level), price(stored));
+    set(22 + static_cast<int>(level), price(gross ? stored / vat : stored * vat));
   }
   set(27, number(card->vatRate, "99"));
   set(28, card->factor2 != 0 ? number(card->factor2, "99999.9999") : "");

@@ -38,6 +38,8 @@ struct LabelCard {
 
 using DocumentLabel = std::vector<std::string>;
 
+// The label of a position; its prices blank where they are hidden from the
+// user.
 DocumentLabel documentLabel(const DocumentHeader& header, const DocumentPosition& position,
                             const std::optional<LabelCard>& card);
 
