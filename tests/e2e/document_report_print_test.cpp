@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "entry_session.h"
+#include "output_chooser_ways.h"
 #include "platform/codepage/pl852.h"
 #include "platform/xbase/clock.h"
 #include "support/print_file_lines.h"
@@ -39,20 +40,6 @@ struct Printout {
   std::vector<const char*> choices;  // each typed and confirmed; an empty one confirms a message
   std::vector<int> formKeys{};        // pressed in the filter form before PgDn
 };
-
-// The way to the output chooser: the run mode, the choices typed and
-// confirmed from the main menu, and the windows to leave after it (the
-// chooser first) before the end of work.
-struct ToChooser {
-  std::vector<std::string> arguments;
-  std::vector<const char*> steps;
-  int windows;
-};
-// "2 Wydruki z obrotów" of the reports' run mode.
-const ToChooser kReportMenu{{"w"}, {"2"}, 2};
-// "Wydrukuj" of the working register of every kind of warehouse 5
-// ("3 Obsługa Dokumentów", "1 Dokumenty robocze", "1 Wszystkie dokumenty").
-const ToChooser kWorkingRegisterOfFive{{}, {"3", "1", "1", "5", "W"}, 5};
 
 // Logs the user in, prints each report to its file and ends the work; the
 // screen after each print. A report that reads a table of a module the
@@ -444,7 +431,7 @@ TEST(DocumentReportPrint, TheWarehouseHeadingNamesTheWarehouseWhenNamesAreOnAndR
       addWorkingDocument(installation.root(), "PZ", "+", number, n);
     }
     printReports(installation, "ADMIN", {{"R12", {"1", "2"}}, {"R13", {"1", "3"}}, {"R24", {"2", "4"}}},
-                 kWorkingRegisterOfFive);
+                 workingRegisterOf("5"));
     for (const auto& [file, heading] : {std::pair{"R12", c.sums}, {"R13", c.others}, {"R24", c.others}}) {
       const std::vector<std::string> lines = printed(installation, file);
       std::vector<std::size_t> headings, continued;

@@ -7,14 +7,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "entry_session.h"
+#include "output_chooser_ways.h"
 #include "platform/xbase/clock.h"
 #include "screen_boxes.h"
+#include "support/data_set_builder.h"
 #include "support/settings_dir_scope.h"
+#include "warehouse/documents/document_sets.h"
+#include "warehouse/reports/suite_records.h"
 #include "working_documents.h"
 
 namespace gm::e2e {
@@ -274,48 +280,124 @@ TEST(DocumentReport, AKindNotOfferedOpensTheListOfKindsAndTheChoiceSetsItsSign) 
   EXPECT_TRUE(holds(shots[1], "Rodz.dokumentu PZ +")) << shots[1];
 }
 
-// The previews of the sales by kind of sale and by issuer are wider than
-// the screen: their column titles (row 4) and totals (row 23) are cut at
-// the frame as their rows are, so the frame stands whole and nothing is
-// drawn past the screen's edge.
-TEST(DocumentReport, TheSalesPreviewsKeepTheirTitlesAndTotalsInsideTheirFrame) {
+// Whether the texts stand on the line in their order.
+bool inOrder(const std::string& line, const std::vector<const char*>& texts) {
+  std::size_t at = 0;
+  for (const std::string_view text : texts) {
+    at = line.find(text, at);
+    if (at == std::string::npos) return false;
+    at += text.size();
+  }
+  return true;
+}
+
+// A working WZ of warehouse 1 on invoice "FV/1", issued by the
+// administrator in the invoicing module: one position of the kind of sale
+// "H", sold at 15 what cost 10.
+void addInvoicedIssue(const Installation& installation) {
+  inDataSet(installation.root(), [] {
+    testing::makeInvoiceTable();
+    testing::appendRecord(testing::kInvoicesTable, reports::InvoiceRecord{"FV/1", " 0"});
+    const documents::SetTables working = documents::tablesOf(documents::DocumentSet::Working);
+    documents::DocumentHeader header;
+    header.key = documents::DocumentKey{"M", "  1", "WZ", "-", "26/0000999", "", ""};
+    header.date = xbase::today();
+    header.invoice = "FV/1";
+    testing::appendRecord(working.headers, header);
+    documents::DocumentPosition position;
+    position.key = header.key;
+    position.position = documents::positionNumber(1);
+    position.date = header.date;
+    position.index = "000001";
+    position.quantity = 2;
+    position.price = 5;
+    position.salePrice = 7.5;
+    position.technicalCode = "H";
+    testing::appendRecord(working.positions, position);
+  });
+}
+
+// The previews of the tabular reports, with the demo's pictures and with
+// the widest the parameter pages take, fit their frame: the text columns
+// are cut to the room the numbers leave, so every column keeps its title
+// (rows 4 and 5, the rows starting under them) and a row its last cell,
+// the frame stands whole and nothing is drawn past the screen's edge.
+TEST(DocumentReport, TheTabularPreviewsFitTheirFrameByCuttingTheirTextColumns) {
+  const std::vector<xbase::MemVariable> widest{{"MEMIL", xbase::Value("99999999999.999")},
+                                               {"MEMWARN", xbase::Value("999999999999.99")},
+                                               {"MEMGRN", xbase::Value("999999999999.99")}};
+  const char* markUp = R"( 50,00)";  // (15 - 10) / 10 x 100
+  const char* amount = R"([0-9],[0-9]{2})";
   const struct {
-    const char* item;
+    ToChooser way;
+    std::vector<const char*> choices;  // from the report menu; an empty one confirms a message
+    bool widest;
     const char* title;
-    const char* firstColumn;
-  } cases[] = {{"6", "Raport sprzedaży z dok.WZ wg rodzaju sprzedaży", "R.S"},
-               {"7", "Raport sprzedaży z dok.WZ wg wystawiającego fakturę", "Wystawił"}};
+    std::vector<std::vector<const char*>> titles;  // in order on rows 4 and 5
+    const char* lastCell;                          // what a row ends with
+  } cases[] = {
+      {workingRegisterOf("1"), {"7", "", "6"}, false, "Raport sprzedaży z dok.WZ wg rodzaju sprzedaży",
+       {{"R.S", "Nr faktury", "zakupu", "sprzedaży", "brutto", " %marży", " narzutu"}}, markUp},
+      {workingRegisterOf("1"), {"7", "", "6"}, true, "Raport sprzedaży z dok.WZ wg rodzaju sprzedaży",
+       {{"R.S", "Nr fak", "zakupu", "sprzedaży", "brutto", " %marży", " narzutu"}}, markUp},
+      {workingRegisterOf("1"), {"7", "", "7"}, false, "Raport sprzedaży z dok.WZ wg wystawiającego fakturę",
+       {{"Wystawił", "zakupu", "sprzedaży", "brutto", " %marży", " narzutu"}}, markUp},
+      {workingRegisterOf("1"), {"7", "", "7"}, true, "Raport sprzedaży z dok.WZ wg wystawiającego fakturę",
+       {{"Wystawił", "zakupu", "sprzedaży", "brutto", " %marży", " narzutu"}}, markUp},
+      {kReportMenu, {"5", "2"}, false, "Obroty zewnętrzne wg kontrahentów i indeksów",
+       {{"Indeks", "Nazwa", "Przychód", "Rozchód"}, {"Ilość", "Wartość", "Ilość", "Wartość"}}, amount},
+      {kReportMenu, {"2", "2"}, false, "Przeglądanie obrotów Mag. - Sumy indeks",
+       {{"Cena", "Przychód", "Rozchód"}, {"Ilość", "Wartość", "Ilość", "Wartość"}}, amount},
+      {kReportMenu, {"2", "4"}, true, "Przeglądanie obrotów Mag.  - pełne",
+       {{"Indeks", "Cena", "Data dok", "Dok", "Nr dok", "Przychód", "Rozchód"}}, amount},
+      {kReportMenu, {"3", "2"}, true, "Przeglądanie obrotów - wg Indeksów",
+       {{"Indeks", "Mag.", "Przychód", "Rozchód"}, {"Ilość", "Wartość", "Ilość", "Wartość"}}, amount},
+      {kReportMenu, {"9", "3"}, true, "Obroty wg zleceń",
+       {{"Indeks", "Przychód", "Rozchód"}, {"Ilość", "Wartość", "Ilość", "Wartość"}}, amount},
+  };
   for (const auto& c : cases) {
-    Installation installation;
+    SCOPED_TRACE(std::string(c.title) + (c.widest ? " (widest pictures)" : ""));
+    Installation installation({.products = 10, .positions = 40, .warehouses = 2});
+    installation.allowPrinting("ADMIN");  // as the demo's administrator may
+    if (c.widest) setModuleParameters(widest);
+    addInvoicedIssue(installation);
     const testing::SettingsDirScope settings(installation.root() + "/registry");
     ProgramRun run(installation);
     std::vector<std::string> lost;
     run.onDrawnPastEdges([&](const console::Rect&, const std::string& text) { lost.push_back(text); });
-    openReportMenu(run, installation);
-    run.type("7");  // the sales from WZ
-    run.key(Enter);
-    run.key(Enter);  // the message on the WZ documents
-    run.type(c.item);
-    run.key(Enter);
-    run.key(PgDn);  // the filter form confirmed
+    run.login("ADMIN", installation.password("ADMIN"));
+    for (const char* step : c.way.steps) {
+      run.type(step);
+      run.key(Enter);
+    }
+    run.key(Enter);  // no printers installed
+    run.key(Enter);  // "Ekran"
+    for (const char* choice : c.choices) {
+      run.type(choice);
+      run.key(Enter);
+    }
+    run.key(PgDn);       // the filter form confirmed
     run.key(kSnapshot);  // the preview
-    for (int i = 0; i < 3; ++i) run.key(Esc);
+    for (int i = 0; i <= c.way.windows; ++i) run.key(Esc);  // the preview, then the chooser ... the main menu
     run.key(Enter);
-    EXPECT_EQ(run.run({"w"}), 0) << run.screenText();
-    EXPECT_TRUE(lost.empty()) << c.item << ": " << lost.front();
+    EXPECT_EQ(run.run(c.way.arguments), 0) << run.screenText();
+    EXPECT_TRUE(lost.empty()) << lost.front();
     ASSERT_EQ(run.snapshots().size(), 1u) << run.screenText();
     const std::string& preview = run.snapshots()[0];
     EXPECT_TRUE(holds(preview, c.title)) << preview;
     const std::vector<std::string> rows = screenRows(preview);
     ASSERT_GT(rows.size(), 23u) << preview;
-    EXPECT_TRUE(rows[4].find(c.firstColumn) != std::string::npos) << preview;
-    EXPECT_TRUE(rows[23].find("Razem:") != std::string::npos) << preview;
+    for (std::size_t i = 0; i < c.titles.size(); ++i) EXPECT_TRUE(inOrder(rows[4 + i], c.titles[i])) << preview;
     const std::vector<FoundBox> boxes = boxesOn(screenGrid(preview));
     const auto frame = std::find_if(boxes.begin(), boxes.end(), [](const FoundBox& found) {
       return found.box.top <= 4 && found.box.bottom >= 23 && found.box.left == 0 && found.box.right == 79;
     });
     ASSERT_NE(frame, boxes.end()) << preview;
     EXPECT_TRUE(frame->whole) << preview;
+    const std::regex rowEnd(std::string(c.lastCell) + R"( *│$)");
+    EXPECT_TRUE(std::any_of(rows.begin() + 4 + static_cast<long>(c.titles.size()), rows.begin() + 23,
+                            [&](const std::string& row) { return std::regex_search(row, rowEnd); }))
+        << preview;
   }
 }
 

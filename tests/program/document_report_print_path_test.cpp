@@ -5,9 +5,10 @@
 // the accounts; the deliveries issued by WZ close with their totals only
 // for a user who may see prices hidden from the clerks; with warehouse
 // names on, the working register's print heads each warehouse with its
-// name.
+// name. On the screen, the sales by kind of sale fit their frame.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "program_fixture.h"
@@ -115,6 +116,37 @@ TEST_F(DocumentReportPrintPathTest, TheDeliveriesIssuedByWzCloseWithTotalsOnlyFo
     EXPECT_EQ(printed.find("\r\nRazem:") != std::string::npos, c.totals) << c.user << "\n" << printed;
     leave(gm);
   }
+}
+
+// "7 Raport sprzedaży z dokumentów WZ", "6 Wg rodzaju sprzedaży" on the
+// screen: every column stands inside the frame, the mark-up last, with
+// its title and each row's per-cent.
+TEST_F(DocumentReportPrintPathTest, TheSalesByKindOfSaleShowTheirMarkUpInsideTheScreen) {
+  TerminalSession gm(in(demo_, {"w"}));
+  logIn(gm, "ADMIN", demo_, "RAPORTY:MAGAZYN");
+  gm.type("2");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Zbiór CSV")) << gm.screen();
+  gm.press("Enter");  // "Ekran"
+  ASSERT_TRUE(gm.waitFor("A Zestawienia wg rodzaju operacji")) << gm.screen();
+  gm.type("7");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Zestawienie tylko dla dokumentów WZ")) << gm.screen();
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("6 Wg rodzaju sprzedaży")) << gm.screen();
+  gm.type("6");
+  gm.press("Enter");
+  ASSERT_TRUE(gm.waitFor("Warunki zestawienia")) << gm.screen();
+  gm.press("PageDown");
+  ASSERT_TRUE(gm.waitFor("Raport sprzedaży z dok.WZ wg rodzaju sprzedaży")) << gm.screen();
+  ASSERT_TRUE(gm.waitFor("Razem:")) << gm.screen();
+  const std::string preview = gm.screen();
+  EXPECT_TRUE(std::regex_search(preview, std::regex(R"(%marży  narzutu│)"))) << preview;
+  EXPECT_TRUE(std::regex_search(preview, std::regex(R"(\n│.* -?[0-9]+,[0-9]{2} +-?[0-9]+,[0-9]{2}│)"))) << preview;
+  EXPECT_EQ(gm.drawnPastEdges(), "");
+  gm.press("Escape");  // the preview
+  ASSERT_TRUE(gm.waitFor("Zbiór CSV")) << gm.screen();
+  leave(gm);
 }
 
 // Warehouse 7 of the demo holds no stock of the two issues of its working

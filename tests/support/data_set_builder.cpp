@@ -212,9 +212,7 @@ void setUserLevel(const std::string& root, const std::string& identifier, int mo
   });
 }
 
-DataSetBuilder& DataSetBuilder::invoiceTable() {
-  catalogue::ClassDirectories& classes = catalogue::catalogueState().classDirectories;
-  classes.set("03_BA1", classes.directoryOf("04_BA0"));
+void makeInvoiceTable() {
   catalogue::catalogueState().fullModule = true;
   std::optional<catalogue::TableDescriptor> invoices = catalogue::findTable(kInvoicesTable);
   if (!invoices) throw std::runtime_error("the invoices have no descriptor");
@@ -223,8 +221,14 @@ DataSetBuilder& DataSetBuilder::invoiceTable() {
     if (std::none_of(fields.begin(), fields.end(), [&](const auto& f) { return f.name == field.name; }))
       fields.push_back(field);
   invoices->fields = std::move(fields);
-  const table::SavedAreaState areas(context_.extension<table::WorkAreas>());
+  const table::SavedAreaState areas(xbase::context().extension<table::WorkAreas>());
   if (!catalogue::dbfOpen(catalogue::prepare(*invoices), "APEC")) throw std::runtime_error("the invoices were not made");
+}
+
+DataSetBuilder& DataSetBuilder::invoiceTable() {
+  catalogue::ClassDirectories& classes = catalogue::catalogueState().classDirectories;
+  classes.set("03_BA1", classes.directoryOf("04_BA0"));
+  makeInvoiceTable();
   return *this;
 }
 

@@ -57,6 +57,13 @@ void appendRecord(int table, const Record& record) {
   use->unlockRecord(*recno);
 }
 
+// Makes the invoicing module's invoice table in the current context's
+// data set as that module makes it: the catalogue's fields and the base
+// fields its keys name (KLIENT, DATAFAK). The invoicing tables answer in
+// the context from then on.
+inline constexpr int kInvoicesTable = 36;
+void makeInvoiceTable();
+
 // A part line ("B", "C") of the service order `code` of 2026, in pieces.
 documents::PartLine servicePart(const std::string& code, const std::string& index, double quantity);
 
@@ -97,10 +104,8 @@ class DataSetBuilder {
   DataSetBuilder& counter(std::string_view key, std::string_view number);
   DataSetBuilder& currency(std::string_view code, std::string_view name, std::string_view shortName);
   DataSetBuilder& rate(const currencies::ExchangeRate& rate);
-  // The invoicing module's invoice table in the data set's directory, made
-  // as that module makes it: the catalogue's fields and the base fields its
-  // keys name (KLIENT, DATAFAK).
-  static constexpr int kInvoicesTable = 36;
+  // The invoicing module's invoice table (makeInvoiceTable) in the data
+  // set's directory.
   DataSetBuilder& invoiceTable();
 
   // Every record of a catalogue table in record-number order.

@@ -31,11 +31,8 @@ std::string fitted(std::string text, int width) {
   return std::string(w - text.size(), ' ') + text;
 }
 
-// The part of a preview's row inside its frame: the columns 1 to 78.
-std::string insideFrame(std::string_view line) {
-  constexpr std::size_t kInnerWidth = 78;
-  return std::string(line.substr(0, kInnerWidth));
-}
+// The part of a preview's row inside its frame.
+std::string insideFrame(std::string_view line) { return std::string(line.substr(0, kPreviewWidth)); }
 
 }  // namespace
 

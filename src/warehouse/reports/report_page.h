@@ -62,6 +62,9 @@ std::string warehouseName(std::string_view code);
 // its code (no table is opened for it, so a missing one says nothing).
 std::string currencyOfReport();
 
+// The columns of a preview's row inside its frame (1 to 78).
+inline constexpr int kPreviewWidth = 78;
+
 // The preview's frame, the report currency at row 3 (unless the report
 // shows no money of its own), the column titles from row 4 and the bottom
 // line, each cut at the frame (as every row of the preview is).

@@ -298,6 +298,46 @@ std::vector<std::string> titleRows(const TabularLine& line, const ReportPictures
   return rows;
 }
 
+// Whether a column's text may be cut to the room its line leaves it.
+bool cutToRoom(Cell cell) { return cell == Cell::Text || cell == Cell::ErrorText; }
+
+// Each title line cut to the width.
+std::string titleCut(const std::string& utf8, int width) {
+  std::string cut;
+  for (std::size_t from = 0;;) {
+    const std::size_t end = utf8.find('\n', from);
+    const std::string line = title(utf8.substr(from, end == std::string::npos ? end : end - from));
+    cut += codepage::utf8FromPl852(line.substr(0, static_cast<std::size_t>(width)));
+    if (end == std::string::npos) return cut;
+    cut += '\n';
+    from = end + 1;
+  }
+}
+
+// The preview's line inside its frame: while it is wider, the widest text
+// column (the last of equals) gives up a character, and a title wider than
+// its cut column is cut with it; numbers, dates and kinds keep their
+// widths.
+TabularLine fittedToPreview(TabularLine line, const ReportPictures& p) {
+  int width = -1;
+  std::vector<int> full;
+  for (TabularColumn& column : line) {
+    column.width = widthOf(column, p);
+    full.push_back(column.width);
+    width += column.width + 1;
+  }
+  for (; width > kPreviewWidth; --width) {
+    TabularColumn* widest = nullptr;
+    for (TabularColumn& column : line)
+      if (cutToRoom(column.cell) && (widest == nullptr || column.width >= widest->width)) widest = &column;
+    if (widest == nullptr || widest->width == 1) break;
+    --widest->width;
+  }
+  for (std::size_t i = 0; i < line.size(); ++i)
+    if (line[i].width < full[i]) line[i].title = titleCut(line[i].title, line[i].width);
+  return line;
+}
+
 void setUp() { TabularState::current() = TabularState(xbase::context()); }
 
 void printHeading(const TabularGroup& group, const GroupValues& key, bool continued) {
@@ -381,7 +421,8 @@ void screenHeader() {
   const std::optional<TabularLayout> layout = tabularLayoutOf(sessionText("NZ"));
   if (!layout) return;
   const ReportPictures p = ReportPictures::forOutput(true);
-  const ColumnLayout columns = layoutOf(layout->screen, p);
+  const TabularLine screen = fittedToPreview(layout->screen, p);
+  const ColumnLayout columns = layoutOf(screen, p);
   const Sums sums = tableSums(*layout);
   // The totals under their columns; the label in the first column without
   // a total, widened over the columns without totals that follow it, so
@@ -389,8 +430,8 @@ void screenHeader() {
   std::vector<Column> bottomColumns;
   xbase::ValueList bottom;
   bool labelled = false, widening = false;
-  for (std::size_t i = 0; i < layout->screen.size(); ++i) {
-    const TabularColumn& column = layout->screen[i];
+  for (std::size_t i = 0; i < screen.size(); ++i) {
+    const TabularColumn& column = screen[i];
     const Column shape = columns.columns()[i];
     if (column.total) {
       bottomColumns.push_back(shape);
@@ -405,9 +446,14 @@ void screenHeader() {
       labelled = labelled || shape.width > 0;
     }
   }
-  const bool totals = std::any_of(layout->screen.begin(), layout->screen.end(),
-                                  [](const TabularColumn& column) { return column.total; });
-  drawScreenHeader(title(layout->screenTitle), titleRows(layout->screen, p),
+  const bool totals =
+      std::any_of(screen.begin(), screen.end(), [](const TabularColumn& column) { return column.total; });
+  const std::vector<std::string> titles = titleRows(screen, p);
+  // the rows start under the last title row
+  const int firstRow = 4 + static_cast<int>(titles.size());
+  output::ReportVariables::setNumber("APOCZ", firstRow);
+  output::ReportVariables::setNumber("AILR", output::ReportVariables::number("DL", 22) - firstRow + 1);
+  drawScreenHeader(title(layout->screenTitle), titles,
                    totals ? ColumnLayout(bottomColumns).format(bottom).joined() : std::string());
 }
 
@@ -415,7 +461,8 @@ void screenLine(int row) {
   const std::optional<TabularLayout> layout = tabularLayoutOf(sessionText("NZ"));
   if (!layout) return;
   const ReportPictures p = ReportPictures::forOutput(true);
-  drawScreenLine(row, layoutOf(layout->screen, p).format(rowValues(layout->screen, CellSource(workTable()), p, true)).joined());
+  const TabularLine screen = fittedToPreview(layout->screen, p);
+  drawScreenLine(row, layoutOf(screen, p).format(rowValues(screen, CellSource(workTable()), p, true)).joined());
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 // the group totals when a group ends and the closing totals after the last
 // row, and draws the preview's header, lines and bottom totals.
 //
+// The preview's line is fitted inside its frame: its text columns are cut
+// to the room the numbers, dates and kinds leave them. Its rows start
+// under its column titles, however many rows these take.
+//
 // Totals are summed from the rows as they are printed, so every group and
 // closing line equals the sum of the lines above it. Value and price cells
 // are empty when values are hidden; quantities always print.
