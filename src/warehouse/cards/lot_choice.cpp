@@ -11,6 +11,7 @@
 #include "platform/xbase/context.h"
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_screen.h"
+#include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/lots_view.h"
 #include "warehouse/cards/session_values.h"
