@@ -539,7 +539,7 @@ TEST_F(LotCountEntryTest, TabOnTheCountedQuantityTakesAChosenLotsStock) {
   product("A1");
   card("  1", "A1", 7, 79.36, 11.34);
   lot("  1", "A1", "R31  1", 3, 10);
-  lot("  1", "A1", "R31  2", 4, 12.34);
+  lot("  1", "A1", "R31  2", 4, 97);
   select("  1", true);
   // In turn on the same stocktaking: the first lot's row (counted 3 at 10)
   // is left, then changed; then rows are added.
@@ -552,12 +552,12 @@ TEST_F(LotCountEntryTest, TabOnTheCountedQuantityTakesAChosenLotsStock) {
   } cases[] = {
       {'1', false, false, key::Esc, 3, 10},
       {'1', false, false, key::Enter, 4, 10},
-      {'1', false, true, key::Enter, 4, 12.34},
-      {'3', true, true, key::Enter, 4, 12.34},
+      {'1', false, true, key::Enter, 4, 97},
+      {'3', true, true, key::Enter, 4, 97},
   };
   std::size_t added = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.level << c.adding << c.listKey);
+    SCOPED_TRACE(::testing::Message() << c.level << c.adding << c.listKey);
     set.parameter("MEMBEZCEN", xbase::Value(c.pricesHidden));
     std::vector<std::string>& shots = snapshots();
     shots.clear();
@@ -572,9 +572,8 @@ TEST_F(LotCountEntryTest, TabOnTheCountedQuantityTakesAChosenLotsStock) {
     }, c.level);
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_NE(shots[0].find(" Specyfikacja dostaw dla indeksu A1"), std::string::npos) << shots[0];
-    EXPECT_NE(shots[0].find("Dostawca/Seria"), std::string::npos) << shots[0];
-    EXPECT_NE(shots[0].find("R31"), std::string::npos) << shots[0];
-    EXPECT_EQ(shots[0].find(catalogue::trimmed(cards::priceText(12.34))) == std::string::npos, c.pricesHidden)
+    EXPECT_NE(shots[0].find("Cena zak./Partia"), std::string::npos) << shots[0];
+    EXPECT_EQ(shots[0].find(catalogue::trimmed(cards::priceText(97))) == std::string::npos, c.pricesHidden)
         << shots[0];
     if (c.adding) ++added;
     const std::vector<LotCountRow> saved = lotRows();
