@@ -252,7 +252,7 @@ void openCountEntryOfWarehouse1(TerminalSession& gm, bool perDelivery = false) {
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("Opis:")) << gm.screen();
   gm.press("Enter");  // the description
-  if (perDelivery) gm.type("T");
+  if (perDelivery) gm.press("Space");  // the box " wg dostaw"
   gm.press("Enter");
   gm.press("Enter");  // not by barcode
   ASSERT_TRUE(gm.waitFor("Nr magazynu:")) << gm.screen();
@@ -289,11 +289,26 @@ std::vector<Record> recordsOf(const DemoInstallation& installation, int table) {
   return rows;
 }
 
-// In a stocktaking counted per delivery, Tab on the counted quantity of
-// the first lot row of the first card lists the card's lots; Enter on the
-// first of them writes its stock into the row in place of what was typed.
+// A lot of 6 given to the first card; in a stocktaking counted per
+// delivery, Tab on the counted quantity of that card's first lot row lists
+// the card's lots; Enter on the first of them writes its stock into the row
+// in place of what was typed.
 TEST_F(PeriodPathsTest, TabOnALotRowsCountedQuantityTakesTheStockOfTheLotChosen) {
   const DemoInstallation withCards("--products 2");
+  {
+    app::registerProgramFunctions();
+    xbase::Context context;
+    xbase::ContextScope scope(context);
+    useFirstDataSet(withCards.root());
+    cards::Lot lot;
+    lot.unit = "M";
+    lot.warehouse = "  1";
+    lot.index = "000001";
+    lot.number = "241201001";
+    lot.stock = 6;
+    lot.purchasePrice = 2;
+    appendRecord(cards::kLotsTable, lot);
+  }
   {
     TerminalSession gm(in(withCards));
     logIn(gm, "ADMIN", withCards);
@@ -307,7 +322,7 @@ TEST_F(PeriodPathsTest, TabOnALotRowsCountedQuantityTakesTheStockOfTheLotChosen)
     gm.type("12345");
     gm.press("Tab");
     ASSERT_TRUE(gm.waitFor(" Specyfikacja dostaw dla indeksu")) << gm.screen();
-    EXPECT_NE(gm.screen().find("Dostawca/Seria"), std::string::npos) << gm.screen();
+    EXPECT_NE(gm.screen().find("Cena zak./Partia"), std::string::npos) << gm.screen();
     gm.press("Enter");
     ASSERT_TRUE(gm.waitForGone(" Specyfikacja dostaw dla indeksu")) << gm.screen();
     // The quantity, the price of a row without book stock, location,
