@@ -274,18 +274,26 @@ void openCountEntryOfWarehouse1(TerminalSession& gm, bool perDelivery = false) {
   ASSERT_TRUE(gm.waitFor("INWENTARYZACJA - STANY FAKTYCZNE")) << gm.screen();
 }
 
-// The rows of a table of the installation's data set.
-template <class Record>
-std::vector<Record> recordsOf(const DemoInstallation& installation, int table) {
+// `work` done in the installation's data set, in a context of its own.
+template <class Work>
+void inDataSet(const DemoInstallation& installation, Work&& work) {
   app::registerProgramFunctions();
   xbase::Context context;
   xbase::ContextScope scope(context);
   useFirstDataSet(installation.root());
+  work();
+}
+
+// The rows of a table of the installation's data set.
+template <class Record>
+std::vector<Record> recordsOf(const DemoInstallation& installation, int table) {
   std::vector<Record> rows;
-  catalogue::TableUse use(table, "");
-  if (!use) return rows;
-  catalogue::TableRecords<Record> records(*use);
-  for (std::uint32_t recno = 1; recno <= use->recordCount(); ++recno) rows.push_back(records.read(recno));
+  inDataSet(installation, [&] {
+    catalogue::TableUse use(table, "");
+    if (!use) return;
+    catalogue::TableRecords<Record> records(*use);
+    for (std::uint32_t recno = 1; recno <= use->recordCount(); ++recno) rows.push_back(records.read(recno));
+  });
   return rows;
 }
 
@@ -295,11 +303,7 @@ std::vector<Record> recordsOf(const DemoInstallation& installation, int table) {
 // in place of what was typed.
 TEST_F(PeriodPathsTest, TabOnALotRowsCountedQuantityTakesTheStockOfTheLotChosen) {
   const DemoInstallation withCards("--products 2");
-  {
-    app::registerProgramFunctions();
-    xbase::Context context;
-    xbase::ContextScope scope(context);
-    useFirstDataSet(withCards.root());
+  inDataSet(withCards, [] {
     cards::Lot lot;
     lot.unit = "M";
     lot.warehouse = "  1";
@@ -308,7 +312,7 @@ TEST_F(PeriodPathsTest, TabOnALotRowsCountedQuantityTakesTheStockOfTheLotChosen)
     lot.stock = 6;
     lot.purchasePrice = 2;
     appendRecord(cards::kLotsTable, lot);
-  }
+  });
   {
     TerminalSession gm(in(withCards));
     logIn(gm, "ADMIN", withCards);
