@@ -12,7 +12,8 @@
 // finds a warehouse's row and the count typed there is kept; a count the
 // row cannot hold is refused and the row stays as it was; its F10 lists the
 // cards chosen, with the price blank for the clerk from whom prices are
-// hidden. The close of the opening balance refuses in its own frame while
+// hidden. In a stocktaking counted per delivery, Tab on a lot row's
+// counted quantity takes the stock of a lot chosen. The close of the opening balance refuses in its own frame while
 // the warehouse works.
 #include <gtest/gtest.h>
 
@@ -32,6 +33,8 @@
 #include "support/data_set_builder.h"
 #include "support/file_contents.h"
 #include "support/mem_file_values.h"
+#include "warehouse/cards/card_records.h"
+#include "warehouse/cards/card_store.h"
 #include "warehouse/periods/repricing/repricing_records.h"
 #include "warehouse/periods/stocktaking/stocktaking_records.h"
 
@@ -238,8 +241,8 @@ TEST_F(PeriodPathsTest, EveryCardIsChosenAndTheNewPricesRegisterAddsNothingAfter
 }
 
 // From the main menu: the cards of warehouse 1 chosen into stocktaking 5
-// (counted per card), then the count entry opened on it.
-void openCountEntryOfWarehouse1(TerminalSession& gm) {
+// (counted per card, or per delivery), then the count entry opened on it.
+void openCountEntryOfWarehouse1(TerminalSession& gm, bool perDelivery = false) {
   for (const char* item : {"4", "3", "1"}) {  // processing, stocktaking, the choice of cards
     gm.type(item);
     gm.press("Enter");
@@ -248,7 +251,10 @@ void openCountEntryOfWarehouse1(TerminalSession& gm) {
   gm.type("5");
   gm.press("Enter");
   ASSERT_TRUE(gm.waitFor("Opis:")) << gm.screen();
-  for (int i = 0; i < 3; ++i) gm.press("Enter");  // description, per delivery, by barcode
+  gm.press("Enter");  // the description
+  if (perDelivery) gm.press("Space");  // the box " wg dostaw"
+  gm.press("Enter");
+  gm.press("Enter");  // not by barcode
   ASSERT_TRUE(gm.waitFor("Nr magazynu:")) << gm.screen();
   gm.press("Enter");
   gm.press("Enter");  // the whole warehouse
@@ -268,18 +274,82 @@ void openCountEntryOfWarehouse1(TerminalSession& gm) {
   ASSERT_TRUE(gm.waitFor("INWENTARYZACJA - STANY FAKTYCZNE")) << gm.screen();
 }
 
-// The count rows of the installation's data set.
-std::vector<stocktaking::CountRow> countRows(const DemoInstallation& installation) {
+// `work` done in the installation's data set, in a context of its own.
+template <class Work>
+void inDataSet(const DemoInstallation& installation, Work&& work) {
   app::registerProgramFunctions();
   xbase::Context context;
   xbase::ContextScope scope(context);
   useFirstDataSet(installation.root());
-  std::vector<stocktaking::CountRow> rows;
-  catalogue::TableUse use(stocktaking::kCountRowsTable, "");
-  if (!use) return rows;
-  catalogue::TableRecords<stocktaking::CountRow> records(*use);
-  for (std::uint32_t recno = 1; recno <= use->recordCount(); ++recno) rows.push_back(records.read(recno));
+  work();
+}
+
+// The rows of a table of the installation's data set.
+template <class Record>
+std::vector<Record> recordsOf(const DemoInstallation& installation, int table) {
+  std::vector<Record> rows;
+  inDataSet(installation, [&] {
+    catalogue::TableUse use(table, "");
+    if (!use) return;
+    catalogue::TableRecords<Record> records(*use);
+    for (std::uint32_t recno = 1; recno <= use->recordCount(); ++recno) rows.push_back(records.read(recno));
+  });
   return rows;
+}
+
+// A lot of 6 given to the first card; in a stocktaking counted per
+// delivery, Tab on the counted quantity of that card's first lot row lists
+// the card's lots; Enter on the first of them writes its stock into the row
+// in place of what was typed.
+TEST_F(PeriodPathsTest, TabOnALotRowsCountedQuantityTakesTheStockOfTheLotChosen) {
+  const DemoInstallation withCards("--products 2");
+  inDataSet(withCards, [] {
+    cards::Lot lot;
+    lot.unit = "M";
+    lot.warehouse = "  1";
+    lot.index = "000001";
+    lot.number = "241201001";
+    lot.stock = 6;
+    lot.purchasePrice = 2;
+    appendRecord(cards::kLotsTable, lot);
+  });
+  {
+    TerminalSession gm(in(withCards));
+    logIn(gm, "ADMIN", withCards);
+    openCountEntryOfWarehouse1(gm, true);
+    if (HasFatalFailure()) return;
+    gm.press("F3");
+    ASSERT_TRUE(gm.waitFor("Specyfikacja dostaw - stan faktyczny")) << gm.screen();
+    gm.type("A");
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("Aktualizacja pozycji")) << gm.screen();
+    gm.type("12345");
+    gm.press("Tab");
+    ASSERT_TRUE(gm.waitFor(" Specyfikacja dostaw dla indeksu")) << gm.screen();
+    EXPECT_NE(gm.screen().find("Cena zak./Partia"), std::string::npos) << gm.screen();
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitForGone(" Specyfikacja dostaw dla indeksu")) << gm.screen();
+    // The quantity, the price of a row without book stock, location,
+    // validity, batch and serial number.
+    const int fields = gm.screen().find("          Cena:") == std::string::npos ? 5 : 6;
+    for (int i = 0; i < fields; ++i) gm.press("Enter");
+    ASSERT_TRUE(gm.waitForGone("Aktualizacja pozycji")) << gm.screen();
+    for (int i = 0; i < 5; ++i) gm.press("Escape");
+    endWork(gm);
+  }
+  // The first card of warehouse 1 by index, its first lot row and its lot
+  // first by number.
+  const auto counts = recordsOf<stocktaking::CountRow>(withCards, stocktaking::kCountRowsTable);
+  ASSERT_FALSE(counts.empty());
+  const auto card = std::ranges::min_element(counts, {}, [](const stocktaking::CountRow& r) { return r.index; });
+  const auto lotRows = recordsOf<stocktaking::LotCountRow>(withCards, stocktaking::kLotCountRowsTable);
+  const auto row = std::ranges::find_if(lotRows, [&](const stocktaking::LotCountRow& r) { return r.index == card->index; });
+  ASSERT_NE(row, lotRows.end());
+  std::vector<cards::Lot> lots = recordsOf<cards::Lot>(withCards, cards::kLotsTable);
+  std::erase_if(lots, [&](const cards::Lot& l) { return l.warehouse != card->warehouse || l.index != card->index; });
+  ASSERT_FALSE(lots.empty());
+  const auto first = std::ranges::min_element(lots, {}, [](const cards::Lot& l) { return l.number; });
+  EXPECT_DOUBLE_EQ(row->counted, first->stock);
 }
 
 // With prices hidden below level 2, the administrator lists the cards he
@@ -372,7 +442,7 @@ TEST_F(PeriodPathsTest, TheCountEntryOffersItsSpecialFunctionsSearchesByLocation
     for (int i = 0; i < 5; ++i) gm.press("Escape");
     endWork(gm);
   }
-  const std::vector<stocktaking::CountRow> rows = countRows(withCards);
+  const auto rows = recordsOf<stocktaking::CountRow>(withCards, stocktaking::kCountRowsTable);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(std::ranges::count_if(rows, [](const stocktaking::CountRow& r) { return r.counted == 999; }), 1);
 }
@@ -398,7 +468,7 @@ TEST_F(PeriodPathsTest, TheCountEntryRefusesACountItsRowCannotHold) {
     for (int i = 0; i < 4; ++i) gm.press("Escape");
     endWork(gm);
   }
-  const std::vector<stocktaking::CountRow> rows = countRows(withCards);
+  const auto rows = recordsOf<stocktaking::CountRow>(withCards, stocktaking::kCountRowsTable);
   ASSERT_EQ(rows.size(), 2u);
   for (const stocktaking::CountRow& row : rows) EXPECT_LT(row.counted, 1e9) << row.index;
   EXPECT_EQ(readFile(withCards.root() + "/DANE/F01/INWENT.DBF").find("*****"), std::string::npos)

@@ -18,6 +18,7 @@
 #include "warehouse/cards/card_store.h"
 #include "warehouse/cards/card_tables.h"
 #include "warehouse/cards/key_views_list.h"
+#include "warehouse/cards/lot_choice.h"
 #include "warehouse/cards/rate_codes.h"
 #include "warehouse/cards/session_values.h"
 
@@ -123,22 +124,15 @@ void customerList(const std::string& name, Value& value) {
 }
 
 void lotList(const std::string& name, Value& value) {
-  const auto prefix = [](table::Table& t) {
-    return "M" + paddedTo(t, "MAGAZYN", textValue("R_MAGAZYN")) + paddedTo(t, "SWW", textValue("R_SWW"));
-  };
-  const auto line = [](table::Table& t) {
-    return fieldText(t, "NRKOL") + " " + quantityText(fieldNumber(t, "STANAKT")) + " " + priceText(fieldNumber(t, "CENAZA"));
-  };
-  pickFrom({kLotsTable, 1, prefix, polish(" Nr dostawy         Ilość          Cena"), {8, 10, 20, 72}, 0, line},
-           [&](table::Table& t) {
-             const Value price = fieldValue(t, "CENAZA");
-             if (name == "K_CENAAKT") {
-               value = price;
-               return;
-             }
-             value = fieldValue(t, "STANAKT");
-             if (numberValue("K_CENAAKT") == 0) setValue("K_CENAAKT", price);
-           });
+  chooseCardLot(std::string(kWarehouseUnit), textValue("R_MAGAZYN"), textValue("R_SWW"),
+                [&](const Lot& lot) {
+                  if (name == "K_CENAAKT") {
+                    value = Value(lot.purchasePrice);
+                    return;
+                  }
+                  value = Value(lot.stock);
+                  if (numberValue("K_CENAAKT") == 0) setValue("K_CENAAKT", Value(lot.purchasePrice));
+                });
 }
 
 // The card price and the switched-on price levels of the product in

@@ -28,7 +28,8 @@ void countryList(const std::string& name, xbase::Value& value);
 void customerList(const std::string& name, xbase::Value& value);
 void pkwiuList(const std::string& name, xbase::Value& value);
 // K_STANFAKT (the lot's stock, and its price into an empty K_CENAAKT) or
-// K_CENAAKT (the lot's price), over the lots of R_MAGAZYN and R_SWW.
+// K_CENAAKT (the lot's price), chosen in the lot choice (lot_choice.h) of
+// the card of R_MAGAZYN and R_SWW.
 void lotList(const std::string& name, xbase::Value& value);
 // A price for a variable naming one: in the stock card register's search
 // (action "S") the prices of the stock cards of R_SWW, of R_MAGAZYN when

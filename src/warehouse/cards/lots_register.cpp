@@ -423,8 +423,8 @@ Value rowHook(Args& a) {
   return Value();
 }
 
-// DS_KMP_S(row): the current lot's two rows in the lot choice of document
-// entry, its validity shown with the century.
+// DS_KMP_S(row): the current lot's two rows in the lot choice
+// (lot_choice.h), its validity shown with the century.
 Value pickRowsHook(Args& a) {
   console::Console* console = console::currentConsole();
   table::Table* t = lotTable();

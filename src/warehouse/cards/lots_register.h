@@ -12,7 +12,7 @@
 // number, batch and location (view 3) are edited, and only those fields
 // are written. NALICZ (Alt+F6 in the form, and on leaving the purchase
 // price) offers the selling price by the product's margin. DS_KMP_S paints
-// a lot's two rows in the lot choice of document entry.
+// a lot's two rows in the lot choice (lot_choice.h).
 //
 // Needs the console; acts on the current context; one thread.
 #pragma once

@@ -28,6 +28,7 @@
 #include "stocktaking_fixture.h"
 #include "support/file_contents.h"
 #include "warehouse/cards/card_removal.h"
+#include "warehouse/cards/card_screen.h"
 #include "warehouse/documents/user_level.h"
 #include "warehouse/module/card_menus.h"
 #include "warehouse/documents/collector_file.h"
@@ -62,10 +63,10 @@ class CountEntryTest : public StocktakingTest {
   }
   // The count register as the processing menu opens it ("3 Inwentaryzacja",
   // "2 Wprowadzanie stanów faktycznych, zestawienia", the stocktaking
-  // picked); `inRegister` types what the user does there, and Esc leaves
-  // the register and the menus.
-  void countFromMenu(const std::function<void()>& inRegister) {
-    documents::logInWithLevel('1');
+  // picked) to a user of the level; `inRegister` types what the user does
+  // there, and Esc leaves the register and the menus.
+  void countFromMenu(const std::function<void()>& inRegister, char level = '1') {
+    documents::logInWithLevel(level);
     keys({'3', key::Enter, '2', key::Enter, key::Enter});
     inRegister();
     keys({key::Esc, key::Esc, key::Esc});
@@ -528,6 +529,61 @@ TEST_F(LotCountEntryTest, TheLotRegisterDeletesOnlyALotWithoutBookStockAndKeepsT
   EXPECT_EQ(catalogue::trimmed(lotRows()[0].lot), "R31  1");
   EXPECT_DOUBLE_EQ(rows()[0].counted, 3);
   EXPECT_DOUBLE_EQ(rows()[0].countedValue, 30);
+}
+
+// Tab on the counted quantity of a lot row lists the card's lots as the
+// lot choice of documents does (the prices blank for a user from whom
+// prices are hidden); Enter takes the lot's stock, and its price into a
+// row without one; Esc leaves the row as it was.
+TEST_F(LotCountEntryTest, TabOnTheCountedQuantityTakesAChosenLotsStock) {
+  product("A1");
+  card("  1", "A1", 7, 79.36, 11.34);
+  lot("  1", "A1", "R31  1", 3, 10);
+  lot("  1", "A1", "R31  2", 4, 97);
+  select("  1", true);
+  // In turn on the same stocktaking: the first lot's row (counted 3 at 10)
+  // is left, then changed; then rows are added.
+  const struct {
+    char level;          // 1: the demo's SZEF, 3: its OPERATOR
+    bool pricesHidden;   // MEMBEZCEN
+    bool adding;         // a new lot row (no price) or the first lot's row
+    int listKey;         // Enter on the second lot, or Esc
+    double counted, price;
+  } cases[] = {
+      {'1', false, false, key::Esc, 3, 10},
+      {'1', false, false, key::Enter, 4, 10},
+      {'1', false, true, key::Enter, 4, 97},
+      {'3', true, true, key::Enter, 4, 97},
+  };
+  std::size_t added = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.level << c.adding << c.listKey);
+    set.parameter("MEMBEZCEN", xbase::Value(c.pricesHidden));
+    std::vector<std::string>& shots = snapshots();
+    shots.clear();
+    countFromMenu([&] {
+      keys({key::f(3), c.adding ? 'd' : 'a', key::Enter, key::Tab, console::HeadlessBackend::kMarker, key::Down,
+            c.listKey});
+      // The quantity, the price (a new row's, shown to whom prices are),
+      // location, validity, batch and serial number.
+      const int fields = 5 + (c.adding && !c.pricesHidden ? 1 : 0);
+      for (int i = 0; i < fields; ++i) keys({key::Enter});
+      keys({key::Esc});
+    }, c.level);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_NE(shots[0].find(" Specyfikacja dostaw dla indeksu A1"), std::string::npos) << shots[0];
+    EXPECT_NE(shots[0].find("Cena zak./Partia"), std::string::npos) << shots[0];
+    EXPECT_EQ(shots[0].find(catalogue::trimmed(cards::priceText(97))) == std::string::npos, c.pricesHidden)
+        << shots[0];
+    if (c.adding) ++added;
+    const std::vector<LotCountRow> saved = lotRows();
+    ASSERT_EQ(saved.size(), 2 + added);
+    const auto first = std::ranges::find_if(saved, [](const LotCountRow& r) { return catalogue::trimmed(r.lot) == "R31  1"; });
+    ASSERT_NE(first, saved.end());
+    const LotCountRow& row = c.adding ? saved.back() : *first;
+    EXPECT_DOUBLE_EQ(row.counted, c.counted);
+    EXPECT_DOUBLE_EQ(row.price, c.price);
+  }
 }
 
 TEST_F(CountEntryTest, TheCloseKeepsCopiesOfTheStocktakingTablesWhenAsked) {

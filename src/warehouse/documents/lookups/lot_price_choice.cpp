@@ -11,7 +11,7 @@
 #include "platform/xbase/functions.h"
 #include "warehouse/cards/card_screen.h"
 #include "warehouse/cards/card_store.h"
-#include "warehouse/cards/lots_view.h"
+#include "warehouse/cards/lot_choice.h"
 #include "warehouse/cards/price_pictures.h"
 #include "warehouse/cards/price_visibility.h"
 #include "warehouse/cards/warehouse_month.h"
@@ -31,9 +31,6 @@ using enum DocumentKind;
 using xbase::Args;
 using xbase::Value;
 
-// The lots' rows 7 to 20 with their titles above, the card's name above
-// the frame.
-constexpr int kListTop = 7, kListBottom = 20, kTitleRow = 4;
 constexpr int kNewCurrencyYear = 1995;
 constexpr int kCardRow = 10, kCardLeft = 22, kCardRight = 57;
 
@@ -50,20 +47,6 @@ std::string unitOfPosition() {
   const std::string unit = textValue("R_WYR");
   return trimmed(unit).empty() ? std::string("M") : unit;
 }
-
-// The rows of a list painted by a row hook: its column from X_KP, its
-// highlight from WS_WYS, both the routine's own.
-class PainterVariables {
- public:
-  explicit PainterVariables(int left) : routine_("TAB_CENA") {
-    declarePrivate("X_KP", Value(static_cast<double>(left - 1)));
-    declarePrivate("WS_WYS", Value(false));
-  }
-  void highlight(bool on) { setValue("WS_WYS", Value(on)); }
-
- private:
-  xbase::Routine routine_;
-};
 
 // DS_KCN: the current stock card's price (blank when hidden from the
 // user) and quantity.
@@ -99,33 +82,9 @@ bool chooseLot(const std::string& index, bool repricingNewIndex) {
                    {});
     return false;
   }
-  catalogue::TableUse lots(cards::kLotsTable, "");
-  if (!lots) return false;
-  cards::LotViewStyle style;
-  style.quantityWidth = static_cast<int>(cards::quantityText(0).size());
-  style.priceWidth = static_cast<int>(cards::priceText(0).size());
-  PainterVariables painter(1);
-  bool chosen = false;
-  TableList list;
-  list.opened = lots.get();
-  list.prefix = unitOfPosition() + fieldPadded(*lots, "MAGAZYN", textValue("R_MAGAZYN")) +
-                fieldPadded(*lots, "SWW", index);
-  list.rect = console::Rect{kListTop, 1, kListBottom, 78};
-  list.heading = cards::lotPickTitles(style);
-  list.title = padded(cards::lotPickHeading(index, textValue("R_JEDNW"), switchOn("MKC_JM")), 78);
-  list.titleRow = kTitleRow;
-  list.titleCol = 1;
-  list.linesPerRecord = 2;
-  list.paint = [&painter](table::Table&, int row, bool highlighted) {
-    painter.highlight(highlighted);
-    xbase::functions().call("DS_KMP_S", xbase::ValueList{Value(static_cast<double>(row))});
-  };
-  list.chosen = [&](table::Table& t) {
-    takeLot(catalogue::RecordMap<cards::Lot>(t.layout()).read(t), repricingNewIndex);
-    chosen = true;
-  };
-  runTableList(list);
-  return chosen;
+  return cards::chooseCardLot(unitOfPosition(), textValue("R_MAGAZYN"), index, [&](const cards::Lot& lot) {
+    takeLot(lot, repricingNewIndex);
+  });
 }
 
 bool chooseCardPrice(const std::string& index) {

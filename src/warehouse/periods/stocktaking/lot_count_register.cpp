@@ -41,6 +41,8 @@ LotCountRow currentLotRow() {
   return catalogue::RecordMap<LotCountRow>(t->layout()).read(*t);
 }
 
+CountRow readRow(table::Table& rows) { return catalogue::RecordMap<CountRow>(rows.layout()).read(rows); }
+
 bool threeUnits() { return documents::textValue("MKC_JM") == "T"; }
 
 // One line of the page: date and sequence, supplier, unit, quantities, price.
@@ -69,7 +71,14 @@ void paintFrame(console::Console& console) {
   console.screen().write(kTitleRow + 1, 2, polish(heading), normal);
 }
 
+// The buffers of the lot row in hand, or of a new one, and the card
+// (R_MAGAZYN, R_SWW) whose lots the form's lookup offers.
 void prepareBuffers(bool adding) {
+  if (table::Table* rows = countTable(); rows != nullptr && rows->valid()) {
+    const CountRow card = readRow(*rows);
+    memvars().assign("R_MAGAZYN", Value(card.warehouse));
+    memvars().assign("R_SWW", Value(card.index));
+  }
   LotCountRow row = adding ? LotCountRow{} : currentLotRow();
   if (adding) {
     row.supplier = catalogue::padded("IW", 15);
@@ -93,13 +102,15 @@ void readForm(bool adding) {
   const double book = buffer("K_STANAKT").numOr(0);
   std::string text = polish(adding ? "Dopisanie" : "Aktualizacja") + " pozycji;;";
   if (!adding) text += "Stan aktualny:" + cards::quantityText(book);
+  // Tab on the quantity or the price chooses from the card's lots.
   std::vector<PromptedField> fields{{0, 0, "Stan faktyczny:", &buffer("K_STANFAKT"), "@E",
                                      [](const Value& v) -> std::optional<std::string> {
                                        if (v.numOr(0) < 0) return polish("Stan faktyczny nie może być ujemny");
                                        return std::nullopt;
-                                     }}};
+                                     },
+                                     nullptr, "K_STANFAKT"}};
   if (!cards::pricesHidden() && (adding || book == 0))
-    fields.push_back({0, 0, "          Cena:", &buffer("K_CENAAKT"), "", nullptr});
+    fields.push_back({0, 0, "          Cena:", &buffer("K_CENAAKT"), "", nullptr, nullptr, "K_CENAAKT"});
   fields.push_back({0, 0, "   Lokalizacja:", &buffer("K_LOKALIZ"), "@!", nullptr});
   fields.push_back({0, 0, polish("    Data ważn.:"), &buffer("K_DATWAZ"), "", nullptr});
   fields.push_back({0, 0, "        Partia:", &buffer("K_PART"), "", nullptr});
@@ -133,7 +144,7 @@ void writeLotRow(bool adding) {
   catalogue::RecordMap<LotCountRow> map(lots->layout());
   LotCountRow row = adding ? LotCountRow{} : map.read(*lots);
   if (adding) {
-    const CountRow card = catalogue::RecordMap<CountRow>(rows->layout()).read(*rows);
+    const CountRow card = readRow(*rows);
     row.unit = card.unit;
     row.warehouse = card.warehouse;
     row.index = card.index;
@@ -171,8 +182,6 @@ bool mayDelete() {
   lots->goTo(at);
   return resummed;
 }
-
-CountRow readRow(table::Table& rows) { return catalogue::RecordMap<CountRow>(rows.layout()).read(rows); }
 
 // The key of a count row's lot rows.
 std::string lotKey(const CountRow& row) { return row.unit + row.warehouse + row.index + row.number; }
@@ -225,7 +234,7 @@ void runLotCountRegister(console::Console& console, const std::function<void()>&
   if (rows == nullptr || lots == nullptr || !rows->valid()) return;
   const xbase::Routine routine("SPECIWKM");
   for (const char* name : {"K_STANFAKT", "K_CENAAKT", "K_NRKOL", "K_DATWAZ", "K_NRSER", "K_PART", "K_LOKALIZ",
-                           "K_STANAKT", "K_DOSTAWCA", "R_JEDNW", "R_PRZEL_JM"})
+                           "K_STANAKT", "K_DOSTAWCA", "R_JEDNW", "R_PRZEL_JM", "R_MAGAZYN", "R_SWW"})
     memvars().declarePrivate(name, Value());
   memvars().declarePrivate("A_ZB", Value("IWKMP"));
   memvars().declarePrivate("IW_KLUCZ", Value(lotKey(readRow(*rows))));

@@ -59,8 +59,11 @@ struct PromptedForm {
       // line, each right of its prompt.
       const int row = placed ? f.row : line++;
       const int col = placed ? f.col : 0;
+      // A field editing the very variable its lookup is of carries its
+      // name, so that the lookup keys bound by the register reach it too.
+      const bool ownVariable = !f.lookup.empty() && xbase::context().memvars.find(f.lookup) == f.value;
       auto field = std::make_unique<screen::FormField>(
-          std::make_unique<console::Get>(row, col, console::bindTo(*f.value), "", f.picture));
+          std::make_unique<console::Get>(row, col, console::bindTo(*f.value), ownVariable ? f.lookup : "", f.picture));
       field->prompt = f.prompt;
       if (f.check || f.normalise)
         field->get->setValid([check = f.check, normalise = f.normalise](console::Get& get) {
