@@ -71,8 +71,8 @@ class CellSource {
 table::Table* workTable() { return xbase::context().extension<table::WorkAreas>().currentTable(); }
 
 bool numeric(Cell cell) {
-  return cell != Cell::Text && cell != Cell::Names && cell != Cell::Date && cell != Cell::Kind && cell != Cell::KindNumber &&
-         cell != Cell::ErrorText;
+  return cell != Cell::Text && cell != Cell::Names && cell != Cell::Date && cell != Cell::Kind &&
+         cell != Cell::KindNumber && cell != Cell::ErrorText;
 }
 
 // The fields a column sums.

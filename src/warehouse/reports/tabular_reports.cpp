@@ -626,7 +626,7 @@ TabularLayout indexSumsScreen(bool byDate) {
   l.screen = {{"Mag.", "KONTOMAT", Cell::Text, std::max(4, w.warehouse)},
               {"Indeks", "SWW", Cell::Text, index},
               {std::string("J.m") + (unit == 2 ? "2" : unit == 3 ? "3" : "."),
-               unit == 2 ? "JEDNMIARY2" : unit == 3 ? "JEDNMIARY3" : "JEDNMIARY", Cell::Text, w.unit},
+               unit == 2 ? "JEDNMIARY2" : unit == 3 ? "JEDNMIARY3" : "JEDNMIARY", Cell::Text, std::max(4, w.unit)},
               {"Nazwa", "NAZWA", Cell::Names, 69 - index - w.unit}};
   l.screenSecondRow = {{"Cena", "CENAAKT", Cell::Price}};
   if (byDate) l.screenSecondRow.push_back({"    Data", "DATAROZ", Cell::Date});
