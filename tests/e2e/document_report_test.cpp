@@ -317,13 +317,17 @@ void addInvoicedIssue(const Installation& installation) {
   });
 }
 
-// The numbers standing alone on a screen row (a decimal comma), the last
-// `count` of them; fewer when the row holds fewer.
+// The numbers standing alone on a screen row, the frame's included (a
+// decimal comma, dots between thousands), the last `count` of them; fewer
+// when the row holds fewer.
 std::vector<double> lastAmounts(const std::string& row, std::size_t count) {
-  static const std::regex amount(R"((?:^|[ │])(-?[0-9]+)(?:,([0-9]+))?(?=[ │]|$))");
+  static const std::regex amount(R"((?:^|[ │└─])(-?[0-9][0-9.]*)(?:,([0-9]+))?(?=[ │┘─]|$))");
   std::vector<double> amounts;
-  for (auto it = std::sregex_iterator(row.begin(), row.end(), amount); it != std::sregex_iterator(); ++it)
-    amounts.push_back(std::stod((*it)[1].str() + "." + ((*it)[2].matched ? (*it)[2].str() : "0")));
+  for (auto it = std::sregex_iterator(row.begin(), row.end(), amount); it != std::sregex_iterator(); ++it) {
+    std::string whole = (*it)[1].str();
+    std::erase(whole, '.');
+    amounts.push_back(std::stod(whole + "." + ((*it)[2].matched ? (*it)[2].str() : "0")));
+  }
   if (amounts.size() > count) amounts.erase(amounts.begin(), amounts.end() - static_cast<long>(count));
   return amounts;
 }
