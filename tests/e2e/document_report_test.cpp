@@ -436,8 +436,8 @@ TEST(DocumentReport, TheTabularPreviewsFitTheirFrameByCuttingTheirTextColumns) {
       EXPECT_GT(records, 1u) << preview;
       EXPECT_EQ(preview.find("»"), std::string::npos) << "records below the screen\n" << preview;
       const std::vector<double> totals = lastAmounts(rows[23], c.summed);
-      ASSERT_EQ(totals.size(), c.summed) << preview;
-      for (std::size_t i = 0; i < c.summed; ++i) EXPECT_NEAR(totals[i], sums[i], 0.005) << i << "\n" << preview;
+      EXPECT_EQ(totals.size(), c.summed) << preview;
+      for (std::size_t i = 0; i < totals.size(); ++i) EXPECT_NEAR(totals[i], sums[i], 0.005) << i << "\n" << preview;
     }
     const std::vector<FoundBox> boxes = boxesOn(screenGrid(preview));
     const auto frame = std::find_if(boxes.begin(), boxes.end(), [](const FoundBox& found) {
