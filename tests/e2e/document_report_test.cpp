@@ -317,47 +317,79 @@ void addInvoicedIssue(const Installation& installation) {
   });
 }
 
+// The numbers standing alone on a screen row, the frame's included (a
+// decimal comma, dots between thousands), the last `count` of them; fewer
+// when the row holds fewer.
+std::vector<double> lastAmounts(const std::string& row, std::size_t count) {
+  static const std::regex amount(R"((?:^|[ │└─])(-?[0-9][0-9.]*)(?:,([0-9]+))?(?=[ │┘─]|$))");
+  std::vector<double> amounts;
+  for (auto it = std::sregex_iterator(row.begin(), row.end(), amount); it != std::sregex_iterator(); ++it) {
+    std::string whole = (*it)[1].str();
+    std::erase(whole, '.');
+    amounts.push_back(std::stod(whole + "." + ((*it)[2].matched ? (*it)[2].str() : "0")));
+  }
+  if (amounts.size() > count) amounts.erase(amounts.begin(), amounts.end() - static_cast<long>(count));
+  return amounts;
+}
+
 // The previews of the tabular reports, with the demo's pictures and with
 // the widest the parameter pages take, fit their frame: the text columns
 // are cut to the room the numbers leave, so every column keeps its title
-// (rows 4 and 5, the rows starting under them) and a row its last cell,
-// the frame stands whole and nothing is drawn past the screen's edge.
+// (rows 4 on, the records starting under them) and a row its last cell,
+// the frame stands whole and nothing is drawn past the screen's edge. A
+// record of two rows shows its product on the first and its figures on
+// the second; the bottom totals are the sums of the records' amounts.
 TEST(DocumentReport, TheTabularPreviewsFitTheirFrameByCuttingTheirTextColumns) {
   const std::vector<xbase::MemVariable> widest{{"MEMIL", xbase::Value("99999999999.999")},
                                                {"MEMWARN", xbase::Value("999999999999.99")},
                                                {"MEMGRN", xbase::Value("999999999999.99")}};
   const char* markUp = R"( 50,00)";  // (15 - 10) / 10 x 100
   const char* amount = R"([0-9],[0-9]{2})";
+  // warehouse 1 and the first index, its unit and its name
+  const char* firstProduct = R"(  1  000001 +\S+ +\S.*\S +│)";
   const struct {
     ToChooser way;
     std::vector<const char*> choices;  // from the report menu; an empty one confirms a message
     bool widest;
     const char* title;
-    std::vector<std::vector<const char*>> titles;  // in order on rows 4 and 5
+    std::vector<std::vector<const char*>> titles;  // in order on the rows from 4
     const char* lastCell;                          // what a row ends with
+    std::vector<const char*> firstRecord;  // its rows from the first under the titles, each's start
+    std::size_t summed;  // so many amounts closing the rows and their bottom totals (0: none); the
+                         // records all on one screen, a record's amounts on its last row
   } cases[] = {
       {workingRegisterOf("1"), {"7", "", "6"}, false, "Raport sprzedaży z dok.WZ wg rodzaju sprzedaży",
-       {{"R.S", "Nr faktury", "zakupu", "sprzedaży", "brutto", " %marży", " narzutu"}}, markUp},
+       {{"R.S", "Nr faktury", "zakupu", "sprzedaży", "brutto", " %marży", " narzutu"}}, markUp, {}, 0},
       {workingRegisterOf("1"), {"7", "", "6"}, true, "Raport sprzedaży z dok.WZ wg rodzaju sprzedaży",
-       {{"R.S", "Nr fak", "zakupu", "sprzedaży", "brutto", " %marży", " narzutu"}}, markUp},
+       {{"R.S", "Nr fak", "zakupu", "sprzedaży", "brutto", " %marży", " narzutu"}}, markUp, {}, 0},
       {workingRegisterOf("1"), {"7", "", "7"}, false, "Raport sprzedaży z dok.WZ wg wystawiającego fakturę",
-       {{"Wystawił", "zakupu", "sprzedaży", "brutto", " %marży", " narzutu"}}, markUp},
+       {{"Wystawił", "zakupu", "sprzedaży", "brutto", " %marży", " narzutu"}}, markUp, {}, 0},
       {workingRegisterOf("1"), {"7", "", "7"}, true, "Raport sprzedaży z dok.WZ wg wystawiającego fakturę",
-       {{"Wystawił", "zakupu", "sprzedaży", "brutto", " %marży", " narzutu"}}, markUp},
+       {{"Wystawił", "zakupu", "sprzedaży", "brutto", " %marży", " narzutu"}}, markUp, {}, 0},
       {kReportMenu, {"5", "2"}, false, "Obroty zewnętrzne wg kontrahentów i indeksów",
-       {{"Indeks", "Nazwa", "Przychód", "Rozchód"}, {"Ilość", "Wartość", "Ilość", "Wartość"}}, amount},
+       {{"Indeks", "Nazwa", "Przychód", "Rozchód"}, {"Ilość", "Wartość", "Ilość", "Wartość"}}, amount, {}, 0},
       {kReportMenu, {"2", "2"}, false, "Przeglądanie obrotów Mag. - Sumy indeks",
-       {{"Cena", "Przychód", "Rozchód"}, {"Ilość", "Wartość", "Ilość", "Wartość"}}, amount},
+       {{"Mag.", "Indeks", "J.m.", "Nazwa"}, {"Cena", "Przychód", "Rozchód"},
+        {"Ilość", "Wartość", "Ilość", "Wartość"}},
+       amount, {firstProduct, R"( +[0-9]+,[0-9]{2} )"}, 4},
+      {kReportMenu, {"2", "3"}, false, "Przeglądanie obrotów Mag. - Sumy dat",
+       {{"Mag.", "Indeks", "J.m.", "Nazwa"}, {"Cena", "Data", "Przychód", "Rozchód"},
+        {"Ilość", "Wartość", "Ilość", "Wartość"}},
+       amount, {firstProduct, R"( +[0-9]+,[0-9]{2} [0-9]{2}\.[0-9]{2}\.[0-9]{2} )"}, 4},
       {kReportMenu, {"2", "4"}, true, "Przeglądanie obrotów Mag.  - pełne",
-       {{"Indeks", "Cena", "Data dok", "Dok", "Nr dok", "Przychód", "Rozchód"}}, amount},
+       {{"Indeks", "Cena", "Data dok", "Dok", "Nr dok", "Przychód", "Rozchód"}}, amount, {}, 0},
       {kReportMenu, {"3", "2"}, true, "Przeglądanie obrotów - wg Indeksów",
-       {{"Indeks", "Mag.", "Przychód", "Rozchód"}, {"Ilość", "Wartość", "Ilość", "Wartość"}}, amount},
+       {{"Indeks", "Mag.", "Przychód", "Rozchód"}, {"Ilość", "Wartość", "Ilość", "Wartość"}}, amount, {}, 0},
+      {kReportMenu, {"3", "2"}, false, "Przeglądanie obrotów - wg Indeksów",
+       {{"Indeks", "Mag.", "Przychód", "Rozchód"}, {"Ilość", "Wartość", "Ilość", "Wartość"}}, amount, {}, 4},
       {kReportMenu, {"9", "3"}, true, "Obroty wg zleceń",
-       {{"Indeks", "Przychód", "Rozchód"}, {"Ilość", "Wartość", "Ilość", "Wartość"}}, amount},
+       {{"Indeks", "Przychód", "Rozchód"}, {"Ilość", "Wartość", "Ilość", "Wartość"}}, amount, {}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.title) + (c.widest ? " (widest pictures)" : ""));
-    Installation installation({.products = 10, .positions = 40, .warehouses = 2});
+    // a few records, all on one screen, where the totals are summed
+    Installation installation(c.summed > 0 ? warehouse::DemoDataSize{.products = 3, .positions = 12, .warehouses = 1}
+                                           : warehouse::DemoDataSize{.products = 10, .positions = 40, .warehouses = 2});
     installation.allowPrinting("ADMIN");  // as the demo's administrator may
     if (c.widest) setModuleParameters(widest);
     addInvoicedIssue(installation);
@@ -388,6 +420,25 @@ TEST(DocumentReport, TheTabularPreviewsFitTheirFrameByCuttingTheirTextColumns) {
     const std::vector<std::string> rows = screenRows(preview);
     ASSERT_GT(rows.size(), 23u) << preview;
     for (std::size_t i = 0; i < c.titles.size(); ++i) EXPECT_TRUE(inOrder(rows[4 + i], c.titles[i])) << preview;
+    const std::size_t firstRow = 4 + c.titles.size();
+    for (std::size_t i = 0; i < c.firstRecord.size(); ++i)
+      EXPECT_TRUE(std::regex_search(rows[firstRow + i], std::regex(std::string("^│") + c.firstRecord[i]))) << preview;
+    if (c.summed > 0) {
+      const std::size_t recordRows = std::max<std::size_t>(1, c.firstRecord.size());
+      std::vector<double> sums(c.summed, 0);
+      std::size_t records = 0;
+      for (std::size_t row = firstRow + recordRows - 1; row < 23; row += recordRows) {
+        const std::vector<double> amounts = lastAmounts(rows[row], c.summed);
+        if (amounts.size() < c.summed) break;  // below the last record
+        ++records;
+        for (std::size_t i = 0; i < c.summed; ++i) sums[i] += amounts[i];
+      }
+      EXPECT_GT(records, 1u) << preview;
+      EXPECT_EQ(preview.find("»"), std::string::npos) << "records below the screen\n" << preview;
+      const std::vector<double> totals = lastAmounts(rows[23], c.summed);
+      EXPECT_EQ(totals.size(), c.summed) << preview;
+      for (std::size_t i = 0; i < totals.size(); ++i) EXPECT_NEAR(totals[i], sums[i], 0.005) << i << "\n" << preview;
+    }
     const std::vector<FoundBox> boxes = boxesOn(screenGrid(preview));
     const auto frame = std::find_if(boxes.begin(), boxes.end(), [](const FoundBox& found) {
       return found.box.top <= 4 && found.box.bottom >= 23 && found.box.left == 0 && found.box.right == 79;

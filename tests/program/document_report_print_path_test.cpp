@@ -5,11 +5,14 @@
 // the accounts; the deliveries issued by WZ close with their totals only
 // for a user who may see prices hidden from the clerks; with warehouse
 // names on, the working register's print heads each warehouse with its
-// name. On the screen, the sales by kind of sale fit their frame.
+// name. On the screen, the sales by kind of sale and the sums by index and
+// by date fit their frame.
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "program_fixture.h"
 #include "support/mem_file_values.h"
@@ -118,35 +121,56 @@ TEST_F(DocumentReportPrintPathTest, TheDeliveriesIssuedByWzCloseWithTotalsOnlyFo
   }
 }
 
-// "7 Raport sprzedaży z dokumentów WZ", "6 Wg rodzaju sprzedaży" on the
-// screen: every column stands inside the frame, the mark-up last, with
-// its title and each row's per-cent.
-TEST_F(DocumentReportPrintPathTest, TheSalesByKindOfSaleShowTheirMarkUpInsideTheScreen) {
-  TerminalSession gm(in(demo_, {"w"}));
-  logIn(gm, "ADMIN", demo_, "RAPORTY:MAGAZYN");
-  gm.type("2");
-  gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("Zbiór CSV")) << gm.screen();
-  gm.press("Enter");  // "Ekran"
-  ASSERT_TRUE(gm.waitFor("A Zestawienia wg rodzaju operacji")) << gm.screen();
-  gm.type("7");
-  gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("Zestawienie tylko dla dokumentów WZ")) << gm.screen();
-  gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("6 Wg rodzaju sprzedaży")) << gm.screen();
-  gm.type("6");
-  gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("Warunki zestawienia")) << gm.screen();
-  gm.press("PageDown");
-  ASSERT_TRUE(gm.waitFor("Raport sprzedaży z dok.WZ wg rodzaju sprzedaży")) << gm.screen();
-  ASSERT_TRUE(gm.waitFor("Razem:")) << gm.screen();
-  const std::string preview = gm.screen();
-  EXPECT_TRUE(std::regex_search(preview, std::regex(R"(%marży  narzutu│)"))) << preview;
-  EXPECT_TRUE(std::regex_search(preview, std::regex(R"(\n│.* -?[0-9]+,[0-9]{2} +-?[0-9]+,[0-9]{2}│)"))) << preview;
-  EXPECT_EQ(gm.drawnPastEdges(), "");
-  gm.press("Escape");  // the preview
-  ASSERT_TRUE(gm.waitFor("Zbiór CSV")) << gm.screen();
-  leave(gm);
+// Previews on the screen from the report menu: every column stands
+// inside the frame with its title. The sales by kind of sale show their
+// mark-up last, with each row's per-cent; the sums by warehouse and index
+// (and by date) show each row on two, the warehouse, index, unit and name,
+// then the price (and date) and the amounts, the last the issue value.
+TEST_F(DocumentReportPrintPathTest, ThePreviewsStandInsideTheScreen) {
+  const struct {
+    std::vector<std::pair<const char*, const char*>> steps;  // typed (or none) at the report menu, then awaited
+    const char* title;
+    const char* bottom;              // the bottom line's label
+    std::vector<const char*> shown;  // regular expressions on the preview
+  } cases[] = {
+      {{{"7", "Zestawienie tylko dla dokumentów WZ"}, {"", "6 Wg rodzaju sprzedaży"}, {"6", "Warunki zestawienia"}},
+       "Raport sprzedaży z dok.WZ wg rodzaju sprzedaży", "Razem:",
+       {R"(%marży  narzutu│)", R"(\n│.* -?[0-9]+,[0-9]{2} +-?[0-9]+,[0-9]{2}│)"}},
+      {{{"2", "3 Obroty sumaryczne wg magazynów, indeksów i dat"}, {"2", "Warunki zestawienia"}},
+       "Przeglądanie obrotów Mag. - Sumy indeks", "Ogółem:",
+       {R"(\n│Mag. Indeks +J\.m\. +Nazwa +│)", R"(\n│ +Cena +Przychód +Rozchód +│)",
+        R"(\n│ +Ilość +Wartość +Ilość +Wartość *│)",
+        R"(\n│  1  [0-9]{6} +\S.*\S +│\n│.* -?[0-9]+,[0-9]{2} *│)"}},
+      {{{"2", "3 Obroty sumaryczne wg magazynów, indeksów i dat"}, {"3", "Warunki zestawienia"}},
+       "Przeglądanie obrotów Mag. - Sumy dat", "Ogółem:",
+       {R"(\n│ +Cena     Data +Przychód +Rozchód +│)",
+        R"(\n│  1  [0-9]{6} +\S.*\S +│\n│.* [0-9]{2}\.[0-9]{2}\.[0-9]{2} .* -?[0-9]+,[0-9]{2} *│)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    TerminalSession gm(in(demo_, {"w"}));
+    logIn(gm, "ADMIN", demo_, "RAPORTY:MAGAZYN");
+    gm.type("2");
+    gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor("Zbiór CSV")) << gm.screen();
+    gm.press("Enter");  // "Ekran"
+    ASSERT_TRUE(gm.waitFor("A Zestawienia wg rodzaju operacji")) << gm.screen();
+    for (const auto& [typed, awaited] : c.steps) {
+      if (*typed != '\0') gm.type(typed);
+      gm.press("Enter");
+      ASSERT_TRUE(gm.waitFor(awaited)) << gm.screen();
+    }
+    gm.press("PageDown");
+    ASSERT_TRUE(gm.waitFor(c.title)) << gm.screen();
+    ASSERT_TRUE(gm.waitFor(c.bottom)) << gm.screen();
+    const std::string preview = gm.screen();
+    for (const char* shown : c.shown)
+      EXPECT_TRUE(std::regex_search(preview, std::regex(shown))) << shown << "\n" << preview;
+    EXPECT_EQ(gm.drawnPastEdges(), "");
+    gm.press("Escape");  // the preview
+    ASSERT_TRUE(gm.waitFor("Zbiór CSV")) << gm.screen();
+    leave(gm);
+  }
 }
 
 // Warehouse 7 of the demo holds no stock of the two issues of its working

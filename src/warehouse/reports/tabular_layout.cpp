@@ -71,8 +71,8 @@ class CellSource {
 table::Table* workTable() { return xbase::context().extension<table::WorkAreas>().currentTable(); }
 
 bool numeric(Cell cell) {
-  return cell != Cell::Text && cell != Cell::Date && cell != Cell::Kind && cell != Cell::KindNumber &&
-         cell != Cell::ErrorText;
+  return cell != Cell::Text && cell != Cell::Names && cell != Cell::Date && cell != Cell::Kind &&
+         cell != Cell::KindNumber && cell != Cell::ErrorText;
 }
 
 // The fields a column sums.
@@ -144,6 +144,10 @@ Value cellValue(const TabularColumn& column, const CellSource& source, const Rep
   switch (column.cell) {
     case Cell::Text:
       return source.totals() ? Value(std::string()) : Value(std::string(source.field(column.field).strOr("")));
+    case Cell::Names:
+      return source.totals() ? Value(std::string())
+                             : Value(text_rule::trimmed(source.field(column.field).strOr("")) + " " +
+                                     std::string(source.field("NAZWA1").strOr("")));
     case Cell::Date: {
       const Value date = source.field(column.field);
       return Value(date.isDate() ? xbase::formatDate(date.date(), "dd.mm.yy") : std::string());
@@ -250,10 +254,11 @@ void printTotal(const TabularLayout& layout, const std::string& label, const Sum
   printColumns(total, values);
 }
 
-// Adds the row's summed fields, each once however many columns show it.
-void addTo(Sums& sums, const TabularLayout& layout, const CellSource& source) {
+// Adds the row's fields summed by the lines, each once however many
+// columns show it.
+void addTo(Sums& sums, const std::vector<TabularLine>& lines, const CellSource& source) {
   std::set<std::string> fields;
-  for (const TabularLine& line : layout.printed)
+  for (const TabularLine& line : lines)
     for (const TabularColumn& column : line)
       for (std::string& field : summedFields(column)) fields.insert(std::move(field));
   for (const std::string& field : fields) sums[field] += source.number(field);
@@ -299,7 +304,7 @@ std::vector<std::string> titleRows(const TabularLine& line, const ReportPictures
 }
 
 // Whether a column's text may be cut to the room its line leaves it.
-bool cutToRoom(Cell cell) { return cell == Cell::Text || cell == Cell::ErrorText; }
+bool cutToRoom(Cell cell) { return cell == Cell::Text || cell == Cell::Names || cell == Cell::ErrorText; }
 
 // Each title line cut to the width.
 std::string titleCut(const std::string& utf8, int width) {
@@ -401,29 +406,38 @@ void line() {
     printColumns(layoutOf(printed, p), rowValues(printed, source, p, state.firstOfGroup));
   if (!layout->note.empty()) printColumns(layoutOf(layout->note, p), rowValues(layout->note, source, p, true));
   ++state.rows;
-  for (Sums& sums : state.groupSums) addTo(sums, *layout, source);
+  for (Sums& sums : state.groupSums) addTo(sums, layout->printed, source);
   for (int& rows : state.groupRows) ++rows;
-  addTo(state.grand, *layout, source);
+  addTo(state.grand, layout->printed, source);
 }
 
-// The sums of the whole work table (the preview's bottom line).
-Sums tableSums(const TabularLayout& layout) {
+// The sums of the preview's columns over the whole work table (its bottom
+// line).
+Sums tableSums(const std::vector<TabularLine>& rows) {
   Sums sums;
   table::Table* table = workTable();
   if (table == nullptr) return sums;
   const std::uint32_t recno = table->eof() ? 0 : table->recno();
-  for (table->first(); !table->eof(); table->skip()) addTo(sums, layout, CellSource(table));
+  for (table->first(); !table->eof(); table->skip()) addTo(sums, rows, CellSource(table));
   table->goTo(recno != 0 ? recno : table->recordCount() + 1);
   return sums;
+}
+
+// The rows of a record in the preview, each fitted inside the frame.
+std::vector<TabularLine> previewRows(const TabularLayout& layout, const ReportPictures& p) {
+  std::vector<TabularLine> rows{fittedToPreview(layout.screen, p)};
+  if (!layout.screenSecondRow.empty()) rows.push_back(fittedToPreview(layout.screenSecondRow, p));
+  return rows;
 }
 
 void screenHeader() {
   const std::optional<TabularLayout> layout = tabularLayoutOf(sessionText("NZ"));
   if (!layout) return;
   const ReportPictures p = ReportPictures::forOutput(true);
-  const TabularLine screen = fittedToPreview(layout->screen, p);
+  const std::vector<TabularLine> rows = previewRows(*layout, p);
+  const TabularLine& screen = rows.back();
   const ColumnLayout columns = layoutOf(screen, p);
-  const Sums sums = tableSums(*layout);
+  const Sums sums = tableSums(rows);
   // The totals under their columns; the label in the first column without
   // a total, widened over the columns without totals that follow it, so
   // that a narrow first column does not cut it.
@@ -448,11 +462,16 @@ void screenHeader() {
   }
   const bool totals =
       std::any_of(screen.begin(), screen.end(), [](const TabularColumn& column) { return column.total; });
-  const std::vector<std::string> titles = titleRows(screen, p);
-  // the rows start under the last title row
+  std::vector<std::string> titles;
+  for (const TabularLine& row : rows)
+    for (std::string& line : titleRows(row, p)) titles.push_back(std::move(line));
+  // the records start under the last title row
   const int firstRow = 4 + static_cast<int>(titles.size());
+  const int rowsPerRecord = static_cast<int>(rows.size());
   output::ReportVariables::setNumber("APOCZ", firstRow);
-  output::ReportVariables::setNumber("AILR", output::ReportVariables::number("DL", 22) - firstRow + 1);
+  output::ReportVariables::setNumber("AILL", rowsPerRecord);
+  output::ReportVariables::setNumber("AILR",
+                                     (output::ReportVariables::number("DL", 22) - firstRow + 1) / rowsPerRecord);
   drawScreenHeader(title(layout->screenTitle), titles,
                    totals ? ColumnLayout(bottomColumns).format(bottom).joined() : std::string());
 }
@@ -461,8 +480,9 @@ void screenLine(int row) {
   const std::optional<TabularLayout> layout = tabularLayoutOf(sessionText("NZ"));
   if (!layout) return;
   const ReportPictures p = ReportPictures::forOutput(true);
-  const TabularLine screen = fittedToPreview(layout->screen, p);
-  drawScreenLine(row, layoutOf(screen, p).format(rowValues(screen, CellSource(workTable()), p, true)).joined());
+  const CellSource source(workTable());
+  for (const TabularLine& screen : previewRows(*layout, p))
+    drawScreenLine(row++, layoutOf(screen, p).format(rowValues(screen, source, p, true)).joined());
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 // the group totals when a group ends and the closing totals after the last
 // row, and draws the preview's header, lines and bottom totals.
 //
-// The preview's line is fitted inside its frame: its text columns are cut
-// to the room the numbers, dates and kinds leave them. Its rows start
-// under its column titles, however many rows these take.
+// The preview's lines are fitted inside its frame: their text columns are
+// cut to the room the numbers, dates and kinds leave them. A record takes
+// one row, or two when the layout gives it a second; the rows start under
+// the column titles, however many rows these take. The bottom totals are
+// the sums of the preview's own columns over the whole work table.
 //
 // Totals are summed from the rows as they are printed, so every group and
 // closing line equals the sum of the lines above it. Value and price cells
@@ -34,6 +36,7 @@ namespace gm::reports {
 
 enum class Cell {
   Text,      // the field as stored (cut or padded to the width)
+  Names,     // the name in `field` and the second name (NAZWA1) joined by a blank
   Date,      // dd.mm.yy
   Quantity,  // the quantity picture, or the column's own
   Value,     // the value picture; empty when values are hidden
@@ -91,6 +94,9 @@ struct TabularLayout {
                                       // (the page header titles the groups' heading lines first)
   std::string screenTitle;            // UTF-8
   TabularLine screen;
+  TabularLine screenSecondRow;        // a second preview row under each record's first
+                                      // (empty: one row a record); its columns hold the
+                                      // bottom totals
   std::string screenTotalLabel = "Razem:";
   std::vector<TabularGroup> groups;  // outermost first
   std::string closingLabel = "OGÓŁEM:";

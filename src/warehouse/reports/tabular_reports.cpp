@@ -616,19 +616,22 @@ TabularLayout positionsByIndex(const std::string& report) {
 }
 
 // The previews of the reports printed by their own hooks (index_sums_layout.cpp).
+// 22 and 23 show each row on two: the product, then its figures.
 TabularLayout indexSumsScreen(bool byDate) {
   const Widths w;
   const int unit = sessionNumber("NUMJM", 1);
+  const int index = std::max(6, w.index);
   TabularLayout l;
   l.screenTitle = std::string("Przeglądanie obrotów Mag. - Sumy ") + (byDate ? "dat" : "indeks");
-  l.screen = {{"Mag.", "KONTOMAT", Cell::Text, w.warehouse},
-              {"Indeks", "SWW", Cell::Text, w.index},
+  l.screen = {{"Mag.", "KONTOMAT", Cell::Text, std::max(4, w.warehouse)},
+              {"Indeks", "SWW", Cell::Text, index},
               {std::string("J.m") + (unit == 2 ? "2" : unit == 3 ? "3" : "."),
-               unit == 2 ? "JEDNMIARY2" : unit == 3 ? "JEDNMIARY3" : "JEDNMIARY", Cell::Text, w.unit},
-              {"Nazwa", "NAZWA", Cell::Text, 12},
-              {"Cena", "CENAAKT", Cell::Price}};
-  if (byDate) l.screen.push_back({"    Data", "DATAROZ", Cell::Date});
-  for (const C& column : amountColumns("PRZYM_IL", "WART_P", "ROZM_IL", "WART_R")) l.screen.push_back(column);
+               unit == 2 ? "JEDNMIARY2" : unit == 3 ? "JEDNMIARY3" : "JEDNMIARY", Cell::Text, std::max(4, w.unit)},
+              {"Nazwa", "NAZWA", Cell::Names, 69 - index - w.unit}};
+  l.screenSecondRow = {{"Cena", "CENAAKT", Cell::Price}};
+  if (byDate) l.screenSecondRow.push_back({"    Data", "DATAROZ", Cell::Date});
+  for (const C& column : amountColumns("PRZYM_IL", "WART_P", "ROZM_IL", "WART_R"))
+    l.screenSecondRow.push_back(column);
   l.screenTotalLabel = "Ogółem:";
   return l;
 }
