@@ -207,21 +207,27 @@ TEST_F(DocumentReportPrintPathTest, TheApprovalErrorsOfTheWorkingSetArePrintedAn
   }
   TerminalSession gm(in(demo_));
   logIn(gm, "ADMIN", demo_);
-  for (const char* item : {"3", "2", "1"}) {  // documents, approval, a whole warehouse
+  // Each menu's item once the menu shows: an item typed ahead of its menu
+  // may be read by the screen before it.
+  for (const auto& [item, next] : {std::pair{"3", "2 Zatwierdzenie Zbioru"}, std::pair{"2", "1 wg Magazynu"},
+                                   std::pair{"1", "Wybierz numer magazynu:"}}) {
     gm.type(item);
     gm.press("Enter");
+    ASSERT_TRUE(gm.waitFor(next)) << gm.screen();
   }
-  ASSERT_TRUE(gm.waitFor("Wybierz numer magazynu:")) << gm.screen();
   gm.type("7");
   gm.press("Enter");
-  ASSERT_TRUE(gm.waitFor("Zatwierdzić wszystkie dokumenty z magazynu")) << gm.screen();
+  ASSERT_TRUE(gm.waitFor("Zatwierdzić wszystkie dokumenty z magazynu   7")) << gm.screen();
   gm.type("P");  // "Potwierdzenie"
   ASSERT_TRUE(gm.waitFor("Ilość błędnych pozycji")) << gm.screen();
   gm.press("Enter");  // the list of errors
   ASSERT_TRUE(gm.waitFor("00/0000009")) << gm.screen();
+  // Each Esc once the screen it leaves is gone: the approval menu shows
+  // under the list, and an Esc typed ahead of the list's end is lost.
   gm.press("Escape");
-  ASSERT_TRUE(gm.waitFor("2 wg Listy")) << gm.screen();
+  ASSERT_TRUE(gm.waitForGone("00/0000009")) << gm.screen();
   gm.press("Escape");  // the approval menu
+  ASSERT_TRUE(gm.waitForGone("2 wg Listy")) << gm.screen();
   printFromWorkingRegister(gm, "7", "00/0000008");
   const std::string printed = print(gm, "BLEDY", {"8", "1"});
   EXPECT_NE(printed.find("Zestawienie błędów blokowania"), std::string::npos) << printed;
