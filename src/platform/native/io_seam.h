@@ -5,7 +5,8 @@
 // sync on purpose, or fill the disk, and a benchmark can count the calls.
 //
 // The program never installs a seam; a call then costs one atomic load. A
-// test or benchmark installs one for the whole process with ScopedIoSeam.
+// test or benchmark installs one for the whole process with ScopedIoSeam,
+// whose end waits for the calls under way in other threads.
 // It is called from every thread that does file I/O (index builds run in
 // threads of their own), so an implementation must be thread-safe. Calls
 // the seam itself makes on the system are not seen by it.

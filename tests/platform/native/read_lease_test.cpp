@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -221,6 +223,33 @@ TEST_F(ReadLeaseTest, AProcessWaitingForTheByteGetsInWhileTheOwnerIsBusy) {
   }
   EXPECT_TRUE(in) << "the waiter never got the byte";
   EXPECT_TRUE(waiter.wait());
+}
+
+// The lease reaper calls the I/O seam from its own thread, at any time: a
+// seam's scope ends only once the calls under way through it have
+// returned, so that the seam may go at once. Another thread calls through
+// the seam without pause while seams come and go.
+TEST(IoSeamScope, EndsOnlyOnceTheCallsOfOtherThreadsHaveReturned) {
+  struct Guarded final : IoSeam {
+    std::atomic<bool> alive{true};
+    ~Guarded() override { alive = false; }
+    int before(const IoRequest&, std::size_t&) override {
+      std::this_thread::yield();
+      if (!alive) std::abort();  // the seam went while a call was in it
+      return 0;
+    }
+  };
+  std::atomic<bool> stop{false};
+  std::thread caller([&] {
+    while (!stop) seamCheck(IoRequest{IoCall::Stat, "f"});
+  });
+  for (int round = 0; round < 50000; ++round) {
+    auto seam = std::make_unique<Guarded>();
+    { ScopedIoSeam scope(*seam); }
+    seam.reset();
+  }
+  stop = true;
+  caller.join();
 }
 
 }  // namespace
