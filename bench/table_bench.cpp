@@ -50,21 +50,26 @@ enum Field { kUnit, kMag, kSww, kNazwa, kStan, kCena, kWart, kData, kAkt };
 
 using gm::native::IoCall;
 
-// Counts the system calls of the engine by kind.
+// Counts the system calls of the engine by kind, and apart from them the
+// stores into a file's memory map, which are none.
+constexpr std::size_t kCounts = gm::native::kIoCallKinds + 1;
+constexpr std::size_t kMappedStores = gm::native::kIoCallKinds;
+
 class CallCounter final : public gm::native::IoSeam {
  public:
   int before(const gm::native::IoRequest& request, std::size_t&) override {
-    counts_[static_cast<std::size_t>(request.call)].fetch_add(1, std::memory_order_relaxed);
+    const std::size_t kind = request.mapped ? kMappedStores : static_cast<std::size_t>(request.call);
+    counts_[kind].fetch_add(1, std::memory_order_relaxed);
     return 0;
   }
-  std::array<std::uint64_t, gm::native::kIoCallKinds> snapshot() const {
-    std::array<std::uint64_t, gm::native::kIoCallKinds> out{};
+  std::array<std::uint64_t, kCounts> snapshot() const {
+    std::array<std::uint64_t, kCounts> out{};
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = counts_[i].load(std::memory_order_relaxed);
     return out;
   }
 
  private:
-  std::array<std::atomic<std::uint64_t>, gm::native::kIoCallKinds> counts_{};
+  std::array<std::atomic<std::uint64_t>, kCounts> counts_{};
 };
 
 CallCounter counter;
@@ -90,7 +95,7 @@ class Stopwatch {
     const auto calls = counter.snapshot();
     std::uint64_t total = bareCalls;
     std::string kinds;
-    for (std::size_t i = 0; i < calls.size(); ++i) {
+    for (std::size_t i = 0; i < kMappedStores; ++i) {
       const std::uint64_t n = calls[i] - calls_[i];
       total += n;
       if (n * 100 < records) continue;
@@ -99,9 +104,11 @@ class Stopwatch {
       kinds += ' ';
       kinds += perRecord(n, records);
     }
-    std::printf("%-28s %8llu records %7.3f s (cpu %6.3f s) %10.0f records/s %6s calls/record (%s )\n", operation,
-                static_cast<unsigned long long>(records), seconds, cpu, static_cast<double>(records) / seconds,
-                perRecord(total, records).c_str(), kinds.c_str());
+    const std::uint64_t stores = calls[kMappedStores] - calls_[kMappedStores];
+    std::printf("%-28s %8llu records %7.3f s (cpu %6.3f s) %10.0f records/s %6s calls/record (%s ) %s mapped stores\n",
+                operation, static_cast<unsigned long long>(records), seconds, cpu,
+                static_cast<double>(records) / seconds, perRecord(total, records).c_str(), kinds.c_str(),
+                perRecord(stores, records).c_str());
     std::fflush(stdout);
   }
 
@@ -113,7 +120,7 @@ class Stopwatch {
   }
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   double cpu_ = cpuSeconds();
-  std::array<std::uint64_t, gm::native::kIoCallKinds> calls_ = counter.snapshot();
+  std::array<std::uint64_t, kCounts> calls_ = counter.snapshot();
 };
 
 struct Row {

@@ -2,10 +2,12 @@
 
 #include <linux/magic.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "platform/native/io_seam.h"
@@ -41,19 +43,28 @@ bool sharesOnePageCache(std::int64_t fileSystemType) {
 
 FileMap::FileMap(FileMap&& other) noexcept
     : base_(std::exchange(other.base_, nullptr)),
-      length_(std::exchange(other.length_, 0)) {}
+      length_(std::exchange(other.length_, 0)),
+      writable_(std::exchange(other.writable_, false)),
+      sizeLimit_(std::exchange(other.sizeLimit_, 0)) {}
 
 FileMap& FileMap::operator=(FileMap&& other) noexcept {
   if (this != &other) {
     reset();
     base_ = std::exchange(other.base_, nullptr);
     length_ = std::exchange(other.length_, 0);
+    writable_ = std::exchange(other.writable_, false);
+    sizeLimit_ = std::exchange(other.sizeLimit_, 0);
   }
   return *this;
 }
 
-void FileMap::attach(const File& file) {
+void FileMap::attach(const File& file, bool writable) {
   reset();
+  writable_ = writable;
+  if (struct rlimit limit {}; writable_ && ::getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+    sizeLimit_ = limit.rlim_cur == RLIM_INFINITY ? std::numeric_limits<std::uint64_t>::max()
+                                                 : static_cast<std::uint64_t>(limit.rlim_cur);
+  }
   struct statfs where {};
   if (seamCheck({IoCall::Stat, file.path()}) != 0 || ::fstatfs(file.fd_, &where) != 0) return;
   if (!sharesOnePageCache(static_cast<std::int64_t>(where.f_type))) return;
@@ -63,27 +74,43 @@ void FileMap::attach(const File& file) {
 }
 
 void FileMap::reset() {
-  if (base_ != nullptr) ::munmap(const_cast<char*>(base_), length_);
+  if (base_ != nullptr) ::munmap(base_, length_);
   base_ = nullptr;
   length_ = 0;
 }
 
 bool FileMap::map(const File& file, std::size_t length) {
-  void* const mapped = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, file.fd_, 0);
+  const int protection = writable_ ? PROT_READ | PROT_WRITE : PROT_READ;
+  void* const mapped = ::mmap(nullptr, length, protection, MAP_SHARED, file.fd_, 0);
   if (mapped == MAP_FAILED) return false;
-  if (base_ != nullptr) ::munmap(const_cast<char*>(base_), length_);
-  base_ = static_cast<const char*>(mapped);
+  if (base_ != nullptr) ::munmap(base_, length_);
+  base_ = static_cast<char*>(mapped);
   length_ = length;
   return true;
 }
 
-bool FileMap::read(const File& file, std::uint64_t offset, void* out, std::size_t n) {
+bool FileMap::reaches(const File& file, std::uint64_t offset, std::size_t n) {
   if (base_ == nullptr) return false;
-  if (offset + n > length_) {
-    std::uint64_t size = 0;
-    if (!file.size(size).ok() || offset + n > size || !map(file, mapLengthFor(size))) return false;
+  if (offset + n <= length_) return true;
+  std::uint64_t size = 0;
+  return file.size(size).ok() && offset + n <= size && map(file, mapLengthFor(size));
+}
+
+bool FileMap::read(const File& file, std::uint64_t offset, void* out, std::size_t n) {
+  return reaches(file, offset, n) && copyFromMap(out, base_ + offset, n);
+}
+
+IoStatus FileMap::store(File& file, std::uint64_t offset, const void* bytes, bool& stored) {
+  stored = false;
+  if (!kWholeStores || !writable_ || offset + kWholeStoreBytes > sizeLimit_ || !reaches(file, offset, kWholeStoreBytes))
+    return {};
+  std::size_t allowed = kWholeStoreBytes;
+  if (const int error = seamCheck({IoCall::Write, file.path(), {}, offset, kWholeStoreBytes, true}, allowed);
+      error != 0) {
+    return IoStatus::fromErrno(error, file.path(), "write");
   }
-  return copyFromMap(out, base_ + offset, n);
+  stored = storeIntoMap(base_ + offset, bytes);
+  return {};
 }
 
 }  // namespace gm::native

@@ -1,10 +1,16 @@
-// A read-only shared memory map of an open File, through which its bytes
-// are read without a system call: on a file system where every process
-// sees one page cache (the local ones), a read of the map sees exactly what
-// other processes wrote with pwrite, as a pread would. On other file
-// systems (network ones, FUSE, overlays, or any the check does not know)
-// the map stays empty and read() declines, so the owner reads with pread,
-// whose freshness there rests on the locks.
+// A shared memory map of an open File, through which its bytes are read
+// without a system call: on a file system where every process sees one
+// page cache (the local ones), a read of the map sees exactly what other
+// processes wrote with pwrite, as a pread would, and they see what is
+// stored into it. On other file systems (network ones, FUSE, overlays, or
+// any the check does not know) the map stays empty and read() and store()
+// decline, so the owner reads and writes with pread and pwrite, whose
+// freshness there rests on the locks.
+//
+// A map of a file open for writing takes stores of kWholeStoreBytes bytes
+// (map_copy.h), each made by one instruction, which no kill can cut
+// short: a few bytes changed are written without a system call. Anything
+// longer is written with pwrite, which a kill cannot cut within a page.
 //
 // The map reaches further than the file (twice its size), so records that
 // others append later are read through it as well; a read beyond it grows
@@ -43,8 +49,9 @@ class FileMap {
   FileMap& operator=(const FileMap&) = delete;
 
   // Maps `file` when its file system allows it (a failed check or map
-  // leaves the map empty: reads then decline).
-  void attach(const File& file);
+  // leaves the map empty: reads then decline), for stores as well when
+  // `writable` (the file must be open for writing).
+  void attach(const File& file, bool writable = false);
   // Unmaps.
   void reset();
   bool attached() const { return base_ != nullptr; }
@@ -52,13 +59,26 @@ class FileMap {
   // Copies n bytes at the offset of `file` (the one attached) into `out`;
   // false when the map cannot serve them (the caller then reads the file).
   bool read(const File& file, std::uint64_t offset, void* out, std::size_t n);
+  // Stores kWholeStoreBytes bytes at the offset of `file` (the one
+  // attached) by one instruction; the seam sees a write (IoRequest::mapped)
+  // and may fail it, which is returned. `stored` is false when the map
+  // cannot take them (the caller writes them) - as are bytes past the
+  // process's file-size limit (ulimit -f), whose write the system refuses.
+  // The bytes must lie within the file: a store does not lengthen it, and
+  // one past its end within its last page would be lost.
+  IoStatus store(File& file, std::uint64_t offset, const void* bytes, bool& stored);
 
  private:
   // Maps `length` bytes of the file (replacing the map); false on failure.
   bool map(const File& file, std::size_t length);
+  // Whether the map reaches n bytes at the offset, mapping the file anew
+  // when it has grown past the map.
+  bool reaches(const File& file, std::uint64_t offset, std::size_t n);
 
-  const char* base_ = nullptr;
+  char* base_ = nullptr;
   std::size_t length_ = 0;
+  bool writable_ = false;
+  std::uint64_t sizeLimit_ = 0;  // the file-size limit when the map was made
 };
 
 }  // namespace gm::native

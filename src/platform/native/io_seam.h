@@ -43,6 +43,9 @@ struct IoRequest {
   std::string_view target = {};  // Rename and Link: the new name
   std::uint64_t offset = 0; // Read, Write, Lock; Truncate: the new length
   std::size_t length = 0;   // Read, Write
+  // Write: a store into a memory map of the file (file_map.h), which is no
+  // system call: a seam may fail it like a write, a count tells it apart.
+  bool mapped = false;
 };
 
 class IoSeam {

@@ -9,22 +9,23 @@
 namespace gm::native {
 namespace {
 
-struct CopyInProgress {
+struct AccessInProgress {
   const char* begin;
   const char* end;
   sigjmp_buf resume;
 };
 
-// The copy this thread is making (volatile: the signal handler reads it).
-thread_local CopyInProgress* volatile current = nullptr;
+// The access of a map this thread is making (volatile: the signal handler
+// reads it).
+thread_local AccessInProgress* volatile current = nullptr;
 
 // What SIGBUS did before the handler came; set once, at its installation.
 struct sigaction earlier {};
 
 void onBusFault(int signal, siginfo_t* info, void* context) {
-  CopyInProgress* const copy = current;
+  AccessInProgress* const access = current;
   const auto* address = static_cast<const char*>(info->si_addr);
-  if (copy != nullptr && address >= copy->begin && address < copy->end) siglongjmp(copy->resume, 1);
+  if (access != nullptr && address >= access->begin && address < access->end) siglongjmp(access->resume, 1);
   if ((earlier.sa_flags & SA_SIGINFO) != 0) {
     earlier.sa_sigaction(signal, info, context);
   } else if (earlier.sa_handler != SIG_DFL && earlier.sa_handler != SIG_IGN) {
@@ -48,23 +49,48 @@ bool handlerInstalled() {
   return installed;
 }
 
-}  // namespace
-
-bool copyFromMap(void* out, const void* from, std::size_t n) {
+// Runs `access` on n bytes of the map at `mapped` with a fault there
+// caught: false when it faulted.
+template <typename Access>
+bool guarded(const void* mapped, std::size_t n, const Access& access) {
   if (!handlerInstalled()) return false;
-  CopyInProgress copy;
-  copy.begin = static_cast<const char*>(from);
-  copy.end = copy.begin + n;
-  current = &copy;
+  AccessInProgress guard;
+  guard.begin = static_cast<const char*>(mapped);
+  guard.end = guard.begin + n;
+  current = &guard;
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  if (sigsetjmp(copy.resume, 0) != 0) {
+  if (sigsetjmp(guard.resume, 0) != 0) {
     current = nullptr;
     return false;
   }
-  std::memcpy(out, from, n);
+  access();
   std::atomic_signal_fence(std::memory_order_seq_cst);
   current = nullptr;
   return true;
+}
+
+}  // namespace
+
+bool copyFromMap(void* out, const void* from, std::size_t n) {
+  return guarded(from, n, [&] { std::memcpy(out, from, n); });
+}
+
+bool storeIntoMap(void* to, const void* from) {
+#if defined(__x86_64__)
+  return guarded(to, kWholeStoreBytes, [&] {
+    // One unaligned 16-byte store, written out so that no compiler splits it.
+    asm volatile(
+        "movdqu (%1), %%xmm0\n\t"
+        "movdqu %%xmm0, (%0)"
+        :
+        : "r"(to), "r"(from)
+        : "xmm0", "memory");
+  });
+#else
+  (void)to;
+  (void)from;
+  return false;
+#endif
 }
 
 }  // namespace gm::native

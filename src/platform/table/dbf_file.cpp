@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/native/file_names.h"
+#include "platform/native/map_copy.h"
 #include "platform/table/changed_bytes.h"
 #include "platform/table/little_endian.h"
 #include "platform/table/record_locks.h"
@@ -101,7 +102,7 @@ native::File DbfFile::adopt(native::File file, native::File::Access access, nati
       !problem.empty()) {
     throwOpen(GenCode::Corruption, "damaged table header: " + problem, path);
   }
-  map_.attach(file_);
+  map_.attach(file_, !readOnly_);
   layout_ = RecordLayout(std::move(fields));
   if (layout_.recordLength() != header.recordLength) {
     throwOpen(GenCode::Corruption, "damaged table header: fields do not make up the record length", path);
@@ -276,13 +277,26 @@ void DbfFile::writeRecord(std::uint32_t recno, const char* data, const char* onD
   const std::uint64_t offset = recordOffset(recno);
   if (blockWrites_) {
     keepInBlock(recno, data, 1);
-  } else if (RecordJournal::crossesPage(offset + from, to - from)) {
-    journal_.write(file_, offset, data);
-  } else {
-    check(file_.writeAt(offset + from, data + from, to - from), GenCode::Write, path());
+  } else if (!storeWhole(offset, data, from, to)) {
+    if (RecordJournal::crossesPage(offset + from, to - from)) {
+      journal_.write(file_, offset, data);
+    } else {
+      check(file_.writeAt(offset + from, data + from, to - from), GenCode::Write, path());
+    }
   }
   ahead_.noteWrite(recno, data);
   touchUpdateDate();
+}
+
+bool DbfFile::storeWhole(std::uint64_t offset, const char* data, std::size_t from, std::size_t to) {
+  constexpr std::size_t kWidth = native::kWholeStoreBytes;
+  const auto length = static_cast<std::size_t>(layout_.recordLength());
+  if (to - from > kWidth || length < kWidth) return false;
+  // The store's bytes stay within the record, which the writer holds.
+  const std::size_t start = std::min(from, length - kWidth);
+  bool stored = false;
+  check(map_.store(file_, offset + start, data + start, stored), GenCode::Write, path());
+  return stored;
 }
 
 void DbfFile::putBackRecord(std::uint32_t recno) {

@@ -7,7 +7,9 @@
 // leave it half written either: record_journal.h; an open for writing puts
 // back what a killed writer left); on a local file system they are
 // read from a memory map of the file instead (native/file_map.h), which
-// sees the same bytes without a system call. The record count is cached;
+// sees the same bytes without a system call, and a change of a few bytes
+// (a quantity, a price) is stored into that map by one instruction, which
+// no kill can cut either. The record count is cached;
 // the owner re-reads it with refreshRecordCount() by its own rule (the
 // Table does so when it reaches the end). appendRecord() must be called
 // under the append lock in a shared open (RecordLocks takes it): it writes
@@ -128,7 +130,8 @@ class DbfFile {
   // Writes the record with one pwrite. `onDisk`, when the caller knows
   // them, are the bytes the file holds for it now: a record equal to them
   // is not written, and of another only the bytes from the first to the
-  // last that differ are. Bytes that cross a page boundary of the file go
+  // last that differ are - stored into the map when they are no more than
+  // native::kWholeStoreBytes. Bytes that cross a page boundary of the file go
   // through the record journal, so that a kill never leaves the record
   // torn (record_journal.h) - with `onDisk` only when the changed bytes
   // lie on both sides of the boundary.
@@ -165,6 +168,10 @@ class DbfFile {
   std::uint64_t recordOffset(std::uint32_t recno) const {
     return headerLength_ + std::uint64_t{recno - 1} * static_cast<std::uint64_t>(layout_.recordLength());
   }
+  // Writes the changed bytes [from, to) of the record at the offset with
+  // one store into the map (native/file_map.h) when they are few enough;
+  // false when they must be written otherwise.
+  bool storeWhole(std::uint64_t offset, const char* data, std::size_t from, std::size_t to);
   void writeCount(std::uint32_t count);
   // The count read from the header, with the records past it that
   // settleTail() counts when there are any (under the append lock: taken

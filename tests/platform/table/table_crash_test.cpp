@@ -17,7 +17,9 @@
 #include <random>
 #include <thread>
 
+#include "platform/native/file_map.h"
 #include "platform/native/io_seam.h"
+#include "platform/native/map_copy.h"
 #include "support/child_process.h"
 #include "support/fault_seam.h"
 #include "table_consistency.h"
@@ -448,13 +450,27 @@ TEST_F(TableTornRecords, CrossingRecordCutAroundItsWrite) {
 
 // Of a record that crosses a page only the bytes that changed are written:
 // a change that stays on one side of the boundary goes out in one write
-// that no kill can cut, without the journal; one on both sides goes
-// through the journal; an unchanged record is not written at all. Each
-// reads back whole.
+// that no kill can cut, without the journal, and so does a change of a few
+// bytes across it (one store into the table's map, on a file system whose
+// files are mapped); a longer one on both sides goes through the journal;
+// an unchanged record is not written at all. Each reads back whole.
 TEST_F(TableTornRecords, OnlyTheChangedBytesOfACrossingRecordAreWritten) {
   constexpr std::uint32_t kRecno = 2;
+  fresh(3);
   // Record 2 crosses the first page boundary within its last field (F7).
+  const std::uint32_t boundaryInF7 = kPage - headerLength(file("torn.DBF")) - kRecordLength - (1 + 7 * kWidth);
+  ASSERT_LT(boundaryInF7, std::uint32_t{kWidth});
   const std::string last = std::string(kWidth - 1, 'A') + 'Z';
+  std::string across(kWidth, 'A');
+  across.replace(boundaryInF7 - 5, 10, 10, 'Z');
+  const bool mapped = native::kWholeStores && [&] {
+    native::File table;
+    native::FileMap map;
+    if (!native::File::open(file("torn.DBF"), native::File::Access::ReadWrite, native::File::Share::Shared, table).ok())
+      return false;
+    map.attach(table, true);
+    return map.attached();
+  }();
   const struct {
     const char* name;
     std::vector<std::pair<int, std::string>> fields;
@@ -462,6 +478,7 @@ TEST_F(TableTornRecords, OnlyTheChangedBytesOfACrossingRecordAreWritten) {
   } cases[] = {
       {"before the boundary", {{0, std::string(kWidth, 'B')}}, 1, 0},
       {"after the boundary", {{7, last}}, 1, 0},
+      {"a few bytes across it", {{7, across}}, 1, mapped ? 0u : 2u},
       {"on both sides", {{0, std::string(kWidth, 'B')}, {7, last}}, 1, 2},
       {"nothing changed", {{3, std::string(kWidth, 'A')}}, 0, 0},
   };
